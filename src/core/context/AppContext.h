@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace gvia {
+
+// Where the databases and folders of the office are. Every path is derived from the data
+// root by SetDataPaths; LocalMdbPath names the workstation's own settings database.
+struct Paths {
+  QString DataRootPath;   // ends with '/'
+  QString MainMdbPath;    // <root>Main/Main.db
+  QString MainDirPath;    // <root>Main (no closing slash)
+  QString ArbBnkMdbPath;  // <root>Main/ARBBNK.db
+  QString AdvBankMdbPath;
+  QString MadadMdbPath;
+  QString Main2MdbPath;
+  QString KontMdbPath;    // <root>Kont/Kont.db
+  QString KontDirPath;
+  QString KontTvMdbPath;  // <root>Kont/KONT_TV.db
+  QString SolmitDirPath;
+  QString DocumentsPath;  // <MainDirPath>/Documents
+  QString MailInPath;
+  QString MailOutPath;
+  QString LocalMdbPath;   // <workstation folder>/LOCAL.db
+  QString AlichMdbPath;   // the proceedings database; empty until the office settings load
+
+  // Sets every path from DataRootPath to DocumentsPath from the given root, used unchanged.
+  void SetDataPaths(const QString& root);
+};
+
+// The user's login at this workstation.
+struct Login {
+  QString VersionText;
+  QDate WorkDate;      // the working date chosen at login; stands for "today"
+  QString AimdaCode;   // workstation code
+  QString AimdaName;   // workstation name
+  bool IsAdmin = false;
+};
+
+// Office settings loaded from the office database when the main window opens.
+struct OfficeSettings {
+  QString CurAodNum;
+  QString KontOdNum;
+  double MaamAhoz = 0.0;
+  bool MultiKont = false;
+  bool KontTvUpdated = false;
+};
+
+// The internal file the user is working on.
+struct CurrentFile {
+  QString CurTikNum;
+};
+
+// The parts of the next message box, set together just before it is shown.
+struct MsgStaging {
+  QVariant MsgPrompt;
+  int MsgButtons = 0;
+  QString MsgTitle;
+};
+
+// The application's shared state. The program owns one; a test makes a fresh one with
+// ScopedContext so nothing leaks from one test to the next.
+class AppContext {
+ public:
+  Paths paths;
+  Login login;
+  OfficeSettings office;
+  CurrentFile file;
+  MsgStaging msg;
+
+  static AppContext& current();
+  static void setCurrent(AppContext* context);
+};
+
+// Installs a fresh context for the life of the scope and puts the previous one back.
+class ScopedContext {
+ public:
+  ScopedContext();
+  ~ScopedContext();
+  ScopedContext(const ScopedContext&) = delete;
+  ScopedContext& operator=(const ScopedContext&) = delete;
+
+  AppContext& operator*() { return context_; }
+  AppContext* operator->() { return &context_; }
+
+ private:
+  AppContext context_;
+  AppContext* previous_;
+};
+
+inline AppContext& ctx() { return AppContext::current(); }
+
+}  // namespace gvia

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include "core/data/Database.h"
+#include "core/data/IndexedTable.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+
+// The rows of a query on the database at the path, values bound in order. This is the one
+// way to read by SQL: grids, reports and fixes all take their rows from it. An updatable
+// view of one table is Recordset::openTable; a search by index is OpenTableIndexed.
+Recordset OpenQuery(const QString& path, const QString& sql, const QVariantList& params = {});
+
+// Creates a new empty database file at the path.
+void CreateMdbFile(const QString& path);
+
+// Compacts the database in place. The compacted copy is written beside the file as
+// "tmp" + its name, checked, and only then put in the file's place in one rename, so the
+// database is never missing: a failure at any step leaves the file as it was. A "tmp" file
+// left by an earlier run makes the compaction fail without touching either file.
+void CompactMdb(const QString& path);
+
+// The name of the compaction's temporary file for a database path.
+QString compactionTempPath(const QString& path);
+
+}  // namespace gvia

@@ -1,0 +1,331 @@
+#include "core/data/Database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QUrl>
+#include <memory>
+#include <sqlite3.h>
+
+#include "core/data/Recordset.h"
+
+namespace gvia {
+
+namespace {
+
+// One open connection per database file, with its prepared statements and the depth of the
+// transaction open on it.
+struct Connection {
+  QString name;
+  sqlite3* handle = nullptr;
+  int transactionDepth = 0;
+  QHash<QString, std::shared_ptr<Statement>> statements;
+};
+
+// Past this many distinct statements the cache is emptied; statements whose text is built
+// anew each time must not grow it without end.
+constexpr int kStatementCacheLimit = 256;
+
+int busyTimeout = 10000;
+int connectionCounter = 0;
+
+QHash<QString, Connection>& registry() {
+  static QHash<QString, Connection> connections;
+  return connections;
+}
+
+QString keyFor(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+Connection& connectionFor(const QString& key) {
+  auto it = registry().find(key);
+  if (it == registry().end())
+    throw GviaError(err::ObjectNotSet, QStringLiteral("The database is not open: %1").arg(key));
+  return it.value();
+}
+
+void runPragma(QSqlDatabase& db, const QString& pragma) {
+  QSqlQuery q(db);
+  if (!q.exec(pragma)) throw toGviaError(q.lastError(), pragma);
+  q.finish();
+}
+
+}  // namespace
+
+Database Database::openConnection(const QString& path, bool mayCreate) {
+  const QString key = keyFor(path);
+  const QFileInfo info(key);
+  if (!mayCreate && !info.exists()) {
+    const bool folderExists = info.absoluteDir().exists();
+    throw GviaError(folderExists ? err::DbNotFound : err::InvalidPath,
+                    QStringLiteral("Could not find file '%1'.").arg(path));
+  }
+  if (mayCreate && !info.absoluteDir().exists())
+    throw GviaError(err::InvalidPath, QStringLiteral("The path '%1' is not valid.").arg(path));
+
+  const QString name = QStringLiteral("gvia-%1").arg(++connectionCounter);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // mode=rw opens an existing file only, so a file that vanished after the check above is
+    // reported instead of silently replaced by an empty database.
+    QString uri = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded);
+    uri += mayCreate ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
+    db.setDatabaseName(uri);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
+    if (!db.open()) {
+      GviaError error = toGviaError(db.lastError(), key);
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      throw error;
+    }
+    try {
+      runPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+      runPragma(db, QStringLiteral("PRAGMA synchronous=FULL"));
+      runPragma(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+      // Touch the schema so that a file that is not a database fails here, not later.
+      runPragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      throw;
+    }
+  }
+  Connection connection;
+  connection.name = name;
+  {
+    // Our statements run on the same SQLite connection that Qt opened, so grids built on Qt's
+    // models and the data layer see one database with one set of locks.
+    const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+      throw GviaError(err::General, QStringLiteral("The SQLite driver gave no connection handle."));
+    connection.handle = *static_cast<sqlite3* const*>(handle.data());
+  }
+  registry().insert(key, connection);
+  return Database(key, name);
+}
+
+Database Database::open(const QString& path) {
+  const QString key = keyFor(path);
+  auto it = registry().find(key);
+  if (it == registry().end()) return openConnection(key, false);
+  if (!QFileInfo::exists(key)) {
+    // The file went away under an open connection (a lost share, a moved data folder).
+    close(key);
+    throw GviaError(err::DbNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+  }
+  return Database(key, it->name);
+}
+
+Database Database::create(const QString& path) {
+  if (QFileInfo::exists(path))
+    throw GviaError(err::General, QStringLiteral("Database '%1' already exists.").arg(path));
+  return openConnection(path, true);
+}
+
+Database Database::openOrCreate(const QString& path) {
+  const QString key = keyFor(path);
+  if (registry().contains(key)) return open(key);
+  return openConnection(key, !QFileInfo::exists(key));
+}
+
+void Database::close(const QString& path) {
+  const QString key = keyFor(path);
+  auto it = registry().find(key);
+  if (it == registry().end()) return;
+  const QString name = it->name;
+  it->statements.clear();
+  registry().erase(it);
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+void Database::closeAll() {
+  const QStringList keys = registry().keys();
+  for (const QString& key : keys) close(key);
+}
+
+int Database::busyTimeoutMs() { return busyTimeout; }
+void Database::setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
+
+std::shared_ptr<Statement> Database::preparedShared(const QString& sql) const {
+  Connection& c = connectionFor(path_);
+  auto it = c.statements.find(sql);
+  if (it == c.statements.end()) {
+    if (c.statements.size() >= kStatementCacheLimit) c.statements.clear();
+    it = c.statements.insert(sql, std::make_shared<Statement>(c.handle, sql));
+  } else {
+    it.value()->reset();
+  }
+  return it.value();
+}
+
+int Database::exec(const QString& sql, const QVariantList& params) const {
+  Statement& s = prepared(sql);
+  s.bind(params);
+  while (s.step()) {
+  }
+  const int changed = s.changes();
+  s.reset();
+  return changed;
+}
+
+void Database::execDirect(const QString& sql) const {
+  Connection& c = connectionFor(path_);
+  const QByteArray text = sql.toUtf8();
+  char* message = nullptr;
+  const int rc = sqlite3_exec(c.handle, text.constData(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const QString what = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw errorForSqliteCode(rc, what, sql);
+  }
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
+  Statement& s = prepared(sql);
+  s.bind(params);
+  QVariant value;
+  if (s.step()) value = s.value(0);
+  s.reset();
+  return value;
+}
+
+Recordset Database::query(const QString& sql, const QVariantList& params) const {
+  Statement& s = prepared(sql);
+  s.bind(params);
+  QStringList names = s.columnNames();
+  const int columns = names.size();
+  QList<QVariantList> rows;
+  while (s.step()) {
+    QVariantList row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i) row << s.value(i);
+    rows << std::move(row);
+  }
+  s.reset();
+  return Recordset(std::move(names), std::move(rows));
+}
+
+qint64 Database::insertRow(const QString& table, const QVariantMap& values) const {
+  QStringList columns;
+  QStringList marks;
+  QVariantList params;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    columns << quoteName(it.key());
+    marks << QStringLiteral("?");
+    params << it.value();
+  }
+  QString sql;
+  if (columns.isEmpty())
+    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table));
+  else
+    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quoteName(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  exec(sql, params);
+  return lastInsertRowId();
+}
+
+void Database::updateRow(const QString& table, qint64 rowid, const QVariantMap& values) const {
+  if (values.isEmpty()) return;
+  QStringList sets;
+  QVariantList params;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    sets << quoteName(it.key()) + QStringLiteral("=?");
+    params << it.value();
+  }
+  params << rowid;
+  exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteName(table), sets.join(QLatin1Char(','))),
+       params);
+}
+
+void Database::deleteRow(const QString& table, qint64 rowid) const {
+  exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(table)), {rowid});
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(connectionFor(path_).handle); }
+
+bool Database::inTransaction() const { return connectionFor(path_).transactionDepth > 0; }
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(const Database& db, Mode mode) : db_(db) {
+  Connection& c = connectionFor(db_.path());
+  depth_ = c.transactionDepth + 1;
+  if (depth_ == 1)
+    db_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+  else
+    db_.execDirect(QStringLiteral("SAVEPOINT gvia_sp%1").arg(depth_));
+  c.transactionDepth = depth_;
+  open_ = true;
+}
+
+Transaction::~Transaction() {
+  if (!open_) return;
+  try {
+    rollback();
+  } catch (...) {
+    // A destructor must not throw; the connection is left as the engine left it.
+  }
+}
+
+void Transaction::commit() {
+  if (!open_) return;
+  if (depth_ == 1)
+    db_.exec(QStringLiteral("COMMIT"));
+  else
+    db_.execDirect(QStringLiteral("RELEASE gvia_sp%1").arg(depth_));
+  open_ = false;
+  connectionFor(db_.path()).transactionDepth = depth_ - 1;
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  connectionFor(db_.path()).transactionDepth = depth_ - 1;
+  if (depth_ == 1) {
+    db_.execDirect(QStringLiteral("ROLLBACK"));
+  } else {
+    db_.execDirect(QStringLiteral("ROLLBACK TO gvia_sp%1").arg(depth_));
+    db_.execDirect(QStringLiteral("RELEASE gvia_sp%1").arg(depth_));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QVariant toStorage(const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::QDate:
+      return value.isNull() ? QVariant() : QVariant(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QDateTime:
+      return value.isNull()
+                 ? QVariant()
+                 : QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::Bool:
+      return QVariant(value.toBool() ? 1 : 0);
+    default:
+      return value;
+  }
+}
+
+GviaError toGviaError(const QSqlError& error, const QString& context) {
+  bool ok = false;
+  const int native = error.nativeErrorCode().toInt(&ok);
+  const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+  return errorForSqliteCode(ok ? native : SQLITE_ERROR, description, context);
+}
+
+QString quoteName(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace gvia

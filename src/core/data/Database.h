@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "core/data/Statement.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+class Recordset;
+
+// One SQLite database file of the office. A handle is cheap to copy: the connection behind it
+// is opened once per file and kept, with its prepared statements, until closeAll() or
+// close(path). Every connection is set for a data folder that several workstations share:
+// rollback journal, synchronous FULL and a busy timeout, so a short lock held by another
+// workstation is waited for instead of failing at once.
+class Database {
+ public:
+  // Opens the database at the path. A missing file is error 3024, never a new empty file.
+  static Database open(const QString& path);
+  // Creates a new empty database file (an existing file is an error) and opens it.
+  static Database create(const QString& path);
+  // Opens the file, creating it empty when it is missing.
+  static Database openOrCreate(const QString& path);
+
+  // Closes the connection to one file (before it is replaced or deleted) or to every file.
+  static void close(const QString& path);
+  static void closeAll();
+
+  // How long a statement waits for another workstation's lock before it fails, in ms.
+  static int busyTimeoutMs();
+  static void setBusyTimeoutMs(int ms);
+
+  const QString& path() const { return path_; }
+  QSqlDatabase connection() const;
+
+  // A prepared statement for this SQL text, parsed once per connection and reused.
+  // The statement is reset and ready to bind.
+  Statement& prepared(const QString& sql) const { return *preparedShared(sql); }
+  // The same, held by the caller: a statement a caller keeps stays valid even when the
+  // connection's cache is emptied.
+  std::shared_ptr<Statement> preparedShared(const QString& sql) const;
+
+  // Runs a statement with bound values; returns the number of rows it changed.
+  int exec(const QString& sql, const QVariantList& params = {}) const;
+  // Runs a statement whose text changes every time (schema statements); not cached.
+  void execDirect(const QString& sql) const;
+  // The first column of the first row, or an invalid QVariant when there is no row.
+  QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+  // The whole result of a query as a recordset.
+  Recordset query(const QString& sql, const QVariantList& params = {}) const;
+
+  // Row writers used by the updatable recordsets; column names are quoted.
+  qint64 insertRow(const QString& table, const QVariantMap& values) const;
+  void updateRow(const QString& table, qint64 rowid, const QVariantMap& values) const;
+  void deleteRow(const QString& table, qint64 rowid) const;
+
+  qint64 lastInsertRowId() const;
+  bool inTransaction() const;
+
+ private:
+  friend class Transaction;
+  static Database openConnection(const QString& path, bool mayCreate);
+  explicit Database(QString path, QString connectionName)
+      : path_(std::move(path)), connectionName_(std::move(connectionName)) {}
+
+  QString path_;
+  QString connectionName_;
+};
+
+// A transaction as a scope: leaving the scope without commit() rolls back. Nested
+// transactions on the same connection become savepoints.
+class Transaction {
+ public:
+  enum class Mode { Deferred, Immediate };
+  explicit Transaction(const Database& db, Mode mode = Mode::Deferred);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+  void rollback();
+
+ private:
+  Database db_;
+  int depth_ = 0;
+  bool open_ = false;
+};
+
+// A value as the office's data stores it: dates as ISO text, booleans as 0/1.
+QVariant toStorage(const QVariant& value);
+
+// Turns a driver failure into the error the reporter knows (busy and locked databases,
+// missing files, I/O failures) with the driver's text as the description.
+GviaError toGviaError(const QSqlError& error, const QString& context = {});
+
+// Quotes a table or column name for SQL text.
+QString quoteName(const QString& name);
+
+}  // namespace gvia

@@ -1,0 +1,140 @@
+#include "core/data/Recordset.h"
+
+#include <QDateTime>
+
+namespace gvia {
+
+namespace {
+const QString kRowId = QStringLiteral("rowid");
+}
+
+Recordset::Recordset(QStringList names, QList<QVariantList> rows)
+    : names_(std::move(names)), rows_(std::move(rows)) {}
+
+Recordset Recordset::openTable(const Database& db, const QString& table, const QString& where,
+                               const QVariantList& params, const QString& orderBy) {
+  QString sql = QStringLiteral("SELECT rowid AS rowid, * FROM ") + quoteName(table);
+  if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+  if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+  Recordset rs = db.query(sql, params);
+  rs.db_ = db;
+  rs.table_ = table;
+  return rs;
+}
+
+Recordset Recordset::ofRow(const Database& db, const QString& table, QStringList names,
+                           QVariantList row) {
+  QList<QVariantList> rows;
+  if (!row.isEmpty()) rows << std::move(row);
+  Recordset rs(std::move(names), std::move(rows));
+  rs.db_ = db;
+  rs.table_ = table;
+  return rs;
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < names_.size(); ++i)
+    if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int Recordset::requireColumn(const QString& field) const {
+  const int column = fieldIndex(field);
+  if (column < 0)
+    throw GviaError(err::General + 265, QStringLiteral("Item not found in this collection: %1").arg(field));
+  return column;
+}
+
+QVariant Recordset::value(const QString& field) const {
+  const int column = requireColumn(field);
+  if (mode_ != EditMode::None) {
+    auto it = pending_.constFind(names_.at(column));
+    if (it != pending_.constEnd()) return it.value();
+    if (mode_ == EditMode::Add) return QVariant();
+  }
+  return value(column);
+}
+
+QVariant Recordset::value(int column) const {
+  if (eof() || bof())
+    throw GviaError(err::General + 21, QStringLiteral("No current record."));
+  return rows_.at(position_).value(column);
+}
+
+QDate Recordset::date(const QString& field) const { return dateFromStorage(value(field)); }
+
+void Recordset::requireUpdatable() const {
+  if (!updatable())
+    throw GviaError(err::General + 27, QStringLiteral("Database or object is read-only."));
+}
+
+qint64 Recordset::currentRowId() const { return value(0).toLongLong(); }
+
+QVariantList Recordset::readRow(qint64 rowid) const {
+  Recordset one = db_->query(
+      QStringLiteral("SELECT rowid AS rowid, * FROM ") + quoteName(table_) + QStringLiteral(" WHERE rowid=?"),
+      {rowid});
+  if (one.recordCount() == 0) return {};
+  return one.rows_.first();
+}
+
+void Recordset::addNew() {
+  requireUpdatable();
+  mode_ = EditMode::Add;
+  pending_.clear();
+}
+
+void Recordset::edit() {
+  requireUpdatable();
+  currentRowId();  // throws without a current row
+  mode_ = EditMode::Edit;
+  pending_.clear();
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value) {
+  if (mode_ == EditMode::None)
+    throw GviaError(err::General + 20, QStringLiteral("Update without AddNew or Edit."));
+  const int column = requireColumn(field);
+  if (column == 0) throw GviaError(err::General + 27, QStringLiteral("The row id cannot be changed."));
+  pending_.insert(names_.at(column), toStorage(value));
+}
+
+void Recordset::update() {
+  if (mode_ == EditMode::None)
+    throw GviaError(err::General + 20, QStringLiteral("Update without AddNew or Edit."));
+  qint64 rowid = 0;
+  if (mode_ == EditMode::Add) {
+    rowid = db_->insertRow(table_, pending_);
+    rows_.append(readRow(rowid));
+    if (rows_.size() == 1) position_ = 0;
+  } else {
+    rowid = currentRowId();
+    db_->updateRow(table_, rowid, pending_);
+    rows_[position_] = readRow(rowid);
+  }
+  lastModified_ = rowid;
+  mode_ = EditMode::None;
+  pending_.clear();
+}
+
+void Recordset::cancelUpdate() {
+  mode_ = EditMode::None;
+  pending_.clear();
+}
+
+void Recordset::deleteCurrent() {
+  requireUpdatable();
+  const qint64 rowid = currentRowId();
+  db_->deleteRow(table_, rowid);
+  rows_.removeAt(position_);
+}
+
+QDate dateFromStorage(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.metaType().id() == QMetaType::QDate) return value.toDate();
+  if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().date();
+  const QString text = value.toString();
+  return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace gvia

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+#include "core/data/Database.h"
+
+namespace gvia {
+
+// The rows of a query, held in memory with a current position, as the windows, reports and
+// fixes walk them. A recordset opened on a table with openTable() is also updatable: new
+// rows, edits and deletions go straight to the table by its row id.
+class Recordset {
+ public:
+  Recordset() = default;
+  Recordset(QStringList names, QList<QVariantList> rows);
+
+  // An updatable recordset of one table: "SELECT rowid, * FROM table [WHERE ...] [ORDER BY ...]".
+  // One row of a table, updatable, as an indexed table holds its current row.
+  static Recordset ofRow(const Database& db, const QString& table, QStringList names, QVariantList row);
+
+  static Recordset openTable(const Database& db, const QString& table, const QString& where = {},
+                             const QVariantList& params = {}, const QString& orderBy = {});
+
+  bool eof() const { return position_ >= rows_.size() || rows_.isEmpty(); }
+  bool bof() const { return position_ < 0 || rows_.isEmpty(); }
+  int recordCount() const { return int(rows_.size()); }
+  int absolutePosition() const { return position_; }
+  void moveFirst() { position_ = 0; }
+  void moveLast() { position_ = rows_.isEmpty() ? 0 : int(rows_.size()) - 1; }
+  void moveNext() { if (position_ < rows_.size()) ++position_; }
+  void movePrevious() { if (position_ >= 0) --position_; }
+  void moveTo(int row) { position_ = row; }
+
+  const QStringList& fieldNames() const { return names_; }
+  // The field's ordinal without regard to letter case, or -1.
+  int fieldIndex(const QString& name) const;
+
+  // Values of the current row. A field that does not exist throws.
+  QVariant value(const QString& field) const;
+  QVariant value(int column) const;
+  bool isNull(const QString& field) const { return value(field).isNull(); }
+  QString text(const QString& field) const { return value(field).toString(); }
+  int toInt(const QString& field) const { return value(field).toInt(); }
+  double toDouble(const QString& field) const { return value(field).toDouble(); }
+  QDate date(const QString& field) const;
+
+  const QList<QVariantList>& rows() const { return rows_; }
+
+  // Editing (updatable recordsets only).
+  bool updatable() const { return !table_.isEmpty(); }
+  void addNew();
+  void edit();
+  void setValue(const QString& field, const QVariant& value);
+  void update();
+  void cancelUpdate();
+  void deleteCurrent();
+  std::optional<qint64> lastModified() const { return lastModified_; }
+
+ private:
+  enum class EditMode { None, Add, Edit };
+  int requireColumn(const QString& field) const;
+  void requireUpdatable() const;
+  qint64 currentRowId() const;
+  QVariantList readRow(qint64 rowid) const;
+
+  QStringList names_;
+  QList<QVariantList> rows_;
+  int position_ = 0;
+
+  std::optional<Database> db_;
+  QString table_;
+  EditMode mode_ = EditMode::None;
+  QVariantMap pending_;
+  std::optional<qint64> lastModified_;
+};
+
+// Reads a stored date (ISO text, with or without a time) back into a QDate.
+QDate dateFromStorage(const QVariant& value);
+
+}  // namespace gvia

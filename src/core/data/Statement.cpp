@@ -1,0 +1,160 @@
+#include "core/data/Statement.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+GviaError errorForSqliteCode(int code, const QString& message, const QString& context) {
+  QString description = message;
+  if (!context.isEmpty()) description += QStringLiteral(" [") + context + QLatin1Char(']');
+  switch (code & 0xff) {
+    case SQLITE_BUSY:  // another workstation holds the database
+      return GviaError(err::DbLockedByUser, description);
+    case SQLITE_LOCKED:  // a table is locked by another statement or connection
+      return GviaError(err::TableLocked, description);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+      return GviaError(err::DiskOrNetwork, description);
+    case SQLITE_CANTOPEN:
+      return GviaError(err::DbNotFound, description);
+    default:
+      return GviaError(err::General + (code & 0xff), description);
+  }
+}
+
+namespace {
+QString lastMessage(sqlite3* connection) {
+  return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+}  // namespace
+
+Statement::Statement(sqlite3* connection, const QString& sql) : connection_(connection), sql_(sql) {
+  const int rc = sqlite3_prepare16_v2(connection_, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement_,
+                                      nullptr);
+  if (rc != SQLITE_OK) {
+    const GviaError error = errorForSqliteCode(rc, lastMessage(connection_), sql);
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    throw error;
+  }
+  if (!statement_) throw GviaError(err::General + SQLITE_MISUSE, QStringLiteral("Empty statement [%1]").arg(sql));
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::bind(const QVariantList& values) {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant& v = values.at(i);
+    const int index = i + 1;
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+      rc = sqlite3_bind_null(statement_, index);
+    } else {
+      switch (v.metaType().id()) {
+        case QMetaType::Bool:
+          rc = sqlite3_bind_int(statement_, index, v.toBool() ? 1 : 0);
+          break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+          rc = sqlite3_bind_int64(statement_, index, v.toLongLong());
+          break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(statement_, index, qint64(v.toULongLong()));
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(statement_, index, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray bytes = v.toByteArray();
+          rc = sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::QDate: {
+          const QString text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::QDateTime: {
+          const QString text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::QString: {
+          const QString& text = *static_cast<const QString*>(v.constData());
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QString text = v.toString();
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          break;
+        }
+      }
+    }
+    if (rc != SQLITE_OK) throw errorForSqliteCode(rc, lastMessage(connection_), sql_);
+  }
+}
+
+bool Statement::step() {
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const GviaError error = errorForSqliteCode(rc, lastMessage(connection_), sql_);
+  sqlite3_reset(statement_);
+  throw error;
+}
+
+void Statement::reset() { sqlite3_reset(statement_); }
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+
+QString Statement::columnName(int column) const {
+  return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(statement_, column)));
+}
+
+QStringList Statement::columnNames() const {
+  QStringList names;
+  const int n = columnCount();
+  names.reserve(n);
+  for (int i = 0; i < n; ++i) names << columnName(i);
+  return names;
+}
+
+QVariant Statement::value(int column) const {
+  switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(statement_, column));
+    case SQLITE_TEXT: {
+      const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement_, column));
+      const int bytes = sqlite3_column_bytes16(statement_, column);
+      return QVariant(QString(text, bytes / int(sizeof(QChar))));
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+      return QVariant(QByteArray(data, sqlite3_column_bytes(statement_, column)));
+    }
+    default:
+      return QVariant();
+  }
+}
+
+int Statement::changes() const { return sqlite3_changes(connection_); }
+
+}  // namespace gvia

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gvia {
+
+// One prepared SQLite statement on a connection. The data layer keeps these and reuses
+// them, so a statement run in a loop is parsed once; values are always bound, never
+// written into the SQL text.
+class Statement {
+ public:
+  Statement(sqlite3* connection, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  const QString& sql() const { return sql_; }
+
+  // Resets the statement and binds the values in order (dates as ISO text, booleans 0/1).
+  void bind(const QVariantList& values);
+  // Runs to the next row; false when there is none. A failure throws.
+  bool step();
+  // Ends a run and releases the statement's read lock.
+  void reset();
+
+  int columnCount() const;
+  QString columnName(int column) const;
+  QStringList columnNames() const;
+  QVariant value(int column) const;
+
+  // Rows changed by the last run of an INSERT, UPDATE or DELETE.
+  int changes() const;
+
+ private:
+  sqlite3* connection_;
+  sqlite3_stmt* statement_ = nullptr;
+  QString sql_;
+};
+
+// The reporter's error for an SQLite result code and message.
+class GviaError;
+GviaError errorForSqliteCode(int code, const QString& message, const QString& context);
+
+}  // namespace gvia

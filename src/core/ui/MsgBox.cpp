@@ -1,0 +1,92 @@
+#include "core/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/context/AppContext.h"
+
+namespace gvia {
+
+namespace {
+
+MsgInterceptor& interceptor() {
+  static MsgInterceptor current;
+  return current;
+}
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+QList<ButtonSpec> buttonsFor(int style) {
+  switch (style & 0x7) {
+    case msg::OkCancel: return {{QMessageBox::Ok, MsgOk}, {QMessageBox::Cancel, MsgCancel}};
+    case msg::AbortRetryIgnore:
+      return {{QMessageBox::Abort, MsgAbort}, {QMessageBox::Retry, MsgRetry}, {QMessageBox::Ignore, MsgIgnore}};
+    case msg::YesNoCancel:
+      return {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}, {QMessageBox::Cancel, MsgCancel}};
+    case msg::YesNo: return {{QMessageBox::Yes, MsgYes}, {QMessageBox::No, MsgNo}};
+    case msg::RetryCancel: return {{QMessageBox::Retry, MsgRetry}, {QMessageBox::Cancel, MsgCancel}};
+    default: return {{QMessageBox::Ok, MsgOk}};
+  }
+}
+
+}  // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  MsgRequest request{prompt, style, title};
+  if (interceptor()) return interceptor()(request);
+
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+  box.setText(prompt);
+  box.setTextFormat(Qt::PlainText);
+  switch (style & 0x70) {
+    case msg::Critical: box.setIcon(QMessageBox::Critical); break;
+    case msg::Question: box.setIcon(QMessageBox::Question); break;
+    case msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case msg::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  // The whole application reads right to left; a plain notice without the reading bits
+  // still shows in the application's direction, as the desktop does.
+  box.setLayoutDirection((style & msg::RtlReading) ? Qt::RightToLeft : QApplication::layoutDirection());
+  const QList<ButtonSpec> buttons = buttonsFor(style);
+  QMessageBox::StandardButtons standard;
+  for (const ButtonSpec& b : buttons) standard |= b.button;
+  box.setStandardButtons(standard);
+  int defaultIndex = 0;
+  if (style & msg::DefaultButton2) defaultIndex = 1;
+  if (style & msg::DefaultButton3) defaultIndex = 2;
+  if (defaultIndex < buttons.size()) box.setDefaultButton(buttons.at(defaultIndex).button);
+  const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+  for (const ButtonSpec& b : buttons)
+    if (b.button == clicked) return b.answer;
+  // Closing the box answers as its cancel or its only button.
+  for (const ButtonSpec& b : buttons)
+    if (b.answer == MsgCancel) return MsgCancel;
+  return buttons.size() == 1 ? buttons.first().answer : MsgCancel;
+}
+
+int ShowStagedMsg() {
+  const MsgStaging& staged = ctx().msg;
+  return MsgBox(staged.MsgPrompt.toString(), staged.MsgButtons, staged.MsgTitle);
+}
+
+int StageAndShowMsg(const QString& prompt, int style, const QString& title) {
+  MsgStaging& staged = ctx().msg;
+  staged.MsgPrompt = prompt;
+  staged.MsgButtons = style;
+  staged.MsgTitle = title;
+  return ShowStagedMsg();
+}
+
+void MsgRtl(const QString& prompt, const QString& title, int style) {
+  StageAndShowMsg(prompt, style + msg::Rtl, title);
+}
+
+void setMsgInterceptor(MsgInterceptor replacement) { interceptor() = std::move(replacement); }
+
+}  // namespace gvia

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+// Where the reporter's roads lead. The program sets them when it starts; a test sets its own.
+struct ErrorRoads {
+  std::function<void()> restartStartup;      // retry after a lost data file: run start-up again
+  std::function<void()> showFolderSettings;  // relocate the data folder
+  std::function<void()> endProgram;          // a locked database ends the program
+};
+ErrorRoads& errorRoads();
+
+// The common reporter. Cancels are silent; a lost file or folder offers to retry (start-up
+// runs again) or to relocate the data folder; a locked or busy database shows its advice and
+// ends the program; anything else shows "שגיאה מספר: (n) - תאור: ...".
+void ReportError(int number, const QString& description);
+void ReportError(const GviaError& error);
+
+// The box for a run-time error object: nothing for number 0.
+void ShowErrObject(int number, const QString& description);
+
+// Runs a window's handler and passes whatever it throws to the reporter. Returns true when
+// the handler ran to its end.
+bool runReported(const std::function<void()>& handler);
+
+}  // namespace gvia

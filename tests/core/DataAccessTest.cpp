@@ -1,0 +1,196 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
+
+namespace gvia {
+namespace {
+
+class DataAccessTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    db_ = path(QStringLiteral("Main.db"));
+    test::makeDatabase(db_, {
+        QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))"),
+        QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(TikNum, NUMINTIK)"),
+        QStringLiteral("CREATE TABLE SOGTIK (CODE TEXT(2) PRIMARY KEY, NAME TEXT(30))"),
+    });
+    const Database db = Database::open(db_);
+    for (const auto& [tik, num, name] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"000100", "01", "כהן"}, {"000100", "02", "לוי"}, {"000105", "01", "מזרחי"}, {"000200", "01", "פרץ"}})
+      db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"),
+              {QString::fromUtf8(tik), QString::fromUtf8(num), QString::fromUtf8(name)});
+  }
+  QString db_;
+};
+
+struct SeekCase {
+  const char* name;
+  const char* comparison;
+  QVariantList keys;
+  bool found;
+  const char* tikNum;
+  const char* numInTik;
+};
+
+TEST_F(DataAccessTest, SeekByNamedIndex) {
+  const SeekCase cases[] = {
+      {"equal finds an existing key", "=", {"000100", "02"}, true, "000100", "02"},
+      {"equal misses a missing key", "=", {"000100", "03"}, false, "", ""},
+      {"equal on a leading column takes the first in order", "=", {"000100"}, true, "000100", "01"},
+      {"greater-or-equal lands on the next key", ">=", {"000101", "01"}, true, "000105", "01"},
+      {"greater-or-equal on an exact key takes it", ">=", {"000105", "01"}, true, "000105", "01"},
+      {"greater-or-equal past the end misses", ">=", {"999999", "01"}, false, "", ""},
+      {"less-or-equal lands on the key before", "<=", {"000199", "99"}, true, "000105", "01"},
+      {"less-or-equal before the start misses", "<=", {"000001", "01"}, false, "", ""},
+  };
+  IndexedTable table = OpenTableIndexed(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav"));
+  for (const SeekCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(table.seek(QString::fromLatin1(c.comparison), c.keys), c.found);
+    EXPECT_EQ(table.noMatch(), !c.found);
+    if (c.found) {
+      EXPECT_EQ(table.text(QStringLiteral("TikNum")), QString::fromLatin1(c.tikNum));
+      EXPECT_EQ(table.text(QStringLiteral("NUMINTIK")), QString::fromLatin1(c.numInTik));
+    }
+  }
+}
+
+TEST_F(DataAccessTest, WalksOnInIndexOrderAfterASeek) {
+  IndexedTable table = OpenTableIndexed(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav"));
+  ASSERT_TRUE(table.seek(QStringLiteral(">="), {QStringLiteral("000100")}));
+  QStringList seen;
+  for (; !table.eof(); table.moveNext()) seen << table.text(QStringLiteral("NAME"));
+  EXPECT_EQ(seen.join(QLatin1Char(',')), QStringLiteral("כהן,לוי,מזרחי,פרץ"));
+}
+
+TEST_F(DataAccessTest, PrimaryKeyAndCaseOfTableNames) {
+  Database::open(db_).exec(QStringLiteral("INSERT INTO SOGTIK VALUES ('01','שטרות')"));
+  IndexedTable codes = OpenTableIndexed(db_, QStringLiteral("SOGTIK"), QStringLiteral("PrimaryKey"));
+  EXPECT_TRUE(codes.seek(QStringLiteral("="), {QStringLiteral("01")}));
+  EXPECT_EQ(codes.text(QStringLiteral("NAME")), QStringLiteral("שטרות"));
+
+  try {
+    OpenTableIndexed(db_, QStringLiteral("sogtik"), QStringLiteral("PrimaryKey"));
+    FAIL() << "a table name in another letter case must not be opened";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), err::ObjectRequired);
+  }
+}
+
+TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
+  const Database db = Database::open(db_);
+  const QString tricky = QStringLiteral("או'ריילי\"; DROP TABLE HIAVIM; --");
+  db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"), {QStringLiteral("000300"), QStringLiteral("01"), tricky});
+  const Recordset rs = OpenQuery(db_, QStringLiteral("SELECT NAME FROM HIAVIM WHERE NAME=?"), {tricky});
+  ASSERT_EQ(rs.recordCount(), 1);
+  EXPECT_EQ(rs.text(QStringLiteral("name")), tricky);
+  EXPECT_TRUE(TableExists(db_, QStringLiteral("HIAVIM")));
+}
+
+TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {
+  const Database db = Database::open(db_);
+  {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    Recordset rs = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum=?"),
+                                        {QStringLiteral("000100")}, QStringLiteral("NUMINTIK"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    rs.edit();
+    rs.setValue(QStringLiteral("NAME"), QStringLiteral("כהן-לוי"));
+    rs.update();
+    rs.addNew();
+    rs.setValue(QStringLiteral("TikNum"), QStringLiteral("000100"));
+    rs.setValue(QStringLiteral("NUMINTIK"), QStringLiteral("03"));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 3);
+    // Leaving the scope without commit undoes both writes.
+  }
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 4);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM HIAVIM WHERE TikNum='000100' AND NUMINTIK='01'")).toString(),
+            QStringLiteral("כהן"));
+  {
+    Transaction tx(db);
+    Recordset rs = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum=?"), {QStringLiteral("000200")});
+    rs.deleteCurrent();
+    tx.commit();
+  }
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 3);
+}
+
+TEST_F(DataAccessTest, MissingFileIsALostFileAndBadSqlIsGeneral) {
+  try {
+    OpenQuery(path(QStringLiteral("Nowhere.db")), QStringLiteral("SELECT 1"));
+    FAIL() << "a missing database must not be created";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile);
+  }
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Nowhere.db"))));
+
+  try {
+    OpenQuery(db_, QStringLiteral("SELEC nonsense"));
+    FAIL() << "bad SQL must fail";
+  } catch (const GviaError& e) {
+    // A query that fails to open is an ordinary error, never the locked-database road.
+    EXPECT_EQ(classifyError(e.number()), ErrorClass::General) << e.number();
+  }
+}
+
+TEST_F(DataAccessTest, BusyDatabaseIsTheLockedRoad) {
+  const QString other = path(QStringLiteral("Other.db"));
+  test::makeDatabase(other, {QStringLiteral("CREATE TABLE T (A LONG)")});
+  // A second connection, as another workstation would hold, keeps a write lock.
+  {
+    QSqlDatabase peer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peer"));
+    peer.setDatabaseName(other);
+    ASSERT_TRUE(peer.open());
+    QSqlQuery q(peer);
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const int saved = Database::busyTimeoutMs();
+    Database::setBusyTimeoutMs(50);
+    Database::close(other);
+    try {
+      Database::open(other).exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+      FAIL() << "a locked database must not accept the write";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(classifyError(e.number()), ErrorClass::Locked) << e.number();
+    }
+    Database::setBusyTimeoutMs(saved);
+    q.exec(QStringLiteral("ROLLBACK"));
+    q.finish();
+    peer.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("peer"));
+}
+
+TEST_F(DataAccessTest, CompactionReplacesTheFileAndRefusesALeftoverTemp) {
+  const Database db = Database::open(db_);
+  for (int i = 0; i < 500; ++i)
+    db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"), {QStringLiteral("9%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("01"), QString(200, QLatin1Char('x'))});
+  db.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum LIKE '9%'"));
+  const qint64 before = QFileInfo(db_).size();
+
+  CompactMdb(db_);
+  EXPECT_LT(QFileInfo(db_).size(), before);
+  EXPECT_FALSE(QFileInfo::exists(compactionTempPath(db_)));
+  EXPECT_EQ(OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM")).toInt(QStringLiteral("N")), 4);
+  EXPECT_TRUE(IndexExists(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav")));
+
+  QFile leftover(compactionTempPath(db_));
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.write("left from an earlier run");
+  leftover.close();
+  EXPECT_THROW(CompactMdb(db_), GviaError);
+  EXPECT_EQ(OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM")).toInt(QStringLiteral("N")), 4);
+  EXPECT_EQ(QFileInfo(compactionTempPath(db_)).size(), qint64(24));
+}
+
+TEST(CompactionTempPath, PutsTmpBeforeTheFileName) {
+  EXPECT_EQ(compactionTempPath(QStringLiteral("/data/Main/Main.db")), QStringLiteral("/data/Main/tmpMain.db"));
+  EXPECT_EQ(compactionTempPath(QStringLiteral("Main.db")), QStringLiteral("tmpMain.db"));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <ostream>
+
+#include "core/context/AppContext.h"
+
+// Failures print QStrings as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace gvia::test {
+
+// A test with its own temporary folder and a fresh application context; every database
+// connection is closed when it ends.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  const QTemporaryDir& dir() const { return dir_; }
+  AppContext& context() { return *context_; }
+
+ private:
+  QTemporaryDir dir_;
+  ScopedContext context_;
+};
+
+// Creates an empty database file at the path and runs the statements on it.
+void makeDatabase(const QString& path, const QStringList& statements = {});
+
+}  // namespace gvia::test
