@@ -1,0 +1,69 @@
+#include "schema/builders/TableBuilder.h"
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+
+QString createTableSql(const TableDecl& table) {
+  QStringList columns;
+  for (const FieldDecl& field : table.fields)
+    columns << quoteName(field.name) + QLatin1Char(' ') + declaredType(field.type, field.size);
+  return QStringLiteral("CREATE TABLE ") + quoteName(table.name) + QLatin1Char('(') +
+         columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+namespace {
+
+void createIndexes(const Database& db, const TableDecl& table) {
+  for (const IndexDecl& index : table.indexes) {
+    const QString physical = physicalIndexName(table.name, index.name);
+    const bool exists =
+        !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
+                   {table.name, physical, index.name})
+             .isNull();
+    if (exists) continue;
+    QStringList fields;
+    for (const QString& f : index.fields) fields << quoteName(f);
+    db.execDirect(QStringLiteral("CREATE%1INDEX %2 ON %3(%4)")
+                      .arg(index.unique ? QStringLiteral(" UNIQUE ") : QStringLiteral(" "), quoteName(physical),
+                           quoteName(table.name), fields.join(QLatin1Char(','))));
+  }
+}
+
+}  // namespace
+
+bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const bool exists =
+      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name}).isNull();
+  if (!exists) {
+    db.execDirect(createTableSql(table));
+  } else if (mode == BuildMode::AddMissingFields) {
+    QStringList have;
+    const Recordset info = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name});
+    for (const QVariantList& row : info.rows()) have << row.first().toString();
+    for (const FieldDecl& field : table.fields) {
+      // A field that exists under the same name, in any letter case, keeps its type and size.
+      if (have.contains(field.name, Qt::CaseInsensitive)) continue;
+      db.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(quoteName(table.name), quoteName(field.name), declaredType(field.type, field.size)));
+      have << field.name;
+    }
+  }
+  createIndexes(db, table);
+  tx.commit();
+  return !exists;
+}
+
+void DropAndCreateTable(const QString& path, const TableDecl& table) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.execDirect(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(table.name));
+  db.execDirect(createTableSql(table));
+  createIndexes(db, table);
+  tx.commit();
+}
+
+}  // namespace gvia
