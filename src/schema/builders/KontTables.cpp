@@ -1,0 +1,238 @@
+#include "schema/builders/KontTables.h"
+
+#include <stdexcept>
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "schema/builders/BuildSteps.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Many tables of the mirror are rows of one execution-office file and nothing more is known of
+// them here than their file number.
+TableDecl byFile(const QString& name, QList<FieldDecl> more = {}) {
+  QList<FieldDecl> fields{textField(u"TIK_NUM"_s, 10)};
+  fields << more;
+  return {name, fields, {}};
+}
+
+// A code list copied from the Execution Office's tables, found by its list number.
+TableDecl codeList(const QString& name) { return {name, {textField(u"TABLE_NUM"_s, 4)}, {}}; }
+
+// Creditors and debtors of an execution-office file share their leading fields.
+QList<FieldDecl> partyFields() {
+  return {
+      textField(u"NUM_TIK"_s, 10),  // execution-office file number
+      textField(u"NUM"_s, 2),       // number of the party within the file, "01" the main one
+      textField(u"ID"_s, 9),       textField(u"F_NAME"_s, 10), textField(u"L_NAME"_s, 15),
+      textField(u"ISHUV"_s, 10),   textField(u"MIKUD"_s, 7),
+  };
+}
+
+QList<TableDecl> declare() {
+  QList<FieldDecl> haiav = partyFields();
+  haiav << textField(u"SHTACHEM"_s, 1)  // resident of the territories: 1 yes, 0 no
+        << textField(u"OD_NUM"_s, 5)    // the debtor's lawyer
+        << textField(u"SIMON2"_s, 1);
+
+  return {
+      // ---- Record tables of the mirror.
+      {u"TIK"_s,
+       {
+           textField(u"NUM"_s, 10),                              // execution-office file number
+           textField(u"OD_NUM"_s, 5),                            // the lawyer who opened the file
+           dateField(u"IDKUN_DT_S"_s),                           // date the balances are valid for
+           textField(u"SCHUM_HOV"_s, 15),                        // debt balance, a number as text
+           textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1),  // "X" selection mark
+           textField(u"CODE_KVUTSA"_s, 2),                       // group of files (KVUTSOT)
+       },
+       {}},
+      {u"ZOCI"_s, partyFields(), {}},
+      {u"HAIAV"_s, haiav, {}},
+      {u"ALICH"_s, {textField(u"TIK_NUM"_s, 10), textField(u"NUM"_s, 10), textField(u"SIMON"_s, 1)}, {}},
+      byFile(u"HAHLATA"_s,
+             {textField(u"BAK_NUMR"_s, 10), textField(u"SIDUREI"_s, 3), textField(u"SIMON"_s, 1)}),
+      byFile(u"TNHSH"_s, {textField(u"H_NUM"_s, 2), dateField(u"ERECH_DT"_s), textField(u"TIMEX"_s, 8),
+                          textField(u"ITRA_HOV"_s, 15)}),
+      {u"AV"_s,
+       {
+           textField(u"TIK"_s, 12),  // file number; older rows may still hold dashes
+           dateField(u"DATEOPEN"_s),
+           dateField(u"TARAIROA"_s),
+           textField(u"YESHOT_BDIKA"_s, 100),
+           textField(u"YESHOT_BDIKA_NAME"_s, 255),
+       },
+       {}},
+      {u"AICOL"_s,
+       {
+           longField(u"SIDURI_NUM"_s),
+           textField(u"TIK_NUM"_s, 10),
+           textField(u"H_NUM"_s, 2),
+           textField(u"MIS"_s, 3),
+           textField(u"LISHKA"_s, 2),
+           dateField(u"SEND_DATE"_s),
+           doubleField(u"SCHOM_GORIM"_s),
+       },
+       {}},
+      byFile(u"ASE"_s),
+      byFile(u"BAKASHA"_s,
+             {textField(u"H_NUM"_s, 2), textField(u"NUMERATOR"_s, 10), textField(u"SIDURI"_s, 3)}),
+      byFile(u"CHECK"_s, {textField(u"SHTAR_NUM"_s, 10)}),
+      byFile(u"HAKY"_s, {textField(u"H_NUM"_s, 2), textField(u"NUM_HAH_RA"_s, 10)}),
+      {u"HODAOT"_s,
+       {
+           textField(u"HODA_NUM"_s, 8),
+           dateField(u"HODA_DT"_s),
+           textField(u"CODE_AIROA"_s, 4),
+           textField(u"SIMON"_s, 1),
+       },
+       {}},
+      byFile(u"KLAL"_s, {textField(u"KER_NUM"_s, 3), textField(u"KLAL_K"_s, 3), dateField(u"UNTIL_DT"_s)}),
+      byFile(u"KRANOT"_s, {textField(u"KEREN_NUM"_s, 3)}),
+      byFile(u"MESHKNT"_s),
+      byFile(u"MIKARKIN"_s),
+      byFile(u"PARIT"_s, {textField(u"ALICH_NUM"_s, 10)}),
+      byFile(u"PD"_s),
+      byFile(u"PERUT"_s, {textField(u"ALICH_NUM"_s, 10), textField(u"LINE_NUM"_s, 3)}),
+      byFile(u"PROT"_s, {textField(u"BAK_NUMER"_s, 10), textField(u"SIDURI"_s, 3)}),
+      byFile(u"RCHV"_s),
+      byFile(u"REMARKS"_s),
+      byFile(u"REMIND"_s, {textField(u"AIMDA_NUM"_s, 2)}),
+      {u"HAK_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
+      {u"YIZ_F"_s, {textField(u"NAME"_s, 20)}, {}},
+      {u"INFORM"_s,
+       {
+           textField(u"OD_NUM"_s, 5),  // the office's sender number
+           textField(u"NAME"_s, 50),
+           dateField(u"TABLES_UP_DATE"_s),
+           boolField(u"BYIDLIST"_s),
+           boolField(u"DO_DEL_TIKIM"_s),
+           boolField(u"BYLISHKALIST"_s),
+           textField(u"PASS_ADMIN"_s, 6),
+           textField(u"ZOCI_NAME"_s, 50),
+           boolField(u"MULTI_KONT"_s),
+       },
+       {}},
+      {u"AIMDA"_s, {textField(u"AIMDA"_s, 2)}, {}},
+      {u"CITY"_s, {textField(u"CITY"_s, 20)}, {}},
+      {u"ISHOYOT"_s, {textField(u"CODE"_s, 2), textField(u"ISHOT"_s, 30), textField(u"SIMON"_s, 1)}, {}},
+      {u"AIROA"_s, {textField(u"CODE"_s, 4), textField(u"NAME"_s, 50)}, {}},
+      {u"TABLES1"_s,
+       {textField(u"TABLE_NUM"_s, 4), textField(u"KOD_NUM_1"_s, 4), textField(u"TEUR"_s, 40)},
+       {}},
+      codeList(u"TABLES2"_s),
+      codeList(u"TABLES3"_s),
+      codeList(u"TABLES12"_s),
+      codeList(u"TABLE_OD"_s),
+      codeList(u"TABLE_SC"_s),
+
+      // ---- Bookkeeping tables of the office.
+      {u"IDLIST"_s, {textField(u"ID"_s, 9)}, {}},
+      {u"BYLISHKALIST"_s, {textField(u"LISHKA"_s, 2)}, {}},
+      {u"MEIDA"_s,
+       {
+           textField(u"TIK_NUM"_s, 10),
+           textField(u"ALICH_NUM"_s, 10),
+           longField(u"RATZ_IN_TIK"_s),
+           byteField(u"SUG_MEIDA"_s),
+           textField(u"MIKUD"_s, 5),
+           textField(u"ISHUV"_s, 10),
+           textField(u"ADDRESS"_s, 20),
+           textField(u"SUG_KTOVET"_s, 1),
+           textField(u"FILLER1"_s, 185),
+           dateField(u"YETZIA_DT"_s),
+           dateField(u"KNISA_DT"_s),
+           textField(u"FILLER2"_s, 208),
+           textField(u"MAASIK_NAME"_s, 30),
+           textField(u"MAASIK_ADDRESS"_s, 35),
+           byteField(u"MAAMAD"_s),
+           textField(u"MAAMAD_REMARK"_s, 30),
+           textField(u"BANK_NUM"_s, 2),
+           textField(u"SNIF_NUM"_s, 3),
+           textField(u"ACOUNT_NUM"_s, 10),
+           textField(u"MONTH_INCOME_DT"_s, 6),
+           textField(u"YEAR_INCOME_DT"_s, 4),
+           textField(u"FILLER3"_s, 99),
+       },
+       {}},
+      {u"KVUTSOT"_s, {textField(u"CODE"_s, 2), textField(u"NAME"_s, 30)}, {}},
+      {u"REMARKS2"_s,
+       {
+           textField(u"TIK_NUM"_s, 10),
+           textField(u"H_Z"_s, 1),
+           textField(u"H_Z_NUM"_s, 2),
+           dateField(u"REM_DATE"_s),
+           dateField(u"REM_TIME"_s),
+           memoField(u"REM"_s),
+           textField(u"SIMON"_s, 1),
+           textField(u"AIMDA_NUM"_s, 2),
+       },
+       {}},
+      {u"TIKIM_TO_ZOCI"_s, {textField(u"TIK_NUM"_s, 10), textField(u"SIMON"_s, 1)}, {}},
+  };
+}
+
+QString kontDb() { return ctx().paths.KontMdbPath; }
+
+void build(const QString& name, BuildMode mode = BuildMode::AddMissingFields) {
+  BuildTable(kontDb(), kontTable(name), mode);
+}
+
+// KVUTSOT and its default group together. TIK.CODE_KVUTSA starts as "00", so the group "00"
+// must be there.
+void buildKvutsot(bool seedOnlyNewTable) {
+  const QString path = kontDb();
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const bool created = BuildTable(path, kontTable(u"KVUTSOT"_s));
+  const bool empty = db.scalar(u"SELECT count(*) FROM KVUTSOT"_s).toInt() == 0;
+  if (empty && (created || !seedOnlyNewTable))
+    db.exec(u"INSERT INTO KVUTSOT (CODE, NAME) VALUES (?, ?)"_s, {u"00"_s, u"כללי"_s});
+  tx.commit();
+}
+
+}  // namespace
+
+const QList<TableDecl>& kontTables() {
+  static const QList<TableDecl> tables = declare();
+  return tables;
+}
+
+const TableDecl& kontTable(const QString& name) {
+  for (const TableDecl& table : kontTables())
+    if (table.name == name) return table;
+  throw std::logic_error("no declaration of the communication table " + name.toStdString());
+}
+
+void BuildKontTables() {
+  QList<std::function<void()>> steps;
+  for (const TableDecl& table : kontTables()) {
+    if (table.name == u"KVUTSOT"_s)
+      steps << [] { buildKvutsot(true); };
+    else
+      steps << [&table] { BuildTable(kontDb(), table); };
+  }
+  RunEachStep(steps);
+}
+
+void CreateTableIdList() { build(u"IDLIST"_s, BuildMode::CreateOnly); }
+void AddInformIdListFields() { build(u"INFORM"_s); }
+void AddInformZociName() { build(u"INFORM"_s); }
+void AddInformMultiKont() { build(u"INFORM"_s); }
+void CreateTableByLishkaList() { build(u"BYLISHKALIST"_s, BuildMode::CreateOnly); }
+void CreateTableMeida() { build(u"MEIDA"_s); }
+void CreateTableKvutsot() { buildKvutsot(false); }
+
+void BuildKontTablesAndFields() {
+  const QString path = kontDb();
+  BuildTableSet(
+      path, {kontTable(u"AV"_s), kontTable(u"REMARKS2"_s), kontTable(u"REMIND"_s), kontTable(u"INFORM"_s)});
+}
+
+void BuildTikimToZoci(const QString& path) { DropAndCreateTable(path, kontTable(u"TIKIM_TO_ZOCI"_s)); }
+
+}  // namespace gvia

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+
+#include "schema/builders/TableBuilder.h"
+
+// The ten staging tables of the main database in which a request to open execution files is
+// gathered before it is written out. The writer of the request file walks each row's fields in
+// table order and writes every field after the leading REC_NO and PNIMI_TIK (LISHKA in
+// PTIHA_TIK) at the width of its declared size, so the order and the sizes here are the layout
+// of the outgoing records.
+//
+// Each builder makes its table complete in ctx().paths.MainMdbPath: it creates the table when
+// missing and appends the fields it lacks, in one transaction; rows are kept. It decides for
+// itself whether the table exists. A failure throws GviaError.
+
+namespace gvia {
+
+// The ten declarations, in building order.
+const QList<TableDecl>& stagingTables();
+
+void CreateTablePtihaTik();
+void CreateTablePtihaZoci();
+void CreateTablePtihaHiav();
+void CreateTablePtihaShtar();
+void CreateTablePtihaPskdin();
+void CreateTablePtihaMshknt();
+void CreateTablePtihaRekhev();
+void CreateTablePtihaMkrkin();
+void CreateTablePtihaKeren();
+void CreateTablePtihaKatzov();
+
+// All ten, in order; a table that fails does not keep the others from being built, and the
+// first failure is rethrown at the end.
+void BuildStagingTables();
+
+}  // namespace gvia
