@@ -16,15 +16,15 @@ struct Paths {
   QString AdvBankMdbPath;
   QString MadadMdbPath;
   QString Main2MdbPath;
-  QString KontMdbPath;    // <root>Kont/Kont.db
+  QString KontMdbPath;  // <root>Kont/Kont.db
   QString KontDirPath;
   QString KontTvMdbPath;  // <root>Kont/KONT_TV.db
   QString SolmitDirPath;
   QString DocumentsPath;  // <MainDirPath>/Documents
   QString MailInPath;
   QString MailOutPath;
-  QString LocalMdbPath;   // <workstation folder>/LOCAL.db
-  QString AlichMdbPath;   // the proceedings database; empty until the office settings load
+  QString LocalMdbPath;  // <workstation folder>/LOCAL.db
+  QString AlichMdbPath;  // the proceedings database; empty until the office settings load
 
   // Sets every path from DataRootPath to DocumentsPath from the given root, used unchanged.
   void SetDataPaths(const QString& root);
@@ -33,9 +33,9 @@ struct Paths {
 // The user's login at this workstation.
 struct Login {
   QString VersionText;
-  QDate WorkDate;      // the working date chosen at login; stands for "today"
-  QString AimdaCode;   // workstation code
-  QString AimdaName;   // workstation name
+  QDate WorkDate;     // the working date chosen at login; stands for "today"
+  QString AimdaCode;  // workstation code
+  QString AimdaName;  // workstation name
   bool IsAdmin = false;
 };
 
@@ -60,6 +60,12 @@ struct MsgStaging {
   QString MsgTitle;
 };
 
+// The numbered fixes' pass in progress: pending fixes met so far (plus one once the start
+// notice has been shown).
+struct FixRunState {
+  int PendingFixCount = 0;
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -69,6 +75,7 @@ class AppContext {
   OfficeSettings office;
   CurrentFile file;
   MsgStaging msg;
+  FixRunState fixes;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);
