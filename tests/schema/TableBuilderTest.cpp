@@ -13,25 +13,22 @@ class TableBuilderTest : public test::TempDirTest {
   }
   QStringList fields(const QString& table) {
     QStringList out;
-    const Recordset rs =
-        OpenQuery(db_, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-    for (const QVariantList& row : rs.rows())
-      out << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
+    const Recordset rs = OpenQuery(db_, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    for (const QVariantList& row : rs.rows()) out << row.at(0).toString() + QLatin1Char(':') + row.at(1).toString();
     return out;
   }
   QString db_;
-  const TableDecl rchv_{
-      QStringLiteral("RCHV"),
-      {textField(QStringLiteral("TIKNUM"), 6), textField(QStringLiteral("SIDURI"), 2),
-       textField(QStringLiteral("NUM"), 7), memoField(QStringLiteral("FILLER"))},
-      {{QStringLiteral("TikNum_Siduri"), {QStringLiteral("TIKNUM"), QStringLiteral("SIDURI")}, true}}};
+  const TableDecl rchv_{QStringLiteral("RCHV"),
+                        {textField(QStringLiteral("TIKNUM"), 6), textField(QStringLiteral("SIDURI"), 2),
+                         textField(QStringLiteral("NUM"), 7), memoField(QStringLiteral("FILLER"))},
+                        {{QStringLiteral("TikNum_Siduri"), {QStringLiteral("TIKNUM"), QStringLiteral("SIDURI")}, true}}};
 };
 
 TEST_F(TableBuilderTest, CreatesInOrderThenAddsOnlyWhatIsMissing) {
   EXPECT_TRUE(BuildTable(db_, rchv_));
   EXPECT_EQ(fields(QStringLiteral("RCHV")),
-            (QStringList{QStringLiteral("TIKNUM:TEXT(6)"), QStringLiteral("SIDURI:TEXT(2)"),
-                         QStringLiteral("NUM:TEXT(7)"), QStringLiteral("FILLER:LONGTEXT")}));
+            (QStringList{QStringLiteral("TIKNUM:TEXT(6)"), QStringLiteral("SIDURI:TEXT(2)"), QStringLiteral("NUM:TEXT(7)"),
+                         QStringLiteral("FILLER:LONGTEXT")}));
   EXPECT_TRUE(IndexExists(db_, QStringLiteral("RCHV"), QStringLiteral("TikNum_Siduri")));
   EXPECT_FALSE(BuildTable(db_, rchv_));  // complete: nothing changes
 
@@ -41,8 +38,8 @@ TEST_F(TableBuilderTest, CreatesInOrderThenAddsOnlyWhatIsMissing) {
   Database::open(db_).execDirect(QStringLiteral("INSERT INTO RCHV VALUES ('000001', '01')"));
   EXPECT_FALSE(BuildTable(db_, rchv_));
   EXPECT_EQ(fields(QStringLiteral("RCHV")),
-            (QStringList{QStringLiteral("TIKNUM:TEXT(10)"), QStringLiteral("siduri:TEXT(2)"),
-                         QStringLiteral("NUM:TEXT(7)"), QStringLiteral("FILLER:LONGTEXT")}));
+            (QStringList{QStringLiteral("TIKNUM:TEXT(10)"), QStringLiteral("siduri:TEXT(2)"), QStringLiteral("NUM:TEXT(7)"),
+                         QStringLiteral("FILLER:LONGTEXT")}));
   EXPECT_TRUE(OpenQuery(db_, QStringLiteral("SELECT NUM FROM RCHV")).isNull(QStringLiteral("NUM")));
 
   EXPECT_FALSE(BuildTable(db_, TableDecl{QStringLiteral("RCHV"), {textField(QStringLiteral("EXTRA"), 3)}, {}},
