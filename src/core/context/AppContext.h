@@ -60,6 +60,12 @@ struct MsgStaging {
   QString MsgTitle;
 };
 
+// The numbered fixes' pass in progress: pending fixes met so far (plus one once the start
+// notice has been shown).
+struct FixRunState {
+  int PendingFixCount = 0;
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -69,6 +75,7 @@ class AppContext {
   OfficeSettings office;
   CurrentFile file;
   MsgStaging msg;
+  FixRunState fixes;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia {
+
+// A table with the fixed rows it receives when it is created.
+struct SeededTable {
+  TableDecl table;
+  QStringList seedFields;
+  QList<QVariantList> seedRows;
+};
+
+// Makes one table complete: a missing table is created with its fields, its named indexes
+// and its fixed rows, in one transaction; an existing table gains the fields it lacks and
+// keeps its rows and indexes (the index rebuild adds missing indexes).
+void buildSeededTable(const QString& path, const SeededTable& table);
+
+// Views the office's screens read as stored queries, by name and SELECT text.
+struct ViewDecl {
+  QString name;
+  QString select;
+};
+// Creates the view when the database has no table or view of that name.
+void buildView(const QString& path, const ViewDecl& view);
+
+// --- Declarations of the Main database ---------------------------------------------------
+
+// The internal register's own tables, the code tables and the rule tables that every
+// office's Main database holds from its first day. Each carries the fields the system
+// reads and writes, in their stored order.
+const QList<SeededTable>& mainBaseTables();
+// The stored queries of the Main database.
+const QList<ViewDecl>& mainViews();
+// The price indices and the court-interest periods (MADAD.db).
+const QList<SeededTable>& madadTables();
+
+// Tables that the start-up check and the numbered fixes build.
+const TableDecl& informTable();
+const TableDecl& checksTable();
+const TableDecl& meshkntTable();
+const TableDecl& mikarkinTable();
+const TableDecl& rchvTable();
+const TableDecl& docsTable();
+const TableDecl& sogDocTable();
+const TableDecl& remarksTable();
+const TableDecl& tikimTable();
+const TableDecl& lakohTable();
+const TableDecl& kranotKatzovTable();
+const TableDecl& sherokhTableMain();
+const TableDecl& sherokhDetailsMain();
+const TableDecl& sogKerenKatzovTable();
+const TableDecl& sogTveaTable();
+const TableDecl& tavlatBankAhozimTable();
+const TableDecl& kranotKlaliTable();
+const TableDecl& sogKerenKlaliTable();
+const TableDecl& aimdaTable();
+// A code table of two-character codes and twenty-character names.
+TableDecl codeNameTable(const QString& name);
+
+// --- The start-up check -----------------------------------------------------------------
+
+// A table the start-up check could not make complete.
+struct TableBuildFailure {
+  QString table;
+  int number = 0;
+  QString description;
+};
+
+// Creates the base tables and views of the Main database that are missing.
+void BuildMainBaseTables(const QString& path);
+void BuildMadadTables(const QString& path);
+
+// The check of Main.db at every login: the base tables first, then INFORM, CHECKS, MESHKNT,
+// MIKARKIN, RCHV, DOCS, SOG_DOC and REMARKS, each made complete on its own. A table that
+// fails is listed and the next one is still built.
+QList<TableBuildFailure> BuildMainTables();
+
+void CreateTableInform();
+void CreateTableChecks();
+void CreateTableMeshknt();
+void CreateTableMikarkin();
+void CreateTableRchv();
+void CreateTableDocs();
+void CreateTableSogDoc();
+void CreateTableRemarks();
+
+// --- Builders of the numbered fixes -------------------------------------------------------
+// They throw on failure, so the fix that calls them rolls back and stays pending.
+
+// Main fix 1: the balance and claim fields of TIKIM, the fixed-sum principal tables and
+// the Main copies of the revaluation tables, the client's power of attorney, and a few
+// code rows.
+void BuildBasicTables();
+
+void CreateTableTavlatBankAhozim();
+// Drops SHEROKH, SHEROKH_GROUP, SHEROKH_TABLE and SHEROKH_DETAILS from Main when present.
+void DropOldSherokhTables();
+void CreateTableKranotKlali();
+// Gives every general file type (code 9 or more, except 77) without a principal kind the
+// kind "01" "קרן חוב".
+void AddKerenKlaliPerSogTik();
+void BuildAimdaFields(const QString& path);
+void AddAimdaField(const QString& path, const QString& table);
+void CreateCodeNameTable(const QString& path, const QString& table);
+
+}  // namespace gvia

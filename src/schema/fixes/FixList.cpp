@@ -1,0 +1,37 @@
+#include "schema/fixes/FixList.h"
+
+#include "core/data/Database.h"
+#include "schema/fixes/FixRegistry.h"
+
+namespace gvia {
+
+const FixEntry* FixList::find(int number) const {
+  for (const FixEntry& entry : entries)
+    if (entry.number == number) return &entry;
+  return nullptr;
+}
+
+void doFix(const FixList& list, int number) {
+  const FixEntry* entry = list.find(number);
+  if (!entry) return;
+  const QString path = list.path();
+  const Database db = Database::open(path);
+  {
+    // Registering the number stays even when the fix fails, so the viewer shows it pending.
+    Transaction registration(db, Transaction::Mode::Immediate);
+    const bool done = IsFixDone(path, number, entry->caption);
+    registration.commit();
+    if (done) return;
+  }
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (fixStatus(path, number)) return;  // another workstation carried it out meanwhile
+  entry->run();
+  MarkFixDone(path, number);
+  tx.commit();
+}
+
+void DoMainFix(int number) { doFix(mainFixList(), number); }
+void DoKontFix(int number) { doFix(kontFixList(), number); }
+void DoLocalFix(int number) { doFix(localFixList(), number); }
+
+}  // namespace gvia

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "schema/fixes/FixList.h"
+
+namespace gvia {
+
+// The two notices of a pass. The windows supply them (message boxes); a pass run without
+// a window passes silent ones.
+class FixNotices {
+ public:
+  virtual ~FixNotices() = default;
+  // After the first pending fix of the pass has been carried out.
+  virtual void ShowFixStartNotice() = 0;
+  // After a pass that met pending fixes and ended without error.
+  virtual void ShowFixEndNotice() = 0;
+};
+
+// Notices that show nothing.
+class SilentFixNotices : public FixNotices {
+ public:
+  void ShowFixStartNotice() override {}
+  void ShowFixEndNotice() override {}
+};
+
+// One pass over the numbers 1 to 99 of a list: the registry is created when missing, and
+// every fix it does not show done is carried out in ascending order. An error ends the
+// pass at its number (the fixes above it wait for the next pass), shows no end notice and
+// reaches the caller.
+void runFixes(const FixList& list, FixNotices& notices);
+
+void RunMainFixes(FixNotices& notices);
+void RunKontFixes(FixNotices& notices);
+void RunLocalFixes(FixNotices& notices);
+
+}  // namespace gvia

@@ -1,0 +1,38 @@
+#include "schema/fixes/NewOffice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "schema/builders/MainTables.h"
+#include "schema/fixes/FixRunner.h"
+
+namespace gvia {
+
+namespace {
+
+void createDatabaseFile(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  Database::openOrCreate(path);
+}
+
+}  // namespace
+
+void CreateNewOffice() {
+  const Paths& paths = ctx().paths;
+  SilentFixNotices silent;
+
+  createDatabaseFile(paths.MainMdbPath);
+  const QList<TableBuildFailure> failures = BuildMainTables();
+  if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
+  RunMainFixes(silent);
+
+  createDatabaseFile(paths.MadadMdbPath);
+  BuildMadadTables(paths.MadadMdbPath);
+
+  createDatabaseFile(paths.KontMdbPath);
+  RunKontFixes(silent);
+}
+
+}  // namespace gvia

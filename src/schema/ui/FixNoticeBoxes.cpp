@@ -1,0 +1,19 @@
+#include "schema/ui/FixNoticeBoxes.h"
+
+#include "core/ui/MsgBox.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kFixTitle = u"בדיקת המערכת"_s;
+}
+
+void ShowFixStartNotice() {
+  MsgRtl(u"עכשיו תתבצע בדיקת המערכת ! נא לחכות בסבלנות עד שהבדיקה תסתיים ."_s, kFixTitle, msg::Exclamation);
+}
+
+void ShowFixEndNotice() { MsgRtl(u"בדיקת המערכת הסתיימה בהצלחה ."_s, kFixTitle, msg::Information); }
+
+}  // namespace gvia

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "schema/fixes/FixRunner.h"
+
+namespace gvia {
+
+// The system-check notices of a fix pass, as right-to-left message boxes.
+void ShowFixStartNotice();
+void ShowFixEndNotice();
+
+class FixNoticeBoxes : public FixNotices {
+ public:
+  void ShowFixStartNotice() override { gvia::ShowFixStartNotice(); }
+  void ShowFixEndNotice() override { gvia::ShowFixEndNotice(); }
+};
+
+}  // namespace gvia
