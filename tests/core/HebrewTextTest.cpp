@@ -1,5 +1,6 @@
 #include <QByteArray>
 #include <iomanip>
+#include <random>
 
 #include "TestSupport.h"
 #include "core/text/CodePage1255.h"
@@ -217,6 +218,38 @@ TEST(RoundTrip, DosLineReadAndWrittenBack) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(WinCharToDos(DosVisualToWinLogical(dos(c.input))), dos(c.expected)) << c.name;
+}
+
+// The run rule read straight off its statement, to check the reader on lines of every length
+// (runs that cross 64-character boundaries included).
+QString runsReversed(const QByteArray& line) {
+  QString plain = DosToWinKeepOrder(line);
+  for (QChar& c : plain) c = MirrorBracket(c);  // undo the keep-order mirroring
+  if (plain.isEmpty() || IsNumericText(plain)) return plain;
+  const auto rtl = [](QChar c) {
+    return (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA) || c == u' ' || MirrorBracket(c) != c;
+  };
+  QStringList runs;
+  for (qsizetype i = 0; i < plain.size();) {
+    qsizetype j = i;
+    while (j < plain.size() && rtl(plain[j]) == rtl(plain[i])) ++j;
+    runs.append(rtl(plain[i]) ? ReverseMirrored(QStringView(plain).mid(i, j - i)) : plain.mid(i, j - i));
+    i = j;
+  }
+  QString out;
+  for (qsizetype r = runs.size(); r-- > 0;) out += runs[r];
+  return out;
+}
+
+TEST(DosVisualToWinLogical, AgreesWithTheRunRuleOnRandomLines) {
+  const QByteArray alphabet = dos(u"אבגםת 0129(-)[AZ/.") + QByteArray("\xC4\xE0");
+  std::mt19937 rng(5);
+  for (int line = 0; line < 2000; ++line) {
+    QByteArray text;
+    const int length = int(rng() % 300);
+    for (int i = 0; i < length; ++i) text.append(alphabet[rng() % alphabet.size()]);
+    ASSERT_EQ(DosVisualToWinLogical(text), runsReversed(text)) << "line " << line;
+  }
 }
 
 TEST(LongText, NoLengthLimit) {

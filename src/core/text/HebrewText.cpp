@@ -1,7 +1,10 @@
 #include "core/text/HebrewText.h"
 
 #include <QDate>
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <vector>
 
 #include "core/text/CodePage1255.h"
 
@@ -70,6 +73,25 @@ const DosTables& dosTables() {
     return t;
   }();
   return tables;
+}
+
+// The DOS byte of each character up to the end of the Hebrew block (U+05FF), -1 for none; the
+// writer of fixed-width fields looks every character up here first.
+struct DosBytes {
+  std::array<short, 0x600> of{};
+};
+
+const DosBytes& dosBytes() {
+  static const DosBytes bytes = [] {
+    DosBytes t;
+    for (int u = 0; u < 0x600; ++u) {
+      int b = unicodeToCp1255(char16_t(u));
+      if (b >= kWinAlef && b <= kWinTav) b -= kDosToWin;
+      t.of[u] = short(b);
+    }
+    return t;
+  }();
+  return bytes;
 }
 
 // The number test over any kind of text, read one UTF-16 unit at a time through `at`.
@@ -214,17 +236,45 @@ QString DosVisualToWinLogical(QByteArrayView dos) {
     for (qsizetype i = 0; i < n; ++i) o[i] = t.plain[in[i]];
     return out;
   }
-  // The runs from the last to the first.
-  for (qsizetype i = n; i > 0;) {
-    const bool rtl = t.rtl[in[i - 1]];
-    qsizetype j = i - 1;
-    while (j > 0 && t.rtl[in[j - 1]] == rtl) --j;
-    if (rtl) {
-      for (qsizetype k = i; k-- > j;) *o++ = t.mirrored[in[k]];
-    } else {
-      for (qsizetype k = j; k < i; ++k) *o++ = t.plain[in[k]];
+  // The runs come out last first, a right-to-left run reversed: so a right-to-left character
+  // lands where the whole line reversed would put it. Reverse the whole line (mirroring is
+  // harmless, the left-to-right characters hold no brackets), then turn each left-to-right run
+  // back into its own order. The runs are found in a bit mask of the left-to-right bytes, so
+  // that a line of many short runs costs little more than a long one.
+  const qsizetype words = (n + 63) / 64;
+  std::array<quint64, 4> local{};
+  std::vector<quint64> heap;
+  quint64* ltr = local.data();
+  if (words > qsizetype(local.size())) {
+    heap.resize(size_t(words));
+    ltr = heap.data();
+  }
+  for (qsizetype w = 0; w < words; ++w) {
+    const qsizetype base = w * 64;
+    const qsizetype len = std::min<qsizetype>(64, n - base);
+    quint64 m = 0;
+    for (qsizetype k = 0; k < len; ++k) {
+      const unsigned char b = in[base + k];
+      o[n - 1 - base - k] = t.mirrored[b];
+      m |= quint64(!t.rtl[b]) << k;
     }
-    i = j;
+    ltr[w] = m;
+  }
+  // The first position at or after `from` that is (or is not) left to right; n when none.
+  const auto next = [&](qsizetype from, bool leftToRight) -> qsizetype {
+    qsizetype w = from >> 6;
+    if (w >= words) return n;
+    quint64 m = (leftToRight ? ltr[w] : ~ltr[w]) & (~quint64(0) << (from & 63));
+    while (m == 0) {
+      if (++w >= words) return n;
+      m = leftToRight ? ltr[w] : ~ltr[w];
+    }
+    return std::min(n, (w << 6) + std::countr_zero(m));
+  };
+  for (qsizetype start = next(0, true); start < n;) {
+    const qsizetype end = next(start + 1, false);
+    if (end - start > 1) std::reverse(o + n - end, o + n - start);
+    start = next(end, true);
   }
   return out;
 }
@@ -277,22 +327,22 @@ QString DosToWinHeb(QByteArrayView dos) {
 }
 
 QByteArray WinCharToDos(QStringView text) {
+  const DosBytes& t = dosBytes();
   QByteArray out(text.size(), Qt::Uninitialized);
   char* o = out.data();
+  const char16_t* in = text.utf16();
   for (qsizetype i = text.size(); i > 0;) {
-    const char16_t c = text[i - 1].unicode();
-    if (QChar::isLowSurrogate(c) && i >= 2 && QChar::isHighSurrogate(text[i - 2].unicode())) {
-      *o++ = '?';
-      i -= 2;
-      continue;
+    const char16_t c = in[i - 1];
+    int byte = -1;
+    if (c < 0x600) {
+      byte = t.of[c];
+    } else if (QChar::isLowSurrogate(c) && i >= 2 && QChar::isHighSurrogate(in[i - 2])) {
+      --i;  // one character outside the basic plane, one "?"
+    } else {
+      byte = unicodeToCp1255(c);
+      if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
     }
-    int byte = unicodeToCp1255(c);
-    if (byte < 0) {
-      byte = '?';
-    } else if (byte >= kWinAlef && byte <= kWinTav) {
-      byte -= kDosToWin;
-    }
-    *o++ = static_cast<char>(byte);
+    *o++ = byte < 0 ? '?' : static_cast<char>(byte);
     --i;
   }
   out.truncate(o - out.data());
