@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace gvia {
+
+// Hebrew text between the program and the files of the Execution Office, the banks and the
+// older DOS edition. Those files hold DOS code page 862 in visual order (the order of the
+// glyphs on a left-to-right screen line); the program holds Unicode in logical order.
+//
+// The 27 letters stand at 0x80-0x9A in 862 and at 0xE0-0xFA in 1255, in the same order. Every
+// other 862 byte is carried over as the 1255 byte of the same value (so a DOS box-drawing byte
+// reads as the 1255 character of that byte, and writing it gives the same byte back). The
+// rules of order below are the ones our exchanged files were written with; they must not drift.
+
+// True when the whole text reads as a number under the office's Israeli number format:
+// surrounding blanks, a leading or trailing sign, parentheses for a negative number, the
+// shekel sign, thousands commas, one decimal point and an exponent. The empty text is not.
+bool IsNumericText(QStringView text);
+// True when the whole text reads as a date under the office's day/month/year format
+// (d/m/y, d.m.y or d-m-y with a two- or four-digit year, d/m, or y/m/d with a four-digit year).
+bool IsDateText(QStringView text);
+
+// The mirror image of ( ) < > [ ] { }; every other character as it is.
+QChar MirrorBracket(QChar c);
+// The text from its last character to its first, each bracket mirrored.
+QString ReverseMirrored(QStringView text);
+// The text itself when it is numeric or a date, otherwise ReverseMirrored of it.
+QString ReverseUnlessNumOrDate(QStringView text);
+
+// One line or field of DOS visual Hebrew to logical text. The line is cut into runs of
+// right-to-left characters (letters, blanks, brackets) and of left-to-right ones (the rest);
+// the runs come out last first, a right-to-left run reversed with its brackets mirrored, a
+// left-to-right run in its own order. A numeric text comes back unchanged. Does not trim.
+QString DosVisualToWinLogical(QByteArrayView dos);
+// DOS Hebrew to text keeping every character's place; only the brackets are mirrored.
+QString DosToWinKeepOrder(QByteArrayView dos);
+// The older visual-to-logical reading of one line: trims blanks, reverses the Hebrew runs and
+// the order of the runs, writes each other run as its digits and then its other characters,
+// and mirrors nothing.
+QString DosToWinHeb(QByteArrayView dos);
+// Logical text to DOS visual Hebrew for fixed-width output fields: the text from its last
+// character to its first, letters to their DOS bytes, nothing mirrored. One byte per
+// character; a character neither code page can hold is written as "?".
+QByteArray WinCharToDos(QStringView text);
+// Logical text to visual order for drawing left to right: the whole text reversed with its
+// brackets mirrored, except that each run of number characters (0-9 + - * / % $ . ,) keeps
+// its order.
+QString LogicalToVisual(QStringView text);
+
+}  // namespace gvia

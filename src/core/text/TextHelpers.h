@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+namespace gvia {
+
+// Small text routines shared by the writers of fixed-width files (requests to the Execution
+// Office, bank files), the readers of the mail files and the text and HTML reports.
+//
+// Widths are counted in characters of the DOS code page 862, one byte each: every character
+// of the text is one, a character outside the basic plane (two UTF-16 units) is one too.
+
+// The width of a text in a fixed-width field.
+qsizetype fieldWidth(QStringView text);
+
+// --- Fixed-width fields -------------------------------------------------------------------
+// N - L blanks and the text when it is shorter than N, otherwise its first N characters.
+QString PadLeftSpaces(const QString& text, int width);
+// The Bank Hapoalim data file pads the same way.
+inline QString PadLeftSpacesHapoalim(const QString& text, int width) { return PadLeftSpaces(text, width); }
+// The text and N - L blanks when it is shorter than N, otherwise its first N characters.
+QString PadRightSpaces(const QString& text, int width);
+// N - L zeros and the text. A number never loses digits to the width: leading zeros beyond it
+// are dropped, and a text that still does not fit throws a GviaError.
+QString PadLeftZeros(const QString& text, int width);
+// N zeros; nothing for N at or below 0.
+QString StringOfZeros(int count);
+// The amount in agorot, formatted with a pattern of digit places such as "000000000000000"
+// ("0" a place always written, "#" one written only when needed): 1234.5 gives
+// 000000000123450. The amount is taken to 15 significant digits and rounded half away from
+// zero. A pattern with anything but digit places throws a GviaError.
+QString FormatAgorot(double amount, const QString& format);
+
+// --- Dates --------------------------------------------------------------------------------
+// The date as eight digits, year, month, day ("20140515"); a null date gives the empty text.
+QString DateToYyyymmdd(const QDate& date);
+// Eight digits year, month, day as day/month/year: the last two characters, "/", the fifth
+// and sixth, "/", the first four. A text of another length is cut the same way.
+QString YyyymmddToDate(const QString& text);
+
+// --- Text sheets and reports --------------------------------------------------------------
+// The number right-aligned for a proportional font: 2 x (N - L) blanks (a blank is about half
+// a digit wide), then its value rounded to a whole number with at least L digits. A text that
+// is not a number keeps its characters after the blanks.
+QString FormatNumToWidth(const QString& text, int width);
+// The text and 2 x (N - L) + 4 blanks; never cut.
+QString PadTextToWidth(const QString& text, int width);
+// "כן" for any true flag, "לא" for false, the empty text for a missing (null) value.
+QString BoolToKenLo(const QVariant& flag);
+// Rewrites every execution-office number written 12-34567-89-0 as 0-89-34567-12; everything
+// else stays as it is.
+QString FixTikHozlpNumOrder(const QString& text);
+// Carriage returns become ".", line feeds go.
+QString JoinLinesWithDot(const QString& text);
+// True when the text holds a carriage return, or a "-", "=", "/" or "\" right after a digit.
+bool HasLineBreakOrNumSep(const QString& text);
+// One paragraph of an HTML page, every element it opens closed inside it. The text and the
+// attribute values are escaped.
+QString HtmlParagraph(const QString& text, const QString& alignment, const QString& fontName, int size,
+                      bool bold, bool underline, bool italic);
+
+// --- Small filters ------------------------------------------------------------------------
+// The text without the character; a second argument that is not exactly one character
+// removes nothing.
+QString RemoveChar(const QString& text, const QString& ch);
+// Only the digits 0 to 9.
+QString DigitsOnly(const QString& text);
+// The text without its dashes.
+QString RemoveDashes(const QString& text);
+
+}  // namespace gvia
