@@ -76,8 +76,8 @@ TEST_F(ExcelExportTest, ATableReplacesTheOlderWorkbookOnANamedSheet) {
   EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"D6\" t=\"s\">")));  // five records under the names
   EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"D2\" s=\"1\"><v>41774</v>")));  // 15/05/2014 as a date
   EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"D3\"")));  // Null leaves the cell empty
-  EXPECT_TRUE(member(written, QStringLiteral("xl/sharedStrings.xml"))
-                  .contains(QStringLiteral("אבו \"חמד\"")));
+  EXPECT_TRUE(
+      member(written, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("אבו \"חמד\"")));
 }
 
 }  // namespace
