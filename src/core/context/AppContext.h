@@ -53,6 +53,11 @@ struct CurrentFile {
   QString CurTikNum;
 };
 
+// Results of the last input check that the entry forms test before they save.
+struct InputState {
+  bool BadSchom = false;  // the last sum checked was refused
+};
+
 // The parts of the next message box, set together just before it is shown.
 struct MsgStaging {
   QVariant MsgPrompt;
@@ -76,6 +81,7 @@ class AppContext {
   CurrentFile file;
   MsgStaging msg;
   FixRunState fixes;
+  InputState input;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -1,0 +1,89 @@
+#include "core/files/Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+
+namespace {
+
+QString archiveBase(const QString& dbPath) {
+  const QString name = QFileInfo(dbPath).fileName();
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
+}
+
+[[noreturn]] void fail(const QString& what, const QString& detail = {}) {
+  throw GviaError(err::General, detail.isEmpty() ? what : what + QStringLiteral("\n") + detail.trimmed());
+}
+
+// Takes a consistent copy of the database into the backup folder and puts it in place of
+// the previous plain copy in one rename.
+void takeSnapshot(const QString& dbPath, const QString& copyPath) {
+  const QString snapshot = copyPath + QStringLiteral(".snapshot");
+  QFile::remove(snapshot);
+  try {
+    Database::open(dbPath).exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
+  } catch (const GviaError&) {
+    QFile::remove(snapshot);
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(snapshot.toStdU16String()),
+                          std::filesystem::path(copyPath.toStdU16String()), ec);
+  if (ec) {
+    QFile::remove(snapshot);
+    fail(QStringLiteral("לא ניתן לשמור את עותק הגיבוי %1").arg(copyPath),
+         QString::fromStdString(ec.message()));
+  }
+}
+
+}  // namespace
+
+QString BackupFolderOf(const QString& dbPath) {
+  return QFileInfo(dbPath).absolutePath() + QStringLiteral("/Backup");
+}
+
+QString BackupArchiveName(const QString& dbPath, const QDateTime& at) {
+  return BackupFolderOf(dbPath) + QLatin1Char('/') + archiveBase(dbPath) + QLatin1Char('_') +
+         at.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + at.toString(QStringLiteral("HHmm")) +
+         QStringLiteral(".arj");
+}
+
+BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
+  const QString arj = FindProgram(QStringLiteral("arj"));
+  if (arj.isEmpty()) return {BackupOutcome::NoArchiver, {}};
+  if (!IsFileExist(dbPath)) return {BackupOutcome::NoDatabase, {}};
+
+  const QString folder = BackupFolderOf(dbPath);
+  if (!MakeFolderPath(folder)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
+  const QString copyPath = folder + QLatin1Char('/') + QFileInfo(dbPath).fileName();
+  takeSnapshot(dbPath, copyPath);
+
+  const QString archive = BackupArchiveName(dbPath, at);
+  if (QFileInfo::exists(archive)) return {BackupOutcome::AlreadyExists, archive};
+
+  // Whatever goes wrong from here on, no half-written or untested archive stays behind.
+  try {
+    const ProgramRun add =
+        RunProgram(arj, {QStringLiteral("a"), archive, copyPath, QStringLiteral("-e"), QStringLiteral("-y")});
+    if (add.crashed || add.exitCode != 0 || !IsFileExist(archive))
+      fail(QStringLiteral("הגיבוי לקובץ %1 נכשל.").arg(archive), add.output);
+    const ProgramRun test = RunProgram(arj, {QStringLiteral("t"), archive, QStringLiteral("-y")});
+    if (test.crashed || test.exitCode != 0 || !test.output.contains(QFileInfo(copyPath).fileName()))
+      fail(QStringLiteral("בדיקת קובץ הגיבוי %1 נכשלה.").arg(archive), test.output);
+  } catch (const GviaError&) {
+    QFile::remove(archive);
+    throw;
+  }
+  return {BackupOutcome::Done, archive};
+}
+
+}  // namespace gvia

@@ -1,0 +1,41 @@
+#include "core/files/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+bool IsFileExist(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() && info.isFile();
+}
+
+QString GetParentPath(const QString& path) {
+  const qsizetype at = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return at < 0 ? QString() : path.left(at);
+}
+
+bool MakeFolderPath(const QString& path) {
+  if (path.isEmpty()) return false;
+  return QDir().mkpath(path);
+}
+
+void DeletePdfFiles(const QString& folder) {
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) return;
+  QStringList failed;
+  const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden);
+  for (const QString& name : pdfs) {
+    QFile file(dir.filePath(name));
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (!file.remove()) failed << name;
+  }
+  if (!failed.isEmpty())
+    throw GviaError(err::General,
+                    QStringLiteral("לא ניתן למחוק את הקבצים: %1").arg(failed.join(QStringLiteral(", "))));
+}
+
+}  // namespace gvia

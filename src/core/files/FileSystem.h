@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace gvia {
+
+// Whether a file (not a folder) exists at the path.
+bool IsFileExist(const QString& path);
+
+// The folder part of a file path: everything before its last separator ("/" or "\");
+// "C:\Docs\a.pdf" gives "C:\Docs", "/data/a.pdf" gives "/data". A path without a separator
+// has no folder part and gives the empty text.
+QString GetParentPath(const QString& path);
+
+// Creates the folder and every missing level above it. Levels that exist pass silently;
+// returns whether the whole path exists afterwards.
+bool MakeFolderPath(const QString& path);
+
+// Deletes the working PDF files (*.pdf in any letter case) of the folder, read-only ones
+// included. Every file is tried; the ones that could not be deleted (held open by a viewer)
+// stay, and a GviaError names them.
+void DeletePdfFiles(const QString& folder);
+
+}  // namespace gvia

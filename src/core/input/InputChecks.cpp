@@ -1,0 +1,115 @@
+#include "core/input/InputChecks.h"
+
+#include <cmath>
+
+#include "core/context/AppContext.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+namespace {
+
+// Refusals in the critical style, right aligned and right to left.
+constexpr int kRefusalStyle = 0x180010;
+
+FieldCheck refused(const QString& text, const QString& prompt, const QString& title,
+                   int style = kRefusalStyle) {
+  return FieldCheck{false, text, InputRefusal{prompt, style, title}};
+}
+
+}  // namespace
+
+KeyMove keyMoveFor(int keyCode) {
+  switch (keyCode) {
+    case key::Enter:
+    case key::Down:
+      return KeyMove::Next;
+    case key::Up:
+      return KeyMove::Previous;
+    default:
+      return KeyMove::None;
+  }
+}
+
+FieldCheck CheckDateField(const QString& text) {
+  if (leadingValue(text) == 0.0) return FieldCheck{false, text, std::nullopt};
+  if (const std::optional<QDate> date = dateFromText(text))
+    return FieldCheck{true, date->toString(QStringLiteral("dd/MM/yyyy")), std::nullopt};
+  return refused(text, QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), QStringLiteral("תאריך שגוי"));
+}
+
+FieldCheck CheckDateValue(const QString& text) {
+  if (dateFromText(text)) return FieldCheck{true, text, std::nullopt};
+  return refused(text, QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב."), QString(), 0);
+}
+
+FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals) {
+  const std::optional<double> value = numericValue(text);
+  if (!value)
+    return refused(text, QStringLiteral("הכנסת ערך סכום לא חוקי ! נסה שוב."),
+                   QStringLiteral("בדיקת הקלדת ערך מספר"));
+  const QString written =
+      formatTwoDecimals ? formatNumber(*value, QStringLiteral("0.00")) : shortestNumberText(std::abs(*value));
+  return FieldCheck{true, written, std::nullopt};
+}
+
+FieldCheck CheckNumberField(const QString& text, const QString& pattern) {
+  if (text.isEmpty()) return FieldCheck{false, formatNumber(0, pattern), std::nullopt};
+  if (const std::optional<double> value = numericValue(text))
+    return FieldCheck{true, formatNumber(*value, pattern), std::nullopt};
+  return refused(text, QStringLiteral("הערך שהכנסת אינו מספר חוקי , נסה שוב!"), QStringLiteral("ערך מספר"));
+}
+
+FieldCheck CheckCodeNotZero(const QString& text, int length) {
+  const QString zeroMask(qMax(length, 0), QLatin1Char('0'));
+  if (text != zeroMask) return FieldCheck{true, text, std::nullopt};
+  return refused(text, QStringLiteral("קוד לא חוקי,נסה שוב"), QStringLiteral("קוד"));
+}
+
+CodeRecordCheck CheckCodeExists(const QString& text, const QString& keyPrefix, const QString& table,
+                                const QString& indexName, const QString& fieldPattern) {
+  if (text == QStringLiteral("000") || text == QStringLiteral("00"))
+    return CodeRecordCheck{refused(text, QStringLiteral("ערך לא חוקי !"), QStringLiteral("קוד")),
+                           std::nullopt};
+  const std::optional<double> value = numericValue(text);
+  const QString keyText = value && !fieldPattern.isEmpty() ? formatNumber(*value, fieldPattern) : text;
+  IndexedTable record = OpenTableIndexed(ctx().paths.MainMdbPath, table, indexName);
+  const bool found = record.seek(QStringLiteral("="), {keyPrefix, keyText});
+  CodeRecordCheck result{FieldCheck{found, text, std::nullopt}, std::nullopt};
+  if (found) result.record.emplace(std::move(record));
+  return result;
+}
+
+QString YearTo4Digits(QString& yearText) {
+  const double year = leadingValue(yearText);
+  if (year >= 0 && year <= 29)
+    yearText = shortestNumberText(year + 2000);
+  else if (year >= 30 && year <= 99)
+    yearText = shortestNumberText(year + 1900);
+  return yearText;
+}
+
+std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
+                                           int maxLength) {
+  if (keyCode != key::KeypadDecimal && keyCode != key::Period) return std::nullopt;
+  const double value = leadingValue(text);
+  const QString formatted = formatNumber(value, pattern);
+  // Leading zeros become blanks; the units digit stays even when it is a zero.
+  int zeros = 0;
+  while (zeros + 1 < formatted.size() && formatted.at(zeros) == QLatin1Char('0') &&
+         formatted.at(zeros + 1).isDigit())
+    ++zeros;
+  AmountEdit edit;
+  if (value == std::trunc(value)) {
+    edit.text = QString(zeros, QLatin1Char(' ')) + shortestNumberText(value) + QStringLiteral(".00");
+  } else {
+    // Decimals already typed are kept, written in the box's pattern.
+    edit.text = QString(zeros, QLatin1Char(' ')) + formatted.mid(zeros);
+  }
+  const int length = maxLength > 0 ? maxLength : int(edit.text.size());
+  edit.selectionStart = qMax(0, length - 2);
+  edit.selectionLength = 2;
+  return edit;
+}
+
+}  // namespace gvia

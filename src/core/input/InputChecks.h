@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/data/IndexedTable.h"
+
+namespace gvia {
+
+// Key codes of the entry fields' key-down handlers.
+namespace key {
+constexpr int Enter = 13, Up = 38, Down = 40, F2 = 113, KeypadDecimal = 110, Period = 190;
+}
+
+// The box a refused value shows; the window then gives the field the focus back with its
+// whole text selected.
+struct InputRefusal {
+  QString prompt;
+  int style = 0;  // message-box style bits; 0 is a plain notice
+  QString title;  // empty: the application's title
+};
+
+// What a check of a field's text decided: whether the value was accepted, the text the
+// field holds afterwards (rewritten in its form), and the refusal to show, if any. A value
+// that is neither accepted nor refused (an empty date box) is left without a message.
+struct FieldCheck {
+  bool accepted = false;
+  QString text;
+  std::optional<InputRefusal> refusal;
+};
+
+// The focus moves on from a field: Enter and the down arrow go to the next field, the up
+// arrow to the previous one; other keys stay.
+enum class KeyMove { None, Next, Previous };
+KeyMove keyMoveFor(int keyCode);
+
+// The date typed in a field: accepted and written "dd/MM/yyyy" when it is a date; silently
+// not accepted when its leading number is 0 (empty box, blank mask, day 00); otherwise refused.
+FieldCheck CheckDateField(const QString& text);
+
+// The same date test for the principal-sum forms: only the refusal, in a plain notice.
+FieldCheck CheckDateValue(const QString& text);
+
+// A sum: with formatTwoDecimals it is written "0.00", otherwise as its absolute value in
+// its shortest form. Not accepted means BadSchom.
+FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals);
+
+// A number written with the pattern; an empty field becomes 0 in the pattern, not accepted
+// and without a message.
+FieldCheck CheckNumberField(const QString& text, const QString& pattern);
+
+// A code field of the given length must not be all zeros.
+FieldCheck CheckCodeNotZero(const QString& text, int length);
+
+// A record numbered by the field under a two-part key (the key prefix, then the field's
+// text written with the field's own pattern), looked up in the table of MainMdbPath by the
+// named index. "00" and "000" are refused without a look-up. When found, record stands on it.
+struct CodeRecordCheck {
+  FieldCheck check;
+  std::optional<IndexedTable> record;
+};
+CodeRecordCheck CheckCodeExists(const QString& text, const QString& keyPrefix, const QString& table,
+                                const QString& indexName, const QString& fieldPattern);
+
+// A two-digit year becomes four digits (0-29: 20xx, 30-99: 19xx); anything else stays.
+// The text is changed in place and returned.
+QString YearTo4Digits(QString& yearText);
+
+// The decimal point typed in a sum box: the value is written in the box's pattern, its
+// leading zeros become blanks, the decimals are ".00" and the last two characters are
+// selected so that the decimals can be typed over. Keys other than the decimal point give
+// nothing.
+struct AmountEdit {
+  QString text;
+  int selectionStart = 0;
+  int selectionLength = 0;
+};
+std::optional<AmountEdit> AmountDecimalKey(int keyCode, const QString& text, const QString& pattern,
+                                           int maxLength);
+
+}  // namespace gvia

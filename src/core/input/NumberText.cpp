@@ -1,0 +1,197 @@
+#include "core/input/NumberText.h"
+
+#include <QRegularExpression>
+
+namespace gvia {
+
+namespace {
+
+// The digits of a non-negative value rounded half away from zero to the given decimals,
+// taken from its 15 significant digits so that 1.005 rounds as it is written.
+void roundedDigits(double value, int decimals, QString& whole, QString& fraction) {
+  const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+XX
+  const int ePos = e.indexOf(QLatin1Char('e'));
+  const QString mantissa = e.left(1) + e.mid(2, ePos - 2);
+  const int pointAt = e.mid(ePos + 1).toInt() + 1;  // digits before the point
+  QString digits;
+  int point = 0;
+  if (pointAt <= 0) {
+    digits = QString(-pointAt, QLatin1Char('0')) + mantissa;
+    point = 0;
+  } else if (pointAt >= mantissa.size()) {
+    digits = mantissa + QString(pointAt - mantissa.size(), QLatin1Char('0'));
+    point = digits.size();
+  } else {
+    digits = mantissa;
+    point = pointAt;
+  }
+  const int keep = point + decimals;
+  QString kept = digits.left(keep);
+  if (kept.size() < keep) kept += QString(keep - kept.size(), QLatin1Char('0'));
+  if (keep < digits.size() && digits.at(keep) >= QLatin1Char('5')) {
+    int i = kept.size() - 1;
+    for (; i >= 0; --i) {
+      if (kept.at(i) == QLatin1Char('9')) {
+        kept[i] = QLatin1Char('0');
+      } else {
+        kept[i] = QChar(kept.at(i).unicode() + 1);
+        break;
+      }
+    }
+    if (i < 0) {
+      kept.prepend(QLatin1Char('1'));
+      ++point;
+    }
+  }
+  whole = kept.left(point);
+  fraction = kept.mid(point);
+  while (whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+}
+
+bool isPlace(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
+
+QString groupThousands(const QString& digits) {
+  QString out;
+  for (int i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += QLatin1Char(',');
+    out += digits.at(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+double leadingValue(const QString& text) {
+  QString compact = text;
+  compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+  const QRegularExpressionMatch m = number.match(compact);
+  return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+std::optional<double> numericValue(const QString& text) {
+  QString t = text.trimmed();
+  bool negative = false;
+  if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+    negative = true;
+    t = t.mid(1, t.size() - 2).trimmed();
+  }
+  static const QChar shekel(0x20AA);
+  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
+  if (t.endsWith(shekel)) t = t.chopped(1).trimmed();
+  if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+    if (negative) return std::nullopt;
+    negative = t.startsWith(QLatin1Char('-'));
+    t = t.mid(1).trimmed();
+  } else if (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+'))) {
+    if (negative) return std::nullopt;
+    negative = t.endsWith(QLatin1Char('-'));
+    t = t.chopped(1).trimmed();
+  }
+  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
+  static const QRegularExpression number(QStringLiteral("^(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?$"));
+  const QRegularExpressionMatch m = number.match(t);
+  if (!m.hasMatch() || !t.contains(QRegularExpression(QStringLiteral("^[\\d,]*\\.?\\d"))))
+    return std::nullopt;
+  t.remove(QLatin1Char(','));
+  bool ok = false;
+  const double value = t.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return negative ? -value : value;
+}
+
+QString shortestNumberText(double value) {
+  if (value == 0.0) return QStringLiteral("0");
+  QString s = QString::number(value, 'g', 15);
+  if (s.contains(QLatin1Char('e'))) {
+    s = QString::number(value, 'f', 15);
+    if (s.contains(QLatin1Char('.'))) {
+      while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+      if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+  }
+  return s;
+}
+
+QString formatNumber(double value, const QString& pattern) {
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  const QString wholePattern = dot < 0 ? pattern : pattern.left(dot);
+  const QString fractionPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
+  int decimals = 0;
+  for (QChar c : fractionPattern) decimals += isPlace(c) ? 1 : 0;
+
+  QString whole, fraction;
+  roundedDigits(std::abs(value), decimals, whole, fraction);
+  const bool negative =
+      value < 0 && (whole.size() > 0 || fraction.count(QLatin1Char('0')) != fraction.size());
+
+  // The whole part: digits fill the places from the right; digits beyond the places go
+  // before the leftmost one; a "0" place with no digit left writes 0.
+  int minDigits = 0, firstPlace = -1, lastPlace = -1;
+  bool grouped = false;
+  for (int i = 0; i < wholePattern.size(); ++i) {
+    const QChar c = wholePattern.at(i);
+    if (c == QLatin1Char('0')) ++minDigits;
+    if (isPlace(c)) {
+      if (firstPlace < 0) firstPlace = i;
+      lastPlace = i;
+    }
+  }
+  for (int i = firstPlace + 1; firstPlace >= 0 && i < lastPlace; ++i)
+    if (wholePattern.at(i) == QLatin1Char(',')) grouped = true;
+  if (whole.size() < minDigits) whole = QString(minDigits - whole.size(), QLatin1Char('0')) + whole;
+
+  QString out;
+  if (firstPlace < 0) {
+    out = wholePattern + whole;
+  } else if (grouped) {
+    out = wholePattern.left(firstPlace) + groupThousands(whole) + wholePattern.mid(lastPlace + 1);
+  } else {
+    int next = whole.size() - 1;
+    for (int i = wholePattern.size() - 1; i >= 0; --i) {
+      const QChar c = wholePattern.at(i);
+      if (!isPlace(c)) {
+        out.prepend(c);
+        continue;
+      }
+      if (next >= 0)
+        out.prepend(whole.at(next--));
+      else if (c == QLatin1Char('0'))
+        out.prepend(QLatin1Char('0'));
+      if (i == firstPlace && next >= 0) out.prepend(whole.left(next + 1));
+    }
+  }
+
+  if (dot >= 0) {
+    // Decimals fill the places from the left; trailing "#" places that hold a zero are dropped.
+    QString tail;
+    int keep = 0;
+    int next = 0;
+    for (QChar c : fractionPattern) {
+      if (!isPlace(c)) {
+        tail += c;
+        keep = tail.size();
+        continue;
+      }
+      const QChar digit = fraction.at(next++);
+      tail += digit;
+      if (c == QLatin1Char('0') || digit != QLatin1Char('0')) keep = tail.size();
+    }
+    out += QLatin1Char('.') + tail.left(keep);
+  }
+  return negative ? QLatin1Char('-') + out : out;
+}
+
+std::optional<QDate> dateFromText(const QString& text) {
+  static const QRegularExpression date(
+      QStringLiteral("^\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{4}|\\d{2})\\s*$"));
+  const QRegularExpressionMatch m = date.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  int year = m.captured(3).toInt();
+  if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
+  const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
+}  // namespace gvia

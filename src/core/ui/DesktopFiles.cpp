@@ -1,0 +1,91 @@
+#include "core/ui/DesktopFiles.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "core/export/ExcelExport.h"
+#include "core/files/Backup.h"
+#include "core/files/FileSystem.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+namespace {
+
+// The busy pointer for the life of the scope.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void openWithDesktop(const QString& path) {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    throw GviaError(err::General, QStringLiteral("לא ניתן לפתוח את %1").arg(path));
+}
+
+}  // namespace
+
+void ShellOpenFile(const QString& path) {
+  if (!IsFileExist(path)) {
+    StageAndShowMsg(QStringLiteral("קובץ לא קיים!"), 1572880, QStringLiteral("פתיחה"));
+    return;
+  }
+  runReported([&] { openWithDesktop(path); });
+}
+
+void OpenFolderInExplorer(const QString& folder) {
+  runReported([&] { openWithDesktop(folder); });
+}
+
+void ArjBackup(const QString& dbPath) {
+  const QString title = QStringLiteral("גיבוי נתונים");
+  BackupOutcome outcome;
+  const bool ran = runReported([&] {
+    BusyCursor busy;
+    outcome = MakeBackupArchive(dbPath);
+  });
+  if (!ran) return;
+  switch (outcome.kind) {
+    case BackupOutcome::Done:
+      MsgRtl(QStringLiteral("בוצע גיבוי לנתונים בשם: ") + outcome.archivePath, title, msg::Information);
+      break;
+    case BackupOutcome::AlreadyExists:
+      MsgRtl(QStringLiteral("גיבוי קיים כבר בשם: ") + outcome.archivePath, title, msg::Information);
+      break;
+    case BackupOutcome::NoArchiver:
+      MsgRtl(QStringLiteral("תוכנת הדחיסה arj לא נמצאה במחשב. נא להתקין את החבילה arj !"),
+             QStringLiteral("תוכנת דחיסה"), msg::Critical);
+      break;
+    case BackupOutcome::NoDatabase:
+      break;
+  }
+}
+
+int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql, const QVariantList& params) {
+  int next = firstRow;
+  runReported([&] {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Excel");
+    if (!MakeFolderPath(folder))
+      throw GviaError(err::General, QStringLiteral("לא ניתן ליצור את התיקייה %1").arg(folder));
+    const QString path = folder + QStringLiteral("/") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                         QStringLiteral(".xlsx");
+    {
+      BusyCursor busy;
+      next = WriteQueryToExcelFile(path, firstRow, dbPath, sql, params);
+    }
+    openWithDesktop(path);
+  });
+  return next;
+}
+
+}  // namespace gvia

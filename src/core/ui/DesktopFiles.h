@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace gvia {
+
+// Opens a file with the desktop's program for its kind; a missing file shows
+// "קובץ לא קיים!" and opens nothing.
+void ShellOpenFile(const QString& path);
+
+// Shows a folder in the desktop's file manager. The program does not wait.
+void OpenFolderInExplorer(const QString& folder);
+
+// Backs a database up into its Backup folder (MakeBackupArchive) with the busy pointer, and
+// tells the user what came of it. A failure is reported and never ends the program.
+void ArjBackup(const QString& dbPath);
+
+// Writes the rows of a grid's query into a new workbook in the workstation's Excel folder
+// and opens it with the desktop's spreadsheet program. Returns the row after the last one
+// written.
+int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql,
+                       const QVariantList& params = {});
+
+}  // namespace gvia

@@ -1,0 +1,97 @@
+#include "core/ui/FieldChecks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/context/AppContext.h"
+#include "core/input/InputChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+
+namespace gvia {
+
+namespace {
+
+QString boxText(QLineEdit* box) { return box->displayText(); }
+
+void writeText(QLineEdit* box, const QString& text) {
+  if (text == boxText(box)) return;
+  if (auto* masked = qobject_cast<MaskEdBox*>(box))
+    masked->setBoxText(text);
+  else
+    box->setText(text);
+}
+
+// Writes the checked text back, shows the refusal and sends the focus back.
+bool apply(QLineEdit* box, const FieldCheck& check) {
+  writeText(box, check.text);
+  if (check.refusal) {
+    const InputRefusal& r = *check.refusal;
+    if (r.style & msg::Rtl)
+      StageAndShowMsg(r.prompt, r.style, r.title);
+    else
+      MsgBox(r.prompt, r.style, r.title);
+    FocusBackSelected(box);
+  }
+  return check.accepted;
+}
+
+void colourLabel(QLabel* label, const QColor& colour) {
+  if (!label) return;
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+}  // namespace
+
+void FocusBackSelected(QLineEdit* box) {
+  QTimer::singleShot(0, box, [b = QPointer<QLineEdit>(box)] {
+    if (!b) return;
+    b->setFocus(Qt::OtherFocusReason);
+    SelectAllText(b);
+  });
+}
+
+bool CheckDateField(QLineEdit* box) { return apply(box, CheckDateField(boxText(box))); }
+
+void CheckDateValue(QLineEdit* box) { apply(box, CheckDateValue(boxText(box))); }
+
+void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {
+  ctx().input.BadSchom = !apply(box, CheckSumField(boxText(box), formatTwoDecimals));
+}
+
+bool CheckNumberField(QLineEdit* box, const QString& pattern) {
+  return apply(box, CheckNumberField(boxText(box), pattern));
+}
+
+bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel) {
+  const int length = box->maxLength() < 32767 ? box->maxLength() : int(boxText(box).size());
+  const bool accepted = apply(box, CheckCodeNotZero(boxText(box), length));
+  colourLabel(nameLabel, accepted ? QColor(Qt::black) : QColor(Qt::red));
+  return accepted;
+}
+
+bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& table, const QString& indexName,
+                     std::optional<IndexedTable>* record) {
+  const auto* masked = qobject_cast<MaskEdBox*>(box);
+  CodeRecordCheck result =
+      CheckCodeExists(boxText(box), keyPrefix, table, indexName, masked ? masked->format() : QString());
+  const bool found = apply(box, result.check);
+  if (record) *record = std::move(result.record);
+  return found;
+}
+
+bool AmountDecimalKey(int keyCode, MaskEdBox* box) {
+  const int length = box->mask().isEmpty() ? box->maxLength() : int(box->mask().size());
+  const std::optional<AmountEdit> edit = AmountDecimalKey(keyCode, box->boxText(), box->format(), length);
+  if (!edit) return false;
+  box->setBoxText(edit->text);
+  box->setSelection(edit->selectionStart, edit->selectionLength);
+  return true;
+}
+
+}  // namespace gvia

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/data/IndexedTable.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// The input checks on a form's field: the field's text is checked (core/input), rewritten
+// in its form when accepted, and when refused the message is shown and the field gets the
+// focus back with its whole text selected. The forms call them from their gotFocus and
+// lostFocus handlers (FieldNavigation).
+
+bool CheckDateField(QLineEdit* box);
+void CheckDateValue(QLineEdit* box);
+// Sets BadSchom: true when the sum was refused.
+void CheckSumField(QLineEdit* box, bool formatTwoDecimals);
+bool CheckNumberField(QLineEdit* box, const QString& pattern);
+// Colours the name label black for an accepted code and red for a refused one.
+bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);
+// Looks the field's record up (the field's text in a masked box's own format); when found
+// and asked for, record stands on it for the form to load.
+bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& table, const QString& indexName,
+                     std::optional<IndexedTable>* record = nullptr);
+
+// The decimal point in a sum box (see the engine's AmountDecimalKey); true when the key was
+// taken.
+bool AmountDecimalKey(int keyCode, MaskEdBox* box);
+
+// Gives the field the focus back with its whole text selected, once the focus change under
+// way (if any) is over.
+void FocusBackSelected(QLineEdit* box);
+
+}  // namespace gvia

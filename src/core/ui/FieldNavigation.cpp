@@ -1,0 +1,127 @@
+#include "core/ui/FieldNavigation.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/MaskEdBox.h"
+
+namespace gvia {
+
+namespace {
+
+void paint(QWidget* field, const QColor& colour) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, colour);
+  field->setPalette(palette);
+}
+
+bool isWindowSwitch(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+void moveFocus(int keyCode, bool select) {
+  const KeyMove move = keyMoveFor(keyCode);
+  QWidget* from = QApplication::focusWidget();
+  if (move == KeyMove::None || !from) return;
+  // Sent as Tab and Shift+Tab, so the focus follows the form's tab order.
+  QKeyEvent tab(QEvent::KeyPress, move == KeyMove::Next ? Qt::Key_Tab : Qt::Key_Backtab,
+                move == KeyMove::Next ? Qt::NoModifier : Qt::ShiftModifier);
+  QCoreApplication::sendEvent(from, &tab);
+  if (!select) return;
+  if (auto* to = qobject_cast<QLineEdit*>(QApplication::focusWidget())) SelectAllText(to);
+}
+
+}  // namespace
+
+FieldNavigation* FieldNavigation::Install(QWidget* form) {
+  auto* navigation = new FieldNavigation(form);
+  for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+    QWidget* parent = field->parentWidget();
+    if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
+    navigation->add(field);
+  }
+  return navigation;
+}
+
+void FieldNavigation::add(QLineEdit* field) {
+  field->installEventFilter(this);
+  paint(field, field->hasFocus() ? kFocusColour : kLeftColour);
+}
+
+bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (!field) return false;
+  auto* box = qobject_cast<MaskEdBox*>(field);
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      paint(field, kFocusColour);
+      if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
+      if (box) {
+        LoadKeyboardLayout(kEnglishLayout);
+        box->enterFormat();
+      }
+      // Selected once the line edit has placed its cursor for the click or key that came in.
+      QTimer::singleShot(0, field, [f = QPointer<QLineEdit>(field)] {
+        if (f && f->hasFocus()) SelectAllText(f);
+      });
+      emit gotFocus(field);
+      return false;
+    }
+    case QEvent::FocusOut: {
+      if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
+      paint(field, kLeftColour);
+      if (box) box->leaveFormat();
+      emit lostFocus(field);
+      return false;
+    }
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const int code = keyCodeOf(key->key(), key->modifiers());
+      if (box && box->amountDecimalKey() && AmountDecimalKey(code, box)) return true;
+      if (keyMoveFor(code) == KeyMove::None || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+      NextFieldByKey(code);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return key::Enter;
+    case Qt::Key_Up:
+      return key::Up;
+    case Qt::Key_Down:
+      return key::Down;
+    case Qt::Key_F2:
+      return key::F2;
+    case Qt::Key_Period:
+      return (modifiers & Qt::KeypadModifier) ? key::KeypadDecimal : key::Period;
+    default:
+      return qtKey;
+  }
+}
+
+void NextFieldByKey(int keyCode) { moveFocus(keyCode, true); }
+
+void NextFieldByKeyNoSelect(int keyCode) { moveFocus(keyCode, false); }
+
+void SelectAllText(QLineEdit* box) {
+  if (!box) return;
+  box->setSelection(0, int(box->displayText().size()));
+}
+
+}  // namespace gvia

@@ -1,0 +1,61 @@
+#include "core/ui/MaskEdBox.h"
+
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {}
+
+void MaskEdBox::setMask(const QString& mask) {
+  mask_ = mask;
+  if (mask.isEmpty()) {
+    setInputMask(QString());
+    return;
+  }
+  // "0" takes a digit that may be left blank; every other character is escaped as a literal.
+  QString qtMask;
+  for (QChar c : mask) {
+    if (c == QLatin1Char('#'))
+      qtMask += QLatin1Char('0');
+    else
+      qtMask += QLatin1Char('\\') + c;
+  }
+  setInputMask(qtMask + QStringLiteral("; "));
+}
+
+void MaskEdBox::setFormat(const QString& format) { format_ = format; }
+
+bool MaskEdBox::isNumberFormat() const {
+  return !format_.isEmpty() && !format_.contains(QLatin1Char('d')) && !format_.contains(QLatin1Char('y'));
+}
+
+void MaskEdBox::setBoxText(const QString& text) {
+  QString written = text;
+  if (!mask_.isEmpty() && written.size() < mask_.size())
+    written = QString(mask_.size() - written.size(), QLatin1Char(' ')) + written;
+  setText(written);
+}
+
+void MaskEdBox::writeInFormat(bool onlyWhenNumeric) {
+  if (format_.isEmpty()) return;
+  const QString text = boxText();
+  if (isNumberFormat()) {
+    const QString digits = text.trimmed();
+    if (onlyWhenNumeric && !digits.isEmpty() && !isNumericText(digits)) return;
+    const QString written = formatNumber(leadingValue(text), format_);
+    if (written != text) setBoxText(written);
+    return;
+  }
+  if (const std::optional<QDate> date = dateFromText(text)) {
+    const QString written = date->toString(format_);
+    if (written != text) setBoxText(written);
+  }
+}
+
+void MaskEdBox::enterFormat() {
+  if (formatOnFocus_) writeInFormat(false);
+}
+
+void MaskEdBox::leaveFormat() { writeInFormat(true); }
+
+}  // namespace gvia

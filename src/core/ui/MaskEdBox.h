@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+namespace gvia {
+
+// The masked entry box of the forms: a line edit whose mask takes digits only ("#" a digit,
+// any other character stands where it is), with a blank as the prompt character, and a
+// display format: a number pattern ("000000", "#,##0.00") or the date form "dd/MM/yyyy".
+// Entering the box writes its value in its format (so a code box shows its zeros), and so
+// does leaving it; the form's field navigation calls both (FieldNavigation).
+class MaskEdBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit MaskEdBox(QWidget* parent = nullptr);
+
+  void setMask(const QString& mask);
+  const QString& mask() const { return mask_; }
+  void setFormat(const QString& format);
+  const QString& format() const { return format_; }
+
+  // Whether entering the box rewrites its value in its format (the percentage box does not).
+  void setFormatOnFocus(bool on) { formatOnFocus_ = on; }
+  // Whether the decimal point key writes the sum with ".00" and selects the decimals.
+  void setAmountDecimalKey(bool on) { amountDecimalKey_ = on; }
+  bool amountDecimalKey() const { return amountDecimalKey_; }
+
+  // The box's text with blanks in the places not typed, as the checks read it.
+  QString boxText() const { return displayText(); }
+  // Writes a text into the box; a shorter text is right-aligned in a masked box.
+  void setBoxText(const QString& text);
+
+  void enterFormat();
+  void leaveFormat();
+
+ private:
+  bool isNumberFormat() const;
+  void writeInFormat(bool onlyWhenNumeric);
+
+  QString mask_;
+  QString format_;
+  bool formatOnFocus_ = true;
+  bool amountDecimalKey_ = false;
+};
+
+}  // namespace gvia

@@ -1,0 +1,213 @@
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/files/Backup.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+namespace {
+
+using namespace std::chrono_literals;
+
+void touch(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+}
+
+TEST(FileSystem, ParentPaths) {
+  struct Case {
+    const char* path;
+    const char* parent;
+  } cases[] = {{"C:\\Docs\\a.pdf", "C:\\Docs"},
+               {"C:\\a.pdf", "C:"},
+               {"/data/Main/Main.db", "/data/Main"},
+               {"a.pdf", ""},
+               {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetParentPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.parent));
+  }
+  // A path longer than 255 characters keeps its whole folder.
+  const QString deep = QString(300, QLatin1Char('a')) + QStringLiteral("/b.pdf");
+  EXPECT_EQ(GetParentPath(deep), QString(300, QLatin1Char('a')));
+}
+
+class FilesTest : public test::TempDirTest {};
+
+TEST_F(FilesTest, FoldersAndWorkingPdfs) {
+  const QString nested = path(QStringLiteral("א ב/C/D"));
+  EXPECT_TRUE(MakeFolderPath(nested));
+  EXPECT_TRUE(QDir(nested).exists());
+  EXPECT_TRUE(MakeFolderPath(nested));  // an existing path changes nothing
+
+  EXPECT_NO_THROW(DeletePdfFiles(path(QStringLiteral("none"))));
+  touch(path(QStringLiteral("a.pdf")));
+  touch(path(QStringLiteral("B.PDF")));
+  touch(path(QStringLiteral("keep.txt")));
+  QFile::setPermissions(path(QStringLiteral("a.pdf")), QFileDevice::ReadOwner);
+  EXPECT_TRUE(IsFileExist(path(QStringLiteral("a.pdf"))));
+  EXPECT_FALSE(IsFileExist(dir().path()));
+  DeletePdfFiles(dir().path());
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.pdf"))));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("B.PDF"))));
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("keep.txt"))));
+}
+
+TEST(Processes, WaitKeepsTheEventLoopRunningAndEndsWithTheProgram) {
+  QProcess process;
+  process.start(QStringLiteral("sleep"), {QStringLiteral("0.3")});
+  ASSERT_TRUE(process.waitForStarted());
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(20);
+  QElapsedTimer clock;
+  clock.start();
+  WaitProcessEnd(process, 10s);
+  EXPECT_EQ(process.state(), QProcess::NotRunning);
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_GE(ticks, 5);  // timers (and so painting) ran while waiting
+
+  clock.restart();
+  WaitProcessEnd(process, 10s);  // already ended: back at once
+  EXPECT_LT(clock.elapsed(), 50);
+}
+
+TEST(Processes, TheLimitStopsTheProgramWithAClearMessage) {
+  QProcess process;
+  process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+  ASSERT_TRUE(process.waitForStarted());
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    WaitProcessEnd(process, 300ms);
+    FAIL() << "the limit passed without an error";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.description(), QStringLiteral("התוכנית sleep לא הסתיימה בתוך 1 שניות ולכן הופסקה."));
+  }
+  EXPECT_EQ(process.state(), QProcess::NotRunning);
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(Processes, ArgumentsTravelApartWithoutAShell) {
+  const ProgramRun run =
+      RunProgram(QStringLiteral("printf"),
+                 {QStringLiteral("[%s]"), QStringLiteral("a b; rm -rf x"), QStringLiteral("קובץ $HOME")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, QStringLiteral("[a b; rm -rf x][קובץ $HOME]"));
+  EXPECT_THROW(RunProgram(QStringLiteral("no-such-program-here"), {}), GviaError);
+}
+
+TEST(Backup, ArchiveNames) {
+  struct Case {
+    const char* name;
+    const char* db;
+    QDateTime at;
+    const char* archive;
+  } cases[] = {
+      {"afternoon", "/D/Data/Main/Main.db", QDateTime(QDate(2014, 5, 15), QTime(14, 32)),
+       "/D/Data/Main/Backup/Main_20140515-1432.arj"},
+      {"morning keeps its zero", "/D/Data/Kont/Kont.db", QDateTime(QDate(2014, 5, 15), QTime(9, 5)),
+       "/D/Data/Kont/Backup/Kont_20140515-0905.arj"},
+      {"24-hour clock", "/D/Data/Main/Main.db", QDateTime(QDate(2014, 12, 31), QTime(23, 59)),
+       "/D/Data/Main/Backup/Main_20141231-2359.arj"},
+      {"base up to the first dot", "/D/x/KONT_TV.old.db", QDateTime(QDate(2014, 1, 2), QTime(0, 0)),
+       "/D/x/Backup/KONT_TV_20140102-0000.arj"},
+      {"name without a dot", "/D/x/DATA", QDateTime(QDate(2014, 1, 2), QTime(0, 1)),
+       "/D/x/Backup/DATA_20140102-0001.arj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BackupArchiveName(QString::fromUtf8(c.db), c.at), QString::fromUtf8(c.archive));
+  }
+}
+
+class BackupTest : public test::TempDirTest {};
+
+// A second connection keeps writing pairs of rows while the backup runs; the restored copy
+// must be whole and hold only complete pairs.
+TEST_F(BackupTest, ArchiveRestoresAConsistentSnapshotWhileAnotherConnectionWrites) {
+  const QString folder = path(QStringLiteral("נתונים משרד/Main"));
+  ASSERT_TRUE(MakeFolderPath(folder));
+  const QString db = folder + QStringLiteral("/Main.db");
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER, PAD TEXT)")});
+  {
+    const Database d = Database::open(db);
+    Transaction t(d);
+    for (int i = 0; i < 2000; ++i)
+      d.exec(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {i / 2, QString(200, QLatin1Char('x'))});
+    t.commit();
+  }
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> written{0};
+  std::thread writer([&] {
+    sqlite3* h = nullptr;
+    if (sqlite3_open(db.toUtf8().constData(), &h) != SQLITE_OK) return;
+    sqlite3_busy_timeout(h, 5000);
+    for (int i = 1000; !stop; ++i) {
+      const QByteArray sql =
+          QStringLiteral("BEGIN; INSERT INTO T VALUES (%1,'y'); INSERT INTO T VALUES (%1,'y'); COMMIT;")
+              .arg(i)
+              .toUtf8();
+      if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        ++written;
+      else
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(h);
+  });
+  while (written < 5) std::this_thread::sleep_for(1ms);
+  const QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  BackupOutcome outcome;
+  try {
+    outcome = MakeBackupArchive(db, at);
+  } catch (...) {
+    stop = true;
+    writer.join();
+    throw;
+  }
+  stop = true;
+  writer.join();
+  ASSERT_EQ(outcome.kind, BackupOutcome::Done);
+  EXPECT_EQ(outcome.archivePath, folder + QStringLiteral("/Backup/Main_20140515-1432.arj"));
+  EXPECT_TRUE(IsFileExist(folder + QStringLiteral("/Backup/Main.db")));  // the plain copy stays
+
+  const QString restoreDir = path(QStringLiteral("שחזור"));
+  ASSERT_TRUE(MakeFolderPath(restoreDir));
+  const ProgramRun extract = RunProgram(
+      QStringLiteral("arj"),
+      {QStringLiteral("e"), outcome.archivePath, restoreDir + QLatin1Char('/'), QStringLiteral("-y")});
+  ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
+  const Database restored = Database::open(restoreDir + QStringLiteral("/Main.db"));
+  EXPECT_EQ(restored.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  EXPECT_GE(restored.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2000);
+  EXPECT_EQ(
+      restored
+          .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT N FROM T GROUP BY N HAVING COUNT(*) <> 2)"))
+          .toInt(),
+      0);
+
+  // A second backup in the same minute refreshes the copy and reports the archive is there.
+  Database::open(db).exec(QStringLiteral("INSERT INTO T VALUES (-1, 'late')"));
+  const BackupOutcome again = MakeBackupArchive(db, at);
+  EXPECT_EQ(again.kind, BackupOutcome::AlreadyExists);
+  const Database copy = Database::open(folder + QStringLiteral("/Backup/Main.db"));
+  EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE N = -1")).toInt(), 1);
+
+  EXPECT_EQ(MakeBackupArchive(path(QStringLiteral("missing.db")), at).kind, BackupOutcome::NoDatabase);
+}
+
+}  // namespace
+}  // namespace gvia

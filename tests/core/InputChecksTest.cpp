@@ -1,0 +1,198 @@
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/input/InputChecks.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+namespace {
+
+TEST(NumberText, PatternsWriteNumbersAsTheFieldsShowThem) {
+  struct Case {
+    const char* name;
+    double value;
+    const char* pattern;
+    const char* expected;
+  } cases[] = {
+      {"two decimals", 12.5, "0.00", "12.50"},
+      {"half rounds away from zero as written", 1.005, "0.00", "1.01"},
+      {"negative half rounds away from zero", -2.345, "0.00", "-2.35"},
+      {"thousands", 1234567.891, "#,##0.00", "1,234,567.89"},
+      {"thousands, small value", 5, "#,##0.00", "5.00"},
+      {"zero in thousands pattern", 0, "#,##0.00", "0.00"},
+      {"zero padding", 12, "000000", "000012"},
+      {"zero padding, two digits", 0, "00", "00"},
+      {"rounded to whole", 2.5, "000", "003"},
+      {"nine digits and decimals", 123, "000000000.00", "000000123.00"},
+      {"literal inside digits", 123456, "0000/00", "1234/56"},
+      {"literal, short value", 12, "0000/00", "0000/12"},
+      {"more digits than places", 1234567, "00", "1234567"},
+      {"optional decimals trimmed", 1.5, "##0.##", "1.5"},
+      {"optional decimals, inner zero kept", 1.05, "##0.##", "1.05"},
+      {"carry into a new digit", 9.999, "0.00", "10.00"},
+      {"tiny value", 0.004, "0.00", "0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected));
+  }
+}
+
+TEST(NumberText, NumericTextsAndLeadingValues) {
+  struct Case {
+    const char* text;
+    bool numeric;
+    double value;    // when numeric
+    double leading;  // the number the text begins with
+  } cases[] = {
+      {"", false, 0, 0},
+      {"  12.5 ", true, 12.5, 12.5},
+      {"-12.5", true, -12.5, -12.5},
+      {"12.5-", true, -12.5, 12.5},
+      {"(7)", true, -7, 0},
+      {"1,234.5", true, 1234.5, 1},
+      {"1e3", true, 1000, 1000},
+      {"12abc", false, 0, 12},
+      {"abc", false, 0, 0},
+      {".", false, 0, 0},
+      {"1.2.3", false, 0, 1.2},
+      {"01/05/2014", false, 0, 1},
+      {"  /  /    ", false, 0, 0},
+      {"1 2 3", false, 0, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<double> v = numericValue(QString::fromUtf8(c.text));
+    EXPECT_EQ(v.has_value(), c.numeric);
+    if (v) {
+      EXPECT_EQ(*v, c.value);
+    }
+    EXPECT_EQ(leadingValue(QString::fromUtf8(c.text)), c.leading);
+  }
+  EXPECT_EQ(shortestNumberText(12.5), QStringLiteral("12.5"));
+  EXPECT_EQ(shortestNumberText(0.1 + 0.2), QStringLiteral("0.3"));
+  EXPECT_EQ(shortestNumberText(2014), QStringLiteral("2014"));
+}
+
+TEST(InputChecks, DatesSumsNumbersAndCodes) {
+  const QString kDateBad = QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!");
+  const QString kSumBad = QStringLiteral("הכנסת ערך סכום לא חוקי ! נסה שוב.");
+  const QString kNumberBad = QStringLiteral("הערך שהכנסת אינו מספר חוקי , נסה שוב!");
+  const QString kCodeBad = QStringLiteral("קוד לא חוקי,נסה שוב");
+  struct Case {
+    const char* name;
+    FieldCheck check;
+    bool accepted;
+    QString text;
+    QString refusal;  // empty: no message
+    int style;
+  } cases[] = {
+      {"empty masked date is silent", CheckDateField(QStringLiteral("  /  /    ")), false, "  /  /    ", "",
+       0},
+      {"day 00 is silent", CheckDateField(QStringLiteral("00/05/2014")), false, "00/05/2014", "", 0},
+      {"31 February is refused", CheckDateField(QStringLiteral("31/02/2014")), false, "31/02/2014", kDateBad,
+       0x180010},
+      {"short date is padded", CheckDateField(QStringLiteral("1/5/2014")), true, "01/05/2014", "", 0},
+      {"two-digit year", CheckDateField(QStringLiteral("15/05/14")), true, "15/05/2014", "", 0},
+      {"letters are refused", CheckDateField(QStringLiteral("12/ab/2014")), false, "12/ab/2014", kDateBad,
+       0x180010},
+      {"date value, plain notice", CheckDateValue(QStringLiteral("32/01/2014")), false, "32/01/2014",
+       QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב."), 0},
+      {"date value accepted as typed", CheckDateValue(QStringLiteral("1/1/2014")), true, "1/1/2014", "", 0},
+      {"empty sum is refused", CheckSumField(QString(), false), false, "", kSumBad, 0x180010},
+      {"sum without format is absolute", CheckSumField(QStringLiteral("-12.5"), false), true, "12.5", "", 0},
+      {"sum with format", CheckSumField(QStringLiteral("1234.5"), true), true, "1234.50", "", 0},
+      {"empty number is 0 in the pattern", CheckNumberField(QString(), QStringLiteral("00")), false, "00", "",
+       0},
+      {"number in pattern", CheckNumberField(QStringLiteral("7"), QStringLiteral("000")), true, "007", "", 0},
+      {"not a number", CheckNumberField(QStringLiteral("7x"), QStringLiteral("000")), false, "7x", kNumberBad,
+       0x180010},
+      {"all-zero code refused", CheckCodeNotZero(QStringLiteral("000000"), 6), false, "000000", kCodeBad,
+       0x180010},
+      {"code 000001 accepted", CheckCodeNotZero(QStringLiteral("000001"), 6), true, "000001", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.check.accepted, c.accepted);
+    EXPECT_EQ(c.check.text, c.text);
+    EXPECT_EQ(c.check.refusal.has_value(), !c.refusal.isEmpty());
+    if (c.check.refusal) {
+      EXPECT_EQ(c.check.refusal->prompt, c.refusal);
+      EXPECT_EQ(c.check.refusal->style, c.style);
+    }
+  }
+}
+
+TEST(InputChecks, YearsAndTheDecimalKey) {
+  struct YearCase {
+    const char* in;
+    const char* out;
+  } years[] = {{"14", "2014"}, {"0", "2000"},    {"29", "2029"}, {"30", "1930"}, {"45", "1945"},
+               {"99", "1999"}, {"2014", "2014"}, {"100", "100"}, {"-5", "-5"},   {"29.5", "29.5"}};
+  for (const YearCase& c : years) {
+    SCOPED_TRACE(c.in);
+    QString text = QString::fromUtf8(c.in);
+    EXPECT_EQ(YearTo4Digits(text), QString::fromUtf8(c.out));
+    EXPECT_EQ(text, QString::fromUtf8(c.out));
+  }
+
+  const QString pattern = QStringLiteral("000000000.00");
+  EXPECT_FALSE(AmountDecimalKey(key::Enter, QStringLiteral("123"), pattern, 12).has_value());
+  struct AmountCase {
+    const char* name;
+    int key;
+    const char* in;
+    const char* out;
+  } amounts[] = {
+      {"keypad point", key::KeypadDecimal, "123", "      123.00"},
+      {"period key", key::Period, "      123   ", "      123.00"},
+      {"zero keeps its units digit", key::Period, "", "        0.00"},
+      {"typed decimals are kept", key::Period, "12.5", "       12.50"},
+  };
+  for (const AmountCase& c : amounts) {
+    SCOPED_TRACE(c.name);
+    const std::optional<AmountEdit> edit = AmountDecimalKey(c.key, QString::fromUtf8(c.in), pattern, 12);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->text, QString::fromUtf8(c.out));
+    EXPECT_EQ(edit->selectionStart, 10);
+    EXPECT_EQ(edit->selectionLength, 2);
+  }
+  EXPECT_EQ(keyMoveFor(key::Enter), KeyMove::Next);
+  EXPECT_EQ(keyMoveFor(key::Down), KeyMove::Next);
+  EXPECT_EQ(keyMoveFor(key::Up), KeyMove::Previous);
+  EXPECT_EQ(keyMoveFor(37), KeyMove::None);
+}
+
+class CodeExistsTest : public test::TempDirTest {};
+
+TEST_F(CodeExistsTest, FindsThePartyWithinTheFile) {
+  context().paths.SetDataPaths(dir().path() + QLatin1Char('/'));
+  QDir().mkpath(dir().path() + QStringLiteral("/Main"));
+  test::makeDatabase(context().paths.MainMdbPath,
+                     {QStringLiteral("CREATE TABLE HIAVIM (TIKNUM TEXT, NUMINTIK TEXT, LNAME TEXT)"),
+                      QStringLiteral("CREATE INDEX TikNum_TikHiav ON HIAVIM (TIKNUM, NUMINTIK)"),
+                      QStringLiteral("INSERT INTO HIAVIM VALUES ('000123', '02', 'כהן')")});
+  CodeRecordCheck found =
+      CheckCodeExists(QStringLiteral("2"), QStringLiteral("000123"), QStringLiteral("HIAVIM"),
+                      QStringLiteral("TikNum_TikHiav"), QStringLiteral("00"));
+  EXPECT_TRUE(found.check.accepted);
+  ASSERT_TRUE(found.record.has_value());
+  EXPECT_EQ(found.record->text(QStringLiteral("LNAME")), QStringLiteral("כהן"));
+
+  CodeRecordCheck missing =
+      CheckCodeExists(QStringLiteral("03"), QStringLiteral("000123"), QStringLiteral("HIAVIM"),
+                      QStringLiteral("TikNum_TikHiav"), QStringLiteral("00"));
+  EXPECT_FALSE(missing.check.accepted);
+  EXPECT_FALSE(missing.check.refusal.has_value());
+  EXPECT_FALSE(missing.record.has_value());
+
+  // "00" is refused before any table is opened: a missing table would throw.
+  CodeRecordCheck zero =
+      CheckCodeExists(QStringLiteral("00"), QStringLiteral("000123"), QStringLiteral("NO_TABLE"),
+                      QStringLiteral("X"), QStringLiteral("00"));
+  ASSERT_TRUE(zero.check.refusal.has_value());
+  EXPECT_EQ(zero.check.refusal->prompt, QStringLiteral("ערך לא חוקי !"));
+  EXPECT_EQ(zero.check.refusal->title, QStringLiteral("קוד"));
+}
+
+}  // namespace
+}  // namespace gvia
