@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -33,10 +34,18 @@ struct Paths {
 // The user's login at this workstation.
 struct Login {
   QString VersionText;
-  QDate WorkDate;      // the working date chosen at login; stands for "today"
-  QString AimdaCode;   // workstation code
-  QString AimdaName;   // workstation name
+  QDate WorkDate;       // the working date chosen at login; stands for "today"
+  QString AimdaNum;     // workstation code, "01" when the office has no workstations
+  QString AimdaNum2;    // always equal to AimdaNum
+  QString AimdaName;    // workstation name
   bool IsAdmin = false;
+  QString ProgPassword;  // the office password as stored (a hash)
+};
+
+// Diary reminders already shown in this run, so a reminder pops up once.
+struct DiaryState {
+  int ShownRemCount = 0;
+  QList<int> ShownRemList;
 };
 
 // Office settings loaded from the office database when the main window opens.
@@ -71,6 +80,12 @@ struct FixRunState {
   int PendingFixCount = 0;
 };
 
+// Addresses of the maker's web site, handed to the browser.
+struct WebAddresses {
+  QString HomePageUrl = QStringLiteral("https://www.gvia.co.il/");
+  QString UpdatePageUrl = QStringLiteral("https://www.gvia.co.il/Files/");
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -82,6 +97,8 @@ class AppContext {
   MsgStaging msg;
   FixRunState fixes;
   InputState input;
+  DiaryState diary;
+  WebAddresses web;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -5,6 +5,8 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "schema/builders/Indexes.h"
+#include "schema/builders/KontTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/FixRunner.h"
 
@@ -32,7 +34,11 @@ void CreateNewOffice() {
   BuildMadadTables(paths.MadadMdbPath);
 
   createDatabaseFile(paths.KontMdbPath);
+  BuildKontTables();
   RunKontFixes(silent);
+
+  for (const auto& failures : {BuildMainIndexes(), BuildKontIndexes()})
+    if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
 }
 
 }  // namespace gvia

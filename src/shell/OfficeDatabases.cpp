@@ -1,0 +1,46 @@
+#include "shell/OfficeDatabases.h"
+
+#include "core/context/AppContext.h"
+#include "schema/builders/LocalTables.h"
+#include "schema/builders/MainTables.h"
+#include "schema/fixes/FixRunner.h"
+#include "schema/fixes/NewOffice.h"
+
+namespace gvia {
+
+void PrepareWorkstationDatabase(FixNotices& notices) {
+  BuildLocalTables();
+  RunLocalFixes(notices);
+}
+
+QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int)>& progress) {
+  auto step = [&](int n) {
+    if (progress) progress(n);
+  };
+  QStringList problems;
+  step(1);
+  for (const TableBuildFailure& failure : BuildMainTables())
+    problems << generalErrorText(failure.number, failure.description);
+  step(2);
+  RunMainFixes(notices);
+  step(3);
+  ctx().office.KontTvUpdated = false;
+  RunKontFixes(notices);
+  step(4);
+  return problems;
+}
+
+void CreateEmptyOffice(const QString& dataRoot) {
+  AppContext& c = ctx();
+  const Paths saved = c.paths;
+  c.paths.SetDataPaths(dataRoot);
+  try {
+    CreateNewOffice();
+  } catch (...) {
+    c.paths = saved;
+    throw;
+  }
+  c.paths = saved;
+}
+
+}  // namespace gvia

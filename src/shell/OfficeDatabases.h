@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace gvia {
+
+class FixNotices;
+
+// The workstation's own database at start-up: every table complete, its numbered fixes run,
+// and the print settings loaded.
+void PrepareWorkstationDatabase(FixNotices& notices);
+
+// The office and communication databases at login: the office tables made complete, then the
+// fixes of the office database and of the communication database, in that order. progress
+// is told each step (1 to 4). Tables that could not be made complete are returned as
+// messages; the passes go on without them.
+QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int step)>& progress = {});
+
+// Makes a data root that holds no databases into a new, empty office.
+void CreateEmptyOffice(const QString& dataRoot);
+
+}  // namespace gvia

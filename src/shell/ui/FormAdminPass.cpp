@@ -1,0 +1,78 @@
+#include "shell/ui/FormAdminPass.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/context/AppContext.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "shell/OfficeSecrets.h"
+#include "shell/Passwords.h"
+
+namespace gvia {
+
+FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormAdminPass"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  auto* label = new QLabel(QStringLiteral("הכנס סיסמה :"), this);
+  label->setObjectName(QStringLiteral("Label1"));
+  textPass_ = new QLineEdit(this);
+  textPass_->setObjectName(QStringLiteral("TextPass"));
+  textPass_->setEchoMode(QLineEdit::Password);
+  auto* ok = new QPushButton(QStringLiteral("אישור"), this);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(textPass_, 0, 1);
+  grid->addWidget(ok, 1, 0);
+  grid->addWidget(cancel, 1, 1);
+  connect(ok, &QPushButton::clicked, this, &FormAdminPass::CmdOkClick);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  applyMode();
+}
+
+void FormAdminPass::applyMode() {
+  setWindowTitle(IsFormAdmin ? QStringLiteral("הכנס סיסמת [מתכנת]") : QStringLiteral("הכנס סיסמת כניסה"));
+}
+
+void FormAdminPass::showEvent(QShowEvent* event) {
+  applyMode();
+  QDialog::showEvent(event);
+}
+
+void FormAdminPass::CmdOkClick() {
+  const QString typed = textPass_->text();
+  bool right = false;
+  const bool ok = runReported([&] {
+    right = isAdminCode(typed, adminCodeHash(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
+    if (!right && !IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
+  });
+  if (!ok) return;
+  if (!right) {
+    StageAndShowMsg(QStringLiteral("סיסמה שגויה! נסה שוב."), msg::Critical | msg::Rtl, QStringLiteral("סיסמה"));
+    textPass_->setFocus();
+    textPass_->selectAll();
+    return;
+  }
+  accept();
+  if (DestForm) {
+    DestForm->show();
+    DestForm->raise();
+    DestForm->activateWindow();
+  }
+}
+
+void FormAdminPass::Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent) {
+  auto* gate = new FormAdminPass(parent);
+  gate->DestForm = destForm;
+  gate->IsFormAdmin = isFormAdmin;
+  gate->exec();
+}
+
+}  // namespace gvia

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLineEdit;
+
+namespace gvia {
+
+// The gate in front of a window only the office or the administrator may open. In the entry
+// mode it takes the office password or the administrator code, in the administrator mode the
+// administrator code only. A right code closes the gate and shows DestForm.
+class FormAdminPass : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FormAdminPass(QWidget* parent = nullptr);
+
+  QPointer<QWidget> DestForm;
+  bool IsFormAdmin = false;
+
+  // Sets the caption by the mode; call after IsFormAdmin is set (showEvent does it too).
+  void applyMode();
+  void CmdOkClick();
+
+  // Opens a new gate modally in front of the window.
+  static void Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* textPass_;
+};
+
+}  // namespace gvia

@@ -1,0 +1,235 @@
+#include "shell/ui/FormSplash.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "shell/Login.h"
+#include "shell/WorkDate.h"
+#include "schema/ui/FixNoticeBoxes.h"
+#include "shell/OfficeDatabases.h"
+#include "shell/ui/MDIFormMain.h"
+#include "shell/ui/ShellRoad.h"
+
+namespace gvia {
+
+namespace {
+QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name = {}) {
+  auto* label = new QLabel(text, parent);
+  if (!name.isEmpty()) label->setObjectName(name);
+  return label;
+}
+}  // namespace
+
+FormSplash::FormSplash(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormSplash"));
+  setWindowTitle(QStringLiteral("גביה"));
+  setLayoutDirection(Qt::RightToLeft);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(makeLabel(QStringLiteral("גירסת תוכנה :"), this), 0, 0);
+  labelVersion_ = makeLabel(ctx().login.VersionText, this, QStringLiteral("LabelVersion"));
+  grid->addWidget(labelVersion_, 0, 1);
+
+  imageUser_ = makeLabel(QString(), this, QStringLiteral("ImageUser"));
+  labelCompany_ = makeLabel(QString(), this, QStringLiteral("LabelCompany"));
+  QFont companyFont = labelCompany_->font();
+  companyFont.setPointSize(companyFont.pointSize() + 6);
+  companyFont.setBold(true);
+  labelCompany_->setFont(companyFont);
+  grid->addWidget(imageUser_, 1, 0);
+  grid->addWidget(labelCompany_, 1, 1);
+
+  labelWait_ = makeLabel(QStringLiteral("נא להמתין לפתיחת מקור הנתונים ..."), this, QStringLiteral("LabelWait"));
+  grid->addWidget(labelWait_, 2, 0, 1, 2);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("ProgressCheck"));
+  progress_->setRange(0, 5);
+  progress_->setVisible(false);
+  grid->addWidget(progress_, 3, 0, 1, 2);
+
+  labelAimda_ = makeLabel(QStringLiteral("עמדה :"), this, QStringLiteral("LabelAimda"));
+  comboAimda_ = new QComboBox(this);
+  comboAimda_->setObjectName(QStringLiteral("ComboAimda"));
+  grid->addWidget(labelAimda_, 4, 0);
+  grid->addWidget(comboAimda_, 4, 1);
+
+  labelDate_ = makeLabel(QStringLiteral("תאריך היום :"), this, QStringLiteral("LabelDate"));
+  maskEdBoxDate_ = new QLineEdit(this);
+  maskEdBoxDate_->setObjectName(QStringLiteral("MaskEdBoxDate"));
+  maskEdBoxDate_->setInputMask(QStringLiteral("99/99/9999; "));
+  maskEdBoxDate_->setLayoutDirection(Qt::LeftToRight);
+  grid->addWidget(labelDate_, 5, 0);
+  grid->addWidget(maskEdBoxDate_, 5, 1);
+
+  labelPass_ = makeLabel(QStringLiteral("סיסמה :"), this, QStringLiteral("LabelPass"));
+  textPassword_ = new QLineEdit(this);
+  textPassword_->setObjectName(QStringLiteral("TextPassword"));
+  textPassword_->setEchoMode(QLineEdit::Password);
+  textPassword_->setMaxLength(5);
+  textPassword_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), textPassword_));
+  grid->addWidget(labelPass_, 6, 0);
+  grid->addWidget(textPassword_, 6, 1);
+
+  toolbarOk_ = new QToolButton(this);
+  toolbarOk_->setObjectName(QStringLiteral("ToolbarOk"));
+  toolbarOk_->setText(QStringLiteral("כניסה"));
+  toolbarExit_ = new QToolButton(this);
+  toolbarExit_->setObjectName(QStringLiteral("ToolbarExit"));
+  toolbarExit_->setText(QStringLiteral("יציאה"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(toolbarOk_);
+  buttons->addWidget(toolbarExit_);
+  grid->addLayout(buttons, 7, 0, 1, 2);
+
+  connect(toolbarOk_, &QToolButton::clicked, this, &FormSplash::EnterProg);
+  connect(toolbarExit_, &QToolButton::clicked, this, [] { EndProgram(); });
+  connect(textPassword_, &QLineEdit::returnPressed, this, &FormSplash::EnterProg);
+  // Escape anywhere in the window ends the program.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [] { EndProgram(); });
+
+  // Load: version, the defaults of the login globals, today's date in the date box.
+  ctx().login.AimdaNum = QStringLiteral("01");
+  ctx().login.AimdaNum2 = QStringLiteral("01");
+  ctx().login.IsAdmin = false;
+  maskEdBoxDate_->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  comboAimda_->setVisible(false);
+  labelAimda_->setVisible(false);
+  showLoginFields(false);
+
+  timerBlink_ = new QTimer(this);
+  timerBlink_->setObjectName(QStringLiteral("TimerBlink"));
+  timerBlink_->setInterval(1000);
+  connect(timerBlink_, &QTimer::timeout, this, [this] { labelWait_->setVisible(!labelWait_->isVisible()); });
+  timerBlink_->start();
+
+  timerWait_ = new QTimer(this);
+  timerWait_->setObjectName(QStringLiteral("TimerWait"));
+  timerWait_->setInterval(1000);
+  timerWait_->setSingleShot(true);
+  connect(timerWait_, &QTimer::timeout, this, &FormSplash::RunDataCheck);
+  timerWait_->start();
+}
+
+void FormSplash::showLoginFields(bool shown) {
+  for (QWidget* w : std::initializer_list<QWidget*>{imageUser_, labelCompany_, labelDate_, maskEdBoxDate_, labelPass_,
+                                                    textPassword_, toolbarOk_, toolbarExit_})
+    w->setVisible(shown);
+}
+
+void FormSplash::RunDataCheck() {
+  timerWait_->stop();
+  if (checkDone_) return;
+  checkDone_ = true;
+  const Paths& paths = ctx().paths;
+  auto missing = [](const QString& path) {
+    // The drive letter of the message names the folder that holds the file here.
+    return QStringLiteral("אין גישה לקובץ ") + path + QStringLiteral(".") + QLatin1Char('\n') +
+           QStringLiteral("יש לבדוק שהעמדה הראשית של התוכנה עובדת ") + QStringLiteral("אחר כל לנסות לכנס לכונן (") +
+           QFileInfo(path).absolutePath() + QStringLiteral(") ב 'מחשב שלי'");
+  };
+  if (!QFileInfo::exists(paths.MainMdbPath)) {
+    MsgBox(missing(paths.MainMdbPath), msg::Critical | msg::Rtl, QStringLiteral("אין גישה לקובץ"));
+    close();
+    EndProgram();
+    return;
+  }
+  if (!QFileInfo::exists(paths.KontMdbPath)) {
+    MsgBox(missing(paths.KontMdbPath), msg::Critical | msg::Rtl, QStringLiteral("אין גישה לקובץ"));
+    close();
+    ReportError(err::InvalidPath, QStringLiteral("Path not found: ") + paths.KontMdbPath);
+    return;
+  }
+  const bool ok = runReported([this] {
+    progress_->setVisible(true);
+    FixNoticeBoxes notices;
+    const QStringList problems = UpgradeOfficeDatabases(notices, [this](int step) {
+      progress_->setValue(step);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    // A table that could not be made complete is told; the login goes on without it.
+    for (const QString& problem : problems) MsgBox(problem, msg::Critical | msg::Rtl, QStringLiteral("שגיאה"));
+    progress_->setVisible(false);
+    FillAimdot();
+    const OfficeLoginInfo info = LoadOfficeLoginInfo(ctx().paths.MainMdbPath);
+    if (info.hasRow) {
+      ctx().login.ProgPassword = info.password;
+      if (!info.companyName.isEmpty()) labelCompany_->setText(info.companyName);
+    }
+  });
+  if (!ok) {
+    close();
+    return;
+  }
+  timerBlink_->stop();
+  labelWait_->setVisible(false);
+  showLoginFields(true);
+  if (isVisible()) {
+    textPassword_->setFocus();
+    textPassword_->selectAll();
+  }
+}
+
+void FormSplash::FillAimdot() {
+  comboAimda_->clear();
+  const QList<WorkstationEntry> entries = gvia::FillAimdot(ctx().paths.MainMdbPath);
+  for (const WorkstationEntry& entry : entries) comboAimda_->addItem(entry.text());
+  const bool any = !entries.isEmpty();
+  if (any) comboAimda_->setCurrentIndex(0);
+  comboAimda_->setVisible(any);
+  labelAimda_->setVisible(any);
+}
+
+void FormSplash::refuse(QLineEdit* box, const QString& prompt, const QString& title) {
+  StageAndShowMsg(prompt, msg::Critical | msg::Rtl, title);
+  box->setFocus();
+  box->selectAll();
+}
+
+void FormSplash::EnterProg() {
+  if (!checkDone_) return;
+  // A login needs a real working date: an empty or impossible date is refused.
+  const QDate workDate = parseWorkDate(maskEdBoxDate_->text());
+  if (!workDate.isValid()) {
+    refuse(maskEdBoxDate_, QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), QStringLiteral("תאריך שגוי"));
+    return;
+  }
+  LoginCheck check;
+  const bool ok = runReported([&] {
+    check = CheckLoginPassword(ctx().paths.MainMdbPath, comboAimda_->isVisible(), comboAimda_->currentText(),
+                               textPassword_->text(), ctx().login.ProgPassword);
+  });
+  if (!ok) return;
+  if (!check.accepted) {
+    refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
+    return;
+  }
+  Login& login = ctx().login;
+  login.WorkDate = workDate;
+  login.AimdaNum = check.aimdaCode;
+  login.AimdaNum2 = check.aimdaCode;
+  login.IsAdmin = check.isAdmin;
+  MDIFormMain* main = formInstance<MDIFormMain>();
+  main->show();
+  close();
+}
+
+
+}  // namespace gvia
