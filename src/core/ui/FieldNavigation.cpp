@@ -18,6 +18,9 @@ namespace gvia {
 
 namespace {
 
+// A field whose Enter is its own command (a password box that logs in) keeps the key.
+const char kEnterIsOwn[] = "gviaEnterIsOwn";
+
 void paint(QWidget* field, const QColor& colour) {
   QPalette palette = field->palette();
   palette.setColor(QPalette::Base, colour);
@@ -51,6 +54,8 @@ FieldNavigation* FieldNavigation::Install(QWidget* form) {
   }
   return navigation;
 }
+
+void FieldNavigation::keepEnter(QLineEdit* field) { field->setProperty(kEnterIsOwn, true); }
 
 void FieldNavigation::add(QLineEdit* field) {
   field->installEventFilter(this);
@@ -89,6 +94,7 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
       if (box && box->amountDecimalKey() && AmountDecimalKey(code, box)) return true;
       if (keyMoveFor(code) == KeyMove::None || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
+      if (code == key::Enter && field->property(kEnterIsOwn).toBool()) return false;
       NextFieldByKey(code);
       return true;
     }

@@ -9,7 +9,7 @@ class QWidget;
 namespace gvia {
 
 // The colours of an entry field: light yellow (12640511) while it has the focus, white after.
-inline const QColor kFocusColour = QColor(0xFF, 0xFF, 0xC0);
+inline const QColor kFocusColour = QColor(0xFF, 0xE0, 0xC0);
 inline const QColor kLeftColour = QColor(Qt::white);
 
 // The entry habits every form shares, as one event filter on its text and masked boxes:
@@ -29,6 +29,9 @@ class FieldNavigation : public QObject {
   explicit FieldNavigation(QObject* parent = nullptr) : QObject(parent) {}
   // Adds one more field, for a box made after the form was built.
   void add(QLineEdit* field);
+  // Leaves Enter to the field itself (its returnPressed runs the form's command); the arrows
+  // still move between fields.
+  static void keepEnter(QLineEdit* field);
 
  signals:
   void gotFocus(QWidget* field);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/context/AppContext.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/OfficeSecrets.h"
@@ -34,6 +35,7 @@ FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
   grid->addWidget(cancel, 1, 1);
   connect(ok, &QPushButton::clicked, this, &FormAdminPass::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FieldNavigation::Install(this);
   applyMode();
 }
 

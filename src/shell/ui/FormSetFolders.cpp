@@ -13,6 +13,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -72,6 +73,9 @@ FormSetFolders::FormSetFolders(QWidget* parent) : QWidget(parent) {
     QLineEdit* box = boxes_.value(10);
     if (!box->text().isEmpty()) box->setText(withClosingSlash(box->text()));
   });
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { LoadKeyboardLayout(kEnglishLayout); });
 
   FolderSettings settings;
   runReported([&] { settings = LoadFolderSettings(ctx().paths.LocalMdbPath); });

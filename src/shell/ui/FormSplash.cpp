@@ -16,7 +16,10 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/Login.h"
@@ -70,10 +73,11 @@ FormSplash::FormSplash(QWidget* parent) : QWidget(parent) {
   grid->addWidget(comboAimda_, 4, 1);
 
   labelDate_ = makeLabel(QStringLiteral("תאריך היום :"), this, QStringLiteral("LabelDate"));
-  maskEdBoxDate_ = new QLineEdit(this);
-  maskEdBoxDate_->setObjectName(QStringLiteral("MaskEdBoxDate"));
-  maskEdBoxDate_->setInputMask(QStringLiteral("99/99/9999; "));
-  maskEdBoxDate_->setLayoutDirection(Qt::LeftToRight);
+  auto* dateBox = new MaskEdBox(this);
+  dateBox->setObjectName(QStringLiteral("MaskEdBoxDate"));
+  dateBox->setMask(QStringLiteral("##/##/####"));
+  dateBox->setFormat(QStringLiteral("dd/MM/yyyy"));
+  maskEdBoxDate_ = dateBox;
   grid->addWidget(labelDate_, 5, 0);
   grid->addWidget(maskEdBoxDate_, 5, 1);
 
@@ -109,7 +113,15 @@ FormSplash::FormSplash(QWidget* parent) : QWidget(parent) {
   ctx().login.AimdaNum = QStringLiteral("01");
   ctx().login.AimdaNum2 = QStringLiteral("01");
   ctx().login.IsAdmin = false;
-  maskEdBoxDate_->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  dateBox->setBoxText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  FieldNavigation::keepEnter(textPassword_);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
+    if (field->objectName() == QStringLiteral("TextPassword")) LoadKeyboardLayout(kEnglishLayout);
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == maskEdBoxDate_) CheckDateField(maskEdBoxDate_);
+  });
   comboAimda_->setVisible(false);
   labelAimda_->setVisible(false);
   showLoginFields(false);

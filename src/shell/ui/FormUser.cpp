@@ -8,6 +8,9 @@
 #include <QRegularExpressionValidator>
 
 #include "core/context/AppContext.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/OfficeSecrets.h"
@@ -37,11 +40,16 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   };
   textAdv_ = addBox(0, QStringLiteral("TextAdv"), QStringLiteral("שם משתמש (עו\"ד) :"));
   textCompany_ = addBox(1, QStringLiteral("TextCompany"), QStringLiteral("שם חברה :"));
-  maskEdBoxLisence_ = addBox(2, QStringLiteral("MaskEdBoxLisence"), QStringLiteral("מס' רשיון :"));
+  auto* licenceBox = new MaskEdBox(frame);
+  licenceBox->setObjectName(QStringLiteral("MaskEdBoxLisence"));
+  licenceBox->setMask(QStringLiteral("#####"));
+  licenceBox->setFormat(QStringLiteral("00000"));
+  grid->addWidget(new QLabel(QStringLiteral("מס' רשיון :"), frame), 2, 0);
+  grid->addWidget(licenceBox, 2, 1);
+  maskEdBoxLisence_ = licenceBox;
   maskEdBoxPassword_ = addBox(3, QStringLiteral("MaskEdBoxPassword"), QStringLiteral("סיסמה :"));
   const auto digits = QRegularExpression(QStringLiteral("[0-9]{0,5}"));
-  maskEdBoxLisence_->setValidator(new QRegularExpressionValidator(digits, maskEdBoxLisence_));
-  maskEdBoxLisence_->setLayoutDirection(Qt::LeftToRight);
+  maskEdBoxPassword_->setValidator(new QRegularExpressionValidator(digits, maskEdBoxPassword_));
   maskEdBoxPassword_->setEchoMode(QLineEdit::Password);
   maskEdBoxPassword_->setLayoutDirection(Qt::LeftToRight);
   maskEdBoxPassword_->setMaxLength(5);
@@ -57,6 +65,10 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   connect(ok, &QPushButton::clicked, this, &FormUser::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
   connect(maskEdBoxPassword_, &QLineEdit::textEdited, this, [this] { usingDefaultPassword_ = false; });
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    LoadKeyboardLayout(field == textAdv_ || field == textCompany_ ? kHebrewLayout : kEnglishLayout);
+  });
 
   OfficeUser user;
   runReported([&] { user = LoadOfficeUser(ctx().paths.MainMdbPath); });
@@ -64,7 +76,8 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   textCompany_->setText(user.companyName);
   bool numeric = false;
   const int licence = user.licence.toInt(&numeric);
-  if (!user.licence.isEmpty()) maskEdBoxLisence_->setText(QStringLiteral("%1").arg(numeric ? licence : 0, 5, 10, QLatin1Char('0')));
+  if (!user.licence.isEmpty())
+    licenceBox->setBoxText(QStringLiteral("%1").arg(numeric ? licence : 0, 5, 10, QLatin1Char('0')));
   if (user.hasPassword) maskEdBoxPassword_->setPlaceholderText(kKeptPassword);
 }
 
@@ -76,7 +89,9 @@ void FormUser::offerFirstRunPassword() {
 }
 
 void FormUser::CmdOkClick() {
-  OfficeUser user{textAdv_->text(), textCompany_->text(), maskEdBoxLisence_->text().trimmed(), false};
+  QString licence = maskEdBoxLisence_->text();
+  licence.remove(QLatin1Char(' '));
+  OfficeUser user{textAdv_->text(), textCompany_->text(), licence, false};
   const QString typed = maskEdBoxPassword_->text().trimmed();
   QString stored;
   const bool ok = runReported([&] {

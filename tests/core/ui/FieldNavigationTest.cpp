@@ -73,6 +73,8 @@ class FieldNavigationTest : public test::TempDirTest {
 };
 
 TEST_F(FieldNavigationTest, EnterMovesOnWithColoursZeroPaddingAndSelection) {
+  // 12640511 is the colour value 0xC0E0FF: red 255, green 224, blue 192.
+  EXPECT_EQ(kFocusColour, QColor(255, 224, 192));
   EXPECT_EQ(base(form_.name), kFocusColour);
   EXPECT_EQ(base(form_.tik), kLeftColour);
 
