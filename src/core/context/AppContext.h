@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/data/Recordset.h"
+
 namespace gvia {
 
 // Where the databases and folders of the office are. Every path is derived from the data
@@ -16,15 +18,15 @@ struct Paths {
   QString AdvBankMdbPath;
   QString MadadMdbPath;
   QString Main2MdbPath;
-  QString KontMdbPath;    // <root>Kont/Kont.db
+  QString KontMdbPath;  // <root>Kont/Kont.db
   QString KontDirPath;
   QString KontTvMdbPath;  // <root>Kont/KONT_TV.db
   QString SolmitDirPath;
   QString DocumentsPath;  // <MainDirPath>/Documents
   QString MailInPath;
   QString MailOutPath;
-  QString LocalMdbPath;   // <workstation folder>/LOCAL.db
-  QString AlichMdbPath;   // the proceedings database; empty until the office settings load
+  QString LocalMdbPath;  // <workstation folder>/LOCAL.db
+  QString AlichMdbPath;  // the proceedings database; empty until the office settings load
 
   // Sets every path from DataRootPath to DocumentsPath from the given root, used unchanged.
   void SetDataPaths(const QString& root);
@@ -33,9 +35,9 @@ struct Paths {
 // The user's login at this workstation.
 struct Login {
   QString VersionText;
-  QDate WorkDate;      // the working date chosen at login; stands for "today"
-  QString AimdaCode;   // workstation code
-  QString AimdaName;   // workstation name
+  QDate WorkDate;     // the working date chosen at login; stands for "today"
+  QString AimdaCode;  // workstation code
+  QString AimdaName;  // workstation name
   bool IsAdmin = false;
 };
 
@@ -60,6 +62,31 @@ struct MsgStaging {
   QString MsgTitle;
 };
 
+// Print mode, printer margins and the state the page drawing shares with the letters.
+// Margins are whole twips, loaded from LOCAL.db by LoadPrintSettings.
+struct PrintSettings {
+  int PrintWay = 0;  // 0 printer, 1 PDF
+  QString PrinterKind;
+  int PortTextMargin = 0;
+  int PortShapeMargin = 0;
+  int LandTextMargin = 0;
+  int LandShapeMargin = 0;
+  int TopMargin = 0;
+  int PortCheckTextDef = 0;
+  int LandCheckTextDef = 0;
+  int HatraaTable = 0;
+
+  // Set by the warning letters: the height (twips) by which the controls below the sums
+  // table move, and the rows of that table.
+  double HatraaTableShift = 0.0;
+  Recordset HatraaSchumRs;
+
+  // Left by the PDF rendering of a page with a sums table: the table's height beyond its
+  // eleventh row (PDF units) and whether it went on to a new page.
+  int GridOverflow = 0;
+  bool GridNextPage = false;
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -69,6 +96,7 @@ class AppContext {
   OfficeSettings office;
   CurrentFile file;
   MsgStaging msg;
+  PrintSettings print;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);
