@@ -218,6 +218,7 @@ class RtfReader {
   }
 
   const QHash<int, FontInfo>& fonts() const { return fonts_; }
+  int defaultFont() const { return defaultFont_; }
 
  private:
   // After \uN the next characters are the fallback for older readers and are dropped.
@@ -569,7 +570,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
     if (p.para.direction == Direction::RightToLeft) bf.setLayoutDirection(Qt::RightToLeft);
     if (p.para.direction == Direction::LeftToRight) bf.setLayoutDirection(Qt::LeftToRight);
     QTextCharFormat blockChar;
-    if (!p.runs.isEmpty()) blockChar = charFormatOf(p.runs.first(), reader.fonts(), 0);
+    if (!p.runs.isEmpty()) blockChar = charFormatOf(p.runs.first(), reader.fonts(), reader.defaultFont());
     if (first) {
       cursor.setBlockFormat(bf);
       cursor.setBlockCharFormat(blockChar);
@@ -577,7 +578,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
     } else {
       cursor.insertBlock(bf, blockChar);
     }
-    for (const Run& run : p.runs) cursor.insertText(run.text, charFormatOf(run, reader.fonts(), 0));
+    for (const Run& run : p.runs) cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont()));
   }
 }
 
