@@ -1,0 +1,214 @@
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include "TestSupport.h"
+#include "core/print/PrintUnits.h"
+#include "core/print/Rtf.h"
+#include "core/ui/PictureDoc.h"
+#include "core/ui/PrintFormByTags.h"
+#include "core/ui/RenderFormToPdf.h"
+
+namespace gvia {
+namespace {
+
+// A word of a PDF page as poppler reads it back, in PDF units (tenths of a millimetre).
+struct PdfWord {
+  int page = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  QString text;
+};
+
+QString stripBidiMarks(QString s) {
+  static const QRegularExpression marks(QStringLiteral("[\u202A-\u202E]"));
+  return s.remove(marks);
+}
+
+QString runTool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  p.waitForFinished(30000);
+  return stripBidiMarks(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+QString pdfText(const QString& pdf) { return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+  const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  constexpr double kUnitsPerPoint = 254.0 / 72.0;
+  QList<PdfWord> words;
+  int page = 0;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QLatin1String("<page"))) {
+      ++page;
+      continue;
+    }
+    words.push_back({page, m.captured(1).toDouble() * kUnitsPerPoint, m.captured(2).toDouble() * kUnitsPerPoint,
+                     m.captured(3).toDouble() * kUnitsPerPoint, m.captured(4).toDouble() * kUnitsPerPoint,
+                     QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText()});
+  }
+  return words;
+}
+
+// The letters of a text regardless of order and blanks: poppler reads right-to-left runs
+// back glyph by glyph, so a text is found by its letters on one line.
+QString letters(const QString& text) {
+  QString s = text;
+  s.remove(QLatin1Char(' '));
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+// The texts of the pages: glyphs on one line, no more than 2 mm apart, make one text.
+QList<PdfWord> pdfTexts(const QString& pdf) {
+  QList<PdfWord> glyphs = pdfWords(pdf);
+  std::sort(glyphs.begin(), glyphs.end(), [](const PdfWord& a, const PdfWord& b) {
+    if (a.page != b.page) return a.page < b.page;
+    if (std::abs(a.top - b.top) > 3) return a.top < b.top;
+    return a.left < b.left;
+  });
+  QList<PdfWord> texts;
+  for (const PdfWord& g : glyphs) {
+    if (!texts.isEmpty()) {
+      PdfWord& t = texts.last();
+      if (t.page == g.page && std::abs(t.top - g.top) <= 3 && g.left - t.right < 20) {
+        t.right = std::max(t.right, g.right);
+        t.text += g.text;
+        continue;
+      }
+    }
+    texts.push_back(g);
+  }
+  return texts;
+}
+
+std::optional<PdfWord> findText(const QList<PdfWord>& texts, const QString& text, int page = 1) {
+  for (const PdfWord& t : texts) {
+    if (t.page == page && letters(t.text) == letters(text)) return t;
+  }
+  return std::nullopt;
+}
+
+QFont david(int size, bool bold = false) {
+  QFont f(QStringLiteral("David"));
+  f.setPointSize(size);
+  f.setBold(bold);
+  return f;
+}
+
+// A letter-like page with a control of every tag.
+class PrintPageTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    context().paths.LocalMdbPath = path(QStringLiteral("LOCAL.db"));
+    context().print.TopMargin = 288;
+    page = std::make_unique<PictureDoc>();
+    page->setSizeTwips(11906, 16838);
+    page->addLabel("LabelTitle", "Text", {3000, 600, 6000, 500}, "בקשה לביצוע פסק דין", david(16, true));
+    page->addLabel("LabelHidden", "Text", {600, 600, 2000, 300}, "נסתר", david(12))->hide();
+    page->add(new PageLine(600, 1300, 11300, 1300), "Line1", "Line", {600, 1300, 10700, 1});
+    page->addLabel("LabelName", "Text", {8500, 1600, 2500, 300}, "שם החייב:", david(12));
+    page->addTextBox("TextName", "TextBox", {4500, 1600, 3800, 300}, "ישראל ישראלי", david(12));
+    page->addCheckBox("CheckSalary", "Check_Text", {7000, 2200, 4000, 300}, "עיקול משכורת", david(12))
+        ->setCheckState(Qt::Checked);
+    page->addCheckBox("CheckBare", "Check", {5000, 2200, 1500, 300}, "בלי כיתוב", david(12));
+    page->addLabel("LabelSquare", "Square", {600, 2700, 2000, 600}, "ריבוע", david(12));
+    page->addLabel("LabelSquareText", "Square_Text", {3000, 2700, 2000, 600}, "כיתוב ריבוע", david(12));
+    page->add(new PageShape, "Shape1", "Shape", {600, 3500, 10700, 1500});
+    page->addRemTextBox("TextRemarks", "RemTextBox", {1000, 3600, 9000, 800}, "שורה ראשונה\nשורה שנייה",
+                        david(12));
+    auto* head = page->add(new RichTextBox, "RichHead", "RTF", {600, 5200, 10700, 800});
+    head->setFileName(QStringLiteral(GVIA_FIXTURES_DIR "/print/letterhead-libreoffice.rtf"));
+    auto* free = page->add(new RichTextBox, "RichTextBox1", "RTF_TEXT", {600, 7400, 10700, 500});
+    free->setPlainText(QStringLiteral("טקסט חופשי של הבקשה"));
+    grid = page->add(new PageGrid, "GridSchum", "Grid", {1000, 8400, 10000, 800});
+    grid->setColumns({{"תאור", 4000, "TEUR", FieldType::Text},
+                      {"סכום", 2500, "SCHUM", FieldType::Double},
+                      {"תאריך", 2000, "TAARICH", FieldType::DateTime},
+                      {"קוד", 1500, "KOD", FieldType::Text}});
+    page->addLabel("LabelTotal", "Label_W_GridMargin", {8000, 9300, 3000, 300}, "סך הכל לתשלום", david(12));
+    page->addTextBox("TextTotal", "TextBox_W_GridMargin", {5000, 9300, 2500, 300}, "12345.00", david(12));
+    page->add(new PageLine(1000, 9700, 11000, 9700), "LineTotal", "Line_W_GridMargin", {1000, 9700, 10000, 1});
+    page->addLabel("LabelNoTag", "", {600, 10500, 3000, 300}, "לא מודפס", david(12));
+    page->addLabel("LabelOther", "Unknown", {600, 10900, 3000, 300}, "גם לא מודפס", david(12));
+    setRows(3);
+  }
+
+  void setRows(int n) {
+    QList<QVariantList> rows;
+    for (int i = 0; i < n; ++i) {
+      rows.push_back({QStringLiteral("שורה %1").arg(i + 1), 100.5 * (i + 1), QStringLiteral("2024-03-07"),
+                      i == 0 ? QVariant(QStringLiteral("013")) : QVariant()});
+    }
+    context().print.HatraaSchumRs = Recordset({"TEUR", "SCHUM", "TAARICH", "KOD"}, rows);
+    context().print.HatraaTableShift = 50 * (n + 1) / kTwipsToPdf;
+  }
+
+  QString renderPdf(const QString& name) {
+    const QString file = path(name);
+    PdfCanvas pdf(file);
+    RenderFormToPdf(page.get(), pdf);
+    pdf.end();
+    return file;
+  }
+
+  // The expected unit of a coordinate in twips.
+  static int unit(double twips) { return roundHalfEven(twips * kTwipsToPdf); }
+  int top(int twipsTop) const { return unit(twipsTop + 288); }
+
+  std::unique_ptr<PictureDoc> page;
+  PageGrid* grid = nullptr;
+};
+
+TEST_F(PrintPageTest, PdfPageHoldsEveryTaggedTextInLogicalOrderWhereItsTagPutsIt) {
+  const QString file = renderPdf(QStringLiteral("page.pdf"));
+  const QString text = pdfText(file);
+  for (const char* expected : {"בקשה לביצוע פסק דין", "שם החייב:", "ישראל ישראלי", "עיקול משכורת", "שורה ראשונה",
+                               "שורה שנייה", "משרד עורכי דין כהן ושות'", "טקסט חופשי של הבקשה", "סך הכל לתשלום",
+                               "12345.00", "100.50", "07/03/2024", "013"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  for (const char* absent : {"נסתר", "בלי כיתוב", "ריבוע", "לא מודפס", "גם לא מודפס"}) {
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+  }
+
+  const QList<PdfWord> words = pdfTexts(file);
+  struct Place {
+    const char* text;
+    int left;  // units; -1 when the right end is checked instead
+    int right;
+    int top;
+  } places[] = {
+      {"בקשה לביצוע פסק דין", unit(3000), -1, top(600)},
+      {"ישראל ישראלי", unit(4500 + 255), -1, top(1600)},
+      // The caption ends 350 twips left of the check box's right edge.
+      {"עיקול משכורת", -1, unit(7000 + 4000 - 350), top(2200)},
+      {"X", unit(7000 + 4000) - 40 + 5, -1, top(2200) - 5},
+      {"שורה ראשונה", -1, unit(1000 + 255) + unit(9000 + 255), top(3600)},
+      {"סך הכל לתשלום", unit(8000), -1, top(9300) + unit(50 * 4 / kTwipsToPdf)},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.text);
+    const auto found = findText(words, QString::fromUtf8(p.text));
+    ASSERT_TRUE(found.has_value());
+    if (p.left >= 0) {
+      EXPECT_NEAR(found->left, p.left, 3);
+    }
+    if (p.right >= 0) {
+      EXPECT_NEAR(found->right, p.right, 3);
+    }
+    EXPECT_NEAR(found->top, p.top, 8);
+  }
+  // The box's rich text went to its file for the form's load button.
+  QTextDocument saved;
+  loadRtfFile(rtfFileForControl(QStringLiteral("RichTextBox1")), &saved);
+  EXPECT_EQ(saved.toPlainText(), QStringLiteral("טקסט חופשי של הבקשה"));
+}
+
+}  // namespace
+}  // namespace gvia
