@@ -578,7 +578,8 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
     } else {
       cursor.insertBlock(bf, blockChar);
     }
-    for (const Run& run : p.runs) cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont()));
+    for (const Run& run : p.runs)
+      cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont()));
   }
 }
 

@@ -68,13 +68,14 @@ class LoadPrintSettingsTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     context().paths.LocalMdbPath = path(QStringLiteral("LOCAL.db"));
-    test::makeDatabase(context().paths.LocalMdbPath,
-                       {QStringLiteral("CREATE TABLE SETTING (Printer TEXT, PRINT_WAY BYTE)"),
-                        QStringLiteral("CREATE TABLE PRINTER (KIND TEXT, Port_TextMargin SHORT, Port_ShapeMargin SHORT,"
-                                       " Land_TextMargin SHORT, Land_ShapeMargin SHORT, Top_Margin SHORT,"
-                                       " Port_Check_Text_Def SHORT, Land_Check_Text_Def SHORT, Hatraa_Table SHORT)"),
-                        QStringLiteral("INSERT INTO PRINTER VALUES ('0', 10, 20, 30, 40, 50, 60, 70, 80)"),
-                        QStringLiteral("INSERT INTO PRINTER VALUES ('2', -100, NULL, 1, 2, 300, 4, 5, 6)")});
+    test::makeDatabase(
+        context().paths.LocalMdbPath,
+        {QStringLiteral("CREATE TABLE SETTING (Printer TEXT, PRINT_WAY BYTE)"),
+         QStringLiteral("CREATE TABLE PRINTER (KIND TEXT, Port_TextMargin SHORT, Port_ShapeMargin SHORT,"
+                        " Land_TextMargin SHORT, Land_ShapeMargin SHORT, Top_Margin SHORT,"
+                        " Port_Check_Text_Def SHORT, Land_Check_Text_Def SHORT, Hatraa_Table SHORT)"),
+         QStringLiteral("INSERT INTO PRINTER VALUES ('0', 10, 20, 30, 40, 50, 60, 70, 80)"),
+         QStringLiteral("INSERT INTO PRINTER VALUES ('2', -100, NULL, 1, 2, 300, 4, 5, 6)")});
   }
   Database local() { return Database::open(context().paths.LocalMdbPath); }
 };

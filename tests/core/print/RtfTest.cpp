@@ -19,10 +19,14 @@ QStringList describe(const QTextDocument& doc) {
     const Qt::Alignment a = bf.alignment();
     const bool rtl = bf.layoutDirection() == Qt::RightToLeft;
     QString side = QStringLiteral("left");
-    if (a & Qt::AlignHCenter) side = QStringLiteral("center");
-    else if (a & Qt::AlignJustify) side = QStringLiteral("justify");
-    else if (a & Qt::AlignRight) side = (a & Qt::AlignAbsolute) || !rtl ? QStringLiteral("right") : QStringLiteral("left");
-    else if ((a & Qt::AlignLeft) && !(a & Qt::AlignAbsolute) && rtl) side = QStringLiteral("right");
+    if (a & Qt::AlignHCenter)
+      side = QStringLiteral("center");
+    else if (a & Qt::AlignJustify)
+      side = QStringLiteral("justify");
+    else if (a & Qt::AlignRight)
+      side = (a & Qt::AlignAbsolute) || !rtl ? QStringLiteral("right") : QStringLiteral("left");
+    else if ((a & Qt::AlignLeft) && !(a & Qt::AlignAbsolute) && rtl)
+      side = QStringLiteral("right");
     out << QStringLiteral("¶ %1 %2").arg(side, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
@@ -30,7 +34,8 @@ QStringList describe(const QTextDocument& doc) {
                  .arg(it.fragment().text(), f.fontFamilies().toStringList().value(0))
                  .arg(f.fontPointSize())
                  .arg(f.fontWeight() >= QFont::Bold ? QStringLiteral("b") : QString(),
-                      f.fontItalic() ? QStringLiteral("i") : QString(), f.fontUnderline() ? QStringLiteral("u") : QString());
+                      f.fontItalic() ? QStringLiteral("i") : QString(),
+                      f.fontUnderline() ? QStringLiteral("u") : QString());
     }
   }
   return out;
@@ -130,7 +135,8 @@ TEST(RtfTest, FileSavedByLibreOfficeLoadsWithoutGarbage) {
   EXPECT_TRUE(d.contains(QStringLiteral("טל|David CLM|12|i"))) << d.join('\n').toStdString();
   EXPECT_TRUE(d.contains(QStringLiteral("לכבוד החייב|Miriam CLM|10|"))) << d.join('\n').toStdString();
   EXPECT_EQ(d.mid(d.size() - 2),
-            QStringList({QStringLiteral("¶ left ltr"), QStringLiteral("Cohen & Co. Law Office|Liberation Serif|11|")}));
+            QStringList({QStringLiteral("¶ left ltr"),
+                         QStringLiteral("Cohen & Co. Law Office|Liberation Serif|11|")}));
 }
 
 class RtfFileTest : public test::TempDirTest {};

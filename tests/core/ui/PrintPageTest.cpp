@@ -33,12 +33,15 @@ QString runTool(const QString& tool, const QStringList& args) {
   return stripBidiMarks(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
-QString pdfText(const QString& pdf) { return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
+QString pdfText(const QString& pdf) {
+  return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+}
 
 QList<PdfWord> pdfWords(const QString& pdf) {
-  const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  static const QRegularExpression word(
-      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  const QString html =
+      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
   constexpr double kUnitsPerPoint = 254.0 / 72.0;
   QList<PdfWord> words;
   int page = 0;
@@ -48,8 +51,9 @@ QList<PdfWord> pdfWords(const QString& pdf) {
       ++page;
       continue;
     }
-    words.push_back({page, m.captured(1).toDouble() * kUnitsPerPoint, m.captured(2).toDouble() * kUnitsPerPoint,
-                     m.captured(3).toDouble() * kUnitsPerPoint, m.captured(4).toDouble() * kUnitsPerPoint,
+    words.push_back({page, m.captured(1).toDouble() * kUnitsPerPoint,
+                     m.captured(2).toDouble() * kUnitsPerPoint, m.captured(3).toDouble() * kUnitsPerPoint,
+                     m.captured(4).toDouble() * kUnitsPerPoint,
                      QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText()});
   }
   return words;
@@ -133,7 +137,8 @@ class PrintPageTest : public test::TempDirTest {
                       {"קוד", 1500, "KOD", FieldType::Text}});
     page->addLabel("LabelTotal", "Label_W_GridMargin", {8000, 9300, 3000, 300}, "סך הכל לתשלום", david(12));
     page->addTextBox("TextTotal", "TextBox_W_GridMargin", {5000, 9300, 2500, 300}, "12345.00", david(12));
-    page->add(new PageLine(1000, 9700, 11000, 9700), "LineTotal", "Line_W_GridMargin", {1000, 9700, 10000, 1});
+    page->add(new PageLine(1000, 9700, 11000, 9700), "LineTotal", "Line_W_GridMargin",
+              {1000, 9700, 10000, 1});
     page->addLabel("LabelNoTag", "", {600, 10500, 3000, 300}, "לא מודפס", david(12));
     page->addLabel("LabelOther", "Unknown", {600, 10900, 3000, 300}, "גם לא מודפס", david(12));
     setRows(3);
@@ -168,9 +173,9 @@ class PrintPageTest : public test::TempDirTest {
 TEST_F(PrintPageTest, PdfPageHoldsEveryTaggedTextInLogicalOrderWhereItsTagPutsIt) {
   const QString file = renderPdf(QStringLiteral("page.pdf"));
   const QString text = pdfText(file);
-  for (const char* expected : {"בקשה לביצוע פסק דין", "שם החייב:", "ישראל ישראלי", "עיקול משכורת", "שורה ראשונה",
-                               "שורה שנייה", "משרד עורכי דין כהן ושות'", "טקסט חופשי של הבקשה", "סך הכל לתשלום",
-                               "12345.00", "100.50", "07/03/2024", "013"}) {
+  for (const char* expected : {"בקשה לביצוע פסק דין", "שם החייב:", "ישראל ישראלי", "עיקול משכורת",
+                               "שורה ראשונה", "שורה שנייה", "משרד עורכי דין כהן ושות'", "טקסט חופשי של הבקשה",
+                               "סך הכל לתשלום", "12345.00", "100.50", "07/03/2024", "013"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   }
   for (const char* absent : {"נסתר", "בלי כיתוב", "ריבוע", "לא מודפס", "גם לא מודפס"}) {
@@ -208,6 +213,127 @@ TEST_F(PrintPageTest, PdfPageHoldsEveryTaggedTextInLogicalOrderWhereItsTagPutsIt
   QTextDocument saved;
   loadRtfFile(rtfFileForControl(QStringLiteral("RichTextBox1")), &saved);
   EXPECT_EQ(saved.toPlainText(), QStringLiteral("טקסט חופשי של הבקשה"));
+}
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+TEST_F(PrintPageTest, LongSumsTableGoesOnWithANoteAndMovesTheControlsBelowIt) {
+  struct Case {
+    const char* name;
+    int rows;
+    bool nextPage;
+    int overflow;
+  } cases[] = {
+      {"no rows draw an empty table", 0, false, 0},
+      {"ten rows stay on the page", 10, false, 0},
+      {"eleven rows go on to a new page", 11, true, 0},
+      {"thirteen rows push the note 100 units down", 13, true, 100},
+  };
+  const QString note = QStringLiteral("המשך בדף הבא ........");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setRows(c.rows);
+    const QString file = renderPdf(QStringLiteral("grid%1.pdf").arg(c.rows));
+    EXPECT_EQ(context().print.GridNextPage, c.nextPage);
+    EXPECT_EQ(context().print.GridOverflow, c.overflow);
+    const QList<PdfWord> texts = pdfTexts(file);
+    const int secondPage = c.nextPage ? 2 : 1;
+    const auto total = findText(texts, QStringLiteral("סך הכל לתשלום"), secondPage);
+    ASSERT_TRUE(total.has_value());
+    const double shift = 50.0 * (c.rows + 1) - (c.nextPage ? c.overflow + 1700 : 0);
+    EXPECT_NEAR(total->top, (9300 + 288) * kTwipsToPdf + shift, 8);
+    const auto continued = findText(texts, note, 1);
+    EXPECT_EQ(continued.has_value(), c.nextPage);
+    if (continued) {
+      EXPECT_NEAR(continued->left, 1400, 3);
+      EXPECT_NEAR(continued->top, 2000 + c.overflow, 8);
+    }
+    const QString text = pdfText(file);
+    EXPECT_EQ(text.contains(QStringLiteral("שורה %1").arg(c.rows)), c.rows > 0);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), secondPage);
+  }
+}
+
+// The same page on paper: texts end at their control's right edge less the text margin.
+TEST_F(PrintPageTest, PrinterPathDrawsByTagsRightToLeft) {
+  const QString file = path(QStringLiteral("paper.pdf"));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    TwipsPrinter paper(&printer);
+    PrintFormByTags(page.get(), paper, 100, 0, 0, 11906);
+    paper.end();
+  }
+  const QString text = pdfText(file);
+  for (const char* expected : {"בקשה לביצוע פסק דין", "ישראל ישראלי", "שורה ראשונה", "שורה שנייה",
+                               "עיקול משכורת", "טקסט חופשי של הבקשה", "סך הכל לתשלום"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  // Sums tables, letterheads and the "Check" caption belong to the PDF path; a hidden label is
+  // not printed.
+  for (const char* absent : {"נסתר", "בלי כיתוב", "משרד עורכי דין", "013", "לא מודפס"}) {
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+  }
+  const QList<PdfWord> texts = pdfTexts(file);
+  EXPECT_TRUE(
+      findText(texts, QStringLiteral("כיתוב ריבוע")).has_value());  // "Square_Text" prints its caption
+  const auto title = findText(texts, QStringLiteral("בקשה לביצוע פסק דין"));
+  ASSERT_TRUE(title.has_value());
+  EXPECT_NEAR(title->right, (3000 + 6000 - 100) * kTwipsToPdf, 3);
+  EXPECT_NEAR(title->top, (600 + 288) * kTwipsToPdf, 8);
+  const auto second = findText(texts, QStringLiteral("שורה שנייה"));
+  const auto first = findText(texts, QStringLiteral("שורה ראשונה"));
+  ASSERT_TRUE(first && second);
+  EXPECT_NEAR(second->right, first->right, 1);
+  EXPECT_GT(second->top, first->top + 30);
+}
+
+TEST_F(PrintPageTest, LayoutHelpersFitTheBoxAndSwapLabelSizes) {
+  auto* box = page->findChild<QLineEdit*>(QStringLiteral("TextName"));
+  auto* measure = page->addLabel("LabelTmp", "", {5000, 1600, 100, 300}, "", david(12));
+  FitTextToLabel(measure, box);
+  EXPECT_EQ(measure->text(), QStringLiteral("ישראל ישראלי"));
+  EXPECT_GT(twipsOf(measure).width(), 500);
+  EXPECT_EQ(twipsOf(box), QRect(5000 - 255, 1600, twipsOf(measure).width() + 255, 300));
+
+  auto* small = page->addLabel("LabelSmall", "Text", {600, 12000, 2000, 300}, "קטן", david(9));
+  auto* check = page->findChild<QCheckBox*>(QStringLiteral("CheckBare"));
+  check->setFont(david(9));
+  SwapLabelFontSize(page.get(), 9, 10);
+  EXPECT_EQ(small->font().pointSize(), 10);
+  EXPECT_EQ(check->font().pointSize(), 9);
+  EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("LabelTitle"))->font().pointSize(), 16);
+  // The page shows each control at its place in twips, at real size.
+  EXPECT_EQ(small->geometry().topLeft(),
+            QPoint(qRound(600 * page->pixelsPerTwip()), qRound(12000 * page->pixelsPerTwip())));
+}
+
+TEST_F(PrintPageTest, RichTextBoxesOnTheHiddenEmptyAndMissingRoads) {
+  auto* free = page->findChild<RichTextBox*>(QStringLiteral("RichTextBox1"));
+  auto* head = page->findChild<RichTextBox*>(QStringLiteral("RichHead"));
+  const QString file = rtfFileForControl(QStringLiteral("RichTextBox1"));
+
+  free->clear();  // an empty box writes no file
+  renderPdf(QStringLiteral("empty.pdf"));
+  EXPECT_FALSE(QFile::exists(file));
+
+  free->setPlainText(QStringLiteral("נסתר אך נשמר"));
+  free->hide();
+  head->setFileName(path(QStringLiteral("no-letterhead.rtf")));  // a missing letterhead draws nothing
+  const QString pdf = renderPdf(QStringLiteral("hidden.pdf"));
+  QTextDocument saved;
+  loadRtfFile(file, &saved);
+  EXPECT_EQ(saved.toPlainText(), QStringLiteral("נסתר אך נשמר"));
+  const QString text = pdfText(pdf);
+  EXPECT_FALSE(text.contains(QStringLiteral("נסתר אך נשמר")));
+  EXPECT_FALSE(text.contains(QStringLiteral("משרד עורכי דין")));
 }
 
 }  // namespace
