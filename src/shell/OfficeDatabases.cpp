@@ -1,6 +1,7 @@
 #include "shell/OfficeDatabases.h"
 
 #include "core/context/AppContext.h"
+#include "core/print/PrintSettings.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/FixRunner.h"
@@ -11,6 +12,7 @@ namespace gvia {
 void PrepareWorkstationDatabase(FixNotices& notices) {
   BuildLocalTables();
   RunLocalFixes(notices);
+  LoadPrintSettings();
 }
 
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int)>& progress) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/data/Recordset.h"
+
 namespace gvia {
 
 // Where the databases and folders of the office are. Every path is derived from the data
@@ -86,6 +88,31 @@ struct WebAddresses {
   QString UpdatePageUrl = QStringLiteral("https://www.gvia.co.il/Files/");
 };
 
+// Print mode, printer margins and the state the page drawing shares with the letters.
+// Margins are whole twips, loaded from LOCAL.db by LoadPrintSettings.
+struct PrintSettings {
+  int PrintWay = 0;  // 0 printer, 1 PDF
+  QString PrinterKind;
+  int PortTextMargin = 0;
+  int PortShapeMargin = 0;
+  int LandTextMargin = 0;
+  int LandShapeMargin = 0;
+  int TopMargin = 0;
+  int PortCheckTextDef = 0;
+  int LandCheckTextDef = 0;
+  int HatraaTable = 0;
+
+  // Set by the warning letters: the height (twips) by which the controls below the sums
+  // table move, and the rows of that table.
+  double HatraaTableShift = 0.0;
+  Recordset HatraaSchumRs;
+
+  // Left by the PDF rendering of a page with a sums table: the table's height beyond its
+  // eleventh row (PDF units) and whether it went on to a new page.
+  int GridOverflow = 0;
+  bool GridNextPage = false;
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -99,6 +126,7 @@ class AppContext {
   InputState input;
   DiaryState diary;
   WebAddresses web;
+  PrintSettings print;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -1,0 +1,234 @@
+#include "core/ui/RenderFormToPdf.h"
+
+#include <QFileInfo>
+
+#include "core/context/AppContext.h"
+#include "core/print/PrintUnits.h"
+#include "core/print/Rtf.h"
+
+namespace gvia {
+
+namespace {
+
+constexpr double f = kTwipsToPdf;
+
+int u(double units) { return roundHalfEven(units); }
+double topMargin() { return ctx().print.TopMargin; }
+
+// The second pass's shift of Y in units: down by the letter's table height, and up onto the
+// new page when the table went on there.
+double gridShift() {
+  const PrintSettings& print = ctx().print;
+  double shift = print.HatraaTableShift * f;
+  if (print.GridNextPage) shift -= print.GridOverflow + 1700;
+  return shift;
+}
+
+void takeFont(PdfCanvas& pdf, const QFont& font) {
+  pdf.setFontName(font.family());
+  pdf.setFontSize(roundHalfEven(font.pointSizeF()));
+  pdf.setFontBold(font.bold());
+  pdf.setFontItalic(font.italic());
+  pdf.setFontUnderline(font.underline());
+}
+
+void PdfTagText(QLabel* label, PdfCanvas& pdf, double shift = 0) {
+  if (!isVisibleSetting(label)) return;
+  const QRect r = twipsOf(label);
+  takeFont(pdf, label->font());
+  pdf.writeText(u(r.left() * f), u((r.top() + topMargin()) * f + shift), label->text());
+}
+
+void PdfTagTextBox(QLineEdit* box, PdfCanvas& pdf, double shift = 0) {
+  if (!isVisibleSetting(box)) return;
+  const QRect r = twipsOf(box);
+  takeFont(pdf, box->font());
+  pdf.writeText(u((r.left() + 255) * f), u((r.top() + topMargin()) * f + shift), box->text());
+}
+
+void PdfTagLine(PageLine* line, PdfCanvas& pdf, double shift = 0) {
+  if (!isVisibleSetting(line)) return;
+  pdf.setPenWidth(3);
+  pdf.setPenX(u(line->x1() * f));
+  pdf.setPenY(u((line->y1() + topMargin()) * f + shift));
+  pdf.lineTo(u(line->x2() * f), u((line->y2() + topMargin()) * f + shift));
+}
+
+void PdfTagRemTextBox(QPlainTextEdit* box, PdfCanvas& pdf) {
+  if (!isVisibleSetting(box)) return;
+  const QRect r = twipsOf(box);
+  takeFont(pdf, box->font());
+  const double x1 = (r.left() + 255) * f;
+  const double y1 = (r.top() + topMargin()) * f;
+  // The frame ends at the box's bottom edge.
+  pdf.textFrame(u(x1), u(y1), u(x1 + (r.width() + 255) * f), u(y1 + r.height() * f), box->toPlainText());
+}
+
+void PdfTagShape(QWidget* shape, PdfCanvas& pdf) {
+  if (!isVisibleSetting(shape)) return;
+  const QRect r = twipsOf(shape);
+  const double x1 = r.left() * f;
+  const double y1 = (r.top() + topMargin()) * f;
+  pdf.setFillColor(0);
+  pdf.rectangle(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + r.height() * f));
+}
+
+void PdfTagSquare(QWidget* label, PdfCanvas& pdf) { PdfTagShape(label, pdf); }
+
+// The box at the check box's right end, and its cross when checked; returns the box's corner.
+QPointF checkBox(QCheckBox* box, PdfCanvas& pdf) {
+  const QRect r = twipsOf(box);
+  const double x1 = r.width() * f + r.left() * f - 40;
+  const double y1 = (r.top() + topMargin()) * f;
+  pdf.setFillColor(0);
+  pdf.rectangle(u(x1), u(y1), u(r.width() * f + r.left() * f), u(y1 + r.height() * f - 5));
+  takeFont(pdf, box->font());
+  if (box->checkState() == Qt::Checked) {
+    pdf.setFontName(QStringLiteral("Arial"));
+    pdf.writeText(u(x1 + 5), u(y1 - 5), QStringLiteral("X"));
+    pdf.setFontName(box->font().family());
+  }
+  return {x1, y1};
+}
+
+void PdfTagCheck(QCheckBox* box, PdfCanvas& pdf) {
+  if (!isVisibleSetting(box)) return;
+  checkBox(box, pdf);
+}
+
+void PdfTagCheckText(QCheckBox* box, PdfCanvas& pdf) {
+  if (!isVisibleSetting(box)) return;
+  const QString caption = box->text();
+  const QPointF corner = checkBox(box, pdf);
+  // The caption ends 350 twips left of the check box's right edge, clear of the box.
+  const double measured = pdf.textWidth(caption.trimmed()) / f;
+  const QRect r = twipsOf(box);
+  pdf.writeText(u((r.left() + (r.width() - measured) - 350) * f), u(corner.y()), caption);
+}
+
+void PdfTagRtf(RichTextBox* box, PdfCanvas& pdf) {
+  if (!isVisibleSetting(box)) return;
+  if (box->fileName().isEmpty() || !QFileInfo::exists(box->fileName())) return;
+  const QRect r = twipsOf(box);
+  const double x1 = r.left() * f;
+  const double y1 = (r.top() + topMargin()) * f;
+  pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + r.height() * f + 2000), box->fileName());
+}
+
+void PdfTagRtfText(RichTextBox* box, PdfCanvas& pdf) {
+  if (box->toPlainText().isEmpty()) return;
+  // The printed text is what the form's load button brings back next time, shown or not.
+  const QString file = rtfFileForControl(box->objectName());
+  box->SaveFile(file);
+  box->LoadFile(file);
+  if (!isVisibleSetting(box) || !QFileInfo::exists(file)) return;
+  const QRect r = twipsOf(box);
+  const double x1 = r.left() * f;
+  const double y1 = (r.top() + topMargin()) * f;
+  pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + 2 * r.height() * f), file);
+}
+
+// The sums table of a letter: a grey header row and the white body, from the grid's right edge.
+void PdfTagGrid(PageGrid* grid, PdfCanvas& pdf) {
+  PrintSettings& print = ctx().print;
+  const QRect r = twipsOf(grid);
+  const QList<GridColumn>& columns = grid->columns();
+  const int right = u(r.left() * f + r.width() * f);
+  const double top = (r.top() + topMargin()) * f;
+  auto addColumns = [&](const QString& table) {
+    for (const GridColumn& c : columns) pdf.addColumn(table, u(c.widthTwips * f + 30));
+    pdf.addColumn(table, 0);
+  };
+
+  const QString header = QStringLiteral("GridHeader");
+  pdf.setFillColor(192 + 192 * 256 + 192 * 65536);
+  pdf.createTable(header);
+  addColumns(header);
+  pdf.placeTable(header, right, u(top));
+  pdf.addRow(header, 50);
+  for (int i = 0; i < columns.size(); ++i) pdf.setCell(header, i, 0, columns[i].caption);
+
+  const QString body = QStringLiteral("GridBody");
+  pdf.setFillColor(16777215);
+  pdf.createTable(body);
+  addColumns(body);
+  pdf.placeTable(body, right, u(top + 50));
+
+  // A letter without sums gets an empty table.
+  Recordset& rows = print.HatraaSchumRs;
+  const int count = rows.recordCount();
+  for (int row = 0; row < count; ++row) {
+    pdf.addRow(body, 50);
+    for (int j = 0; j < columns.size(); ++j) {
+      const int field = rows.fieldIndex(columns[j].dataField);
+      if (field < 0) {
+        throw GviaError(err::General,
+                        QStringLiteral("השדה %1 אינו קיים בטבלת הסכומים").arg(columns[j].dataField));
+      }
+      pdf.setCell(body, j, row, gridCellText(rows.rows()[row].value(field), columns[j].type));
+    }
+    if (row > 10) print.GridOverflow += 50;
+  }
+  if (count > 10) print.GridNextPage = true;
+  pdf.addRow(body, 0);
+}
+
+}  // namespace
+
+void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
+  PrintSettings& print = ctx().print;
+  print.GridOverflow = 0;
+  print.GridNextPage = false;
+  const QList<QWidget*> controls = form->controls();
+
+  for (QWidget* control : controls) {
+    const QString tag = tagOf(control);
+    if (tag == QLatin1String("Text")) {
+      if (auto* label = qobject_cast<QLabel*>(control)) PdfTagText(label, pdf);
+    } else if (tag == QLatin1String("Line")) {
+      if (auto* line = qobject_cast<PageLine*>(control)) PdfTagLine(line, pdf);
+    } else if (tag == QLatin1String("Check_Text")) {
+      if (auto* box = qobject_cast<QCheckBox*>(control)) PdfTagCheckText(box, pdf);
+    } else if (tag == QLatin1String("TextBox")) {
+      if (auto* box = qobject_cast<QLineEdit*>(control)) PdfTagTextBox(box, pdf);
+    } else if (tag == QLatin1String("RemTextBox")) {
+      if (auto* box = qobject_cast<QPlainTextEdit*>(control)) PdfTagRemTextBox(box, pdf);
+    } else if (tag == QLatin1String("Shape")) {
+      PdfTagShape(control, pdf);
+    } else if (tag == QLatin1String("Square")) {
+      PdfTagSquare(control, pdf);
+    } else if (tag == QLatin1String("Check")) {
+      if (auto* box = qobject_cast<QCheckBox*>(control)) PdfTagCheck(box, pdf);
+    } else if (tag == QLatin1String("RTF")) {
+      if (auto* box = qobject_cast<RichTextBox*>(control)) PdfTagRtf(box, pdf);
+    } else if (tag == QLatin1String("RTF_TEXT")) {
+      if (auto* box = qobject_cast<RichTextBox*>(control)) PdfTagRtfText(box, pdf);
+    } else if (tag == QLatin1String("Grid")) {
+      if (auto* grid = qobject_cast<PageGrid*>(control)) PdfTagGrid(grid, pdf);
+    }
+  }
+
+  if (print.GridNextPage) {
+    pdf.setFontName(QStringLiteral("David"));
+    pdf.setFontSize(12);
+    pdf.setFontBold(true);
+    pdf.setFontItalic(false);
+    pdf.setFontUnderline(false);
+    pdf.writeText(1400, print.GridOverflow + 2000, QStringLiteral("המשך בדף הבא ........"));
+    pdf.newPage();
+  }
+
+  const double shift = gridShift();
+  for (QWidget* control : controls) {
+    const QString tag = tagOf(control);
+    if (tag == QLatin1String("Label_W_GridMargin")) {
+      if (auto* label = qobject_cast<QLabel*>(control)) PdfTagText(label, pdf, shift);
+    } else if (tag == QLatin1String("Line_W_GridMargin")) {
+      if (auto* line = qobject_cast<PageLine*>(control)) PdfTagLine(line, pdf, shift);
+    } else if (tag == QLatin1String("TextBox_W_GridMargin")) {
+      if (auto* box = qobject_cast<QLineEdit*>(control)) PdfTagTextBox(box, pdf, shift);
+    }
+  }
+}
+
+}  // namespace gvia

@@ -1,0 +1,162 @@
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "TestSupport.h"
+#include "core/errors/GviaError.h"
+#include "core/print/Rtf.h"
+
+namespace gvia {
+namespace {
+
+// What a reader of the document sees: one line per run, "text|family|size|b i u" under a
+// line per paragraph with its side and direction.
+QStringList describe(const QTextDocument& doc) {
+  QStringList out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat bf = b.blockFormat();
+    const Qt::Alignment a = bf.alignment();
+    const bool rtl = bf.layoutDirection() == Qt::RightToLeft;
+    QString side = QStringLiteral("left");
+    if (a & Qt::AlignHCenter)
+      side = QStringLiteral("center");
+    else if (a & Qt::AlignJustify)
+      side = QStringLiteral("justify");
+    else if (a & Qt::AlignRight)
+      side = (a & Qt::AlignAbsolute) || !rtl ? QStringLiteral("right") : QStringLiteral("left");
+    else if ((a & Qt::AlignLeft) && !(a & Qt::AlignAbsolute) && rtl)
+      side = QStringLiteral("right");
+    out << QStringLiteral("¶ %1 %2").arg(side, rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      out << QStringLiteral("%1|%2|%3|%4%5%6")
+                 .arg(it.fragment().text(), f.fontFamilies().toStringList().value(0))
+                 .arg(f.fontPointSize())
+                 .arg(f.fontWeight() >= QFont::Bold ? QStringLiteral("b") : QString(),
+                      f.fontItalic() ? QStringLiteral("i") : QString(),
+                      f.fontUnderline() ? QStringLiteral("u") : QString());
+    }
+  }
+  return out;
+}
+
+QStringList readDescribed(const QByteArray& rtf) {
+  QTextDocument doc;
+  readRtf(rtf, &doc);
+  return describe(doc);
+}
+
+TEST(RtfTest, ReaderKeepsTextAndFormattingOfTheSubset) {
+  struct Case {
+    const char* name;
+    QByteArray rtf;
+    QStringList expected;
+  } cases[] = {
+      {"Hebrew in code page 1255 by its font's character set",
+       R"({\rtf1\ansi\deff0{\fonttbl{\f0\fnil\fcharset177 David;}}\pard\rtlpar\qr\f0\fs24 \'f9\'ec\'e5\'ed\par})",
+       {"¶ right rtl", "שלום|David|12|"}},
+      {"\\u with its fallback skipped, \\uc2 skips two",
+       R"({\rtf1\ansi{\fonttbl{\f0 Miriam;}}\uc1\f0\fs20\b \u1488?\u1489\'e1{\uc2\u1490??}\par})",
+       {"¶ left ltr", "אבג|Miriam|10|b"}},
+      {"groups restore formatting; unknown and ignorable groups add nothing",
+       R"({\rtf1\ansi{\fonttbl{\f0 David;}}{\*\unknownthing secret}{\colortbl;\red1\green2\blue3;}{\info{\title t}})"
+       R"(\pard\qc\f0\fs24 a{\i\ul b}c\foo12 d\par})",
+       {"¶ center ltr", "a|David|12|", "b|David|12|iu", "cd|David|12|"}},  // the blank ends \\foo12
+      {"paragraphs, a line break and escapes; text after the last par is a paragraph",
+       R"({\rtf1\ansi{\fonttbl{\f0 David;}}\f0\fs24 one\line two\par\pard\qj \{x\}\\\tab y})",
+       {"¶ left ltr", "one\u2028two|David|12|", "¶ justify ltr", "{x}\\\ty|David|12|"}},
+      {"right-to-left runs take their associated font, size and bold",
+       R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 David;}}\pard\rtlpar\qr{\rtlch\af1\afs28\ab\ltrch\f0\fs20 \u1513?})"
+       R"({\f0\fs20 123}\par})",
+       {"¶ right rtl", "ש|David|14|b", "123|Arial|10|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(readDescribed(c.rtf), c.expected);
+  }
+}
+
+TEST(RtfTest, TextThatIsNotRtfIsRefused) {
+  QTextDocument doc;
+  EXPECT_THROW(readRtf("plain text", &doc), GviaError);
+}
+
+TEST(RtfTest, WriterAndReaderRoundTrip) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  QTextBlockFormat right;
+  right.setLayoutDirection(Qt::RightToLeft);
+  right.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+  QTextCharFormat david;
+  david.setFontFamilies({QStringLiteral("David")});
+  david.setFontPointSize(12);
+  QTextCharFormat boldMiriam = david;
+  boldMiriam.setFontFamilies({QStringLiteral("Miriam")});
+  boldMiriam.setFontWeight(QFont::Bold);
+  boldMiriam.setFontPointSize(14);
+  QTextCharFormat italicUnderline = david;
+  italicUnderline.setFontItalic(true);
+  italicUnderline.setFontUnderline(true);
+  cursor.setBlockFormat(right);
+  cursor.insertText(QStringLiteral("תיק מס' 001234 "), david);
+  cursor.insertText(QStringLiteral("{חשוב}"), boldMiriam);
+  QTextBlockFormat center;
+  center.setAlignment(Qt::AlignHCenter);
+  center.setLayoutDirection(Qt::RightToLeft);
+  cursor.insertBlock(center);
+  cursor.insertText(QStringLiteral("שורה\\שנייה €"), italicUnderline);
+  QTextBlockFormat left;
+  left.setLayoutDirection(Qt::LeftToRight);
+  left.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  cursor.insertBlock(left);
+  cursor.insertText(QStringLiteral("Tel.\t03-1234567"), david);
+  cursor.insertBlock(left);  // an empty last paragraph survives too
+
+  const QByteArray rtf = writeRtf(doc);
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1255"));
+  EXPECT_TRUE(rtf.contains("\\u1514\\'fa")) << rtf.constData();  // ת with its code-page byte
+  QTextDocument back;
+  readRtf(rtf, &back);
+  EXPECT_EQ(describe(back), describe(doc));
+  EXPECT_EQ(back.blockCount(), 4);
+}
+
+TEST(RtfTest, FileSavedByLibreOfficeLoadsWithoutGarbage) {
+  QTextDocument doc;
+  loadRtfFile(QStringLiteral(GVIA_FIXTURES_DIR "/print/letterhead-libreoffice.rtf"), &doc);
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("משרד עורכי דין כהן ושות'\n"
+                                              "רחוב הרצל 12, תל אביב טל. 03-5551234\n"
+                                              "לכבוד החייב, תיק מס' 001234\n"
+                                              "Cohen & Co. Law Office"));
+  const QStringList d = describe(doc);
+  EXPECT_EQ(d.value(0), QStringLiteral("¶ center rtl"));
+  EXPECT_EQ(d.value(1), QStringLiteral("משרד עורכי דין כהן ושות|David CLM|16|b"));
+  EXPECT_TRUE(d.contains(QStringLiteral("טל|David CLM|12|i"))) << d.join('\n').toStdString();
+  EXPECT_TRUE(d.contains(QStringLiteral("לכבוד החייב|Miriam CLM|10|"))) << d.join('\n').toStdString();
+  EXPECT_EQ(d.mid(d.size() - 2),
+            QStringList({QStringLiteral("¶ left ltr"),
+                         QStringLiteral("Cohen & Co. Law Office|Liberation Serif|11|")}));
+}
+
+class RtfFileTest : public test::TempDirTest {};
+
+TEST_F(RtfFileTest, SaveReplacesWholeAndMissingFileIsReported) {
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("שלום"));
+  const QString file = path(QStringLiteral("box.rtf"));
+  saveRtfFile(file, doc);
+  QTextDocument back;
+  loadRtfFile(file, &back);
+  EXPECT_EQ(back.toPlainText(), QStringLiteral("שלום"));
+  try {
+    loadRtfFile(path(QStringLiteral("missing.rtf")), &back);
+    ADD_FAILURE() << "a missing file loaded";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), err::FileNotFound);
+  }
+  EXPECT_THROW(saveRtfFile(path(QStringLiteral("no/such/folder/box.rtf")), doc), GviaError);
+}
+
+}  // namespace
+}  // namespace gvia
