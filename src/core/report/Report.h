@@ -19,15 +19,18 @@ constexpr double kTwipsPerInch = 1440.0;
 enum class Align { Right, Center, Left };
 
 struct Font {
-  double size = 11.4;  // points
-  bool bold = false;
-  bool underline = false;
+  Font(double size = 11.4, bool bold = false, bool underline = false) : size(size), bold(bold), underline(underline) {}
+  double size;  // points
+  bool bold;
+  bool underline;
 };
 
 // One text of a band. The texts of a line are laid from the right edge to the left, each in its
 // own width. A caption may hold "%p" (the page number) and "%P" (the number of pages), and line
 // breaks ("\r", "\n", or both) for a caption of several lines.
 struct Label {
+  Label(QString name, QString caption, int width = 0, Align align = Align::Right, Font font = {})
+      : name(std::move(name)), caption(std::move(caption)), width(width), align(align), font(font) {}
   QString name;      // the name a caller sets the caption by; empty for a fixed text
   QString caption;
   int width = 0;     // 0: the rest of the line
@@ -37,6 +40,8 @@ struct Label {
 
 // A section of the report: lines of labels, and a rule under them when asked.
 struct Band {
+  Band(QString name = {}, QList<QList<Label>> lines = {}, bool ruleBelow = false)
+      : name(std::move(name)), lines(std::move(lines)), ruleBelow(ruleBelow) {}
   QString name;
   QList<QList<Label>> lines;
   bool ruleBelow = false;
@@ -46,9 +51,11 @@ struct Band {
 // joined by a blank ("AIMDA_NUM AIMDA_NAME"). A text longer than the column wraps onto more
 // lines; a row higher than the room left on a page goes on at the top of the next one.
 struct Column {
+  Column(QString caption, QStringList fields, int width, QString format = {}, Align align = Align::Right)
+      : caption(std::move(caption)), fields(std::move(fields)), width(width), format(std::move(format)), align(align) {}
   QString caption;
   QStringList fields;
-  int width = 1000;
+  int width;
   QString format;    // see formatValue
   Align align = Align::Right;
 };
@@ -59,7 +66,10 @@ enum class Aggregate { Count, Sum };
 // its values that are not Null; over no field, the rows. The value stands under the column of
 // underField when given, otherwise right after the caption.
 struct Total {
-  Aggregate kind = Aggregate::Count;
+  Total(Aggregate kind, QString field, QString caption, QString format = {}, QString underField = {})
+      : kind(kind), field(std::move(field)), caption(std::move(caption)), format(std::move(format)),
+        underField(std::move(underField)) {}
+  Aggregate kind;
   QString field;
   QString caption;
   QString format;
@@ -69,6 +79,8 @@ struct Total {
 // Rows with the same value of a field, in a row: a header line before them (caption, then the
 // value) and a footer with their totals after them. The rows must come ordered by the field.
 struct Group {
+  Group(QString field, QString caption, QString format = {}, QList<Total> totals = {})
+      : field(std::move(field)), caption(std::move(caption)), format(std::move(format)), totals(std::move(totals)) {}
   QString field;
   QString caption;
   QString format;
