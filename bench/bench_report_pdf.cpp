@@ -24,14 +24,18 @@ QString makeTable(const QTemporaryDir& dir) {
       "REM_TIME DATETIME, REM LONGTEXT, SIMON TEXT(1), AIMDA_NUM TEXT(2), SCHOM DOUBLE)"));
   gvia::Transaction tx(db);
   for (int i = 0; i < kRows; ++i)
-    db.exec(QStringLiteral("INSERT INTO REMARKS2 VALUES (?,?,?,?,?,?,?,?,?)"),
-            {QStringLiteral("%1").arg(1000000000LL + i * 37), QStringLiteral("ח"), QStringLiteral("01"),
-             QStringLiteral("2024-%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-             QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-             i % 10 == 0 ? QStringLiteral("החייב התקשר ומסר כי ישלם את יתרת החוב בתשלומים חודשיים החל מהחודש הבא, "
-                                          "ביקש לשלוח אליו את דף החשבון המעודכן בדואר")
-                         : QStringLiteral("שיחה עם החייב מספר %1").arg(i),
-             QVariant(), QStringLiteral("%1").arg(i * 10 / kRows + 1, 2, 10, QLatin1Char('0')), (i % 500) * 3.5});
+    db.exec(
+        QStringLiteral("INSERT INTO REMARKS2 VALUES (?,?,?,?,?,?,?,?,?)"),
+        {QStringLiteral("%1").arg(1000000000LL + i * 37), QStringLiteral("ח"), QStringLiteral("01"),
+         QStringLiteral("2024-%1-%2")
+             .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+             .arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+         QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+         i % 10 == 0
+             ? QStringLiteral("החייב התקשר ומסר כי ישלם את יתרת החוב בתשלומים חודשיים החל מהחודש הבא, "
+                              "ביקש לשלוח אליו את דף החשבון המעודכן בדואר")
+             : QStringLiteral("שיחה עם החייב מספר %1").arg(i),
+         QVariant(), QStringLiteral("%1").arg(i * 10 / kRows + 1, 2, 10, QLatin1Char('0')), (i % 500) * 3.5});
   tx.commit();
   return path;
 }
@@ -42,20 +46,24 @@ ReportDecl benchDecl() {
   d.caption = QStringLiteral("דו\"ח הערות");
   d.reportHeader = Band{QStringLiteral("Section4"),
                         {{Label{{}, QStringLiteral("דו\"ח הערות בתיקים"), 0, Align::Center, {24, true}}}}};
-  d.columns = {Column{QStringLiteral("עמדה"), {QStringLiteral("AIMDA_NUM")}, 700},
-               Column{QStringLiteral("מס' תיק"), {QStringLiteral("TIK_NUM")}, 1500, QStringLiteral("00-00000-00-0")},
-               Column{QStringLiteral("תאריך"), {QStringLiteral("REM_DATE")}, 1100, QStringLiteral("dd/MM/yyyy")},
-               Column{QStringLiteral("שעה"), {QStringLiteral("REM_TIME")}, 700, QStringLiteral("hh:mm")},
-               Column{QStringLiteral("ח/ז"), {QStringLiteral("H_Z"), QStringLiteral("H_Z_NUM")}, 600},
-               Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3100},
-               Column{QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1300, QStringLiteral("#,##0.00"), Align::Left}};
-  d.groups = {Group{QStringLiteral("AIMDA_NUM"), QStringLiteral("עמדה : "), {},
-                    {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"), QStringLiteral("#,##0.00"),
-                           QStringLiteral("SCHOM")}}}};
+  d.columns = {
+      Column{QStringLiteral("עמדה"), {QStringLiteral("AIMDA_NUM")}, 700},
+      Column{QStringLiteral("מס' תיק"), {QStringLiteral("TIK_NUM")}, 1500, QStringLiteral("00-00000-00-0")},
+      Column{QStringLiteral("תאריך"), {QStringLiteral("REM_DATE")}, 1100, QStringLiteral("dd/MM/yyyy")},
+      Column{QStringLiteral("שעה"), {QStringLiteral("REM_TIME")}, 700, QStringLiteral("hh:mm")},
+      Column{QStringLiteral("ח/ז"), {QStringLiteral("H_Z"), QStringLiteral("H_Z_NUM")}, 600},
+      Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3100},
+      Column{
+          QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1300, QStringLiteral("#,##0.00"), Align::Left}};
+  d.groups = {Group{QStringLiteral("AIMDA_NUM"),
+                    QStringLiteral("עמדה : "),
+                    {},
+                    {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"),
+                           QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}}}};
   d.pageFooter = standardPageFooter();
   d.totals = {Total{Aggregate::Count, QStringLiteral("TIK_NUM"), QStringLiteral("סה\"כ הודעות :")},
-              Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"), QStringLiteral("#,##0.00"),
-                    QStringLiteral("SCHOM")}};
+              Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}};
   return d;
 }
 
@@ -67,7 +75,8 @@ void BM_ReportToPdf(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    gvia::Recordset rows = gvia::OpenQuery(path, QStringLiteral("SELECT * FROM REMARKS2 ORDER BY AIMDA_NUM, REM_DATE, REM_TIME"));
+    gvia::Recordset rows = gvia::OpenQuery(
+        path, QStringLiteral("SELECT * FROM REMARKS2 ORDER BY AIMDA_NUM, REM_DATE, REM_TIME"));
     const auto t1 = std::chrono::steady_clock::now();
     const ReportDocument doc = Report(benchDecl(), std::move(rows)).layout();
     const auto t2 = std::chrono::steady_clock::now();
@@ -81,8 +90,8 @@ void BM_ReportToPdf(benchmark::State& state) {
   state.counters["query_s"] = query;
   state.counters["report_pdf_s"] = render;
   state.counters["pages"] = pages;
-  std::printf("%d rows: query %.3f s, report to PDF %.3f s (layout %.3f s), %d pages%s\n", kRows, query, render, layout,
-              pages, render < 3.0 ? "" : "  -- over the 3 s budget");
+  std::printf("%d rows: query %.3f s, report to PDF %.3f s (layout %.3f s), %d pages%s\n", kRows, query,
+              render, layout, pages, render < 3.0 ? "" : "  -- over the 3 s budget");
   gvia::Database::closeAll();
 }
 BENCHMARK(BM_ReportToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);

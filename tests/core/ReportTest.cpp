@@ -31,8 +31,8 @@ Recordset payments(int count) {
     rows << QVariantList{kBranches[i * 5 / count], QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')),
                          QStringLiteral("2024-03-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
                          QStringLiteral("תשלום מספר %1 של החייב").arg(i + 1), (i + 1) * 1.25};
-  return Recordset({QStringLiteral("BRANCH"), QStringLiteral("TIK_NUM"), QStringLiteral("TAR"), QStringLiteral("REM"),
-                    QStringLiteral("SCHOM")},
+  return Recordset({QStringLiteral("BRANCH"), QStringLiteral("TIK_NUM"), QStringLiteral("TAR"),
+                    QStringLiteral("REM"), QStringLiteral("SCHOM")},
                    rows);
 }
 
@@ -41,21 +41,26 @@ ReportDecl paymentsDecl() {
   d.name = QStringLiteral("PaymentsReport");
   d.caption = QStringLiteral("דו\"ח תשלומים");
   d.reportHeader.name = QStringLiteral("Section4");
-  d.reportHeader.lines = {{Label{QStringLiteral("Label1"), QStringLiteral("דו\"ח תשלומים"), 0, Align::Center, {24, true}}},
-                          {Label{QStringLiteral("LabelDate"), QStringLiteral("%d(dd/MM/yyyy)"), 2000, Align::Right, {12}}}};
+  d.reportHeader.lines = {
+      {Label{QStringLiteral("Label1"), QStringLiteral("דו\"ח תשלומים"), 0, Align::Center, {24, true}}},
+      {Label{QStringLiteral("LabelDate"), QStringLiteral("%d(dd/MM/yyyy)"), 2000, Align::Right, {12}}}};
   d.pageHeader.name = QStringLiteral("Section2");
-  d.columns = {Column{QStringLiteral("מס' תיק"), {QStringLiteral("TIK_NUM")}, 1800, QStringLiteral("00-00000-00-0")},
-               Column{QStringLiteral("תאריך"), {QStringLiteral("TAR")}, 1400, QStringLiteral("dd/MM/yyyy")},
-               Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3500, {}},
-               Column{QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1800, QStringLiteral("#,##0.00"), Align::Left}};
-  d.groups = {Group{QStringLiteral("BRANCH"), QStringLiteral("סניף : "), {},
+  d.columns = {
+      Column{QStringLiteral("מס' תיק"), {QStringLiteral("TIK_NUM")}, 1800, QStringLiteral("00-00000-00-0")},
+      Column{QStringLiteral("תאריך"), {QStringLiteral("TAR")}, 1400, QStringLiteral("dd/MM/yyyy")},
+      Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3500, {}},
+      Column{
+          QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1800, QStringLiteral("#,##0.00"), Align::Left}};
+  d.groups = {Group{QStringLiteral("BRANCH"),
+                    QStringLiteral("סניף : "),
+                    {},
                     {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ לסניף :"),
                            QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}}}};
   d.pageFooter = standardPageFooter();
   d.reportFooter.name = QStringLiteral("Section5");
   d.totals = {Total{Aggregate::Count, QStringLiteral("TIK_NUM"), QStringLiteral("סה\"כ תשלומים :"), {}, {}},
-              Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"), QStringLiteral("#,##0.00"),
-                    QStringLiteral("SCHOM")}};
+              Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}};
   return d;
 }
 
@@ -110,8 +115,9 @@ TEST_F(ReportTest, GroupedReportOf250RowsPrintsPagesTotalsAndHebrewToPdf) {
   EXPECT_EQ(all.count(QStringLiteral("סה\"כ לסניף")), 5);
 
   // Hebrew reads back in logical order: captions, branch names, the title and a wrapped-free remark.
-  for (const QString& hebrew : {QStringLiteral("דו\"ח תשלומים"), QStringLiteral("באר שבע"), QStringLiteral("ירושלים"),
-                                QStringLiteral("מס' תיק"), QStringLiteral("של החייב"), QStringLiteral("05/03/2024")})
+  for (const QString& hebrew :
+       {QStringLiteral("דו\"ח תשלומים"), QStringLiteral("באר שבע"), QStringLiteral("ירושלים"),
+        QStringLiteral("מס' תיק"), QStringLiteral("של החייב"), QStringLiteral("05/03/2024")})
     EXPECT_TRUE(all.contains(hebrew)) << hebrew.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("00-00000-00-1"))) << "file number in its mask";
 }
@@ -119,9 +125,10 @@ TEST_F(ReportTest, GroupedReportOf250RowsPrintsPagesTotalsAndHebrewToPdf) {
 TEST_F(ReportTest, HtmlPageIsUtf8AndEscapesEveryValue) {
   ReportDecl decl = paymentsDecl();
   decl.caption = QStringLiteral("תשלומים <& מס' 1>");
-  QList<QVariantList> rows{{QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"),
-                            QStringLiteral("a<b & c \"ד\""), 10.5},
-                           {QStringLiteral("חיפה"), QStringLiteral("2"), QVariant(), QStringLiteral("<script>"), 1.0}};
+  QList<QVariantList> rows{
+      {QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"),
+       QStringLiteral("a<b & c \"ד\""), 10.5},
+      {QStringLiteral("חיפה"), QStringLiteral("2"), QVariant(), QStringLiteral("<script>"), 1.0}};
   Report report(decl, Recordset(payments(0).fieldNames(), rows));
   const QString page = path(QStringLiteral("r.html"));
   report.writeHtml(page);
@@ -145,8 +152,10 @@ TEST_F(ReportTest, HtmlPageIsUtf8AndEscapesEveryValue) {
 TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
   QStringList words;
   for (int i = 1; i <= 1500; ++i) words << QStringLiteral("מילה%1").arg(i);
-  QList<QVariantList> rows{{QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"), words.join(' '), 1.0},
-                           {QStringLiteral("חיפה"), QStringLiteral("2"), QStringLiteral("2024-01-03"), QStringLiteral("קצר"), 2.0}};
+  QList<QVariantList> rows{
+      {QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"), words.join(' '), 1.0},
+      {QStringLiteral("חיפה"), QStringLiteral("2"), QStringLiteral("2024-01-03"), QStringLiteral("קצר"),
+       2.0}};
   Report report(paymentsDecl(), Recordset(payments(0).fieldNames(), rows));
   const ReportDocument doc = report.layout();
   ASSERT_GT(doc.pageCount(), 1);
@@ -173,9 +182,11 @@ TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
 TEST_F(ReportTest, CaptionsAreSetByNameAndAnEmptyReportHasOnePage) {
   Report report(paymentsDecl(), payments(0));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("Label1"), QStringLiteral("כותרת <חדשה>"));
-  EXPECT_THROW(report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelNone"), QStringLiteral("x")),
+  EXPECT_THROW(
+      report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelNone"), QStringLiteral("x")),
+      GviaError);
+  EXPECT_THROW(report.setCaption(QStringLiteral("Section2"), QStringLiteral("Label1"), QStringLiteral("x")),
                GviaError);
-  EXPECT_THROW(report.setCaption(QStringLiteral("Section2"), QStringLiteral("Label1"), QStringLiteral("x")), GviaError);
   const ReportDocument doc = report.layout();
   ASSERT_EQ(doc.pageCount(), 1);
   const QStringList texts = placedTexts(doc);

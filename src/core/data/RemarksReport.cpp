@@ -11,8 +11,9 @@ namespace gvia {
 namespace {
 
 const QStringList& copiedFields() {
-  static const QStringList fields{QStringLiteral("TIK_NUM"),  QStringLiteral("H_Z"), QStringLiteral("H_Z_NUM"),
-                                  QStringLiteral("REM_DATE"), QStringLiteral("REM_TIME"), QStringLiteral("REM"),
+  static const QStringList fields{QStringLiteral("TIK_NUM"),  QStringLiteral("H_Z"),
+                                  QStringLiteral("H_Z_NUM"),  QStringLiteral("REM_DATE"),
+                                  QStringLiteral("REM_TIME"), QStringLiteral("REM"),
                                   QStringLiteral("AIMDA_NUM")};
   return fields;
 }
@@ -25,7 +26,8 @@ QString checkedOrder(const QString& orderList) {
   for (const QString& part : orderList.split(QLatin1Char(','))) {
     const QString field = part.trimmed();
     if (!names.contains(field, Qt::CaseInsensitive))
-      throw GviaError(err::General, QStringLiteral("The remarks report cannot be ordered by '%1'.").arg(field));
+      throw GviaError(err::General,
+                      QStringLiteral("The remarks report cannot be ordered by '%1'.").arg(field));
     order << quoteName(field);
   }
   return order.join(QLatin1Char(','));
@@ -33,7 +35,8 @@ QString checkedOrder(const QString& orderList) {
 
 // The name of a workstation in the office database; empty when it has none.
 QString aimdaName(const QString& code) {
-  return OpenQuery(ctx().paths.MainMdbPath, QStringLiteral("SELECT Aimda_Name FROM AIMDA WHERE AIMDA = ?"), {code})
+  return OpenQuery(ctx().paths.MainMdbPath, QStringLiteral("SELECT Aimda_Name FROM AIMDA WHERE AIMDA = ?"),
+                   {code})
       .rows()
       .value(0)
       .value(0)
@@ -51,8 +54,9 @@ TableDecl hodaotToAimdaDecl() {
                    {}};
 }
 
-std::optional<report::Report> BuildRemarksReport(const QString& sql, const QString& title, const QString& orderList,
-                                                 const QString& mode, const QVariantList& params) {
+std::optional<report::Report> BuildRemarksReport(const QString& sql, const QString& title,
+                                                 const QString& orderList, const QString& mode,
+                                                 const QVariantList& params) {
   const QString order = checkedOrder(orderList);
   const Recordset source = OpenQuery(ctx().paths.KontMdbPath, sql, params);
   QList<int> sourceColumn;
@@ -83,8 +87,9 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
 
   if (mode != QStringLiteral("Print")) return std::nullopt;
 
-  report::Report report(report::DataReportT_Remarks2(),
-                        OpenQuery(local, QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
+  report::Report report(
+      report::DataReportT_Remarks2(),
+      OpenQuery(local, QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelDate"),
                     ctx().login.WorkDate.toString(QStringLiteral("dd/MM/yyyy")));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelTitle"), title);

@@ -30,8 +30,9 @@ void Report::setCaption(const QString& section, const QString& label, const QStr
           return;
         }
   }
-  throw GviaError(err::ObjectRequired,
-                  QStringLiteral("The report %1 has no label %2 in its section %3.").arg(decl_.name, label, section));
+  throw GviaError(
+      err::ObjectRequired,
+      QStringLiteral("The report %1 has no label %2 in its section %3.").arg(decl_.name, label, section));
 }
 
 void Report::writePdf(const QString& path) const { layout().writePdf(path); }
@@ -47,8 +48,9 @@ QString esc(const QString& text) {
 }
 
 QString alignCss(Align a) {
-  return a == Align::Left ? QStringLiteral("left") : a == Align::Center ? QStringLiteral("center")
-                                                                          : QStringLiteral("right");
+  return a == Align::Left     ? QStringLiteral("left")
+         : a == Align::Center ? QStringLiteral("center")
+                              : QStringLiteral("right");
 }
 
 QString fontCss(const Font& f) {
@@ -66,8 +68,8 @@ QString bandHtml(const Band& band) {
     for (const Label& l : line) {
       if (l.caption.contains(QStringLiteral("%p")) || l.caption.contains(QStringLiteral("%P"))) continue;
       out += QStringLiteral("<td style=\"%1text-align:%2;%3\">%4</td>")
-                 .arg(l.width > 0 ? QStringLiteral("width:%1pt;").arg(l.width / 20.0) : QString(), alignCss(l.align),
-                      fontCss(l.font), esc(l.caption));
+                 .arg(l.width > 0 ? QStringLiteral("width:%1pt;").arg(l.width / 20.0) : QString(),
+                      alignCss(l.align), fontCss(l.font), esc(l.caption));
     }
     out += QStringLiteral("</tr></table>\n");
   }
@@ -111,7 +113,8 @@ QString Report::html() const {
   };
 
   QString out;
-  out += QStringLiteral("<!DOCTYPE html>\n<html dir=\"rtl\" lang=\"he\">\n<head>\n<meta charset=\"utf-8\">\n");
+  out +=
+      QStringLiteral("<!DOCTYPE html>\n<html dir=\"rtl\" lang=\"he\">\n<head>\n<meta charset=\"utf-8\">\n");
   out += QStringLiteral("<title>%1</title>\n").arg(esc(d.caption));
   out += QStringLiteral(
              "<style>body{font-family:\"%1\",David,serif;direction:rtl}table{border-collapse:collapse}"
@@ -153,7 +156,8 @@ QString Report::html() const {
       }
       out += QStringLiteral("<tr>");
       for (int c = 0; c < ncols; ++c)
-        out += QStringLiteral("<td style=\"text-align:%1\">%2</td>").arg(alignCss(d.columns[c].align), esc(cell(rows[r], c)));
+        out += QStringLiteral("<td style=\"text-align:%1\">%2</td>")
+                   .arg(alignCss(d.columns[c].align), esc(cell(rows[r], c)));
       out += QStringLiteral("</tr>\n");
     }
     if (!rows.isEmpty()) closeGroups(0, int(rows.size()));
@@ -168,7 +172,8 @@ QString Report::html() const {
 void Report::writeHtml(const QString& path) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(html().toUtf8()) < 0 || !file.commit())
-    throw GviaError(err::DiskOrNetwork, QStringLiteral("Could not write the page '%1': %2").arg(path, file.errorString()));
+    throw GviaError(err::DiskOrNetwork,
+                    QStringLiteral("Could not write the page '%1': %2").arg(path, file.errorString()));
 }
 
 }  // namespace gvia::report

@@ -19,7 +19,8 @@ constexpr double kTwipsPerInch = 1440.0;
 enum class Align { Right, Center, Left };
 
 struct Font {
-  Font(double size = 11.4, bool bold = false, bool underline = false) : size(size), bold(bold), underline(underline) {}
+  Font(double size = 11.4, bool bold = false, bool underline = false)
+      : size(size), bold(bold), underline(underline) {}
   double size;  // points
   bool bold;
   bool underline;
@@ -31,9 +32,9 @@ struct Font {
 struct Label {
   Label(QString name, QString caption, int width = 0, Align align = Align::Right, Font font = {})
       : name(std::move(name)), caption(std::move(caption)), width(width), align(align), font(font) {}
-  QString name;      // the name a caller sets the caption by; empty for a fixed text
+  QString name;  // the name a caller sets the caption by; empty for a fixed text
   QString caption;
-  int width = 0;     // 0: the rest of the line
+  int width = 0;  // 0: the rest of the line
   Align align = Align::Right;
   Font font;
 };
@@ -52,11 +53,15 @@ struct Band {
 // lines; a row higher than the room left on a page goes on at the top of the next one.
 struct Column {
   Column(QString caption, QStringList fields, int width, QString format = {}, Align align = Align::Right)
-      : caption(std::move(caption)), fields(std::move(fields)), width(width), format(std::move(format)), align(align) {}
+      : caption(std::move(caption)),
+        fields(std::move(fields)),
+        width(width),
+        format(std::move(format)),
+        align(align) {}
   QString caption;
   QStringList fields;
   int width;
-  QString format;    // see formatValue
+  QString format;  // see formatValue
   Align align = Align::Right;
 };
 
@@ -67,7 +72,10 @@ enum class Aggregate { Count, Sum };
 // underField when given, otherwise right after the caption.
 struct Total {
   Total(Aggregate kind, QString field, QString caption, QString format = {}, QString underField = {})
-      : kind(kind), field(std::move(field)), caption(std::move(caption)), format(std::move(format)),
+      : kind(kind),
+        field(std::move(field)),
+        caption(std::move(caption)),
+        format(std::move(format)),
         underField(std::move(underField)) {}
   Aggregate kind;
   QString field;
@@ -80,7 +88,10 @@ struct Total {
 // value) and a footer with their totals after them. The rows must come ordered by the field.
 struct Group {
   Group(QString field, QString caption, QString format = {}, QList<Total> totals = {})
-      : field(std::move(field)), caption(std::move(caption)), format(std::move(format)), totals(std::move(totals)) {}
+      : field(std::move(field)),
+        caption(std::move(caption)),
+        format(std::move(format)),
+        totals(std::move(totals)) {}
   QString field;
   QString caption;
   QString format;
@@ -90,8 +101,8 @@ struct Group {
 // A banded report as a short declaration: report header, page header (its lines, then the column
 // captions), the detail columns, groups, page footer and report footer with its totals.
 struct ReportDecl {
-  QString name;                   // the layout's name
-  QString caption;                // the title of its window
+  QString name;     // the layout's name
+  QString caption;  // the title of its window
   QString fontFamily = QStringLiteral("David CLM");
   QPageSize::PageSizeId pageSize = QPageSize::A4;
   bool landscape = false;
@@ -106,7 +117,7 @@ struct ReportDecl {
   QList<Group> groups;
   Band pageFooter;
   Band reportFooter;
-  QList<Total> totals;            // in the report footer, after its lines
+  QList<Total> totals;  // in the report footer, after its lines
   Font totalFont{12, true, false};
 };
 

@@ -74,8 +74,9 @@ class Layouter {
     pageHeader_ = bandStrips(d_.pageHeader);
     if (!d_.columns.isEmpty()) {
       QList<Strip> caps = cellStrips(columnCaptions(), captionFont_);
-      if (!caps.isEmpty()) caps.last().rules << QLineF(left_, caps.last().height + kRuleGap / 2, right_,
-                                                        caps.last().height + kRuleGap / 2);
+      if (!caps.isEmpty())
+        caps.last().rules << QLineF(left_, caps.last().height + kRuleGap / 2, right_,
+                                    caps.last().height + kRuleGap / 2);
       if (!caps.isEmpty()) caps.last().height += kRuleGap;
       pageHeader_ << caps;
     }
@@ -139,8 +140,9 @@ class Layouter {
     if (name.isEmpty()) return -1;
     const int i = r_.rows().fieldIndex(name);
     if (i < 0 && !r_.rows().fieldNames().isEmpty())
-      throw GviaError(err::General, QStringLiteral("The report %1 shows the field %2, which its rows do not have.")
-                                        .arg(d_.name, name));
+      throw GviaError(
+          err::General,
+          QStringLiteral("The report %1 shows the field %2, which its rows do not have.").arg(d_.name, name));
     return i;
   }
 
@@ -253,7 +255,8 @@ class Layouter {
 
   QString captionText(const Label& l) const {
     QString text = l.caption;
-    if (text.contains(QStringLiteral("%p"))) text.replace(QStringLiteral("%p"), QString::number(doc_.pages_.size()));
+    if (text.contains(QStringLiteral("%p")))
+      text.replace(QStringLiteral("%p"), QString::number(doc_.pages_.size()));
     return text;
   }
 
@@ -288,8 +291,8 @@ class Layouter {
 
   QList<Strip> groupHeader(int g, const QVariant& value) const {
     const Group& group = d_.groups[g];
-    return cellStrips({Cell{left_, right_, group.caption + formatValue(value, group.format), captionFont_,
-                            Align::Right}});
+    return cellStrips(
+        {Cell{left_, right_, group.caption + formatValue(value, group.format), captionFont_, Align::Right}});
   }
 
   void tally(const QVariantList& row) {
@@ -441,8 +444,11 @@ void ReportDocument::paintPage(QPainter& painter, int index) const {
       font = t.font;
       painter.setFont(fonts_[font]);
     }
-    const int h = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
-    painter.drawText(t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine, t.text);
+    const int h = t.align == Align::Right  ? Qt::AlignRight
+                  : t.align == Align::Left ? Qt::AlignLeft
+                                           : Qt::AlignHCenter;
+    painter.drawText(
+        t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft, t.text);
   }
   painter.restore();
 }
@@ -452,8 +458,9 @@ void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) 
                                    landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
   QPainter painter;
   if (!painter.begin(&device))
-    throw GviaError(err::General, QStringLiteral("The report %1 could not be printed: the device cannot be drawn on.")
-                                      .arg(caption_));
+    throw GviaError(
+        err::General,
+        QStringLiteral("The report %1 could not be printed: the device cannot be drawn on.").arg(caption_));
   const QRectF paint = device.pageLayout().paintRect(QPageLayout::Inch);
   painter.scale(device.logicalDpiX() / kTwipsPerInch, device.logicalDpiY() / kTwipsPerInch);
   painter.translate(-paint.left() * kTwipsPerInch, -paint.top() * kTwipsPerInch);

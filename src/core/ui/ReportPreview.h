@@ -5,15 +5,17 @@
 #include "core/report/Report.h"
 #include "core/report/ReportDocument.h"
 
-class QAction;
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
+class QScrollArea;
 
 namespace gvia {
 
-// The window of a report: its pages as they will print, with printing, saving as PDF or as an
-// HTML page, zoom and paging. Shown modeless; closing it deletes it.
+class ReportPageView;
+
+// The window of a report: its pages as they will print, drawn by the same code that draws them
+// on the printer and into the PDF, with printing, saving as PDF or as an HTML page, zoom and
+// paging. Shown modeless by ShowReport; closing it deletes it.
 class ReportPreview : public QWidget {
   Q_OBJECT
  public:
@@ -24,11 +26,17 @@ class ReportPreview : public QWidget {
   int currentPage() const;
   void setCurrentPage(int page);
   qreal zoomFactor() const;
+  void setZoomFactor(qreal zoom);
+  void fitToWidth();
+  void fitToPage();
 
   // Prints the pages the printer's range asks for (all when it asks for none).
   void printOn(QPrinter& printer) const;
   void savePdf(const QString& path) const;
   void saveHtml(const QString& path) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void print();
@@ -38,9 +46,10 @@ class ReportPreview : public QWidget {
 
   report::Report report_;
   report::ReportDocument document_;
-  QPrinter* previewPrinter_ = nullptr;
-  QPrintPreviewWidget* view_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  ReportPageView* view_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  bool fitted_ = false;
 };
 
 // Shows a report in its own window, modeless, and returns the window.
