@@ -154,7 +154,7 @@ TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
   for (int i = 1; i <= 1500; ++i) words << QStringLiteral("מילה%1").arg(i);
   QList<QVariantList> rows{
       {QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"), words.join(' '), 1.0},
-      {QStringLiteral("חיפה"), QStringLiteral("2"), QStringLiteral("2024-01-03"), QStringLiteral("קצר"),
+      {QStringLiteral("חיפה"), QStringLiteral("2"), QStringLiteral("2024-01-03"), QStringLiteral("קצר %p %P"),
        2.0}};
   Report report(paymentsDecl(), Recordset(payments(0).fieldNames(), rows));
   const ReportDocument doc = report.layout();
@@ -176,7 +176,7 @@ TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
         EXPECT_LE(t.rect.bottom(), doc.pageSize().height() - 1440) << "page " << p;
       }
   EXPECT_GT(lines, 60);
-  EXPECT_TRUE(texts.contains(QStringLiteral("קצר")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("קצר %p %P"))) << "page marks are for captions, not for data";
 }
 
 TEST_F(ReportTest, CaptionsAreSetByNameAndAnEmptyReportHasOnePage) {

@@ -5,6 +5,7 @@
 
 #include "core/errors/GviaError.h"
 #include "core/report/ReportDocument.h"
+#include "core/report/ReportWalk.h"
 
 namespace gvia::report {
 
@@ -80,38 +81,7 @@ QString bandHtml(const Band& band) {
 
 QString Report::html() const {
   const ReportDecl& d = decl_;
-  const int ncols = int(d.columns.size());
-  QList<QList<int>> fields;
-  for (const Column& c : d.columns) {
-    QList<int> idx;
-    for (const QString& f : c.fields) idx << rows_.fieldIndex(f);
-    fields << idx;
-  }
-  auto cell = [&](const QVariantList& row, int c) {
-    QStringList parts;
-    for (int i : fields[c]) {
-      const QString s = formatValue(row.value(i), d.columns[c].format);
-      if (!s.isEmpty()) parts << s;
-    }
-    return parts.join(QLatin1Char(' '));
-  };
-  auto totalValue = [&](const Total& t, const QList<QVariantList>& rows, int from, int to) {
-    const int i = rows_.fieldIndex(t.field);
-    long long count = 0;
-    double sum = 0;
-    for (int r = from; r < to; ++r) {
-      if (i < 0 || !rows[r].value(i).isNull()) ++count;
-      if (i >= 0) sum += rows[r].value(i).toDouble();
-    }
-    if (t.kind == Aggregate::Count) return formatValue(count, t.format);
-    return t.format.isEmpty() ? QString::number(sum, 'f', 2) : formatValue(sum, t.format);
-  };
-  auto totalRow = [&](const Total& t, const QString& value) {
-    return QStringLiteral("<tr class=\"total\"><td colspan=\"%1\">%2 %3</td></tr>\n")
-        .arg(qMax(ncols, 1))
-        .arg(esc(t.caption), esc(value));
-  };
-
+  const int span = qMax(1, int(d.columns.size()));
   QString out;
   out +=
       QStringLiteral("<!DOCTYPE html>\n<html dir=\"rtl\" lang=\"he\">\n<head>\n<meta charset=\"utf-8\">\n");
@@ -124,47 +94,41 @@ QString Report::html() const {
              .arg(esc(d.fontFamily));
   out += bandHtml(d.reportHeader);
   out += bandHtml(d.pageHeader);
-  if (ncols > 0) {
-    out += QStringLiteral("<table class=\"detail\">\n<thead><tr>");
-    for (const Column& c : d.columns)
-      out += QStringLiteral("<th style=\"width:%1pt;text-align:%2;%3\">%4</th>")
-                 .arg(c.width / 20.0)
-                 .arg(alignCss(c.align), fontCss(d.captionFont), esc(c.caption));
-    out += QStringLiteral("</tr></thead>\n<tbody>\n");
-    const QList<QVariantList>& rows = rows_.rows();
-    const int ng = int(d.groups.size());
-    QList<int> gIdx;
-    for (const Group& g : d.groups) gIdx << rows_.fieldIndex(g.field);
-    QList<int> gStart(ng, 0);
-    auto closeGroups = [&](int from, int end) {
-      for (int g = ng - 1; g >= from; --g)
-        for (const Total& t : d.groups[g].totals) out += totalRow(t, totalValue(t, rows, gStart[g], end));
-    };
-    for (int r = 0; r < rows.size(); ++r) {
-      int changed = ng;
-      for (int g = 0; g < ng; ++g)
-        if (r == 0 || rows[r].value(gIdx[g]) != rows[r - 1].value(gIdx[g])) {
-          changed = g;
-          break;
-        }
-      if (r > 0) closeGroups(changed, r);
-      for (int g = changed; g < ng; ++g) {
-        gStart[g] = r;
-        out += QStringLiteral("<tr class=\"group\"><td colspan=\"%1\">%2</td></tr>\n")
-                   .arg(ncols)
-                   .arg(esc(d.groups[g].caption + formatValue(rows[r].value(gIdx[g]), d.groups[g].format)));
-      }
-      out += QStringLiteral("<tr>");
-      for (int c = 0; c < ncols; ++c)
-        out += QStringLiteral("<td style=\"text-align:%1\">%2</td>")
-                   .arg(alignCss(d.columns[c].align), esc(cell(rows[r], c)));
-      out += QStringLiteral("</tr>\n");
-    }
-    if (!rows.isEmpty()) closeGroups(0, int(rows.size()));
-    for (const Total& t : d.totals) out += totalRow(t, totalValue(t, rows, 0, int(rows.size())));
-    out += QStringLiteral("</tbody>\n</table>\n");
-  }
+  out += QStringLiteral("<table class=\"detail\">\n<thead><tr>");
+  for (const Column& c : d.columns)
+    out += QStringLiteral("<th style=\"width:%1pt;text-align:%2;%3\">%4</th>")
+               .arg(c.width / 20.0)
+               .arg(alignCss(c.align), fontCss(d.captionFont), esc(c.caption));
+  out += QStringLiteral("</tr></thead>\n<tbody>\n");
+
+  auto totalRows = [&](const QList<TotalText>& totals) {
+    for (const TotalText& t : totals)
+      out += QStringLiteral("<tr class=\"total\"><td colspan=\"%1\">%2 %3</td></tr>\n")
+                 .arg(span)
+                 .arg(esc(t.total->caption), esc(t.text));
+  };
+  ReportEvents events;
+  events.groupHeader = [&](int, const QString& text) {
+    out += QStringLiteral("<tr class=\"group\"><td colspan=\"%1\">%2</td></tr>\n").arg(span).arg(esc(text));
+  };
+  events.row = [&](const QStringList& cells) {
+    out += QStringLiteral("<tr>");
+    for (int c = 0; c < cells.size(); ++c)
+      out += QStringLiteral("<td style=\"text-align:%1\">%2</td>")
+                 .arg(alignCss(d.columns[c].align), esc(cells[c]));
+    out += QStringLiteral("</tr>\n");
+  };
+  events.groupFooter = [&](int, const QList<TotalText>& totals) { totalRows(totals); };
+  QList<TotalText> reportTotals;
+  events.reportTotals = [&](const QList<TotalText>& totals) { reportTotals = totals; };
+  walkReport(d, rows_, events);
+  out += QStringLiteral("</tbody>\n</table>\n");
   out += bandHtml(d.reportFooter);
+  if (!reportTotals.isEmpty()) {
+    out += QStringLiteral("<table class=\"band\">\n");
+    totalRows(reportTotals);
+    out += QStringLiteral("</table>\n");
+  }
   out += QStringLiteral("</body>\n</html>\n");
   return out;
 }

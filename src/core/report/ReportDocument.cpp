@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/errors/GviaError.h"
+#include "core/report/ReportWalk.h"
 
 namespace gvia::report {
 
@@ -32,13 +33,7 @@ struct Strip {
   double height = 0;
   QList<PlacedText> texts;  // rect.y relative to the strip's top
   QList<QLineF> rules;      // y relative to the strip's top
-  bool pageCount = false;   // holds "%P"
-};
-
-// Running count and sum of one total.
-struct Tally {
-  long long count = 0;
-  double sum = 0;
+  bool pageCount = false;   // a band line whose captions show "%P"
 };
 
 }  // namespace
@@ -57,13 +52,6 @@ class Layouter {
     left_ = d_.margin;
     top_ = d_.margin;
     bottom_ = size.height() - d_.margin;
-
-    const QStringList names = r_.rows().fieldNames();
-    for (const Column& c : d_.columns) {
-      QList<int> idx;
-      for (const QString& f : c.fields) idx << fieldIndex(f);
-      columnFields_ << idx;
-    }
   }
 
   void run() {
@@ -89,63 +77,41 @@ class Layouter {
     place(bandStrips(d_.reportHeader));
     placeHeaderOfPage();
 
-    const int nGroups = int(d_.groups.size());
-    groupTallies_.resize(nGroups);
-    for (int g = 0; g < nGroups; ++g) groupTallies_[g].resize(d_.groups[g].totals.size());
-    reportTallies_.resize(d_.totals.size());
-    QList<int> groupField;
-    for (const Group& g : d_.groups) groupField << fieldIndex(g.field);
-    QVariantList current(nGroups);
-
-    const QList<QVariantList>& rows = r_.rows().rows();
-    for (int i = 0; i < rows.size(); ++i) {
-      const QVariantList& row = rows[i];
-      // The outermost group whose value changes closes every group inside it.
-      int changed = nGroups;
-      for (int g = 0; g < nGroups; ++g) {
-        if (i == 0 || row.value(groupField[g]) != current[g]) {
-          changed = g;
-          break;
-        }
-      }
+    // A group's header stays with the first row of the group.
+    QList<Strip> pending;
+    ReportEvents events;
+    events.groupHeader = [&](int, const QString& text) {
+      pending << cellStrips({Cell{left_, right_, text, captionFont_, Align::Right}});
+    };
+    events.row = [&](const QStringList& cells) {
+      pending << rowStrips(cells);
+      place(pending);
+      pending.clear();
+    };
+    events.groupFooter = [&](int, const QList<TotalText>& totals) {
       QList<Strip> block;
-      if (changed < nGroups) {
-        if (i > 0)
-          for (int g = nGroups - 1; g >= changed; --g) placeGroupFooter(g);
-        for (int g = changed; g < nGroups; ++g) {
-          current[g] = row.value(groupField[g]);
-          block << groupHeader(g, current[g]);
-        }
+      for (const TotalText& t : totals) block << totalStrip(t);
+      if (!block.isEmpty()) {
+        block.first().height += kRuleGap;
+        for (PlacedText& p : block.first().texts) p.rect.translate(0, kRuleGap);
       }
-      block << rowStrips(row);
       place(block);
-      tally(row);
-    }
-    if (!rows.isEmpty())
-      for (int g = nGroups - 1; g >= 0; --g) placeGroupFooter(g);
-
-    QList<Strip> footer = bandStrips(d_.reportFooter);
-    for (int t = 0; t < d_.totals.size(); ++t) footer << totalStrip(d_.totals[t], reportTallies_[t]);
-    place(footer);
+    };
+    events.reportTotals = [&](const QList<TotalText>& totals) {
+      QList<Strip> footer = bandStrips(d_.reportFooter);
+      for (const TotalText& t : totals) footer << totalStrip(t);
+      place(footer);
+    };
+    walkReport(d_, r_.rows(), events);
     finishPage();
 
     // The number of pages is known only now.
     const QString pages = QString::number(doc_.pages_.size());
-    for (int p : pageCountPages_)
-      for (PlacedText& t : doc_.pages_[p].texts) t.text.replace(QStringLiteral("%P"), pages);
+    for (const auto& [page, text] : pageCountTexts_)
+      doc_.pages_[page].texts[text].text.replace(QStringLiteral("%P"), pages);
   }
 
  private:
-  int fieldIndex(const QString& name) const {
-    if (name.isEmpty()) return -1;
-    const int i = r_.rows().fieldIndex(name);
-    if (i < 0 && !r_.rows().fieldNames().isEmpty())
-      throw GviaError(
-          err::General,
-          QStringLiteral("The report %1 shows the field %2, which its rows do not have.").arg(d_.name, name));
-    return i;
-  }
-
   int fontIndex(const Font& f) {
     QFont font(d_.fontFamily);
     font.setPixelSize(qMax(1, qRound(f.size * 20)));
@@ -198,19 +164,14 @@ class Layouter {
     QList<QStringList> lines;
     int count = 0;
     double height = 0;
-    bool pageCount = false;
     for (const Cell& c : cells) {
       lines << wrap(c.text, c.font, c.x2 - c.x1 - 2 * kPad);
       count = qMax(count, int(lines.last().size()));
       height = qMax(height, metrics_[c.font]->lineSpacing());
-      pageCount = pageCount || c.text.contains(QStringLiteral("%P"));
     }
     if (cells.isEmpty() && defaultFont >= 0) height = metrics_[defaultFont]->lineSpacing();
     QList<Strip> strips(qMax(count, 1));
-    for (Strip& s : strips) {
-      s.height = height;
-      s.pageCount = pageCount;
-    }
+    for (Strip& s : strips) s.height = height;
     for (int c = 0; c < cells.size(); ++c)
       for (int k = 0; k < lines[c].size(); ++k)
         if (!lines[c][k].isEmpty())
@@ -236,14 +197,18 @@ class Layouter {
       QList<Cell> cells;
       double x = right_;
       int first = -1;
+      bool pageCount = false;
       for (const Label& l : line) {
+        pageCount = pageCount || l.caption.contains(QStringLiteral("%P"));
         const int font = fontIndex(l.font);
         if (first < 0) first = font;
         const double w = l.width > 0 ? l.width : x - left_;
         cells << Cell{x - w, x, captionText(l), font, l.align};
         x -= w;
       }
-      out << cellStrips(cells, first);
+      QList<Strip> strips = cellStrips(cells, first);
+      for (Strip& s : strips) s.pageCount = pageCount;
+      out << strips;
     }
     if (band.ruleBelow && !out.isEmpty()) {
       Strip& last = out.last();
@@ -260,24 +225,12 @@ class Layouter {
     return text;
   }
 
-  QString cellText(const QVariantList& row, int column) const {
-    const Column& c = d_.columns[column];
-    const QList<int>& idx = columnFields_[column];
-    if (idx.size() == 1) return formatValue(row.value(idx[0]), c.format);
-    QStringList parts;
-    for (int i : idx) {
-      const QString s = formatValue(row.value(i), c.format);
-      if (!s.isEmpty()) parts << s;
-    }
-    return parts.join(QLatin1Char(' '));
-  }
-
-  QList<Strip> rowStrips(const QVariantList& row) const {
+  QList<Strip> rowStrips(const QStringList& texts) const {
     QList<Cell> cells;
     double x = right_;
     for (int c = 0; c < d_.columns.size(); ++c) {
       const Column& col = d_.columns[c];
-      cells << Cell{x - col.width, x, cellText(row, c), detailFont_, col.align};
+      cells << Cell{x - col.width, x, texts.value(c), detailFont_, col.align};
       x -= col.width;
     }
     QList<Strip> strips = cellStrips(cells, detailFont_);
@@ -289,38 +242,11 @@ class Layouter {
     return strips;
   }
 
-  QList<Strip> groupHeader(int g, const QVariant& value) const {
-    const Group& group = d_.groups[g];
-    return cellStrips(
-        {Cell{left_, right_, group.caption + formatValue(value, group.format), captionFont_, Align::Right}});
-  }
-
-  void tally(const QVariantList& row) {
-    auto add = [&row, this](const Total& t, Tally& tally) {
-      const int i = totalField(t);
-      if (t.kind == Aggregate::Count) {
-        if (i < 0 || !row.value(i).isNull()) ++tally.count;
-      } else if (i >= 0) {
-        tally.sum += row.value(i).toDouble();
-      }
-    };
-    for (int g = 0; g < d_.groups.size(); ++g)
-      for (int t = 0; t < d_.groups[g].totals.size(); ++t) add(d_.groups[g].totals[t], groupTallies_[g][t]);
-    for (int t = 0; t < d_.totals.size(); ++t) add(d_.totals[t], reportTallies_[t]);
-  }
-
-  int totalField(const Total& t) {
-    auto it = totalFields_.find(t.field);
-    if (it == totalFields_.end()) it = totalFields_.insert(t.field, fieldIndex(t.field));
-    return it.value();
-  }
-
   // One line of a total: the caption right beside the value. A value under a column stands in
   // that column with its caption in the room to its right (to its left for the first column).
-  Strip totalStrip(const Total& t, const Tally& tally) {
-    const QVariant value = t.kind == Aggregate::Count ? QVariant(tally.count) : QVariant(tally.sum);
-    QString text = formatValue(value, t.format);
-    if (t.format.isEmpty() && t.kind == Aggregate::Sum) text = QString::number(tally.sum, 'f', 2);
+  Strip totalStrip(const TotalText& total) {
+    const Total& t = *total.total;
+    const QString& text = total.text;
     QList<Cell> cells;
     double x = right_;
     for (int c = 0; !t.underField.isEmpty() && c < d_.columns.size(); ++c) {
@@ -351,20 +277,6 @@ class Layouter {
     return s;
   }
 
-  void placeGroupFooter(int g) {
-    const Group& group = d_.groups[g];
-    QList<Strip> block;
-    for (int t = 0; t < group.totals.size(); ++t) {
-      block << totalStrip(group.totals[t], groupTallies_[g][t]);
-      groupTallies_[g][t] = Tally{};
-    }
-    if (!block.isEmpty()) {
-      block.first().height += kRuleGap;
-      for (PlacedText& p : block.first().texts) p.rect.translate(0, kRuleGap);
-    }
-    place(block);
-  }
-
   // Places a block on the page, on a new page when it does not fit on this one but fits on an
   // empty one; a block higher than a page goes on strip by strip over the pages.
   void place(const QList<Strip>& block) {
@@ -381,11 +293,10 @@ class Layouter {
     PageContent& page = doc_.pages_.last();
     for (PlacedText t : s.texts) {
       t.rect.translate(0, y_);
+      if (s.pageCount) pageCountTexts_.append({int(doc_.pages_.size()) - 1, int(page.texts.size())});
       page.texts << t;
     }
     for (QLineF l : s.rules) page.rules << l.translated(0, y_);
-    if (s.pageCount && (pageCountPages_.isEmpty() || pageCountPages_.last() != doc_.pages_.size() - 1))
-      pageCountPages_ << int(doc_.pages_.size()) - 1;
     y_ += s.height;
   }
 
@@ -415,12 +326,8 @@ class Layouter {
   const ReportDecl& d_;
   ReportDocument& doc_;
   std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
-  QList<QList<int>> columnFields_;
-  QHash<QString, int> totalFields_;
   QList<Strip> pageHeader_, pageFooter_;
-  QList<QList<Tally>> groupTallies_;
-  QList<Tally> reportTallies_;
-  QList<int> pageCountPages_;
+  QList<std::pair<int, int>> pageCountTexts_;  // page and text that show the number of pages
   int detailFont_ = 0, captionFont_ = 0, totalFont_ = 0;
   double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
   double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0;
