@@ -202,6 +202,13 @@ TEST_F(ReportTest, AFieldTheRowsLackIsAnError) {
   EXPECT_THROW(Report(decl, payments(3)).layout(), GviaError);
 }
 
+TEST_F(ReportTest, WritingWhereNoFileCanBeMadeIsAnError) {
+  const Report report(paymentsDecl(), payments(3));
+  const QString nowhere = path(QStringLiteral("no/such/folder/r"));
+  EXPECT_THROW(report.writePdf(nowhere + QStringLiteral(".pdf")), GviaError);
+  EXPECT_THROW(report.writeHtml(nowhere + QStringLiteral(".html")), GviaError);
+}
+
 TEST(ReportFormat, ValuesInDisplayFormats) {
   struct Case {
     const char* name;

@@ -1,6 +1,5 @@
 #include "core/report/Report.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include "core/errors/GviaError.h"

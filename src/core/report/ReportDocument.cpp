@@ -1,7 +1,6 @@
 #include "core/report/ReportDocument.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
