@@ -13,18 +13,14 @@ class DataAccessTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     db_ = path(QStringLiteral("Main.db"));
-    test::makeDatabase(
-        db_, {
-                 QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))"),
-                 QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(TikNum, NUMINTIK)"),
-                 QStringLiteral("CREATE TABLE SOGTIK (CODE TEXT(2) PRIMARY KEY, NAME TEXT(30))"),
-             });
+    test::makeDatabase(db_, {
+        QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))"),
+        QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(TikNum, NUMINTIK)"),
+        QStringLiteral("CREATE TABLE SOGTIK (CODE TEXT(2) PRIMARY KEY, NAME TEXT(30))"),
+    });
     const Database db = Database::open(db_);
-    for (const auto& [tik, num, name] :
-         std::initializer_list<std::tuple<const char*, const char*, const char*>>{{"000100", "01", "כהן"},
-                                                                                  {"000100", "02", "לוי"},
-                                                                                  {"000105", "01", "מזרחי"},
-                                                                                  {"000200", "01", "פרץ"}})
+    for (const auto& [tik, num, name] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"000100", "01", "כהן"}, {"000100", "02", "לוי"}, {"000105", "01", "מזרחי"}, {"000200", "01", "פרץ"}})
       db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"),
               {QString::fromUtf8(tik), QString::fromUtf8(num), QString::fromUtf8(name)});
   }
@@ -88,8 +84,7 @@ TEST_F(DataAccessTest, PrimaryKeyAndCaseOfTableNames) {
 TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   const Database db = Database::open(db_);
   const QString tricky = QStringLiteral("או'ריילי\"; DROP TABLE HIAVIM; --");
-  db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"),
-          {QStringLiteral("000300"), QStringLiteral("01"), tricky});
+  db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"), {QStringLiteral("000300"), QStringLiteral("01"), tricky});
   const Recordset rs = OpenQuery(db_, QStringLiteral("SELECT NAME FROM HIAVIM WHERE NAME=?"), {tricky});
   ASSERT_EQ(rs.recordCount(), 1);
   EXPECT_EQ(rs.text(QStringLiteral("name")), tricky);
@@ -114,13 +109,11 @@ TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {
     // Leaving the scope without commit undoes both writes.
   }
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 4);
-  EXPECT_EQ(
-      db.scalar(QStringLiteral("SELECT NAME FROM HIAVIM WHERE TikNum='000100' AND NUMINTIK='01'")).toString(),
-      QStringLiteral("כהן"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM HIAVIM WHERE TikNum='000100' AND NUMINTIK='01'")).toString(),
+            QStringLiteral("כהן"));
   {
     Transaction tx(db);
-    Recordset rs = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum=?"),
-                                        {QStringLiteral("000200")});
+    Recordset rs = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum=?"), {QStringLiteral("000200")});
     rs.deleteCurrent();
     tx.commit();
   }
@@ -175,9 +168,7 @@ TEST_F(DataAccessTest, BusyDatabaseIsTheLockedRoad) {
 TEST_F(DataAccessTest, CompactionReplacesTheFileAndRefusesALeftoverTemp) {
   const Database db = Database::open(db_);
   for (int i = 0; i < 500; ++i)
-    db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"),
-            {QStringLiteral("9%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("01"),
-             QString(200, QLatin1Char('x'))});
+    db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"), {QStringLiteral("9%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("01"), QString(200, QLatin1Char('x'))});
   db.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum LIKE '9%'"));
   const qint64 before = QFileInfo(db_).size();
 
@@ -197,8 +188,7 @@ TEST_F(DataAccessTest, CompactionReplacesTheFileAndRefusesALeftoverTemp) {
 }
 
 TEST(CompactionTempPath, PutsTmpBeforeTheFileName) {
-  EXPECT_EQ(compactionTempPath(QStringLiteral("/data/Main/Main.db")),
-            QStringLiteral("/data/Main/tmpMain.db"));
+  EXPECT_EQ(compactionTempPath(QStringLiteral("/data/Main/Main.db")), QStringLiteral("/data/Main/tmpMain.db"));
   EXPECT_EQ(compactionTempPath(QStringLiteral("Main.db")), QStringLiteral("tmpMain.db"));
 }
 

@@ -6,17 +6,16 @@ namespace {
 
 TEST(ErrorRoads, NumbersSortIntoTheirRoads) {
   const std::pair<int, ErrorClass> cases[] = {
-      {0, ErrorClass::Silent},      {32755, ErrorClass::Silent},  {53, ErrorClass::LostFile},
-      {3024, ErrorClass::LostFile}, {3043, ErrorClass::LostFile}, {3044, ErrorClass::LostFile},
-      {91, ErrorClass::Locked},     {3260, ErrorClass::Locked},   {3261, ErrorClass::Locked},
-      {3262, ErrorClass::Locked},   {3001, ErrorClass::General},  {424, ErrorClass::General},
+      {0, ErrorClass::Silent},       {32755, ErrorClass::Silent},   {53, ErrorClass::LostFile},
+      {3024, ErrorClass::LostFile},  {3043, ErrorClass::LostFile},  {3044, ErrorClass::LostFile},
+      {91, ErrorClass::Locked},      {3260, ErrorClass::Locked},    {3261, ErrorClass::Locked},
+      {3262, ErrorClass::Locked},    {3001, ErrorClass::General},   {424, ErrorClass::General},
   };
   for (const auto& [number, expected] : cases) EXPECT_EQ(classifyError(number), expected) << number;
 }
 
 TEST(ErrorRoads, TextsCarryTheNumberAndDescription) {
-  EXPECT_EQ(generalErrorText(3075, QStringLiteral("syntax")),
-            QStringLiteral("שגיאה מספר: (3075) - תאור: syntax"));
+  EXPECT_EQ(generalErrorText(3075, QStringLiteral("syntax")), QStringLiteral("שגיאה מספר: (3075) - תאור: syntax"));
   const QStringList lost = lostFileLines(3043, QStringLiteral("disk"));
   ASSERT_EQ(lost.size(), 6);
   EXPECT_TRUE(lost.at(2).contains(QStringLiteral(" (2) הגישה")));

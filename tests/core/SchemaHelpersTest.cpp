@@ -9,8 +9,7 @@ class SchemaHelpersTest : public test::TempDirTest {
  protected:
   void SetUp() override {
     db_ = path(QStringLiteral("Kont.db"));
-    test::makeDatabase(
-        db_, {QStringLiteral("CREATE TABLE TIKIM (TikNum TEXT(6) NOT NULL DEFAULT '', REC_NO LONG)")});
+    test::makeDatabase(db_, {QStringLiteral("CREATE TABLE TIKIM (TikNum TEXT(6) NOT NULL DEFAULT '', REC_NO LONG)")});
   }
   QString db_;
 };
@@ -26,25 +25,18 @@ TEST_F(SchemaHelpersTest, ExistenceTestsCompareNamesAsStored) {
 }
 
 TEST_F(SchemaHelpersTest, AppendTwiceAddsOnceAndSmallLettersDoNothing) {
-  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("APPEND"), QStringLiteral("SIMON"),
-                      FieldType::Text, 1);
-  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("APPEND"), QStringLiteral("SIMON"),
-                      FieldType::Text, 1);
-  EXPECT_EQ(fieldDeclaredType(db_, QStringLiteral("TIKIM"), QStringLiteral("SIMON")),
-            QStringLiteral("TEXT(1)"));
-  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("append"), QStringLiteral("OTHER"),
-                      FieldType::Long);
+  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("APPEND"), QStringLiteral("SIMON"), FieldType::Text, 1);
+  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("APPEND"), QStringLiteral("SIMON"), FieldType::Text, 1);
+  EXPECT_EQ(fieldDeclaredType(db_, QStringLiteral("TIKIM"), QStringLiteral("SIMON")), QStringLiteral("TEXT(1)"));
+  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("append"), QStringLiteral("OTHER"), FieldType::Long);
   EXPECT_FALSE(FieldExists(db_, QStringLiteral("TIKIM"), QStringLiteral("OTHER")));
-  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("DELETE"), QStringLiteral("SIMON"),
-                      FieldType::Text, 1);
+  AppendOrDeleteField(db_, QStringLiteral("TIKIM"), QStringLiteral("DELETE"), QStringLiteral("SIMON"), FieldType::Text, 1);
   EXPECT_FALSE(FieldExists(db_, QStringLiteral("TIKIM"), QStringLiteral("SIMON")));
 }
 
 TEST_F(SchemaHelpersTest, ColumnStatements) {
-  EXPECT_TRUE(addColumnSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("TEXT"), true, 50)
-                  .endsWith(QStringLiteral("TEXT(50)")));
-  EXPECT_TRUE(addColumnSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("TEXT"), false, 50)
-                  .endsWith(QStringLiteral(" TEXT")));
+  EXPECT_TRUE(addColumnSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("TEXT"), true, 50).endsWith(QStringLiteral("TEXT(50)")));
+  EXPECT_TRUE(addColumnSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("TEXT"), false, 50).endsWith(QStringLiteral(" TEXT")));
   EXPECT_EQ(alterColumnType(QStringLiteral("DATETIME"), 9), QStringLiteral("DATETIME"));
   EXPECT_EQ(alterColumnType(QStringLiteral("TEXT"), 7), QStringLiteral("TEXT(7)"));
 }
@@ -52,11 +44,9 @@ TEST_F(SchemaHelpersTest, ColumnStatements) {
 TEST_F(SchemaHelpersTest, AlterColumnKeepsRowsConstraintsAndIndexes) {
   const Database db = Database::open(db_);
   db.exec(QStringLiteral("INSERT INTO TIKIM VALUES ('000123', 5)"));
-  CreateIndexIfMissing(db_, QStringLiteral("TikNum"), QStringLiteral("TIKIM"), QStringLiteral(" UNIQUE "),
-                       QStringLiteral("TikNum"));
+  CreateIndexIfMissing(db_, QStringLiteral("TikNum"), QStringLiteral("TIKIM"), QStringLiteral(" UNIQUE "), QStringLiteral("TikNum"));
   AlterColumn(db_, QStringLiteral("TIKIM"), QStringLiteral("TikNum"), QStringLiteral("TEXT"), 10);
-  EXPECT_EQ(fieldDeclaredType(db_, QStringLiteral("TIKIM"), QStringLiteral("TikNum")),
-            QStringLiteral("TEXT(10)"));
+  EXPECT_EQ(fieldDeclaredType(db_, QStringLiteral("TIKIM"), QStringLiteral("TikNum")), QStringLiteral("TEXT(10)"));
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT TikNum FROM TIKIM")).toString(), QStringLiteral("000123"));
   EXPECT_TRUE(IndexExists(db_, QStringLiteral("TIKIM"), QStringLiteral("TikNum")));
   // The unique index and the NOT NULL default came through the rebuild.
@@ -67,13 +57,10 @@ TEST_F(SchemaHelpersTest, AlterColumnKeepsRowsConstraintsAndIndexes) {
 
 TEST_F(SchemaHelpersTest, IndexIfMissingIsStoredPerTable) {
   test::makeDatabase(db_, {QStringLiteral("CREATE TABLE SOGTIK (CODE TEXT(2), NAME TEXT(30))")});
-  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("SOGTIK"), QStringLiteral(" UNIQUE "),
-                       QStringLiteral("CODE"));
-  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("SOGTIK"), QStringLiteral(" UNIQUE "),
-                       QStringLiteral("CODE"));
+  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("SOGTIK"), QStringLiteral(" UNIQUE "), QStringLiteral("CODE"));
+  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("SOGTIK"), QStringLiteral(" UNIQUE "), QStringLiteral("CODE"));
   // Another table may have an index of the same name.
-  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("TIKIM"), QStringLiteral(" "),
-                       QStringLiteral("TikNum,REC_NO"));
+  CreateIndexIfMissing(db_, QStringLiteral("CODE"), QStringLiteral("TIKIM"), QStringLiteral(" "), QStringLiteral("TikNum,REC_NO"));
   EXPECT_TRUE(IndexExists(db_, QStringLiteral("SOGTIK"), QStringLiteral("CODE")));
   EXPECT_TRUE(IndexExists(db_, QStringLiteral("TIKIM"), QStringLiteral("CODE")));
   EXPECT_EQ(OpenTableIndexed(db_, QStringLiteral("TIKIM"), QStringLiteral("CODE")).keyColumns(),
@@ -87,8 +74,7 @@ TEST_F(SchemaHelpersTest, CopyTableReplacesTheTargetOrLeavesItWhole) {
   Database::open(db_).exec(QStringLiteral("INSERT INTO TIKIM VALUES ('NEW1', 1), ('NEW2', 2)"));
 
   CopyTableToDatabase(QStringLiteral("TIKIM"), db_, target);
-  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM"))
-                .text(QStringLiteral("T")),
+  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM")).text(QStringLiteral("T")),
             QStringLiteral("NEW1,NEW2"));
 
   // A copy that fails after the old table is dropped (here the index it brings clashes with
@@ -97,8 +83,7 @@ TEST_F(SchemaHelpersTest, CopyTableReplacesTheTargetOrLeavesItWhole) {
   test::makeDatabase(target, {QStringLiteral("CREATE TABLE OTHER (A LONG)"),
                               QStringLiteral("CREATE INDEX \"TIKIM$REC\" ON OTHER(A)")});
   EXPECT_THROW(CopyTableToDatabase(QStringLiteral("TIKIM"), db_, target), GviaError);
-  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM"))
-                .text(QStringLiteral("T")),
+  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM")).text(QStringLiteral("T")),
             QStringLiteral("NEW1,NEW2"));
 
   // A source without the table copies nothing.
@@ -115,14 +100,9 @@ TEST_F(SchemaHelpersTest, RunningNumbersAndEmptying) {
 }
 
 TEST(FieldTypes, DeclaredTypesRoundTripAndFormats) {
-  const std::pair<FieldType, const char*> cases[] = {{FieldType::Byte, "0"},
-                                                     {FieldType::Integer, "0"},
-                                                     {FieldType::Long, "0"},
-                                                     {FieldType::Double, "0.00"},
-                                                     {FieldType::DateTime, "dd/MM/yyyy"},
-                                                     {FieldType::Text, ""},
-                                                     {FieldType::Memo, ""},
-                                                     {FieldType::Boolean, ""}};
+  const std::pair<FieldType, const char*> cases[] = {
+      {FieldType::Byte, "0"}, {FieldType::Integer, "0"}, {FieldType::Long, "0"}, {FieldType::Double, "0.00"},
+      {FieldType::DateTime, "dd/MM/yyyy"}, {FieldType::Text, ""}, {FieldType::Memo, ""}, {FieldType::Boolean, ""}};
   for (const auto& [type, format] : cases) {
     SCOPED_TRACE(int(type));
     EXPECT_EQ(fieldTypeOfDeclared(declaredType(type, 20)), type);
