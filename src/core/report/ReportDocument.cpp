@@ -1,0 +1,389 @@
+#include "core/report/ReportDocument.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+
+#include "core/errors/GviaError.h"
+#include "core/report/ReportWalk.h"
+
+namespace gvia::report {
+
+namespace {
+
+// Room between a column's edge and its text, so neighbouring columns never touch.
+constexpr double kPad = 40;
+constexpr double kRuleGap = 30;
+constexpr double kRulePen = 10;
+
+const QRegularExpression& lineBreaks() {
+  static const QRegularExpression re(QStringLiteral("\r\n|\r|\n"));
+  return re;
+}
+
+// A horizontal strip of a page that is never split: one text line of a band or a row.
+struct Strip {
+  double height = 0;
+  QList<PlacedText> texts;  // rect.y relative to the strip's top
+  QList<QLineF> rules;      // y relative to the strip's top
+  bool pageCount = false;   // a band line whose captions show "%P"
+};
+
+}  // namespace
+
+// Lays a report's bands and rows onto pages.
+class Layouter {
+ public:
+  Layouter(const Report& report, ReportDocument& doc) : r_(report), d_(report.decl()), doc_(doc) {
+    doc_.caption_ = d_.caption;
+    doc_.pageSizeId_ = d_.pageSize;
+    doc_.landscape_ = d_.landscape;
+    QSizeF size = QPageSize(d_.pageSize).sizePoints() * 20.0;
+    if (d_.landscape) size.transpose();
+    doc_.pageSize_ = size;
+    right_ = size.width() - d_.margin;
+    left_ = d_.margin;
+    top_ = d_.margin;
+    bottom_ = size.height() - d_.margin;
+  }
+
+  void run() {
+    detailFont_ = fontIndex(d_.detailFont);
+    captionFont_ = fontIndex(d_.captionFont);
+    totalFont_ = fontIndex(d_.totalFont);
+
+    pageHeader_ = bandStrips(d_.pageHeader);
+    if (!d_.columns.isEmpty()) {
+      QList<Strip> caps = cellStrips(columnCaptions(), captionFont_);
+      if (!caps.isEmpty())
+        caps.last().rules << QLineF(left_, caps.last().height + kRuleGap / 2, right_,
+                                    caps.last().height + kRuleGap / 2);
+      if (!caps.isEmpty()) caps.last().height += kRuleGap;
+      pageHeader_ << caps;
+    }
+    pageFooter_ = bandStrips(d_.pageFooter);
+    double footerHeight = 0;
+    for (const Strip& s : pageFooter_) footerHeight += s.height;
+    bodyBottom_ = bottom_ - footerHeight;
+
+    startPage();
+    place(bandStrips(d_.reportHeader));
+    placeHeaderOfPage();
+
+    // A group's header stays with the first row of the group.
+    QList<Strip> pending;
+    ReportEvents events;
+    events.groupHeader = [&](int, const QString& text) {
+      pending << cellStrips({Cell{left_, right_, text, captionFont_, Align::Right}});
+    };
+    events.row = [&](const QStringList& cells) {
+      pending << rowStrips(cells);
+      place(pending);
+      pending.clear();
+    };
+    events.groupFooter = [&](int, const QList<TotalText>& totals) {
+      QList<Strip> block;
+      for (const TotalText& t : totals) block << totalStrip(t);
+      if (!block.isEmpty()) {
+        block.first().height += kRuleGap;
+        for (PlacedText& p : block.first().texts) p.rect.translate(0, kRuleGap);
+      }
+      place(block);
+    };
+    events.reportTotals = [&](const QList<TotalText>& totals) {
+      QList<Strip> footer = bandStrips(d_.reportFooter);
+      for (const TotalText& t : totals) footer << totalStrip(t);
+      place(footer);
+    };
+    walkReport(d_, r_.rows(), events);
+    finishPage();
+
+    // The number of pages is known only now.
+    const QString pages = QString::number(doc_.pages_.size());
+    for (const auto& [page, text] : pageCountTexts_)
+      doc_.pages_[page].texts[text].text.replace(QStringLiteral("%P"), pages);
+  }
+
+ private:
+  int fontIndex(const Font& f) {
+    QFont font(d_.fontFamily);
+    font.setPixelSize(qMax(1, qRound(f.size * 20)));
+    font.setBold(f.bold);
+    font.setUnderline(f.underline);
+    font.setKerning(false);
+    for (int i = 0; i < doc_.fonts_.size(); ++i)
+      if (doc_.fonts_[i] == font) return i;
+    doc_.fonts_ << font;
+    metrics_.push_back(std::make_unique<QFontMetricsF>(font));
+    return int(doc_.fonts_.size()) - 1;
+  }
+
+  // The lines of a text broken to a width, paragraph breaks kept.
+  QStringList wrap(const QString& text, int font, double width) const {
+    const QFontMetricsF& fm = *metrics_[font];
+    QStringList out;
+    const QStringList paragraphs = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
+                                       ? text.split(lineBreaks())
+                                       : QStringList{text};
+    for (const QString& para : paragraphs) {
+      if (para.isEmpty() || width <= 0 || fm.horizontalAdvance(para) <= width) {
+        out << para;
+        continue;
+      }
+      QTextLayout layout(para, doc_.fonts_[font]);
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      option.setTextDirection(Qt::RightToLeft);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        out << para.mid(line.textStart(), line.textLength()).trimmed();
+      }
+      layout.endLayout();
+    }
+    return out;
+  }
+
+  struct Cell {
+    double x1, x2;  // the box, left and right edges
+    QString text;
+    int font;
+    Align align;
+  };
+
+  // The strips of cells standing side by side: strip k holds the k-th line of every cell.
+  QList<Strip> cellStrips(const QList<Cell>& cells, int defaultFont = -1) const {
+    QList<QStringList> lines;
+    int count = 0;
+    double height = 0;
+    for (const Cell& c : cells) {
+      lines << wrap(c.text, c.font, c.x2 - c.x1 - 2 * kPad);
+      count = qMax(count, int(lines.last().size()));
+      height = qMax(height, metrics_[c.font]->lineSpacing());
+    }
+    if (cells.isEmpty() && defaultFont >= 0) height = metrics_[defaultFont]->lineSpacing();
+    QList<Strip> strips(qMax(count, 1));
+    for (Strip& s : strips) s.height = height;
+    for (int c = 0; c < cells.size(); ++c)
+      for (int k = 0; k < lines[c].size(); ++k)
+        if (!lines[c][k].isEmpty())
+          strips[k].texts << PlacedText{QRectF(cells[c].x1 + kPad, 0, cells[c].x2 - cells[c].x1 - 2 * kPad,
+                                               metrics_[cells[c].font]->lineSpacing()),
+                                        lines[c][k], cells[c].font, cells[c].align};
+    return strips;
+  }
+
+  QList<Cell> columnCaptions() const {
+    QList<Cell> cells;
+    double x = right_;
+    for (const Column& c : d_.columns) {
+      cells << Cell{x - c.width, x, c.caption, captionFont_, c.align};
+      x -= c.width;
+    }
+    return cells;
+  }
+
+  QList<Strip> bandStrips(const Band& band) {
+    QList<Strip> out;
+    for (const QList<Label>& line : band.lines) {
+      QList<Cell> cells;
+      double x = right_;
+      int first = -1;
+      bool pageCount = false;
+      for (const Label& l : line) {
+        pageCount = pageCount || l.caption.contains(QStringLiteral("%P"));
+        const int font = fontIndex(l.font);
+        if (first < 0) first = font;
+        const double w = l.width > 0 ? l.width : x - left_;
+        cells << Cell{x - w, x, captionText(l), font, l.align};
+        x -= w;
+      }
+      QList<Strip> strips = cellStrips(cells, first);
+      for (Strip& s : strips) s.pageCount = pageCount;
+      out << strips;
+    }
+    if (band.ruleBelow && !out.isEmpty()) {
+      Strip& last = out.last();
+      last.rules << QLineF(left_, last.height + kRuleGap / 2, right_, last.height + kRuleGap / 2);
+      last.height += kRuleGap;
+    }
+    return out;
+  }
+
+  QString captionText(const Label& l) const {
+    QString text = l.caption;
+    if (text.contains(QStringLiteral("%p")))
+      text.replace(QStringLiteral("%p"), QString::number(doc_.pages_.size()));
+    return text;
+  }
+
+  QList<Strip> rowStrips(const QStringList& texts) const {
+    QList<Cell> cells;
+    double x = right_;
+    for (int c = 0; c < d_.columns.size(); ++c) {
+      const Column& col = d_.columns[c];
+      cells << Cell{x - col.width, x, texts.value(c), detailFont_, col.align};
+      x -= col.width;
+    }
+    QList<Strip> strips = cellStrips(cells, detailFont_);
+    if (d_.ruleUnderRow) {
+      Strip& last = strips.last();
+      last.rules << QLineF(left_, last.height + kRuleGap / 2, right_, last.height + kRuleGap / 2);
+      last.height += kRuleGap;
+    }
+    return strips;
+  }
+
+  // One line of a total: the caption right beside the value. A value under a column stands in
+  // that column with its caption in the room to its right (to its left for the first column).
+  Strip totalStrip(const TotalText& total) {
+    const Total& t = *total.total;
+    const QString& text = total.text;
+    QList<Cell> cells;
+    double x = right_;
+    for (int c = 0; !t.underField.isEmpty() && c < d_.columns.size(); ++c) {
+      const double x1 = x - d_.columns[c].width;
+      if (d_.columns[c].fields.contains(t.underField, Qt::CaseInsensitive)) {
+        cells << Cell{x1, x, text, totalFont_, d_.columns[c].align};
+        if (x < right_)
+          cells << Cell{x, right_, t.caption, totalFont_, Align::Left};
+        else
+          cells << Cell{left_, x1, t.caption, totalFont_, Align::Right};
+        break;
+      }
+      x = x1;
+    }
+    if (cells.isEmpty()) {
+      const double w = metrics_[totalFont_]->horizontalAdvance(t.caption) + 2 * kPad + 20;
+      cells << Cell{right_ - w, right_, t.caption, totalFont_, Align::Right};
+      cells << Cell{left_, right_ - w, text, totalFont_, Align::Right};
+    }
+    Strip s;
+    for (const Strip& one : cellStrips(cells)) {
+      for (PlacedText p : one.texts) {
+        p.rect.translate(0, s.height);
+        s.texts << p;
+      }
+      s.height += one.height;
+    }
+    return s;
+  }
+
+  // Places a block on the page, on a new page when it does not fit on this one but fits on an
+  // empty one; a block higher than a page goes on strip by strip over the pages.
+  void place(const QList<Strip>& block) {
+    double h = 0;
+    for (const Strip& s : block) h += s.height;
+    if (y_ + h > bodyBottom_ && h <= bodyBottom_ - bodyTop_ && y_ > bodyTop_) newPage();
+    for (const Strip& s : block) {
+      if (y_ + s.height > bodyBottom_ && y_ > bodyTop_) newPage();
+      put(s);
+    }
+  }
+
+  void put(const Strip& s) {
+    PageContent& page = doc_.pages_.last();
+    for (PlacedText t : s.texts) {
+      t.rect.translate(0, y_);
+      if (s.pageCount) pageCountTexts_.append({int(doc_.pages_.size()) - 1, int(page.texts.size())});
+      page.texts << t;
+    }
+    for (QLineF l : s.rules) page.rules << l.translated(0, y_);
+    y_ += s.height;
+  }
+
+  void startPage() {
+    doc_.pages_.append(PageContent{});
+    y_ = top_;
+    bodyTop_ = top_;
+  }
+
+  void placeHeaderOfPage() {
+    for (const Strip& s : pageHeader_) put(s);
+    bodyTop_ = y_;
+  }
+
+  void finishPage() {
+    y_ = bodyBottom_;
+    for (const Strip& s : bandStrips(d_.pageFooter)) put(s);
+  }
+
+  void newPage() {
+    finishPage();
+    startPage();
+    placeHeaderOfPage();
+  }
+
+  const Report& r_;
+  const ReportDecl& d_;
+  ReportDocument& doc_;
+  std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+  QList<Strip> pageHeader_, pageFooter_;
+  QList<std::pair<int, int>> pageCountTexts_;  // page and text that show the number of pages
+  int detailFont_ = 0, captionFont_ = 0, totalFont_ = 0;
+  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+  double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0;
+};
+
+ReportDocument Report::layout() const {
+  ReportDocument doc;
+  Layouter(*this, doc).run();
+  return doc;
+}
+
+void ReportDocument::paintPage(QPainter& painter, int index) const {
+  const PageContent& page = pages_.at(index);
+  painter.save();
+  painter.setLayoutDirection(Qt::RightToLeft);
+  painter.setPen(QPen(Qt::black, kRulePen));
+  for (const QLineF& l : page.rules) painter.drawLine(l);
+  int font = -1;
+  for (const PlacedText& t : page.texts) {
+    if (t.font != font) {
+      font = t.font;
+      painter.setFont(fonts_[font]);
+    }
+    const int h = t.align == Align::Right  ? Qt::AlignRight
+                  : t.align == Align::Left ? Qt::AlignLeft
+                                           : Qt::AlignHCenter;
+    painter.drawText(
+        t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft, t.text);
+  }
+  painter.restore();
+}
+
+void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) const {
+  device.setPageLayout(QPageLayout(QPageSize(pageSizeId_),
+                                   landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+  QPainter painter;
+  if (!painter.begin(&device))
+    throw GviaError(
+        err::General,
+        QStringLiteral("The report %1 could not be printed: the device cannot be drawn on.").arg(caption_));
+  const QRectF paint = device.pageLayout().paintRect(QPageLayout::Inch);
+  painter.scale(device.logicalDpiX() / kTwipsPerInch, device.logicalDpiY() / kTwipsPerInch);
+  painter.translate(-paint.left() * kTwipsPerInch, -paint.top() * kTwipsPerInch);
+  const int last = toPage <= 0 ? pageCount() : qMin(toPage, pageCount());
+  for (int p = qMax(1, fromPage); p <= last; ++p) {
+    if (p > qMax(1, fromPage)) device.newPage();
+    paintPage(painter, p - 1);
+  }
+  painter.end();
+}
+
+void ReportDocument::writePdf(const QString& path) const {
+  QPdfWriter writer(path);
+  writer.setResolution(1200);
+  writer.setTitle(caption_);
+  writer.setCreator(QStringLiteral("Gvia"));
+  print(writer);
+}
+
+}  // namespace gvia::report

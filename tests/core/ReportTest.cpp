@@ -1,0 +1,243 @@
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "TestSupport.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/report/Report.h"
+#include "core/report/ReportDocument.h"
+
+namespace gvia::report {
+namespace {
+
+// The text pdftotext reads from a PDF, with the bidi marks around runs taken out.
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  QString text = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression marks(QStringLiteral("[\\x{202A}-\\x{202E}]"));
+  return text.remove(marks);
+}
+
+const QString kBranches[] = {QStringLiteral("תל אביב"), QStringLiteral("חיפה"), QStringLiteral("ירושלים"),
+                             QStringLiteral("באר שבע"), QStringLiteral("אילת")};
+
+// 250 payments in five branches of 50 each, amounts 1.25, 2.50, ... so each sum is known.
+Recordset payments(int count) {
+  QList<QVariantList> rows;
+  for (int i = 0; i < count; ++i)
+    rows << QVariantList{kBranches[i * 5 / count], QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')),
+                         QStringLiteral("2024-03-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("תשלום מספר %1 של החייב").arg(i + 1), (i + 1) * 1.25};
+  return Recordset({QStringLiteral("BRANCH"), QStringLiteral("TIK_NUM"), QStringLiteral("TAR"),
+                    QStringLiteral("REM"), QStringLiteral("SCHOM")},
+                   rows);
+}
+
+ReportDecl paymentsDecl() {
+  ReportDecl d;
+  d.name = QStringLiteral("PaymentsReport");
+  d.caption = QStringLiteral("דו\"ח תשלומים");
+  d.reportHeader.name = QStringLiteral("Section4");
+  d.reportHeader.lines = {
+      {Label{QStringLiteral("Label1"), QStringLiteral("דו\"ח תשלומים"), 0, Align::Center, {24, true}}},
+      {Label{QStringLiteral("LabelDate"), QStringLiteral("%d(dd/MM/yyyy)"), 2000, Align::Right, {12}}}};
+  d.pageHeader.name = QStringLiteral("Section2");
+  d.columns = {
+      Column{QStringLiteral("מס' תיק"), {QStringLiteral("TIK_NUM")}, 1800, QStringLiteral("00-00000-00-0")},
+      Column{QStringLiteral("תאריך"), {QStringLiteral("TAR")}, 1400, QStringLiteral("dd/MM/yyyy")},
+      Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3500, {}},
+      Column{
+          QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1800, QStringLiteral("#,##0.00"), Align::Left}};
+  d.groups = {Group{QStringLiteral("BRANCH"),
+                    QStringLiteral("סניף : "),
+                    {},
+                    {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ לסניף :"),
+                           QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}}}};
+  d.pageFooter = standardPageFooter();
+  d.reportFooter.name = QStringLiteral("Section5");
+  d.totals = {Total{Aggregate::Count, QStringLiteral("TIK_NUM"), QStringLiteral("סה\"כ תשלומים :"), {}, {}},
+              Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}};
+  return d;
+}
+
+int pdfPages(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(60000);
+  static const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
+  return re.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
+}
+
+// All texts of a laid-out document, page by page, in the order they were placed.
+QStringList placedTexts(const ReportDocument& doc) {
+  QStringList out;
+  for (int p = 0; p < doc.pageCount(); ++p)
+    for (const PlacedText& t : doc.page(p).texts) out << t.text;
+  return out;
+}
+
+class ReportTest : public test::TempDirTest {};
+
+TEST_F(ReportTest, GroupedReportOf250RowsPrintsPagesTotalsAndHebrewToPdf) {
+  Report report(paymentsDecl(), payments(250));
+  report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelDate"), QStringLiteral("05/03/2024"));
+  const ReportDocument doc = report.layout();
+  const QString pdf = path(QStringLiteral("payments.pdf"));
+  doc.writePdf(pdf);
+
+  const int pages = pdfPages(pdf);
+  EXPECT_EQ(pages, doc.pageCount());
+  ASSERT_GT(pages, 3);
+
+  // Every page says which it is and how many there are.
+  const QStringList pageTexts = pdfText(pdf).split(QLatin1Char('\f'));
+  ASSERT_GE(pageTexts.size(), pages);
+  static const QRegularExpression pageNumber(QStringLiteral("דף מספר\\s*:?\\s*(\\d+)"));
+  static const QRegularExpression pageCount(QStringLiteral("מתוך\\s*:?\\s*(\\d+)"));
+  for (int p = 0; p < pages; ++p) {
+    SCOPED_TRACE(p + 1);
+    const QRegularExpressionMatch n = pageNumber.match(pageTexts[p]);
+    const QRegularExpressionMatch of = pageCount.match(pageTexts[p]);
+    ASSERT_TRUE(n.hasMatch() && of.hasMatch()) << pageTexts[p].right(200).toStdString();
+    EXPECT_EQ(n.captured(1).toInt(), p + 1);
+    EXPECT_EQ(of.captured(1).toInt(), pages);
+  }
+
+  // One sum per branch (rows 50k+1 .. 50k+50 at 1.25 each step), the report's sum and count.
+  const QString all = pageTexts.join(QLatin1Char('\n'));
+  for (const char* sum : {"1,593.75", "4,718.75", "7,843.75", "10,968.75", "14,093.75", "39,218.75"})
+    EXPECT_TRUE(all.contains(QLatin1String(sum))) << sum;
+  EXPECT_TRUE(all.contains(QStringLiteral("250"))) << "count of rows";
+  EXPECT_EQ(all.count(QStringLiteral("סה\"כ לסניף")), 5);
+
+  // Hebrew reads back in logical order: captions, branch names, the title and a wrapped-free remark.
+  for (const QString& hebrew :
+       {QStringLiteral("דו\"ח תשלומים"), QStringLiteral("באר שבע"), QStringLiteral("ירושלים"),
+        QStringLiteral("מס' תיק"), QStringLiteral("של החייב"), QStringLiteral("05/03/2024")})
+    EXPECT_TRUE(all.contains(hebrew)) << hebrew.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("00-00000-00-1"))) << "file number in its mask";
+}
+
+TEST_F(ReportTest, HtmlPageIsUtf8AndEscapesEveryValue) {
+  ReportDecl decl = paymentsDecl();
+  decl.caption = QStringLiteral("תשלומים <& מס' 1>");
+  QList<QVariantList> rows{
+      {QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"),
+       QStringLiteral("a<b & c \"ד\""), 10.5},
+      {QStringLiteral("חיפה"), QStringLiteral("2"), QVariant(), QStringLiteral("<script>"), 1.0}};
+  Report report(decl, Recordset(payments(0).fieldNames(), rows));
+  const QString page = path(QStringLiteral("r.html"));
+  report.writeHtml(page);
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const QString html = QString::fromUtf8(bytes);
+
+  EXPECT_TRUE(bytes.contains("<meta charset=\"utf-8\">"));
+  EXPECT_TRUE(bytes.contains(QStringLiteral("סניף : חיפה").toUtf8()));
+  EXPECT_TRUE(html.contains(QStringLiteral("a&lt;b &amp; c &quot;ד&quot;")));
+  EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<title>תשלומים &lt;&amp; מס' 1&gt;</title>")));
+  EXPECT_FALSE(html.contains(QStringLiteral("a<b")));
+  EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("סה\"כ לסניף : 11.50").toHtmlEscaped()));
+  EXPECT_TRUE(html.contains(QStringLiteral("02/01/2024")));
+  EXPECT_TRUE(html.contains(QStringLiteral("dir=\"rtl\"")));
+}
+
+TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
+  QStringList words;
+  for (int i = 1; i <= 1500; ++i) words << QStringLiteral("מילה%1").arg(i);
+  QList<QVariantList> rows{
+      {QStringLiteral("חיפה"), QStringLiteral("1"), QStringLiteral("2024-01-02"), words.join(' '), 1.0},
+      {QStringLiteral("חיפה"), QStringLiteral("2"), QStringLiteral("2024-01-03"), QStringLiteral("קצר %p %P"),
+       2.0}};
+  Report report(paymentsDecl(), Recordset(payments(0).fieldNames(), rows));
+  const ReportDocument doc = report.layout();
+  ASSERT_GT(doc.pageCount(), 1);
+
+  // Every word is printed once, in order, and no line is wider than its column.
+  const QStringList texts = placedTexts(doc);
+  QStringList printed;
+  for (const QString& t : texts)
+    if (t.startsWith(QStringLiteral("מילה"))) printed << t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  EXPECT_EQ(printed, words);
+  int lines = 0;
+  for (int p = 0; p < doc.pageCount(); ++p)
+    for (const PlacedText& t : doc.page(p).texts)
+      if (t.text.startsWith(QStringLiteral("מילה"))) {
+        ++lines;
+        EXPECT_LE(t.rect.width(), 3500);
+        EXPECT_GE(t.rect.top(), 1440) << "page " << p;
+        EXPECT_LE(t.rect.bottom(), doc.pageSize().height() - 1440) << "page " << p;
+      }
+  EXPECT_GT(lines, 60);
+  EXPECT_TRUE(texts.contains(QStringLiteral("קצר %p %P"))) << "page marks are for captions, not for data";
+}
+
+TEST_F(ReportTest, CaptionsAreSetByNameAndAnEmptyReportHasOnePage) {
+  Report report(paymentsDecl(), payments(0));
+  report.setCaption(QStringLiteral("Section4"), QStringLiteral("Label1"), QStringLiteral("כותרת <חדשה>"));
+  EXPECT_THROW(
+      report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelNone"), QStringLiteral("x")),
+      GviaError);
+  EXPECT_THROW(report.setCaption(QStringLiteral("Section2"), QStringLiteral("Label1"), QStringLiteral("x")),
+               GviaError);
+  const ReportDocument doc = report.layout();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const QStringList texts = placedTexts(doc);
+  EXPECT_TRUE(texts.contains(QStringLiteral("כותרת <חדשה>")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("1"))) << "page 1 of 1";
+  EXPECT_TRUE(texts.contains(QStringLiteral("0"))) << "count of no rows";
+  EXPECT_TRUE(texts.contains(QStringLiteral("0.00"))) << "sum of no rows";
+}
+
+TEST_F(ReportTest, AFieldTheRowsLackIsAnError) {
+  ReportDecl decl = paymentsDecl();
+  decl.columns << Column(QStringLiteral("x"), {QStringLiteral("NO_SUCH_FIELD")}, 500);
+  EXPECT_THROW(Report(decl, payments(3)).layout(), GviaError);
+}
+
+TEST_F(ReportTest, WritingWhereNoFileCanBeMadeIsAnError) {
+  const Report report(paymentsDecl(), payments(3));
+  const QString nowhere = path(QStringLiteral("no/such/folder/r"));
+  EXPECT_THROW(report.writePdf(nowhere + QStringLiteral(".pdf")), GviaError);
+  EXPECT_THROW(report.writeHtml(nowhere + QStringLiteral(".html")), GviaError);
+}
+
+TEST(ReportFormat, ValuesInDisplayFormats) {
+  struct Case {
+    const char* name;
+    QVariant value;
+    const char* format;
+    const char* expected;
+  } cases[] = {
+      {"file number mask", QStringLiteral("1234567890"), "00-00000-00-0", "12-34567-89-0"},
+      {"short file number gets leading zeros", QStringLiteral("4567"), "00-00000-00-0", "00-00004-56-7"},
+      {"text that is not digits stays", QStringLiteral("12-AB"), "00-00000-00-0", "12-AB"},
+      {"workstation two digits", 7, "00", "07"},
+      {"stored date", QStringLiteral("2024-03-05"), "dd/MM/yyyy", "05/03/2024"},
+      {"stored date and time", QStringLiteral("2024-03-05 14:07:00"), "dd/MM/yyyy", "05/03/2024"},
+      {"time of a stored time", QStringLiteral("09:05"), "hh:mm", "09:05"},
+      {"time of a stored date and time", QStringLiteral("1899-12-30 17:45:00"), "hh:mm", "17:45"},
+      {"time with AMPM", QStringLiteral("17:45"), "hh:mm AMPM", "05:45 PM"},
+      {"money with groups", 1234567.5, "#,##0.00", "1,234,567.50"},
+      {"money rounds half away from zero", 2.345, "0.00", "2.35"},
+      {"negative money", -1234.5, "#,##0.00", "-1,234.50"},
+      {"shekel sign before", 99.9, "\"₪\" #,##0.00", "₪ 99.90"},
+      {"whole number", 12.0, "0", "12"},
+      {"no format keeps the value", QStringLiteral("טקסט"), "", "טקסט"},
+      {"null is empty", QVariant(), "dd/MM/yyyy", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace gvia::report
