@@ -15,7 +15,8 @@ QString programVersionText() {
 }
 
 QString workstationFolder() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  QString folder = ctx().paths.WorkstationFolder;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
   QDir().mkpath(folder);
   return folder;
 }

@@ -165,6 +165,9 @@ TEST_F(BackupTest, ArchiveRestoresAConsistentSnapshotWhileAnotherConnectionWrite
         ++written;
       else
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+      // Another workstation writes often, but not without a pause: a writer in a tight loop
+      // would keep every reader out of a rollback-journal database.
+      std::this_thread::sleep_for(2ms);
     }
     sqlite3_close(h);
   });

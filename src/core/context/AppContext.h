@@ -26,6 +26,7 @@ struct Paths {
   QString DocumentsPath;  // <MainDirPath>/Documents
   QString MailInPath;
   QString MailOutPath;
+  QString WorkstationFolder;  // this workstation's own folder; empty: the per-user default
   QString LocalMdbPath;   // <workstation folder>/LOCAL.db
   QString AlichMdbPath;   // the proceedings database; empty until the office settings load
 

@@ -5,6 +5,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/report/DataReportT_Remarks2.h"
+#include "schema/builders/LocalTables.h"
 
 namespace gvia {
 
@@ -21,7 +22,7 @@ const QStringList& copiedFields() {
 // The order list becomes SQL text, so it may name only fields of the table.
 QString checkedOrder(const QString& orderList) {
   QStringList names;
-  for (const FieldDecl& f : hodaotToAimdaDecl().fields) names << f.name;
+  for (const FieldDecl& f : localTable(QStringLiteral("HODAOT_TO_AIMDA")).fields) names << f.name;
   QStringList order;
   for (const QString& part : orderList.split(QLatin1Char(','))) {
     const QString field = part.trimmed();
@@ -45,15 +46,6 @@ QString aimdaName(const QString& code) {
 
 }  // namespace
 
-TableDecl hodaotToAimdaDecl() {
-  return TableDecl{QStringLiteral("HODAOT_TO_AIMDA"),
-                   {textField(QStringLiteral("TIK_NUM"), 10), textField(QStringLiteral("H_Z"), 1),
-                    textField(QStringLiteral("H_Z_NUM"), 2), dateField(QStringLiteral("REM_DATE")),
-                    dateField(QStringLiteral("REM_TIME")), memoField(QStringLiteral("REM")),
-                    textField(QStringLiteral("AIMDA_NUM"), 2), textField(QStringLiteral("AIMDA_NAME"), 50)},
-                   {}};
-}
-
 std::optional<report::Report> BuildRemarksReport(const QString& sql, const QString& title,
                                                  const QString& orderList, const QString& mode,
                                                  const QVariantList& params) {
@@ -68,7 +60,7 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
   const Database db = Database::open(local);
   {
     Transaction tx(db, Transaction::Mode::Immediate);
-    DropAndCreateTable(local, hodaotToAimdaDecl());
+    BuildHodaotToAimda(local);
     for (const QVariantList& row : source.rows()) {
       QVariantMap values;
       for (int i = 0; i < copiedFields().size(); ++i)

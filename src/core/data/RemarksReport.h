@@ -5,12 +5,8 @@
 #include <optional>
 
 #include "core/report/Report.h"
-#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
-
-// The workstation's table of the last remarks report, dropped and made anew for every report.
-TableDecl hodaotToAimdaDecl();
 
 // Fills HODAOT_TO_AIMDA in the workstation's database from the remarks that the SQL text selects
 // on the communication database (values bound in order), one row per remark with the name of
