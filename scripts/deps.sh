@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
-  culmus fonts-dejavu-core
+  culmus fonts-dejavu-core qt6-translations-l10n
   poppler-utils
   arj zip unzip
   xauth

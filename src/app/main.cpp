@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
@@ -11,6 +14,11 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
+  // Qt's own words (the buttons of message boxes and dialogs) in Hebrew.
+  QTranslator qtHebrew;
+  if (qtHebrew.load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtHebrew);
 
   gvia::errorRoads().restartStartup = [] { gvia::Main(); };
   gvia::errorRoads().showFolderSettings = [] {
@@ -21,6 +29,8 @@ int main(int argc, char* argv[]) {
 
   gvia::Main();
   // The program lives while one of its windows is open.
-  if (QApplication::topLevelWidgets().isEmpty()) return 0;
+  bool anyShown = false;
+  for (QWidget* window : QApplication::topLevelWidgets()) anyShown = anyShown || window->isVisible();
+  if (!anyShown) return 0;
   return app.exec();
 }

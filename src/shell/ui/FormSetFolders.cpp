@@ -38,6 +38,7 @@ FormSetFolders::FormSetFolders(QWidget* parent) : QWidget(parent) {
     box->setObjectName(QStringLiteral("TextDataFolder%1").arg(index));
     box->setLayoutDirection(Qt::LeftToRight);
     box->setMaxLength(100);
+    box->setMinimumWidth(360);
     auto* browse = new QToolButton(this);
     browse->setObjectName(folder ? QStringLiteral("ToolbarData%1").arg(index) : QStringLiteral("ToolbarMail"));
     browse->setText(QStringLiteral("..."));

@@ -26,6 +26,8 @@
 #include "shell/WorkDate.h"
 #include "schema/ui/FixNoticeBoxes.h"
 #include "shell/OfficeDatabases.h"
+#include "shell/ui/FormAdminPass.h"
+#include "shell/ui/FormUser.h"
 #include "shell/ui/MDIFormMain.h"
 #include "shell/ui/ShellRoad.h"
 
@@ -108,6 +110,12 @@ FormSplash::FormSplash(QWidget* parent) : QWidget(parent) {
   // Escape anywhere in the window ends the program.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [] { EndProgram(); });
+  // Ctrl+S once showed the office password; the password is not kept in a form that can be
+  // shown, so the key offers to set a new one, behind the administrator code.
+  auto* setPassword = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(setPassword, &QShortcut::activated, this, [this] {
+    FormAdminPass::Guard(formInstance<FormUser>(), true, this);
+  });
 
   // Load: version, the defaults of the login globals, today's date in the date box.
   ctx().login.AimdaNum = QStringLiteral("01");
@@ -239,7 +247,7 @@ void FormSplash::EnterProg() {
   login.AimdaNum2 = check.aimdaCode;
   login.IsAdmin = check.isAdmin;
   MDIFormMain* main = formInstance<MDIFormMain>();
-  main->show();
+  main->showMaximized();
   close();
 }
 

@@ -109,8 +109,12 @@ QAction* MDIFormMain::menuAction(const QString& name) const {
 void MDIFormMain::loadWindow() {
   const AppContext& c = ctx();
   const QString programFolder = QCoreApplication::applicationDirPath();
-  panel(1)->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(c.paths.DataRootPath.toHtmlEscaped()));
-  panel(3)->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(programFolder.toHtmlEscaped()));
+  // Paths read left to right inside the right-to-left status bar.
+  auto folderLink = [](const QString& folder) {
+    return QStringLiteral("<a href=\"%1\">\u202A%1\u202C</a>").arg(folder.toHtmlEscaped());
+  };
+  panel(1)->setText(folderLink(c.paths.DataRootPath));
+  panel(3)->setText(folderLink(programFolder));
   QString company;
   QString licence;
   QString aimdaName;
