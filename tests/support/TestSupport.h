@@ -29,6 +29,16 @@ class TempDirTest : public ::testing::Test {
   ScopedContext context_;
 };
 
+// A test with an office of its own in the temporary folder: the data paths under it, a
+// Main.db holding the register's base tables and DOCS, the documents folder, and the
+// workstation folder "ws" (LOCAL.db's folder, where working files go).
+class OfficeTest : public TempDirTest {
+ protected:
+  void SetUp() override;
+  QString mainDb() { return context().paths.MainMdbPath; }
+  QString workingFolder() const { return path(QStringLiteral("ws")); }
+};
+
 // Creates an empty database file at the path and runs the statements on it.
 void makeDatabase(const QString& path, const QStringList& statements = {});
 

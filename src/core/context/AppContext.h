@@ -4,10 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "core/data/Recordset.h"
 
 namespace gvia {
+
+struct OpenPdfDocument;
 
 // Where the databases and folders of the office are. Every path is derived from the data
 // root by SetDataPaths; LocalMdbPath names the workstation's own settings database.
@@ -112,6 +115,43 @@ struct PrintSettings {
   // eleventh row (PDF units) and whether it went on to a new page.
   int GridOverflow = 0;
   bool GridNextPage = false;
+
+  // Set by the callers of PrintAndArchiveForm around the pages of one document: the page
+  // drawn next begins a new document; more pages of the same document follow.
+  bool PdfFirstPage = true;
+  bool PdfMorePages = false;
+  // The archived PDF document open between its first and its last page.
+  std::shared_ptr<OpenPdfDocument> PdfDocument;
+  // The number and file name of the last document finished ("0001", "0001.pdf").
+  QString PdfDocNum;
+  QString PdfFileName;
+};
+
+// The header block (sticker) of the execution-office forms for one internal file and one of
+// its debtors, loaded by BuildFormFieldData; a value that is missing stays empty.
+struct Madbika {
+  QString MadbikaTikNum;
+  QString MadbikaHiavNum;
+  QString MadbikaLakohNum;
+  QString MadbikaSogTik;
+  QString MadbikaTikHozlp;
+  QString MadbikaLishka;
+  QString MadbikaMainZoci;
+  QString MadbikaZociId;
+  QString MadbikaZociAddress;
+  QString MadbikaHiavName;
+  QString MadbikaHiavId;
+  QString MadbikaHiavAddress;
+  QString MadbikaHiavCity;
+  QString MadbikaHiavMikud;
+  QString MadbikaHiavFullAddress;
+  QString MadbikaHiavTel;
+  QString MadbikaHiavPel;
+  QString MadbikaTarMsira;
+  QString MadbikaAdvNum;
+  QString MadbikaAdvName;
+  QString MadbikaAdvAddress;
+  QString MadbikaAdvTel;
 };
 
 // The application's shared state. The program owns one; a test makes a fresh one with
@@ -128,6 +168,7 @@ class AppContext {
   DiaryState diary;
   WebAddresses web;
   PrintSettings print;
+  Madbika madbika;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -3,10 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
 
 namespace gvia {
+
+QString WorkingFilesFolder() {
+  const QString& local = ctx().paths.LocalMdbPath;
+  return local.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                         : QFileInfo(local).absolutePath();
+}
 
 bool IsFileExist(const QString& path) {
   const QFileInfo info(path);

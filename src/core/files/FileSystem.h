@@ -4,6 +4,11 @@
 
 namespace gvia {
 
+// The folder of this workstation's working files (the rich-text files of the forms' boxes,
+// the working copies of PDF documents): the folder of LOCAL.db, or the per-user data folder
+// when no settings database is set.
+QString WorkingFilesFolder();
+
 // Whether a file (not a folder) exists at the path.
 bool IsFileExist(const QString& path);
 

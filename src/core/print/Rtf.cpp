@@ -2,11 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -14,8 +12,8 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -648,11 +646,7 @@ void saveRtfFile(const QString& path, const QTextDocument& doc) {
 namespace gvia {
 
 QString rtfFileForControl(const QString& controlName) {
-  const QString local = ctx().paths.LocalMdbPath;
-  const QString folder = local.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                             : QFileInfo(local).absolutePath();
-  return QDir(folder).filePath(controlName + QStringLiteral(".rtf"));
+  return QDir(WorkingFilesFolder()).filePath(controlName + QStringLiteral(".rtf"));
 }
 
 }  // namespace gvia

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "core/files/FileSystem.h"
 #include "core/print/PrintFonts.h"
 #include "core/print/Rtf.h"
 
@@ -135,6 +136,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
 void RichTextBox::LoadFile(const QString& path) { loadRtfFile(path, document()); }
 
 void RichTextBox::SaveFile(const QString& path) const { saveRtfFile(path, *document()); }
+
+void LoadRtfByName(RichTextBox* box) {
+  const QString path = rtfFileForControl(box->objectName());
+  if (IsFileExist(path)) box->LoadFile(path);
+}
 
 // ---------------------------------------------------------------------------------------
 

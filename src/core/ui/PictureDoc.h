@@ -106,6 +106,10 @@ class RichTextBox : public QTextEdit {
   QString fileName_;
 };
 
+// Fills the box from its rich-text file in the workstation folder (the box's name, ".rtf"),
+// the text it last printed; without that file the box stays as it is.
+void LoadRtfByName(RichTextBox* box);
+
 // The data grid of a page (the sums table of a letter).
 class PageGrid : public QTableWidget {
   Q_OBJECT

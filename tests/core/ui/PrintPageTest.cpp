@@ -1,9 +1,9 @@
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
+#include "PdfTools.h"
 #include "TestSupport.h"
 #include "core/print/PrintUnits.h"
 #include "core/print/Rtf.h"
@@ -14,6 +14,8 @@
 namespace gvia {
 namespace {
 
+using test::pdfText;
+
 // A word of a PDF page as poppler reads it back, in PDF units (tenths of a millimetre).
 struct PdfWord {
   int page = 0;
@@ -21,25 +23,9 @@ struct PdfWord {
   QString text;
 };
 
-QString stripBidiMarks(QString s) {
-  static const QRegularExpression marks(QStringLiteral("[\u202A-\u202E]"));
-  return s.remove(marks);
-}
-
-QString runTool(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  p.waitForFinished(30000);
-  return stripBidiMarks(QString::fromUtf8(p.readAllStandardOutput()));
-}
-
-QString pdfText(const QString& pdf) {
-  return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-}
-
 QList<PdfWord> pdfWords(const QString& pdf) {
   const QString html =
-      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+      test::runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   static const QRegularExpression word(QStringLiteral(
       R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
   constexpr double kUnitsPerPoint = 254.0 / 72.0;

@@ -1,0 +1,209 @@
+#include "core/print/DocumentArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTime>
+
+#include "core/context/AppContext.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/results/GetLakohNumOfTik.h"
+
+namespace gvia {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kLastDocNum = 9999;  // DOC_NUM holds four digits
+
+// A PDF written by the canvas starts with its signature; an empty or foreign file is not one.
+bool isPdfFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Copies the file to the target through a temporary file beside it, renamed into place at
+// the end (replacing a file of that name), so the target is never half written.
+void placeCopy(const QString& from, const QString& to) {
+  QFile in(from);
+  QSaveFile out(to);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+    throw GviaError(err::General, u"לא ניתן להעתיק את המסמך אל %1"_s.arg(to));
+  }
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 16);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      break;
+    }
+  }
+  if (!out.commit() || !IsFileExist(to)) {
+    throw GviaError(err::General, u"לא ניתן להעתיק את המסמך אל %1"_s.arg(to));
+  }
+}
+
+// Puts the file at the target's name, replacing the target.
+void moveReplacing(const QString& from, const QString& to) {
+  if (QFileInfo::exists(to) && !QFile::remove(to)) {
+    throw GviaError(err::General, u"לא ניתן להחליף את הקובץ %1 (ייתכן שהוא פתוח בתוכנה אחרת)"_s.arg(to));
+  }
+  if (!QFile::rename(from, to)) {
+    throw GviaError(err::General, u"לא ניתן לשמור את הקובץ %1"_s.arg(to));
+  }
+}
+
+int clientOfTik(const QString& tikNum) { return GetLakohNumOfTik(tikNum).trimmed().toInt(); }
+
+OpenPdfDocument& openDocument() {
+  const std::shared_ptr<OpenPdfDocument>& doc = ctx().print.PdfDocument;
+  if (!doc || !doc->canvas) throw GviaError(err::ObjectNotSet, u"אין מסמך PDF פתוח"_s);
+  return *doc;
+}
+
+// Ends the canvas and hands the open document over to the caller; the state is cleared.
+std::shared_ptr<OpenPdfDocument> takeDocument() {
+  std::shared_ptr<OpenPdfDocument> doc = std::move(ctx().print.PdfDocument);
+  ctx().print.PdfDocument.reset();
+  return doc;
+}
+
+// Drops an unfinished document with its working file.
+void dropDocument() {
+  const std::shared_ptr<OpenPdfDocument> doc = takeDocument();
+  if (!doc) return;
+  doc->canvas.reset();
+  QFile::remove(doc->workingPath);
+}
+
+// Numbers and archives the finished document of a file, all or nothing; returns its number.
+QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QString docNum = NextPdfDocNum(doc.tikNum);
+  const QString fileName = docNum + u".pdf"_s;
+
+  // One level: the documents root itself is made when the office's data folder is set up.
+  const QString folder = ctx().paths.DocumentsPath + u'/' + doc.tikNum;
+  if (!QFileInfo(folder).isDir() && !QDir(ctx().paths.DocumentsPath).mkdir(doc.tikNum)) {
+    throw GviaError(err::InvalidPath, u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(folder));
+  }
+
+  db.exec(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE, "
+      u"TIME_CREATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      {GetNextRecNo(db.path(), u"DOCS"_s), clientOfTik(doc.tikNum), doc.tikNum, docNum, kDocSogPdf,
+       doc.description, fileName, toStorage(ctx().login.WorkDate),
+       QTime::currentTime().toString(u"HH:mm"_s)});
+
+  const QString archivePath = folder + u'/' + fileName;
+  const QString workingCopy = workingFolder + u'/' + fileName;
+  bool placed = false;
+  try {
+    placeCopy(doc.workingPath, archivePath);
+    placed = true;
+    moveReplacing(doc.workingPath, workingCopy);
+    tx.commit();
+  } catch (...) {
+    if (placed) QFile::remove(archivePath);
+    throw;
+  }
+  return docNum;
+}
+
+}  // namespace
+
+bool ArchivesTik(const QString& tikNum) { return tikNum.trimmed().toLongLong() != 0; }
+
+QString NextPdfDocNum(const QString& tikNum) {
+  const QVariant highest = Database::open(ctx().paths.MainMdbPath)
+                               .scalar(
+                                   u"SELECT MAX(CAST(DOC_NUM AS INTEGER)) FROM DOCS "
+                                   u"WHERE CARD = ? AND TIK = ? AND DOC_SOG = ?"_s,
+                                   {clientOfTik(tikNum), tikNum, kDocSogPdf});
+  const int next = highest.isNull() ? 1 : highest.toInt() + 1;
+  if (next > kLastDocNum) {
+    throw GviaError(err::General,
+                    u"בתיק %1 נשמרו כבר %2 מסמכים, המספר האחרון האפשרי. "
+                    u"לא ניתן לשמור מסמך נוסף בתיק זה, והמסמך לא הופק."_s.arg(tikNum)
+                        .arg(kLastDocNum));
+  }
+  return QString::number(next).rightJustified(4, u'0');
+}
+
+PdfCanvas& BeginArchivedPdf(const QString& tikNum, const QString& description, bool singleDocument,
+                            int layout) {
+  dropDocument();
+  // A file with no number left is told so before anything is drawn.
+  if (ArchivesTik(tikNum)) NextPdfDocNum(tikNum);
+
+  const QString folder = WorkingFilesFolder();
+  MakeFolderPath(folder);
+  // A working file of its own: what is archived at the end is what this document drew.
+  QTemporaryFile reserve(folder + u"/~pdf-XXXXXX.pdf"_s);
+  reserve.setAutoRemove(false);
+  if (!reserve.open()) {
+    throw GviaError(err::General, u"לא ניתן ליצור קובץ עבודה בתיקייה %1"_s.arg(folder));
+  }
+  const QString workingPath = reserve.fileName();
+  reserve.close();
+
+  auto doc = std::make_shared<OpenPdfDocument>();
+  doc->tikNum = tikNum;
+  doc->description = description;
+  doc->singleDocument = singleDocument;
+  doc->workingPath = workingPath;
+  try {
+    doc->canvas = std::make_unique<PdfCanvas>(workingPath, layout == 1);
+  } catch (...) {
+    QFile::remove(workingPath);
+    throw;
+  }
+  ctx().print.PdfDocument = doc;
+  return *doc->canvas;
+}
+
+PdfCanvas& CurrentArchivedPdf() { return *openDocument().canvas; }
+
+void FinishArchivedPdf() {
+  openDocument();
+  const std::shared_ptr<OpenPdfDocument> doc = takeDocument();
+  PrintSettings& print = ctx().print;
+  print.PdfDocNum.clear();
+  print.PdfFileName.clear();
+  try {
+    doc->canvas->end();
+    doc->canvas.reset();
+    if (!isPdfFile(doc->workingPath)) {
+      throw GviaError(err::General, u"המסמך לא נכתב לקובץ PDF, ולכן לא נשמר בתיק"_s);
+    }
+    const QString workingFolder = QFileInfo(doc->workingPath).absolutePath();
+    QString docNum;
+    if (ArchivesTik(doc->tikNum)) {
+      docNum = archiveDocument(*doc, workingFolder);
+    } else {
+      docNum = NextPdfDocNum(doc->tikNum);
+      moveReplacing(doc->workingPath, workingFolder + u'/' + docNum + u".pdf"_s);
+    }
+    print.PdfDocNum = docNum;
+    print.PdfFileName = docNum + u".pdf"_s;
+  } catch (...) {
+    QFile::remove(doc->workingPath);
+    print.PdfFirstPage = true;
+    print.PdfMorePages = false;
+    throw;
+  }
+}
+
+void AbandonArchivedPdf() {
+  PrintSettings& print = ctx().print;
+  print.PdfFirstPage = true;
+  print.PdfMorePages = false;
+  dropDocument();
+}
+
+}  // namespace gvia
