@@ -84,14 +84,21 @@ void dropDocument() {
 QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder) {
   const Database db = Database::open(ctx().paths.MainMdbPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QString docNum = NextPdfDocNum(doc.tikNum);
-  const QString fileName = docNum + u".pdf"_s;
+  QString docNum = NextPdfDocNum(doc.tikNum);
 
   // One level: the documents root itself is made when the office's data folder is set up.
   const QString folder = ctx().paths.DocumentsPath + u'/' + doc.tikNum;
   if (!QFileInfo(folder).isDir() && !QDir(ctx().paths.DocumentsPath).mkdir(doc.tikNum)) {
     throw GviaError(err::InvalidPath, u"לא ניתן ליצור את תיקיית המסמכים %1"_s.arg(folder));
   }
+  // An archived document is never replaced: a number whose file is already in the folder
+  // (a file that moved to another client keeps its documents) is passed over.
+  while (QFileInfo(folder + u'/' + docNum + u".pdf"_s).isFile()) {
+    const int next = docNum.toInt() + 1;
+    if (next > kLastDocNum) NextPdfDocNumLimitReached(doc.tikNum);
+    docNum = QString::number(next).rightJustified(4, u'0');
+  }
+  const QString fileName = docNum + u".pdf"_s;
 
   db.exec(
       u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE, "
@@ -126,13 +133,14 @@ QString NextPdfDocNum(const QString& tikNum) {
                                    u"WHERE CARD = ? AND TIK = ? AND DOC_SOG = ?"_s,
                                    {clientOfTik(tikNum), tikNum, kDocSogPdf});
   const int next = highest.isNull() ? 1 : highest.toInt() + 1;
-  if (next > kLastDocNum) {
-    throw GviaError(err::General,
-                    u"בתיק %1 נשמרו כבר %2 מסמכים, המספר האחרון האפשרי. "
-                    u"לא ניתן לשמור מסמך נוסף בתיק זה, והמסמך לא הופק."_s.arg(tikNum)
-                        .arg(kLastDocNum));
-  }
+  if (next > kLastDocNum) NextPdfDocNumLimitReached(tikNum);
   return QString::number(next).rightJustified(4, u'0');
+}
+
+void NextPdfDocNumLimitReached(const QString& tikNum) {
+  throw GviaError(err::General, u"בתיק %1 נשמרו כבר %2 מסמכים, המספר האחרון האפשרי. "
+                                u"לא ניתן לשמור מסמך נוסף בתיק זה, והמסמך לא הופק."_s.arg(tikNum)
+                                    .arg(kLastDocNum));
 }
 
 PdfCanvas& BeginArchivedPdf(const QString& tikNum, const QString& description, bool singleDocument,

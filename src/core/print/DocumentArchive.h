@@ -28,6 +28,8 @@ bool ArchivesTik(const QString& tikNum);
 // file's DOCS rows of kind 3 for its client. A file that already holds document 9999 has no
 // number left: a GviaError says so.
 QString NextPdfDocNum(const QString& tikNum);
+// Throws the message that a file has no document number left.
+[[noreturn]] void NextPdfDocNumLimitReached(const QString& tikNum);
 
 // Opens a new PDF document for the file (an unfinished one is discarded first). Layout 0 is
 // portrait, 1 landscape. A file without a free document number fails here, before anything

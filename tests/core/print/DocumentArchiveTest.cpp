@@ -89,6 +89,21 @@ TEST_F(DocumentArchiveTest, NumberingCountsOnlyThisFilesPdfDocuments) {
   EXPECT_TRUE(isPdf(docsFolder(u"000123"_s) + u"/0010.pdf"_s));
 }
 
+TEST_F(DocumentArchiveTest, AnArchivedFileIsNeverReplaced) {
+  // 0001.pdf is in the folder without a row of this client (the file moved between clients).
+  ASSERT_TRUE(QDir().mkpath(docsFolder(u"000123"_s)));
+  QFile old(docsFolder(u"000123"_s) + u"/0001.pdf"_s);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("%PDF-old");
+  old.close();
+  archive(u"000123"_s, u"חדש"_s);
+  EXPECT_EQ(context().print.PdfDocNum, u"0002"_s);
+  QFile kept(docsFolder(u"000123"_s) + u"/0001.pdf"_s);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("%PDF-old"));
+  EXPECT_TRUE(isPdf(docsFolder(u"000123"_s) + u"/0002.pdf"_s));
+}
+
 TEST_F(DocumentArchiveTest, AfterDocument9999TheFileSaysSoAndNothingIsMade) {
   addDocsRow(45, u"000123"_s, u"9999"_s, u"3"_s);
   try {
