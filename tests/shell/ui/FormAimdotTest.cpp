@@ -7,10 +7,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "FormTest.h"
 #include "OfficeFixture.h"
 #include "core/data/DataAccess.h"
-#include "core/ui/FormInstance.h"
-#include "core/ui/MsgBox.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAimdaAddUp.h"
 #include "shell/ui/FormAimdot.h"
@@ -18,39 +17,28 @@
 namespace gvia {
 namespace {
 
-class FormAimdotTest : public test::OfficeTest {
+class FormAimdotTest : public test::FormTest<test::OfficeTest, FormAimdot> {
  protected:
   void SetUp() override {
-    test::OfficeTest::SetUp();
+    FormTest::SetUp();
     mainSql(QStringLiteral(
         "INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, FULL_NAME, REM, SIMON) VALUES "
         "('01', 'קבלה', NULL, NULL, 'כניסה', '*'), ('02', 'מזכירות', '4321', 'רות', 'קומה 2', NULL)"));
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return int(MsgOk);
-    });
   }
   void TearDown() override {
     delete loadedForm<FormAimdaAddUp>();
-    delete loadedForm<FormAimdot>();
-    setMsgInterceptor({});
-    test::OfficeTest::TearDown();
+    FormTest::TearDown();
   }
   static void settle() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteClosed();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
-  FormAimdot* openGrid() {
-    grid_ = formInstance<FormAimdot>();
-    grid_->show();
-    return grid_;
-  }
-  QTableView* table() { return grid_->findChild<QTableView*>(QStringLiteral("DBGridAimdot")); }
-  QString remark() { return grid_->findChild<QLineEdit*>(QStringLiteral("TextRem"))->text(); }
+  QTableView* table() { return form_->findChild<QTableView*>(QStringLiteral("DBGridAimdot")); }
+  QString remark() { return form_->findChild<QLineEdit*>(QStringLiteral("TextRem"))->text(); }
   // Opens the dialog on the grid's row and makes it the active window.
   FormAimdaAddUp* openDialog(int row) {
     table()->setCurrentIndex(table()->model()->index(row, 4));
-    grid_->findChild<QAction*>(QStringLiteral("Update"))->trigger();
+    form_->findChild<QAction*>(QStringLiteral("Update"))->trigger();
     dialog_ = loadedForm<FormAimdaAddUp>();
     EXPECT_NE(dialog_, nullptr);
     dialog_->activateWindow();
@@ -64,22 +52,20 @@ class FormAimdotTest : public test::OfficeTest {
                      {aimda});
   }
 
-  FormAimdot* grid_ = nullptr;
   FormAimdaAddUp* dialog_ = nullptr;
-  std::vector<MsgRequest> shown_;
 };
 
 TEST_F(FormAimdotTest, UpdatingAWorkstationKeepsTheGridOnIt) {
-  openGrid();
+  open();
   ASSERT_EQ(table()->model()->rowCount(), 2);
   EXPECT_EQ(table()->model()->index(0, 5).data().toString(), QStringLiteral("*"));
   EXPECT_EQ(remark(), QStringLiteral("כניסה"));
   table()->setCurrentIndex(table()->model()->index(1, 0));
   EXPECT_EQ(remark(), QStringLiteral("קומה 2"));
-  EXPECT_EQ(grid_->findChild<QAction*>(QStringLiteral("Add"))->isEnabled(), false);
+  EXPECT_EQ(form_->findChild<QAction*>(QStringLiteral("Add"))->isEnabled(), false);
 
   openDialog(1);
-  EXPECT_EQ(grid_->isEnabled(), false) << "the grid waits for the dialog";
+  EXPECT_EQ(form_->isEnabled(), false) << "the grid waits for the dialog";
   EXPECT_EQ(box(0)->text(), QStringLiteral("02"));
   EXPECT_EQ(box(2)->text(), QStringLiteral("רות"));
   EXPECT_EQ(box(6)->text(), QString()) << "the stored password is never put in the box";
@@ -99,7 +85,7 @@ TEST_F(FormAimdotTest, UpdatingAWorkstationKeepsTheGridOnIt) {
   EXPECT_EQ(shown_[0].title, QString());
   settle();
   EXPECT_EQ(loadedForm<FormAimdaAddUp>(), nullptr);
-  EXPECT_EQ(grid_->isEnabled(), true);
+  EXPECT_EQ(form_->isEnabled(), true);
   EXPECT_EQ(table()->currentIndex().row(), 1);
   EXPECT_EQ(table()->model()->index(1, 3).data().toString(), QStringLiteral("הנהלה"));
   EXPECT_EQ(remark(), QString());
@@ -110,7 +96,7 @@ TEST_F(FormAimdotTest, UpdatingAWorkstationKeepsTheGridOnIt) {
 }
 
 TEST_F(FormAimdotTest, NumberBoxIsFormattedAndCannotOverwriteAnotherWorkstation) {
-  openGrid();
+  open();
   openDialog(1);
   box(0)->setFocus();
   settle();
@@ -136,7 +122,7 @@ TEST_F(FormAimdotTest, NumberBoxIsFormattedAndCannotOverwriteAnotherWorkstation)
 }
 
 TEST_F(FormAimdotTest, PasswordIsSetTypedOrClearedNeverShown) {
-  openGrid();
+  open();
   openDialog(1);
   box(6)->setFocus();
   QTest::keyClicks(box(6), QStringLiteral("abc1"));
@@ -162,10 +148,10 @@ TEST_F(FormAimdotTest, PasswordIsSetTypedOrClearedNeverShown) {
 
 TEST_F(FormAimdotTest, EmptyGridOpensNothing) {
   mainSql(QStringLiteral("DELETE FROM AIMDA"));
-  openGrid();
-  grid_->UpAimda();
+  open();
+  form_->UpAimda();
   EXPECT_EQ(loadedForm<FormAimdaAddUp>(), nullptr);
-  EXPECT_EQ(grid_->isEnabled(), true);
+  EXPECT_EQ(form_->isEnabled(), true);
 }
 
 }  // namespace

@@ -7,43 +7,23 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
-#include "core/ui/FormInstance.h"
-#include "core/ui/MsgBox.h"
 #include "schema/builders/LocalTables.h"
 #include "shell/ui/FormPrinterSet.h"
 
 namespace gvia {
 namespace {
 
-class FormPrinterSetTest : public test::TempDirTest {
+class FormPrinterSetTest : public test::FormTest<test::TempDirTest, FormPrinterSet> {
  protected:
   void SetUp() override {
     context().paths.LocalMdbPath = path(QStringLiteral("LOCAL.db"));
     BuildLocalTables();
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return answer_;
-    });
-  }
-  void TearDown() override {
-    if (FormPrinterSet* form = loadedForm<FormPrinterSet>()) delete form;
-    setMsgInterceptor({});
-    test::TempDirTest::TearDown();
+    FormTest::SetUp();
   }
   void sql(const QString& text) { Database::open(context().paths.LocalMdbPath).exec(text); }
-  FormPrinterSet* open() {
-    form_ = formInstance<FormPrinterSet>();
-    form_->show();
-    return form_;
-  }
-  template <class W>
-  W* child(const QString& name) {
-    W* w = form_->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-  }
   QLineEdit* box(const QString& name) { return child<QLineEdit>(name); }
   QComboBox* printers() { return child<QComboBox>(QStringLiteral("ComboPrinters")); }
   void trigger(const QString& tag) { child<QAction>(tag)->trigger(); }
@@ -58,11 +38,6 @@ class FormPrinterSetTest : public test::TempDirTest {
     EXPECT_EQ(rs.recordCount(), 1);
     return rs.text(QStringLiteral("PRINT_WAY")) + QLatin1Char('/') + rs.text(QStringLiteral("Printer"));
   }
-  static void deleteClosed() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  FormPrinterSet* form_ = nullptr;
-  std::vector<MsgRequest> shown_;
-  int answer_ = MsgOk;
 };
 
 TEST_F(FormPrinterSetTest, FirstProfileOfAnEmptyTableThenOk) {
@@ -127,7 +102,6 @@ TEST_F(FormPrinterSetTest, OpensOnTheProfileInUseAndStoresThePdfChoice) {
   EXPECT_EQ(shown_[0].prompt, QStringLiteral("קוד המדפסת 1 כבר קיים, בחר/י קוד אחר."));
   EXPECT_EQ(form_->mode(), FormPrinterSet::Mode::Add) << "the new profile stays to be given another code";
   child<QPushButton>(QStringLiteral("CmdCancel"))->click();
-  deleteClosed();
 
   open();
   child<QComboBox>(QStringLiteral("ComboPrintSol"))->setCurrentIndex(1);

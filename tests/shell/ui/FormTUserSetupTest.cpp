@@ -5,51 +5,23 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "FormTest.h"
 #include "OfficeFixture.h"
 #include "core/data/DataAccess.h"
-#include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
-#include "core/ui/MsgBox.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormTUserSetup.h"
 
 namespace gvia {
 namespace {
 
-class FormTUserSetupTest : public test::OfficeTest {
+class FormTUserSetupTest : public test::FormTest<test::OfficeTest, FormTUserSetup> {
  protected:
-  void SetUp() override {
-    test::OfficeTest::SetUp();
-    setMsgInterceptor([this](const MsgRequest& r) {
-      shown_.push_back(r);
-      return int(MsgOk);
-    });
-  }
-  void TearDown() override {
-    if (FormTUserSetup* form = loadedForm<FormTUserSetup>()) delete form;
-    setMsgInterceptor({});
-    test::OfficeTest::TearDown();
-  }
-  FormTUserSetup* open() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form_ = formInstance<FormTUserSetup>();
-    form_->show();
-    return form_;
-  }
-  template <class W>
-  W* child(const QString& name) {
-    W* w = form_->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-  }
   QLineEdit* box(const QString& name) { return child<QLineEdit>(name); }
   void ok() { child<QPushButton>(QStringLiteral("CmdOk"))->click(); }
   Recordset inform() {
     return OpenQuery(context().paths.KontMdbPath, QStringLiteral("SELECT * FROM INFORM"));
   }
-
-  FormTUserSetup* form_ = nullptr;
-  std::vector<MsgRequest> shown_;
 };
 
 TEST_F(FormTUserSetupTest, EmptyTableGetsItsRowAndTheSettingsReload) {
@@ -74,7 +46,7 @@ TEST_F(FormTUserSetupTest, EmptyTableGetsItsRowAndTheSettingsReload) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt, QStringLiteral("השינוי נשמר בהצלחה !"));
   EXPECT_EQ(shown_[0].style, msg::OkOnly);
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  deleteClosed();
   EXPECT_EQ(alive.isNull(), true);
 }
 
