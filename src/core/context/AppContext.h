@@ -56,10 +56,16 @@ struct DiaryState {
 
 // Office settings loaded from the office database when the main window opens.
 struct OfficeSettings {
-  QString CurAodNum;
-  QString KontOdNum;
+  QString CurAodNum;          // the office's lawyer number (INFORM.Lisence of the office database)
+  QString KontOdNum;          // the office's sender number at the Execution Office
+  QString KontOfficeName;     // the name shown beside that number
+  bool ByIdList = false;      // accept received files only for the creditor IDs of the ID list
+  bool ByLishkaList = false;  // accept received files only of the listed offices
+  QString ZociNameList;       // creditor names that mark a received file as the office's own
+  bool DoDelTikim = false;    // delete received files that fail the lists
+  QString KontPassAdmin;      // the communication side's administrator password as stored (a hash)
   double MaamAhoz = 0.0;
-  bool MultiKont = false;
+  bool MultiKont = false;     // the proceedings live in Kont/Kont_Alich.db
   bool KontTvUpdated = false;
 };
 

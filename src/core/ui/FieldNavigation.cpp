@@ -59,7 +59,7 @@ void FieldNavigation::keepEnter(QLineEdit* field) { field->setProperty(kEnterIsO
 
 void FieldNavigation::add(QLineEdit* field) {
   field->installEventFilter(this);
-  paint(field, field->hasFocus() ? kFocusColour : kLeftColour);
+  paint(field, field->hasFocus() ? focusColour_ : kLeftColour);
 }
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
@@ -68,7 +68,7 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<MaskEdBox*>(field);
   switch (event->type()) {
     case QEvent::FocusIn: {
-      paint(field, kFocusColour);
+      paint(field, focusColour_);
       if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
       if (box) {
         LoadKeyboardLayout(kEnglishLayout);

@@ -32,6 +32,8 @@ class FieldNavigation : public QObject {
   // Leaves Enter to the field itself (its returnPressed runs the form's command); the arrows
   // still move between fields.
   static void keepEnter(QLineEdit* field);
+  // The colour a field of this form takes with the focus (kFocusColour unless a form has its own).
+  void setFocusColour(const QColor& colour) { focusColour_ = colour; }
 
  signals:
   void gotFocus(QWidget* field);
@@ -39,6 +41,9 @@ class FieldNavigation : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QColor focusColour_ = kFocusColour;
 };
 
 // A key code of the key-down handlers for a Qt key event (13 Enter, 38 up, 40 down,

@@ -1,0 +1,59 @@
+#include "core/results/SettingsLoaders.h"
+
+#include <QFileInfo>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+
+namespace gvia {
+
+void LoadInformSettings() {
+  AppContext& c = ctx();
+  OfficeSettings& office = c.office;
+
+  office.CurAodNum.clear();
+  const Recordset main = OpenQuery(c.paths.MainMdbPath, QStringLiteral("SELECT * FROM INFORM LIMIT 1"));
+  if (!main.eof() && !main.isNull(QStringLiteral("Lisence")))
+    office.CurAodNum = main.text(QStringLiteral("Lisence"));
+
+  office.KontOdNum.clear();
+  office.KontOfficeName.clear();
+  office.ZociNameList.clear();
+  office.KontPassAdmin.clear();
+  office.ByIdList = false;
+  office.ByLishkaList = false;
+  office.DoDelTikim = false;
+  const Recordset kont = OpenQuery(c.paths.KontMdbPath, QStringLiteral("SELECT * FROM INFORM LIMIT 1"));
+  if (!kont.eof()) {
+    auto text = [&kont](const char* field, QString& into) {
+      const QVariant v = kont.value(QString::fromLatin1(field));
+      if (!v.isNull()) into = v.toString();
+    };
+    auto flag = [&kont](const char* field, bool& into) {
+      const QVariant v = kont.value(QString::fromLatin1(field));
+      if (!v.isNull()) into = v.toBool();
+    };
+    text("OD_NUM", office.KontOdNum);
+    text("Name", office.KontOfficeName);
+    flag("BYIDLIST", office.ByIdList);
+    flag("BYLISHKALIST", office.ByLishkaList);
+    text("PASS_ADMIN", office.KontPassAdmin);
+    text("ZOCI_NAME", office.ZociNameList);
+    flag("DO_DEL_TIKIM", office.DoDelTikim);
+    flag("MULTI_KONT", office.MultiKont);
+  }
+
+  c.paths.AlichMdbPath = c.paths.KontMdbPath;
+  const QString alich = c.paths.DataRootPath + QStringLiteral("Kont/Kont_Alich.db");
+  if (office.MultiKont && QFileInfo::exists(alich)) c.paths.AlichMdbPath = alich;
+}
+
+void LoadMaam() {
+  AppContext& c = ctx();
+  c.office.MaamAhoz = 0.0;
+  const Recordset rs = OpenQuery(c.paths.MainMdbPath, QStringLiteral("SELECT * FROM KVOIEM LIMIT 1"));
+  if (!rs.eof() && !rs.isNull(QStringLiteral("Maam")))
+    c.office.MaamAhoz = rs.toDouble(QStringLiteral("Maam"));
+}
+
+}  // namespace gvia

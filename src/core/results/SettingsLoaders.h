@@ -1,0 +1,17 @@
+#pragma once
+
+namespace gvia {
+
+// Copies the office's settings rows into the context: the lawyer number of the office
+// database's INFORM into CurAodNum, the communication side's INFORM (sender number, name, the
+// intake switches, the administrator password as stored, the several-databases switch) into
+// the office settings, and then chooses the proceedings database (AlichMdbPath): Kont_Alich
+// under the data root when the office works with several databases and that file exists,
+// the communication database otherwise. A Null field leaves its setting cleared; MultiKont is
+// kept when the row has no value for it. Database failures are thrown to the caller.
+void LoadInformSettings();
+
+// The VAT rate (KVOIEM.Maam of the office database) into MaamAhoz; 0 when there is none.
+void LoadMaam();
+
+}  // namespace gvia

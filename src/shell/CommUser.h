@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace gvia {
+
+// The communication side's settings row (INFORM of the communication database) as the
+// communication-side user window shows it. The stored administrator password is never read
+// out: the window only knows whether there is one.
+struct CommUser {
+  bool hasRow = false;
+  QString odNum;  // the lawyer's sender number, five digits
+  QString name;
+  bool hasPassword = false;
+};
+CommUser LoadCommUser(const QString& kontPath);
+
+// What the window writes back.
+struct CommUserChange {
+  QString odNum;  // as typed; written as five digits with leading zeros
+  QString name;
+  bool changePassword = false;  // the change-password frame is shown
+  QString oldPassword;          // must match the stored password (empty for none)
+  QString newPassword;          // kept as a hash; empty removes the password
+  bool multiKont = false;
+};
+
+enum class CommUserSave { Saved, WrongOldPassword };
+
+// Edits the first row, or adds one when the table is empty, in one transaction; nothing is
+// written when the old password does not match. Fields the window does not show are kept.
+CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change);
+
+}  // namespace gvia

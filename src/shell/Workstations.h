@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace gvia {
+
+// A workstation of the office: a row of AIMDA. The rows come with the database and are never
+// added or deleted here; a workstation is put into use by naming it. The stored password is
+// never read out: only whether there is one.
+struct Workstation {
+  qint64 rowId = 0;  // the row this record was read from
+  QString aimda;     // two digits
+  QString name;      // AIMDA_NAME; empty hides the workstation from the login list
+  QString fullName;
+  QString tel;
+  QString email;
+  QString rem;
+  bool hasPassword = false;
+  bool admin = false;  // SIMON "*"
+};
+
+// Every workstation in number order.
+QList<Workstation> LoadWorkstations(const QString& mainPath);
+
+// What happens to the stored password when a workstation is saved.
+enum class PasswordChange { Keep, Set, Clear };
+
+enum class WorkstationSave {
+  Saved,
+  NumberTaken,    // the number box holds another workstation's number
+  NumberUnknown,  // the number box holds a number no workstation has (numbers are fixed)
+  RowMissing,     // the row the dialog was opened for is gone
+};
+
+// Writes the workstation over the row it was read from (workstation.rowId), in one
+// transaction: the texts (an empty one as Null), the administrator mark ("*" or Null) and,
+// by the change asked, the password as a hash. A number that is not the row's own is refused
+// and nothing is written; an empty number leaves the row's number as it is.
+WorkstationSave SaveWorkstation(const QString& mainPath, const Workstation& workstation,
+                                PasswordChange password, const QString& newPassword = {});
+
+}  // namespace gvia

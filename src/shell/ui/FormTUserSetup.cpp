@@ -1,0 +1,155 @@
+#include "shell/ui/FormTUserSetup.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/context/AppContext.h"
+#include "core/results/SettingsLoaders.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "shell/CommUser.h"
+#include "shell/ui/WindowPlacement.h"
+
+namespace gvia {
+
+namespace {
+
+constexpr int kPasswordLength = 6;
+
+QLineEdit* passwordBox(QWidget* owner, const QString& name) {
+  auto* box = new QLineEdit(owner);
+  box->setObjectName(name);
+  box->setEchoMode(QLineEdit::Password);
+  box->setMaxLength(kPasswordLength);
+  box->setLayoutDirection(Qt::LeftToRight);
+  return box;
+}
+
+}  // namespace
+
+FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormTUserSetup"));
+  setWindowTitle(QStringLiteral("הגדרת משתמש"));
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+
+  textAdvName_ = new QLineEdit(this);
+  textAdvName_->setObjectName(QStringLiteral("TextAdvName"));
+  grid->addWidget(new QLabel(QStringLiteral("שם עורך דין :"), this), 0, 0);
+  grid->addWidget(textAdvName_, 0, 1, 1, 2);
+
+  maskEdBoxAdv_ = new MaskEdBox(this);
+  maskEdBoxAdv_->setObjectName(QStringLiteral("MaskEdBoxAdv"));
+  maskEdBoxAdv_->setMask(QStringLiteral("#####"));
+  maskEdBoxAdv_->setFormat(QStringLiteral("00000"));
+  grid->addWidget(new QLabel(QStringLiteral("מספר רשיון :"), this), 1, 0);
+  grid->addWidget(maskEdBoxAdv_, 1, 1, 1, 2);
+
+  textPass_ = passwordBox(this, QStringLiteral("TextPass"));
+  textPass_->setReadOnly(true);
+  textPass_->setFocusPolicy(Qt::NoFocus);
+  auto* change = new QPushButton(QStringLiteral("שינוי סיסמה"), this);
+  change->setObjectName(QStringLiteral("CmdChngPAss"));
+  grid->addWidget(new QLabel(QStringLiteral("סיסמת מנהל :"), this), 2, 0);
+  grid->addWidget(textPass_, 2, 1);
+  grid->addWidget(change, 2, 2);
+
+  frameChngPass_ = new QGroupBox(this);
+  frameChngPass_->setObjectName(QStringLiteral("FrameChngPass"));
+  auto* frame = new QGridLayout(frameChngPass_);
+  textPassOld_ = passwordBox(frameChngPass_, QStringLiteral("TextPassOld"));
+  textPassNew_ = passwordBox(frameChngPass_, QStringLiteral("TextPassNew"));
+  frame->addWidget(new QLabel(QStringLiteral("סיסמה ישנה :"), frameChngPass_), 0, 0);
+  frame->addWidget(textPassOld_, 0, 1);
+  frame->addWidget(new QLabel(QStringLiteral("סיסמה חדשה :"), frameChngPass_), 1, 0);
+  frame->addWidget(textPassNew_, 1, 1);
+  frameChngPass_->setVisible(false);
+  grid->addWidget(frameChngPass_, 3, 0, 1, 3);
+
+  optionYes_ = new QRadioButton(QStringLiteral("כן"), this);
+  optionYes_->setObjectName(QStringLiteral("OptionMultiKont0"));
+  optionNo_ = new QRadioButton(QStringLiteral("לא"), this);
+  optionNo_->setObjectName(QStringLiteral("OptionMultiKont1"));
+  auto* options = new QButtonGroup(this);
+  options->addButton(optionYes_, 0);
+  options->addButton(optionNo_, 1);
+  grid->addWidget(new QLabel(QStringLiteral("עבודה עם קבצי נתונים מרובים :"), this), 4, 0);
+  grid->addWidget(optionYes_, 4, 1);
+  grid->addWidget(optionNo_, 4, 2);
+
+  auto* ok = new QPushButton(QStringLiteral("אישור"), this);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  grid->addWidget(ok, 5, 1);
+  grid->addWidget(cancel, 5, 2);
+
+  connect(change, &QPushButton::clicked, this, &FormTUserSetup::CmdChngPassClick);
+  connect(ok, &QPushButton::clicked, this, &FormTUserSetup::CmdOkClick);
+  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  FieldNavigation::Install(this);
+
+  CommUser user;
+  runReported([&] { user = LoadCommUser(ctx().paths.KontMdbPath); });
+  maskEdBoxAdv_->setBoxText(user.odNum);
+  textAdvName_->setText(user.name);
+  // The stored password is a hash and is never shown; the box only says that there is one.
+  if (user.hasPassword) textPass_->setPlaceholderText(QString(kPasswordLength, QLatin1Char('*')));
+  if (user.hasRow) (ctx().office.MultiKont ? optionYes_ : optionNo_)->setChecked(true);
+}
+
+void FormTUserSetup::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    placeAtTopOfMainWindow(this);
+  }
+  QWidget::showEvent(event);
+}
+
+void FormTUserSetup::keyPressEvent(QKeyEvent* event) {
+  // F11 once showed the stored password; it now offers to set a new one.
+  if (event->key() == Qt::Key_F11) {
+    CmdChngPassClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormTUserSetup::CmdChngPassClick() {
+  frameChngPass_->setVisible(true);
+  textPassOld_->setFocus();
+}
+
+void FormTUserSetup::CmdOkClick() {
+  CommUserChange change;
+  change.odNum = maskEdBoxAdv_->boxText();
+  change.name = textAdvName_->text();
+  change.changePassword = !frameChngPass_->isHidden();
+  change.oldPassword = textPassOld_->text();
+  change.newPassword = textPassNew_->text();
+  change.multiKont = optionYes_->isChecked();
+  CommUserSave result = CommUserSave::Saved;
+  if (!runReported([&] {
+        result = SaveCommUser(ctx().paths.KontMdbPath, change);
+        if (result == CommUserSave::Saved) LoadInformSettings();
+      }))
+    return;
+  if (result == CommUserSave::WrongOldPassword) {
+    MsgBox(QStringLiteral("סיסמה 'ישנה' שגויה ! נסה שוב."));
+    textPassOld_->setFocus();
+    textPassOld_->selectAll();
+    return;
+  }
+  MsgBox(QStringLiteral("השינוי נשמר בהצלחה !"));
+  close();
+}
+
+}  // namespace gvia

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// "הגדרת משתמש" of the communication side: the lawyer's sender number and name, the
+// communication administrator password and the switch for several communication databases.
+// Saving reloads the office settings. The stored password is never shown: F11 and "שינוי
+// סיסמה" open the frame where a new one is set after the old one is typed.
+class FormTUserSetup : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FormTUserSetup(QWidget* parent = nullptr);
+
+  void CmdChngPassClick();
+  void CmdOkClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* textAdvName_;
+  MaskEdBox* maskEdBoxAdv_;
+  QLineEdit* textPass_;
+  QGroupBox* frameChngPass_;
+  QLineEdit* textPassOld_;
+  QLineEdit* textPassNew_;
+  QRadioButton* optionYes_;
+  QRadioButton* optionNo_;
+  bool placed_ = false;
+};
+
+}  // namespace gvia

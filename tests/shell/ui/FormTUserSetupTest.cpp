@@ -1,0 +1,111 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "FormTest.h"
+#include "OfficeFixture.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/MaskEdBox.h"
+#include "shell/Passwords.h"
+#include "shell/ui/FormTUserSetup.h"
+
+namespace gvia {
+namespace {
+
+class FormTUserSetupTest : public test::FormTest<test::OfficeTest, FormTUserSetup> {
+ protected:
+  QLineEdit* box(const QString& name) { return child<QLineEdit>(name); }
+  void ok() { child<QPushButton>(QStringLiteral("CmdOk"))->click(); }
+  Recordset inform() {
+    return OpenQuery(context().paths.KontMdbPath, QStringLiteral("SELECT * FROM INFORM"));
+  }
+};
+
+TEST_F(FormTUserSetupTest, EmptyTableGetsItsRowAndTheSettingsReload) {
+  open();
+  EXPECT_EQ(child<MaskEdBox>(QStringLiteral("MaskEdBoxAdv"))->boxText(), QStringLiteral("00000"));
+  EXPECT_EQ(child<QRadioButton>(QStringLiteral("OptionMultiKont0"))->isChecked() ||
+                child<QRadioButton>(QStringLiteral("OptionMultiKont1"))->isChecked(),
+            false);
+  EXPECT_EQ(child<QGroupBox>(QStringLiteral("FrameChngPass"))->isVisible(), false);
+  box(QStringLiteral("TextAdvName"))->setText(QStringLiteral("עו\"ד כהן"));
+  child<MaskEdBox>(QStringLiteral("MaskEdBoxAdv"))->setBoxText(QStringLiteral("123"));
+  QPointer<FormTUserSetup> alive(form_);
+  ok();
+  const Recordset row = inform();
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_EQ(row.text(QStringLiteral("OD_NUM")), QStringLiteral("00123"));
+  EXPECT_EQ(row.text(QStringLiteral("Name")), QStringLiteral("עו\"ד כהן"));
+  EXPECT_EQ(row.value(QStringLiteral("MULTI_KONT")).toInt(), 0);
+  EXPECT_EQ(row.isNull(QStringLiteral("PASS_ADMIN")), true);
+  EXPECT_EQ(context().office.KontOdNum, QStringLiteral("00123"));
+  EXPECT_EQ(context().office.KontOfficeName, QStringLiteral("עו\"ד כהן"));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, QStringLiteral("השינוי נשמר בהצלחה !"));
+  EXPECT_EQ(shown_[0].style, msg::OkOnly);
+  deleteClosed();
+  EXPECT_EQ(alive.isNull(), true);
+}
+
+TEST_F(FormTUserSetupTest, PasswordIsNeverShownAndChangesOnlyWithTheOldOne) {
+  kontSql(QStringLiteral(
+              "INSERT INTO INFORM (OD_NUM, NAME, PASS_ADMIN, ZOCI_NAME) VALUES ('00777', 'כהן', ?, 'בנק')"),
+          {hashPassword(QStringLiteral("abc"))});
+  open();
+  EXPECT_EQ(box(QStringLiteral("TextPass"))->text(), QString());
+  EXPECT_EQ(box(QStringLiteral("TextPass"))->echoMode(), QLineEdit::Password);
+  QTest::keyClick(box(QStringLiteral("TextAdvName")), Qt::Key_F11);
+  EXPECT_EQ(child<QGroupBox>(QStringLiteral("FrameChngPass"))->isVisible(), true)
+      << "F11 offers a new password";
+  EXPECT_EQ(box(QStringLiteral("TextPass"))->text(), QString());
+  EXPECT_EQ(box(QStringLiteral("TextPassNew"))->echoMode(), QLineEdit::Password);
+
+  box(QStringLiteral("TextPassOld"))->setText(QStringLiteral("abd"));
+  box(QStringLiteral("TextPassNew"))->setText(QStringLiteral("xyz"));
+  box(QStringLiteral("TextAdvName"))->setText(QStringLiteral("לא נשמר"));
+  ok();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, QStringLiteral("סיסמה 'ישנה' שגויה ! נסה שוב."));
+  EXPECT_EQ(inform().text(QStringLiteral("Name")), QStringLiteral("כהן")) << "nothing written";
+  EXPECT_EQ(form_->isVisible(), true);
+
+  box(QStringLiteral("TextPassOld"))->setText(QStringLiteral("abc"));
+  ok();
+  const QString stored = inform().text(QStringLiteral("PASS_ADMIN"));
+  EXPECT_EQ(isPasswordHash(stored), true);
+  EXPECT_EQ(verifyPassword(stored, QStringLiteral("xyz")), true);
+  EXPECT_EQ(context().office.KontPassAdmin, stored);
+  EXPECT_EQ(inform().text(QStringLiteral("ZOCI_NAME")), QStringLiteral("בנק")) << "fields not shown are kept";
+
+  open();
+  child<QPushButton>(QStringLiteral("CmdChngPAss"))->click();
+  box(QStringLiteral("TextPassOld"))->setText(QStringLiteral("xyz"));
+  ok();  // an empty new password removes it
+  EXPECT_EQ(inform().isNull(QStringLiteral("PASS_ADMIN")), true);
+
+  open();
+  child<QPushButton>(QStringLiteral("CmdChngPAss"))->click();
+  ok();  // no stored password: the old one is left empty
+  EXPECT_EQ(inform().isNull(QStringLiteral("PASS_ADMIN")), true);
+  EXPECT_EQ(shown_.back().prompt, QStringLiteral("השינוי נשמר בהצלחה !"));
+}
+
+TEST_F(FormTUserSetupTest, SeveralDatabasesSwitchTheProceedingsAtOnce) {
+  kontSql(QStringLiteral("INSERT INTO INFORM (OD_NUM, MULTI_KONT) VALUES ('00777', 0)"));
+  const QString alich = context().paths.DataRootPath + QStringLiteral("Kont/Kont_Alich.db");
+  test::makeDatabase(alich);
+  open();
+  EXPECT_EQ(child<QRadioButton>(QStringLiteral("OptionMultiKont1"))->isChecked(), true);
+  child<QRadioButton>(QStringLiteral("OptionMultiKont0"))->setChecked(true);
+  ok();
+  EXPECT_EQ(context().office.MultiKont, true);
+  EXPECT_EQ(context().paths.AlichMdbPath, alich);
+  open();
+  EXPECT_EQ(child<QRadioButton>(QStringLiteral("OptionMultiKont0"))->isChecked(), true);
+}
+
+}  // namespace
+}  // namespace gvia
