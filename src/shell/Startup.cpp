@@ -14,13 +14,6 @@ QString programVersionText() {
   return QStringLiteral("%1.%2.%3").arg(GVIA_VERSION_MAJOR).arg(GVIA_VERSION_MINOR).arg(GVIA_VERSION_PATCH);
 }
 
-QString workstationFolder() {
-  QString folder = ctx().paths.WorkstationFolder;
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  QDir().mkpath(folder);
-  return folder;
-}
-
 QString defaultDataRoot() { return QDir::homePath() + QStringLiteral("/GviaData/"); }
 
 StartupFolders ReadStartupFolders(const QString& localPath) {

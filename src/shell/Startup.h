@@ -10,10 +10,6 @@ class AppContext;
 // "major.minor.revision" of this build.
 QString programVersionText();
 
-// The workstation's own folder (settings database, temporary PDFs, pages): a writable
-// per-user folder, made when missing.
-QString workstationFolder();
-
 // The data root offered to a new workstation: a folder in the user's home.
 QString defaultDataRoot();
 

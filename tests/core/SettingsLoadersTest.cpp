@@ -1,4 +1,4 @@
-#include "OfficeFixture.h"
+#include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/results/SharedLookups.h"

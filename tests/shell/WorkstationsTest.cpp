@@ -1,4 +1,4 @@
-#include "OfficeFixture.h"
+#include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "shell/Login.h"
 #include "shell/Passwords.h"

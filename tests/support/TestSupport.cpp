@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "core/data/Database.h"
-#include "schema/builders/MainTables.h"
+#include "schema/fixes/NewOffice.h"
 
 namespace gvia::test {
 
@@ -11,13 +11,21 @@ void TempDirTest::TearDown() { Database::closeAll(); }
 
 void OfficeTest::SetUp() {
   Paths& paths = context().paths;
-  paths.SetDataPaths(dir().path() + QStringLiteral("/"));
+  paths.SetDataPaths(path(QStringLiteral("data/")));
+  paths.WorkstationFolder = workingFolder();
   paths.LocalMdbPath = workingFolder() + QStringLiteral("/LOCAL.db");
   QDir().mkpath(paths.DocumentsPath);
+  QDir().mkpath(paths.KontDirPath);
   QDir().mkpath(workingFolder());
-  Database::create(paths.MainMdbPath);
-  BuildMainBaseTables(paths.MainMdbPath);
-  CreateTableDocs();
+  CreateNewOffice();
+}
+
+void OfficeTest::mainSql(const QString& sql, const QVariantList& params) {
+  Database::open(context().paths.MainMdbPath).exec(sql, params);
+}
+
+void OfficeTest::kontSql(const QString& sql, const QVariantList& params) {
+  Database::open(context().paths.KontMdbPath).exec(sql, params);
 }
 
 void makeDatabase(const QString& path, const QStringList& statements) {

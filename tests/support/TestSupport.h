@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <ostream>
 
 #include "core/context/AppContext.h"
@@ -30,13 +31,16 @@ class TempDirTest : public ::testing::Test {
 };
 
 // A test with an office of its own in the temporary folder: the data paths under it, a
-// Main.db holding the register's base tables and DOCS, the documents folder, and the
-// workstation folder "ws" (LOCAL.db's folder, where working files go).
+// A new, empty office under the test's folder ("data/"), made by CreateNewOffice, with the
+// context's paths pointing at it, its documents folder, and the workstation folder "ws"
+// (LOCAL.db's folder, where working files go); shortcuts write rows into its databases.
 class OfficeTest : public TempDirTest {
  protected:
   void SetUp() override;
   QString mainDb() { return context().paths.MainMdbPath; }
   QString workingFolder() const { return path(QStringLiteral("ws")); }
+  void mainSql(const QString& sql, const QVariantList& params = {});
+  void kontSql(const QString& sql, const QVariantList& params = {});
 };
 
 // Creates an empty database file at the path and runs the statements on it.

@@ -11,9 +11,12 @@
 namespace gvia {
 
 QString WorkingFilesFolder() {
-  const QString& local = ctx().paths.LocalMdbPath;
-  return local.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                         : QFileInfo(local).absolutePath();
+  const Paths& paths = ctx().paths;
+  QString folder = paths.WorkstationFolder;
+  if (folder.isEmpty() && !paths.LocalMdbPath.isEmpty()) folder = QFileInfo(paths.LocalMdbPath).absolutePath();
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  QDir().mkpath(folder);
+  return folder;
 }
 
 bool IsFileExist(const QString& path) {

@@ -11,7 +11,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
-#include "core/results/GetLakohNumOfTik.h"
+#include "core/results/SharedLookups.h"
 
 namespace gvia {
 

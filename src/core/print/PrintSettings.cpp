@@ -28,7 +28,9 @@ void LoadPrintSettings() {
   if (setting.eof()) {
     print.PrinterKind = QStringLiteral("0");
   } else {
-    print.PrinterKind = fieldOrNull(setting, QStringLiteral("Printer")).toString();
+    // A row with no profile chosen (as the folder settings write it) means profile 0.
+    const QVariant kind = fieldOrNull(setting, QStringLiteral("Printer"));
+    print.PrinterKind = kind.isNull() || kind.toString().isEmpty() ? QStringLiteral("0") : kind.toString();
     const QVariant way = fieldOrNull(setting, QStringLiteral("PRINT_WAY"));
     if (!way.isNull()) print.PrintWay = way.toInt();
   }

@@ -14,7 +14,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "shell/PrintSettingsReload.h"
+#include "core/print/PrintSettings.h"
 
 namespace gvia {
 
@@ -250,7 +250,7 @@ void FormPrinterSet::CmdOkClick() {
   const int printer = kind.isEmpty() ? -1 : kind.toInt();
   if (!runReported([&] {
         SavePrintChoice(ctx().paths.LocalMdbPath, comboPrintSol_->currentIndex(), printer);
-        ReloadPrintSettings();
+        LoadPrintSettings();
       }))
     return;
   StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה ! נסה להדפיס שוב מהטפסים."),

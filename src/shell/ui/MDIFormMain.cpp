@@ -17,6 +17,8 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/FileSystem.h"
+#include "core/results/SettingsLoaders.h"
+#include "core/results/SharedLookups.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -115,6 +117,12 @@ void MDIFormMain::loadWindow() {
   };
   panel(1)->setText(folderLink(c.paths.DataRootPath));
   panel(3)->setText(folderLink(programFolder));
+  // The office's settings of both databases (and the proceedings database's path) and the
+  // VAT rate, for every window opened from here.
+  runReported([] {
+    LoadMaam();
+    LoadInformSettings();
+  });
   QString company;
   QString licence;
   QString aimdaName;
@@ -124,9 +132,7 @@ void MDIFormMain::loadWindow() {
       company = inform.text(QStringLiteral("CompanyName"));
       licence = inform.text(QStringLiteral("Lisence"));
     }
-    const Recordset aimda = OpenQuery(c.paths.MainMdbPath, QStringLiteral("SELECT AIMDA_NAME FROM AIMDA WHERE AIMDA = ?"),
-                                      {c.login.AimdaNum2});
-    if (aimda.recordCount() > 0) aimdaName = aimda.text(QStringLiteral("AIMDA_NAME"));
+    aimdaName = GetAimdaName(c.login.AimdaNum2);
   });
   panel(6)->setText(QStringLiteral("חברה: ") + company);
   panel(7)->setText(licence + QStringLiteral(" :רשיון"));
@@ -208,7 +214,7 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  runReported([] { DeletePdfFiles(workstationFolder()); });
+  runReported([] { DeletePdfFiles(WorkingFilesFolder()); });
   if (StageAndShowMsg(QStringLiteral("האם את/ה בטוח/ה שברצונך לצאת מהתוכנה ?"),
                       msg::Question | msg::YesNo | msg::DefaultButton2 | msg::Rtl, QStringLiteral("יציאה")) != MsgYes)
     return;

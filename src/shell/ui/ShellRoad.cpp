@@ -8,6 +8,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
 #include "schema/ui/FixNoticeBoxes.h"
+#include "core/files/FileSystem.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
 #include "shell/ui/FormSetFolders.h"
@@ -43,7 +44,7 @@ void Main() {
   runReported([] {
     AppContext& c = ctx();
     c.login.VersionText = programVersionText();
-    c.paths.LocalMdbPath = workstationFolder() + QStringLiteral("/LOCAL.db");
+    c.paths.LocalMdbPath = WorkingFilesFolder() + QStringLiteral("/LOCAL.db");
     FixNoticeBoxes notices;
     PrepareWorkstationDatabase(notices);
 

@@ -1,6 +1,6 @@
 #include <QComboBox>
 
-#include "OfficeFixture.h"
+#include "TestSupport.h"
 #include "core/results/ui/FillComboKodTnua.h"
 
 namespace gvia {

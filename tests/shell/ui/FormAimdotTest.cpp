@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "FormTest.h"
-#include "OfficeFixture.h"
+#include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAimdaAddUp.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "FormTest.h"
-#include "OfficeFixture.h"
+#include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
 #include "shell/Passwords.h"
