@@ -84,6 +84,8 @@ struct FixRunState {
 struct WebAddresses {
   QString HomePageUrl = QStringLiteral("https://www.gvia.co.il/");
   QString UpdatePageUrl = QStringLiteral("https://www.gvia.co.il/Files/");
+  QString FtpSiteUrl = QStringLiteral("ftp://ftp.gvia.co.il/");
+  QString RemoteSupportUrl = QStringLiteral("https://www.gvia.co.il/Files/TeamViewerQS.exe");
 };
 
 // The application's shared state. The program owns one; a test makes a fresh one with
