@@ -68,12 +68,12 @@ void copyPlainFile(const QString& source, const QString& target) {
 }  // namespace
 
 QString BackupTargetFolder(const QString& dataRoot, const QString& destination) {
-  QString root = QDir::fromNativeSeparators(dataRoot);
+  QString root = QString(dataRoot).replace(u'\\', u'/');
   while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
   QString name = QFileInfo(root).fileName();
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot > 0) name = name.left(dot);
-  QString dest = QDir::fromNativeSeparators(destination);
+  QString dest = QString(destination).replace(u'\\', u'/');
   if (!dest.endsWith(u'/')) dest += u'/';
   return dest + name;
 }

@@ -89,6 +89,10 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
   if (partyTable != u"ZOCI"_s && partyTable != u"HAIAV"_s)
     throw GviaError(err::General, u"טבלת צדדים לא מוכרת: %1"_s.arg(partyTable));
   const Database db = Database::open(kontPath);
+  // Without a mark column every row would count as unmarked and every file would go.
+  bool hasMark = false;
+  for (const QString& c : columnsOf(db, partyTable)) hasMark |= c.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0;
+  if (!hasMark) throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (SIMON): לא נמחק דבר."_s.arg(partyTable));
   QStringList numbers;
   const Recordset unmarked = db.query(
       u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL "

@@ -14,7 +14,7 @@ QString LetterheadLogoFor(const QString& advNum) { return u"Main/FORMS_RTF/Lg%1.
 
 QString LetterheadFilePath(const QString& dataRoot, const QString& logo) {
   if (logo.trimmed().isEmpty()) return {};
-  const QString path = QDir::fromNativeSeparators(logo.trimmed());
+  const QString path = QString(logo.trimmed()).replace(u'\\', u'/');
   if (QDir::isAbsolutePath(path) || path.contains(u':')) return path;
   return QDir(dataRoot).filePath(path);
 }
