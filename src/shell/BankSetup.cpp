@@ -16,24 +16,25 @@ using namespace Qt::StringLiterals;
 const TableDecl& bank11Table() {
   static const TableDecl t = {
       u"BANK_11"_s,
-      {textField(u"TIKNUM"_s, 6),          textField(u"NUMTIK"_s, 7),       textField(u"TIKSIDORI"_s, 3),
-       textField(u"HALIKH"_s, 2),          intField(u"TAT_HALIKH"_s),       textField(u"TEUR_HALIKH"_s, 20),
-       dateField(u"RECV_DATE"_s),          textField(u"NAME_NETVA"_s, 20),  doubleField(u"SCHOM_TVEA"_s),
-       doubleField(u"SCHOM_HOV"_s),        textField(u"BANK_MASAV"_s, 2),   textField(u"SNIF_MASAV"_s, 3),
-       textField(u"SOG_HISH_MASAV"_s, 3),  textField(u"HISH_NUM_MASAV"_s, 8), textField(u"SNIF_CODE"_s, 3),
-       textField(u"SNIF_NAME"_s, 20),      textField(u"KESHER"_s, 20),      textField(u"REM"_s, 50),
-       textField(u"SOG_TIK"_s, 1),         textField(u"TIKIZRAHI"_s, 10),   textField(u"SHITAT_ZEHOI"_s, 1),
-       textField(u"FILLER"_s, 1),          textField(u"SIMON"_s, 1)},
+      {textField(u"TIKNUM"_s, 6),         textField(u"NUMTIK"_s, 7),         textField(u"TIKSIDORI"_s, 3),
+       textField(u"HALIKH"_s, 2),         intField(u"TAT_HALIKH"_s),         textField(u"TEUR_HALIKH"_s, 20),
+       dateField(u"RECV_DATE"_s),         textField(u"NAME_NETVA"_s, 20),    doubleField(u"SCHOM_TVEA"_s),
+       doubleField(u"SCHOM_HOV"_s),       textField(u"BANK_MASAV"_s, 2),     textField(u"SNIF_MASAV"_s, 3),
+       textField(u"SOG_HISH_MASAV"_s, 3), textField(u"HISH_NUM_MASAV"_s, 8), textField(u"SNIF_CODE"_s, 3),
+       textField(u"SNIF_NAME"_s, 20),     textField(u"KESHER"_s, 20),        textField(u"REM"_s, 50),
+       textField(u"SOG_TIK"_s, 1),        textField(u"TIKIZRAHI"_s, 10),     textField(u"SHITAT_ZEHOI"_s, 1),
+       textField(u"FILLER"_s, 1),         textField(u"SIMON"_s, 1)},
       {}};
   return t;
 }
 
 const TableDecl& adv00Table() {
-  static const TableDecl t = {u"ADV_00"_s,
-                              {textField(u"SAPAK_NUM"_s, 10), textField(u"SAPAK_NAME"_s, 20),
-                               dateField(u"TAR_NAKHON"_s), textField(u"PROG_NAME"_s, 20), textField(u"TEL"_s, 20),
-                               textField(u"FAX"_s, 20), textField(u"FILLER"_s, 130), textField(u"VERSION"_s, 2)},
-                              {}};
+  static const TableDecl t = {
+      u"ADV_00"_s,
+      {textField(u"SAPAK_NUM"_s, 10), textField(u"SAPAK_NAME"_s, 20), dateField(u"TAR_NAKHON"_s),
+       textField(u"PROG_NAME"_s, 20), textField(u"TEL"_s, 20), textField(u"FAX"_s, 20),
+       textField(u"FILLER"_s, 130), textField(u"VERSION"_s, 2)},
+      {}};
   return t;
 }
 
@@ -105,8 +106,9 @@ void BuildSogTik_Bank_WithKranot(const QString& mainPath) { BuildTable(mainPath,
 
 void Fill_SogPeolot_ForSogTikBank(const QString& mainPath) {
   const QString sourcePath = bankSogPeolaPath(mainPath);
-  const Recordset source = Database::open(sourcePath).query(
-      u"SELECT * FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY SOG_TIK, CODE"_s);
+  const Recordset source =
+      Database::open(sourcePath)
+          .query(u"SELECT * FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY SOG_TIK, CODE"_s);
   const Database db = Database::open(mainPath);
   const QStringList target = columnsOf(db, u"SOGPEOLA"_s);
   Transaction tx(db, Transaction::Mode::Immediate);
@@ -125,14 +127,17 @@ void Fill_SogPeolot_ForSogTikBank(const QString& mainPath) {
 bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
                          const QString& office, const QString& name) {
   // The series is read first: a KONT_TV that cannot be read changes nothing.
-  const Recordset series = Database::open(kontTvPath).query(
-      u"SELECT UNTIL_DT, RIBIT FROM MADAD_RIBIT WHERE TABLE_NUM = ? AND TBL_NUM = ? ORDER BY UNTIL_DT"_s,
-      {source, office});
+  const Recordset series =
+      Database::open(kontTvPath)
+          .query(
+              u"SELECT UNTIL_DT, RIBIT FROM MADAD_RIBIT WHERE TABLE_NUM = ? AND TBL_NUM = ? ORDER BY UNTIL_DT"_s,
+              {source, office});
 
   BuildTable(mainPath, tavlatBankAhozimTable(), BuildMode::CreateOnly);
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  QString number = db.scalar(u"SELECT CODE FROM TAVLATBANK WHERE CODEHOZLP = ? LIMIT 1"_s, {office}).toString();
+  QString number =
+      db.scalar(u"SELECT CODE FROM TAVLATBANK WHERE CODEHOZLP = ? LIMIT 1"_s, {office}).toString();
   if (number.isEmpty()) {
     const QVariant last = db.scalar(u"SELECT max(CAST(CODE AS INTEGER)) FROM TAVLATBANK"_s);
     number = u"%1"_s.arg(last.isNull() ? 1 : last.toInt() + 1, 2, 10, QLatin1Char('0'));

@@ -90,8 +90,7 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
   // A target inside the source would copy itself over and over.
   const QString sourceAbs = QDir::cleanPath(from.absolutePath()) + u'/';
   const QString targetAbs = QDir::cleanPath(QDir(target).absolutePath()) + u'/';
-  if (targetAbs.startsWith(sourceAbs))
-    fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
+  if (targetAbs.startsWith(sourceAbs)) fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
 
   QStringList files;
   QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -102,7 +101,8 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
   files.sort();
   if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));
   // Folders are made too, empty ones included.
-  QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
   while (folders.hasNext()) {
     const QString folder = QDir(target).filePath(from.relativeFilePath(folders.next()));
     if (!MakeFolderPath(folder)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folder));

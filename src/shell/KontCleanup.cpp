@@ -68,7 +68,8 @@ DoubleRowsResult deleteDoubleRows(const QString& kontPath, const QString& rowsPa
 // The file-number column of a table, when it has one.
 QString fileColumn(const QStringList& columns) {
   for (const QString& c : columns)
-    if (c.compare(u"TIK_NUM"_s, Qt::CaseInsensitive) == 0 || c.compare(u"NUM_TIK"_s, Qt::CaseInsensitive) == 0)
+    if (c.compare(u"TIK_NUM"_s, Qt::CaseInsensitive) == 0 ||
+        c.compare(u"NUM_TIK"_s, Qt::CaseInsensitive) == 0)
       return c;
   return {};
 }
@@ -77,7 +78,8 @@ QString fileColumn(const QStringList& columns) {
 
 DoubleRowsResult AlichDelDoubleRecsAllTikim(const QString& kontPath, const QString& alichPath,
                                             const CleanupProgress& progress) {
-  return deleteDoubleRows(kontPath, alichPath.isEmpty() ? kontPath : alichPath, u"ALICH"_s, u"NUM"_s, progress);
+  return deleteDoubleRows(kontPath, alichPath.isEmpty() ? kontPath : alichPath, u"ALICH"_s, u"NUM"_s,
+                          progress);
 }
 
 DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const CleanupProgress& progress) {
@@ -91,8 +93,10 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
   const Database db = Database::open(kontPath);
   // Without a mark column every row would count as unmarked and every file would go.
   bool hasMark = false;
-  for (const QString& c : columnsOf(db, partyTable)) hasMark |= c.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0;
-  if (!hasMark) throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (SIMON): לא נמחק דבר."_s.arg(partyTable));
+  for (const QString& c : columnsOf(db, partyTable))
+    hasMark |= c.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0;
+  if (!hasMark)
+    throw GviaError(err::General, u"בטבלה %1 אין שדה סימון (SIMON): לא נמחק דבר."_s.arg(partyTable));
   QStringList numbers;
   const Recordset unmarked = db.query(
       u"SELECT DISTINCT NUM_TIK FROM %1 WHERE (SIMON = '' OR SIMON IS NULL) AND NUM_TIK IS NOT NULL "
@@ -102,16 +106,16 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
   // Every table keyed by the file number; the proceedings are in their own database when the
   // office keeps them apart, attached so the one transaction covers both files.
   QStringList statements;
-  const Recordset tables =
-      db.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
+  const Recordset tables = db.query(
+      u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
   for (const QVariantList& row : tables.rows()) {
     const QString table = row.first().toString();
     const QString column = fileColumn(columnsOf(db, table));
     if (!column.isEmpty())
       statements << u"DELETE FROM main.%1 WHERE %2 = ?"_s.arg(quoteName(table), quoteName(column));
   }
-  const bool separateAlich = !alichPath.isEmpty() && QFileInfo(alichPath) != QFileInfo(kontPath) &&
-                             QFileInfo::exists(alichPath);
+  const bool separateAlich =
+      !alichPath.isEmpty() && QFileInfo(alichPath) != QFileInfo(kontPath) && QFileInfo::exists(alichPath);
   if (separateAlich) {
     db.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
     if (!fileColumn(columnsOf(db, u"ALICH"_s, u"alich"_s)).isEmpty())
@@ -135,7 +139,8 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
 }
 
 int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath, const CleanupProgress& progress) {
-  const Recordset tik = Database::open(kontPath).query(u"SELECT * FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
+  const Recordset tik =
+      Database::open(kontPath).query(u"SELECT * FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
   const auto field = [&tik](int row, const QString& name) {
     const int column = tik.fieldIndex(name);
     return column < 0 ? QString() : comparable(tik.rows().at(row).at(column)).trimmed();

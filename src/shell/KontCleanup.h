@@ -34,6 +34,7 @@ int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPa
 // Copies the lawyer's bank, branch and account of each execution-office file into debtor 01
 // of the internal file with the same execution-office number. Empty values never erase what
 // the debtor has. Returns the number of debtors changed.
-int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath, const CleanupProgress& progress = {});
+int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath,
+                       const CleanupProgress& progress = {});
 
 }  // namespace gvia

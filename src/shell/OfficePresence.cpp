@@ -72,8 +72,7 @@ void WorkstationPresence::release() {
 }
 
 OtherWorkstationsLoggedIn::OtherWorkstationsLoggedIn()
-    : GviaError(err::General,
-                u"עמדות אחרות מחוברות כעת לתוכנה. יש לצאת מהתוכנה בשאר העמדות ולנסות שוב."_s) {}
+    : GviaError(err::General, u"עמדות אחרות מחוברות כעת לתוכנה. יש לצאת מהתוכנה בשאר העמדות ולנסות שוב."_s) {}
 
 OfficeToItself::OfficeToItself(const QString& path, WorkstationPresence* own, int waitMs)
     : connection_(newConnectionName()), own_(own) {

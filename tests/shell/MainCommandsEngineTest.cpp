@@ -67,16 +67,16 @@ TEST_P(NextNumberTest, NewFileAndNewLawyerTakeTheHighestPlusOne) {
   EXPECT_EQ(NextAdvNum(paths().MainMdbPath), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, NextNumberTest,
-    ::testing::Values(NumberCase{"EmptyRegisterStartsAtOne", {}, u"000001"_s},
-                      NumberCase{"HighestIs124", {u"000124"_s}, u"000125"_s},
-                      NumberCase{"OneAndFiveGiveSix", {u"000005"_s, u"000001"_s}, u"000006"_s},
-                      NumberCase{"OneToSevenGiveEight",
-                                 {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s, u"000005"_s, u"000006"_s,
-                                  u"000007"_s},
-                                 u"000008"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
+                         ::testing::Values(NumberCase{"EmptyRegisterStartsAtOne", {}, u"000001"_s},
+                                           NumberCase{"HighestIs124", {u"000124"_s}, u"000125"_s},
+                                           NumberCase{
+                                               "OneAndFiveGiveSix", {u"000005"_s, u"000001"_s}, u"000006"_s},
+                                           NumberCase{"OneToSevenGiveEight",
+                                                      {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s,
+                                                       u"000005"_s, u"000006"_s, u"000007"_s},
+                                                      u"000008"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfficeTest, NoSixDigitNumberLeftIsSaid) {
   main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('999999')"_s);
@@ -100,18 +100,21 @@ class BankSetupTest : public OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
-    test::makeDatabase(bankSogPeolaPath(paths().MainMdbPath),
-                       {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT, CODE TEXT, NAME TEXT, AUTOSCOM DOUBLE, HOVA TEXT)"_s,
-                        u"INSERT INTO SOGPEOLA VALUES ('77', '002', 'שני', NULL, 'ח')"_s,
-                        u"INSERT INTO SOGPEOLA VALUES ('77', '001', 'ראשון', 12.5, NULL)"_s,
-                        u"INSERT INTO SOGPEOLA VALUES ('01', '001', 'אחר', 0, 'ז')"_s});
-    test::makeDatabase(paths().KontTvMdbPath,
-                       {u"CREATE TABLE MADAD_RIBIT (TABLE_NUM TEXT, TBL_NUM TEXT, UNTIL_DT DATETIME, RIBIT DOUBLE)"_s,
-                        u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1987-02-12', 9.5)"_s,
-                        u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1995-06-30', 8)"_s,
-                        u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '2001-12-31', 7)"_s});
+    test::makeDatabase(
+        bankSogPeolaPath(paths().MainMdbPath),
+        {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT, CODE TEXT, NAME TEXT, AUTOSCOM DOUBLE, HOVA TEXT)"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('77', '002', 'שני', NULL, 'ח')"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('77', '001', 'ראשון', 12.5, NULL)"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('01', '001', 'אחר', 0, 'ז')"_s});
+    test::makeDatabase(
+        paths().KontTvMdbPath,
+        {u"CREATE TABLE MADAD_RIBIT (TABLE_NUM TEXT, TBL_NUM TEXT, UNTIL_DT DATETIME, RIBIT DOUBLE)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1987-02-12', 9.5)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1995-06-30', 8)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '2001-12-31', 7)"_s});
     for (int code = 1; code <= 5; ++code)
-      main().exec(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES (?, 'x')"_s, {u"%1"_s.arg(code, 2, 10, QChar(u'0'))});
+      main().exec(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES (?, 'x')"_s,
+                  {u"%1"_s.arg(code, 2, 10, QChar(u'0'))});
   }
   QStringList columns(const QString& table) {
     return column(main(), u"SELECT name FROM pragma_table_info('%1') ORDER BY cid"_s.arg(table));
@@ -127,18 +130,23 @@ TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
     missing = BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
     EXPECT_EQ(missing, QStringList{u"חש'ק"_s});
     EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s), 1);
-    EXPECT_EQ(column(main(), u"SELECT CODE || NAME FROM SOGKEREN_TVEA ORDER BY rowid"_s),
-              (QStringList{u"1חשבון חוב"_s, u"2הלוואה"_s, u"3חשבון חוב מטבע חוץ"_s, u"5שיק/שטר"_s, u"6ערבות"_s}));
-    EXPECT_EQ(column(main(), u"SELECT CODE || '=' || NAME FROM TAVLATBANK WHERE CODEHOZLP IS NOT NULL ORDER BY CODE"_s),
-              (QStringList{u"06=חח'ד"_s, u"07=חש'ק"_s}));
-    EXPECT_EQ(column(main(), u"SELECT FROM_DT || '..' || TO_DT || '=' || AHOZ_RIBIT FROM TAVLATBANK_AHOZIM "
-                             "WHERE TABLE_NUM = '06' ORDER BY TO_DT"_s),
+    EXPECT_EQ(
+        column(main(), u"SELECT CODE || NAME FROM SOGKEREN_TVEA ORDER BY rowid"_s),
+        (QStringList{u"1חשבון חוב"_s, u"2הלוואה"_s, u"3חשבון חוב מטבע חוץ"_s, u"5שיק/שטר"_s, u"6ערבות"_s}));
+    EXPECT_EQ(
+        column(main(),
+               u"SELECT CODE || '=' || NAME FROM TAVLATBANK WHERE CODEHOZLP IS NOT NULL ORDER BY CODE"_s),
+        (QStringList{u"06=חח'ד"_s, u"07=חש'ק"_s}));
+    EXPECT_EQ(column(main(),
+                     u"SELECT FROM_DT || '..' || TO_DT || '=' || AHOZ_RIBIT FROM TAVLATBANK_AHOZIM "
+                     "WHERE TABLE_NUM = '06' ORDER BY TO_DT"_s),
               (QStringList{u"1900-01-01..1987-02-12=9.5"_s, u"1987-02-13..1995-06-30=8.0"_s,
                            u"1995-07-01..2001-12-31=7.0"_s}));
     EXPECT_EQ(count(main(), u"SELECT count(*) FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = '07'"_s), 0);
     // The type-77 action codes are the source's, copied by position; a Null leaves the default.
-    EXPECT_EQ(column(main(), u"SELECT CODE || '|' || Name || '|' || ifnull(AutoScom, 'null') || '|' || "
-                             "ifnull(HOVA_ZCOT, 'null') FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s),
+    EXPECT_EQ(column(main(),
+                     u"SELECT CODE || '|' || Name || '|' || ifnull(AutoScom, 'null') || '|' || "
+                     "ifnull(HOVA_ZCOT, 'null') FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s),
               (QStringList{u"001|ראשון|12.5|null"_s, u"002|שני|null|ח"_s}));
   }
   EXPECT_EQ(columns(u"BANK_11"_s).size(), 23);
@@ -191,7 +199,8 @@ TEST_F(OfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
   const Database k = kont();
   k.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
   // File 1: three equal proceedings in a row (SIMON differs) and one that differs.
-  for (const char* simon : {"", "D", ""}) k.exec(u"INSERT INTO ALICH VALUES ('1', '10', ?)"_s, {QString::fromLatin1(simon)});
+  for (const char* simon : {"", "D", ""})
+    k.exec(u"INSERT INTO ALICH VALUES ('1', '10', ?)"_s, {QString::fromLatin1(simon)});
   k.exec(u"INSERT INTO ALICH VALUES ('1', '11', NULL)"_s);
   // File 2: equal rows apart from each other stay.
   k.exec(u"INSERT INTO ALICH VALUES ('2', '10', NULL), ('2', '11', NULL)"_s);
@@ -210,18 +219,22 @@ TEST_F(OfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo
   const Database k = kont();
   addMarks(k);
   k.exec(u"INSERT INTO TIK (NUM) VALUES ('A'), ('B')"_s);
-  k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('A', '01', NULL), ('A', '02', ''), ('A', '03', 'X')"_s);
+  k.exec(
+      u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('A', '01', NULL), ('A', '02', ''), ('A', '03', 'X')"_s);
   k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('B', '01', 'X'), (NULL, '01', NULL)"_s);
   k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01'), ('B', '01')"_s);
   k.exec(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR) VALUES ('A', '1'), ('B', '1')"_s);
   k.exec(u"INSERT INTO REMARKS2 (TIK_NUM, REM) VALUES ('A', 'x')"_s);
 
   int steps = 0;
-  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }), 1);
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }),
+            1);
   EXPECT_EQ(steps, 1);
   EXPECT_EQ(column(k, u"SELECT NUM FROM TIK"_s), QStringList{u"B"_s});
   for (const QString& table : {u"ZOCI"_s, u"HAHLATA"_s, u"REMARKS2"_s})
-    EXPECT_EQ(count(k, u"SELECT count(*) FROM %1 WHERE %2 = 'A'"_s.arg(table, table == u"ZOCI"_s ? u"NUM_TIK"_s : u"TIK_NUM"_s)), 0)
+    EXPECT_EQ(count(k, u"SELECT count(*) FROM %1 WHERE %2 = 'A'"_s.arg(
+                           table, table == u"ZOCI"_s ? u"NUM_TIK"_s : u"TIK_NUM"_s)),
+              0)
         << table.toStdString();
   EXPECT_EQ(count(k, u"SELECT count(*) FROM HAIAV"_s), 2);  // file B's debtor and the one without a file
   EXPECT_EQ(column(Database::open(alich), u"SELECT TIK_NUM FROM ALICH"_s), QStringList{u"B"_s});
@@ -241,7 +254,8 @@ TEST_F(OfficeTest, ADeletionThatFailsLeavesEveryFile) {
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), 0);
   k.exec(u"INSERT INTO TIK (NUM) VALUES ('A'), ('B')"_s);
   k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01'), ('B', '01')"_s);
-  k.execDirect(u"CREATE TRIGGER stop BEFORE DELETE ON TIK WHEN old.NUM = 'A' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+  k.execDirect(
+      u"CREATE TRIGGER stop BEFORE DELETE ON TIK WHEN old.NUM = 'A' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
   EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
   EXPECT_EQ(count(k, u"SELECT count(*) FROM TIK"_s), 2);
   EXPECT_EQ(count(k, u"SELECT count(*) FROM ZOCI"_s), 2);
@@ -252,14 +266,18 @@ TEST_F(OfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
   k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_BANK TEXT(2)"_s);
   k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_SNIF TEXT(3)"_s);
   k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_HESHBON TEXT(15)"_s);
-  k.exec(u"INSERT INTO TIK (NUM, OD_BANK, OD_SNIF, OD_HESHBON) VALUES ('11', '12', '', NULL), ('22', '10', '1', '2')"_s);
+  k.exec(
+      u"INSERT INTO TIK (NUM, OD_BANK, OD_SNIF, OD_HESHBON) VALUES ('11', '12', '', NULL), ('22', '10', '1', '2')"_s);
   const Database m = main();
   m.exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '11')"_s);
-  m.exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, BANK, SNIF, HISHBON) VALUES ('000001', '01', '99', '888', '7777'),"
-         " ('000001', '02', NULL, NULL, NULL)"_s);
+  m.exec(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, BANK, SNIF, HISHBON) VALUES ('000001', '01', '99', '888', "
+      u"'7777'),"
+      " ('000001', '02', NULL, NULL, NULL)"_s);
   EXPECT_EQ(PutAdvBankToHiav01(paths().KontMdbPath, paths().MainMdbPath), 1);
-  EXPECT_EQ(column(m, u"SELECT NUMINTIK || ':' || ifnull(BANK, '') || '/' || ifnull(SNIF, '') || '/' || "
-                      "ifnull(HISHBON, '') FROM HIAVIM ORDER BY NUMINTIK"_s),
+  EXPECT_EQ(column(m,
+                   u"SELECT NUMINTIK || ':' || ifnull(BANK, '') || '/' || ifnull(SNIF, '') || '/' || "
+                   "ifnull(HISHBON, '') FROM HIAVIM ORDER BY NUMINTIK"_s),
             (QStringList{u"01:12/888/7777"_s, u"02://"_s}));
 }
 
@@ -280,10 +298,11 @@ TEST_P(BackupTargetTest, TargetIsTheDestinationAndTheRootsOwnName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, BackupTargetTest,
-    ::testing::Values(TargetCase{"DestinationWithoutSlash", u"/d/Office/"_s, u"/e/Backup"_s, u"/e/Backup/Office"_s},
-                      TargetCase{"DestinationWithSlash", u"/d/Office/"_s, u"/e/Backup/"_s, u"/e/Backup/Office"_s},
-                      TargetCase{"PointDropsTheRest", u"/d/Office.bak/"_s, u"/e/"_s, u"/e/Office"_s},
-                      TargetCase{"WindowsPaths", u"D:\\Office\\"_s, u"E:\\"_s, u"E:/Office"_s}),
+    ::testing::Values(
+        TargetCase{"DestinationWithoutSlash", u"/d/Office/"_s, u"/e/Backup"_s, u"/e/Backup/Office"_s},
+        TargetCase{"DestinationWithSlash", u"/d/Office/"_s, u"/e/Backup/"_s, u"/e/Backup/Office"_s},
+        TargetCase{"PointDropsTheRest", u"/d/Office.bak/"_s, u"/e/"_s, u"/e/Office"_s},
+        TargetCase{"WindowsPaths", u"D:\\Office\\"_s, u"E:\\"_s, u"E:/Office"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFiles) {
@@ -362,9 +381,11 @@ TEST_F(OfficeTest, LetterheadIsRecordedOnlyWhenItsFileWasWritten) {
 }
 
 TEST_F(OfficeTest, DiaryDaysOfAYearAreEachDayOnce) {
-  main().exec(u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-03-05'), (2, '2024-03-05 10:30:00'),"
-              " (3, '2024-12-31 23:00:00'), (4, '2025-01-01'), (5, '2023-12-31')"_s);
-  EXPECT_EQ(DiaryDaysOfYear(paths().MainMdbPath, 2024), (QList<QDate>{QDate(2024, 3, 5), QDate(2024, 12, 31)}));
+  main().exec(
+      u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-03-05'), (2, '2024-03-05 10:30:00'),"
+      " (3, '2024-12-31 23:00:00'), (4, '2025-01-01'), (5, '2023-12-31')"_s);
+  EXPECT_EQ(DiaryDaysOfYear(paths().MainMdbPath, 2024),
+            (QList<QDate>{QDate(2024, 3, 5), QDate(2024, 12, 31)}));
   EXPECT_TRUE(DiaryDaysOfYear(paths().MainMdbPath, 2022).isEmpty());
 }
 

@@ -41,7 +41,8 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent) {
   const QString home = ctx().web.HomePageUrl;
   auto* homePage = new QLabel(u"<a href=\"%1\">%1</a>"_s.arg(home.toHtmlEscaped()), address);
   homePage->setObjectName(u"LabelHomePage"_s);
-  connect(homePage, &QLabel::linkActivated, this, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+  connect(homePage, &QLabel::linkActivated, this,
+          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
   inner->addWidget(homePage, 0, 1);
   auto* maker = new QLabel(u"גביה - תוכנה למשרדי עורכי דין"_s, address);
   maker->setObjectName(u"LabelMaker"_s);

@@ -80,7 +80,8 @@ void FormBackup::CmdBrowseClick() {
   picker->PvsForm = this;
   picker->DestTextBox = textBackupTo_;
   setEnabled(false);
-  connect(picker, &QObject::destroyed, this, [this] { setEnabled(true); }, Qt::UniqueConnection);
+  connect(
+      picker, &QObject::destroyed, this, [this] { setEnabled(true); }, Qt::UniqueConnection);
   picker->show();
   picker->raise();
 }
@@ -95,7 +96,8 @@ void FormBackup::CmdStartBackupClick() {
   const QString target = QDir::toNativeSeparators(BackupTargetFolder(ctx().paths.DataRootPath, destination));
   if (QDir(target).exists()) {
     if (StageAndShowMsg(u"התיקייה "_s + target + u" קיימת כבר בנתיב היעד. האם ברצונך להחליף אותה בכל זאת?"_s,
-                        msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl, u"נתיב יעד"_s) != MsgYes) {
+                        msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl,
+                        u"נתיב יעד"_s) != MsgYes) {
       cmdStartBackup_->setEnabled(true);
       return;
     }

@@ -75,17 +75,27 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
     QString tag;
     QIcon icon;
   } buttons[] = {
-      {u"Exit"_s, st->standardIcon(QStyle::SP_DialogCloseButton)}, {{}, {}},
-      {u"Open"_s, st->standardIcon(QStyle::SP_DialogOpenButton)},  {u"New"_s, st->standardIcon(QStyle::SP_FileIcon)},
-      {u"Save"_s, st->standardIcon(QStyle::SP_DialogSaveButton)},  {u"Print"_s, st->standardIcon(QStyle::SP_ComputerIcon)},
+      {u"Exit"_s, st->standardIcon(QStyle::SP_DialogCloseButton)},
       {{}, {}},
-      {u"Cut"_s, QIcon::fromTheme(u"edit-cut"_s)},                 {u"Copy"_s, QIcon::fromTheme(u"edit-copy"_s)},
-      {u"Paste"_s, QIcon::fromTheme(u"edit-paste"_s)},             {{}, {}},
-      {u"Left"_s, QIcon::fromTheme(u"format-justify-left"_s)},     {u"Center"_s, QIcon::fromTheme(u"format-justify-center"_s)},
-      {u"Right"_s, QIcon::fromTheme(u"format-justify-right"_s)},   {{}, {}},
-      {u"Bold"_s, QIcon::fromTheme(u"format-text-bold"_s)},        {u"Italic"_s, QIcon::fromTheme(u"format-text-italic"_s)},
-      {u"Under"_s, QIcon::fromTheme(u"format-text-underline"_s)},  {{}, {}},
-      {u"Color"_s, QIcon::fromTheme(u"format-text-color"_s)},      {{}, {}},
+      {u"Open"_s, st->standardIcon(QStyle::SP_DialogOpenButton)},
+      {u"New"_s, st->standardIcon(QStyle::SP_FileIcon)},
+      {u"Save"_s, st->standardIcon(QStyle::SP_DialogSaveButton)},
+      {u"Print"_s, st->standardIcon(QStyle::SP_ComputerIcon)},
+      {{}, {}},
+      {u"Cut"_s, QIcon::fromTheme(u"edit-cut"_s)},
+      {u"Copy"_s, QIcon::fromTheme(u"edit-copy"_s)},
+      {u"Paste"_s, QIcon::fromTheme(u"edit-paste"_s)},
+      {{}, {}},
+      {u"Left"_s, QIcon::fromTheme(u"format-justify-left"_s)},
+      {u"Center"_s, QIcon::fromTheme(u"format-justify-center"_s)},
+      {u"Right"_s, QIcon::fromTheme(u"format-justify-right"_s)},
+      {{}, {}},
+      {u"Bold"_s, QIcon::fromTheme(u"format-text-bold"_s)},
+      {u"Italic"_s, QIcon::fromTheme(u"format-text-italic"_s)},
+      {u"Under"_s, QIcon::fromTheme(u"format-text-underline"_s)},
+      {{}, {}},
+      {u"Color"_s, QIcon::fromTheme(u"format-text-color"_s)},
+      {{}, {}},
   };
   for (const auto& b : buttons) {
     if (b.tag.isEmpty()) {
@@ -101,14 +111,15 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
     button(tag)->setCheckable(true);
   comboFont_ = new QComboBox(this);
   comboFont_->setObjectName(u"ComboFont"_s);
-  comboFont_->addItems({u"Arial"_s, u"Courier"_s, u"David"_s, u"FrankRuehl"_s, u"Miriam"_s, u"MS Sans Serif"_s,
-                        u"Narkisim"_s, u"Tahoma"_s, u"Times New Roman"_s});
+  comboFont_->addItems({u"Arial"_s, u"Courier"_s, u"David"_s, u"FrankRuehl"_s, u"Miriam"_s,
+                        u"MS Sans Serif"_s, u"Narkisim"_s, u"Tahoma"_s, u"Times New Roman"_s});
   comboSize_ = new QComboBox(this);
   comboSize_->setObjectName(u"ComboSize"_s);
   comboSize_->setEditable(true);
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     comboSize_->addItem(QString::number(size));
-  comboSize_->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
+  comboSize_->lineEdit()->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this));
   toolbarText_->addWidget(comboFont_);
   toolbarText_->addWidget(comboSize_);
 
@@ -119,8 +130,8 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
       close();
     } else if (tag == u"Open"_s) {
 #if GVIA_HAS_RTF
-      const QString file = QFileDialog::getOpenFileName(
-          this, {}, {}, u"Rich Text Format(*.rtf);;Text Documents(*.txt)"_s);
+      const QString file =
+          QFileDialog::getOpenFileName(this, {}, {}, u"Rich Text Format(*.rtf);;Text Documents(*.txt)"_s);
       if (!file.isEmpty()) runReported([&] { loadRtfFile(file, rtbLogo_->document()); });
 #endif
     } else if (tag == u"New"_s) {
@@ -136,7 +147,9 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
     } else if (tag == u"Paste"_s) {
       cursor.insertText(QApplication::clipboard()->text());
     } else if (tag == u"Left"_s || tag == u"Center"_s || tag == u"Right"_s) {
-      rtbLogo_->setAlignment(tag == u"Left"_s ? Qt::AlignLeft : tag == u"Center"_s ? Qt::AlignHCenter : Qt::AlignRight);
+      rtbLogo_->setAlignment(tag == u"Left"_s     ? Qt::AlignLeft
+                             : tag == u"Center"_s ? Qt::AlignHCenter
+                                                  : Qt::AlignRight);
     } else if (tag == u"Bold"_s) {
       toggleBold();
     } else if (tag == u"Italic"_s) {
@@ -227,21 +240,24 @@ void FormLogo::printLetterhead() {
 }
 
 void FormLogo::toggleBold() {
-  const bool any = anyInSelection(rtbLogo_->textCursor(), [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; });
+  const bool any = anyInSelection(rtbLogo_->textCursor(),
+                                  [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; });
   QTextCharFormat format;
   format.setFontWeight(any ? QFont::Normal : QFont::Bold);
   rtbLogo_->mergeCurrentCharFormat(format);
 }
 
 void FormLogo::toggleItalic() {
-  const bool any = anyInSelection(rtbLogo_->textCursor(), [](const QTextCharFormat& f) { return f.fontItalic(); });
+  const bool any =
+      anyInSelection(rtbLogo_->textCursor(), [](const QTextCharFormat& f) { return f.fontItalic(); });
   QTextCharFormat format;
   format.setFontItalic(!any);
   rtbLogo_->mergeCurrentCharFormat(format);
 }
 
 void FormLogo::toggleUnderline() {
-  const bool any = anyInSelection(rtbLogo_->textCursor(), [](const QTextCharFormat& f) { return f.fontUnderline(); });
+  const bool any =
+      anyInSelection(rtbLogo_->textCursor(), [](const QTextCharFormat& f) { return f.fontUnderline(); });
   QTextCharFormat format;
   format.setFontUnderline(!any);
   rtbLogo_->mergeCurrentCharFormat(format);
@@ -259,16 +275,22 @@ void FormLogo::applySize() {
 
 void FormLogo::reflectSelection() {
   const QTextCursor cursor = rtbLogo_->textCursor();
-  button(u"Bold"_s)->setChecked(allInSelection(cursor, [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }));
-  button(u"Italic"_s)->setChecked(allInSelection(cursor, [](const QTextCharFormat& f) { return f.fontItalic(); }));
-  button(u"Under"_s)->setChecked(allInSelection(cursor, [](const QTextCharFormat& f) { return f.fontUnderline(); }));
+  button(u"Bold"_s)->setChecked(
+      allInSelection(cursor, [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }));
+  button(u"Italic"_s)->setChecked(allInSelection(cursor, [](const QTextCharFormat& f) {
+    return f.fontItalic();
+  }));
+  button(u"Under"_s)->setChecked(allInSelection(cursor, [](const QTextCharFormat& f) {
+    return f.fontUnderline();
+  }));
   const Qt::Alignment align = rtbLogo_->alignment() & Qt::AlignHorizontal_Mask;
   button(u"Left"_s)->setChecked(align & Qt::AlignLeft);
   button(u"Center"_s)->setChecked(align & Qt::AlignHCenter);
   button(u"Right"_s)->setChecked(align & Qt::AlignRight);
   const QTextCharFormat format = rtbLogo_->currentCharFormat();
   if (format.fontPointSize() > 0) comboSize_->setEditText(QString::number(format.fontPointSize()));
-  if (!format.fontFamilies().toStringList().isEmpty()) comboFont_->setEditText(format.fontFamilies().toStringList().first());
+  if (!format.fontFamilies().toStringList().isEmpty())
+    comboFont_->setEditText(format.fontFamilies().toStringList().first());
 }
 
 }  // namespace gvia

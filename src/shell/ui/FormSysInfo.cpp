@@ -31,7 +31,10 @@ FormSysInfo::FormSysInfo(QWidget* parent) : QWidget(parent) {
   const QList<Row> rows{
       {u" שם תוכנה        :"_s, u"LabelProgram"_s, u"גביה"_s, {}},
       {u"גירסת תוכנה    :"_s, u"LabelVersion"_s, c.login.VersionText, {}},
-      {u"ספרית תוכנה    :"_s, u"LabelDirProg"_s, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), {}},
+      {u"ספרית תוכנה    :"_s,
+       u"LabelDirProg"_s,
+       QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+       {}},
       {u"ספרית נתונים   :"_s, u"LabelDirData"_s, QDir::toNativeSeparators(c.paths.DataRootPath), {}},
       {u"אתר הבית :"_s, u"LabelHomePage"_s, c.web.HomePageUrl, c.web.HomePageUrl},
       {u"אתר FTP :"_s, u"LabelFtpSite"_s, c.web.FtpSiteUrl, c.web.FtpSiteUrl},

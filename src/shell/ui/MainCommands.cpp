@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTimer>
-#include <QUrl>
 #include <QToolBar>
+#include <QUrl>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -65,7 +65,9 @@ bool aloneInOffice(WorkstationPresence* own, const QString& title, const std::fu
 
 MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(window) {
   setObjectName(u"MainCommands"_s);
-  startProgram = [](const QString& program, const QStringList& arguments) { StartProgram(program, arguments); };
+  startProgram = [](const QString& program, const QStringList& arguments) {
+    StartProgram(program, arguments);
+  };
   findProgram = [](const QString& program) { return FindProgram(program); };
   askPassword = [this](const QString& prompt, const QString& title, bool* ok) {
     return QInputDialog::getText(window_, title, prompt, QLineEdit::Password, QString(), ok);
@@ -85,7 +87,9 @@ MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(windo
 
 MainCommands::~MainCommands() = default;
 
-MainCommands* mainCommands(const MDIFormMain* window) { return window->findChild<MainCommands*>(u"MainCommands"_s); }
+MainCommands* mainCommands(const MDIFormMain* window) {
+  return window->findChild<MainCommands*>(u"MainCommands"_s);
+}
 
 void MainCommands::showWindow(QWidget* form) {
   form->show();
@@ -220,7 +224,8 @@ void MainCommands::BackupManual_Click() { showWindow(formInstance<FormBackup>())
 void MainCommands::BuildBankTables_Click() {
   if (!askAdminCode()) return;
   QStringList missing;
-  if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); })) return;
+  if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
+    return;
   for (int i = 0; i < missing.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
   MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
 }
@@ -235,7 +240,9 @@ void MainCommands::PutAdvBankToHiav01_Click() {
     return;
   if (!anyFile) return;
   const bool done = aloneInOffice(presence_.get(), u"הזנת פרטי בנק"_s, [&] {
-    if (!withProgress([&](const auto& progress) { PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress); }))
+    if (!withProgress([&](const auto& progress) {
+          PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
+        }))
       throw GviaError(err::Cancelled, {});
   });
   if (done) MsgBox(u"השינוי הסתיים בהצלחה!"_s);
@@ -247,7 +254,8 @@ void MainCommands::MailProg_Click() {
   QString setting;
   bool hasRow = false;
   if (!runReported([&] {
-        const Recordset folders = OpenQuery(ctx().paths.LocalMdbPath, u"SELECT MAIL_PROG FROM FOLDERS LIMIT 1"_s);
+        const Recordset folders =
+            OpenQuery(ctx().paths.LocalMdbPath, u"SELECT MAIL_PROG FROM FOLDERS LIMIT 1"_s);
         hasRow = folders.recordCount() > 0;
         if (hasRow) setting = folders.text(u"MAIL_PROG"_s);
       }))
@@ -255,7 +263,8 @@ void MainCommands::MailProg_Click() {
   if (!hasRow) return;
   const ProgramCommand command = MailProgramCommand(setting);
   if (command.program.isEmpty()) {
-    if (MsgBox(u"עוד לא קבעת את תוכנת הדואר,האם ברצןנך לקבע אותה עכשיו?"_s, msg::YesNo, u"תוכנת דואר"_s) != MsgYes)
+    if (MsgBox(u"עוד לא קבעת את תוכנת הדואר,האם ברצןנך לקבע אותה עכשיו?"_s, msg::YesNo, u"תוכנת דואר"_s) !=
+        MsgYes)
       return;
     FormSetFolders* settings = formInstance<FormSetFolders>();
     showWindow(settings);
@@ -270,9 +279,11 @@ void MainCommands::MailProg_Click() {
 
 void MainCommands::deleteDoubleRows(bool proceedings) {
   const QString question =
-      proceedings ? u"האם ברצונך להתחיל תהליך בדיקה ומחיקת הליכים כפולים בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s
-                  : u"האם ברצונך להתחיל תהליך בדיקה ומחיקת החלטות כפולות בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s;
-  const QString title = proceedings ? u"מחיקת הליכים כפולים בכל התיקים"_s : u"מחיקת החלטות כפולות בכל התיקים"_s;
+      proceedings
+          ? u"האם ברצונך להתחיל תהליך בדיקה ומחיקת הליכים כפולים בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s
+          : u"האם ברצונך להתחיל תהליך בדיקה ומחיקת החלטות כפולות בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s;
+  const QString title =
+      proceedings ? u"מחיקת הליכים כפולים בכל התיקים"_s : u"מחיקת החלטות כפולות בכל התיקים"_s;
   if (askYesNo(question + u"\n"_s + kLeaveOtherStations, title) != MsgYes) return;
   const AppContext& c = ctx();
   DoubleRowsResult result;
@@ -289,10 +300,11 @@ void MainCommands::deleteDoubleRows(bool proceedings) {
            proceedings ? u"הליכים כפולים בתיקים"_s : u"החלטות כפולות בתיקים"_s, msg::Information);
     return;
   }
-  MsgRtl(u"הבדיקה הסתיימה בהצלחה. נמחקו "_s + QString::number(result.rows) +
-             (proceedings ? u" שורות כפולות בהליכים בתיקים מתוך "_s : u" שורות כפולות בהחלטות בתיקים מתוך "_s) +
-             QString::number(result.files) + u" תיקים !"_s,
-         proceedings ? u"בדיקת הליכים כפולים"_s : u"בדיקת החלטות כפולות"_s, msg::Exclamation);
+  MsgRtl(
+      u"הבדיקה הסתיימה בהצלחה. נמחקו "_s + QString::number(result.rows) +
+          (proceedings ? u" שורות כפולות בהליכים בתיקים מתוך "_s : u" שורות כפולות בהחלטות בתיקים מתוך "_s) +
+          QString::number(result.files) + u" תיקים !"_s,
+      proceedings ? u"בדיקת הליכים כפולים"_s : u"בדיקת החלטות כפולות"_s, msg::Exclamation);
 }
 
 void MainCommands::AlichDelDoubleRecsAllTikim_Click() { deleteDoubleRows(true); }
@@ -333,10 +345,11 @@ void MainCommands::SystemInfo_Click() { showWindow(formInstance<FormSysInfo>());
 void MainCommands::About_Click() { showWindow(formInstance<FormAbout>()); }
 
 void MainCommands::Update_Click() {
-  const QString text = u"האם ברצונך לבדוק את העדכונים אם קיימים ?\n(צריך חיבור אינטרנט פעיל)\n"
-                       "* התוכנה תיסגר ברגע שמתחילים בבדיקה!"_s;
-  if (MsgBox(text, msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl, u"בדיקת עדכונים למערכת"_s) !=
-      MsgYes)
+  const QString text =
+      u"האם ברצונך לבדוק את העדכונים אם קיימים ?\n(צריך חיבור אינטרנט פעיל)\n"
+      "* התוכנה תיסגר ברגע שמתחילים בבדיקה!"_s;
+  if (MsgBox(text, msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl,
+             u"בדיקת עדכונים למערכת"_s) != MsgYes)
     return;
   QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
   EndProgram();

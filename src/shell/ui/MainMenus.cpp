@@ -24,13 +24,16 @@ MenuItemDecl decl(const QString& name, const QString& parent, const QString& cap
                   MenuCommand command = {}, const QString& window = {}, bool gate = false) {
   return {name, parent, caption, kind, std::move(command), window, gate};
 }
-MenuItemDecl top(const QString& name, const QString& caption) { return decl(name, {}, caption, MenuKind::TopMenu); }
+MenuItemDecl top(const QString& name, const QString& caption) {
+  return decl(name, {}, caption, MenuKind::TopMenu);
+}
 MenuItemDecl sub(const QString& name, const QString& parent, const QString& caption) {
   return decl(name, parent, caption, MenuKind::Submenu);
 }
 MenuItemDecl sep(const QString& parent) { return decl({}, parent, u"-"_s, MenuKind::Separator); }
 // Present and disabled from the start; nothing switches it on.
-MenuItemDecl off(const QString& name, const QString& parent, const QString& caption, const QString& window = {}) {
+MenuItemDecl off(const QString& name, const QString& parent, const QString& caption,
+                 const QString& window = {}) {
   return decl(name, parent, caption, MenuKind::SwitchedOff, {}, window);
 }
 MenuItemDecl cmd(const QString& name, const QString& parent, const QString& caption, MenuCommand command,
@@ -46,13 +49,14 @@ MenuItemDecl inert(const QString& name, const QString& parent, const QString& ca
   return decl(name, parent, caption, MenuKind::Inert);
 }
 // Present and disabled: its window belongs to a later part of the program.
-MenuItemDecl notBuilt(const QString& name, const QString& parent, const QString& caption, const QString& window) {
+MenuItemDecl notBuilt(const QString& name, const QString& parent, const QString& caption,
+                      const QString& window) {
   return {name, parent, caption, MenuKind::NotBuilt, {}, window};
 }
 // Present and disabled until its window, being built now, is joined here: replace the line
 // with cmd(...) (or gated(...)) and the command that shows the window.
-MenuItemDecl waiting(const QString& name, const QString& parent, const QString& caption, const QString& window,
-                     bool gate = false) {
+MenuItemDecl waiting(const QString& name, const QString& parent, const QString& caption,
+                     const QString& window, bool gate = false) {
   return {name, parent, caption, MenuKind::Waiting, {}, window, gate};
 }
 
@@ -96,7 +100,8 @@ QList<MenuItemDecl> declareMenus() {
       sep(u"Reports"_s),
       sub(u"TikReports"_s, u"Reports"_s, u"דוחות לתיקים "_s),
       notBuilt(u"ReportFiles"_s, u"TikReports"_s, u"דו\"ח תיקים כללי"_s, u"FormReportFiles"_s),
-      notBuilt(u"MReportPeula"_s, u"TikReports"_s, u"לפי פעולות (נעשו/לא נעשו) בתיקים"_s, u"FormReportMPeula"_s),
+      notBuilt(u"MReportPeula"_s, u"TikReports"_s, u"לפי פעולות (נעשו/לא נעשו) בתיקים"_s,
+               u"FormReportMPeula"_s),
       notBuilt(u"TikimPskdinLehayom"_s, u"TikReports"_s, u"תיקי פסקי דין עם יתרה להיום"_s,
                u"FormReportTikiPskdin"_s),
       off(u"Html"_s, u"Reports"_s, u"Html"_s),
@@ -147,12 +152,13 @@ QList<MenuItemDecl> declareMenus() {
                u"FormImportRashotShedor"_s),
       sep(u"System"_s),
       sub(u"ChangeData"_s, u"System"_s, u"שינוי נתונים כללים"_s),
-      notBuilt(u"SwitchLakohToTik"_s, u"ChangeData"_s, u"החלפת קוד לקוח בתיקים"_s, u"FormReplaceTikimLakoh"_s),
+      notBuilt(u"SwitchLakohToTik"_s, u"ChangeData"_s, u"החלפת קוד לקוח בתיקים"_s,
+               u"FormReplaceTikimLakoh"_s),
       notBuilt(u"CopyDataFromFile"_s, u"ChangeData"_s, u"העתקת נתונים מקובץ חיצוני"_s, u"FormCopyMdbData"_s),
       sep(u"ChangeData"_s),
       sub(u"SpecialChanges"_s, u"ChangeData"_s, u"שינויים מיוחדים"_s),
-      cmd(u"PutAdvBankToHiav01"_s, u"SpecialChanges"_s, u"הזנת פרטי בנק בפנימי לחייב-01 מפרטי עו\"ד בתקשורת"_s,
-          &C::PutAdvBankToHiav01_Click),
+      cmd(u"PutAdvBankToHiav01"_s, u"SpecialChanges"_s,
+          u"הזנת פרטי בנק בפנימי לחייב-01 מפרטי עו\"ד בתקשורת"_s, &C::PutAdvBankToHiav01_Click),
       notBuilt(u"DelLakohFilesNotLakoh"_s, u"SpecialChanges"_s, u"מחיקת תיקים פנימיים הלא שייכים ללקוח"_s,
                u"FormDelTikimPnemi"_s),
       notBuilt(u"CopyLakohFiles"_s, u"ChangeData"_s, u"העתקת תיקים לפי לקוח"_s, u"FormIndexLakoh"_s),
@@ -175,7 +181,8 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"BankHapSendData"_s, u"BankHapoalem"_s, u"שליחת נתוני התיקים לבנק"_s, u"FormBankHapoalem"_s),
       sep(u"System"_s),
       cmd(u"BackupAuto"_s, u"System"_s, u"גיבוי מקטמי אוטומטי"_s, &C::BackupAuto_Click),
-      cmd(u"BackupManual"_s, u"System"_s, u"גיבוי נתונים ליעד חיצוני"_s, &C::BackupManual_Click, u"FormBackup"_s),
+      cmd(u"BackupManual"_s, u"System"_s, u"גיבוי נתונים ליעד חיצוני"_s, &C::BackupManual_Click,
+          u"FormBackup"_s),
 
       top(u"Tekshoret"_s, u"ת&קשורת"_s),
       sub(u"Mail"_s, u"Tekshoret"_s, u"דואר"_s),
@@ -196,7 +203,8 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"TikimToZoci"_s, u"MailReport"_s, u"תיקים לזוכה"_s, u"FormIndexTZocim"_s),
       notBuilt(u"TReports"_s, u"MailReport"_s, u"דוח תיקים (מותאם אישית)"_s, u"FormTReports"_s),
       notBuilt(u"TReportsAlich"_s, u"MailReport"_s, u"דו\"ח תיקים לפי פעולות"_s, u"FormTReportAlich"_s),
-      notBuilt(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s, u"FormHatakhDate"_s),
+      notBuilt(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s,
+               u"FormHatakhDate"_s),
       notBuilt(u"TRemarks2Report"_s, u"MailReport"_s, u"דו\"ח הערות בתיקים"_s, u"FormReportRemarks2"_s),
       notBuilt(u"TremindReports"_s, u"MailReport"_s, u"דו'ח תזכורות מותאם"_s, u"FormTReminds"_s),
       sep(u"MailReport"_s),
@@ -224,7 +232,8 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"LishkaZeroAicol"_s, u"MSystem"_s, u"איפוס לשכה בעיקול"_s, u"FormLishkaZeroAicol"_s),
       sep(u"MSystem"_s),
       sub(u"FixKontMdb"_s, u"MSystem"_s, u"תיקון מערכת"_s),
-      cmd(u"FixKont"_s, u"FixKontMdb"_s, u"הרצת תיקון מערכת בכניסה הבאה"_s, &C::FixKont_Click, u"FormFixes"_s),
+      cmd(u"FixKont"_s, u"FixKontMdb"_s, u"הרצת תיקון מערכת בכניסה הבאה"_s, &C::FixKont_Click,
+          u"FormFixes"_s),
       sep(u"FixKontMdb"_s),
       cmd(u"AlichDelDoubleRecsAllTikim"_s, u"FixKontMdb"_s, u"מחיקת הליכים כפולים בכל התיקים"_s,
           &C::AlichDelDoubleRecsAllTikim_Click),
@@ -287,12 +296,18 @@ const QList<MenuItemDecl>& mainMenuItems() {
 
 const QList<ToolbarButtonDecl>& mainToolbarButtons() {
   static const QList<ToolbarButtonDecl> buttons{
-      {u"תיק"_s, u"Files"_s, u"File"_s},          {u"שאילתא"_s, u"Query"_s, u"Query"_s},
-      {u"אינדקס"_s, u"index"_s, u"Indexes"_s},    {u"טפסים"_s, u"Docs"_s, u"Docs"_s},
-      {u"דוחות"_s, u"Reports"_s, u"Reports"_s},   {u"יומן"_s, u"Diary"_s, u"Diary"_s},
-      {u"ת. עזר"_s, u"Programs"_s, u"Programs"_s}, {u"מערכת"_s, u"System"_s, u"System"_s},
-      {u"תקשורת"_s, u"Tekshoret"_s, u"Tekshoret"_s}, {u"הנה\"ח"_s, u"Account"_s, u"Account"_s},
-      {u"עזרה"_s, u"Help"_s, u"Help"_s},          {u"יציאה"_s, u"Exit"_s, {}},
+      {u"תיק"_s, u"Files"_s, u"File"_s},
+      {u"שאילתא"_s, u"Query"_s, u"Query"_s},
+      {u"אינדקס"_s, u"index"_s, u"Indexes"_s},
+      {u"טפסים"_s, u"Docs"_s, u"Docs"_s},
+      {u"דוחות"_s, u"Reports"_s, u"Reports"_s},
+      {u"יומן"_s, u"Diary"_s, u"Diary"_s},
+      {u"ת. עזר"_s, u"Programs"_s, u"Programs"_s},
+      {u"מערכת"_s, u"System"_s, u"System"_s},
+      {u"תקשורת"_s, u"Tekshoret"_s, u"Tekshoret"_s},
+      {u"הנה\"ח"_s, u"Account"_s, u"Account"_s},
+      {u"עזרה"_s, u"Help"_s, u"Help"_s},
+      {u"יציאה"_s, u"Exit"_s, {}},
   };
   return buttons;
 }
@@ -318,7 +333,8 @@ void BuildMainMenus(MDIFormMain* window) {
         action->setEnabled(bool(item.command));
         if (item.command) {
           MenuCommand command = item.command;
-          QObject::connect(action, &QAction::triggered, commands, [commands, command] { command(*commands); });
+          QObject::connect(action, &QAction::triggered, commands,
+                           [commands, command] { command(*commands); });
         }
         break;
       }
@@ -337,11 +353,18 @@ void BuildMainMenus(MDIFormMain* window) {
   toolbar->setMovable(false);
   toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   window->addToolBar(Qt::TopToolBarArea, toolbar);
-  const QStyle::StandardPixmap pictures[12] = {
-      QStyle::SP_FileIcon,          QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
-      QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,     QStyle::SP_FileDialogNewFolder,
-      QStyle::SP_ComputerIcon,      QStyle::SP_DriveHDIcon,            QStyle::SP_DriveNetIcon,
-      QStyle::SP_DirHomeIcon,       QStyle::SP_MessageBoxQuestion,     QStyle::SP_DialogCloseButton};
+  const QStyle::StandardPixmap pictures[12] = {QStyle::SP_FileIcon,
+                                               QStyle::SP_FileDialogContentsView,
+                                               QStyle::SP_FileDialogDetailedView,
+                                               QStyle::SP_FileDialogListView,
+                                               QStyle::SP_FileDialogInfoView,
+                                               QStyle::SP_FileDialogNewFolder,
+                                               QStyle::SP_ComputerIcon,
+                                               QStyle::SP_DriveHDIcon,
+                                               QStyle::SP_DriveNetIcon,
+                                               QStyle::SP_DirHomeIcon,
+                                               QStyle::SP_MessageBoxQuestion,
+                                               QStyle::SP_DialogCloseButton};
   const QList<ToolbarButtonDecl>& buttons = mainToolbarButtons();
   for (int i = 0; i < buttons.size(); ++i) {
     const ToolbarButtonDecl& b = buttons.at(i);
@@ -359,7 +382,8 @@ void BuildMainMenus(MDIFormMain* window) {
         QMenu* menu = window->menuBar()->findChild<QMenu*>(d.menu);
         QWidget* button = toolbar->widgetForAction(action);
         if (!menu || !button) return;
-        const QPoint corner = button->isRightToLeft() ? button->rect().bottomRight() : button->rect().bottomLeft();
+        const QPoint corner =
+            button->isRightToLeft() ? button->rect().bottomRight() : button->rect().bottomLeft();
         menu->exec(button->mapToGlobal(corner));
         return;
       }

@@ -11,15 +11,15 @@ class MainCommands;
 
 // What a menu item is.
 enum class MenuKind {
-  TopMenu,    // a menu of the menu bar
-  Submenu,    // a menu inside a menu
-  Separator,  // "-"
-  Command,    // runs its command
-  Inert,      // shows and does nothing
+  TopMenu,      // a menu of the menu bar
+  Submenu,      // a menu inside a menu
+  Separator,    // "-"
+  Command,      // runs its command
+  Inert,        // shows and does nothing
   SwitchedOff,  // present and disabled from the start, whatever it would do
-  NotBuilt,   // its window belongs to a part of the program not built yet: disabled
-  Waiting,    // its window is being built right now: disabled until its command is set
-  BarItem,    // an item of the menu bar that is not a menu (the divider, the toolbar switch)
+  NotBuilt,     // its window belongs to a part of the program not built yet: disabled
+  Waiting,      // its window is being built right now: disabled until its command is set
+  BarItem,      // an item of the menu bar that is not a menu (the divider, the toolbar switch)
 };
 
 using MenuCommand = std::function<void(MainCommands&)>;

@@ -58,7 +58,8 @@ class MainWindowTest : public test::TempDirTest {
     c.login.AimdaNum = c.login.AimdaNum2 = u"01"_s;
     CreateNewOffice();
     BuildFolders();
-    Database::open(c.paths.LocalMdbPath).exec(u"INSERT INTO FOLDERS (DIR_GVIA_DATA) VALUES (?)"_s, {c.paths.DataRootPath});
+    Database::open(c.paths.LocalMdbPath)
+        .exec(u"INSERT INTO FOLDERS (DIR_GVIA_DATA) VALUES (?)"_s, {c.paths.DataRootPath});
     for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s})
       QDesktopServices::setUrlHandler(scheme, &opened_, "open");
     setMsgInterceptor([this](const MsgRequest& r) {
@@ -184,8 +185,8 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
   QStringList bar;
   for (QAction* a : window_->menuBar()->actions()) bar << a->objectName();
   EXPECT_EQ(bar, (QStringList{u"File"_s, u"Query"_s, u"Indexes"_s, u"Docs"_s, u"Reports"_s, u"Diary"_s,
-                              u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s, u"minus100"_s,
-                              u"MyTool"_s}));
+                              u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s,
+                              u"minus100"_s, u"MyTool"_s}));
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
@@ -193,8 +194,9 @@ TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
   ASSERT_NE(toolbar, nullptr);
   QStringList captions;
   for (QAction* a : toolbar->actions()) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{u"תיק"_s, u"שאילתא"_s, u"אינדקס"_s, u"טפסים"_s, u"דוחות"_s, u"יומן"_s, u"ת. עזר"_s,
-                                   u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
+  EXPECT_EQ(captions,
+            (QStringList{u"תיק"_s, u"שאילתא"_s, u"אינדקס"_s, u"טפסים"_s, u"דוחות"_s, u"יומן"_s, u"ת. עזר"_s,
+                         u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
   window_->show();
   QString dropped;
   QTimer::singleShot(100, [&] {
@@ -233,7 +235,8 @@ TEST_F(MainWindowTest, CompactionKeepsEveryRowAndWaitsForTheOtherWorkstations) {
   Database::open(mainDb).exec(u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s);
   QMap<QString, int> before;
   const Recordset tables = OpenQuery(mainDb, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
-  for (const QVariantList& t : tables.rows()) before.insert(t.first().toString(), rows(mainDb, t.first().toString()));
+  for (const QVariantList& t : tables.rows())
+    before.insert(t.first().toString(), rows(mainDb, t.first().toString()));
 
   // Another workstation is logged in: nothing is compacted and no success is told.
   WorkstationPresence other(presenceFilePath(context().paths.MainDirPath));
@@ -250,7 +253,8 @@ TEST_F(MainWindowTest, CompactionKeepsEveryRowAndWaitsForTheOtherWorkstations) {
   ASSERT_EQ(boxes_.size(), 2);
   EXPECT_EQ(boxes_.last().prompt, u"תהליך הדחיסה והתיקון של קבצי הנתונים הסתיים בהצלחה!"_s);
   EXPECT_EQ(Database::open(mainDb).scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
-  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(rows(mainDb, it.key()), it.value()) << it.key().toStdString();
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    EXPECT_EQ(rows(mainDb, it.key()), it.value()) << it.key().toStdString();
 
   // A failed compaction says so and never that it succeeded.
   QFile blocker(compactionTempPath(context().paths.KontMdbPath));
@@ -274,8 +278,10 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
 
   // The right code, then the bank-details copy runs to its plain notice.
-  Database::open(context().paths.MainMdbPath).execDirect(u"ALTER TABLE INFORM ADD COLUMN ADMIN_CODE TEXT(200)"_s);
-  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  Database::open(context().paths.MainMdbPath)
+      .execDirect(u"ALTER TABLE INFORM ADD COLUMN ADMIN_CODE TEXT(200)"_s);
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   typedCode_ = u"4321"_s;
   boxes_.clear();
   commands_->PutAdvBankToHiav01_Click();
@@ -285,7 +291,8 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
 }
 
 TEST_F(MainWindowTest, MailProgramStartsFromTheSettingAsAnArgumentList) {
-  Database::open(context().paths.LocalMdbPath).exec(u"UPDATE FOLDERS SET MAIL_PROG = ?"_s, {u"\"/opt/my mail/get\" --now"_s});
+  Database::open(context().paths.LocalMdbPath)
+      .exec(u"UPDATE FOLDERS SET MAIL_PROG = ?"_s, {u"\"/opt/my mail/get\" --now"_s});
   commands_->MailProg_Click();
   EXPECT_EQ(started_, QStringList{u"/opt/my mail/get --now"_s});
   EXPECT_TRUE(boxes_.isEmpty());
@@ -333,7 +340,8 @@ TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
 TEST_F(MainWindowTest, SystemInformationLinksEndTheProgramOnlyWhenAsked) {
   FormSysInfo* info = formInstance<FormSysInfo>();
   info->show();
-  EXPECT_EQ(info->findChild<QLabel*>(u"LabelDirData"_s)->text(), QDir::toNativeSeparators(context().paths.DataRootPath));
+  EXPECT_EQ(info->findChild<QLabel*>(u"LabelDirData"_s)->text(),
+            QDir::toNativeSeparators(context().paths.DataRootPath));
   info->followLink(u"LabelFtpSite"_s);
   EXPECT_EQ(opened_.urls, QStringList{context().web.FtpSiteUrl});
   EXPECT_EQ(ends_, 1);
