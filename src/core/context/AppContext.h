@@ -96,6 +96,8 @@ struct FixRunState {
 struct WebAddresses {
   QString HomePageUrl = QStringLiteral("https://www.gvia.co.il/");
   QString UpdatePageUrl = QStringLiteral("https://www.gvia.co.il/Files/");
+  QString FtpSiteUrl = QStringLiteral("ftp://ftp.gvia.co.il/");
+  QString RemoteSupportUrl = QStringLiteral("https://www.gvia.co.il/Files/TeamViewerQS.exe");
 };
 
 // Print mode, printer margins and the state the page drawing shares with the letters.

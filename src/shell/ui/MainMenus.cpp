@@ -1,51 +1,401 @@
 #include "shell/ui/MainMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 
-#include "core/ui/FormInstance.h"
 #include "shell/ui/MDIFormMain.h"
+#include "shell/ui/MainCommands.h"
 
 namespace gvia {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QMenu* topMenu(QMenuBar* bar, const QString& name, const QString& caption) {
-  QMenu* menu = bar->addMenu(caption);
-  menu->setObjectName(name);
-  menu->menuAction()->setObjectName(name);
-  return menu;
+using C = MainCommands;
+
+MenuItemDecl decl(const QString& name, const QString& parent, const QString& caption, MenuKind kind,
+                  MenuCommand command = {}, const QString& window = {}, bool gate = false) {
+  return {name, parent, caption, kind, std::move(command), window, gate};
+}
+MenuItemDecl top(const QString& name, const QString& caption) {
+  return decl(name, {}, caption, MenuKind::TopMenu);
+}
+MenuItemDecl sub(const QString& name, const QString& parent, const QString& caption) {
+  return decl(name, parent, caption, MenuKind::Submenu);
+}
+MenuItemDecl sep(const QString& parent) { return decl({}, parent, u"-"_s, MenuKind::Separator); }
+// Present and disabled from the start; nothing switches it on.
+MenuItemDecl off(const QString& name, const QString& parent, const QString& caption,
+                 const QString& window = {}) {
+  return decl(name, parent, caption, MenuKind::SwitchedOff, {}, window);
+}
+MenuItemDecl cmd(const QString& name, const QString& parent, const QString& caption, MenuCommand command,
+                 const QString& window = {}) {
+  return {name, parent, caption, MenuKind::Command, std::move(command), window};
+}
+// A window behind the administrator gate.
+MenuItemDecl gated(const QString& name, const QString& parent, const QString& caption, MenuCommand command,
+                   const QString& window) {
+  return {name, parent, caption, MenuKind::Command, std::move(command), window, true};
+}
+MenuItemDecl inert(const QString& name, const QString& parent, const QString& caption) {
+  return decl(name, parent, caption, MenuKind::Inert);
+}
+// Present and disabled: its window belongs to a later part of the program.
+MenuItemDecl notBuilt(const QString& name, const QString& parent, const QString& caption,
+                      const QString& window) {
+  return {name, parent, caption, MenuKind::NotBuilt, {}, window};
+}
+// Present and disabled until its window, being built now, is joined here: replace the line
+// with cmd(...) (or gated(...)) and the command that shows the window.
+MenuItemDecl waiting(const QString& name, const QString& parent, const QString& caption,
+                     const QString& window, bool gate = false) {
+  return {name, parent, caption, MenuKind::Waiting, {}, window, gate};
 }
 
-QAction* item(QMenu* menu, const QString& name, const QString& caption) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
+QList<MenuItemDecl> declareMenus() {
+  return {
+      top(u"File"_s, u"&תיק"_s),
+      notBuilt(u"NewFile"_s, u"File"_s, u"פתיחת תיק חדש"_s, u"FormFiles"_s),
+      notBuilt(u"FileExist"_s, u"File"_s, u"עדכון תיק קיים"_s, u"FormFiles"_s),
+      sep(u"File"_s),
+      notBuilt(u"PtihatTikim"_s, u"File"_s, u"פתיחת תיקים בהוצל\"פ"_s, u"FormShedorToHozlp"_s),
+      sep(u"File"_s),
+      notBuilt(u"Client"_s, u"File"_s, u"אינדקס לקוחות"_s, u"FormLakohot"_s),
+
+      top(u"Query"_s, u"&שאילתא"_s),
+      off(u"Query1"_s, u"Query"_s, u"שאילתא - 1"_s, u"FormQuery1Select"_s),
+      notBuilt(u"Query2"_s, u"Query"_s, u"שאילתא גביה"_s, u"FormQuery2"_s),
+
+      top(u"Indexes"_s, u"&אינדיקסים"_s),
+      notBuilt(u"IndexFiles"_s, u"Indexes"_s, u"אינדקס תיקים"_s, u"FormIndexFiles"_s),
+      notBuilt(u"IndexLakoh"_s, u"Indexes"_s, u"אינדקס לקוחות"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"IndexZocim"_s, u"Indexes"_s, u"אינדקס זוכים"_s, u"FormIndexZocim"_s),
+      notBuilt(u"IndexHiavim"_s, u"Indexes"_s, u"אינדקס חייבים"_s, u"FormIndexHiavim"_s),
+      notBuilt(u"IndexAdv"_s, u"Indexes"_s, u"אינדקס עורכי דין"_s, u"FormIndexAdv"_s),
+
+      top(u"Docs"_s, u"&טפסים"_s),
+      notBuilt(u"HozlpDocs"_s, u"Docs"_s, u"טפסי הוצל\"פ"_s, u"FormTfasim"_s),
+      notBuilt(u"FormsRTF"_s, u"Docs"_s, u"טפסים שונים"_s, u"FormFormsRTF"_s),
+      sep(u"Docs"_s),
+      notBuilt(u"TfasimToMany"_s, u"Docs"_s, u"טפסי הוצל\"פ לרישמה"_s, u"FormTfasimToMany"_s),
+
+      top(u"Reports"_s, u"&דוחות"_s),
+      sub(u"ReportToLakoh"_s, u"Reports"_s, u"דוחות ללקוח"_s),
+      notBuilt(u"ReportTikimToLakoh"_s, u"ReportToLakoh"_s, u"תיקים ללקוח"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"LakohTshlom"_s, u"ReportToLakoh"_s, u"תשלומים  (מ/ל) ללקוח"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"LakohTikTshlom"_s, u"ReportToLakoh"_s, u"תשלומים לתיק עבור לקוח"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"ChecksToLakoh"_s, u"ReportToLakoh"_s, u"צ'יק/שטר ללקוח"_s, u"FormIndexLakoh"_s),
+      sep(u"ReportToLakoh"_s),
+      notBuilt(u"LakohRecozSchar"_s, u"ReportToLakoh"_s, u"ריכוז גביה - שכ\"ט"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"LakohRecozPikadon"_s, u"ReportToLakoh"_s, u"ריכוז גביה - פקדון"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"LakohRecozHosaot"_s, u"ReportToLakoh"_s, u"ריכוז גביה - הוצאות"_s, u"FormIndexLakoh"_s),
+      sep(u"Reports"_s),
+      sub(u"TikReports"_s, u"Reports"_s, u"דוחות לתיקים "_s),
+      notBuilt(u"ReportFiles"_s, u"TikReports"_s, u"דו\"ח תיקים כללי"_s, u"FormReportFiles"_s),
+      notBuilt(u"MReportPeula"_s, u"TikReports"_s, u"לפי פעולות (נעשו/לא נעשו) בתיקים"_s,
+               u"FormReportMPeula"_s),
+      notBuilt(u"TikimPskdinLehayom"_s, u"TikReports"_s, u"תיקי פסקי דין עם יתרה להיום"_s,
+               u"FormReportTikiPskdin"_s),
+      off(u"Html"_s, u"Reports"_s, u"Html"_s),
+
+      top(u"Diary"_s, u"&יומן"_s),
+      notBuilt(u"DiaryNew"_s, u"Diary"_s, u"קליטת תזכורת חדשה"_s, u"FormDiary"_s),
+      sep(u"Diary"_s),
+      cmd(u"Calander"_s, u"Diary"_s, u"לוח שנה"_s, &C::Calander_Click, u"FormCalander"_s),
+      notBuilt(u"DiaryIndex"_s, u"Diary"_s, u"אינדקס תזכורות מותאם"_s, u"FormIndexDiary"_s),
+      sep(u"Diary"_s),
+      notBuilt(u"DiaryList"_s, u"Diary"_s, u"רשימת תזכורות בהמתנה"_s, u"FormDiaryList"_s),
+      // Checkable: a click toggles its mark, which the periodic diary check reads.
+      cmd(u"DiaryEnabled"_s, u"Diary"_s, u"אפשר/בטל תזכורות"_s, {}),
+
+      top(u"Programs"_s, u"תוכניות עז&ר"_s),
+      notBuilt(u"Sherokh"_s, u"Programs"_s, u"שערוך"_s, u"FormSherokh"_s),
+      notBuilt(u"PhoneBook"_s, u"Programs"_s, u"ספר טלפון"_s, u"FormPhoneBook"_s),
+      cmd(u"Calculator"_s, u"Programs"_s, u"מחשבון"_s, &C::Calculator_Click),
+
+      top(u"System"_s, u"&מערכת"_s),
+      cmd(u"Folders"_s, u"System"_s, u"הגדרות מקומיות"_s, &C::Folders_Click, u"FormSetFolders"_s),
+      waiting(u"PrinetrSetup"_s, u"System"_s, u"הגדרת מדפסת"_s, u"FormPrinterSet"_s),
+      sep(u"System"_s),
+      gated(u"UserSetup"_s, u"System"_s, u"הגדרת משתמש"_s, &C::UserSetup_Click, u"FormUser"_s),
+      notBuilt(u"Lawyers"_s, u"System"_s, u"עורכי דין"_s, u"FormAdv"_s),
+      notBuilt(u"SystemLogo"_s, u"System"_s, u"שינוי לוגו"_s, u"FormIndexAdv"_s),
+      sep(u"System"_s),
+      cmd(u"CSystemDate"_s, u"System"_s, u"שינוי תאריך"_s, &C::CSystemDate_Click),
+      waiting(u"Tables"_s, u"System"_s, u"טבלאות"_s, u"FormSogim"_s),
+      notBuilt(u"Kvoiem"_s, u"System"_s, u"שינוי קבועים כללים"_s, u"FormKvoiem"_s),
+      notBuilt(u"SctShtr"_s, u"System"_s, u"טבלת שכ\"ט (שטר)"_s, u"FormSctShr"_s),
+      notBuilt(u"SctPsk"_s, u"System"_s, u"טבלת שכ\"ט (פסק דין)"_s, u"FormSctPsk"_s),
+      sep(u"System"_s),
+      notBuilt(u"FormsEditWithRTF"_s, u"System"_s, u"עריכת טפסים"_s, u"FormRichTextMake"_s),
+      sep(u"System"_s),
+      notBuilt(u"UpdateTables"_s, u"System"_s, u"עדכון טבלאות מ - TAB.DAT"_s, u"FormTAB_DAT"_s),
+      sep(u"System"_s),
+      notBuilt(u"DataConvert"_s, u"System"_s, u"המרת נתונים"_s, u"FormFixDb"_s),
+      waiting(u"FixAllProg"_s, u"System"_s, u"תיקון בעיות"_s, u"FormFixProg"_s),
+      cmd(u"Fixes"_s, u"System"_s, u"תיקון מערכת"_s, &C::Fixes_Click, u"FormFixes"_s),
+      cmd(u"BuildIndex"_s, u"System"_s, u"בניית קבצי אינדקס מחדש"_s, &C::BuildIndex_Click),
+      cmd(u"CompactAndRepairKont"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (kont.mdb)"_s,
+          &C::CompactAndRepairKont_Click),
+      cmd(u"CompactAndRepairMain"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (Main.mdb)"_s,
+          &C::CompactAndRepairMain_Click),
+      sep(u"System"_s),
+      notBuilt(u"ImportFromRashotShedor"_s, u"System"_s, u"קליטת נתונים מ- רשות השידור"_s,
+               u"FormImportRashotShedor"_s),
+      sep(u"System"_s),
+      sub(u"ChangeData"_s, u"System"_s, u"שינוי נתונים כללים"_s),
+      notBuilt(u"SwitchLakohToTik"_s, u"ChangeData"_s, u"החלפת קוד לקוח בתיקים"_s,
+               u"FormReplaceTikimLakoh"_s),
+      notBuilt(u"CopyDataFromFile"_s, u"ChangeData"_s, u"העתקת נתונים מקובץ חיצוני"_s, u"FormCopyMdbData"_s),
+      sep(u"ChangeData"_s),
+      sub(u"SpecialChanges"_s, u"ChangeData"_s, u"שינויים מיוחדים"_s),
+      cmd(u"PutAdvBankToHiav01"_s, u"SpecialChanges"_s,
+          u"הזנת פרטי בנק בפנימי לחייב-01 מפרטי עו\"ד בתקשורת"_s, &C::PutAdvBankToHiav01_Click),
+      notBuilt(u"DelLakohFilesNotLakoh"_s, u"SpecialChanges"_s, u"מחיקת תיקים פנימיים הלא שייכים ללקוח"_s,
+               u"FormDelTikimPnemi"_s),
+      notBuilt(u"CopyLakohFiles"_s, u"ChangeData"_s, u"העתקת תיקים לפי לקוח"_s, u"FormIndexLakoh"_s),
+      notBuilt(u"GetZimrakData"_s, u"ChangeData"_s, u"המרת נתונים מ - זמרק"_s, u"FormZimrak"_s),
+      notBuilt(u"ZimrakBadPeolot"_s, u"ChangeData"_s, u"דו\"ח פעולות שגויות בהעברה מזמרק"_s,
+               u"FormZimrakBadPeolot"_s),
+      sep(u"System"_s),
+      sub(u"SpecialProg"_s, u"System"_s, u"שרותים מיוחדים"_s),
+      sub(u"BankArab"_s, u"SpecialProg"_s, u"בנק לאומי/ערבי "_s),
+      notBuilt(u"GetBankFiles"_s, u"BankArab"_s, u"הודעות מהבנק / קליטה"_s, u"FormAdvBankRecv"_s),
+      notBuilt(u"SendToBank"_s, u"BankArab"_s, u"שידור נתוני התיקים לבנק"_s, u"FormAdvBankSend"_s),
+      sep(u"BankArab"_s),
+      notBuilt(u"IndexBankFiles"_s, u"BankArab"_s, u"אינדקס תיקי הבנק"_s, u"FormBankTiks"_s),
+      sep(u"BankArab"_s),
+      notBuilt(u"SwitchToBank"_s, u"BankArab"_s, u"המרת תיקים לסוג תיק בנק 77"_s, u"FormSwitchToBank"_s),
+      sep(u"BankArab"_s),
+      cmd(u"BuildBankTables"_s, u"BankArab"_s, u"בניית טבלאות הבנק"_s, &C::BuildBankTables_Click),
+      notBuilt(u"Adv_Details"_s, u"BankArab"_s, u"הגדרת פרטי עו\"ד ותוכנה"_s, u"FormAdvBnk"_s),
+      sub(u"BankHapoalem"_s, u"SpecialProg"_s, u"בנק הפועלים "_s),
+      notBuilt(u"BankHapSendData"_s, u"BankHapoalem"_s, u"שליחת נתוני התיקים לבנק"_s, u"FormBankHapoalem"_s),
+      sep(u"System"_s),
+      cmd(u"BackupAuto"_s, u"System"_s, u"גיבוי מקטמי אוטומטי"_s, &C::BackupAuto_Click),
+      cmd(u"BackupManual"_s, u"System"_s, u"גיבוי נתונים ליעד חיצוני"_s, &C::BackupManual_Click,
+          u"FormBackup"_s),
+
+      top(u"Tekshoret"_s, u"ת&קשורת"_s),
+      sub(u"Mail"_s, u"Tekshoret"_s, u"דואר"_s),
+      cmd(u"MailProg"_s, u"Mail"_s, u"הורדת דואר"_s, &C::MailProg_Click),
+      notBuilt(u"MailRcv"_s, u"Mail"_s, u"קליטת דואר"_s, u"FormMail"_s),
+      sep(u"Mail"_s),
+      notBuilt(u"Airoa"_s, u"Mail"_s, u"דו\"ח ארועים ישן"_s, u"FormOldMail"_s),
+      sep(u"Tekshoret"_s),
+      notBuilt(u"EnterTik"_s, u"Tekshoret"_s, u"שאילתות - (לפי מספר)"_s, u"FormPickTik"_s),
+      sep(u"Tekshoret"_s),
+      sub(u"MIndexes"_s, u"Tekshoret"_s, u"אינדקסים"_s),
+      notBuilt(u"IndexTFiles"_s, u"MIndexes"_s, u"אינדקס תיקים"_s, u"FormIndexTFiles"_s),
+      notBuilt(u"MZocimIndex"_s, u"MIndexes"_s, u"אינדקס זוכים"_s, u"FormIndexTZocim"_s),
+      notBuilt(u"MHiavimIndex"_s, u"MIndexes"_s, u"אינדקס חייבים"_s, u"FormIndexTHiavim"_s),
+      sep(u"MIndexes"_s),
+      notBuilt(u"ArchiveTikim"_s, u"MIndexes"_s, u"תיקים בארכיב"_s, u"FormIndexTFilesSimon"_s),
+      sub(u"MailReport"_s, u"Tekshoret"_s, u"דוחות"_s),
+      notBuilt(u"TikimToZoci"_s, u"MailReport"_s, u"תיקים לזוכה"_s, u"FormIndexTZocim"_s),
+      notBuilt(u"TReports"_s, u"MailReport"_s, u"דוח תיקים (מותאם אישית)"_s, u"FormTReports"_s),
+      notBuilt(u"TReportsAlich"_s, u"MailReport"_s, u"דו\"ח תיקים לפי פעולות"_s, u"FormTReportAlich"_s),
+      notBuilt(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s,
+               u"FormHatakhDate"_s),
+      notBuilt(u"TRemarks2Report"_s, u"MailReport"_s, u"דו\"ח הערות בתיקים"_s, u"FormReportRemarks2"_s),
+      notBuilt(u"TremindReports"_s, u"MailReport"_s, u"דו'ח תזכורות מותאם"_s, u"FormTReminds"_s),
+      sep(u"MailReport"_s),
+      notBuilt(u"MReportHodaot"_s, u"MailReport"_s, u"דו\"ח הודעות / מס\"בים (כסף שעבר לבנק)"_s,
+               u"FormHatakhDate"_s),
+      sep(u"Tekshoret"_s),
+      sub(u"CourtActions"_s, u"Tekshoret"_s, u"פעולות הוצל\"פ "_s),
+      notBuilt(u"TIkul3"_s, u"CourtActions"_s, u"עיקול צד ג'"_s, u"FormAicol"_s),
+      sep(u"CourtActions"_s),
+      notBuilt(u"TIkul4"_s, u"CourtActions"_s, u"עיקול צד ג' - לרשימת תיקים"_s, u"FormAicol"_s),
+      sep(u"CourtActions"_s),
+      notBuilt(u"AicolSend"_s, u"CourtActions"_s, u"עיקולים שנשלחו"_s, u"FormAicolSend"_s),
+      sep(u"Tekshoret"_s),
+      notBuilt(u"TInform"_s, u"Tekshoret"_s, u"מידע כללי"_s, u"FormTInform"_s),
+      sep(u"Tekshoret"_s),
+      notBuilt(u"MTables"_s, u"Tekshoret"_s, u"טבלאות"_s, u"FormTables"_s),
+      sep(u"Tekshoret"_s),
+      sub(u"MSystem"_s, u"Tekshoret"_s, u"מערכת"_s),
+      waiting(u"TUserSetup"_s, u"MSystem"_s, u"הגדרת משתמש"_s, u"FormTUserSetup"_s, true),
+      notBuilt(u"MFilesBuild"_s, u"MSystem"_s, u"הקמת תיקים מחדש"_s, u"FormHakama"_s),
+      sep(u"MSystem"_s),
+      notBuilt(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- Kont_Tv.mdb"_s, u"FormUpTablesKontTV"_s),
+      sep(u"MSystem"_s),
+      notBuilt(u"LishkaZero"_s, u"MSystem"_s, u"איפוס לישכה בדואר"_s, u"FormLishkaZeroMail"_s),
+      notBuilt(u"LishkaZeroAicol"_s, u"MSystem"_s, u"איפוס לשכה בעיקול"_s, u"FormLishkaZeroAicol"_s),
+      sep(u"MSystem"_s),
+      sub(u"FixKontMdb"_s, u"MSystem"_s, u"תיקון מערכת"_s),
+      cmd(u"FixKont"_s, u"FixKontMdb"_s, u"הרצת תיקון מערכת בכניסה הבאה"_s, &C::FixKont_Click,
+          u"FormFixes"_s),
+      sep(u"FixKontMdb"_s),
+      cmd(u"AlichDelDoubleRecsAllTikim"_s, u"FixKontMdb"_s, u"מחיקת הליכים כפולים בכל התיקים"_s,
+          &C::AlichDelDoubleRecsAllTikim_Click),
+      sep(u"FixKontMdb"_s),
+      cmd(u"HahlataDelDoubleRecsAllTikim"_s, u"FixKontMdb"_s, u"מחיקת שורות כפולות בהחלטה בכל התיקים"_s,
+          &C::HahlataDelDoubleRecsAllTikim_Click),
+      sep(u"FixKontMdb"_s),
+      cmd(u"CompactKontMdb"_s, u"FixKontMdb"_s, u"דחיסה ותיקון  Kont.mdb"_s, &C::CompactKontMdb_Click),
+      sep(u"MSystem"_s),
+      sub(u"Admin"_s, u"MSystem"_s, u"Admin"_s),
+      notBuilt(u"TikshoritSet"_s, u"Admin"_s, u"קביעת עבודה בתקשורת"_s, u"FormAdminKont"_s),
+      cmd(u"DelZocimNotSigned"_s, u"Admin"_s, u"מחיקת תיקים שהזוכה לא מסומן"_s, &C::DelZocimNotSigned_Click),
+      cmd(u"DelHiavimNotSigned"_s, u"Admin"_s, u"חיקת תיקים שהחייב לא מסומן"_s, &C::DelHiavimNotSigned_Click),
+      notBuilt(u"TikshoritCompareTikim"_s, u"Admin"_s, u"השוואת תיקים משותפית עם חומר אחר"_s,
+               u"FormTCompareTikim"_s),
+      sep(u"Tekshoret"_s),
+      notBuilt(u"TransfareTik"_s, u"Tekshoret"_s, u"העברת תיקים"_s, u"FormTransfare"_s),
+
+      top(u"Account"_s, u"&הנה\"ח"_s),
+      inert(u"Solmit"_s, u"Account"_s, u"סולמית"_s),
+
+      top(u"Help"_s, u"&עזרה"_s),
+      cmd(u"SystemInfo"_s, u"Help"_s, u"מידע מערכת"_s, &C::SystemInfo_Click, u"FormSysInfo"_s),
+      waiting(u"Aimdot"_s, u"Help"_s, u"עמדות משתמשים"_s, u"FormAimdot"_s, true),
+      sep(u"Help"_s),
+      inert(u"Use"_s, u"Help"_s, u"אופן שימוש"_s),
+      sep(u"Help"_s),
+      cmd(u"Update"_s, u"Help"_s, u"עדכון תוכנה/טבלאות"_s, &C::Update_Click),
+      sep(u"Help"_s),
+      cmd(u"RemoteControl"_s, u"Help"_s, u"שליטה מרחוק"_s, &C::RemoteControl_Click),
+      sep(u"Help"_s),
+      cmd(u"HomeSite"_s, u"Help"_s, u"אתר הבית"_s, &C::HomeSite_Click),
+      sep(u"Help"_s),
+      cmd(u"About"_s, u"Help"_s, u"אודות"_s, &C::About_Click, u"FormAbout"_s),
+
+      decl(u"minus100"_s, {}, u"|"_s, MenuKind::BarItem),
+      decl(u"MyTool"_s, {}, u"העלם סרגל"_s, MenuKind::BarItem, &C::MyTool_Click),
+  };
+}
+
+QAction* addItem(QMenu* menu, const MenuItemDecl& item, MainCommands* commands) {
+  if (item.kind == MenuKind::Separator) return menu->addSeparator();
+  QAction* action = menu->addAction(item.caption);
+  action->setObjectName(item.name);
+  const bool enabled = item.kind == MenuKind::Command || item.kind == MenuKind::Inert;
+  action->setEnabled(enabled);
+  if (enabled && item.command) {
+    MenuCommand command = item.command;
+    QObject::connect(action, &QAction::triggered, commands, [commands, command] { command(*commands); });
+  }
   return action;
 }
 
 }  // namespace
 
+const QList<MenuItemDecl>& mainMenuItems() {
+  static const QList<MenuItemDecl> items = declareMenus();
+  return items;
+}
+
+const QList<ToolbarButtonDecl>& mainToolbarButtons() {
+  static const QList<ToolbarButtonDecl> buttons{
+      {u"תיק"_s, u"Files"_s, u"File"_s},
+      {u"שאילתא"_s, u"Query"_s, u"Query"_s},
+      {u"אינדקס"_s, u"index"_s, u"Indexes"_s},
+      {u"טפסים"_s, u"Docs"_s, u"Docs"_s},
+      {u"דוחות"_s, u"Reports"_s, u"Reports"_s},
+      {u"יומן"_s, u"Diary"_s, u"Diary"_s},
+      {u"ת. עזר"_s, u"Programs"_s, u"Programs"_s},
+      {u"מערכת"_s, u"System"_s, u"System"_s},
+      {u"תקשורת"_s, u"Tekshoret"_s, u"Tekshoret"_s},
+      {u"הנה\"ח"_s, u"Account"_s, u"Account"_s},
+      {u"עזרה"_s, u"Help"_s, u"Help"_s},
+      {u"יציאה"_s, u"Exit"_s, {}},
+  };
+  return buttons;
+}
+
 void BuildMainMenus(MDIFormMain* window) {
+  auto* commands = new MainCommands(window);
   QMenuBar* bar = window->menuBar();
-  topMenu(bar, QStringLiteral("File"), QStringLiteral("&תיק"));
-  topMenu(bar, QStringLiteral("Query"), QStringLiteral("&שאילתא"));
-  topMenu(bar, QStringLiteral("Indexes"), QStringLiteral("&אינדיקסים"));
-  topMenu(bar, QStringLiteral("Docs"), QStringLiteral("&טפסים"));
-  topMenu(bar, QStringLiteral("Reports"), QStringLiteral("&דוחות"));
-  QMenu* diary = topMenu(bar, QStringLiteral("Diary"), QStringLiteral("&יומן"));
-  topMenu(bar, QStringLiteral("Programs"), QStringLiteral("תוכניות עז&ר"));
-  QMenu* system = topMenu(bar, QStringLiteral("System"), QStringLiteral("&מערכת"));
-  topMenu(bar, QStringLiteral("Tekshoret"), QStringLiteral("ת&קשורת"));
-  topMenu(bar, QStringLiteral("Account"), QStringLiteral("&הנה\"ח"));
-  topMenu(bar, QStringLiteral("Help"), QStringLiteral("&עזרה"));
+  QHash<QString, QMenu*> menus;
+  for (const MenuItemDecl& item : mainMenuItems()) {
+    switch (item.kind) {
+      case MenuKind::TopMenu:
+      case MenuKind::Submenu: {
+        QMenu* menu = item.kind == MenuKind::TopMenu ? bar->addMenu(item.caption)
+                                                     : menus.value(item.parent)->addMenu(item.caption);
+        menu->setObjectName(item.name);
+        menu->menuAction()->setObjectName(item.name);
+        menus.insert(item.name, menu);
+        break;
+      }
+      case MenuKind::BarItem: {
+        QAction* action = bar->addAction(item.caption);
+        action->setObjectName(item.name);
+        action->setEnabled(bool(item.command));
+        if (item.command) {
+          MenuCommand command = item.command;
+          QObject::connect(action, &QAction::triggered, commands,
+                           [commands, command] { command(*commands); });
+        }
+        break;
+      }
+      default:
+        addItem(menus.value(item.parent), item, commands);
+        break;
+    }
+  }
+  QAction* diaryEnabled = window->menuAction(u"DiaryEnabled"_s);
+  diaryEnabled->setCheckable(true);
+  diaryEnabled->setChecked(true);
 
-  QAction* enabled = item(diary, QStringLiteral("DiaryEnabled"), QStringLiteral("אפשר/בטל תזכורות"));
-  enabled->setCheckable(true);
-  enabled->setChecked(true);
+  // The toolbar: each button drops its top menu under itself; the last one closes the window.
+  auto* toolbar = new QToolBar(window);
+  toolbar->setObjectName(u"ToolbarMain"_s);
+  toolbar->setMovable(false);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  window->addToolBar(Qt::TopToolBarArea, toolbar);
+  const QStyle::StandardPixmap pictures[12] = {QStyle::SP_FileIcon,
+                                               QStyle::SP_FileDialogContentsView,
+                                               QStyle::SP_FileDialogDetailedView,
+                                               QStyle::SP_FileDialogListView,
+                                               QStyle::SP_FileDialogInfoView,
+                                               QStyle::SP_FileDialogNewFolder,
+                                               QStyle::SP_ComputerIcon,
+                                               QStyle::SP_DriveHDIcon,
+                                               QStyle::SP_DriveNetIcon,
+                                               QStyle::SP_DirHomeIcon,
+                                               QStyle::SP_MessageBoxQuestion,
+                                               QStyle::SP_DialogCloseButton};
+  const QList<ToolbarButtonDecl>& buttons = mainToolbarButtons();
+  for (int i = 0; i < buttons.size(); ++i) {
+    const ToolbarButtonDecl& b = buttons.at(i);
+    QAction* action = toolbar->addAction(window->style()->standardIcon(pictures[i]), b.caption);
+    action->setObjectName(u"ToolbarMain_"_s + b.tag);
+    action->setData(b.tag);
+    QObject::connect(action, &QAction::triggered, window, [window, toolbar, action] {
+      const QString tag = action->data().toString();
+      if (tag == u"Exit"_s) {
+        window->close();
+        return;
+      }
+      for (const ToolbarButtonDecl& d : mainToolbarButtons()) {
+        if (d.tag != tag) continue;
+        QMenu* menu = window->menuBar()->findChild<QMenu*>(d.menu);
+        QWidget* button = toolbar->widgetForAction(action);
+        if (!menu || !button) return;
+        const QPoint corner =
+            button->isRightToLeft() ? button->rect().bottomRight() : button->rect().bottomLeft();
+        menu->exec(button->mapToGlobal(corner));
+        return;
+      }
+    });
+  }
+}
 
-  QAction* date = item(system, QStringLiteral("CSystemDate"), QStringLiteral("שינוי תאריך"));
-  QObject::connect(date, &QAction::triggered, window, &MDIFormMain::ChangeWorkDate);
+void Tool_Menu(MDIFormMain* window, bool enabled) {
+  if (QToolBar* toolbar = window->findChild<QToolBar*>(u"ToolbarMain"_s)) toolbar->setEnabled(enabled);
+  for (const MenuItemDecl& item : mainMenuItems())
+    if (item.kind == MenuKind::TopMenu)
+      if (QAction* action = window->menuAction(item.name)) action->setEnabled(enabled);
 }
 
 }  // namespace gvia

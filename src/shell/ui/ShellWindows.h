@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <functional>
 
 #include "core/data/Recordset.h"
+
+class QWidget;
 
 namespace gvia {
 
@@ -11,6 +14,8 @@ namespace gvia {
 struct ShellWindows {
   std::function<void(int dueCount)> showDiaryReminders;    // the notice of due diary reminders
   std::function<void(const Recordset& rows)> showExecReminders;  // the list of execution-office reminders
+  // The diary index for one day ("לתקופה מסוימת" from and to that day), opened by the calendar.
+  std::function<void(const QDate& day, QWidget* caller)> showDiaryIndexForDay;
 };
 ShellWindows& shellWindows();
 

@@ -1,0 +1,186 @@
+#include "shell/BankSetup.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+#include "schema/builders/MainTables.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+const TableDecl& bank11Table() {
+  static const TableDecl t = {
+      u"BANK_11"_s,
+      {textField(u"TIKNUM"_s, 6),         textField(u"NUMTIK"_s, 7),         textField(u"TIKSIDORI"_s, 3),
+       textField(u"HALIKH"_s, 2),         intField(u"TAT_HALIKH"_s),         textField(u"TEUR_HALIKH"_s, 20),
+       dateField(u"RECV_DATE"_s),         textField(u"NAME_NETVA"_s, 20),    doubleField(u"SCHOM_TVEA"_s),
+       doubleField(u"SCHOM_HOV"_s),       textField(u"BANK_MASAV"_s, 2),     textField(u"SNIF_MASAV"_s, 3),
+       textField(u"SOG_HISH_MASAV"_s, 3), textField(u"HISH_NUM_MASAV"_s, 8), textField(u"SNIF_CODE"_s, 3),
+       textField(u"SNIF_NAME"_s, 20),     textField(u"KESHER"_s, 20),        textField(u"REM"_s, 50),
+       textField(u"SOG_TIK"_s, 1),        textField(u"TIKIZRAHI"_s, 10),     textField(u"SHITAT_ZEHOI"_s, 1),
+       textField(u"FILLER"_s, 1),         textField(u"SIMON"_s, 1)},
+      {}};
+  return t;
+}
+
+const TableDecl& adv00Table() {
+  static const TableDecl t = {
+      u"ADV_00"_s,
+      {textField(u"SAPAK_NUM"_s, 10), textField(u"SAPAK_NAME"_s, 20), dateField(u"TAR_NAKHON"_s),
+       textField(u"PROG_NAME"_s, 20), textField(u"TEL"_s, 20), textField(u"FAX"_s, 20),
+       textField(u"FILLER"_s, 130), textField(u"VERSION"_s, 2)},
+      {}};
+  return t;
+}
+
+const TableDecl& sogKerenTveaTable() {
+  static const TableDecl t = {
+      u"SOGKEREN_TVEA"_s, {textField(u"CODE"_s, 2), textField(u"NAME"_s, 30), textField(u"HATAKH"_s, 3)}, {}};
+  return t;
+}
+
+const TableDecl& kranotTveaTable() {
+  static const TableDecl t = {
+      u"KRANOT_TVEA"_s,
+      {textField(u"TIKNUM"_s, 6),      textField(u"NUMINTIK"_s, 2),   doubleField(u"SCHOM"_s),
+       dateField(u"TARKEREN"_s),       textField(u"SOGHOV"_s, 2),     textField(u"SHITATHISHOV"_s, 1),
+       doubleField(u"AHOZRIBIT"_s),    textField(u"JOINMONTHS"_s, 2), dateField(u"AD_TAR"_s),
+       textField(u"MITVASIF"_s, 2),    textField(u"TAVLARIB"_s, 5),   textField(u"TAVLAHAZ"_s, 5),
+       doubleField(u"AHOZHAZ"_s),      textField(u"TAVLAMAT"_s, 5),   textField(u"BANK"_s, 2),
+       textField(u"SNIF"_s, 3),        textField(u"HISHBON"_s, 15),   textField(u"SHTARNUM"_s, 10),
+       doubleField(u"SCHOM_MATBEA"_s), textField(u"MATBEA"_s, 20),    textField(u"REM"_s, 50),
+       memoField(u"SIPOR"_s),          textField(u"SIMON1"_s, 1),     textField(u"SIMON2"_s, 1)},
+      {}};
+  return t;
+}
+
+namespace {
+
+// The principal kinds of bank files: one-character codes, no "4".
+const QList<std::pair<QString, QString>>& tveaKinds() {
+  static const QList<std::pair<QString, QString>> kinds{{u"1"_s, u"חשבון חוב"_s},
+                                                        {u"2"_s, u"הלוואה"_s},
+                                                        {u"3"_s, u"חשבון חוב מטבע חוץ"_s},
+                                                        {u"5"_s, u"שיק/שטר"_s},
+                                                        {u"6"_s, u"ערבות"_s}};
+  return kinds;
+}
+
+QStringList columnsOf(const Database& db, const QString& table) {
+  QStringList names;
+  const Recordset info = db.query(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s, {table});
+  for (const QVariantList& row : info.rows()) names << row.first().toString();
+  return names;
+}
+
+}  // namespace
+
+QString bankSogPeolaPath(const QString& mainPath) {
+  return QFileInfo(mainPath).absolutePath() + u"/BANK_SOGPEOLA.db"_s;
+}
+
+void BuildBankNewTables(const QString& mainPath) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  AppendOrDeleteField(mainPath, u"TIKIM"_s, u"APPEND"_s, u"TIK_BANK"_s, FieldType::Boolean);
+  for (const FieldDecl& f : {boolField(u"HAKIRA"_s), boolField(u"HESDER"_s), boolField(u"LETVOA"_s),
+                             textField(u"ARVOT"_s, 1), doubleField(u"SCHOM_HAGBALA"_s)})
+    AppendOrDeleteField(mainPath, u"HIAVIM"_s, u"APPEND"_s, f.name, f.type, f.size);
+  BuildTable(mainPath, bank11Table());
+  BuildTable(mainPath, adv00Table());
+  BuildTable(mainPath, sogKerenTveaTable());
+  if (db.scalar(u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s).toInt() == 0)
+    db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('77', ?)"_s, {u"תיק מהבנק"_s});
+  db.exec(u"DELETE FROM SOGKEREN_TVEA"_s);
+  for (const auto& [code, name] : tveaKinds())
+    db.exec(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES (?, ?)"_s, {code, name});
+  tx.commit();
+}
+
+void BuildSogTik_Bank_WithKranot(const QString& mainPath) { BuildTable(mainPath, kranotTveaTable()); }
+
+void Fill_SogPeolot_ForSogTikBank(const QString& mainPath) {
+  const QString sourcePath = bankSogPeolaPath(mainPath);
+  const Recordset source =
+      Database::open(sourcePath)
+          .query(u"SELECT * FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY SOG_TIK, CODE"_s);
+  const Database db = Database::open(mainPath);
+  const QStringList target = columnsOf(db, u"SOGPEOLA"_s);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77'"_s);
+  // Copied by position: the source's columns stand in the office table's order. A Null in the
+  // source leaves the column at its default.
+  for (const QVariantList& row : source.rows()) {
+    QVariantMap values;
+    for (int i = 0; i < row.size() && i < target.size(); ++i)
+      if (!row.at(i).isNull()) values.insert(target.at(i), row.at(i));
+    db.insertRow(u"SOGPEOLA"_s, values);
+  }
+  tx.commit();
+}
+
+bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
+                         const QString& office, const QString& name) {
+  // The series is read first: a KONT_TV that cannot be read changes nothing.
+  const Recordset series =
+      Database::open(kontTvPath)
+          .query(
+              u"SELECT UNTIL_DT, RIBIT FROM MADAD_RIBIT WHERE TABLE_NUM = ? AND TBL_NUM = ? ORDER BY UNTIL_DT"_s,
+              {source, office});
+
+  BuildTable(mainPath, tavlatBankAhozimTable(), BuildMode::CreateOnly);
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  QString number =
+      db.scalar(u"SELECT CODE FROM TAVLATBANK WHERE CODEHOZLP = ? LIMIT 1"_s, {office}).toString();
+  if (number.isEmpty()) {
+    const QVariant last = db.scalar(u"SELECT max(CAST(CODE AS INTEGER)) FROM TAVLATBANK"_s);
+    number = u"%1"_s.arg(last.isNull() ? 1 : last.toInt() + 1, 2, 10, QLatin1Char('0'));
+    db.exec(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES (?, ?, ?)"_s, {number, name, office});
+  }
+  db.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {number});
+  if (series.recordCount() == 0) {
+    tx.commit();
+    return false;
+  }
+  // Contiguous periods: each starts the day after the previous one ends; the first, and the
+  // period ending on 12/02/1987, start on 01/01/1900.
+  const QDate earliest(1900, 1, 1);
+  const QDate oldSeriesEnd(1987, 2, 12);
+  QDate previousEnd;
+  bool first = true;
+  for (const QVariantList& row : series.rows()) {
+    const QVariant until = row.at(0);
+    QVariant from;
+    QVariant to;
+    if (!until.isNull() && !until.toString().isEmpty()) {
+      const QDate end = QDate::fromString(until.toString().left(10), Qt::ISODate);
+      const bool fromStart = first || end == oldSeriesEnd || !previousEnd.isValid();
+      from = fromStart ? earliest : previousEnd.addDays(1);
+      to = end;
+      previousEnd = end;
+    }
+    db.exec(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES (?, ?, ?, ?)"_s,
+            {number, toStorage(from), toStorage(to), row.at(1)});
+    first = false;
+  }
+  tx.commit();
+  return true;
+}
+
+QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath) {
+  BuildBankNewTables(mainPath);
+  BuildSogTik_Bank_WithKranot(mainPath);
+  Fill_SogPeolot_ForSogTikBank(mainPath);
+  QStringList missing;
+  for (const auto& [office, name] : {std::pair{u"0127"_s, u"חח'ד"_s}, std::pair{u"0128"_s, u"חש'ק"_s}})
+    if (!FillArvBnk_RibitTbl(mainPath, kontTvPath, u"0027"_s, office, name)) missing << name;
+  return missing;
+}
+
+}  // namespace gvia

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia {
+
+// The set-up of the bank's own file type 77 in the office database. Every step can run again:
+// columns and tables are only added when missing, the file type row only when missing, the
+// principal kinds and the type-77 action codes are written anew, and each bank interest table
+// keeps its code while its periods are written anew. Each step is one transaction.
+
+// The tables the set-up creates, in their column order.
+const TableDecl& bank11Table();
+const TableDecl& adv00Table();
+const TableDecl& sogKerenTveaTable();
+const TableDecl& kranotTveaTable();
+
+// The bank columns of TIKIM and HIAVIM, BANK_11, ADV_00, SOGKEREN_TVEA with its five kinds,
+// and the file type row "77".
+void BuildBankNewTables(const QString& mainPath);
+// KRANOT_TVEA.
+void BuildSogTik_Bank_WithKranot(const QString& mainPath);
+// The action codes of file type 77, copied by column position from SOGPEOLA of the action-code
+// source BANK_SOGPEOLA.db beside the office database. A missing source is a GviaError and
+// changes nothing; a source without type-77 codes leaves the office with none.
+void Fill_SogPeolot_ForSogTikBank(const QString& mainPath);
+// One bank interest table named `name` for the Execution Office table `office` of the series
+// `source` in MADAD_RIBIT of KONT_TV. Returns false when the series has no rows: the table's
+// row stays, without periods.
+bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
+                         const QString& office, const QString& name);
+
+// The action-code source beside the office database.
+QString bankSogPeolaPath(const QString& mainPath);
+
+// The whole command after the administrator code; the names of the interest tables whose
+// series was missing are returned in order.
+QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath);
+
+}  // namespace gvia

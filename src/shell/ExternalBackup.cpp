@@ -1,0 +1,134 @@
+#include "shell/ExternalBackup.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <filesystem>
+
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void fail(const QString& text) { throw GviaError(err::DiskOrNetwork, text); }
+
+bool isJournal(const QString& name) {
+  return name.endsWith(u"-journal"_s) || name.endsWith(u"-wal"_s) || name.endsWith(u"-shm"_s);
+}
+
+// VACUUM INTO on a connection of its own, so the snapshot never waits on or disturbs the
+// program's own connections.
+void snapshotDatabase(const QString& source, const QString& target) {
+  static QAtomicInt counter;
+  const QString name = u"gvia-backup-%1"_s.arg(counter.fetchAndAddRelaxed(1));
+  QString error;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+    db.setDatabaseName(source);
+    db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1"_s.arg(Database::busyTimeoutMs()));
+    if (!db.open()) {
+      error = db.lastError().text();
+    } else {
+      QSqlQuery q(db);
+      q.prepare(u"VACUUM INTO ?"_s);
+      q.addBindValue(target);
+      if (!q.exec()) error = q.lastError().text();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  if (!error.isEmpty()) fail(u"לא ניתן לגבות את קובץ הנתונים %1\n%2"_s.arg(source, error));
+}
+
+void copyPlainFile(const QString& source, const QString& target) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) fail(u"לא ניתן לקרוא את הקובץ %1\n%2"_s.arg(source, in.errorString()));
+  QFile out(target);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fail(u"לא ניתן לכתוב את הקובץ %1\n%2"_s.arg(target, out.errorString()));
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) fail(u"קריאת הקובץ %1 נכשלה"_s.arg(source));
+    if (out.write(chunk) != chunk.size()) fail(u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(target, out.errorString()));
+  }
+  if (!out.flush()) fail(u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(target, out.errorString()));
+  out.close();
+}
+
+}  // namespace
+
+QString BackupTargetFolder(const QString& dataRoot, const QString& destination) {
+  QString root = QString(dataRoot).replace(u'\\', u'/');
+  while (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
+  QString name = QFileInfo(root).fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot > 0) name = name.left(dot);
+  QString dest = QString(destination).replace(u'\\', u'/');
+  if (!dest.endsWith(u'/')) dest += u'/';
+  return dest + name;
+}
+
+bool isDatabaseFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+int CopyDataFolder(const QString& source, const QString& target, const BackupProgress& progress) {
+  const QDir from(source);
+  if (!from.exists()) fail(u"תיקיית המקור %1 לא קיימת"_s.arg(source));
+  // A target inside the source would copy itself over and over.
+  const QString sourceAbs = QDir::cleanPath(from.absolutePath()) + u'/';
+  const QString targetAbs = QDir::cleanPath(QDir(target).absolutePath()) + u'/';
+  if (targetAbs.startsWith(sourceAbs)) fail(u"נתיב היעד %1 נמצא בתוך תיקיית הנתונים עצמה"_s.arg(target));
+
+  QStringList files;
+  QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (!isJournal(file)) files << file;
+  }
+  files.sort();
+  if (!MakeFolderPath(target)) fail(u"לא ניתן ליצור את תיקיית היעד %1"_s.arg(target));
+  // Folders are made too, empty ones included.
+  QDirIterator folders(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (folders.hasNext()) {
+    const QString folder = QDir(target).filePath(from.relativeFilePath(folders.next()));
+    if (!MakeFolderPath(folder)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folder));
+  }
+
+  for (int i = 0; i < files.size(); ++i) {
+    const QString& file = files.at(i);
+    const QString destination = QDir(target).filePath(from.relativeFilePath(file));
+    const QString part = destination + u".part"_s;
+    QFile::remove(part);
+    try {
+      if (isDatabaseFile(file))
+        snapshotDatabase(file, part);
+      else
+        copyPlainFile(file, part);
+      std::error_code ec;
+      std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                              std::filesystem::path(destination.toStdU16String()), ec);
+      if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
+    } catch (...) {
+      QFile::remove(part);
+      throw;
+    }
+    if (progress) progress(i + 1, int(files.size()), file);
+  }
+  return int(files.size());
+}
+
+}  // namespace gvia

@@ -1,0 +1,57 @@
+#include "shell/FileNumbers.h"
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The highest number of a six-digit number column plus one. Rows whose number is not a
+// number count as 0, so a stray value never blocks the next number.
+QString nextSixDigitNumber(const QString& path, const QString& table, const QString& field,
+                           const QString& what) {
+  const QVariant highest = Database::open(path).scalar(
+      u"SELECT max(CAST(%2 AS INTEGER)) FROM %1"_s.arg(quoteName(table), quoteName(field)));
+  const qlonglong next = highest.isNull() ? 1 : highest.toLongLong() + 1;
+  if (next > 999999)
+    throw GviaError(err::General, u"אין מספר %1 פנוי: המספר הגבוה הוא כבר 999999."_s.arg(what));
+  return u"%1"_s.arg(next, 6, 10, QLatin1Char('0'));
+}
+
+QString twoDigits(const QVariant& value) {
+  if (value.isNull() || value.toString().trimmed().isEmpty()) return u"00"_s;
+  return u"%1"_s.arg(value.toString().trimmed().toInt(), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString NextTikNum(const QString& mainPath) {
+  return nextSixDigitNumber(mainPath, u"TIKIM"_s, u"TikNum"_s, u"תיק"_s);
+}
+
+QString NextAdvNum(const QString& mainPath) {
+  return nextSixDigitNumber(mainPath, u"ADVOCATE"_s, u"NUM"_s, u"עורך דין"_s);
+}
+
+FileToOpen ChooseFileToOpen(const QString& mainPath, const QString& curTikNum, const QString& curSogTik) {
+  const Database db = Database::open(mainPath);
+  FileToOpen out;
+  if (db.scalar(u"SELECT count(*) FROM TIKIM"_s).toInt() == 0) return out;
+  out.anyFile = true;
+  if (curTikNum.trimmed().toLongLong() != 0) {
+    out.tikNum = curTikNum;
+    out.sogTik = curSogTik.isEmpty() ? u"00"_s : curSogTik;
+    return out;
+  }
+  const Recordset last = db.query(
+      u"SELECT TikNum, Sog_Tik FROM TIKIM ORDER BY CAST(TikNum AS INTEGER) DESC, TikNum DESC LIMIT 1"_s);
+  out.tikNum = u"%1"_s.arg(last.value(0).toString().trimmed().toLongLong(), 6, 10, QLatin1Char('0'));
+  out.sogTik = twoDigits(last.value(1));
+  return out;
+}
+
+}  // namespace gvia

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace gvia {
+
+// Clean-up runs over every execution-office file of the communication database. Each run is
+// one transaction: a failure leaves the data as it was. The callers hold the office to
+// themselves (OfficeToItself) while a run goes.
+
+// Reports the position in the walk: the row just done and the number of rows.
+using CleanupProgress = std::function<void(int position, int total)>;
+
+struct DoubleRowsResult {
+  int files = 0;  // files that lost at least one row
+  int rows = 0;   // rows removed
+};
+
+// Within each file of TIK (by NUM), removes every row of the table that equals the row just
+// before it, in the given order, in every column but SIMON (a Null counts as empty).
+// Proceedings: ALICH of the proceedings database in NUM order; decisions: HAHLATA of Kont in
+// BAK_NUMR order.
+DoubleRowsResult AlichDelDoubleRecsAllTikim(const QString& kontPath, const QString& alichPath,
+                                            const CleanupProgress& progress = {});
+DoubleRowsResult HahlataDelDoubleRecsAllTikim(const QString& kontPath, const CleanupProgress& progress = {});
+
+// Deletes every execution-office file that has an unmarked (empty SIMON) row in the party
+// table ("ZOCI" or "HAIAV"), with every row that hangs on the file: the rows of every table
+// of Kont keyed by the file number, and its proceedings. Returns the number of files deleted.
+int DeleteFilesOfUnmarkedParties(const QString& kontPath, const QString& alichPath, const QString& partyTable,
+                                 const CleanupProgress& progress = {});
+
+// Copies the lawyer's bank, branch and account of each execution-office file into debtor 01
+// of the internal file with the same execution-office number. Empty values never erase what
+// the debtor has. Returns the number of debtors changed.
+int PutAdvBankToHiav01(const QString& kontPath, const QString& mainPath,
+                       const CleanupProgress& progress = {});
+
+}  // namespace gvia

@@ -1,0 +1,110 @@
+#include "shell/ui/FormCalander.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/ui/ReportError.h"
+#include "shell/DiaryCalendar.h"
+#include "shell/ui/ShellWindows.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormCalander::FormCalander(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormCalander"_s);
+  setWindowTitle(u"לוח שנה"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout;
+  auto* back = new QPushButton(u"<<"_s, this);
+  back->setObjectName(u"CmdYearBack"_s);
+  auto* forward = new QPushButton(u">>"_s, this);
+  forward->setObjectName(u"CmdYearForward"_s);
+  yearLabel_ = new QLabel(this);
+  yearLabel_->setObjectName(u"LabelYear"_s);
+  yearLabel_->setAlignment(Qt::AlignCenter);
+  header->addWidget(back);
+  header->addWidget(yearLabel_, 1);
+  header->addWidget(forward);
+  layout->addLayout(header);
+  connect(back, &QPushButton::clicked, this, [this] { scrollYears(-1); });
+  connect(forward, &QPushButton::clicked, this, [this] { scrollYears(1); });
+
+  // MonthViewDiary: the twelve months of one year.
+  auto* view = new QWidget(this);
+  view->setObjectName(u"MonthViewDiary"_s);
+  auto* grid = new QGridLayout(view);
+  for (int m = 0; m < 12; ++m) {
+    auto* month = new QCalendarWidget(view);
+    month->setObjectName(u"MonthViewDiary_%1"_s.arg(m + 1));
+    month->setNavigationBarVisible(false);
+    month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    month->setFirstDayOfWeek(Qt::Sunday);
+    connect(month, &QCalendarWidget::activated, this, &FormCalander::dayActivated);
+    connect(month, &QCalendarWidget::clicked, this, [this](const QDate& day) { selected_ = day; });
+    grid->addWidget(month, m / 4, m % 4);
+    months_ << month;
+  }
+  layout->addWidget(view);
+}
+
+void FormCalander::BuildCal() {
+  const QDate work = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();
+  showYear(work.year());
+}
+
+void FormCalander::showYear(int year) {
+  year_ = year;
+  yearLabel_->setText(QString::number(year));
+  for (int m = 0; m < 12; ++m) {
+    QCalendarWidget* month = months_.at(m);
+    const QDate first(year, m + 1, 1);
+    month->setDateRange(first, first.addMonths(1).addDays(-1));
+    month->setCurrentPage(year, m + 1);
+    month->setDateTextFormat(QDate(), QTextCharFormat());
+  }
+}
+
+void FormCalander::FillCalander() {
+  shownYear_ = QString::number(year_);
+  QList<QDate> days;
+  if (!runReported([&] { days = DiaryDaysOfYear(ctx().paths.MainMdbPath, year_); })) return;
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  for (const QDate& day : days) months_.at(day.month() - 1)->setDateTextFormat(day, bold);
+}
+
+void FormCalander::scrollYears(int by) {
+  showYear(year_ + by);
+  // The year check: another year than the one marked marks its own days.
+  if (QString::number(year_) != shownYear_) FillCalander();
+}
+
+void FormCalander::setValue(const QDate& day) {
+  if (!day.isValid()) return;
+  if (day.year() != year_) {
+    showYear(day.year());
+    FillCalander();
+  }
+  selected_ = day;
+  months_.at(day.month() - 1)->setSelectedDate(day);
+}
+
+bool FormCalander::isBold(const QDate& day) const {
+  if (day.year() != year_) return false;
+  return months_.at(day.month() - 1)->dateTextFormat(day).fontWeight() == QFont::Bold;
+}
+
+void FormCalander::dayActivated(const QDate& day) {
+  selected_ = day;
+  if (shellWindows().showDiaryIndexForDay) shellWindows().showDiaryIndexForDay(day, this);
+}
+
+}  // namespace gvia

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QTextEdit;
+class QToolBar;
+
+namespace gvia {
+
+// The letterhead editor of the current lawyer (CurAodNum): a rich-text box saved as the
+// lawyer's letterhead file under the data root, recorded in the lawyer's Logo.
+class FormLogo : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FormLogo(QWidget* parent = nullptr);
+
+  QPointer<QWidget> PvsForm;
+
+  // What the lawyer picker does on a choice: makes the lawyer current and opens the editor on
+  // the lawyer's letterhead with size 8 at the caret.
+  static FormLogo* OpenFor(const QString& advNum, QWidget* pvsForm);
+
+  // True when letterheads can be read and written as RTF in this build.
+  static bool rtfAvailable();
+
+  void loadLetterhead();
+  void save();
+  void printLetterhead();
+  // Bold, italic or underline: on when no part of the selection has it, off otherwise.
+  void toggleBold();
+  void toggleItalic();
+  void toggleUnderline();
+  QAction* button(const QString& tag) const;
+  QTextEdit* rtbLogo() const { return rtbLogo_; }
+
+ private:
+  void reflectSelection();
+  void applySize();
+
+  QTextEdit* rtbLogo_;
+  QToolBar* toolbarText_;
+  QComboBox* comboFont_;
+  QComboBox* comboSize_;
+};
+
+}  // namespace gvia

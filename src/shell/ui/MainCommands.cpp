@@ -1,0 +1,371 @@
+#include "shell/ui/MainCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/files/Processes.h"
+#include "core/ui/DesktopFiles.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "schema/builders/Indexes.h"
+#include "schema/ui/FormFixes.h"
+#include "shell/BankSetup.h"
+#include "shell/KontCleanup.h"
+#include "shell/OfficePresence.h"
+#include "shell/OfficeSecrets.h"
+#include "shell/OutsidePrograms.h"
+#include "shell/ui/FormAbout.h"
+#include "shell/ui/FormAdminPass.h"
+#include "shell/ui/FormBackup.h"
+#include "shell/ui/FormCalander.h"
+#include "shell/ui/FormSetFolders.h"
+#include "shell/ui/FormSysInfo.h"
+#include "shell/ui/FormUser.h"
+#include "shell/ui/MDIFormMain.h"
+#include "shell/ui/ShellRoad.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLeaveOtherStations = u"*** חשוב : יש לצאת מהתוכנה משאר העמדות לפני ביצוע הבדיקה!"_s;
+
+int askYesNo(const QString& prompt, const QString& title) {
+  return StageAndShowMsg(prompt, msg::Question | msg::YesNo | msg::DefaultButton2 | msg::Rtl, title);
+}
+
+// Runs a command that needs the office to itself; another workstation logged in is said in
+// the command's own title and nothing is done. Returns true when the work ran to its end.
+bool aloneInOffice(WorkstationPresence* own, const QString& title, const std::function<void()>& work) {
+  bool done = false;
+  try {
+    OfficeToItself alone(presenceFilePath(ctx().paths.MainDirPath), own);
+    done = runReported(work);
+  } catch (const OtherWorkstationsLoggedIn& e) {
+    MsgRtl(e.description(), title, msg::Exclamation);
+  }
+  return done;
+}
+
+}  // namespace
+
+MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(window) {
+  setObjectName(u"MainCommands"_s);
+  startProgram = [](const QString& program, const QStringList& arguments) {
+    StartProgram(program, arguments);
+  };
+  findProgram = [](const QString& program) { return FindProgram(program); };
+  askPassword = [this](const QString& prompt, const QString& title, bool* ok) {
+    return QInputDialog::getText(window_, title, prompt, QLineEdit::Password, QString(), ok);
+  };
+
+  const QString mainDir = ctx().paths.MainDirPath;
+  presence_ = std::make_unique<WorkstationPresence>(
+      !mainDir.isEmpty() && QDir(mainDir).exists() ? presenceFilePath(mainDir) : QString());
+  presence_->take();
+  // A workstation that logged in while another had the office to itself takes its presence
+  // as soon as it can.
+  presenceRetry_ = new QTimer(this);
+  presenceRetry_->setInterval(60000);
+  connect(presenceRetry_, &QTimer::timeout, this, [this] { presence_->take(0); });
+  presenceRetry_->start();
+}
+
+MainCommands::~MainCommands() = default;
+
+MainCommands* mainCommands(const MDIFormMain* window) {
+  return window->findChild<MainCommands*>(u"MainCommands"_s);
+}
+
+void MainCommands::showWindow(QWidget* form) {
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+bool MainCommands::askAdminCode() {
+  bool ok = false;
+  const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
+  if (!ok || typed.isEmpty()) return false;
+  bool right = false;
+  if (!runReported([&] {
+        right = isAdminCode(typed, adminCodeHash(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
+      }))
+    return false;
+  if (!right) MsgBox(u"סיסמה שגויה! נסה שוב."_s);
+  return right;
+}
+
+bool MainCommands::withProgress(const std::function<void(const std::function<void(int, int)>&)>& work) {
+  QProgressBar* bar = window_->progressBar();
+  bar->setMinimum(0);
+  bar->setValue(0);
+  bar->setVisible(true);
+  const bool done = runReported([&] {
+    work([bar](int position, int total) {
+      bar->setMaximum(std::max(total, 1));
+      bar->setValue(position);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  });
+  bar->setVisible(false);
+  return done;
+}
+
+// ---- Diary, programs and system menus -------------------------------------------------
+
+void MainCommands::Calander_Click() {
+  FormCalander* calendar = formInstance<FormCalander>();
+  showWindow(calendar);
+  calendar->BuildCal();
+  calendar->FillCalander();
+  calendar->setValue(ctx().login.WorkDate);
+}
+
+void MainCommands::Calculator_Click() {
+  // Whatever fails, nothing is said: a workstation without a calculator simply has none.
+  for (const QString& name : CalculatorPrograms()) {
+    const QString program = findProgram(name);
+    if (program.isEmpty()) continue;
+    try {
+      startProgram(program, {});
+    } catch (const GviaError&) {
+    }
+    return;
+  }
+}
+
+void MainCommands::Folders_Click() { showWindow(formInstance<FormSetFolders>()); }
+
+void MainCommands::UserSetup_Click() { FormAdminPass::Guard(formInstance<FormUser>(), false, window_); }
+
+void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
+
+void MainCommands::Fixes_Click() {
+  FormFixes* fixes = formInstance<FormFixes>();
+  fixes->LoadTable(ctx().paths.MainMdbPath);
+  showWindow(fixes);
+}
+
+void MainCommands::FixKont_Click() {
+  FormFixes* fixes = formInstance<FormFixes>();
+  fixes->LoadTable(ctx().paths.KontMdbPath);
+  showWindow(fixes);
+}
+
+void MainCommands::BuildIndex_Click() {
+  if (askYesNo(u"האם ברצונך בבנית קבצי האינדקס מחדש ?"_s, u"בנית קבצי אינדקס מחדש"_s) != MsgYes) return;
+  QList<IndexFailure> failures;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ran = runReported([&] {
+    failures = BuildMainIndexes();
+    failures += BuildKontIndexes();
+  });
+  QApplication::restoreOverrideCursor();
+  if (!ran) return;
+  if (!failures.isEmpty()) {
+    // The notice of success is only for a rebuild that made every index.
+    QStringList lines{u"בניית האינדקס לא הושלמה. האינדקסים הבאים לא נבנו:"_s};
+    for (const IndexFailure& f : failures)
+      lines << u"%1.%2 - (%3) %4"_s.arg(f.table, f.index).arg(f.number).arg(f.description);
+    MsgRtl(lines.join(u'\n'), u"בניית קבצי אינדקס"_s, msg::Critical);
+    return;
+  }
+  MsgRtl(u"בניית האינדקס התבצעה בהצלחה."_s, u"בניית קבצי אינדקס"_s, msg::Information);
+}
+
+void MainCommands::compact(const QString& path, bool ask, const QString& doneText, const QString& doneTitle) {
+  const QString title = u"דחיסה ותיקון של קבצי הנתונים"_s;
+  if (ask && askYesNo(u"האם ברצונך להתחיל תהליך דחיסה ותיקון של קבצי הנתונים כעת ?(התהליך ייקח הרבה זמן)"_s +
+                          u"\n"_s + kLeaveOtherStations,
+                      title) != MsgYes)
+    return;
+  if (ask) QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool done = aloneInOffice(presence_.get(), ask ? title : doneTitle, [&] { CompactMdb(path); });
+  if (ask) QApplication::restoreOverrideCursor();
+  if (done) MsgRtl(doneText, doneTitle, msg::Information);
+}
+
+void MainCommands::CompactAndRepairMain_Click() {
+  compact(ctx().paths.MainMdbPath, true, u"תהליך הדחיסה והתיקון של קבצי הנתונים הסתיים בהצלחה!"_s,
+          u"דחיסה ותיקון של קבצי הנתונים"_s);
+}
+
+void MainCommands::CompactAndRepairKont_Click() {
+  compact(ctx().paths.KontMdbPath, true, u"תהליך הדחיסה והתיקון של קבצי הנתונים הסתיים בהצלחה!"_s,
+          u"דחיסה ותיקון של קבצי הנתונים"_s);
+}
+
+void MainCommands::CompactKontMdb_Click() {
+  compact(ctx().paths.KontMdbPath, false, u"הדחיסה הסתיימה בהצלחה!"_s, u"דחיסת קובץ נתונים Kont.mdb"_s);
+}
+
+void MainCommands::BackupAuto_Click() {
+  ArjBackup(ctx().paths.MainMdbPath);
+  ArjBackup(ctx().paths.KontMdbPath);
+}
+
+void MainCommands::BackupManual_Click() { showWindow(formInstance<FormBackup>()); }
+
+void MainCommands::BuildBankTables_Click() {
+  if (!askAdminCode()) return;
+  QStringList missing;
+  if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
+    return;
+  for (int i = 0; i < missing.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
+  MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
+}
+
+void MainCommands::PutAdvBankToHiav01_Click() {
+  if (!askAdminCode()) return;
+  const AppContext& c = ctx();
+  bool anyFile = false;
+  if (!runReported([&] {
+        anyFile = Database::open(c.paths.KontMdbPath).scalar(u"SELECT count(*) FROM TIK"_s).toInt() > 0;
+      }))
+    return;
+  if (!anyFile) return;
+  const bool done = aloneInOffice(presence_.get(), u"הזנת פרטי בנק"_s, [&] {
+    if (!withProgress([&](const auto& progress) {
+          PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
+        }))
+      throw GviaError(err::Cancelled, {});
+  });
+  if (done) MsgBox(u"השינוי הסתיים בהצלחה!"_s);
+}
+
+// ---- Communication menu ---------------------------------------------------------------
+
+void MainCommands::MailProg_Click() {
+  QString setting;
+  bool hasRow = false;
+  if (!runReported([&] {
+        const Recordset folders =
+            OpenQuery(ctx().paths.LocalMdbPath, u"SELECT MAIL_PROG FROM FOLDERS LIMIT 1"_s);
+        hasRow = folders.recordCount() > 0;
+        if (hasRow) setting = folders.text(u"MAIL_PROG"_s);
+      }))
+    return;
+  if (!hasRow) return;
+  const ProgramCommand command = MailProgramCommand(setting);
+  if (command.program.isEmpty()) {
+    if (MsgBox(u"עוד לא קבעת את תוכנת הדואר,האם ברצןנך לקבע אותה עכשיו?"_s, msg::YesNo, u"תוכנת דואר"_s) !=
+        MsgYes)
+      return;
+    FormSetFolders* settings = formInstance<FormSetFolders>();
+    showWindow(settings);
+    if (QLineEdit* box = settings->TextDataFolder(9)) {
+      box->setFocus();
+      box->selectAll();
+    }
+    return;
+  }
+  runReported([&] { startProgram(command.program, command.arguments); });
+}
+
+void MainCommands::deleteDoubleRows(bool proceedings) {
+  const QString question =
+      proceedings
+          ? u"האם ברצונך להתחיל תהליך בדיקה ומחיקת הליכים כפולים בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s
+          : u"האם ברצונך להתחיל תהליך בדיקה ומחיקת החלטות כפולות בכל התיקים כעת ?(התהליך ייקח הרבה זמן)"_s;
+  const QString title =
+      proceedings ? u"מחיקת הליכים כפולים בכל התיקים"_s : u"מחיקת החלטות כפולות בכל התיקים"_s;
+  if (askYesNo(question + u"\n"_s + kLeaveOtherStations, title) != MsgYes) return;
+  const AppContext& c = ctx();
+  DoubleRowsResult result;
+  const bool done = aloneInOffice(presence_.get(), title, [&] {
+    const bool ran = withProgress([&](const auto& progress) {
+      result = proceedings ? AlichDelDoubleRecsAllTikim(c.paths.KontMdbPath, c.paths.AlichMdbPath, progress)
+                           : HahlataDelDoubleRecsAllTikim(c.paths.KontMdbPath, progress);
+    });
+    if (!ran) throw GviaError(err::Cancelled, {});
+  });
+  if (!done) return;
+  if (result.files == 0) {
+    MsgRtl(proceedings ? u"אין הליכים כפולים בתיקים!"_s : u"אין החלטות כפולות בתיקים!"_s,
+           proceedings ? u"הליכים כפולים בתיקים"_s : u"החלטות כפולות בתיקים"_s, msg::Information);
+    return;
+  }
+  MsgRtl(
+      u"הבדיקה הסתיימה בהצלחה. נמחקו "_s + QString::number(result.rows) +
+          (proceedings ? u" שורות כפולות בהליכים בתיקים מתוך "_s : u" שורות כפולות בהחלטות בתיקים מתוך "_s) +
+          QString::number(result.files) + u" תיקים !"_s,
+      proceedings ? u"בדיקת הליכים כפולים"_s : u"בדיקת החלטות כפולות"_s, msg::Exclamation);
+}
+
+void MainCommands::AlichDelDoubleRecsAllTikim_Click() { deleteDoubleRows(true); }
+
+void MainCommands::HahlataDelDoubleRecsAllTikim_Click() { deleteDoubleRows(false); }
+
+void MainCommands::deleteFilesByParty(bool creditors) {
+  if (!askAdminCode()) return;
+  const QString title =
+      creditors ? u"מחיקת תיקים - לפי זוכים לא מסומנים"_s : u"מחיקת תיקים - לפי חייבים לא מסומנים"_s;
+  const QString warning = creditors ? u"זהירות! כל התיקים שבהם הזוכה לא מסומן יימחקו. האם ברצונך להמשיך?"_s
+                                    : u"זהירות! כל התיקים שבהם החייב לא מסומן יימחקו. האם ברצונך להמשיך?"_s;
+  if (askYesNo(warning, title) != MsgYes) return;
+  const AppContext& c = ctx();
+  int count = 0;
+  const bool done = aloneInOffice(presence_.get(), title, [&] {
+    const bool ran = withProgress([&](const auto& progress) {
+      count = DeleteFilesOfUnmarkedParties(c.paths.KontMdbPath, c.paths.AlichMdbPath,
+                                           creditors ? u"ZOCI"_s : u"HAIAV"_s, progress);
+    });
+    if (!ran) throw GviaError(err::Cancelled, {});
+  });
+  if (!done) return;
+  if (count > 0)
+    MsgRtl(u"נמחקו : "_s + QString::number(count) + u" תיקים בהצלחה!"_s, u"מחיקת תיקים"_s, msg::Information);
+  else
+    MsgRtl(u"אין תיקים למחיקה!"_s, u"מחיקת תיקים"_s, msg::Critical);
+}
+
+void MainCommands::DelZocimNotSigned_Click() { deleteFilesByParty(true); }
+
+void MainCommands::DelHiavimNotSigned_Click() { deleteFilesByParty(false); }
+
+// ---- Help menu ------------------------------------------------------------------------
+
+void MainCommands::SystemInfo_Click() { showWindow(formInstance<FormSysInfo>()); }
+
+void MainCommands::About_Click() { showWindow(formInstance<FormAbout>()); }
+
+void MainCommands::Update_Click() {
+  const QString text =
+      u"האם ברצונך לבדוק את העדכונים אם קיימים ?\n(צריך חיבור אינטרנט פעיל)\n"
+      "* התוכנה תיסגר ברגע שמתחילים בבדיקה!"_s;
+  if (MsgBox(text, msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl,
+             u"בדיקת עדכונים למערכת"_s) != MsgYes)
+    return;
+  QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+  EndProgram();
+}
+
+void MainCommands::RemoteControl_Click() { QDesktopServices::openUrl(QUrl(ctx().web.RemoteSupportUrl)); }
+
+void MainCommands::HomeSite_Click() { QDesktopServices::openUrl(QUrl(ctx().web.HomePageUrl)); }
+
+void MainCommands::MyTool_Click() {
+  QToolBar* toolbar = window_->findChild<QToolBar*>(u"ToolbarMain"_s);
+  QAction* item = window_->menuAction(u"MyTool"_s);
+  if (!toolbar || !item) return;
+  const bool show = toolbar->isHidden();
+  toolbar->setVisible(show);
+  item->setText(show ? u"העלם סרגל"_s : u"הצג סרגל"_s);
+}
+
+}  // namespace gvia

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QWidget;
+
+namespace gvia {
+
+class MDIFormMain;
+class WorkstationPresence;
+
+// The main window's menu commands. One object per main window, made with its menus; it also
+// holds this workstation's presence in the office for as long as the window is open, so the
+// commands that need the databases to themselves can tell whether others are logged in.
+class MainCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MainCommands(MDIFormMain* window);
+  ~MainCommands() override;
+
+  MDIFormMain* window() const { return window_; }
+  WorkstationPresence* presence() const { return presence_.get(); }
+
+  // The outside programs and the administrator prompt; tests put their own in place. Web
+  // addresses go to the desktop's browser (QDesktopServices).
+  std::function<void(const QString& program, const QStringList& arguments)> startProgram;
+  std::function<QString(const QString& program)> findProgram;
+  // The administrator prompt: the typed text, and whether it was confirmed.
+  std::function<QString(const QString& prompt, const QString& title, bool* ok)> askPassword;
+
+  // Shows a window modeless, or brings it to the front with its state kept.
+  static void showWindow(QWidget* form);
+
+  // Register, diary, programs and system menus.
+  void Calander_Click();
+  void Calculator_Click();
+  void Folders_Click();
+  void UserSetup_Click();
+  void CSystemDate_Click();
+  void Fixes_Click();
+  void FixKont_Click();
+  void BuildIndex_Click();
+  void CompactAndRepairMain_Click();
+  void CompactAndRepairKont_Click();
+  void CompactKontMdb_Click();
+  void BackupAuto_Click();
+  void BackupManual_Click();
+  void BuildBankTables_Click();
+  void PutAdvBankToHiav01_Click();
+  // Communication menu.
+  void MailProg_Click();
+  void AlichDelDoubleRecsAllTikim_Click();
+  void HahlataDelDoubleRecsAllTikim_Click();
+  void DelZocimNotSigned_Click();
+  void DelHiavimNotSigned_Click();
+  // Help menu.
+  void SystemInfo_Click();
+  void Update_Click();
+  void RemoteControl_Click();
+  void HomeSite_Click();
+  void About_Click();
+  // The toolbar's own item of the menu bar.
+  void MyTool_Click();
+
+  // The administrator prompt: true when the administrator code was typed. An empty answer or
+  // a cancel is silent; a wrong code says so.
+  bool askAdminCode();
+
+ private:
+  void compact(const QString& path, bool ask, const QString& doneText, const QString& doneTitle);
+  void deleteDoubleRows(bool proceedings);
+  void deleteFilesByParty(bool creditors);
+  // Runs a long command with the main window's progress bar; false when it failed (the
+  // failure has been reported).
+  bool withProgress(const std::function<void(const std::function<void(int, int)>&)>& work);
+
+  MDIFormMain* window_;
+  std::unique_ptr<WorkstationPresence> presence_;
+  QTimer* presenceRetry_;
+};
+
+// The commands object of a main window.
+MainCommands* mainCommands(const MDIFormMain* window);
+
+}  // namespace gvia

@@ -1,0 +1,401 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
+#include "schema/fixes/NewOffice.h"
+#include "shell/BankSetup.h"
+#include "shell/DiaryCalendar.h"
+#include "shell/ExternalBackup.h"
+#include "shell/FileNumbers.h"
+#include "shell/KontCleanup.h"
+#include "shell/Letterhead.h"
+#include "shell/OfficePresence.h"
+#include "shell/OutsidePrograms.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// An empty office in the temporary folder, with the context's paths pointing at it.
+class OfficeTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    context().paths.SetDataPaths(dir().path() + u"/Office/"_s);
+    context().paths.AlichMdbPath = context().paths.KontMdbPath;
+    CreateNewOffice();
+  }
+  const Paths& paths() { return context().paths; }
+  Database main() { return Database::open(paths().MainMdbPath); }
+  Database kont() { return Database::open(paths().KontMdbPath); }
+  int count(const Database& db, const QString& sql, const QVariantList& params = {}) {
+    return db.scalar(sql, params).toInt();
+  }
+  // The mark of the execution-office parties, as the mail intake adds it.
+  static void addMarks(const Database& k) {
+    k.execDirect(u"ALTER TABLE ZOCI ADD COLUMN SIMON TEXT(1)"_s);
+    k.execDirect(u"ALTER TABLE HAIAV ADD COLUMN SIMON TEXT(1)"_s);
+  }
+  QStringList column(const Database& db, const QString& sql) {
+    QStringList out;
+    const Recordset rows = db.query(sql);
+    for (const QVariantList& row : rows.rows()) out << row.first().toString();
+    return out;
+  }
+};
+
+// ---- File numbers ----------------------------------------------------------------------
+
+struct NumberCase {
+  const char* name;
+  QStringList numbers;
+  QString expected;
+};
+
+class NextNumberTest : public OfficeTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NextNumberTest, NewFileAndNewLawyerTakeTheHighestPlusOne) {
+  for (const QString& n : GetParam().numbers) {
+    main().exec(u"INSERT INTO TIKIM (TikNum) VALUES (?)"_s, {n});
+    main().exec(u"INSERT INTO ADVOCATE (NUM) VALUES (?)"_s, {n});
+  }
+  EXPECT_EQ(NextTikNum(paths().MainMdbPath), GetParam().expected);
+  EXPECT_EQ(NextAdvNum(paths().MainMdbPath), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
+                         ::testing::Values(NumberCase{"EmptyRegisterStartsAtOne", {}, u"000001"_s},
+                                           NumberCase{"HighestIs124", {u"000124"_s}, u"000125"_s},
+                                           NumberCase{
+                                               "OneAndFiveGiveSix", {u"000005"_s, u"000001"_s}, u"000006"_s},
+                                           NumberCase{"OneToSevenGiveEight",
+                                                      {u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s,
+                                                       u"000005"_s, u"000006"_s, u"000007"_s},
+                                                      u"000008"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OfficeTest, NoSixDigitNumberLeftIsSaid) {
+  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('999999')"_s);
+  EXPECT_THROW(NextTikNum(paths().MainMdbPath), GviaError);
+}
+
+TEST_F(OfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
+  EXPECT_FALSE(ChooseFileToOpen(paths().MainMdbPath, {}, {}).anyFile);
+  main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '02'), ('000010', NULL)"_s);
+  const FileToOpen last = ChooseFileToOpen(paths().MainMdbPath, u"000000"_s, {});
+  EXPECT_EQ(last.tikNum, u"000010"_s);
+  EXPECT_EQ(last.sogTik, u"00"_s);
+  const FileToOpen current = ChooseFileToOpen(paths().MainMdbPath, u"000003"_s, u"02"_s);
+  EXPECT_EQ(current.tikNum, u"000003"_s);
+  EXPECT_EQ(current.sogTik, u"02"_s);
+}
+
+// ---- Bank file type set-up ---------------------------------------------------------------
+
+class BankSetupTest : public OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    test::makeDatabase(
+        bankSogPeolaPath(paths().MainMdbPath),
+        {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT, CODE TEXT, NAME TEXT, AUTOSCOM DOUBLE, HOVA TEXT)"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('77', '002', 'שני', NULL, 'ח')"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('77', '001', 'ראשון', 12.5, NULL)"_s,
+         u"INSERT INTO SOGPEOLA VALUES ('01', '001', 'אחר', 0, 'ז')"_s});
+    test::makeDatabase(
+        paths().KontTvMdbPath,
+        {u"CREATE TABLE MADAD_RIBIT (TABLE_NUM TEXT, TBL_NUM TEXT, UNTIL_DT DATETIME, RIBIT DOUBLE)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1987-02-12', 9.5)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '1995-06-30', 8)"_s,
+         u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', '2001-12-31', 7)"_s});
+    for (int code = 1; code <= 5; ++code)
+      main().exec(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES (?, 'x')"_s,
+                  {u"%1"_s.arg(code, 2, 10, QChar(u'0'))});
+  }
+  QStringList columns(const QString& table) {
+    return column(main(), u"SELECT name FROM pragma_table_info('%1') ORDER BY cid"_s.arg(table));
+  }
+};
+
+TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
+  // An existing BANK_11 without SIMON, with a NUMTIK of another size.
+  main().execDirect(u"CREATE TABLE BANK_11 (TIKNUM TEXT(6), NUMTIK TEXT(9))"_s);
+  QStringList missing;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    missing = BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+    EXPECT_EQ(missing, QStringList{u"חש'ק"_s});
+    EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s), 1);
+    EXPECT_EQ(
+        column(main(), u"SELECT CODE || NAME FROM SOGKEREN_TVEA ORDER BY rowid"_s),
+        (QStringList{u"1חשבון חוב"_s, u"2הלוואה"_s, u"3חשבון חוב מטבע חוץ"_s, u"5שיק/שטר"_s, u"6ערבות"_s}));
+    EXPECT_EQ(
+        column(main(),
+               u"SELECT CODE || '=' || NAME FROM TAVLATBANK WHERE CODEHOZLP IS NOT NULL ORDER BY CODE"_s),
+        (QStringList{u"06=חח'ד"_s, u"07=חש'ק"_s}));
+    EXPECT_EQ(column(main(),
+                     u"SELECT FROM_DT || '..' || TO_DT || '=' || AHOZ_RIBIT FROM TAVLATBANK_AHOZIM "
+                     "WHERE TABLE_NUM = '06' ORDER BY TO_DT"_s),
+              (QStringList{u"1900-01-01..1987-02-12=9.5"_s, u"1987-02-13..1995-06-30=8.0"_s,
+                           u"1995-07-01..2001-12-31=7.0"_s}));
+    EXPECT_EQ(count(main(), u"SELECT count(*) FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = '07'"_s), 0);
+    // The type-77 action codes are the source's, copied by position; a Null leaves the default.
+    EXPECT_EQ(column(main(),
+                     u"SELECT CODE || '|' || Name || '|' || ifnull(AutoScom, 'null') || '|' || "
+                     "ifnull(HOVA_ZCOT, 'null') FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s),
+              (QStringList{u"001|ראשון|12.5|null"_s, u"002|שני|null|ח"_s}));
+  }
+  EXPECT_EQ(columns(u"BANK_11"_s).size(), 23);
+  EXPECT_EQ(columns(u"BANK_11"_s).last(), u"SIMON"_s);
+  EXPECT_EQ(fieldDeclaredType(paths().MainMdbPath, u"BANK_11"_s, u"NUMTIK"_s), u"TEXT(9)"_s);
+  EXPECT_EQ(columns(u"KRANOT_TVEA"_s).size(), 24);
+  EXPECT_EQ(columns(u"ADV_00"_s),
+            (QStringList{u"SAPAK_NUM"_s, u"SAPAK_NAME"_s, u"TAR_NAKHON"_s, u"PROG_NAME"_s, u"TEL"_s, u"FAX"_s,
+                         u"FILLER"_s, u"VERSION"_s}));
+  for (const QString& f : {u"HAKIRA"_s, u"HESDER"_s, u"LETVOA"_s, u"ARVOT"_s, u"SCHOM_HAGBALA"_s})
+    EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"HIAVIM"_s, f)) << f.toStdString();
+  EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"TIKIM"_s, u"TIK_BANK"_s));
+}
+
+TEST_F(BankSetupTest, EmptyBankTableListStartsAtOneAndAMissingSourceChangesNothing) {
+  main().exec(u"DELETE FROM TAVLATBANK"_s);
+  BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+  EXPECT_EQ(column(main(), u"SELECT CODE FROM TAVLATBANK ORDER BY CODE"_s), (QStringList{u"01"_s, u"02"_s}));
+
+  Database::closeAll();
+  QFile::remove(bankSogPeolaPath(paths().MainMdbPath));
+  EXPECT_THROW(Fill_SogPeolot_ForSogTikBank(paths().MainMdbPath), GviaError);
+  EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGPEOLA WHERE SOG_TIK = '77'"_s), 2);
+}
+
+// ---- Presence of the other workstations ------------------------------------------------
+
+TEST_F(OfficeTest, TheOfficeIsOnlyHadAloneWhenNoOtherWorkstationIsIn) {
+  const QString file = presenceFilePath(paths().MainDirPath);
+  WorkstationPresence mine(file);
+  WorkstationPresence other(file);
+  ASSERT_TRUE(mine.take());
+  ASSERT_TRUE(other.take());
+  EXPECT_THROW(OfficeToItself(file, &mine, 100), OtherWorkstationsLoggedIn);
+  EXPECT_TRUE(mine.held());  // our own presence is back after the refusal
+
+  other.release();
+  {
+    OfficeToItself alone(file, &mine, 100);
+    EXPECT_FALSE(mine.held());
+    EXPECT_FALSE(other.take(50));  // a workstation logging in meanwhile waits its turn
+  }
+  EXPECT_TRUE(mine.held());
+  EXPECT_TRUE(other.take());
+}
+
+// ---- Execution-office clean-ups ---------------------------------------------------------
+
+TEST_F(OfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
+  const Database k = kont();
+  k.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
+  // File 1: three equal proceedings in a row (SIMON differs) and one that differs.
+  for (const char* simon : {"", "D", ""})
+    k.exec(u"INSERT INTO ALICH VALUES ('1', '10', ?)"_s, {QString::fromLatin1(simon)});
+  k.exec(u"INSERT INTO ALICH VALUES ('1', '11', NULL)"_s);
+  // File 2: equal rows apart from each other stay.
+  k.exec(u"INSERT INTO ALICH VALUES ('2', '10', NULL), ('2', '11', NULL)"_s);
+  const DoubleRowsResult result = AlichDelDoubleRecsAllTikim(paths().KontMdbPath, paths().AlichMdbPath);
+  EXPECT_EQ(result.files, 1);
+  EXPECT_EQ(result.rows, 2);
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM ALICH"_s), 4);
+  EXPECT_EQ(HahlataDelDoubleRecsAllTikim(paths().KontMdbPath).files, 0);
+}
+
+TEST_F(OfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo) {
+  // The proceedings live in a database of their own.
+  const QString alich = paths().DataRootPath + u"Kont/Kont_Alich.db"_s;
+  test::makeDatabase(alich, {u"CREATE TABLE ALICH (TIK_NUM TEXT, NUM TEXT, SIMON TEXT)"_s,
+                             u"INSERT INTO ALICH VALUES ('A', '1', NULL), ('B', '1', NULL)"_s});
+  const Database k = kont();
+  addMarks(k);
+  k.exec(u"INSERT INTO TIK (NUM) VALUES ('A'), ('B')"_s);
+  k.exec(
+      u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('A', '01', NULL), ('A', '02', ''), ('A', '03', 'X')"_s);
+  k.exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON) VALUES ('B', '01', 'X'), (NULL, '01', NULL)"_s);
+  k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01'), ('B', '01')"_s);
+  k.exec(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR) VALUES ('A', '1'), ('B', '1')"_s);
+  k.exec(u"INSERT INTO REMARKS2 (TIK_NUM, REM) VALUES ('A', 'x')"_s);
+
+  int steps = 0;
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s, [&](int, int) { ++steps; }),
+            1);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(column(k, u"SELECT NUM FROM TIK"_s), QStringList{u"B"_s});
+  for (const QString& table : {u"ZOCI"_s, u"HAHLATA"_s, u"REMARKS2"_s})
+    EXPECT_EQ(count(k, u"SELECT count(*) FROM %1 WHERE %2 = 'A'"_s.arg(
+                           table, table == u"ZOCI"_s ? u"NUM_TIK"_s : u"TIK_NUM"_s)),
+              0)
+        << table.toStdString();
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM HAIAV"_s), 2);  // file B's debtor and the one without a file
+  EXPECT_EQ(column(Database::open(alich), u"SELECT TIK_NUM FROM ALICH"_s), QStringList{u"B"_s});
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s), 0);
+}
+
+TEST_F(OfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {
+  kont().exec(u"INSERT INTO TIK (NUM) VALUES ('A')"_s);
+  kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01')"_s);
+  EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
+  EXPECT_EQ(count(kont(), u"SELECT count(*) FROM TIK"_s), 1);
+}
+
+TEST_F(OfficeTest, ADeletionThatFailsLeavesEveryFile) {
+  const Database k = kont();
+  addMarks(k);
+  EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), 0);
+  k.exec(u"INSERT INTO TIK (NUM) VALUES ('A'), ('B')"_s);
+  k.exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01'), ('B', '01')"_s);
+  k.execDirect(
+      u"CREATE TRIGGER stop BEFORE DELETE ON TIK WHEN old.NUM = 'A' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+  EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM TIK"_s), 2);
+  EXPECT_EQ(count(k, u"SELECT count(*) FROM ZOCI"_s), 2);
+}
+
+TEST_F(OfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
+  const Database k = kont();
+  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_BANK TEXT(2)"_s);
+  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_SNIF TEXT(3)"_s);
+  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_HESHBON TEXT(15)"_s);
+  k.exec(
+      u"INSERT INTO TIK (NUM, OD_BANK, OD_SNIF, OD_HESHBON) VALUES ('11', '12', '', NULL), ('22', '10', '1', '2')"_s);
+  const Database m = main();
+  m.exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '11')"_s);
+  m.exec(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, BANK, SNIF, HISHBON) VALUES ('000001', '01', '99', '888', "
+      u"'7777'),"
+      " ('000001', '02', NULL, NULL, NULL)"_s);
+  EXPECT_EQ(PutAdvBankToHiav01(paths().KontMdbPath, paths().MainMdbPath), 1);
+  EXPECT_EQ(column(m,
+                   u"SELECT NUMINTIK || ':' || ifnull(BANK, '') || '/' || ifnull(SNIF, '') || '/' || "
+                   "ifnull(HISHBON, '') FROM HIAVIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01:12/888/7777"_s, u"02://"_s}));
+}
+
+// ---- External backup ----------------------------------------------------------------------
+
+struct TargetCase {
+  const char* name;
+  QString root;
+  QString destination;
+  QString expected;
+};
+
+class BackupTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(BackupTargetTest, TargetIsTheDestinationAndTheRootsOwnName) {
+  EXPECT_EQ(BackupTargetFolder(GetParam().root, GetParam().destination), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, BackupTargetTest,
+    ::testing::Values(
+        TargetCase{"DestinationWithoutSlash", u"/d/Office/"_s, u"/e/Backup"_s, u"/e/Backup/Office"_s},
+        TargetCase{"DestinationWithSlash", u"/d/Office/"_s, u"/e/Backup/"_s, u"/e/Backup/Office"_s},
+        TargetCase{"PointDropsTheRest", u"/d/Office.bak/"_s, u"/e/"_s, u"/e/Office"_s},
+        TargetCase{"WindowsPaths", u"D:\\Office\\"_s, u"E:\\"_s, u"E:/Office"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFiles) {
+  main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001'), ('000002')"_s);
+  QDir().mkpath(paths().DocumentsPath);
+  QFile doc(paths().DocumentsPath + u"/מכתב.pdf"_s);
+  ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+  doc.write("pdf");
+  doc.close();
+  // Another workstation is in the middle of writing: its rows are not committed yet.
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other-station"_s);
+    other.setDatabaseName(paths().MainMdbPath);
+    ASSERT_TRUE(other.open());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(u"BEGIN IMMEDIATE"_s));
+    ASSERT_TRUE(q.exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000003')"_s));
+
+    const QString target = dir().path() + u"/Ext/Office"_s;
+    QDir().mkpath(target + u"/Main"_s);
+    QFile old(target + u"/Main/only-here.txt"_s);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    int last = 0;
+    int total = 0;
+    const int copied = CopyDataFolder(paths().DataRootPath, target, [&](int done, int all, const QString&) {
+      EXPECT_EQ(done, last + 1);
+      last = done;
+      total = all;
+    });
+    EXPECT_EQ(copied, total);
+    q.exec(u"ROLLBACK"_s);
+
+    const Database copy = Database::open(target + u"/Main/Main.db"_s);
+    EXPECT_EQ(copy.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    EXPECT_EQ(count(copy, u"SELECT count(*) FROM TIKIM"_s), 2);
+    for (const QString& table : column(main(), u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
+      EXPECT_EQ(count(copy, u"SELECT count(*) FROM %1"_s.arg(quoteName(table))),
+                count(main(), u"SELECT count(*) FROM %1"_s.arg(quoteName(table))))
+          << table.toStdString();
+    EXPECT_TRUE(QFile::exists(target + u"/Main/Documents/מכתב.pdf"_s));
+    EXPECT_TRUE(QFile::exists(target + u"/Main/only-here.txt"_s));
+    EXPECT_TRUE(QFile::exists(target + u"/Kont/Kont.db"_s));
+    EXPECT_FALSE(QFile::exists(target + u"/Main/Main.db-journal"_s));
+    EXPECT_TRUE(QDir(target + u"/Main"_s).entryList({u"*.part"_s}).isEmpty());
+  }
+  QSqlDatabase::removeDatabase(u"other-station"_s);
+}
+
+TEST_F(OfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
+  EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
+}
+
+// ---- Letterhead, calendar, mail program -------------------------------------------------------
+
+TEST_F(OfficeTest, LetterheadIsRecordedOnlyWhenItsFileWasWritten) {
+  main().exec(u"INSERT INTO ADVOCATE (NUM, Logo) VALUES ('000001', NULL)"_s);
+  const auto write = [](const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw GviaError(err::General, u"write"_s);
+    f.write("{\\rtf1 x}");
+  };
+  EXPECT_THROW(SaveLetterhead(paths().MainMdbPath, paths().DataRootPath, u"000001"_s,
+                              [](const QString&) { throw GviaError(err::General, u"disk full"_s); }),
+               GviaError);
+  EXPECT_EQ(ReadLetterheadLogo(paths().MainMdbPath, u"000001"_s), QString());
+
+  EXPECT_TRUE(SaveLetterhead(paths().MainMdbPath, paths().DataRootPath, u"000001"_s, write));
+  const QString logo = ReadLetterheadLogo(paths().MainMdbPath, u"000001"_s);
+  EXPECT_EQ(logo, u"Main/FORMS_RTF/Lg000001.rtf"_s);
+  EXPECT_TRUE(QFile::exists(LetterheadFilePath(paths().DataRootPath, logo)));
+  // A lawyer who is not there gets the file but no row.
+  EXPECT_FALSE(SaveLetterhead(paths().MainMdbPath, paths().DataRootPath, u"000009"_s, write));
+  EXPECT_TRUE(QFile::exists(paths().DataRootPath + u"Main/FORMS_RTF/Lg000009.rtf"_s));
+  EXPECT_EQ(LetterheadFilePath(paths().DataRootPath, u"C:\\Gvia\\Lg000001.rtf"_s), u"C:/Gvia/Lg000001.rtf"_s);
+}
+
+TEST_F(OfficeTest, DiaryDaysOfAYearAreEachDayOnce) {
+  main().exec(
+      u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-03-05'), (2, '2024-03-05 10:30:00'),"
+      " (3, '2024-12-31 23:00:00'), (4, '2025-01-01'), (5, '2023-12-31')"_s);
+  EXPECT_EQ(DiaryDaysOfYear(paths().MainMdbPath, 2024),
+            (QList<QDate>{QDate(2024, 3, 5), QDate(2024, 12, 31)}));
+  EXPECT_TRUE(DiaryDaysOfYear(paths().MainMdbPath, 2022).isEmpty());
+}
+
+TEST(MailProgramTest, TheSettingIsSplitIntoProgramAndArgumentsNeverAShellLine) {
+  const ProgramCommand c = MailProgramCommand(u"\"/opt/mail prog/run\" -s \"a b\"; rm -rf x"_s);
+  EXPECT_EQ(c.program, u"/opt/mail prog/run"_s);
+  // The shell's ";" is only a character of an argument here.
+  EXPECT_EQ(c.arguments, (QStringList{u"-s"_s, u"a b;"_s, u"rm"_s, u"-rf"_s, u"x"_s}));
+  EXPECT_TRUE(MailProgramCommand(u"  "_s).program.isEmpty());
+}
+
+}  // namespace
+}  // namespace gvia

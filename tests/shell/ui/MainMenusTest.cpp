@@ -1,0 +1,381 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "schema/builders/LocalTables.h"
+#include "schema/fixes/NewOffice.h"
+#include "shell/OfficePresence.h"
+#include "shell/Passwords.h"
+#include "shell/ui/FormBackup.h"
+#include "shell/ui/FormCalander.h"
+#include "shell/ui/FormLogo.h"
+#include "shell/ui/FormSysInfo.h"
+#include "shell/ui/MDIFormMain.h"
+#include "shell/ui/MainCommands.h"
+#include "shell/ui/MainMenus.h"
+#include "shell/ui/ShellRoad.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class OpenedUrls : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void open(const QUrl& url) { urls << url.toString(); }
+
+ public:
+  QStringList urls;
+};
+
+// A logged-in office with its main window, every outside road recorded instead of taken.
+class MainWindowTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    AppContext& c = context();
+    c.paths.SetDataPaths(dir().path() + u"/Office/"_s);
+    c.paths.AlichMdbPath = c.paths.KontMdbPath;
+    c.paths.LocalMdbPath = path(u"LOCAL.db"_s);
+    c.login.WorkDate = QDate(2024, 5, 1);
+    c.login.AimdaNum = c.login.AimdaNum2 = u"01"_s;
+    CreateNewOffice();
+    BuildFolders();
+    Database::open(c.paths.LocalMdbPath)
+        .exec(u"INSERT INTO FOLDERS (DIR_GVIA_DATA) VALUES (?)"_s, {c.paths.DataRootPath});
+    for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s})
+      QDesktopServices::setUrlHandler(scheme, &opened_, "open");
+    setMsgInterceptor([this](const MsgRequest& r) {
+      boxes_ << r;
+      return (r.style & 0xF) == msg::YesNo ? answer_ : MsgOk;
+    });
+    errorRoads() = ErrorRoads{{}, {}, [] {}};
+    setEndProgramHook([this] { ++ends_; });
+    window_ = new MDIFormMain;
+    commands_ = mainCommands(window_);
+    commands_->findProgram = [](const QString& name) { return u"/usr/bin/"_s + name; };
+    commands_->startProgram = [this](const QString& program, const QStringList& args) {
+      started_ << program + u' ' + args.join(u' ');
+    };
+    commands_->askPassword = [this](const QString& prompt, const QString& title, bool* ok) {
+      prompts_ << title + u':' + prompt;
+      *ok = !typedCode_.isNull();
+      return typedCode_;
+    };
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window_) w->close();
+    delete window_;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s}) QDesktopServices::unsetUrlHandler(scheme);
+    setMsgInterceptor({});
+    errorRoads() = ErrorRoads{};
+    setEndProgramHook({});
+    test::TempDirTest::TearDown();
+  }
+  // Closes every modal window that comes up while `run` runs, noting its object name.
+  QStringList closingModals(const std::function<void()>& run) {
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        seen << modal->objectName();
+        modal->close();
+      }
+    });
+    closer.start(20);
+    run();
+    return seen;
+  }
+  QWidget* shownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+  }
+  int rows(const QString& db, const QString& table) {
+    return Database::open(db).scalar(u"SELECT count(*) FROM %1"_s.arg(table)).toInt();
+  }
+
+  MDIFormMain* window_ = nullptr;
+  MainCommands* commands_ = nullptr;
+  OpenedUrls opened_;
+  QList<MsgRequest> boxes_;
+  QStringList started_;
+  QStringList prompts_;
+  QString typedCode_;
+  int answer_ = MsgNo;
+  int ends_ = 0;
+};
+
+TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBuilt) {
+  int commands = 0;
+  for (const MenuItemDecl& item : mainMenuItems()) {
+    if (item.kind == MenuKind::Separator) continue;
+    SCOPED_TRACE(item.name.toStdString());
+    QAction* action = window_->menuAction(item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_TRUE(action->shortcut().isEmpty());
+    switch (item.kind) {
+      case MenuKind::NotBuilt:
+      case MenuKind::Waiting:
+        EXPECT_FALSE(action->isEnabled()) << "its window " << item.window.toStdString() << " is not built";
+        EXPECT_FALSE(item.window.isEmpty());
+        continue;
+      case MenuKind::SwitchedOff:
+        EXPECT_FALSE(action->isEnabled());
+        continue;
+      case MenuKind::TopMenu:
+      case MenuKind::Submenu:
+      case MenuKind::Inert:
+        EXPECT_TRUE(action->isEnabled());
+        continue;
+      case MenuKind::BarItem:
+        EXPECT_EQ(action->isEnabled(), item.name == u"MyTool"_s);
+        continue;
+      default:
+        break;
+    }
+    ++commands;
+    EXPECT_TRUE(action->isEnabled());
+    boxes_.clear();
+    opened_.urls.clear();
+    started_.clear();
+    prompts_.clear();
+    const bool checked = action->isChecked();
+    const QStringList modals = closingModals([&] { action->trigger(); });
+    if (item.gated) {
+      EXPECT_EQ(modals, QStringList{u"FormAdminPass"_s});
+    } else if (!item.window.isEmpty()) {
+      QWidget* shown = shownWindow(item.window);
+      EXPECT_NE(shown, nullptr) << "no window " << item.window.toStdString();
+      if (shown) shown->close();
+    } else if (item.name == u"DiaryEnabled"_s) {
+      EXPECT_NE(action->isChecked(), checked);
+    } else {
+      // A command without a window of its own asks, tells, or hands something outside.
+      EXPECT_FALSE(boxes_.isEmpty() && opened_.urls.isEmpty() && started_.isEmpty() && modals.isEmpty() &&
+                   prompts_.isEmpty())
+          << "nothing came of it";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(commands, 26);
+  EXPECT_EQ(ends_, 0);  // every question was answered No
+
+  // The bar: eleven menus, the divider and the toolbar switch, in order.
+  QStringList bar;
+  for (QAction* a : window_->menuBar()->actions()) bar << a->objectName();
+  EXPECT_EQ(bar, (QStringList{u"File"_s, u"Query"_s, u"Indexes"_s, u"Docs"_s, u"Reports"_s, u"Diary"_s,
+                              u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s,
+                              u"minus100"_s, u"MyTool"_s}));
+}
+
+TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
+  QToolBar* toolbar = window_->findChild<QToolBar*>(u"ToolbarMain"_s);
+  ASSERT_NE(toolbar, nullptr);
+  QStringList captions;
+  for (QAction* a : toolbar->actions()) captions << a->text();
+  EXPECT_EQ(captions,
+            (QStringList{u"תיק"_s, u"שאילתא"_s, u"אינדקס"_s, u"טפסים"_s, u"דוחות"_s, u"יומן"_s, u"ת. עזר"_s,
+                         u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
+  window_->show();
+  QString dropped;
+  QTimer::singleShot(100, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      dropped = popup->objectName();
+      popup->close();
+    }
+  });
+  toolbar->actions().at(10)->trigger();
+  EXPECT_EQ(dropped, u"Help"_s);
+
+  toolbar->actions().at(11)->trigger();  // exit: the closing question, answered No
+  ASSERT_FALSE(boxes_.isEmpty());
+  EXPECT_EQ(boxes_.first().title, u"יציאה"_s);
+  EXPECT_TRUE(window_->isVisible());
+
+  QAction* myTool = window_->menuAction(u"MyTool"_s);
+  myTool->trigger();
+  EXPECT_TRUE(toolbar->isHidden());
+  EXPECT_EQ(myTool->text(), u"הצג סרגל"_s);
+  myTool->trigger();
+  EXPECT_FALSE(toolbar->isHidden());
+  EXPECT_EQ(myTool->text(), u"העלם סרגל"_s);
+
+  Tool_Menu(window_, false);
+  EXPECT_FALSE(toolbar->isEnabled());
+  EXPECT_FALSE(window_->menuAction(u"Help"_s)->isEnabled());
+  EXPECT_TRUE(myTool->isEnabled());
+  Tool_Menu(window_, true);
+  EXPECT_TRUE(window_->menuAction(u"File"_s)->isEnabled());
+}
+
+TEST_F(MainWindowTest, CompactionKeepsEveryRowAndWaitsForTheOtherWorkstations) {
+  const QString mainDb = context().paths.MainMdbPath;
+  Database::open(mainDb).exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001'), ('000002')"_s);
+  Database::open(mainDb).exec(u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s);
+  QMap<QString, int> before;
+  const Recordset tables = OpenQuery(mainDb, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
+  for (const QVariantList& t : tables.rows())
+    before.insert(t.first().toString(), rows(mainDb, t.first().toString()));
+
+  // Another workstation is logged in: nothing is compacted and no success is told.
+  WorkstationPresence other(presenceFilePath(context().paths.MainDirPath));
+  ASSERT_TRUE(other.take());
+  answer_ = MsgYes;
+  commands_->CompactAndRepairMain_Click();
+  ASSERT_EQ(boxes_.size(), 2);
+  EXPECT_EQ(boxes_.last().prompt, OtherWorkstationsLoggedIn().description());
+  EXPECT_TRUE(commands_->presence()->held());
+
+  other.release();
+  boxes_.clear();
+  commands_->CompactAndRepairMain_Click();
+  ASSERT_EQ(boxes_.size(), 2);
+  EXPECT_EQ(boxes_.last().prompt, u"תהליך הדחיסה והתיקון של קבצי הנתונים הסתיים בהצלחה!"_s);
+  EXPECT_EQ(Database::open(mainDb).scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    EXPECT_EQ(rows(mainDb, it.key()), it.value()) << it.key().toStdString();
+
+  // A failed compaction says so and never that it succeeded.
+  QFile blocker(compactionTempPath(context().paths.KontMdbPath));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  boxes_.clear();
+  commands_->CompactKontMdb_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().title, u"שגיאה"_s);
+}
+
+TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
+  Database::open(context().paths.KontMdbPath).exec(u"INSERT INTO TIK (NUM) VALUES ('1')"_s);
+  typedCode_ = QString();  // cancel: nothing at all
+  commands_->DelZocimNotSigned_Click();
+  EXPECT_TRUE(boxes_.isEmpty());
+  typedCode_ = u"1"_s;
+  commands_->DelZocimNotSigned_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"סיסמה שגויה! נסה שוב."_s);
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
+
+  // The right code, then the bank-details copy runs to its plain notice.
+  Database::open(context().paths.MainMdbPath)
+      .execDirect(u"ALTER TABLE INFORM ADD COLUMN ADMIN_CODE TEXT(200)"_s);
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  typedCode_ = u"4321"_s;
+  boxes_.clear();
+  commands_->PutAdvBankToHiav01_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!"_s);
+  EXPECT_FALSE(window_->progressBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, MailProgramStartsFromTheSettingAsAnArgumentList) {
+  Database::open(context().paths.LocalMdbPath)
+      .exec(u"UPDATE FOLDERS SET MAIL_PROG = ?"_s, {u"\"/opt/my mail/get\" --now"_s});
+  commands_->MailProg_Click();
+  EXPECT_EQ(started_, QStringList{u"/opt/my mail/get --now"_s});
+  EXPECT_TRUE(boxes_.isEmpty());
+}
+
+TEST_F(MainWindowTest, ExternalBackupCopiesTheOfficeAndOpensTheTarget) {
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001')"_s);
+  FormBackup* form = formInstance<FormBackup>();
+  form->show();
+  form->textBackupTo()->clear();
+  form->CmdStartBackupClick();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"לא ציינת נתיב יעד לגיבוי"_s);
+
+  boxes_.clear();
+  form->textBackupTo()->setText(path(u"Ext"_s));
+  form->CmdStartBackupClick();
+  const QString target = path(u"Ext/Office"_s);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().title, u"גיבוי חיצוני"_s);
+  EXPECT_EQ(rows(target + u"/Main/Main.db"_s, u"TIKIM"_s), 1);
+  EXPECT_EQ(opened_.urls, QStringList{QUrl::fromLocalFile(target).toString()});
+
+  boxes_.clear();
+  form->CmdStartBackupClick();  // a second time asks before replacing; No copies nothing more
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().title, u"נתיב יעד"_s);
+  EXPECT_TRUE(form->findChild<QWidget*>(u"CmdStartBackup"_s)->isEnabled());
+}
+
+TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-02-10 09:00:00'), (2, '2025-03-01')"_s);
+  commands_->Calander_Click();
+  FormCalander* calendar = loadedForm<FormCalander>();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->year(), 2024);
+  EXPECT_EQ(calendar->value(), QDate(2024, 5, 1));
+  EXPECT_TRUE(calendar->isBold(QDate(2024, 2, 10)));
+  EXPECT_FALSE(calendar->isBold(QDate(2024, 2, 11)));
+  calendar->scrollYears(1);
+  EXPECT_TRUE(calendar->isBold(QDate(2025, 3, 1)));
+}
+
+TEST_F(MainWindowTest, SystemInformationLinksEndTheProgramOnlyWhenAsked) {
+  FormSysInfo* info = formInstance<FormSysInfo>();
+  info->show();
+  EXPECT_EQ(info->findChild<QLabel*>(u"LabelDirData"_s)->text(),
+            QDir::toNativeSeparators(context().paths.DataRootPath));
+  info->followLink(u"LabelFtpSite"_s);
+  EXPECT_EQ(opened_.urls, QStringList{context().web.FtpSiteUrl});
+  EXPECT_EQ(ends_, 1);
+  info->findChild<QCheckBox*>(u"CheckEndProg"_s)->setChecked(false);
+  info->followLink(u"LabelRemote"_s);
+  EXPECT_EQ(opened_.urls.last(), context().web.RemoteSupportUrl);
+  EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(MainWindowTest, LetterheadEditorOpensEmptyRightAlignedAndBoldsAWholePartlyBoldSelection) {
+  FormLogo* editor = FormLogo::OpenFor(u"000001"_s, window_);
+  QTextEdit* box = editor->rtbLogo();
+  EXPECT_TRUE(box->document()->isEmpty());
+  EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_FALSE(editor->button(u"Save"_s)->isEnabled());
+  box->insertPlainText(u"אבגד"_s);
+  EXPECT_EQ(editor->button(u"Save"_s)->isEnabled(), FormLogo::rtfAvailable());
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  box->setTextCursor(cursor);
+  editor->toggleBold();  // half of it bold
+  cursor.setPosition(0);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  box->setTextCursor(cursor);
+  editor->toggleBold();
+  for (int pos = 1; pos <= 4; ++pos) {
+    QTextCursor at(box->document());
+    at.setPosition(pos);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Normal) << pos;
+  }
+}
+
+}  // namespace
+}  // namespace gvia
+
+#include "MainMenusTest.moc"
