@@ -22,14 +22,7 @@
 #include "core/ui/ReportError.h"
 #include "shell/Letterhead.h"
 
-// The RTF reader and writer of the print engine; until it is part of the build the editor
-// cannot open or save letterheads, and says so by keeping those buttons disabled.
-#if __has_include("core/print/Rtf.h")
 #include "core/print/Rtf.h"
-#define GVIA_HAS_RTF 1
-#else
-#define GVIA_HAS_RTF 0
-#endif
 
 namespace gvia {
 
@@ -54,7 +47,6 @@ bool allInSelection(const QTextCursor& cursor, const std::function<bool(const QT
 
 }  // namespace
 
-bool FormLogo::rtfAvailable() { return GVIA_HAS_RTF; }
 
 FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
   setObjectName(u"FormLogo"_s);
@@ -129,11 +121,9 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
     if (tag == u"Exit"_s) {
       close();
     } else if (tag == u"Open"_s) {
-#if GVIA_HAS_RTF
       const QString file =
           QFileDialog::getOpenFileName(this, {}, {}, u"Rich Text Format(*.rtf);;Text Documents(*.txt)"_s);
       if (!file.isEmpty()) runReported([&] { loadRtfFile(file, rtbLogo_->document()); });
-#endif
     } else if (tag == u"New"_s) {
       rtbLogo_->clear();
     } else if (tag == u"Save"_s) {
@@ -170,8 +160,7 @@ FormLogo::FormLogo(QWidget* parent) : QWidget(parent) {
   connect(comboSize_->lineEdit(), &QLineEdit::returnPressed, this, &FormLogo::applySize);
   connect(rtbLogo_, &QTextEdit::cursorPositionChanged, this, &FormLogo::reflectSelection);
   connect(rtbLogo_, &QTextEdit::selectionChanged, this, &FormLogo::reflectSelection);
-  connect(rtbLogo_, &QTextEdit::textChanged, this, [this] { button(u"Save"_s)->setEnabled(rtfAvailable()); });
-  button(u"Open"_s)->setEnabled(rtfAvailable());
+  connect(rtbLogo_, &QTextEdit::textChanged, this, [this] { button(u"Save"_s)->setEnabled(true); });
   button(u"Save"_s)->setEnabled(false);
 }
 
@@ -188,6 +177,8 @@ FormLogo* FormLogo::OpenFor(const QString& advNum, QWidget* pvsForm) {
   editor->raise();
   editor->comboSize_->setCurrentIndex(0);
   editor->applySize();
+  // Nothing to save until the user changes the letterhead.
+  editor->button(u"Save"_s)->setEnabled(false);
   return editor;
 }
 
@@ -198,11 +189,7 @@ void FormLogo::loadLetterhead() {
   try {
     const QString file =
         LetterheadFilePath(c.paths.DataRootPath, ReadLetterheadLogo(c.paths.MainMdbPath, c.office.CurAodNum));
-#if GVIA_HAS_RTF
     if (!file.isEmpty()) loadRtfFile(file, rtbLogo_->document());
-#else
-    Q_UNUSED(file);
-#endif
   } catch (const GviaError&) {
     rtbLogo_->clear();
   }
@@ -211,14 +198,12 @@ void FormLogo::loadLetterhead() {
 }
 
 void FormLogo::save() {
-#if GVIA_HAS_RTF
   const AppContext& c = ctx();
   const bool saved = runReported([&] {
     SaveLetterhead(c.paths.MainMdbPath, c.paths.DataRootPath, c.office.CurAodNum,
                    [this](const QString& path) { saveRtfFile(path, *rtbLogo_->document()); });
   });
   if (saved) button(u"Save"_s)->setEnabled(false);
-#endif
 }
 
 void FormLogo::printLetterhead() {

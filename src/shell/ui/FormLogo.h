@@ -25,7 +25,6 @@ class FormLogo : public QWidget {
   static FormLogo* OpenFor(const QString& advNum, QWidget* pvsForm);
 
   // True when letterheads can be read and written as RTF in this build.
-  static bool rtfAvailable();
 
   void loadLetterhead();
   void save();

@@ -32,6 +32,9 @@
 #include "shell/ui/FormCalander.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSysInfo.h"
+#include "shell/ui/FormAimdot.h"
+#include "shell/ui/FormPrinterSet.h"
+#include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
 #include "shell/ui/MDIFormMain.h"
 #include "shell/ui/ShellRoad.h"
@@ -152,6 +155,12 @@ void MainCommands::Calculator_Click() {
 void MainCommands::Folders_Click() { showWindow(formInstance<FormSetFolders>()); }
 
 void MainCommands::UserSetup_Click() { FormAdminPass::Guard(formInstance<FormUser>(), false, window_); }
+
+void MainCommands::PrinetrSetup_Click() { showWindow(formInstance<FormPrinterSet>()); }
+
+void MainCommands::TUserSetup_Click() { FormAdminPass::Guard(formInstance<FormTUserSetup>(), true, window_); }
+
+void MainCommands::Aimdot_Click() { FormAdminPass::Guard(formInstance<FormAimdot>(), false, window_); }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

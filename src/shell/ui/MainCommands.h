@@ -42,6 +42,9 @@ class MainCommands : public QObject {
   void Calculator_Click();
   void Folders_Click();
   void UserSetup_Click();
+  void PrinetrSetup_Click();
+  void TUserSetup_Click();
+  void Aimdot_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();

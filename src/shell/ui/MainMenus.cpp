@@ -123,7 +123,7 @@ QList<MenuItemDecl> declareMenus() {
 
       top(u"System"_s, u"&מערכת"_s),
       cmd(u"Folders"_s, u"System"_s, u"הגדרות מקומיות"_s, &C::Folders_Click, u"FormSetFolders"_s),
-      waiting(u"PrinetrSetup"_s, u"System"_s, u"הגדרת מדפסת"_s, u"FormPrinterSet"_s),
+      cmd(u"PrinetrSetup"_s, u"System"_s, u"הגדרת מדפסת"_s, &C::PrinetrSetup_Click, u"FormPrinterSet"_s),
       sep(u"System"_s),
       gated(u"UserSetup"_s, u"System"_s, u"הגדרת משתמש"_s, &C::UserSetup_Click, u"FormUser"_s),
       notBuilt(u"Lawyers"_s, u"System"_s, u"עורכי דין"_s, u"FormAdv"_s),
@@ -223,7 +223,7 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"MTables"_s, u"Tekshoret"_s, u"טבלאות"_s, u"FormTables"_s),
       sep(u"Tekshoret"_s),
       sub(u"MSystem"_s, u"Tekshoret"_s, u"מערכת"_s),
-      waiting(u"TUserSetup"_s, u"MSystem"_s, u"הגדרת משתמש"_s, u"FormTUserSetup"_s, true),
+      gated(u"TUserSetup"_s, u"MSystem"_s, u"הגדרת משתמש"_s, &C::TUserSetup_Click, u"FormTUserSetup"_s),
       notBuilt(u"MFilesBuild"_s, u"MSystem"_s, u"הקמת תיקים מחדש"_s, u"FormHakama"_s),
       sep(u"MSystem"_s),
       notBuilt(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- Kont_Tv.mdb"_s, u"FormUpTablesKontTV"_s),
@@ -257,7 +257,7 @@ QList<MenuItemDecl> declareMenus() {
 
       top(u"Help"_s, u"&עזרה"_s),
       cmd(u"SystemInfo"_s, u"Help"_s, u"מידע מערכת"_s, &C::SystemInfo_Click, u"FormSysInfo"_s),
-      waiting(u"Aimdot"_s, u"Help"_s, u"עמדות משתמשים"_s, u"FormAimdot"_s, true),
+      gated(u"Aimdot"_s, u"Help"_s, u"עמדות משתמשים"_s, &C::Aimdot_Click, u"FormAimdot"_s),
       sep(u"Help"_s),
       inert(u"Use"_s, u"Help"_s, u"אופן שימוש"_s),
       sep(u"Help"_s),

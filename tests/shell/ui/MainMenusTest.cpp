@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 26);
+  EXPECT_EQ(commands, 29);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, LetterheadEditorOpensEmptyRightAlignedAndBoldsAWholePartl
   EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_FALSE(editor->button(u"Save"_s)->isEnabled());
   box->insertPlainText(u"אבגד"_s);
-  EXPECT_EQ(editor->button(u"Save"_s)->isEnabled(), FormLogo::rtfAvailable());
+  EXPECT_TRUE(editor->button(u"Save"_s)->isEnabled());
   QTextCursor cursor = box->textCursor();
   cursor.setPosition(0);
   cursor.setPosition(2, QTextCursor::KeepAnchor);
