@@ -44,8 +44,10 @@ void WritePick(const QString& code, const QString& name) {
   if (QLabel* label = pickLabel()) label->setText(name);
 }
 
+void FocusPickBox() { focusSelected(pickBox()); }
+
 void ReturnFocusToPickBox() {
-  focusSelected(pickBox());
+  FocusPickBox();
   ctx().pick.LastKeyCode = 27;
 }
 

@@ -40,7 +40,10 @@ QLineEdit* pickBox();
 QLabel* pickLabel();
 // Writes a choice into the target field (a masked box in its own way) and label.
 void WritePick(const QString& code, const QString& name);
-// Gives the target field the focus with its whole text selected; LastKeyCode becomes 27.
+// Gives the target field (its window brought to the front) the focus with its whole text
+// selected.
+void FocusPickBox();
+// The same as a picker closes: LastKeyCode becomes 27.
 void ReturnFocusToPickBox();
 
 // Places a window at the top of the main window, centred across it.

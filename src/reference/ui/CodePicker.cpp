@@ -154,8 +154,9 @@ void CodePicker::makeCurrent(int row) {
     DBGridList->setCurrentIndex({});
     return;
   }
+  // Setting the current index selects the whole row (selectRow would look the column up by
+  // position, which a right-to-left grid not yet laid out does not have).
   DBGridList->setCurrentIndex(DataList->index(row, 0));
-  DBGridList->selectRow(row);
   DBGridList->scrollTo(DataList->index(row, 0));
 }
 

@@ -99,8 +99,8 @@ void FormCode::keyPressEvent(QKeyEvent* event) {
 void FormCode::closeEvent(QCloseEvent* event) {
   if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data()); editor && openedFromEditor())
     editor->releaseActions();
-  else if (QLineEdit* box = pickBox())
-    FocusBackSelected(box);
+  else
+    FocusPickBox();
   event->accept();
 }
 
