@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -72,6 +74,36 @@ struct OfficeSettings {
 // The internal file the user is working on.
 struct CurrentFile {
   QString CurTikNum;
+  QString CurSogTik;  // its file type, two digits
+};
+
+// The table on which a code dialog or an entry form adds the row that a lookup missed: the
+// database and the table the calling form's lookup read.
+struct PickTable {
+  QString path;
+  QString table;
+  bool isSet() const { return !table.isEmpty(); }
+};
+
+// The hand-over between a picker and the form that opened it. A picker writes the chosen code
+// into PickBox (a line edit of the calling form) and its name into PickLabel (a label beside
+// it), then gives PickBox the focus back. There is one pair for the whole program: a choice goes
+// to the target of the most recent opening.
+struct PickState {
+  QPointer<QObject> PickBox;
+  QPointer<QObject> PickLabel;
+  PickTable PickData;
+  QString LakohTableName;  // "LAKOH" or "ADVOCATE": the table the person index shows
+  int LastKeyCode = 0;     // 113 when F2 opened a picker, 27 after a picker closed
+  bool InPick = false;     // a picker opened from a field is up: the field's lookups wait
+  bool AddFromLookup = false;
+  QString PickedHovaZcot;  // debit or credit letter of the action code last picked
+  QString PickedHatakh;    // account class of the action code or principal type last picked
+};
+
+// Record modes of the code dialogs ("Add" or "Update").
+struct RecordModes {
+  QString ModeKranotKlali;
 };
 
 // Results of the last input check that the entry forms test before they save.
@@ -177,6 +209,8 @@ class AppContext {
   WebAddresses web;
   PrintSettings print;
   Madbika madbika;
+  PickState pick;
+  RecordModes modes;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

@@ -2,7 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
-#include "core/input/GetCodeName.h"
+#include "core/input/CodeLookup.h"
 
 namespace gvia {
 

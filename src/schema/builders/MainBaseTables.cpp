@@ -178,8 +178,11 @@ const QList<SeededTable>& mainBaseTables() {
     list.append(feeScale(u"SCTSHTR_KATAN"_s, {u"KATAN"_s, u"Min"_s}, 3));
     for (const QString& code :
          {u"SOGBANK"_s, u"SOGBITHZLP"_s, u"SOGBITMISHPT"_s, u"SOGDIARY"_s, u"SOGHISHOV"_s, u"SOGKEREN"_s,
-          u"SOGKVZ"_s, u"SOGTIK"_s, u"SOGTIKBITMISHPT"_s})
-      add(codeTable(code));
+          u"SOGKVZ"_s, u"SOGTIK"_s, u"SOGTIKBITMISHPT"_s}) {
+      TableDecl t = codeTable(code);
+      if (code == u"SOGKEREN"_s) t.fields << textField(u"Hatakh"_s, 3);  // the principal type's class
+      add(t);
+    }
     add(withIndexes({u"SOGPEOLA"_s,
                      {textField(u"SOG_TIK"_s, 2), textField(u"CODE"_s, 3), textField(u"Name"_s, 30),
                       doubleField(u"AutoScom"_s), textField(u"HOVA_ZCOT"_s, 1), textField(u"Hatakh"_s, 3),

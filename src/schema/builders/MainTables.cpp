@@ -211,6 +211,15 @@ const TableDecl& sogKerenKlaliTable() {
   return t;
 }
 
+const TableDecl& madadRibitTable() {
+  static const TableDecl t = {u"MADAD_RIBIT"_s,
+                              {textField(u"TABLE_NUM"_s, 4), textField(u"TBL_NUM"_s, 4),
+                               dateField(u"TOKEF_DT"_s), dateField(u"UNTIL_DT"_s), doubleField(u"MADAD"_s),
+                               doubleField(u"SHAAR"_s), doubleField(u"RIBIT"_s), textField(u"FILLER"_s, 21)},
+                              {}};
+  return t;
+}
+
 TableDecl codeNameTable(const QString& name) {
   return {name, {textField(u"CODE"_s, 2), textField(u"NAME"_s, 20)}, {}};
 }

@@ -60,6 +60,9 @@ const TableDecl& tavlatBankAhozimTable();
 const TableDecl& kranotKlaliTable();
 const TableDecl& sogKerenKlaliTable();
 const TableDecl& aimdaTable();
+// The Execution Office's index, exchange-rate and interest rows in KONT_TV.db, as the import
+// of its code-table file writes them; the interest series are the rows of TABLE_NUM "0027".
+const TableDecl& madadRibitTable();
 // A code table of two-character codes and twenty-character names.
 TableDecl codeNameTable(const QString& name);
 

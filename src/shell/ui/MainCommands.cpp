@@ -26,6 +26,7 @@
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/OutsidePrograms.h"
+#include "reference/ui/FormSogim.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
@@ -161,6 +162,8 @@ void MainCommands::PrinetrSetup_Click() { showWindow(formInstance<FormPrinterSet
 void MainCommands::TUserSetup_Click() { FormAdminPass::Guard(formInstance<FormTUserSetup>(), true, window_); }
 
 void MainCommands::Aimdot_Click() { FormAdminPass::Guard(formInstance<FormAimdot>(), false, window_); }
+
+void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -45,6 +45,7 @@ class MainCommands : public QObject {
   void PrinetrSetup_Click();
   void TUserSetup_Click();
   void Aimdot_Click();
+  void Tables_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();

@@ -130,7 +130,7 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"SystemLogo"_s, u"System"_s, u"שינוי לוגו"_s, u"FormIndexAdv"_s),
       sep(u"System"_s),
       cmd(u"CSystemDate"_s, u"System"_s, u"שינוי תאריך"_s, &C::CSystemDate_Click),
-      waiting(u"Tables"_s, u"System"_s, u"טבלאות"_s, u"FormSogim"_s),
+      cmd(u"Tables"_s, u"System"_s, u"טבלאות"_s, &C::Tables_Click, u"FormSogim"_s),
       notBuilt(u"Kvoiem"_s, u"System"_s, u"שינוי קבועים כללים"_s, u"FormKvoiem"_s),
       notBuilt(u"SctShtr"_s, u"System"_s, u"טבלת שכ\"ט (שטר)"_s, u"FormSctShr"_s),
       notBuilt(u"SctPsk"_s, u"System"_s, u"טבלת שכ\"ט (פסק דין)"_s, u"FormSctPsk"_s),

@@ -1,0 +1,183 @@
+#include "core/ui/Pickers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include "core/input/CodeLookup.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "reference/ui/FormCode.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QLineEdit* pickBox() { return qobject_cast<QLineEdit*>(ctx().pick.PickBox.data()); }
+QLabel* pickLabel() { return qobject_cast<QLabel*>(ctx().pick.PickLabel.data()); }
+
+namespace {
+
+void writeBox(QLineEdit* box, const QString& text) {
+  if (auto* masked = qobject_cast<MaskEdBox*>(box))
+    masked->setBoxText(text);
+  else
+    box->setText(text);
+}
+
+void focusSelected(QLineEdit* box) {
+  if (!box) return;
+  box->activateWindow();
+  box->setFocus(Qt::OtherFocusReason);
+  SelectAllText(box);
+}
+
+}  // namespace
+
+void WritePick(const QString& code, const QString& name) {
+  if (QLineEdit* box = pickBox()) writeBox(box, code);
+  if (QLabel* label = pickLabel()) label->setText(name);
+}
+
+void FocusPickBox() { focusSelected(pickBox()); }
+
+void ReturnFocusToPickBox() {
+  FocusPickBox();
+  ctx().pick.LastKeyCode = 27;
+}
+
+void PlaceAtTopCentre(QWidget* window) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(top);
+    if (!main || !main->isVisible()) continue;
+    const QRect area = main->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y());
+    return;
+  }
+}
+
+void OpenPickerForm(QWidget* caller, PickerForm* picker, QLineEdit* box, QLabel* label) {
+  picker->PvsForm = caller;
+  picker->show();
+  picker->raise();
+  picker->activateWindow();
+  ctx().pick.PickLabel = label;
+  ctx().pick.PickBox = box;
+  focusSelected(picker->sortsByCode() ? picker->codeSearchBox() : picker->nameSearchBox());
+}
+
+void OpenListOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* list,
+                     QWidget* caller, QLineEdit* box, QLabel* label, const QString& gridCaption) {
+  list->setListQuery(path, sql, params);
+  list->PvsForm = caller;
+  list->show();
+  list->raise();
+  list->activateWindow();
+  ctx().pick.PickLabel = label;
+  ctx().pick.PickBox = box;
+  list->setGridCaption(gridCaption);
+}
+
+void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* index,
+                      QWidget* caller, QLineEdit* box) {
+  index->setListQuery(path, sql, params);
+  index->PvsForm = caller;
+  index->show();
+  index->raise();
+  index->activateWindow();
+  ctx().pick.PickBox = box;
+  index->setGridCaption(QString());
+}
+
+namespace {
+
+void lookupOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                 const QString& title, QWidget* caller, bool zeroIsCode) {
+  if (ctx().pick.InPick) return;
+  if (!zeroIsCode) {
+    label->clear();
+    if (!caller->isVisible() || box->displayText() == u"00"_s) return;
+  }
+  const std::optional<QString> name =
+      FindCodeName(data.path, data.table, indexName, codeKey(box->displayText()));
+  if (name) {
+    label->setText(*name);
+    return;
+  }
+  if (zeroIsCode) label->clear();
+  if (StageAndShowMsg(u"קוד לא קיים, האם לפתוח אותו ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"קוד"_s) !=
+      MsgYes) {
+    focusSelected(box);
+    return;
+  }
+  FormCode* form = formInstance<FormCode>();
+  form->MyMaskEdBox->setBoxText(box->displayText());
+  form->LabelSogName->setText(title);
+  ctx().pick.PickLabel = label;
+  ctx().pick.PickBox = box;
+  ctx().pick.PickData = data;
+  form->PvsForm = caller;
+  form->show();
+  form->activateWindow();
+  form->MyText->setFocus(Qt::OtherFocusReason);
+  LoadKeyboardLayout(kHebrewLayout);
+}
+
+}  // namespace
+
+void ShowCodeNameOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                       const QString& title, QWidget* caller) {
+  lookupOrAdd(box, data, indexName, label, title, caller, false);
+}
+
+void ShowCodeNameOrAddZero(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                           const QString& title, QWidget* caller) {
+  lookupOrAdd(box, data, indexName, label, title, caller, true);
+}
+
+void ShowCodeName(const PickTable& data, const QString& code, const QString& indexName, QLabel* label) {
+  if (code == u"00"_s) {
+    label->clear();
+    return;
+  }
+  if (const std::optional<QString> name = FindCodeName(data.path, data.table, indexName, codeKey(code)))
+    label->setText(*name);
+}
+
+void ShowPersonName(const PickTable& data, const QString& number, const QString& indexName, QLabel* label) {
+  if (number == u"000000"_s) {
+    label->clear();
+    return;
+  }
+  if (const std::optional<QString> name =
+          FindPersonName(data.path, data.table, indexName, codeKey(number, u"000000"_s)))
+    label->setText(*name);
+}
+
+void FillComboNames(const QString& path, const QString& table, QComboBox* combo) {
+  combo->clear();
+  combo->addItems(CodeNames(path, table));
+  if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void FillComboAimda(QComboBox* combo) {
+  combo->clear();
+  combo->addItems(AimdaCodes(ctx().paths.MainMdbPath));
+  if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void SelectComboByCode(QComboBox* combo, const QString& code, int length) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  const int found = IndexOfItemByCode(items, code, length);
+  if (found >= 0) combo->setCurrentIndex(found);
+}
+
+void SelectComboItemByCode(QComboBox* combo, const QString& code) { SelectComboByCode(combo, code, 2); }
+
+}  // namespace gvia

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+#include "core/context/AppContext.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The picker protocol on the windows' side: a picker writes the chosen code into PickBox and
+// its name into PickLabel (ctx().pick) and gives PickBox the focus back when it closes; the
+// lookups on leaving a code field fill the label beside it and offer to add a missing code.
+
+namespace gvia {
+
+// What every picker, list and index window shows to the window that opens it.
+class PickerForm : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+  // The window to return to; the picker compares its object name to decide what to fill.
+  QPointer<QWidget> PvsForm;
+
+  // A code picker: whether its first sort option (by code) is chosen, and its search boxes.
+  virtual bool sortsByCode() const { return true; }
+  virtual QLineEdit* codeSearchBox() const { return nullptr; }
+  virtual QLineEdit* nameSearchBox() const { return nullptr; }
+  // A list opened on a query: its rows and the caption of its grid.
+  virtual void setListQuery(const QString& path, const QString& sql, const QVariantList& params) {}
+  virtual void setGridCaption(const QString& caption) {}
+};
+
+// The target of the last opening: the field and the label, when they are still there.
+QLineEdit* pickBox();
+QLabel* pickLabel();
+// Writes a choice into the target field (a masked box in its own way) and label.
+void WritePick(const QString& code, const QString& name);
+// Gives the target field (its window brought to the front) the focus with its whole text
+// selected.
+void FocusPickBox();
+// The same as a picker closes: LastKeyCode becomes 27.
+void ReturnFocusToPickBox();
+
+// Places a window at the top of the main window, centred across it.
+void PlaceAtTopCentre(QWidget* window);
+
+// Opens a code picker for a field and its label: the picker's PvsForm is the calling window,
+// and the focus goes to its code box (sorted by code) or its name box, text selected.
+void OpenPickerForm(QWidget* caller, PickerForm* picker, QLineEdit* box, QLabel* label);
+// Opens a list window on the rows of a query (values bound) for a field and its label.
+void OpenListOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* list,
+                     QWidget* caller, QLineEdit* box, QLabel* label, const QString& gridCaption);
+// Opens a per-file index on the rows of a query for a field; the label is left as it was.
+void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* index,
+                      QWidget* caller, QLineEdit* box);
+
+// Lookups on leaving a code field. The table is the code table the field names; its code is
+// the box's text written "00". A missing code asks whether to open it and opens the code form.
+void ShowCodeNameOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                       const QString& title, QWidget* caller);
+// The same for a field where "00" is a code of its own: the lookup runs for "00" too.
+void ShowCodeNameOrAddZero(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                           const QString& title, QWidget* caller);
+// The name of a code into a label: "00" clears it; a code not found leaves it as it was.
+void ShowCodeName(const PickTable& data, const QString& code, const QString& indexName, QLabel* label);
+// The name of a person number into a label: "000000" clears it; not found leaves it.
+void ShowPersonName(const PickTable& data, const QString& number, const QString& indexName, QLabel* label);
+
+// Combo boxes of codes.
+void FillComboNames(const QString& path, const QString& table, QComboBox* combo);
+void FillComboAimda(QComboBox* combo);
+// Selects the first item that begins with the code; no match leaves the selection.
+void SelectComboItemByCode(QComboBox* combo, const QString& code);
+void SelectComboByCode(QComboBox* combo, const QString& code, int length);
+
+}  // namespace gvia

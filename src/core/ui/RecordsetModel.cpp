@@ -1,0 +1,52 @@
+#include "core/ui/RecordsetModel.h"
+
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+RecordsetModel::RecordsetModel(QList<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+void RecordsetModel::setRecordset(Recordset rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  fieldIndexes_.clear();
+  for (const ListColumn& column : columns_) fieldIndexes_ << rows_.fieldIndex(column.field);
+  endResetModel();
+}
+
+Recordset& RecordsetModel::recordsetAt(int row) {
+  rows_.moveTo(row);
+  return rows_;
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_.recordCount();
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.column() >= fieldIndexes_.size()) return {};
+  const int field = fieldIndexes_.at(index.column());
+  if (field < 0) return {};
+  const QVariant value = rows_.rows().at(index.row()).at(field);
+  if (value.isNull()) return QString();
+  const QString& format = columns_.at(index.column()).format;
+  if (format.isEmpty()) return value.toString();
+  if (format.contains(QLatin1Char('d'))) {
+    const QDate date = dateFromStorage(value);
+    return date.isValid() ? date.toString(format) : value.toString();
+  }
+  return formatNumber(value.toDouble(), format);
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal && section < columns_.size()) return columns_.at(section).heading;
+  return {};
+}
+
+}  // namespace gvia

@@ -1,0 +1,302 @@
+#include "reference/CodeTables.h"
+
+#include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<ListColumn> kCodeNameColumns{{u"CODE"_s, u"קוד"_s, {}}, {u"NAME"_s, u"תאור"_s, {}}};
+
+EditorTable plainTable(int position, const QString& caption, const QString& table, bool indexed,
+                       CodeDatabase database = CodeDatabase::Main) {
+  // Tables read by their index CODE are in code order; the others by their SQL's ORDER BY CODE.
+  const QString order = indexed ? u"CODE, rowid"_s : u"CODE ASC, rowid"_s;
+  return {position,
+          caption,
+          database,
+          table,
+          u"SELECT rowid AS rowid, * FROM "_s + table + u" ORDER BY "_s + order,
+          kCodeNameColumns,
+          u"CODE"_s,
+          u"00"_s,
+          CodeDialog::Code};
+}
+
+}  // namespace
+
+const QList<EditorTable>& editorTables() {
+  static const QList<EditorTable> tables = [] {
+    QList<EditorTable> list;
+    list << plainTable(1, u"בתי משפט"_s, u"SOGBITMISHPT"_s, true)
+         << plainTable(2, u"בתי הוצל\"פ"_s, u"SOGBITHZLP"_s, true)
+         << plainTable(3, u"בנקים"_s, u"SOGBANK"_s, true) << plainTable(4, u"סוגי תיק"_s, u"SOGTIK"_s, true)
+         << plainTable(5, u"סוגי קרנות"_s, u"SOGKEREN"_s, true);
+    list << EditorTable{
+        6,
+        u"סוגי פעולות"_s,
+        CodeDatabase::Main,
+        u"SOGPEOLA"_s,
+        u"SELECT SOGPEOLA.rowid AS rowid, SOGPEOLA.SOG_TIK AS \"SOGPEOLA.SOG_TIK\", "
+        "SOGPEOLA.CODE AS \"SOGPEOLA.CODE\", SOGPEOLA.NAME AS \"SOGPEOLA.NAME\", "
+        "SOGPEOLA.AUTOSCOM AS AUTOSCOM, SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT, SOGPEOLA.HATAKH AS HATAKH, "
+        "SOGPEOLA.SIMON2 AS SIMON2, SOGTIK.CODE AS \"SOGTIK.CODE\", SOGTIK.NAME AS \"SOGTIK.NAME\" "
+        "FROM SOGTIK, SOGPEOLA WHERE SOGPEOLA.SOG_TIK = SOGTIK.CODE "
+        "ORDER BY SOGPEOLA.SOG_TIK, SOGPEOLA.CODE ASC, SOGPEOLA.rowid"_s,
+        {{u"SIMON2"_s, u"SIMON2"_s, {}},
+         {u"SOGTIK.CODE"_s, u"סוג תיק"_s, {}},
+         {u"SOGTIK.NAME"_s, u"תאור"_s, {}},
+         {u"SOGPEOLA.CODE"_s, u"קוד"_s, {}},
+         {u"SOGPEOLA.NAME"_s, u"תאור"_s, {}},
+         {u"AUTOSCOM"_s, u"סכום אוט."_s, {}},
+         {u"HOVA_ZCOT"_s, u"ח/ז"_s, {}},
+         {u"HATAKH"_s, u"חתך"_s, {}}},
+        u"SOGPEOLA.CODE"_s,
+        u"000"_s,
+        CodeDialog::CodePeola};
+    list << EditorTable{
+        7,
+        u"מדדים"_s,
+        CodeDatabase::Madad,
+        u"MADADIM"_s,
+        u"SELECT rowid AS rowid, * FROM MADADIM ORDER BY YEAR, MONTH, rowid"_s,
+        {{u"YEAR"_s, u"שנה"_s, {}}, {u"MONTH"_s, u"חודש"_s, {}}, {u"MADAD"_s, u"ערך מדד"_s, u"0.00"_s}},
+        {},
+        {},
+        CodeDialog::Madadim};
+    list << EditorTable{
+        8,
+        u"טבלאות בנק"_s,
+        CodeDatabase::Main,
+        u"TAVLATBANK"_s,
+        u"SELECT rowid AS rowid, * FROM TAVLATBANK ORDER BY CODE, rowid"_s,
+        {{u"CODE"_s, u"קוד"_s, {}}, {u"NAME"_s, u"תאור"_s, {}}, {u"CODEHOZLP"_s, u"קוד בהוצל\"פ"_s, {}}},
+        u"CODE"_s,
+        u"00"_s,
+        CodeDialog::TavlatBank};
+    list << EditorTable{
+        9,
+        u"אחוזי ריביות"_s,
+        CodeDatabase::Main,
+        u"TAVLATBANK_AHOZIM"_s,
+        u"SELECT rowid AS rowid, * FROM TAVLATBANK_AHOZIM ORDER BY TABLE_NUM, FROM_DT ASC, rowid"_s,
+        {{u"TABLE_NUM"_s, u"טבלה"_s, {}},
+         {u"FROM_DT"_s, u"מ-תאריך"_s, u"dd/MM/yyyy"_s},
+         {u"TO_DT"_s, u"עד-תאריך"_s, u"dd/MM/yyyy"_s},
+         {u"AHOZ_RIBIT"_s, u"ריב. %"_s, {}}},
+        {},
+        {},
+        CodeDialog::AhozRebit};
+    list << plainTable(10, u"קרנות סכום קצוב"_s, u"SOGKERENKATZOV"_s, false);
+    list << EditorTable{
+        11,
+        u"סוגי קרנות כללי"_s,
+        CodeDatabase::Main,
+        u"SOGKEREN_KLALI"_s,
+        u"SELECT SOGKEREN_KLALI.rowid AS rowid, SOGKEREN_KLALI.SOG_TIK AS SOG_TIK, "
+        "SOGKEREN_KLALI.CODE AS \"SOGKEREN_KLALI.CODE\", SOGKEREN_KLALI.NAME AS \"SOGKEREN_KLALI.NAME\", "
+        "SOGKEREN_KLALI.HATAKH AS HATAKH, SOGTIK.CODE AS \"SOGTIK.CODE\", SOGTIK.NAME AS \"SOGTIK.NAME\" "
+        "FROM SOGTIK, SOGKEREN_KLALI WHERE SOGKEREN_KLALI.SOG_TIK = SOGTIK.CODE "
+        "ORDER BY SOGKEREN_KLALI.SOG_TIK, SOGKEREN_KLALI.CODE ASC, SOGKEREN_KLALI.rowid"_s,
+        {{u"SOG_TIK"_s, u"SOG_TIK"_s, {}},
+         {u"SOGTIK.CODE"_s, u"סוג תיק"_s, {}},
+         {u"SOGTIK.NAME"_s, u"שם סוג תיק"_s, {}},
+         {u"SOGKEREN_KLALI.CODE"_s, u"קוד"_s, {}},
+         {u"SOGKEREN_KLALI.NAME"_s, u"תאור"_s, {}},
+         {u"HATAKH"_s, u"חתך"_s, {}}},
+        u"SOGKEREN_KLALI.CODE"_s,
+        u"00"_s,
+        CodeDialog::SogKerenKlali};
+    list << plainTable(12, u"קודי קבוצות תיקים בתקשורת"_s, u"KVUTSOT"_s, false, CodeDatabase::Kont);
+    return list;
+  }();
+  return tables;
+}
+
+const EditorTable& editorTable(int position) { return editorTables().at(position - 1); }
+
+QString numberedCaption(const EditorTable& table) {
+  return QString::number(table.position) + u" - "_s + table.caption;
+}
+
+QString editorPath(const EditorTable& table) {
+  switch (table.database) {
+    case CodeDatabase::Madad:
+      return ctx().paths.MadadMdbPath;
+    case CodeDatabase::Kont:
+      return ctx().paths.KontMdbPath;
+    case CodeDatabase::Main:
+      break;
+  }
+  return ctx().paths.MainMdbPath;
+}
+
+Recordset OpenEditorTable(const EditorTable& table) { return OpenQuery(editorPath(table), table.select); }
+
+QString ProposeNextCode(const QStringList& codesInOrder) {
+  if (codesInOrder.isEmpty()) return u"01"_s;
+  const int next = int(leadingValue(codesInOrder.last())) + 1;
+  if (next >= 1 && next <= 99) return formatNumber(next, u"00"_s);
+  // The highest code is 99: the lowest code not yet taken.
+  for (int code = 1; code <= 99; ++code) {
+    const QString text = formatNumber(code, u"00"_s);
+    if (!codesInOrder.contains(text)) return text;
+  }
+  return {};
+}
+
+QStringList codesOf(const EditorTable& table, const Recordset& rows) {
+  QStringList codes;
+  const int column = rows.fieldIndex(table.codeField);
+  if (column < 0) return codes;
+  for (const QVariantList& row : rows.rows()) codes << row.at(column).toString();
+  return codes;
+}
+
+bool HoldsReservedCode(const EditorTable& table, const Recordset& rows) {
+  if (table.reservedCode.isEmpty() || rows.eof() || rows.bof()) return false;
+  return rows.text(table.codeField) == table.reservedCode;
+}
+
+namespace {
+
+// A place where rows point to a code of an editor table.
+struct CodeUse {
+  QString table;
+  QString column;
+  QString what;  // the rows, in Hebrew, as the refusal names them
+  enum class Match { Equal, OfficePrefix, ActionOfFileType, KerenOfFileType } match = Match::Equal;
+};
+
+QList<CodeUse> usesOf(int position) {
+  using M = CodeUse::Match;
+  switch (position) {
+    case 1:
+      return {{u"TIKIM"_s, u"SOGBITMISH"_s, u"תיקים"_s},
+              {u"PSKDIN"_s, u"SOGBITMISHPT"_s, u"פסקי דין"_s},
+              {u"DIARY"_s, u"SOGBITMISH"_s, u"יומן"_s}};
+    case 2:
+      return {{u"TIKIM"_s, u"TikHozlp"_s, u"תיקים"_s, M::OfficePrefix},
+              {u"KVOIEM"_s, u"BITHOZLP"_s, u"קבועי המערכת"_s}};
+    case 3:
+      return {{u"LAKOH"_s, u"BANK"_s, u"לקוחות"_s},     {u"ADVOCATE"_s, u"BANK"_s, u"עורכי דין"_s},
+              {u"ZOCIM"_s, u"BANK"_s, u"זוכים"_s},      {u"HIAVIM"_s, u"BANK"_s, u"חייבים"_s},
+              {u"CHECKS"_s, u"BANK"_s, u"שיקים"_s},     {u"KRANOT_KLALI"_s, u"BANK"_s, u"קרנות"_s},
+              {u"KRANOT_TVEA"_s, u"BANK"_s, u"קרנות"_s}};
+    case 4:
+      return {{u"TIKIM"_s, u"Sog_Tik"_s, u"תיקים"_s}};
+    case 5:
+      return {{u"KRANOT"_s, u"SOGKRN"_s, u"קרנות"_s}};
+    case 6:
+      return {{u"PEOLOT"_s, u"CODEPEOLA"_s, u"פעולות"_s, M::ActionOfFileType}};
+    case 8:
+      return {{u"KRANOT"_s, u"TAVLARIB"_s, u"קרנות"_s},
+              {u"KRANOT_KLALI"_s, u"TAVLARIB"_s, u"קרנות"_s},
+              {u"KRANOT_TVEA"_s, u"TAVLARIB"_s, u"קרנות"_s},
+              {u"KRANOT_KATZOV"_s, u"TAVLAMAT"_s, u"קרנות"_s}};
+    case 10:
+      return {{u"KRANOT_KATZOV"_s, u"SOGKRN"_s, u"קרנות"_s}};
+    case 11:
+      return {{u"KRANOT_KLALI"_s, u"SOGHOV"_s, u"קרנות"_s, M::KerenOfFileType}};
+    case 12:
+      return {{u"TIK"_s, u"CODE_KVUTSA"_s, u"תיקי הוצל\"פ"_s}};
+    default:
+      return {};
+  }
+}
+
+bool used(const QString& path, const CodeUse& use, const QString& code, const QString& fileType) {
+  if (!TableExists(path, use.table) || !FieldExists(path, use.table, use.column)) return false;
+  const QString column = quoteName(use.column);
+  const QString table = quoteName(use.table);
+  QString sql;
+  QVariantList params{code};
+  switch (use.match) {
+    case CodeUse::Match::Equal:
+      sql = u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(table, column);
+      break;
+    case CodeUse::Match::OfficePrefix:
+      sql = u"SELECT 1 FROM %1 WHERE substr(%2, 1, 2) = ? LIMIT 1"_s.arg(table, column);
+      break;
+    case CodeUse::Match::ActionOfFileType:
+      // Files of types 01 to 07 take their actions from the list of type 01.
+      if (!TableExists(path, u"TIKIM"_s)) return false;
+      sql =
+          u"SELECT 1 FROM %1 AS P JOIN TIKIM AS T ON T.TikNum = P.TikNum WHERE P.%2 = ? AND "
+          "(CASE WHEN CAST(T.Sog_Tik AS INTEGER) BETWEEN 1 AND 7 THEN '01' ELSE T.Sog_Tik END) = ? LIMIT 1"_s
+              .arg(table, column);
+      params << fileType;
+      break;
+    case CodeUse::Match::KerenOfFileType:
+      if (!TableExists(path, u"TIKIM"_s)) return false;
+      sql =
+          u"SELECT 1 FROM %1 AS K JOIN TIKIM AS T ON T.TikNum = K.TIKNUM WHERE K.%2 = ? AND T.Sog_Tik = ? LIMIT 1"_s
+              .arg(table, column);
+      params << fileType;
+      break;
+  }
+  return !Database::open(path).scalar(sql, params).isNull();
+}
+
+QString fileTypeOf(const EditorTable& table, const Recordset& rows) {
+  if (table.position == 6) return rows.text(u"SOGPEOLA.SOG_TIK"_s);
+  if (table.position == 11) return rows.text(u"SOG_TIK"_s);
+  return {};
+}
+
+}  // namespace
+
+std::optional<QString> CodeInUse(const EditorTable& table, const Recordset& rows) {
+  if (table.codeField.isEmpty() || rows.eof() || rows.bof()) return std::nullopt;
+  const QString code = rows.text(table.codeField);
+  const QString fileType = fileTypeOf(table, rows);
+  const QString path = editorPath(table);
+  for (const CodeUse& use : usesOf(table.position))
+    if (used(path, use, code, fileType)) return u"לא ניתן למחוק קוד זה: הוא בשימוש ב"_s + use.what + u"."_s;
+  return std::nullopt;
+}
+
+DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
+  if (rows.eof() || rows.bof()) return {};
+  const Database db = Database::open(editorPath(table));
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (std::optional<QString> reason = CodeInUse(table, rows)) return {DeleteOutcome::InUse, *reason};
+  // The row is deleted by its id: an action code of one file type leaves the same code of
+  // another type, and a general principal type only its own file type's row.
+  const int changed =
+      db.exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quoteName(table.table)), {rows.value(u"rowid"_s)});
+  tx.commit();
+  return {changed > 0 ? DeleteOutcome::Deleted : DeleteOutcome::NotFound, {}};
+}
+
+CodeSave SaveCodeRow(const PickTable& table, std::optional<qint64> updateRowId, const QString& code,
+                     const QString& name) {
+  const QString stored = codeKey(code);
+  if (!isNumericText(stored)) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  const Database db = Database::open(table.path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QString others = updateRowId ? u" AND rowid <> ?"_s : QString();
+  QVariantList params{stored};
+  if (updateRowId) params << *updateRowId;
+  const QVariant taken = db.scalar(
+      u"SELECT 1 FROM %1 WHERE CODE = ?"_s.arg(quoteName(table.table)) + others + u" LIMIT 1"_s, params);
+  if (!taken.isNull()) return {std::nullopt, u"קוד כבר קיים , נסה שוב !"_s};
+  const QVariantMap values{{u"CODE"_s, stored}, {u"NAME"_s, name}};
+  qint64 rowid = 0;
+  if (updateRowId) {
+    db.updateRow(table.table, *updateRowId, values);
+    rowid = *updateRowId;
+  } else {
+    rowid = db.insertRow(table.table, values);
+  }
+  tx.commit();
+  return {rowid, {}};
+}
+
+}  // namespace gvia

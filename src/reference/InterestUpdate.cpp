@@ -1,0 +1,70 @@
+#include "reference/InterestUpdate.h"
+
+#include "core/data/DataAccess.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QList<InterestPeriod> SeriesPeriods(const QString& kontTvPath, const QString& seriesNumber) {
+  const Recordset series = OpenQuery(kontTvPath,
+                                     u"SELECT UNTIL_DT, RIBIT FROM MADAD_RIBIT WHERE TABLE_NUM = '0027' AND "
+                                     "TBL_NUM = ? ORDER BY UNTIL_DT ASC, rowid"_s,
+                                     {seriesNumber});
+  QList<InterestPeriod> periods;
+  std::optional<QDate> previousEnd;
+  bool first = true;
+  for (const QVariantList& row : series.rows()) {
+    InterestPeriod period;
+    period.rate = row.at(1).toDouble();
+    const QDate until = dateFromStorage(row.at(0));
+    if (until.isValid()) {
+      period.to = until;
+      if (first)
+        period.from = QDate(1900, 1, 1);
+      else if (previousEnd)
+        period.from = previousEnd->addDays(1);
+      previousEnd = until;
+    } else {
+      previousEnd.reset();
+    }
+    first = false;
+    periods << period;
+  }
+  return periods;
+}
+
+bool RebuildBankTablePeriods(const Database& main, const QString& kontTvPath, const QString& tableCode,
+                             const QString& seriesNumber) {
+  const QList<InterestPeriod> periods = SeriesPeriods(kontTvPath, seriesNumber);
+  Transaction tx(main);
+  main.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {tableCode});
+  auto date = [](const std::optional<QDate>& d) { return d ? QVariant(*d) : QVariant(); };
+  for (const InterestPeriod& p : periods)
+    main.insertRow(u"TAVLATBANK_AHOZIM"_s, {{u"TABLE_NUM"_s, tableCode},
+                                            {u"FROM_DT"_s, toStorage(date(p.from))},
+                                            {u"TO_DT"_s, toStorage(date(p.to))},
+                                            {u"AHOZ_RIBIT"_s, p.rate}});
+  tx.commit();
+  return !periods.isEmpty();
+}
+
+InterestUpdateResult UpdateBankInterestPeriods(const QString& mainPath, const QString& kontTvPath) {
+  const Database main = Database::open(mainPath);
+  InterestUpdateResult result;
+  Transaction tx(main, Transaction::Mode::Immediate);
+  const Recordset tables = main.query(u"SELECT CODE, CODEHOZLP FROM TAVLATBANK ORDER BY CODE, rowid"_s);
+  if (tables.recordCount() == 0) return result;
+  // KONT_TV is opened before anything is deleted, so a missing file changes nothing.
+  Database::open(kontTvPath);
+  for (const QVariantList& row : tables.rows()) {
+    const QString series = row.at(1).toString();
+    if (!RebuildBankTablePeriods(main, kontTvPath, row.at(0).toString(), series))
+      result.missingSeries << series;
+    ++result.bankTables;
+  }
+  tx.commit();
+  return result;
+}
+
+}  // namespace gvia

@@ -1,0 +1,61 @@
+#include "reference/SogKerenKlali.h"
+
+#include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
+#include "reference/CodeTables.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> FileTypeName(const QString& mainPath, const QString& sogTik) {
+  return FindCodeName(mainPath, u"SOGTIK"_s, u"CODE"_s, sogTik);
+}
+
+QString ProposeKerenKlaliCode(const QString& mainPath, const QString& sogTik) {
+  const Recordset rows =
+      OpenQuery(mainPath, u"SELECT CODE FROM SOGKEREN_KLALI WHERE SOG_TIK = ? ORDER BY CODE ASC, rowid"_s,
+                {codeKey(sogTik)});
+  QStringList codes;
+  for (const QVariantList& row : rows.rows()) codes << row.first().toString();
+  return ProposeNextCode(codes);
+}
+
+bool KerenKlaliExists(const QString& mainPath, const QString& sogTik, const QString& code) {
+  return !Database::open(mainPath)
+              .scalar(u"SELECT 1 FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
+                      {codeKey(sogTik), codeKey(code)})
+              .isNull();
+}
+
+KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
+                              const KerenKlaliRow& row) {
+  using O = KerenKlaliSaveOutcome;
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  QVariantMap values;
+  if (!row.name.isEmpty()) values.insert(u"NAME"_s, row.name);
+  if (!row.hatakh.isEmpty()) values.insert(u"HATAKH"_s, row.hatakh);
+  if (updateKey) {
+    const QVariant rowid =
+        db.scalar(u"SELECT rowid FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
+                  {codeKey(updateKey->sogTik), codeKey(updateKey->code)});
+    if (rowid.isNull()) return {O::RowGone, {}};
+    if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, rowid.toLongLong(), values);
+  } else {
+    const QString sogTik = codeKey(row.sogTik);
+    const QString code = codeKey(row.code);
+    if (!FileTypeName(mainPath, sogTik)) return {O::Refused, u"סוג לא קיים! נסה שוב."_s};
+    if (code == u"00"_s || !isNumericText(code))
+      return {O::Refused, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+    if (KerenKlaliExists(mainPath, sogTik, code)) return {O::Refused, u"סוג קרן קיים! הכנס קוד אחר."_s};
+    values.insert(u"SOG_TIK"_s, sogTik);
+    values.insert(u"CODE"_s, code);
+    db.insertRow(u"SOGKEREN_KLALI"_s, values);
+  }
+  tx.commit();
+  return {O::Saved, {}};
+}
+
+}  // namespace gvia

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The principal types of general files (SOGKEREN_KLALI), one list per file type: the next code
+// proposed for a file type, the check of a taken code and the save of the dialog.
+
+namespace gvia {
+
+// The name of a file type in SOGTIK, nullopt when there is no such type.
+std::optional<QString> FileTypeName(const QString& mainPath, const QString& sogTik);
+
+// The code proposed for a new principal type of the file type: "01" for the first, then the
+// highest plus one (the lowest free code once 99 is taken).
+QString ProposeKerenKlaliCode(const QString& mainPath, const QString& sogTik);
+
+bool KerenKlaliExists(const QString& mainPath, const QString& sogTik, const QString& code);
+
+struct KerenKlaliRow {
+  QString sogTik;
+  QString code;
+  QString name;    // empty keeps the stored name (Null in a new row)
+  QString hatakh;  // empty keeps the stored class
+};
+
+enum class KerenKlaliSaveOutcome { Saved, Refused, RowGone };
+struct KerenKlaliSave {
+  KerenKlaliSaveOutcome outcome = KerenKlaliSaveOutcome::Saved;
+  QString refusal;  // why a save was refused
+};
+
+// Adds the row (key = nullopt) or updates the row of the key (file type, code), which keeps
+// its key. A new row needs an existing file type and a code not yet taken for it; an update
+// whose row is gone writes nothing.
+KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
+                              const KerenKlaliRow& row);
+
+}  // namespace gvia

@@ -1,0 +1,207 @@
+#include "reference/ui/FormSogKerenKlali.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "reference/ui/CodePicker.h"
+#include "reference/ui/FormSogim.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kRefusal = msg::Critical | msg::Rtl;
+// The title of the dialog's refusals.
+const QString kTitle = u"קוד קרן"_s;
+}  // namespace
+
+FormSogKerenKlali::FormSogKerenKlali(QWidget* parent) : PickerForm(parent) {
+  setObjectName(u"FormSogKerenKlali"_s);
+  setWindowTitle(u"הוספת/עדכון סוג קרן"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  LabelSogName = new QLabel(this);
+  LabelSogName->setObjectName(u"LabelSogName"_s);
+  grid->addWidget(LabelSogName, 0, 0, 1, 4);
+  for (int i = 0; i < 2; ++i) {
+    MyMaskEdBox[i] = new MaskEdBox(this);
+    MyMaskEdBox[i]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(i));
+    MyMaskEdBox[i]->setMask(u"##"_s);
+    MyMaskEdBox[i]->setFormat(u"00"_s);
+    MyMaskEdBox[i]->setLayoutDirection(Qt::LeftToRight);
+    MyMaskEdBox[i]->setEnabled(false);
+  }
+  grid->addWidget(new QLabel(u"סוג תיק :"_s, this), 1, 0);
+  grid->addWidget(MyMaskEdBox[0], 1, 1);
+  ToolbarSogTik = new QToolBar(this);
+  ToolbarSogTik->setObjectName(u"ToolbarSogTik"_s);
+  ButtonSogTik = ToolbarSogTik->addAction(u"..."_s);
+  ButtonSogTik->setObjectName(u"ButtonSogTik"_s);
+  ButtonSogTik->setEnabled(false);
+  grid->addWidget(ToolbarSogTik, 1, 2);
+  LabelSogTik = new QLabel(this);
+  LabelSogTik->setObjectName(u"LabelSogTik"_s);
+  grid->addWidget(LabelSogTik, 1, 3);
+  grid->addWidget(new QLabel(u"קוד :"_s, this), 2, 0);
+  grid->addWidget(MyMaskEdBox[1], 2, 1);
+  MyText0 = new QLineEdit(this);
+  MyText0->setObjectName(u"MyText(0)"_s);
+  MyText0->setMaxLength(30);
+  grid->addWidget(new QLabel(u"תיאור :"_s, this), 3, 0);
+  grid->addWidget(MyText0, 3, 1, 1, 3);
+  ComboHatakh = new QComboBox(this);
+  ComboHatakh->setObjectName(u"ComboHatakh"_s);
+  ComboHatakh->addItems({u"krn"_s, u"krs"_s, u"krh"_s});
+  ComboHatakh->setCurrentIndex(-1);
+  grid->addWidget(new QLabel(u"חתך :"_s, this), 4, 0);
+  grid->addWidget(ComboHatakh, 4, 1);
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  grid->addWidget(CmdOk, 5, 0);
+  grid->addWidget(CmdCancel, 5, 1);
+
+  connect(CmdOk, &QPushButton::clicked, this, &FormSogKerenKlali::CmdOkClick);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonSogTik, &QAction::triggered, this, [this] {
+    ctx().pick.InPick = true;
+    openSogTikPicker();
+  });
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == MyText0) {
+      LoadKeyboardLayout(kHebrewLayout);
+      return;
+    }
+    ctx().pick.InPick = false;
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == MyMaskEdBox[0]) leaveFileType();
+    if (field == MyMaskEdBox[1]) leaveCode();
+  });
+  for (MaskEdBox* box : MyMaskEdBox) box->installEventFilter(this);
+  MyMaskEdBox[0]->setBoxText(u"00"_s);
+  PlaceAtTopCentre(this);
+}
+
+bool FormSogKerenKlali::updating() const { return ctx().modes.ModeKranotKlali == u"Update"_s; }
+
+void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption, const QString& fileType,
+                                  const QString& fileTypeName) {
+  ctx().modes.ModeKranotKlali = u"Add"_s;
+  updateKey_.reset();
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
+  ButtonSogTik->setEnabled(true);
+  MyMaskEdBox[0]->setBoxText(fileType);
+  LabelSogTik->setText(fileTypeName);
+  MyText0->clear();
+  LabelSogName->setText(sogName);
+  if (!caption.isEmpty()) setWindowTitle(caption);
+}
+
+void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName,
+                                     const QString& sogName, const QString& caption) {
+  ctx().modes.ModeKranotKlali = u"Update"_s;
+  updateKey_ = row;
+  MyMaskEdBox[0]->setBoxText(row.sogTik);
+  LabelSogTik->setText(fileTypeName);
+  MyMaskEdBox[1]->setBoxText(row.code);
+  MyText0->setText(row.name);
+  if (!row.hatakh.isEmpty()) ComboHatakh->setCurrentText(row.hatakh);
+  LabelSogName->setText(sogName);
+  if (!caption.isEmpty()) setWindowTitle(caption);
+}
+
+void FormSogKerenKlali::openSogTikPicker() {
+  OpenPickerForm(this, formInstance<FormSogTik>(), MyMaskEdBox[0], LabelSogTik);
+}
+
+void FormSogKerenKlali::leaveFileType() {
+  // Skipped while a picker is up, and in an update, whose file type and code stay.
+  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick || updating()) return;
+  runReported([this] {
+    const QString path = ctx().paths.MainMdbPath;
+    const std::optional<QString> name = FileTypeName(path, MyMaskEdBox[0]->displayText());
+    if (!name) {
+      MsgRtl(u"סוג לא קיים! נסה שוב."_s, kTitle, msg::Critical);
+      FocusBackSelected(MyMaskEdBox[0]);
+      return;
+    }
+    LabelSogTik->setText(*name);
+    MyMaskEdBox[1]->setBoxText(ProposeKerenKlaliCode(path, MyMaskEdBox[0]->displayText()));
+  });
+}
+
+void FormSogKerenKlali::leaveCode() {
+  if (updating()) return;
+  runReported([this] {
+    if (KerenKlaliExists(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(),
+                         MyMaskEdBox[1]->displayText())) {
+      MsgRtl(u"סוג קרן קיים! הכנס קוד אחר."_s, kTitle, msg::Critical);
+      FocusBackSelected(MyMaskEdBox[1]);
+    }
+  });
+}
+
+void FormSogKerenKlali::CmdOkClick() {
+  const KerenKlaliRow row{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(), MyText0->text(),
+                          ComboHatakh->currentText()};
+  KerenKlaliSave saved;
+  if (!runReported([&] {
+        saved = SaveKerenKlali(ctx().paths.MainMdbPath, updating() ? updateKey_ : std::nullopt, row);
+      }))
+    return;
+  if (saved.outcome == KerenKlaliSaveOutcome::Refused) {
+    MsgRtl(saved.refusal, kTitle, msg::Critical);
+    FocusBackSelected(saved.refusal.startsWith(u"סוג לא"_s) ? MyMaskEdBox[0] : MyMaskEdBox[1]);
+    return;
+  }
+  close();
+}
+
+void FormSogKerenKlali::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  PickerForm::keyPressEvent(event);
+}
+
+bool FormSogKerenKlali::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    ctx().pick.LastKeyCode = key::F2;
+    if (watched == MyMaskEdBox[0]) openSogTikPicker();
+    return true;
+  }
+  return PickerForm::eventFilter(watched, event);
+}
+
+void FormSogKerenKlali::closeEvent(QCloseEvent* event) {
+  if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data())) {
+    editor->releaseActions();
+    editor->refreshTable(10);
+  }
+  // The principal sums of a general file refill their list of types when they are built.
+  if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) SelectAllText(field);
+  event->accept();
+}
+
+}  // namespace gvia

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include "core/ui/Pickers.h"
+#include "reference/SogKerenKlali.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// Adds or updates one principal type of general files (SOGKEREN_KLALI): a file type, its code
+// within the type, a description and a class. Opened by the code-tables editor and by the
+// principal sums of a general file; the mode is ModeKranotKlali.
+class FormSogKerenKlali : public PickerForm {
+  Q_OBJECT
+ public:
+  explicit FormSogKerenKlali(QWidget* parent = nullptr);
+
+  MaskEdBox* MyMaskEdBox[2];  // file type, code
+  QToolBar* ToolbarSogTik;
+  QAction* ButtonSogTik;
+  QLineEdit* MyText0;  // "MyText(0)", the description
+  QComboBox* ComboHatakh;
+  QLabel* LabelSogTik;
+  QLabel* LabelSogName;
+  QPushButton* CmdOk;
+  QPushButton* CmdCancel;
+
+  // The add: both code boxes and the picker button enabled, the file type preset.
+  void presetAdd(const QString& sogName, const QString& caption,
+                 const QString& fileType = QStringLiteral("00"), const QString& fileTypeName = {});
+  // The update of a stored row, which keeps its file type and code.
+  void presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName, const QString& sogName,
+                    const QString& caption);
+
+  void CmdOkClick();
+  void openSogTikPicker();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool updating() const;
+  void leaveFileType();
+  void leaveCode();
+
+  std::optional<KerenKlaliRow> updateKey_;
+};
+
+}  // namespace gvia

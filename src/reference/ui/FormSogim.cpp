@@ -1,0 +1,348 @@
+#include "reference/ui/FormSogim.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "reference/CodeTables.h"
+#include "reference/InterestUpdate.h"
+#include "reference/ui/FormCode.h"
+#include "reference/ui/FormSogKerenKlali.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 15 twips to a pixel.
+int twips(int value) { return value / 15; }
+
+// Whether the dialog of a table is part of the program; the others' add and update stay
+// disabled until their dialogs are built.
+bool dialogBuilt(const EditorTable& table) {
+  return table.dialog == CodeDialog::Code || table.dialog == CodeDialog::SogKerenKlali;
+}
+
+QWidget* navigationBar(QWidget* parent, QTableView* grid, int index) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(u"DataSog(%1)"_s.arg(index));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto move = [grid](int to) {
+    const int rows = grid->model()->rowCount();
+    if (rows == 0) return;
+    const int current = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    const int target = to == -2 ? 0 : to == 2 ? rows - 1 : std::clamp(current + to, 0, rows - 1);
+    grid->setCurrentIndex(grid->model()->index(target, 0));
+  };
+  const struct {
+    QString text;
+    int to;
+  } buttons[] = {{u"|<"_s, -2}, {u"<"_s, -1}, {u"דפדוף"_s, 0}, {u">"_s, 1}, {u">|"_s, 2}};
+  for (const auto& b : buttons) {
+    if (b.to == 0) {
+      row->addWidget(new QLabel(b.text, bar), 1, Qt::AlignCenter);
+      continue;
+    }
+    auto* button = new QToolButton(bar);
+    button->setText(b.text);
+    QObject::connect(button, &QToolButton::clicked, bar, [move, to = b.to] { move(to); });
+    row->addWidget(button);
+  }
+  return bar;
+}
+
+}  // namespace
+
+FormSogim::FormSogim(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormSogim"_s);
+  setWindowTitle(u"טבלאות"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  ToolbarAction = new QToolBar(this);
+  ToolbarAction->setObjectName(u"ToolbarAction"_s);
+  for (int i = 0; i < 2; ++i) ToolbarAction->addAction(QString())->setEnabled(false);
+  auto* group = new QActionGroup(this);
+  group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  auto addAction = [&](const QString& caption, const QString& name) {
+    QAction* action = ToolbarAction->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, name] { ToolbarActionClick(name); });
+    return action;
+  };
+  ActionAdd = addAction(u"הוספה"_s, u"Add"_s);
+  ActionUpdate = addAction(u"עדכון"_s, u"Update"_s);
+  ActionDel = addAction(u"מחיקה"_s, u"Del"_s);
+  layout->addWidget(ToolbarAction);
+
+  auto* chooser = new QHBoxLayout;
+  chooser->addWidget(new QLabel(u"בחר טבלה :"_s, this));
+  ComboTables = new QComboBox(this);
+  ComboTables->setObjectName(u"ComboTables"_s);
+  for (const EditorTable& table : editorTables()) ComboTables->addItem(numberedCaption(table));
+  chooser->addWidget(ComboTables, 1);
+  layout->addLayout(chooser);
+
+  for (int i = 0; i < kTables; ++i) {
+    auto* caption = new QLabel(this);
+    caption->setObjectName(u"DBGridTableCaption(%1)"_s.arg(i));
+    DataSog[i] = new RecordsetModel(editorTables().at(i).columns, this);
+    DBGridTable[i] = new QTableView(this);
+    DBGridTable[i]->setObjectName(u"DBGridTable(%1)"_s.arg(i));
+    DBGridTable[i]->setModel(DataSog[i]);
+    DBGridTable[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridTable[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridTable[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridTable[i]->horizontalHeader()->setStretchLastSection(true);
+    DBGridTable[i]->setMinimumHeight(twips(4545));
+    NavSog[i] = navigationBar(this, DBGridTable[i], i);
+    layout->addWidget(caption);
+    layout->addWidget(DBGridTable[i]);
+    layout->addWidget(NavSog[i]);
+    caption->hide();
+    DBGridTable[i]->hide();
+    NavSog[i]->hide();
+  }
+
+  CmdUpAhozim = new QPushButton(u"עדכן אחוזי ריביות בטבלה הנוכחית מקובץ KONT_TV.MDB "_s, this);
+  CmdUpAhozim->setObjectName(u"CmdUpAhozim"_s);
+  CmdUpAhozim->hide();
+  layout->addWidget(CmdUpAhozim);
+
+  connect(ComboTables, &QComboBox::activated, this, &FormSogim::ComboTablesClick);
+  connect(CmdUpAhozim, &QPushButton::clicked, this, &FormSogim::CmdUpAhozimClick);
+  PlaceAtTopCentre(this);
+  ComboTablesClick(0);
+}
+
+const EditorTable& FormSogim::chosen() const { return editorTables().at(CurTableIndex); }
+
+int FormSogim::currentRow() const {
+  const QModelIndex index = DBGridTable[CurTableIndex]->currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+Recordset& FormSogim::currentRecord() {
+  const int row = currentRow();
+  return DataSog[CurTableIndex]->recordsetAt(row < 0 ? 0 : row);
+}
+
+void FormSogim::openTable(int index) {
+  const EditorTable& table = editorTables().at(index);
+  Recordset rows;
+  if (!runReported([&] { rows = OpenEditorTable(table); })) return;
+  DataSog[index]->setRecordset(rows);
+  QTableView* grid = DBGridTable[index];
+  if (DataSog[index]->rowCount() > 0) grid->setCurrentIndex(DataSog[index]->index(0, 0));
+  if (table.position == 7 && rows.recordCount() > 0) {
+    rows.moveLast();
+    LastMadadUp = rows.text(u"MONTH"_s) + u"/"_s + rows.text(u"YEAR"_s);
+  }
+}
+
+void FormSogim::ComboTablesClick(int index) {
+  if (index < 0 || index >= kTables) return;
+  CurTableIndex = index;
+  ComboTables->setCurrentIndex(index);
+  for (int i = 0; i < kTables; ++i) {
+    const bool shown = i == index;
+    auto* caption = findChild<QLabel*>(u"DBGridTableCaption(%1)"_s.arg(i));
+    caption->setText(ComboTables->itemText(i));
+    caption->setVisible(shown);
+    DBGridTable[i]->setVisible(shown);
+    NavSog[i]->setVisible(shown);
+  }
+  CmdUpAhozim->hide();
+  openTable(index);
+  const EditorTable& table = chosen();
+  if (table.position == 8) CmdUpAhozim->show();
+  ActionAdd->setEnabled(dialogBuilt(table));
+  ActionUpdate->setEnabled(dialogBuilt(table));
+}
+
+void FormSogim::refreshTable(int index) {
+  if (index == CurTableIndex) openTable(index);
+}
+
+void FormSogim::showSavedRow(qint64 rowid) {
+  openTable(CurTableIndex);
+  const Recordset& rows = DataSog[CurTableIndex]->recordset();
+  const int column = rows.fieldIndex(u"rowid"_s);
+  for (int i = 0; i < rows.recordCount(); ++i)
+    if (rows.rows().at(i).at(column).toLongLong() == rowid) {
+      DBGridTable[CurTableIndex]->setCurrentIndex(DataSog[CurTableIndex]->index(i, 0));
+      return;
+    }
+}
+
+QString FormSogim::pressedAction() const {
+  if (ActionAdd->isChecked()) return u"Add"_s;
+  if (ActionUpdate->isChecked()) return u"Update"_s;
+  return {};
+}
+
+void FormSogim::releaseActions() {
+  for (QAction* action : {ActionAdd, ActionUpdate, ActionDel}) action->setChecked(false);
+}
+
+void FormSogim::ToolbarActionClick(const QString& actionName) {
+  if (actionName == u"Add"_s) {
+    ActionAdd->setChecked(true);
+    addRow();
+  } else if (actionName == u"Update"_s) {
+    ActionUpdate->setChecked(true);
+    updateRow();
+  } else if (actionName == u"Del"_s) {
+    ActionDel->setChecked(true);
+    deleteRow();
+  }
+}
+
+void FormSogim::placeDialog(QWidget* dialog, int twipsBelow) {
+  dialog->show();
+  dialog->move(dialog->x(), y() + twips(twipsBelow));
+  dialog->activateWindow();
+}
+
+void FormSogim::addRow() {
+  const EditorTable& table = chosen();
+  if (!dialogBuilt(table)) {
+    releaseActions();
+    return;
+  }
+  const QString sogName = ComboTables->itemText(CurTableIndex);
+  if (table.dialog == CodeDialog::SogKerenKlali) {
+    FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
+    dialog->presetAdd(sogName, u"הוספת קרן חדשה"_s);
+    dialog->PvsForm = this;
+    placeDialog(dialog, 1000);
+    dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+    SelectAllText(dialog->MyMaskEdBox[0]);
+    return;
+  }
+  ctx().pick.PickData = {editorPath(table), table.table};
+  FormCode* dialog = formInstance<FormCode>();
+  dialog->MyMaskEdBox->setEnabled(true);
+  dialog->MyMaskEdBox->setBoxText(ProposeNextCode(codesOf(table, DataSog[CurTableIndex]->recordset())));
+  dialog->MyText->clear();
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"הוספת קוד חדש"_s);
+  dialog->PvsForm = this;
+  placeDialog(dialog, 2000);
+  dialog->MyMaskEdBox->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyMaskEdBox);
+}
+
+void FormSogim::updateRow() {
+  const EditorTable& table = chosen();
+  if (DataSog[CurTableIndex]->rowCount() == 0 || !dialogBuilt(table)) {
+    releaseActions();
+    return;
+  }
+  Recordset& row = currentRecord();
+  if (HoldsReservedCode(table, row)) {
+    releaseActions();
+    return;
+  }
+  SogBookMark = row.value(u"rowid"_s).toLongLong();
+  const QString sogName = ComboTables->itemText(CurTableIndex);
+  if (table.dialog == CodeDialog::SogKerenKlali) {
+    FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
+    const KerenKlaliRow stored{row.text(u"SOGTIK.CODE"_s), row.text(u"SOGKEREN_KLALI.CODE"_s),
+                               row.text(u"SOGKEREN_KLALI.NAME"_s), row.text(u"HATAKH"_s)};
+    dialog->presetUpdate(stored, row.text(u"SOGTIK.NAME"_s), sogName, u"עדכון קוד קיים"_s);
+    dialog->PvsForm = this;
+    placeDialog(dialog, 1000);
+    dialog->MyText0->setFocus(Qt::OtherFocusReason);
+    SelectAllText(dialog->MyText0);
+    return;
+  }
+  ctx().pick.PickData = {editorPath(table), table.table};
+  FormCode* dialog = formInstance<FormCode>();
+  dialog->MyMaskEdBox->setBoxText(row.text(u"CODE"_s));
+  dialog->MyMaskEdBox->setEnabled(false);
+  dialog->MyText->setText(row.text(u"NAME"_s));
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"עדכון קוד קיים"_s);
+  dialog->PvsForm = this;
+  placeDialog(dialog, 2000);
+  dialog->MyText->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyText);
+}
+
+void FormSogim::deleteRow() {
+  const EditorTable& table = chosen();
+  if (DataSog[CurTableIndex]->rowCount() == 0) {
+    releaseActions();
+    return;
+  }
+  Recordset& row = currentRecord();
+  if (HoldsReservedCode(table, row)) {
+    releaseActions();
+    return;
+  }
+  const int answer = StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s,
+                                     msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"מחיקה"_s);
+  if (answer == MsgYes) {
+    DeleteResult result;
+    if (runReported([&] { result = DeleteEditorRow(table, row); })) {
+      if (result.outcome == DeleteOutcome::InUse) {
+        MsgRtl(result.reason, u"מחיקה"_s, msg::Critical);
+      } else if (result.outcome == DeleteOutcome::Deleted) {
+        openTable(CurTableIndex);
+        // The price indices and interest periods stand on their last row after a delete.
+        const int rows = DataSog[CurTableIndex]->rowCount();
+        if ((table.position == 7 || table.position == 9) && rows > 0)
+          DBGridTable[CurTableIndex]->setCurrentIndex(DataSog[CurTableIndex]->index(rows - 1, 0));
+      }
+    }
+  }
+  releaseActions();
+}
+
+void FormSogim::CmdUpAhozimClick() {
+  InterestUpdateResult result;
+  try {
+    result = UpdateBankInterestPeriods(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath);
+  } catch (const GviaError& e) {
+    // Nothing was changed: the whole refresh is one transaction.
+    MsgRtl(u"עדכון אחוזי הריביות נכשל, אחוזי הריביות בטבלאות נשארו ללא שינוי."_s + u"\n"_s + e.description(),
+           u"עדכון אחוזי ריביות"_s, msg::Critical);
+    return;
+  }
+  if (result.bankTables == 0) return;
+  for (const QString& series : result.missingSeries)
+    MsgBox(u"אין טבלה כזאת!"_s + u" עם קוד הוצלפ : "_s + series);
+  MsgBox(u"עדכון אחוזי הריביות בטבלה התבצע בהצלחה. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."_s);
+}
+
+FormSogim* ShowCodeTablesEditor(QWidget* caller) {
+  FormSogim* editor = formInstance<FormSogim>();
+  editor->show();
+  editor->raise();
+  editor->activateWindow();
+  editor->PvsForm = caller;
+  return editor;
+}
+
+}  // namespace gvia

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "core/data/Recordset.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QToolBar;
+
+namespace gvia {
+
+class RecordsetModel;
+struct EditorTable;
+
+// The code-tables editor: one of twelve code tables chosen in a list, shown in its grid, with
+// the actions add, update and delete, and the refresh of the bank tables' interest periods.
+// The add and update open the table's own dialog, which saves and releases the action button.
+class FormSogim : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kTables = 12;
+
+  explicit FormSogim(QWidget* parent = nullptr);
+
+  QWidget* PvsForm = nullptr;
+  qint64 SogBookMark = 0;  // the row an update dialog edits (its row id)
+  QString LastMadadUp;     // month/year of the latest price index
+  int CurTableIndex = 0;   // 0 to 11, the chosen table
+
+  QComboBox* ComboTables;
+  QTableView* DBGridTable[kTables];
+  RecordsetModel* DataSog[kTables];
+  QWidget* NavSog[kTables];
+  QToolBar* ToolbarAction;
+  QAction* ActionAdd;
+  QAction* ActionUpdate;
+  QAction* ActionDel;
+  QPushButton* CmdUpAhozim;
+
+  // Chooses a table by its index (0 to 11), as a choice in the list does.
+  void ComboTablesClick(int index);
+  // The toolbar's actions by name: "Add", "Update" or "Del".
+  void ToolbarActionClick(const QString& actionName);
+  void CmdUpAhozimClick();
+
+  // "Add" or "Update" while that button is pressed, else empty.
+  QString pressedAction() const;
+  // Releases the three action buttons (the dialogs do it when they close).
+  void releaseActions();
+  // Re-reads the chosen table and stands on the saved row.
+  void showSavedRow(qint64 rowid);
+  // Re-reads a table (0 to 11) when it is the chosen one.
+  void refreshTable(int index);
+
+  // The grid's current row of the chosen table, or -1.
+  int currentRow() const;
+
+ private:
+  const EditorTable& chosen() const;
+  Recordset& currentRecord();
+  void openTable(int index);
+  void addRow();
+  void updateRow();
+  void deleteRow();
+  void placeDialog(QWidget* dialog, int twipsBelow);
+};
+
+// Shows the code-tables editor (the System menu's "טבלאות") with the calling window as its
+// PvsForm.
+FormSogim* ShowCodeTablesEditor(QWidget* caller);
+
+}  // namespace gvia

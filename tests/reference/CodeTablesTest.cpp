@@ -1,0 +1,267 @@
+#include "CodeTablesOfficeTest.h"
+#include "core/input/CodeLookup.h"
+#include "reference/CodePickers.h"
+#include "reference/CodeTables.h"
+#include "reference/SogKerenKlali.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct ProposalCase {
+  const char* name;
+  QStringList codes;
+  QString expected;
+};
+
+QStringList allCodesBut(int missing) {
+  QStringList codes;
+  for (int i = 1; i <= 99; ++i)
+    if (i != missing) codes << QString::number(i).rightJustified(2, u'0');
+  return codes;
+}
+
+class ProposalTest : public ::testing::TestWithParam<ProposalCase> {};
+
+TEST_P(ProposalTest, ProposesTheNextCode) {
+  EXPECT_EQ(ProposeNextCode(GetParam().codes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ProposalTest,
+    ::testing::Values(ProposalCase{"EmptyTableGives01", {}, u"01"_s},
+                      ProposalCase{"SevenCodesGive08",
+                                   {u"01"_s, u"02"_s, u"03"_s, u"04"_s, u"05"_s, u"06"_s, u"07"_s},
+                                   u"08"_s},
+                      ProposalCase{"AGapIsNotFilledTheHighestPlusOne", {u"01"_s, u"02"_s, u"09"_s}, u"10"_s},
+                      ProposalCase{"ReservedZeroAloneGives01", {u"00"_s}, u"01"_s},
+                      ProposalCase{"After99TheLowestFreeCode", allCodesBut(42), u"42"_s},
+                      ProposalCase{"AllTakenGivesNothing", allCodesBut(0), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ActionTypeCase {
+  const char* name;
+  QString fileType;
+  QString list;
+};
+
+class ActionListTypeTest : public ::testing::TestWithParam<ActionTypeCase> {};
+
+TEST_P(ActionListTypeTest, FileTypesOneToSevenShareList01) {
+  EXPECT_EQ(ActionListType(GetParam().fileType), GetParam().list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ActionListTypeTest,
+                         ::testing::Values(ActionTypeCase{"Type01", u"01"_s, u"01"_s},
+                                           ActionTypeCase{"Type03", u"03"_s, u"01"_s},
+                                           ActionTypeCase{"Type07", u"07"_s, u"01"_s},
+                                           ActionTypeCase{"Type08KeepsItsOwn", u"08"_s, u"08"_s},
+                                           ActionTypeCase{"Type77KeepsItsOwn", u"77"_s, u"77"_s},
+                                           ActionTypeCase{"Type00KeepsItsOwn", u"00"_s, u"00"_s},
+                                           ActionTypeCase{"UnpaddedSeven", u"7"_s, u"01"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CodeTablesTest : public test::CodeTablesOfficeTest {
+ protected:
+  Recordset tableAt(int position, int row) {
+    Recordset rows = OpenEditorTable(editorTable(position));
+    rows.moveTo(row);
+    return rows;
+  }
+};
+
+TEST_F(CodeTablesTest, TheListCaptionsAreNumbered) {
+  EXPECT_EQ(editorTables().size(), 12);
+  EXPECT_EQ(numberedCaption(editorTable(1)), u"1 - בתי משפט"_s);
+  EXPECT_EQ(numberedCaption(editorTable(11)), u"11 - סוגי קרנות כללי"_s);
+  EXPECT_EQ(editorPath(editorTable(12)), context().paths.KontMdbPath);
+  EXPECT_EQ(editorPath(editorTable(7)), context().paths.MadadMdbPath);
+}
+
+TEST_F(CodeTablesTest, ReservedCodesAreNeitherUpdatedNorDeleted) {
+  codes(u"SOGBITMISHPT"_s, {{u"01"_s, u"שלום"_s}, {u"00"_s, u"ללא"_s}});
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}});
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01','000','ללא'), ('01','001','פתיחה')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('01','00','ללא')"_s);
+  // Rows in code order: "00" first.
+  EXPECT_TRUE(HoldsReservedCode(editorTable(1), tableAt(1, 0)));
+  EXPECT_FALSE(HoldsReservedCode(editorTable(1), tableAt(1, 1)));
+  EXPECT_TRUE(HoldsReservedCode(editorTable(6), tableAt(6, 0)));
+  EXPECT_FALSE(HoldsReservedCode(editorTable(6), tableAt(6, 1)));
+  EXPECT_TRUE(HoldsReservedCode(editorTable(11), tableAt(11, 0)));
+  mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT) VALUES ('00', '1900-01-01')"_s);
+  EXPECT_FALSE(HoldsReservedCode(editorTable(9), tableAt(9, 0)));
+}
+
+TEST_F(CodeTablesTest, JoinedViewsLeaveOutRowsOfMissingFileTypes) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}});
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01','001','א'), ('55','001','ב')"_s);
+  const Recordset rows = OpenEditorTable(editorTable(6));
+  ASSERT_EQ(rows.recordCount(), 1);
+  EXPECT_EQ(rows.text(u"SOGPEOLA.NAME"_s), u"א"_s);
+  EXPECT_EQ(rows.text(u"SOGTIK.NAME"_s), u"שטרות"_s);
+}
+
+TEST_F(CodeTablesTest, ACodeInUseIsNotDeleted) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"03"_s, u"פסק דין"_s}, {u"05"_s, u"אחר"_s}});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s);
+  DeleteResult used = DeleteEditorRow(editorTable(4), tableAt(4, 1));
+  EXPECT_EQ(used.outcome, DeleteOutcome::InUse);
+  EXPECT_EQ(used.reason, u"לא ניתן למחוק קוד זה: הוא בשימוש בתיקים."_s);
+  EXPECT_EQ(DeleteEditorRow(editorTable(4), tableAt(4, 2)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK ORDER BY CODE"_s), (QStringList{u"01"_s, u"03"_s}));
+}
+
+TEST_F(CodeTablesTest, AnActionCodeIsDeletedForItsFileTypeOnlyAndNotWhileFilesUseIt) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"03"_s, u"פסק דין"_s}, {u"77"_s, u"בנק"_s}});
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01','005','א'), ('01','006','ב'), ('77','005','ג')"_s);
+  // A file of type 03 takes its actions from the list of type 01.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '03')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00001', '005')"_s);
+  EXPECT_EQ(DeleteEditorRow(editorTable(6), tableAt(6, 0)).outcome, DeleteOutcome::InUse);
+  EXPECT_EQ(DeleteEditorRow(editorTable(6), tableAt(6, 2)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE FROM SOGPEOLA ORDER BY SOG_TIK, CODE"_s),
+            (QStringList{u"01|005"_s, u"01|006"_s}));
+}
+
+TEST_F(CodeTablesTest, AGeneralPrincipalTypeIsDeletedByItsFileTypeAndCode) {
+  codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}, {u"10"_s, u"כללי ב"_s}});
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09','01','א'), ('10','01','ב')"_s);
+  EXPECT_EQ(DeleteEditorRow(editorTable(11), tableAt(11, 1)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE FROM SOGKEREN_KLALI"_s), QStringList{u"09|01"_s});
+}
+
+TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
+  const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
+  const CodeSave added = SaveCodeRow(banks, std::nullopt, u"7"_s, u"לאומי"_s);
+  ASSERT_TRUE(added.ok()) << added.refusal.toStdString();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי"_s});
+  EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"07"_s, u"אחר"_s).refusal, u"קוד כבר קיים , נסה שוב !"_s);
+  EXPECT_FALSE(SaveCodeRow(banks, std::nullopt, u"  "_s, u"ריק"_s).ok());
+  // An update writes its own code back and may keep it.
+  EXPECT_TRUE(SaveCodeRow(banks, added.rowid, u"07"_s, u"לאומי לישראל"_s).ok());
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי לישראל"_s});
+}
+
+TEST_F(CodeTablesTest, TypedCodesReachTheTablesAsValues) {
+  codes(u"SOGBANK"_s, {{u"01"_s, u"לאומי"_s}});
+  const QString hostile = u"01' OR '1'='1"_s;
+  EXPECT_EQ(GetCodeName(context().paths.MainMdbPath, u"SOGBANK"_s, hostile), QString());
+  EXPECT_EQ(FindCodeName(context().paths.MainMdbPath, u"SOGBANK"_s, u"CODE"_s, hostile), std::nullopt);
+  EXPECT_FALSE(KerenKlaliExists(context().paths.MainMdbPath, hostile, hostile));
+  EXPECT_EQ(GetCodeName(context().paths.MainMdbPath, u"SOGBANK"_s, u"01"_s), u"לאומי"_s);
+}
+
+TEST_F(CodeTablesTest, NameLookups) {
+  const QString path = context().paths.MainMdbPath;
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('02', NULL)"_s);
+  codes(u"SOGTIK"_s, {{u"05"_s, u"חוזים"_s}});
+  EXPECT_EQ(FindCodeName(path, u"SOGBANK"_s, u"CODE"_s, u"02"_s), QString());
+  EXPECT_EQ(FindCodeName(path, u"SOGTIK"_s, u"CODE"_s, codeKey(u"5"_s)), u"חוזים"_s);
+  EXPECT_EQ(SeekCodeName(path, u"SOGTIK"_s, u"5"_s), QString());
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01','005','אזהרה')"_s);
+  EXPECT_EQ(GetPeolaNameBySogTik(path, u"SOGPEOLA"_s, u"01"_s, u"005"_s), u"אזהרה"_s);
+  EXPECT_EQ(GetPeolaNameBySogTik(path, u"SOGPEOLA"_s, u"77"_s, u"005"_s), QString());
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', NULL)"_s);
+  EXPECT_EQ(FindPersonName(path, u"ADVOCATE"_s, u"PrimaryKey"_s, u"000012"_s), u"כהן "_s);
+  const QStringList items{u"01 - א"_s, u"03 - ג"_s, u"03 - ד"_s};
+  EXPECT_EQ(IndexOfItemByCode(items, u"03"_s), 1);
+  EXPECT_EQ(IndexOfItemByCode(items, u"04"_s), -1);
+}
+
+// --- Picker searches --------------------------------------------------------------------
+
+struct SeekCase {
+  const char* name;
+  QString typed;
+  bool pad;
+  QString found;  // empty: nothing found
+};
+
+class PickerSeekTest : public test::CodeTablesOfficeTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(PickerSeekTest, FindsTheFirstCodeAtOrAfterTheKey) {
+  codes(u"SOGBITHZLP"_s, {{u"90"_s, u"ט"_s}, {u"01"_s, u"א"_s}, {u"06"_s, u"ו"_s}, {u"50"_s, u"נ"_s}});
+  const QString path = context().paths.MainMdbPath;
+  const Recordset list = OpenPickerList(path, u"SOGBITHZLP"_s, u"CODE"_s);
+  const int row = FindAtOrAfter(path, u"SOGBITHZLP"_s, u"CODE"_s,
+                                pickerSearchKey(GetParam().typed, GetParam().pad), list);
+  EXPECT_EQ(row < 0 ? QString() : list.rows().at(row).at(list.fieldIndex(u"CODE"_s)).toString(),
+            GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PickerSeekTest,
+                         ::testing::Values(SeekCase{"PaddedFiveFindsTheCodeAfter05", u"5 "_s, true, u"06"_s},
+                                           SeekCase{"UnpaddedFiveFinds50", u"5 "_s, false, u"50"_s},
+                                           SeekCase{"AnExactCode", u"06"_s, true, u"06"_s},
+                                           SeekCase{"UntouchedBoxFindsTheFirst", u"00"_s, true, u"01"_s},
+                                           SeekCase{"AKeyAfterEveryCodeFindsNothing", u"99"_s, true,
+                                                    QString()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CodeTablesTest, ActionPickerSearchesByExactCodeAndByName) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, AutoScom, HOVA_ZCOT, Hatakh) VALUES "
+      "('01','006','בקשה',150,'ח','hz'), ('01','002','אזהרה',NULL,'ז',NULL), "
+      "('01','003','ד''אגה',NULL,NULL,NULL),"
+      "('77','005','בנק',NULL,NULL,NULL)"_s);
+  const QString path = context().paths.MainMdbPath;
+  Recordset byCode = OpenQuery(path, ActionListSql(false), {ActionListType(u"03"_s)});
+  ASSERT_EQ(byCode.recordCount(), 3);
+  EXPECT_EQ(FindActionCode(byCode, u"5"_s), -1);  // 005 is not in list 01, and 006 is not taken instead
+  EXPECT_EQ(FindActionCode(byCode, u"6"_s), 2);
+  const Recordset byName = OpenQuery(path, ActionListSql(true), {u"01"_s});
+  EXPECT_EQ(byName.rows().at(FindActionName(byName, u"ד'"_s)).at(byName.fieldIndex(u"CODE"_s)), u"003"_s);
+  EXPECT_EQ(FindActionName(byName, u"ת"_s), -1);
+
+  byCode.moveTo(2);
+  const ActionChoice debit = actionChoiceOf(byCode);
+  EXPECT_EQ(debit.code, u"006"_s);
+  EXPECT_EQ(debit.autoScom, u"150"_s);
+  EXPECT_EQ(debit.hovaZcotCaption, u"חובה"_s);
+  EXPECT_EQ(debit.hatakh, u"hz"_s);
+  byCode.moveTo(0);
+  const ActionChoice credit = actionChoiceOf(byCode);
+  EXPECT_EQ(credit.autoScom, QString());
+  EXPECT_EQ(credit.hovaZcotCaption, u"זכות"_s);
+  byCode.moveTo(1);
+  EXPECT_EQ(actionChoiceOf(byCode).hovaZcotCaption, QString());
+}
+
+// --- General principal types -------------------------------------------------------------
+
+TEST_F(CodeTablesTest, GeneralPrincipalTypesProposeAddAndUpdate) {
+  const QString path = context().paths.MainMdbPath;
+  codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}, {u"10"_s, u"כללי ב"_s}});
+  EXPECT_EQ(ProposeKerenKlaliCode(path, u"9"_s), u"01"_s);
+  for (int i = 1; i <= 7; ++i)
+    mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10', ?, 'x')"_s,
+         {QString::number(i).rightJustified(2, u'0')});
+  EXPECT_EQ(ProposeKerenKlaliCode(path, u"10"_s), u"08"_s);
+
+  // An add with an empty description and class stores Nulls; a taken pair or an unknown type
+  // is refused.
+  EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, {}, {}}).outcome,
+            KerenKlaliSaveOutcome::Saved);
+  EXPECT_EQ(column(u"SELECT NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='09'"_s),
+            QStringList{u"<null>|<null>"_s});
+  EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, u"שוב"_s, {}}).refusal,
+            u"סוג קרן קיים! הכנס קוד אחר."_s);
+  EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"44"_s, u"01"_s, u"x"_s, {}}).refusal,
+            u"סוג לא קיים! נסה שוב."_s);
+
+  // An update keeps its key and the stored description when the box is empty.
+  const KerenKlaliRow key{u"10"_s, u"03"_s, {}, {}};
+  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, {}, u"krs"_s}).outcome,
+            KerenKlaliSaveOutcome::Saved);
+  EXPECT_EQ(column(u"SELECT CODE, NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='10' AND CODE='03'"_s),
+            QStringList{u"03|x|krs"_s});
+  EXPECT_EQ(
+      SaveKerenKlali(path, KerenKlaliRow{u"10"_s, u"55"_s, {}, {}}, {u"10"_s, u"55"_s, u"y"_s, {}}).outcome,
+      KerenKlaliSaveOutcome::RowGone);
+}
+
+}  // namespace
+}  // namespace gvia

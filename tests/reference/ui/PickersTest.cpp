@@ -1,0 +1,438 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "../CodeTablesOfficeTest.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "reference/CodePickers.h"
+#include "reference/ui/CodePicker.h"
+#include "reference/ui/FormCode.h"
+#include "reference/ui/FormSogKerenKlali.h"
+#include "reference/ui/FormSogim.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// An entry window with one code field and the label of its name.
+class HostForm : public QWidget {
+ public:
+  explicit HostForm(const QString& name = u"FormHost"_s) {
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    box = new MaskEdBox(this);
+    box->setObjectName(u"MaskEdBoxPeolot(1)"_s);
+    box->setMask(u"##"_s);
+    box->setFormat(u"00"_s);
+    label = new QLabel(this);
+    sum = new QLineEdit(this);
+    sum->setObjectName(u"MyText(0)"_s);
+    hovaZcot = new QLabel(this);
+    hovaZcot->setObjectName(u"LabelHovaZcot"_s);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(label), static_cast<QWidget*>(sum),
+                       static_cast<QWidget*>(hovaZcot)})
+      layout->addWidget(w);
+    FieldNavigation::Install(this);
+  }
+  MaskEdBox* box;
+  QLabel* label;
+  QLineEdit* sum;
+  QLabel* hovaZcot;
+};
+
+class PickersTest : public test::CodeTablesOfficeTest {
+ protected:
+  void SetUp() override {
+    test::CodeTablesOfficeTest::SetUp();
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    setMsgInterceptor({});
+    test::CodeTablesOfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  static void showActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+  }
+  // The code of the picker's current row.
+  static QString currentCode(CodePicker* picker) {
+    const int row = picker->currentRow();
+    return row < 0 ? QString() : picker->DataList->recordsetAt(row).text(u"CODE"_s);
+  }
+  static void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(PickersTest, APickedFileTypeComesBackIntoTheDialogThatOpenedThePicker) {
+  codes(u"SOGTIK"_s,
+        {{u"01"_s, u"שטרות"_s}, {u"09"_s, u"כללי"_s}, {u"50"_s, u"חמישים"_s}, {u"60"_s, u"שישים"_s}});
+  FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
+  dialog->presetAdd(u"11 - סוגי קרנות כללי"_s, u"הוספת קרן חדשה"_s);
+  showActive(dialog);
+  MaskEdBox* fileType = dialog->MyMaskEdBox[0];
+  typeInto(fileType, u"6"_s);
+  QTest::keyClick(fileType, Qt::Key_F2);
+  settle();
+  EXPECT_EQ(context().pick.LastKeyCode, 113);
+  FormSogTik* picker = loadedForm<FormSogTik>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), picker->MyMaskEdBox);
+
+  // The file-type picker takes the typed code unpadded: "5" finds 50, not 05.
+  typeInto(picker->MyMaskEdBox, u"5"_s);
+  QTest::keyClick(picker->MyMaskEdBox, Qt::Key_Return);
+  EXPECT_EQ(currentCode(picker), u"50"_s);
+  EXPECT_EQ(QApplication::focusWidget(), picker->DBGridList);
+  QTest::keyClick(picker->DBGridList, Qt::Key_Return);
+  settle();
+
+  EXPECT_EQ(loadedForm<FormSogTik>(), nullptr);
+  EXPECT_EQ(fileType->displayText(), u"50"_s);
+  EXPECT_EQ(dialog->LabelSogTik->text(), u"חמישים"_s);
+  EXPECT_EQ(QApplication::focusWidget(), fileType);
+  EXPECT_EQ(fileType->selectedText(), u"50"_s);
+  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(PickersTest, TheOfficePickerSearchesPaddedSwitchesOrderAndEscWritesNothing) {
+  codes(u"SOGBITHZLP"_s,
+        {{u"90"_s, u"אילת"_s}, {u"01"_s, u"תל אביב"_s}, {u"06"_s, u"חיפה"_s}, {u"50"_s, u"באר שבע"_s}});
+  HostForm host;
+  showActive(&host);
+  host.box->setBoxText(u"03"_s);
+  FormSogHoz* picker = formInstance<FormSogHoz>();
+  OpenPickerForm(&host, picker, host.box, host.label);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  settle();
+  EXPECT_EQ(picker->PvsForm, &host);
+  EXPECT_EQ(QApplication::focusWidget(), picker->MyMaskEdBox);
+
+  typeInto(picker->MyMaskEdBox, u"5"_s);
+  QTest::keyClick(picker->MyMaskEdBox, Qt::Key_Return);
+  EXPECT_EQ(currentCode(picker), u"06"_s);  // 05 is missing: the first code after it
+  // A key after every code leaves the list and the focus where they were.
+  typeInto(picker->MyMaskEdBox, u"99"_s);
+  QTest::keyClick(picker->MyMaskEdBox, Qt::Key_Return);
+  EXPECT_EQ(currentCode(picker), u"06"_s);
+  EXPECT_EQ(QApplication::focusWidget(), picker->MyMaskEdBox);
+
+  // F5 to name order (empty name box: the first name), and back to code order.
+  QTest::keyClick(picker->MyMaskEdBox, Qt::Key_F5);
+  EXPECT_TRUE(picker->OptionSort[1]->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), picker->MyText);
+  QTest::keyClick(picker->MyText, Qt::Key_Return);
+  EXPECT_EQ(currentCode(picker), u"90"_s);
+  QTest::keyClick(picker->DBGridList, Qt::Key_F5);
+  EXPECT_TRUE(picker->OptionSort[0]->isChecked());
+  EXPECT_EQ(currentCode(picker), u"01"_s);
+  EXPECT_EQ(QApplication::focusWidget(), picker->MyMaskEdBox);
+
+  QTest::keyClick(picker->MyMaskEdBox, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(loadedForm<FormSogHoz>(), nullptr);
+  EXPECT_EQ(host.box->displayText(), u"03"_s);
+  EXPECT_EQ(host.label->text(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), host.box);
+}
+
+TEST_F(PickersTest, APrincipalTypeWithoutAClassKeepsThePreviousClass) {
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME, Hatakh) VALUES ('01','קרן','krn'), ('02','הוצאות',NULL)"_s);
+  HostForm host;
+  showActive(&host);
+  for (const QString& code : {u"01"_s, u"02"_s}) {
+    FormSogKeren* picker = formInstance<FormSogKeren>();
+    OpenPickerForm(&host, picker, host.box, host.label);
+    settle();
+    typeInto(picker->MyMaskEdBox, code);
+    picker->FindCode();
+    picker->ChooseCode();
+    settle();
+    EXPECT_EQ(host.box->displayText(), code);
+  }
+  EXPECT_EQ(host.label->text(), u"הוצאות"_s);
+  EXPECT_EQ(context().pick.PickedHatakh, u"krn"_s);
+}
+
+TEST_F(PickersTest, AMissingCodeIsAddedFromTheLookupAndItsNameComesBack) {
+  HostForm host;
+  showActive(&host);
+  const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
+
+  // "00" clears the label and asks nothing.
+  host.label->setText(u"ישן"_s);
+  host.box->setBoxText(u"00"_s);
+  ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
+  EXPECT_EQ(host.label->text(), QString());
+  EXPECT_TRUE(shown_.empty());
+
+  // Answered No: the focus goes back to the field.
+  answer_ = MsgNo;
+  host.box->setBoxText(u"5"_s);
+  ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+
+  answer_ = MsgYes;
+  ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
+  FormCode* form = loadedForm<FormCode>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  EXPECT_EQ(form->LabelSogName->text(), u"בנקים"_s);
+  EXPECT_EQ(QApplication::focusWidget(), form->MyText);
+  form->MyText->insert(u"הפועלים"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"05|הפועלים"_s});
+  EXPECT_EQ(host.label->text(), u"הפועלים"_s);
+  EXPECT_EQ(QApplication::focusWidget(), host.box);
+
+  // Now found: the name is shown without a question.
+  ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
+  EXPECT_EQ(shown_.size(), 2u);
+}
+
+TEST_F(PickersTest, TheActionPickerListsTheSharedListAndFillsTheActionForm) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, AutoScom, HOVA_ZCOT, Hatakh) VALUES "
+      "('01','006','בקשה',150,'ח','hz'), ('01','002','אזהרה',NULL,'ז',NULL), ('03','001','לא בשימוש',NULL,NULL,NULL)"_s);
+  context().file.CurSogTik = u"03"_s;
+  HostForm host(u"FormPeolot"_s);
+  host.box->setMask(u"###"_s);
+  host.box->setFormat(u"000"_s);
+  showActive(&host);
+  host.sum->setText(u"999"_s);
+  FormSogPeola* picker = formInstance<FormSogPeola>();
+  OpenListOnQuery(context().paths.MainMdbPath, ActionListSql(false),
+                  {ActionListType(context().file.CurSogTik)}, picker, &host, host.box, host.label,
+                  u"טבלת קודי פעולות לסוג תיק 03 - פסק דין"_s);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  settle();
+  EXPECT_EQ(picker->DataList->rowCount(), 2);
+  EXPECT_EQ(picker->findChild<QLabel*>(u"DBGridListCaption"_s)->text(),
+            u"טבלת קודי פעולות לסוג תיק 03 - פסק דין"_s);
+  picker->setMode(false);
+  picker->setMode(true);
+  EXPECT_EQ(picker->DataList->rowCount(), 2);
+  EXPECT_EQ(currentCode(picker), u"002"_s);
+
+  picker->ChooseCode();  // 002: a credit without a sum
+  settle();
+  EXPECT_EQ(host.box->displayText(), u"002"_s);
+  EXPECT_EQ(host.label->text(), u"אזהרה"_s);
+  EXPECT_EQ(host.sum->text(), QString());
+  EXPECT_EQ(host.hovaZcot->text(), u"זכות"_s);
+  EXPECT_EQ(context().pick.PickedHovaZcot, u"ז"_s);
+  EXPECT_EQ(context().pick.PickedHatakh, QString());
+}
+
+class EditorTest : public PickersTest {
+ protected:
+  FormSogim* open() {
+    FormSogim* editor = ShowCodeTablesEditor(nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    settle();
+    return editor;
+  }
+  static QString gridCode(FormSogim* editor, const QString& field = u"CODE"_s) {
+    const int row = editor->currentRow();
+    return row < 0 ? QString() : editor->DataSog[editor->CurTableIndex]->recordsetAt(row).text(field);
+  }
+};
+
+TEST_F(EditorTest, AddProposesTheNextCodeAndTheGridStandsOnTheNewRow) {
+  codes(u"SOGBITMISHPT"_s, {{u"02"_s, u"מחוזי"_s}, {u"01"_s, u"שלום"_s}, {u"07"_s, u"עליון"_s}});
+  FormSogim* editor = open();
+  EXPECT_EQ(editor->ComboTables->currentText(), u"1 - בתי משפט"_s);
+  EXPECT_TRUE(editor->DBGridTable[0]->isVisible());
+  EXPECT_EQ(gridCode(editor), u"01"_s);
+
+  editor->ActionAdd->trigger();
+  FormCode* dialog = loadedForm<FormCode>();
+  ASSERT_NE(dialog, nullptr);
+  settle();
+  EXPECT_EQ(dialog->MyMaskEdBox->displayText(), u"08"_s);
+  EXPECT_EQ(dialog->windowTitle(), u"הוספת קוד חדש"_s);
+  EXPECT_EQ(dialog->LabelSogName->text(), u"1 - בתי משפט"_s);
+  EXPECT_EQ(editor->pressedAction(), u"Add"_s);
+  dialog->MyText->setText(u"לעבודה"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(gridCode(editor), u"08"_s);
+  EXPECT_EQ(editor->pressedAction(), QString());
+
+  // A duplicate code typed over the proposal is refused with its reason, and nothing is saved.
+  editor->ActionAdd->trigger();
+  dialog = loadedForm<FormCode>();
+  dialog->MyMaskEdBox->setBoxText(u"02"_s);
+  dialog->MyText->setText(u"כפול"_s);
+  dialog->CmdOkClick();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"קוד כבר קיים , נסה שוב !"_s);
+  EXPECT_NE(loadedForm<FormCode>(), nullptr);
+  QTest::keyClick(dialog->MyText, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(editor->pressedAction(), QString());
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM SOGBITMISHPT"_s), QStringList{u"4"_s});
+}
+
+TEST_F(EditorTest, UpdateChangesTheNameOnlyAndReservedRowsAreLeftAlone) {
+  codes(u"SOGBANK"_s, {{u"00"_s, u"ללא"_s}, {u"04"_s, u"יהב"_s}});
+  FormSogim* editor = open();
+  editor->ComboTablesClick(2);
+  EXPECT_EQ(gridCode(editor), u"00"_s);
+  editor->ActionUpdate->trigger();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(editor->pressedAction(), QString());
+  editor->ActionDel->trigger();
+  EXPECT_TRUE(shown_.empty());
+
+  editor->DBGridTable[2]->setCurrentIndex(editor->DataSog[2]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  FormCode* dialog = loadedForm<FormCode>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->MyMaskEdBox->isEnabled());
+  EXPECT_EQ(dialog->MyText->text(), u"יהב"_s);
+  dialog->MyText->setText(u"בנק יהב"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK ORDER BY CODE"_s),
+            (QStringList{u"00|ללא"_s, u"04|בנק יהב"_s}));
+  EXPECT_EQ(gridCode(editor), u"04"_s);
+}
+
+TEST_F(EditorTest, DeleteAsksWithNoAsDefaultAndRefusesACodeInUse) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"05"_s, u"חוזים"_s}});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);
+  FormSogim* editor = open();
+  editor->ComboTablesClick(3);
+  editor->ActionDel->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s);
+  EXPECT_EQ(shown_[0].style & 0xF00, msg::DefaultButton2);
+  EXPECT_EQ(shown_[1].prompt, u"לא ניתן למחוק קוד זה: הוא בשימוש בתיקים."_s);
+  EXPECT_EQ(editor->pressedAction(), QString());
+  EXPECT_FALSE(editor->ActionDel->isChecked());
+
+  editor->DBGridTable[3]->setCurrentIndex(editor->DataSog[3]->index(1, 0));
+  answer_ = MsgNo;
+  editor->ActionDel->trigger();
+  EXPECT_EQ(editor->DataSog[3]->rowCount(), 2);
+  answer_ = MsgYes;
+  editor->ActionDel->trigger();
+  EXPECT_EQ(editor->DataSog[3]->rowCount(), 1);
+  EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK"_s), QStringList{u"01"_s});
+}
+
+TEST_F(EditorTest, TheInterestButtonShowsWithTheBankTablesOnly) {
+  FormSogim* editor = open();
+  EXPECT_FALSE(editor->CmdUpAhozim->isVisible());
+  editor->ComboTablesClick(7);
+  EXPECT_TRUE(editor->CmdUpAhozim->isVisible());
+  EXPECT_FALSE(editor->ActionAdd->isEnabled());  // its dialog is not part of the program yet
+  EXPECT_TRUE(editor->ActionDel->isEnabled());
+  editor->ComboTablesClick(0);
+  EXPECT_FALSE(editor->CmdUpAhozim->isVisible());
+  EXPECT_TRUE(editor->ActionAdd->isEnabled());
+
+  // The refresh reports a failure as a failure and no success.
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01','א','0127')"_s);
+  Database::open(context().paths.KontTvMdbPath).execDirect(u"DROP TABLE MADAD_RIBIT"_s);
+  editor->CmdUpAhozimClick();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.startsWith(u"עדכון אחוזי הריביות נכשל"_s));
+}
+
+TEST_F(EditorTest, UpdatingAGeneralPrincipalTypeKeepsItsCode) {
+  codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}});
+  mainSql(
+      u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME, HATAKH) VALUES ('09','01','קרן חוב','krn'), "
+      "('09','02','ריבית','krs')"_s);
+  FormSogim* editor = open();
+  editor->ComboTablesClick(10);
+  editor->DBGridTable[10]->setCurrentIndex(editor->DataSog[10]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  FormSogKerenKlali* dialog = loadedForm<FormSogKerenKlali>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  settle();
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"09"_s);
+  EXPECT_EQ(dialog->MyMaskEdBox[1]->displayText(), u"02"_s);
+  EXPECT_EQ(dialog->MyText0->text(), u"ריבית"_s);
+  EXPECT_EQ(dialog->LabelSogTik->text(), u"כללי"_s);
+  EXPECT_EQ(dialog->ComboHatakh->currentText(), u"krs"_s);
+  dialog->MyText0->setText(u"ריבית פיגורים"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormSogKerenKlali>(), nullptr);
+  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE, NAME FROM SOGKEREN_KLALI ORDER BY CODE"_s),
+            (QStringList{u"09|01|קרן חוב"_s, u"09|02|ריבית פיגורים"_s}));
+  EXPECT_EQ(editor->pressedAction(), QString());
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(EditorTest, AddingAGeneralPrincipalTypeProposesTheNextCodeOfTheFileType) {
+  codes(u"SOGTIK"_s, {{u"09"_s, u"כללי"_s}, {u"10"_s, u"אחר"_s}});
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10','01','א'), ('10','07','ז')"_s);
+  FormSogim* editor = open();
+  editor->ComboTablesClick(10);
+  editor->ActionAdd->trigger();
+  FormSogKerenKlali* dialog = loadedForm<FormSogKerenKlali>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), dialog->MyMaskEdBox[0]);
+  QTest::keyClicks(dialog->MyMaskEdBox[0], u"10"_s);
+  QTest::keyClick(dialog->MyMaskEdBox[0], Qt::Key_Return);
+  settle();
+  EXPECT_EQ(dialog->LabelSogTik->text(), u"אחר"_s);
+  EXPECT_EQ(dialog->MyMaskEdBox[1]->displayText(), u"08"_s);
+  // An unknown file type is refused and the focus goes back.
+  dialog->MyMaskEdBox[0]->setFocus();
+  settle();
+  dialog->MyMaskEdBox[0]->selectAll();
+  QTest::keyClicks(dialog->MyMaskEdBox[0], u"44"_s);
+  QTest::keyClick(dialog->MyMaskEdBox[0], Qt::Key_Return);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"סוג לא קיים! נסה שוב."_s);
+  EXPECT_EQ(QApplication::focusWidget(), dialog->MyMaskEdBox[0]);
+}
+
+}  // namespace
+}  // namespace gvia
