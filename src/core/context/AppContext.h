@@ -7,6 +7,8 @@
 
 namespace gvia {
 
+class FixNotices;
+
 // Where the databases and folders of the office are. Every path is derived from the data
 // root by SetDataPaths; LocalMdbPath names the workstation's own settings database.
 struct Paths {
@@ -54,7 +56,8 @@ struct OfficeSettings {
   QString KontOdNum;
   double MaamAhoz = 0.0;
   bool MultiKont = false;
-  bool KontTvUpdated = false;
+  bool KontTvUpdated = false;  // the code-table refresh has run in this fix pass
+  bool KontTvFailed = false;   // ... and did not copy every table (read only when it has run)
 };
 
 // The internal file the user is working on.
@@ -78,6 +81,9 @@ struct MsgStaging {
 // notice has been shown).
 struct FixRunState {
   int PendingFixCount = 0;
+  // What the windows supply to the pass in progress (notices, messages, the refresh form);
+  // null outside a pass.
+  FixNotices* notices = nullptr;
 };
 
 // Addresses of the maker's web site, handed to the browser.

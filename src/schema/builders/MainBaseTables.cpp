@@ -4,6 +4,8 @@
 #include "schema/builders/Indexes.h"
 #include "schema/builders/MainTables.h"
 
+#include <stdexcept>
+
 namespace gvia {
 
 using namespace Qt::StringLiterals;
@@ -191,6 +193,12 @@ const QList<SeededTable>& mainBaseTables() {
     return list;
   }();
   return tables;
+}
+
+const TableDecl& mainBaseTable(const QString& name) {
+  for (const SeededTable& t : mainBaseTables())
+    if (t.table.name == name) return t.table;
+  throw std::logic_error("no declaration of the main table " + name.toStdString());
 }
 
 const QList<ViewDecl>& mainViews() {
