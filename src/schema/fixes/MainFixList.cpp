@@ -118,9 +118,13 @@ void widenPostalCodes() {
         AlterColumn(mainPath(), table, field, u"TEXT"_s, 7);
 }
 
-// Fix 36.
+// Fix 36. Run again, it finds the code it added before instead of adding one more.
 void addPeolaTransferredToClient() {
-  const QString code = AddSogPeola(u"099"_s, u"01"_s, u"הועבר ללקוח"_s, 0.0, u"ח"_s, u"tal"_s);
+  const QString name = u"הועבר ללקוח"_s;
+  const QVariant added = Database::open(mainPath()).scalar(
+      u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s, {name});
+  const QString code =
+      added.isNull() ? AddSogPeola(u"099"_s, u"01"_s, name, 0.0, u"ח"_s, u"tal"_s) : added.toString();
   MovePeolotNegToCode(u"tl"_s, code);
 }
 
