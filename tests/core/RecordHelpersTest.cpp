@@ -41,8 +41,9 @@ TEST_F(RecordHelpersTest, FirstRecordFieldIsEmptyForNoRowNoFieldAndNull) {
 }
 
 TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
-  exec({u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), NAME TEXT(15), SCHOM DOUBLE, KOD SHORT, DT DATETIME, "
-        "SIMON TEXT(1))"_s});
+  exec(
+      {u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), NAME TEXT(15), SCHOM DOUBLE, KOD SHORT, DT DATETIME, "
+       "SIMON TEXT(1))"_s});
   const Database db = Database::open(main_);
   Recordset rs = Recordset::openTable(db, u"HAIAV"_s);
   AddNewLocked(rs, [](Recordset& r) { r.setValue(u"NUM_TIK"_s, u"0100001231"_s); });
@@ -71,8 +72,9 @@ TEST_F(RecordHelpersTest, MarksAndNullFields) {
   SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"000001"_s, 1);
   SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"000002"_s, 0);  // clears, never a zero
   SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"999999"_s, 1);  // no row: nothing
-  EXPECT_EQ(rows(u"SELECT TIKNUM, Simon2 FROM TIKIM ORDER BY TIKNUM"_s),
-            (QList<QVariantList>{{u"000001"_s, u"X"_s}, {u"000002"_s, QVariant()}, {u"000003"_s, QVariant()}}));
+  EXPECT_EQ(
+      rows(u"SELECT TIKNUM, Simon2 FROM TIKIM ORDER BY TIKNUM"_s),
+      (QList<QVariantList>{{u"000001"_s, u"X"_s}, {u"000002"_s, QVariant()}, {u"000003"_s, QVariant()}}));
   SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 1);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 3);
   SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 0);
@@ -90,8 +92,9 @@ class DeleteTikAllDataTest : public RecordHelpersTest {
   void SetUp() override {
     RecordHelpersTest::SetUp();
     QStringList statements;
-    for (const QString& t : {u"TIKIM"_s, u"HIAVIM"_s, u"ZOCIM"_s, u"CHECKS"_s, u"KRANOT"_s, u"KRANOT_KATZOV"_s,
-                             u"PSKDIN"_s, u"PEOLOT"_s, u"DIARY"_s, u"MESHKNT"_s, u"REMARKS"_s}) {
+    for (const QString& t :
+         {u"TIKIM"_s, u"HIAVIM"_s, u"ZOCIM"_s, u"CHECKS"_s, u"KRANOT"_s, u"KRANOT_KATZOV"_s, u"PSKDIN"_s,
+          u"PEOLOT"_s, u"DIARY"_s, u"MESHKNT"_s, u"REMARKS"_s}) {
       statements << u"CREATE TABLE %1 (TikNum TEXT(6), N SHORT)"_s.arg(t)
                  << u"INSERT INTO %1 VALUES ('000007', 1), ('000007', 2), ('000008', 1)"_s.arg(t);
     }
@@ -106,7 +109,8 @@ class DeleteTikAllDataTest : public RecordHelpersTest {
   }
   int rowsOf(const QString& tik) {
     int n = 0;
-    for (const QVariantList& t : rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name <> 'LAKOH'"_s))
+    for (const QVariantList& t :
+         rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name <> 'LAKOH'"_s))
       n += count(u"SELECT COUNT(*) FROM %1 WHERE %2 = '%3'"_s.arg(
           t.first().toString(), t.first().toString() == u"DOCS"_s ? u"TIK"_s : u"TikNum"_s, tik));
     return n;
@@ -142,7 +146,8 @@ TEST_F(DeleteTikAllDataTest, AFailureLeavesTheFileWholeAndABadNumberIsRefused) {
 
 TEST_F(RecordHelpersTest, RepeatedProceedingsKeepTheirFirstRow) {
   const QString kont = context().paths.KontMdbPath;
-  test::makeDatabase(kont, {u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(10), TEUR TEXT(10), SIMON TEXT(1))"_s});
+  test::makeDatabase(
+      kont, {u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(10), TEUR TEXT(10), SIMON TEXT(1))"_s});
   struct Case {
     const char* name;
     QStringList rows;  // NUM|TEUR|SIMON, "~" for Null
@@ -168,7 +173,8 @@ TEST_F(RecordHelpersTest, RepeatedProceedingsKeepTheirFirstRow) {
     db.exec(u"INSERT INTO ALICH VALUES ('0200001231', '1', 'a', 'X')"_s);  // another file
     EXPECT_EQ(AlichDelDoubleRecs(u"0100001231"_s), c.deleted);
     QStringList left;
-    for (const QVariantList& r : rows(u"SELECT NUM, TEUR, SIMON FROM ALICH WHERE TIK_NUM = '0100001231' ORDER BY rowid"_s, kont)) {
+    for (const QVariantList& r :
+         rows(u"SELECT NUM, TEUR, SIMON FROM ALICH WHERE TIK_NUM = '0100001231' ORDER BY rowid"_s, kont)) {
       QStringList f;
       for (const QVariant& v : r) f << (v.isNull() ? u"~"_s : v.toString());
       left << f.join(u'|');
@@ -181,11 +187,12 @@ TEST_F(RecordHelpersTest, RepeatedProceedingsKeepTheirFirstRow) {
 }
 
 TEST_F(RecordHelpersTest, ActionCodesAndDiaryDefaults) {
-  exec({u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT(2), CODE TEXT(3), Name TEXT(30), AutoScom DOUBLE, "
-        "HOVA_ZCOT TEXT(1), Hatakh TEXT(3))"_s,
-        u"CREATE TABLE PEOLOT (TIKNUM TEXT(6), NUMINTIK TEXT(5), CODEPEOLA TEXT(3), Scom DOUBLE)"_s,
-        u"CREATE TABLE SOGDIARY (CODE TEXT(2), NAME TEXT(30))"_s,
-        u"CREATE TABLE SOGDIARY_STATUS (CODE TEXT(2), NAME TEXT(30))"_s});
+  exec(
+      {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT(2), CODE TEXT(3), Name TEXT(30), AutoScom DOUBLE, "
+       "HOVA_ZCOT TEXT(1), Hatakh TEXT(3))"_s,
+       u"CREATE TABLE PEOLOT (TIKNUM TEXT(6), NUMINTIK TEXT(5), CODEPEOLA TEXT(3), Scom DOUBLE)"_s,
+       u"CREATE TABLE SOGDIARY (CODE TEXT(2), NAME TEXT(30))"_s,
+       u"CREATE TABLE SOGDIARY_STATUS (CODE TEXT(2), NAME TEXT(30))"_s});
   EXPECT_EQ(AddSogPeola(u"099"_s, u"01"_s, u"x"_s, 0, u""_s, u""_s), u"099"_s);  // empty table: nothing
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA"_s), 0);
   exec({u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Hatakh) VALUES ('01', '412', 'tl'), ('02', '099', 'hv')"_s});
@@ -194,8 +201,9 @@ TEST_F(RecordHelpersTest, ActionCodesAndDiaryDefaults) {
   EXPECT_EQ(rows(u"SELECT SOG_TIK, Name, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '413'"_s),
             (QList<QVariantList>{{u"01"_s, u"taken"_s, u"ח"_s}}));
 
-  exec({u"INSERT INTO PEOLOT VALUES ('000001', '00001', '412', -50), ('000001', '00002', '412', 20), "
-        "('000002', '00001', '099', -10)"_s});
+  exec(
+      {u"INSERT INTO PEOLOT VALUES ('000001', '00001', '412', -50), ('000001', '00002', '412', 20), "
+       "('000002', '00001', '099', -10)"_s});
   MovePeolotNegToCode(u"tl"_s, u"413"_s);
   MovePeolotNegToCode(u"tl"_s, u"413"_s);
   EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom FROM PEOLOT ORDER BY TIKNUM, NUMINTIK"_s),
@@ -208,7 +216,8 @@ TEST_F(RecordHelpersTest, ActionCodesAndDiaryDefaults) {
             (QList<QVariantList>{
                 {u"0"_s, u"פתוחה"_s}, {u"1"_s, u"בוצעה"_s}, {u"2"_s, u"נדחתה"_s}, {u"3"_s, u"בוטלה"_s}}));
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGDIARY"_s), 6);
-  EXPECT_EQ(rows(u"SELECT NAME FROM SOGDIARY WHERE CODE = '05'"_s), (QList<QVariantList>{{u"יציאה לחופש"_s}}));
+  EXPECT_EQ(rows(u"SELECT NAME FROM SOGDIARY WHERE CODE = '05'"_s),
+            (QList<QVariantList>{{u"יציאה לחופש"_s}}));
 }
 
 }  // namespace

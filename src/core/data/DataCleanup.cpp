@@ -73,17 +73,19 @@ QString AddSogPeola(const QString& code, const QString& sogTik, const QString& n
     used = u"%1"_s.arg(highest + 1, 3, 10, QLatin1Char('0'));
   }
   auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-  db.exec(u"INSERT INTO SOGPEOLA (Sog_Tik, Code, Name, AutoScom, HOVA_ZCOT, Hatakh) VALUES (?, ?, ?, ?, ?, ?)"_s,
-          {orNull(sogTik), used, orNull(name), autoScom, orNull(hovaZcot), orNull(hatakh)});
+  db.exec(
+      u"INSERT INTO SOGPEOLA (Sog_Tik, Code, Name, AutoScom, HOVA_ZCOT, Hatakh) VALUES (?, ?, ?, ?, ?, ?)"_s,
+      {orNull(sogTik), used, orNull(name), autoScom, orNull(hovaZcot), orNull(hatakh)});
   tx.commit();
   return used;
 }
 
 void MovePeolotNegToCode(const QString& hatakh, const QString& code) {
   Database::open(ctx().paths.MainMdbPath)
-      .exec(u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE Scom < 0 AND "
-            "CODEPEOLA IN (SELECT CODE FROM SOGPEOLA WHERE HATAKH = ?)"_s,
-            {code, hatakh});
+      .exec(
+          u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE Scom < 0 AND "
+          "CODEPEOLA IN (SELECT CODE FROM SOGPEOLA WHERE HATAKH = ?)"_s,
+          {code, hatakh});
 }
 
 void FillSogDiary(const QString& path, const QString& table) {

@@ -126,13 +126,13 @@ void DeleteTikAllData(const QString& tikNum) {
 
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const Recordset tables =
-        db.query(u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
+    const Recordset tables = db.query(
+        u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
     for (const QVariantList& row : tables.rows()) {
       const QString table = row.first().toString();
-      const bool hasTikNum = !db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s,
-                                        {table})
-                                  .isNull();
+      const bool hasTikNum =
+          !db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table})
+               .isNull();
       if (hasTikNum) db.exec(u"DELETE FROM %1 WHERE TIKNUM = ?"_s.arg(quoteName(table)), {tikNum});
     }
     if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});

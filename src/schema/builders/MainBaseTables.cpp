@@ -1,10 +1,10 @@
 // The tables every office's Main database holds from its first day: the internal register,
 // its code tables and the rule tables. Column order is the stored order: the conversion of
 // the older edition's data copies into several of these tables by column position.
+#include <stdexcept>
+
 #include "schema/builders/Indexes.h"
 #include "schema/builders/MainTables.h"
-
-#include <stdexcept>
 
 namespace gvia {
 

@@ -60,7 +60,8 @@ void recordFixDone(const QString& path, int number, const QString& caption) {
   if (row.rowid.isValid())
     db.exec(u"UPDATE FIXES SET FIX_STATUS = 1 WHERE rowid = ?"_s, {row.rowid});
   else
-    db.exec(u"INSERT INTO FIXES (FIX_CODE, FIX_NAME, FIX_STATUS) VALUES (?, ?, 1)"_s, {number, caption.left(50)});
+    db.exec(u"INSERT INTO FIXES (FIX_CODE, FIX_NAME, FIX_STATUS) VALUES (?, ?, 1)"_s,
+            {number, caption.left(50)});
 }
 
 bool fixStatus(const QString& path, int number) { return findRow(Database::open(path), number).done; }

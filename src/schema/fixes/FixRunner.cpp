@@ -13,7 +13,9 @@ namespace {
 // Hands the pass's notices to the fixes while the pass runs.
 class NoticesInUse {
  public:
-  explicit NoticesInUse(FixNotices& notices) : previous_(ctx().fixes.notices) { ctx().fixes.notices = &notices; }
+  explicit NoticesInUse(FixNotices& notices) : previous_(ctx().fixes.notices) {
+    ctx().fixes.notices = &notices;
+  }
   ~NoticesInUse() { ctx().fixes.notices = previous_; }
   NoticesInUse(const NoticesInUse&) = delete;
   NoticesInUse& operator=(const NoticesInUse&) = delete;

@@ -55,8 +55,9 @@ void addEntities() {
 // Fix 21.
 void renameOpeningEvents() {
   const Database db = kont();
-  const QString sql = u"UPDATE AIROA SET NAME = ? WHERE rowid = (SELECT rowid FROM AIROA WHERE CODE = ? "
-                      "ORDER BY rowid LIMIT 1)"_s;
+  const QString sql =
+      u"UPDATE AIROA SET NAME = ? WHERE rowid = (SELECT rowid FROM AIROA WHERE CODE = ? "
+      "ORDER BY rowid LIMIT 1)"_s;
   db.exec(sql, {u"פתיחת תיק תקשורת - נתקבלה"_s, u"1200"_s});
   db.exec(sql, {u"פתיחת תיק תקשורת - נכשלה"_s, u"1201"_s});
 }
@@ -91,7 +92,8 @@ void deleteRepeatedFiles() {
 // account transaction.
 void repairBalance014() {
   const Database db = kont();
-  const Recordset files = db.query(u"SELECT rowid, NUM, SCHUM_HOV FROM TIK WHERE SCHUM_HOV IS NOT NULL ORDER BY NUM"_s);
+  const Recordset files =
+      db.query(u"SELECT rowid, NUM, SCHUM_HOV FROM TIK WHERE SCHUM_HOV IS NOT NULL ORDER BY NUM"_s);
   for (const QVariantList& file : files.rows()) {
     bool ok = false;
     const double balance = file.at(2).toString().trimmed().toDouble(&ok);
@@ -109,9 +111,10 @@ void repairBalance014() {
 
 // Fix 41: the debtors' territories mark as a digit.
 void recodeTerritories() {
-  kont().exec(u"UPDATE HAIAV SET SHTACHEM = CASE SHTACHEM WHEN ? THEN '1' ELSE '0' END "
-              "WHERE SHTACHEM IN (?, ?)"_s,
-              {u"כ"_s, u"כ"_s, u"ל"_s});
+  kont().exec(
+      u"UPDATE HAIAV SET SHTACHEM = CASE SHTACHEM WHEN ? THEN '1' ELSE '0' END "
+      "WHERE SHTACHEM IN (?, ?)"_s,
+      {u"כ"_s, u"כ"_s, u"ל"_s});
 }
 
 // Fix 50.
@@ -134,7 +137,8 @@ QList<FixEntry> entries() {
       {1, u"בניית שדה ת. עדכון אחרון לטבלאות"_s, [] { addField(u"INFORM"_s, u"TABLES_UP_DATE"_s); }},
       {2, u"בניית שדה 'תאריך שליחה' לקובץ העיקולים"_s, [] { addField(u"AICOL"_s, u"SEND_DATE"_s); }},
       {3, u"מחיקת (-) ממס' תיק הוצלפ בארועים"_s, [] { removeDashesFromEvents(); }},
-      {5, u"מחיקת X בשדה SIMON בטבלת TIK"_s, [] { kont().exec(u"UPDATE TIK SET SIMON = NULL WHERE SIMON = 'X'"_s); }},
+      {5, u"מחיקת X בשדה SIMON בטבלת TIK"_s,
+       [] { kont().exec(u"UPDATE TIK SET SIMON = NULL WHERE SIMON = 'X'"_s); }},
       {7, u"בניית שדה תאריך קליטת דואר"_s, [] { addField(u"AV"_s, u"DATEOPEN"_s); }},
       {10, kIdListCaption, idList},
       {12, u"בניית שדה עבודה לפי רשימת לשכות וגם טבלת לשכות אלה"_s,
@@ -154,15 +158,22 @@ QList<FixEntry> entries() {
       {31, kKontTablesCaption, [] { BuildKontTablesAndFields(); }},
       {35, kKontTablesCaption, [] { BuildKontTablesAndFields(); }},
       {38, u"שמירת * בתנועות מס'ב שאין בהם *"_s,
-       [] { kont().exec(u"UPDATE HODAOT SET SIMON = '*' WHERE CODE_AIROA = '1450' AND (SIMON IS NULL OR SIMON = '')"_s); }},
+       [] {
+         kont().exec(
+             u"UPDATE HODAOT SET SIMON = '*' WHERE CODE_AIROA = '1450' AND (SIMON IS NULL OR SIMON = '')"_s);
+       }},
       {39, kKontTablesCaption, [] { BuildKontTablesAndFields(); }},
       {41, u"בטבלת החייבים שינוי ערל 'ל' ל 0 בקוד שטחים"_s, [] { recodeTerritories(); }},
       {42, kAimdaTableCaption, [] { BuildKontTablesAndFields(); }},
       {43, u"הוספת עמדה 00 לתזכורות בתקשורת"_s,
-       [] { kont().exec(u"UPDATE REMIND SET AIMDA_NUM = '00' WHERE AIMDA_NUM IS NULL OR AIMDA_NUM = ''"_s); }},
+       [] {
+         kont().exec(u"UPDATE REMIND SET AIMDA_NUM = '00' WHERE AIMDA_NUM IS NULL OR AIMDA_NUM = ''"_s);
+       }},
       {44, kAimdaTableCaption, [] { BuildKontTablesAndFields(); }},
       {45, u"הוספת עמדה 00 להערות בתקשורת"_s,
-       [] { kont().exec(u"UPDATE REMARKS2 SET AIMDA_NUM = '00' WHERE AIMDA_NUM IS NULL OR AIMDA_NUM = ''"_s); }},
+       [] {
+         kont().exec(u"UPDATE REMARKS2 SET AIMDA_NUM = '00' WHERE AIMDA_NUM IS NULL OR AIMDA_NUM = ''"_s);
+       }},
       {46, u"שינוי גודל שדות מיקוד ל-7"_s,
        [] {
          for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s})
@@ -178,7 +189,8 @@ QList<FixEntry> entries() {
   };
   for (int number : {4, 6, 8, 9, 11, 13, 14, 15, 22, 26, 27, 28, 29, 30, 32, 33, 34, 36, 37, 40})
     list.append({number, kRefreshCaption, [] { refreshKontTv(); }, true});
-  std::sort(list.begin(), list.end(), [](const FixEntry& a, const FixEntry& b) { return a.number < b.number; });
+  std::sort(list.begin(), list.end(),
+            [](const FixEntry& a, const FixEntry& b) { return a.number < b.number; });
   return list;
 }
 

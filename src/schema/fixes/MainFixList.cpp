@@ -56,9 +56,9 @@ void makeFormsFolder() {
 // Fix 23: the nine staging tables start empty again with their current fields; PTIHA_KATZOV
 // keeps its rows.
 void rebuildPtihaTables() {
-  for (const QString& table : {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s, u"PTIHA_SHTAR"_s,
-                               u"PTIHA_PSKDIN"_s, u"PTIHA_MSHKNT"_s, u"PTIHA_REKHEV"_s, u"PTIHA_MKRKIN"_s,
-                               u"PTIHA_KEREN"_s})
+  for (const QString& table :
+       {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s, u"PTIHA_SHTAR"_s, u"PTIHA_PSKDIN"_s,
+        u"PTIHA_MSHKNT"_s, u"PTIHA_REKHEV"_s, u"PTIHA_MKRKIN"_s, u"PTIHA_KEREN"_s})
     if (TableExists(mainPath(), table)) DropTable(mainPath(), table);
   BuildPtihaTables();
 }
@@ -80,8 +80,9 @@ void addSogTik08() {
 void fillJudgmentMonths() {
   AddDeclaredField(mainPath(), mainBaseTable(u"PSKDIN"_s), u"Month"_s);
   Database::open(mainPath())
-      .exec(u"UPDATE PSKDIN SET Month = COALESCE(strftime('%m', TARPSK), '00') "
-            "WHERE Month IS NULL OR Month = ''"_s);
+      .exec(
+          u"UPDATE PSKDIN SET Month = COALESCE(strftime('%m', TARPSK), '00') "
+          "WHERE Month IS NULL OR Month = ''"_s);
 }
 
 // Fix 29: the VAT rate rises to 15.5; a rate the office has set since (15.5 or more) stays.
@@ -121,8 +122,10 @@ void widenPostalCodes() {
 // Fix 36. Run again, it finds the code it added before instead of adding one more.
 void addPeolaTransferredToClient() {
   const QString name = u"הועבר ללקוח"_s;
-  const QVariant added = Database::open(mainPath()).scalar(
-      u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s, {name});
+  const QVariant added =
+      Database::open(mainPath())
+          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s,
+                  {name});
   const QString code =
       added.isNull() ? AddSogPeola(u"099"_s, u"01"_s, name, 0.0, u"ח"_s, u"tal"_s) : added.toString();
   MovePeolotNegToCode(u"tl"_s, code);
@@ -142,7 +145,8 @@ void BuildPtihaTables() { BuildStagingTables(); }
 
 void FillAicolLishka() {
   Database::open(ctx().paths.KontMdbPath)
-      .exec(u"UPDATE AICOL SET LISHKA = substr(TIK_NUM, 1, 2) WHERE LISHKA IS NULL AND TIK_NUM IS NOT NULL"_s);
+      .exec(
+          u"UPDATE AICOL SET LISHKA = substr(TIK_NUM, 1, 2) WHERE LISHKA IS NULL AND TIK_NUM IS NOT NULL"_s);
 }
 
 void FillSogHishov() {

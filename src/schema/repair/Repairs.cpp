@@ -54,11 +54,11 @@ class ProgressScope {
 
 void BuildFields() {
   BuildTable(mainPath(),
-             declaredFields(tikimTable(), {u"KEREN"_s, u"AGRA"_s, u"HOZAOT"_s, u"SCT"_s, u"YETRA"_s, u"TSHLOMIM"_s,
-                                           u"STATUS"_s, u"SHOLAM_TO_PKDON"_s, u"SHOLAM_TO_SCT"_s,
-                                           u"SHOLAM_TO_HOZAOT"_s, u"HETABIL_M_LAKOH"_s, u"HOHZAR_L_LAKOH"_s,
-                                           u"YETRAT_HOZAOT"_s, u"YETRAT_PKDON"_s, u"YETRAT_SCT"_s,
-                                           u"YETRAT_TIK"_s}));
+             declaredFields(tikimTable(),
+                            {u"KEREN"_s, u"AGRA"_s, u"HOZAOT"_s, u"SCT"_s, u"YETRA"_s, u"TSHLOMIM"_s,
+                             u"STATUS"_s, u"SHOLAM_TO_PKDON"_s, u"SHOLAM_TO_SCT"_s, u"SHOLAM_TO_HOZAOT"_s,
+                             u"HETABIL_M_LAKOH"_s, u"HOHZAR_L_LAKOH"_s, u"YETRAT_HOZAOT"_s, u"YETRAT_PKDON"_s,
+                             u"YETRAT_SCT"_s, u"YETRAT_TIK"_s}));
 }
 
 void CreateTableRemarks2(const QString& path, const QString& table) {
@@ -91,15 +91,18 @@ void FixPeolot() {
     double number = 0;
     if (!readsAsNumber(row.at(1), &number)) continue;
     const QString formatted = fiveDigits(qRound64(number));
-    if (formatted != row.at(1).toString()) db.exec(u"UPDATE PEOLOT SET NUMINTIK = ? WHERE rowid = ?"_s, {formatted, row.at(0)});
+    if (formatted != row.at(1).toString())
+      db.exec(u"UPDATE PEOLOT SET NUMINTIK = ? WHERE rowid = ?"_s, {formatted, row.at(0)});
   }
   tx.commit();
 }
 
 void SetCloseStatus() {
   Database::open(mainPath())
-      .exec(u"UPDATE TIKIM SET SIMON1 = '1' WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = '042') "
-            "AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s);
+      .exec(
+          u"UPDATE TIKIM SET SIMON1 = '1' WHERE TikNum IN (SELECT TikNum FROM PEOLOT WHERE CODEPEOLA = "
+          u"'042') "
+          "AND (SIMON1 IS NULL OR SIMON1 <> '1')"_s);
 }
 
 void FixZociID() {
@@ -116,17 +119,19 @@ void FixZociID() {
 void SetOpenen_21_To_TarKab() {
   // The last opening action of a file by its number gives the date.
   Database::open(mainPath())
-      .exec(u"UPDATE TIKIM SET TARKAB = (SELECT p.TARPEOLA FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum "
-            "AND p.CODEPEOLA = '021' AND p.TARPEOLA IS NOT NULL "
-            "ORDER BY CAST(p.NUMINTIK AS INTEGER) DESC, p.rowid DESC LIMIT 1) "
-            "WHERE EXISTS (SELECT 1 FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum AND p.CODEPEOLA = '021' "
-            "AND p.TARPEOLA IS NOT NULL)"_s);
+      .exec(
+          u"UPDATE TIKIM SET TARKAB = (SELECT p.TARPEOLA FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum "
+          "AND p.CODEPEOLA = '021' AND p.TARPEOLA IS NOT NULL "
+          "ORDER BY CAST(p.NUMINTIK AS INTEGER) DESC, p.rowid DESC LIMIT 1) "
+          "WHERE EXISTS (SELECT 1 FROM PEOLOT p WHERE p.TikNum = TIKIM.TikNum AND p.CODEPEOLA = '021' "
+          "AND p.TARPEOLA IS NOT NULL)"_s);
 }
 
 void DellDoublePeolot(RepairProgress& progress) {
   const Database db = Database::open(mainPath());
   Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset rs = Recordset::openTable(db, u"PEOLOT"_s, {}, {}, u"TikNum, CAST(NUMINTIK AS INTEGER), rowid"_s);
+  const Recordset rs =
+      Recordset::openTable(db, u"PEOLOT"_s, {}, {}, u"TikNum, CAST(NUMINTIK AS INTEGER), rowid"_s);
   if (rs.recordCount() == 0) return;
   const int numintik = rs.fieldIndex(u"NUMINTIK"_s);
   const int tarpeola = rs.fieldIndex(u"TARPEOLA"_s);
@@ -166,13 +171,16 @@ void AddPeola28FromHamara(RepairProgress& progress) {
     const QVariant tik = row.at(1);
     const double amount = row.at(3).toDouble();
     if (tik.isNull() || row.at(3).isNull() || amount == 0.0) continue;
-    if (!db.scalar(u"SELECT rowid FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tik}).isNull())
+    if (!db.scalar(u"SELECT rowid FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tik})
+             .isNull())
       continue;  // the fee is there already; the opening action keeps its amount
     const qint64 highest =
-        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik}).toLongLong();
-    db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) "
-            "VALUES (?, ?, '028', ?, ?, '01')"_s,
-            {tik, fiveDigits(highest + 1), row.at(2), amount});
+        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik})
+            .toLongLong();
+    db.exec(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) "
+        "VALUES (?, ?, '028', ?, ?, '01')"_s,
+        {tik, fiveDigits(highest + 1), row.at(2), amount});
     db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row.at(0)});
   }
   tx.commit();
@@ -192,7 +200,8 @@ int SwitchAlichNum(RepairProgress& progress) {
     double number = 0;
     const QString num = row.at(1).toString();
     if (!readsAsNumber(row.at(1), &number) || num.size() < 2) continue;
-    db.exec(u"UPDATE ALICH SET NUM = ? WHERE rowid = ?"_s, {num.right(1) + num.left(num.size() - 1), row.at(0)});
+    db.exec(u"UPDATE ALICH SET NUM = ? WHERE rowid = ?"_s,
+            {num.right(1) + num.left(num.size() - 1), row.at(0)});
     ++switched;
   }
   recordFixDone(path, kSwitchAlichNumMark, u"תיקון מס' הליך בתקשורת: הספרה האחרונה לראש"_s);

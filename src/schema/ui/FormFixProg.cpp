@@ -43,13 +43,15 @@ const QStringList& captions() {
       u"(8) הסרת פעולות כפולות לכל התיקים"_s,
       u"(9) הוספת פעולה 28 (שכ\"ט 1) בתיקים שהומרו מ-מהדורת DOS ,סכום השכ\"ט מפעולה 21"_s,
       u"(10) הוספת סוג תיק 07 'תביעה על סכום קצוב'  - והפיכת קוד ישן ל 17 אם יש עם התיקים וסוגי הפעולות . "
-      "(סוג תיק 07 הישן יהפוך ל-"_s + kCodeBlank + u"). "_s,
+      "(סוג תיק 07 הישן יהפוך ל-"_s +
+          kCodeBlank + u"). "_s,
       u"(11) בנית טבלת קרנות לסוג תיק ' בתיעה על סכום קצוב ' ."_s,
       u"(12) תיקון מס' הליך בתקשורת אם ההליך הוא מספר אז יהפוך אותו"_s,
       u"(13) תיקון שערוך"_s,
       u"(14) בנית טבלת משכנתא/משכון"_s,
       u"(15) הוספת סוג תיק 08  'משכנתא/משכון '  - והפיכת קוד 08 ישן ל 18 אם יש עם התיקים וסוגי הפעולות . "
-      "(סוג תיק 08 הישן יהפוך ל-"_s + kCodeBlank + u"). "_s,
+      "(סוג תיק 08 הישן יהפוך ל-"_s +
+          kCodeBlank + u"). "_s,
       u"(16)  מחיקת פעולות (034,086,083) בתיקים שאין שלא נפתחו בהוצל\"פ"_s,
       u"(17)  בנית טבלאות מקומיות ב- LOCAL"_s,
   };
@@ -169,35 +171,62 @@ void FormFixProg::runBox(int index) {
   BarProgress progress(ProgressBar1);
   const Paths& paths = ctx().paths;
   switch (index) {
-    case 0: FixPeolot(); break;
-    case 1: SetCloseStatus(); break;
-    case 2: BuildFields(); break;
+    case 0:
+      FixPeolot();
+      break;
+    case 1:
+      SetCloseStatus();
+      break;
+    case 2:
+      BuildFields();
+      break;
     case 3:
       CreateTableRemarks2(paths.KontMdbPath, u"REMARKS2"_s);
       AddDateToAv();
       break;
-    case 4: FixZociID(); break;
+    case 4:
+      FixZociID();
+      break;
     case 5: {
       const QString folder = paths.MainDirPath + u"/Documents"_s;
       if (!MakeFolderPath(folder))
         throw GviaError(err::InvalidPath, u"לא ניתן ליצור את התיקיה: %1"_s.arg(folder));
       break;
     }
-    case 6: SetOpenen_21_To_TarKab(); break;
-    case 7: DellDoublePeolot(progress); break;
-    case 8: AddPeola28FromHamara(progress); break;
-    case 9: showSogTikResult(AddSogTik07(TextSogTik.at(0)->text())); break;
+    case 6:
+      SetOpenen_21_To_TarKab();
+      break;
+    case 7:
+      DellDoublePeolot(progress);
+      break;
+    case 8:
+      AddPeola28FromHamara(progress);
+      break;
+    case 9:
+      showSogTikResult(AddSogTik07(TextSogTik.at(0)->text()));
+      break;
     case 10:
       CreateTableKerenKatzov(paths.MainMdbPath, u"KRANOT_KATZOV"_s);
       CreateTableSogKerenKatzov(paths.MainMdbPath, u"SOGKERENKATZOV"_s);
       AddDefaultKerenKatzov();
       break;
-    case 11: SwitchAlichNum(progress); break;
-    case 12: CreateLocalSherokhTables(); break;
-    case 14: showSogTikResult(AddSogTik08AndChngOldTo18(TextSogTik.at(1)->text())); break;
-    case 15: DelPeolot_34_83_86_WhenNoHozlp(progress); break;
-    case 16: BuildLocalScratchTables(); break;
-    default: break;
+    case 11:
+      SwitchAlichNum(progress);
+      break;
+    case 12:
+      CreateLocalSherokhTables();
+      break;
+    case 14:
+      showSogTikResult(AddSogTik08AndChngOldTo18(TextSogTik.at(1)->text()));
+      break;
+    case 15:
+      DelPeolot_34_83_86_WhenNoHozlp(progress);
+      break;
+    case 16:
+      BuildLocalScratchTables();
+      break;
+    default:
+      break;
   }
 }
 

@@ -36,9 +36,10 @@ class FormUpTablesKontTVTest : public test::TempDirTest {
     test::TempDirTest::TearDown();
   }
   void makeSource() {
-    test::makeDatabase(context().paths.KontTvMdbPath,
-                       {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s, u"INSERT INTO AIROA VALUES ('1300', 'חדש')"_s,
-                        u"CREATE TABLE SCHAT (FROM_S DOUBLE)"_s, u"INSERT INTO SCHAT VALUES (1)"_s});
+    test::makeDatabase(
+        context().paths.KontTvMdbPath,
+        {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s, u"INSERT INTO AIROA VALUES ('1300', 'חדש')"_s,
+         u"CREATE TABLE SCHAT (FROM_S DOUBLE)"_s, u"INSERT INTO SCHAT VALUES (1)"_s});
   }
   FormUpTablesKontTV* open() {
     auto* form = formInstance<FormUpTablesKontTV>();
@@ -87,7 +88,8 @@ TEST_F(FormUpTablesKontTVTest, AFailedCopyIsNotToldAsSuccess) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_TRUE(boxes_.first().startsWith(u"העדכון לא הושלם."_s)) << boxes_.first().toStdString();
   EXPECT_FALSE(form->result().ok());
-  EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT CODE FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s}}));
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT CODE FROM AIROA"_s),
+            (QList<QVariantList>{{u"1300"_s}}));
 }
 
 }  // namespace
