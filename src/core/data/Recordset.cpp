@@ -22,7 +22,8 @@ Recordset Recordset::openTable(const Database& db, const QString& table, const Q
   return rs;
 }
 
-Recordset Recordset::ofRow(const Database& db, const QString& table, QStringList names, QVariantList row) {
+Recordset Recordset::ofRow(const Database& db, const QString& table, QStringList names,
+                           QVariantList row) {
   QList<QVariantList> rows;
   if (!row.isEmpty()) rows << std::move(row);
   Recordset rs(std::move(names), std::move(rows));
@@ -55,14 +56,16 @@ QVariant Recordset::value(const QString& field) const {
 }
 
 QVariant Recordset::value(int column) const {
-  if (eof() || bof()) throw GviaError(err::General + 21, QStringLiteral("No current record."));
+  if (eof() || bof())
+    throw GviaError(err::General + 21, QStringLiteral("No current record."));
   return rows_.at(position_).value(column);
 }
 
 QDate Recordset::date(const QString& field) const { return dateFromStorage(value(field)); }
 
 void Recordset::requireUpdatable() const {
-  if (!updatable()) throw GviaError(err::General + 27, QStringLiteral("Database or object is read-only."));
+  if (!updatable())
+    throw GviaError(err::General + 27, QStringLiteral("Database or object is read-only."));
 }
 
 const Database& Recordset::database() const {

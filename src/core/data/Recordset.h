@@ -33,12 +33,8 @@ class Recordset {
   int absolutePosition() const { return position_; }
   void moveFirst() { position_ = 0; }
   void moveLast() { position_ = rows_.isEmpty() ? 0 : int(rows_.size()) - 1; }
-  void moveNext() {
-    if (position_ < rows_.size()) ++position_;
-  }
-  void movePrevious() {
-    if (position_ >= 0) --position_;
-  }
+  void moveNext() { if (position_ < rows_.size()) ++position_; }
+  void movePrevious() { if (position_ >= 0) --position_; }
   void moveTo(int row) { position_ = row; }
 
   const QStringList& fieldNames() const { return names_; }

@@ -1,9 +1,9 @@
 #include "schema/builders/TableBuilder.h"
 
-#include <stdexcept>
-
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+
+#include <stdexcept>
 
 namespace gvia {
 
@@ -21,17 +21,15 @@ void createIndexes(const Database& db, const TableDecl& table) {
   for (const IndexDecl& index : table.indexes) {
     const QString physical = physicalIndexName(table.name, index.name);
     const bool exists =
-        !db.scalar(
-               QStringLiteral(
-                   "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
-               {table.name, physical, index.name})
+        !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
+                   {table.name, physical, index.name})
              .isNull();
     if (exists) continue;
     QStringList fields;
     for (const QString& f : index.fields) fields << quoteName(f);
     db.execDirect(QStringLiteral("CREATE%1INDEX %2 ON %3(%4)")
-                      .arg(index.unique ? QStringLiteral(" UNIQUE ") : QStringLiteral(" "),
-                           quoteName(physical), quoteName(table.name), fields.join(QLatin1Char(','))));
+                      .arg(index.unique ? QStringLiteral(" UNIQUE ") : QStringLiteral(" "), quoteName(physical),
+                           quoteName(table.name), fields.join(QLatin1Char(','))));
   }
 }
 
@@ -41,8 +39,7 @@ bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
   const bool exists =
-      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name})
-           .isNull();
+      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name}).isNull();
   if (!exists) {
     db.execDirect(createTableSql(table));
   } else if (mode == BuildMode::AddMissingFields) {
@@ -52,9 +49,8 @@ bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
     for (const FieldDecl& field : table.fields) {
       // A field that exists under the same name, in any letter case, keeps its type and size.
       if (have.contains(field.name, Qt::CaseInsensitive)) continue;
-      db.execDirect(
-          QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-              .arg(quoteName(table.name), quoteName(field.name), declaredType(field.type, field.size)));
+      db.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(quoteName(table.name), quoteName(field.name), declaredType(field.type, field.size)));
       have << field.name;
     }
   }
@@ -67,8 +63,7 @@ void AddDeclaredField(const QString& path, const TableDecl& table, const QString
   for (const FieldDecl& f : table.fields)
     if (f.name == field)
       return AppendOrDeleteField(path, table.name, QStringLiteral("APPEND"), f.name, f.type, f.size);
-  throw std::logic_error("no declaration of the field " + table.name.toStdString() + "." +
-                         field.toStdString());
+  throw std::logic_error("no declaration of the field " + table.name.toStdString() + "." + field.toStdString());
 }
 
 TableDecl declaredFields(const TableDecl& table, const QStringList& fields) {
