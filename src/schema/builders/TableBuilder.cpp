@@ -63,7 +63,8 @@ void AddDeclaredField(const QString& path, const TableDecl& table, const QString
   for (const FieldDecl& f : table.fields)
     if (f.name == field)
       return AppendOrDeleteField(path, table.name, QStringLiteral("APPEND"), f.name, f.type, f.size);
-  throw std::logic_error("no declaration of the field " + table.name.toStdString() + "." + field.toStdString());
+  throw std::logic_error("no declaration of the field " + table.name.toStdString() + "." +
+                         field.toStdString());
 }
 
 TableDecl declaredFields(const TableDecl& table, const QStringList& fields) {
