@@ -71,8 +71,8 @@ TEST_F(SettingsLoaders, ProceedingsDatabaseFollowsTheSwitchAndTheFile) {
 
 TEST_F(SettingsLoaders, VatRate) {
   context().office.MaamAhoz = 99.0;
-  LoadMaam();  // the new office's constants row has 0
-  EXPECT_EQ(context().office.MaamAhoz, 0.0);
+  LoadMaam();  // a new office's constants row has the rate its fixes set
+  EXPECT_EQ(context().office.MaamAhoz, 15.5);
   mainSql(QStringLiteral("UPDATE KVOIEM SET Maam = 17.5"));
   LoadMaam();
   EXPECT_EQ(context().office.MaamAhoz, 17.5);

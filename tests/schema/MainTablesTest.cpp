@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "schema/builders/Indexes.h"
+#include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/FixRegistry.h"
 #include "schema/fixes/FixRunner.h"
@@ -19,6 +20,9 @@ class MainTablesTest : public test::TempDirTest {
     context().paths.SetDataPaths(dir().path() + u"/"_s);
     main_ = context().paths.MainMdbPath;
     QDir().mkpath(context().paths.MainDirPath);
+    // A few fixes of Main.db work on the workstation's own database, which start-up builds.
+    context().paths.LocalMdbPath = path(u"LOCAL.db"_s);
+    BuildLocalTables();
   }
   // "NAME:TYPE" of every column in stored order.
   QStringList columns(const QString& table, const QString& path = {}) {
@@ -69,8 +73,6 @@ TEST_F(MainTablesTest, AnEmptyOfficeHoldsEveryDeclaredTableAndIndex) {
                           sogDocTable(),
                           remarksTable(),
                           kranotKatzovTable(),
-                          sherokhTableMain(),
-                          sherokhDetailsMain(),
                           sogKerenKatzovTable(),
                           sogTveaTable(),
                           kranotKlaliTable(),
@@ -78,6 +80,10 @@ TEST_F(MainTablesTest, AnEmptyOfficeHoldsEveryDeclaredTableAndIndex) {
                           tavlatBankAhozimTable(),
                           codeNameTable(u"SOGDIARY_STATUS"_s)};
   for (const SeededTable& t : mainBaseTables()) tables << t.table;
+  tables << sherokhSavesTables();
+  // Fix 1 makes the revaluation work tables of Main and fix 13 drops them again.
+  EXPECT_FALSE(TableExists(main_, sherokhTableMain().name));
+  EXPECT_FALSE(TableExists(main_, sherokhDetailsMain().name));
   for (const TableDecl& t : tables) {
     SCOPED_TRACE(t.name.toStdString());
     EXPECT_EQ(columns(t.name), declared(t));

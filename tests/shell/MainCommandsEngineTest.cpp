@@ -22,12 +22,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // An empty office in the temporary folder, with the context's paths pointing at it.
-class OfficeTest : public test::TempDirTest {
+class CommandsOfficeTest : public test::OfficeTest {
  protected:
   void SetUp() override {
-    context().paths.SetDataPaths(dir().path() + u"/Office/"_s);
+    test::OfficeTest::SetUp();
     context().paths.AlichMdbPath = context().paths.KontMdbPath;
-    CreateNewOffice();
   }
   const Paths& paths() { return context().paths; }
   Database main() { return Database::open(paths().MainMdbPath); }
@@ -56,7 +55,7 @@ struct NumberCase {
   QString expected;
 };
 
-class NextNumberTest : public OfficeTest, public ::testing::WithParamInterface<NumberCase> {};
+class NextNumberTest : public CommandsOfficeTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(NextNumberTest, NewFileAndNewLawyerTakeTheHighestPlusOne) {
   for (const QString& n : GetParam().numbers) {
@@ -78,12 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
                                                       u"000008"_s}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OfficeTest, NoSixDigitNumberLeftIsSaid) {
+TEST_F(CommandsOfficeTest, NoSixDigitNumberLeftIsSaid) {
   main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('999999')"_s);
   EXPECT_THROW(NextTikNum(paths().MainMdbPath), GviaError);
 }
 
-TEST_F(OfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
+TEST_F(CommandsOfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
   EXPECT_FALSE(ChooseFileToOpen(paths().MainMdbPath, {}, {}).anyFile);
   main().exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '02'), ('000010', NULL)"_s);
   const FileToOpen last = ChooseFileToOpen(paths().MainMdbPath, u"000000"_s, {});
@@ -96,7 +95,7 @@ TEST_F(OfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
 
 // ---- Bank file type set-up ---------------------------------------------------------------
 
-class BankSetupTest : public OfficeTest {
+class BankSetupTest : public CommandsOfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
@@ -174,7 +173,7 @@ TEST_F(BankSetupTest, EmptyBankTableListStartsAtOneAndAMissingSourceChangesNothi
 
 // ---- Presence of the other workstations ------------------------------------------------
 
-TEST_F(OfficeTest, TheOfficeIsOnlyHadAloneWhenNoOtherWorkstationIsIn) {
+TEST_F(CommandsOfficeTest, TheOfficeIsOnlyHadAloneWhenNoOtherWorkstationIsIn) {
   const QString file = presenceFilePath(paths().MainDirPath);
   WorkstationPresence mine(file);
   WorkstationPresence other(file);
@@ -195,7 +194,7 @@ TEST_F(OfficeTest, TheOfficeIsOnlyHadAloneWhenNoOtherWorkstationIsIn) {
 
 // ---- Execution-office clean-ups ---------------------------------------------------------
 
-TEST_F(OfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
+TEST_F(CommandsOfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
   const Database k = kont();
   k.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
   // File 1: three equal proceedings in a row (SIMON differs) and one that differs.
@@ -211,7 +210,7 @@ TEST_F(OfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
   EXPECT_EQ(HahlataDelDoubleRecsAllTikim(paths().KontMdbPath).files, 0);
 }
 
-TEST_F(OfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo) {
+TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo) {
   // The proceedings live in a database of their own.
   const QString alich = paths().DataRootPath + u"Kont/Kont_Alich.db"_s;
   test::makeDatabase(alich, {u"CREATE TABLE ALICH (TIK_NUM TEXT, NUM TEXT, SIMON TEXT)"_s,
@@ -241,14 +240,14 @@ TEST_F(OfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFileInOneGo
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, alich, u"HAIAV"_s), 0);
 }
 
-TEST_F(OfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {
+TEST_F(CommandsOfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {
   kont().exec(u"INSERT INTO TIK (NUM) VALUES ('A')"_s);
   kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01')"_s);
   EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
   EXPECT_EQ(count(kont(), u"SELECT count(*) FROM TIK"_s), 1);
 }
 
-TEST_F(OfficeTest, ADeletionThatFailsLeavesEveryFile) {
+TEST_F(CommandsOfficeTest, ADeletionThatFailsLeavesEveryFile) {
   const Database k = kont();
   addMarks(k);
   EXPECT_EQ(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), 0);
@@ -261,7 +260,7 @@ TEST_F(OfficeTest, ADeletionThatFailsLeavesEveryFile) {
   EXPECT_EQ(count(k, u"SELECT count(*) FROM ZOCI"_s), 2);
 }
 
-TEST_F(OfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
+TEST_F(CommandsOfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
   const Database k = kont();
   k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_BANK TEXT(2)"_s);
   k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_SNIF TEXT(3)"_s);
@@ -305,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"WindowsPaths", u"D:\\Office\\"_s, u"E:\\"_s, u"E:/Office"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFiles) {
+TEST_F(CommandsOfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFiles) {
   main().exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001'), ('000002')"_s);
   QDir().mkpath(paths().DocumentsPath);
   QFile doc(paths().DocumentsPath + u"/מכתב.pdf"_s);
@@ -352,13 +351,13 @@ TEST_F(OfficeTest, ExternalBackupCopiesConsistentSnapshotsAndKeepsTargetOnlyFile
   QSqlDatabase::removeDatabase(u"other-station"_s);
 }
 
-TEST_F(OfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
+TEST_F(CommandsOfficeTest, BackupIntoTheDataFolderItselfIsRefused) {
   EXPECT_THROW(CopyDataFolder(paths().DataRootPath, paths().DataRootPath + u"Main/copy"_s), GviaError);
 }
 
 // ---- Letterhead, calendar, mail program -------------------------------------------------------
 
-TEST_F(OfficeTest, LetterheadIsRecordedOnlyWhenItsFileWasWritten) {
+TEST_F(CommandsOfficeTest, LetterheadIsRecordedOnlyWhenItsFileWasWritten) {
   main().exec(u"INSERT INTO ADVOCATE (NUM, Logo) VALUES ('000001', NULL)"_s);
   const auto write = [](const QString& path) {
     QFile f(path);
@@ -380,7 +379,7 @@ TEST_F(OfficeTest, LetterheadIsRecordedOnlyWhenItsFileWasWritten) {
   EXPECT_EQ(LetterheadFilePath(paths().DataRootPath, u"C:\\Gvia\\Lg000001.rtf"_s), u"C:/Gvia/Lg000001.rtf"_s);
 }
 
-TEST_F(OfficeTest, DiaryDaysOfAYearAreEachDayOnce) {
+TEST_F(CommandsOfficeTest, DiaryDaysOfAYearAreEachDayOnce) {
   main().exec(
       u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-03-05'), (2, '2024-03-05 10:30:00'),"
       " (3, '2024-12-31 23:00:00'), (4, '2025-01-01'), (5, '2023-12-31')"_s);

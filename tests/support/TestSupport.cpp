@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/data/Database.h"
+#include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
 
 namespace gvia::test {
@@ -17,6 +18,7 @@ void OfficeTest::SetUp() {
   QDir().mkpath(paths.DocumentsPath);
   QDir().mkpath(paths.KontDirPath);
   QDir().mkpath(workingFolder());
+  BuildLocalTables();
   CreateNewOffice();
 }
 

@@ -13,6 +13,7 @@
 namespace gvia {
 
 struct OpenPdfDocument;
+class FixNotices;
 
 // Where the databases and folders of the office are. Every path is derived from the data
 // root by SetDataPaths; LocalMdbPath names the workstation's own settings database.
@@ -67,8 +68,9 @@ struct OfficeSettings {
   bool DoDelTikim = false;    // delete received files that fail the lists
   QString KontPassAdmin;      // the communication side's administrator password as stored (a hash)
   double MaamAhoz = 0.0;
-  bool MultiKont = false;     // the proceedings live in Kont/Kont_Alich.db
-  bool KontTvUpdated = false;
+  bool MultiKont = false;      // the proceedings live in Kont/Kont_Alich.db
+  bool KontTvUpdated = false;  // the code-table refresh has run in this fix pass
+  bool KontTvFailed = false;   // ... and did not copy every table (read only when it has run)
 };
 
 // The internal file the user is working on.
@@ -122,6 +124,9 @@ struct MsgStaging {
 // notice has been shown).
 struct FixRunState {
   int PendingFixCount = 0;
+  // What the windows supply to the pass in progress (notices, messages, the refresh form);
+  // null outside a pass.
+  FixNotices* notices = nullptr;
 };
 
 // Addresses of the maker's web site, handed to the browser.

@@ -68,6 +68,11 @@ void Recordset::requireUpdatable() const {
     throw GviaError(err::General + 27, QStringLiteral("Database or object is read-only."));
 }
 
+const Database& Recordset::database() const {
+  requireUpdatable();
+  return *db_;
+}
+
 qint64 Recordset::currentRowId() const { return value(0).toLongLong(); }
 
 QVariantList Recordset::readRow(qint64 rowid) const {

@@ -54,6 +54,9 @@ class Recordset {
 
   // Editing (updatable recordsets only).
   bool updatable() const { return !table_.isEmpty(); }
+  // The table and database of an updatable recordset (empty / throws otherwise).
+  const QString& tableName() const { return table_; }
+  const Database& database() const;
   void addNew();
   void edit();
   void setValue(const QString& field, const QVariant& value);

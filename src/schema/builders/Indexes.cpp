@@ -1,6 +1,7 @@
 #include "schema/builders/Indexes.h"
 
 #include "core/context/AppContext.h"
+#include "core/data/DataCleanup.h"
 #include "core/data/SchemaHelpers.h"
 
 namespace gvia {
@@ -167,7 +168,7 @@ QString indexHomePath(IndexHome home) {
     case IndexHome::Kont:
       return p.KontMdbPath;
     case IndexHome::Alich:
-      return p.AlichMdbPath.isEmpty() ? p.KontMdbPath : p.AlichMdbPath;
+      return alichDatabasePath();
   }
   return p.MainMdbPath;
 }

@@ -1,6 +1,8 @@
 // The tables every office's Main database holds from its first day: the internal register,
 // its code tables and the rule tables. Column order is the stored order: the conversion of
 // the older edition's data copies into several of these tables by column position.
+#include <stdexcept>
+
 #include "schema/builders/Indexes.h"
 #include "schema/builders/MainTables.h"
 
@@ -194,6 +196,12 @@ const QList<SeededTable>& mainBaseTables() {
     return list;
   }();
   return tables;
+}
+
+const TableDecl& mainBaseTable(const QString& name) {
+  for (const SeededTable& t : mainBaseTables())
+    if (t.table.name == name) return t.table;
+  throw std::logic_error("no declaration of the main table " + name.toStdString());
 }
 
 const QList<ViewDecl>& mainViews() {

@@ -220,6 +220,29 @@ const TableDecl& madadRibitTable() {
   return t;
 }
 
+const QList<TableDecl>& sherokhSavesTables() {
+  static const QList<TableDecl> tables{
+      {u"SHEROKH_SAVES"_s,
+       {longField(u"S_NUM"_s), textField(u"S_NAME"_s, 50), dateField(u"S_SAVE_DT"_s), memoField(u"S_REM"_s)},
+       {}},
+      {u"SHEROKH_S_TABLE"_s,
+       {longField(u"S_NUM"_s), longField(u"NUM"_s), doubleField(u"SCOM"_s), dateField(u"FROM"_s),
+        dateField(u"PSKDIN"_s), dateField(u"TO"_s), longField(u"SHITA_CODE"_s),
+        textField(u"SHITA_NAME"_s, 50), doubleField(u"AHOZ_RIBIT"_s), longField(u"MONTHS"_s),
+        textField(u"TABLE_NUM"_s, 2), longField(u"MONTHS_TABLE"_s), doubleField(u"HATSMADA"_s),
+        doubleField(u"RIBIT"_s), doubleField(u"TOTAL"_s)},
+       {}},
+      {u"SHEROKH_S_DETAILS"_s,
+       {longField(u"S_NUM"_s), longField(u"NUMLINE"_s), longField(u"NUMINLINE"_s), doubleField(u"SCOM"_s),
+        dateField(u"FROM"_s), textField(u"FROM_MADAD_DATE"_s, 7), doubleField(u"FROM_MADAD"_s),
+        dateField(u"TO"_s), textField(u"TO_MADAD_DATE"_s, 7), doubleField(u"TO_MADAD"_s),
+        doubleField(u"HATSMADA"_s), doubleField(u"RIBIT"_s), doubleField(u"AHOZ_RIBIT"_s),
+        doubleField(u"TOTAL"_s), textField(u"SIMON1"_s, 1), textField(u"SIMON2"_s, 1)},
+       {}},
+  };
+  return tables;
+}
+
 TableDecl codeNameTable(const QString& name) {
   return {name, {textField(u"CODE"_s, 2), textField(u"NAME"_s, 20)}, {}};
 }
@@ -369,6 +392,14 @@ void AddAimdaField(const QString& path, const QString& table) {
 
 void CreateCodeNameTable(const QString& path, const QString& table) {
   BuildTable(path, codeNameTable(table));
+}
+
+void CreateTablesSherokhSaves() {
+  const QString path = mainPath();
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const TableDecl& t : sherokhSavesTables()) BuildTable(path, t, BuildMode::CreateOnly);
+  tx.commit();
 }
 
 }  // namespace gvia

@@ -35,6 +35,8 @@ void buildView(const QString& path, const ViewDecl& view);
 // office's Main database holds from its first day. Each carries the fields the system
 // reads and writes, in their stored order.
 const QList<SeededTable>& mainBaseTables();
+// One of them by name.
+const TableDecl& mainBaseTable(const QString& name);
 // The stored queries of the Main database.
 const QList<ViewDecl>& mainViews();
 // The price indices and the court-interest periods (MADAD.db).
@@ -63,6 +65,10 @@ const TableDecl& aimdaTable();
 // The Execution Office's index, exchange-rate and interest rows in KONT_TV.db, as the import
 // of its code-table file writes them; the interest series are the rows of TABLE_NUM "0027".
 const TableDecl& madadRibitTable();
+// The saved revaluations of the revaluation screen: one row per saved revaluation
+// (SHEROKH_SAVES), its periods (SHEROKH_S_TABLE) and its detail lines (SHEROKH_S_DETAILS),
+// joined by S_NUM.
+const QList<TableDecl>& sherokhSavesTables();
 // A code table of two-character codes and twenty-character names.
 TableDecl codeNameTable(const QString& name);
 
@@ -111,5 +117,8 @@ void AddKerenKlaliPerSogTik();
 void BuildAimdaFields(const QString& path);
 void AddAimdaField(const QString& path, const QString& table);
 void CreateCodeNameTable(const QString& path, const QString& table);
+// Creates the three tables of saved revaluations when missing; existing ones are left as
+// they are.
+void CreateTablesSherokhSaves();
 
 }  // namespace gvia

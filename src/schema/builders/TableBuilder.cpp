@@ -3,6 +3,8 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
+#include <stdexcept>
+
 namespace gvia {
 
 QString createTableSql(const TableDecl& table) {
@@ -55,6 +57,23 @@ bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
   createIndexes(db, table);
   tx.commit();
   return !exists;
+}
+
+void AddDeclaredField(const QString& path, const TableDecl& table, const QString& field) {
+  for (const FieldDecl& f : table.fields)
+    if (f.name == field)
+      return AppendOrDeleteField(path, table.name, QStringLiteral("APPEND"), f.name, f.type, f.size);
+  throw std::logic_error("no declaration of the field " + table.name.toStdString() + "." +
+                         field.toStdString());
+}
+
+TableDecl declaredFields(const TableDecl& table, const QStringList& fields) {
+  TableDecl part{table.name, {}, {}};
+  for (const FieldDecl& f : table.fields)
+    if (fields.contains(f.name)) part.fields << f;
+  if (part.fields.size() != fields.size())
+    throw std::logic_error("a field is not declared in " + table.name.toStdString());
+  return part;
 }
 
 void DropAndCreateTable(const QString& path, const TableDecl& table) {

@@ -50,6 +50,12 @@ enum class BuildMode {
 // one transaction. Returns true when the table was created.
 bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode = BuildMode::AddMissingFields);
 
+// Appends one declared field of the table when the table lacks it (the table must exist).
+void AddDeclaredField(const QString& path, const TableDecl& table, const QString& field);
+
+// The declaration cut down to the named fields, in declared order.
+TableDecl declaredFields(const TableDecl& table, const QStringList& fields);
+
 // The CREATE TABLE text of a declaration.
 QString createTableSql(const TableDecl& table);
 

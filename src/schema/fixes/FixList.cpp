@@ -1,5 +1,6 @@
 #include "schema/fixes/FixList.h"
 
+#include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "schema/fixes/FixRegistry.h"
 
@@ -23,11 +24,25 @@ void doFix(const FixList& list, int number) {
     registration.commit();
     if (done) return;
   }
-  Transaction tx(db, Transaction::Mode::Immediate);
-  if (fixStatus(path, number)) return;  // another workstation carried it out meanwhile
-  entry->run();
-  MarkFixDone(path, number);
-  tx.commit();
+  try {
+    if (entry->ownTransactions) {
+      if (fixStatus(path, number)) return;
+      entry->run();
+      Transaction tx(db, Transaction::Mode::Immediate);
+      MarkFixDone(path, number);
+      tx.commit();
+      return;
+    }
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (fixStatus(path, number)) return;  // another workstation carried it out meanwhile
+    entry->run();
+    MarkFixDone(path, number);
+    tx.commit();
+  } catch (const FixDeferred&) {
+    // Left pending for a later pass; a fix that did nothing does not count as met, so a pass
+    // whose only pending fixes wait shows no notices.
+    --ctx().fixes.PendingFixCount;
+  }
 }
 
 void DoMainFix(int number) { doFix(mainFixList(), number); }

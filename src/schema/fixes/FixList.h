@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace gvia {
 
@@ -12,6 +13,17 @@ struct FixEntry {
   int number = 0;
   QString caption;
   std::function<void()> run;
+  // The fix opens and commits its own transactions (a table copy between databases cannot
+  // run inside one): the runner runs it outside a transaction and marks it done afterwards.
+  bool ownTransactions = false;
+};
+
+// Thrown by a fix that could not do its work for a reason that is no error of the pass (a
+// source file that is not there): the fix stays pending, its writes roll back, and the pass
+// goes on with the next number.
+class FixDeferred : public std::runtime_error {
+ public:
+  FixDeferred() : std::runtime_error("fix deferred") {}
 };
 
 // The numbered fixes of one database. A fix is added as one entry of its list.
@@ -33,7 +45,8 @@ const FixList& localFixList();
 // list does not use touches nothing. The fix's work and its mark run in one transaction on
 // the list's database, taken for writing before the status is read again, so two
 // workstations starting together carry a fix out once: the second finds it done and skips
-// it. A fix that fails rolls back and stays pending; its error reaches the caller.
+// it. A fix that fails rolls back and stays pending; its error reaches the caller. A fix
+// that defers (FixDeferred) stays pending without an error.
 void doFix(const FixList& list, int number);
 
 void DoMainFix(int number);

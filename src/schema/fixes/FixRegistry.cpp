@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 
 namespace gvia {
 
@@ -50,6 +51,17 @@ void MarkFixDone(const QString& path, int number) {
   const Database db = Database::open(path);
   const RegistryRow row = findRow(db, number);
   if (row.rowid.isValid()) db.exec(u"UPDATE FIXES SET FIX_STATUS = 1 WHERE rowid = ?"_s, {row.rowid});
+}
+
+void recordFixDone(const QString& path, int number, const QString& caption) {
+  CreateFixesTable(path, TableExists(path, u"FIXES"_s));
+  const Database db = Database::open(path);
+  const RegistryRow row = findRow(db, number);
+  if (row.rowid.isValid())
+    db.exec(u"UPDATE FIXES SET FIX_STATUS = 1 WHERE rowid = ?"_s, {row.rowid});
+  else
+    db.exec(u"INSERT INTO FIXES (FIX_CODE, FIX_NAME, FIX_STATUS) VALUES (?, ?, 1)"_s,
+            {number, caption.left(50)});
 }
 
 bool fixStatus(const QString& path, int number) { return findRow(Database::open(path), number).done; }

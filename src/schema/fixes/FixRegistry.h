@@ -21,6 +21,10 @@ bool IsFixDone(const QString& path, int number, const QString& caption);
 // Marks the fix done.
 void MarkFixDone(const QString& path, int number);
 
+// Registers the number as done (creating FIXES when missing) without counting it pending:
+// for work outside the lists that a database records once.
+void recordFixDone(const QString& path, int number, const QString& caption);
+
 // Whether the registry shows the fix done, without registering or counting it.
 bool fixStatus(const QString& path, int number);
 

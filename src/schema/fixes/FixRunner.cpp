@@ -8,7 +8,32 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Hands the pass's notices to the fixes while the pass runs.
+class NoticesInUse {
+ public:
+  explicit NoticesInUse(FixNotices& notices) : previous_(ctx().fixes.notices) {
+    ctx().fixes.notices = &notices;
+  }
+  ~NoticesInUse() { ctx().fixes.notices = previous_; }
+  NoticesInUse(const NoticesInUse&) = delete;
+  NoticesInUse& operator=(const NoticesInUse&) = delete;
+
+ private:
+  FixNotices* previous_;
+};
+
+}  // namespace
+
+FixNotices& currentFixNotices() {
+  static SilentFixNotices silent;
+  FixNotices* notices = ctx().fixes.notices;
+  return notices ? *notices : silent;
+}
+
 void runFixes(const FixList& list, FixNotices& notices) {
+  const NoticesInUse inUse(notices);
   const QString path = list.path();
   CreateFixesTable(path, TableExists(path, u"FIXES"_s));
   int& pending = ctx().fixes.PendingFixCount;

@@ -1,18 +1,261 @@
-// The numbered fixes of the office database Main.db.
+// The numbered fixes of the office database Main.db. A few of them work on the workstation's
+// LOCAL.db or on the communication database; they are registered in Main.db all the same, so
+// they run once per office.
+#include "schema/fixes/MainFixList.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
 #include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/DataCleanup.h"
+#include "core/data/RecordHelpers.h"
+#include "core/files/FileSystem.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StagingTables.h"
 #include "schema/fixes/FixList.h"
+#include "schema/fixes/FixRunner.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString mainPath() { return ctx().paths.MainMdbPath; }
+
+// Runs the work in one transaction on another database than the list's own.
+void inTransaction(const QString& path, const std::function<void(const Database&)>& work) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  work(db);
+  tx.commit();
+}
+
+// Fix 16: the folder of the rich-text form templates under the Main folder. The folder
+// settings of the workstation name the Main folder; without them the office's own paths do.
+void makeFormsFolder() {
+  QString dirMain;
+  const QString local = ctx().paths.LocalMdbPath;
+  if (!local.isEmpty() && TableExists(local, u"FOLDERS"_s)) {
+    const Recordset row = OpenQuery(local, u"SELECT DIR_MAIN FROM FOLDERS LIMIT 1"_s);
+    if (row.recordCount() > 0) {
+      if (row.isNull(u"DIR_MAIN"_s)) return;
+      dirMain = row.text(u"DIR_MAIN"_s);
+    }
+  }
+  if (dirMain.isEmpty()) dirMain = ctx().paths.MainDirPath;
+  if (dirMain.isEmpty()) return;
+  const QString folder = QDir(dirMain).filePath(u"FORMS_RTF"_s);
+  if (!MakeFolderPath(folder))
+    throw GviaError(err::InvalidPath, u"לא ניתן ליצור את התיקיה: %1"_s.arg(folder));
+}
+
+// Fix 23: the nine staging tables start empty again with their current fields; PTIHA_KATZOV
+// keeps its rows.
+void rebuildPtihaTables() {
+  for (const QString& table :
+       {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s, u"PTIHA_SHTAR"_s, u"PTIHA_PSKDIN"_s,
+        u"PTIHA_MSHKNT"_s, u"PTIHA_REKHEV"_s, u"PTIHA_MKRKIN"_s, u"PTIHA_KEREN"_s})
+    if (TableExists(mainPath(), table)) DropTable(mainPath(), table);
+  BuildPtihaTables();
+}
+
+void checkMainTables() {
+  const QList<TableBuildFailure> failures = BuildMainTables();
+  if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
+}
+
+// Fix 26.
+void addSogTik08() {
+  const Database db = Database::open(mainPath());
+  if (db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = '08'"_s).isNull())
+    db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {u"08"_s, u"משכנתא"_s});
+}
+
+// Fix 27: the judgment month from the judgment date ("00" without a date). A month already
+// written, by an earlier run or by the judgment screen, is kept.
+void fillJudgmentMonths() {
+  AddDeclaredField(mainPath(), mainBaseTable(u"PSKDIN"_s), u"Month"_s);
+  Database::open(mainPath())
+      .exec(
+          u"UPDATE PSKDIN SET Month = COALESCE(strftime('%m', TARPSK), '00') "
+          "WHERE Month IS NULL OR Month = ''"_s);
+}
+
+// Fix 29: the VAT rate rises to 15.5; a rate the office has set since (15.5 or more) stays.
+void raiseVatRate() {
+  const Database db = Database::open(mainPath());
+  const QVariant first = db.scalar(u"SELECT rowid FROM KVOIEM ORDER BY rowid LIMIT 1"_s);
+  if (first.isNull()) return;
+  db.exec(u"UPDATE KVOIEM SET Maam = 15.5 WHERE rowid = ? AND (Maam IS NULL OR Maam < 15.5)"_s, {first});
+}
+
+// Fix 30.
+void addSogTik07() {
+  const SogTikResult result = AddSogTik07(u"17"_s);
+  if (!result.message.isEmpty()) currentFixNotices().ShowFixMessage(result.message);
+}
+
+// Fix 32: this workstation prints to PDF.
+void printToPdf() {
+  inTransaction(ctx().paths.LocalMdbPath, [](const Database& db) {
+    const QVariant first = db.scalar(u"SELECT rowid FROM SETTING ORDER BY rowid LIMIT 1"_s);
+    if (first.isNull())
+      db.exec(u"INSERT INTO SETTING (Printer, PRINT_WAY) VALUES (0, 1)"_s);
+    else
+      db.exec(u"UPDATE SETTING SET Printer = 0, PRINT_WAY = 1 WHERE rowid = ?"_s, {first});
+  });
+}
+
+// Fix 35: postal codes of seven characters. A column that is already that wide is left alone.
+void widenPostalCodes() {
+  for (const QString& table : {u"ZOCIM"_s, u"HIAVIM"_s, u"LAKOH"_s, u"ADVOCATE"_s})
+    for (const QString& field : {u"MIKUD"_s, u"POBZIP"_s})
+      if (fieldDeclaredType(mainPath(), table, field) != u"TEXT(7)"_s &&
+          FieldExists(mainPath(), table, field))
+        AlterColumn(mainPath(), table, field, u"TEXT"_s, 7);
+}
+
+// Fix 36. Run again, it finds the code it added before instead of adding one more.
+void addPeolaTransferredToClient() {
+  const QString name = u"הועבר ללקוח"_s;
+  const QVariant added =
+      Database::open(mainPath())
+          .scalar(u"SELECT CODE FROM SOGPEOLA WHERE Name = ? AND Hatakh = 'tal' ORDER BY rowid LIMIT 1"_s,
+                  {name});
+  const QString code =
+      added.isNull() ? AddSogPeola(u"099"_s, u"01"_s, name, 0.0, u"ח"_s, u"tal"_s) : added.toString();
+  MovePeolotNegToCode(u"tl"_s, code);
+}
+
+// Fix 37.
+void buildDiaryTables() {
+  AddAimdaField(mainPath(), u"DIARY"_s);
+  CreateCodeNameTable(mainPath(), u"SOGDIARY_STATUS"_s);
+  FillSogDiary(mainPath(), u"SOGDIARY"_s);
+  FillSogDiaryStatus(mainPath(), u"SOGDIARY_STATUS"_s);
+}
+
+}  // namespace
+
+void BuildPtihaTables() { BuildStagingTables(); }
+
+void FillAicolLishka() {
+  Database::open(ctx().paths.KontMdbPath)
+      .exec(
+          u"UPDATE AICOL SET LISHKA = substr(TIK_NUM, 1, 2) WHERE LISHKA IS NULL AND TIK_NUM IS NOT NULL"_s);
+}
+
+void FillSogHishov() {
+  const Database db = Database::open(mainPath());
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"DELETE FROM SOGHISHOV"_s);
+  const QStringList names{u"פסיקת ריבית"_s, u"הלנת שכר"_s, u"ריבית בנקאית"_s, u"דריבית לא צמודה"_s,
+                          u"דריבית צמודה"_s};
+  for (int code = 0; code < names.size(); ++code)
+    db.exec(u"INSERT INTO SOGHISHOV (Code, Name) VALUES (?, ?)"_s, {QString::number(code), names.at(code)});
+  tx.commit();
+}
+
+bool isSogTikCode(const QString& code) {
+  static const QRegularExpression twoDigits(u"^[0-9]{2}$"_s);
+  return twoDigits.match(code).hasMatch();
+}
+
+SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
+                             const QString& alreadyThereMessage) {
+  const Database db = Database::open(mainPath());
+  Transaction tx(db, Transaction::Mode::Immediate);
+  SogTikResult result;
+  if (db.scalar(u"SELECT COUNT(*) FROM SOGTIK"_s).toInt() == 0) return result;
+  const Recordset holder =
+      db.query(u"SELECT rowid, NAME FROM SOGTIK WHERE CODE = ? ORDER BY rowid LIMIT 1"_s, {code});
+  if (holder.recordCount() == 0) {
+    db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {code, name});
+    tx.commit();
+    result.outcome = SogTikResult::Added;
+    return result;
+  }
+  const QString oldName = holder.text(u"NAME"_s);
+  if (oldName == name) {
+    result.outcome = SogTikResult::AlreadyThere;
+    result.message = alreadyThereMessage;
+    return result;
+  }
+  if (!isSogTikCode(newCode))
+    throw GviaError(err::General, u"קוד סוג תיק חייב להיות בן שתי ספרות: (%1)"_s.arg(newCode));
+  if (!db.scalar(u"SELECT CODE FROM SOGTIK WHERE CODE = ?"_s, {newCode}).isNull()) {
+    result.outcome = SogTikResult::CodeTaken;
+    result.message = u"סוג תיק: (%1) תפוס כבר בחר קוד אחר !"_s.arg(newCode);
+    return result;
+  }
+  db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES (?, ?)"_s, {newCode, oldName});
+  db.exec(u"UPDATE SOGTIK SET NAME = ? WHERE rowid = ?"_s, {name, holder.value(0)});
+  db.exec(u"UPDATE SOGPEOLA SET SOG_TIK = ? WHERE SOG_TIK = ?"_s, {newCode, code});
+  db.exec(u"UPDATE TIKIM SET Sog_Tik = ? WHERE Sog_Tik = ?"_s, {newCode, code});
+  tx.commit();
+  result.outcome = SogTikResult::Moved;
+  return result;
+}
+
+SogTikResult AddSogTik07(const QString& newCode) {
+  return ClaimSogTikCode(u"07"_s, u"סכום קצוב"_s, newCode, u"סוג תיק 07-סכום קצוב  קיים כבר "_s);
+}
+
+SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode) {
+  return ClaimSogTikCode(u"08"_s, u"משכנתא"_s, newCode, u"סוג תיק 08 קיים כבר "_s);
+}
+
 const FixList& mainFixList() {
-  static const FixList list{[] { return ctx().paths.MainMdbPath; },
-                            {
-                                {1, u"בניית טבלאות בסיסיות"_s, [] { BuildBasicTables(); }},
-                            },
-                            {}};
+  auto main = [] { return ctx().paths.MainMdbPath; };
+  static const FixList list{
+      main,
+      {
+          {1, u"ALL TABLES: בניית טבלאות בסיסיות"_s, [] { BuildBasicTables(); }},
+          {2, u"LOCAL: בניית שדות בקובץ המקומי"_s, [] { BuildLocalScratchTables(); }},
+          {3, u"MAIN: בניית טבלאות/שדות פתיחת תיק"_s, [] { BuildPtihaTables(); }},
+          {4, u"MAIN: בניית טבלאות/שדות שמירת שערוכים"_s, [] { CreateTablesSherokhSaves(); }},
+          {7, u"KONT: מילוי שדה לשכה בקובץ העיקולים כשהשדה ריק"_s, [] { FillAicolLishka(); }},
+          {8, u"MAIN: הוספת טבלת קרנות כללי וסוגי הפעולה שלה"_s, [] { CreateTableKranotKlali(); }},
+          {9, u"MAIN: ביצוע שני לקוד מספר 8 "_s, [] { CreateTableKranotKlali(); }},
+          {10, u"MAIN: עדכון סוגי תיק בטבלת קרנות כללי "_s, [] { AddKerenKlaliPerSogTik(); }},
+          {11, u"MAIN: ביצוע שלישי לקוד מספר 8 "_s, [] { CreateTableKranotKlali(); }},
+          {12, u"בניית טבלת אחוזי הריביות"_s, [] { CreateTableTavlatBankAhozim(); }},
+          {13, u"מחיקת טבלאות שערוך מיותרות"_s, [] { DropOldSherokhTables(); }},
+          {14, u"בניית טבלת שיטת חישוב"_s, [] { FillSogHishov(); }},
+          {15, u"בניית טבלת תיקים מרשימה בתקשורת"_s,
+           [] {
+             CreateTableIdList();
+             AddInformIdListFields();
+           }},
+          {16, u"בניית תיקיית FORMS_RTF שתכיל קבצי RTF לטפסים"_s, [] { makeFormsFolder(); }},
+          {23, u"בניית טבלאות מחדש לפתיחת תיקים"_s, [] { rebuildPtihaTables(); }},
+          {24, u"בניית שדה רשימה לעורך דין"_s, [] { checkMainTables(); }},
+          {25, u"שמירת 0 בשיטת חישוב אם היא ריקה בטבלת קרנות"_s,
+           [] {
+             FillNullField(mainPath(), u"KRANOT"_s, u"SHITATHISHOV"_s, 0);
+             FillNullField(mainPath(), u"KRANOT_KATZOV"_s, u"SHITAHISH"_s, 0);
+             FillNullField(mainPath(), u"KRANOT_KLALI"_s, u"SHITATHISHOV"_s, 0);
+           }},
+          {26, u"הוספת סוג תיק 08-משכנתא"_s, [] { addSogTik08(); }},
+          {27, u"סידור מס' תיק פסק דין ל: חודש-שנה"_s, [] { fillJudgmentMonths(); }},
+          {28, u"עדכון 0 בסוג לקוחות הוצל'פ"_s, [] { FixLakohSimon2(); }},
+          {29, u"עדכון ערך המע'מ ל 15.5"_s, [] { raiseVatRate(); }},
+          {30, u"בניית סוג תיק 07-סכום קצוב"_s, [] { addSogTik07(); }},
+          {31, u"עדכון 0 בסוג לקוחות הוצל'פ"_s, [] { FixLakohSimon2(); }},
+          {32, u"שינוי שיטת ההדפסה ל PDF"_s, [] { printToPdf(); }},
+          {33, u"הוספת שדות לטבלת עמדות משומשים"_s, [] { BuildAimdaFields(mainPath()); }},
+          {34, u"MAIN: בניית טבלאות/שדות פתיחת תיק"_s, [] { CreateTablePtihaKatzov(); }},
+          {35, u"שינוי גודל שדות מיקוד ל-7"_s, [] { widenPostalCodes(); }},
+          {36, u"הוספת קוד פעולה 99=הועבר ללקוח"_s, [] { addPeolaTransferredToClient(); }},
+          {37, u"בניית טבלת/שדות DIARY"_s, [] { buildDiaryTables(); }},
+          {38, u"מילוי ערך 01 חשדה עמדה אם ריק DIARY"_s,
+           [] { FillNullField(mainPath(), u"DIARY"_s, u"AIMDA"_s, u"01"_s); }},
+      },
+      {}};
   return list;
 }
 

@@ -28,13 +28,16 @@ void CreateNewOffice() {
   createDatabaseFile(paths.MainMdbPath);
   const QList<TableBuildFailure> failures = BuildMainTables();
   if (!failures.isEmpty()) throw GviaError(failures.first().number, failures.first().description);
-  RunMainFixes(silent);
 
   createDatabaseFile(paths.MadadMdbPath);
   BuildMadadTables(paths.MadadMdbPath);
 
+  // The communication database comes before the fixes: some fixes of Main.db work on it.
   createDatabaseFile(paths.KontMdbPath);
   BuildKontTables();
+
+  RunMainFixes(silent);
+  ctx().office.KontTvUpdated = false;
   RunKontFixes(silent);
 
   for (const auto& failures : {BuildMainIndexes(), BuildKontIndexes()})

@@ -1,5 +1,9 @@
 #include "schema/ui/FixNoticeBoxes.h"
 
+#include <QPointer>
+
+#include "comm/files/ui/FormUpTablesKontTV.h"
+#include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia {
@@ -15,5 +19,15 @@ void ShowFixStartNotice() {
 }
 
 void ShowFixEndNotice() { MsgRtl(u"בדיקת המערכת הסתיימה בהצלחה ."_s, kFixTitle, msg::Information); }
+
+void FixNoticeBoxes::ShowFixMessage(const QString& text) { MsgBox(text); }
+
+KontTvRefreshResult FixNoticeBoxes::RefreshKontTv() {
+  QPointer<FormUpTablesKontTV> form = formInstance<FormUpTablesKontTV>();
+  form->show();
+  form->CmdStart_Click();
+  // The window closes itself at the end; it is deleted only when the event loop comes back.
+  return form ? form->result() : KontTvRefreshResult{};
+}
 
 }  // namespace gvia

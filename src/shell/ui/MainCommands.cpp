@@ -26,7 +26,9 @@
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/OutsidePrograms.h"
+#include "comm/files/ui/FormUpTablesKontTV.h"
 #include "reference/ui/FormSogim.h"
+#include "schema/ui/FormFixProg.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
@@ -164,6 +166,10 @@ void MainCommands::TUserSetup_Click() { FormAdminPass::Guard(formInstance<FormTU
 void MainCommands::Aimdot_Click() { FormAdminPass::Guard(formInstance<FormAimdot>(), false, window_); }
 
 void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
+
+void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
+
+void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -46,6 +46,8 @@ class MainCommands : public QObject {
   void TUserSetup_Click();
   void Aimdot_Click();
   void Tables_Click();
+  void FixAllProg_Click();
+  void Up_Tables_KontTv_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();

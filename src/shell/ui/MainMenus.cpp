@@ -53,12 +53,6 @@ MenuItemDecl notBuilt(const QString& name, const QString& parent, const QString&
                       const QString& window) {
   return {name, parent, caption, MenuKind::NotBuilt, {}, window};
 }
-// Present and disabled until its window, being built now, is joined here: replace the line
-// with cmd(...) (or gated(...)) and the command that shows the window.
-MenuItemDecl waiting(const QString& name, const QString& parent, const QString& caption,
-                     const QString& window, bool gate = false) {
-  return {name, parent, caption, MenuKind::Waiting, {}, window, gate};
-}
 
 QList<MenuItemDecl> declareMenus() {
   return {
@@ -140,7 +134,7 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"UpdateTables"_s, u"System"_s, u"עדכון טבלאות מ - TAB.DAT"_s, u"FormTAB_DAT"_s),
       sep(u"System"_s),
       notBuilt(u"DataConvert"_s, u"System"_s, u"המרת נתונים"_s, u"FormFixDb"_s),
-      waiting(u"FixAllProg"_s, u"System"_s, u"תיקון בעיות"_s, u"FormFixProg"_s),
+      cmd(u"FixAllProg"_s, u"System"_s, u"תיקון בעיות"_s, &C::FixAllProg_Click, u"FormFixProg"_s),
       cmd(u"Fixes"_s, u"System"_s, u"תיקון מערכת"_s, &C::Fixes_Click, u"FormFixes"_s),
       cmd(u"BuildIndex"_s, u"System"_s, u"בניית קבצי אינדקס מחדש"_s, &C::BuildIndex_Click),
       cmd(u"CompactAndRepairKont"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (kont.mdb)"_s,
@@ -226,7 +220,8 @@ QList<MenuItemDecl> declareMenus() {
       gated(u"TUserSetup"_s, u"MSystem"_s, u"הגדרת משתמש"_s, &C::TUserSetup_Click, u"FormTUserSetup"_s),
       notBuilt(u"MFilesBuild"_s, u"MSystem"_s, u"הקמת תיקים מחדש"_s, u"FormHakama"_s),
       sep(u"MSystem"_s),
-      notBuilt(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- Kont_Tv.mdb"_s, u"FormUpTablesKontTV"_s),
+      cmd(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- Kont_Tv.mdb"_s, &C::Up_Tables_KontTv_Click,
+          u"FormUpTablesKontTV"_s),
       sep(u"MSystem"_s),
       notBuilt(u"LishkaZero"_s, u"MSystem"_s, u"איפוס לישכה בדואר"_s, u"FormLishkaZeroMail"_s),
       notBuilt(u"LishkaZeroAicol"_s, u"MSystem"_s, u"איפוס לשכה בעיקול"_s, u"FormLishkaZeroAicol"_s),

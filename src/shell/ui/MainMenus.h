@@ -18,7 +18,6 @@ enum class MenuKind {
   Inert,        // shows and does nothing
   SwitchedOff,  // present and disabled from the start, whatever it would do
   NotBuilt,     // its window belongs to a part of the program not built yet: disabled
-  Waiting,      // its window is being built right now: disabled until its command is set
   BarItem,      // an item of the menu bar that is not a menu (the divider, the toolbar switch)
 };
 

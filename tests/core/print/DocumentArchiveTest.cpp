@@ -44,7 +44,7 @@ class DocumentArchiveTest : public test::OfficeTest {
   }
 
   QString docsFolder(const QString& tik) { return context().paths.DocumentsPath + u'/' + tik; }
-  QStringList workingFiles() { return QDir(workingFolder()).entryList(QDir::Files, QDir::Name); }
+  QStringList workingFiles() { return QDir(workingFolder()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name); }
 };
 
 TEST_F(DocumentArchiveTest, TwoDocumentsOfOneFileGetTheirNumbersFilesAndRows) {

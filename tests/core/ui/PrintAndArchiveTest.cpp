@@ -58,7 +58,7 @@ class PrintAndArchiveTest : public test::OfficeTest {
   QStringList archivedFiles() {
     return QDir(context().paths.DocumentsPath + u"/000123"_s).entryList(QDir::Files, QDir::Name);
   }
-  QStringList workingFiles() { return QDir(workingFolder()).entryList(QDir::Files, QDir::Name); }
+  QStringList workingFiles() { return QDir(workingFolder()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name); }
 };
 
 TEST_F(PrintAndArchiveTest, SingleDocumentsAreNumberedInTheirFile) {

@@ -56,8 +56,8 @@ class MainWindowTest : public test::TempDirTest {
     c.paths.LocalMdbPath = path(u"LOCAL.db"_s);
     c.login.WorkDate = QDate(2024, 5, 1);
     c.login.AimdaNum = c.login.AimdaNum2 = u"01"_s;
+    BuildLocalTables();
     CreateNewOffice();
-    BuildFolders();
     Database::open(c.paths.LocalMdbPath)
         .exec(u"INSERT INTO FOLDERS (DIR_GVIA_DATA) VALUES (?)"_s, {c.paths.DataRootPath});
     for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s})
@@ -136,7 +136,6 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     EXPECT_TRUE(action->shortcut().isEmpty());
     switch (item.kind) {
       case MenuKind::NotBuilt:
-      case MenuKind::Waiting:
         EXPECT_FALSE(action->isEnabled()) << "its window " << item.window.toStdString() << " is not built";
         EXPECT_FALSE(item.window.isEmpty());
         continue;
@@ -178,7 +177,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 30);
+  EXPECT_EQ(commands, 32);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.

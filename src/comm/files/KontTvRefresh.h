@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The communication database keeps copies of the Execution Office's code tables and of a few
+// reference tables whose masters live in the code-table database KONT_TV.db. A refresh
+// replaces chosen copies wholesale by the master tables.
+
+namespace gvia {
+
+// The eight tables a refresh offers, in the order of its list.
+const QStringList& kontTvTables();
+
+// A table that could not be copied into one target.
+struct KontTvCopyFailure {
+  QString table;
+  QString target;
+  int number = 0;
+  QString description;
+};
+
+struct KontTvRefreshResult {
+  bool sourceFound = false;
+  QList<KontTvCopyFailure> failures;
+  // Every chosen table reached every target (a table missing from KONT_TV.db is passed over).
+  bool ok() const { return sourceFound && failures.isEmpty(); }
+};
+
+// Whether KONT_TV.db is there.
+bool KontTvSourceExists();
+
+// The databases a copy goes to: the communication database and, while the office keeps its
+// proceedings in a database of their own (MultiKont), that one too.
+QStringList kontTvTargets();
+
+// Copies one table from KONT_TV.db into every target, each copy in one transaction; a failure
+// is added to the result and the next target is still tried.
+void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result);
+
+// Copies the chosen tables. Without KONT_TV.db nothing is copied and sourceFound stays false.
+KontTvRefreshResult RefreshKontTvTables(const QStringList& tables = kontTvTables());
+
+}  // namespace gvia

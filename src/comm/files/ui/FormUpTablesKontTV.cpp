@@ -1,0 +1,90 @@
+#include "comm/files/ui/FormUpTablesKontTV.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui/MsgBox.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormUpTablesKontTV::FormUpTablesKontTV(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormUpTablesKontTV"_s);
+  setWindowTitle(u"עדכון טבלאות - גביה"_s);
+  setLayoutDirection(Qt::RightToLeft);
+
+  Label1 = new QLabel(u"עדכון טבלת  מקובץ KONT_TV.MDB לתוך קובץ KONT.MDB"_s, this);
+  Label1->setObjectName(u"Label1"_s);
+  Label2 = new QLabel(u"בחירת טבלאות לעדכון :"_s, this);
+  Label2->setObjectName(u"Label2"_s);
+  ListTables = new QListWidget(this);
+  ListTables->setObjectName(u"ListTables"_s);
+  ListTables->setSelectionMode(QAbstractItemView::MultiSelection);
+  ListTables->addItems(kontTvTables());
+  ListTables->selectAll();
+  Label3 = new QLabel(u"מעדכן טבלה :"_s, this);
+  Label3->setObjectName(u"Label3"_s);
+  LabelTable = new QLabel(this);
+  LabelTable->setObjectName(u"LabelTable"_s);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(u"ProgressBar1"_s);
+  ProgressBar1->setVisible(false);
+  CmdStart = new QPushButton(u"התחל עדכון"_s, this);
+  CmdStart->setObjectName(u"CmdStart"_s);
+  CmdClose = new QPushButton(u"סגור"_s, this);
+  CmdClose->setObjectName(u"CmdClose"_s);
+  connect(CmdStart, &QPushButton::clicked, this, &FormUpTablesKontTV::CmdStart_Click);
+  connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+  auto* current = new QHBoxLayout;
+  current->addWidget(Label3);
+  current->addWidget(LabelTable, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CmdStart);
+  buttons->addWidget(CmdClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Label2);
+  layout->addWidget(ListTables, 1);
+  layout->addLayout(current);
+  layout->addWidget(ProgressBar1);
+  layout->addLayout(buttons);
+}
+
+void FormUpTablesKontTV::CmdStart_Click() {
+  result_ = {};
+  if (!KontTvSourceExists()) return;
+  result_.sourceFound = true;
+  CmdStart->setEnabled(false);
+  ProgressBar1->setMaximum(ListTables->count());
+  ProgressBar1->setValue(0);
+  ProgressBar1->setVisible(true);
+  for (int i = 0; i < ListTables->count(); ++i) {
+    const QListWidgetItem* entry = ListTables->item(i);
+    if (entry->isSelected()) {
+      LabelTable->setText(entry->text());
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      RefreshKontTvTable(entry->text(), result_);
+    }
+    ProgressBar1->setValue(i + 1);
+  }
+  if (result_.ok()) {
+    MsgRtl(u"העדכון הסתיים בהצלחה!"_s, u"עדכון טבלאות"_s, msg::Information);
+  } else {
+    QStringList lines{u"העדכון לא הושלם. טבלאות שלא עודכנו:"_s};
+    for (const KontTvCopyFailure& f : result_.failures)
+      lines << u"%1 (%2): %3 - %4"_s.arg(f.table, f.target).arg(f.number).arg(f.description);
+    MsgRtl(lines.join(u'\n'), u"עדכון טבלאות"_s, msg::Critical);
+  }
+  CmdStart->setEnabled(true);
+  ProgressBar1->setVisible(false);
+  close();
+}
+
+}  // namespace gvia

@@ -1,0 +1,106 @@
+#include "core/data/DataCleanup.h"
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QString alichDatabasePath() {
+  const Paths& p = ctx().paths;
+  return p.AlichMdbPath.isEmpty() ? p.KontMdbPath : p.AlichMdbPath;
+}
+
+namespace {
+
+// The fields of a row as texts, by position: the row id and SIMON give nothing, a Null gives
+// the empty text.
+QStringList comparable(const Recordset& rs, const QVariantList& row) {
+  QStringList out;
+  for (int column = 1; column < row.size(); ++column) {
+    if (rs.fieldNames().at(column).compare(u"SIMON"_s, Qt::CaseInsensitive) == 0) continue;
+    out << (row.at(column).isNull() ? QString() : row.at(column).toString());
+  }
+  return out;
+}
+
+int deleteRepeatedRows(const QString& path, const QString& table, const QString& orderField,
+                       const QString& tikNum) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"UPDATE %1 SET SIMON = NULL WHERE TIK_NUM = ?"_s.arg(table), {tikNum});
+  const Recordset rs = Recordset::openTable(db, table, u"TIK_NUM = ?"_s, {tikNum},
+                                            quoteName(orderField) + u" ASC, rowid ASC"_s);
+  int deleted = 0;
+  for (int i = 1; i < rs.recordCount(); ++i) {
+    if (comparable(rs, rs.rows().at(i)) != comparable(rs, rs.rows().at(i - 1))) continue;
+    db.exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(table), {rs.rows().at(i).first()});
+    ++deleted;
+  }
+  tx.commit();
+  return deleted;
+}
+
+void fillCodeTable(const QString& path, const QString& table, const QList<QStringList>& rows) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT COUNT(*) FROM "_s + quoteName(table)).toInt() > 0) return;
+  for (const QStringList& row : rows)
+    db.exec(u"INSERT INTO %1 (Code, Name) VALUES (?, ?)"_s.arg(quoteName(table)), {row.at(0), row.at(1)});
+  tx.commit();
+}
+
+}  // namespace
+
+int AlichDelDoubleRecs(const QString& tikNum) {
+  return deleteRepeatedRows(alichDatabasePath(), u"ALICH"_s, u"NUM"_s, tikNum);
+}
+
+int HahlataDelDoubleRecs(const QString& tikNum) {
+  return deleteRepeatedRows(ctx().paths.KontMdbPath, u"HAHLATA"_s, u"BAK_NUMR"_s, tikNum);
+}
+
+QString AddSogPeola(const QString& code, const QString& sogTik, const QString& name, double autoScom,
+                    const QString& hovaZcot, const QString& hatakh) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT COUNT(*) FROM SOGPEOLA"_s).toInt() == 0) return code;
+  QString used = code;
+  if (!db.scalar(u"SELECT CODE FROM SOGPEOLA WHERE CODE = ?"_s, {code}).isNull()) {
+    const int highest = db.scalar(u"SELECT MAX(CAST(CODE AS INTEGER)) FROM SOGPEOLA"_s).toInt();
+    used = u"%1"_s.arg(highest + 1, 3, 10, QLatin1Char('0'));
+  }
+  auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+  db.exec(
+      u"INSERT INTO SOGPEOLA (Sog_Tik, Code, Name, AutoScom, HOVA_ZCOT, Hatakh) VALUES (?, ?, ?, ?, ?, ?)"_s,
+      {orNull(sogTik), used, orNull(name), autoScom, orNull(hovaZcot), orNull(hatakh)});
+  tx.commit();
+  return used;
+}
+
+void MovePeolotNegToCode(const QString& hatakh, const QString& code) {
+  Database::open(ctx().paths.MainMdbPath)
+      .exec(
+          u"UPDATE PEOLOT SET CODEPEOLA = ?, Scom = abs(Scom) WHERE Scom < 0 AND "
+          "CODEPEOLA IN (SELECT CODE FROM SOGPEOLA WHERE HATAKH = ?)"_s,
+          {code, hatakh});
+}
+
+void FillSogDiary(const QString& path, const QString& table) {
+  fillCodeTable(path, table,
+                {{u"00"_s, u"כללי"_s},
+                 {u"01"_s, u"הופעה בבימ'ש"_s},
+                 {u"02"_s, u"פגישה בחוץ"_s},
+                 {u"03"_s, u"פגישה במשרד"_s},
+                 {u"04"_s, u"סגירת חשבון"_s},
+                 {u"05"_s, u"יציאה לחופש"_s}});
+}
+
+void FillSogDiaryStatus(const QString& path, const QString& table) {
+  fillCodeTable(path, table,
+                {{u"0"_s, u"פתוחה"_s}, {u"1"_s, u"בוצעה"_s}, {u"2"_s, u"נדחתה"_s}, {u"3"_s, u"בוטלה"_s}});
+}
+
+}  // namespace gvia

@@ -1,0 +1,149 @@
+#include "core/data/RecordHelpers.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QString GetFirstRecordField(const QString& path, const QString& table, const QString& field) {
+  const Recordset rs = OpenQuery(path, u"SELECT * FROM "_s + quoteName(table) + u" LIMIT 1"_s);
+  if (rs.recordCount() == 0 || rs.fieldIndex(field) < 0) return {};
+  const QVariant value = rs.value(field);
+  return value.isNull() ? QString() : value.toString();
+}
+
+namespace {
+
+void writeLocked(Recordset& rs, bool add, const std::function<void(Recordset&)>& fill) {
+  Transaction tx(rs.database(), Transaction::Mode::Immediate);
+  try {
+    add ? rs.addNew() : rs.edit();
+    fill(rs);
+    rs.update();
+  } catch (...) {
+    rs.cancelUpdate();
+    throw;
+  }
+  tx.commit();
+}
+
+}  // namespace
+
+void AddNewLocked(Recordset& rs, const std::function<void(Recordset&)>& fill) { writeLocked(rs, true, fill); }
+void EditLocked(Recordset& rs, const std::function<void(Recordset&)>& fill) { writeLocked(rs, false, fill); }
+
+int FillNullFields(Recordset& rs) {
+  const Recordset info =
+      rs.database().query(u"SELECT name, type FROM pragma_table_info(?)"_s, {rs.tableName()});
+  QHash<QString, FieldType> types;
+  for (const QVariantList& row : info.rows())
+    types.insert(row.at(0).toString().toUpper(), fieldTypeOfDeclared(row.at(1).toString()));
+
+  QVariantMap fills;
+  const QStringList& names = rs.fieldNames();
+  for (int column = 1; column < names.size(); ++column) {  // column 0 is the row id
+    const QString& name = names.at(column);
+    if (name.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0 || !rs.value(column).isNull()) continue;
+    switch (types.value(name.toUpper(), FieldType::Text)) {
+      case FieldType::Text:
+      case FieldType::Memo:
+        fills.insert(name, u" "_s);
+        break;
+      case FieldType::DateTime:
+        break;  // a date has no blank value
+      default:
+        fills.insert(name, 0);
+    }
+  }
+  if (fills.isEmpty()) return 0;
+  rs.edit();
+  for (auto it = fills.cbegin(); it != fills.cend(); ++it) rs.setValue(it.key(), it.value());
+  rs.update();
+  return int(fills.size());
+}
+
+int DeleteQueryRows(const QString& path, const QString& table, const QString& where,
+                    const QVariantList& params) {
+  return Database::open(path).exec(u"DELETE FROM "_s + quoteName(table) + u" WHERE "_s + where, params);
+}
+
+void DeleteTikRows(const QString& table, const QString& tikNum) {
+  DeleteQueryRows(ctx().paths.KontMdbPath, table, u"NUM_TIK = ?"_s, {tikNum});
+}
+
+void SetSimonX(const QString& path, const QString& table, const QString& markField, const QString& keyField,
+               const QVariant& keyValue, int flag) {
+  const Database db = Database::open(path);
+  const QVariant rowid = db.scalar(u"SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1"_s.arg(
+                                       quoteName(table), quoteName(keyField)),
+                                   {keyValue});
+  if (rowid.isNull()) return;
+  db.exec(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(quoteName(table), quoteName(markField)),
+          {flag == 1 ? QVariant(u"X"_s) : QVariant(), rowid});
+}
+
+void SetSimonXAll(const QString& path, const QString& table, const QString& /*orderField*/,
+                  const QString& markField, int flag) {
+  // One statement marks every row at once; the order the rows were walked in changes nothing.
+  Database::open(path).exec(u"UPDATE %1 SET %2 = ?"_s.arg(quoteName(table), quoteName(markField)),
+                            {flag == 1 ? QVariant(u"X"_s) : QVariant()});
+}
+
+void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value) {
+  Database::open(path).exec(
+      u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});
+}
+
+void DeleteTikAllData(const QString& tikNum) {
+  static const QRegularExpression digits(u"^[0-9]+$"_s);
+  if (!digits.match(tikNum).hasMatch())
+    throw GviaError(err::General, u"מספר התיק \"%1\" אינו תקין."_s.arg(tikNum));
+
+  const QString path = ctx().paths.MainMdbPath;
+  const Database db = Database::open(path);
+
+  // The documents folder steps aside first, so that a failure of the rows can put it back
+  // and a failure of the folder leaves the rows untouched.
+  const QString documents = ctx().paths.DocumentsPath;
+  QString folder, aside;
+  if (!documents.isEmpty()) {
+    folder = QDir(documents).filePath(tikNum);
+    aside = QDir(documents).filePath(u"."_s + tikNum + u".deleted"_s);
+    if (QDir(aside).exists()) QDir(aside).removeRecursively();
+    if (QDir(folder).exists()) {
+      if (!QDir().rename(folder, aside))
+        throw GviaError(err::InvalidPath, u"לא ניתן למחוק את תיקיית המסמכים: %1"_s.arg(folder));
+    } else {
+      aside.clear();
+    }
+  }
+
+  try {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const Recordset tables = db.query(
+        u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
+    for (const QVariantList& row : tables.rows()) {
+      const QString table = row.first().toString();
+      const bool hasTikNum =
+          !db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table})
+               .isNull();
+      if (hasTikNum) db.exec(u"DELETE FROM %1 WHERE TIKNUM = ?"_s.arg(quoteName(table)), {tikNum});
+    }
+    if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});
+    tx.commit();
+  } catch (...) {
+    if (!aside.isEmpty()) QDir().rename(aside, folder);
+    throw;
+  }
+  if (!aside.isEmpty()) QDir(aside).removeRecursively();
+}
+
+void FixLakohSimon2() { FillNullField(ctx().paths.MainMdbPath, u"LAKOH"_s, u"Simon2"_s, u"0"_s); }
+
+}  // namespace gvia

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+
+#include "core/data/Recordset.h"
+
+// Small record-level services shared by the entry forms, the indexes, the menus and the fix
+// lists. Table and field names come from the calling code, never from the user; every value
+// is bound.
+
+namespace gvia {
+
+// The field's value in the first row of the table as text; empty when the table has no rows,
+// has no such field or the value is Null.
+QString GetFirstRecordField(const QString& path, const QString& table, const QString& field);
+
+// Adds a row (or edits the current row) of an updatable recordset under a write lock: the
+// lock is taken before the row is written and held until it is saved, as one short
+// transaction. fill sets the fields; a failure in it leaves the table as it was.
+void AddNewLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
+void EditLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
+
+// Fills the Null fields of the current row of an updatable recordset, the mark SIMON
+// excepted: 0 into numbers (Double, whole numbers, yes/no), one blank into texts and memos.
+// A date cannot take either and stays Null. Returns the number of fields filled.
+int FillNullFields(Recordset& rs);
+
+// Deletes the rows of the table that meet the condition; returns how many.
+int DeleteQueryRows(const QString& path, const QString& table, const QString& where,
+                    const QVariantList& params = {});
+
+// Deletes the rows of one execution-office file (NUM_TIK) from a table of the communication
+// database.
+void DeleteTikRows(const QString& table, const QString& tikNum);
+
+// Sets ("X", flag 1) or clears (Null, any other flag) the mark of the first row whose key
+// field holds the value. No matching row changes nothing.
+void SetSimonX(const QString& path, const QString& table, const QString& markField, const QString& keyField,
+               const QVariant& keyValue, int flag);
+// The same for every row of the table.
+void SetSimonXAll(const QString& path, const QString& table, const QString& orderField,
+                  const QString& markField, int flag);
+
+// Writes the value into every Null of the field.
+void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);
+
+// Deletes an internal file with everything that hangs on it, in one transaction on the main
+// database: its row in every table that carries TIKNUM, its documents (DOCS) and, once the
+// rows are gone, its documents folder. Any failure leaves the file as it was. A number that
+// is not all digits is refused; a number without rows changes nothing.
+void DeleteTikAllData(const QString& tikNum);
+
+// Every client without a kind (LAKOH.Simon2 Null) becomes a client ("0").
+void FixLakohSimon2();
+
+}  // namespace gvia

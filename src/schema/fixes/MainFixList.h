@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// Steps of the main database's numbered fixes that the repair form also runs or that tests
+// reach on their own.
+
+namespace gvia {
+
+// The ten staging tables of requests to open execution files, each made complete.
+void BuildPtihaTables();
+
+// Fills the empty office code (LISHKA) of the attachment requests (AICOL, communication
+// database) from the first two characters of their execution-office file number.
+void FillAicolLishka();
+
+// Rewrites the revaluation methods SOGHISHOV with its five fixed rows.
+void FillSogHishov();
+
+// What making a file-type code free for a new type did.
+struct SogTikResult {
+  enum Outcome {
+    TableEmpty,    // SOGTIK has no rows: nothing done
+    Added,         // the code was free and the new type was added under it
+    AlreadyThere,  // the code already holds the new type
+    CodeTaken,     // the code holds another type and the code to move it to is taken
+    Moved,         // the other type, its action codes and its files moved to the new code
+  };
+  Outcome outcome = TableEmpty;
+  QString message;  // the notice to show for AlreadyThere and CodeTaken
+};
+
+// A file-type code the repair form may move an older type to: two digits.
+bool isSogTikCode(const QString& code);
+
+// Gives the file-type code to the named type. When another type holds the code, that type,
+// its action codes (SOGPEOLA) and its files (TIKIM) move to newCode, which must be two digits
+// (GviaError otherwise), in one transaction.
+SogTikResult ClaimSogTikCode(const QString& code, const QString& name, const QString& newCode,
+                             const QString& alreadyThereMessage);
+
+// File type 07 "סכום קצוב"; an older type 07 moves to the given code.
+SogTikResult AddSogTik07(const QString& newCode);
+// File type 08 "משכנתא"; an older type 08 moves to the given code.
+SogTikResult AddSogTik08AndChngOldTo18(const QString& newCode);
+
+}  // namespace gvia

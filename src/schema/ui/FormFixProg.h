@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace gvia {
+
+// "תיקון מערכת": the repair procedures the office runs when it chooses. The begin button runs
+// the pending numbered fixes of Main.db and then every ticked procedure in the order of the
+// list; a failure stops the run where it happened and is reported.
+class FormFixProg : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormFixProg(QWidget* parent = nullptr);
+
+  static constexpr int kBoxes = 17;
+
+  void CheckAll_Click();
+  void CmdBegin_Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Runs the procedure of one box.
+  void runBox(int index);
+  // Whether a ticked code box holds a code the procedure may use; tells the user when not.
+  bool checkCodeBox(int box, QLineEdit* code);
+  void setCaptionColour(int index, bool red);
+
+  QLabel* Label1 = nullptr;
+  QCheckBox* CheckAll = nullptr;
+  QList<QCheckBox*> CheckFix;
+  QList<QLineEdit*> TextSogTik;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* CmdBegin = nullptr;
+  QPushButton* CmdClose = nullptr;
+};
+
+}  // namespace gvia

@@ -1,0 +1,96 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "comm/files/ui/FormUpTablesKontTV.h"
+#include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormUpTablesKontTVTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    Paths& p = context().paths;
+    p.SetDataPaths(dir().path() + u"/"_s);
+    QDir().mkpath(p.KontDirPath);
+    test::makeDatabase(p.KontMdbPath, {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s,
+                                       u"INSERT INTO AIROA VALUES ('9999', 'רק בקונט')"_s});
+    setMsgInterceptor([this](const MsgRequest& r) {
+      boxes_ << r.prompt;
+      return MsgOk;
+    });
+  }
+  void TearDown() override {
+    if (auto* form = loadedForm<FormUpTablesKontTV>()) form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    test::TempDirTest::TearDown();
+  }
+  void makeSource() {
+    test::makeDatabase(
+        context().paths.KontTvMdbPath,
+        {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s, u"INSERT INTO AIROA VALUES ('1300', 'חדש')"_s,
+         u"CREATE TABLE SCHAT (FROM_S DOUBLE)"_s, u"INSERT INTO SCHAT VALUES (1)"_s});
+  }
+  FormUpTablesKontTV* open() {
+    auto* form = formInstance<FormUpTablesKontTV>();
+    form->show();
+    return form;
+  }
+  void start(FormUpTablesKontTV* form) {
+    QTest::mouseClick(form->findChild<QPushButton*>(u"CmdStart"_s), Qt::LeftButton);
+  }
+  QList<QVariantList> rows(const QString& db, const QString& sql) { return OpenQuery(db, sql).rows(); }
+  QStringList boxes_;
+};
+
+TEST_F(FormUpTablesKontTVTest, WithoutTheSourceNothingHappens) {
+  FormUpTablesKontTV* form = open();
+  EXPECT_EQ(form->findChild<QListWidget*>(u"ListTables"_s)->selectedItems().size(), 8);
+  start(form);
+  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->result().sourceFound);
+}
+
+TEST_F(FormUpTablesKontTVTest, CopiesTheChosenTablesIntoBothDatabases) {
+  makeSource();
+  Paths& p = context().paths;
+  p.AlichMdbPath = p.KontDirPath + u"/Kont_Alich.db"_s;
+  test::makeDatabase(p.AlichMdbPath);
+  context().office.MultiKont = true;
+  FormUpTablesKontTV* form = open();
+  auto* list = form->findChild<QListWidget*>(u"ListTables"_s);
+  list->item(6)->setSelected(false);  // SCHAT
+  start(form);
+  EXPECT_EQ(boxes_, (QStringList{u"העדכון הסתיים בהצלחה!"_s}));
+  EXPECT_FALSE(form->isVisible());
+  for (const QString& db : {p.KontMdbPath, p.AlichMdbPath})
+    EXPECT_EQ(rows(db, u"SELECT CODE, NAME FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s, u"חדש"_s}}));
+  EXPECT_FALSE(TableExists(p.KontMdbPath, u"SCHAT"_s));
+}
+
+TEST_F(FormUpTablesKontTVTest, AFailedCopyIsNotToldAsSuccess) {
+  makeSource();
+  // The copy drops the old table; a view of the same name in its way makes it fail.
+  Database::open(context().paths.KontMdbPath).execDirect(u"CREATE VIEW SCHAT AS SELECT 1"_s);
+  FormUpTablesKontTV* form = open();
+  start(form);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.first().startsWith(u"העדכון לא הושלם."_s)) << boxes_.first().toStdString();
+  EXPECT_FALSE(form->result().ok());
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"SELECT CODE FROM AIROA"_s),
+            (QList<QVariantList>{{u"1300"_s}}));
+}
+
+}  // namespace
+}  // namespace gvia

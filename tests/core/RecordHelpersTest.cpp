@@ -1,0 +1,224 @@
+#include <QDir>
+#include <QFile>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/data/DataCleanup.h"
+#include "core/data/RecordHelpers.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class RecordHelpersTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    context().paths.SetDataPaths(dir().path() + u"/"_s);
+    QDir().mkpath(context().paths.MainDirPath);
+    QDir().mkpath(context().paths.KontDirPath);
+    main_ = context().paths.MainMdbPath;
+    test::makeDatabase(main_);
+  }
+  QList<QVariantList> rows(const QString& sql, const QString& path = {}) {
+    return OpenQuery(path.isEmpty() ? main_ : path, sql).rows();
+  }
+  int count(const QString& sql) { return OpenQuery(main_, sql).value(0).toInt(); }
+  void exec(const QStringList& statements, const QString& path = {}) {
+    const Database db = Database::open(path.isEmpty() ? main_ : path);
+    for (const QString& s : statements) db.execDirect(s);
+  }
+  QString main_;
+};
+
+TEST_F(RecordHelpersTest, FirstRecordFieldIsEmptyForNoRowNoFieldAndNull) {
+  exec({u"CREATE TABLE INFORM (CompanyName TEXT(30), Lisence TEXT(5))"_s});
+  EXPECT_EQ(GetFirstRecordField(main_, u"INFORM"_s, u"CompanyName"_s), u""_s);
+  exec({u"INSERT INTO INFORM VALUES ('גביה בע\"מ', NULL)"_s, u"INSERT INTO INFORM VALUES ('שני', '2')"_s});
+  EXPECT_EQ(GetFirstRecordField(main_, u"INFORM"_s, u"CompanyName"_s), u"גביה בע\"מ"_s);
+  EXPECT_EQ(GetFirstRecordField(main_, u"INFORM"_s, u"Lisence"_s), u""_s);
+  EXPECT_EQ(GetFirstRecordField(main_, u"INFORM"_s, u"NoSuchField"_s), u""_s);
+}
+
+TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
+  exec(
+      {u"CREATE TABLE HAIAV (NUM_TIK TEXT(10), NAME TEXT(15), SCHOM DOUBLE, KOD SHORT, DT DATETIME, "
+       "SIMON TEXT(1))"_s});
+  const Database db = Database::open(main_);
+  Recordset rs = Recordset::openTable(db, u"HAIAV"_s);
+  AddNewLocked(rs, [](Recordset& r) { r.setValue(u"NUM_TIK"_s, u"0100001231"_s); });
+  // A failure while the fields are copied leaves the table as it was.
+  EXPECT_THROW(AddNewLocked(rs,
+                            [](Recordset& r) {
+                              r.setValue(u"NUM_TIK"_s, u"x"_s);
+                              throw GviaError(3000, u"broken"_s);
+                            }),
+               GviaError);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM HAIAV"_s), 1);
+
+  rs = Recordset::openTable(db, u"HAIAV"_s);
+  EXPECT_EQ(FillNullFields(rs), 3);  // NAME, SCHOM and KOD; the date and SIMON stay Null
+  EXPECT_EQ(rows(u"SELECT NAME, SCHOM, KOD, DT, SIMON FROM HAIAV"_s),
+            (QList<QVariantList>{{u" "_s, 0.0, 0, QVariant(), QVariant()}}));
+  EXPECT_EQ(FillNullFields(rs), 0);
+
+  EditLocked(rs, [](Recordset& r) { r.setValue(u"NAME"_s, u"כהן"_s); });
+  EXPECT_EQ(rows(u"SELECT NAME FROM HAIAV"_s), (QList<QVariantList>{{u"כהן"_s}}));
+}
+
+TEST_F(RecordHelpersTest, MarksAndNullFields) {
+  exec({u"CREATE TABLE TIKIM (TIKNUM TEXT(6), Simon2 TEXT(1))"_s,
+        u"INSERT INTO TIKIM VALUES ('000003', NULL), ('000001', NULL), ('000002', 'X')"_s});
+  SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"000001"_s, 1);
+  SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"000002"_s, 0);  // clears, never a zero
+  SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"999999"_s, 1);  // no row: nothing
+  EXPECT_EQ(
+      rows(u"SELECT TIKNUM, Simon2 FROM TIKIM ORDER BY TIKNUM"_s),
+      (QList<QVariantList>{{u"000001"_s, u"X"_s}, {u"000002"_s, QVariant()}, {u"000003"_s, QVariant()}}));
+  SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 3);
+  SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 IS NULL"_s), 3);
+
+  exec({u"CREATE TABLE LAKOH (NUM TEXT(6), Simon2 TEXT(1))"_s,
+        u"INSERT INTO LAKOH VALUES ('1', NULL), ('2', '1'), ('3', '0')"_s});
+  FixLakohSimon2();
+  EXPECT_EQ(rows(u"SELECT Simon2 FROM LAKOH ORDER BY NUM"_s),
+            (QList<QVariantList>{{u"0"_s}, {u"1"_s}, {u"0"_s}}));
+}
+
+class DeleteTikAllDataTest : public RecordHelpersTest {
+ protected:
+  void SetUp() override {
+    RecordHelpersTest::SetUp();
+    QStringList statements;
+    for (const QString& t :
+         {u"TIKIM"_s, u"HIAVIM"_s, u"ZOCIM"_s, u"CHECKS"_s, u"KRANOT"_s, u"KRANOT_KATZOV"_s, u"PSKDIN"_s,
+          u"PEOLOT"_s, u"DIARY"_s, u"MESHKNT"_s, u"REMARKS"_s}) {
+      statements << u"CREATE TABLE %1 (TikNum TEXT(6), N SHORT)"_s.arg(t)
+                 << u"INSERT INTO %1 VALUES ('000007', 1), ('000007', 2), ('000008', 1)"_s.arg(t);
+    }
+    statements << u"CREATE TABLE DOCS (TIK TEXT(6), DOC_NUM TEXT(4))"_s
+               << u"INSERT INTO DOCS VALUES ('000007', '0001'), ('000008', '0001')"_s
+               << u"CREATE TABLE LAKOH (NUM TEXT(6))"_s << u"INSERT INTO LAKOH VALUES ('000007')"_s;
+    exec(statements);
+    folder_ = QDir(context().paths.DocumentsPath).filePath(u"000007"_s);
+    QDir().mkpath(folder_);
+    QFile f(folder_ + u"/0001.pdf"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  int rowsOf(const QString& tik) {
+    int n = 0;
+    for (const QVariantList& t :
+         rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name <> 'LAKOH'"_s))
+      n += count(u"SELECT COUNT(*) FROM %1 WHERE %2 = '%3'"_s.arg(
+          t.first().toString(), t.first().toString() == u"DOCS"_s ? u"TIK"_s : u"TikNum"_s, tik));
+    return n;
+  }
+  QString folder_;
+};
+
+TEST_F(DeleteTikAllDataTest, RemovesEveryRowDocumentAndFolderOfTheFile) {
+  DeleteTikAllData(u"000007"_s);
+  EXPECT_EQ(rowsOf(u"000007"_s), 0);
+  EXPECT_EQ(rowsOf(u"000008"_s), 12);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM LAKOH"_s), 1);  // the client is not the file's
+  EXPECT_FALSE(QDir(folder_).exists());
+  DeleteTikAllData(u"000007"_s);  // nothing left: nothing changes
+  EXPECT_EQ(rowsOf(u"000008"_s), 12);
+}
+
+TEST_F(DeleteTikAllDataTest, AFailureLeavesTheFileWholeAndABadNumberIsRefused) {
+  // A trigger makes the deletion from one table fail half-way through the tables.
+  exec({u"CREATE TRIGGER no_peolot BEFORE DELETE ON PEOLOT BEGIN SELECT RAISE(ABORT, 'locked'); END"_s});
+  EXPECT_THROW(DeleteTikAllData(u"000007"_s), GviaError);
+  EXPECT_EQ(rowsOf(u"000007"_s), 23);
+  EXPECT_TRUE(QFile::exists(folder_ + u"/0001.pdf"_s));
+
+  for (const QString& bad : {u""_s, u"../Main"_s, u"000007' OR '1'='1"_s}) {
+    SCOPED_TRACE(bad.toStdString());
+    EXPECT_THROW(DeleteTikAllData(bad), GviaError);
+  }
+  EXPECT_EQ(rowsOf(u"000008"_s), 12);
+}
+
+// ---- Data cleanup.
+
+TEST_F(RecordHelpersTest, RepeatedProceedingsKeepTheirFirstRow) {
+  const QString kont = context().paths.KontMdbPath;
+  test::makeDatabase(
+      kont, {u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(10), TEUR TEXT(10), SIMON TEXT(1))"_s});
+  struct Case {
+    const char* name;
+    QStringList rows;  // NUM|TEUR|SIMON, "~" for Null
+    int deleted;
+    QStringList left;
+  };
+  const QList<Case> cases{
+      {"one row", {u"1|a|X"_s}, 0, {u"1|a|~"_s}},
+      {"three equal rows", {u"1|a|~"_s, u"1|a|X"_s, u"1|a|~"_s}, 2, {u"1|a|~"_s}},
+      {"Null against empty text", {u"1|~|~"_s, u"1||~"_s}, 1, {u"1|~|~"_s}},
+      {"differ in a field", {u"1|a|~"_s, u"1|b|~"_s}, 0, {u"1|a|~"_s, u"1|b|~"_s}},
+      {"another row between", {u"1|a|~"_s, u"1|b|~"_s, u"1|a|~"_s}, 0, {u"1|a|~"_s, u"1|b|~"_s, u"1|a|~"_s}},
+  };
+  auto value = [](const QString& s) { return s == u"~"_s ? QVariant() : QVariant(s); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Database db = Database::open(kont);
+    db.exec(u"DELETE FROM ALICH"_s);
+    for (const QString& r : c.rows) {
+      const QStringList f = r.split(u'|');
+      db.exec(u"INSERT INTO ALICH VALUES ('0100001231', ?, ?, ?)"_s, {value(f[0]), value(f[1]), value(f[2])});
+    }
+    db.exec(u"INSERT INTO ALICH VALUES ('0200001231', '1', 'a', 'X')"_s);  // another file
+    EXPECT_EQ(AlichDelDoubleRecs(u"0100001231"_s), c.deleted);
+    QStringList left;
+    for (const QVariantList& r :
+         rows(u"SELECT NUM, TEUR, SIMON FROM ALICH WHERE TIK_NUM = '0100001231' ORDER BY rowid"_s, kont)) {
+      QStringList f;
+      for (const QVariant& v : r) f << (v.isNull() ? u"~"_s : v.toString());
+      left << f.join(u'|');
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(AlichDelDoubleRecs(u"0100001231"_s), 0);
+    EXPECT_EQ(rows(u"SELECT SIMON FROM ALICH WHERE TIK_NUM = '0200001231'"_s, kont),
+              (QList<QVariantList>{{u"X"_s}}));
+  }
+}
+
+TEST_F(RecordHelpersTest, ActionCodesAndDiaryDefaults) {
+  exec(
+      {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT(2), CODE TEXT(3), Name TEXT(30), AutoScom DOUBLE, "
+       "HOVA_ZCOT TEXT(1), Hatakh TEXT(3))"_s,
+       u"CREATE TABLE PEOLOT (TIKNUM TEXT(6), NUMINTIK TEXT(5), CODEPEOLA TEXT(3), Scom DOUBLE)"_s,
+       u"CREATE TABLE SOGDIARY (CODE TEXT(2), NAME TEXT(30))"_s,
+       u"CREATE TABLE SOGDIARY_STATUS (CODE TEXT(2), NAME TEXT(30))"_s});
+  EXPECT_EQ(AddSogPeola(u"099"_s, u"01"_s, u"x"_s, 0, u""_s, u""_s), u"099"_s);  // empty table: nothing
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGPEOLA"_s), 0);
+  exec({u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Hatakh) VALUES ('01', '412', 'tl'), ('02', '099', 'hv')"_s});
+  EXPECT_EQ(AddSogPeola(u"098"_s, u"01"_s, u"free"_s, 0, u""_s, u"tal"_s), u"098"_s);
+  EXPECT_EQ(AddSogPeola(u"099"_s, u"01"_s, u"taken"_s, 0, u"ח"_s, u"tal"_s), u"413"_s);
+  EXPECT_EQ(rows(u"SELECT SOG_TIK, Name, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '413'"_s),
+            (QList<QVariantList>{{u"01"_s, u"taken"_s, u"ח"_s}}));
+
+  exec(
+      {u"INSERT INTO PEOLOT VALUES ('000001', '00001', '412', -50), ('000001', '00002', '412', 20), "
+       "('000002', '00001', '099', -10)"_s});
+  MovePeolotNegToCode(u"tl"_s, u"413"_s);
+  MovePeolotNegToCode(u"tl"_s, u"413"_s);
+  EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom FROM PEOLOT ORDER BY TIKNUM, NUMINTIK"_s),
+            (QList<QVariantList>{{u"413"_s, 50.0}, {u"412"_s, 20.0}, {u"099"_s, -10.0}}));
+
+  FillSogDiary(main_, u"SOGDIARY"_s);
+  FillSogDiaryStatus(main_, u"SOGDIARY_STATUS"_s);
+  FillSogDiary(main_, u"SOGDIARY"_s);
+  EXPECT_EQ(rows(u"SELECT CODE, NAME FROM SOGDIARY_STATUS ORDER BY CODE"_s),
+            (QList<QVariantList>{
+                {u"0"_s, u"פתוחה"_s}, {u"1"_s, u"בוצעה"_s}, {u"2"_s, u"נדחתה"_s}, {u"3"_s, u"בוטלה"_s}}));
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM SOGDIARY"_s), 6);
+  EXPECT_EQ(rows(u"SELECT NAME FROM SOGDIARY WHERE CODE = '05'"_s),
+            (QList<QVariantList>{{u"יציאה לחופש"_s}}));
+}
+
+}  // namespace
+}  // namespace gvia

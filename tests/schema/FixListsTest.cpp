@@ -1,0 +1,277 @@
+#include <QDir>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "schema/builders/LocalTables.h"
+#include "schema/fixes/FixRegistry.h"
+#include "schema/fixes/FixRunner.h"
+#include "schema/fixes/MainFixList.h"
+#include "schema/fixes/NewOffice.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Records what the pass showed, and counts the refreshes it started.
+class Recorder : public FixNotices {
+ public:
+  void ShowFixStartNotice() override { events << u"start"_s; }
+  void ShowFixEndNotice() override { events << u"end"_s; }
+  void ShowFixMessage(const QString& text) override { events << text; }
+  KontTvRefreshResult RefreshKontTv() override {
+    events << u"refresh"_s;
+    return FixNotices::RefreshKontTv();
+  }
+  QStringList events;
+};
+
+class FixListsTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    Paths& p = context().paths;
+    p.SetDataPaths(dir().path() + u"/"_s);
+    QDir().mkpath(p.MainDirPath);
+    QDir().mkpath(p.KontDirPath);
+    p.LocalMdbPath = path(u"LOCAL.db"_s);
+    BuildLocalTables();
+    CreateNewOffice();
+  }
+  void exec(const QString& db, const QStringList& statements) {
+    const Database d = Database::open(db);
+    for (const QString& s : statements) d.execDirect(s);
+  }
+  QList<QVariantList> rows(const QString& db, const QString& sql) { return OpenQuery(db, sql).rows(); }
+  // Every table's schema and rows (sorted, without row ids) of the office's three databases.
+  QStringList snapshot() {
+    QStringList out;
+    const Paths& p = context().paths;
+    for (const QString& db : {p.MainMdbPath, p.KontMdbPath, p.LocalMdbPath}) {
+      for (const QVariantList& t : rows(db,
+                                        u"SELECT name, sql FROM sqlite_master WHERE type='table' "
+                                        "AND name <> 'FIXES' ORDER BY name"_s)) {
+        out << t.at(1).toString();
+        QStringList lines;
+        for (const QVariantList& r : rows(db, u"SELECT * FROM \"%1\""_s.arg(t.at(0).toString()))) {
+          QStringList f;
+          for (const QVariant& v : r) f << (v.isNull() ? u"~"_s : v.toString());
+          lines << f.join(u'|');
+        }
+        lines.sort();
+        out << lines;
+      }
+    }
+    return out;
+  }
+  // Marks every fix of the database to run again, as the viewer does.
+  void runAgain(const QString& db) { Database::open(db).exec(u"UPDATE FIXES SET FIX_STATUS = 0"_s); }
+  QList<int> pending(const QString& db) {
+    QList<int> out;
+    for (const QVariantList& r :
+         rows(db, u"SELECT FIX_CODE FROM FIXES WHERE FIX_STATUS = 0 ORDER BY FIX_CODE"_s))
+      out << r.first().toInt();
+    return out;
+  }
+  Recorder rec_;
+};
+
+const QList<int> kRefreshNumbers{4, 6, 8, 9, 11, 13, 14, 15, 22, 26, 27, 28, 29, 30, 32, 33, 34, 36, 37, 40};
+
+TEST_F(FixListsTest, MainFixesRepairOlderDataOnceAndKeepLaterData) {
+  const Paths& p = context().paths;
+  const QString main = p.MainMdbPath;
+  QStringList codes;
+  for (const QVariantList& r : rows(main, u"SELECT FIX_CODE, FIX_NAME FROM FIXES ORDER BY FIX_CODE"_s))
+    codes << r.at(0).toString();
+  EXPECT_EQ(codes.join(u','),
+            u"1,2,3,4,7,8,9,10,11,12,13,14,15,16,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38"_s);
+  EXPECT_TRUE(pending(main).isEmpty());
+  EXPECT_TRUE(QDir(p.MainDirPath + u"/FORMS_RTF"_s).exists());
+
+  // An older office's data.
+  exec(main,
+       {u"DELETE FROM SOGTIK"_s, u"DELETE FROM SOGPEOLA"_s,
+        u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטר'), ('07', 'ישן')"_s,
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('07', '001', 'a', 'hv'), "
+        "('01', '050', 'החזר', 'tl'), ('01', '099', 'תפוס', 'hz')"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '07'), ('000002', '01')"_s,
+        u"INSERT INTO PSKDIN (TikNum, TARPSK, Month) VALUES ('000001', '2010-03-05', NULL), "
+        "('000002', NULL, ''), ('000003', '2010-04-01', '11')"_s,
+        u"UPDATE KVOIEM SET Maam = 15"_s,
+        u"INSERT INTO LAKOH (NUM, Simon2) VALUES ('000001', NULL), ('000002', '1')"_s,
+        u"INSERT INTO KRANOT (TIKNUM, SHITATHISHOV) VALUES ('000001', NULL), ('000002', 3)"_s,
+        u"INSERT INTO DIARY (NUM, AIMDA) VALUES (1, NULL), (2, '03')"_s,
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000002', '00001', '050', -40), "
+        "('000002', '00002', '050', 15)"_s});
+  exec(p.KontMdbPath, {u"INSERT INTO AICOL (SIDURI_NUM, TIK_NUM, LISHKA) VALUES (1, '0512345671', NULL), "
+                       "(2, '0600000001', '11'), (3, NULL, NULL)"_s});
+  exec(p.LocalMdbPath, {u"DELETE FROM SETTING"_s});
+
+  runAgain(main);
+  RunMainFixes(rec_);
+  EXPECT_EQ(rec_.events, (QStringList{u"start"_s, u"end"_s}));
+  EXPECT_TRUE(pending(main).isEmpty());
+
+  EXPECT_EQ(
+      rows(main, u"SELECT CODE, NAME FROM SOGTIK ORDER BY CODE"_s),
+      (QList<QVariantList>{
+          {u"01"_s, u"שטר"_s}, {u"07"_s, u"סכום קצוב"_s}, {u"08"_s, u"משכנתא"_s}, {u"17"_s, u"ישן"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT Sog_Tik FROM TIKIM ORDER BY TikNum"_s),
+            (QList<QVariantList>{{u"17"_s}, {u"01"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT SOG_TIK FROM SOGPEOLA WHERE CODE = '001'"_s),
+            (QList<QVariantList>{{u"17"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT TikNum, Month FROM PSKDIN ORDER BY TikNum"_s),
+            (QList<QVariantList>{{u"000001"_s, u"03"_s}, {u"000002"_s, u"00"_s}, {u"000003"_s, u"11"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT Maam FROM KVOIEM"_s), (QList<QVariantList>{{15.5}}));
+  EXPECT_EQ(rows(main, u"SELECT Simon2 FROM LAKOH ORDER BY NUM"_s),
+            (QList<QVariantList>{{u"0"_s}, {u"1"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT SHITATHISHOV FROM KRANOT ORDER BY TIKNUM"_s),
+            (QList<QVariantList>{{0}, {3}}));
+  EXPECT_EQ(rows(main, u"SELECT AIMDA FROM DIARY ORDER BY NUM"_s),
+            (QList<QVariantList>{{u"01"_s}, {u"03"_s}}));
+  // 099 is taken: the new action code comes after the highest, and the negative refund moves to it.
+  EXPECT_EQ(rows(main, u"SELECT CODE, HOVA_ZCOT FROM SOGPEOLA WHERE Name = 'הועבר ללקוח'"_s),
+            (QList<QVariantList>{{u"100"_s, u"ח"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QList<QVariantList>{{u"100"_s, 40.0}, {u"050"_s, 15.0}}));
+  EXPECT_EQ(rows(main, u"SELECT Code, Name FROM SOGHISHOV WHERE Code = '4'"_s),
+            (QList<QVariantList>{{u"4"_s, u"דריבית צמודה"_s}}));
+  EXPECT_EQ(rows(p.KontMdbPath, u"SELECT LISHKA FROM AICOL ORDER BY SIDURI_NUM"_s),
+            (QList<QVariantList>{{u"05"_s}, {u"11"_s}, {QVariant()}}));
+  EXPECT_EQ(rows(p.LocalMdbPath, u"SELECT Printer, PRINT_WAY FROM SETTING"_s), (QList<QVariantList>{{0, 1}}));
+  EXPECT_EQ(rows(main, u"SELECT type FROM pragma_table_info('HIAVIM') WHERE name = 'POBZIP'"_s),
+            (QList<QVariantList>{{u"TEXT(7)"_s}}));
+
+  // What the office changes later stays when the fixes run again.
+  exec(main, {u"UPDATE KVOIEM SET Maam = 18"_s, u"UPDATE PSKDIN SET Month = '12' WHERE TikNum = '000001'"_s});
+  runAgain(main);
+  rec_.events.clear();
+  RunMainFixes(rec_);
+  EXPECT_EQ(rec_.events, (QStringList{u"start"_s, u"סוג תיק 07-סכום קצוב  קיים כבר "_s, u"end"_s}));
+  EXPECT_EQ(rows(main, u"SELECT Maam FROM KVOIEM"_s), (QList<QVariantList>{{18.0}}));
+  EXPECT_EQ(rows(main, u"SELECT Month FROM PSKDIN WHERE TikNum = '000001'"_s),
+            (QList<QVariantList>{{u"12"_s}}));
+  EXPECT_EQ(rows(main, u"SELECT COUNT(*) FROM SOGPEOLA WHERE Name = 'הועבר ללקוח'"_s),
+            (QList<QVariantList>{{1}}));
+
+  // And once the fixes have met the data, running them again changes nothing.
+  const QStringList before = snapshot();
+  runAgain(main);
+  RunMainFixes(rec_);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(FixListsTest, SogTikCodeTakenOrInvalid) {
+  const QString main = context().paths.MainMdbPath;
+  exec(main,
+       {u"DELETE FROM SOGTIK"_s, u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('08', 'ישן'), ('18', 'אחר')"_s});
+  const SogTikResult taken = AddSogTik08AndChngOldTo18(u"18"_s);
+  EXPECT_EQ(taken.outcome, SogTikResult::CodeTaken);
+  EXPECT_EQ(taken.message, u"סוג תיק: (18) תפוס כבר בחר קוד אחר !"_s);
+  EXPECT_THROW(AddSogTik08AndChngOldTo18(u"1' OR '1'='1"_s), GviaError);
+  EXPECT_EQ(rows(main, u"SELECT CODE, NAME FROM SOGTIK ORDER BY CODE"_s),
+            (QList<QVariantList>{{u"08"_s, u"ישן"_s}, {u"18"_s, u"אחר"_s}}));
+  exec(main, {u"DELETE FROM SOGTIK"_s});
+  EXPECT_EQ(AddSogTik07(u"17"_s).outcome, SogTikResult::TableEmpty);
+}
+
+TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
+  const Paths& p = context().paths;
+  const QString kont = p.KontMdbPath;
+  // A new office has no KONT_TV.db: the refresh numbers stay pending and the pass says nothing.
+  EXPECT_EQ(pending(kont), kRefreshNumbers);
+  RunKontFixes(rec_);
+  EXPECT_TRUE(rec_.events.isEmpty());
+
+  // An older database, from before the unique index on the file number.
+  exec(kont, {u"DROP INDEX \"TIK$INDEX_0\""_s});
+  exec(
+      kont,
+      {u"INSERT INTO AV (TIK) VALUES ('01-00012-10-3'), ('0100013103'), (NULL)"_s,
+       u"INSERT INTO TIK (NUM, IDKUN_DT_S, SIMON, SIMON2, SCHUM_HOV) VALUES "
+       "('0100001231', '2010-01-01', 'X', NULL, '0.14'), ('0100001231', '2011-05-01', 'X', 'D', '0.14'), "
+       "('0100001231', '2009-01-01', 'A', NULL, '5'), ('0200001231', '2010-01-01', NULL, 'D', '0.14'), "
+       "('0300001231', '2010-01-01', NULL, NULL, '0.14')"_s,
+       u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, ITRA_HOV) VALUES ('0100001231', '2011-01-01', '10:00', "
+       "'999'), ('0100001231', '2011-02-01', '09:00', '1234.5'), ('0200001231', '2011-01-01', '', '0.14')"_s,
+       u"INSERT INTO ISHOYOT (CODE, ISHOT) VALUES ('01', 'תיק')"_s,
+       u"INSERT INTO AIROA (CODE, NAME) VALUES ('1200', 'ישן'), ('1201', 'ישן')"_s,
+       u"INSERT INTO HODAOT (HODA_NUM, CODE_AIROA, SIMON) VALUES ('1', '1450', NULL), ('2', '1450', 'V'), "
+       "('3', '1000', NULL)"_s,
+       u"INSERT INTO HAIAV (NUM_TIK, NUM, SHTACHEM) VALUES ('1', '01', 'כ'), ('1', '02', 'ל'), ('1', '03', NULL)"_s,
+       u"INSERT INTO REMIND (TIK_NUM, AIMDA_NUM) VALUES ('1', NULL), ('2', '03')"_s,
+       u"INSERT INTO REMARKS2 (TIK_NUM, AIMDA_NUM) VALUES ('1', '')"_s,
+       u"CREATE TABLE Gormim_Zoci3 (CODE TEXT(4), Work TEXT(1))"_s});
+  // The code tables' database: two of the eight tables, and an older AIROA in Kont.
+  test::makeDatabase(
+      p.KontTvMdbPath,
+      {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s, u"INSERT INTO AIROA VALUES ('1300', 'חדש')"_s,
+       u"CREATE TABLE TABLES1 (TABLE_NUM TEXT(4), KOD_NUM_1 TEXT(4), TEUR TEXT(40))"_s,
+       u"INSERT INTO TABLES1 VALUES ('0001', '1', 'א')"_s});
+  runAgain(kont);
+  context().office.KontTvUpdated = false;
+  RunKontFixes(rec_);
+  EXPECT_EQ(rec_.events, (QStringList{u"start"_s, u"refresh"_s, u"end"_s}));  // one copy for twenty numbers
+  EXPECT_TRUE(pending(kont).isEmpty());
+
+  EXPECT_EQ(rows(kont, u"SELECT TIK FROM AV ORDER BY rowid"_s),
+            (QList<QVariantList>{{u"0100012103"_s}, {u"0100013103"_s}, {QVariant()}}));
+  // Of each file number the latest row stays, whatever its marks; its 0.14 takes the last balance.
+  EXPECT_EQ(rows(kont, u"SELECT NUM, IDKUN_DT_S, SIMON, SCHUM_HOV, CODE_KVUTSA FROM TIK ORDER BY NUM"_s),
+            (QList<QVariantList>{{u"0100001231"_s, u"2011-05-01"_s, QVariant(), u"1234.50"_s, u"00"_s},
+                                 {u"0200001231"_s, u"2010-01-01"_s, QVariant(), u"0.14"_s, u"00"_s},
+                                 {u"0300001231"_s, u"2010-01-01"_s, QVariant(), u"0.14"_s, u"00"_s}}));
+  EXPECT_EQ(rows(kont, u"SELECT CODE, ISHOT, SIMON FROM ISHOYOT ORDER BY CODE"_s),
+            (QList<QVariantList>{{u"01"_s, u"תיק"_s, QVariant()},
+                                 {u"20"_s, u"הודעות"_s, QVariant()},
+                                 {u"21"_s, u"מידע"_s, u"X"_s}}));
+  EXPECT_EQ(rows(kont, u"SELECT CODE, NAME FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s, u"חדש"_s}}));
+  EXPECT_EQ(rows(kont, u"SELECT COUNT(*) FROM TABLES1"_s), (QList<QVariantList>{{1}}));
+  EXPECT_EQ(rows(kont, u"SELECT SIMON FROM HODAOT ORDER BY HODA_NUM"_s),
+            (QList<QVariantList>{{u"*"_s}, {u"V"_s}, {QVariant()}}));
+  EXPECT_EQ(rows(kont, u"SELECT SHTACHEM FROM HAIAV ORDER BY NUM"_s),
+            (QList<QVariantList>{{u"1"_s}, {u"0"_s}, {QVariant()}}));
+  EXPECT_EQ(rows(kont, u"SELECT AIMDA_NUM FROM REMIND ORDER BY TIK_NUM"_s),
+            (QList<QVariantList>{{u"00"_s}, {u"03"_s}}));
+  EXPECT_EQ(rows(kont, u"SELECT AIMDA_NUM FROM REMARKS2"_s), (QList<QVariantList>{{u"00"_s}}));
+  EXPECT_FALSE(FieldExists(kont, u"Gormim_Zoci3"_s, u"Work"_s));
+  EXPECT_EQ(rows(kont, u"SELECT CODE, NAME FROM KVUTSOT"_s), (QList<QVariantList>{{u"00"_s, u"כללי"_s}}));
+
+  const QStringList before = snapshot();
+  runAgain(kont);
+  context().office.KontTvUpdated = false;
+  RunKontFixes(rec_);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(FixListsTest, FixNamesOfOpeningEvents) {
+  const QString kont = context().paths.KontMdbPath;
+  exec(kont, {u"INSERT INTO AIROA (CODE, NAME) VALUES ('1200', 'ישן'), ('1201', 'ישן'), ('1202', 'ישן')"_s,
+              u"UPDATE FIXES SET FIX_STATUS = 0 WHERE FIX_CODE = 21"_s});
+  RunKontFixes(rec_);
+  EXPECT_EQ(
+      rows(kont, u"SELECT NAME FROM AIROA ORDER BY CODE"_s),
+      (QList<QVariantList>{{u"פתיחת תיק תקשורת - נתקבלה"_s}, {u"פתיחת תיק תקשורת - נכשלה"_s}, {u"ישן"_s}}));
+}
+
+TEST_F(FixListsTest, LocalFixesOnAnOlderWorkstation) {
+  const QString local = path(u"OLD_LOCAL.db"_s);
+  context().paths.LocalMdbPath = local;
+  test::makeDatabase(local, {u"CREATE TABLE SETTING (Printer SHORT)"_s, u"INSERT INTO SETTING VALUES (2)"_s});
+  RunLocalFixes(rec_);
+  EXPECT_EQ(rec_.events, (QStringList{u"start"_s, u"end"_s}));
+  EXPECT_TRUE(pending(local).isEmpty());
+  EXPECT_EQ(rows(local, u"SELECT Printer, PRINT_WAY FROM SETTING"_s), (QList<QVariantList>{{2, 0}}));
+  for (const QString& t :
+       {u"DOH_TIKIMPNEME"_s, u"SHEROKH_TMP"_s, u"SHEROKH_TABLE"_s, u"SHEROKH_DETAILS"_s, u"T_TIKIM_MOTAAM2"_s,
+        u"T_TIKIM_BY_PELOA"_s, u"TOFIS_TO_MANY"_s, u"KRANOT_KATZOV"_s})
+    EXPECT_TRUE(TableExists(local, t)) << t.toStdString();
+
+  exec(local, {u"UPDATE SETTING SET PRINT_WAY = 1"_s});
+  runAgain(local);
+  RunLocalFixes(rec_);
+  EXPECT_EQ(rows(local, u"SELECT PRINT_WAY FROM SETTING"_s), (QList<QVariantList>{{1}}));
+}
+
+}  // namespace
+}  // namespace gvia
