@@ -22,8 +22,9 @@ class ClientsTest : public test::OfficeTest {
              const QString& fname = u"דן"_s) {
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES (?,?,?,?)"_s, {num, lname, fname, simon2});
   }
-  void tik(const QString& num, const QString& lakohNum, const QString& sogTik, const QString& tarkab = u"2020-01-01"_s,
-           const QVariant& simon1 = u"0"_s, const QString& hozlp = u"0100000000"_s) {
+  void tik(const QString& num, const QString& lakohNum, const QString& sogTik,
+           const QString& tarkab = u"2020-01-01"_s, const QVariant& simon1 = u"0"_s,
+           const QString& hozlp = u"0100000000"_s) {
     mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, TARKAB, SIMON1, TikHozlp) VALUES (?,?,?,?,?,?)"_s,
             {num, lakohNum, sogTik, tarkab, simon1, hozlp});
   }
@@ -32,7 +33,8 @@ class ClientsTest : public test::OfficeTest {
             {tik, num, code, sum, date});
   }
   void actionCode(const QString& sogTik, const QString& code, const QString& hatakh) {
-    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES (?,?,?,?)"_s, {sogTik, code, hatakh, hatakh});
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES (?,?,?,?)"_s,
+            {sogTik, code, hatakh, hatakh});
   }
   void debtor(const QString& tik, const QString& num, const QString& lname) {
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?,?,?,'')"_s, {tik, num, lname});
@@ -80,8 +82,9 @@ TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
   actionCode(u"01"_s, u"006"_s, u"tal"_s);
   actionCode(u"01"_s, u"007"_s, u"s0"_s);
   actionCode(u"08"_s, u"001"_s, u"ts"_s);
-  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000001','01',1000,'2020-01-01'),"
-          "('000001','02',500,'2020-02-01'),('000001','03',999,NULL)"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000001','01',1000,'2020-01-01'),"
+      "('000001','02',500,'2020-02-01'),('000001','03',999,NULL)"_s);
   action(u"000001"_s, u"1"_s, u"001"_s, 300, u"2020-03-01"_s);
   action(u"000001"_s, u"2"_s, u"002"_s, 40, u"2020-03-01"_s);
   action(u"000001"_s, u"3"_s, u"003"_s, 10, u"2020-03-01"_s);
@@ -118,9 +121,11 @@ TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
 }
 
 TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
-  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000002','01',100,'2020-01-01','01'),"
-          "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
-          "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES "
+      u"('000002','01',100,'2020-01-01','01'),"
+      "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
+      "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
   const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, {}, {});
   EXPECT_EQ(b.principal01, 100);
   EXPECT_EQ(b.principal02, 20);
@@ -132,7 +137,8 @@ TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
 TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   lakoh(u"000001"_s, u"0"_s);
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
-  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000010','01',100,'2020-01-01','01')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000010','01',100,'2020-01-01','01')"_s);
   tik(u"000010"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, QVariant());
   tik(u"000011"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"6"_s);
   tik(u"000012"_s, u"000001"_s, u"02"_s, u"2030-01-01"_s);  // received after the working date
@@ -146,7 +152,8 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   f.fromDate = QDate(1900, 1, 1);
   f.toDate = QDate(2024, 1, 1);
   EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), 3);
-  const Recordset stored = OpenQuery(mainDb(), u"SELECT TikNum, SIMON1, STATUS, KEREN FROM TIKIM ORDER BY TikNum"_s);
+  const Recordset stored =
+      OpenQuery(mainDb(), u"SELECT TikNum, SIMON1, STATUS, KEREN FROM TIKIM ORDER BY TikNum"_s);
   EXPECT_EQ(stored.rows().at(0).at(1).toString(), u"0"_s);
   EXPECT_EQ(stored.rows().at(0).at(2).toString(), u"פעיל"_s);
   EXPECT_EQ(stored.rows().at(0).at(3).toDouble(), 100);
@@ -165,7 +172,12 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
     int files;
   };
   const Case cases[] = {
-      {"range typed short", [](ClientFilesFilter& c) { c.fromTik = u"11"_s; c.toTik = u"12"_s; }, 1},
+      {"range typed short",
+       [](ClientFilesFilter& c) {
+         c.fromTik = u"11"_s;
+         c.toTik = u"12"_s;
+       },
+       1},
       {"status closed", [](ClientFilesFilter& c) { c.status = 1; }, 1},
       {"opened at the office", [](ClientFilesFilter& c) { c.openedAtHozlp = true; }, 1},
       {"not opened", [](ClientFilesFilter& c) { c.openedAtHozlp = false; }, 2},
@@ -190,8 +202,9 @@ TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
   tik(u"000003"_s, u"000001"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"חייב"_s);
   debtor(u"000003"_s, u"01"_s, u"חייב"_s);
-  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001','02',20),('000001','01',10),"
-          "('000002','01',5),('000003','01',7)"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001','02',20),('000001','01',10),"
+      "('000002','01',5),('000003','01',7)"_s);
   const Recordset rows = LakohChecksRows(mainDb(), u"000001"_s);
   ASSERT_EQ(rows.recordCount(), 2);
   EXPECT_EQ(rows.rows().at(0).at(rows.fieldIndex(u"SCHOM"_s)).toDouble(), 10);
@@ -223,8 +236,8 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   }
   mainSql(u"UPDATE TIKIM SET REM = '' WHERE TikNum = '000001'"_s);
   QList<int> progress;
-  const CopyResult result = CopyLakohFiles(mainDb(), context().paths.Main2MdbPath, u"000001"_s,
-                                           [&](int n, int) { progress << n; });
+  const CopyResult result =
+      CopyLakohFiles(mainDb(), context().paths.Main2MdbPath, u"000001"_s, [&](int n, int) { progress << n; });
   EXPECT_EQ(result.outcome, CopyOutcome::Copied);
   EXPECT_EQ(progress, (QList<int>{1, 2, 3}));
   const QString main2 = context().paths.Main2MdbPath;
