@@ -22,8 +22,13 @@ Recordset OpenPickerList(const QString& path, const QString& table, const QStrin
 
 int FindAtOrAfter(const QString& path, const QString& table, const QString& indexName, const QString& key,
                   const Recordset& list) {
+  return FindAtOrAfter(path, table, indexName, QVariantList{key}, list);
+}
+
+int FindAtOrAfter(const QString& path, const QString& table, const QString& indexName,
+                  const QVariantList& keys, const Recordset& list) {
   IndexedTable probe = OpenTableIndexed(path, table, indexName);
-  if (!probe.seek(u">="_s, {key})) return -1;
+  if (!probe.seek(u">="_s, keys)) return -1;
   const QVariant rowid = probe.value(u"rowid"_s);
   const int column = list.fieldIndex(u"rowid"_s);
   for (int i = 0; i < list.recordCount(); ++i)

@@ -22,6 +22,9 @@ Recordset OpenPickerList(const QString& path, const QString& table, const QStrin
 // (found by a seek on the index), or -1 when the key follows every value.
 int FindAtOrAfter(const QString& path, const QString& table, const QString& indexName, const QString& key,
                   const Recordset& list);
+// The same for an index of several columns, a value for each leading column.
+int FindAtOrAfter(const QString& path, const QString& table, const QString& indexName,
+                  const QVariantList& keys, const Recordset& list);
 
 // The file type whose action list a file uses: "01" for the types 1 to 7, the type itself
 // otherwise.

@@ -94,6 +94,58 @@ void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantLis
   index->setGridCaption(QString());
 }
 
+void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, QLineEdit* box, QLabel* label,
+                     const QString& gridCaption) {
+  ctx().pick.PickLabel = label;
+  ctx().pick.PickBox = box;
+  ctx().pick.LakohTableName = table;
+  index->PvsForm = caller;
+  index->show();
+  index->raise();
+  index->activateWindow();
+  index->focusSearchKey();
+  index->setGridCaption(gridCaption);
+}
+
+bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                     QWidget* caller, const std::function<PickerForm*()>& entryForm) {
+  PickState& pick = ctx().pick;
+  if (pick.InPick) {
+    pick.InPick = false;
+    return false;
+  }
+  const QString number =
+      codeKey(box->displayText().trimmed().isEmpty() ? u"0"_s : box->displayText(), u"000000"_s);
+  if (number == u"000000"_s) {
+    label->clear();
+    return false;
+  }
+  if (const std::optional<QString> name = FindPersonName(data.path, data.table, indexName, number)) {
+    label->setText(*name);
+    return false;
+  }
+  label->clear();
+  const bool add = StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s,
+                                   msg::YesNo | msg::Question | msg::Rtl, u"רשומה"_s) == MsgYes;
+  if (!add) {
+    pick.AddFromLookup = false;
+    focusSelected(box);
+    return false;
+  }
+  pick.AddFromLookup = true;
+  pick.PickLabel = label;
+  pick.PickData = data;
+  PickerForm* form = entryForm();
+  form->presetLookupAdd(box->displayText());
+  form->PvsForm = caller;
+  form->show();
+  form->raise();
+  form->activateWindow();
+  if (QWidget* focused = QApplication::focusWidget())
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) SelectAllText(edit);
+  return true;
+}
+
 namespace {
 
 void lookupOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 
 #include "core/context/AppContext.h"
 
@@ -33,6 +34,11 @@ class PickerForm : public QWidget {
   // A list opened on a query: its rows and the caption of its grid.
   virtual void setListQuery(const QString& path, const QString& sql, const QVariantList& params) {}
   virtual void setGridCaption(const QString& caption) {}
+  // A person index: gives the focus to the box of its current search key.
+  virtual void focusSearchKey() {}
+  // A person entry form opened by a lookup to add the number typed there: the number stands in
+  // its number box, which cannot change, and its own index button is off.
+  virtual void presetLookupAdd(const QString& number) {}
 };
 
 // The target of the last opening: the field and the label, when they are still there.
@@ -58,6 +64,18 @@ void OpenListOnQuery(const QString& path, const QString& sql, const QVariantList
 // Opens a per-file index on the rows of a query for a field; the label is left as it was.
 void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* index,
                       QWidget* caller, QLineEdit* box);
+
+// Opens a person index (clients or lawyers) for a number field and its name label: the table
+// it serves becomes LakohTableName, its PvsForm the calling window; the focus goes to the box
+// of its search key and its grid takes the caption.
+void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, QLineEdit* box, QLabel* label,
+                     const QString& gridCaption);
+// The lookup on leaving a person-number field: the person's name into the label, "000000"
+// clears it; a number not found asks whether to add the person and, on Yes, opens the entry
+// form (entryForm gives it) for that number with the calling window as its PvsForm. True only
+// when the user agreed to add. While a picker is up it only clears InPick.
+bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
+                     QWidget* caller, const std::function<PickerForm*()>& entryForm);
 
 // Lookups on leaving a code field. The table is the code table the field names; its code is
 // the box's text written "00". A missing code asks whether to open it and opens the code form.

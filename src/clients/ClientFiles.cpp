@@ -1,0 +1,155 @@
+#include "clients/ClientFiles.h"
+
+#include "clients/PersonRecords.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+const QStringList& StatusTik() {
+  static const QStringList list{u"פעיל"_s, u"סגור"_s, u"מעוכב"_s, u"הסדר"_s, u"איחוד"_s};
+  return list;
+}
+
+std::optional<QString> statusText(const QString& simon1) {
+  const int position = int(leadingValue(simon1));
+  if (position < 0 || position >= StatusTik().size()) return std::nullopt;
+  return StatusTik().at(position);
+}
+
+namespace {
+
+QString isoDate(const QDate& date) { return date.toString(Qt::ISODate); }
+
+// The conditions both queries share, with their values.
+struct Conditions {
+  QString sql;
+  QVariantList params;
+};
+
+Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
+  Conditions c;
+  c.sql = u" WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"_s;
+  c.params << f.lakohNum << personNum(f.fromTik) << personNum(f.toTik);
+  if (!f.kishor.isEmpty()) {
+    c.sql += u" AND TIKIM.KISHOR = ?"_s;
+    c.params << f.kishor;
+  }
+  if (f.status) {
+    if (statusByText) {
+      c.sql += u" AND TIKIM.STATUS = ?"_s;
+      c.params << StatusTik().value(*f.status);
+    } else {
+      c.sql += u" AND TIKIM.SIMON1 = ?"_s;
+      c.params << QString::number(*f.status);
+    }
+  }
+  if (f.openedAtHozlp)
+    c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s
+                              : u" AND substr(TIKIM.TikHozlp,3,5) = '00000'"_s;
+  c.sql += u" AND substr(TIKIM.TARKAB,1,10) BETWEEN ? AND ?"_s;
+  c.params << isoDate(f.fromDate) << isoDate(f.toDate);
+  return c;
+}
+
+}  // namespace
+
+Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter) {
+  const Conditions c = conditions(filter, false);
+  return OpenQuery(path,
+                   u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, TIKIM.SIMON1 FROM TIKIM"_s + c.sql +
+                       u" ORDER BY TIKIM.TIKNUM ASC"_s,
+                   c.params);
+}
+
+int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter, const Revaluer& revalue,
+                            const QDate& workDate,
+                            const std::function<void(const QString&, int, int)>& progress) {
+  const Recordset files = SelectClientFiles(path, filter);
+  const Database db = Database::open(path);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const int total = files.recordCount();
+  int done = 0;
+  for (const QVariantList& row : files.rows()) {
+    const QString tikNum = row.at(0).toString();
+    if (progress) progress(tikNum, done, total);
+    const QString sogTik = row.at(1).toString();
+    const FileBalance balance =
+        sogTik.isEmpty() ? FileBalance{} : CalcHeshbon(path, tikNum, sogTik, revalue, workDate);
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [field, value] : balanceFields(balance)) {
+      sets << field + u" = ?"_s;
+      values << value;
+    }
+    // An empty status is the first one; a position beyond the list keeps its stored text.
+    const QString simon1 = row.at(2).toString();
+    if (simon1.isEmpty()) {
+      sets << u"SIMON1 = ?"_s << u"STATUS = ?"_s;
+      values << u"0"_s << StatusTik().first();
+    } else if (const std::optional<QString> text = statusText(simon1)) {
+      sets << u"STATUS = ?"_s;
+      values << *text;
+    }
+    values << tikNum;
+    db.exec(u"UPDATE TIKIM SET "_s + sets.join(u", "_s) + u" WHERE TikNum = ?"_s, values);
+    ++done;
+    if (progress) progress(tikNum, done, total);
+  }
+  transaction.commit();
+  return total;
+}
+
+Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& filter) {
+  const Conditions c = conditions(filter, true);
+  return OpenQuery(
+      path,
+      u"SELECT TIKIM.TIKNUM, TIKIM.TikHozlp, TIKIM.Kishor, TIKIM.TARKAB, TIKIM.SIMON1, SOGTIK.NAME,"
+      " HIAVIM.LNAME, HIAVIM.FNAME, TIKIM.KEREN, TIKIM.AGRA, TIKIM.HOZAOT, TIKIM.SCT, TIKIM.TSHLOMIM,"
+      " TIKIM.YETRA, TIKIM.STATUS, TIKIM.SHOLAM_TO_SCT, TIKIM.SHOLAM_TO_PKDON, TIKIM.SHOLAM_TO_HOZAOT,"
+      " TIKIM.YETRAT_PKDON, TIKIM.YETRAT_HOZAOT, TIKIM.YETRAT_SCT, TIKIM.HETABIL_M_LAKOH,"
+      " TIKIM.HOHZAR_L_LAKOH, TIKIM.YETRAT_TIK"
+      " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
+      " INNER JOIN SOGTIK ON TIKIM.SOG_TIK = SOGTIK.CODE"_s +
+          c.sql + u" AND HIAVIM.NUMINTIK = '01' ORDER BY HIAVIM.LNAME, HIAVIM.FNAME ASC"_s,
+      c.params);
+}
+
+Recordset LakohChecksRows(const QString& path, const QString& lakohNum) {
+  return OpenQuery(
+      path,
+      u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.KISHOR, TIKIM.LakohNum, TIKIM.TikHozlp AS TIKHOZLP, "
+      u"TIKIM.Sog_Tik,"
+      " TIKIM.TarKab, TIKIM.STATUS, TIKIM.SIMON1, HIAVIM.NUMINTIK, HIAVIM.LNAME, HIAVIM.FNAME, CHECKS.SCHOM,"
+      " CHECKS.TARSHTAR, CHECKS.NUMINTIK AS CHECKS_NUMINTIK, CHECKS.SHTARNUM, CHECKS.BANK, CHECKS.SNIF"
+      " FROM (TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM)"
+      " INNER JOIN CHECKS ON TIKIM.TikNum = CHECKS.TIKNUM"
+      " WHERE TIKIM.LakohNum = ? AND TIKIM.Sog_Tik = '01' AND HIAVIM.NUMINTIK = '01'"
+      " ORDER BY TIKIM.TikNum, CHECKS.NUMINTIK ASC"_s,
+      {lakohNum});
+}
+
+QString LakohListSql(bool phoneBook, int sortPosition) {
+  static const QString orders[] = {u"NUM"_s, u"LNAME,FNAME"_s, u"ID"_s, u"CITY"_s, u"TEL1"_s};
+  const QString order = orders[qBound(0, sortPosition, 4)];
+  return u"SELECT * FROM LAKOH "_s + (phoneBook ? QString() : u"WHERE SIMON2 ='0' "_s) + u"ORDER BY "_s +
+         order + u" ASC"_s;
+}
+
+int FindLakohListRow(const Recordset& rows, int field, const QString& text, int after) {
+  static const QString fields[] = {u"NUM"_s, u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"CITY"_s, u"TEL1"_s};
+  const int column = rows.fieldIndex(fields[qBound(0, field, 5)]);
+  if (column < 0) return -1;
+  for (int i = qMax(0, after + 1); i < rows.recordCount(); ++i) {
+    const QVariant value = rows.rows().at(i).at(column);
+    if (value.isNull()) continue;
+    const int order = QString::compare(value.toString(), text);
+    if (field == 3 ? order == 0 : order >= 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace gvia

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The copy of one client with all of the client's internal files (their creditors, debtors,
+// bills and cheques, principal sums, actions and judgment) from the office database into the
+// second office database, which nothing else reads.
+
+namespace gvia {
+
+enum class CopyOutcome {
+  Copied,        // the client and its files were appended
+  NoFiles,       // the client row was appended; the client has no files
+  AlreadyThere,  // the client or one of its files is already in the second database: nothing written
+};
+
+struct CopyResult {
+  CopyOutcome outcome = CopyOutcome::Copied;
+  int files = 0;
+};
+
+// Appends the client and its files (highest file number first, within a file the rows highest
+// sequence number first) to the database at main2Path. A missing second database is created and
+// the copied tables are brought up to the office's declarations; each value is written to the
+// column of the same name, empty values of a file's rows left to the column's default. The
+// whole copy is one transaction. progress is told n of N before each file.
+CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, const QString& lakohNum,
+                          const std::function<void(int n, int total)>& progress = {});
+
+}  // namespace gvia

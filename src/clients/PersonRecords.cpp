@@ -1,0 +1,95 @@
+#include "clients/PersonRecords.h"
+
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/IndexedTable.h"
+#include "core/data/RecordHelpers.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNumFormat = u"000000"_s;
+
+QString numAfter(const QVariant& stored, const QString& first) {
+  if (!stored.isValid() || stored.isNull()) return first;
+  return formatNumber(leadingValue(stored.toString()) + 1, kNumFormat);
+}
+
+}  // namespace
+
+QString personNum(const QString& typed) { return formatNumber(leadingValue(typed), kNumFormat); }
+
+QString NextLakohNum(const QString& path) {
+  const Recordset rs =
+      OpenQuery(path, u"SELECT MAX(NUM) AS MAX_LAKOH FROM LAKOH WHERE SIMON2='0' OR SIMON2 IS NULL"_s);
+  return numAfter(rs.recordCount() > 0 ? rs.value(u"MAX_LAKOH"_s) : QVariant(), u"000001"_s);
+}
+
+QString NextContactNum(const QString& path) {
+  Recordset rs = OpenQuery(path, u"SELECT NUM FROM LAKOH WHERE SIMON2='1' ORDER BY NUM ASC"_s);
+  if (rs.recordCount() == 0) return u"900001"_s;
+  rs.moveLast();
+  return numAfter(rs.value(u"NUM"_s), u"900001"_s);
+}
+
+QString NextNumInKeyOrder(const QString& path, const QString& table) {
+  IndexedTable people = OpenTableIndexed(path, table, u"PrimaryKey"_s);
+  people.moveLast();
+  if (people.eof()) return u"000001"_s;
+  return numAfter(people.value(u"NUM"_s), u"000001"_s);
+}
+
+std::optional<Recordset> ReadPerson(const QString& path, const QString& table, const QString& num) {
+  IndexedTable people = OpenTableIndexed(path, table, u"PrimaryKey"_s);
+  if (!people.seek(u"="_s, {personNum(num)})) return std::nullopt;
+  return people.current();
+}
+
+bool PersonExists(const QString& path, const QString& table, const QString& num) {
+  return ReadPerson(path, table, num).has_value();
+}
+
+PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
+                      const PersonValues& values) {
+  const Database db = Database::open(path);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const QString key = personNum(num);
+  Recordset row = Recordset::openTable(db, table, u"NUM = ?"_s, {key});
+  const auto fill = [&values](Recordset& rs) {
+    for (const auto& [field, value] : values) rs.setValue(field, value);
+  };
+  PersonSave result;
+  if (add) {
+    if (row.recordCount() > 0) return PersonSave::NumberTaken;
+    AddNewLocked(row, fill);
+    result = PersonSave::Added;
+  } else {
+    if (row.recordCount() == 0) return PersonSave::NotFound;
+    row.moveFirst();
+    EditLocked(row, fill);
+    result = PersonSave::Updated;
+  }
+  transaction.commit();
+  return result;
+}
+
+bool DeletePerson(const QString& path, const QString& table, const QString& num) {
+  return Database::open(path).exec(u"DELETE FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)),
+                                   {personNum(num)}) > 0;
+}
+
+bool LakohHasFiles(const QString& path, const QString& num) {
+  return OpenQuery(path, u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? LIMIT 1"_s, {num}).recordCount() > 0;
+}
+
+int LakohKindOf(const Recordset& row) { return row.text(u"Simon2"_s) == u"1"_s ? 1 : 0; }
+
+QString PersonName(const Recordset& row) { return row.text(u"LNAME"_s) + u' ' + row.text(u"FNAME"_s); }
+
+QString PersonCaption(const Recordset& row) { return row.text(u"NUM"_s) + u" - "_s + PersonName(row); }
+
+}  // namespace gvia

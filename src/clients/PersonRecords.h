@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+#include "core/data/Recordset.h"
+
+// The office's people who are not parties of one file: clients and phone-book contacts
+// (LAKOH, told apart by Simon2: "0" client, "1" contact, Null counted as a client) and
+// lawyers (ADVOCATE). Both tables are keyed by NUM, six digits with leading zeros. Every value
+// is bound; table names come from the program.
+
+namespace gvia {
+
+inline const QString kLakohTable = QStringLiteral("LAKOH");
+inline const QString kAdvocateTable = QStringLiteral("ADVOCATE");
+
+// A typed person number in its stored form, "000000" when it holds no digits.
+QString personNum(const QString& typed);
+
+// The next client number: the highest NUM among clients (Simon2 "0" or Null) plus one,
+// "000001" when there is none. Contacts do not take part.
+QString NextLakohNum(const QString& path);
+// The next contact number: the highest contact NUM plus one, "900001" when there is none.
+QString NextContactNum(const QString& path);
+// The number after the last NUM of the table in key order ("000001" on an empty table): the
+// main window's new client (contacts included) and every new lawyer.
+QString NextNumInKeyOrder(const QString& path, const QString& table);
+
+// The person row of the number, or nullopt.
+std::optional<Recordset> ReadPerson(const QString& path, const QString& table, const QString& num);
+bool PersonExists(const QString& path, const QString& table, const QString& num);
+
+// The fields an entry form writes, in its order.
+using PersonValues = QList<std::pair<QString, QVariant>>;
+
+enum class PersonSave { Added, Updated, NotFound, NumberTaken };
+// Adds the person (the number must be free: a number another workstation saved first is
+// NumberTaken and nothing is written) or updates the row of the number (NotFound when it is
+// gone). One transaction, the row locked from the start of the write to its save.
+PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
+                      const PersonValues& values);
+// Deletes the row of the number; false when there is none.
+bool DeletePerson(const QString& path, const QString& table, const QString& num);
+
+// Whether internal files point to the client.
+bool LakohHasFiles(const QString& path, const QString& num);
+// The kind of a LAKOH row for the entry form: 1 for a contact, 0 otherwise (Null included).
+int LakohKindOf(const Recordset& row);
+
+// "LNAME FNAME", a missing part taken as empty.
+QString PersonName(const Recordset& row);
+// "NUM - LNAME FNAME": the client caption of the client reports.
+QString PersonCaption(const Recordset& row);
+
+}  // namespace gvia

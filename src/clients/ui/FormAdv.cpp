@@ -1,0 +1,126 @@
+#include "clients/ui/FormAdv.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "clients/ui/FormIndexAdv.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PersonEntrySpec advSpec() {
+  PersonEntrySpec spec;
+  spec.objectName = u"FormAdv"_s;
+  spec.caption = u"עו\"ד"_s;
+  spec.table = kAdvocateTable;
+  spec.numCaption = u"קוד עו\"ד :"_s;
+  spec.nameLabel = u"LabelAdv"_s;
+  spec.indexToolbar = u"ToolbarAdv"_s;
+  spec.bankFrame = u"פרטי חשבון בנק (פקדונות)"_s;
+  spec.bankCaptions[0] = u" בנק :"_s;
+  spec.bankCaptions[1] = u" סניף :"_s;
+  spec.bankCaptions[2] = u" חשבון :"_s;
+  spec.powerOfAttorney = false;
+  return spec;
+}
+
+}  // namespace
+
+FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {}
+
+FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
+  FormAdv* form = formInstance<FormAdv>();
+  QString next;
+  if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kAdvocateTable); })) return form;
+  form->MyMaskEdBox[0]->setBoxText(next);
+  form->show();
+  form->raise();
+  form->PvsForm = mainWindow;
+  ctx().modes.ModeAdv = u"Add"_s;
+  if (withCaption) {
+    form->LabelStatus->setText(u"חדש"_s);
+    form->setWindowTitle(u"הוספת עו'ד"_s);
+  }
+  return form;
+}
+
+void FormAdv::numberLeft() {
+  std::optional<Recordset> row;
+  if (!runReported([&] { row = ReadPerson(ctx().paths.MainMdbPath, kAdvocateTable, number()); })) return;
+  ctx().modes.ModeAdv = row ? u"Update"_s : u"Add"_s;
+  setWindowTitle(row ? u"עדכון עו'ד"_s : u"הוספת עו'ד"_s);
+  LabelStatus->setText(row ? u"קיים"_s : u"חדש"_s);
+  ClearFields();
+  if (row) GetFields(*row);
+}
+
+void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
+  OpenPersonIndex(this, formInstance<FormIndexAdv>(), kAdvocateTable, MyMaskEdBox[0], LabelPerson,
+                  u"אינדיקס עו\"ד"_s);
+}
+
+void FormAdv::CmdOkClick() {
+  QString& mode = ctx().modes.ModeAdv;
+  if (mode != u"Add"_s && mode != u"Update"_s) return;
+  PersonSave saved = PersonSave::NotFound;
+  if (!runReported([&] {
+        saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, mode == u"Add"_s, number(), PutFields());
+      }))
+    return;
+  switch (saved) {
+    case PersonSave::NotFound:
+      return;
+    case PersonSave::NumberTaken:
+      // Another workstation saved this number first.
+      MsgRtl(u"מס' עו\"ד זה קיים כבר ! נא תן מספר שונה."_s, u"קליטה"_s, msg::Critical);
+      return;
+    case PersonSave::Added:
+      MsgRtl(u"קליטת העו\"ד התבצעה בהצלחה!!"_s, u"קליטה"_s, msg::OkOnly);
+      break;
+    case PersonSave::Updated:
+      MsgRtl(u"עדכון העו\"ד התבצעה בהצלחה!!"_s, u"עדכון"_s, msg::OkOnly);
+      break;
+  }
+  mode.clear();
+  close();
+}
+
+void FormAdv::CmdDelClick() {
+  if (ctx().modes.ModeAdv == u"Add"_s) return;
+  if (deleteAsked(u"האם ברצונך למחוק עו'ד זה ?"_s)) close();
+}
+
+void FormAdv::closeEvent(QCloseEvent* event) {
+  PickState& pick = ctx().pick;
+  const QString opener = PvsForm ? PvsForm->objectName() : QString();
+  if (opener == u"FormFiles"_s) {
+    if (pick.AddFromLookup) {
+      if (auto* box = PvsForm->findChild<QLineEdit*>(u"MyMaskEdBox(8)"_s)) {
+        box->activateWindow();
+        box->setFocus(Qt::OtherFocusReason);
+        SelectAllText(box);
+      }
+      if (QLabel* label = pickLabel()) label->setText(MyText[0]->text() + u' ' + MyText[1]->text());
+    }
+  } else if (opener == u"FormDiary"_s) {
+    if (auto* label = PvsForm->findChild<QLabel*>(u"LabelAdv"_s))
+      runReported([&] {
+        ShowPersonName({ctx().paths.MainMdbPath, kAdvocateTable}, number(), u"PrimaryKey"_s, label);
+      });
+    PvsForm->setEnabled(true);
+    PvsForm->show();
+    PvsForm->raise();
+  }
+  pick.AddFromLookup = false;
+  event->accept();
+}
+
+}  // namespace gvia

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clients/ui/PersonEntryForm.h"
+
+namespace gvia {
+
+// The lawyer entry form ("עו\"ד"): adds, updates and deletes one lawyer of ADVOCATE by the mode
+// ModeAdv. Leaving the number box switches to the lawyer of that number or to a new one. When it
+// closes, however it closes, it hands the lawyer back to the window that opened it.
+class FormAdv : public PersonEntryForm {
+  Q_OBJECT
+ public:
+  explicit FormAdv(QWidget* parent = nullptr);
+
+  // The main window's "עורכי דין" item (withCaption) and its toolbar entry: a new lawyer with
+  // the next number.
+  static FormAdv* OpenNewFromMain(QWidget* mainWindow, bool withCaption);
+
+  void CmdOkClick() override;
+  void CmdDelClick() override;
+
+ protected:
+  void numberLeft() override;
+  void openPersonIndex(bool fromToolbar) override;
+  void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace gvia

@@ -1,0 +1,80 @@
+#include "clients/ui/FormIndexAdv.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "clients/PersonRecords.h"
+#include "clients/ui/FormAdv.h"
+#include "core/input/CodeLookup.h"
+#include "core/ui/FormInstance.h"
+#include "shell/ui/FormLogo.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PersonIndexSpec advIndexSpec() {
+  PersonIndexSpec spec;
+  spec.objectName = u"FormIndexAdv"_s;
+  spec.caption = u"חיפוש עורך דין"_s;
+  spec.table = kAdvocateTable;
+  spec.framePrefix = u"FrameAdv"_s;
+  const QString keys[4] = {u"שם עו\"ד"_s, u"קוד עו\"ד"_s, u"מספר ת.ז."_s, u"עיר/ישוב"_s};
+  const QString frames[4] = {u"שם"_s, u"קוד עו\"ד"_s, u"ת.ז."_s, u"עיר/ישוב"_s};
+  for (int i = 0; i < 4; ++i) {
+    spec.keyCaptions[i] = keys[i];
+    spec.frameCaptions[i] = frames[i];
+  }
+  spec.numLabel = u"קוד :"_s;
+  spec.numHeading = u"קוד"_s;
+  spec.doubleApostrophes = true;
+  return spec;
+}
+
+bool returnsToBox(const QString& opener) {
+  return opener == u"FormFiles"_s || opener == u"FormHiavim"_s || opener == u"FormDiary"_s ||
+         opener == u"FormAdv"_s;
+}
+
+}  // namespace
+
+FormIndexAdv::FormIndexAdv(QWidget* parent) : PersonIndexForm(advIndexSpec(), parent) {}
+
+FormIndexAdv* FormIndexAdv::OpenFromMain(QWidget* mainWindow) {
+  ctx().pick.LakohTableName = kAdvocateTable;
+  FormIndexAdv* form = formInstance<FormIndexAdv>();
+  form->show();
+  form->raise();
+  form->activateWindow();
+  form->PvsForm = mainWindow;
+  return form;
+}
+
+bool FormIndexAdv::routeChoice(Recordset& row) {
+  const QString num = row.text(u"NUM"_s);
+  ctx().office.CurAodNum = num;
+  const QString opener = PvsForm ? PvsForm->objectName() : QString();
+  if (opener == u"FormFiles"_s || opener == u"FormHiavim"_s || opener == u"FormDiary"_s) {
+    WritePick(codeKey(num, u"000000"_s), PersonName(row));
+  } else if (opener == u"FormAdv"_s) {
+    if (auto* form = qobject_cast<FormAdv*>(PvsForm.data())) {
+      ctx().modes.ModeAdv = u"Update"_s;
+      form->setWindowTitle(u"עדכון עו'ד"_s);
+      form->LabelStatus->setText(u"קיים"_s);
+      form->ClearFields();
+      form->GetFields(row);
+    }
+  } else if (opener == u"MDIFormMain"_s) {
+    FormLogo::OpenFor(num, PvsForm);
+  }
+  return true;
+}
+
+void FormIndexAdv::closeEvent(QCloseEvent* event) {
+  if (PvsForm && returnsToBox(PvsForm->objectName())) ReturnFocusToPickBox();
+  event->accept();
+}
+
+}  // namespace gvia

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "clients/ui/PersonIndexForm.h"
+
+class QProgressBar;
+
+namespace gvia {
+
+// The client search ("חיפוש לקוח") over every row of LAKOH. A choice goes to the window that
+// opened it; from the main window it goes on by LakohFunction to the client's reports or to the
+// copy of the client's files, and the search stays open for the next client.
+class FormIndexLakoh : public PersonIndexForm {
+  Q_OBJECT
+ public:
+  explicit FormIndexLakoh(QWidget* parent = nullptr);
+
+  QString LakohFunction;
+  QProgressBar* ProgressBar1;
+
+  // The main window's client items: the search with the main window as opener and the mode.
+  static FormIndexLakoh* OpenFromMain(QWidget* mainWindow, const QString& lakohFunction);
+
+ protected:
+  bool routeChoice(Recordset& row) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void routeByFunction(const Recordset& row);
+  void copyLakohFiles(const Recordset& row);
+};
+
+}  // namespace gvia

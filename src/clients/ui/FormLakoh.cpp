@@ -1,0 +1,134 @@
+#include "clients/ui/FormLakoh.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QToolBar>
+
+#include "clients/ui/FormIndexLakoh.h"
+#include "clients/ui/FormLakohot.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PersonEntrySpec lakohSpec() {
+  PersonEntrySpec spec;
+  spec.objectName = u"FormLakoh"_s;
+  spec.caption = u"קליטת/עדכון לקוח"_s;
+  spec.table = kLakohTable;
+  spec.numCaption = u"קוד לקוח :"_s;
+  spec.nameLabel = u"LabelLakoh"_s;
+  spec.indexToolbar = u"ToolbarLakoh"_s;
+  spec.bankFrame = u"פרטי חשבון בנק (לקוח)"_s;
+  spec.bankCaptions[0] = u"קוד בנק :"_s;
+  spec.bankCaptions[1] = u"מס' סניף :"_s;
+  spec.bankCaptions[2] = u"מס' חשבון :"_s;
+  spec.powerOfAttorney = true;
+  return spec;
+}
+
+const QString kNumberTaken = u"מס' לקוח זה קיים כבר ! נא תן מספר שונה."_s;
+
+}  // namespace
+
+FormLakoh::FormLakoh(QWidget* parent) : PersonEntryForm(lakohSpec(), parent) {
+  // The postal-code list belongs to the parties' windows, not here yet.
+  auto* mikud = new QToolBar(this);
+  mikud->setObjectName(u"ToolbarMikud"_s);
+  mikud->addAction(u"..."_s)->setToolTip(u"רשימת ערים + מיקוד"_s);
+  mikud->setEnabled(false);
+  MyMaskEdBox[2]->parentWidget()->layout()->addWidget(mikud);
+}
+
+FormLakoh* FormLakoh::OpenNewFromMain(QWidget* mainWindow) {
+  FormLakoh* form = formInstance<FormLakoh>();
+  QString next;
+  if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kLakohTable); })) return form;
+  form->MyMaskEdBox[0]->setBoxText(next);
+  ctx().modes.ModeLakoh = u"Add"_s;
+  form->LakohKind = 0;
+  form->show();
+  form->raise();
+  form->PvsForm = mainWindow;
+  return form;
+}
+
+PersonValues FormLakoh::PutFields() const {
+  PersonValues values = PersonEntryForm::PutFields();
+  values.append({u"Simon2"_s, QString::number(LakohKind)});
+  return values;
+}
+
+void FormLakoh::numberLeft() {
+  if (ctx().modes.ModeLakoh != u"Add"_s) return;
+  bool exists = false;
+  if (!runReported([&] { exists = PersonExists(ctx().paths.MainMdbPath, kLakohTable, number()); }) || !exists)
+    return;
+  MsgBox(kNumberTaken);
+  MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(MyMaskEdBox[0]);
+}
+
+void FormLakoh::openPersonIndex(bool fromToolbar) {
+  OpenPersonIndex(this, formInstance<FormIndexLakoh>(), kLakohTable, MyMaskEdBox[0], LabelPerson,
+                  fromToolbar ? u"אינדיקס לקוחות"_s : u"אינדקס לקוחות"_s);
+}
+
+void FormLakoh::CmdOkClick() {
+  QString& mode = ctx().modes.ModeLakoh;
+  if (mode == u"Add"_s || mode == u"Update"_s) {
+    const bool add = mode == u"Add"_s;
+    PersonSave saved = PersonSave::NotFound;
+    if (!runReported(
+            [&] { saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields()); }))
+      return;
+    if (saved == PersonSave::NumberTaken) {
+      // Another workstation saved this number first: the user gives another one.
+      MsgRtl(kNumberTaken, u"קליטה"_s, msg::Critical);
+      MyMaskEdBox[0]->setEnabled(true);
+      MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+      SelectAllText(MyMaskEdBox[0]);
+      return;
+    }
+    if (saved == PersonSave::Added)
+      MsgRtl(u"קליטת הלקוח התבצעה בהצלח"_s, u"קליטה"_s, msg::OkOnly);
+    else if (saved == PersonSave::Updated)
+      MsgRtl(u"עדכון הלקוח התבצעה בהצלח"_s, u"עדכון"_s, msg::OkOnly);
+    if (saved != PersonSave::NotFound) mode.clear();
+  }
+  handBack();
+  close();
+}
+
+void FormLakoh::handBack() {
+  if (!PvsForm) return;
+  const QString opener = PvsForm->objectName();
+  if (opener == u"FormFiles"_s) {
+    if (auto* box = PvsForm->findChild<QLineEdit*>(u"MyMaskEdBox(2)"_s)) {
+      if (auto* masked = qobject_cast<MaskEdBox*>(box))
+        masked->setBoxText(MyMaskEdBox[0]->displayText());
+      else
+        box->setText(MyMaskEdBox[0]->displayText());
+      box->setFocus(Qt::OtherFocusReason);
+    }
+    if (auto* label = PvsForm->findChild<QLabel*>(u"LabelLakoh"_s))
+      label->setText(MyText[0]->text() + u' ' + MyText[1]->text());
+  } else if (auto* list = qobject_cast<LakohListForm*>(PvsForm.data())) {
+    list->showSaved(number());
+  }
+}
+
+void FormLakoh::CmdDelClick() {
+  if (ctx().modes.ModeLakoh == u"Add"_s) return;
+  if (deleteAsked(u"האם ברצונך למחוק לקוח זה ?"_s)) close();
+}
+
+}  // namespace gvia

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "clients/ui/PersonEntryForm.h"
+
+namespace gvia {
+
+// The client entry form ("קליטת/עדכון לקוח"): adds, updates and deletes one row of LAKOH, a
+// client (LakohKind 0) or a phone-book contact (1), by the mode ModeLakoh. After a save it hands
+// the client back to the window that opened it (PvsForm).
+class FormLakoh : public PersonEntryForm {
+  Q_OBJECT
+ public:
+  explicit FormLakoh(QWidget* parent = nullptr);
+
+  int LakohKind = 0;
+
+  // The main window's new-client item: the number after the last one of the table.
+  static FormLakoh* OpenNewFromMain(QWidget* mainWindow);
+
+  PersonValues PutFields() const override;
+  void CmdOkClick() override;
+  void CmdDelClick() override;
+
+ protected:
+  void numberLeft() override;
+  void openPersonIndex(bool fromToolbar) override;
+
+ private:
+  void handBack();
+};
+
+}  // namespace gvia

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "clients/PersonRecords.h"
+#include "core/ui/Pickers.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// What tells the two person entry forms apart.
+struct PersonEntrySpec {
+  QString objectName;
+  QString caption;
+  QString table;            // LAKOH or ADVOCATE
+  QString numCaption;       // "קוד לקוח :" / "קוד עו\"ד :"
+  QString nameLabel;        // LabelLakoh / LabelAdv: the target label of the person index
+  QString indexToolbar;     // ToolbarLakoh / ToolbarAdv
+  QString bankFrame;        // caption of the bank frame
+  QString bankCaptions[3];  // bank, branch, account
+  bool powerOfAttorney;     // the client's YEPOIKOH box (text box 11)
+};
+
+// The entry form of a person (client, contact or lawyer): the number, names, identity number,
+// address, telephones and bank account in four frames, with the person index, bank-code picker
+// and bank lookup of the number and bank boxes. Masked boxes: 0 number, 1 identity number,
+// 2 postal code, 3 its P.O. box postal code, 4 bank, 5 branch. Text boxes: 0 last name, 1 first
+// name, 2 street, 3 house number, 4 town, 5 P.O. box, 6 to 8 telephones, 9 account, 10 remarks
+// (11 the client's power of attorney).
+class PersonEntryForm : public PickerForm {
+  Q_OBJECT
+ public:
+  explicit PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent = nullptr);
+
+  MaskEdBox* MyMaskEdBox[6];
+  QLineEdit* MyText[12] = {};
+  QLabel* LabelStatus;
+  QLabel* LabelSogBank;
+  QLabel* LabelPerson;  // LabelLakoh / LabelAdv
+  QToolBar* ToolbarPerson;
+  QToolBar* ToolbarBank;
+  QPushButton* CmdOk;
+  QPushButton* CmdCancel;
+  QPushButton* CmdDel;
+
+  // Copies the fields of a person row that are not Null into the boxes.
+  void GetFields(const Recordset& row);
+  // Empties the text boxes and the bank name and zeros the masked boxes but the number.
+  void ClearFields();
+  // The boxes as the row stores them, in the form's order.
+  virtual PersonValues PutFields() const;
+  // The number box's text in the stored form.
+  QString number() const;
+
+  void presetLookupAdd(const QString& number) override;
+
+  virtual void CmdOkClick() = 0;
+  virtual void CmdDelClick() = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // Leaving the number box and the bank box.
+  virtual void numberLeft() {}
+  void bankLeft();
+  // F2 or the index button: the person index for the number box.
+  virtual void openPersonIndex(bool fromToolbar) = 0;
+  void openBankPicker(bool fromToolbar);
+  // Asks and deletes the row of the number box; true when it was deleted.
+  bool deleteAsked(const QString& question);
+
+  PersonEntrySpec spec_;
+  QAction* personIndexAction_;
+};
+
+}  // namespace gvia

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "TestSupport.h"
+#include "clients/ClientFiles.h"
+#include "clients/ClientReports.h"
+#include "clients/CopyLakohFiles.h"
+#include "clients/FileBalance.h"
+#include "clients/PersonRecords.h"
+#include "core/data/DataAccess.h"
+#include "core/report/ReportDocument.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ClientsTest : public test::OfficeTest {
+ protected:
+  void lakoh(const QString& num, const QVariant& simon2, const QString& lname = u"כהן"_s,
+             const QString& fname = u"דן"_s) {
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES (?,?,?,?)"_s, {num, lname, fname, simon2});
+  }
+  void tik(const QString& num, const QString& lakohNum, const QString& sogTik,
+           const QString& tarkab = u"2020-01-01"_s, const QVariant& simon1 = u"0"_s,
+           const QString& hozlp = u"0100000000"_s) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, TARKAB, SIMON1, TikHozlp) VALUES (?,?,?,?,?,?)"_s,
+            {num, lakohNum, sogTik, tarkab, simon1, hozlp});
+  }
+  void action(const QString& tik, const QString& num, const QString& code, double sum, const QVariant& date) {
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES (?,?,?,?,?)"_s,
+            {tik, num, code, sum, date});
+  }
+  void actionCode(const QString& sogTik, const QString& code, const QString& hatakh) {
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES (?,?,?,?)"_s,
+            {sogTik, code, hatakh, hatakh});
+  }
+  void debtor(const QString& tik, const QString& num, const QString& lname) {
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?,?,?,'')"_s, {tik, num, lname});
+  }
+};
+
+TEST_F(ClientsTest, NumbersOfClientsContactsAndLawyers) {
+  EXPECT_EQ(NextLakohNum(mainDb()), u"000001"_s);
+  EXPECT_EQ(NextContactNum(mainDb()), u"900001"_s);
+  EXPECT_EQ(NextNumInKeyOrder(mainDb(), kLakohTable), u"000001"_s);
+  EXPECT_EQ(NextNumInKeyOrder(mainDb(), kAdvocateTable), u"000001"_s);
+  lakoh(u"000005"_s, u"0"_s);
+  lakoh(u"000007"_s, QVariant());  // a Null kind counts as a client
+  lakoh(u"900003"_s, u"1"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM) VALUES ('000041')"_s);
+  EXPECT_EQ(NextLakohNum(mainDb()), u"000008"_s);
+  EXPECT_EQ(NextContactNum(mainDb()), u"900004"_s);
+  EXPECT_EQ(NextNumInKeyOrder(mainDb(), kLakohTable), u"900004"_s);
+  EXPECT_EQ(NextNumInKeyOrder(mainDb(), kAdvocateTable), u"000042"_s);
+}
+
+TEST_F(ClientsTest, SaveUpdateAndDeleteAPerson) {
+  const PersonValues values{{u"NUM"_s, u"000012"_s}, {u"LNAME"_s, u"לוי"_s}, {u"YEPOIKOH"_s, u" "_s}};
+  EXPECT_EQ(SavePerson(mainDb(), kLakohTable, true, u"12"_s, values), PersonSave::Added);
+  EXPECT_EQ(SavePerson(mainDb(), kLakohTable, true, u"000012"_s, values), PersonSave::NumberTaken);
+  EXPECT_EQ(SavePerson(mainDb(), kLakohTable, false, u"000013"_s, values), PersonSave::NotFound);
+  EXPECT_EQ(SavePerson(mainDb(), kLakohTable, false, u"000012"_s,
+                       {{u"NUM"_s, u"000012"_s}, {u"LNAME"_s, u"לוי-כהן"_s}}),
+            PersonSave::Updated);
+  const std::optional<Recordset> row = ReadPerson(mainDb(), kLakohTable, u"12"_s);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(u"LNAME"_s), u"לוי-כהן"_s);
+  EXPECT_EQ(row->text(u"YEPOIKOH"_s), u" "_s);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT COUNT(*) FROM LAKOH"_s).value(0).toInt(), 1);
+  EXPECT_TRUE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
+  EXPECT_FALSE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
+}
+
+TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
+  actionCode(u"01"_s, u"001"_s, u"ts"_s);
+  actionCode(u"01"_s, u"002"_s, u"hz"_s);
+  actionCode(u"01"_s, u"003"_s, u"ag"_s);
+  actionCode(u"01"_s, u"004"_s, u"s1"_s);
+  actionCode(u"01"_s, u"005"_s, u"tl"_s);
+  actionCode(u"01"_s, u"006"_s, u"tal"_s);
+  actionCode(u"01"_s, u"007"_s, u"s0"_s);
+  actionCode(u"08"_s, u"001"_s, u"ts"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000001','01',1000,'2020-01-01'),"
+      "('000001','02',500,'2020-02-01'),('000001','03',999,NULL)"_s);
+  action(u"000001"_s, u"1"_s, u"001"_s, 300, u"2020-03-01"_s);
+  action(u"000001"_s, u"2"_s, u"002"_s, 40, u"2020-03-01"_s);
+  action(u"000001"_s, u"3"_s, u"003"_s, 10, u"2020-03-01"_s);
+  action(u"000001"_s, u"4"_s, u"004"_s, 200, u"2020-03-01"_s);
+  action(u"000001"_s, u"5"_s, u"005"_s, 70, u"2020-03-01"_s);
+  action(u"000001"_s, u"6"_s, u"006"_s, 20, u"2020-03-01"_s);
+  action(u"000001"_s, u"7"_s, u"007"_s, 5, u"2020-03-01"_s);
+  action(u"000001"_s, u"8"_s, u"001"_s, 1, QVariant());  // no date: left out
+  action(u"000001"_s, u"9"_s, u"001"_s, -50, u"2020-03-01"_s);
+
+  const FileBalance b = CalcHeshbon(mainDb(), u"000001"_s, u"01"_s, {}, QDate(2024, 1, 1));
+  EXPECT_EQ(b.KEREN(), 1500);
+  EXPECT_EQ(b.HOZAOT(), 50);
+  EXPECT_EQ(b.SCT(), 200);
+  EXPECT_EQ(b.TSHLOMIM(), 250);
+  EXPECT_EQ(b.YETRAT_PKDON(), 1500 + 70 - 20);
+  EXPECT_EQ(b.YETRA(), 1750);
+  EXPECT_EQ(b.YETRAT_TIK(), 1500);
+
+  // Type 04 reads the list of "01"; type 08 its own list, where only ts is known.
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, {}, {}).TSHLOMIM(), 250);
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, {}, {}).KEREN(), 0);
+  const FileBalance other = CalcHeshbon(mainDb(), u"000001"_s, u"08"_s, {}, {});
+  EXPECT_EQ(other.TSHLOMIM(), 250);
+  EXPECT_EQ(other.HOZAOT(), 0);
+
+  // Revalued: every amount from its own date to the working date.
+  const Revaluer doubleIt = [](double sum, const QDate& from, const QDate& to) {
+    EXPECT_TRUE(from.isValid());
+    EXPECT_EQ(to, QDate(2024, 1, 1));
+    return sum * 2;
+  };
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"01"_s, doubleIt, QDate(2024, 1, 1)).YETRAT_TIK(), 3000);
+}
+
+TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES "
+      u"('000002','01',100,'2020-01-01','01'),"
+      "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
+      "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
+  const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, {}, {});
+  EXPECT_EQ(b.principal01, 100);
+  EXPECT_EQ(b.principal02, 20);
+  EXPECT_EQ(b.principal03, 3);
+  EXPECT_EQ(b.YETRA(), 123);
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000009"_s, u"02"_s, {}, {}).YETRA(), 0);
+}
+
+TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
+  lakoh(u"000001"_s, u"0"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000010','01',100,'2020-01-01','01')"_s);
+  tik(u"000010"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, QVariant());
+  tik(u"000011"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"6"_s);
+  tik(u"000012"_s, u"000001"_s, u"02"_s, u"2030-01-01"_s);  // received after the working date
+  tik(u"000013"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"1"_s, u"0112345000"_s);
+  mainSql(u"UPDATE TIKIM SET STATUS = 'ישן' WHERE TikNum = '000011'"_s);
+  debtor(u"000010"_s, u"01"_s, u"בבב"_s);
+  debtor(u"000013"_s, u"01"_s, u"אאא"_s);
+
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), 3);
+  const Recordset stored =
+      OpenQuery(mainDb(), u"SELECT TikNum, SIMON1, STATUS, KEREN FROM TIKIM ORDER BY TikNum"_s);
+  EXPECT_EQ(stored.rows().at(0).at(1).toString(), u"0"_s);
+  EXPECT_EQ(stored.rows().at(0).at(2).toString(), u"פעיל"_s);
+  EXPECT_EQ(stored.rows().at(0).at(3).toDouble(), 100);
+  EXPECT_EQ(stored.rows().at(1).at(2).toString(), u"ישן"_s);  // a status beyond the list keeps its text
+  EXPECT_TRUE(stored.rows().at(2).at(3).isNull());            // not selected
+  EXPECT_EQ(stored.rows().at(3).at(2).toString(), u"סגור"_s);
+
+  // The report: files with a main debtor, by the debtor's name.
+  Recordset rows = ClientFilesReportRows(mainDb(), f);
+  ASSERT_EQ(rows.recordCount(), 2);
+  EXPECT_EQ(rows.rows().at(0).at(0).toString(), u"000013"_s);
+
+  struct Case {
+    const char* name;
+    std::function<void(ClientFilesFilter&)> set;
+    int files;
+  };
+  const Case cases[] = {
+      {"range typed short",
+       [](ClientFilesFilter& c) {
+         c.fromTik = u"11"_s;
+         c.toTik = u"12"_s;
+       },
+       1},
+      {"status closed", [](ClientFilesFilter& c) { c.status = 1; }, 1},
+      {"opened at the office", [](ClientFilesFilter& c) { c.openedAtHozlp = true; }, 1},
+      {"not opened", [](ClientFilesFilter& c) { c.openedAtHozlp = false; }, 2},
+      {"link number with a quote", [](ClientFilesFilter& c) { c.kishor = u"O'X"_s; }, 0},
+  };
+  for (const Case& c : cases) {
+    ClientFilesFilter g = f;
+    c.set(g);
+    EXPECT_EQ(SelectClientFiles(mainDb(), g).recordCount(), c.files) << c.name;
+  }
+
+  const Recordset layout = report::TikimForLakohLayoutRows(rows);
+  EXPECT_EQ(layout.recordCount(), 10);
+  report::Report r(report::DataReportTikimForLakoh(), layout);
+  r.setCaption(u"Section4"_s, u"LabelLakoh"_s, u"000001 - כהן דן"_s);
+  EXPECT_GE(r.layout().pageCount(), 1);
+}
+
+TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
+  tik(u"000001"_s, u"000001"_s, u"01"_s);
+  tik(u"000002"_s, u"000001"_s, u"01"_s);  // no main debtor: left out
+  tik(u"000003"_s, u"000001"_s, u"02"_s);
+  debtor(u"000001"_s, u"01"_s, u"חייב"_s);
+  debtor(u"000003"_s, u"01"_s, u"חייב"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001','02',20),('000001','01',10),"
+      "('000002','01',5),('000003','01',7)"_s);
+  const Recordset rows = LakohChecksRows(mainDb(), u"000001"_s);
+  ASSERT_EQ(rows.recordCount(), 2);
+  EXPECT_EQ(rows.rows().at(0).at(rows.fieldIndex(u"SCHOM"_s)).toDouble(), 10);
+}
+
+TEST_F(ClientsTest, ListOrdersAndFind) {
+  lakoh(u"000001"_s, u"0"_s, u"כהן"_s);
+  lakoh(u"000002"_s, u"0"_s, u"או'ריין"_s);
+  lakoh(u"900001"_s, u"1"_s, u"לוי"_s);
+  EXPECT_EQ(OpenQuery(mainDb(), LakohListSql(false, 1)).recordCount(), 2);
+  const Recordset book = OpenQuery(mainDb(), LakohListSql(true, 1));
+  ASSERT_EQ(book.recordCount(), 3);
+  EXPECT_EQ(FindLakohListRow(book, 1, u"או'"_s, -1), 0);
+  EXPECT_EQ(FindLakohListRow(book, 1, u"כ"_s, -1), 1);
+  EXPECT_EQ(FindLakohListRow(book, 1, u"כ"_s, 1), 2);  // the next match
+  EXPECT_EQ(FindLakohListRow(book, 1, u"ת"_s, -1), -1);
+  EXPECT_EQ(FindLakohListRow(book, 0, u"000003"_s, -1), 2);  // in the list's order
+}
+
+TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
+  lakoh(u"000001"_s, u"0"_s);
+  lakoh(u"000002"_s, u"0"_s);
+  for (const QString& t : {u"000001"_s, u"000002"_s, u"000003"_s}) {
+    tik(t, u"000001"_s, u"02"_s);
+    debtor(t, u"01"_s, u"א"_s);
+    debtor(t, u"02"_s, u"ב"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {t});
+    for (int a = 1; a <= 4; ++a) action(t, QString::number(a), u"001"_s, a, u"2020-01-01"_s);
+  }
+  mainSql(u"UPDATE TIKIM SET REM = '' WHERE TikNum = '000001'"_s);
+  QList<int> progress;
+  const CopyResult result =
+      CopyLakohFiles(mainDb(), context().paths.Main2MdbPath, u"000001"_s, [&](int n, int) { progress << n; });
+  EXPECT_EQ(result.outcome, CopyOutcome::Copied);
+  EXPECT_EQ(progress, (QList<int>{1, 2, 3}));
+  const QString main2 = context().paths.Main2MdbPath;
+  auto count = [&](const QString& table) {
+    return OpenQuery(main2, u"SELECT COUNT(*) FROM "_s + table).value(0).toInt();
+  };
+  EXPECT_EQ(count(u"LAKOH"_s), 1);
+  EXPECT_EQ(count(u"TIKIM"_s), 3);
+  EXPECT_EQ(count(u"HIAVIM"_s), 6);
+  EXPECT_EQ(count(u"ZOCIM"_s), 3);
+  EXPECT_EQ(count(u"PEOLOT"_s), 12);
+  EXPECT_EQ(OpenQuery(main2, u"SELECT TikNum FROM TIKIM ORDER BY rowid"_s).value(0).toString(), u"000003"_s);
+  EXPECT_TRUE(OpenQuery(main2, u"SELECT REM FROM TIKIM WHERE TikNum='000001'"_s).value(0).isNull());
+
+  // A second copy of the same client writes nothing; a client without files gets its row only.
+  EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000001"_s).outcome, CopyOutcome::AlreadyThere);
+  EXPECT_EQ(count(u"TIKIM"_s), 3);
+  EXPECT_EQ(CopyLakohFiles(mainDb(), main2, u"000002"_s).outcome, CopyOutcome::NoFiles);
+  EXPECT_EQ(count(u"LAKOH"_s), 2);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,245 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "clients/ui/FormAdv.h"
+#include "clients/ui/FormIndexAdv.h"
+#include "clients/ui/FormIndexLakoh.h"
+#include "clients/ui/FormLakoh.h"
+#include "clients/ui/FormLakohot.h"
+#include "clients/ui/FormPreTikToLakoh.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "shell/ui/FormLogo.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A window with a lawyer-number field and its label, as the file form has them.
+class FilesHost : public QWidget {
+ public:
+  FilesHost() {
+    setObjectName(u"FormFiles"_s);
+    auto* layout = new QVBoxLayout(this);
+    box = new MaskEdBox(this);
+    box->setObjectName(u"MyMaskEdBox(8)"_s);
+    box->setMask(u"######"_s);
+    box->setFormat(u"000000"_s);
+    label = new QLabel(this);
+    label->setObjectName(u"LabelAdv"_s);
+    layout->addWidget(box);
+    layout->addWidget(label);
+  }
+  MaskEdBox* box;
+  QLabel* label;
+};
+
+class ClientsWindowsTest : public test::FormTest<test::OfficeTest, FormLakoh> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2024, 1, 1);
+    mainSql(
+        u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES ('000001','כהן','דן','0'),"
+        "('000002','לוי','רון','0'),('000003','מזרחי','טל','0'),('900001','שמש','אבי','1')"_s);
+    mainSql(
+        u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012','או''ריין','שי'),('000020','ברק','גל')"_s);
+  }
+  void TearDown() override {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName().startsWith(u"Form"_s) || w->inherits("gvia::ReportPreview")) windows << w;
+    for (const QPointer<QWidget>& w : windows) delete w.data();
+    FormTest::TearDown();
+  }
+};
+
+TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
+  FormLakohot* list = FormLakohot::OpenFromMain();
+  list->button(u"Add"_s)->trigger();
+  FormLakoh* form = loadedForm<FormLakoh>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"000004"_s);
+  EXPECT_EQ(form->windowTitle(), u"הוספת לקוח"_s);
+  form->MyText[0]->setText(u"אבן"_s);
+  form->CmdOkClick();
+  const Recordset row = OpenQuery(mainDb(), u"SELECT * FROM LAKOH WHERE NUM='000004'"_s);
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_EQ(row.text(u"YEPOIKOH"_s), u" "_s);
+  EXPECT_EQ(row.text(u"Simon2"_s), u"0"_s);
+  EXPECT_EQ(row.text(u"MIKUD"_s), u"0000000"_s);
+  EXPECT_EQ(shown_.back().prompt, u"קליטת הלקוח התבצעה בהצלח"_s);
+  EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), u"000004"_s);
+}
+
+TEST_F(ClientsWindowsTest, ContactOpenedFromThePhoneBookStaysAContact) {
+  FormPhoneBook* book = FormPhoneBook::OpenFromMain();
+  EXPECT_EQ(book->DataLakoh->rowCount(), 4);
+  book->OptionFind[1]->click();
+  book->TextFind->setText(u"ש"_s);
+  book->CmdFindClick();
+  book->UpLakoh();
+  FormLakoh* form = loadedForm<FormLakoh>();
+  EXPECT_EQ(form->LakohKind, 1);
+  EXPECT_FALSE(form->MyMaskEdBox[0]->isEnabled());
+  form->MyText[1]->setText(u"אבינועם"_s);
+  form->CmdOkClick();
+  const Recordset row = OpenQuery(mainDb(), u"SELECT FNAME, Simon2 FROM LAKOH WHERE NUM='900001'"_s);
+  EXPECT_EQ(row.text(u"FNAME"_s), u"אבינועם"_s);
+  EXPECT_EQ(row.text(u"Simon2"_s), u"1"_s);
+}
+
+TEST_F(ClientsWindowsTest, ListRefusesToDeleteAClientWithFilesAndStaysOnTheNextRow) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000001','000001')"_s);
+  FormLakohot* list = FormLakohot::OpenFromMain();  // name order: כהן, לוי, מזרחי
+  list->DelLakoh();
+  EXPECT_EQ(shown_.back().title, u"מחיקת לקוח"_s);
+  answer_ = MsgYes;
+  QTest::keyClick(list->DBGridLakoh, Qt::Key_Down);
+  list->DelLakoh();
+  QTRY_VERIFY(!list->TimerPos->isActive());
+  EXPECT_EQ(list->DataLakoh->rowCount(), 2);
+  EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), u"000003"_s);
+}
+
+TEST_F(ClientsWindowsTest, ClientChosenInTheSearchLoadsIntoTheEntryForm) {
+  FormLakoh* form = open();
+  ctx().modes.ModeLakoh = u"Add"_s;
+  form->MyMaskEdBox[0]->setFocus();
+  QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_F2);
+  FormIndexLakoh* search = loadedForm<FormIndexLakoh>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->GridCaption->text(), u"אינדקס לקוחות"_s);
+  search->ComboFind->setCurrentIndex(1);
+  search->ComboFindClick();
+  search->MaskEdBoxNum->setBoxText(u"2"_s);
+  search->Find();
+  search->Choose();
+  EXPECT_EQ(ctx().modes.ModeLakoh, u"Update"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"לוי"_s);
+  EXPECT_EQ(ctx().pick.LastKeyCode, 27);
+  EXPECT_FALSE(search->isVisible());
+}
+
+TEST_F(ClientsWindowsTest, SearchKeysMoveTheGridAtOrAfterTheKey) {
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(nullptr, u"IndexForLakoh"_s);
+  struct Case {
+    const char* name;
+    QString last;
+    QString expected;
+  };
+  const Case cases[] = {{"exact", u"לוי"_s, u"000002"_s},
+                        {"partial", u"מ"_s, u"000003"_s},
+                        {"empty goes to the first", {}, u"000001"_s},
+                        {"beyond every name keeps the row", u"תתת"_s, u"000001"_s}};
+  for (const Case& c : cases) {
+    search->TextLName->setText(c.last);
+    search->Find();
+    EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), c.expected) << c.name;
+  }
+}
+
+TEST_F(ClientsWindowsTest, LawyerChosenFromTheMainWindowOpensTheLetterhead) {
+  QMainWindow main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexAdv* search = FormIndexAdv::OpenFromMain(&main);
+  search->TextLName->setText(u"או'"_s);
+  search->Find();
+  EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), u"000012"_s);
+  QTest::keyClick(search->DBGridIndex, Qt::Key_Down);
+  search->Choose();
+  EXPECT_EQ(ctx().office.CurAodNum, u"000020"_s);
+  ASSERT_NE(loadedForm<FormLogo>(), nullptr);
+  EXPECT_TRUE(loadedForm<FormLogo>()->isVisible());
+}
+
+TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) {
+  FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+  EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"000021"_s);
+  EXPECT_EQ(ctx().modes.ModeAdv, u"Add"_s);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  form->MyText[0]->setText(u"טיוטה"_s);
+  form->MyMaskEdBox[0]->setFocus();
+  form->MyMaskEdBox[0]->setBoxText(u"20"_s);
+  form->MyText[0]->setFocus();
+  EXPECT_EQ(ctx().modes.ModeAdv, u"Update"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"ברק"_s);
+  EXPECT_EQ(form->windowTitle(), u"עדכון עו'ד"_s);
+  form->MyMaskEdBox[0]->setFocus();
+  form->MyMaskEdBox[0]->setBoxText(u"30"_s);
+  form->MyText[0]->setFocus();
+  EXPECT_EQ(ctx().modes.ModeAdv, u"Add"_s);
+  EXPECT_EQ(form->MyText[0]->text(), QString());
+}
+
+TEST_F(ClientsWindowsTest, LawyerLookupOffersToAddAndHandsTheNameBack) {
+  FilesHost host;
+  host.show();
+  const PickTable advocates{mainDb(), u"ADVOCATE"_s};
+  const auto entry = [] { return static_cast<PickerForm*>(formInstance<FormAdv>()); };
+  host.box->setBoxText(u"000020"_s);
+  EXPECT_FALSE(SeekPersonOrAdd(host.box, advocates, u"PrimaryKey"_s, host.label, &host, entry));
+  EXPECT_EQ(host.label->text(), u"ברק גל"_s);
+
+  answer_ = MsgYes;
+  host.box->setBoxText(u"000077"_s);
+  ASSERT_TRUE(SeekPersonOrAdd(host.box, advocates, u"PrimaryKey"_s, host.label, &host, entry));
+  EXPECT_EQ(shown_.back().prompt, u"רשומה לא קיימת, האם לקלוט אותה ?"_s);
+  ctx().modes.ModeAdv = u"Add"_s;
+  FormAdv* form = loadedForm<FormAdv>();
+  EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"000077"_s);
+  EXPECT_FALSE(form->MyMaskEdBox[0]->isEnabled());
+  form->MyText[0]->setText(u"חדש"_s);
+  form->MyText[1]->setText(u"עו\"ד"_s);
+  form->CmdOkClick();
+  EXPECT_EQ(host.label->text(), u"חדש עו\"ד"_s);
+  EXPECT_FALSE(ctx().pick.AddFromLookup);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT LNAME FROM ADVOCATE WHERE NUM='000077'"_s).text(u"LNAME"_s),
+            u"חדש"_s);
+}
+
+TEST_F(ClientsWindowsTest, ClientChosenFromTheMainWindowLeadsToTheFilesReportAndStaysOpen) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, LAKOHNUM, Sog_Tik, TARKAB) VALUES ('000050','000001','02','2020-01-01')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000050','01','חייב')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000050','01',250,'2020-01-01','01')"_s);
+  QMainWindow main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(&main, u"ReportTolLakoh"_s);
+  search->Choose();  // the first client in name order: כהן
+  EXPECT_TRUE(search->isVisible());
+  FormPreTikToLakoh* screen = loadedForm<FormPreTikToLakoh>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->MyLakohMis, u"000001"_s);
+  EXPECT_EQ(screen->LabelLakoh->text(), u"000001 - כהן דן"_s);
+  screen->CmdOkClick();
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT YETRA, STATUS FROM TIKIM"_s).toDouble(u"YETRA"_s), 250);
+  bool shown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    shown |= w->inherits("gvia::ReportPreview") && w->isVisible();
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace gvia
