@@ -29,7 +29,6 @@ PersonIndexSpec advIndexSpec() {
   }
   spec.numLabel = u"קוד :"_s;
   spec.numHeading = u"קוד"_s;
-  spec.doubleApostrophes = true;
   return spec;
 }
 

@@ -39,7 +39,6 @@ PersonIndexSpec lakohIndexSpec() {
   }
   spec.numLabel = u"מספר :"_s;
   spec.numHeading = u"מס'"_s;
-  spec.doubleApostrophes = false;
   return spec;
 }
 

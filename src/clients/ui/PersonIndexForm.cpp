@@ -33,7 +33,6 @@ const QStringList kHidden{u"STNUM"_s,   u"CITY"_s, u"MIKUD"_s,  u"POB"_s,   u"PO
                           u"TEL1"_s,    u"TEL2"_s, u"TEL3"_s,   u"BANK"_s,  u"SNIF"_s,
                           u"HISHBON"_s, u"REM"_s,  u"SIMON1"_s, u"SIMON2"_s};
 
-QString doubled(const QString& text) { return QString(text).replace(u'\'', u"''"_s); }
 
 }  // namespace
 
@@ -211,8 +210,8 @@ void PersonIndexForm::Find() {
   QVariantList keys;
   switch (key) {
     case 0: {
-      const QString last = spec_.doubleApostrophes ? doubled(TextLName->text()) : TextLName->text();
-      const QString first = spec_.doubleApostrophes ? doubled(TextFName->text()) : TextFName->text();
+      const QString last = TextLName->text();
+      const QString first = TextFName->text();
       keys << last << first;
       break;
     }
@@ -225,7 +224,7 @@ void PersonIndexForm::Find() {
                       u"000000000"_s);
       break;
     case 3:
-      keys << (spec_.doubleApostrophes ? doubled(ComboCity->currentText()) : ComboCity->currentText());
+      keys << ComboCity->currentText();
       break;
     default:
       break;

@@ -27,7 +27,6 @@ struct PersonIndexSpec {
   QString frameCaptions[4];
   QString numLabel;
   QString numHeading;
-  bool doubleApostrophes;  // the lawyer search seeks names and towns with ' doubled
 };
 
 // The search of a person table: the rows in a read-only grid ordered by one of four keys (name,
