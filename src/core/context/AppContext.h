@@ -106,6 +106,7 @@ struct PickState {
 // Record modes of the code dialogs ("Add" or "Update").
 struct RecordModes {
   QString ModeKranotKlali;
+  QString ModeFiles;  // the file entry window
 };
 
 // Results of the last input check that the entry forms test before they save.
