@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "files/FileSearch.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -137,9 +138,9 @@ int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) 
 Recordset FilesOfLakoh(const QString& path, const QString& lakohNum) {
   return Database::open(path).query(
       u"SELECT TIKIM.TikNum AS TikNum, TIKIM.Sog_Tik AS Sog_Tik, TIKIM.TikHozlp AS TikHozlp, "
-      "TIKIM.TARKAB AS TarKab, SOGTIK.NAME AS NAME, TIKIM.LAKOHNUM AS LAKOHNUM "
+      "%1 AS TikHozlpShow, TIKIM.TARKAB AS TarKab, SOGTIK.NAME AS NAME, TIKIM.LAKOHNUM AS LAKOHNUM "
       "FROM TIKIM, LAKOH, SOGTIK WHERE TIKIM.LAKOHNUM = LAKOH.NUM AND LAKOH.NUM = ? "
-      "AND TIKIM.Sog_Tik = SOGTIK.CODE ORDER BY TIKIM.TikNum"_s,
+      "AND TIKIM.Sog_Tik = SOGTIK.CODE ORDER BY TIKIM.TikNum"_s.arg(TikHozlpShowSql(u"TIKIM.TikHozlp"_s)),
       {lakohNum});
 }
 

@@ -16,14 +16,18 @@ const QString kColumns[6] = {u"TikNum"_s, u"TikHozlp"_s, u"TARKAB"_s, u"KISHOR"_
 
 }  // namespace
 
+QString TikHozlpShowSql(const QString& c) {
+  return u"CASE WHEN %1 IS NULL THEN NULL ELSE substr(%1, 1, 2) || '-' || substr(%1, 3, 5) || '-' || "
+         "substr(%1, 8, 2) || '-' || substr(%1, 10, 1) END"_s.arg(c);
+}
+
 QString SearchIndexName(int key) { return key >= 0 && key < 6 ? kIndexes[key] : QString(); }
 
 Recordset FilesInKeyOrder(const QString& path, int key) {
   const QString column = kColumns[key >= 0 && key < 6 ? key : 0];
   return Database::open(path).query(
-      u"SELECT rowid, *, CASE WHEN TikHozlp IS NULL THEN NULL ELSE substr(TikHozlp, 1, 2) || '-' || "
-      "substr(TikHozlp, 3, 5) || '-' || substr(TikHozlp, 8, 2) || '-' || substr(TikHozlp, 10, 1) END "
-      "AS TikHozlpShow FROM TIKIM ORDER BY %1, rowid"_s.arg(column));
+      u"SELECT rowid, *, %1 AS TikHozlpShow FROM TIKIM ORDER BY %2, rowid"_s.arg(TikHozlpShowSql(u"TikHozlp"_s),
+                                                                                 column));
 }
 
 std::optional<int> FindAtOrAfterKey(const QString& path, int key, const QString& value) {

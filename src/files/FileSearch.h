@@ -14,6 +14,9 @@ namespace gvia {
 // received, 3 link number, 4 keyword, 5 linked file); empty outside 0 to 5.
 QString SearchIndexName(int key);
 
+// SQL that writes a ten-character execution-office number column as 00-00000-00-0.
+QString TikHozlpShowSql(const QString& column);
+
 // Every file in the order of the key's index (ties by row). The execution-office number also
 // comes written as 00-00000-00-0 in TikHozlpShow.
 Recordset FilesInKeyOrder(const QString& path, int key);
