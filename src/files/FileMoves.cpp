@@ -97,9 +97,8 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
     if (client.text(u"SIMON1"_s) == u"X"_s) {
       const QString num = client.text(u"NUM"_s);
       QStringList files;
-      for (const QVariantList& row :
-           db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num}).rows())
-        files << row.first().toString();
+      const Recordset owned = db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
+      for (const QVariantList& row : owned.rows()) files << row.first().toString();
       for (const QString& tik : files) {
         db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {target, tik});
         ++result.filesMoved;
