@@ -19,10 +19,10 @@ enum class NameOrder { LastFirst, FirstLast };
 QString MainPartyName(const QString& path, const QString& table, const QString& tikNum, NameOrder order);
 
 struct FileDetails {
-  std::optional<int> status;         // SIMON1 as a position of StatusTik; unset when Null or not 0..7
-  QString sogTik;                    // "CODE - NAME"; empty when the type is not in SOGTIK
-  std::optional<QString> lakohNum;   // the file's client number, set when the client was found
-  QString lakohName;                 // empty when the client was not found
+  std::optional<int> status;        // SIMON1 as a position of StatusTik; unset when Null or not 0..7
+  QString sogTik;                   // "CODE - NAME"; empty when the type is not in SOGTIK
+  std::optional<QString> lakohNum;  // the file's client number, set when the client was found
+  QString lakohName;                // empty when the client was not found
   QString adv;
   QString zoci;
   QString hiav;

@@ -14,9 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The person columns that a client and a creditor share, in the client record's order.
-const QStringList kPersonColumns{u"ID"_s,   u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
-                                 u"MIKUD"_s, u"POB"_s,  u"POBZIP"_s, u"TEL1"_s,  u"TEL2"_s,
-                                 u"TEL3"_s,  u"BANK"_s, u"SNIF"_s,   u"HISHBON"_s, u"REM"_s};
+const QStringList kPersonColumns{u"ID"_s,    u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s,   u"CITY"_s,
+                                 u"MIKUD"_s, u"POB"_s,   u"POBZIP"_s, u"TEL1"_s,    u"TEL2"_s,
+                                 u"TEL3"_s,  u"BANK"_s,  u"SNIF"_s,   u"HISHBON"_s, u"REM"_s};
 
 void report(const RunProgress& progress, int done) {
   if (progress) progress(done);
@@ -35,9 +35,9 @@ LakohNames FindLakohNames(const QString& path, const QString& num) {
 }
 
 Recordset TikimOfLakoh(const QString& path, const QString& lakohNum, bool newestFirst) {
-  return Database::open(path).query(u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum %1"_s.arg(
-                                        newestFirst ? u"DESC"_s : u"ASC"_s),
-                                    {lakohNum});
+  return Database::open(path).query(
+      u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum %1"_s.arg(newestFirst ? u"DESC"_s : u"ASC"_s),
+      {lakohNum});
 }
 
 Recordset AllTikim(const QString& path) {
@@ -97,7 +97,8 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
     if (client.text(u"SIMON1"_s) == u"X"_s) {
       const QString num = client.text(u"NUM"_s);
       QStringList files;
-      const Recordset owned = db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
+      const Recordset owned =
+          db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
       for (const QVariantList& row : owned.rows()) files << row.first().toString();
       for (const QString& tik : files) {
         db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {target, tik});

@@ -12,7 +12,8 @@ namespace {
 
 const QString kIndexes[6] = {u"PrimaryKey"_s, u"TikHozlp"_s, u"TarKab"_s,
                              u"Kishor"_s,     u"Mafteh"_s,   u"TikMikoshar"_s};
-const QString kColumns[6] = {u"TikNum"_s, u"TikHozlp"_s, u"TARKAB"_s, u"KISHOR"_s, u"MAFTEH"_s, u"TikMikoshar"_s};
+const QString kColumns[6] = {u"TikNum"_s, u"TikHozlp"_s, u"TARKAB"_s,
+                             u"KISHOR"_s, u"MAFTEH"_s,   u"TikMikoshar"_s};
 
 }  // namespace
 
@@ -26,8 +27,8 @@ QString SearchIndexName(int key) { return key >= 0 && key < 6 ? kIndexes[key] : 
 Recordset FilesInKeyOrder(const QString& path, int key) {
   const QString column = kColumns[key >= 0 && key < 6 ? key : 0];
   return Database::open(path).query(
-      u"SELECT rowid, *, %1 AS TikHozlpShow FROM TIKIM ORDER BY %2, rowid"_s.arg(TikHozlpShowSql(u"TikHozlp"_s),
-                                                                                 column));
+      u"SELECT rowid, *, %1 AS TikHozlpShow FROM TIKIM ORDER BY %2, rowid"_s.arg(
+          TikHozlpShowSql(u"TikHozlp"_s), column));
 }
 
 std::optional<int> FindAtOrAfterKey(const QString& path, int key, const QString& value) {

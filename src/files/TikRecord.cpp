@@ -13,7 +13,7 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 const QStringList& StatusTik() {
-  static const QStringList list{u"פעיל"_s,  u"סגור"_s, u"מעוכב"_s,   u"הסדר"_s,
+  static const QStringList list{u"פעיל"_s,  u"סגור"_s, u"מעוכב"_s,    u"הסדר"_s,
                                 u"איחוד"_s, u"בוטל"_s, u"חוב אבוד"_s, u"אחר"_s};
   return list;
 }
@@ -29,12 +29,18 @@ QString digitsText(const QString& text, int width) {
 namespace {
 
 QVariantMap valuesOf(const TikRecord& r) {
-  QVariantMap v{{u"TikNum"_s, r.TikNum},         {u"Sog_Tik"_s, r.Sog_Tik},
-                {u"LAKOHNUM"_s, r.LAKOHNUM},     {u"TARKAB"_s, toStorage(r.TARKAB)},
-                {u"KISHOR"_s, r.KISHOR},         {u"TikHozlp"_s, r.TikHozlp},
-                {u"SOGBITMISH"_s, r.SOGBITMISH}, {u"MAFTEH"_s, r.MAFTEH},
-                {u"AodNum"_s, r.AodNum},         {u"TikMikoshar"_s, r.TikMikoshar},
-                {u"REM"_s, r.REM},               {u"SIMON1"_s, r.SIMON1}};
+  QVariantMap v{{u"TikNum"_s, r.TikNum},
+                {u"Sog_Tik"_s, r.Sog_Tik},
+                {u"LAKOHNUM"_s, r.LAKOHNUM},
+                {u"TARKAB"_s, toStorage(r.TARKAB)},
+                {u"KISHOR"_s, r.KISHOR},
+                {u"TikHozlp"_s, r.TikHozlp},
+                {u"SOGBITMISH"_s, r.SOGBITMISH},
+                {u"MAFTEH"_s, r.MAFTEH},
+                {u"AodNum"_s, r.AodNum},
+                {u"TikMikoshar"_s, r.TikMikoshar},
+                {u"REM"_s, r.REM},
+                {u"SIMON1"_s, r.SIMON1}};
   if (r.SOG_TVEA) v.insert(u"SOG_TVEA"_s, *r.SOG_TVEA);
   if (r.TVEA_HOZI) v.insert(u"TVEA_HOZI"_s, *r.TVEA_HOZI);
   return v;
@@ -154,9 +160,10 @@ QStringList SogTveaItems(const QString& path) {
 QString KishorOwner(const QString& path, const QString& lakohNum, const QString& kishor,
                     const QString& excludeTik) {
   return Database::open(path)
-      .scalar(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? AND KISHOR = ? AND TikNum <> ? "
-              "ORDER BY TikNum LIMIT 1"_s,
-              {lakohNum, kishor, excludeTik})
+      .scalar(
+          u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? AND KISHOR = ? AND TikNum <> ? "
+          "ORDER BY TikNum LIMIT 1"_s,
+          {lakohNum, kishor, excludeTik})
       .toString();
 }
 
@@ -179,7 +186,8 @@ QString GuidedStepNumber(const QString& path, const QString& tag, const QString&
   if (tag == u"zocim"_s) return NextNumInTik(path, u"ZOCIM"_s, tikNum, 2);
   if (tag == u"hiavim"_s) return NextNumInTik(path, u"HIAVIM"_s, tikNum, 2);
   if (tag == u"peolot"_s) return NextNumInTik(path, u"PEOLOT"_s, tikNum, 5);
-  if (tag == u"kranot"_s && type >= 1 && type <= 6) return NextNumInTik(path, PrincipalTableOf(sogTik), tikNum, 2);
+  if (tag == u"kranot"_s && type >= 1 && type <= 6)
+    return NextNumInTik(path, PrincipalTableOf(sogTik), tikNum, 2);
   return {};
 }
 

@@ -20,18 +20,18 @@ QString digitsText(const QString& text, int width);
 
 // The columns of TIKIM that the file entry window reads and writes.
 struct TikRecord {
-  QString TikNum;       // six digits
-  QString Sog_Tik;      // two digits, "00" for no type
-  QString LAKOHNUM;     // six digits
-  QVariant TARKAB;      // a QDate, or Null
+  QString TikNum;    // six digits
+  QString Sog_Tik;   // two digits, "00" for no type
+  QString LAKOHNUM;  // six digits
+  QVariant TARKAB;   // a QDate, or Null
   QString KISHOR;
-  QString TikHozlp;     // ten characters: office, serial, year, check digit
-  QString SOGBITMISH;   // two digits
+  QString TikHozlp;    // ten characters: office, serial, year, check digit
+  QString SOGBITMISH;  // two digits
   QString MAFTEH;
   QString AodNum;       // six digits
   QString TikMikoshar;  // six digits, "000000" for none
   QString REM;
-  QString SIMON1;       // the status position, "0" to "7"
+  QString SIMON1;  // the status position, "0" to "7"
   // The claim of a fixed-sum file (type 07); unset leaves the stored value as it is.
   std::optional<QString> SOG_TVEA;
   std::optional<QString> TVEA_HOZI;
@@ -83,7 +83,8 @@ QString NextNumInTik(const QString& path, const QString& table, const QString& t
 // The number a guided step proposes for the new row of the file: creditors ("zocim") and
 // debtors ("hiavim") two digits, principal sums ("kranot") two digits in CHECKS for type 01
 // and KRANOT for types 02 to 06, actions ("peolot") five digits; empty for the other steps.
-QString GuidedStepNumber(const QString& path, const QString& tag, const QString& tikNum, const QString& sogTik);
+QString GuidedStepNumber(const QString& path, const QString& tag, const QString& tikNum,
+                         const QString& sogTik);
 
 // The number proposed for a new client: the highest client number (contacts left out) plus one.
 QString NextLakohNum(const QString& path);

@@ -1,12 +1,12 @@
 #include <QDate>
 
+#include "TestSupport.h"
 #include "comm/mail/HozlpCheckDigit.h"
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
 #include "files/FileSearch.h"
 #include "files/TikRecord.h"
-#include "TestSupport.h"
 
 namespace gvia {
 namespace {
@@ -209,8 +209,8 @@ TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
   party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
   const int moved =
-      MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}}, u"000002"_s,
-                       LakohNames{true, u"מקורי"_s, u"שם"_s});
+      MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}},
+                       u"000002"_s, LakohNames{true, u"מקורי"_s, u"שם"_s});
   EXPECT_EQ(moved, 1);
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"000001"_s);
@@ -264,8 +264,9 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   std::vector<int> steps;
   EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }), 1);
   EXPECT_EQ(steps, std::vector<int>{1});
-  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
-            u"000001,000003"_s);
+  EXPECT_EQ(
+      scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
+      u"000001,000003"_s);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt(), 1);
 }
 

@@ -51,18 +51,20 @@ struct BoxSpec {
 };
 // Boxes 0 to 10: file number, type, client, date received, office, serial, year, check
 // digit, lawyer, linked file, court.
-const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},         {u"000000"_s, u"######"_s},
-                            {u"dd/MM/yyyy"_s, u"##/##/####"_s}, {u"00"_s, u"##"_s}, {u"00000"_s, u"#####"_s},
-                            {u"00"_s, u"##"_s},         {u"0"_s, u"#"_s},           {u"000000"_s, u"######"_s},
-                            {u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s}};
+const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},
+                            {u"000000"_s, u"######"_s}, {u"dd/MM/yyyy"_s, u"##/##/####"_s},
+                            {u"00"_s, u"##"_s},         {u"00000"_s, u"#####"_s},
+                            {u"00"_s, u"##"_s},         {u"0"_s, u"#"_s},
+                            {u"000000"_s, u"######"_s}, {u"000000"_s, u"######"_s},
+                            {u"00"_s, u"##"_s}};
 
 struct StepSpec {
   QString caption;
   QString tag;
 };
-const StepSpec kSteps[7] = {{u"זוכים"_s, u"zocim"_s},      {u"חייבים"_s, u"hiavim"_s},
+const StepSpec kSteps[7] = {{u"זוכים"_s, u"zocim"_s},       {u"חייבים"_s, u"hiavim"_s},
                             {u"פרטי פס\"ד"_s, u"pskdin"_s}, {u"קרנות"_s, u"kranot"_s},
-                            {u"פעולות"_s, u"peolot"_s},    {u"תזכורות"_s, u"tezcoret"_s},
+                            {u"פעולות"_s, u"peolot"_s},     {u"תזכורות"_s, u"tezcoret"_s},
                             {u"טפסים"_s, u"Tfasim"_s}};
 
 PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
@@ -208,7 +210,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   row(2, MyLabel[2], {MyMaskEdBox[2], ToolbarLakoh, ToolbarNew, LabelLakoh});
   row(3, MyLabel[3], {MyMaskEdBox[3]});
   row(4, MyLabel[4], {MyText[0]});
-  row(5, MyLabel[5], {MyMaskEdBox[4], ToolbarHoz, MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7], LabelSogHozlp});
+  row(5, MyLabel[5],
+      {MyMaskEdBox[4], ToolbarHoz, MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7], LabelSogHozlp});
   row(6, MyLabel[6], {MyMaskEdBox[10], ToolbarMish, LabelSogMish});
   row(7, MyLabel[7], {MyText[1]});
   row(8, MyLabel[8], {MyMaskEdBox[8], ToolbarAdv, LabelAdv});
@@ -242,8 +245,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdDel, &QPushButton::clicked, this, &FormFiles::CmdDelClick);
   connect(CommandStatus, &QPushButton::clicked, this, [this] { ComboStatus->setEnabled(true); });
-  const std::pair<QToolBar*, int> pickers[] = {{ToolbarTik, 0},    {Toolbar1, 9},   {ToolbarSogTik, 1},
-                                               {ToolbarLakoh, 2},  {ToolbarHoz, 4}, {ToolbarAdv, 8},
+  const std::pair<QToolBar*, int> pickers[] = {{ToolbarTik, 0},   {Toolbar1, 9},   {ToolbarSogTik, 1},
+                                               {ToolbarLakoh, 2}, {ToolbarHoz, 4}, {ToolbarAdv, 8},
                                                {ToolbarMish, 10}};
   for (const auto& [bar, index] : pickers)
     connect(barButton(bar), &QAction::triggered, this, [this, index] { pickerClicked(index); });
@@ -800,8 +803,7 @@ void FormFiles::stepClicked(const QString& tag) {
   if (tag == u"pskdin"_s && ctx().file.CurSogTik.toInt() == 1) return;
   QString number;
   if (!runReported([&] {
-        number =
-            GuidedStepNumber(ctx().paths.MainMdbPath, tag, ctx().file.CurTikNum, ctx().file.CurSogTik);
+        number = GuidedStepNumber(ctx().paths.MainMdbPath, tag, ctx().file.CurTikNum, ctx().file.CurSogTik);
       }))
     return;
   links.openGuidedStep(this, tag, LabelSogTik->text(), number);

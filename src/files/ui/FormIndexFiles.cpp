@@ -62,8 +62,8 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
   LabelFind->setObjectName(u"LabelFind"_s);
   ComboFind = new QComboBox(this);
   ComboFind->setObjectName(u"ComboFind"_s);
-  ComboFind->addItems({u"מס' תיק"_s, u"תיק הוצל\"פ"_s, u"תאריך קבלה"_s, u"מס' קישור"_s, u"מילת מפתח"_s,
-                       u"תיק מקושר"_s});
+  ComboFind->addItems(
+      {u"מס' תיק"_s, u"תיק הוצל\"פ"_s, u"תאריך קבלה"_s, u"מס' קישור"_s, u"מילת מפתח"_s, u"תיק מקושר"_s});
   keyRow->addWidget(LabelFind);
   keyRow->addWidget(ComboFind);
   ToolbarFind = new QToolBar(this);
@@ -253,7 +253,8 @@ void FormIndexFiles::setKey(int key) {
   if (key < 0 || key > 5) return;
   for (int f = 0; f < 6; ++f) FrameFiles[f]->setVisible(f == key);
   if (isVisible()) {
-    QLineEdit* first = kFirstBox[key] >= 0 ? static_cast<QLineEdit*>(MyMaskEdBox[kFirstBox[key]]) : MyText[key - 3];
+    QLineEdit* first =
+        kFirstBox[key] >= 0 ? static_cast<QLineEdit*>(MyMaskEdBox[kFirstBox[key]]) : MyText[key - 3];
     first->setFocus(Qt::OtherFocusReason);
     SelectAllText(first);
   }

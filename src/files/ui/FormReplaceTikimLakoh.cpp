@@ -25,9 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<ListColumn> kColumns{{u"NUM"_s, u"מס'"_s, {}},     {u"LNAME"_s, u"משפחה"_s, {}},
-                                 {u"FNAME"_s, u"פרטי"_s, {}},  {u"ID"_s, u"ת.ז."_s, {}},
-                                 {u"CITY"_s, u"עיר"_s, {}},    {u"SIMON1"_s, u"סמון"_s, {}}};
+const QList<ListColumn> kColumns{{u"NUM"_s, u"מס'"_s, {}},    {u"LNAME"_s, u"משפחה"_s, {}},
+                                 {u"FNAME"_s, u"פרטי"_s, {}}, {u"ID"_s, u"ת.ז."_s, {}},
+                                 {u"CITY"_s, u"עיר"_s, {}},   {u"SIMON1"_s, u"סמון"_s, {}}};
 
 }  // namespace
 
