@@ -9,11 +9,6 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-const QStringList& StatusTik() {
-  static const QStringList list{u"פעיל"_s, u"סגור"_s, u"מעוכב"_s, u"הסדר"_s, u"איחוד"_s};
-  return list;
-}
-
 std::optional<QString> statusText(const QString& simon1) {
   const int position = int(leadingValue(simon1));
   if (position < 0 || position >= StatusTik().size()) return std::nullopt;

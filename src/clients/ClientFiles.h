@@ -8,6 +8,7 @@
 
 #include "clients/FileBalance.h"
 #include "core/data/Recordset.h"
+#include "files/TikRecord.h"
 
 // The client-centred queries: the files of a client chosen on the files-of-client screen, with
 // their balances computed and stored in TIKIM, the rows of that report, the bills and cheques
@@ -15,8 +16,6 @@
 
 namespace gvia {
 
-// The file statuses (TIKIM.SIMON1 holds the position, STATUS the text).
-const QStringList& StatusTik();
 // The status text of a stored SIMON1; nullopt for a position outside the list.
 std::optional<QString> statusText(const QString& simon1);
 

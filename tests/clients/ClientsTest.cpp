@@ -140,7 +140,7 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000010','01',100,'2020-01-01','01')"_s);
   tik(u"000010"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, QVariant());
-  tik(u"000011"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"6"_s);
+  tik(u"000011"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"9"_s);
   tik(u"000012"_s, u"000001"_s, u"02"_s, u"2030-01-01"_s);  // received after the working date
   tik(u"000013"_s, u"000001"_s, u"02"_s, u"2020-01-01"_s, u"1"_s, u"0112345000"_s);
   mainSql(u"UPDATE TIKIM SET STATUS = 'ישן' WHERE TikNum = '000011'"_s);

@@ -63,7 +63,7 @@ FormPreTikToLakoh::FormPreTikToLakoh(QWidget* parent) : QWidget(parent) {
   grid->addWidget(MyText0, 2, 1);
   ComboStatus = new QComboBox(this);
   ComboStatus->setObjectName(u"ComboStatus"_s);
-  ComboStatus->addItems(StatusTik());
+  ComboStatus->addItems(StatusTik().mid(0, 5));  // the first five statuses
   ComboStatus->setCurrentIndex(-1);
   ComboStatus->setEnabled(false);
   CommandStatus = new QPushButton(u"בחירה"_s, this);

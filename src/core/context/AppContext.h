@@ -108,6 +108,7 @@ struct RecordModes {
   QString ModeKranotKlali;
   QString ModeLakoh;  // the client entry form
   QString ModeAdv;    // the lawyer entry form
+  QString ModeFiles;  // the file entry window
 };
 
 // Results of the last input check that the entry forms test before they save.

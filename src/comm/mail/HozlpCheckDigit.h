@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace gvia {
+
+// The check digit of an execution-office file number: office (2 digits), serial (5) and year
+// (2) joined into nine places, each place's digit times the weight at the same place in
+// "137137137", the last digit of each product summed, the sum modulo 10. A blank or a missing
+// place counts 0. Office 01, serial 00005 and year 19 give 4 (01-00005-19-4).
+int GetHozlpCheckDigit(const QString& office, const QString& serial, const QString& year);
+
+}  // namespace gvia

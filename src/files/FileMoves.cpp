@@ -1,0 +1,147 @@
+#include "files/FileMoves.h"
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/SchemaHelpers.h"
+#include "files/FileSearch.h"
+#include "files/TikRecord.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The person columns that a client and a creditor share, in the client record's order.
+const QStringList kPersonColumns{u"ID"_s,    u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s,   u"CITY"_s,
+                                 u"MIKUD"_s, u"POB"_s,   u"POBZIP"_s, u"TEL1"_s,    u"TEL2"_s,
+                                 u"TEL3"_s,  u"BANK"_s,  u"SNIF"_s,   u"HISHBON"_s, u"REM"_s};
+
+void report(const RunProgress& progress, int done) {
+  if (progress) progress(done);
+}
+
+}  // namespace
+
+LakohNames FindLakohNames(const QString& path, const QString& num) {
+  const Recordset rs = Database::open(path).query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {num});
+  LakohNames n;
+  if (rs.eof()) return n;
+  n.found = true;
+  n.lname = rs.text(u"LNAME"_s);
+  n.fname = rs.text(u"FNAME"_s);
+  return n;
+}
+
+Recordset TikimOfLakoh(const QString& path, const QString& lakohNum, bool newestFirst) {
+  return Database::open(path).query(
+      u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum %1"_s.arg(newestFirst ? u"DESC"_s : u"ASC"_s),
+      {lakohNum});
+}
+
+Recordset AllTikim(const QString& path) {
+  return Database::open(path).query(u"SELECT * FROM TIKIM ORDER BY TikNum"_s);
+}
+
+int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
+                     const std::optional<LakohNames>& creditorNames, const RunProgress& progress) {
+  const Database db = Database::open(path);
+  int moved = 0;
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (int i = 0; i < entries.size(); ++i) {
+    const MoveEntry& entry = entries.at(i);
+    if (entry.ticked &&
+        db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {newLakoh, entry.tikNum}) > 0) {
+      ++moved;
+      if (creditorNames)
+        db.exec(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ? WHERE TIKNUM = ? AND NUMINTIK = '01'"_s,
+                {creditorNames->lname, creditorNames->fname, entry.tikNum});
+    }
+    report(progress, i);
+  }
+  tx.commit();
+  return moved;
+}
+
+Recordset LakohList(const QString& path, int sort) {
+  const QString order = sort == 0 ? u"NUM ASC"_s : sort == 2 ? u"ID ASC"_s : u"LNAME, FNAME ASC"_s;
+  return Database::open(path).query(u"SELECT * FROM LAKOH ORDER BY %1"_s.arg(order));
+}
+
+void ToggleLakohMark(const QString& path, const QString& num) {
+  Database::open(path).exec(
+      u"UPDATE LAKOH SET SIMON1 = CASE WHEN SIMON1 IS NULL THEN 'X' ELSE NULL END WHERE NUM = ?"_s, {num});
+}
+
+void SetAllLakohMarks(const QString& path, bool marked) {
+  Database::open(path).exec(u"UPDATE LAKOH SET SIMON1 = ?"_s, {marked ? QVariant(u"X"_s) : QVariant()});
+}
+
+MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
+                        const RunProgress& progress) {
+  const Database db = Database::open(path);
+  // The person columns the creditor rows can take from the client record, by name.
+  QStringList copied;
+  for (const QString& column : kPersonColumns)
+    if (FieldExists(path, u"LAKOH"_s, column) && FieldExists(path, u"ZOCIM"_s, column)) copied << column;
+  QString assignments = u"LNAME = ?, FNAME = ?"_s;
+  for (const QString& column : copied) assignments += u", %1 = ?"_s.arg(quoteName(column));
+
+  MergeResult result;
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset clients = db.query(u"SELECT * FROM LAKOH ORDER BY NUM"_s);
+  for (int i = 0; i < clients.rows().size(); ++i) {
+    Recordset client = clients;
+    client.moveTo(i);
+    if (client.text(u"SIMON1"_s) == u"X"_s) {
+      const QString num = client.text(u"NUM"_s);
+      QStringList files;
+      const Recordset owned =
+          db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
+      for (const QVariantList& row : owned.rows()) files << row.first().toString();
+      for (const QString& tik : files) {
+        db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {target, tik});
+        ++result.filesMoved;
+        if (!rewriteCreditor) continue;
+        QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};
+        for (const QString& column : copied) values << client.value(column);
+        values << tik;
+        db.exec(u"UPDATE ZOCIM SET %1 WHERE TIKNUM = ? AND NUMINTIK = '01'"_s.arg(assignments), values);
+      }
+    }
+    report(progress, i + 1);
+  }
+  if (deleteMarked)
+    result.clientsDeleted = db.exec(u"DELETE FROM LAKOH WHERE SIMON1 = 'X' AND NUM <> ?"_s, {target});
+  tx.commit();
+  return result;
+}
+
+QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum) {
+  QStringList files;
+  const Recordset rs = Database::open(path).query(
+      u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM <> ? AND TikNum IS NOT NULL ORDER BY TikNum"_s, {lakohNum});
+  for (const QVariantList& row : rs.rows()) files << row.first().toString();
+  return files;
+}
+
+int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress) {
+  const QStringList files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakohNum);
+  for (int i = 0; i < files.size(); ++i) {
+    DeleteTikAllData(files.at(i));
+    report(progress, i + 1);
+  }
+  return int(files.size());
+}
+
+Recordset FilesOfLakoh(const QString& path, const QString& lakohNum) {
+  return Database::open(path).query(
+      u"SELECT TIKIM.TikNum AS TikNum, TIKIM.Sog_Tik AS Sog_Tik, TIKIM.TikHozlp AS TikHozlp, "
+      "%1 AS TikHozlpShow, TIKIM.TARKAB AS TarKab, SOGTIK.NAME AS NAME, TIKIM.LAKOHNUM AS LAKOHNUM "
+      "FROM TIKIM, LAKOH, SOGTIK WHERE TIKIM.LAKOHNUM = LAKOH.NUM AND LAKOH.NUM = ? "
+      "AND TIKIM.Sog_Tik = SOGTIK.CODE ORDER BY TIKIM.TikNum"_s.arg(TikHozlpShowSql(u"TIKIM.TikHozlp"_s)),
+      {lakohNum});
+}
+
+}  // namespace gvia

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+// Moving files between clients, merging clients and deleting the files of every other
+// client: the batch runs of the file register's maintenance windows. Each run reports its
+// progress (the index of the entry done) through the callback.
+
+namespace gvia {
+
+using RunProgress = std::function<void(int done)>;
+
+// A client's two name parts; found is false when LAKOH has no such number.
+struct LakohNames {
+  bool found = false;
+  QString lname;
+  QString fname;
+};
+LakohNames FindLakohNames(const QString& path, const QString& num);
+
+// The files of one client in ascending file-number order, or newest first.
+Recordset TikimOfLakoh(const QString& path, const QString& lakohNum, bool newestFirst);
+// Every file in file-number order.
+Recordset AllTikim(const QString& path);
+
+// One entry of a transfer list: a file number and whether it is ticked.
+struct MoveEntry {
+  QString tikNum;
+  bool ticked = true;
+};
+
+// Moves the ticked files to the new client (six digits) in one transaction. With creditor
+// names given, the main creditor (row "01") of each moved file takes them. Files that are
+// not in TIKIM are passed over. Returns the number of files moved.
+int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
+                     const std::optional<LakohNames>& creditorNames, const RunProgress& progress = {});
+
+// The client list of the merge window: every LAKOH row by number (0), by last and first
+// name (1) or by ID number (2).
+Recordset LakohList(const QString& path, int sort);
+// Marks a client ("X") when it is unmarked, clears the mark when it holds anything.
+void ToggleLakohMark(const QString& path, const QString& num);
+// Marks ("X") or clears every client.
+void SetAllLakohMarks(const QString& path, bool marked);
+
+struct MergeResult {
+  int filesMoved = 0;
+  int clientsDeleted = 0;
+};
+// Moves every file of every marked client (SIMON1 exactly "X") to the target client, in one
+// transaction. rewriteCreditor: the main creditor of each moved file takes the names and
+// person columns of the client that owned the file. deleteMarked: the marked clients are
+// deleted afterwards, the target itself excepted.
+MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
+                        const RunProgress& progress = {});
+
+// The files whose client number is set and is not the client's, in file-number order.
+QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum);
+// Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
+// whole or not at all). Returns the number of files deleted.
+int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});
+
+// The files of a client with the client and the file type joined, in file-number order: the
+// list of the client's files window.
+Recordset FilesOfLakoh(const QString& path, const QString& lakohNum);
+
+}  // namespace gvia

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// The internal file record (TIKIM) as the file entry window reads and writes it: its
+// columns, the status list, the layout that follows the file type, the type-change guard and
+// the numbers proposed for a new file's rows. Every value from the user is bound.
+
+namespace gvia {
+
+// The file statuses in the order stored in SIMON1 ("0" to "7").
+const QStringList& StatusTik();
+
+// A typed number in its stored form: the digits padded with zeros to the width ("12" with 6
+// gives "000012"), an empty text all zeros; a text that is not digits stays trimmed as it is.
+QString digitsText(const QString& text, int width);
+
+// The columns of TIKIM that the file entry window reads and writes.
+struct TikRecord {
+  QString TikNum;    // six digits
+  QString Sog_Tik;   // two digits, "00" for no type
+  QString LAKOHNUM;  // six digits
+  QVariant TARKAB;   // a QDate, or Null
+  QString KISHOR;
+  QString TikHozlp;    // ten characters: office, serial, year, check digit
+  QString SOGBITMISH;  // two digits
+  QString MAFTEH;
+  QString AodNum;       // six digits
+  QString TikMikoshar;  // six digits, "000000" for none
+  QString REM;
+  QString SIMON1;  // the status position, "0" to "7"
+  // The claim of a fixed-sum file (type 07); unset leaves the stored value as it is.
+  std::optional<QString> SOG_TVEA;
+  std::optional<QString> TVEA_HOZI;
+};
+
+// The file's row, or nullopt when no file has the number. Empty columns come back empty.
+std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum);
+bool TikExists(const QString& path, const QString& tikNum);
+
+enum class TikSave { Saved, NumberTaken, NotFound };
+// Adds a new file; a number that another file already has (also one that another workstation
+// took a moment ago) is NumberTaken and nothing is written.
+TikSave AddTik(const QString& path, const TikRecord& record);
+// Writes the file's columns over the row of record.TikNum; NotFound when it has gone.
+TikSave UpdateTik(const QString& path, const TikRecord& record);
+
+// The table that holds the principal sums of a file type, by the type's numeric value:
+// 1 CHECKS, 2 to 6 KRANOT, 7 KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI.
+QString PrincipalTableOf(const QString& sogTik);
+// The type-change guard: true when the type is being changed (newSogTik differs from the
+// stored curSogTik) and the file has rows in the principal-sum table of the stored type.
+bool FoundKranot(const QString& path, const QString& tikNum, const QString& curSogTik,
+                 const QString& newSogTik);
+
+// What the file entry window shows for a file type.
+struct TypeLayout {
+  QString button1, button3, button5, button7;  // captions of the guided-step buttons
+  bool button5Enabled = true;                  // false for types 01 and 07
+  bool courtShown = false;                     // types 01, 07 and 77
+  std::optional<QString> courtCaption;         // unset: the caption stays as it is
+  bool claimShown = false;                     // type 07
+  QString remCaption;
+};
+TypeLayout LayoutOfType(const QString& sogTik);
+
+// The claim kinds of a fixed-sum file as the list shows them: "CODE - NAME" in stored order.
+QStringList SogTveaItems(const QString& path);
+
+// The first other file of the client that carries the link number ("" when none); the file
+// being edited (excludeTik) does not count.
+QString KishorOwner(const QString& path, const QString& lakohNum, const QString& kishor,
+                    const QString& excludeTik);
+
+// The number proposed for a new row of a file in one of its tables (parties, principal sums,
+// actions): "01" ("00001" for width 5) when the file has none, else the highest plus one. A
+// file whose numbers are used up is a GviaError.
+QString NextNumInTik(const QString& path, const QString& table, const QString& tikNum, int width);
+
+// The number a guided step proposes for the new row of the file: creditors ("zocim") and
+// debtors ("hiavim") two digits, principal sums ("kranot") two digits in CHECKS for type 01
+// and KRANOT for types 02 to 06, actions ("peolot") five digits; empty for the other steps.
+QString GuidedStepNumber(const QString& path, const QString& tag, const QString& tikNum,
+                         const QString& sogTik);
+
+
+// What a new file starts with: the office's default execution office and its lawyer.
+struct NewFileDefaults {
+  QString bitHozlp;  // empty when the rule constants name none
+  QString advNum;    // six digits; empty when the office's lawyer is not in ADVOCATE
+  QString advName;   // "LNAME FNAME", empty when either part is empty
+};
+NewFileDefaults ReadNewFileDefaults(const QString& path);
+
+}  // namespace gvia

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace gvia {
+
+// The windows of other parts of the program that the file register's windows open: the
+// internal file card, the client and lawyer indexes and entry forms, and the entry forms the
+// guided steps lead to. Each is set by the part that owns the window when the program starts;
+// while one is unset, the command that would open it stays disabled (and a check that would
+// offer it does not).
+struct FileLinks {
+  // The internal file card: shows it with the opener as its PvsForm and loads CurTikNum
+  // without revaluation (Fill_Query False).
+  std::function<void(QWidget* opener)> showFileCard;
+  // Reloads the card (the window given) for CurTikNum without revaluation.
+  std::function<void(QWidget* card)> reloadFileCard;
+
+  // The client or lawyer index as a picker for a box and its name label.
+  std::function<void(QWidget* caller, QLineEdit* box, QLabel* label)> openClientIndex;
+  std::function<void(QWidget* caller, QLineEdit* box, QLabel* label)> openLawyerIndex;
+  // The client index as the client chooser of a window with LabelLakoh and LabelLakohName.
+  std::function<void(QWidget* caller)> chooseClient;
+  // The client entry form in add mode for a number (ModeLakoh "Add"); newClient says it came
+  // from the new-client button. The form hands the client back into box and label.
+  std::function<void(QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool newClient)>
+      addClient;
+  // The lawyer entry form in add mode for a number that ADVOCATE lacks (AddFromLookup).
+  std::function<void(QWidget* caller, QLineEdit* box, QLabel* label, const QString& number)> addLawyer;
+
+  // The guided steps of a new file, by the Tag of their button ("zocim", "hiavim", "pskdin",
+  // "kranot", "peolot", "tezcoret", "Tfasim"): opens that part's entry form for CurTikNum
+  // (CurSogTik) in add mode. typeName is the file type's name as the file form shows it;
+  // proposedNumber the number of the new row within the file ("01", "00001"; GuidedStepNumber),
+  // empty for the steps that number nothing.
+  std::function<void(QWidget* caller, const QString& tag, const QString& typeName,
+                     const QString& proposedNumber)>
+      openGuidedStep;
+  // Whether the guided step of a tag can open its window now (its part is built).
+  std::function<bool(const QString& tag)> guidedStepReady;
+};
+
+FileLinks& fileLinks();
+
+}  // namespace gvia

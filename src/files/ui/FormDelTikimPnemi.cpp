@@ -1,0 +1,98 @@
+#include "files/ui/FormDelTikimPnemi.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "files/FileMoves.h"
+#include "files/ui/FileLinks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormDelTikimPnemi::FormDelTikimPnemi(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormDelTikimPnemi"_s);
+  setWindowTitle(u"מחיקת תיקים פנימיים"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  auto* heading = new QLabel(u"מחיקת תיקים פנימיים שלא שייכים ללקוח"_s, this);
+  heading->setObjectName(u"Label1"_s);
+  QFont font(u"Arial"_s, 12);
+  font.setBold(true);
+  heading->setFont(font);
+  layout->addWidget(heading);
+
+  auto* client = new QHBoxLayout;
+  CmdLakoh = new QPushButton(u"בחר לקוח "_s, this);
+  CmdLakoh->setObjectName(u"CmdLakoh"_s);
+  LabelLakoh = new QLabel(u"0"_s, this);
+  LabelLakoh->setObjectName(u"LabelLakoh"_s);
+  LabelLakohName = new QLabel(this);
+  LabelLakohName->setObjectName(u"LabelLakohName"_s);
+  for (QLabel* label : {LabelLakoh, LabelLakohName}) label->setStyleSheet(u"color: blue"_s);
+  client->addWidget(CmdLakoh);
+  client->addWidget(LabelLakoh);
+  client->addWidget(LabelLakohName);
+  client->addStretch();
+  layout->addLayout(client);
+
+  CmdDell = new QPushButton(u"מחק כל התיקים שלא שייכים ללקוח זה"_s, this);
+  CmdDell->setObjectName(u"CmdDell"_s);
+  CmdDell->setStyleSheet(u"background-color: #FFC0C0"_s);
+  layout->addWidget(CmdDell);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(u"ProgressBar1"_s);
+  ProgressBar1->hide();
+  layout->addWidget(ProgressBar1);
+
+  for (QPushButton* b : {CmdLakoh, CmdDell}) b->setAutoDefault(false);
+  // The client index belongs to the clients' part of the program.
+  CmdLakoh->setEnabled(bool(fileLinks().chooseClient));
+  connect(CmdLakoh, &QPushButton::clicked, this, [this] {
+    if (fileLinks().chooseClient) fileLinks().chooseClient(this);
+  });
+  connect(CmdDell, &QPushButton::clicked, this, &FormDelTikimPnemi::CmdDellClick);
+  PlaceAtTopCentre(this);
+}
+
+void FormDelTikimPnemi::setClient(const QString& num, const QString& lname, const QString& fname) {
+  LabelLakoh->setText(num);
+  QString name = u" - "_s + lname;
+  if (!fname.isEmpty()) name += u" "_s + fname;
+  LabelLakohName->setText(name);
+}
+
+void FormDelTikimPnemi::CmdDellClick() {
+  const QString lakoh = LabelLakoh->text();
+  // Without a chosen client the run would take in every file of the register.
+  if (lakoh.trimmed().toLongLong() == 0) {
+    MsgRtl(u"לא נבחר לקוח! יש לבחור לקוח לפני המחיקה."_s, u"מחיקת תיקים"_s, msg::Critical);
+    return;
+  }
+  QStringList files;
+  if (!runReported([&] { files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakoh); }) || files.isEmpty())
+    return;
+  ProgressBar1->setMaximum(int(files.size()));
+  ProgressBar1->setValue(1);
+  ProgressBar1->show();
+  const bool done = runReported([&] {
+    DeleteFilesNotOfLakoh(lakoh, [this](int i) {
+      ProgressBar1->setValue(i);
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+  });
+  ProgressBar1->hide();
+  if (!done) return;
+  MsgRtl(u"מחקית כל התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה בהצלחה !"_s, u"מחיקת תיקים"_s,
+         msg::Information);
+  close();
+}
+
+}  // namespace gvia

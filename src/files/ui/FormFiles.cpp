@@ -1,0 +1,827 @@
+#include "files/ui/FormFiles.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "clients/PersonRecords.h"
+#include "comm/mail/HozlpCheckDigit.h"
+#include "core/data/RecordHelpers.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "clients/PersonRecords.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
+#include "files/ui/FormIndexFiles.h"
+#include "reference/ui/CodePicker.h"
+#include "shell/FileNumbers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kIllegal = u"לא חוקי"_s;
+const QString kTikTaken = u"מספר תיק קיים,לא חוקי !!"_s;
+const QString kTikMissing = u"מספר תיק לא קיים,לא חוקי !!"_s;
+
+struct BoxSpec {
+  QString format;
+  QString mask;
+};
+// Boxes 0 to 10: file number, type, client, date received, office, serial, year, check
+// digit, lawyer, linked file, court.
+const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},
+                            {u"000000"_s, u"######"_s}, {u"dd/MM/yyyy"_s, u"##/##/####"_s},
+                            {u"00"_s, u"##"_s},         {u"00000"_s, u"#####"_s},
+                            {u"00"_s, u"##"_s},         {u"0"_s, u"#"_s},
+                            {u"000000"_s, u"######"_s}, {u"000000"_s, u"######"_s},
+                            {u"00"_s, u"##"_s}};
+
+struct StepSpec {
+  QString caption;
+  QString tag;
+};
+const StepSpec kSteps[7] = {{u"זוכים"_s, u"zocim"_s},       {u"חייבים"_s, u"hiavim"_s},
+                            {u"פרטי פס\"ד"_s, u"pskdin"_s}, {u"קרנות"_s, u"kranot"_s},
+                            {u"פעולות"_s, u"peolot"_s},     {u"תזכורות"_s, u"tezcoret"_s},
+                            {u"טפסים"_s, u"Tfasim"_s}};
+
+PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
+
+QToolBar* pickerBar(QWidget* parent, const QString& name) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  QAction* button = bar->addAction(u"..."_s);
+  button->setObjectName(name + u"Button"_s);
+  return bar;
+}
+
+QAction* barButton(QToolBar* bar) { return bar->actions().value(0); }
+
+}  // namespace
+
+FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormFiles"_s);
+  setWindowTitle(u"  קליטת/עדכון תיק         "_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  ToolbarKLT = new QToolBar(this);
+  ToolbarKLT->setObjectName(u"ToolbarKLT"_s);
+  for (int i = 0; i < 7; ++i) {
+    if (i > 0) ToolbarKLT->addSeparator();
+    QAction* button = ToolbarKLT->addAction(kSteps[i].caption);
+    button->setObjectName(u"ToolbarKLT(%1)"_s.arg(2 * i + 1));
+    button->setData(kSteps[i].tag);
+    connect(button, &QAction::triggered, this, [this, tag = kSteps[i].tag] { stepClicked(tag); });
+  }
+  auto* formsMenu = new QMenu(this);
+  TfasiHozlpItem = formsMenu->addAction(u"טפסי הוצל\"פ"_s);
+  TfasiHozlpItem->setObjectName(u"Tfasi_Hozlp"_s);
+  TfasiHozlpItem->setData(u"Tfasi_Hozlp"_s);
+  connect(TfasiHozlpItem, &QAction::triggered, this, [this] { stepClicked(u"Tfasim"_s); });
+  stepButton(u"Tfasim"_s)->setMenu(formsMenu);
+  layout->addWidget(ToolbarKLT);
+
+  auto* head = new QHBoxLayout;
+  LabelAction = new QLabel(u"קליטת/עדכון תיק "_s, this);
+  LabelAction->setObjectName(u"LabelAction"_s);
+  ImageBlink = new QLabel(u"◄"_s, this);
+  ImageBlink->setObjectName(u"ImageBlink"_s);
+  LabelBlink = new QLabel(u"המשך ..."_s, this);
+  LabelBlink->setObjectName(u"LabelBlink"_s);
+  ImageBlink->hide();
+  LabelBlink->hide();
+  head->addWidget(LabelAction);
+  head->addStretch();
+  head->addWidget(LabelBlink);
+  head->addWidget(ImageBlink);
+  layout->addLayout(head);
+
+  PictureBack = new QFrame(this);
+  PictureBack->setObjectName(u"PictureBack"_s);
+  auto* grid = new QGridLayout(PictureBack);
+  const QString captions[11] = {u"מס' תיק :"_s,
+                                u"סוג תיק :"_s,
+                                u"קוד לקוח :"_s,
+                                u"תאריך קבלה :"_s,
+                                u"מס' קישור :"_s,
+                                u"תיק הוצל\"פ :"_s,
+                                u"קוד בימ\"ש (אם ישנה התנגדות) :"_s,
+                                u"מילת מפתח :"_s,
+                                u"קוד עו\"ד :"_s,
+                                u"תיק מקושר :"_s,
+                                u"הערה/סיבת התנ. :"_s};
+  for (int i = 0; i < 11; ++i) {
+    MyLabel[i] = new QLabel(captions[i], PictureBack);
+    MyLabel[i]->setObjectName(u"MyLabel(%1)"_s.arg(i));
+  }
+  auto makeBox = [this](int i) {
+    MyMaskEdBox[i] = new MaskEdBox(PictureBack);
+    MyMaskEdBox[i]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(i));
+    MyMaskEdBox[i]->setMask(kBoxes[i].mask);
+    MyMaskEdBox[i]->setFormat(kBoxes[i].format);
+    MyMaskEdBox[i]->setLayoutDirection(Qt::LeftToRight);
+  };
+  auto makeText = [this](int i, int length) {
+    MyText[i] = new QLineEdit(PictureBack);
+    MyText[i]->setObjectName(u"MyText(%1)"_s.arg(i));
+    MyText[i]->setMaxLength(length);
+  };
+  auto makeLabel = [this](const QString& name) {
+    auto* label = new QLabel(PictureBack);
+    label->setObjectName(name);
+    return label;
+  };
+  // Made in the order of the fields, which is the order Enter moves through them.
+  makeBox(0);
+  ToolbarTik = pickerBar(PictureBack, u"ToolbarTik"_s);
+  makeBox(1);
+  ToolbarSogTik = pickerBar(PictureBack, u"ToolbarSogTik"_s);
+  LabelSogTik = makeLabel(u"LabelSogTik"_s);
+  makeBox(2);
+  ToolbarLakoh = pickerBar(PictureBack, u"ToolbarLakoh"_s);
+  ToolbarNew = pickerBar(PictureBack, u"ToolbarNew"_s);
+  barButton(ToolbarNew)->setText(u"חדש"_s);
+  LabelLakoh = makeLabel(u"LabelLakoh"_s);
+  makeBox(3);
+  makeText(0, 12);
+  makeBox(4);
+  ToolbarHoz = pickerBar(PictureBack, u"ToolbarHoz"_s);
+  makeBox(5);
+  makeBox(6);
+  makeBox(7);
+  LabelSogHozlp = makeLabel(u"LabelSogHozlp"_s);
+  makeBox(10);
+  ToolbarMish = pickerBar(PictureBack, u"ToolbarMish"_s);
+  LabelSogMish = makeLabel(u"LabelSogMish"_s);
+  makeText(1, 12);
+  makeBox(8);
+  ToolbarAdv = pickerBar(PictureBack, u"ToolbarAdv"_s);
+  LabelAdv = makeLabel(u"LabelAdv"_s);
+  makeBox(9);
+  Toolbar1 = pickerBar(PictureBack, u"Toolbar1"_s);
+  makeText(2, 30);
+  ComboStatus = new QComboBox(PictureBack);
+  ComboStatus->setObjectName(u"ComboStatus"_s);
+  ComboStatus->addItems(StatusTik());
+  ComboStatus->setEnabled(false);
+  CommandStatus = new QPushButton(u"שינוי"_s, PictureBack);
+  CommandStatus->setObjectName(u"CommandStatus"_s);
+  CommandStatus->setAutoDefault(false);
+  LabelTvea = makeLabel(u"LabelTvea"_s);
+  LabelTvea->setText(u"סוג התביעה:"_s);
+  ComboTvea = new QComboBox(PictureBack);
+  ComboTvea->setObjectName(u"ComboTvea"_s);
+  LabelHozi = makeLabel(u"LabelHozi"_s);
+  LabelHozi->setText(u"חוזה/התחייבות/חיקוק : "_s);
+  TextHozi = new QLineEdit(PictureBack);
+  TextHozi->setObjectName(u"TextHozi"_s);
+  TextHozi->setMaxLength(30);
+
+  auto row = [grid](int r, QLabel* caption, std::initializer_list<QWidget*> widgets) {
+    grid->addWidget(caption, r, 0);
+    int column = 1;
+    for (QWidget* w : widgets) grid->addWidget(w, r, column++);
+  };
+  row(0, MyLabel[0], {MyMaskEdBox[0], ToolbarTik});
+  row(1, MyLabel[1], {MyMaskEdBox[1], ToolbarSogTik, LabelSogTik});
+  row(2, MyLabel[2], {MyMaskEdBox[2], ToolbarLakoh, ToolbarNew, LabelLakoh});
+  row(3, MyLabel[3], {MyMaskEdBox[3]});
+  row(4, MyLabel[4], {MyText[0]});
+  row(5, MyLabel[5],
+      {MyMaskEdBox[4], ToolbarHoz, MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7], LabelSogHozlp});
+  row(6, MyLabel[6], {MyMaskEdBox[10], ToolbarMish, LabelSogMish});
+  row(7, MyLabel[7], {MyText[1]});
+  row(8, MyLabel[8], {MyMaskEdBox[8], ToolbarAdv, LabelAdv});
+  row(9, MyLabel[9], {MyMaskEdBox[9], Toolbar1});
+  row(10, MyLabel[10], {MyText[2]});
+  auto* statusCaption = new QLabel(u"מצב תיק :"_s, PictureBack);
+  row(11, statusCaption, {ComboStatus, CommandStatus});
+  row(12, LabelTvea, {ComboTvea});
+  row(13, LabelHozi, {TextHozi});
+  layout->addWidget(PictureBack);
+
+  auto* buttons = new QHBoxLayout;
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  CmdDel = new QPushButton(u"מחיקה"_s, this);
+  CmdDel->setObjectName(u"CmdDel"_s);
+  for (QPushButton* b : {CmdOk, CmdCancel, CmdDel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+
+  TimerBlink = new QTimer(this);
+  TimerBlink->setObjectName(u"TimerBlink"_s);
+  TimerBlink->setInterval(300);
+  connect(TimerBlink, &QTimer::timeout, this, &FormFiles::blink);
+
+  connect(CmdOk, &QPushButton::clicked, this, &FormFiles::CmdOkClick);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(CmdDel, &QPushButton::clicked, this, &FormFiles::CmdDelClick);
+  connect(CommandStatus, &QPushButton::clicked, this, [this] { ComboStatus->setEnabled(true); });
+  const std::pair<QToolBar*, int> pickers[] = {{ToolbarTik, 0},   {Toolbar1, 9},   {ToolbarSogTik, 1},
+                                               {ToolbarLakoh, 2}, {ToolbarHoz, 4}, {ToolbarAdv, 8},
+                                               {ToolbarMish, 10}};
+  for (const auto& [bar, index] : pickers)
+    connect(barButton(bar), &QAction::triggered, this, [this, index] { pickerClicked(index); });
+  connect(barButton(ToolbarNew), &QAction::triggered, this, [this] {
+    ctx().pick.InPick = true;
+    QString number;
+    if (!runReported([&] { number = NextLakohNum(ctx().paths.MainMdbPath); })) return;
+    fileLinks().addClient(this, MyMaskEdBox[2], LabelLakoh, number, true);
+  });
+  // The client and lawyer windows belong to the clients' part: their buttons wait for it.
+  barButton(ToolbarLakoh)->setEnabled(bool(fileLinks().openClientIndex));
+  barButton(ToolbarNew)->setEnabled(bool(fileLinks().addClient));
+  barButton(ToolbarAdv)->setEnabled(bool(fileLinks().openLawyerIndex));
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (qobject_cast<MaskEdBox*>(field))
+      ctx().pick.InPick = false;
+    else
+      LoadKeyboardLayout(kHebrewLayout);
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    for (int i = 0; i < 11; ++i)
+      if (field == MyMaskEdBox[i]) leaveBox(i);
+    if (field == MyText[0]) leaveKishor();
+  });
+  // The window sees keys before its controls: Esc closes it, F2 opens a box's picker.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  PlaceAtTopCentre(this);
+  resetFields();
+  runReported([this] { FillTveaCombo(); });
+  // The window opens on no type: the court and the claim fields wait for one.
+  for (QWidget* w : {static_cast<QWidget*>(ComboTvea), static_cast<QWidget*>(LabelTvea),
+                     static_cast<QWidget*>(TextHozi), static_cast<QWidget*>(LabelHozi)})
+    w->hide();
+  IsBitMish();
+}
+
+QAction* FormFiles::stepButton(const QString& tag) const {
+  for (QAction* action : ToolbarKLT->actions())
+    if (action->data().toString() == tag) return action;
+  return nullptr;
+}
+
+bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick; }
+bool FormFiles::adding() const { return ctx().modes.ModeFiles == u"Add"_s; }
+bool FormFiles::updating() const { return ctx().modes.ModeFiles == u"Update"_s; }
+QString FormFiles::typeText() const { return digitsText(MyMaskEdBox[1]->boxText(), 2); }
+
+// The boxes as the window shows them when it opens: the working date, zeros, empty texts and
+// names, the first status and claim kind.
+void FormFiles::resetFields() {
+  for (int i = 1; i < 11; ++i)
+    if (i != 3) MyMaskEdBox[i]->setBoxText(QString(kBoxes[i].format.size(), u'0'));
+  MyMaskEdBox[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+  for (QLineEdit* text : MyText) text->clear();
+  TextHozi->clear();
+  for (QLabel* label : {LabelSogTik, LabelLakoh, LabelSogHozlp, LabelSogMish, LabelAdv}) label->clear();
+  ComboStatus->setCurrentIndex(0);
+  if (ComboTvea->count() > 0) ComboTvea->setCurrentIndex(0);
+}
+
+void FormFiles::FillTveaCombo() {
+  ComboTvea->clear();
+  ComboTvea->addItems(SogTveaItems(ctx().paths.MainMdbPath));
+  if (ComboTvea->count() > 0) ComboTvea->setCurrentIndex(0);
+}
+
+void FormFiles::IsBitMish() {
+  const TypeLayout layout = LayoutOfType(typeText());
+  for (QWidget* w : {static_cast<QWidget*>(MyMaskEdBox[10]), static_cast<QWidget*>(ToolbarMish),
+                     static_cast<QWidget*>(MyLabel[6]), static_cast<QWidget*>(LabelSogMish)})
+    w->setVisible(layout.courtShown);
+  if (layout.courtCaption) MyLabel[6]->setText(*layout.courtCaption);
+}
+
+void FormFiles::TsdadName() {
+  const TypeLayout layout = LayoutOfType(typeText());
+  stepButton(u"zocim"_s)->setText(layout.button1);
+  stepButton(u"hiavim"_s)->setText(layout.button3);
+  stepButton(u"pskdin"_s)->setText(layout.button5);
+  stepButton(u"kranot"_s)->setText(layout.button7);
+}
+
+void FormFiles::IsTvea() {
+  const TypeLayout layout = LayoutOfType(typeText());
+  for (QWidget* w : {static_cast<QWidget*>(ComboTvea), static_cast<QWidget*>(LabelTvea),
+                     static_cast<QWidget*>(TextHozi), static_cast<QWidget*>(LabelHozi)})
+    w->setVisible(layout.claimShown);
+  MyLabel[10]->setText(layout.remCaption);
+}
+
+bool FormFiles::FoundKranot(const QString& MySogTik) {
+  const CurrentFile& file = ctx().file;
+  return gvia::FoundKranot(ctx().paths.MainMdbPath, file.CurTikNum, file.CurSogTik, MySogTik);
+}
+
+void FormFiles::GetFields(const QString& MyTik) {
+  runReported([&] {
+    const std::optional<TikRecord> found = ReadTik(ctx().paths.MainMdbPath, MyTik);
+    if (!found) return;
+    const TikRecord& r = *found;
+    resetFields();
+    MyMaskEdBox[0]->setBoxText(digitsText(r.TikNum, 6));
+    ctx().file.CurSogTik = digitsText(r.Sog_Tik, 2);
+    MyMaskEdBox[1]->setBoxText(ctx().file.CurSogTik);
+    if (!r.LAKOHNUM.isEmpty()) MyMaskEdBox[2]->setBoxText(r.LAKOHNUM);
+    if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
+    MyText[0]->setText(r.KISHOR);
+    if (!r.TikHozlp.isEmpty()) {
+      MyMaskEdBox[4]->setBoxText(digitsText(r.TikHozlp.mid(0, 2), 2));
+      MyMaskEdBox[5]->setBoxText(digitsText(r.TikHozlp.mid(2, 5), 5));
+      MyMaskEdBox[6]->setBoxText(digitsText(r.TikHozlp.mid(7, 2), 2));
+      MyMaskEdBox[7]->setBoxText(digitsText(r.TikHozlp.mid(9, 1), 1));
+    }
+    if (!r.SOGBITMISH.isEmpty()) MyMaskEdBox[10]->setBoxText(digitsText(r.SOGBITMISH, 2));
+    MyText[1]->setText(r.MAFTEH);
+    if (!r.AodNum.isEmpty()) MyMaskEdBox[8]->setBoxText(digitsText(r.AodNum, 6));
+    if (!r.TikMikoshar.isEmpty()) MyMaskEdBox[9]->setBoxText(digitsText(r.TikMikoshar, 6));
+    MyText[2]->setText(r.REM);
+
+    ShowCodeName(mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
+    if (!r.TikHozlp.isEmpty())
+      ShowCodeName(mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
+    if (!r.SOGBITMISH.isEmpty())
+      ShowCodeName(mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
+    ShowPersonName(mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
+    ShowPersonName(mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
+
+    IsBitMish();
+    TsdadName();
+    IsTvea();
+    // A stored claim kind beyond the list, like a status outside the list, shows the first entry.
+    const int tvea = r.SOG_TVEA->trimmed().toInt() - 1;
+    if (tvea >= 0 && tvea < ComboTvea->count()) ComboTvea->setCurrentIndex(tvea);
+    TextHozi->setText(*r.TVEA_HOZI);
+    button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
+    refreshSteps();
+    bool isNumber = false;
+    const int status = r.SIMON1.trimmed().toInt(&isNumber);
+    ComboStatus->setCurrentIndex(isNumber && status >= 0 && status < ComboStatus->count() ? status : 0);
+  });
+}
+
+FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
+  QString number;
+  NewFileDefaults defaults;
+  if (!runReported([&] {
+        number = NextTikNum(ctx().paths.MainMdbPath);
+        defaults = ReadNewFileDefaults(ctx().paths.MainMdbPath);
+      }))
+    return nullptr;
+  FormFiles* form = formInstance<FormFiles>();
+  form->show();
+  form->raise();
+  form->activateWindow();
+  form->PvsForm = mainWindow;
+  form->MyMaskEdBox[0]->setBoxText(number);
+  form->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(form->MyMaskEdBox[0]);
+  ctx().modes.ModeFiles = u"Add"_s;
+  form->LabelAction->setText(u"קליטת תיק חדש"_s);
+  form->ComboStatus->setCurrentIndex(0);
+  if (!defaults.bitHozlp.isEmpty()) {
+    form->MyMaskEdBox[4]->setBoxText(defaults.bitHozlp);
+    runReported([&] {
+      ShowCodeNameOrAdd(form->MyMaskEdBox[4], mainTable(u"SOGBITHZLP"_s), u"CODE"_s, form->LabelSogHozlp,
+                        u"סוגי בתי הוצל\"פ"_s, form);
+    });
+  }
+  if (!defaults.advNum.isEmpty()) {
+    form->MyMaskEdBox[8]->setBoxText(defaults.advNum);
+    if (!defaults.advName.isEmpty()) form->LabelAdv->setText(defaults.advName);
+  }
+  form->setStepsOpen(false);
+  barButton(form->ToolbarTik)->setEnabled(false);
+  return form;
+}
+
+bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
+  FileToOpen file;
+  if (!runReported([&] {
+        file = ChooseFileToOpen(ctx().paths.MainMdbPath, ctx().file.CurTikNum, ctx().file.CurSogTik);
+      }))
+    return false;
+  if (!file.anyFile) {
+    StageAndShowMsg(u"אין תיקים במערכת"_s, msg::Critical | msg::Rtl, u"תיקים"_s);
+    return false;
+  }
+  ctx().file.CurTikNum = file.tikNum;
+  ctx().file.CurSogTik = file.sogTik;
+  FormFiles* form = formInstance<FormFiles>();
+  form->show();
+  form->raise();
+  form->activateWindow();
+  form->PvsForm = mainWindow;
+  form->GetFields(ctx().file.CurTikNum);
+  if (ctx().file.CurSogTik == u"00"_s) {
+    StageAndShowMsg(u"לא ציינת מהו הסוג לתיק זה , נא תציין עכשיו!"_s, msg::Exclamation | msg::Rtl,
+                    u"סוג תיק"_s);
+    FocusBackSelected(form->MyMaskEdBox[1]);
+  } else {
+    FocusBackSelected(form->MyMaskEdBox[0]);
+  }
+  ctx().modes.ModeFiles = u"Update"_s;
+  form->LabelAction->setText(u"עדכון תיק קיים"_s);
+  return true;
+}
+
+FormFiles* FormFiles::OpenFromCard(QWidget* card) {
+  FormFiles* form = formInstance<FormFiles>();
+  form->GetFields(ctx().file.CurTikNum);
+  form->PvsForm = card;
+  ctx().modes.ModeFiles = u"Update"_s;
+  form->show();
+  form->raise();
+  form->activateWindow();
+  return form;
+}
+
+// ---- Leaving the boxes ----
+
+void FormFiles::leaveBox(int index) {
+  MaskEdBox* box = MyMaskEdBox[index];
+  const QString path = ctx().paths.MainMdbPath;
+  runReported([&] {
+    switch (index) {
+      case 0: {
+        if (picking()) return;
+        const QString number = digitsText(box->boxText(), 6);
+        if (adding()) {
+          if (!TikExists(path, number)) return;
+          StageAndShowMsg(kTikTaken, msg::Critical | msg::Rtl, kIllegal);
+          box->setBoxText(number);
+          FocusBackSelected(box);
+        } else if (updating()) {
+          if (!TikExists(path, number)) {
+            StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
+            FocusBackSelected(box);
+            return;
+          }
+          ctx().file.CurTikNum = number;
+          GetFields(number);
+        }
+        return;
+      }
+      case 1:
+        if (picking()) return;
+        ShowCodeNameOrAdd(box, mainTable(u"SOGTIK"_s), u"CODE"_s, LabelSogTik, u"סוגי תיקים"_s, this);
+        if (adding()) {
+          ctx().file.CurSogTik = typeText();
+          IsBitMish();
+          TsdadName();
+          IsTvea();
+        }
+        return;
+      case 2: {
+        const QString number = digitsText(box->boxText(), 6);
+        if (number.toLongLong() == 0 || picking()) return;
+        if (const std::optional<QString> name = FindPersonName(path, u"LAKOH"_s, u"PrimaryKey"_s, number)) {
+          LabelLakoh->setText(*name);
+          return;
+        }
+        LabelLakoh->clear();
+        // Adding the client needs the client entry form; until it is there the empty name
+        // says that the client is missing.
+        if (!fileLinks().addClient) return;
+        if (StageAndShowMsg(u"לקוח זה לא קיים במערכת , האם ברצונך לקלוט אותו כלקוח חדש ?"_s,
+                            msg::YesNo | msg::Question | msg::Rtl, u"לקוח"_s) == MsgYes)
+          fileLinks().addClient(this, box, LabelLakoh, number, false);
+        else
+          FocusBackSelected(box);
+        return;
+      }
+      case 3:
+        CheckDateField(box);
+        return;
+      case 4:
+        if (picking()) return;
+        ShowCodeNameOrAdd(box, mainTable(u"SOGBITHZLP"_s), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s,
+                          this);
+        return;
+      case 6:
+        MyMaskEdBox[7]->setBoxText(QString::number(GetHozlpCheckDigit(
+            MyMaskEdBox[4]->boxText(), MyMaskEdBox[5]->boxText(), MyMaskEdBox[6]->boxText())));
+        return;
+      case 8: {
+        if (ctx().pick.InPick) {
+          ctx().pick.InPick = false;
+          return;
+        }
+        if (picking()) return;
+        const QString number = digitsText(box->boxText(), 6);
+        if (number == u"000000"_s) {
+          LabelAdv->clear();
+          return;
+        }
+        if (const std::optional<QString> name =
+                FindPersonName(path, u"ADVOCATE"_s, u"PrimaryKey"_s, number)) {
+          LabelAdv->setText(*name);
+          return;
+        }
+        LabelAdv->clear();
+        if (!fileLinks().addLawyer) return;
+        if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl,
+                            u"רשומה"_s) == MsgYes) {
+          ctx().pick.AddFromLookup = true;
+          fileLinks().addLawyer(this, box, LabelAdv, number);
+        } else {
+          ctx().pick.AddFromLookup = false;
+          FocusBackSelected(box);
+        }
+        return;
+      }
+      case 9: {
+        const QString number = digitsText(box->boxText(), 6);
+        if (number.toLongLong() == 0 || picking()) return;
+        if (TikExists(path, number)) return;
+        StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
+        FocusBackSelected(box);
+        return;
+      }
+      case 10:
+        if (picking()) return;
+        ShowCodeNameOrAdd(box, mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish, u"סוגי בתי משפט"_s,
+                          this);
+        return;
+      default:
+        return;
+    }
+  });
+}
+
+void FormFiles::leaveKishor() {
+  const QString kishor = MyText[0]->text();
+  if (kishor.isEmpty()) return;
+  QString owner;
+  if (!runReported([&] {
+        owner = KishorOwner(ctx().paths.MainMdbPath, digitsText(MyMaskEdBox[2]->boxText(), 6), kishor,
+                            updating() ? ctx().file.CurTikNum : QString());
+      }))
+    return;
+  if (owner.isEmpty()) return;
+  StageAndShowMsg(u"מס' קישור זה קיים כבר ללקוח זה !, בתיק מס' : "_s + owner, msg::Exclamation | msg::Rtl,
+                  u"מס' קישור"_s);
+  FocusBackSelected(MyMaskEdBox[4]);
+}
+
+// ---- Pickers ----
+
+void FormFiles::openPicker(int index) {
+  MaskEdBox* box = MyMaskEdBox[index];
+  switch (index) {
+    case 0:
+    case 9: {
+      FormIndexFiles* search = formInstance<FormIndexFiles>();
+      search->PvsForm = this;
+      search->show();
+      search->raise();
+      search->activateWindow();
+      ctx().pick.PickBox = box;
+      return;
+    }
+    case 1:
+      OpenPickerForm(this, formInstance<FormSogTik>(), box, LabelSogTik);
+      return;
+    case 2:
+      if (fileLinks().openClientIndex) fileLinks().openClientIndex(this, box, LabelLakoh);
+      return;
+    case 4:
+      OpenPickerForm(this, formInstance<FormSogHoz>(), box, LabelSogHozlp);
+      return;
+    case 8:
+      if (fileLinks().openLawyerIndex) fileLinks().openLawyerIndex(this, box, LabelAdv);
+      return;
+    case 10:
+      OpenPickerForm(this, formInstance<FormSogMish>(), box, LabelSogMish);
+      return;
+    default:
+      return;
+  }
+}
+
+void FormFiles::pickerClicked(int index) {
+  ctx().pick.InPick = true;
+  openPicker(index);
+}
+
+bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    if (key->key() == Qt::Key_F2) {
+      for (int i = 0; i < 11; ++i) {
+        if (watched != MyMaskEdBox[i]) continue;
+        const bool hasPicker = i != 3 && i != 5 && i != 6 && i != 7;
+        if (hasPicker && !ctx().pick.InPick) {
+          ctx().pick.LastKeyCode = key::F2;
+          openPicker(i);
+        }
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Saving and deleting ----
+
+bool FormFiles::checkTikFields() {
+  for (int i = 0; i < 3; ++i)
+    if (!CheckCodeNotZero(MyMaskEdBox[i], MyLabel[i])) return false;
+  return true;
+}
+
+bool FormFiles::readRecordInto(TikRecord& r) {
+  if (MyMaskEdBox[3]->boxText().remove(u'/').trimmed().isEmpty()) {
+    r.TARKAB = QVariant();
+  } else {
+    const QDate date = QDate::fromString(MyMaskEdBox[3]->boxText(), u"dd/MM/yyyy"_s);
+    if (!date.isValid()) {
+      // A date typed and never left reaches OK unchecked: the date check refuses it here.
+      CheckDateField(MyMaskEdBox[3]);
+      return false;
+    }
+    r.TARKAB = date;
+  }
+  r.TikNum = ctx().file.CurTikNum;
+  r.Sog_Tik = typeText();
+  r.LAKOHNUM = digitsText(MyMaskEdBox[2]->boxText(), 6);
+  r.KISHOR = MyText[0]->text();
+  r.TikHozlp = MyMaskEdBox[4]->boxText() + MyMaskEdBox[5]->boxText() + MyMaskEdBox[6]->boxText() +
+               MyMaskEdBox[7]->boxText();
+  r.SOGBITMISH = digitsText(MyMaskEdBox[10]->boxText(), 2);
+  r.MAFTEH = MyText[1]->text();
+  r.AodNum = digitsText(MyMaskEdBox[8]->boxText(), 6);
+  r.TikMikoshar = digitsText(MyMaskEdBox[9]->boxText(), 6);
+  r.REM = MyText[2]->text();
+  r.SIMON1 = QString::number(qMax(0, ComboStatus->currentIndex()));
+  if (ctx().file.CurSogTik == u"07"_s) {
+    if (ComboTvea->currentIndex() >= 0)
+      r.SOG_TVEA = QString::number(ComboTvea->currentIndex() + 1).rightJustified(2, u'0');
+    if (!TextHozi->text().isEmpty()) r.TVEA_HOZI = TextHozi->text();
+  }
+  return true;
+}
+
+void FormFiles::proposeNumber() {
+  QString next;
+  if (!runReported([&] { next = NextTikNum(ctx().paths.MainMdbPath); })) return;
+  if (StageAndShowMsg(u"מספר תיק קיים,המערכת מציעה לך מספר ("_s + next + u") האם לקבל אותו?"_s,
+                      msg::YesNo | msg::Question | msg::Rtl, u"מספר תיק"_s) == MsgYes)
+    MyMaskEdBox[0]->setBoxText(next);
+  FocusBackSelected(MyMaskEdBox[0]);
+}
+
+void FormFiles::CmdOkClick() {
+  const QString path = ctx().paths.MainMdbPath;
+  if (adding()) {
+    const QString number = digitsText(MyMaskEdBox[0]->boxText(), 6);
+    bool taken = false;
+    if (!runReported([&] { taken = TikExists(path, number); })) return;
+    if (taken) {
+      proposeNumber();
+      return;
+    }
+    if (!checkTikFields()) return;
+    const QString previousTik = ctx().file.CurTikNum, previousSog = ctx().file.CurSogTik;
+    ctx().file.CurTikNum = number;
+    ctx().file.CurSogTik = typeText();
+    TikRecord record;
+    TikSave saved = TikSave::NotFound;
+    if (!readRecordInto(record) || !runReported([&] { saved = AddTik(path, record); }) ||
+        saved != TikSave::Saved) {
+      ctx().file.CurTikNum = previousTik;
+      ctx().file.CurSogTik = previousSog;
+      if (saved == TikSave::NumberTaken) proposeNumber();
+      return;
+    }
+    StageAndShowMsg(u"קליטת התיק התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"קליטה"_s);
+    enterGuidedState();
+    return;
+  }
+  if (!updating()) return;
+  if (!checkTikFields()) return;
+  bool hasKranot = false;
+  if (!runReported([&] { hasKranot = FoundKranot(typeText()); })) return;
+  if (hasKranot) {
+    StageAndShowMsg(u"בתיק זה יש קיים קרנות. יש למחוק קרנות אלה לפני שמעדכנים את סוג התיק!"_s,
+                    msg::Exclamation | msg::Rtl, u"עדכון סוג תיק"_s);
+    return;
+  }
+  TikRecord record;
+  TikSave saved = TikSave::NotFound;
+  if (!readRecordInto(record) || !runReported([&] { saved = UpdateTik(path, record); })) return;
+  if (saved == TikSave::NotFound) {
+    // The file was deleted meanwhile (at another workstation): nothing to write over.
+    StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
+    return;
+  }
+  ctx().file.CurSogTik = record.Sog_Tik;
+  StageAndShowMsg(u" עדכון התיק התבצע בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+  close();
+}
+
+void FormFiles::CmdDelClick() {
+  if (adding()) return;
+  if (StageAndShowMsg(u"האם ברצונך למחוק תיק זה ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקה"_s) !=
+      MsgYes)
+    return;
+  if (!runReported([] { DeleteTikAllData(ctx().file.CurTikNum); })) return;
+  ctx().file.CurTikNum = u"000000"_s;
+  close();
+}
+
+// ---- Guided steps ----
+
+void FormFiles::enterGuidedState() {
+  TimerBlink->start();
+  PictureBack->setEnabled(false);
+  CmdOk->setEnabled(false);
+  button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
+  setStepsOpen(true);
+}
+
+void FormFiles::setStepsOpen(bool open) {
+  stepsOpen_ = open;
+  refreshSteps();
+}
+
+void FormFiles::refreshSteps() {
+  const FileLinks& links = fileLinks();
+  for (QAction* action : ToolbarKLT->actions()) {
+    const QString tag = action->data().toString();
+    if (tag.isEmpty()) continue;
+    const bool open = stepsOpen_ && (tag != u"pskdin"_s || button5Open_);
+    action->setProperty("stepOpen", open);
+    // A step whose window is not built yet stays disabled.
+    const bool ready = links.openGuidedStep && (!links.guidedStepReady || links.guidedStepReady(tag));
+    action->setEnabled(open && ready);
+  }
+  TfasiHozlpItem->setEnabled(stepButton(u"Tfasim"_s)->isEnabled());
+}
+
+void FormFiles::stepClicked(const QString& tag) {
+  ctx().pick.InPick = true;
+  const FileLinks& links = fileLinks();
+  if (!links.openGuidedStep) return;
+  // Position 5 of a bills file has no window of its own.
+  if (tag == u"pskdin"_s && ctx().file.CurSogTik.toInt() == 1) return;
+  QString number;
+  if (!runReported([&] {
+        number = GuidedStepNumber(ctx().paths.MainMdbPath, tag, ctx().file.CurTikNum, ctx().file.CurSogTik);
+      }))
+    return;
+  links.openGuidedStep(this, tag, LabelSogTik->text(), number);
+}
+
+void FormFiles::blink() {
+  const bool visible = !ImageBlink->isVisible();
+  ImageBlink->setVisible(visible);
+  LabelBlink->setVisible(visible);
+}
+
+void FormFiles::closeEvent(QCloseEvent* event) {
+  TimerBlink->stop();
+  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
+    fileLinks().reloadFileCard(PvsForm);
+  event->accept();
+}
+
+}  // namespace gvia

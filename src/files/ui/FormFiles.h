@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// The file entry window (caption "קליטת/עדכון תיק"): enters a new internal file or updates
+// an existing one, checks each box as it is left, deletes a file with everything that hangs
+// on it, and after a new file is saved leads the user through the file's parts with the
+// guided-step toolbar.
+class FormFiles : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormFiles(QWidget* parent = nullptr);
+
+  // The opening protocols. A new file from the main window's "פתיחת תיק חדש"; an existing
+  // file from its "עדכון תיק קיים" (false: the register is empty, nothing opens); an
+  // existing file from the internal file card's update button.
+  static FormFiles* OpenNewFile(QWidget* mainWindow);
+  static bool OpenExistingFile(QWidget* mainWindow);
+  static FormFiles* OpenFromCard(QWidget* card);
+
+  // Loads a file into the window; a number without a file changes nothing.
+  void GetFields(const QString& MyTik);
+  // The layout by the type in the type box: guided-step captions, the claim fields, the court.
+  void TsdadName();
+  void IsTvea();
+  void IsBitMish();
+  void FillTveaCombo();
+  // The type-change guard for the type about to be saved.
+  bool FoundKranot(const QString& MySogTik);
+
+  void CmdOkClick();
+  void CmdDelClick();
+
+  QPointer<QWidget> PvsForm;
+
+  MaskEdBox* MyMaskEdBox[11];
+  QLineEdit* MyText[3];
+  QLineEdit* TextHozi;
+  QLabel* MyLabel[11];
+  QLabel* LabelSogTik;
+  QLabel* LabelLakoh;
+  QLabel* LabelSogHozlp;
+  QLabel* LabelSogMish;
+  QLabel* LabelAdv;
+  QLabel* LabelTvea;
+  QLabel* LabelHozi;
+  QLabel* LabelAction;
+  QLabel* LabelBlink;
+  QLabel* ImageBlink;
+  QComboBox* ComboStatus;
+  QPushButton* CommandStatus;
+  QComboBox* ComboTvea;
+  QFrame* PictureBack;
+  QPushButton* CmdOk;
+  QPushButton* CmdCancel;
+  QPushButton* CmdDel;
+  QTimer* TimerBlink;
+  // The small pickers beside the boxes, one button each.
+  QToolBar* ToolbarTik;
+  QToolBar* Toolbar1;
+  QToolBar* ToolbarSogTik;
+  QToolBar* ToolbarLakoh;
+  QToolBar* ToolbarNew;
+  QToolBar* ToolbarHoz;
+  QToolBar* ToolbarAdv;
+  QToolBar* ToolbarMish;
+  // The guided steps: buttons by Tag ("zocim", "hiavim", "pskdin", "kranot", "peolot",
+  // "tezcoret", "Tfasim") at positions 1 to 13, and the forms button's menu item.
+  QToolBar* ToolbarKLT;
+  QAction* stepButton(const QString& tag) const;
+  QAction* TfasiHozlpItem;
+
+  // Whether the guided-step toolbar is open for the file (all buttons but position 5 by type),
+  // whatever windows are built behind it.
+  bool guidedStepsOpen() const { return stepsOpen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool picking() const;
+  bool adding() const;
+  bool updating() const;
+  void resetFields();
+  void leaveBox(int index);
+  void leaveKishor();
+  void openPicker(int index);
+  void pickerClicked(int index);
+  bool checkTikFields();
+  bool readRecordInto(struct TikRecord& record);
+  void proposeNumber();
+  void enterGuidedState();
+  void setStepsOpen(bool open);
+  void refreshSteps();
+  void stepClicked(const QString& tag);
+  void blink();
+  QString typeText() const;
+
+  bool stepsOpen_ = true;
+  bool button5Open_ = true;
+};
+
+}  // namespace gvia

@@ -1,0 +1,286 @@
+#include <QDate>
+
+#include "TestSupport.h"
+#include "comm/mail/HozlpCheckDigit.h"
+#include "core/data/Database.h"
+#include "files/FileDetails.h"
+#include "files/FileMoves.h"
+#include "files/FileSearch.h"
+#include "files/TikRecord.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FileRegisterTest : public test::OfficeTest {
+ protected:
+  void file(const QString& tik, const QString& lakoh, const QString& sog = u"02"_s,
+            const QVariant& kishor = {}, const QVariant& mafteh = {}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, KISHOR, MAFTEH) VALUES (?, ?, ?, ?, ?)"_s,
+            {tik, sog, lakoh.isEmpty() ? QVariant() : QVariant(lakoh), kishor, mafteh});
+  }
+  void client(const QString& num, const QString& lname, const QString& fname, const QVariant& mark = {},
+              const QVariant& id = {}) {
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, SIMON1, ID, CITY) VALUES (?, ?, ?, ?, ?, ?)"_s,
+            {num, lname, fname, mark, id, u"חיפה"_s});
+  }
+  void party(const QString& table, const QString& tik, const QString& num, const QString& lname) {
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, ID) VALUES (?, ?, ?, ?, ?)"_s.arg(table),
+            {tik, num, lname, u"פרטי"_s, u"111"_s});
+  }
+  QVariant scalar(const QString& sql, const QVariantList& params = {}) {
+    return Database::open(mainDb()).scalar(sql, params);
+  }
+};
+
+TEST(HozlpCheckDigit, WeightsOneThreeSevenLastDigitsSummed) {
+  struct Case {
+    const char* name;
+    QString office, serial, year;
+    int digit;
+  } cases[] = {{"the worked example 01-00005-19", u"01"_s, u"00005"_s, u"19"_s, 4},
+               {"products 0,3,0,0,3,14,3,3,28", u"01"_s, u"00123"_s, u"14"_s, 4},
+               {"blanks count zero", u"01"_s, u"    5"_s, u"19"_s, 4},
+               {"all nines", u"99"_s, u"99999"_s, u"99"_s, 7}};
+  for (const Case& c : cases) EXPECT_EQ(GetHozlpCheckDigit(c.office, c.serial, c.year), c.digit) << c.name;
+}
+
+TEST(TypeLayout, CaptionsCourtAndClaimFollowTheType) {
+  struct Case {
+    QString type, b1, b5, b7;
+    bool b5Enabled, court, claim;
+  } cases[] = {{u"01"_s, u"זוכים"_s, u"פרטי פס'ד"_s, u"צ'קים"_s, false, true, false},
+               {u"02"_s, u"זוכים"_s, u"פרטי פס'ד"_s, u"קרנות"_s, true, false, false},
+               {u"07"_s, u"תובע/ים"_s, u"פרטי פס'ד"_s, u"קרנות"_s, false, true, true},
+               {u"08"_s, u"זוכים"_s, u"סוג הנכס"_s, u"שטר"_s, true, false, false},
+               {u"77"_s, u"צד א'"_s, u"פרטי בנק"_s, u"קרנות"_s, true, true, false},
+               {u"00"_s, u"זוכים"_s, u"פרטי פס'ד"_s, u"קרנות"_s, true, false, false},
+               {u"09"_s, u"צד א'"_s, u"פרטי פס'ד"_s, u"קרנות"_s, true, false, false}};
+  for (const Case& c : cases) {
+    const TypeLayout l = LayoutOfType(c.type);
+    EXPECT_EQ(l.button1, c.b1) << c.type.toStdString();
+    EXPECT_EQ(l.button5, c.b5) << c.type.toStdString();
+    EXPECT_EQ(l.button7, c.b7) << c.type.toStdString();
+    EXPECT_EQ(l.button5Enabled, c.b5Enabled) << c.type.toStdString();
+    EXPECT_EQ(l.courtShown, c.court) << c.type.toStdString();
+    EXPECT_EQ(l.claimShown, c.claim) << c.type.toStdString();
+  }
+  EXPECT_EQ(LayoutOfType(u"07"_s).remCaption, u"נושא התביעה:"_s);
+  EXPECT_EQ(LayoutOfType(u"77"_s).courtCaption.value_or(u"unchanged"_s), u"קוד בימ'ש :"_s);
+  EXPECT_FALSE(LayoutOfType(u"07"_s).courtCaption.has_value());
+}
+
+TEST_F(FileRegisterTest, NumbersProposedWithinAFile) {
+  EXPECT_EQ(NextNumInTik(mainDb(), u"ZOCIM"_s, u"000001"_s, 2), u"01"_s);
+  party(u"ZOCIM"_s, u"000001"_s, u"07"_s, u"א"_s);
+  party(u"ZOCIM"_s, u"000002"_s, u"12"_s, u"ב"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"zocim"_s, u"000001"_s, u"02"_s), u"08"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"peolot"_s, u"000001"_s, u"02"_s), u"00001"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK) VALUES ('000001', '00012')"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"peolot"_s, u"000001"_s, u"02"_s), u"00013"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '03')"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"kranot"_s, u"000001"_s, u"01"_s), u"04"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"kranot"_s, u"000001"_s, u"03"_s), u"01"_s);
+  EXPECT_EQ(GuidedStepNumber(mainDb(), u"tezcoret"_s, u"000001"_s, u"02"_s), QString());
+  party(u"ZOCIM"_s, u"000003"_s, u"99"_s, u"ג"_s);
+  EXPECT_THROW(NextNumInTik(mainDb(), u"ZOCIM"_s, u"000003"_s, 2), GviaError);
+}
+
+TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
+  TikRecord r;
+  r.TikNum = u"000010"_s;
+  r.Sog_Tik = u"07"_s;
+  r.LAKOHNUM = u"000001"_s;
+  r.TARKAB = QDate(2024, 3, 5);
+  r.TikHozlp = u"0100005194"_s;
+  r.SIMON1 = u"2"_s;
+  r.SOG_TVEA = u"01"_s;
+  r.TVEA_HOZI = u"חוזה"_s;
+  EXPECT_EQ(AddTik(mainDb(), r), TikSave::Saved);
+  EXPECT_EQ(AddTik(mainDb(), r), TikSave::NumberTaken);
+
+  r.REM = u"הערה"_s;
+  r.TVEA_HOZI.reset();  // an emptied contract box leaves the stored text
+  EXPECT_EQ(UpdateTik(mainDb(), r), TikSave::Saved);
+  const std::optional<TikRecord> back = ReadTik(mainDb(), u"000010"_s);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->TARKAB.toDate(), QDate(2024, 3, 5));
+  EXPECT_EQ(back->REM, u"הערה"_s);
+  EXPECT_EQ(*back->TVEA_HOZI, u"חוזה"_s);
+  EXPECT_EQ(back->SIMON1, u"2"_s);
+
+  r.TikNum = u"000099"_s;
+  EXPECT_EQ(UpdateTik(mainDb(), r), TikSave::NotFound);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
+}
+
+TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
+  file(u"000001"_s, u"000001"_s, u"01"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK) VALUES ('000002', '01')"_s);
+  struct Case {
+    const char* name;
+    QString tik, stored, typed;
+    bool refused;
+  } cases[] = {{"same type with sums passes", u"000001"_s, u"01"_s, u"01"_s, false},
+               {"bills file with cheques", u"000001"_s, u"01"_s, u"02"_s, true},
+               {"type 08 looks in the general table", u"000002"_s, u"08"_s, u"02"_s, true},
+               {"type 00 looks in the general table", u"000002"_s, u"00"_s, u"02"_s, true},
+               {"type 02 without principal sums", u"000002"_s, u"02"_s, u"08"_s, false}};
+  for (const Case& c : cases) EXPECT_EQ(FoundKranot(mainDb(), c.tik, c.stored, c.typed), c.refused) << c.name;
+}
+
+TEST_F(FileRegisterTest, ALinkNumberIsReportedForAnotherFileOfTheSameClientOnly) {
+  file(u"000001"_s, u"000005"_s, u"02"_s, u"K'1"_s);
+  file(u"000002"_s, u"000006"_s, u"02"_s, u"K'1"_s);
+  EXPECT_EQ(KishorOwner(mainDb(), u"000005"_s, u"K'1"_s, QString()), u"000001"_s);
+  EXPECT_EQ(KishorOwner(mainDb(), u"000005"_s, u"K'1"_s, u"000001"_s), QString());
+  EXPECT_EQ(KishorOwner(mainDb(), u"000007"_s, u"K'1"_s, QString()), QString());
+}
+
+TEST_F(FileRegisterTest, NewFileDefaultsTakeTheOfficeAndItsLawyer) {
+  mainSql(u"UPDATE KVOIEM SET BITHOZLP = '03'"_s);
+  mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('12')"_s);
+  EXPECT_EQ(ReadNewFileDefaults(mainDb()).advNum, QString());
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', 'דן')"_s);
+  const NewFileDefaults d = ReadNewFileDefaults(mainDb());
+  EXPECT_EQ(d.bitHozlp, u"03"_s);
+  EXPECT_EQ(d.advNum, u"000012"_s);
+  EXPECT_EQ(d.advName, u"כהן דן"_s);
+}
+
+TEST_F(FileRegisterTest, TheSearchStandsOnTheFirstKeyAtOrAfterTheValue) {
+  file(u"000005"_s, u"000001"_s, u"02"_s, {}, u"בננה"_s);
+  file(u"000123"_s, u"000001"_s, u"02"_s, {}, u"אגס"_s);
+  file(u"000200"_s, u"000001"_s);
+  mainSql(u"UPDATE TIKIM SET TARKAB = '2024-01-10' WHERE TikNum = '000005'"_s);
+  mainSql(u"UPDATE TIKIM SET TARKAB = '2023-06-01' WHERE TikNum = '000123'"_s);
+  struct Case {
+    const char* name;
+    int key;
+    QString value;
+    std::optional<QString> found;
+  } cases[] = {{"the number itself", 0, u"000123"_s, u"000123"_s},
+               {"the next higher number", 0, u"000124"_s, u"000200"_s},
+               {"beyond the last", 0, u"000201"_s, std::nullopt},
+               {"a keyword after the empty keys", 4, u"בא"_s, u"000005"_s},
+               {"a date", 2, u"01/07/2023"_s, u"000005"_s},
+               {"no date", 2, u"33/33/2023"_s, std::nullopt}};
+  for (const Case& c : cases) {
+    const std::optional<int> row = FindAtOrAfterKey(mainDb(), c.key, c.value);
+    ASSERT_EQ(row.has_value(), c.found.has_value()) << c.name;
+    if (!row) continue;
+    Recordset list = FilesInKeyOrder(mainDb(), c.key);
+    list.moveTo(*row);
+    EXPECT_EQ(list.text(u"TikNum"_s), *c.found) << c.name;
+  }
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0100005194' WHERE TikNum = '000005'"_s);
+  Recordset byHozlp = FilesInKeyOrder(mainDb(), 1);
+  byHozlp.moveLast();
+  EXPECT_EQ(byHozlp.text(u"TikHozlpShow"_s), u"01-00005-19-4"_s);
+}
+
+TEST_F(FileRegisterTest, DetailsNameTheMainPartiesAndLeaveAStrangeStatusUnset) {
+  file(u"000001"_s, u"000009"_s, u"02"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  client(u"000009"_s, u"לוי"_s, u"רון"_s);
+  party(u"HIAVIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
+  party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"ראשון"_s);
+  mainSql(u"UPDATE TIKIM SET SIMON1 = '9'"_s);
+  Recordset row = FilesInKeyOrder(mainDb(), 0);
+  FileDetails d = ReadFileDetails(mainDb(), row, NameOrder::LastFirst);
+  EXPECT_EQ(d.sogTik, u"02 - פסק דין"_s);
+  EXPECT_EQ(d.lakohName, u"לוי רון"_s);
+  EXPECT_EQ(d.hiav, u"ראשון פרטי"_s);
+  EXPECT_EQ(d.zoci, QString());
+  EXPECT_FALSE(d.status.has_value());
+  mainSql(u"UPDATE TIKIM SET SIMON1 = '3'"_s);
+  row = FilesInKeyOrder(mainDb(), 0);
+  d = ReadFileDetails(mainDb(), row, NameOrder::FirstLast);
+  EXPECT_EQ(d.status.value_or(-1), 3);
+  EXPECT_EQ(d.lakohName, u"רון לוי"_s);
+}
+
+TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
+  client(u"000002"_s, u"חדש"_s, u"לקוח"_s);
+  file(u"000001"_s, u"000001"_s);
+  file(u"000002"_s, u"000001"_s);
+  party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
+  party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
+  const int moved =
+      MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}},
+                       u"000002"_s, LakohNames{true, u"מקורי"_s, u"שם"_s});
+  EXPECT_EQ(moved, 1);
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"000001"_s);
+  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000001'"_s).toString(), u"מקורי"_s);
+  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000002'"_s).toString(), u"ישן"_s);
+}
+
+TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDeletesAllButTheTarget) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s, u"X"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s, u"222"_s);
+  client(u"000003"_s, u"קטנה"_s, u"ב"_s, u"x"_s);
+  client(u"000004"_s, u"בלי"_s, u"תיקים"_s, u"X"_s);
+  file(u"000010"_s, u"000002"_s);
+  file(u"000011"_s, u"000002"_s);
+  file(u"000012"_s, u"000003"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"01"_s, u"זוכה"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"02"_s, u"שני"_s);
+
+  const MergeResult result = MergeLakohs(mainDb(), u"000001"_s, true, true);
+  EXPECT_EQ(result.filesMoved, 2);
+  EXPECT_EQ(result.clientsDeleted, 2);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM WHERE LAKOHNUM = '000001'"_s).toInt(), 2);
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000012'"_s).toString(), u"000003"_s);
+  EXPECT_EQ(scalar(u"SELECT LNAME || '|' || ID || '|' || CITY FROM ZOCIM WHERE NUMINTIK = '01'"_s).toString(),
+            u"מסומן|222|חיפה"_s);
+  EXPECT_TRUE(scalar(u"SELECT STREET FROM ZOCIM WHERE NUMINTIK = '01'"_s).isNull());
+  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE NUMINTIK = '02'"_s).toString(), u"שני"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM)"_s).toString(),
+            u"000001,000003"_s);
+}
+
+TEST_F(FileRegisterTest, MarksToggleAndClear) {
+  client(u"000001"_s, u"א"_s, u"א"_s);
+  client(u"000002"_s, u"ב"_s, u"ב"_s, u"x"_s);
+  ToggleLakohMark(mainDb(), u"000001"_s);
+  ToggleLakohMark(mainDb(), u"000002"_s);
+  EXPECT_EQ(scalar(u"SELECT SIMON1 FROM LAKOH WHERE NUM = '000001'"_s).toString(), u"X"_s);
+  EXPECT_TRUE(scalar(u"SELECT SIMON1 FROM LAKOH WHERE NUM = '000002'"_s).isNull());
+  SetAllLakohMarks(mainDb(), true);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 = 'X'"_s).toInt(), 2);
+  SetAllLakohMarks(mainDb(), false);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH WHERE SIMON1 IS NULL"_s).toInt(), 2);
+}
+
+TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWithoutClient) {
+  file(u"000001"_s, u"000005"_s);
+  file(u"000002"_s, u"000006"_s);
+  file(u"000003"_s, QString());
+  party(u"HIAVIM"_s, u"000002"_s, u"01"_s, u"חייב"_s);
+  party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
+  std::vector<int> steps;
+  EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }), 1);
+  EXPECT_EQ(steps, std::vector<int>{1});
+  EXPECT_EQ(
+      scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
+      u"000001,000003"_s);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt(), 1);
+}
+
+TEST_F(FileRegisterTest, TheFilesOfAClientJoinTheirTypeName) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  client(u"000005"_s, u"לוי"_s, u"רון"_s);
+  file(u"000002"_s, u"000005"_s);
+  file(u"000001"_s, u"000005"_s);
+  file(u"000003"_s, u"000006"_s);
+  Recordset files = FilesOfLakoh(mainDb(), u"000005"_s);
+  ASSERT_EQ(files.recordCount(), 2);
+  EXPECT_EQ(files.text(u"TikNum"_s), u"000001"_s);
+  EXPECT_EQ(files.text(u"NAME"_s), u"פסק דין"_s);
+}
+
+}  // namespace
+}  // namespace gvia

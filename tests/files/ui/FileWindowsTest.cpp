@@ -1,0 +1,369 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "files/ui/FormChangeData.h"
+#include "files/ui/FormDelTikimPnemi.h"
+#include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
+#include "files/ui/FormReplaceTikimLakoh.h"
+#include "files/ui/FormTikimToLakoh.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FileWindowsTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 5, 1);
+    fileLinks() = FileLinks{};
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    fileLinks() = FileLinks{};
+    setMsgInterceptor({});
+    test::OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static void activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+  }
+  // Types into a box and leaves it with Enter, as a user moves on.
+  static void typeAndLeave(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+  }
+  void file(const QString& tik, const QString& lakoh, const QString& sog = u"02"_s) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1) VALUES (?, ?, ?, '0')"_s,
+            {tik, sog, lakoh});
+  }
+  QStringList prompts() const {
+    QStringList list;
+    for (const MsgRequest& r : shown_) list << r.prompt;
+    return list;
+  }
+  QVariant scalar(const QString& sql) { return Database::open(mainDb()).scalar(sql); }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
+  file(u"000004"_s, u"000007"_s);
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormFiles* form = FormFiles::OpenNewFile(&main);
+  ASSERT_NE(form, nullptr);
+  activate(form);
+  EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000005"_s);
+  EXPECT_EQ(form->MyMaskEdBox[3]->boxText(), u"01/05/2024"_s);
+  EXPECT_EQ(context().modes.ModeFiles, u"Add"_s);
+  EXPECT_FALSE(form->stepButton(u"zocim"_s)->property("stepOpen").toBool());
+
+  // Number taken: the next free number is proposed and nothing is saved.
+  form->MyMaskEdBox[0]->setBoxText(u"000004"_s);
+  form->CmdOkClick();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"מספר תיק קיים,המערכת מציעה לך מספר (000005) האם לקבל אותו?"_s);
+  EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000005"_s);
+
+  // Type "00" is refused before the client.
+  shown_.clear();
+  form->CmdOkClick();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"קוד לא חוקי,נסה שוב"_s);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
+
+  // Leaving the type box adapts the layout; the client's name and the check digit follow.
+  shown_.clear();
+  typeAndLeave(form->MyMaskEdBox[1], u"01"_s);
+  EXPECT_EQ(form->LabelSogTik->text(), u"שטרות"_s);
+  EXPECT_EQ(form->stepButton(u"kranot"_s)->text(), u"צ'קים"_s);
+  EXPECT_TRUE(form->MyMaskEdBox[10]->isVisibleTo(form));
+  typeAndLeave(form->MyMaskEdBox[2], u"7"_s);
+  EXPECT_EQ(form->LabelLakoh->text(), u"לוי רון"_s);
+  form->MyMaskEdBox[4]->setBoxText(u"01"_s);
+  form->MyMaskEdBox[5]->setBoxText(u"00123"_s);
+  typeAndLeave(form->MyMaskEdBox[6], u"14"_s);
+  EXPECT_EQ(form->MyMaskEdBox[7]->boxText(), u"4"_s);
+  EXPECT_TRUE(shown_.empty()) << prompts().join(u"|"_s).toStdString();
+
+  form->CmdOkClick();
+  EXPECT_EQ(prompts(), QStringList{u"קליטת התיק התבצעה בהצלחה!!"_s});
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik || LAKOHNUM || TikHozlp || TARKAB FROM TIKIM WHERE TikNum = '000005'"_s)
+                .toString(),
+            u"010000070100123144"
+            "2024-05-01"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000005"_s);
+  EXPECT_FALSE(form->PictureBack->isEnabled());
+  EXPECT_FALSE(form->CmdOk->isEnabled());
+  EXPECT_TRUE(form->TimerBlink->isActive());
+  EXPECT_TRUE(form->stepButton(u"zocim"_s)->property("stepOpen").toBool());
+  EXPECT_FALSE(form->stepButton(u"pskdin"_s)->property("stepOpen").toBool());
+  // No window behind the steps yet: they stay disabled.
+  EXPECT_FALSE(form->stepButton(u"zocim"_s)->isEnabled());
+
+  // Delete is refused in Add mode, also after the save.
+  shown_.clear();
+  form->CmdDelClick();
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile) {
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  EXPECT_FALSE(FormFiles::OpenExistingFile(&main));
+  EXPECT_EQ(prompts(), QStringList{u"אין תיקים במערכת"_s});
+
+  shown_.clear();
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('02', 'פסק דין')"_s);
+  file(u"000001"_s, u"000007"_s, u"01"_s);
+  file(u"000002"_s, u"000007"_s, u"00"_s);
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  context().file.CurTikNum = u"000001"_s;
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  FormFiles* form = loadedForm<FormFiles>();
+  activate(form);
+  EXPECT_EQ(context().modes.ModeFiles, u"Update"_s);
+  EXPECT_EQ(form->MyMaskEdBox[1]->boxText(), u"01"_s);
+  EXPECT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);
+
+  form->MyMaskEdBox[1]->setBoxText(u"02"_s);
+  form->CmdOkClick();
+  EXPECT_EQ(prompts(),
+            QStringList{u"בתיק זה יש קיים קרנות. יש למחוק קרנות אלה לפני שמעדכנים את סוג התיק!"_s});
+  EXPECT_EQ(scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"01"_s);
+
+  // Another existing file typed into the number box loads it; a missing one is refused.
+  shown_.clear();
+  typeAndLeave(form->MyMaskEdBox[0], u"9"_s);
+  EXPECT_EQ(prompts(), QStringList{u"מספר תיק לא קיים,לא חוקי !!"_s});
+  shown_.clear();
+  typeAndLeave(form->MyMaskEdBox[0], u"2"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
+  EXPECT_EQ(form->MyMaskEdBox[1]->boxText(), u"00"_s);
+  context().file.CurTikNum = u"000001"_s;
+  form->GetFields(u"000001"_s);
+
+  form->CmdDelClick();
+  EXPECT_EQ(prompts().last(), u"האם ברצונך למחוק תיק זה ?"_s);
+  settle();
+  EXPECT_EQ(loadedForm<FormFiles>(), nullptr);
+  EXPECT_EQ(context().file.CurTikNum, u"000000"_s);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
+  EXPECT_EQ(
+      scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt() + scalar(u"SELECT count(*) FROM CHECKS"_s).toInt(), 0);
+}
+
+TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {
+  file(u"000003"_s, u"000001"_s);
+  file(u"000123"_s, u"000001"_s, u"05"_s);
+  file(u"000200"_s, u"000001"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000044' WHERE TikNum = '000200'"_s);
+  context().file.CurTikNum = u"000003"_s;
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormFiles::OpenExistingFile(&main);
+  FormFiles* entry = loadedForm<FormFiles>();
+  activate(entry);
+
+  entry->MyMaskEdBox[9]->setFocus();
+  settle();
+  QTest::keyClick(entry->MyMaskEdBox[9], Qt::Key_F2);
+  settle();
+  EXPECT_EQ(context().pick.LastKeyCode, 113);
+  FormIndexFiles* search = loadedForm<FormIndexFiles>();
+  ASSERT_NE(search, nullptr);
+  activate(search);
+  EXPECT_EQ(search->ComboFind->currentIndex(), 1);
+  EXPECT_TRUE(search->FrameFiles[1]->isVisible());
+
+  search->ComboFind->setCurrentIndex(0);
+  search->setKey(0);
+  typeAndLeave(search->MyMaskEdBox[0], QString());
+  search->MyMaskEdBox[0]->setFocus();
+  search->MyMaskEdBox[0]->selectAll();
+  QTest::keyClicks(search->MyMaskEdBox[0], u"124"_s);
+  QTest::keyClick(search->MyMaskEdBox[0], Qt::Key_Return);
+  settle();
+  EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), u"000200"_s);
+  EXPECT_EQ(QApplication::focusWidget(), search->DBGridFiles);
+
+  search->MyMaskEdBox[0]->setBoxText(u"999999"_s);
+  search->FindTik();
+  EXPECT_EQ(prompts(), QStringList{u"אין תוצאות לחיפוש,נסה שוב !!"_s});
+  EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s), u"000200"_s);
+
+  QTest::keyClick(search->DBGridFiles, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(entry->MyMaskEdBox[9]->boxText(), u"000200"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
+  EXPECT_EQ(context().office.CurAodNum, QString());
+
+  // Closing gives the box the focus back.
+  search->close();
+  settle();
+  EXPECT_EQ(context().pick.LastKeyCode, 27);
+}
+
+TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
+  file(u"000010"_s, u"000001"_s, u"03"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000044', SIMON1 = '1' WHERE TikNum = '000010'"_s);
+  QWidget* cardOpener = nullptr;
+  fileLinks().showFileCard = [&](QWidget* opener) { cardOpener = opener; };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexFiles* search = FormIndexFiles::OpenFromMain(&main);
+  activate(search);
+  search->FillLabels();
+  EXPECT_EQ(search->LabelStatus->text(), u"סגור"_s);
+  search->Choose();
+  EXPECT_EQ(cardOpener, search);
+  EXPECT_EQ(context().file.CurTikNum, u"000010"_s);
+  EXPECT_EQ(context().file.CurSogTik, u"03"_s);
+  EXPECT_EQ(context().office.CurAodNum, u"000044"_s);
+  search->close();
+  settle();
+  EXPECT_NE(context().pick.LastKeyCode, 27);
+}
+
+TEST_F(FileWindowsTest, TheTransferListRefusesDuplicatesAndMovesTheTickedFiles) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'ישן', 'לקוח')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000002', 'חדש', 'לקוח')"_s);
+  file(u"000010"_s, u"000001"_s);
+  file(u"000011"_s, u"000001"_s);
+  file(u"000012"_s, u"000009"_s);
+  FormChangeData* form = formInstance<FormChangeData>();
+  activate(form);
+  EXPECT_TRUE(form->FrameLakoh->isVisible());
+  form->MaskEdBoxLakoh[0]->setBoxText(u"000001"_s);
+  form->CmdFilterClick();
+  EXPECT_EQ(form->DataIndex->rowCount(), 2);
+  EXPECT_EQ(form->LabelLakoh->text(), u"ישן לקוח"_s);
+
+  form->CmdAddFromListClick();
+  form->CmdAddFromListClick();
+  EXPECT_EQ(prompts(), QStringList{u"תיק קיים כבר ברשימה!"_s});
+  EXPECT_EQ(form->LabelCountFiles->text(), u"1"_s);
+  form->CmdAddAllClick();
+  ASSERT_EQ(form->ListChange->count(), 2);
+  EXPECT_EQ(form->ListChange->item(0)->text(), u"000010"_s);
+  form->ListChange->item(1)->setCheckState(Qt::Unchecked);
+
+  shown_.clear();
+  form->CmdStartClick();
+  EXPECT_EQ(prompts(), QStringList{u"לא ציינת מס' לקוח חדש!"_s});
+  shown_.clear();
+  form->MaskEdBoxLakoh[1]->setBoxText(u"000002"_s);
+  form->CmdStartClick();
+  EXPECT_EQ(prompts(), QStringList{u"העברת התיקים הסתיימה בהצלחה!"_s});
+  EXPECT_EQ(
+      scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+      u"000002,000001,000009"_s);
+}
+
+TEST_F(FileWindowsTest, DeletingOtherClientsFilesWaitsForAClientThenRunsAndCloses) {
+  file(u"000001"_s, u"000005"_s);
+  file(u"000002"_s, u"000006"_s);
+  FormDelTikimPnemi* form = formInstance<FormDelTikimPnemi>();
+  activate(form);
+  EXPECT_FALSE(form->CmdLakoh->isEnabled());  // the client index is not linked here
+  form->CmdDellClick();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 2);
+
+  shown_.clear();
+  form->setClient(u"000005"_s, u"לוי"_s, u"רון"_s);
+  EXPECT_EQ(form->LabelLakohName->text(), u" - לוי רון"_s);
+  form->CmdDellClick();
+  EXPECT_EQ(prompts(), QStringList{u"מחקית כל התיקים הלא שייכים ללקוח : 000005 הסתיימה בהצלחה !"_s});
+  settle();
+  EXPECT_EQ(loadedForm<FormDelTikimPnemi>(), nullptr);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM TIKIM"_s).toString(), u"000001"_s);
+}
+
+TEST_F(FileWindowsTest, MergingMarksWithF9AndNeedsATarget) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'אבן', 'א')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000002', 'בר', 'ב')"_s);
+  file(u"000010"_s, u"000002"_s);
+  FormReplaceTikimLakoh* form = formInstance<FormReplaceTikimLakoh>();
+  activate(form);
+  form->DBGridIndex->setFocus();
+  form->makeCurrent(1);
+  QTest::keyClick(form->DBGridIndex, Qt::Key_F9);
+  EXPECT_EQ(scalar(u"SELECT SIMON1 FROM LAKOH WHERE NUM = '000002'"_s).toString(), u"X"_s);
+  EXPECT_EQ(form->currentRow(), 1);  // the last row stays current
+
+  form->CmdChangeClick();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM"_s).toString(), u"000002"_s);
+
+  form->makeCurrent(0);
+  form->CmdChooseLakohClick();
+  EXPECT_EQ(form->LabelLakohNum->text(), u"000001"_s);
+  EXPECT_EQ(form->LabelLakohName->text(), u"אבן א"_s);
+  form->CmdChangeClick();
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM"_s).toString(), u"000001"_s);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM LAKOH"_s).toInt(), 1);
+  EXPECT_EQ(form->DataIndex->recordsetAt(form->currentRow()).text(u"NUM"_s), u"000001"_s);
+}
+
+TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000005', 'לוי', 'רון')"_s);
+  file(u"000001"_s, u"000005"_s);
+  file(u"000002"_s, u"000005"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001', '01', 'חייב', NULL)"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002', '01', 'זוכה', 'ב')"_s);
+  QWidget search;
+  FormTikimToLakoh* form = FormTikimToLakoh::ShowFilesOfClient(&search, u"000005"_s, u"רון"_s, u"לוי"_s);
+  activate(form);
+  QTest::qWait(20);
+  EXPECT_EQ(form->GridCaption->text(), u"תיקים ללקוח , סה'כ תיקים : 2"_s);
+  EXPECT_EQ(form->LabelHiav->text(), u"חייב "_s);
+  EXPECT_EQ(form->LabelZoci->text(), QString());
+  QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+  QTest::qWait(20);
+  EXPECT_EQ(form->LabelZoci->text(), u"זוכה ב"_s);
+  EXPECT_EQ(form->LabelHiav->text(), QString());
+}
+
+}  // namespace
+}  // namespace gvia
