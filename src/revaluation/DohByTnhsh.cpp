@@ -35,11 +35,10 @@ ReportDecl DataReportZecoi() {
   d.name = u"DataReportZecoi"_s;
   d.caption = u"דו\"ח תיקים מתנועות בדף חשבון"_s;
   d.reportHeader =
-      Band(u"Section4"_s,
-           {{Label({}, u"תיקים לפי תנועות בדף חשבון"_s, 0, Align::Center, Font(20, true))},
-            {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(12, true, true))},
-            {Label(u"LabelDate"_s, QString(), 0, Align::Left, Font(12))},
-            {Label(u"LabelReportTitle"_s, QString(), 0, Align::Center, Font(12, true))}});
+      Band(u"Section4"_s, {{Label({}, u"תיקים לפי תנועות בדף חשבון"_s, 0, Align::Center, Font(20, true))},
+                           {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(12, true, true))},
+                           {Label(u"LabelDate"_s, QString(), 0, Align::Left, Font(12))},
+                           {Label(u"LabelReportTitle"_s, QString(), 0, Align::Center, Font(12, true))}});
   d.pageHeader = Band(u"Section2"_s, {}, true);
   d.columns = {Column(u"מס' תיק :"_s, {u"TIK_NUM"_s}, 1600, u"00-00000-00-0"_s),
                Column(u"קוד :"_s, {u"KOD_TNUA"_s}, 600),

@@ -41,7 +41,8 @@ QString Get_YetraTik(const QString& tikNum, const QString& sogTik, bool revalue)
   double balance = 0.0;
   if (type == 1) {
     balance = contributions(
-        db.query(u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK"_s, {tikNum}), revalue);
+        db.query(u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK"_s, {tikNum}),
+        revalue);
   } else {
     balance = contributions(db.query(u"SELECT SCHOM, TARKEREN FROM KRANOT WHERE TIKNUM = ? "
                                      "AND SOGKRN IN ('01', '02', '03') ORDER BY NUMINTIK"_s,

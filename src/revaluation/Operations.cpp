@@ -1,8 +1,8 @@
 #include "revaluation/Operations.h"
 
 #include <QList>
-#include <cmath>
 #include <QVariant>
+#include <cmath>
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -53,11 +53,13 @@ const QString kLineColumns =
     "HATSMADA, RIBIT, AHOZ_RIBIT, TOTAL, SIMON1, SIMON2"_s;
 
 void insertLine(const Database& db, const QString& table, const QVariant& numLine, const WorkLine& l) {
-  db.exec(u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"_s.arg(table, kLineColumns),
-          {numLine, l.numInLine, l.scom, dateOrNull(l.from), l.withIndex ? QVariant(l.fromMadadDate) : QVariant(),
-           l.withIndex ? QVariant(l.fromMadad) : QVariant(), dateOrNull(l.to),
-           l.withIndex ? QVariant(l.toMadadDate) : QVariant(), l.withIndex ? QVariant(l.toMadad) : QVariant(),
-           l.hatsmada, l.ribit, l.ahozRibit, l.total, textOrNull(l.simon1)});
+  db.exec(
+      u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"_s.arg(table,
+                                                                                           kLineColumns),
+      {numLine, l.numInLine, l.scom, dateOrNull(l.from), l.withIndex ? QVariant(l.fromMadadDate) : QVariant(),
+       l.withIndex ? QVariant(l.fromMadad) : QVariant(), dateOrNull(l.to),
+       l.withIndex ? QVariant(l.toMadadDate) : QVariant(), l.withIndex ? QVariant(l.toMadad) : QVariant(),
+       l.hatsmada, l.ribit, l.ahozRibit, l.total, textOrNull(l.simon1)});
 }
 
 // SHEROKH_TMP emptied before a calculation by method 0 or 2.
@@ -71,10 +73,11 @@ void writeTmpLines(const Database& db, const QList<WorkLine>& lines) {
 // Every SHEROKH_TMP line becomes a SHEROKH_DETAILS line of the calculation; an empty value
 // stays Null.
 void CopyTmpToDetails(const Database& db, int numLine) {
-  db.exec(u"INSERT INTO SHEROKH_DETAILS (%1) SELECT ?, NUMINLINE, SCOM, \"FROM\", NULLIF(FROM_MADAD_DATE, ''), "
-          "FROM_MADAD, \"TO\", NULLIF(TO_MADAD_DATE, ''), TO_MADAD, HATSMADA, RIBIT, AHOZ_RIBIT, TOTAL, "
-          "NULLIF(SIMON1, ''), NULLIF(SIMON2, '') FROM SHEROKH_TMP ORDER BY NUMINLINE ASC"_s.arg(kLineColumns),
-          {numLine});
+  db.exec(
+      u"INSERT INTO SHEROKH_DETAILS (%1) SELECT ?, NUMINLINE, SCOM, \"FROM\", NULLIF(FROM_MADAD_DATE, ''), "
+      "FROM_MADAD, \"TO\", NULLIF(TO_MADAD_DATE, ''), TO_MADAD, HATSMADA, RIBIT, AHOZ_RIBIT, TOTAL, "
+      "NULLIF(SIMON1, ''), NULLIF(SIMON2, '') FROM SHEROKH_TMP ORDER BY NUMINLINE ASC"_s.arg(kLineColumns),
+      {numLine});
 }
 
 // The one detail line of methods 1, 3 and 4: amounts in cents, the rate as a percent.
@@ -94,32 +97,37 @@ void AddDetailLine(const Database& db, bool withIndex, double scom, const QDate&
 }
 
 // The calculation's line of SHEROKH_TABLE; a duplicate number fails on the table's unique index.
-void AddTableLine(const Database& db, const QDate& from, const QDate& judgmentDate, const QDate& to, double scom,
-                  double hatsmada, double ribit, double total, const QString& tableNum, int monthsTable,
-                  int num) {
-  db.exec(u"INSERT INTO SHEROKH_TABLE (NUM, SCOM, \"FROM\", PSKDIN, \"TO\", SHITA_NAME, HATSMADA, RIBIT, TOTAL, "
-          "TABLE_NUM, MONTHS_TABLE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-          {num, RoundCents(scom), from, dateOrNull(judgmentDate), to, ctx().sherokh.SherokhShitaName,
-           RoundCents(hatsmada), RoundCents(ribit), RoundCents(total), textOrNull(tableNum),
-           monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
+void AddTableLine(const Database& db, const QDate& from, const QDate& judgmentDate, const QDate& to,
+                  double scom, double hatsmada, double ribit, double total, const QString& tableNum,
+                  int monthsTable, int num) {
+  db.exec(
+      u"INSERT INTO SHEROKH_TABLE (NUM, SCOM, \"FROM\", PSKDIN, \"TO\", SHITA_NAME, HATSMADA, RIBIT, TOTAL, "
+      "TABLE_NUM, MONTHS_TABLE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      {num, RoundCents(scom), from, dateOrNull(judgmentDate), to, ctx().sherokh.SherokhShitaName,
+       RoundCents(hatsmada), RoundCents(ribit), RoundCents(total), textOrNull(tableNum),
+       monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
 }
 
 QList<RatePeriod> courtPeriods() {
-  const Recordset rs = Database::open(ctx().paths.MadadMdbPath)
-                           .query(u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT "
-                                  "ORDER BY FROM_DT ASC"_s);
+  const Recordset rs =
+      Database::open(ctx().paths.MadadMdbPath)
+          .query(
+              u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT "
+              "ORDER BY FROM_DT ASC"_s);
   QList<RatePeriod> periods;
   for (const QVariantList& r : rs.rows())
-    periods.append({dateFromStorage(r[0]), dateFromStorage(r[1]), r[2].toDouble(), r[3].toDouble(),
-                    r[4].toString()});
+    periods.append(
+        {dateFromStorage(r[0]), dateFromStorage(r[1]), r[2].toDouble(), r[3].toDouble(), r[4].toString()});
   return periods;
 }
 
 QList<RatePeriod> bankPeriods(const QString& tableNum) {
-  const Recordset rs = Database::open(ctx().paths.MainMdbPath)
-                           .query(u"SELECT FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ? "
-                                  "ORDER BY FROM_DT ASC"_s,
-                                  {tableNum});
+  const Recordset rs =
+      Database::open(ctx().paths.MainMdbPath)
+          .query(
+              u"SELECT FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ? "
+              "ORDER BY FROM_DT ASC"_s,
+              {tableNum});
   QList<RatePeriod> periods;
   for (const QVariantList& r : rs.rows())
     periods.append({dateFromStorage(r[0]), dateFromStorage(r[1]), 0.0, r[2].toDouble(), QString()});
@@ -155,9 +163,10 @@ double GetMadad(const QDate& date) {
   ctx().sherokh.MadadYear = sought.year;
   ctx().sherokh.MadadMonth = sought.month;
   const QVariant madad = Database::open(ctx().paths.MadadMdbPath)
-                             .scalar(u"SELECT MADAD FROM MADADIM WHERE YEAR < ? OR (YEAR = ? AND MONTH <= ?) "
-                                     "ORDER BY YEAR DESC, MONTH DESC LIMIT 1"_s,
-                                     {sought.year, sought.year, sought.month});
+                             .scalar(
+                                 u"SELECT MADAD FROM MADADIM WHERE YEAR < ? OR (YEAR = ? AND MONTH <= ?) "
+                                 "ORDER BY YEAR DESC, MONTH DESC LIMIT 1"_s,
+                                 {sought.year, sought.year, sought.month});
   return madad.isValid() ? RoundCents(madad.toDouble()) : 0.0;
 }
 
@@ -228,7 +237,8 @@ double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bo
   if (record) {
     const Database db = localDb();
     Transaction tx(db, Transaction::Mode::Immediate);
-    AddDetailLine(db, !weeklyWins, sum, start, end, linkage, interest, weeklyWins ? 0.1 : 0.2, state.SherokhNum);
+    AddDetailLine(db, !weeklyWins, sum, start, end, linkage, interest, weeklyWins ? 0.1 : 0.2,
+                  state.SherokhNum);
     AddTableLine(db, start, QDate(), end, sum, linkage, interest, result, QString(), 0, state.SherokhNum);
     tx.commit();
   }
@@ -264,7 +274,8 @@ double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, con
   db.exec(u"UPDATE SHEROKH_TMP SET FROM_MADAD = 0, TO_MADAD = 0"_s);
   if (record) {
     CopyTmpToDetails(db, state.SherokhNum);
-    AddTableLine(db, start, QDate(), end, sum, 0.0, totalInterest, running, tableNum, months, state.SherokhNum);
+    AddTableLine(db, start, QDate(), end, sum, 0.0, totalInterest, running, tableNum, months,
+                 state.SherokhNum);
   }
   tx.commit();
   return running;

@@ -20,7 +20,13 @@ namespace gvia {
 // SherokhNum already recorded) throws a GviaError and leaves the work tables as they were.
 // A price index of 0 calls the context's ZeroIndexWarning and the calculation goes on unlinked.
 
-enum class SherokhMethod { PsikatRibit = 0, HalanatSakhar = 1, RibitBankait = 2, RibitLoTsmoda = 3, RibitTsmoda = 4 };
+enum class SherokhMethod {
+  PsikatRibit = 0,
+  HalanatSakhar = 1,
+  RibitBankait = 2,
+  RibitLoTsmoda = 3,
+  RibitTsmoda = 4
+};
 
 // The captions of the methods in the calculator's list, by method number.
 QString SherokhMethodCaption(int method);

@@ -73,8 +73,10 @@ double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months)
   double n = double(days(start, end) / 30) / months;
   const int dayEnd = end.day();
   const int dayStart = start.day();
-  if (dayEnd > dayStart) n += double(dayEnd - dayStart - 1) / 30.0;
-  else if (dayEnd < dayStart) n += double(dayStart - dayEnd - 1) / 30.0;
+  if (dayEnd > dayStart)
+    n += double(dayEnd - dayStart - 1) / 30.0;
+  else if (dayEnd < dayStart)
+    n += double(dayStart - dayEnd - 1) / 30.0;
   return n;
 }
 

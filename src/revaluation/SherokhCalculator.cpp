@@ -73,7 +73,8 @@ Recordset SherokhTableRows() { return localDb().query(u"SELECT * FROM SHEROKH_TA
 
 Recordset SherokhDetailRows(std::optional<int> numLine) {
   if (numLine)
-    return localDb().query(u"SELECT * FROM SHEROKH_DETAILS WHERE NUMLINE = ? ORDER BY NUMINLINE ASC"_s, {*numLine});
+    return localDb().query(u"SELECT * FROM SHEROKH_DETAILS WHERE NUMLINE = ? ORDER BY NUMINLINE ASC"_s,
+                           {*numLine});
   return localDb().query(u"SELECT * FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s);
 }
 
@@ -86,7 +87,8 @@ SherokhTotals SumTotal() {
     t.total += r[0].toDouble();
     t.scom += r[1].toDouble();
   }
-  const Recordset lines = db.query(u"SELECT HATSMADA, RIBIT FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s);
+  const Recordset lines =
+      db.query(u"SELECT HATSMADA, RIBIT FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s);
   for (const QVariantList& r : lines.rows()) {
     t.hatsmada += r[0].toDouble();
     t.ribit += r[1].toDouble();
@@ -119,7 +121,8 @@ int NextSherokhNum() {
 
 int MonthsFromText(const QString& text) {
   const double months = RoundWhole(leadingValue(text), RoundMode::HalfEven);
-  return int(qBound(double(std::numeric_limits<int>::min()), months, double(std::numeric_limits<int>::max())));
+  return int(
+      qBound(double(std::numeric_limits<int>::min()), months, double(std::numeric_limits<int>::max())));
 }
 
 SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
@@ -161,8 +164,8 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
       out.value = SherokhHalanatSakhar(sum, *start, *end, true);
       break;
     case SherokhMethod::RibitBankait:
-      out.value = SherokhRibitBankait(sum, *start, *end, in.bankTableText.left(2), MonthsFromText(in.bankMonthsText),
-                                      true);
+      out.value = SherokhRibitBankait(sum, *start, *end, in.bankTableText.left(2),
+                                      MonthsFromText(in.bankMonthsText), true);
       break;
     case SherokhMethod::RibitLoTsmoda:
     case SherokhMethod::RibitTsmoda: {
@@ -183,8 +186,8 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   QStringList out;
   out << u"<html dir='ltr'>"_s << u"<body>"_s;
   out << HtmlParagraph(u"טבלת שערוכים"_s, u"center"_s, u"David"_s, 5, true, true, false);
-  out << HtmlParagraph(u"תאריך הדפסה: "_s + printDate.toString(u"dd/MM/yyyy"_s), u"left"_s, u"David"_s, 3, false,
-                       false, false);
+  out << HtmlParagraph(u"תאריך הדפסה: "_s + printDate.toString(u"dd/MM/yyyy"_s), u"left"_s, u"David"_s, 3,
+                       false, false, false);
   const QString money = u"#,##0.00"_s;
   const QString day = u"dd/MM/yyyy"_s;
   const QString w8 = u"<td width='8%'><font size='2'>"_s;
@@ -196,10 +199,14 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   for (calcs.moveFirst(); !calcs.eof(); calcs.moveNext()) {
     out << u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s;
     out << u"<td width='5%'><font size='2'><b><center>מספר</td>"_s
-        << u"<td width='20%'><font size='2'><b>שיטת חישוב</td>"_s << u"<td width='8%'><font size='2'><b>סכום</td>"_s
-        << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s << u"<td width='8%'><font size='2'><b>ת. פס'ד</td>"_s
-        << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s
-        << u"<td width='8%'><font size='2'><b>ריבית</td>"_s << u"<td width='8%'><font size='2'><b>סה''כ</td>"_s;
+        << u"<td width='20%'><font size='2'><b>שיטת חישוב</td>"_s
+        << u"<td width='8%'><font size='2'><b>סכום</td>"_s
+        << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s
+        << u"<td width='8%'><font size='2'><b>ת. פס'ד</td>"_s
+        << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s
+        << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s
+        << u"<td width='8%'><font size='2'><b>ריבית</td>"_s
+        << u"<td width='8%'><font size='2'><b>סה''כ</td>"_s;
     out << u"</tr></b>"_s << u"<tr>"_s;
     out << cell(u"<td width='5%'><font size='2'><center>"_s, calcs.value(u"NUM"_s), {})
         << cell(u"<td width='20%'><font size='2'>"_s, calcs.value(u"SHITA_NAME"_s), {})
@@ -210,27 +217,35 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
     out << u"</tr></b>"_s << u"</table>"_s;
     if (withDetails) {
       out << u"<table border='0' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s
-          << u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s << u"</tr>"_s << u"</table>"_s;
+          << u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s << u"</tr>"_s
+          << u"</table>"_s;
       out << u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s;
       const QString w3 = u"<td width='3%'><font size='2'>"_s;
       const QString w5 = u"<td width='5%'><font size='2'>"_s;
-      out << u"<td width='3%'><font size='2'><b>שורה</td>"_s << u"<td width='8%'><font size='2'><b>סכום</td>"_s
-          << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s << u"<td width='5%'><font size='2'><b>מ-חודש מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s
-          << u"<td width='5%'><font size='2'><b>ל-חודש מדד</td>"_s << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s << u"<td width='8%'><font size='2'><b>ריבית</td>"_s
-          << u"<td width='3%'><font size='2'><b>% ריבית</td>"_s << u"<td width='8%'><font size='2'><b>סה''כ שורה</td>"_s;
+      out << u"<td width='3%'><font size='2'><b>שורה</td>"_s
+          << u"<td width='8%'><font size='2'><b>סכום</td>"_s
+          << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s
+          << u"<td width='5%'><font size='2'><b>מ-חודש מדד</td>"_s
+          << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s
+          << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s
+          << u"<td width='5%'><font size='2'><b>ל-חודש מדד</td>"_s
+          << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s
+          << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s
+          << u"<td width='8%'><font size='2'><b>ריבית</td>"_s
+          << u"<td width='3%'><font size='2'><b>% ריבית</td>"_s
+          << u"<td width='8%'><font size='2'><b>סה''כ שורה</td>"_s;
       out << u"</tr></b>"_s;
       Recordset lines = SherokhDetailRows(calcs.value(u"NUM"_s).toInt());
       for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
         // The index months are kept as month/year text and written as they are.
-        out << u"<tr>"_s << cell(w3, lines.value(u"NUMINLINE"_s), {}) << cell(w8, lines.value(u"SCOM"_s), money)
-            << cell(w8, lines.value(u"FROM"_s), day) << cell(w5, lines.value(u"FROM_MADAD_DATE"_s), {})
+        out << u"<tr>"_s << cell(w3, lines.value(u"NUMINLINE"_s), {})
+            << cell(w8, lines.value(u"SCOM"_s), money) << cell(w8, lines.value(u"FROM"_s), day)
+            << cell(w5, lines.value(u"FROM_MADAD_DATE"_s), {})
             << cell(w8, lines.value(u"FROM_MADAD"_s), u"0.00"_s) << cell(w8, lines.value(u"TO"_s), day)
-            << cell(w5, lines.value(u"TO_MADAD_DATE"_s), {}) << cell(w8, lines.value(u"TO_MADAD"_s), u"0.00"_s)
-            << cell(w8, lines.value(u"HATSMADA"_s), money) << cell(w8, lines.value(u"RIBIT"_s), money)
-            << cell(w3, lines.value(u"AHOZ_RIBIT"_s), u"##0.00"_s) << cell(w8, lines.value(u"TOTAL"_s), money)
-            << u"</tr></b>"_s;
+            << cell(w5, lines.value(u"TO_MADAD_DATE"_s), {})
+            << cell(w8, lines.value(u"TO_MADAD"_s), u"0.00"_s) << cell(w8, lines.value(u"HATSMADA"_s), money)
+            << cell(w8, lines.value(u"RIBIT"_s), money) << cell(w3, lines.value(u"AHOZ_RIBIT"_s), u"##0.00"_s)
+            << cell(w8, lines.value(u"TOTAL"_s), money) << u"</tr></b>"_s;
       }
       out << u"</table>"_s;
     }
@@ -246,7 +261,8 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   out << u"<table border='1' align='center' cellspacing='0' width='80%' dir='rtl'>"_s << u"<tr>"_s
       << sumCell + u"סכום</td>"_s << sumCell + u"ריבית</td>"_s << sumCell + u"הצמדה</td>"_s
       << sumCell + u"סה''כ</td>"_s << u"</tr>"_s << u"<tr>"_s << shekels(totalScom) << shekels(totalRibit)
-      << shekels(totalHatsmada) << shekels(totalScom + totalHatsmada + totalRibit) << u"</tr>"_s << u"</table>"_s;
+      << shekels(totalHatsmada) << shekels(totalScom + totalHatsmada + totalRibit) << u"</tr>"_s
+      << u"</table>"_s;
   out << u"<hr>"_s;
   out << HtmlParagraph(u"הופק על ידי מערכת גביה"_s, u"center"_s, u"David"_s, 1, false, false, false);
   return out;
@@ -280,18 +296,22 @@ std::optional<int> SaveNumberFromText(const QString& text) {
 }
 
 SaveResult SaveSherokhSet(int sNum, const QString& name, const QDate& saveDate, const QString& rem) {
-  const Recordset calcs = localDb().query(u"SELECT %1 FROM SHEROKH_TABLE ORDER BY NUM ASC"_s.arg(
-      columnsOf(u"SHEROKH_TABLE"_s).join(u", "_s)));
-  const Recordset lines = localDb().query(u"SELECT %1 FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s.arg(
-      columnsOf(u"SHEROKH_DETAILS"_s).join(u", "_s)));
+  const Recordset calcs = localDb().query(
+      u"SELECT %1 FROM SHEROKH_TABLE ORDER BY NUM ASC"_s.arg(columnsOf(u"SHEROKH_TABLE"_s).join(u", "_s)));
+  const Recordset lines =
+      localDb().query(u"SELECT %1 FROM SHEROKH_DETAILS ORDER BY NUMLINE, NUMINLINE ASC"_s.arg(
+          columnsOf(u"SHEROKH_DETAILS"_s).join(u", "_s)));
   {
     const Database db = mainDb();
     Transaction tx(db, Transaction::Mode::Immediate);
-    if (db.scalar(u"SELECT 1 FROM SHEROKH_SAVES WHERE S_NUM = ?"_s, {sNum}).isValid()) return SaveResult::Duplicate;
+    if (db.scalar(u"SELECT 1 FROM SHEROKH_SAVES WHERE S_NUM = ?"_s, {sNum}).isValid())
+      return SaveResult::Duplicate;
     db.exec(u"INSERT INTO SHEROKH_SAVES (S_NUM, S_NAME, S_SAVE_DT, S_REM) VALUES (?, ?, ?, ?)"_s,
             {sNum, name, saveDate, rem});
-    insertRows(db, u"SHEROKH_S_TABLE"_s, QStringList{u"S_NUM"_s} + columnsOf(u"SHEROKH_TABLE"_s), calcs, {sNum});
-    insertRows(db, u"SHEROKH_S_DETAILS"_s, QStringList{u"S_NUM"_s} + columnsOf(u"SHEROKH_DETAILS"_s), lines, {sNum});
+    insertRows(db, u"SHEROKH_S_TABLE"_s, QStringList{u"S_NUM"_s} + columnsOf(u"SHEROKH_TABLE"_s), calcs,
+               {sNum});
+    insertRows(db, u"SHEROKH_S_DETAILS"_s, QStringList{u"S_NUM"_s} + columnsOf(u"SHEROKH_DETAILS"_s), lines,
+               {sNum});
     tx.commit();
   }
   // The set is safe in Main.db; only now are the work tables emptied.
@@ -302,9 +322,9 @@ SaveResult SaveSherokhSet(int sNum, const QString& name, const QDate& saveDate, 
 void LoadSherokhSet(int sNum) {
   const QStringList tableColumns = columnsOf(u"SHEROKH_TABLE"_s);
   const QStringList detailColumns = columnsOf(u"SHEROKH_DETAILS"_s);
-  const Recordset calcs =
-      mainDb().query(u"SELECT %1 FROM SHEROKH_S_TABLE WHERE S_NUM = ? ORDER BY NUM ASC"_s.arg(tableColumns.join(u", "_s)),
-                     {sNum});
+  const Recordset calcs = mainDb().query(
+      u"SELECT %1 FROM SHEROKH_S_TABLE WHERE S_NUM = ? ORDER BY NUM ASC"_s.arg(tableColumns.join(u", "_s)),
+      {sNum});
   const Recordset lines = mainDb().query(
       u"SELECT %1 FROM SHEROKH_S_DETAILS WHERE S_NUM = ? ORDER BY NUMLINE, NUMINLINE ASC"_s.arg(
           detailColumns.join(u", "_s)),

@@ -44,14 +44,14 @@ struct SherokhRunInput {
   QString startText;
   QString endText;
   QString judgmentText;
-  bool linkage = true;   // CheckHtsmda
-  bool interest = true;  // CheckRibit
-  int method = 0;        // position in ComboHeshov
-  QString methodName;    // its text
-  bool useJudgment = false;  // CheckIsPsk
-  QString bankTableText;     // ComboTvlatBank's text: the code is its first two characters
-  QString bankMonthsText;    // MEB_Deribit(2)
-  QString rateText;          // MEB_Deribit(0), a percent
+  bool linkage = true;         // CheckHtsmda
+  bool interest = true;        // CheckRibit
+  int method = 0;              // position in ComboHeshov
+  QString methodName;          // its text
+  bool useJudgment = false;    // CheckIsPsk
+  QString bankTableText;       // ComboTvlatBank's text: the code is its first two characters
+  QString bankMonthsText;      // MEB_Deribit(2)
+  QString rateText;            // MEB_Deribit(0), a percent
   QString compoundMonthsText;  // MEB_Deribit(1)
 };
 

@@ -18,9 +18,10 @@ class DohByTnhshTest : public test::RevaluationTest {
       double sum;
     } rows[] = {{"0200000001", 30.0}, {"0123456789", 10.5}, {"0123456789", 20.0}};
     for (const auto& r : rows)
-      localDb().exec(u"INSERT INTO DOH_BY_TNHSH (TIK_NUM, KOD_TNUA, SCHUM, PAY_DT, SIMON) VALUES (?, '1', ?, "
-                     "'2014-05-01', 'X')"_s,
-                     {QString::fromLatin1(r.tik), r.sum});
+      localDb().exec(
+          u"INSERT INTO DOH_BY_TNHSH (TIK_NUM, KOD_TNUA, SCHUM, PAY_DT, SIMON) VALUES (?, '1', ?, "
+          "'2014-05-01', 'X')"_s,
+          {QString::fromLatin1(r.tik), r.sum});
   }
 };
 

@@ -31,9 +31,11 @@ class FileBalanceTest : public test::RevaluationTest {
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000100', ?, ?, ?, ?)"_s,
             {QString::fromLatin1(num), kind, sum, date});
   }
-  void action(const char* num, const char* code, const QVariant& sum, const QVariant& date = QDate(2014, 1, 1)) {
-    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES ('000100', ?, ?, ?, ?)"_s,
-            {QString::fromLatin1(num), QString::fromLatin1(code), sum, date});
+  void action(const char* num, const char* code, const QVariant& sum,
+              const QVariant& date = QDate(2014, 1, 1)) {
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES ('000100', ?, ?, ?, ?)"_s,
+        {QString::fromLatin1(num), QString::fromLatin1(code), sum, date});
   }
 };
 
@@ -41,18 +43,19 @@ TEST_F(FileBalanceTest, NominalBalanceCountsTheKindsAndClassesThatBelong) {
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"0.00"_s);
   keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
   keren("02", u"03"_s, 200.5, d(1, 1, 2014));
-  keren("03", u"04"_s, 999.0, d(1, 1, 2014));    // kind 04 is not counted
-  keren("04", u"02"_s, 50.0, QVariant());         // no date: skipped
-  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000100', '01', 7777, '2014-01-01')"_s);
+  keren("03", u"04"_s, 999.0, d(1, 1, 2014));  // kind 04 is not counted
+  keren("04", u"02"_s, 50.0, QVariant());      // no date: skipped
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000100', '01', 7777, '2014-01-01')"_s);
   action("00001", "901", 10.0);
-  action("00002", "902", -4.0);                    // a negative expense lowers the balance
+  action("00002", "902", -4.0);  // a negative expense lowers the balance
   action("00003", "903", 100.0);
   action("00004", "904", 20.0);
   action("00005", "905", 300.0);
-  action("00006", "906", 5000.0);                  // another class
+  action("00006", "906", 5000.0);  // another class
   action("00007", "901", 0.0);
-  action("00008", "907", 1.0);                     // listed under type 08 only
-  action("00009", "901", 33.0, QVariant());        // no date
+  action("00008", "907", 1.0);               // listed under type 08 only
+  action("00009", "901", 33.0, QVariant());  // no date
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"1026.50"_s);
   // Type 08 looks its actions up under 08 and still counts the KRANOT rows.
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"08"_s, false), u"1201.50"_s);
@@ -70,7 +73,8 @@ TEST_F(FileBalanceTest, RevaluedBalanceTakesEachAmountToTheWorkingDate) {
   // 151 days to 01/06/2014 at 10 % simple on each amount.
   const double factor = 1 + 0.10 * 151 / 366;
   const double expected = 900 * factor;
-  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, true), QString::number(std::round(expected * 100) / 100, 'f', 2));
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, true),
+            QString::number(std::round(expected * 100) / 100, 'f', 2));
   EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
 }
 

@@ -31,13 +31,16 @@ class RevaluationTest : public OfficeTest {
     for (int y = fromYear; y <= toYear; ++y)
       for (int m = 1; m <= 12; ++m) madad(y, m, value);
   }
-  void courtPeriod(const QDate& from, const QDate& to, double linked, double arrears, const QVariant& mark = {}) {
-    madadDb().exec(QStringLiteral("INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   {from, to, linked, arrears, mark});
+  void courtPeriod(const QDate& from, const QDate& to, double linked, double arrears,
+                   const QVariant& mark = {}) {
+    madadDb().exec(
+        QStringLiteral("INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {from, to, linked, arrears, mark});
   }
   void bankPeriod(const QString& table, const QDate& from, const QDate& to, double percent) {
-    mainSql(QStringLiteral("INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES (?, ?, ?, ?)"),
+    mainSql(QStringLiteral(
+                "INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES (?, ?, ?, ?)"),
             {table, from, to, percent});
   }
   Recordset local(const QString& sql) { return localDb().query(sql); }

@@ -103,7 +103,8 @@ TEST(CompoundInterest, MonthsZeroIsAnError) {
 }
 
 TEST(BankInterest, NinetyDaysAtSixPercent) {
-  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 1), 1000 * std::pow(1.005, 3), 1e-9);
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 1), 1000 * std::pow(1.005, 3),
+              1e-9);
   EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 3), 1015.0, 1e-9);
 }
 
@@ -144,7 +145,8 @@ class CourtWalkTest : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(CourtWalkTest, CutsTheSpanAtThePeriods) {
   const WalkCase& c = GetParam();
-  const QList<PeriodLine> lines = WalkCourtPeriods(courtPeriods(), c.start, c.end, c.judgment.isValid(), c.judgment);
+  const QList<PeriodLine> lines =
+      WalkCourtPeriods(courtPeriods(), c.start, c.end, c.judgment.isValid(), c.judgment);
   ASSERT_EQ(lines.size(), c.lines.size());
   for (qsizetype i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].from, c.lines[i].from) << i;
@@ -158,50 +160,53 @@ const QString k = QStringLiteral("k");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CourtWalkTest,
-    ::testing::Values(
-        WalkCase{"one_period_no_judgment", d(15, 3, 2010), d(20, 5, 2010), {}, {{d(15, 3, 2010), d(20, 5, 2010), 4, {}}}},
-        WalkCase{"worked_example_with_judgment",
-                 d(15, 3, 2010),
-                 d(20, 10, 2010),
-                 d(10, 5, 2010),
-                 {{d(15, 3, 2010), d(10, 5, 2010), 2, {}},
-                  {d(10, 5, 2010), d(30, 6, 2010), 4, {}},
-                  {d(1, 7, 2010), d(20, 10, 2010), 5, {}}}},
-        WalkCase{"judgment_in_a_later_period",
-                 d(15, 3, 2010),
-                 d(20, 3, 2011),
-                 d(10, 8, 2010),
-                 {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
-                  {d(1, 7, 2010), d(10, 8, 2010), 3, {}},
-                  {d(10, 8, 2010), d(31, 12, 2010), 5, {}},
-                  {d(1, 1, 2011), d(20, 3, 2011), 6, k}}},
-        WalkCase{"judgment_on_the_period_end_gives_an_empty_line",
-                 d(15, 3, 2010),
-                 d(20, 8, 2010),
-                 d(30, 6, 2010),
-                 {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
-                  {d(30, 6, 2010), d(30, 6, 2010), 4, {}},
-                  {d(1, 7, 2010), d(20, 8, 2010), 5, {}}}},
-        WalkCase{"end_on_a_period_end_adds_a_backward_line",
-                 d(15, 3, 2010),
-                 d(31, 12, 2010),
-                 {},
-                 {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
-                  {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
-                  {d(1, 1, 2011), d(31, 12, 2010), 6, k}}},
-        WalkCase{"end_after_the_last_period_stops_there",
-                 d(15, 3, 2010),
-                 d(1, 6, 2012),
-                 {},
-                 {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
-                  {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
-                  {d(1, 1, 2011), d(31, 12, 2011), 6, k}}},
-        WalkCase{"start_before_every_period", d(1, 1, 2009), d(1, 3, 2010), {}, {}},
-        WalkCase{"start_after_end_one_backward_line",
-                 d(20, 5, 2010),
-                 d(15, 3, 2010),
-                 {},
-                 {{d(20, 5, 2010), d(15, 3, 2010), 4, {}}}}),
+    ::testing::Values(WalkCase{"one_period_no_judgment",
+                               d(15, 3, 2010),
+                               d(20, 5, 2010),
+                               {},
+                               {{d(15, 3, 2010), d(20, 5, 2010), 4, {}}}},
+                      WalkCase{"worked_example_with_judgment",
+                               d(15, 3, 2010),
+                               d(20, 10, 2010),
+                               d(10, 5, 2010),
+                               {{d(15, 3, 2010), d(10, 5, 2010), 2, {}},
+                                {d(10, 5, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(20, 10, 2010), 5, {}}}},
+                      WalkCase{"judgment_in_a_later_period",
+                               d(15, 3, 2010),
+                               d(20, 3, 2011),
+                               d(10, 8, 2010),
+                               {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
+                                {d(1, 7, 2010), d(10, 8, 2010), 3, {}},
+                                {d(10, 8, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(20, 3, 2011), 6, k}}},
+                      WalkCase{"judgment_on_the_period_end_gives_an_empty_line",
+                               d(15, 3, 2010),
+                               d(20, 8, 2010),
+                               d(30, 6, 2010),
+                               {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
+                                {d(30, 6, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(20, 8, 2010), 5, {}}}},
+                      WalkCase{"end_on_a_period_end_adds_a_backward_line",
+                               d(15, 3, 2010),
+                               d(31, 12, 2010),
+                               {},
+                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(31, 12, 2010), 6, k}}},
+                      WalkCase{"end_after_the_last_period_stops_there",
+                               d(15, 3, 2010),
+                               d(1, 6, 2012),
+                               {},
+                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(31, 12, 2011), 6, k}}},
+                      WalkCase{"start_before_every_period", d(1, 1, 2009), d(1, 3, 2010), {}, {}},
+                      WalkCase{"start_after_end_one_backward_line",
+                               d(20, 5, 2010),
+                               d(15, 3, 2010),
+                               {},
+                               {{d(20, 5, 2010), d(15, 3, 2010), 4, {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BankWalk, CutsAtTheTablePeriods) {
@@ -209,8 +214,9 @@ TEST(BankWalk, CutsAtTheTablePeriods) {
                                   {d(1, 7, 2014), d(31, 12, 2014), 0, 12, {}}};
   EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(30, 5, 2014)),
             (QList<PeriodLine>{{d(1, 4, 2014), d(30, 5, 2014), 6, {}}}));
-  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(30, 8, 2014)),
-            (QList<PeriodLine>{{d(1, 4, 2014), d(30, 6, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
+  EXPECT_EQ(
+      WalkBankPeriods(periods, d(1, 4, 2014), d(30, 8, 2014)),
+      (QList<PeriodLine>{{d(1, 4, 2014), d(30, 6, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
   // Past the last period the lines stop at its end; before the first no line at all.
   EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(1, 3, 2015)).last().to, d(31, 12, 2014));
   EXPECT_TRUE(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 3, 2014)).isEmpty());

@@ -169,7 +169,8 @@ TEST_F(SherokhCalculatorTest, SaveMovesTheSetAndLoadBringsItBack) {
   EXPECT_TRUE(first.isNull(u"PSKDIN"_s));
   EXPECT_EQ(first.text(u"SHITA_NAME"_s), SherokhMethodCaption(0));
   EXPECT_EQ(localCount(u"SHEROKH_DETAILS"_s), 2);
-  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM SHEROKH_S_TABLE WHERE S_NUM = 1"_s).toInt(), 2);
+  EXPECT_EQ(
+      Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM SHEROKH_S_TABLE WHERE S_NUM = 1"_s).toInt(), 2);
 
   EXPECT_EQ(SaveNumberFromText(u"12"_s), 12);
   EXPECT_FALSE(SaveNumberFromText(u"1.5"_s));

@@ -13,7 +13,9 @@ enum class RoundMode {
 double RoundTo(double value, int decimals, RoundMode mode);
 
 // Cents: RoundTo(value, 2, mode).
-inline double RoundCents(double value, RoundMode mode = RoundMode::HalfEven) { return RoundTo(value, 2, mode); }
+inline double RoundCents(double value, RoundMode mode = RoundMode::HalfEven) {
+  return RoundTo(value, 2, mode);
+}
 
 // A whole number (as a double) by the mode.
 inline double RoundWhole(double value, RoundMode mode) { return RoundTo(value, 0, mode); }

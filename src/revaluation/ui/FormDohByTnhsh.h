@@ -22,9 +22,9 @@ class FormDohByTnhsh : public QWidget {
  public:
   explicit FormDohByTnhsh(QWidget* parent = nullptr);
 
-  void MarkCurrent();         // F9
-  void CheckSimonClick();     // mark all or none
-  void Command1Click();       // the printout
+  void MarkCurrent();      // F9
+  void CheckSimonClick();  // mark all or none
+  void Command1Click();    // the printout
 
   QTableView* DBGrid1 = nullptr;
   QCheckBox* CheckSimon = nullptr;

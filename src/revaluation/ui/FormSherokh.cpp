@@ -205,7 +205,8 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
     MonthViewDiary[i]->setObjectName(u"MonthViewDiary(%1)"_s.arg(i));
     MonthViewDiary[i]->hide();
     connect(ToolbarDate[i], &QToolButton::clicked, this, [this, i] { toggleCalendar(i); });
-    connect(MonthViewDiary[i], &QCalendarWidget::clicked, this, [this, i](const QDate& d) { chooseDate(i, d); });
+    connect(MonthViewDiary[i], &QCalendarWidget::clicked, this,
+            [this, i](const QDate& d) { chooseDate(i, d); });
   }
   CheckIsPsk = new QCheckBox(u"השתמש"_s, this);
   CheckIsPsk->setObjectName(u"CheckIsPsk"_s);
@@ -330,10 +331,12 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
   MEB_Deribit[2]->setText(u"03"_s);
   runReported([this] {
     SumTotal();
-    const Recordset last = OpenQuery(ctx().paths.MadadMdbPath,
-                                     u"SELECT YEAR, MONTH FROM MADADIM ORDER BY YEAR DESC, MONTH DESC LIMIT 1"_s);
+    const Recordset last =
+        OpenQuery(ctx().paths.MadadMdbPath,
+                  u"SELECT YEAR, MONTH FROM MADADIM ORDER BY YEAR DESC, MONTH DESC LIMIT 1"_s);
     LabelLastMadad->setText(last.eof() ? QString() : last.text(u"MONTH"_s) + u'/' + last.text(u"YEAR"_s));
-    const Recordset banks = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TAVLATBANK ORDER BY CODE ASC"_s);
+    const Recordset banks =
+        OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TAVLATBANK ORDER BY CODE ASC"_s);
     if (banks.recordCount() > 0) {
       ComboTvlatBank->clear();
       for (const QVariantList& r : banks.rows())
@@ -370,15 +373,14 @@ void FormSherokh::FillAhoziRibit() {
   ComboAhozRibit->clear();
   const QString code = ComboTvlatBank->currentText().left(2);
   runReported([&] {
-    const Recordset rows = OpenQuery(ctx().paths.MainMdbPath,
-                                     u"SELECT * FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ? ORDER BY FROM_DT ASC"_s,
-                                     {code});
+    const Recordset rows =
+        OpenQuery(ctx().paths.MainMdbPath,
+                  u"SELECT * FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ? ORDER BY FROM_DT ASC"_s, {code});
     for (const QVariantList& r : rows.rows()) {
-      ComboAhozRibit->addItem(dateFromStorage(r.value(rows.fieldIndex(u"FROM_DT"_s))).toString(kDateFormat) +
-                              u" - "_s +
-                              dateFromStorage(r.value(rows.fieldIndex(u"TO_DT"_s))).toString(kDateFormat) +
-                              u" = "_s + formatNumber(r.value(rows.fieldIndex(u"AHOZ_RIBIT"_s)).toDouble(), u"0.00"_s) +
-                              u" %"_s);
+      ComboAhozRibit->addItem(
+          dateFromStorage(r.value(rows.fieldIndex(u"FROM_DT"_s))).toString(kDateFormat) + u" - "_s +
+          dateFromStorage(r.value(rows.fieldIndex(u"TO_DT"_s))).toString(kDateFormat) + u" = "_s +
+          formatNumber(r.value(rows.fieldIndex(u"AHOZ_RIBIT"_s)).toDouble(), u"0.00"_s) + u" %"_s);
     }
   });
   ComboAhozRibit->setCurrentIndex(ComboAhozRibit->count() > 0 ? 0 : -1);
@@ -498,7 +500,8 @@ void FormSherokh::CmdCalcClick() {
         StageAndShowMsg(u"תאריך סיום קטן מ תאריך התחלתי !"_s, msg::Critical | msg::Rtl, u"תאריך"_s);
         break;
       case SherokhRunResult::JudgmentOutOfOrder:
-        StageAndShowMsg(u"תאריך סיום קטן מ תאריך התחלתי או מ-פסק דין !"_s, msg::Critical | msg::Rtl, u"תאריך"_s);
+        StageAndShowMsg(u"תאריך סיום קטן מ תאריך התחלתי או מ-פסק דין !"_s, msg::Critical | msg::Rtl,
+                        u"תאריך"_s);
         RefreshTables();
         break;
       case SherokhRunResult::Calculated:

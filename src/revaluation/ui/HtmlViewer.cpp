@@ -110,12 +110,18 @@ void HtmlViewer::showEvent(QShowEvent* event) {
 
 void HtmlViewer::Command(const QString& tag) {
   WebBrowser1->setFocus();
-  if (tag == u"Print"_s) print();
-  else if (tag == u"SelectAll"_s) WebBrowser1->selectAll();
-  else if (tag == u"Copy"_s) WebBrowser1->copy();
-  else if (tag == u"Find"_s) find();
-  else if (tag == u"Browser"_s) QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
-  else if (tag == u"End"_s) close();
+  if (tag == u"Print"_s)
+    print();
+  else if (tag == u"SelectAll"_s)
+    WebBrowser1->selectAll();
+  else if (tag == u"Copy"_s)
+    WebBrowser1->copy();
+  else if (tag == u"Find"_s)
+    find();
+  else if (tag == u"Browser"_s)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+  else if (tag == u"End"_s)
+    close();
 }
 
 void HtmlViewer::print() {
@@ -134,7 +140,8 @@ void HtmlViewer::find() {
   }
 }
 
-FormSherokhHtml::FormSherokhHtml(QWidget* parent) : HtmlViewer(u"FormSherokhHtml"_s, u"טבלת שערוכים"_s, parent) {}
+FormSherokhHtml::FormSherokhHtml(QWidget* parent)
+    : HtmlViewer(u"FormSherokhHtml"_s, u"טבלת שערוכים"_s, parent) {}
 
 void FormSherokhHtml::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);

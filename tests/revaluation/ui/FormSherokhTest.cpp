@@ -149,8 +149,9 @@ TEST_F(FormSherokhTest, SaveThenLoadBringsTheSetBack) {
 }
 
 TEST_F(FormSherokhTest, MovementsWindowMarksWithF9) {
-  localDb().exec(u"INSERT INTO DOH_BY_TNHSH (TIK_NUM, SCHUM, SIMON) VALUES ('0000000001', 1, 'X'), "
-                 "('0000000002', 2, 'X')"_s);
+  localDb().exec(
+      u"INSERT INTO DOH_BY_TNHSH (TIK_NUM, SCHUM, SIMON) VALUES ('0000000001', 1, 'X'), "
+      "('0000000002', 2, 'X')"_s);
   FormDohByTnhsh* doh = formInstance<FormDohByTnhsh>();
   doh->show();
   QTest::keyClick(doh->DBGrid1, Qt::Key_F9);
