@@ -26,7 +26,7 @@ struct Paths {
   QString AdvBankMdbPath;
   QString MadadMdbPath;
   QString Main2MdbPath;
-  QString KontMdbPath;  // <root>Kont/Kont.db
+  QString KontMdbPath;    // <root>Kont/Kont.db
   QString KontDirPath;
   QString KontTvMdbPath;  // <root>Kont/KONT_TV.db
   QString SolmitDirPath;
@@ -34,8 +34,8 @@ struct Paths {
   QString MailInPath;
   QString MailOutPath;
   QString WorkstationFolder;  // this workstation's own folder; empty: the per-user default
-  QString LocalMdbPath;       // <workstation folder>/LOCAL.db
-  QString AlichMdbPath;       // the proceedings database; empty until the office settings load
+  QString LocalMdbPath;   // <workstation folder>/LOCAL.db
+  QString AlichMdbPath;   // the proceedings database; empty until the office settings load
 
   // Sets every path from DataRootPath to DocumentsPath from the given root, used unchanged.
   void SetDataPaths(const QString& root);
@@ -44,10 +44,10 @@ struct Paths {
 // The user's login at this workstation.
 struct Login {
   QString VersionText;
-  QDate WorkDate;     // the working date chosen at login; stands for "today"
-  QString AimdaNum;   // workstation code, "01" when the office has no workstations
-  QString AimdaNum2;  // always equal to AimdaNum
-  QString AimdaName;  // workstation name
+  QDate WorkDate;       // the working date chosen at login; stands for "today"
+  QString AimdaNum;     // workstation code, "01" when the office has no workstations
+  QString AimdaNum2;    // always equal to AimdaNum
+  QString AimdaName;    // workstation name
   bool IsAdmin = false;
   QString ProgPassword;  // the office password as stored (a hash)
 };
