@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/data/Recordset.h"
@@ -175,6 +176,26 @@ struct PrintSettings {
   QString PdfFileName;
 };
 
+// The revaluation engine's switches and its results of the last calculation. The switches are
+// on at rest; a caller that turns one off for a calculation turns it on again after it.
+struct RevaluationState {
+  bool DoHatsmada = true;  // compute index linkage
+  bool DoRibit = true;     // compute the interest of the court-interest method
+  QString SherokhTikNum;   // the internal file a report is revaluing, named in the index warning
+  // The calculation being recorded: its number and the caption of its method.
+  int SherokhNum = 0;
+  QString SherokhShitaName;
+  // The month the last price-index lookup sought ("2014", "01").
+  QString MadadYear;
+  QString MadadMonth;
+  // Total linkage and interest of the last court-interest or delayed-wage calculation.
+  double SherokhHatsmadaTotal = 0.0;
+  double SherokhRibitTotal = 0.0;
+  // Shows the warning about a price index of 0; the windows install it. Without it the
+  // calculation goes on silently.
+  std::function<void(const QString& prompt)> ZeroIndexWarning;
+};
+
 // The header block (sticker) of the execution-office forms for one internal file and one of
 // its debtors, loaded by BuildFormFieldData; a value that is missing stays empty.
 struct Madbika {
@@ -219,6 +240,7 @@ class AppContext {
   Madbika madbika;
   PickState pick;
   RecordModes modes;
+  RevaluationState sherokh;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

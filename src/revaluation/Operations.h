@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace gvia {
+
+// The revaluation engine: what a sum has grown to between two dates by one of the five methods
+// (the method number is SHITATHISHOV of a principal-sum row). Each method returns the revalued
+// sum and never changes its arguments.
+//
+// The engine works on the workstation's LOCAL.db: methods 0 and 2 leave the lines of their
+// calculation in SHEROKH_TMP (until the next calculation by either), and with `record` on every
+// method adds its lines to SHEROKH_DETAILS and one line to SHEROKH_TABLE under the context's
+// SherokhNum and SherokhShitaName. It reads the price indices and court-interest periods of
+// MADAD.db and the bank tables of Main.db. Switches and results live in ctx().sherokh: the
+// DoHatsmada / DoRibit switches, SherokhHatsmadaTotal / SherokhRibitTotal after methods 0 and 1.
+//
+// Each calculation's writes run in one transaction: a failure (a database error, months 0, a
+// SherokhNum already recorded) throws a GviaError and leaves the work tables as they were.
+// A price index of 0 calls the context's ZeroIndexWarning and the calculation goes on unlinked.
+
+enum class SherokhMethod {
+  PsikatRibit = 0,
+  HalanatSakhar = 1,
+  RibitBankait = 2,
+  RibitLoTsmoda = 3,
+  RibitTsmoda = 4
+};
+
+// The captions of the methods in the calculator's list, by method number.
+QString SherokhMethodCaption(int method);
+
+// The price index that applies to the date (the rule of the 15th, the latest earlier month
+// when the month sought has none), rounded to cents; 0 when there is none. Sets MadadYear
+// and MadadMonth to the month sought.
+double GetMadad(const QDate& date);
+
+// The sum linked by two index values; with a value of 0 the warning and the sum unchanged, and
+// with DoHatsmada off the sum unchanged (after the warning when due).
+double LinkSumByMadad(double sum, double fromIndex, double toIndex);
+
+// The text of the zero-index warning, naming the file a report is revaluing when there is one.
+QString ZeroIndexWarningText(const QString& sherokhTikNum);
+
+// Method 0, court interest: the span cut at the periods of AHOZIRIBIT, each line linked and
+// then bearing interest, compounding from line to line; linked interest up to the judgment
+// date (when `judgment` is on) and arrears interest after it.
+double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool record, bool judgment,
+                          const QDate& judgmentDate);
+
+// Method 1, delayed wages: the larger of the weekly compensation on the sum and the monthly
+// one on the linked sum.
+double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bool record);
+
+// Method 2, a bank's interest table: the span cut at the table's periods, compounded every
+// `months` months.
+double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, const QString& tableNum,
+                           int months, bool record);
+
+// Methods 3 and 4, compound interest at one annual rate (a fraction), on the sum or on the
+// linked sum.
+double SherokhRibitLoTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
+                            bool record);
+double SherokhRibitTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
+                          bool record);
+
+}  // namespace gvia

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace gvia {
+
+// The arithmetic of the five revaluation methods, apart from the tables they read and write.
+// Dates are whole days; a span's length is end - start in days. Rates passed as "rate" are
+// fractions (0.055), rates kept on lines are annual percents (5.5).
+
+// The month whose price index applies to a date: before the 15th the month two months
+// earlier, from the 15th the month before. Year four digits, month two.
+struct MadadMonth {
+  QString year;
+  QString month;
+  QString text() const { return month + QLatin1Char('/') + year; }  // "01/2014"
+};
+MadadMonth MadadMonthOf(const QDate& date);
+
+// A sum linked by two index values: sum x to / from when both are non-zero, else the sum
+// (zeroIndex tells the caller to warn). With linkage off the sum, the warning all the same.
+struct LinkResult {
+  double value = 0.0;
+  bool zeroIndex = false;
+};
+LinkResult LinkByIndex(double sum, double fromIndex, double toIndex, bool doHatsmada);
+
+// Court interest over one line: days / 366 years at the annual rate, simple when the mark is
+// exactly "k", compound otherwise; the sum unchanged when interest is off.
+double CalcRibitPeriod(double sum, const QDate& from, const QDate& to, double rate, const QString& mark,
+                       bool doRibit);
+
+// Bank-table interest over one line: compounded every `months` months of 30 days. months 0,
+// or a months x 30 beyond the 16-bit range, is an arithmetic error (GviaError).
+double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, double rate, int months);
+
+// Delayed wages: the sum with 5 % for the first started week and 10 % more for each further
+// one (0 when no week has started), and the linked sum with 20 % for each started 30 days.
+double HalanaByWeeks(double sum, const QDate& start, const QDate& end);
+double HalanaByMonths(double linkedSum, const QDate& start, const QDate& end);
+
+// The number of compounding periods of the compound methods: method 3 counts whole 30-day
+// units divided by months plus a day-of-month correction; method 4 the exact days / 30 /
+// months. months 0 is an arithmetic error (GviaError).
+double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months);
+double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months);
+// 1 + rate / 12 x months.
+double CompoundBase(double rate, int months);
+
+// A rate period of a table: the court-interest periods (linked and arrears percents, mark)
+// or a bank table's periods (one percent, kept as the arrears percent).
+struct RatePeriod {
+  QDate from;
+  QDate to;
+  double linkedPercent = 0.0;   // RIBIT_TSMODA
+  double arrearsPercent = 0.0;  // AHOZ_RIBIT_PIGOR, or the bank table's AHOZ_RIBIT
+  QString mark;                 // Simon1
+};
+
+// One line of a calculation, before its sums are computed.
+struct PeriodLine {
+  QDate from;
+  QDate to;
+  double percent = 0.0;
+  QString mark;
+  bool operator==(const PeriodLine&) const = default;
+};
+
+// The lines of a court-interest calculation: the span from start to end cut at the periods,
+// linked interest up to the judgment date (when one is given) and arrears interest after it.
+// Periods are walked once each in their order; a period that does not hold the start is
+// passed over until one does. A null judgment date with judgment on matches no rule.
+QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
+                                   bool judgment, const QDate& judgmentDate);
+
+// The lines of a bank-table calculation: the span cut at the table's periods, each line at
+// its period's percent.
+QList<PeriodLine> WalkBankPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end);
+
+}  // namespace gvia

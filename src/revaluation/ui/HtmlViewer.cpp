@@ -1,0 +1,175 @@
+#include "revaluation/ui/HtmlViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/text/CodePage1255.h"
+#include "core/ui/FormInstance.h"
+#include "revaluation/ui/FormSherokh.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void focusMainWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(top);
+    if (main && main->isVisible()) {
+      main->activateWindow();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+HtmlViewer::HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* menus = new QMenuBar(this);
+  auto menuItem = [this](QMenu* menu, const QString& name, const QString& caption, const QString& tag) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, tag] { Command(tag); });
+  };
+  QMenu* file = menus->addMenu(u"קובץ"_s);
+  file->setObjectName(u"Query1File"_s);
+  menuItem(file, u"Query1Print"_s, u"הדפס"_s, u"Print"_s);
+  QMenu* edit = menus->addMenu(u"עריכה"_s);
+  edit->setObjectName(u"Query1Edit"_s);
+  menuItem(edit, u"Query1SelectAll"_s, u"בחר הכל"_s, u"SelectAll"_s);
+  menuItem(edit, u"Query1Copy"_s, u"העתק"_s, u"Copy"_s);
+  edit->addSeparator()->setObjectName(u"Minus1"_s);
+  menuItem(edit, u"Query1Find"_s, u"חפש"_s, u"Find"_s);
+  QMenu* view = menus->addMenu(u"תצוגה"_s);
+  view->setObjectName(u"Query1View"_s);
+  menuItem(view, u"Query1Browser"_s, u"הצג בדפדפן"_s, u"Browser"_s);
+  layout->setMenuBar(menus);
+
+  ToolbarBakasha = new QToolBar(this);
+  ToolbarBakasha->setObjectName(u"ToolbarBakasha"_s);
+  ToolbarBakasha->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const struct {
+    QString caption, tag, tip;
+  } buttons[] = {{u"הדפס"_s, u"Print"_s, u"הדפס בקשה"_s},
+                 {u"בחר הכל"_s, u"SelectAll"_s, u"בחר את כל תוכן הבקשה כדי להעתיק"_s},
+                 {u"העתק"_s, u"Copy"_s, u"העתק את טקסט הנבחר ללוח"_s},
+                 {u"חפש"_s, u"Find"_s, u"חפש טקסט בתוך הבקשה"_s},
+                 {u"בדפדפן"_s, u"Browser"_s, u"הצג את הבקשה בדפדפן"_s},
+                 {u"סיום"_s, u"End"_s, u"צא מהבקשה"_s}};
+  for (const auto& b : buttons) {
+    QAction* action = ToolbarBakasha->addAction(b.caption);
+    action->setObjectName(b.tag);
+    action->setToolTip(b.tip);
+    connect(action, &QAction::triggered, this, [this, tag = b.tag] { Command(tag); });
+  }
+  layout->addWidget(ToolbarBakasha);
+
+  WebBrowser1 = new QTextBrowser(this);
+  WebBrowser1->setObjectName(u"WebBrowser1"_s);
+  WebBrowser1->setOpenLinks(false);
+  layout->addWidget(WebBrowser1, 1);
+  resize(900, 650);
+}
+
+void HtmlViewer::Navigate(const QString& path) {
+  path_ = path;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    WebBrowser1->setPlainText(u"לא ניתן להציג את הדף "_s + path);
+    return;
+  }
+  WebBrowser1->setHtml(decodeCp1255(file.readAll()));
+}
+
+void HtmlViewer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  move(0, 0);
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void HtmlViewer::Command(const QString& tag) {
+  WebBrowser1->setFocus();
+  if (tag == u"Print"_s)
+    print();
+  else if (tag == u"SelectAll"_s)
+    WebBrowser1->selectAll();
+  else if (tag == u"Copy"_s)
+    WebBrowser1->copy();
+  else if (tag == u"Find"_s)
+    find();
+  else if (tag == u"Browser"_s)
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+  else if (tag == u"End"_s)
+    close();
+}
+
+void HtmlViewer::print() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) WebBrowser1->document()->print(&printer);
+}
+
+void HtmlViewer::find() {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, u"חפש"_s, u"חפש :"_s, QLineEdit::Normal, {}, &ok);
+  if (ok && !text.isEmpty() && !WebBrowser1->find(text)) {
+    // From the top again when the text stands above the caret.
+    WebBrowser1->moveCursor(QTextCursor::Start);
+    WebBrowser1->find(text);
+  }
+}
+
+FormSherokhHtml::FormSherokhHtml(QWidget* parent)
+    : HtmlViewer(u"FormSherokhHtml"_s, u"טבלת שערוכים"_s, parent) {}
+
+void FormSherokhHtml::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (FormSherokh* calculator = loadedForm<FormSherokh>()) calculator->show();
+}
+
+FormTReportTikim::FormTReportTikim(QWidget* parent)
+    : HtmlViewer(u"FormTReportTikim"_s, u"דף חשבון  לתיק הפנימי"_s, parent) {}
+
+void FormTReportTikim::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  focusMainWindow();
+}
+
+FormDafHeshPneme::FormDafHeshPneme(QWidget* parent)
+    : HtmlViewer(u"FormDafHeshPneme"_s, u"דף חשבון  לתיק הפנימי"_s, parent) {}
+
+void FormDafHeshPneme::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  focusMainWindow();
+}
+
+void ShowHtmlPage(HtmlViewer* viewer, const QString& path) {
+  viewer->Navigate(path);
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  viewer->WebBrowser1->setFocus();
+}
+
+}  // namespace gvia

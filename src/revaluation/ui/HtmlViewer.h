@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+class QToolBar;
+
+namespace gvia {
+
+// The viewer of an HTML page that another part of the program has just written into the
+// working folder: the page in WebBrowser1, and a toolbar and a menu to print it, select all,
+// copy, find a text and open the page in the desktop's browser. The part that wrote the page
+// calls Navigate with its path, shows the viewer and gives WebBrowser1 the focus.
+class HtmlViewer : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The pages are written in Windows-1255, as every page of the program.
+  void Navigate(const QString& path);
+  const QString& pagePath() const { return path_; }
+
+  // The commands, by the tag of their toolbar button.
+  void Command(const QString& tag);
+
+  QTextBrowser* WebBrowser1 = nullptr;
+  QToolBar* ToolbarBakasha = nullptr;
+
+ protected:
+  HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent);
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void print();
+  void find();
+  QString path_;
+  bool placed_ = false;
+};
+
+// "טבלת שערוכים": the calculator's printout. Closing it shows the calculator again.
+class FormSherokhHtml : public HtmlViewer {
+  Q_OBJECT
+ public:
+  explicit FormSherokhHtml(QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The custom report of execution-office files. Closing it gives the main window the focus.
+class FormTReportTikim : public HtmlViewer {
+  Q_OBJECT
+ public:
+  explicit FormTReportTikim(QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The account sheet of an internal file. Closing it gives the main window the focus.
+class FormDafHeshPneme : public HtmlViewer {
+  Q_OBJECT
+ public:
+  explicit FormDafHeshPneme(QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The opening protocol: the viewer shows the page, comes up (or to the front) and its browser
+// takes the focus.
+void ShowHtmlPage(HtmlViewer* viewer, const QString& path);
+
+}  // namespace gvia

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RevaluationFixture.h"
+#include "revaluation/FileBalance.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+class FileBalanceTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    // Action codes of the list of types 01-07 and of type 08.
+    const struct {
+      const char* sog;
+      const char* code;
+      const char* hatakh;
+    } codes[] = {{"01", "901", "ag"}, {"01", "902", "hz"}, {"01", "903", "s1"}, {"01", "904", "s2"},
+                 {"01", "905", "ts"}, {"01", "906", "lk"}, {"08", "907", "ag"}};
+    for (const auto& c : codes)
+      mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES (?, ?, 'x', ?)"_s,
+              {QString::fromLatin1(c.sog), QString::fromLatin1(c.code), QString::fromLatin1(c.hatakh)});
+  }
+  void keren(const char* num, const QVariant& kind, const QVariant& sum, const QVariant& date) {
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000100', ?, ?, ?, ?)"_s,
+            {QString::fromLatin1(num), kind, sum, date});
+  }
+  void action(const char* num, const char* code, const QVariant& sum,
+              const QVariant& date = QDate(2014, 1, 1)) {
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES ('000100', ?, ?, ?, ?)"_s,
+        {QString::fromLatin1(num), QString::fromLatin1(code), sum, date});
+  }
+};
+
+TEST_F(FileBalanceTest, NominalBalanceCountsTheKindsAndClassesThatBelong) {
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"0.00"_s);
+  keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
+  keren("02", u"03"_s, 200.5, d(1, 1, 2014));
+  keren("03", u"04"_s, 999.0, d(1, 1, 2014));  // kind 04 is not counted
+  keren("04", u"02"_s, 50.0, QVariant());      // no date: skipped
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000100', '01', 7777, '2014-01-01')"_s);
+  action("00001", "901", 10.0);
+  action("00002", "902", -4.0);  // a negative expense lowers the balance
+  action("00003", "903", 100.0);
+  action("00004", "904", 20.0);
+  action("00005", "905", 300.0);
+  action("00006", "906", 5000.0);  // another class
+  action("00007", "901", 0.0);
+  action("00008", "907", 1.0);               // listed under type 08 only
+  action("00009", "901", 33.0, QVariant());  // no date
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"1026.50"_s);
+  // Type 08 looks its actions up under 08 and still counts the KRANOT rows.
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"08"_s, false), u"1201.50"_s);
+  // A file of bills and cheques counts its cheques, not its KRANOT rows.
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"01"_s, false), u"7603.00"_s);
+  action("00010", "905", 10000.0);
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"-8973.50"_s);
+}
+
+TEST_F(FileBalanceTest, RevaluedBalanceTakesEachAmountToTheWorkingDate) {
+  flatMadad(2013, 2014, 100);
+  courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 10, u"k"_s);
+  keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
+  action("00001", "905", 100.0, d(1, 1, 2014));
+  // 151 days to 01/06/2014 at 10 % simple on each amount.
+  const double factor = 1 + 0.10 * 151 / 366;
+  const double expected = 900 * factor;
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, true),
+            QString::number(std::round(expected * 100) / 100, 'f', 2));
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestSupport.h"
+#include "core/errors/GviaError.h"
+#include "revaluation/RevaluationMath.h"
+
+namespace gvia {
+namespace {
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+struct IndexMonthCase {
+  const char* name;
+  QDate date;
+  const char* month;  // "MM/yyyy"
+};
+
+class IndexMonthTest : public ::testing::TestWithParam<IndexMonthCase> {};
+
+TEST_P(IndexMonthTest, RuleOfThe15th) {
+  EXPECT_EQ(MadadMonthOf(GetParam().date).text(), QString::fromLatin1(GetParam().month));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexMonthTest,
+    ::testing::Values(IndexMonthCase{"before_15th_two_months_back", d(10, 3, 2014), "01/2014"},
+                      IndexMonthCase{"from_15th_one_month_back", d(20, 3, 2014), "02/2014"},
+                      IndexMonthCase{"the_14th", d(14, 3, 2014), "01/2014"},
+                      IndexMonthCase{"the_15th", d(15, 3, 2014), "02/2014"},
+                      IndexMonthCase{"january_early_is_november", d(5, 1, 2014), "11/2013"},
+                      IndexMonthCase{"february_early_is_december", d(14, 2, 2014), "12/2013"},
+                      IndexMonthCase{"january_late_is_december", d(15, 1, 2014), "12/2013"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WageCase {
+  const char* name;
+  int days;
+  double weekly;
+  double monthly;
+};
+
+class DelayedWageTest : public ::testing::TestWithParam<WageCase> {};
+
+TEST_P(DelayedWageTest, StartedWeeksAndStartedMonths) {
+  const QDate start = d(1, 3, 2014);
+  const QDate end = start.addDays(GetParam().days);
+  EXPECT_NEAR(HalanaByWeeks(100.0, start, end), GetParam().weekly, 1e-9);
+  EXPECT_NEAR(HalanaByMonths(100.0, start, end), GetParam().monthly, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelayedWageTest,
+                         ::testing::Values(WageCase{"same_day_no_week", 0, 0.0, 100.0},
+                                           WageCase{"one_day", 1, 105.0, 120.0},
+                                           WageCase{"exactly_seven_days", 7, 105.0, 120.0},
+                                           WageCase{"eight_days_two_weeks", 8, 115.0, 120.0},
+                                           WageCase{"ten_days", 10, 115.0, 120.0},
+                                           WageCase{"fifteen_days_three_weeks", 15, 125.0, 120.0},
+                                           WageCase{"exactly_thirty_days", 30, 145.0, 120.0},
+                                           WageCase{"thirty_one_days", 31, 145.0, 140.0},
+                                           WageCase{"thirty_five_days", 35, 145.0, 140.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PeriodsCase {
+  const char* name;
+  QDate start;
+  QDate end;
+  int months;
+  double unlinked;
+  double linked;
+};
+
+class CompoundPeriodsTest : public ::testing::TestWithParam<PeriodsCase> {};
+
+TEST_P(CompoundPeriodsTest, CountsPeriods) {
+  const PeriodsCase& c = GetParam();
+  EXPECT_NEAR(CompoundPeriodsUnlinked(c.start, c.end, c.months), c.unlinked, 1e-12);
+  EXPECT_NEAR(CompoundPeriodsLinked(c.start, c.end, c.months), c.linked, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompoundPeriodsTest,
+    ::testing::Values(
+        PeriodsCase{"later_day_of_month", d(10, 1, 2014), d(20, 3, 2014), 1, 2.0 + 9.0 / 30, 69.0 / 30},
+        PeriodsCase{"earlier_day_of_month", d(20, 1, 2014), d(10, 3, 2014), 1, 1.0 + 9.0 / 30, 49.0 / 30},
+        PeriodsCase{"same_day_of_month", d(15, 1, 2014), d(15, 3, 2014), 1, 1.0, 59.0 / 30},
+        PeriodsCase{"next_day_of_month_corrects_by_zero", d(15, 1, 2014), d(16, 2, 2014), 1, 1.0, 32.0 / 30},
+        PeriodsCase{"every_three_months", d(15, 1, 2014), d(15, 7, 2014), 3, 2.0, 181.0 / 90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompoundInterest, ThreeMonthlyAtTwelvePercentGrowsBy1_0609) {
+  const double n = CompoundPeriodsUnlinked(d(15, 1, 2014), d(15, 7, 2014), 3);
+  EXPECT_NEAR(1000.0 * std::pow(CompoundBase(0.12, 3), n), 1060.9, 1e-9);
+}
+
+TEST(CompoundInterest, MonthsZeroIsAnError) {
+  EXPECT_THROW(CompoundPeriodsUnlinked(d(1, 1, 2014), d(1, 2, 2014), 0), GviaError);
+  EXPECT_THROW(CompoundPeriodsLinked(d(1, 1, 2014), d(1, 2, 2014), 0), GviaError);
+  EXPECT_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 0), GviaError);
+  EXPECT_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 1093), GviaError);
+  EXPECT_NO_THROW(CalcRibitBankPeriod(100, d(1, 1, 2014), d(1, 2, 2014), 0.06, 1092));
+}
+
+TEST(BankInterest, NinetyDaysAtSixPercent) {
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 1), 1000 * std::pow(1.005, 3),
+              1e-9);
+  EXPECT_NEAR(CalcRibitBankPeriod(1000, d(1, 4, 2014), d(30, 6, 2014), 0.06, 3), 1015.0, 1e-9);
+}
+
+TEST(CourtInterest, SimpleForMarkKOtherwiseCompoundAndOffWhenAsked) {
+  const QDate from = d(1, 1, 2014);
+  const QDate to = from.addDays(183);  // half of 366
+  EXPECT_NEAR(CalcRibitPeriod(1000, from, to, 0.10, QStringLiteral("k"), true), 1050.0, 1e-9);
+  EXPECT_NEAR(CalcRibitPeriod(1000, from, to, 0.10, QStringLiteral("K"), true), 1000 * std::sqrt(1.1), 1e-9);
+  EXPECT_NEAR(CalcRibitPeriod(1000, from, to, 0.10, QString(), true), 1000 * std::sqrt(1.1), 1e-9);
+  EXPECT_EQ(CalcRibitPeriod(1000, from, to, 0.10, QString(), false), 1000.0);
+}
+
+TEST(Linkage, ZeroIndexKeepsTheSumAndWarnsEvenWithLinkageOff) {
+  EXPECT_EQ(LinkByIndex(100, 100, 102, true).value, 102.0);
+  EXPECT_FALSE(LinkByIndex(100, 100, 102, true).zeroIndex);
+  EXPECT_EQ(LinkByIndex(100, 0, 102, true).value, 100.0);
+  EXPECT_TRUE(LinkByIndex(100, 0, 102, true).zeroIndex);
+  EXPECT_EQ(LinkByIndex(100, 100, 102, false).value, 100.0);
+  EXPECT_TRUE(LinkByIndex(100, 100, 0, false).zeroIndex);
+}
+
+// P1 01/01/2010-30/06/2010 (linked 2, arrears 4), P2 01/07/2010-31/12/2010 (3, 5), P3 2011 (3.5, 6, "k").
+QList<RatePeriod> courtPeriods() {
+  return {{d(1, 1, 2010), d(30, 6, 2010), 2, 4, {}},
+          {d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}},
+          {d(1, 1, 2011), d(31, 12, 2011), 3.5, 6, QStringLiteral("k")}};
+}
+
+struct WalkCase {
+  const char* name;
+  QDate start;
+  QDate end;
+  QDate judgment;  // null: no judgment
+  QList<PeriodLine> lines;
+};
+
+class CourtWalkTest : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(CourtWalkTest, CutsTheSpanAtThePeriods) {
+  const WalkCase& c = GetParam();
+  const QList<PeriodLine> lines =
+      WalkCourtPeriods(courtPeriods(), c.start, c.end, c.judgment.isValid(), c.judgment);
+  ASSERT_EQ(lines.size(), c.lines.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].from, c.lines[i].from) << i;
+    EXPECT_EQ(lines[i].to, c.lines[i].to) << i;
+    EXPECT_EQ(lines[i].percent, c.lines[i].percent) << i;
+    EXPECT_EQ(lines[i].mark, c.lines[i].mark) << i;
+  }
+}
+
+const QString k = QStringLiteral("k");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CourtWalkTest,
+    ::testing::Values(WalkCase{"one_period_no_judgment",
+                               d(15, 3, 2010),
+                               d(20, 5, 2010),
+                               {},
+                               {{d(15, 3, 2010), d(20, 5, 2010), 4, {}}}},
+                      WalkCase{"worked_example_with_judgment",
+                               d(15, 3, 2010),
+                               d(20, 10, 2010),
+                               d(10, 5, 2010),
+                               {{d(15, 3, 2010), d(10, 5, 2010), 2, {}},
+                                {d(10, 5, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(20, 10, 2010), 5, {}}}},
+                      WalkCase{"judgment_in_a_later_period",
+                               d(15, 3, 2010),
+                               d(20, 3, 2011),
+                               d(10, 8, 2010),
+                               {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
+                                {d(1, 7, 2010), d(10, 8, 2010), 3, {}},
+                                {d(10, 8, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(20, 3, 2011), 6, k}}},
+                      WalkCase{"judgment_on_the_period_end_gives_an_empty_line",
+                               d(15, 3, 2010),
+                               d(20, 8, 2010),
+                               d(30, 6, 2010),
+                               {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
+                                {d(30, 6, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(20, 8, 2010), 5, {}}}},
+                      WalkCase{"end_on_a_period_end_adds_a_backward_line",
+                               d(15, 3, 2010),
+                               d(31, 12, 2010),
+                               {},
+                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(31, 12, 2010), 6, k}}},
+                      WalkCase{"end_after_the_last_period_stops_there",
+                               d(15, 3, 2010),
+                               d(1, 6, 2012),
+                               {},
+                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
+                                {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
+                                {d(1, 1, 2011), d(31, 12, 2011), 6, k}}},
+                      WalkCase{"start_before_every_period", d(1, 1, 2009), d(1, 3, 2010), {}, {}},
+                      WalkCase{"start_after_end_one_backward_line",
+                               d(20, 5, 2010),
+                               d(15, 3, 2010),
+                               {},
+                               {{d(20, 5, 2010), d(15, 3, 2010), 4, {}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BankWalk, CutsAtTheTablePeriods) {
+  const QList<RatePeriod> periods{{d(1, 1, 2014), d(30, 6, 2014), 0, 6, {}},
+                                  {d(1, 7, 2014), d(31, 12, 2014), 0, 12, {}}};
+  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(30, 5, 2014)),
+            (QList<PeriodLine>{{d(1, 4, 2014), d(30, 5, 2014), 6, {}}}));
+  EXPECT_EQ(
+      WalkBankPeriods(periods, d(1, 4, 2014), d(30, 8, 2014)),
+      (QList<PeriodLine>{{d(1, 4, 2014), d(30, 6, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
+  // Past the last period the lines stop at its end; before the first no line at all.
+  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(1, 3, 2015)).last().to, d(31, 12, 2014));
+  EXPECT_TRUE(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 3, 2014)).isEmpty());
+}
+
+}  // namespace
+}  // namespace gvia

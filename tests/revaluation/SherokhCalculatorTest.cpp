@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "RevaluationFixture.h"
+#include "core/text/CodePage1255.h"
+#include "revaluation/Operations.h"
+#include "revaluation/SherokhCalculator.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+class SherokhCalculatorTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    flatMadad(2013, 2014, 100);
+    courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
+  }
+  SherokhRunInput input(int method, const QString& sum = u"1000"_s) {
+    SherokhRunInput in;
+    in.sumText = sum;
+    in.startText = u"01/03/2014"_s;
+    in.endText = u"01/05/2014"_s;
+    in.judgmentText = u"  /  /    "_s;
+    in.method = method;
+    in.methodName = SherokhMethodCaption(method);
+    in.compoundMonthsText = u"03"_s;
+    in.bankMonthsText = u"03"_s;
+    in.rateText = u"4.5"_s;
+    return in;
+  }
+  QList<int> nums() {
+    QList<int> out;
+    const Recordset rows = SherokhTableRows();
+    for (const QVariantList& r : rows.rows()) out << r[0].toInt();
+    return out;
+  }
+};
+
+TEST_F(SherokhCalculatorTest, NumbersGrowFromTheHighestPresent) {
+  for (int i = 0; i < 3; ++i) RunSherokhCalculation(input(0));
+  EXPECT_EQ(nums(), (QList<int>{1, 2, 3}));
+  DeleteCalculation(3);
+  RunSherokhCalculation(input(1));
+  EXPECT_EQ(nums(), (QList<int>{1, 2, 3}));
+  DeleteCalculation(2);
+  RunSherokhCalculation(input(1));
+  EXPECT_EQ(nums(), (QList<int>{1, 3, 4}));
+  EXPECT_EQ(localCount(u"SHEROKH_DETAILS WHERE NUMLINE = 2"_s), 0);
+  DeleteAllCalculations();
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s) + localCount(u"SHEROKH_DETAILS"_s), 0);
+}
+
+TEST_F(SherokhCalculatorTest, DateChecksRefuseWithoutRecording) {
+  SherokhRunInput backwards = input(0);
+  backwards.endText = u"28/02/2014"_s;
+  EXPECT_EQ(RunSherokhCalculation(backwards).result, SherokhRunResult::EndBeforeStart);
+  SherokhRunInput late = input(0);
+  late.useJudgment = true;
+  late.judgmentText = u"02/05/2014"_s;
+  EXPECT_EQ(RunSherokhCalculation(late).result, SherokhRunResult::JudgmentOutOfOrder);
+  SherokhRunInput blank = input(3);
+  blank.startText = u"  /  /    "_s;
+  const SherokhRunOutcome bad = RunSherokhCalculation(blank);
+  EXPECT_EQ(bad.result, SherokhRunResult::BadDate);
+  EXPECT_EQ(bad.badDateBox, 0);
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
+  // The number and the method of a refused run stay set.
+  EXPECT_EQ(context().sherokh.SherokhNum, 1);
+
+  // Equal dates, and a judgment date on either end, are accepted; an unused judgment box is not read.
+  SherokhRunInput same = input(0);
+  same.endText = same.startText;
+  same.useJudgment = true;
+  same.judgmentText = same.startText;
+  EXPECT_EQ(RunSherokhCalculation(same).result, SherokhRunResult::Calculated);
+  EXPECT_EQ(RunSherokhCalculation(input(1)).result, SherokhRunResult::Calculated);
+}
+
+TEST_F(SherokhCalculatorTest, RunReadsTheBoxesAndRestoresTheSwitches) {
+  SherokhRunInput in = input(3, u"abc"_s);
+  in.linkage = false;
+  in.interest = false;
+  EXPECT_EQ(RunSherokhCalculation(in).value, 0.0);  // no leading number: 0 revalued
+  EXPECT_TRUE(context().sherokh.DoHatsmada);
+  EXPECT_TRUE(context().sherokh.DoRibit);
+
+  SherokhRunInput rate = input(3);
+  rate.startText = u"15/01/2014"_s;
+  rate.endText = u"15/07/2014"_s;
+  rate.rateText = u"12"_s;
+  EXPECT_NEAR(RunSherokhCalculation(rate).value, 1060.9, 1e-9);
+  Recordset last = SherokhTableRows();
+  last.moveLast();
+  EXPECT_EQ(last.text(u"SHITA_NAME"_s), u"ריבית דריבית קרן לא צמודה  - כלל (7)"_s);
+  EXPECT_EQ(SherokhDetailRows(last.toInt(u"NUM"_s)).toDouble(u"AHOZ_RIBIT"_s), 12.0);
+
+  EXPECT_EQ(MonthsFromText(u"2.5"_s), 2);
+  EXPECT_EQ(MonthsFromText(u"3.5"_s), 4);
+  EXPECT_EQ(MonthsFromText(QString()), 0);
+}
+
+TEST_F(SherokhCalculatorTest, TotalsAddTheLinesOfEveryCalculation) {
+  RunSherokhCalculation(input(1));  // 61 days: 9 started weeks 1.85 against 3 periods 1.60
+  RunSherokhCalculation(input(3, u"500"_s));
+  const SherokhTotals t = SumTotal();
+  EXPECT_EQ(t.scom, 1500.0);
+  Recordset calcs = SherokhTableRows();
+  const double total1 = calcs.toDouble(u"TOTAL"_s);
+  calcs.moveNext();
+  EXPECT_EQ(t.total, total1 + calcs.toDouble(u"TOTAL"_s));
+  EXPECT_EQ(t.hatsmada, 0.0);
+  EXPECT_NEAR(t.ribit, 850.0 + calcs.toDouble(u"RIBIT"_s), 1e-9);
+}
+
+TEST_F(SherokhCalculatorTest, PrintoutLinesAndFile) {
+  context().login.WorkDate = d(5, 6, 2014);
+  const QStringList empty = SherokhHtmlLines(false, context().login.WorkDate);
+  EXPECT_EQ(empty[0], u"<html dir='ltr'>"_s);
+  EXPECT_TRUE(empty[3].contains(u"תאריך הדפסה: 05/06/2014"_s));
+
+  RunSherokhCalculation(input(0, u"1234567.891"_s));
+  RunSherokhCalculation(input(1));
+  const QStringList plain = SherokhHtmlLines(false, context().login.WorkDate);
+  EXPECT_EQ(plain.count(u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s), 2);
+  EXPECT_EQ(plain.count(u"<br>"_s), 4);
+  EXPECT_FALSE(plain.join(u'\n').contains(u"פירוט החישוב"_s));
+  // The empty judgment date gives an empty cell.
+  EXPECT_TRUE(plain.contains(u"<td width='8%'><font size='2'></td>"_s));
+  const QString numCell = u"<td width='8%'><font size='2'>1,234,567.89</td>"_s;
+  EXPECT_TRUE(plain.contains(numCell));
+
+  const QStringList detailed = SherokhHtmlLines(true, context().login.WorkDate);
+  EXPECT_EQ(detailed.count(u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s), 2);
+  EXPECT_TRUE(detailed.contains(u"<td width='3%'><font size='2'>10.00</td>"_s));  // the wage line's percent
+  EXPECT_TRUE(detailed.contains(u"<td width='5%'><font size='2'>01/2014</td>"_s));
+
+  const QString path = WriteSherokhHtml(false);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("<html dir='ltr'>\r\n<body>\r\n"));
+  EXPECT_EQ(decodeCp1255(bytes), plain.join(u"\r\n"_s) + u"\r\n"_s);
+}
+
+TEST_F(SherokhCalculatorTest, SaveMovesTheSetAndLoadBringsItBack) {
+  EXPECT_EQ(NextSaveNumber(), 1);
+  RunSherokhCalculation(input(0));
+  RunSherokhCalculation(input(1));
+  EXPECT_EQ(SaveSherokhSet(1, u"ראשון"_s, d(2, 6, 2014), u"הערה"_s), SaveResult::Saved);
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s) + localCount(u"SHEROKH_DETAILS"_s), 0);
+  EXPECT_EQ(SumTotal().total, 0.0);
+  mainSql(u"INSERT INTO SHEROKH_SAVES (S_NUM) VALUES (7)"_s);
+  EXPECT_EQ(NextSaveNumber(), 8);
+
+  RunSherokhCalculation(input(3));
+  EXPECT_EQ(SaveSherokhSet(7, {}, d(2, 6, 2014), {}), SaveResult::Duplicate);
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 1);  // nothing moved
+
+  LoadSherokhSet(1);
+  LoadSherokhSet(1);
+  EXPECT_EQ(nums(), (QList<int>{1, 2}));
+  Recordset first = SherokhTableRows();
+  EXPECT_TRUE(first.isNull(u"PSKDIN"_s));
+  EXPECT_EQ(first.text(u"SHITA_NAME"_s), SherokhMethodCaption(0));
+  EXPECT_EQ(localCount(u"SHEROKH_DETAILS"_s), 2);
+  EXPECT_EQ(
+      Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM SHEROKH_S_TABLE WHERE S_NUM = 1"_s).toInt(), 2);
+
+  EXPECT_EQ(SaveNumberFromText(u"12"_s), 12);
+  EXPECT_FALSE(SaveNumberFromText(u"1.5"_s));
+  EXPECT_FALSE(SaveNumberFromText(u"99999999999"_s));
+  EXPECT_FALSE(SaveNumberFromText(u"abc"_s));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "../RevaluationFixture.h"
+#include "FormTest.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "revaluation/SherokhCalculator.h"
+#include "revaluation/ui/FormDohByTnhsh.h"
+#include "revaluation/ui/FormSherokh.h"
+#include "revaluation/ui/FormSherokh_Index.h"
+#include "revaluation/ui/FormSherokh_Save.h"
+#include "revaluation/ui/HtmlViewer.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+class FormSherokhTest : public test::FormTest<test::RevaluationTest, FormSherokh> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    flatMadad(2013, 2014, 100);
+    courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'לאומי')"_s);
+    bankPeriod(u"01"_s, d(1, 1, 2014), d(30, 6, 2014), 6);
+  }
+  void TearDown() override {
+    delete loadedForm<FormSherokhHtml>();
+    delete loadedForm<FormSherokh_Save>();
+    delete loadedForm<FormSherokh_Index>();
+    delete loadedForm<FormDohByTnhsh>();
+    FormTest::TearDown();
+  }
+  void calculate(const QString& sum, int method = 0) {
+    form_->ComboHeshov->setCurrentIndex(method);
+    form_->TextNum->setText(sum);
+    form_->MyMaskEdBox[0]->setBoxText(u"01/03/2014"_s);
+    form_->MyMaskEdBox[1]->setBoxText(u"01/05/2014"_s);
+    form_->CmdCalc->click();
+  }
+  QString messages() {
+    QStringList out;
+    for (const MsgRequest& r : shown_) out << r.prompt;
+    return out.join(u'|');
+  }
+};
+
+TEST_F(FormSherokhTest, OpensEmptyAndShowsTheBankTablesAndTheLastIndex) {
+  open();
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 0);
+  EXPECT_EQ(form_->LabelAllTotal->text(), u"0.00"_s);
+  EXPECT_EQ(form_->LabelLastMadad->text(), u"12/2014"_s);
+  EXPECT_EQ(form_->ComboTvlatBank->currentText(), u"01-לאומי"_s);
+  EXPECT_EQ(form_->ComboAhozRibit->currentText(), u"01/01/2014 - 30/06/2014 = 6.00 %"_s);
+  EXPECT_EQ(form_->MyMaskEdBox[0]->text(), u"01/06/2014"_s);
+  EXPECT_FALSE(form_->MyMaskEdBox[2]->isEnabled());
+  EXPECT_EQ(form_->ComboHeshov->itemText(3), u"ריבית דריבית קרן לא צמודה  - כלל (7)"_s);
+  form_->ComboHeshov->setCurrentIndex(2);
+  EXPECT_TRUE(form_->FrameTavlaBank->isVisible());
+  EXPECT_FALSE(form_->FrameKlal3->isVisible());
+}
+
+TEST_F(FormSherokhTest, CalculateRecordsALineAndUpdatesTheTotals) {
+  open();
+  calculate(u"1234.5"_s, 1);
+  ASSERT_EQ(form_->DataSherokh_TABLE->rowCount(), 1);
+  EXPECT_EQ(form_->LabelAllScom->text(), u"1,234.50"_s);
+  EXPECT_TRUE(ctx().sherokh.DoHatsmada && ctx().sherokh.DoRibit);
+  QTRY_COMPARE(form_->DBGridSherokhCaption->text(), u"פירוט החישוב לחישוב הנוכחי מס' :1"_s);
+
+  form_->MyMaskEdBox[1]->setBoxText(u"01/01/2014"_s);
+  form_->CmdCalc->click();
+  EXPECT_EQ(messages(), u"תאריך סיום קטן מ תאריך התחלתי !"_s);
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 1);
+
+  form_->ToolbarSerokhClick(u"DelAll"_s);
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 0);
+  EXPECT_EQ(form_->LabelAllScom->text(), u"0.00"_s);
+  form_->ToolbarSerokhClick(u"Det"_s);
+  form_->ToolbarSerokhClick(u"SaveSherokh"_s);
+  EXPECT_TRUE(messages().endsWith(u"אין חישובים להדפסה!|לא הכנסת אף חישוב לשמירה!"_s));
+}
+
+TEST_F(FormSherokhTest, SumBoxTakesOnlyANumber) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  form_->TextNum->clear();
+  form_->TextNum->setFocus();
+  QTest::keyClicks(form_->TextNum, u"-1a2.5.0-"_s);
+  EXPECT_EQ(form_->TextNum->text(), u"-12.50"_s);
+  form_->MyMaskEdBox[0]->setFocus();
+  EXPECT_EQ(form_->TextNum->text(), u"-12.5"_s);
+}
+
+TEST_F(FormSherokhTest, PrintoutHidesTheCalculatorUntilTheViewerCloses) {
+  open();
+  calculate(u"1000"_s);
+  form_->ToolbarSerokhClick(u"Det"_s);
+  FormSherokhHtml* viewer = loadedForm<FormSherokhHtml>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"טבלת שערוכים"_s));
+  EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"פירוט החישוב"_s));
+  viewer->Command(u"End"_s);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(FormSherokhTest, SaveThenLoadBringsTheSetBack) {
+  open();
+  calculate(u"1000"_s);
+  calculate(u"2000"_s);
+  form_->ToolbarSerokhClick(u"SaveSherokh"_s);
+  FormSherokh_Save* save = loadedForm<FormSherokh_Save>();
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->TextNum->text(), u"1"_s);
+  save->TextName->setText(u"בדיקה"_s);
+  save->CmdOk->click();
+  EXPECT_EQ(messages(), u"הטבלה נשמרה בהצלחה!"_s);
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 0);
+  EXPECT_EQ(form_->LabelAllScom->text(), u"0.00"_s);
+
+  calculate(u"5"_s);
+  form_->ToolbarSerokhClick(u"LoadSherokh"_s);
+  FormSherokh_Index* index = loadedForm<FormSherokh_Index>();
+  ASSERT_NE(index, nullptr);
+  ASSERT_EQ(index->DataSaves->rowCount(), 1);
+  index->PicSherokhTable();
+  FormSherokh* reloaded = loadedForm<FormSherokh>();
+  ASSERT_NE(reloaded, nullptr);
+  form_ = reloaded;
+  EXPECT_EQ(reloaded->DataSherokh_TABLE->rowCount(), 2);
+  EXPECT_EQ(reloaded->LabelAllScom->text(), u"3,000.00"_s);
+}
+
+TEST_F(FormSherokhTest, MovementsWindowMarksWithF9) {
+  localDb().exec(
+      u"INSERT INTO DOH_BY_TNHSH (TIK_NUM, SCHUM, SIMON) VALUES ('0000000001', 1, 'X'), "
+      "('0000000002', 2, 'X')"_s);
+  FormDohByTnhsh* doh = formInstance<FormDohByTnhsh>();
+  doh->show();
+  QTest::keyClick(doh->DBGrid1, Qt::Key_F9);
+  EXPECT_EQ(localCount(u"DOH_BY_TNHSH WHERE SIMON IS NULL"_s), 1);
+  EXPECT_EQ(doh->DBGrid1->currentIndex().row(), 1);
+  QTest::keyClick(doh->DBGrid1, Qt::Key_F9);  // the last row toggles and stays
+  EXPECT_EQ(doh->DBGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(localCount(u"DOH_BY_TNHSH WHERE SIMON IS NULL"_s), 2);
+  doh->CheckSimon->click();
+  doh->CheckSimon->click();
+  EXPECT_EQ(localCount(u"DOH_BY_TNHSH WHERE SIMON = 'X'"_s), 2);
+}
+
+}  // namespace
+}  // namespace gvia
