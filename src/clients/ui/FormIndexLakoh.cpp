@@ -12,6 +12,7 @@
 #include "clients/PersonRecords.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "files/ui/FormTikimToLakoh.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -140,9 +141,11 @@ void FormIndexLakoh::routeByFunction(const Recordset& row) {
     });
   } else if (mode == u"CopyLakohFiles"_s) {
     copyLakohFiles(row);
+  } else if (mode == u"IndexForLakoh"_s) {
+    FormTikimToLakoh::ShowFilesOfClient(this, num, row.text(u"FNAME"_s), row.text(u"LNAME"_s));
   }
-  // "IndexForLakoh" leads to the files-of-client list and the payment and collection modes to
-  // the client-report date screen, windows of the file register and of the internal reports.
+  // The payment and collection modes lead to the client-report date screen of the internal
+  // reports.
 }
 
 void FormIndexLakoh::copyLakohFiles(const Recordset& row) {

@@ -26,7 +26,19 @@
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/OutsidePrograms.h"
+#include "clients/ui/FormAdv.h"
+#include "clients/ui/FormIndexAdv.h"
+#include "clients/ui/FormIndexLakoh.h"
+#include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "files/ui/FormDelTikimPnemi.h"
+#include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
+#include "files/ui/FormReplaceTikimLakoh.h"
+#include "revaluation/ui/FormSherokh.h"
+
+#include <QComboBox>
+#include <QTimer>
 #include "reference/ui/FormSogim.h"
 #include "schema/ui/FormFixProg.h"
 #include "shell/ui/FormAbout.h"
@@ -170,6 +182,43 @@ void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
 void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
+
+void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
+
+void MainCommands::FileExist_Click() { FormFiles::OpenExistingFile(window_); }
+
+void MainCommands::IndexFiles_Click() { FormIndexFiles::OpenFromMain(window_); }
+
+void MainCommands::Client_Click() { FormLakohot::OpenFromMain(); }
+
+void MainCommands::PhoneBook_Click() { FormPhoneBook::OpenFromMain(); }
+
+void MainCommands::IndexLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"IndexForLakoh"_s); }
+
+void MainCommands::ReportTikimToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s); }
+
+void MainCommands::ChecksToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ChecksToLakoh"_s); }
+
+void MainCommands::CopyLakohFiles_Click() { FormIndexLakoh::OpenFromMain(window_, u"CopyLakohFiles"_s); }
+
+void MainCommands::Lawyers_Click() { FormAdv::OpenNewFromMain(window_, true); }
+
+// Both end in the letterhead editor for the lawyer chosen in the search.
+void MainCommands::IndexAdv_Click() { FormIndexAdv::OpenFromMain(window_); }
+
+void MainCommands::SystemLogo_Click() { FormIndexAdv::OpenFromMain(window_); }
+
+void MainCommands::SwitchLakohToTik_Click() { showWindow(formInstance<FormReplaceTikimLakoh>()); }
+
+void MainCommands::DelLakohFilesNotLakoh_Click() { showWindow(formInstance<FormDelTikimPnemi>()); }
+
+void MainCommands::Sherokh_Click() {
+  FormSherokh* calculator = formInstance<FormSherokh>();
+  showWindow(calculator);
+  calculator->ComboHeshov->setCurrentIndex(0);
+  calculator->ComboHeshovClick(0);
+  calculator->Timer1->start();
+}
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -163,6 +163,10 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     const QStringList modals = closingModals([&] { action->trigger(); });
     if (item.gated) {
       EXPECT_EQ(modals, QStringList{u"FormAdminPass"_s});
+    } else if (item.name == u"FileExist"_s) {
+      // The new office has no file to update: it says so instead of opening the window.
+      ASSERT_EQ(boxes_.size(), 1);
+      EXPECT_EQ(boxes_.first().prompt, u"אין תיקים במערכת"_s);
     } else if (!item.window.isEmpty()) {
       QWidget* shown = shownWindow(item.window);
       EXPECT_NE(shown, nullptr) << "no window " << item.window.toStdString();
@@ -177,7 +181,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 32);
+  EXPECT_EQ(commands, 47);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
