@@ -12,6 +12,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "parties/PartyRecords.h"
+#include "parties/ui/PartiesInTik.h"
 #include "reference/ui/FormCode.h"
 
 namespace gvia {
@@ -92,6 +94,22 @@ void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantLis
   index->activateWindow();
   ctx().pick.PickBox = box;
   index->setGridCaption(QString());
+}
+
+namespace {
+
+void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller, box);
+}
+
+}  // namespace
+
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box);
+}
+
+void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box);
 }
 
 namespace {

@@ -59,6 +59,12 @@ void OpenListOnQuery(const QString& path, const QString& sql, const QVariantList
 void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantList& params, PickerForm* index,
                       QWidget* caller, QLineEdit* box);
 
+// The per-file party lists on the parties of the current file (CurTikNum) in number order,
+// for a field of the calling window: the debtors (the debtor, action and execution-office
+// forms) and the creditors (the creditor form).
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box);
+void OpenZocimInTik(QWidget* caller, QLineEdit* box);
+
 // Lookups on leaving a code field. The table is the code table the field names; its code is
 // the box's text written "00". A missing code asks whether to open it and opens the code form.
 void ShowCodeNameOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,

@@ -1,0 +1,17 @@
+#include "comm/mail/HozlpCheckDigit.h"
+
+namespace gvia {
+
+int GetHozlpCheckDigit(const QString& office, const QString& serial, const QString& year) {
+  static constexpr int kWeights[9] = {1, 3, 7, 1, 3, 7, 1, 3, 7};
+  const QString joined = office + serial + year;
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) {
+    const QChar c = i < joined.size() ? joined.at(i) : QChar(u' ');
+    const int digit = c.isDigit() ? c.digitValue() : 0;
+    sum += (digit * kWeights[i]) % 10;
+  }
+  return sum % 10;
+}
+
+}  // namespace gvia
