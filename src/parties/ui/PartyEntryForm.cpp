@@ -208,6 +208,13 @@ bool PartyEntryForm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool PartyEntryForm::event(QEvent* event) {
+  // Coming back from a picker into a masked box is the box taking the focus again.
+  if (event->type() == QEvent::WindowActivate && qobject_cast<MaskEdBox*>(focusWidget()))
+    ctx().pick.InPick = false;
+  return QWidget::event(event);
+}
+
 void PartyEntryForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();

@@ -20,7 +20,7 @@ class EntryFormsTest : public test::PartiesUiTest {};
 
 TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumberFollows) {
   file(u"000001"_s);
-  FormHiavim* form = formInstance<FormHiavim>();
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
   EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
@@ -44,7 +44,7 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
   form->MyText(0)->setText(u"לוי"_s);
   form->CmdOk_Click();
   settle();
-  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(closed(form));
   EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s),
             (QStringList{u"01|כהן"_s, u"02|לוי"_s}));
 }
@@ -53,7 +53,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   file(u"000001"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, SHTAHIM, HIAVAREV, AHOZAREV) "
           "VALUES ('000001', '03', 'ערב', '012345678', NULL, 2, 12.5)"_s);
-  FormHiavim* form = formInstance<FormHiavim>();
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
   MaskEdBox* number = form->MyMaskEdBox(0);
@@ -93,7 +93,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
 
 TEST_F(EntryFormsTest, TheGuaranteeShareTakesTheDecimalPointAndFollowsTheOption) {
   file(u"000001"_s);
-  FormHiavim* form = formInstance<FormHiavim>();
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
   MaskEdBox* percent = form->MyMaskEdBox(7);
@@ -115,7 +115,7 @@ TEST_F(EntryFormsTest, CopyingTheClientTakesItsColumnsThatAreNotNull) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, TEL1, TEL2, TEL3, MIKUD) "
           "VALUES ('000007', 'לקוח', 'בע\"מ', '12345', NULL, NULL, '050-1', '31000')"_s);
   file(u"000001"_s, u"02"_s, u"000007"_s);
-  FormHiavim* form = formInstance<FormHiavim>();
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   form->MyText(6)->setText(u"04-1"_s);
   form->MyText(7)->setText(u"04-2"_s);
@@ -137,8 +137,8 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
   mainSql(u"UPDATE ZOCIM SET SIMON1 = 'ס', SIMON2 = 'X'"_s);
   QWidget card;
   card.setObjectName(u"FormQuery2"_s);
-  FormZocim* form = formInstance<FormZocim>();
-  QSignalSpy refreshed(form, &PartyEntryForm::partiesChanged);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  QSignalSpy refreshed(form.data(), &PartyEntryForm::partiesChanged);
   form->OpenForUpdate(&card, *FindParty(PartyKind::Zoci, u"000001"_s, u"01"_s));
   EXPECT_EQ(form->MyMaskEdBox(1)->displayText(), u"000000123"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון זוכה"_s);
@@ -147,7 +147,7 @@ TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshe
   settle();
   EXPECT_EQ(lastPrompt(), u"עדכון הזוכה התבצעה בהצלחה!!"_s);
   EXPECT_EQ(refreshed.count(), 1);
-  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(closed(form));
   EXPECT_EQ(column(u"SELECT LNAME, FNAME, ID, SIMON1, SIMON2 FROM ZOCIM"_s),
             QStringList{u"חדש|דן|000000123|ס|X"_s});
 }
@@ -156,7 +156,7 @@ TEST_F(EntryFormsTest, DeletingACreditorEmptiesTheModeSoOkDoesNothingUntilTheNum
   file(u"000001"_s);
   creditor(u"000001"_s, u"01"_s, u"ראשון"_s);
   creditor(u"000001"_s, u"02"_s, u"שני"_s);
-  FormZocim* form = formInstance<FormZocim>();
+  QPointer<FormZocim> form = formInstance<FormZocim>();
   form->OpenForUpdate(nullptr, *FindParty(PartyKind::Zoci, u"000001"_s, u"02"_s));
   answer_ = MsgYes;
   form->CmdDel_Click();
@@ -171,7 +171,7 @@ TEST_F(EntryFormsTest, DeletingACreditorEmptiesTheModeSoOkDoesNothingUntilTheNum
 
 TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
   file(u"000001"_s);
-  FormZocim* form = formInstance<FormZocim>();
+  QPointer<FormZocim> form = formInstance<FormZocim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
   MaskEdBox* id = form->MyMaskEdBox(1);
@@ -187,7 +187,7 @@ TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
 
 TEST_F(EntryFormsTest, ANumberTakenMeanwhileByAnotherWorkstationIsNotOverwritten) {
   file(u"000001"_s);
-  FormZocim* form = formInstance<FormZocim>();
+  QPointer<FormZocim> form = formInstance<FormZocim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
   creditor(u"000001"_s, u"01"_s, u"מעמדה אחרת"_s);
@@ -201,7 +201,7 @@ TEST_F(EntryFormsTest, ANumberTakenMeanwhileByAnotherWorkstationIsNotOverwritten
 TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
   file(u"000001"_s);
   debtor(u"000001"_s, u"99"_s, u"אחרון"_s);
-  FormHiavim* form = formInstance<FormHiavim>();
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"00"_s);
   EXPECT_EQ(context().modes.ModeHiavim, QString());

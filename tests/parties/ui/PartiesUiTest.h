@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <vector>
 
@@ -48,6 +49,11 @@ class PartiesUiTest : public PartiesOfficeTest {
   static void leave(QWidget* box) {
     QTest::keyClick(box, Qt::Key_Tab);
     settle();
+  }
+  // A window that closed: gone, or at least hidden until its deletion.
+  template <class W>
+  static bool closed(const QPointer<W>& window) {
+    return !window || !window->isVisible();
   }
   QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
 
