@@ -31,10 +31,10 @@ std::optional<QString> NextNumberAfter(const QString& highest) {
 
 std::optional<QString> NextPartyNumber(PartyKind kind, const QString& tikNum) {
   // Numbers are stored with two digits, so the text order is the numeric order.
-  const Recordset rows = OpenQuery(ctx().paths.MainMdbPath,
-                                   u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s
-                                       .arg(partyTable(kind)),
-                                   {tikNum});
+  const Recordset rows = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s.arg(partyTable(kind)),
+      {tikNum});
   return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"NUMINTIK"_s));
 }
 
@@ -80,7 +80,8 @@ QString partiesOfFileSql(PartyKind kind, const QString& orderColumn) {
   static const QStringList kSortColumns{u"NUMINTIK"_s, u"LNAME"_s, u"FNAME"_s, u"ID"_s};
   if (!kSortColumns.contains(orderColumn))
     throw GviaError(err::General + 1, u"Unknown sort column: %1"_s.arg(orderColumn));
-  return u"SELECT rowid, * FROM %1 WHERE TIKNUM = ? ORDER BY %2 ASC, rowid"_s.arg(partyTable(kind), orderColumn);
+  return u"SELECT rowid, * FROM %1 WHERE TIKNUM = ? ORDER BY %2 ASC, rowid"_s.arg(partyTable(kind),
+                                                                                  orderColumn);
 }
 
 Recordset PartiesOfFile(PartyKind kind, const QString& tikNum, const QString& orderColumn) {
@@ -97,12 +98,12 @@ std::optional<Recordset> ClientOfFile(const QString& tikNum) {
 }
 
 const QStringList& ZehoiItems() {
-  static const QStringList items{
-      u"1 - תעודת זהות"_s,    u"2 - מספר אישי"_s,    u"3 - חברה"_s,         u"4 - תאגיד"_s,
-      u"5 - דרכון"_s,         u"11 - בנק מסחרי"_s,   u"12 - בנק משכנתאות"_s, u"13 - עסקי מימון"_s,
-      u"14 - חברה ממשלתית"_s, u"15 - עסקי שווק"_s,   u"16 - רשות מקומית"_s,  u"17 - בתי חולים"_s,
-      u"18 - עסקי ביטוח"_s,   u"20 - משטרת ישראל"_s, u"21 - מס הכנסה"_s,     u"22 - מס רכוש"_s,
-      u"23 - קבוץ"_s,         u"24 - מושב"_s};
+  static const QStringList items{u"1 - תעודת זהות"_s,    u"2 - מספר אישי"_s,    u"3 - חברה"_s,
+                                 u"4 - תאגיד"_s,         u"5 - דרכון"_s,        u"11 - בנק מסחרי"_s,
+                                 u"12 - בנק משכנתאות"_s, u"13 - עסקי מימון"_s,  u"14 - חברה ממשלתית"_s,
+                                 u"15 - עסקי שווק"_s,    u"16 - רשות מקומית"_s, u"17 - בתי חולים"_s,
+                                 u"18 - עסקי ביטוח"_s,   u"20 - משטרת ישראל"_s, u"21 - מס הכנסה"_s,
+                                 u"22 - מס רכוש"_s,      u"23 - קבוץ"_s,        u"24 - מושב"_s};
   return items;
 }
 

@@ -41,7 +41,8 @@ bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik)
 // ID), ascending. Any other column is refused.
 // Its SQL text, with the file number as its one bound value.
 QString partiesOfFileSql(PartyKind kind, const QString& orderColumn = QStringLiteral("NUMINTIK"));
-Recordset PartiesOfFile(PartyKind kind, const QString& tikNum, const QString& orderColumn = QStringLiteral("NUMINTIK"));
+Recordset PartiesOfFile(PartyKind kind, const QString& tikNum,
+                        const QString& orderColumn = QStringLiteral("NUMINTIK"));
 
 // The client record (LAKOH) of the file, or nullopt when the file, its client number or the
 // client is missing.

@@ -41,8 +41,8 @@ std::optional<QString> MainPartyName(PartyKind kind, const QString& tikNum);
 
 // The file's type and execution-office number, or nullopt when the file is missing.
 struct FileBrief {
-  QString sogTik;   // as stored; empty when the file has no type
-  QString tikHozlp; // as stored
+  QString sogTik;    // as stored; empty when the file has no type
+  QString tikHozlp;  // as stored
 };
 std::optional<FileBrief> BriefOfFile(const QString& tikNum);
 // An execution-office number written 00-00000-00-0; empty for an empty number.

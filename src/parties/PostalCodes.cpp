@@ -14,8 +14,9 @@ QString orderOf(bool byCode) { return byCode ? u"MIKOD1, rowid"_s : u"ISHUV, row
 }  // namespace
 
 Recordset PostalCodeList(bool byCode) {
-  return OpenQuery(ctx().paths.KontTvMdbPath,
-                   u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));
+  return OpenQuery(
+      ctx().paths.KontTvMdbPath,
+      u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));
 }
 
 int FindLocality(const Recordset& list, bool byCode, const QString& text) {
@@ -23,7 +24,8 @@ int FindLocality(const Recordset& list, bool byCode, const QString& text) {
   // The typed name is a bound value: an apostrophe (a geresh) needs no doubling.
   const Recordset found = OpenQuery(ctx().paths.KontTvMdbPath,
                                     u"SELECT rowid FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' AND ISHUV >= ? "
-                                    "ORDER BY "_s + orderOf(byCode) + u" LIMIT 1"_s,
+                                    "ORDER BY "_s +
+                                        orderOf(byCode) + u" LIMIT 1"_s,
                                     {text});
   if (found.recordCount() == 0) return -1;
   return rowOfRowId(list, found.value(0).toLongLong());

@@ -14,17 +14,20 @@ class PartiesOfficeTest : public OfficeTest {
             {tik, sogTik, lakoh, hozlp});
   }
   void party(const QString& table, const QString& tik, const QString& num, const QString& lname,
-             const QString& fname = QString(), const QString& id = QString(), const QString& city = QString()) {
-    mainSql(QStringLiteral("INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(table),
-            {tik, num, lname, fname, id, city});
+             const QString& fname = QString(), const QString& id = QString(),
+             const QString& city = QString()) {
+    mainSql(
+        QStringLiteral("INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(table),
+        {tik, num, lname, fname, id, city});
   }
   void debtor(const QString& tik, const QString& num, const QString& lname, const QString& fname = QString(),
               const QString& id = QString(), const QString& city = QString()) {
     party(QStringLiteral("HIAVIM"), tik, num, lname, fname, id, city);
   }
-  void creditor(const QString& tik, const QString& num, const QString& lname, const QString& fname = QString(),
-                const QString& id = QString(), const QString& city = QString()) {
+  void creditor(const QString& tik, const QString& num, const QString& lname,
+                const QString& fname = QString(), const QString& id = QString(),
+                const QString& city = QString()) {
     party(QStringLiteral("ZOCIM"), tik, num, lname, fname, id, city);
   }
   // The rows of a query, each as its values joined by '|', Null as <null>.

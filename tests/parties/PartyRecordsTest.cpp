@@ -16,7 +16,9 @@ struct NextCase {
 
 class NextNumberTest : public ::testing::TestWithParam<NextCase> {};
 
-TEST_P(NextNumberTest, FollowsTheHighestNumber) { EXPECT_EQ(NextNumberAfter(GetParam().highest), GetParam().next); }
+TEST_P(NextNumberTest, FollowsTheHighestNumber) {
+  EXPECT_EQ(NextNumberAfter(GetParam().highest), GetParam().next);
+}
 
 INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
                          ::testing::Values(NextCase{"none_gives_01", QString(), u"01"_s},
@@ -53,7 +55,8 @@ TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
   debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
   const QVariantMap second{{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"02"_s}, {u"LNAME"_s, u"שני"_s}};
   EXPECT_TRUE(AddParty(PartyKind::Hiav, second));
-  EXPECT_FALSE(AddParty(PartyKind::Hiav, {{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"01"_s}, {u"LNAME"_s, u"x"_s}}));
+  EXPECT_FALSE(AddParty(PartyKind::Hiav,
+                        {{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"01"_s}, {u"LNAME"_s, u"x"_s}}));
   EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s),
             (QStringList{u"01|ראשון"_s, u"02|שני"_s}));
 }
@@ -74,7 +77,8 @@ TEST_F(PartyRecordsTest, TheFilesPartiesAreListedInTheSortColumnsOrder) {
   debtor(u"000002"_s, u"01"_s, u"בן"_s);
   auto numbers = [](const Recordset& rows) {
     QStringList out;
-    for (int i = 0; i < rows.recordCount(); ++i) out << rows.rows().at(i).at(rows.fieldIndex(u"NUMINTIK"_s)).toString();
+    for (int i = 0; i < rows.recordCount(); ++i)
+      out << rows.rows().at(i).at(rows.fieldIndex(u"NUMINTIK"_s)).toString();
     return out;
   };
   EXPECT_EQ(numbers(PartiesOfFile(PartyKind::Hiav, u"000001"_s)), (QStringList{u"01"_s, u"02"_s, u"03"_s}));

@@ -146,8 +146,9 @@ TEST(HozlpCheckDigitTest, WeightsTheNineDigitsBy137) {
 }
 
 TEST_F(PartySearchTest, ThePostalListIsLookedUpByNameInEitherOrder) {
-  test::makeDatabase(context().paths.KontTvMdbPath,
-                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT, MIKOD2 TEXT, MHIR TEXT)"_s});
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT, MIKOD2 TEXT, MHIR TEXT)"_s});
   const Database tv = Database::open(context().paths.KontTvMdbPath);
   for (const auto& [list, ishuv, mikod] :
        {std::tuple{"0031", "חיפה", "31000"}, std::tuple{"0031", "אילת", "88000"},

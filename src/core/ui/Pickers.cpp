@@ -99,7 +99,8 @@ void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantLis
 namespace {
 
 void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
-  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller, box);
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller,
+                   box);
 }
 
 }  // namespace

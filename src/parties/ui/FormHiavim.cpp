@@ -28,10 +28,11 @@ const QString kEmptyPercent = u"   .  "_s;
 }
 
 FormHiavim::FormHiavim(QWidget* parent)
-    : PartyEntryForm(PartyKind::Hiav,
-                     {u"קליטת חייב"_s, u"עדכון חייב"_s, u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s,
-                      u"עדכון החייב התבצעה בהצלחה!!"_s},
-                     parent) {
+    : PartyEntryForm(
+          PartyKind::Hiav,
+          {u"קליטת חייב"_s, u"עדכון חייב"_s, u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s,
+           u"עדכון החייב התבצעה בהצלחה!!"_s},
+          parent) {
   setObjectName(u"FormHiavim"_s);
   setWindowTitle(u"חייבים"_s);
   addHeader();
@@ -74,7 +75,7 @@ FormHiavim::FormHiavim(QWidget* parent)
   QGridLayout* own = addFrame(u"FrameHiav"_s, {});
   addMask(own, 0, 8, u"ש. לידה :"_s, u"####"_s, u"0000"_s);
   addText(own, 1, 11, u"מין(ז/נ) :"_s, 1, true);
-  auto options = [&](int row, const QString& caption, const QString& name, QRadioButton* (&buttons)[2],
+  auto options = [&](int row, const QString& caption, const QString& name, QRadioButton*(&buttons)[2],
                      const QString& first, const QString& second) {
     auto* frame = new QGroupBox(caption);
     auto* line = new QHBoxLayout(frame);
@@ -111,11 +112,21 @@ FormHiavim::FormHiavim(QWidget* parent)
   addText(remarks, 0, 10, u"הערות :"_s, 30, true);
   MaskEdBox* number = addMask(details, 0, 0, u"מס\"ד בתיק :"_s, u"##"_s, u"00"_s);
 
-  finishBuilding({MyText(0), MyText(1), ComboZehoi, MyText(12), MyText(2), MyText(3), MyText(4), MyMaskEdBox(2),
-                  MyText(5), MyMaskEdBox(3), MyText(6), MyText(7), MyText(8), MyMaskEdBox(4), MyMaskEdBox(5),
-                  MyText(9), MyMaskEdBox(8), MyText(11), OptionShtah[0], OptionShtah[1], OptionHiavArev[0],
-                  OptionHiavArev[1], percent, ComboKsherot, MyMaskEdBox(6), CmdOk, CmdCancel, CmdDel, MyText(10),
-                  number});
+  finishBuilding({MyText(0),         MyText(1),
+                  ComboZehoi,        MyText(12),
+                  MyText(2),         MyText(3),
+                  MyText(4),         MyMaskEdBox(2),
+                  MyText(5),         MyMaskEdBox(3),
+                  MyText(6),         MyText(7),
+                  MyText(8),         MyMaskEdBox(4),
+                  MyMaskEdBox(5),    MyText(9),
+                  MyMaskEdBox(8),    MyText(11),
+                  OptionShtah[0],    OptionShtah[1],
+                  OptionHiavArev[0], OptionHiavArev[1],
+                  percent,           ComboKsherot,
+                  MyMaskEdBox(6),    CmdOk,
+                  CmdCancel,         CmdDel,
+                  MyText(10),        number});
   connect(ToolbarHiav, &QToolButton::clicked, this, &PartyEntryForm::OpenPartyList);
   connect(OptionHiavArev[0], &QRadioButton::clicked, this, [this] { chooseHiavArev(false); });
   connect(OptionHiavArev[1], &QRadioButton::clicked, this, [this] { chooseHiavArev(true); });
@@ -162,7 +173,8 @@ void FormHiavim::GetFields(const Recordset& row) {
     MyMaskEdBox(7)->setBoxText(share.isNull() ? kEmptyPercent : formatNumber(share.toDouble(), u"000.00"_s));
   }
   const QVariant ksherot = row.value(u"KSHEROT"_s);
-  if (!ksherot.isNull() && ksherot.toInt() >= 0 && ksherot.toInt() <= 3) ComboKsherot->setCurrentIndex(ksherot.toInt());
+  if (!ksherot.isNull() && ksherot.toInt() >= 0 && ksherot.toInt() <= 3)
+    ComboKsherot->setCurrentIndex(ksherot.toInt());
   if (!row.isNull(u"AODHIAV"_s)) {
     const QString lawyer = codeKey(row.text(u"AODHIAV"_s), u"000000"_s);
     MyMaskEdBox(6)->setBoxText(lawyer);
@@ -194,7 +206,8 @@ bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
   // The whole part typed, right-aligned before the point, and the decimals selected for typing.
   MaskEdBox* percent = MyMaskEdBox(7);
   const double whole = std::trunc(leadingValue(percent->displayText()));
-  if (const std::optional<AmountEdit> edit = AmountDecimalKey(keyCode, shortestNumberText(whole), u"000.00"_s, 6)) {
+  if (const std::optional<AmountEdit> edit =
+          AmountDecimalKey(keyCode, shortestNumberText(whole), u"000.00"_s, 6)) {
     percent->setBoxText(edit->text);
     percent->setSelection(edit->selectionStart, edit->selectionLength);
   }

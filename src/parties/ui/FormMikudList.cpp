@@ -132,7 +132,8 @@ void FormMikudList::ComboSort_Click(int item) {
 
 void FormMikudList::lookUp() {
   int row = -1;
-  if (!runReported([&] { row = FindLocality(DataMikud->recordset(), byCode(), TextFind->text()); }) || row < 0)
+  if (!runReported([&] { row = FindLocality(DataMikud->recordset(), byCode(), TextFind->text()); }) ||
+      row < 0)
     return;
   DBGridMikud->setCurrentIndex(DataMikud->index(row, 0));
   DBGridMikud->scrollTo(DataMikud->index(row, 0));

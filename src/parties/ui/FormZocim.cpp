@@ -17,10 +17,11 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 FormZocim::FormZocim(QWidget* parent)
-    : PartyEntryForm(PartyKind::Zoci,
-                     {u"קליטת זוכה"_s, u"עדכון זוכה"_s, u"קליטת הזוכה התבצעה בהצלחה,האם ברצונך להוסיף עוד זוכה?"_s,
-                      u"עדכון הזוכה התבצעה בהצלחה!!"_s},
-                     parent) {
+    : PartyEntryForm(
+          PartyKind::Zoci,
+          {u"קליטת זוכה"_s, u"עדכון זוכה"_s, u"קליטת הזוכה התבצעה בהצלחה,האם ברצונך להוסיף עוד זוכה?"_s,
+           u"עדכון הזוכה התבצעה בהצלחה!!"_s},
+          parent) {
   setObjectName(u"FormZocim"_s);
   setWindowTitle(u"זוכים"_s);
   addHeader();
@@ -71,9 +72,10 @@ FormZocim::FormZocim(QWidget* parent)
 
   // Entering a box does not rewrite it; leaving it does.
   for (MaskEdBox* box : std::as_const(masks_)) box->setFormatOnFocus(false);
-  finishBuilding({MyText(0), MyText(1), ComboZehoi, MyMaskEdBox(1), MyText(2), MyText(3), MyText(4),
-                  MyMaskEdBox(2), MyText(5), MyMaskEdBox(3), MyText(6), MyText(7), MyText(8), MyMaskEdBox(4),
-                  MyMaskEdBox(5), MyText(9), MyText(10), CmdOk, CmdCancel, CmdDel, number});
+  finishBuilding({MyText(0), MyText(1),      ComboZehoi,     MyMaskEdBox(1), MyText(2),  MyText(3),
+                  MyText(4), MyMaskEdBox(2), MyText(5),      MyMaskEdBox(3), MyText(6),  MyText(7),
+                  MyText(8), MyMaskEdBox(4), MyMaskEdBox(5), MyText(9),      MyText(10), CmdOk,
+                  CmdCancel, CmdDel,         number});
   connect(ToolbarZoci, &QToolButton::clicked, this, &PartyEntryForm::OpenPartyList);
 }
 

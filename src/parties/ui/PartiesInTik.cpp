@@ -180,7 +180,8 @@ void FormHiavimInTik::hand(const Recordset& row) {
     form->LabelAction->setText(u"עדכון חייב"_s);
     form->LabelStatus->setText(u"קיים"_s);
   } else if (caller == u"FormPeolot"_s) {
-    writeInto(PvsForm->findChild<QLineEdit*>(u"MaskEdBoxPeolot(2)"_s), codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
+    writeInto(PvsForm->findChild<QLineEdit*>(u"MaskEdBoxPeolot(2)"_s),
+              codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
     if (auto* label = PvsForm->findChild<QLabel*>(u"LabelHiav"_s))
       label->setText(row.text(u"FNAME"_s) + u' ' + row.text(u"LNAME"_s));
     close();

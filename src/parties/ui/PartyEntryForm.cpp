@@ -35,8 +35,8 @@ namespace {
 
 // The text columns and the text boxes that hold them, the same in both forms.
 const QList<std::pair<int, QString>> kTextColumns{
-    {0, u"LNAME"_s}, {1, u"FNAME"_s},  {2, u"STREET"_s},  {3, u"STNUM"_s}, {4, u"CITY"_s}, {5, u"POB"_s},
-    {6, u"TEL1"_s},  {7, u"TEL2"_s},   {8, u"TEL3"_s},    {9, u"HISHBON"_s}, {10, u"REM"_s}};
+    {0, u"LNAME"_s}, {1, u"FNAME"_s}, {2, u"STREET"_s}, {3, u"STNUM"_s},   {4, u"CITY"_s}, {5, u"POB"_s},
+    {6, u"TEL1"_s},  {7, u"TEL2"_s},  {8, u"TEL3"_s},   {9, u"HISHBON"_s}, {10, u"REM"_s}};
 // The masked boxes of codes and their columns.
 const QList<std::pair<int, QString>> kMaskColumns{
     {2, u"MIKUD"_s}, {3, u"POBZIP"_s}, {4, u"BANK"_s}, {5, u"SNIF"_s}};
@@ -54,8 +54,8 @@ QString& PartyEntryForm::mode() const {
   return kind_ == PartyKind::Zoci ? ctx().modes.ModeZocim : ctx().modes.ModeHiavim;
 }
 
-QLineEdit* PartyEntryForm::addText(QGridLayout* grid, int row, int index, const QString& caption, int maxLength,
-                                   bool hebrew) {
+QLineEdit* PartyEntryForm::addText(QGridLayout* grid, int row, int index, const QString& caption,
+                                   int maxLength, bool hebrew) {
   auto* label = new QLabel(caption);
   auto* box = new QLineEdit;
   box->setObjectName(u"MyText(%1)"_s.arg(index));
@@ -82,8 +82,8 @@ MaskEdBox* PartyEntryForm::addMask(QGridLayout* grid, int row, int index, const 
   return box;
 }
 
-QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QString& name, const QString& text,
-                                           const QString& tip) {
+QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QString& name,
+                                           const QString& text, const QString& tip) {
   auto* button = new QToolButton;
   button->setObjectName(name);
   button->setText(text.isEmpty() ? u"..."_s : text);
@@ -166,7 +166,8 @@ void PartyEntryForm::fieldLeft(QWidget* field) {
   } else if (field == MyMaskEdBox(4)) {
     if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
     runReported([this] {
-      ShowCodeNameOrAdd(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s, this);
+      ShowCodeNameOrAdd(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s,
+                        this);
     });
   }
 }
@@ -246,7 +247,8 @@ void PartyEntryForm::GetFields(const Recordset& row) {
       box->setText(id);
   }
   for (const auto& [index, column] : kMaskColumns)
-    if (!row.isNull(column)) MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
+    if (!row.isNull(column))
+      MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
   if (!row.isNull(u"BANK"_s)) runReported([&] { showBankName(row.value(u"BANK"_s)); });
 }
 
@@ -276,8 +278,9 @@ bool PartyEntryForm::proposeNextNumber() {
   if (!runReported([&] { next = NextPartyNumber(kind_, ctx().file.CurTikNum); })) return false;
   if (!next) {
     // Numbers have two digits: past "99" only a free number between the stored ones is left.
-    StageAndShowMsg(u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
-                    msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+    StageAndShowMsg(
+        u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
+        msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
     MyMaskEdBox(0)->setBoxText(u"00"_s);
     mode().clear();
     return false;
@@ -317,14 +320,16 @@ void PartyEntryForm::CmdOk_Click() {
     if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;
     if (!added) {
       // Another workstation saved under the same proposed number meanwhile.
-      StageAndShowMsg(u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
-                          number),
-                      msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+      StageAndShowMsg(
+          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
+              number),
+          msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
       proposeNextNumber();
       focusNumberBox();
       return;
     }
-    if (StageAndShowMsg(texts_of_.addedAskAnother, msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) == MsgYes) {
+    if (StageAndShowMsg(texts_of_.addedAskAnother, msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) ==
+        MsgYes) {
       proposeNextNumber();
       LabelStatus->clear();
       focusNumberBox();
@@ -334,7 +339,8 @@ void PartyEntryForm::CmdOk_Click() {
     finishSave();
   } else if (current == u"Update"_s) {
     bool updated = false;
-    if (!runReported([&] { updated = UpdateParty(kind_, ctx().file.CurTikNum, number, SetFields()); })) return;
+    if (!runReported([&] { updated = UpdateParty(kind_, ctx().file.CurTikNum, number, SetFields()); }))
+      return;
     if (updated) StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
     LabelStatus->clear();
     focusNumberBox();
@@ -351,7 +357,8 @@ void PartyEntryForm::CmdDel_Click() {
   const QString number = MyMaskEdBox(0)->displayText();
   std::optional<Recordset> row;
   if (runReported([&] { row = FindParty(kind_, ctx().file.CurTikNum, number); }) && row &&
-      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) == MsgYes) {
+      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
+          MsgYes) {
     if (runReported([&] { DeleteParty(kind_, ctx().file.CurTikNum, number); })) {
       mode().clear();
       ClearFields();
@@ -376,7 +383,8 @@ void PartyEntryForm::CopyFromLakoh() {
       idBox()->setText(written);
   }
   for (const auto& [index, column] : kMaskColumns)
-    if (!row.isNull(column)) MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
+    if (!row.isNull(column))
+      MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
   if (!row.isNull(u"BANK"_s)) runReported([&] { showBankName(row.value(u"BANK"_s)); });
   MyText(0)->setFocus(Qt::OtherFocusReason);
   SelectAllText(MyText(0));

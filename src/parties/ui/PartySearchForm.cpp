@@ -166,7 +166,8 @@ void PartySearchForm::build(const Spec& spec) {
   auto* bottom = new QHBoxLayout;
   CheckSimonAll = new QCheckBox(u"סמן/בטל הכל"_s, this);
   CheckSimonAll->setObjectName(u"CheckSimonAll"_s);
-  auto* legend = new QLabel(u"סימון :  [SHIFT]   + ( ע=עיכוב , א=איחוד , ה=הסדר , מ=מוגבל , ס=סגור , רווח=ריק) ] "_s, this);
+  auto* legend = new QLabel(
+      u"סימון :  [SHIFT]   + ( ע=עיכוב , א=איחוד , ה=הסדר , מ=מוגבל , ס=סגור , רווח=ריק) ] "_s, this);
   legend->setObjectName(u"Label6"_s);
   auto* f9 = new QLabel(u"F9 = X"_s, this);
   f9->setObjectName(u"Label12"_s);
@@ -221,7 +222,11 @@ void PartySearchForm::build(const Spec& spec) {
   });
   connect(ComboFind, &QComboBox::activated, this, &PartySearchForm::ChooseKey);
   connect(DBGridIndex->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { TimerParty->start(); });
+          [this](const QModelIndex& current) {
+            // A row reached by a click or a seek ends the place past the last row.
+            if (current.isValid()) pastEnd_ = false;
+            TimerParty->start();
+          });
   connect(DBGridIndex, &QTableView::clicked, this, [this] { TimerParty->start(); });
   connect(DBGridIndex, &QTableView::doubleClicked, this, [this] {
     if (CmdOk->isEnabled()) Choose();
@@ -241,7 +246,8 @@ void PartySearchForm::build(const Spec& spec) {
   PlaceAtTopCentre(this);
   runReported([this] { ComboCity->addItems(TownNames()); });
   ComboCity->setEditText(u"בחר מתוך רשימה"_s);
-  for (MaskEdBox* box : {hozlpBoxes_[0], hozlpBoxes_[1], hozlpBoxes_[2], hozlpBoxes_[3], MaskEdBoxNum, MaskEdBoxID})
+  for (MaskEdBox* box :
+       {hozlpBoxes_[0], hozlpBoxes_[1], hozlpBoxes_[2], hozlpBoxes_[3], MaskEdBoxNum, MaskEdBoxID})
     box->setBoxText(formatNumber(0, box->format()));
 }
 
@@ -292,7 +298,8 @@ void PartySearchForm::Find_Rec() {
                              MyMaskEdBox(6)->displayText() + MyMaskEdBox(7)->displayText();
       const std::optional<QString> file = FileOfHozlp(formatNumber(leadingValue(joined), u"0000000000"_s));
       if (!file) {
-        StageAndShowMsg(u"אין תוצאות לחיפוש,נסה שוב !!"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
+        StageAndShowMsg(u"אין תוצאות לחיפוש,נסה שוב !!"_s, msg::OkOnly | msg::Critical | msg::Rtl,
+                        u"חיפוש"_s);
         // Back to the number for another try.
         MyMaskEdBox(4)->setFocus(Qt::OtherFocusReason);
         SelectAllText(MyMaskEdBox(4));
@@ -421,10 +428,10 @@ bool PartySearchForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == DBGridIndex && DataIndex->rowCount() > 0) {
-      const bool taken = pastEnd_ || key->key() == Qt::Key_F9 || key->key() == Qt::Key_Return ||
-                         key->key() == Qt::Key_Enter ||
-                         ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
-                          stateMarkForKey(key->key()));
+      const bool taken =
+          pastEnd_ || key->key() == Qt::Key_F9 || key->key() == Qt::Key_Return ||
+          key->key() == Qt::Key_Enter ||
+          ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier && stateMarkForKey(key->key()));
       if (taken) {
         gridKey(key);
         return true;

@@ -36,9 +36,10 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
   EXPECT_EQ(form->MyText(0)->text(), QString());
   EXPECT_EQ(form->LabelStatus->text(), QString());
-  EXPECT_EQ(column(u"SELECT TIKNUM, NUMINTIK, LNAME, FNAME, ID, ZEHOI, MIKUD, POBZIP, BANK, SNIF, LIDA, AODHIAV, "
-                   "HIAVAREV, SHTAHIM, KSHEROT, AHOZAREV, MEEN, SIMON1 FROM HIAVIM"_s),
-            QStringList{u"000001|01|כהן|||1|0000000|0000000|00|000|0000|000000|1|0|0|0||<null>"_s});
+  EXPECT_EQ(
+      column(u"SELECT TIKNUM, NUMINTIK, LNAME, FNAME, ID, ZEHOI, MIKUD, POBZIP, BANK, SNIF, LIDA, AODHIAV, "
+             "HIAVAREV, SHTAHIM, KSHEROT, AHOZAREV, MEEN, SIMON1 FROM HIAVIM"_s),
+      QStringList{u"000001|01|כהן|||1|0000000|0000000|00|000|0000|000000|1|0|0|0||<null>"_s});
 
   answer_ = MsgNo;
   form->MyText(0)->setText(u"לוי"_s);
@@ -51,8 +52,9 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
 
 TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   file(u"000001"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, SHTAHIM, HIAVAREV, AHOZAREV) "
-          "VALUES ('000001', '03', 'ערב', '012345678', NULL, 2, 12.5)"_s);
+  mainSql(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, SHTAHIM, HIAVAREV, AHOZAREV) "
+      "VALUES ('000001', '03', 'ערב', '012345678', NULL, 2, 12.5)"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
@@ -112,8 +114,9 @@ TEST_F(EntryFormsTest, TheGuaranteeShareTakesTheDecimalPointAndFollowsTheOption)
 }
 
 TEST_F(EntryFormsTest, CopyingTheClientTakesItsColumnsThatAreNotNull) {
-  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, TEL1, TEL2, TEL3, MIKUD) "
-          "VALUES ('000007', 'לקוח', 'בע\"מ', '12345', NULL, NULL, '050-1', '31000')"_s);
+  mainSql(
+      u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, TEL1, TEL2, TEL3, MIKUD) "
+      "VALUES ('000007', 'לקוח', 'בע\"מ', '12345', NULL, NULL, '050-1', '31000')"_s);
   file(u"000001"_s, u"02"_s, u"000007"_s);
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);

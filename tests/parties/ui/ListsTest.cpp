@@ -56,9 +56,7 @@ class ListsTest : public test::PartiesUiTest {
     for (const QVariantList& row : rows.rows()) out << row.at(rows.fieldIndex(u"NUMINTIK"_s)).toString();
     return out;
   }
-  static int rowOf(PartiesInTik* list, const QString& number) {
-    return numbers(list).indexOf(number);
-  }
+  static int rowOf(PartiesInTik* list, const QString& number) { return numbers(list).indexOf(number); }
 };
 
 TEST_F(ListsTest, TheActionFormGetsTheChosenDebtorsNumberAndName) {
@@ -131,10 +129,11 @@ TEST_F(ListsTest, AnEmptyCreditorListChoosesNothingAndEscClosesIt) {
 }
 
 TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
-  test::makeDatabase(context().paths.KontTvMdbPath,
-                     {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
-                      u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'אילת', '88000'), ('0031', 'בית שאן', '10900'), "
-                      "('0031', 'חיפה', '31000')"_s});
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'אילת', '88000'), ('0031', 'בית שאן', '10900'), "
+       "('0031', 'חיפה', '31000')"_s});
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   showActive(form);
