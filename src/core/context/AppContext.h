@@ -104,12 +104,14 @@ struct PickState {
   QString PickedHatakh;    // account class of the action code or principal type last picked
 };
 
-// Record modes of the code dialogs ("Add" or "Update").
+// Record modes of the code dialogs and entry forms ("Add" or "Update").
 struct RecordModes {
   QString ModeKranotKlali;
   QString ModeLakoh;  // the client entry form
   QString ModeAdv;    // the lawyer entry form
   QString ModeFiles;  // the file entry window
+  QString ModeZocim;   // the creditor entry form: "Add", "Update", or empty after a delete
+  QString ModeHiavim;  // the debtor entry form, the same
 };
 
 // Results of the last input check that the entry forms test before they save.

@@ -12,6 +12,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "parties/PartyRecords.h"
+#include "parties/ui/PartiesInTik.h"
 #include "reference/ui/FormCode.h"
 
 namespace gvia {
@@ -144,6 +146,23 @@ bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& index
   if (QWidget* focused = QApplication::focusWidget())
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) SelectAllText(edit);
   return true;
+}
+
+namespace {
+
+void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller,
+                   box);
+}
+
+}  // namespace
+
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box);
+}
+
+void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box);
 }
 
 namespace {

@@ -76,6 +76,11 @@ void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, Q
 // when the user agreed to add. While a picker is up it only clears InPick.
 bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                      QWidget* caller, const std::function<PickerForm*()>& entryForm);
+// The per-file party lists on the parties of the current file (CurTikNum) in number order,
+// for a field of the calling window: the debtors (the debtor, action and execution-office
+// forms) and the creditors (the creditor form).
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box);
+void OpenZocimInTik(QWidget* caller, QLineEdit* box);
 
 // Lookups on leaving a code field. The table is the code table the field names; its code is
 // the box's text written "00". A missing code asks whether to open it and opens the code form.

@@ -20,6 +20,10 @@ Recordset& RecordsetModel::recordsetAt(int row) {
   return rows_;
 }
 
+void RecordsetModel::rowChanged(int row) {
+  if (row >= 0 && row < rows_.recordCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_.recordCount();
 }

@@ -20,6 +20,8 @@ class RecordsetModel : public QAbstractTableModel {
   const Recordset& recordset() const { return rows_; }
   // The recordset stands on the row (the grid's current row).
   Recordset& recordsetAt(int row);
+  // Tells the grid that the row's values changed in the recordset (an edit through recordsetAt).
+  void rowChanged(int row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -35,6 +35,7 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
+#include "parties/ui/PartySearchForm.h"
 #include "revaluation/ui/FormSherokh.h"
 
 #include <QComboBox>
@@ -218,6 +219,18 @@ void MainCommands::Sherokh_Click() {
   calculator->ComboHeshov->setCurrentIndex(0);
   calculator->ComboHeshovClick(0);
   calculator->Timer1->start();
+}
+
+void MainCommands::IndexZocim_Click() {
+  FormIndexZocim* index = formInstance<FormIndexZocim>();
+  showWindow(index);
+  index->PvsForm = window_;
+}
+
+void MainCommands::IndexHiavim_Click() {
+  FormIndexHiavim* index = formInstance<FormIndexHiavim>();
+  showWindow(index);
+  index->PvsForm = window_;
 }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }

@@ -46,6 +46,8 @@ class MainCommands : public QObject {
   void TUserSetup_Click();
   void Aimdot_Click();
   void Tables_Click();
+  void IndexZocim_Click();
+  void IndexHiavim_Click();
   void NewFile_Click();
   void FileExist_Click();
   void Client_Click();

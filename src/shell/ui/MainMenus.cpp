@@ -71,8 +71,8 @@ QList<MenuItemDecl> declareMenus() {
       top(u"Indexes"_s, u"&אינדיקסים"_s),
       cmd(u"IndexFiles"_s, u"Indexes"_s, u"אינדקס תיקים"_s, &C::IndexFiles_Click, u"FormIndexFiles"_s),
       cmd(u"IndexLakoh"_s, u"Indexes"_s, u"אינדקס לקוחות"_s, &C::IndexLakoh_Click, u"FormIndexLakoh"_s),
-      notBuilt(u"IndexZocim"_s, u"Indexes"_s, u"אינדקס זוכים"_s, u"FormIndexZocim"_s),
-      notBuilt(u"IndexHiavim"_s, u"Indexes"_s, u"אינדקס חייבים"_s, u"FormIndexHiavim"_s),
+      cmd(u"IndexZocim"_s, u"Indexes"_s, u"אינדקס זוכים"_s, &C::IndexZocim_Click, u"FormIndexZocim"_s),
+      cmd(u"IndexHiavim"_s, u"Indexes"_s, u"אינדקס חייבים"_s, &C::IndexHiavim_Click, u"FormIndexHiavim"_s),
       cmd(u"IndexAdv"_s, u"Indexes"_s, u"אינדקס עורכי דין"_s, &C::IndexAdv_Click, u"FormIndexAdv"_s),
 
       top(u"Docs"_s, u"&טפסים"_s),

@@ -1,0 +1,124 @@
+#include "parties/PartyRecords.h"
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/IndexedTable.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
+
+}  // namespace
+
+QString partyTable(PartyKind kind) { return kind == PartyKind::Zoci ? u"ZOCIM"_s : u"HIAVIM"_s; }
+
+QString partyNumberIndex(PartyKind kind) {
+  return kind == PartyKind::Zoci ? u"TikNum_TikZoci"_s : u"TikNum_TikHiav"_s;
+}
+
+std::optional<QString> NextNumberAfter(const QString& highest) {
+  if (highest.trimmed().isEmpty()) return u"01"_s;
+  const int next = int(leadingValue(highest)) + 1;
+  if (next > 99) return std::nullopt;
+  return formatNumber(next, u"00"_s);
+}
+
+std::optional<QString> NextPartyNumber(PartyKind kind, const QString& tikNum) {
+  // Numbers are stored with two digits, so the text order is the numeric order.
+  const Recordset rows = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s.arg(partyTable(kind)),
+      {tikNum});
+  return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"NUMINTIK"_s));
+}
+
+std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const QString& numInTik) {
+  IndexedTable table = OpenTableIndexed(ctx().paths.MainMdbPath, partyTable(kind), partyNumberIndex(kind));
+  if (!table.seek(u"="_s, {tikNum, numInTik})) return std::nullopt;
+  return table.current();
+}
+
+bool AddParty(PartyKind kind, const QVariantMap& values) {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const QString table = partyTable(kind);
+  const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
+                                   {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
+  if (taken.isValid()) return false;
+  db.insertRow(table, values);
+  transaction.commit();
+  return true;
+}
+
+bool UpdateParty(PartyKind kind, const QString& tikNum, const QString& numInTik, const QVariantMap& values) {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  std::optional<Recordset> row = FindParty(kind, tikNum, numInTik);
+  if (!row) return false;
+  db.updateRow(partyTable(kind), row->value(u"rowid"_s).toLongLong(), values);
+  transaction.commit();
+  return true;
+}
+
+bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik) {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  std::optional<Recordset> row = FindParty(kind, tikNum, numInTik);
+  if (!row) return false;
+  db.deleteRow(partyTable(kind), row->value(u"rowid"_s).toLongLong());
+  transaction.commit();
+  return true;
+}
+
+QString partiesOfFileSql(PartyKind kind, const QString& orderColumn) {
+  static const QStringList kSortColumns{u"NUMINTIK"_s, u"LNAME"_s, u"FNAME"_s, u"ID"_s};
+  if (!kSortColumns.contains(orderColumn))
+    throw GviaError(err::General + 1, u"Unknown sort column: %1"_s.arg(orderColumn));
+  return u"SELECT rowid, * FROM %1 WHERE TIKNUM = ? ORDER BY %2 ASC, rowid"_s.arg(partyTable(kind),
+                                                                                  orderColumn);
+}
+
+Recordset PartiesOfFile(PartyKind kind, const QString& tikNum, const QString& orderColumn) {
+  return OpenQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind, orderColumn), {tikNum});
+}
+
+std::optional<Recordset> ClientOfFile(const QString& tikNum) {
+  const QString path = ctx().paths.MainMdbPath;
+  IndexedTable file = OpenTableIndexed(path, u"TIKIM"_s, u"PrimaryKey"_s);
+  if (!file.seek(u"="_s, {tikNum}) || file.value(u"LAKOHNUM"_s).isNull()) return std::nullopt;
+  IndexedTable client = OpenTableIndexed(path, u"LAKOH"_s, u"PrimaryKey"_s);
+  if (!client.seek(u"="_s, {file.value(u"LAKOHNUM"_s)})) return std::nullopt;
+  return client.current();
+}
+
+const QStringList& ZehoiItems() {
+  static const QStringList items{u"1 - תעודת זהות"_s,    u"2 - מספר אישי"_s,    u"3 - חברה"_s,
+                                 u"4 - תאגיד"_s,         u"5 - דרכון"_s,        u"11 - בנק מסחרי"_s,
+                                 u"12 - בנק משכנתאות"_s, u"13 - עסקי מימון"_s,  u"14 - חברה ממשלתית"_s,
+                                 u"15 - עסקי שווק"_s,    u"16 - רשות מקומית"_s, u"17 - בתי חולים"_s,
+                                 u"18 - עסקי ביטוח"_s,   u"20 - משטרת ישראל"_s, u"21 - מס הכנסה"_s,
+                                 u"22 - מס רכוש"_s,      u"23 - קבוץ"_s,        u"24 - מושב"_s};
+  return items;
+}
+
+QString zehoiCode(const QString& item) { return item.left(2).remove(u' '); }
+
+int zehoiIndex(const QString& code) {
+  const QStringList& items = ZehoiItems();
+  for (int i = 0; i < items.size(); ++i)
+    if (zehoiCode(items.at(i)) == code) return i;
+  return -1;
+}
+
+const QStringList& KsherotItems() {
+  static const QStringList items{u"0 - רגיל"_s, u"1 - פסול דין"_s, u"2 - קטין"_s, u"3 - שרות חובה"_s};
+  return items;
+}
+
+}  // namespace gvia

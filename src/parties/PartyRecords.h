@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+// The parties of an internal file: creditors (ZOCIM) and debtors (HIAVIM), numbered within
+// their file "01" to "99" in NUMINTIK. The pair (TIKNUM, NUMINTIK) names one party; "01" is
+// the main party of its kind. Every value reaches SQL bound.
+
+namespace gvia {
+
+enum class PartyKind { Zoci, Hiav };
+
+// The table of the kind and its two-field index on (TIKNUM, NUMINTIK).
+QString partyTable(PartyKind kind);
+QString partyNumberIndex(PartyKind kind);
+
+// The number that follows the highest number of a file ("01" when there is none, "07" after
+// "06"); nullopt when the highest number is already "99" and no number is left above it.
+std::optional<QString> NextNumberAfter(const QString& highest);
+// The next number of the file's parties of the kind, by the highest NUMINTIK.
+std::optional<QString> NextPartyNumber(PartyKind kind, const QString& tikNum);
+
+// The party (TIKNUM, NUMINTIK) as one row, or nullopt when the number is free.
+std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const QString& numInTik);
+
+// Adds a party with the columns given (TIKNUM and NUMINTIK among them) in one transaction.
+// A number that is already taken in the file (another workstation saved under the same
+// proposed number in the meantime) is refused: false, and nothing is written.
+bool AddParty(PartyKind kind, const QVariantMap& values);
+// Rewrites the columns given on the party (TIKNUM, NUMINTIK); false when it no longer exists.
+bool UpdateParty(PartyKind kind, const QString& tikNum, const QString& numInTik, const QVariantMap& values);
+// Deletes that one row; false when it does not exist. Nothing that names the number changes.
+bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik);
+
+// The parties of a file ordered by one of the list's sort columns (NUMINTIK, LNAME, FNAME,
+// ID), ascending. Any other column is refused.
+// Its SQL text, with the file number as its one bound value.
+QString partiesOfFileSql(PartyKind kind, const QString& orderColumn = QStringLiteral("NUMINTIK"));
+Recordset PartiesOfFile(PartyKind kind, const QString& tikNum,
+                        const QString& orderColumn = QStringLiteral("NUMINTIK"));
+
+// The client record (LAKOH) of the file, or nullopt when the file, its client number or the
+// client is missing.
+std::optional<Recordset> ClientOfFile(const QString& tikNum);
+
+// The kinds of identity number as the entry forms list them, and the code an item stands
+// for (its first two characters without blanks).
+const QStringList& ZehoiItems();
+QString zehoiCode(const QString& item);
+// The item of a stored code, or -1.
+int zehoiIndex(const QString& code);
+
+// The legal-capacity list of the debtor form.
+const QStringList& KsherotItems();
+
+}  // namespace gvia

@@ -1,0 +1,36 @@
+#include "parties/PostalCodes.h"
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
+#include "parties/PartySearch.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString orderOf(bool byCode) { return byCode ? u"MIKOD1, rowid"_s : u"ISHUV, rowid"_s; }
+}  // namespace
+
+Recordset PostalCodeList(bool byCode) {
+  return OpenQuery(
+      ctx().paths.KontTvMdbPath,
+      u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));
+}
+
+int FindLocality(const Recordset& list, bool byCode, const QString& text) {
+  if (list.recordCount() == 0) return -1;
+  // The typed name is a bound value: an apostrophe (a geresh) needs no doubling.
+  const Recordset found = OpenQuery(ctx().paths.KontTvMdbPath,
+                                    u"SELECT rowid FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' AND ISHUV >= ? "
+                                    "ORDER BY "_s +
+                                        orderOf(byCode) + u" LIMIT 1"_s,
+                                    {text});
+  if (found.recordCount() == 0) return -1;
+  return rowOfRowId(list, found.value(0).toLongLong());
+}
+
+QString postalCodeText(const QVariant& mikod) { return codeKey(mikod.toString().trimmed(), u"0000000"_s); }
+
+}  // namespace gvia

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "core/data/Recordset.h"
+
+// The Execution Office's list of localities and their postal codes (code list "0031" of
+// MHIR_MSIRA in KONT_TV.db), as the postal-code list shows it and looks a name up in it.
+
+namespace gvia {
+
+// The list sorted by postal code (byCode) or by locality name, with rowid as a column.
+Recordset PostalCodeList(bool byCode);
+// The position, in a list read by PostalCodeList with the same order, of the first locality
+// whose name is at or after the text in the database's comparison; -1 when there is none.
+int FindLocality(const Recordset& list, bool byCode, const QString& text);
+// A postal code as the address boxes hold it: seven digits with leading zeros.
+QString postalCodeText(const QVariant& mikod);
+
+}  // namespace gvia

@@ -1,0 +1,243 @@
+#include "parties/ui/FormHiavim.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cmath>
+
+#include "core/context/AppContext.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
+#include "core/input/NumberText.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kEmptyPercent = u"   .  "_s;
+}
+
+FormHiavim::FormHiavim(QWidget* parent)
+    : PartyEntryForm(
+          PartyKind::Hiav,
+          {u"קליטת חייב"_s, u"עדכון חייב"_s, u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s,
+           u"עדכון החייב התבצעה בהצלחה!!"_s},
+          parent) {
+  setObjectName(u"FormHiavim"_s);
+  setWindowTitle(u"חייבים"_s);
+  addHeader();
+  LabelAction->setText(u"קליטת/עדכון חייב"_s);
+
+  QGridLayout* details = addFrame(u"FramePratim"_s, u"פרטים אישיים"_s);
+  addText(details, 1, 0, u"משפחה :"_s, 15, true);
+  addText(details, 2, 1, u"פרטי :"_s, 15, true);
+  details->addWidget(new QLabel(u"קוד זיהוי :"_s), 3, 0);
+  ComboZehoi = new QComboBox;
+  ComboZehoi->setObjectName(u"ComboZehoi"_s);
+  details->addWidget(ComboZehoi, 3, 1);
+  addText(details, 4, 12, u"מס' זיהוי :"_s, 9, true);
+  ToolbarHiav = addToolButton(details, 0, u"ToolbarHiav"_s, {}, u"חייבים בתיק"_s);
+  ToolbarLakoh = addToolButton(details, 1, u"ToolbarLakoh"_s, u"מ-לקוח"_s, {});
+
+  QGridLayout* address = addFrame(u"FrameKtovet"_s, u"כתובת"_s);
+  addText(address, 0, 2, u"שם רחוב :"_s, 15, true);
+  addText(address, 1, 3, u"מס' רחוב :"_s, 10, true);
+  addText(address, 2, 4, u"עיר/ישוב :"_s, 15, true);
+  addMask(address, 3, 2, u"מיקוד :"_s, u"#######"_s, u"0000000"_s);
+  ToolbarMikud = addToolButton(address, 3, u"ToolbarMikud"_s, {}, u"רשימת ערים + מיקוד"_s);
+  addText(address, 4, 5, u"ת.ד. :"_s, 10, true);
+  addMask(address, 5, 3, u"מיקוד (ת.ד.) :"_s, u"#######"_s, u"0000000"_s);
+
+  QGridLayout* contact = addFrame(u"FrameHitkashrut"_s, u"התקשרות"_s);
+  addText(contact, 0, 6, u"טלפון (1) :"_s, 11, false);
+  addText(contact, 1, 7, u"טלפון (2)/פקס :"_s, 11, false);
+  addText(contact, 2, 8, u"טלפון נייד :"_s, 11, false);
+
+  QGridLayout* bank = addFrame(u"FrameBank"_s, u"פרטי חשבון בנק (חייב)"_s);
+  addMask(bank, 0, 4, u"קוד בנק :"_s, u"##"_s, u"00"_s);
+  ToolbarBank = addToolButton(bank, 0, u"ToolbarBank"_s, {}, {});
+  LabelSogBank = new QLabel;
+  LabelSogBank->setObjectName(u"LabelSogBank"_s);
+  bank->addWidget(LabelSogBank, 0, 3);
+  addMask(bank, 1, 5, u"מס' סניף :"_s, u"###"_s, u"000"_s);
+  addText(bank, 2, 9, u"מס' חשבון :"_s, 10, false);
+
+  QGridLayout* own = addFrame(u"FrameHiav"_s, {});
+  addMask(own, 0, 8, u"ש. לידה :"_s, u"####"_s, u"0000"_s);
+  addText(own, 1, 11, u"מין(ז/נ) :"_s, 1, true);
+  auto options = [&](int row, const QString& caption, const QString& name, QRadioButton*(&buttons)[2],
+                     const QString& first, const QString& second) {
+    auto* frame = new QGroupBox(caption);
+    auto* line = new QHBoxLayout(frame);
+    own->addWidget(frame, row, 0, 1, 3);
+    buttons[0] = new QRadioButton(first, frame);
+    buttons[1] = new QRadioButton(second, frame);
+    for (int i = 0; i < 2; ++i) {
+      buttons[i]->setObjectName(u"%1(%2)"_s.arg(name).arg(i));
+      line->addWidget(buttons[i]);
+    }
+  };
+  options(2, u"תושב שטחים"_s, u"OptionShtah"_s, OptionShtah, u"0- לא"_s, u"1- כן"_s);
+  options(3, u"קוד חייב"_s, u"OptionHiavArev"_s, OptionHiavArev, u"1- חייב"_s, u"2- ערב"_s);
+  MaskEdBox* percent = addMask(own, 4, 7, u"אחוז ערב מהחוב :"_s, u"###.##"_s, QString());
+  own->addWidget(new QLabel(u"%"_s), 4, 2);
+  percent->setFormatOnFocus(false);
+  own->addWidget(new QLabel(u"קוד כשירות"_s), 5, 0);
+  ComboKsherot = new QComboBox;
+  ComboKsherot->setObjectName(u"ComboKsherot"_s);
+  ComboKsherot->addItems(KsherotItems());
+  own->addWidget(ComboKsherot, 5, 1);
+
+  QGridLayout* lawyer = addFrame(u"FrameAdv"_s, u"עו\"ד מייצג"_s);
+  addMask(lawyer, 0, 6, {}, u"######"_s, u"000000"_s);
+  // The lawyer index opens from here once the lawyers' windows are in the program.
+  ToolbarAdv = addToolButton(lawyer, 0, u"ToolbarAdv"_s, {}, {});
+  ToolbarAdv->setEnabled(false);
+  LabelAdv = new QLabel;
+  LabelAdv->setObjectName(u"LabelAdv"_s);
+  lawyer->addWidget(LabelAdv, 0, 3);
+
+  addButtons();
+  QGridLayout* remarks = addFrame(u"FrameRem"_s, {});
+  addText(remarks, 0, 10, u"הערות :"_s, 30, true);
+  MaskEdBox* number = addMask(details, 0, 0, u"מס\"ד בתיק :"_s, u"##"_s, u"00"_s);
+
+  finishBuilding({MyText(0),         MyText(1),
+                  ComboZehoi,        MyText(12),
+                  MyText(2),         MyText(3),
+                  MyText(4),         MyMaskEdBox(2),
+                  MyText(5),         MyMaskEdBox(3),
+                  MyText(6),         MyText(7),
+                  MyText(8),         MyMaskEdBox(4),
+                  MyMaskEdBox(5),    MyText(9),
+                  MyMaskEdBox(8),    MyText(11),
+                  OptionShtah[0],    OptionShtah[1],
+                  OptionHiavArev[0], OptionHiavArev[1],
+                  percent,           ComboKsherot,
+                  MyMaskEdBox(6),    CmdOk,
+                  CmdCancel,         CmdDel,
+                  MyText(10),        number});
+  connect(ToolbarHiav, &QToolButton::clicked, this, &PartyEntryForm::OpenPartyList);
+  connect(OptionHiavArev[0], &QRadioButton::clicked, this, [this] { chooseHiavArev(false); });
+  connect(OptionHiavArev[1], &QRadioButton::clicked, this, [this] { chooseHiavArev(true); });
+  ComboKsherot->setCurrentIndex(0);
+  ClearFields();
+}
+
+void FormHiavim::chooseHiavArev(bool guarantor) {
+  OptionHiavArev[guarantor ? 1 : 0]->setChecked(true);
+  MyMaskEdBox(7)->setEnabled(guarantor);
+}
+
+void FormHiavim::ClearFields() {
+  PartyEntryForm::ClearFields();
+  MyMaskEdBox(7)->setBoxText(kEmptyPercent);
+  OptionShtah[0]->setChecked(true);
+  chooseHiavArev(false);
+  ComboKsherot->setCurrentIndex(0);
+  LabelAdv->clear();
+}
+
+QString FormHiavim::idFromRow(const QVariant& stored) const {
+  const QString id = stored.toString();
+  const bool digitsOnly =
+      !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.isDigit(); });
+  return digitsOnly && id.size() < 9 ? QString(9 - id.size(), u'0') + id : id;
+}
+
+void FormHiavim::GetFields(const Recordset& row) {
+  if (row.recordCount() == 0 || row.eof()) return;
+  PartyEntryForm::GetFields(row);
+  if (!row.isNull(u"MEEN"_s)) MyText(11)->setText(row.text(u"MEEN"_s));
+  if (!row.isNull(u"LIDA"_s)) MyMaskEdBox(8)->setBoxText(codeKey(row.text(u"LIDA"_s), u"0000"_s));
+  const QVariant shtahim = row.value(u"SHTAHIM"_s);
+  OptionShtah[!shtahim.isNull() && shtahim.toInt() == 0 ? 0 : 1]->setChecked(true);
+  const QVariant hiavArev = row.value(u"HIAVAREV"_s);
+  if (!hiavArev.isNull() && hiavArev.toInt() == 1) {
+    chooseHiavArev(false);
+    MyMaskEdBox(7)->setBoxText(kEmptyPercent);
+  } else {
+    chooseHiavArev(true);
+    // A guarantor without a share shows the empty box.
+    const QVariant share = row.value(u"AHOZAREV"_s);
+    MyMaskEdBox(7)->setBoxText(share.isNull() ? kEmptyPercent : formatNumber(share.toDouble(), u"000.00"_s));
+  }
+  const QVariant ksherot = row.value(u"KSHEROT"_s);
+  if (!ksherot.isNull() && ksherot.toInt() >= 0 && ksherot.toInt() <= 3)
+    ComboKsherot->setCurrentIndex(ksherot.toInt());
+  if (!row.isNull(u"AODHIAV"_s)) {
+    const QString lawyer = codeKey(row.text(u"AODHIAV"_s), u"000000"_s);
+    MyMaskEdBox(6)->setBoxText(lawyer);
+    runReported([&] {
+      ShowPersonName(PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, lawyer, u"PrimaryKey"_s, LabelAdv);
+    });
+  }
+}
+
+QVariantMap FormHiavim::SetFields() const {
+  QVariantMap values = PartyEntryForm::SetFields();
+  values.insert(u"TIKNUM"_s, LabelTikNum->text());
+  values.insert(u"LIDA"_s, formatNumber(leadingValue(MyMaskEdBox(8)->displayText()), u"0000"_s));
+  values.insert(u"MEEN"_s, MyText(11)->text());
+  values.insert(u"SHTAHIM"_s, OptionShtah[0]->isChecked() ? 0 : 1);
+  values.insert(u"HIAVAREV"_s, OptionHiavArev[0]->isChecked() ? 1 : 2);
+  values.insert(u"AHOZAREV"_s, leadingValue(MyMaskEdBox(7)->displayText()));
+  values.insert(u"KSHEROT"_s, qMax(0, ComboKsherot->currentIndex()));
+  values.insert(u"AODHIAV"_s, MyMaskEdBox(6)->displayText());
+  return values;
+}
+
+QLineEdit* FormHiavim::idBox() const { return MyText(12); }
+
+void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box); }
+
+bool FormHiavim::formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers) {
+  if (watched != MyMaskEdBox(7) || (keyCode != key::Period && keyCode != key::KeypadDecimal)) return false;
+  // The whole part typed, right-aligned before the point, and the decimals selected for typing.
+  MaskEdBox* percent = MyMaskEdBox(7);
+  const double whole = std::trunc(leadingValue(percent->displayText()));
+  if (const std::optional<AmountEdit> edit =
+          AmountDecimalKey(keyCode, shortestNumberText(whole), u"000.00"_s, 6)) {
+    percent->setBoxText(edit->text);
+    percent->setSelection(edit->selectionStart, edit->selectionLength);
+  }
+  return true;
+}
+
+void FormHiavim::fieldLeft(QWidget* field) {
+  if (field == MyMaskEdBox(6)) {
+    if (ctx().pick.LastKeyCode != key::F2) lawyerLeft();
+    return;
+  }
+  PartyEntryForm::fieldLeft(field);
+}
+
+void FormHiavim::lawyerLeft() {
+  if (ctx().pick.InPick) {
+    ctx().pick.InPick = false;
+    return;
+  }
+  const QString number = MyMaskEdBox(6)->displayText();
+  if (number == u"000000"_s) {
+    LabelAdv->clear();
+    return;
+  }
+  // A lawyer the office does not have leaves the name empty.
+  runReported([&] {
+    const std::optional<QString> name =
+        FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, codeKey(number, u"000000"_s));
+    LabelAdv->setText(name.value_or(QString()));
+  });
+}
+
+}  // namespace gvia

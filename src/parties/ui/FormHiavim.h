@@ -1,0 +1,43 @@
+#pragma once
+
+#include "parties/ui/PartyEntryForm.h"
+
+class QRadioButton;
+
+namespace gvia {
+
+// The debtor entry form "חייבים": one HIAVIM row of the current file, with the debtor's own
+// details (year of birth, sex, residence in the territories, debtor or guarantor with the
+// guaranteed share, legal capacity and the debtor's lawyer). Its identity number is a text.
+class FormHiavim : public PartyEntryForm {
+  Q_OBJECT
+ public:
+  explicit FormHiavim(QWidget* parent = nullptr);
+
+  QToolButton* ToolbarHiav = nullptr;
+  QToolButton* ToolbarAdv = nullptr;
+  QLabel* LabelAdv = nullptr;
+  QRadioButton* OptionShtah[2] = {};
+  QRadioButton* OptionHiavArev[2] = {};
+  QComboBox* ComboKsherot = nullptr;
+
+  void GetFields(const Recordset& row) override;
+  void ClearFields() override;
+
+ protected:
+  QVariantMap SetFields() const override;
+  QLineEdit* idBox() const override;
+  QString idFromRow(const QVariant& stored) const override;
+  void openPartyList(QLineEdit* box) override;
+  int mikudTopTwips() const override { return 3000; }
+  int mikudLeftTwips(int listWidthTwips) const override { return 3570 - listWidthTwips; }
+  bool keepsEveryKey() const override { return true; }
+  bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers) override;
+  void fieldLeft(QWidget* field) override;
+
+ private:
+  void chooseHiavArev(bool guarantor);
+  void lawyerLeft();
+};
+
+}  // namespace gvia

@@ -1,0 +1,429 @@
+#include "parties/ui/PartyEntryForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "parties/ui/FormMikudList.h"
+#include "reference/ui/CodePicker.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text columns and the text boxes that hold them, the same in both forms.
+const QList<std::pair<int, QString>> kTextColumns{
+    {0, u"LNAME"_s}, {1, u"FNAME"_s}, {2, u"STREET"_s}, {3, u"STNUM"_s},   {4, u"CITY"_s}, {5, u"POB"_s},
+    {6, u"TEL1"_s},  {7, u"TEL2"_s},  {8, u"TEL3"_s},   {9, u"HISHBON"_s}, {10, u"REM"_s}};
+// The masked boxes of codes and their columns.
+const QList<std::pair<int, QString>> kMaskColumns{
+    {2, u"MIKUD"_s}, {3, u"POBZIP"_s}, {4, u"BANK"_s}, {5, u"SNIF"_s}};
+
+PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
+
+}  // namespace
+
+PartyEntryForm::PartyEntryForm(PartyKind kind, Texts texts, QWidget* parent)
+    : QWidget(parent), kind_(kind), texts_of_(std::move(texts)) {
+  setLayoutDirection(Qt::RightToLeft);
+}
+
+QString& PartyEntryForm::mode() const {
+  return kind_ == PartyKind::Zoci ? ctx().modes.ModeZocim : ctx().modes.ModeHiavim;
+}
+
+QLineEdit* PartyEntryForm::addText(QGridLayout* grid, int row, int index, const QString& caption,
+                                   int maxLength, bool hebrew) {
+  auto* label = new QLabel(caption);
+  auto* box = new QLineEdit;
+  box->setObjectName(u"MyText(%1)"_s.arg(index));
+  box->setMaxLength(maxLength);
+  box->setProperty("hebrew", hebrew);
+  if (!hebrew) box->setLayoutDirection(Qt::LeftToRight);
+  grid->addWidget(label, row, 0);
+  grid->addWidget(box, row, 1);
+  texts_.insert(index, box);
+  return box;
+}
+
+MaskEdBox* PartyEntryForm::addMask(QGridLayout* grid, int row, int index, const QString& caption,
+                                   const QString& mask, const QString& format) {
+  auto* label = new QLabel(caption);
+  auto* box = new MaskEdBox;
+  box->setObjectName(u"MyMaskEdBox(%1)"_s.arg(index));
+  box->setMask(mask);
+  box->setFormat(format);
+  box->setLayoutDirection(Qt::LeftToRight);
+  grid->addWidget(label, row, 0);
+  grid->addWidget(box, row, 1);
+  masks_.insert(index, box);
+  return box;
+}
+
+QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QString& name,
+                                           const QString& text, const QString& tip) {
+  auto* button = new QToolButton;
+  button->setObjectName(name);
+  button->setText(text.isEmpty() ? u"..."_s : text);
+  button->setToolTip(tip);
+  button->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(button, row, 2);
+  return button;
+}
+
+QGridLayout* PartyEntryForm::addFrame(const QString& name, const QString& caption) {
+  auto* frame = new QGroupBox(caption, this);
+  frame->setObjectName(name);
+  layout()->addWidget(frame);
+  return new QGridLayout(frame);
+}
+
+void PartyEntryForm::addHeader() {
+  auto* column = new QVBoxLayout(this);
+  auto* header = new QGridLayout;
+  LabelAction = new QLabel(this);
+  LabelAction->setObjectName(u"LabelAction"_s);
+  LabelStatus = new QLabel(u"חדש"_s, this);
+  LabelStatus->setObjectName(u"LabelStatus"_s);
+  LabelTikNum = new QLabel(this);
+  LabelTikNum->setObjectName(u"LabelTikNum"_s);
+  header->addWidget(LabelAction, 0, 0, 1, 2);
+  header->addWidget(LabelStatus, 0, 2);
+  header->addWidget(new QLabel(u"מס' תיק :"_s, this), 1, 0);
+  header->addWidget(LabelTikNum, 1, 1);
+  column->addLayout(header);
+}
+
+void PartyEntryForm::addButtons() {
+  auto* row = new QHBoxLayout;
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  CmdDel = new QPushButton(u"מחיקה"_s, this);
+  CmdDel->setObjectName(u"CmdDel"_s);
+  for (QPushButton* b : {CmdOk, CmdCancel, CmdDel}) row->addWidget(b);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void PartyEntryForm::finishBuilding(const QList<QWidget*>& tabOrder) {
+  for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (qobject_cast<MaskEdBox*>(field)) {
+      ctx().pick.InPick = false;
+    } else if (field->property("hebrew").toBool()) {
+      LoadKeyboardLayout(kHebrewLayout);
+    } else {
+      LoadKeyboardLayout(kEnglishLayout);
+    }
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
+  // The form sees every key before its controls.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  connect(CmdOk, &QPushButton::clicked, this, &PartyEntryForm::CmdOk_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(CmdDel, &QPushButton::clicked, this, &PartyEntryForm::CmdDel_Click);
+  connect(ToolbarLakoh, &QToolButton::clicked, this, &PartyEntryForm::CopyFromLakoh);
+  connect(ToolbarMikud, &QToolButton::clicked, this, &PartyEntryForm::OpenMikudList);
+  connect(ToolbarBank, &QToolButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    OpenBankPicker();
+  });
+  for (QPushButton* b : {CmdOk, CmdCancel, CmdDel}) b->setAutoDefault(false);
+
+  ComboZehoi->addItems(ZehoiItems());
+  ComboZehoi->setCurrentIndex(0);
+  PlaceAtTopCentre(this);
+}
+
+void PartyEntryForm::fieldLeft(QWidget* field) {
+  if (field == MyMaskEdBox(0)) {
+    NumberLeft();
+  } else if (field == MyMaskEdBox(4)) {
+    if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+    runReported([this] {
+      ShowCodeNameOrAdd(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s,
+                        this);
+    });
+  }
+}
+
+bool PartyEntryForm::formKey(QObject*, int, Qt::KeyboardModifiers) { return false; }
+
+bool PartyEntryForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int code = keyCodeOf(key->key(), key->modifiers());
+  if (key->key() == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  auto* masked = qobject_cast<MaskEdBox*>(watched);
+  if (masked && keepsEveryKey()) ctx().pick.LastKeyCode = code;
+  if (formKey(watched, code, key->modifiers())) return true;
+  if (code == key::F2) {
+    if (watched == MyMaskEdBox(0)) {
+      OpenPartyList();
+      return true;
+    }
+    if (watched == MyMaskEdBox(2)) {
+      OpenMikudList();
+      return true;
+    }
+    if (watched == MyMaskEdBox(4)) {
+      ctx().pick.LastKeyCode = key::F2;
+      OpenBankPicker();
+      return true;
+    }
+  }
+  // The lists and options move on by Enter and the arrows like the boxes do.
+  if ((qobject_cast<QComboBox*>(watched) || qobject_cast<QRadioButton*>(watched)) &&
+      keyMoveFor(code) != KeyMove::None) {
+    NextFieldByKey(code);
+    return true;
+  }
+  return false;
+}
+
+bool PartyEntryForm::event(QEvent* event) {
+  // Coming back from a picker into a masked box is the box taking the focus again.
+  if (event->type() == QEvent::WindowActivate && qobject_cast<MaskEdBox*>(focusWidget()))
+    ctx().pick.InPick = false;
+  return QWidget::event(event);
+}
+
+void PartyEntryForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PartyEntryForm::showBankName(const QVariant& bank) {
+  ShowCodeName(mainTable(u"SOGBANK"_s), codeKey(bank.toString(), u"00"_s), u"CODE"_s, LabelSogBank);
+}
+
+void PartyEntryForm::GetFields(const Recordset& row) {
+  if (row.recordCount() == 0 || row.eof()) return;
+  LabelTikNum->setText(row.text(u"TIKNUM"_s));
+  MyMaskEdBox(0)->setBoxText(codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
+  for (const auto& [index, column] : kTextColumns)
+    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+  if (!row.isNull(u"ZEHOI"_s)) {
+    const int item = zehoiIndex(row.text(u"ZEHOI"_s).remove(u' '));
+    if (item >= 0) ComboZehoi->setCurrentIndex(item);
+  }
+  if (!row.isNull(u"ID"_s)) {
+    QLineEdit* box = idBox();
+    const QString id = idFromRow(row.value(u"ID"_s));
+    if (auto* masked = qobject_cast<MaskEdBox*>(box))
+      masked->setBoxText(id);
+    else
+      box->setText(id);
+  }
+  for (const auto& [index, column] : kMaskColumns)
+    if (!row.isNull(column))
+      MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
+  if (!row.isNull(u"BANK"_s)) runReported([&] { showBankName(row.value(u"BANK"_s)); });
+}
+
+void PartyEntryForm::ClearFields() {
+  for (QLineEdit* box : std::as_const(texts_)) box->clear();
+  for (auto it = masks_.cbegin(); it != masks_.cend(); ++it)
+    if (it.key() != 0 && !it.value()->format().isEmpty())
+      it.value()->setBoxText(formatNumber(0, it.value()->format()));
+  ComboZehoi->setCurrentIndex(0);
+  LabelSogBank->clear();
+}
+
+QVariantMap PartyEntryForm::SetFields() const {
+  QVariantMap values;
+  values.insert(u"NUMINTIK"_s, MyMaskEdBox(0)->displayText());
+  for (const auto& [index, column] : kTextColumns) values.insert(column, MyText(index)->text());
+  values.insert(u"ID"_s, idBox()->displayText());
+  values.insert(u"ZEHOI"_s, zehoiCode(ComboZehoi->currentText()));
+  for (const auto& [index, column] : kMaskColumns) values.insert(column, MyMaskEdBox(index)->displayText());
+  return values;
+}
+
+void PartyEntryForm::focusNumberBox() { FocusBackSelected(MyMaskEdBox(0)); }
+
+bool PartyEntryForm::proposeNextNumber() {
+  std::optional<QString> next;
+  if (!runReported([&] { next = NextPartyNumber(kind_, ctx().file.CurTikNum); })) return false;
+  if (!next) {
+    // Numbers have two digits: past "99" only a free number between the stored ones is left.
+    StageAndShowMsg(
+        u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
+        msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+    MyMaskEdBox(0)->setBoxText(u"00"_s);
+    mode().clear();
+    return false;
+  }
+  MyMaskEdBox(0)->setBoxText(*next);
+  return true;
+}
+
+void PartyEntryForm::NumberLeft() {
+  if (ctx().pick.LastKeyCode == key::F2) return;
+  std::optional<IndexedTable> record;
+  bool found = false;
+  runReported([&] {
+    found = CheckCodeExists(MyMaskEdBox(0), ctx().file.CurTikNum, partyTable(kind_), partyNumberIndex(kind_),
+                            &record);
+  });
+  if (found && record) {
+    GetFields(record->current());
+    LabelAction->setText(texts_of_.updateAction);
+    LabelStatus->setText(u"קיים"_s);
+    mode() = u"Update"_s;
+    CmdDel->setEnabled(true);
+    return;
+  }
+  LabelAction->setText(texts_of_.addAction);
+  LabelStatus->setText(u"חדש"_s);
+  mode() = u"Add"_s;
+  ClearFields();
+  CmdDel->setEnabled(false);
+}
+
+void PartyEntryForm::CmdOk_Click() {
+  const QString current = mode();
+  const QString number = MyMaskEdBox(0)->displayText();
+  if (current == u"Add"_s) {
+    bool added = false;
+    if (!runReported([&] { added = AddParty(kind_, SetFields()); })) return;
+    if (!added) {
+      // Another workstation saved under the same proposed number meanwhile.
+      StageAndShowMsg(
+          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
+              number),
+          msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+      proposeNextNumber();
+      focusNumberBox();
+      return;
+    }
+    if (StageAndShowMsg(texts_of_.addedAskAnother, msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) ==
+        MsgYes) {
+      proposeNextNumber();
+      LabelStatus->clear();
+      focusNumberBox();
+      ClearFields();
+      return;
+    }
+    finishSave();
+  } else if (current == u"Update"_s) {
+    bool updated = false;
+    if (!runReported([&] { updated = UpdateParty(kind_, ctx().file.CurTikNum, number, SetFields()); }))
+      return;
+    if (updated) StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+    LabelStatus->clear();
+    focusNumberBox();
+    finishSave();
+  }
+}
+
+void PartyEntryForm::finishSave() {
+  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s) emit partiesChanged();
+  close();
+}
+
+void PartyEntryForm::CmdDel_Click() {
+  const QString number = MyMaskEdBox(0)->displayText();
+  std::optional<Recordset> row;
+  if (runReported([&] { row = FindParty(kind_, ctx().file.CurTikNum, number); }) && row &&
+      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
+          MsgYes) {
+    if (runReported([&] { DeleteParty(kind_, ctx().file.CurTikNum, number); })) {
+      mode().clear();
+      ClearFields();
+    }
+  }
+  focusNumberBox();
+}
+
+void PartyEntryForm::CopyFromLakoh() {
+  std::optional<Recordset> client;
+  if (!runReported([&] { client = ClientOfFile(ctx().file.CurTikNum); }) || !client) return;
+  const Recordset& row = *client;
+  for (const auto& [index, column] : kTextColumns)
+    if (!row.isNull(column)) MyText(index)->setText(row.text(column));
+  ComboZehoi->setCurrentIndex(0);
+  const QString id = row.text(u"ID"_s);
+  if (!row.isNull(u"ID"_s) && (kind_ == PartyKind::Hiav || !id.isEmpty())) {
+    const QString written = codeKey(id.trimmed(), u"000000000"_s);
+    if (auto* masked = qobject_cast<MaskEdBox*>(idBox()))
+      masked->setBoxText(written);
+    else
+      idBox()->setText(written);
+  }
+  for (const auto& [index, column] : kMaskColumns)
+    if (!row.isNull(column))
+      MyMaskEdBox(index)->setBoxText(codeKey(row.text(column), MyMaskEdBox(index)->format()));
+  if (!row.isNull(u"BANK"_s)) runReported([&] { showBankName(row.value(u"BANK"_s)); });
+  MyText(0)->setFocus(Qt::OtherFocusReason);
+  SelectAllText(MyText(0));
+}
+
+void PartyEntryForm::OpenPartyList() { openPartyList(MyMaskEdBox(0)); }
+
+void PartyEntryForm::OpenMikudList() {
+  ctx().pick.InPick = true;
+  FormMikudList* list = formInstance<FormMikudList>();
+  const QPoint origin = frameGeometry().topLeft();
+  const int listWidth = list->frameGeometry().width() * kTwipsPerPixel;
+  const QPoint place(origin.x() + mikudLeftTwips(listWidth) / kTwipsPerPixel,
+                     origin.y() + mikudTopTwips() / kTwipsPerPixel);
+  FormMikudList::Open(MyMaskEdBox(2), MyText(4), place);
+}
+
+void PartyEntryForm::OpenBankPicker() {
+  OpenPickerForm(this, formInstance<FormSogBank>(), MyMaskEdBox(4), LabelSogBank);
+}
+
+void PartyEntryForm::OpenForNewParty(QWidget* caller) {
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  const bool proposed = proposeNextNumber();
+  PvsForm = caller;
+  show();
+  if (proposed) mode() = u"Add"_s;
+  LabelAction->setText(texts_of_.addAction);
+  LabelStatus->clear();
+  focusNumberBox();
+}
+
+void PartyEntryForm::OpenForUpdate(QWidget* caller, const Recordset& row) {
+  mode() = u"Update"_s;
+  PvsForm = caller;
+  GetFields(row);
+  LabelAction->setText(texts_of_.updateAction);
+  LabelStatus->setText(u"קיים"_s);
+  show();
+}
+
+}  // namespace gvia

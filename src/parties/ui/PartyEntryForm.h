@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "core/data/Recordset.h"
+#include "parties/PartyRecords.h"
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// What the creditor and debtor entry forms share: a party of the current file (CurTikNum)
+// under the number in the number box MyMaskEdBox(0). Leaving the number box looks the number
+// up and switches the form between adding (a free number) and updating (a stored party); OK
+// adds or rewrites the one row, "מחיקה" deletes it, "מ-לקוח" copies the file's client into
+// the boxes. The record mode lives in ModeZocim or ModeHiavim.
+class PartyEntryForm : public QWidget {
+  Q_OBJECT
+ public:
+  // The form that opened this one; when it is the internal file card, a save that closes the
+  // form emits partiesChanged so that the card lists the change.
+  QPointer<QWidget> PvsForm;
+
+  QLabel* LabelTikNum = nullptr;
+  QLabel* LabelAction = nullptr;
+  QLabel* LabelStatus = nullptr;
+  QLabel* LabelSogBank = nullptr;
+  QComboBox* ComboZehoi = nullptr;
+  QToolButton* ToolbarLakoh = nullptr;
+  QToolButton* ToolbarMikud = nullptr;
+  QToolButton* ToolbarBank = nullptr;
+  QPushButton* CmdOk = nullptr;
+  QPushButton* CmdCancel = nullptr;
+  QPushButton* CmdDel = nullptr;
+
+  QLineEdit* MyText(int index) const { return texts_.value(index); }
+  MaskEdBox* MyMaskEdBox(int index) const { return masks_.value(index); }
+
+  PartyKind kind() const { return kind_; }
+  QString& mode() const;
+
+  // Loads the current row of a recordset of the party table into the form; an empty
+  // recordset does nothing. A Null column leaves its box as it is.
+  virtual void GetFields(const Recordset& row);
+  // Empties the boxes, keeping the number box.
+  virtual void ClearFields();
+
+  // The openers: a new party of the current file under its next free number (the guided step
+  // after a new file is saved), or the party of a card's current row for updating.
+  void OpenForNewParty(QWidget* caller);
+  void OpenForUpdate(QWidget* caller, const Recordset& row);
+
+  // The steps the form's events run, public for the windows that drive it.
+  void NumberLeft();
+  void CmdOk_Click();
+  void CmdDel_Click();
+  void CopyFromLakoh();
+  void OpenPartyList();
+  void OpenMikudList();
+  void OpenBankPicker();
+
+ signals:
+  // A save closed the form that the internal file card opened.
+  void partiesChanged();
+
+ protected:
+  struct Texts {
+    QString addAction, updateAction, addedAskAnother, updated;
+  };
+  PartyEntryForm(PartyKind kind, Texts texts, QWidget* parent);
+  // Places are given in twips, 15 to a screen pixel.
+  static constexpr int kTwipsPerPixel = 15;
+
+  // Building: each call adds a caption and its box to a frame's grid, in tab order.
+  QLineEdit* addText(QGridLayout* grid, int row, int index, const QString& caption, int maxLength,
+                     bool hebrew);
+  MaskEdBox* addMask(QGridLayout* grid, int row, int index, const QString& caption, const QString& mask,
+                     const QString& format);
+  QToolButton* addToolButton(QGridLayout* grid, int row, const QString& name, const QString& text,
+                             const QString& tip);
+  // A frame with its caption under the form's layout, and the grid its rows go into.
+  QGridLayout* addFrame(const QString& name, const QString& caption);
+  // The header (file number, action and status) and the buttons.
+  void addHeader();
+  void addButtons();
+  // Finishes the form once every box is made, in tab order: the field habits, the keys and
+  // the handlers.
+  void finishBuilding(const QList<QWidget*>& tabOrder);
+
+  // The columns the form owns, from its boxes.
+  virtual QVariantMap SetFields() const;
+  // The identity box: a masked box of nine digits (creditors) or a text box (debtors).
+  virtual QLineEdit* idBox() const = 0;
+  virtual QString idFromRow(const QVariant& stored) const = 0;
+  // The per-file list, the postal list's place (twips from the form's top and left).
+  virtual void openPartyList(QLineEdit* box) = 0;
+  virtual int mikudTopTwips() const = 0;
+  virtual int mikudLeftTwips(int listWidthTwips) const = 0;
+  // Whether every key in a masked box is kept in LastKeyCode (debtors) or only F2 in the
+  // bank box (creditors).
+  virtual bool keepsEveryKey() const = 0;
+  // A key the form takes in a field of its own; true when taken.
+  virtual bool formKey(QObject* watched, int keyCode, Qt::KeyboardModifiers modifiers);
+  virtual void fieldLeft(QWidget* field);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // Writes the next free number of the file into the number box; false (with the message)
+  // when the file has used every number, the mode then empty.
+  bool proposeNextNumber();
+  void focusNumberBox();
+  void finishSave();
+  void showBankName(const QVariant& bank);
+
+  QMap<int, QLineEdit*> texts_;
+  QMap<int, MaskEdBox*> masks_;
+
+ private:
+  PartyKind kind_;
+  Texts texts_of_;
+};
+
+}  // namespace gvia

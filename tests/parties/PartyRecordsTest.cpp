@@ -1,0 +1,112 @@
+#include "PartiesOfficeTest.h"
+#include "parties/PartyRecords.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PartyRecordsTest : public test::PartiesOfficeTest {};
+
+struct NextCase {
+  const char* name;
+  QString highest;
+  std::optional<QString> next;
+};
+
+class NextNumberTest : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(NextNumberTest, FollowsTheHighestNumber) {
+  EXPECT_EQ(NextNumberAfter(GetParam().highest), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NextNumberTest,
+                         ::testing::Values(NextCase{"none_gives_01", QString(), u"01"_s},
+                                           NextCase{"after_06", u"06"_s, u"07"_s},
+                                           NextCase{"after_09_two_digits", u"09"_s, u"10"_s},
+                                           NextCase{"after_98", u"98"_s, u"99"_s},
+                                           NextCase{"none_after_99", u"99"_s, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PartyRecordsTest, TheNextNumberComesFromTheFilesOwnHighestNumber) {
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"01"_s);
+  for (const char* n : {"01", "02", "05"}) debtor(u"000001"_s, QString::fromLatin1(n), u"א"_s);
+  debtor(u"000002"_s, u"09"_s, u"ב"_s);
+  creditor(u"000001"_s, u"01"_s, u"ג"_s);
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"06"_s);
+  EXPECT_EQ(NextPartyNumber(PartyKind::Zoci, u"000001"_s), u"02"_s);
+}
+
+TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
+  for (int n = 1; n <= 6; ++n) debtor(u"000001"_s, u"%1"_s.arg(n, 2, 10, QChar(u'0')), u"x"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, HiavNum) VALUES ('000001', '00001', '03')"_s);
+  EXPECT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"06"_s));
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"06"_s);
+  debtor(u"000001"_s, u"06"_s, u"x"_s);
+  EXPECT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"03"_s));
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"07"_s);
+  EXPECT_FALSE(FindParty(PartyKind::Hiav, u"000001"_s, u"03"_s).has_value());
+  EXPECT_FALSE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"03"_s));
+  // The action that names the deleted debtor keeps its number.
+  EXPECT_EQ(column(u"SELECT HiavNum FROM PEOLOT"_s), QStringList{u"03"_s});
+}
+
+TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
+  debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
+  const QVariantMap second{{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"02"_s}, {u"LNAME"_s, u"שני"_s}};
+  EXPECT_TRUE(AddParty(PartyKind::Hiav, second));
+  EXPECT_FALSE(AddParty(PartyKind::Hiav,
+                        {{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"01"_s}, {u"LNAME"_s, u"x"_s}}));
+  EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|ראשון"_s, u"02|שני"_s}));
+}
+
+TEST_F(PartyRecordsTest, UpdatingRewritesTheOneRowAndAMissingPartyIsNotWritten) {
+  creditor(u"000001"_s, u"01"_s, u"ישן"_s);
+  creditor(u"000002"_s, u"01"_s, u"אחר"_s);
+  EXPECT_TRUE(UpdateParty(PartyKind::Zoci, u"000001"_s, u"01"_s, {{u"LNAME"_s, u"חדש"_s}}));
+  EXPECT_FALSE(UpdateParty(PartyKind::Zoci, u"000001"_s, u"02"_s, {{u"LNAME"_s, u"x"_s}}));
+  EXPECT_EQ(column(u"SELECT TIKNUM, LNAME FROM ZOCIM ORDER BY TIKNUM"_s),
+            (QStringList{u"000001|חדש"_s, u"000002|אחר"_s}));
+}
+
+TEST_F(PartyRecordsTest, TheFilesPartiesAreListedInTheSortColumnsOrder) {
+  debtor(u"000001"_s, u"01"_s, u"כהן"_s);
+  debtor(u"000001"_s, u"03"_s, u"אבו"_s);
+  debtor(u"000001"_s, u"02"_s, u"לוי"_s);
+  debtor(u"000002"_s, u"01"_s, u"בן"_s);
+  auto numbers = [](const Recordset& rows) {
+    QStringList out;
+    for (int i = 0; i < rows.recordCount(); ++i)
+      out << rows.rows().at(i).at(rows.fieldIndex(u"NUMINTIK"_s)).toString();
+    return out;
+  };
+  EXPECT_EQ(numbers(PartiesOfFile(PartyKind::Hiav, u"000001"_s)), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+  EXPECT_EQ(numbers(PartiesOfFile(PartyKind::Hiav, u"000001"_s, u"LNAME"_s)),
+            (QStringList{u"03"_s, u"01"_s, u"02"_s}));
+  EXPECT_THROW(PartiesOfFile(PartyKind::Hiav, u"000001"_s, u"REM; DROP TABLE HIAVIM"_s), GviaError);
+}
+
+TEST_F(PartyRecordsTest, TheClientOfAFileNeedsTheFileItsClientNumberAndTheClient) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לקוח', 'ראשי')"_s);
+  file(u"000001"_s, u"02"_s, u"000007"_s);
+  file(u"000002"_s, u"02"_s, QVariant());
+  file(u"000003"_s, u"02"_s, u"000008"_s);
+  const std::optional<Recordset> client = ClientOfFile(u"000001"_s);
+  ASSERT_TRUE(client.has_value());
+  EXPECT_EQ(client->text(u"LNAME"_s), u"לקוח"_s);
+  EXPECT_FALSE(ClientOfFile(u"000002"_s).has_value());
+  EXPECT_FALSE(ClientOfFile(u"000003"_s).has_value());
+  EXPECT_FALSE(ClientOfFile(u"000009"_s).has_value());
+}
+
+TEST(ZehoiItemsTest, TheCodeIsTheItemsFirstTwoCharactersWithoutBlanks) {
+  EXPECT_EQ(ZehoiItems().size(), 18);
+  EXPECT_EQ(zehoiCode(ZehoiItems().first()), u"1"_s);
+  EXPECT_EQ(zehoiCode(u"14 - חברה ממשלתית"_s), u"14"_s);
+  EXPECT_EQ(zehoiIndex(u"20"_s), 13);
+  EXPECT_EQ(zehoiIndex(u"19"_s), -1);
+}
+
+}  // namespace
+}  // namespace gvia

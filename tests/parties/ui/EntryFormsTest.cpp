@@ -1,0 +1,215 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include "PartiesUiTest.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "parties/PartyRecords.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormZocim.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class EntryFormsTest : public test::PartiesUiTest {};
+
+TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumberFollows) {
+  file(u"000001"_s);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
+  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת חייב"_s);
+  EXPECT_EQ(form->LabelTikNum->text(), u"000001"_s);
+  form->MyText(0)->setText(u"כהן"_s);
+
+  answer_ = MsgYes;
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת החייב התבצעה בהצלחה, האם ברצונך לקלוט חייב נוסף ?"_s);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
+  EXPECT_EQ(form->MyText(0)->text(), QString());
+  EXPECT_EQ(form->LabelStatus->text(), QString());
+  EXPECT_EQ(
+      column(u"SELECT TIKNUM, NUMINTIK, LNAME, FNAME, ID, ZEHOI, MIKUD, POBZIP, BANK, SNIF, LIDA, AODHIAV, "
+             "HIAVAREV, SHTAHIM, KSHEROT, AHOZAREV, MEEN, SIMON1 FROM HIAVIM"_s),
+      QStringList{u"000001|01|כהן|||1|0000000|0000000|00|000|0000|000000|1|0|0|0||<null>"_s});
+
+  answer_ = MsgNo;
+  form->MyText(0)->setText(u"לוי"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_TRUE(closed(form));
+  EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM HIAVIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|כהן"_s, u"02|לוי"_s}));
+}
+
+TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
+  file(u"000001"_s);
+  mainSql(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, SHTAHIM, HIAVAREV, AHOZAREV) "
+      "VALUES ('000001', '03', 'ערב', '012345678', NULL, 2, 12.5)"_s);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  MaskEdBox* number = form->MyMaskEdBox(0);
+
+  typeInto(number, u"3"_s);
+  leave(number);
+  EXPECT_EQ(number->displayText(), u"03"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון חייב"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+  EXPECT_EQ(context().modes.ModeHiavim, u"Update"_s);
+  EXPECT_TRUE(form->CmdDel->isEnabled());
+  EXPECT_EQ(form->MyText(0)->text(), u"ערב"_s);
+  EXPECT_EQ(form->MyText(12)->text(), u"012345678"_s);
+  EXPECT_TRUE(form->OptionShtah[1]->isChecked());  // Null reads as a resident
+  EXPECT_TRUE(form->OptionHiavArev[1]->isChecked());
+  EXPECT_EQ(form->MyMaskEdBox(7)->displayText(), u"012.50"_s);
+  EXPECT_TRUE(form->MyMaskEdBox(7)->isEnabled());
+
+  typeInto(number, u"4"_s);
+  leave(number);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת חייב"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  EXPECT_EQ(form->MyText(0)->text(), QString());
+  EXPECT_FALSE(form->MyMaskEdBox(7)->isEnabled());
+
+  shown_.clear();
+  typeInto(number, QString());
+  number->clear();
+  leave(number);
+  EXPECT_EQ(number->displayText(), u"00"_s);
+  EXPECT_EQ(lastPrompt(), u"ערך לא חוקי !"_s);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), number);
+}
+
+TEST_F(EntryFormsTest, TheGuaranteeShareTakesTheDecimalPointAndFollowsTheOption) {
+  file(u"000001"_s);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  MaskEdBox* percent = form->MyMaskEdBox(7);
+  // Out of the number box first: leaving it looks the number up and clears the form.
+  form->MyText(0)->setFocus();
+  settle();
+  EXPECT_FALSE(percent->isEnabled());
+  form->OptionHiavArev[1]->click();
+  EXPECT_TRUE(percent->isEnabled());
+  typeInto(percent, u"5"_s);
+  QTest::keyClick(percent, Qt::Key_Period);
+  EXPECT_EQ(percent->displayText(), u"  5.00"_s);
+  EXPECT_EQ(percent->selectedText(), u"00"_s);
+  form->OptionHiavArev[0]->click();
+  EXPECT_FALSE(percent->isEnabled());
+}
+
+TEST_F(EntryFormsTest, CopyingTheClientTakesItsColumnsThatAreNotNull) {
+  mainSql(
+      u"INSERT INTO LAKOH (NUM, LNAME, FNAME, ID, TEL1, TEL2, TEL3, MIKUD) "
+      "VALUES ('000007', 'לקוח', 'בע\"מ', '12345', NULL, NULL, '050-1', '31000')"_s);
+  file(u"000001"_s, u"02"_s, u"000007"_s);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  form->MyText(6)->setText(u"04-1"_s);
+  form->MyText(7)->setText(u"04-2"_s);
+  form->ComboZehoi->setCurrentIndex(3);
+  form->CopyFromLakoh();
+  EXPECT_EQ(form->MyText(0)->text(), u"לקוח"_s);
+  EXPECT_EQ(form->MyText(6)->text(), u"04-1"_s);
+  EXPECT_EQ(form->MyText(7)->text(), u"04-2"_s);
+  EXPECT_EQ(form->MyText(8)->text(), u"050-1"_s);
+  EXPECT_EQ(form->MyText(12)->text(), u"000012345"_s);
+  EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"0031000"_s);
+  EXPECT_EQ(form->ComboZehoi->currentIndex(), 0);
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
+}
+
+TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshesTheCard) {
+  file(u"000001"_s);
+  creditor(u"000001"_s, u"01"_s, u"ישן"_s, u"דן"_s, u"000000123"_s);
+  mainSql(u"UPDATE ZOCIM SET SIMON1 = 'ס', SIMON2 = 'X'"_s);
+  QWidget card;
+  card.setObjectName(u"FormQuery2"_s);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  QSignalSpy refreshed(form.data(), &PartyEntryForm::partiesChanged);
+  form->OpenForUpdate(&card, *FindParty(PartyKind::Zoci, u"000001"_s, u"01"_s));
+  EXPECT_EQ(form->MyMaskEdBox(1)->displayText(), u"000000123"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון זוכה"_s);
+  form->MyText(0)->setText(u"חדש"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הזוכה התבצעה בהצלחה!!"_s);
+  EXPECT_EQ(refreshed.count(), 1);
+  EXPECT_TRUE(closed(form));
+  EXPECT_EQ(column(u"SELECT LNAME, FNAME, ID, SIMON1, SIMON2 FROM ZOCIM"_s),
+            QStringList{u"חדש|דן|000000123|ס|X"_s});
+}
+
+TEST_F(EntryFormsTest, DeletingACreditorEmptiesTheModeSoOkDoesNothingUntilTheNumberIsLeft) {
+  file(u"000001"_s);
+  creditor(u"000001"_s, u"01"_s, u"ראשון"_s);
+  creditor(u"000001"_s, u"02"_s, u"שני"_s);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  form->OpenForUpdate(nullptr, *FindParty(PartyKind::Zoci, u"000001"_s, u"02"_s));
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s);
+  EXPECT_EQ(context().modes.ModeZocim, QString());
+  EXPECT_EQ(form->MyText(0)->text(), QString());
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
+  form->CmdOk_Click();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(column(u"SELECT NUMINTIK FROM ZOCIM"_s), QStringList{u"01"_s});
+}
+
+TEST_F(EntryFormsTest, ACreditorIdentityNumberIsNineDigits) {
+  file(u"000001"_s);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  MaskEdBox* id = form->MyMaskEdBox(1);
+  typeInto(id, u"12345"_s);
+  leave(id);
+  EXPECT_EQ(id->displayText(), u"000012345"_s);
+  id->clear();
+  id->setFocus();
+  settle();
+  leave(id);
+  EXPECT_EQ(id->displayText(), u"000000000"_s);
+}
+
+TEST_F(EntryFormsTest, ANumberTakenMeanwhileByAnotherWorkstationIsNotOverwritten) {
+  file(u"000001"_s);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  form->OpenForNewParty(nullptr);
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
+  creditor(u"000001"_s, u"01"_s, u"מעמדה אחרת"_s);
+  form->MyText(0)->setText(u"שלי"_s);
+  form->CmdOk_Click();
+  EXPECT_TRUE(lastPrompt().contains(u"כבר קיים בתיק"_s));
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, LNAME FROM ZOCIM"_s), QStringList{u"01|מעמדה אחרת"_s});
+}
+
+TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
+  file(u"000001"_s);
+  debtor(u"000001"_s, u"99"_s, u"אחרון"_s);
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"00"_s);
+  EXPECT_EQ(context().modes.ModeHiavim, QString());
+  EXPECT_TRUE(lastPrompt().contains(u"99"_s));
+}
+
+}  // namespace
+}  // namespace gvia

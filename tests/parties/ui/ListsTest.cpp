@@ -1,0 +1,161 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "PartiesUiTest.h"
+#include "core/data/Database.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormMikudList.h"
+#include "parties/ui/FormZocim.h"
+#include "parties/ui/PartiesInTik.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A window of another part that asks for a debtor: a debtor box and its label.
+class AskingForm : public QWidget {
+ public:
+  AskingForm(const QString& name, const QString& boxName) {
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    box = new MaskEdBox(this);
+    box->setObjectName(boxName);
+    box->setMask(u"##"_s);
+    box->setFormat(u"00"_s);
+    label = new QLabel(this);
+    label->setObjectName(u"LabelHiav"_s);
+    layout->addWidget(box);
+    layout->addWidget(label);
+  }
+  MaskEdBox* box;
+  QLabel* label;
+};
+
+class ListsTest : public test::PartiesUiTest {
+ protected:
+  void SetUp() override {
+    PartiesUiTest::SetUp();
+    file(u"000001"_s);
+    debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"משה"_s);
+    debtor(u"000001"_s, u"03"_s, u"אבו"_s, u"עלי"_s);
+    debtor(u"000001"_s, u"02"_s, u"לוי"_s, u"דנה"_s);
+    debtor(u"000002"_s, u"01"_s, u"אחר"_s);
+  }
+  static QStringList numbers(PartiesInTik* list) {
+    QStringList out;
+    const Recordset& rows = list->DataIndex->recordset();
+    for (const QVariantList& row : rows.rows()) out << row.at(rows.fieldIndex(u"NUMINTIK"_s)).toString();
+    return out;
+  }
+  static int rowOf(PartiesInTik* list, const QString& number) { return numbers(list).indexOf(number); }
+};
+
+TEST_F(ListsTest, TheActionFormGetsTheChosenDebtorsNumberAndName) {
+  AskingForm peolot(u"FormPeolot"_s, u"MaskEdBoxPeolot(2)"_s);
+  showActive(&peolot);
+  OpenHiavimInTik(&peolot, peolot.box);
+  QPointer<FormHiavimInTik> list = loadedForm<FormHiavimInTik>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(numbers(list), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+  list->ComboSort->setCurrentIndex(1);
+  list->SortBy(1);
+  EXPECT_EQ(numbers(list), (QStringList{u"03"_s, u"01"_s, u"02"_s}));
+
+  list->makeCurrent(rowOf(list, u"02"_s));
+  QTest::keyClick(list->DBGridIndex, Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(peolot.box->displayText(), u"02"_s);
+  EXPECT_EQ(peolot.label->text(), u"דנה לוי"_s);
+  EXPECT_EQ(context().pick.LastKeyCode, 27);
+  EXPECT_EQ(QApplication::focusWidget(), peolot.box);
+}
+
+TEST_F(ListsTest, TheFormsChooserGetsTheStoredNumberInItsHiavNum) {
+  AskingForm tfasim(u"FormTfasim"_s, u"MaskEdBoxHiav(0)"_s);
+  OpenHiavimInTik(&tfasim, tfasim.box);
+  QPointer<FormHiavimInTik> list = loadedForm<FormHiavimInTik>();
+  list->makeCurrent(rowOf(list, u"03"_s));
+  list->ChooseRow();
+  EXPECT_EQ(tfasim.property("HiavNum").toString(), u"03"_s);
+  EXPECT_EQ(tfasim.box->displayText(), u"03"_s);
+}
+
+TEST_F(ListsTest, AChoiceLoadsTheDebtorIntoTheDebtorForm) {
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  QTest::keyClick(form->MyMaskEdBox(0), Qt::Key_F2);
+  settle();
+  QPointer<FormHiavimInTik> list = loadedForm<FormHiavimInTik>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+  list->makeCurrent(rowOf(list, u"03"_s));
+  const QPoint cell = list->DBGridIndex->visualRect(list->DataIndex->index(list->currentRow(), 0)).center();
+  QTest::mouseClick(list->DBGridIndex->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(list->DBGridIndex->viewport(), Qt::LeftButton, {}, cell);
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"03"_s);
+  EXPECT_EQ(form->MyText(0)->text(), u"אבו"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון חייב"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+}
+
+TEST_F(ListsTest, AnEmptyCreditorListChoosesNothingAndEscClosesIt) {
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  form->MyText(0)->setText(u"טרם נשמר"_s);
+  form->OpenPartyList();
+  QPointer<FormZocimInTik> list = loadedForm<FormZocimInTik>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->DataIndex->rowCount(), 0);
+  list->CmdOk->click();
+  EXPECT_TRUE(list->isVisible());
+  QTest::keyClick(list->DBGridIndex, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MyText(0)->text(), u"טרם נשמר"_s);
+}
+
+TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
+  test::makeDatabase(
+      context().paths.KontTvMdbPath,
+      {u"CREATE TABLE MHIR_MSIRA (TABLE_NUM TEXT, ISHUV TEXT, MIKOD1 TEXT)"_s,
+       u"INSERT INTO MHIR_MSIRA VALUES ('0031', 'אילת', '88000'), ('0031', 'בית שאן', '10900'), "
+       "('0031', 'חיפה', '31000')"_s});
+  QPointer<FormHiavim> form = formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  form->MyMaskEdBox(2)->setFocus();
+  settle();
+  form->MyText(4)->setText(u"בי"_s);
+  QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
+  EXPECT_TRUE(context().pick.InPick);
+  QPointer<FormMikudList> list = loadedForm<FormMikudList>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->TextFind->text(), u"בי"_s);
+  EXPECT_EQ(list->currentRow(), 1);
+  list->TextFind->setText(u"ח"_s);
+  EXPECT_EQ(list->currentRow(), 2);
+  list->Choose();
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"0031000"_s);
+  EXPECT_EQ(form->MyText(4)->text(), u"חיפה"_s);
+  EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(2));
+  EXPECT_FALSE(context().pick.InPick);
+}
+
+}  // namespace
+}  // namespace gvia
