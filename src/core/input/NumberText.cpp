@@ -1,6 +1,7 @@
 #include "core/input/NumberText.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace gvia {
 
@@ -192,6 +193,20 @@ std::optional<QDate> dateFromText(const QString& text) {
   const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
   if (!d.isValid()) return std::nullopt;
   return d;
+}
+
+double RoundTo(double value, int decimals, Rounding mode) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = QString::number(value * scale, 'g', 15).toDouble();
+  double whole = 0.0;
+  if (mode == Rounding::HalfAwayFromZero) {
+    whole = std::round(scaled);
+  } else {
+    whole = std::floor(scaled);
+    const double diff = scaled - whole;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  }
+  return whole / scale;
 }
 
 }  // namespace gvia

@@ -29,6 +29,11 @@ QString shortestNumberText(double value);
 // Decimals are rounded half away from zero on the value's 15 significant digits.
 QString formatNumber(double value, const QString& pattern);
 
+// The rounding of money and rates to a number of decimals, by a named mode. The value is
+// taken to its 15 significant digits first, so that 2.675 rounds as it is written.
+enum class Rounding { HalfEven, HalfAwayFromZero };
+double RoundTo(double value, int decimals, Rounding mode);
+
 // The date of a text written day, month, year ("1/5/2014", "01.05.14"); blanks around the
 // parts are allowed; a two-digit year takes the century as YearTo4Digits does.
 std::optional<QDate> dateFromText(const QString& text);
