@@ -20,7 +20,7 @@ bool held(const Database& db, const QString& sogTik, const QString& code) {
 }  // namespace
 
 const QStringList& hatakhPeola() {
-  static const QStringList classes{u"s0"_s, u"s1"_s, u"s2"_s,  u"ag"_s,  u"hz"_s, u"ts"_s,
+  static const QStringList classes{u"s0"_s, u"s1"_s,  u"s2"_s,  u"ag"_s,  u"hz"_s, u"ts"_s,
                                    u"tl"_s, u"tal"_s, u"tas"_s, u"tap"_s, u"tah"_s};
   return classes;
 }
@@ -30,8 +30,8 @@ std::optional<QString> SogTikName(const QString& mainPath, const QString& sogTik
 }
 
 QString ProposeActionCode(const QString& mainPath, const QString& sogTik) {
-  const Recordset rows = OpenQuery(mainPath, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = ? ORDER BY CODE ASC"_s,
-                                   {typeKey(sogTik)});
+  const Recordset rows = OpenQuery(
+      mainPath, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = ? ORDER BY CODE ASC"_s, {typeKey(sogTik)});
   if (rows.recordCount() == 0) return u"001"_s;
   QStringList codes;
   for (const QVariantList& row : rows.rows()) codes << row.first().toString();

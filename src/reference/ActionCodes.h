@@ -24,8 +24,8 @@ QString ProposeActionCode(const QString& mainPath, const QString& sogTik);
 bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QString& code);
 
 struct ActionCodeRow {
-  QString sogTik;    // as typed
-  QString code;      // as typed
+  QString sogTik;  // as typed
+  QString code;    // as typed
   QString name;
   QString autoScom;  // as typed; the number it begins with is stored
   QString hovaZcot;  // "ז", "ח" or empty

@@ -81,8 +81,10 @@ const QList<KontCodeTable>& kontCodeTables() {
 }
 
 Recordset OpenKontCodeTable(const QString& kontPath, const KontCodeTable& table) {
-  if (IndexExists(kontPath, table.table, u"INDEX_0"_s)) return OpenPickerList(kontPath, table.table, u"INDEX_0"_s);
-  return OpenQuery(kontPath, u"SELECT rowid AS rowid, * FROM %1 ORDER BY rowid"_s.arg(quoteName(table.table)));
+  if (IndexExists(kontPath, table.table, u"INDEX_0"_s))
+    return OpenPickerList(kontPath, table.table, u"INDEX_0"_s);
+  return OpenQuery(kontPath,
+                   u"SELECT rowid AS rowid, * FROM %1 ORDER BY rowid"_s.arg(quoteName(table.table)));
 }
 
 QVariant ToggleEventMark(const QString& kontPath, qint64 rowid) {

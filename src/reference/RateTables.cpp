@@ -25,7 +25,8 @@ bool MadadExists(const QString& madadPath, const QString& year, const QString& m
   return madadHeld(Database::open(madadPath), yearKey(year), monthKey(month));
 }
 
-TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month, const QString& value) {
+TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month,
+                   const QString& value) {
   const int monthNumber = int(leadingValue(month));
   if (monthNumber < 1 || monthNumber > 12) return {std::nullopt, u"חודש לא חוקי ! הכנס חודש בין 01 ל-12."_s};
   if (leadingValue(year) < 1) return {std::nullopt, u"שנה לא חוקית ! הכנס שנה בת ארבע ספרות."_s};
@@ -34,7 +35,8 @@ TableSave AddMadad(const QString& madadPath, const QString& year, const QString&
   // The check and the add are one step, so two workstations cannot both add the month.
   if (madadHeld(db, yearKey(year), monthKey(month))) return {std::nullopt, kMadadExists};
   const qint64 rowid = db.insertRow(
-      u"MADADIM"_s, {{u"YEAR"_s, yearKey(year)}, {u"MONTH"_s, monthKey(month)}, {u"MADAD"_s, leadingValue(value)}});
+      u"MADADIM"_s,
+      {{u"YEAR"_s, yearKey(year)}, {u"MONTH"_s, monthKey(month)}, {u"MADAD"_s, leadingValue(value)}});
   tx.commit();
   return {rowid, {}};
 }
@@ -74,7 +76,8 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
   return {rowid, {}};
 }
 
-TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId, const RatePeriod& period) {
+TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
+                         const RatePeriod& period) {
   const std::optional<QDate> from = dateFromText(period.fromText);
   const std::optional<QDate> to = dateFromText(period.toText);
   if (!from || !to) return {std::nullopt, kBadDate};
@@ -90,6 +93,8 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRo
   return {db.insertRow(u"TAVLATBANK_AHOZIM"_s, values), {}};
 }
 
-QString OlderRatesSql() { return u"SELECT rowid AS rowid, * FROM AHOZIRIBIT WHERE \"TABLE\" = ? ORDER BY TAR ASC"_s; }
+QString OlderRatesSql() {
+  return u"SELECT rowid AS rowid, * FROM AHOZIRIBIT WHERE \"TABLE\" = ? ORDER BY TAR ASC"_s;
+}
 
 }  // namespace gvia

@@ -52,7 +52,8 @@ struct RatePeriod {
 };
 // Adds a period or changes the row. Both dates must be dates; the order of the dates and the
 // continuity of the periods are left as typed.
-TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId, const RatePeriod& period);
+TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
+                         const RatePeriod& period);
 
 // The rates of the older per-table rate table for one table code (bound), in date order.
 QString OlderRatesSql();

@@ -24,9 +24,8 @@ QString RightAlignedNumberText(double value, int length) {
 }
 
 const QStringList& kvoiemFields() {
-  static const QStringList fields{u"AHOZAGSHTR"_s, u"AHOZAGPSK"_s, u"MINAGSHTR"_s,
-                                  u"MINAGPSK"_s,   u"Maam"_s,      u"HOZAHATRA"_s,
-                                  u"AHOZHATRA"_s,  u"RIBITSHTR"_s, u"RIBITPSK"_s};
+  static const QStringList fields{u"AHOZAGSHTR"_s, u"AHOZAGPSK"_s, u"MINAGSHTR"_s, u"MINAGPSK"_s, u"Maam"_s,
+                                  u"HOZAHATRA"_s,  u"AHOZHATRA"_s, u"RIBITSHTR"_s, u"RIBITPSK"_s};
   return fields;
 }
 
@@ -69,7 +68,8 @@ const FeeScale& sctShtrKatanScale() {
 }
 
 QList<double> LoadFeeScale(const QString& mainPath, const FeeScale& scale) {
-  const Recordset rs = OpenQuery(mainPath, u"SELECT * FROM %1 ORDER BY INDEX1, rowid"_s.arg(quoteName(scale.table)));
+  const Recordset rs =
+      OpenQuery(mainPath, u"SELECT * FROM %1 ORDER BY INDEX1, rowid"_s.arg(quoteName(scale.table)));
   QList<double> values;
   for (int r = 0; r < rs.recordCount(); ++r) {
     const QVariantList& row = rs.rows().at(r);

@@ -29,7 +29,9 @@ bool isBlank(QByteArrayView field) {
 }
 
 // The columns' characters exactly as they stand.
-QString asRead(QByteArrayView line, int first, int last) { return DosToWinKeepOrder(columns(line, first, last)); }
+QString asRead(QByteArrayView line, int first, int last) {
+  return DosToWinKeepOrder(columns(line, first, last));
+}
 
 // Trimmed of blanks, then from DOS visual to logical text.
 QString text(QByteArrayView line, int first, int last) {
@@ -115,19 +117,19 @@ QVariantMap gormimRow(QByteArrayView line) {
   const double bodyNumber = leadingValue(body);
   if (bodyNumber == 9993) payment = u"93"_s;
   if (bodyNumber == 9999) payment = u"99"_s;
-  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)}, {u"KOD_TO_DO"_s, body},
-          {u"NAME_TO_DO"_s, text(line, 13, 52)}, {u"PAEIL"_s, asRead(line, 53, 53)},
-          {u"TADEROT"_s, asRead(line, 54, 54)},  {u"KOD_TASHLUM"_s, payment},
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
+          {u"KOD_TO_DO"_s, body},
+          {u"NAME_TO_DO"_s, text(line, 13, 52)},
+          {u"PAEIL"_s, asRead(line, 53, 53)},
+          {u"TADEROT"_s, asRead(line, 54, 54)},
+          {u"KOD_TASHLUM"_s, payment},
           {u"FILLER"_s, u" "_s}};
 }
 
 QVariantMap mhirMsiraRow(QByteArrayView line) {
-  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
-          {u"MIKOD1"_s, asRead(line, 5, 9)},
-          {u"MIKOD2"_s, asRead(line, 10, 14)},
-          {u"ISHUV"_s, text(line, 15, 24)},
-          {u"MHIR"_s, number(line, 25, 41) / 10000.0},
-          {u"FILLER"_s, text(line, 42, 82)}};
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},        {u"MIKOD1"_s, asRead(line, 5, 9)},
+          {u"MIKOD2"_s, asRead(line, 10, 14)},         {u"ISHUV"_s, text(line, 15, 24)},
+          {u"MHIR"_s, number(line, 25, 41) / 10000.0}, {u"FILLER"_s, text(line, 42, 82)}};
 }
 
 QVariantMap gormimZoci3Row(QByteArrayView line) {

@@ -18,12 +18,12 @@ namespace gvia {
 
 // The six groups of tables, in the order of the import screen's boxes.
 enum TabDatGroup {
-  kGroupTables1 = 0,    // tables 1 to 24: TABLES1
-  kGroupMadadRibit,     // 25 to 27: MADAD_RIBIT
-  kGroupSchat,          // 29: SCHAT
-  kGroupGormim,         // 30: GORMIM
-  kGroupMhirMsira,      // 31: MHIR_MSIRA
-  kGroupGormimZoci3,    // 38: Gormim_Zoci3
+  kGroupTables1 = 0,  // tables 1 to 24: TABLES1
+  kGroupMadadRibit,   // 25 to 27: MADAD_RIBIT
+  kGroupSchat,        // 29: SCHAT
+  kGroupGormim,       // 30: GORMIM
+  kGroupMhirMsira,    // 31: MHIR_MSIRA
+  kGroupGormimZoci3,  // 38: Gormim_Zoci3
   kTabDatGroups
 };
 using TabDatChoice = std::array<bool, kTabDatGroups>;

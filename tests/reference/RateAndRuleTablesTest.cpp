@@ -22,15 +22,14 @@ TEST_P(RightAlignedNumberTest, TwoDecimalsRightAlignedToTheMask) {
   EXPECT_EQ(RightAlignedNumberText(GetParam().value, GetParam().length), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RightAlignedNumberTest,
-    ::testing::Values(DisplayCase{"WholeGetsPointZeroZero", 5, 6, u"  5.00"_s},
-                      DisplayCase{"OneDecimalGetsAZero", 15.5, 5, u"15.50"_s},
-                      DisplayCase{"TwoDecimalsAsTheyAre", 12.25, 6, u" 12.25"_s},
-                      DisplayCase{"SumBox", 1500, 10, u"   1500.00"_s},
-                      DisplayCase{"ZeroInAPercentBox", 0, 6, u"  0.00"_s},
-                      DisplayCase{"TooLongGetsNoBlanks", 123456, 6, u"123456.00"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, RightAlignedNumberTest,
+                         ::testing::Values(DisplayCase{"WholeGetsPointZeroZero", 5, 6, u"  5.00"_s},
+                                           DisplayCase{"OneDecimalGetsAZero", 15.5, 5, u"15.50"_s},
+                                           DisplayCase{"TwoDecimalsAsTheyAre", 12.25, 6, u" 12.25"_s},
+                                           DisplayCase{"SumBox", 1500, 10, u"   1500.00"_s},
+                                           DisplayCase{"ZeroInAPercentBox", 0, 6, u"  0.00"_s},
+                                           DisplayCase{"TooLongGetsNoBlanks", 123456, 6, u"123456.00"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RateTablesTest : public test::CodeTablesOfficeTest {
  protected:
@@ -62,9 +61,12 @@ TEST_F(RateTablesTest, ABankTableCodeIsItsKey) {
 }
 
 TEST_F(RateTablesTest, APeriodNeedsTwoDatesAndKeepsThemAsTyped) {
-  EXPECT_TRUE(SaveRatePeriod(mainDb(), std::nullopt, {u"1"_s, u"01/01/2024"_s, u"31/12/2023"_s, u"  5.25"_s}).ok());
-  EXPECT_FALSE(SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"01/01/2024"_s, u"31/02/2024"_s, u"1"_s}).ok());
-  EXPECT_FALSE(SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"  /  /    "_s, u"01/02/2024"_s, u"1"_s}).ok());
+  EXPECT_TRUE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"1"_s, u"01/01/2024"_s, u"31/12/2023"_s, u"  5.25"_s}).ok());
+  EXPECT_FALSE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"01/01/2024"_s, u"31/02/2024"_s, u"1"_s}).ok());
+  EXPECT_FALSE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"  /  /    "_s, u"01/02/2024"_s, u"1"_s}).ok());
   EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s),
             QStringList{u"01|2024-01-01|2023-12-31|5.25"_s});
 }
@@ -90,7 +92,8 @@ TEST_F(RateTablesTest, FeeScalesFollowIndex1WhateverTheStoredOrder) {
   // Stored out of order: the rows are walked in INDEX1 order.
   mainSql(u"DELETE FROM SCTSHTR_KATAN"_s);
   for (int place : {3, 1, 2})
-    mainSql(u"INSERT INTO SCTSHTR_KATAN (KATAN, Min, INDEX1) VALUES (?, ?, ?)"_s, {place * 100, place, place});
+    mainSql(u"INSERT INTO SCTSHTR_KATAN (KATAN, Min, INDEX1) VALUES (?, ?, ?)"_s,
+            {place * 100, place, place});
   EXPECT_EQ(LoadFeeScale(mainDb(), sctShtrKatanScale()), (QList<double>{100, 1, 200, 2, 300, 3}));
   SaveFeeScales(mainDb(), {{&sctShtrKatanScale(), {10, 1.5, 20, 2.5, 30, 3.5}}});
   EXPECT_EQ(column(u"SELECT INDEX1, KATAN, Min FROM SCTSHTR_KATAN ORDER BY INDEX1"_s),
@@ -109,13 +112,16 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
   const ActionCodeRow row{u"05"_s, u"7"_s, u"אגרה"_s, u"150"_s, u"ח"_s, u"ag"_s};
   EXPECT_TRUE(SaveActionCode(mainDb(), true, row).ok());
   EXPECT_EQ(SaveActionCode(mainDb(), true, row).refusal, u"סוג קיים! נסה שוב."_s);
-  EXPECT_EQ(SaveActionCode(mainDb(), true, {u"09"_s, u"1"_s, {}, {}, {}, {}}).refusal, u"סוג לא קיים! נסה שוב."_s);
+  EXPECT_EQ(SaveActionCode(mainDb(), true, {u"09"_s, u"1"_s, {}, {}, {}, {}}).refusal,
+            u"סוג לא קיים! נסה שוב."_s);
   EXPECT_TRUE(SaveActionCode(mainDb(), true, {u"08"_s, u"001"_s, u"x"_s, {}, {}, {}}).ok());
   EXPECT_EQ(ProposeActionCode(mainDb(), u"01"_s), u"008"_s);
   EXPECT_TRUE(ActionCodeExists(mainDb(), u"01"_s, u"7"_s));
-  EXPECT_TRUE(SaveActionCode(mainDb(), false, {u"01"_s, u"007"_s, u"אגרה חדשה"_s, u""_s, u""_s, u"hz"_s}).ok());
-  EXPECT_EQ(column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA ORDER BY SOG_TIK"_s),
-            (QStringList{u"01|007|אגרה חדשה|0||hz"_s, u"08|001|x|0||"_s}));
+  EXPECT_TRUE(
+      SaveActionCode(mainDb(), false, {u"01"_s, u"007"_s, u"אגרה חדשה"_s, u""_s, u""_s, u"hz"_s}).ok());
+  EXPECT_EQ(
+      column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA ORDER BY SOG_TIK"_s),
+      (QStringList{u"01|007|אגרה חדשה|0||hz"_s, u"08|001|x|0||"_s}));
   mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE) VALUES ('08', '999')"_s);
   EXPECT_EQ(ProposeActionCode(mainDb(), u"08"_s), u"002"_s);
 }
@@ -123,7 +129,8 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
 TEST_F(RateTablesTest, TheEventMarkTogglesBetweenStarAndEmpty) {
   const QString kont = context().paths.KontMdbPath;
   kontSql(u"DELETE FROM AIROA"_s);
-  kontSql(u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1450', 'a', '*'), ('1451', 'b', ''), ('1452', 'c', 'X')"_s);
+  kontSql(
+      u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1450', 'a', '*'), ('1451', 'b', ''), ('1452', 'c', 'X')"_s);
   const Recordset rows = OpenKontCodeTable(kont, kontCodeTables().at(kEventsEntry));
   ASSERT_EQ(rows.recordCount(), 3);
   auto id = [&](int r) { return rows.rows().at(r).at(rows.fieldIndex(u"rowid"_s)).toLongLong(); };

@@ -53,9 +53,10 @@ TEST_F(TabDatTest, TheFileIsReadLineByLineWhateverEndsItsLines) {
 
 TEST_F(TabDatTest, EveryGroupIsLoadedByTheLayout) {
   load(all());
-  EXPECT_EQ(rows(u"SELECT TABLE_NUM, KOD_NUM_1, KOD_NUM_2, TEUR, FILLER FROM TABLES1 ORDER BY rowid"_s),
-            (QStringList{u"0001|0012|0000|שלום|F1"_s, u"0004|0301|0301|RANGE|"_s, u"0004|0302|0302|RANGE|"_s,
-                         u"0004|0303|0303|RANGE|"_s, u"0004|0304|0304|RANGE|"_s, u"0004|0305|0305|RANGE|"_s}));
+  EXPECT_EQ(
+      rows(u"SELECT TABLE_NUM, KOD_NUM_1, KOD_NUM_2, TEUR, FILLER FROM TABLES1 ORDER BY rowid"_s),
+      (QStringList{u"0001|0012|0000|שלום|F1"_s, u"0004|0301|0301|RANGE|"_s, u"0004|0302|0302|RANGE|"_s,
+                   u"0004|0303|0303|RANGE|"_s, u"0004|0304|0304|RANGE|"_s, u"0004|0305|0305|RANGE|"_s}));
   EXPECT_EQ(rows(u"SELECT TABLE_NUM, TBL_NUM, TOKEF_DT, UNTIL_DT, MADAD, SHAAR, RIBIT, FILLER "
                  "FROM MADAD_RIBIT ORDER BY rowid"_s),
             (QStringList{u"0027|0127|2020-01-01|2020-12-31|123.456789|<null>|5.25|R27"_s,
@@ -101,13 +102,14 @@ TEST_P(TabDatRoutingTest, TheTableNumberChoosesTheGroup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TabDatRoutingTest,
-    ::testing::Values(RoutingCase{"Table1", "0001", kGroupTables1}, RoutingCase{"Table24", "0024", kGroupTables1},
-                      RoutingCase{"Table25", "0025", kGroupMadadRibit},
-                      RoutingCase{"Table27", "0027", kGroupMadadRibit}, RoutingCase{"Table28Skipped", "0028", -1},
-                      RoutingCase{"Table29", "0029", kGroupSchat}, RoutingCase{"Table30", "0030", kGroupGormim},
-                      RoutingCase{"Table31", "0031", kGroupMhirMsira}, RoutingCase{"Table32Skipped", "0032", -1},
-                      RoutingCase{"Table38", "0038", kGroupGormimZoci3}, RoutingCase{"Table0Skipped", "0000", -1},
-                      RoutingCase{"NoNumberSkipped", "ABCD", -1}, RoutingCase{"EmptyLineSkipped", "", -1}),
+    ::testing::Values(
+        RoutingCase{"Table1", "0001", kGroupTables1}, RoutingCase{"Table24", "0024", kGroupTables1},
+        RoutingCase{"Table25", "0025", kGroupMadadRibit}, RoutingCase{"Table27", "0027", kGroupMadadRibit},
+        RoutingCase{"Table28Skipped", "0028", -1}, RoutingCase{"Table29", "0029", kGroupSchat},
+        RoutingCase{"Table30", "0030", kGroupGormim}, RoutingCase{"Table31", "0031", kGroupMhirMsira},
+        RoutingCase{"Table32Skipped", "0032", -1}, RoutingCase{"Table38", "0038", kGroupGormimZoci3},
+        RoutingCase{"Table0Skipped", "0000", -1}, RoutingCase{"NoNumberSkipped", "ABCD", -1},
+        RoutingCase{"EmptyLineSkipped", "", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
@@ -127,18 +129,29 @@ TEST_P(TabDatFailureTest, AFieldThatCannotBeReadIsAnError) {
 }
 
 // A fee line: 0029, kinds, FROM(13), TO(13), ACHUZ_1(5), FROM_FIRST(13), ACHUZ_2(5), MINIMUM(13).
-const QByteArray kFeeHead = "0029" "12" "0000000000000" "0000000010000";
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TabDatFailureTest,
-    ::testing::Values(
-        FailureCase{"FeeLineWithABlankPercentage",
-                    kFeeHead + "     " + "0000000001000" + "00550" + "0000000000250" + "20190301"},
-        FailureCase{"FeeLineWithALetterInAPercentage",
-                    kFeeHead + "01A00" + "0000000001000" + "00550" + "0000000000250" + "20190301"},
-        FailureCase{"ShortFeeLineWithoutItsDate", kFeeHead + "01000" + "0000000001000" + "00550"},
-        FailureCase{"IndexLineWithTheThirtyFirstOfFebruary", "0025" "0001" "20210231"},
-        FailureCase{"IndexLineWithLettersForADate", "0025" "0001" "2021AB01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const QByteArray kFeeHead =
+    "0029"
+    "12"
+    "0000000000000"
+    "0000000010000";
+INSTANTIATE_TEST_SUITE_P(Lines, TabDatFailureTest,
+                         ::testing::Values(FailureCase{"FeeLineWithABlankPercentage",
+                                                       kFeeHead + "     " + "0000000001000" + "00550" +
+                                                           "0000000000250" + "20190301"},
+                                           FailureCase{"FeeLineWithALetterInAPercentage",
+                                                       kFeeHead + "01A00" + "0000000001000" + "00550" +
+                                                           "0000000000250" + "20190301"},
+                                           FailureCase{"ShortFeeLineWithoutItsDate",
+                                                       kFeeHead + "01000" + "0000000001000" + "00550"},
+                                           FailureCase{"IndexLineWithTheThirtyFirstOfFebruary",
+                                                       "0025"
+                                                       "0001"
+                                                       "20210231"},
+                                           FailureCase{"IndexLineWithLettersForADate",
+                                                       "0025"
+                                                       "0001"
+                                                       "2021AB01"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TabDatTest, AFailingLineWritesNothingAndKeepsTheLinesBefore) {
   TabDatChoice chosen{};

@@ -68,11 +68,11 @@ struct OfficeSettings {
   bool DoDelTikim = false;    // delete received files that fail the lists
   QString KontPassAdmin;      // the communication side's administrator password as stored (a hash)
   double MaamAhoz = 0.0;
-  double RibitShtrAhoz = 0.0;  // annual linked interest percent for bills (KVOIEM.RIBITSHTR)
-  double RibitPskAhoz = 0.0;   // ... and for judgments (KVOIEM.RIBITPSK)
   bool MultiKont = false;      // the proceedings live in Kont/Kont_Alich.db
   bool KontTvUpdated = false;  // the code-table refresh has run in this fix pass
   bool KontTvFailed = false;   // ... and did not copy every table (read only when it has run)
+  double RibitShtrAhoz = 0.0;  // annual linked interest percent for bills (KVOIEM.RIBITSHTR)
+  double RibitPskAhoz = 0.0;   // ... and for judgments (KVOIEM.RIBITPSK)
 };
 
 // The internal file the user is working on.

@@ -284,8 +284,8 @@ FormSogKeren::FormSogKeren(QWidget* parent)
 FormSogTvltBnk::FormSogTvltBnk(QWidget* parent)
     : CodePicker(
           [] {
-            CodePickerSpec spec = tableSpec(u"FormSogTvltBnk"_s, u"TAVLATBANK"_s, true, u"טבלאות בנק"_s,
-                                            u"טבלאות בנק"_s);
+            CodePickerSpec spec =
+                tableSpec(u"FormSogTvltBnk"_s, u"TAVLATBANK"_s, true, u"טבלאות בנק"_s, u"טבלאות בנק"_s);
             spec.columns = {{u"CODEHOZLP"_s, u"קוד הוצל\"פ"_s, {}},
                             {u"NAME"_s, u"תאור"_s, {}},
                             {u"CODE"_s, u"קוד"_s, {}}};

@@ -48,7 +48,8 @@ void FeeScaleForm::addRangeBlock(const QString& caption, int lines) {
   for (int c = 0; c < 4; ++c) grid_->addWidget(new QLabel(headings[c], this), row_, 1 + c * 2);
   ++row_;
   for (int line = 0; line < lines; ++line, ++row_)
-    for (int c = 0; c < 4; ++c) addBox(MyMaskEdBox, u"MyMaskEdBox"_s, c == 2 ? kPercentMask : kSumMask, c == 2, row_, c);
+    for (int c = 0; c < 4; ++c)
+      addBox(MyMaskEdBox, u"MyMaskEdBox"_s, c == 2 ? kPercentMask : kSumMask, c == 2, row_, c);
 }
 
 void FeeScaleForm::addSmallSumBlock(int lines) {

@@ -35,8 +35,8 @@ class FeeScaleForm : public QWidget {
   void finish(QList<const FeeScale*> scales);
 
  private:
-  MaskEdBox* addBox(QList<MaskEdBox*>& boxes, const QString& prefix, const QString& mask, bool percent, int row,
-                    int column);
+  MaskEdBox* addBox(QList<MaskEdBox*>& boxes, const QString& prefix, const QString& mask, bool percent,
+                    int row, int column);
 
   QGridLayout* grid_;
   int row_ = 0;

@@ -97,7 +97,8 @@ void FormAhozRebit::openOlderRates() {
 void FormAhozRebit::leaveTableCode() {
   if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
   runReported([this] {
-    if (const std::optional<QString> name = BankTableName(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText())) {
+    if (const std::optional<QString> name =
+            BankTableName(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText())) {
       LabelTavlaBank->setText(*name);
       return;
     }
@@ -171,9 +172,10 @@ FormAhozimInTavla::FormAhozimInTavla(QWidget* parent) : PickerForm(parent) {
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(u"אחוזי ריביות"_s, this));
-  DataList = new RecordsetModel(
-      {{u"AHOZ"_s, u"אחוז"_s, u"% 0.00"_s}, {u"TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}, {u"TABLE"_s, u"קוד טבלה"_s, {}}},
-      this);
+  DataList = new RecordsetModel({{u"AHOZ"_s, u"אחוז"_s, u"% 0.00"_s},
+                                 {u"TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
+                                 {u"TABLE"_s, u"קוד טבלה"_s, {}}},
+                                this);
   DBGridTable = new QTableView(this);
   DBGridTable->setObjectName(u"DBGridTable(8)"_s);
   DBGridTable->setModel(DataList);

@@ -147,7 +147,8 @@ void FormCodePeola::leaveFileType() {
 void FormCodePeola::leaveCode() {
   if (!MyMaskEdBox[1]->isEnabled()) return;
   runReported([this] {
-    if (ActionCodeExists(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText())) {
+    if (ActionCodeExists(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(),
+                         MyMaskEdBox[1]->displayText())) {
       MsgRtl(u"סוג קיים! נסה שוב."_s, kTitle, msg::Critical);
       FocusBackSelected(MyMaskEdBox[1]);
     }
@@ -157,9 +158,15 @@ void FormCodePeola::leaveCode() {
 void FormCodePeola::CmdOkClick() {
   const QString mode = ctx().modes.ModePeolot;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
-  const QString hovaZcot = CheckHovaZcot[0]->isChecked() ? u"ז"_s : CheckHovaZcot[1]->isChecked() ? u"ח"_s : QString();
-  const ActionCodeRow row{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(), MyText[0]->text(),
-                          MyText[1]->text(), hovaZcot, ComboHatakh->currentText()};
+  const QString hovaZcot = CheckHovaZcot[0]->isChecked()   ? u"ז"_s
+                           : CheckHovaZcot[1]->isChecked() ? u"ח"_s
+                                                           : QString();
+  const ActionCodeRow row{MyMaskEdBox[0]->displayText(),
+                          MyMaskEdBox[1]->displayText(),
+                          MyText[0]->text(),
+                          MyText[1]->text(),
+                          hovaZcot,
+                          ComboHatakh->currentText()};
   ActionCodeSave saved;
   if (!runReported([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row); })) return;
   if (!saved.ok()) {

@@ -28,7 +28,7 @@ class FormCodePeola : public PickerForm {
   QAction* ButtonSogTik;
   QLabel* LabelSogTik;
   QLabel* LabelSogName;
-  QLineEdit* MyText[2];        // name, default sum
+  QLineEdit* MyText[2];         // name, default sum
   QCheckBox* CheckHovaZcot[2];  // "זכות", "חובה"
   QComboBox* ComboHatakh;
   QPushButton* CmdOk;

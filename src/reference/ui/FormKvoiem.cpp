@@ -102,7 +102,8 @@ FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
 void FormKvoiem::loadRow() {
   const KvoiemRow row = LoadKvoiem(ctx().paths.MainMdbPath);
   for (int p = 0; p < 9; ++p)
-    MyMaskEdBox[p]->setBoxText(RightAlignedNumberText(row.values[size_t(p)], int(MyMaskEdBox[p]->mask().size())));
+    MyMaskEdBox[p]->setBoxText(
+        RightAlignedNumberText(row.values[size_t(p)], int(MyMaskEdBox[p]->mask().size())));
   if (row.bitHozlp.isEmpty()) return;
   MyMaskEdBox[9]->setBoxText(row.bitHozlp);
   ShowCodeName(offices(), row.bitHozlp, u"CODE"_s, LabelSogHozlp);

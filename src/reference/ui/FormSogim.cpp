@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -23,14 +25,12 @@
 #include "core/ui/ReportError.h"
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
-#include "core/input/CodeLookup.h"
-#include "core/input/NumberText.h"
 #include "reference/ui/FormAhozRebit.h"
 #include "reference/ui/FormCode.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormMadadim.h"
-#include "reference/ui/FormTavlatBank.h"
 #include "reference/ui/FormSogKerenKlali.h"
+#include "reference/ui/FormTavlatBank.h"
 
 namespace gvia {
 
@@ -376,8 +376,8 @@ void FormSogim::updateBankTable(Recordset& row, const QString& sogName) {
 void FormSogim::addRatePeriod(const QString& sogName) {
   ctx().pick.PickData = {ctx().paths.MainMdbPath, u"TAVLATBANK_AHOZIM"_s};
   FormAhozRebit* dialog = formInstance<FormAhozRebit>();
-  const QString today =
-      (ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate()).toString(u"dd/MM/yyyy"_s);
+  const QString today = (ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate())
+                            .toString(u"dd/MM/yyyy"_s);
   dialog->MyMaskEdBox[0]->setEnabled(true);
   dialog->MyMaskEdBox[1]->setEnabled(true);
   dialog->MyMaskEdBox[0]->setBoxText(u"00"_s);

@@ -42,12 +42,9 @@ FormTAB_DAT::FormTAB_DAT(QWidget* parent) : QWidget(parent) {
 
   auto* groups = new QGroupBox(this);
   auto* groupList = new QVBoxLayout(groups);
-  const QString captions[kTabDatGroups] = {u"טבלה כללית"_s,
-                                           u"מדדים ואחוזי ריביות"_s,
-                                           u"טבלת שכ\"ט 1+2"_s,
-                                           u"גורמים לעיקול צד ג' במדיה"_s,
-                                           u"מחיר אישור מסירה"_s,
-                                           u"גורמים למסירת מידע (בקשת זוכה 3)"_s};
+  const QString captions[kTabDatGroups] = {u"טבלה כללית"_s,       u"מדדים ואחוזי ריביות"_s,
+                                           u"טבלת שכ\"ט 1+2"_s,   u"גורמים לעיקול צד ג' במדיה"_s,
+                                           u"מחיר אישור מסירה"_s, u"גורמים למסירת מידע (בקשת זוכה 3)"_s};
   for (int i = 0; i < kTabDatGroups; ++i) {
     CheckTables[i] = new QCheckBox(captions[i], groups);
     CheckTables[i]->setObjectName(u"CheckTables(%1)"_s.arg(i));

@@ -68,8 +68,9 @@ void FormTables::ComboTablesClick(int index) {
   // The screen takes the width of the chosen grid's columns and is centred again.
   QTableView* grid = DBGridTables[index];
   grid->resizeColumnsToContents();
-  const int width = grid->verticalHeader()->width() + grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
-                    layout()->contentsMargins().left() + layout()->contentsMargins().right() + 200 / 15;
+  const int width = grid->verticalHeader()->width() + grid->horizontalHeader()->length() +
+                    2 * grid->frameWidth() + layout()->contentsMargins().left() +
+                    layout()->contentsMargins().right() + 200 / 15;
   resize(std::max(width, ComboTables->sizeHint().width() + 100), height());
   PlaceAtTopCentre(this);
 }

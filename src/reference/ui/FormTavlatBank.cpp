@@ -82,8 +82,8 @@ void FormTavlatBank::CmdOkClick() {
       action == u"Update"_s ? std::optional<qint64>(editor->SogBookMark) : std::nullopt;
   TableSave saved;
   if (!runReported([&] {
-        saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(), MyText[0]->text(),
-                              MyText[1]->text());
+        saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(),
+                              MyText[0]->text(), MyText[1]->text());
       }))
     return;
   if (!saved.ok()) {

@@ -135,14 +135,16 @@ QList<TableDecl> declare() {
                               textField(u"FILLER"_s, 21)}),
       codeList(u"TABLES3"_s, {textField(u"MIKOD1"_s, 5), textField(u"MIKOD2"_s, 5), textField(u"ISHUV"_s, 10),
                               doubleField(u"MHIR"_s), textField(u"FILLER"_s, 41)}),
-      codeList(u"TABLES12"_s, {textField(u"KOD_NUM_1"_s, 4), textField(u"KOD_NUM_2"_s, 4),
-                               textField(u"TEUR"_s, 40), textField(u"FILLER"_s, 28), textField(u"SIMON"_s, 1)}),
-      codeList(u"TABLE_OD"_s, {textField(u"OD_NUM"_s, 5), textField(u"OD_NAME"_s, 30), textField(u"FILLER"_s, 20)}),
+      codeList(u"TABLES12"_s,
+               {textField(u"KOD_NUM_1"_s, 4), textField(u"KOD_NUM_2"_s, 4), textField(u"TEUR"_s, 40),
+                textField(u"FILLER"_s, 28), textField(u"SIMON"_s, 1)}),
+      codeList(u"TABLE_OD"_s,
+               {textField(u"OD_NUM"_s, 5), textField(u"OD_NAME"_s, 30), textField(u"FILLER"_s, 20)}),
       // The attorney-fee brackets: AHUZ the first percentage, AHUZ_MEITR that of the remainder.
-      codeList(u"TABLE_SC"_s, {textField(u"TYPE"_s, 1), textField(u"TIK_K"_s, 1), doubleField(u"FROM_SCHUM"_s),
-                               doubleField(u"TO_SCHUM"_s), doubleField(u"AHUZ"_s), doubleField(u"SCHUM_RISH"_s),
-                               doubleField(u"AHUZ_MEITR"_s), doubleField(u"SCHUM_MIN"_s),
-                               textField(u"FILLER"_s, 4)}),
+      codeList(u"TABLE_SC"_s,
+               {textField(u"TYPE"_s, 1), textField(u"TIK_K"_s, 1), doubleField(u"FROM_SCHUM"_s),
+                doubleField(u"TO_SCHUM"_s), doubleField(u"AHUZ"_s), doubleField(u"SCHUM_RISH"_s),
+                doubleField(u"AHUZ_MEITR"_s), doubleField(u"SCHUM_MIN"_s), textField(u"FILLER"_s, 4)}),
 
       // ---- Bookkeeping tables of the office.
       {u"IDLIST"_s, {textField(u"ID"_s, 9)}, {}},
