@@ -72,6 +72,8 @@ struct OfficeSettings {
   bool MultiKont = false;      // the proceedings live in Kont/Kont_Alich.db
   bool KontTvUpdated = false;  // the code-table refresh has run in this fix pass
   bool KontTvFailed = false;   // ... and did not copy every table (read only when it has run)
+  double RibitShtrAhoz = 0.0;  // annual linked interest percent for bills (KVOIEM.RIBITSHTR)
+  double RibitPskAhoz = 0.0;   // ... and for judgments (KVOIEM.RIBITPSK)
 };
 
 // The internal file the user is working on.
@@ -112,6 +114,8 @@ struct RecordModes {
   QString ModeFiles;  // the file entry window
   QString ModeZocim;   // the creditor entry form: "Add", "Update", or empty after a delete
   QString ModeHiavim;  // the debtor entry form, the same
+  QString ModeMadadim;  // the price-index dialog
+  QString ModePeolot;   // the action screen and the action-code dialog
 };
 
 // Results of the last input check that the entry forms test before they save.

@@ -1,6 +1,7 @@
 #include "core/input/NumberText.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace gvia {
 

@@ -46,6 +46,10 @@ void WritePick(const QString& code, const QString& name) {
   if (QLabel* label = pickLabel()) label->setText(name);
 }
 
+void WritePickBox(const QString& code) {
+  if (QLineEdit* box = pickBox()) writeBox(box, code);
+}
+
 void FocusPickBox() { focusSelected(pickBox()); }
 
 void ReturnFocusToPickBox() {

@@ -46,6 +46,8 @@ QLineEdit* pickBox();
 QLabel* pickLabel();
 // Writes a choice into the target field (a masked box in its own way) and label.
 void WritePick(const QString& code, const QString& name);
+// Writes a code into the target field only, its label left as it is.
+void WritePickBox(const QString& code);
 // Gives the target field (its window brought to the front) the focus with its whole text
 // selected.
 void FocusPickBox();

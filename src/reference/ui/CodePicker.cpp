@@ -281,6 +281,28 @@ FormSogKeren::FormSogKeren(QWidget* parent)
           }(),
           parent) {}
 
+FormSogTvltBnk::FormSogTvltBnk(QWidget* parent)
+    : CodePicker(
+          [] {
+            CodePickerSpec spec =
+                tableSpec(u"FormSogTvltBnk"_s, u"TAVLATBANK"_s, true, u"טבלאות בנק"_s, u"טבלאות בנק"_s);
+            spec.columns = {{u"CODEHOZLP"_s, u"קוד הוצל\"פ"_s, {}},
+                            {u"NAME"_s, u"תאור"_s, {}},
+                            {u"CODE"_s, u"קוד"_s, {}}};
+            return spec;
+          }(),
+          parent) {}
+
+void FormSogTvltBnk::closeEvent(QCloseEvent* event) {
+  if (DataList->rowCount() == 0) {
+    event->accept();
+    return;
+  }
+  const int row = currentRow();
+  WritePickBox(DataList->recordsetAt(row < 0 ? 0 : row).text(u"CODE"_s));
+  CodePicker::closeEvent(event);
+}
+
 // --- The action-code picker ----------------------------------------------------------------
 
 namespace {

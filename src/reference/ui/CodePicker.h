@@ -115,6 +115,17 @@ class FormSogKeren : public CodePicker {
   explicit FormSogKeren(QWidget* parent = nullptr);
 };
 
+// The bank interest tables (TAVLATBANK). Whenever it closes with rows in its list, chosen or
+// not, it writes the current table's code into the calling field.
+class FormSogTvltBnk : public CodePicker {
+  Q_OBJECT
+ public:
+  explicit FormSogTvltBnk(QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
 // The action codes of a file type's list, filled by its opener (OpenListOnQuery); a choice
 // also fills the action form's sum and debit-or-credit label.
 class FormSogPeola : public CodePicker {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -22,8 +25,12 @@
 #include "core/ui/ReportError.h"
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
+#include "reference/ui/FormAhozRebit.h"
 #include "reference/ui/FormCode.h"
+#include "reference/ui/FormCodePeola.h"
+#include "reference/ui/FormMadadim.h"
 #include "reference/ui/FormSogKerenKlali.h"
+#include "reference/ui/FormTavlatBank.h"
 
 namespace gvia {
 
@@ -33,12 +40,6 @@ namespace {
 
 // 15 twips to a pixel.
 int twips(int value) { return value / 15; }
-
-// Whether the dialog of a table is part of the program; the others' add and update stay
-// disabled until their dialogs are built.
-bool dialogBuilt(const EditorTable& table) {
-  return table.dialog == CodeDialog::Code || table.dialog == CodeDialog::SogKerenKlali;
-}
 
 QWidget* navigationBar(QWidget* parent, QTableView* grid, int index) {
   auto* bar = new QWidget(parent);
@@ -176,8 +177,6 @@ void FormSogim::ComboTablesClick(int index) {
   openTable(index);
   const EditorTable& table = chosen();
   if (table.position == 8) CmdUpAhozim->show();
-  ActionAdd->setEnabled(dialogBuilt(table));
-  ActionUpdate->setEnabled(dialogBuilt(table));
 }
 
 void FormSogim::refreshTable(int index) {
@@ -226,11 +225,19 @@ void FormSogim::placeDialog(QWidget* dialog, int twipsBelow) {
 
 void FormSogim::addRow() {
   const EditorTable& table = chosen();
-  if (!dialogBuilt(table)) {
-    releaseActions();
-    return;
-  }
   const QString sogName = ComboTables->itemText(CurTableIndex);
+  switch (table.dialog) {
+    case CodeDialog::Madadim:
+      return addMadad();
+    case CodeDialog::TavlatBank:
+      return addBankTable(sogName);
+    case CodeDialog::AhozRebit:
+      return addRatePeriod(sogName);
+    case CodeDialog::CodePeola:
+      return addActionCode(sogName);
+    default:
+      break;
+  }
   if (table.dialog == CodeDialog::SogKerenKlali) {
     FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
     dialog->presetAdd(sogName, u"הוספת קרן חדשה"_s);
@@ -255,7 +262,7 @@ void FormSogim::addRow() {
 
 void FormSogim::updateRow() {
   const EditorTable& table = chosen();
-  if (DataSog[CurTableIndex]->rowCount() == 0 || !dialogBuilt(table)) {
+  if (DataSog[CurTableIndex]->rowCount() == 0) {
     releaseActions();
     return;
   }
@@ -266,6 +273,18 @@ void FormSogim::updateRow() {
   }
   SogBookMark = row.value(u"rowid"_s).toLongLong();
   const QString sogName = ComboTables->itemText(CurTableIndex);
+  switch (table.dialog) {
+    case CodeDialog::Madadim:
+      return updateMadad(row);
+    case CodeDialog::TavlatBank:
+      return updateBankTable(row, sogName);
+    case CodeDialog::AhozRebit:
+      return updateRatePeriod(row, sogName);
+    case CodeDialog::CodePeola:
+      return updateActionCode(row, sogName);
+    default:
+      break;
+  }
   if (table.dialog == CodeDialog::SogKerenKlali) {
     FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
     const KerenKlaliRow stored{row.text(u"SOGTIK.CODE"_s), row.text(u"SOGKEREN_KLALI.CODE"_s),
@@ -288,6 +307,145 @@ void FormSogim::updateRow() {
   placeDialog(dialog, 2000);
   dialog->MyText->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MyText);
+}
+
+// --- The dialogs of the price indices, bank tables, rate periods and action codes ----------
+
+void FormSogim::addMadad() {
+  ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"MADADIM"_s};
+  ctx().modes.ModeMadadim = u"Add"_s;
+  FormMadadim* dialog = formInstance<FormMadadim>();
+  const QDate today = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();
+  dialog->MaskEdBoxMadad[0]->setBoxText(today.toString(u"yyyy"_s));
+  dialog->MaskEdBoxMadad[1]->setBoxText(today.toString(u"MM"_s));
+  dialog->MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
+  dialog->LabelLastMadad->setText(LastMadadUp);
+  dialog->PvsForm = this;
+  dialog->show();
+  dialog->activateWindow();
+  dialog->MaskEdBoxMadad[1]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MaskEdBoxMadad[1]);
+}
+
+void FormSogim::updateMadad(Recordset& row) {
+  ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"MADADIM"_s};
+  ctx().modes.ModeMadadim = u"Update"_s;
+  FormMadadim* dialog = formInstance<FormMadadim>();
+  dialog->MaskEdBoxMadad[0]->setBoxText(codeKey(row.text(u"YEAR"_s), u"0000"_s));
+  dialog->MaskEdBoxMadad[1]->setBoxText(codeKey(row.text(u"MONTH"_s), u"00"_s));
+  dialog->MaskEdBoxMadad[2]->setBoxText(formatNumber(row.toDouble(u"MADAD"_s), u"00000000.00"_s));
+  dialog->LabelStatus->setText(u"קיים"_s);
+  dialog->PvsForm = this;
+  dialog->show();
+  dialog->activateWindow();
+  dialog->LabelLastMadad->setText(LastMadadUp);
+  dialog->MaskEdBoxMadad[0]->setEnabled(false);
+  dialog->MaskEdBoxMadad[1]->setEnabled(false);
+  dialog->MaskEdBoxMadad[2]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MaskEdBoxMadad[2]);
+}
+
+void FormSogim::addBankTable(const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MainMdbPath, u"TAVLATBANK"_s};
+  FormTavlatBank* dialog = formInstance<FormTavlatBank>();
+  dialog->MaskEdBoxCode->setEnabled(true);
+  dialog->MaskEdBoxCode->setBoxText(ProposeNextCode(codesOf(chosen(), DataSog[CurTableIndex]->recordset())));
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"הוספת קוד חדש"_s);
+  placeDialog(dialog, 1000);
+  dialog->MaskEdBoxCode->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MaskEdBoxCode);
+  dialog->PvsForm = this;
+}
+
+void FormSogim::updateBankTable(Recordset& row, const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MainMdbPath, u"TAVLATBANK"_s};
+  FormTavlatBank* dialog = formInstance<FormTavlatBank>();
+  dialog->MaskEdBoxCode->setEnabled(false);
+  dialog->MaskEdBoxCode->setBoxText(row.text(u"CODE"_s));
+  dialog->MyText[0]->setText(row.text(u"NAME"_s));
+  dialog->MyText[1]->setText(row.text(u"CODEHOZLP"_s));
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"עדכון קוד קיים"_s);
+  placeDialog(dialog, 1000);
+  dialog->MyText[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyText[0]);
+  dialog->PvsForm = this;
+}
+
+void FormSogim::addRatePeriod(const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MainMdbPath, u"TAVLATBANK_AHOZIM"_s};
+  FormAhozRebit* dialog = formInstance<FormAhozRebit>();
+  const QString today = (ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate())
+                            .toString(u"dd/MM/yyyy"_s);
+  dialog->MyMaskEdBox[0]->setEnabled(true);
+  dialog->MyMaskEdBox[1]->setEnabled(true);
+  dialog->MyMaskEdBox[0]->setBoxText(u"00"_s);
+  dialog->MyMaskEdBox[1]->setBoxText(today);
+  dialog->MyMaskEdBox[2]->setBoxText(today);
+  dialog->MyMaskEdBox[3]->setBoxText(u"0.00"_s);
+  dialog->ButtonTvltBnk->setEnabled(true);
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"הוספת קוד חדש"_s);
+  placeDialog(dialog, 1000);
+  dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyMaskEdBox[0]);
+  dialog->PvsForm = this;
+}
+
+void FormSogim::updateRatePeriod(Recordset& row, const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MainMdbPath, u"TAVLATBANK_AHOZIM"_s};
+  FormAhozRebit* dialog = formInstance<FormAhozRebit>();
+  dialog->MyMaskEdBox[0]->setBoxText(row.text(u"TABLE_NUM"_s));
+  dialog->MyMaskEdBox[1]->setBoxText(row.date(u"FROM_DT"_s).toString(u"dd/MM/yyyy"_s));
+  dialog->MyMaskEdBox[2]->setBoxText(row.date(u"TO_DT"_s).toString(u"dd/MM/yyyy"_s));
+  dialog->MyMaskEdBox[3]->setBoxText(formatNumber(row.toDouble(u"AHOZ_RIBIT"_s), u"000.00"_s));
+  dialog->LabelSogName->setText(sogName);
+  ShowCodeName({ctx().paths.MainMdbPath, u"TAVLATBANK"_s}, row.text(u"TABLE_NUM"_s), u"CODE"_s,
+               dialog->LabelTavlaBank);
+  dialog->setWindowTitle(u"עדכון קוד קיים"_s);
+  dialog->PvsForm = this;
+  placeDialog(dialog, 1000);
+  dialog->MyMaskEdBox[3]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyMaskEdBox[3]);
+}
+
+void FormSogim::addActionCode(const QString& sogName) {
+  ctx().modes.ModePeolot = u"Add"_s;
+  FormCodePeola* dialog = formInstance<FormCodePeola>();
+  dialog->MyMaskEdBox[0]->setEnabled(true);
+  dialog->MyMaskEdBox[1]->setEnabled(true);
+  dialog->ButtonSogTik->setEnabled(true);
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"הוספת קוד חדש"_s);
+  dialog->MyText[0]->clear();
+  placeDialog(dialog, 1000);
+  dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyMaskEdBox[0]);
+  dialog->PvsForm = this;
+}
+
+void FormSogim::updateActionCode(Recordset& row, const QString& sogName) {
+  ctx().modes.ModePeolot = u"Update"_s;
+  FormCodePeola* dialog = formInstance<FormCodePeola>();
+  dialog->MyMaskEdBox[0]->setBoxText(codeKey(row.text(u"SOGPEOLA.SOG_TIK"_s)));
+  dialog->LabelSogTik->setText(row.text(u"SOGTIK.NAME"_s));
+  if (!row.text(u"SOGPEOLA.CODE"_s).isEmpty())
+    dialog->MyMaskEdBox[1]->setBoxText(codeKey(row.text(u"SOGPEOLA.CODE"_s), u"000"_s));
+  if (!row.text(u"SOGPEOLA.NAME"_s).isEmpty()) dialog->MyText[0]->setText(row.text(u"SOGPEOLA.NAME"_s));
+  if (!row.isNull(u"AUTOSCOM"_s)) dialog->MyText[1]->setText(shortestNumberText(row.toDouble(u"AUTOSCOM"_s)));
+  if (!row.text(u"HATAKH"_s).isEmpty()) dialog->ComboHatakh->setCurrentText(row.text(u"HATAKH"_s));
+  const QString mark = row.text(u"HOVA_ZCOT"_s);
+  if (mark == u"ז"_s || mark == u"ח"_s) {
+    dialog->CheckHovaZcot[0]->setChecked(mark == u"ז"_s);
+    dialog->CheckHovaZcot[1]->setChecked(mark == u"ח"_s);
+  }
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"עדכון קוד קיים"_s);
+  placeDialog(dialog, 1000);
+  dialog->MyText[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyText[0]);
+  dialog->PvsForm = this;
 }
 
 void FormSogim::deleteRow() {

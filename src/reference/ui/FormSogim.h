@@ -68,6 +68,14 @@ class FormSogim : public QWidget {
   void addRow();
   void updateRow();
   void deleteRow();
+  void addMadad();
+  void updateMadad(Recordset& row);
+  void addBankTable(const QString& sogName);
+  void updateBankTable(Recordset& row, const QString& sogName);
+  void addRatePeriod(const QString& sogName);
+  void updateRatePeriod(Recordset& row, const QString& sogName);
+  void addActionCode(const QString& sogName);
+  void updateActionCode(Recordset& row, const QString& sogName);
   void placeDialog(QWidget* dialog, int twipsBelow);
 };
 

@@ -21,7 +21,11 @@ TableDecl byFile(const QString& name, QList<FieldDecl> more = {}) {
 }
 
 // A code list copied from the Execution Office's tables, found by its list number.
-TableDecl codeList(const QString& name) { return {name, {textField(u"TABLE_NUM"_s, 4)}, {}}; }
+TableDecl codeList(const QString& name, QList<FieldDecl> more = {}) {
+  QList<FieldDecl> fields{textField(u"TABLE_NUM"_s, 4)};
+  fields << more;
+  return {name, fields, {}};
+}
 
 // Creditors and debtors of an execution-office file share their leading fields.
 QList<FieldDecl> partyFields() {
@@ -120,15 +124,27 @@ QList<TableDecl> declare() {
       {u"AIMDA"_s, {textField(u"AIMDA"_s, 2)}, {}},
       {u"CITY"_s, {textField(u"CITY"_s, 20)}, {}},
       {u"ISHOYOT"_s, {textField(u"CODE"_s, 2), textField(u"ISHOT"_s, 30), textField(u"SIMON"_s, 1)}, {}},
-      {u"AIROA"_s, {textField(u"CODE"_s, 4), textField(u"NAME"_s, 50)}, {}},
+      // The kinds of events the mail carries; SIMON "*" marks those the intake lists.
+      {u"AIROA"_s, {textField(u"CODE"_s, 4), textField(u"NAME"_s, 50), textField(u"SIMON"_s, 1)}, {}},
       {u"TABLES1"_s,
-       {textField(u"TABLE_NUM"_s, 4), textField(u"KOD_NUM_1"_s, 4), textField(u"TEUR"_s, 40)},
+       {textField(u"TABLE_NUM"_s, 4), textField(u"KOD_NUM_1"_s, 4), textField(u"TEUR"_s, 40),
+        textField(u"KOD_NUM_2"_s, 4), textField(u"FILLER"_s, 28)},
        {}},
-      codeList(u"TABLES2"_s),
-      codeList(u"TABLES3"_s),
-      codeList(u"TABLES12"_s),
-      codeList(u"TABLE_OD"_s),
-      codeList(u"TABLE_SC"_s),
+      codeList(u"TABLES2"_s, {textField(u"TBL_NUM"_s, 4), dateField(u"TOKEF_DT"_s), dateField(u"UNTIL_DT"_s),
+                              doubleField(u"MADAD"_s), doubleField(u"SHAAR"_s), doubleField(u"RIBIT"_s),
+                              textField(u"FILLER"_s, 21)}),
+      codeList(u"TABLES3"_s, {textField(u"MIKOD1"_s, 5), textField(u"MIKOD2"_s, 5), textField(u"ISHUV"_s, 10),
+                              doubleField(u"MHIR"_s), textField(u"FILLER"_s, 41)}),
+      codeList(u"TABLES12"_s,
+               {textField(u"KOD_NUM_1"_s, 4), textField(u"KOD_NUM_2"_s, 4), textField(u"TEUR"_s, 40),
+                textField(u"FILLER"_s, 28), textField(u"SIMON"_s, 1)}),
+      codeList(u"TABLE_OD"_s,
+               {textField(u"OD_NUM"_s, 5), textField(u"OD_NAME"_s, 30), textField(u"FILLER"_s, 20)}),
+      // The attorney-fee brackets: AHUZ the first percentage, AHUZ_MEITR that of the remainder.
+      codeList(u"TABLE_SC"_s,
+               {textField(u"TYPE"_s, 1), textField(u"TIK_K"_s, 1), doubleField(u"FROM_SCHUM"_s),
+                doubleField(u"TO_SCHUM"_s), doubleField(u"AHUZ"_s), doubleField(u"SCHUM_RISH"_s),
+                doubleField(u"AHUZ_MEITR"_s), doubleField(u"SCHUM_MIN"_s), textField(u"FILLER"_s, 4)}),
 
       // ---- Bookkeeping tables of the office.
       {u"IDLIST"_s, {textField(u"ID"_s, 9)}, {}},

@@ -220,6 +220,36 @@ const TableDecl& madadRibitTable() {
   return t;
 }
 
+const QList<TableDecl>& tabDatTables() {
+  static const QList<TableDecl> tables{
+      {u"TABLES1"_s,
+       {textField(u"TABLE_NUM"_s, 4), textField(u"KOD_NUM_1"_s, 4), textField(u"KOD_NUM_2"_s, 4),
+        textField(u"TEUR"_s, 40), textField(u"FILLER"_s, 28)},
+       {}},
+      madadRibitTable(),
+      {u"SCHAT"_s,
+       {textField(u"TABLE_NUM"_s, 4), textField(u"SCHAR_K"_s, 1), textField(u"SCHAR_TIK_K"_s, 1),
+        doubleField(u"FROM_SCHUM"_s), doubleField(u"TO_SCHUM"_s), doubleField(u"ACHUZ_1"_s),
+        doubleField(u"FROM_FIRST"_s), doubleField(u"ACHUZ_2"_s), doubleField(u"MINIMUM"_s),
+        dateField(u"SCT_TOKEF_DT"_s), textField(u"FILLER"_s, 4)},
+       {}},
+      {u"GORMIM"_s,
+       {textField(u"TABLE_NUM"_s, 4), textField(u"KOD_TO_DO"_s, 4), textField(u"NAME_TO_DO"_s, 40),
+        textField(u"PAEIL"_s, 1), textField(u"TADEROT"_s, 1), textField(u"KOD_TASHLUM"_s, 2),
+        textField(u"FILLER"_s, 28), textField(u"SIMON"_s, 1)},
+       {}},
+      {u"MHIR_MSIRA"_s,
+       {textField(u"TABLE_NUM"_s, 4), textField(u"MIKOD1"_s, 5), textField(u"MIKOD2"_s, 5),
+        textField(u"ISHUV"_s, 10), doubleField(u"MHIR"_s), textField(u"FILLER"_s, 41)},
+       {}},
+      {u"Gormim_Zoci3"_s,
+       {byteField(u"GroupCode"_s), longField(u"NumInGroup"_s), textField(u"Name"_s, 50),
+        textField(u"SIMON"_s, 1)},
+       {}},
+  };
+  return tables;
+}
+
 const QList<TableDecl>& sherokhSavesTables() {
   static const QList<TableDecl> tables{
       {u"SHEROKH_SAVES"_s,

@@ -65,6 +65,9 @@ const TableDecl& aimdaTable();
 // The Execution Office's index, exchange-rate and interest rows in KONT_TV.db, as the import
 // of its code-table file writes them; the interest series are the rows of TABLE_NUM "0027".
 const TableDecl& madadRibitTable();
+// The six tables of KONT_TV.db that the import of TAB.DAT rebuilds, in the order of its groups:
+// TABLES1, MADAD_RIBIT, SCHAT, GORMIM, MHIR_MSIRA, Gormim_Zoci3.
+const QList<TableDecl>& tabDatTables();
 // The saved revaluations of the revaluation screen: one row per saved revaluation
 // (SHEROKH_SAVES), its periods (SHEROKH_S_TABLE) and its detail lines (SHEROKH_S_DETAILS),
 // joined by S_NUM.

@@ -16,7 +16,9 @@
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
 #include "core/ui/DesktopFiles.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "schema/builders/Indexes.h"
@@ -40,7 +42,11 @@
 
 #include <QComboBox>
 #include <QTimer>
+#include "reference/ui/FeeScaleForm.h"
+#include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormSogim.h"
+#include "reference/ui/FormTAB_DAT.h"
+#include "reference/ui/FormTables.h"
 #include "schema/ui/FormFixProg.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormAdminPass.h"
@@ -232,6 +238,30 @@ void MainCommands::IndexHiavim_Click() {
   showWindow(index);
   index->PvsForm = window_;
 }
+
+void MainCommands::Kvoiem_Click() {
+  FormKvoiem* constants = formInstance<FormKvoiem>();
+  showWindow(constants);
+  constants->MyMaskEdBox[0]->setFocus();
+  SelectAllText(constants->MyMaskEdBox[0]);
+}
+
+void MainCommands::SctShtr_Click() {
+  FormSctShr* fees = formInstance<FormSctShr>();
+  showWindow(fees);
+  fees->MyMaskEdBox.first()->setFocus();
+  SelectAllText(fees->MyMaskEdBox.first());
+}
+
+void MainCommands::SctPsk_Click() {
+  FormSctPsk* fees = formInstance<FormSctPsk>();
+  showWindow(fees);
+  if (auto* focused = qobject_cast<QLineEdit*>(fees->focusWidget())) SelectAllText(focused);
+}
+
+void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()); }
+
+void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -46,6 +46,11 @@ class MainCommands : public QObject {
   void TUserSetup_Click();
   void Aimdot_Click();
   void Tables_Click();
+  void Kvoiem_Click();
+  void SctShtr_Click();
+  void SctPsk_Click();
+  void UpdateTables_Click();
+  void MTables_Click();
   void IndexZocim_Click();
   void IndexHiavim_Click();
   void NewFile_Click();

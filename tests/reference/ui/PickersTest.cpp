@@ -364,7 +364,7 @@ TEST_F(EditorTest, TheInterestButtonShowsWithTheBankTablesOnly) {
   EXPECT_FALSE(editor->CmdUpAhozim->isVisible());
   editor->ComboTablesClick(7);
   EXPECT_TRUE(editor->CmdUpAhozim->isVisible());
-  EXPECT_FALSE(editor->ActionAdd->isEnabled());  // its dialog is not part of the program yet
+  EXPECT_TRUE(editor->ActionAdd->isEnabled());
   EXPECT_TRUE(editor->ActionDel->isEnabled());
   editor->ComboTablesClick(0);
   EXPECT_FALSE(editor->CmdUpAhozim->isVisible());

@@ -1,0 +1,78 @@
+#include "reference/ActionCodes.h"
+
+#include "core/data/DataAccess.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
+#include "reference/CodePickers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString typeKey(const QString& sogTik) { return codeKey(sogTik); }
+QString actionKey(const QString& code) { return codeKey(code, u"000"_s); }
+
+bool held(const Database& db, const QString& sogTik, const QString& code) {
+  return !db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s, {sogTik, code})
+              .isNull();
+}
+}  // namespace
+
+const QStringList& hatakhPeola() {
+  static const QStringList classes{u"s0"_s, u"s1"_s,  u"s2"_s,  u"ag"_s,  u"hz"_s, u"ts"_s,
+                                   u"tl"_s, u"tal"_s, u"tas"_s, u"tap"_s, u"tah"_s};
+  return classes;
+}
+
+std::optional<QString> SogTikName(const QString& mainPath, const QString& sogTik) {
+  return FindCodeName(mainPath, u"SOGTIK"_s, u"CODE"_s, typeKey(sogTik));
+}
+
+QString ProposeActionCode(const QString& mainPath, const QString& sogTik) {
+  const Recordset rows = OpenQuery(
+      mainPath, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = ? ORDER BY CODE ASC"_s, {typeKey(sogTik)});
+  if (rows.recordCount() == 0) return u"001"_s;
+  QStringList codes;
+  for (const QVariantList& row : rows.rows()) codes << row.first().toString();
+  const int next = int(leadingValue(codes.last())) + 1;
+  if (next >= 1 && next <= 999) return formatNumber(next, u"000"_s);
+  for (int code = 1; code <= 999; ++code) {
+    const QString text = formatNumber(code, u"000"_s);
+    if (!codes.contains(text)) return text;
+  }
+  return {};
+}
+
+bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QString& code) {
+  return held(Database::open(mainPath), typeKey(sogTik), actionKey(code));
+}
+
+ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  QVariantMap values{{u"Name"_s, row.name},
+                     {u"AutoScom"_s, leadingValue(row.autoScom)},
+                     {u"HOVA_ZCOT"_s, row.hovaZcot},
+                     {u"Hatakh"_s, row.hatakh}};
+  const QString code = actionKey(row.code);
+  if (adding) {
+    if (!SogTikName(mainPath, row.sogTik)) return {u"סוג לא קיים! נסה שוב."_s};
+    // Every new code goes to the list the action screens read for its file type.
+    const QString list = ActionListType(typeKey(row.sogTik));
+    if (!isNumericText(code) || leadingValue(code) < 1) return {u"קוד לא חוקי ! הכנס קוד בן שלוש ספרות."_s};
+    if (held(db, list, code)) return {u"סוג קיים! נסה שוב."_s};
+    values.insert(u"SOG_TIK"_s, list);
+    values.insert(u"CODE"_s, code);
+    db.insertRow(u"SOGPEOLA"_s, values);
+  } else {
+    const QVariant rowid = db.scalar(u"SELECT rowid FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
+                                     {typeKey(row.sogTik), code});
+    if (rowid.isNull()) return {u"קוד הפעולה נמחק בינתיים, השינוי לא נשמר."_s};
+    db.updateRow(u"SOGPEOLA"_s, rowid.toLongLong(), values);
+  }
+  tx.commit();
+  return {};
+}
+
+}  // namespace gvia

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The tables the office keeps by hand beside the code tables: the monthly price indices
+// (MADADIM of MADAD.db), the bank interest tables (TAVLATBANK) and their rate periods
+// (TAVLATBANK_AHOZIM). Every save checks and writes in one transaction; a refused save gives
+// its Hebrew reason and writes nothing.
+
+namespace gvia {
+
+struct TableSave {
+  std::optional<qint64> rowid;  // the row written
+  QString refusal;
+  bool ok() const { return refusal.isEmpty(); }
+};
+
+// --- Price indices ------------------------------------------------------------------------
+
+inline const QString kMadadExists = QStringLiteral("מדד קיים כבר , הכנס חודש שונה !");
+
+// Whether the month (year "0000", month "00" from the typed texts) is in MADADIM.
+bool MadadExists(const QString& madadPath, const QString& year, const QString& month);
+// Adds the index of a month: YEAR "0000", MONTH "00", MADAD the value the text begins with.
+// A month already held, a month outside 01 to 12 or an empty year is refused.
+TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month, const QString& value);
+// Changes the value of the row.
+void UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value);
+// "MM/yyyy" of the month, as the last index entered is shown.
+QString MadadMonthText(const QString& year, const QString& month);
+
+// --- Bank interest tables -----------------------------------------------------------------
+
+inline const QString kBankCodeExists = QStringLiteral("קוד כבר קיים , נסה שוב !");
+
+// The name of the bank table of the code ("00" form), nullopt when there is no such table.
+std::optional<QString> BankTableName(const QString& mainPath, const QString& code);
+// Adds a table (updateRowId empty) or changes the name and Execution Office number of the row.
+// A new table must have a code from 01 that no table holds.
+TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRowId, const QString& code,
+                        const QString& name, const QString& codeHozlp);
+
+// --- Rate periods -------------------------------------------------------------------------
+
+struct RatePeriod {
+  QString tableCode;  // as typed, written "00"
+  QString fromText;   // the two dates as typed, dd/MM/yyyy
+  QString toText;
+  QString rateText;  // the annual percent as typed
+};
+// Adds a period or changes the row. Both dates must be dates; the order of the dates and the
+// continuity of the periods are left as typed.
+TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
+                         const RatePeriod& period);
+
+// The rates of the older per-table rate table for one table code (bound), in date order.
+QString OlderRatesSql();
+
+}  // namespace gvia

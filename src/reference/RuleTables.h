@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The office's rule constants (the one row of KVOIEM) and its attorney-fee scales (SCTPSK,
+// SCTSHTR, SCTSHTR_KATAN: fixed rows in INDEX1 order), read into the numeric boxes of their
+// screens and written back whole.
+
+namespace gvia {
+
+// A stored number as its box shows it, right-aligned to the length of the box's mask with two
+// decimals: 5 in a box of 6 is "  5.00", 15.5 in a box of 5 is "15.50".
+QString RightAlignedNumberText(double value, int length);
+
+// --- Rule constants -----------------------------------------------------------------------
+
+// The nine numeric fields of KVOIEM in their stored order.
+const QStringList& kvoiemFields();
+
+struct KvoiemRow {
+  std::array<double, 9> values{};
+  QString bitHozlp;  // the default execution office, empty when none
+};
+// The row of KVOIEM (zeros and no office when the table has none).
+KvoiemRow LoadKvoiem(const QString& mainPath);
+// Writes every field of the row (BITHOZLP written "00", Null when empty); a table without a
+// row gets it.
+void SaveKvoiem(const QString& mainPath, const KvoiemRow& row);
+
+// --- Attorney-fee scales ------------------------------------------------------------------
+
+struct FeeScale {
+  QString table;
+  QStringList fields;  // the value fields in their order
+  int rows = 0;        // the fixed number of rows
+};
+const FeeScale& sctPskScale();
+const FeeScale& sctShtrScale();
+const FeeScale& sctShtrKatanScale();
+
+// The values row after row in INDEX1 order, each row's fields in their order.
+QList<double> LoadFeeScale(const QString& mainPath, const FeeScale& scale);
+// Writes the values of several scales in one transaction, row after row in INDEX1 order; a
+// scale that holds fewer rows than it should gets the missing rows.
+void SaveFeeScales(const QString& mainPath, const QList<std::pair<const FeeScale*, QList<double>>>& scales);
+
+}  // namespace gvia

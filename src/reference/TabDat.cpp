@@ -1,0 +1,226 @@
+#include "reference/TabDat.h"
+
+#include <QFile>
+
+#include "core/input/NumberText.h"
+#include "core/results/Rounding.h"
+#include "core/text/HebrewText.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The number of a run-time conversion failure, as the reporter shows it.
+constexpr int kTypeMismatch = 13;
+
+// Columns first to last (counted from 1) of the line; the part beyond a short line is missing.
+QByteArrayView columns(QByteArrayView line, int first, int last) {
+  if (first > line.size()) return {};
+  return line.sliced(first - 1, std::min<qsizetype>(last, line.size()) - first + 1);
+}
+
+bool isBlank(QByteArrayView field) {
+  for (char c : field)
+    if (c != ' ') return false;
+  return true;
+}
+
+// The columns' characters exactly as they stand.
+QString asRead(QByteArrayView line, int first, int last) {
+  return DosToWinKeepOrder(columns(line, first, last));
+}
+
+// Trimmed of blanks, then from DOS visual to logical text.
+QString text(QByteArrayView line, int first, int last) {
+  QByteArrayView field = columns(line, first, last);
+  while (!field.isEmpty() && field.front() == ' ') field = field.sliced(1);
+  while (!field.isEmpty() && field.back() == ' ') field.chop(1);
+  return DosVisualToWinLogical(field);
+}
+
+// The number the field holds, blanks ignored; 0 when it holds none.
+double number(QByteArrayView line, int first, int last) {
+  return leadingValue(QString::fromLatin1(columns(line, first, last)));
+}
+
+// A field that must hold a number as a whole.
+double strictNumber(QByteArrayView line, int first, int last) {
+  const QString field = QString::fromLatin1(columns(line, first, last));
+  const std::optional<double> value = numericValue(field);
+  if (!value) throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: \"%1\" אינו מספר"_s.arg(field));
+  return *value;
+}
+
+QString date(QByteArrayView line, int first, int last) {
+  return SwitchDosDate(QString::fromLatin1(columns(line, first, last))).toString(Qt::ISODate);
+}
+
+double money(double value) { return RoundTo(value, 2, RoundMode::HalfEven); }
+
+QVariantMap tables1Row(QByteArrayView line, const QString& code1, const QString& code2) {
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
+          {u"KOD_NUM_1"_s, code1},
+          {u"KOD_NUM_2"_s, code2},
+          {u"TEUR"_s, text(line, 13, 52)},
+          {u"FILLER"_s, text(line, 53, 80)}};
+}
+
+QList<QVariantMap> tables1Rows(QByteArrayView line, double tableNumber) {
+  if (tableNumber != 4) return {tables1Row(line, asRead(line, 5, 8), asRead(line, 9, 12))};
+  // Table 4 holds ranges of codes: one row for each code of the range.
+  const auto from = qint64(RoundTo(number(line, 5, 8), 0, RoundMode::HalfEven));
+  const auto to = qint64(RoundTo(number(line, 9, 12), 0, RoundMode::HalfEven));
+  QList<QVariantMap> rows;
+  for (qint64 code = from; code <= to; ++code) {
+    const QString written = formatNumber(double(code), u"0000"_s);
+    rows << tables1Row(line, written, written);
+  }
+  return rows;
+}
+
+QVariantMap madadRibitRow(QByteArrayView line) {
+  QVariantMap row{{u"TABLE_NUM"_s, asRead(line, 1, 4)},
+                  {u"TBL_NUM"_s, asRead(line, 5, 8)},
+                  {u"FILLER"_s, text(line, 61, 80)}};
+  // A blank field is not written, so it stays empty.
+  auto put = [&](const QString& field, int first, int last, auto value) {
+    if (!isBlank(columns(line, first, last))) row.insert(field, value());
+  };
+  put(u"TOKEF_DT"_s, 9, 16, [&] { return date(line, 9, 16); });
+  put(u"UNTIL_DT"_s, 17, 24, [&] { return date(line, 17, 24); });
+  put(u"MADAD"_s, 25, 39, [&] { return number(line, 25, 39) / 1000000.0; });
+  put(u"SHAAR"_s, 40, 54, [&] { return number(line, 40, 54) / 10000.0; });
+  put(u"RIBIT"_s, 55, 59, [&] { return number(line, 55, 59) / 100.0; });
+  return row;
+}
+
+QVariantMap schatRow(QByteArrayView line) {
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
+          {u"SCHAR_K"_s, asRead(line, 5, 5)},
+          {u"SCHAR_TIK_K"_s, asRead(line, 6, 6)},
+          {u"FROM_SCHUM"_s, money(number(line, 7, 19))},
+          {u"TO_SCHUM"_s, money(number(line, 20, 32))},
+          {u"ACHUZ_1"_s, money(strictNumber(line, 33, 37) / 100.0)},
+          {u"FROM_FIRST"_s, money(number(line, 38, 50))},
+          {u"ACHUZ_2"_s, money(strictNumber(line, 51, 55) / 100.0)},
+          {u"MINIMUM"_s, money(number(line, 56, 68))},
+          {u"SCT_TOKEF_DT"_s, date(line, 69, 76)},
+          {u"FILLER"_s, text(line, 77, 80)}};
+}
+
+QVariantMap gormimRow(QByteArrayView line) {
+  const QString body = asRead(line, 5, 8);
+  QString payment = asRead(line, 55, 56);
+  const double bodyNumber = leadingValue(body);
+  if (bodyNumber == 9993) payment = u"93"_s;
+  if (bodyNumber == 9999) payment = u"99"_s;
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
+          {u"KOD_TO_DO"_s, body},
+          {u"NAME_TO_DO"_s, text(line, 13, 52)},
+          {u"PAEIL"_s, asRead(line, 53, 53)},
+          {u"TADEROT"_s, asRead(line, 54, 54)},
+          {u"KOD_TASHLUM"_s, payment},
+          {u"FILLER"_s, u" "_s}};
+}
+
+QVariantMap mhirMsiraRow(QByteArrayView line) {
+  return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},        {u"MIKOD1"_s, asRead(line, 5, 9)},
+          {u"MIKOD2"_s, asRead(line, 10, 14)},         {u"ISHUV"_s, text(line, 15, 24)},
+          {u"MHIR"_s, number(line, 25, 41) / 10000.0}, {u"FILLER"_s, text(line, 42, 82)}};
+}
+
+QVariantMap gormimZoci3Row(QByteArrayView line) {
+  return {{u"NumInGroup"_s, qint64(RoundTo(number(line, 5, 8), 0, RoundMode::HalfEven))},
+          {u"Name"_s, text(line, 9, 34)},
+          {u"GroupCode"_s, int(RoundTo(number(line, 35, 36), 0, RoundMode::HalfEven))}};
+}
+
+double tableNumberOf(QByteArrayView line) { return number(line, 1, 4); }
+
+}  // namespace
+
+QString tabDatTableName(int group) { return tabDatTables().at(group).name; }
+
+int TabDatGroupOf(QByteArrayView line) {
+  const double n = tableNumberOf(line);
+  if (n >= 1 && n <= 24) return kGroupTables1;
+  if (n >= 25 && n <= 27) return kGroupMadadRibit;
+  if (n == 29) return kGroupSchat;
+  if (n == 30) return kGroupGormim;
+  if (n == 31) return kGroupMhirMsira;
+  if (n == 38) return kGroupGormimZoci3;
+  return -1;
+}
+
+QDate SwitchDosDate(const QString& text) {
+  const QString dayMonthYear = text.mid(6, 2) + u"/"_s + text.mid(4, 2) + u"/"_s + text.left(4);
+  const std::optional<QDate> date = text.size() == 8 ? dateFromText(dayMonthYear) : std::nullopt;
+  if (!date || date->year() < 100)
+    throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: \"%1\" אינו תאריך"_s.arg(text));
+  return *date;
+}
+
+TabDatRows ReadTabDatLine(QByteArrayView line) {
+  TabDatRows out;
+  out.group = TabDatGroupOf(line);
+  switch (out.group) {
+    case kGroupTables1:
+      out.rows = tables1Rows(line, tableNumberOf(line));
+      break;
+    case kGroupMadadRibit:
+      out.rows = {madadRibitRow(line)};
+      break;
+    case kGroupSchat:
+      out.rows = {schatRow(line)};
+      break;
+    case kGroupGormim:
+      out.rows = {gormimRow(line)};
+      break;
+    case kGroupMhirMsira:
+      out.rows = {mhirMsiraRow(line)};
+      break;
+    case kGroupGormimZoci3:
+      out.rows = {gormimZoci3Row(line)};
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+void FillTable(const Database& kontTv, QByteArrayView line, const TabDatChoice& chosen) {
+  const int group = TabDatGroupOf(line);
+  if (group < 0 || !chosen[size_t(group)]) return;
+  const TabDatRows read = ReadTabDatLine(line);
+  const QString table = tabDatTableName(group);
+  for (const QVariantMap& row : read.rows) kontTv.insertRow(table, row);
+}
+
+void RecreateTabDatTables(const QString& kontTvPath, const TabDatChoice& chosen) {
+  for (int group = 0; group < kTabDatGroups; ++group)
+    if (chosen[size_t(group)]) DropAndCreateTable(kontTvPath, tabDatTables().at(group));
+}
+
+QList<QByteArray> ReadTabDatFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או שאינו ניתן לקריאה"_s.arg(path));
+  const QByteArray all = file.readAll();
+  QList<QByteArray> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    const char c = all.at(i);
+    if (c != '\r' && c != '\n') continue;
+    lines << all.mid(start, i - start);
+    if (c == '\r' && i + 1 < all.size() && all.at(i + 1) == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < all.size()) lines << all.mid(start);
+  return lines;
+}
+
+}  // namespace gvia

@@ -1,0 +1,225 @@
+#include "reference/ui/FormCodePeola.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "reference/ActionCodes.h"
+#include "reference/ui/CodePicker.h"
+#include "reference/ui/FormSogim.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kActionCodesTable = 5;  // the action codes' place in the code-tables editor
+const QString kTitle = u"קוד"_s;
+}  // namespace
+
+FormCodePeola::FormCodePeola(QWidget* parent) : PickerForm(parent) {
+  setObjectName(u"FormCodePeola"_s);
+  setWindowTitle(u"הוספת קוד חדש"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  LabelSogName = new QLabel(this);
+  LabelSogName->setObjectName(u"LabelSogName"_s);
+  grid->addWidget(LabelSogName, 0, 0, 1, 4);
+  const char* masks[2] = {"##", "###"};
+  const char* formats[2] = {"00", "000"};
+  for (int i = 0; i < 2; ++i) {
+    MyMaskEdBox[i] = new MaskEdBox(this);
+    MyMaskEdBox[i]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(i));
+    MyMaskEdBox[i]->setMask(QString::fromLatin1(masks[i]));
+    MyMaskEdBox[i]->setFormat(QString::fromLatin1(formats[i]));
+    MyMaskEdBox[i]->setLayoutDirection(Qt::LeftToRight);
+    MyMaskEdBox[i]->setEnabled(false);
+    MyMaskEdBox[i]->installEventFilter(this);
+  }
+  grid->addWidget(new QLabel(u"סוג תיק :"_s, this), 1, 0);
+  grid->addWidget(MyMaskEdBox[0], 1, 1);
+  ToolbarSogTik = new QToolBar(this);
+  ToolbarSogTik->setObjectName(u"ToolbarSogTik"_s);
+  ButtonSogTik = ToolbarSogTik->addAction(u"..."_s);
+  ButtonSogTik->setEnabled(false);
+  grid->addWidget(ToolbarSogTik, 1, 2);
+  LabelSogTik = new QLabel(this);
+  LabelSogTik->setObjectName(u"LabelSogTik"_s);
+  grid->addWidget(LabelSogTik, 1, 3);
+  grid->addWidget(new QLabel(u"קוד :"_s, this), 2, 0);
+  grid->addWidget(MyMaskEdBox[1], 2, 1);
+  const QString captions[2] = {u"תיאור :"_s, u"סכום    אוטומטי :"_s};
+  const int lengths[2] = {30, 6};
+  for (int i = 0; i < 2; ++i) {
+    MyText[i] = new QLineEdit(this);
+    MyText[i]->setObjectName(u"MyText(%1)"_s.arg(i));
+    MyText[i]->setMaxLength(lengths[i]);
+    grid->addWidget(new QLabel(captions[i], this), 3 + i, 0);
+    grid->addWidget(MyText[i], 3 + i, 1, 1, i == 0 ? 3 : 1);
+  }
+  grid->addWidget(new QLabel(u"₪"_s, this), 4, 2);
+  auto* marks = new QHBoxLayout;
+  const QString markCaptions[2] = {u"זכות"_s, u"חובה"_s};
+  for (int i = 0; i < 2; ++i) {
+    CheckHovaZcot[i] = new QCheckBox(markCaptions[i], this);
+    CheckHovaZcot[i]->setObjectName(u"CheckHovaZcot(%1)"_s.arg(i));
+    marks->addWidget(CheckHovaZcot[i]);
+    connect(CheckHovaZcot[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
+      if (ticked) CheckHovaZcot[1 - i]->setChecked(false);
+    });
+    CheckHovaZcot[i]->installEventFilter(this);
+  }
+  grid->addLayout(marks, 5, 1, 1, 3);
+  ComboHatakh = new QComboBox(this);
+  ComboHatakh->setObjectName(u"ComboHatakh"_s);
+  ComboHatakh->setEditable(true);
+  ComboHatakh->addItems(hatakhPeola());
+  ComboHatakh->setCurrentIndex(-1);
+  grid->addWidget(new QLabel(u"חתך :"_s, this), 6, 0);
+  grid->addWidget(ComboHatakh, 6, 1);
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  grid->addWidget(CmdOk, 7, 0);
+  grid->addWidget(CmdCancel, 7, 1);
+
+  connect(CmdOk, &QPushButton::clicked, this, &FormCodePeola::CmdOkClick);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonSogTik, &QAction::triggered, this, [this] {
+    ctx().pick.InPick = true;
+    openSogTikPicker();
+  });
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == MyText[0]) LoadKeyboardLayout(kHebrewLayout);
+    if (field == MyMaskEdBox[0] || field == MyMaskEdBox[1]) ctx().pick.InPick = false;
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == MyMaskEdBox[0]) leaveFileType();
+    if (field == MyMaskEdBox[1]) leaveCode();
+  });
+  MyMaskEdBox[0]->setBoxText(u"00"_s);
+  PlaceAtTopCentre(this);
+}
+
+bool FormCodePeola::fromEditor() const { return qobject_cast<FormSogim*>(PvsForm.data()) != nullptr; }
+
+void FormCodePeola::openSogTikPicker() {
+  OpenPickerForm(this, formInstance<FormSogTik>(), MyMaskEdBox[0], LabelSogTik);
+}
+
+void FormCodePeola::leaveFileType() {
+  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick || !MyMaskEdBox[0]->isEnabled()) return;
+  const double type = leadingValue(MyMaskEdBox[0]->displayText());
+  if (type >= 1 && type <= 7) MyMaskEdBox[0]->setBoxText(u"01"_s);
+  runReported([this] {
+    const QString path = ctx().paths.MainMdbPath;
+    const std::optional<QString> name = SogTikName(path, MyMaskEdBox[0]->displayText());
+    if (!name) {
+      MsgRtl(u"סוג לא קיים! נסה שוב."_s, kTitle, msg::Critical);
+      FocusBackSelected(MyMaskEdBox[0]);
+      return;
+    }
+    LabelSogTik->setText(*name);
+    MyMaskEdBox[1]->setBoxText(ProposeActionCode(path, MyMaskEdBox[0]->displayText()));
+  });
+}
+
+void FormCodePeola::leaveCode() {
+  if (!MyMaskEdBox[1]->isEnabled()) return;
+  runReported([this] {
+    if (ActionCodeExists(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(),
+                         MyMaskEdBox[1]->displayText())) {
+      MsgRtl(u"סוג קיים! נסה שוב."_s, kTitle, msg::Critical);
+      FocusBackSelected(MyMaskEdBox[1]);
+    }
+  });
+}
+
+void FormCodePeola::CmdOkClick() {
+  const QString mode = ctx().modes.ModePeolot;
+  if (mode != u"Add"_s && mode != u"Update"_s) return;
+  const QString hovaZcot = CheckHovaZcot[0]->isChecked()   ? u"ז"_s
+                           : CheckHovaZcot[1]->isChecked() ? u"ח"_s
+                                                           : QString();
+  const ActionCodeRow row{MyMaskEdBox[0]->displayText(),
+                          MyMaskEdBox[1]->displayText(),
+                          MyText[0]->text(),
+                          MyText[1]->text(),
+                          hovaZcot,
+                          ComboHatakh->currentText()};
+  ActionCodeSave saved;
+  if (!runReported([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row); })) return;
+  if (!saved.ok()) {
+    MsgRtl(saved.refusal, kTitle, msg::Critical);
+    FocusBackSelected(MyMaskEdBox[saved.refusal.startsWith(u"סוג לא"_s) ? 0 : 1]);
+    return;
+  }
+  if (PvsForm && PvsForm->objectName() == u"FormPeolot"_s) {
+    if (QLabel* name = pickLabel()) name->setText(MyText[0]->text());
+    if (auto* sum = PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s)) sum->setText(MyText[1]->text());
+    if (auto* mark = PvsForm->findChild<QLabel*>(u"LabelHovaZcot"_s))
+      mark->setText(hovaZcot == u"ז"_s ? u"זכות"_s : hovaZcot == u"ח"_s ? u"חובה"_s : QString());
+  }
+  close();
+}
+
+void FormCodePeola::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  PickerForm::keyPressEvent(event);
+}
+
+bool FormCodePeola::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return PickerForm::eventFilter(watched, event);
+  const int keyCode = static_cast<QKeyEvent*>(event)->key();
+  if (keyCode == Qt::Key_F2 && (watched == MyMaskEdBox[0] || watched == MyMaskEdBox[1])) {
+    ctx().pick.LastKeyCode = key::F2;
+    if (watched == MyMaskEdBox[0]) openSogTikPicker();
+    return true;
+  }
+  if ((keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) &&
+      (watched == CheckHovaZcot[0] || watched == CheckHovaZcot[1])) {
+    NextFieldByKey(key::Enter);
+    return true;
+  }
+  return PickerForm::eventFilter(watched, event);
+}
+
+void FormCodePeola::closeEvent(QCloseEvent* event) {
+  if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data())) {
+    editor->releaseActions();
+    // The grid shows the new or changed code; an update stands on its row again.
+    if (ctx().modes.ModePeolot == u"Update"_s && editor->CurTableIndex == kActionCodesTable)
+      editor->showSavedRow(editor->SogBookMark);
+    else
+      editor->refreshTable(kActionCodesTable);
+  } else {
+    FocusPickBox();
+  }
+  if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) SelectAllText(field);
+  event->accept();
+}
+
+}  // namespace gvia

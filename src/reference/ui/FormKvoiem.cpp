@@ -1,0 +1,155 @@
+#include "reference/ui/FormKvoiem.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "core/input/InputChecks.h"
+#include "core/input/NumberText.h"
+#include "core/results/SettingsLoaders.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "reference/RuleTables.h"
+#include "reference/ui/CodePicker.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSheqel = u"₪"_s;
+
+struct BoxSpec {
+  const char* caption;
+  const char* mask;
+  bool percent;
+};
+const BoxSpec kBoxSpecs[FormKvoiem::kBoxes] = {
+    {"אחוז אגרת הוצל\"פ עבור שטר/שיק :", "###.##", true},
+    {"אחוז אגרת הוצל\"פ עבור פסק דין :", "###.##", true},
+    {"מינימום אגרת הוצל\"פ שטרות :", "######.##", false},
+    {"מינימום אגרת הוצל\"פ פסק דין :", "###.##", false},
+    {"מס ערך מוסף (מע\"מ) :", "##.##", true},
+    {"הוצאות התראה קבועות :", "######.##", false},
+    {"אחוז התראה קבוע :", "###.##", true},
+    {"אחוז ריבית שנתית צמודה שטר :", "###.##", true},
+    {"אחוז ריבית שנתית צמודה פסק דין :", "###.##", true},
+    {"לישכת ברירת מחדל :", "##", false},
+};
+
+PickTable offices() { return {ctx().paths.MainMdbPath, u"SOGBITHZLP"_s}; }
+
+}  // namespace
+
+FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormKvoiem"_s);
+  setWindowTitle(u"קבועי כללים"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  for (int p = 0; p < kBoxes; ++p) {
+    auto* caption = new QLabel(QString::fromUtf8(kBoxSpecs[p].caption), this);
+    caption->setObjectName(p < 9 ? u"MyLabel(%1)"_s.arg(p) : u"Label1"_s);
+    MyMaskEdBox[p] = new MaskEdBox(this);
+    MyMaskEdBox[p]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(p));
+    MyMaskEdBox[p]->setMask(QString::fromLatin1(kBoxSpecs[p].mask));
+    MyMaskEdBox[p]->setLayoutDirection(Qt::LeftToRight);
+    grid->addWidget(caption, p, 0);
+    grid->addWidget(MyMaskEdBox[p], p, 1);
+    if (p < 9) {
+      auto* unit = new QLabel(kBoxSpecs[p].percent ? u"%"_s : kSheqel, this);
+      unit->setObjectName(u"LabelPerc(%1)"_s.arg(p));
+      grid->addWidget(unit, p, 2);
+    }
+  }
+  MyMaskEdBox[9]->setFormat(u"00"_s);
+  ToolbarHoz = new QToolBar(this);
+  ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
+  ButtonHoz = ToolbarHoz->addAction(u"..."_s);
+  grid->addWidget(ToolbarHoz, 9, 2);
+  LabelSogHozlp = new QLabel(this);
+  LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);
+  grid->addWidget(LabelSogHozlp, 9, 3);
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  grid->addWidget(CmdOk, kBoxes, 0);
+  grid->addWidget(CmdCancel, kBoxes, 1);
+
+  connect(CmdOk, &QPushButton::clicked, this, &FormKvoiem::CmdOkClick);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonHoz, &QAction::triggered, this, [this] {
+    ctx().pick.InPick = true;
+    openOfficePicker();
+  });
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == MyMaskEdBox[9]) leaveOffice();
+  });
+  MyMaskEdBox[9]->installEventFilter(this);
+  PlaceAtTopCentre(this);
+  runReported([this] { loadRow(); });
+}
+
+void FormKvoiem::loadRow() {
+  const KvoiemRow row = LoadKvoiem(ctx().paths.MainMdbPath);
+  for (int p = 0; p < 9; ++p)
+    MyMaskEdBox[p]->setBoxText(
+        RightAlignedNumberText(row.values[size_t(p)], int(MyMaskEdBox[p]->mask().size())));
+  if (row.bitHozlp.isEmpty()) return;
+  MyMaskEdBox[9]->setBoxText(row.bitHozlp);
+  ShowCodeName(offices(), row.bitHozlp, u"CODE"_s, LabelSogHozlp);
+}
+
+void FormKvoiem::openOfficePicker() {
+  OpenPickerForm(this, formInstance<FormSogHoz>(), MyMaskEdBox[9], LabelSogHozlp);
+}
+
+void FormKvoiem::leaveOffice() {
+  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+  runReported([this] {
+    ShowCodeNameOrAdd(MyMaskEdBox[9], offices(), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s, this);
+  });
+}
+
+void FormKvoiem::CmdOkClick() {
+  KvoiemRow row;
+  for (int p = 0; p < 9; ++p) row.values[size_t(p)] = leadingValue(MyMaskEdBox[p]->displayText());
+  row.bitHozlp = MyMaskEdBox[9]->displayText();
+  if (!runReported([&] {
+        SaveKvoiem(ctx().paths.MainMdbPath, row);
+        ctx().office.RibitShtrAhoz = row.values[7];
+        ctx().office.RibitPskAhoz = row.values[8];
+        LoadMaam();
+      }))
+    return;
+  close();
+}
+
+void FormKvoiem::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool FormKvoiem::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MyMaskEdBox[9] && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !ctx().pick.InPick) {
+    ctx().pick.LastKeyCode = key::F2;
+    openOfficePicker();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace gvia

@@ -1,0 +1,101 @@
+#include "reference/ui/FormMadadim.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "reference/RateTables.h"
+#include "reference/ui/FormSogim.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormMadadim::FormMadadim(QWidget* parent) : PickerForm(parent) {
+  setObjectName(u"FormMadadim"_s);
+  setWindowTitle(u"מדדים"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* grid = new QGridLayout(this);
+  const char* masks[3] = {"####", "##", "########.##"};
+  const char* formats[3] = {"0000", "00", "00000000.00"};
+  for (int i = 0; i < 3; ++i) {
+    MaskEdBoxMadad[i] = new MaskEdBox(this);
+    MaskEdBoxMadad[i]->setObjectName(u"MaskEdBoxMadad(%1)"_s.arg(i));
+    MaskEdBoxMadad[i]->setMask(QString::fromLatin1(masks[i]));
+    MaskEdBoxMadad[i]->setFormat(QString::fromLatin1(formats[i]));
+    MaskEdBoxMadad[i]->setLayoutDirection(Qt::LeftToRight);
+  }
+  // Month above year above value, the focus moving in that order.
+  grid->addWidget(new QLabel(u"חודש :"_s, this), 0, 0);
+  grid->addWidget(MaskEdBoxMadad[1], 0, 1);
+  grid->addWidget(new QLabel(u"שנה :"_s, this), 1, 0);
+  grid->addWidget(MaskEdBoxMadad[0], 1, 1);
+  grid->addWidget(new QLabel(u"ערך מדד לפי בסיס ספט. 1951 :"_s, this), 2, 0);
+  grid->addWidget(MaskEdBoxMadad[2], 2, 1);
+  setTabOrder(MaskEdBoxMadad[1], MaskEdBoxMadad[0]);
+  setTabOrder(MaskEdBoxMadad[0], MaskEdBoxMadad[2]);
+  grid->addWidget(new QLabel(u"המדד האחרון שעודכן בתוכנה נכון ל-"_s, this), 3, 0);
+  LabelLastMadad = new QLabel(this);
+  LabelLastMadad->setObjectName(u"LabelLastMadad"_s);
+  grid->addWidget(LabelLastMadad, 3, 1);
+  LabelStatus = new QLabel(u"חדש"_s, this);
+  LabelStatus->setObjectName(u"LabelStatus"_s);
+  grid->addWidget(LabelStatus, 4, 0);
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  grid->addWidget(CmdOk, 5, 0);
+  grid->addWidget(CmdCancel, 5, 1);
+  setTabOrder(MaskEdBoxMadad[2], CmdOk);
+  connect(CmdOk, &QPushButton::clicked, this, &FormMadadim::CmdOkClick);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  FieldNavigation::Install(this);
+  MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
+  PlaceAtTopCentre(this);
+}
+
+void FormMadadim::CmdOkClick() {
+  auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
+  const QString path = ctx().pick.PickData.path;
+  const QString mode = ctx().modes.ModeMadadim;
+  const QString year = MaskEdBoxMadad[0]->displayText();
+  const QString month = MaskEdBoxMadad[1]->displayText();
+  const QString value = MaskEdBoxMadad[2]->displayText();
+  if (mode == u"Add"_s) {
+    TableSave saved;
+    if (!runReported([&] { saved = AddMadad(path, year, month, value); })) return;
+    if (!saved.ok()) {
+      if (saved.refusal == kMadadExists)
+        MsgBox(saved.refusal);
+      else
+        MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
+      FocusBackSelected(MaskEdBoxMadad[1]);
+      return;
+    }
+    if (editor) {
+      editor->LastMadadUp = MadadMonthText(year, month);
+      editor->showSavedRow(*saved.rowid);
+    }
+    close();
+  } else if (mode == u"Update"_s && editor) {
+    // The row that was current when the dialog opened, whatever the grid shows now.
+    const qint64 rowid = editor->SogBookMark;
+    if (!runReported([&] { UpdateMadad(path, rowid, value); })) return;
+    close();
+    editor->showSavedRow(rowid);
+  }
+}
+
+void FormMadadim::closeEvent(QCloseEvent* event) {
+  if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data())) editor->releaseActions();
+  event->accept();
+}
+
+}  // namespace gvia

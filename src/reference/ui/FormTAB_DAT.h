@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QWidget>
+
+#include "core/data/Database.h"
+#include "reference/TabDat.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace gvia {
+
+// Rebuilds chosen groups of the Execution Office's code tables in KONT_TV.db from a TAB.DAT
+// file: the chosen tables are re-created empty and every line of the file is loaded, with the
+// progress shown line by line (the timer pump) or now and then (the loop pump).
+class FormTAB_DAT : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormTAB_DAT(QWidget* parent = nullptr);
+
+  QLabel* LabelFile;
+  QPushButton* CmdFindFile;
+  QLabel* LabelMdbFile;
+  QCheckBox* CheckTables[kTabDatGroups];
+  QCheckBox* CheckSelAll;
+  QRadioButton* OptionDetails[2];
+  QPushButton* CmdStart;
+  QProgressBar* ProgressBar1;
+  QLabel* LabelSumLines;
+  QLabel* LabelLineNum;
+  QLabel* LabelTabName;
+  QTimer* Timer1;
+
+  // The chosen file; empty until one is chosen.
+  void setFileName(const QString& path);
+  const QString& fileName() const { return fileName_; }
+
+  void CmdFindFileClick();
+  void CheckSelAllClick();
+  void CmdStartClick();
+  void Timer1Timer();
+
+ private:
+  // Loads one line and shows the progress; false when the line failed (the load stops).
+  bool loadLine();
+  void finish();
+  void stopOnError(int number, const QString& description);
+
+  QString fileName_;
+  QList<QByteArray> lines_;
+  int processed_ = 0;
+  TabDatChoice chosen_{};
+};
+
+}  // namespace gvia

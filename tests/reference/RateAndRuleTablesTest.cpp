@@ -1,0 +1,144 @@
+#include "CodeTablesOfficeTest.h"
+#include "reference/ActionCodes.h"
+#include "reference/KontCodeTables.h"
+#include "reference/RateTables.h"
+#include "reference/RuleTables.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct DisplayCase {
+  const char* name;
+  double value;
+  int length;
+  QString text;
+};
+
+class RightAlignedNumberTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(RightAlignedNumberTest, TwoDecimalsRightAlignedToTheMask) {
+  EXPECT_EQ(RightAlignedNumberText(GetParam().value, GetParam().length), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RightAlignedNumberTest,
+                         ::testing::Values(DisplayCase{"WholeGetsPointZeroZero", 5, 6, u"  5.00"_s},
+                                           DisplayCase{"OneDecimalGetsAZero", 15.5, 5, u"15.50"_s},
+                                           DisplayCase{"TwoDecimalsAsTheyAre", 12.25, 6, u" 12.25"_s},
+                                           DisplayCase{"SumBox", 1500, 10, u"   1500.00"_s},
+                                           DisplayCase{"ZeroInAPercentBox", 0, 6, u"  0.00"_s},
+                                           DisplayCase{"TooLongGetsNoBlanks", 123456, 6, u"123456.00"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RateTablesTest : public test::CodeTablesOfficeTest {
+ protected:
+  QString madad() { return context().paths.MadadMdbPath; }
+};
+
+TEST_F(RateTablesTest, AMonthIsAddedOnceInItsStoredForm) {
+  const TableSave first = AddMadad(madad(), u"2024"_s, u"8"_s, u"  123.45"_s);
+  ASSERT_TRUE(first.ok()) << first.refusal.toStdString();
+  EXPECT_EQ(AddMadad(madad(), u"2024"_s, u"08"_s, u"1"_s).refusal, kMadadExists);
+  EXPECT_TRUE(AddMadad(madad(), u"2023"_s, u"01"_s, u""_s).ok());
+  EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"13"_s, u"1"_s).ok());
+  EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"  "_s, u"1"_s).ok());
+  UpdateMadad(madad(), *first.rowid, u"124.5"_s);
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad()),
+            (QStringList{u"2023|01|0"_s, u"2024|08|124.5"_s}));
+  EXPECT_EQ(MadadMonthText(u"2024"_s, u"8"_s), u"08/2024"_s);
+}
+
+TEST_F(RateTablesTest, ABankTableCodeIsItsKey) {
+  EXPECT_TRUE(SaveBankTable(mainDb(), std::nullopt, u"1"_s, u"פריים"_s, u"0127"_s).ok());
+  EXPECT_EQ(SaveBankTable(mainDb(), std::nullopt, u"01"_s, u"אחר"_s, {}).refusal, kBankCodeExists);
+  EXPECT_FALSE(SaveBankTable(mainDb(), std::nullopt, u"00"_s, u"אפס"_s, {}).ok());
+  const QVariant rowid = Database::open(mainDb()).scalar(u"SELECT rowid FROM TAVLATBANK"_s);
+  EXPECT_TRUE(SaveBankTable(mainDb(), rowid.toLongLong(), u"99"_s, u"פריים חדש"_s, u"0128"_s).ok());
+  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s), QStringList{u"01|פריים חדש|0128"_s});
+  EXPECT_EQ(BankTableName(mainDb(), u"1"_s), u"פריים חדש"_s);
+  EXPECT_EQ(BankTableName(mainDb(), u"02"_s), std::nullopt);
+}
+
+TEST_F(RateTablesTest, APeriodNeedsTwoDatesAndKeepsThemAsTyped) {
+  EXPECT_TRUE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"1"_s, u"01/01/2024"_s, u"31/12/2023"_s, u"  5.25"_s}).ok());
+  EXPECT_FALSE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"01/01/2024"_s, u"31/02/2024"_s, u"1"_s}).ok());
+  EXPECT_FALSE(
+      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"  /  /    "_s, u"01/02/2024"_s, u"1"_s}).ok());
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s),
+            QStringList{u"01|2024-01-01|2023-12-31|5.25"_s});
+}
+
+TEST_F(RateTablesTest, RuleConstantsAreWrittenWholeAndAnEmptyOfficeIsNone) {
+  KvoiemRow row;
+  for (int p = 0; p < 9; ++p) row.values[size_t(p)] = p + 0.5;
+  row.bitHozlp = u"7"_s;
+  SaveKvoiem(mainDb(), row);
+  KvoiemRow back = LoadKvoiem(mainDb());
+  EXPECT_EQ(back.values, row.values);
+  EXPECT_EQ(back.bitHozlp, u"07"_s);
+  row.bitHozlp = u"  "_s;
+  SaveKvoiem(mainDb(), row);
+  EXPECT_EQ(column(u"SELECT COUNT(*), BITHOZLP FROM KVOIEM"_s), QStringList{u"1|<null>"_s});
+  mainSql(u"DELETE FROM KVOIEM"_s);
+  EXPECT_EQ(LoadKvoiem(mainDb()).values[4], 0.0);
+  SaveKvoiem(mainDb(), row);
+  EXPECT_EQ(column(u"SELECT COUNT(*), Maam FROM KVOIEM"_s), QStringList{u"1|4.5"_s});
+}
+
+TEST_F(RateTablesTest, FeeScalesFollowIndex1WhateverTheStoredOrder) {
+  // Stored out of order: the rows are walked in INDEX1 order.
+  mainSql(u"DELETE FROM SCTSHTR_KATAN"_s);
+  for (int place : {3, 1, 2})
+    mainSql(u"INSERT INTO SCTSHTR_KATAN (KATAN, Min, INDEX1) VALUES (?, ?, ?)"_s,
+            {place * 100, place, place});
+  EXPECT_EQ(LoadFeeScale(mainDb(), sctShtrKatanScale()), (QList<double>{100, 1, 200, 2, 300, 3}));
+  SaveFeeScales(mainDb(), {{&sctShtrKatanScale(), {10, 1.5, 20, 2.5, 30, 3.5}}});
+  EXPECT_EQ(column(u"SELECT INDEX1, KATAN, Min FROM SCTSHTR_KATAN ORDER BY INDEX1"_s),
+            (QStringList{u"1|10|1.5"_s, u"2|20|2.5"_s, u"3|30|3.5"_s}));
+  // A scale short of rows gets them.
+  mainSql(u"DELETE FROM SCTPSK WHERE INDEX1 > 4"_s);
+  QList<double> values;
+  for (int i = 0; i < 24; ++i) values << i;
+  SaveFeeScales(mainDb(), {{&sctPskScale(), values}});
+  EXPECT_EQ(LoadFeeScale(mainDb(), sctPskScale()), values);
+}
+
+TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"05"_s, u"פסק דין"_s}, {u"08"_s, u"משכנתא"_s}});
+  EXPECT_EQ(ProposeActionCode(mainDb(), u"01"_s), u"001"_s);
+  const ActionCodeRow row{u"05"_s, u"7"_s, u"אגרה"_s, u"150"_s, u"ח"_s, u"ag"_s};
+  EXPECT_TRUE(SaveActionCode(mainDb(), true, row).ok());
+  EXPECT_EQ(SaveActionCode(mainDb(), true, row).refusal, u"סוג קיים! נסה שוב."_s);
+  EXPECT_EQ(SaveActionCode(mainDb(), true, {u"09"_s, u"1"_s, {}, {}, {}, {}}).refusal,
+            u"סוג לא קיים! נסה שוב."_s);
+  EXPECT_TRUE(SaveActionCode(mainDb(), true, {u"08"_s, u"001"_s, u"x"_s, {}, {}, {}}).ok());
+  EXPECT_EQ(ProposeActionCode(mainDb(), u"01"_s), u"008"_s);
+  EXPECT_TRUE(ActionCodeExists(mainDb(), u"01"_s, u"7"_s));
+  EXPECT_TRUE(
+      SaveActionCode(mainDb(), false, {u"01"_s, u"007"_s, u"אגרה חדשה"_s, u""_s, u""_s, u"hz"_s}).ok());
+  EXPECT_EQ(
+      column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA ORDER BY SOG_TIK"_s),
+      (QStringList{u"01|007|אגרה חדשה|0||hz"_s, u"08|001|x|0||"_s}));
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE) VALUES ('08', '999')"_s);
+  EXPECT_EQ(ProposeActionCode(mainDb(), u"08"_s), u"002"_s);
+}
+
+TEST_F(RateTablesTest, TheEventMarkTogglesBetweenStarAndEmpty) {
+  const QString kont = context().paths.KontMdbPath;
+  kontSql(u"DELETE FROM AIROA"_s);
+  kontSql(
+      u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1450', 'a', '*'), ('1451', 'b', ''), ('1452', 'c', 'X')"_s);
+  const Recordset rows = OpenKontCodeTable(kont, kontCodeTables().at(kEventsEntry));
+  ASSERT_EQ(rows.recordCount(), 3);
+  auto id = [&](int r) { return rows.rows().at(r).at(rows.fieldIndex(u"rowid"_s)).toLongLong(); };
+  EXPECT_TRUE(ToggleEventMark(kont, id(0)).isNull());
+  EXPECT_EQ(ToggleEventMark(kont, id(0)).toString(), u"*"_s);
+  EXPECT_EQ(ToggleEventMark(kont, id(1)).toString(), u"*"_s);
+  EXPECT_EQ(ToggleEventMark(kont, id(2)).toString(), u"X"_s);
+}
+
+}  // namespace
+}  // namespace gvia

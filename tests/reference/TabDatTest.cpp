@@ -1,0 +1,174 @@
+#include "CodeTablesOfficeTest.h"
+#include "core/data/SchemaHelpers.h"
+#include "reference/TabDat.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// tests/fixtures/reference/TAB.DAT, written by hand from the layout, one line each:
+//  1 table 1:  0001 0012 0000, TEUR "  " + DOS visual "םולש" padded to 40, FILLER "F1" to 28
+//  2 table 4:  range 0301 to 0305, TEUR "RANGE" (ends with a lone CR)
+//  3 table 4:  range 0310 to 0305 (upside down), TEUR "NONE"
+//  4 table 27: 0127, 20200101, 20201231, MADAD 000000123456789, SHAAR blank, RIBIT 00525,
+//              column 60 "X", FILLER "R27"
+//  5 table 25: 0001, 20210115, UNTIL blank, MADAD 000000105200000, SHAAR 000000000036500,
+//              RIBIT blank
+//  6 table 29: kinds "1" "2", FROM 0, TO 10000, ACHUZ_1 01000, FROM_FIRST 1000, ACHUZ_2 00550,
+//              MINIMUM 250, 20190301, FILLER "AB  "
+//  7 table 30: body 9993, name DOS visual "קנב", flags "1" "2", payment "55"
+//  8 table 30: body 0101, name "ABC Ltd", flags "0" "3", payment "07"
+//  9 table 31: 10000 to 19999, DOS visual "הפיח", MHIR 00000000000125000 (82 columns)
+// 10 table 38: 0012, "Bank Leumi", group 03 (36 columns)
+// 11-13: tables 28 and 32 and a line of four blanks, all skipped; the last line has no end.
+// Text fields are visual order: words of Latin letters between blanks come back last first.
+const QString kFixture = QStringLiteral(GVIA_FIXTURES_DIR "/reference/TAB.DAT");
+
+TabDatChoice all() {
+  TabDatChoice c;
+  c.fill(true);
+  return c;
+}
+
+class TabDatTest : public test::CodeTablesOfficeTest {
+ protected:
+  QString kontTv() { return context().paths.KontTvMdbPath; }
+  void load(const TabDatChoice& chosen) {
+    RecreateTabDatTables(kontTv(), chosen);
+    const Database db = Database::open(kontTv());
+    for (const QByteArray& line : ReadTabDatFile(kFixture)) FillTable(db, line, chosen);
+  }
+  QStringList rows(const QString& sql) { return column(sql, kontTv()); }
+};
+
+TEST_F(TabDatTest, TheFileIsReadLineByLineWhateverEndsItsLines) {
+  const QList<QByteArray> lines = ReadTabDatFile(kFixture);
+  ASSERT_EQ(lines.size(), 13);
+  EXPECT_EQ(lines.at(1).left(12), "000403010305");
+  EXPECT_EQ(lines.at(2).left(12), "000403100305");
+  EXPECT_EQ(lines.at(8).size(), 82);
+  EXPECT_EQ(lines.at(12), "    ");
+}
+
+TEST_F(TabDatTest, EveryGroupIsLoadedByTheLayout) {
+  load(all());
+  EXPECT_EQ(
+      rows(u"SELECT TABLE_NUM, KOD_NUM_1, KOD_NUM_2, TEUR, FILLER FROM TABLES1 ORDER BY rowid"_s),
+      (QStringList{u"0001|0012|0000|שלום|F1"_s, u"0004|0301|0301|RANGE|"_s, u"0004|0302|0302|RANGE|"_s,
+                   u"0004|0303|0303|RANGE|"_s, u"0004|0304|0304|RANGE|"_s, u"0004|0305|0305|RANGE|"_s}));
+  EXPECT_EQ(rows(u"SELECT TABLE_NUM, TBL_NUM, TOKEF_DT, UNTIL_DT, MADAD, SHAAR, RIBIT, FILLER "
+                 "FROM MADAD_RIBIT ORDER BY rowid"_s),
+            (QStringList{u"0027|0127|2020-01-01|2020-12-31|123.456789|<null>|5.25|R27"_s,
+                         u"0025|0001|2021-01-15|<null>|105.2|3.65|<null>|"_s}));
+  EXPECT_EQ(rows(u"SELECT TABLE_NUM, SCHAR_K, SCHAR_TIK_K, FROM_SCHUM, TO_SCHUM, ACHUZ_1, FROM_FIRST, "
+                 "ACHUZ_2, MINIMUM, SCT_TOKEF_DT, FILLER FROM SCHAT"_s),
+            (QStringList{u"0029|1|2|0|10000|10|1000|5.5|250|2019-03-01|AB"_s}));
+  EXPECT_EQ(rows(u"SELECT TABLE_NUM, KOD_TO_DO, NAME_TO_DO, PAEIL, TADEROT, KOD_TASHLUM, FILLER, SIMON "
+                 "FROM GORMIM ORDER BY rowid"_s),
+            (QStringList{u"0030|9993|בנק|1|2|93| |<null>"_s, u"0030|0101|Ltd ABC|0|3|07| |<null>"_s}));
+  EXPECT_EQ(rows(u"SELECT TABLE_NUM, MIKOD1, MIKOD2, ISHUV, MHIR, FILLER FROM MHIR_MSIRA"_s),
+            (QStringList{u"0031|10000|19999|חיפה|12.5|"_s}));
+  EXPECT_EQ(rows(u"SELECT GroupCode, NumInGroup, Name, SIMON FROM Gormim_Zoci3"_s),
+            (QStringList{u"3|12|Leumi Bank|<null>"_s}));
+}
+
+TEST_F(TabDatTest, OnlyTheChosenGroupsAreRebuiltAndWritten) {
+  TabDatChoice chosen{};
+  chosen[kGroupSchat] = true;
+  Database::open(kontTv()).execDirect(u"DROP TABLE IF EXISTS TABLES1"_s);
+  Database::open(kontTv()).execDirect(u"DROP TABLE IF EXISTS SCHAT"_s);
+  load(chosen);
+  EXPECT_FALSE(TableExists(kontTv(), u"TABLES1"_s));
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM SCHAT"_s), QStringList{u"1"_s});
+  // MADAD_RIBIT was there before and is left untouched.
+  Database::open(kontTv()).exec(u"INSERT INTO MADAD_RIBIT (TABLE_NUM) VALUES ('0026')"_s);
+  load(chosen);
+  EXPECT_EQ(rows(u"SELECT TABLE_NUM FROM MADAD_RIBIT"_s), QStringList{u"0026"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM SCHAT"_s), QStringList{u"1"_s});
+}
+
+struct RoutingCase {
+  const char* name;
+  QByteArray line;
+  int group;
+};
+
+class TabDatRoutingTest : public ::testing::TestWithParam<RoutingCase> {};
+
+TEST_P(TabDatRoutingTest, TheTableNumberChoosesTheGroup) {
+  EXPECT_EQ(TabDatGroupOf(GetParam().line), GetParam().group);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TabDatRoutingTest,
+    ::testing::Values(
+        RoutingCase{"Table1", "0001", kGroupTables1}, RoutingCase{"Table24", "0024", kGroupTables1},
+        RoutingCase{"Table25", "0025", kGroupMadadRibit}, RoutingCase{"Table27", "0027", kGroupMadadRibit},
+        RoutingCase{"Table28Skipped", "0028", -1}, RoutingCase{"Table29", "0029", kGroupSchat},
+        RoutingCase{"Table30", "0030", kGroupGormim}, RoutingCase{"Table31", "0031", kGroupMhirMsira},
+        RoutingCase{"Table32Skipped", "0032", -1}, RoutingCase{"Table38", "0038", kGroupGormimZoci3},
+        RoutingCase{"Table0Skipped", "0000", -1}, RoutingCase{"NoNumberSkipped", "ABCD", -1},
+        RoutingCase{"EmptyLineSkipped", "", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+  const char* name;
+  QByteArray line;
+};
+
+class TabDatFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TabDatFailureTest, AFieldThatCannotBeReadIsAnError) {
+  try {
+    ReadTabDatLine(GetParam().line);
+    FAIL() << "no error";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), 13);
+  }
+}
+
+// A fee line: 0029, kinds, FROM(13), TO(13), ACHUZ_1(5), FROM_FIRST(13), ACHUZ_2(5), MINIMUM(13).
+const QByteArray kFeeHead =
+    "0029"
+    "12"
+    "0000000000000"
+    "0000000010000";
+INSTANTIATE_TEST_SUITE_P(Lines, TabDatFailureTest,
+                         ::testing::Values(FailureCase{"FeeLineWithABlankPercentage",
+                                                       kFeeHead + "     " + "0000000001000" + "00550" +
+                                                           "0000000000250" + "20190301"},
+                                           FailureCase{"FeeLineWithALetterInAPercentage",
+                                                       kFeeHead + "01A00" + "0000000001000" + "00550" +
+                                                           "0000000000250" + "20190301"},
+                                           FailureCase{"ShortFeeLineWithoutItsDate",
+                                                       kFeeHead + "01000" + "0000000001000" + "00550"},
+                                           FailureCase{"IndexLineWithTheThirtyFirstOfFebruary",
+                                                       "0025"
+                                                       "0001"
+                                                       "20210231"},
+                                           FailureCase{"IndexLineWithLettersForADate",
+                                                       "0025"
+                                                       "0001"
+                                                       "2021AB01"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TabDatTest, AFailingLineWritesNothingAndKeepsTheLinesBefore) {
+  TabDatChoice chosen{};
+  chosen[kGroupSchat] = true;
+  RecreateTabDatTables(kontTv(), chosen);
+  const Database db = Database::open(kontTv());
+  const QList<QByteArray> lines = ReadTabDatFile(kFixture);
+  FillTable(db, lines.at(5), chosen);
+  EXPECT_THROW(FillTable(db, kFeeHead + "     ", chosen), GviaError);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM SCHAT"_s), QStringList{u"1"_s});
+}
+
+TEST(SwitchDosDateTest, EightCharactersYearMonthDay) {
+  EXPECT_EQ(SwitchDosDate(u"20240229"_s), QDate(2024, 2, 29));
+  EXPECT_THROW(SwitchDosDate(u"20230229"_s), GviaError);
+  EXPECT_THROW(SwitchDosDate(u"2023022"_s), GviaError);
+}
+
+}  // namespace
+}  // namespace gvia

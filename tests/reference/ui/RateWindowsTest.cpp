@@ -1,0 +1,351 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "../CodeTablesOfficeTest.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "reference/KontCodeTables.h"
+#include "reference/ui/FeeScaleForm.h"
+#include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormCodePeola.h"
+#include "reference/ui/FormKvoiem.h"
+#include "reference/ui/FormMadadim.h"
+#include "reference/ui/FormSogim.h"
+#include "reference/ui/FormTAB_DAT.h"
+#include "reference/ui/FormTables.h"
+#include "reference/ui/FormTavlatBank.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class RateWindowsTest : public test::CodeTablesOfficeTest {
+ protected:
+  void SetUp() override {
+    test::CodeTablesOfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 8, 15);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    setMsgInterceptor({});
+    test::CodeTablesOfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  FormSogim* editorOn(int table) {
+    FormSogim* editor = ShowCodeTablesEditor(nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->ComboTablesClick(table);
+    settle();
+    return editor;
+  }
+  static QString gridText(FormSogim* editor, const QString& field) {
+    const int row = editor->currentRow();
+    return row < 0 ? QString() : editor->DataSog[editor->CurTableIndex]->recordsetAt(row).text(field);
+  }
+  QStringList prompts() const {
+    QStringList out;
+    for (const MsgRequest& r : shown_) out << r.prompt;
+    return out;
+  }
+  static void leave(QLineEdit* box, QWidget* next) {
+    box->setFocus();
+    settle();
+    next->setFocus();
+    settle();
+  }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgOk;
+};
+
+TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
+  Database::open(context().paths.MadadMdbPath)
+      .exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 100.5)"_s);
+  FormSogim* editor = editorOn(6);
+  EXPECT_EQ(editor->LastMadadUp, u"07/2024"_s);
+  editor->ActionAdd->trigger();
+  FormMadadim* dialog = loadedForm<FormMadadim>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->MaskEdBoxMadad[0]->displayText(), u"2024"_s);
+  EXPECT_EQ(dialog->MaskEdBoxMadad[1]->displayText(), u"08"_s);
+  EXPECT_EQ(dialog->LabelLastMadad->text(), u"07/2024"_s);
+
+  // A month already held: the plain message, the focus back in the month box, nothing written.
+  dialog->MaskEdBoxMadad[1]->setBoxText(u"07"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u"מדד קיים כבר , הכנס חודש שונה !"_s});
+  EXPECT_EQ(shown_.front().style, msg::OkOnly);
+  EXPECT_EQ(QApplication::focusWidget(), dialog->MaskEdBoxMadad[1]);
+
+  dialog->MaskEdBoxMadad[1]->setBoxText(u"08"_s);
+  dialog->MaskEdBoxMadad[2]->setBoxText(u"101.25"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormMadadim>(), nullptr);
+  EXPECT_EQ(gridText(editor, u"MONTH"_s), u"08"_s);
+  EXPECT_EQ(editor->LastMadadUp, u"08/2024"_s);
+  EXPECT_EQ(editor->pressedAction(), QString());
+
+  editor->ActionUpdate->trigger();
+  dialog = loadedForm<FormMadadim>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->MaskEdBoxMadad[0]->isEnabled());
+  EXPECT_EQ(dialog->LabelStatus->text(), u"קיים"_s);
+  EXPECT_EQ(dialog->MaskEdBoxMadad[2]->displayText(), u"00000101.25"_s);
+  dialog->MaskEdBoxMadad[2]->setBoxText(u"102.00"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(gridText(editor, u"MONTH"_s), u"08"_s);
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY MONTH"_s, context().paths.MadadMdbPath),
+            (QStringList{u"2024|07|100.5"_s, u"2024|08|102"_s}));
+}
+
+TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים'), ('06', 'דולר')"_s);
+  FormSogim* editor = editorOn(7);
+  editor->ActionAdd->trigger();
+  FormTavlatBank* table = loadedForm<FormTavlatBank>();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->MaskEdBoxCode->displayText(), u"07"_s);
+  // An existing code is warned of when the box is left.
+  table->MaskEdBoxCode->setBoxText(u"06"_s);
+  leave(table->MaskEdBoxCode, table->MyText[0]);
+  EXPECT_EQ(prompts(), QStringList{u"קוד כבר קיים , נסה שוב !"_s});
+  table->MaskEdBoxCode->setBoxText(u"07"_s);
+  table->MyText[0]->setText(u"ליבור"_s);
+  table->MyText[1]->setText(u"0127"_s);
+  table->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormTavlatBank>(), nullptr);
+  EXPECT_EQ(gridText(editor, u"CODE"_s), u"07"_s);
+
+  editor->ComboTablesClick(8);
+  settle();
+  editor->ActionAdd->trigger();
+  FormAhozRebit* period = loadedForm<FormAhozRebit>();
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(period->MyMaskEdBox[1]->displayText(), u"15/08/2024"_s);
+  // A table that TAVLATBANK lacks: the message and the focus back in the code box.
+  period->MyMaskEdBox[0]->setBoxText(u"05"_s);
+  leave(period->MyMaskEdBox[0], period->MyMaskEdBox[1]);
+  EXPECT_EQ(prompts().last(), u"סוג לא קיים! נסה שוב."_s);
+  EXPECT_EQ(QApplication::focusWidget(), period->MyMaskEdBox[0]);
+  period->MyMaskEdBox[0]->setBoxText(u"07"_s);
+  leave(period->MyMaskEdBox[0], period->MyMaskEdBox[1]);
+  EXPECT_EQ(period->LabelTavlaBank->text(), u"ליבור"_s);
+  period->MyMaskEdBox[1]->setBoxText(u"01/01/2024"_s);
+  period->MyMaskEdBox[2]->setBoxText(u"30/06/2024"_s);
+  period->MyMaskEdBox[3]->setBoxText(u"5.25"_s);
+  period->CmdOkClick();
+  settle();
+  // The dialog stays for the next period of the same table.
+  ASSERT_NE(loadedForm<FormAhozRebit>(), nullptr);
+  EXPECT_EQ(prompts().last(), u"אחוז ריבית נקלט בהצלחה"_s);
+  EXPECT_EQ(QApplication::focusWidget(), period->MyMaskEdBox[1]);
+  period->MyMaskEdBox[1]->setBoxText(u"01/07/2024"_s);
+  period->MyMaskEdBox[2]->setBoxText(u"31/02/2025"_s);
+  period->CmdOkClick();
+  settle();
+  EXPECT_EQ(prompts().last(), u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
+  period->MyMaskEdBox[2]->setBoxText(u"31/12/2024"_s);
+  period->CmdOkClick();
+  settle();
+  period->close();
+  settle();
+  EXPECT_EQ(editor->pressedAction(), QString());
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY FROM_DT"_s),
+            (QStringList{u"07|2024-01-01|2024-06-30|5.25"_s, u"07|2024-07-01|2024-12-31|5.25"_s}));
+}
+
+TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
+  codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"03"_s, u"פסק דין"_s}});
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '004', 'אזהרה')"_s);
+  FormSogim* editor = editorOn(5);
+  editor->ActionAdd->trigger();
+  FormCodePeola* dialog = loadedForm<FormCodePeola>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->MyMaskEdBox[0]->setBoxText(u"03"_s);
+  leave(dialog->MyMaskEdBox[0], dialog->MyMaskEdBox[1]);
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"01"_s);
+  EXPECT_EQ(dialog->LabelSogTik->text(), u"שטרות"_s);
+  EXPECT_EQ(dialog->MyMaskEdBox[1]->displayText(), u"005"_s);
+  dialog->MyMaskEdBox[1]->setBoxText(u"004"_s);
+  leave(dialog->MyMaskEdBox[1], dialog->MyText[0]);
+  EXPECT_EQ(prompts(), QStringList{u"סוג קיים! נסה שוב."_s});
+  dialog->MyMaskEdBox[1]->setBoxText(u"005"_s);
+  dialog->MyText[0]->setText(u"תשלום"_s);
+  dialog->MyText[1]->setText(u"250"_s);
+  dialog->CheckHovaZcot[1]->click();
+  dialog->CheckHovaZcot[0]->click();
+  EXPECT_FALSE(dialog->CheckHovaZcot[1]->isChecked());
+  dialog->ComboHatakh->setCurrentText(u"ts"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormCodePeola>(), nullptr);
+  EXPECT_EQ(editor->pressedAction(), QString());
+  EXPECT_EQ(
+      column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA WHERE CODE = '005'"_s),
+      QStringList{u"01|005|תשלום|250|ז|ts"_s});
+  EXPECT_EQ(editor->DataSog[5]->rowCount(), 2);
+}
+
+TEST_F(RateWindowsTest, RuleConstantsLoadRightAlignedAndRefreshTheGlobals) {
+  mainSql(
+      u"UPDATE KVOIEM SET AHOZAGSHTR = 5, Maam = 15.5, HOZAHATRA = 250, RIBITSHTR = 4, BITHOZLP = '01'"_s);
+  codes(u"SOGBITHZLP"_s, {{u"01"_s, u"תל אביב"_s}});
+  auto* form = formInstance<FormKvoiem>();
+  form->show();
+  settle();
+  EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"  5.00"_s);
+  EXPECT_EQ(form->MyMaskEdBox[4]->displayText(), u"15.50"_s);
+  EXPECT_EQ(form->MyMaskEdBox[5]->displayText(), u"   250.00"_s);
+  EXPECT_EQ(form->LabelSogHozlp->text(), u"תל אביב"_s);
+  form->MyMaskEdBox[4]->setBoxText(u"17.00"_s);
+  form->MyMaskEdBox[7]->clear();
+  form->MyMaskEdBox[8]->setBoxText(u"  6.50"_s);
+  form->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormKvoiem>(), nullptr);
+  EXPECT_EQ(context().office.MaamAhoz, 17.0);
+  EXPECT_EQ(context().office.RibitShtrAhoz, 0.0);
+  EXPECT_EQ(context().office.RibitPskAhoz, 6.5);
+  EXPECT_EQ(column(u"SELECT AHOZAGSHTR, Maam, HOZAHATRA, RIBITSHTR, RIBITPSK, BITHOZLP FROM KVOIEM"_s),
+            QStringList{u"5|17|250|0|6.5|01"_s});
+}
+
+TEST_F(RateWindowsTest, TheBillsScaleWalksItsBoxesInOrderAndSavesThemAll) {
+  mainSql(u"UPDATE SCTSHTR SET \"From\" = 1500 WHERE INDEX1 = 1"_s);
+  mainSql(u"UPDATE SCTSHTR_KATAN SET KATAN = 12.5 WHERE INDEX1 = 3"_s);
+  auto* form = formInstance<FormSctShr>();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_EQ(form->MyMaskEdBox.size(), 28);
+  ASSERT_EQ(form->MyMaskEdBoxKatan.size(), 6);
+  EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"   1500.00"_s);
+  EXPECT_EQ(form->MyMaskEdBoxKatan[4]->displayText(), u"     12.50"_s);
+  // Enter walks from the first fee's ranges through its small sums to the second fee's.
+  form->MyMaskEdBox[15]->setFocus();
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBoxKatan[0]);
+  form->MyMaskEdBoxKatan[3]->setFocus();
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox[16]);
+  form->MyMaskEdBoxKatan[5]->setFocus();
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->CmdOk);
+  form->MyMaskEdBox[0]->clear();
+  form->MyMaskEdBox[27]->setBoxText(u"99.50"_s);
+  form->CmdOkClick();
+  settle();
+  EXPECT_EQ(column(u"SELECT \"From\" FROM SCTSHTR WHERE INDEX1 = 1"_s), QStringList{u"0"_s});
+  EXPECT_EQ(column(u"SELECT Min FROM SCTSHTR WHERE INDEX1 = 7"_s), QStringList{u"99.5"_s});
+  EXPECT_EQ(column(u"SELECT KATAN FROM SCTSHTR_KATAN WHERE INDEX1 = 3"_s), QStringList{u"12.5"_s});
+}
+
+class TabDatScreenTest : public RateWindowsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TabDatScreenTest, TheFileIsLoadedOnEitherPump) {
+  auto* form = formInstance<FormTAB_DAT>();
+  form->show();
+  form->CmdStartClick();
+  EXPECT_EQ(prompts(), QStringList{u"לא בחרת בשום קובץ! נסה שוב."_s});
+  form->setFileName(QStringLiteral(GVIA_FIXTURES_DIR "/reference/TAB.DAT"));
+  form->CheckSelAll->click();
+  for (QCheckBox* box : form->CheckTables) EXPECT_TRUE(box->isChecked());
+  form->CheckTables[kGroupGormimZoci3]->setChecked(false);
+  form->OptionDetails[GetParam()]->setChecked(true);
+  form->CmdStartClick();
+  QTRY_COMPARE_WITH_TIMEOUT(form->CmdStart->isEnabled(), true, 5000);
+  EXPECT_EQ(prompts().last(), u"העדכון הסתיים בהצלחה!!"_s);
+  EXPECT_EQ(form->LabelSumLines->text(), u"13"_s);
+  EXPECT_EQ(form->LabelLineNum->text(), u"13"_s);
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+  const QString kontTv = context().paths.KontTvMdbPath;
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM TABLES1"_s, kontTv), QStringList{u"6"_s});
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM GORMIM"_s, kontTv), QStringList{u"2"_s});
+  EXPECT_FALSE(TableExists(kontTv, u"Gormim_Zoci3"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pumps, TabDatScreenTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Timer" : "Loop"; });
+
+TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndKeepsTheLinesBefore) {
+  const QString file = path(u"BAD.DAT"_s);
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(
+      "0001"
+      "0001"
+      "0000"
+      "A\r\n"
+      "0025"
+      "0001"
+      "20210231\r\n"
+      "0001"
+      "0002"
+      "0000"
+      "B\r\n");
+  out.close();
+  auto* form = formInstance<FormTAB_DAT>();
+  form->show();
+  form->setFileName(file);
+  form->CheckSelAll->click();
+  form->CmdStartClick();
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.front().title, u"שגיאה"_s);
+  EXPECT_TRUE(shown_.front().prompt.startsWith(u"שגיאה מס' (13)"_s)) << shown_.front().prompt.toStdString();
+  EXPECT_FALSE(form->CmdStart->isEnabled());
+  EXPECT_EQ(column(u"SELECT KOD_NUM_1 FROM TABLES1"_s, context().paths.KontTvMdbPath),
+            QStringList{u"0001"_s});
+}
+
+TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {
+  kontSql(u"DELETE FROM AIROA"_s);
+  kontSql(u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1450', 'החלטה', '*'), ('1451', 'תשלום', NULL)"_s);
+  kontSql(u"INSERT INTO TABLES12 (TABLE_NUM, SIMON) VALUES ('0030', '')"_s);
+  FormTables* form = ShowExecutionCodeTables();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  EXPECT_EQ(form->CurTable, 0);
+  form->ComboTablesClick(kEventsEntry);
+  QTableView* grid = form->DBGridTables[kEventsEntry];
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F9);
+  EXPECT_EQ(form->DataTables[kEventsEntry]->recordsetAt(0).isNull(u"SIMON"_s), true);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  QTest::keyClick(grid, Qt::Key_F9);
+  EXPECT_EQ(form->DataTables[kEventsEntry]->recordsetAt(0).text(u"SIMON"_s), u"*"_s);
+  form->ComboTablesClick(6);
+  QTest::keyClick(form->DBGridTables[6], Qt::Key_F9);
+  EXPECT_EQ(column(u"SELECT SIMON FROM TABLES12"_s, context().paths.KontMdbPath), QStringList{QString()});
+  // The menu opens it on its first table again.
+  EXPECT_EQ(ShowExecutionCodeTables(), form);
+  EXPECT_EQ(form->CurTable, 0);
+}
+
+}  // namespace
+}  // namespace gvia
