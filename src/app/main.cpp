@@ -7,6 +7,7 @@
 #include "core/ui/ReportError.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/ShellRoad.h"
+#include "shell/ui/WindowLinks.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     settings->raise();
   };
 
+  gvia::ConnectWindowLinks();
   gvia::Main();
   // The program lives while one of its windows is open.
   bool anyShown = false;

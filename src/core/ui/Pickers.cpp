@@ -138,18 +138,25 @@ bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& index
     focusSelected(box);
     return false;
   }
+  OpenPersonEntryToAdd(caller, box, label, data, box->displayText(), entryForm);
+  return true;
+}
+
+void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const PickTable& data,
+                          const QString& number, const std::function<PickerForm*()>& entryForm) {
+  PickState& pick = ctx().pick;
   pick.AddFromLookup = true;
+  pick.PickBox = box;
   pick.PickLabel = label;
   pick.PickData = data;
   PickerForm* form = entryForm();
-  form->presetLookupAdd(box->displayText());
+  form->presetLookupAdd(number);
   form->PvsForm = caller;
   form->show();
   form->raise();
   form->activateWindow();
   if (QWidget* focused = QApplication::focusWidget())
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) SelectAllText(edit);
-  return true;
 }
 
 namespace {

@@ -78,6 +78,10 @@ void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, Q
 // when the user agreed to add. While a picker is up it only clears InPick.
 bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                      QWidget* caller, const std::function<PickerForm*()>& entryForm);
+// Opens a person's entry form to add the number (a lookup's "add" answer): the new person
+// comes back into the box and label of the calling window.
+void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const PickTable& data,
+                          const QString& number, const std::function<PickerForm*()>& entryForm);
 // The per-file party lists on the parties of the current file (CurTikNum) in number order,
 // for a field of the calling window: the debtors (the debtor, action and execution-office
 // forms) and the creditors (the creditor form).

@@ -1,0 +1,48 @@
+#include "shell/ui/WindowLinks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "clients/ui/FormAdv.h"
+#include "clients/ui/FormIndexAdv.h"
+#include "clients/ui/FormIndexLakoh.h"
+#include "clients/ui/FormLakoh.h"
+#include "core/context/AppContext.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/Pickers.h"
+#include "files/ui/FileLinks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+void ConnectWindowLinks() {
+  FileLinks& files = fileLinks();
+  files.openClientIndex = [](QWidget* caller, QLineEdit* box, QLabel* label) {
+    OpenPersonIndex(caller, formInstance<FormIndexLakoh>(), u"LAKOH"_s, box, label, u"לקוחות"_s);
+  };
+  files.openLawyerIndex = [](QWidget* caller, QLineEdit* box, QLabel* label) {
+    OpenPersonIndex(caller, formInstance<FormIndexAdv>(), u"ADVOCATE"_s, box, label, u"עורכי דין"_s);
+  };
+  files.chooseClient = [](QWidget* caller) {
+    FormIndexLakoh* index = formInstance<FormIndexLakoh>();
+    ctx().pick.LakohTableName = u"LAKOH"_s;
+    index->PvsForm = caller;
+    index->show();
+    index->raise();
+    index->activateWindow();
+    index->focusSearchKey();
+  };
+  files.addClient = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool) {
+    ctx().modes.ModeLakoh = u"Add"_s;
+    OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, number,
+                         [] { return formInstance<FormLakoh>(); });
+  };
+  files.addLawyer = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number) {
+    ctx().modes.ModeAdv = u"Add"_s;
+    OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
+                         [] { return formInstance<FormAdv>(); });
+  };
+}
+
+}  // namespace gvia
