@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include "core/data/Database.h"
+
 // Engine tests draw with QPainter and read fonts, so they run under a GUI application on
 // the offscreen platform; per-user folders point at a throw-away test location.
 int main(int argc, char** argv) {
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Gvia-tests"));
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  // Test databases are thrown away: commits need not wait for the disk.
+  gvia::Database::setDurable(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

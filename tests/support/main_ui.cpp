@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "core/data/Database.h"
+
 // Window tests drive the real forms headless.
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Gvia-tests"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   QApplication::setLayoutDirection(Qt::RightToLeft);
+  // Test databases are thrown away: commits need not wait for the disk.
+  gvia::Database::setDurable(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -30,6 +30,7 @@ struct Connection {
 constexpr int kStatementCacheLimit = 256;
 
 int busyTimeout = 10000;
+bool durableCommits = true;
 int connectionCounter = 0;
 
 QHash<QString, Connection>& registry() {
@@ -82,7 +83,7 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
     }
     try {
       runPragma(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-      runPragma(db, QStringLiteral("PRAGMA synchronous=FULL"));
+      runPragma(db, durableCommits ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
       runPragma(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
       // Touch the schema so that a file that is not a database fails here, not later.
       runPragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -149,6 +150,8 @@ void Database::closeAll() {
   const QStringList keys = registry().keys();
   for (const QString& key : keys) close(key);
 }
+
+void Database::setDurable(bool durable) { durableCommits = durable; }
 
 int Database::busyTimeoutMs() { return busyTimeout; }
 void Database::setBusyTimeoutMs(int ms) { busyTimeout = ms; }

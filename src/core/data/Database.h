@@ -33,6 +33,11 @@ class Database {
   static void close(const QString& path);
   static void closeAll();
 
+  // Whether every commit waits for the disk (synchronous FULL, the default). Only the test
+  // programs turn it off, to run their thousands of throw-away databases quickly; it applies to
+  // connections opened afterwards.
+  static void setDurable(bool durable);
+
   // How long a statement waits for another workstation's lock before it fails, in ms.
   static int busyTimeoutMs();
   static void setBusyTimeoutMs(int ms);
