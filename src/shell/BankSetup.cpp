@@ -44,18 +44,13 @@ const TableDecl& sogKerenTveaTable() {
   return t;
 }
 
+// The bank files' principal sums have the general principal table's fields.
 const TableDecl& kranotTveaTable() {
-  static const TableDecl t = {
-      u"KRANOT_TVEA"_s,
-      {textField(u"TIKNUM"_s, 6),      textField(u"NUMINTIK"_s, 2),   doubleField(u"SCHOM"_s),
-       dateField(u"TARKEREN"_s),       textField(u"SOGHOV"_s, 2),     textField(u"SHITATHISHOV"_s, 1),
-       doubleField(u"AHOZRIBIT"_s),    textField(u"JOINMONTHS"_s, 2), dateField(u"AD_TAR"_s),
-       textField(u"MITVASIF"_s, 2),    textField(u"TAVLARIB"_s, 5),   textField(u"TAVLAHAZ"_s, 5),
-       doubleField(u"AHOZHAZ"_s),      textField(u"TAVLAMAT"_s, 5),   textField(u"BANK"_s, 2),
-       textField(u"SNIF"_s, 3),        textField(u"HISHBON"_s, 15),   textField(u"SHTARNUM"_s, 10),
-       doubleField(u"SCHOM_MATBEA"_s), textField(u"MATBEA"_s, 20),    textField(u"REM"_s, 50),
-       memoField(u"SIPOR"_s),          textField(u"SIMON1"_s, 1),     textField(u"SIMON2"_s, 1)},
-      {}};
+  static const TableDecl t = [] {
+    TableDecl decl = kranotKlaliTable();
+    decl.name = u"KRANOT_TVEA"_s;
+    return decl;
+  }();
   return t;
 }
 
