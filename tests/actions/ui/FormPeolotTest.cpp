@@ -248,6 +248,23 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(shown_.size(), before);
 }
 
+TEST_F(FormPeolotTest, TheOpeningComputesTheCheckDigitAndCancelWritesNothing) {
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"21"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_TRUE(form->FrameOpenTik->isVisible());
+  EXPECT_FALSE(form->FramePeola->isVisible());
+  typeInto(form->MyMaskEdBox[4], u"01"_s);
+  typeInto(form->MyMaskEdBox[5], u"12345"_s);
+  typeInto(form->MyMaskEdBox[6], u"14"_s);
+  leave(form->MyMaskEdBox[6]);
+  EXPECT_EQ(form->MyMaskEdBox[7]->displayText(), u"5"_s);
+  QTest::keyClick(form->MyMaskEdBox[6], Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(closed(form));
+  EXPECT_EQ(actions(), QStringList{});
+}
+
 TEST_F(FormPeolotTest, TheFileRegistersGuidedStepOpensTheActionWindow) {
   ConnectActionWindows();
   const FileLinks& links = fileLinks();
