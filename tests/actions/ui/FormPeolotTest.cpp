@@ -16,6 +16,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/ui/FileLinks.h"
+#include "parties/ui/PartiesInTik.h"
+#include "reference/ui/CodePicker.h"
 
 namespace gvia {
 namespace {
@@ -263,6 +265,27 @@ TEST_F(FormPeolotTest, TheOpeningComputesTheCheckDigitAndCancelWritesNothing) {
   settle();
   EXPECT_TRUE(closed(form));
   EXPECT_EQ(actions(), QStringList{});
+}
+
+TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirChecks) {
+  FormPeolot* form = openNew();
+  form->MaskEdBoxPeolot[1]->setFocus();
+  settle();
+  QTest::keyClick(form->MaskEdBoxPeolot[1], Qt::Key_F2);
+  settle();
+  QPointer<FormSogPeola> codes = loadedForm<FormSogPeola>();
+  ASSERT_TRUE(codes);
+  EXPECT_TRUE(codes->isVisible());
+  codes->close();
+  settle();
+  form->MaskEdBoxPeolot[2]->setFocus();
+  settle();
+  QTest::keyClick(form->MaskEdBoxPeolot[2], Qt::Key_F2);
+  settle();
+  QPointer<FormHiavimInTik> debtors = loadedForm<FormHiavimInTik>();
+  ASSERT_TRUE(debtors);
+  EXPECT_TRUE(debtors->isVisible());
+  EXPECT_EQ(shown_.size(), size_t(0));
 }
 
 TEST_F(FormPeolotTest, TheFileRegistersGuidedStepOpensTheActionWindow) {
