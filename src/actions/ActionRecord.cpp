@@ -1,0 +1,196 @@
+#include "actions/ActionRecord.h"
+
+#include <QVariant>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "files/TikRecord.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString code3(int code) { return QString::number(code).rightJustified(3, u'0'); }
+
+QString numberText(qlonglong n) { return QString::number(n).rightJustified(5, u'0'); }
+
+QVariant storedDate(const QDate& date) {
+  return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : QVariant();
+}
+
+// One PEOLOT row; SIPOR and File empty unless given.
+void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
+                  const ActionEntry& entry, double scom, const QString& sipor, const QString& file) {
+  db.exec(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file});
+}
+
+QVariant firstActionOfCode(const Database& db, const QString& tikNum, int code) {
+  return db.scalar(u"SELECT rowid FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = ? ORDER BY rowid LIMIT 1"_s,
+                   {tikNum, code3(code)});
+}
+
+QVariant actionRow(const Database& db, const QString& tikNum, const QString& numInTik) {
+  return db.scalar(u"SELECT rowid FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s,
+                   {tikNum, numInTik});
+}
+
+}  // namespace
+
+int CodeValue(const QString& code) { return int(leadingValue(code)); }
+
+bool IsSplitCode(int code) { return code == 80 || code == 85 || (code >= 87 && code <= 91); }
+
+const QStringList& StatusTikItems() {
+  static const QStringList items{u"פעיל"_s,  u"סגור"_s, u"מעוכב"_s,    u"הסדר"_s,
+                                 u"איחוד"_s, u"בוטל"_s, u"חוב אבוד"_s, u"אחר"_s};
+  return items;
+}
+
+QString NextActionNumber(const QString& mainPath, const QString& tikNum) {
+  return NextNumInTik(mainPath, u"PEOLOT"_s, tikNum, 5);
+}
+
+QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QString first = NextActionNumber(mainPath, tikNum);
+  qlonglong next = first.toLongLong();
+  const int code = CodeValue(entry.code);
+  if (code == peola::Opening) {
+    const int changed =
+        db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
+    if (changed == 0)
+      throw GviaError(err::General, u"התיק %1 לא נמצא, לא ניתן לרשום את פתיחת התיק בהוצל\"פ."_s.arg(tikNum));
+    insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
+                 entry.file);
+    insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {});
+    insertAction(db, tikNum, numberText(next++), code3(peola::AttorneyFee), entry, entry.attorneyFee, {}, {});
+  } else {
+    insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file);
+    if (IsSplitCode(code)) {
+      const std::pair<int, double> parts[] = {
+          {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
+      for (const auto& [partCode, amount] : parts)
+        if (amount != 0)
+          insertAction(db, tikNum, numberText(next++), code3(partCode), entry, amount, entry.sipor, {});
+    }
+  }
+  if (next - 1 > 99999)
+    throw GviaError(err::General, u"אין מספר פנוי בתיק %1: המספר הגבוה כבר בשימוש."_s.arg(tikNum));
+  tx.commit();
+  return first;
+}
+
+bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QVariant row = actionRow(db, tikNum, entry.numInTik);
+  if (row.isNull()) return false;
+  const int code = CodeValue(entry.code);
+  db.exec(
+      u"UPDATE PEOLOT SET TikNum = ?, NUMINTIK = ?, CODEPEOLA = ?, HiavNum = ?, TARPEOLA = ?, Scom = ?, "
+      "SIPOR = ?, File = ? WHERE rowid = ?"_s,
+      {tikNum, entry.numInTik, entry.code, entry.hiavNum, storedDate(entry.date), entry.scom, entry.sipor,
+       entry.file, row});
+  if (code == peola::Opening) {
+    const std::pair<int, double> fees[] = {{peola::AttorneyFee, entry.attorneyFee},
+                                           {peola::HozlpFee, entry.hozlpFee}};
+    for (const auto& [feeCode, amount] : fees) {
+      const QVariant fee = firstActionOfCode(db, tikNum, feeCode);
+      if (fee.isNull()) continue;
+      db.exec(u"UPDATE PEOLOT SET HiavNum = ?, TARPEOLA = ?, Scom = ?, SIPOR = ?, File = ? WHERE rowid = ?"_s,
+              {entry.hiavNum, storedDate(entry.date), amount, entry.sipor, entry.file, fee});
+    }
+  }
+  tx.commit();
+  return true;
+}
+
+bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString& numInTik,
+                  const QString& code) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QVariant row = actionRow(db, tikNum, numInTik);
+  if (row.isNull()) return false;
+  db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {row});
+  if (CodeValue(code) == peola::Opening) {
+    for (int feeCode : {peola::AttorneyFee, peola::HozlpFee}) {
+      const QVariant fee = firstActionOfCode(db, tikNum, feeCode);
+      if (!fee.isNull()) db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {fee});
+    }
+  }
+  tx.commit();
+  return true;
+}
+
+std::optional<int> FileStatus(const QString& mainPath, const QString& tikNum) {
+  const Recordset rs =
+      Database::open(mainPath).query(u"SELECT Simon1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+  if (rs.recordCount() == 0) return std::nullopt;
+  return rs.isNull(u"Simon1"_s) ? 0 : int(leadingValue(rs.text(u"Simon1"_s)));
+}
+
+void WriteFileStatus(const QString& mainPath, const QString& tikNum, int position) {
+  if (position < 0) return;
+  Database::open(mainPath).exec(u"UPDATE TIKIM SET Simon1 = ? WHERE TikNum = ?"_s,
+                                {QString::number(position), tikNum});
+}
+
+bool FileHasActionCode(const QString& mainPath, const QString& tikNum, const QString& code) {
+  return !firstActionOfCode(Database::open(mainPath), tikNum, CodeValue(code)).isNull();
+}
+
+std::optional<ActionCodeInfo> FindActionCodeInfo(const QString& mainPath, const QString& codeType,
+                                                 const QString& code) {
+  const Recordset rs = Database::open(mainPath).query(
+      u"SELECT Name, HOVA_ZCOT, AutoScom, Hatakh FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
+      {codeType, code});
+  if (rs.recordCount() == 0) return std::nullopt;
+  ActionCodeInfo info{rs.text(u"Name"_s), rs.text(u"HOVA_ZCOT"_s).trimmed(), std::nullopt,
+                      rs.text(u"Hatakh"_s)};
+  if (!rs.isNull(u"AutoScom"_s)) info.autoScom = rs.toDouble(u"AutoScom"_s);
+  return info;
+}
+
+QString HovaZcotCaption(const QString& mark) {
+  if (mark.isEmpty()) return {};
+  return mark == u"ח"_s ? u"חובה"_s : u"זכות"_s;
+}
+
+OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum) {
+  const Database db = Database::open(mainPath);
+  OpeningDetails details;
+  details.tikHozlp = db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
+  const auto feeOf = [&](int code) -> std::optional<double> {
+    const QVariant row = firstActionOfCode(db, tikNum, code);
+    if (row.isNull()) return std::nullopt;
+    const QVariant scom = db.scalar(u"SELECT Scom FROM PEOLOT WHERE rowid = ?"_s, {row});
+    if (scom.isNull()) return std::nullopt;
+    return scom.toDouble();
+  };
+  details.attorneyFee = feeOf(peola::AttorneyFee);
+  details.hozlpFee = feeOf(peola::HozlpFee);
+  return details;
+}
+
+QString ActionsInTikSql() {
+  return u"SELECT PEOLOT.*, SOGPEOLA.Name AS Name FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = "
+         u"SOGPEOLA.CODE "
+         "WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ? ORDER BY PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA ASC"_s;
+}
+
+QString ActionsInTikSortedSql(int sortEntry) {
+  static const char* const fields[] = {"TARPEOLA", "NUMINTIK", "HIAVNUM"};
+  const int entry = sortEntry >= 0 && sortEntry < 3 ? sortEntry : 0;
+  return u"SELECT PEOLOT.*, NULL AS Name FROM PEOLOT WHERE TIKNUM = ? ORDER BY %1 ASC"_s.arg(
+      QString::fromLatin1(fields[entry]));
+}
+
+}  // namespace gvia

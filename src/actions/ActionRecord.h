@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The actions ledger of an internal file: the PEOLOT rows numbered per file with five digits,
+// the rows that some codes bring with them (an opening of the execution-office file with its
+// two fees, a payment with its split), and the file's status in TIKIM.Simon1.
+
+namespace gvia {
+
+// Codes with a fixed meaning, by numeric value.
+namespace peola {
+constexpr int Opening = 21;      // opening of the execution-office file
+constexpr int AttorneyFee = 28;  // attorney fee of the opening
+constexpr int HozlpFee = 83;     // execution-office fee of the opening
+constexpr int Deposit = 84;      // deposit part of a payment
+constexpr int Expenses = 92;     // expenses part of a payment
+constexpr int FeePart = 82;      // fee part of a payment
+constexpr int CloseFile = 42;    // closes the file
+}  // namespace peola
+
+// The numeric value of a code text ("021" is 21; an empty text 0).
+int CodeValue(const QString& code);
+// The payments whose amount is split: 80, 85 and 87 to 91.
+bool IsSplitCode(int code);
+
+// The file statuses, by their position stored in TIKIM.Simon1.
+const QStringList& StatusTikItems();
+
+// What the action window saves.
+struct ActionEntry {
+  QString numInTik;  // the number of the action to rewrite (update)
+  QString code;      // "000"
+  QString hiavNum;   // "00"
+  QDate date;
+  double scom = 0;  // the action's amount (for an opening: the total to pay)
+  QString sipor;
+  QString file;
+  // The split of a payment.
+  double deposit = 0, expenses = 0, fee = 0;
+  // The opening: the fees and the execution-office number (ten digits).
+  double attorneyFee = 0, hozlpFee = 0;
+  QString tikHozlp;
+};
+
+// The number of the next action of a file: "00001", or the highest plus one, "00000".
+QString NextActionNumber(const QString& mainPath, const QString& tikNum);
+
+// Adds the action with the rows its code brings (in one transaction) and returns the number
+// of the action itself. For an opening the file's TikHozlp is written too.
+QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
+// Rewrites the action of entry.numInTik (and, for an opening, its fee actions); false when the
+// file has no action of that number, and nothing is written.
+bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
+// Deletes the action of a number; an opening (by the code given) takes its fee actions with it.
+// False when the file has no action of that number.
+bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString& numInTik,
+                  const QString& code);
+
+// The file's status position (a Null status is 0); empty when the file is not in TIKIM.
+std::optional<int> FileStatus(const QString& mainPath, const QString& tikNum);
+// Writes the status position; a file that TIKIM lacks is left alone.
+void WriteFileStatus(const QString& mainPath, const QString& tikNum, int position);
+
+// Whether the file has an action of a code.
+bool FileHasActionCode(const QString& mainPath, const QString& tikNum, const QString& code);
+
+// An action code of the code type in SOGPEOLA.
+struct ActionCodeInfo {
+  QString name;
+  QString hovaZcot;  // "ח", "ז" or empty
+  std::optional<double> autoScom;
+  QString hatakh;
+};
+std::optional<ActionCodeInfo> FindActionCodeInfo(const QString& mainPath, const QString& codeType,
+                                                 const QString& code);
+// "חובה" for "ח", "זכות" for any other non-empty mark, empty for none.
+QString HovaZcotCaption(const QString& mark);
+
+// The execution-office number and the opening's fee amounts of a file, as the window shows
+// them for a stored opening.
+struct OpeningDetails {
+  QString tikHozlp;                   // ten digits, empty when none
+  std::optional<double> attorneyFee;  // the first 028 of the file
+  std::optional<double> hozlpFee;     // the first 083 of the file
+};
+OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum);
+
+// The file's action list as the number box opens it (by F2 or its toolbar button alike): the
+// actions whose code is an action code of the code type, with the code's name, by date and
+// code. Bound values: the file number, the code type.
+QString ActionsInTikSql();
+// The list re-sorted by one of its fields (0 date, 1 number, 2 debtor); one bound value, the file.
+QString ActionsInTikSortedSql(int sortEntry);
+
+}  // namespace gvia

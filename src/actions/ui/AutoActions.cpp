@@ -1,0 +1,76 @@
+#include "actions/ui/AutoActions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "actions/ActionRecord.h"
+#include "actions/ui/FormPeolot.h"
+#include "core/context/AppContext.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PictureDoc.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+bool ContinuesAutoActions(const QString& formName) {
+  static const QStringList forms{u"FormTofisZoci1"_s,        u"FormTofisZoci2"_s, u"FormTofisTsdGml"_s,
+                                 u"FormTofisPeolotKspeot"_s, u"FormTofisNHM"_s,   u"FormTofisMimoshKsf"_s,
+                                 u"FormTofisHodaTgova"_s,    u"FormTofisHiav1"_s, u"FormTofisHiav2"_s};
+  return forms.contains(formName);
+}
+
+void NewPeolaInTik(QWidget* previous, const QString& code, const QString& description, const QString& hiavNum,
+                   double sum) {
+  QString number;
+  if (!runReported([&] { number = NextActionNumber(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+  // A window closing on its way out is not the one to fill.
+  FormPeolot* old = loadedForm<FormPeolot>();
+  if (old && !old->isVisible()) formSlot<FormPeolot>().clear();
+  FormPeolot* form = formInstance<FormPeolot>();
+  form->MaskEdBoxPeolot[0]->setBoxText(number);
+  form->LabelTikNum->setText(ctx().file.CurTikNum);
+  form->MaskEdBoxPeolot[1]->setBoxText(code);
+  form->MaskEdBoxPeolot[2]->setBoxText(hiavNum.isEmpty() ? u"00"_s : hiavNum);
+  form->PvsForm = previous;
+  ctx().modes.ModePeolot = u"Add"_s;
+  form->LabelAction->setText(u"קליטת פעולה"_s);
+  form->LabelStatus->setText(u"חדש"_s);
+  form->CmdDel->setEnabled(false);
+  form->show();
+  form->activateWindow();
+  // The focus passes the code and the debtor so that their lookups run.
+  form->MaskEdBoxPeolot[1]->setFocus();
+  QApplication::processEvents();
+  form->MaskEdBoxPeolot[2]->setFocus();
+  QApplication::processEvents();
+  form->MyText[0]->setText(shortestNumberText(sum));
+  form->Remarks->setPlainText(description);
+  form->Remarks->setFocus();
+  ctx().modes.ModePeolot = u"Add"_s;
+}
+
+void OfferAutoPeola(QWidget* form, const QString& hiavNum) {
+  if (!form || leadingValue(ctx().file.CurTikNum) <= 0) return;
+  for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+    if (tagOf(box) != u"Check_Text"_s || box->checkState() != Qt::Checked) continue;
+    const int answer = MsgBox(
+        u"סימנת פעולה: "_s + box->text() + u"\r"_s + u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
+        msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);
+    if (answer != MsgYes) continue;
+    box->setTristate(true);
+    box->setCheckState(Qt::PartiallyChecked);
+    const QString code = box->property(kActionCodeProperty).toString();
+    if (!code.isEmpty()) NewPeolaInTik(form, code, form->windowTitle() + u" : "_s + box->text(), hiavNum, 0);
+    return;
+  }
+}
+
+}  // namespace gvia

@@ -1,0 +1,668 @@
+#include "actions/ui/FormPeolot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "actions/ActionRecord.h"
+#include "actions/ui/AutoActions.h"
+#include "actions/ui/FormPeolotInTik.h"
+#include "comm/mail/HozlpCheckDigit.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/DesktopFiles.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "files/ui/FileLinks.h"
+#include "reference/CodePickers.h"
+#include "reference/ui/CodePicker.h"
+#include "reference/ui/FormCodePeola.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRemarksMax = 250;
+
+QString mainPath() { return ctx().paths.MainMdbPath; }
+
+double boxValue(const QLineEdit* box) { return leadingValue(box->text()); }
+
+QString plainNumber(const QVariant& value) { return shortestNumberText(value.toDouble()); }
+
+MaskEdBox* makeMask(QWidget* parent, const QString& name, const QString& mask, const QString& format) {
+  auto* box = new MaskEdBox(parent);
+  box->setObjectName(name);
+  box->setMask(mask);
+  box->setFormat(format);
+  box->setLayoutDirection(Qt::LeftToRight);
+  return box;
+}
+
+QToolButton* makeTool(QWidget* parent, const QString& name, const QString& text) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormPeolot"_s);
+  setWindowTitle(u"פעולות בתיק"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* column = new QVBoxLayout(this);
+
+  auto* header = new QGridLayout;
+  LabelAction = makeLabel(this, u"LabelAction"_s, u"קליטת/עדכון פעולה"_s);
+  LabelStatus = makeLabel(this, u"LabelStatus"_s, u"חדש"_s);
+  LabelTikNum = makeLabel(this, u"LabelTikNum"_s);
+  LabelSogTik = makeLabel(this, u"LabelSogTik"_s);
+  header->addWidget(LabelAction, 0, 0, 1, 2);
+  header->addWidget(LabelStatus, 0, 2);
+  header->addWidget(new QLabel(u"מס' תיק :"_s, this), 1, 0);
+  header->addWidget(LabelTikNum, 1, 1);
+  header->addWidget(LabelSogTik, 1, 2);
+  column->addLayout(header);
+
+  auto* top = new QGridLayout;
+  MaskEdBoxPeolot[0] = makeMask(this, u"MaskEdBoxPeolot(0)"_s, u"#####"_s, u"00000"_s);
+  MaskEdBoxPeolot[1] = makeMask(this, u"MaskEdBoxPeolot(1)"_s, u"###"_s, u"000"_s);
+  MaskEdBoxPeolot[3] = makeMask(this, u"MaskEdBoxPeolot(3)"_s, u"##/##/####"_s, u"dd/MM/yyyy"_s);
+  ToolbarPeolaNum = makeTool(this, u"ToolbarPeolaNum"_s, u"..."_s);
+  ToolbarPeolaCode = makeTool(this, u"ToolbarPeolaCode"_s, u"..."_s);
+  LabelPeolaName = makeLabel(this, u"LabelPeolaName"_s);
+  top->addWidget(new QLabel(u"מס\"ד פעולה :"_s, this), 0, 0);
+  top->addWidget(MaskEdBoxPeolot[0], 0, 1);
+  top->addWidget(ToolbarPeolaNum, 0, 2);
+  top->addWidget(new QLabel(u"קוד פעולה :"_s, this), 1, 0);
+  top->addWidget(MaskEdBoxPeolot[1], 1, 1);
+  top->addWidget(ToolbarPeolaCode, 1, 2);
+  top->addWidget(LabelPeolaName, 1, 3);
+  top->addWidget(new QLabel(u"תאריך פעולה :"_s, this), 2, 0);
+  top->addWidget(MaskEdBoxPeolot[3], 2, 1);
+  column->addLayout(top);
+
+  for (int i = 0; i < 9; ++i) {
+    if (i == 1) {
+      MyText[i] = nullptr;
+      continue;
+    }
+    MyText[i] = new QLineEdit(this);
+    MyText[i]->setObjectName(u"MyText(%1)"_s.arg(i));
+    if (i != 2) MyText[i]->setLayoutDirection(Qt::LeftToRight);
+  }
+  for (int i = 0; i < 8; ++i) MyMaskEdBox[i] = nullptr;
+
+  FramePeola = new QGroupBox(u"פרטי פעולה"_s, this);
+  FramePeola->setObjectName(u"FramePeola"_s);
+  auto* peola = new QGridLayout(FramePeola);
+  MaskEdBoxPeolot[2] = makeMask(FramePeola, u"MaskEdBoxPeolot(2)"_s, u"##"_s, u"00"_s);
+  ToolbarHiav = makeTool(FramePeola, u"ToolbarHiav"_s, u"..."_s);
+  LabelHiav = makeLabel(FramePeola, u"LabelHiav"_s);
+  LabelHovaZcot = makeLabel(FramePeola, u"LabelHovaZcot"_s);
+  peola->addWidget(new QLabel(u"סכום :"_s, FramePeola), 0, 0);
+  peola->addWidget(MyText[0], 0, 1);
+  peola->addWidget(new QLabel(u"₪"_s, FramePeola), 0, 2);
+  peola->addWidget(new QLabel(u"סוג תנועה :"_s, FramePeola), 0, 3);
+  peola->addWidget(LabelHovaZcot, 0, 4);
+  peola->addWidget(new QLabel(u"מס' חייב :"_s, FramePeola), 1, 0);
+  peola->addWidget(MaskEdBoxPeolot[2], 1, 1);
+  peola->addWidget(ToolbarHiav, 1, 2);
+  peola->addWidget(LabelHiav, 1, 3, 1, 2);
+  column->addWidget(FramePeola);
+
+  FrameHaloka = new QGroupBox(u"צורת חלוקה"_s, this);
+  FrameHaloka->setObjectName(u"FrameHaloka"_s);
+  auto* haloka = new QGridLayout(FrameHaloka);
+  const QStringList splitCaptions{u"פקדון :"_s, u"הוצאות :"_s, u"שכ\"ט :"_s};
+  for (int i = 0; i < 3; ++i) {
+    haloka->addWidget(new QLabel(splitCaptions.at(i), FrameHaloka), 0, 2 * i);
+    haloka->addWidget(MyText[3 + i], 0, 2 * i + 1);
+  }
+  column->addWidget(FrameHaloka);
+
+  FrameOpenTik = new QGroupBox(u"פרטי פתיחה"_s, this);
+  FrameOpenTik->setObjectName(u"FrameOpenTik"_s);
+  auto* open = new QGridLayout(FrameOpenTik);
+  const QStringList openCaptions{u"הסכום לתשלום סה\"כ :"_s, u"שכ\"ט עו\"ד :"_s, u"אגרת הוצל\"פ :"_s};
+  for (int i = 0; i < 3; ++i) {
+    open->addWidget(new QLabel(openCaptions.at(i), FrameOpenTik), i, 0);
+    open->addWidget(MyText[6 + i], i, 1);
+  }
+  open->addWidget(new QLabel(u"תיק הוצל\"פ :"_s, FrameOpenTik), 3, 0);
+  auto* hozlp = new QHBoxLayout;
+  hozlp->setDirection(QBoxLayout::LeftToRight);
+  const QStringList masks{u"##"_s, u"#####"_s, u"##"_s, u"#"_s};
+  for (int i = 4; i <= 7; ++i) {
+    const QString mask = masks.at(i - 4);
+    MyMaskEdBox[i] =
+        makeMask(FrameOpenTik, u"MyMaskEdBox(%1)"_s.arg(i), mask, QString(mask).replace(u'#', u'0'));
+    hozlp->addWidget(MyMaskEdBox[i]);
+  }
+  open->addLayout(hozlp, 3, 1);
+  column->addWidget(FrameOpenTik);
+
+  auto* lower = new QGridLayout;
+  Remarks = new QPlainTextEdit(this);
+  Remarks->setObjectName(u"MyText(1)"_s);
+  Remarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  LabelChars = makeLabel(this, u"LabelChars"_s, u"0"_s);
+  lower->addWidget(new QLabel(u"הערות:"_s, this), 0, 0);
+  lower->addWidget(Remarks, 0, 1, 1, 3);
+  lower->addWidget(new QLabel(u"תוים :"_s, this), 1, 0);
+  lower->addWidget(LabelChars, 1, 1);
+  ToolbarBrowse = makeTool(this, u"ToolbarBrowse"_s, u"עיון"_s);
+  ToolbarOpen = makeTool(this, u"ToolbarOpen"_s, u"הפעלה"_s);
+  lower->addWidget(new QLabel(u"קישור למסמך"_s, this), 2, 0);
+  lower->addWidget(MyText[2], 2, 1);
+  lower->addWidget(ToolbarBrowse, 2, 2);
+  lower->addWidget(ToolbarOpen, 2, 3);
+  CheckStatus = new QCheckBox(u"מצב התיק :"_s, this);
+  CheckStatus->setObjectName(u"CheckStatus"_s);
+  ComboStatus = new QComboBox(this);
+  ComboStatus->setObjectName(u"ComboStatus"_s);
+  ComboStatus->addItems(StatusTikItems());
+  ComboStatus->setCurrentIndex(-1);
+  ComboStatus->setEnabled(false);
+  lower->addWidget(CheckStatus, 3, 0);
+  lower->addWidget(ComboStatus, 3, 1);
+  column->addLayout(lower);
+
+  auto* buttons = new QHBoxLayout;
+  CmdOk = new QPushButton(u"אישור"_s, this);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  CmdDel = new QPushButton(u"מחיקה"_s, this);
+  CmdDel->setObjectName(u"CmdDel"_s);
+  CmdMemo = new QPushButton(u"תזכורת"_s, this);
+  CmdMemo->setObjectName(u"CmdMemo"_s);
+  // The diary entry window is not part of the program yet.
+  CmdMemo->setEnabled(false);
+  for (QPushButton* b : {CmdOk, CmdCancel, CmdDel, CmdMemo}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  column->addLayout(buttons);
+
+  FrameHaloka->hide();
+  FrameOpenTik->hide();
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
+    if (field->objectName().startsWith(u"MaskEdBoxPeolot"_s)) ctx().pick.InPick = false;
+    LoadKeyboardLayout(kEnglishLayout);
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
+  for (MaskEdBox* box : MaskEdBoxPeolot) box->installEventFilter(this);
+  Remarks->installEventFilter(this);
+  connect(Remarks, &QPlainTextEdit::textChanged, this, [this] {
+    QString text = Remarks->toPlainText();
+    if (text.size() > kRemarksMax) {
+      text.truncate(kRemarksMax);
+      Remarks->setPlainText(text);
+      Remarks->moveCursor(QTextCursor::End);
+    }
+    LabelChars->setText(QString::number(text.size()));
+  });
+  connect(CheckStatus, &QCheckBox::toggled, ComboStatus, &QWidget::setEnabled);
+  connect(CmdOk, &QPushButton::clicked, this, &FormPeolot::CmdOk_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(CmdDel, &QPushButton::clicked, this, &FormPeolot::CmdDel_Click);
+  connect(ToolbarPeolaNum, &QToolButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openNumberPicker();
+  });
+  connect(ToolbarPeolaCode, &QToolButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openCodePicker();
+  });
+  connect(ToolbarHiav, &QToolButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openDebtorPicker();
+  });
+  connect(ToolbarBrowse, &QToolButton::clicked, this, &FormPeolot::browse);
+  connect(ToolbarOpen, &QToolButton::clicked, this, [this] {
+    if (!MyText[2]->text().isEmpty()) runReported([&] { ShellOpenFile(MyText[2]->text()); });
+  });
+
+  // Loading: boxes at zero, the working date, and the file's status.
+  MaskEdBoxPeolot[0]->setBoxText(u"00000"_s);
+  MaskEdBoxPeolot[1]->setBoxText(u"000"_s);
+  MaskEdBoxPeolot[2]->setBoxText(u"00"_s);
+  MaskEdBoxPeolot[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+  ClearFields();
+  FramePeola->show();
+  runReported([this] {
+    const std::optional<int> status = FileStatus(mainPath(), ctx().file.CurTikNum);
+    // A status outside the list shows as "אחר" (other) and is written back as it is shown.
+    if (status) ComboStatus->setCurrentIndex(*status >= 0 && *status < 8 ? *status : 7);
+  });
+  PlaceAtTopCentre(this);
+}
+
+QString FormPeolot::codeType() const { return ActionListType(ctx().file.CurSogTik); }
+
+void FormPeolot::OpenForNewAction(QWidget* opener, const QString& sogTikText) {
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelSogTik->setText(sogTikText);
+  runReported([&] { MaskEdBoxPeolot[0]->setBoxText(NextActionNumber(mainPath(), ctx().file.CurTikNum)); });
+  PvsForm = opener;
+  show();
+  activateWindow();
+  ctx().modes.ModePeolot = u"Add"_s;
+  LabelAction->setText(u"קליטת פעולה"_s);
+  LabelStatus->setText(QString());
+  CmdDel->setEnabled(false);
+  MaskEdBoxPeolot[1]->setFocus();
+  MaskEdBoxPeolot[1]->selectAll();
+}
+
+void FormPeolot::OpenForAction(QWidget* opener, const Recordset& row, const QString& sogTikText) {
+  ctx().modes.ModePeolot = u"Update"_s;
+  PvsForm = opener;
+  GetFields(row);
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelSogTik->setText(sogTikText);
+  LabelAction->setText(u"עדכון פעולה"_s);
+  LabelStatus->setText(u"קיים"_s);
+  MaskEdBoxPeolot[1]->setEnabled(false);
+  ToolbarPeolaCode->setEnabled(false);
+  show();
+  activateWindow();
+}
+
+void FormPeolot::showFramesFor(int code) {
+  FramePeola->setVisible(code != peola::Opening);
+  FrameHaloka->setVisible(IsSplitCode(code));
+  FrameOpenTik->setVisible(code == peola::Opening);
+}
+
+void FormPeolot::GetFields(const Recordset& row) {
+  MaskEdBoxPeolot[0]->setBoxText(formatNumber(leadingValue(row.text(u"NUMINTIK"_s)), u"00000"_s));
+  const QString code = formatNumber(leadingValue(row.text(u"CODEPEOLA"_s)), u"000"_s);
+  MaskEdBoxPeolot[1]->setBoxText(code);
+  if (!row.isNull(u"HiavNum"_s)) MaskEdBoxPeolot[2]->setBoxText(row.text(u"HiavNum"_s));
+  const QDate date = row.date(u"TARPEOLA"_s);
+  if (date.isValid()) MaskEdBoxPeolot[3]->setBoxText(date.toString(u"dd/MM/yyyy"_s));
+  const int value = CodeValue(code);
+  if (!row.isNull(u"Scom"_s))
+    MyText[value == peola::Opening ? 6 : 0]->setText(plainNumber(row.value(u"Scom"_s)));
+  const QString mark = row.text(u"HovaZcot"_s);
+  if (!mark.isEmpty()) ctx().pick.PickedHovaZcot = mark;
+  showFramesFor(value);
+  runReported([&] {
+    if (const auto info = FindActionCodeInfo(mainPath(), codeType(), code))
+      LabelPeolaName->setText(info->name);
+  });
+  if (mark == u"ז"_s || mark == u"ח"_s) LabelHovaZcot->setText(HovaZcotCaption(mark));
+  if (!row.isNull(u"SIPOR"_s)) Remarks->setPlainText(row.text(u"SIPOR"_s));
+  if (!row.isNull(u"File"_s)) MyText[2]->setText(row.text(u"File"_s));
+  LabelChars->setText(QString::number(Remarks->toPlainText().size()));
+  FindHiav(MaskEdBoxPeolot[2]->displayText());
+  if (value != peola::Opening) return;
+  runReported([&] {
+    const OpeningDetails details = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum);
+    if (!details.tikHozlp.isEmpty()) {
+      const QString digits = details.tikHozlp;
+      MyMaskEdBox[4]->setBoxText(digits.mid(0, 2));
+      MyMaskEdBox[5]->setBoxText(digits.mid(2, 5));
+      MyMaskEdBox[6]->setBoxText(digits.mid(7, 2));
+      MyMaskEdBox[7]->setBoxText(digits.mid(9, 1));
+    }
+    if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
+    if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
+  });
+}
+
+void FormPeolot::ClearFields() {
+  for (QLineEdit* box : MyText)
+    if (box) box->clear();
+  Remarks->clear();
+  MaskEdBoxPeolot[1]->setBoxText(u"000"_s);
+  MaskEdBoxPeolot[2]->setBoxText(u"00"_s);
+  MaskEdBoxPeolot[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+  MyMaskEdBox[4]->setBoxText(u"00"_s);
+  MyMaskEdBox[5]->setBoxText(u"00000"_s);
+  MyMaskEdBox[6]->setBoxText(u"00"_s);
+  MyMaskEdBox[7]->setBoxText(u"0"_s);
+  LabelPeolaName->clear();
+  LabelHiav->clear();
+  LabelHovaZcot->clear();
+  FramePeola->hide();
+  FrameHaloka->hide();
+  FrameOpenTik->hide();
+}
+
+void FormPeolot::FindHiav(const QString& hiavNum) {
+  if (hiavNum == u"00"_s) {
+    LabelHiav->clear();
+    return;
+  }
+  runReported([&] {
+    const Recordset rs =
+        OpenQuery(mainPath(), u"SELECT FNAME, LNAME FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                  {ctx().file.CurTikNum, hiavNum});
+    if (rs.recordCount() > 0) LabelHiav->setText(rs.text(u"FNAME"_s) + u' ' + rs.text(u"LNAME"_s));
+  });
+}
+
+void FormPeolot::fieldLeft(QWidget* field) {
+  if (field == MaskEdBoxPeolot[0]) {
+    numberLeft();
+  } else if (field == MaskEdBoxPeolot[1]) {
+    codeLeft();
+  } else if (field == MaskEdBoxPeolot[2]) {
+    debtorLeft();
+  } else if (field == MaskEdBoxPeolot[3]) {
+    // An emptied date box returns to the working date.
+    if (leadingValue(MaskEdBoxPeolot[3]->displayText()) == 0)
+      MaskEdBoxPeolot[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+    else
+      CheckDateField(MaskEdBoxPeolot[3]);
+  } else if (field == MyMaskEdBox[6]) {
+    MyMaskEdBox[7]->setBoxText(QString::number(GetHozlpCheckDigit(
+        MyMaskEdBox[4]->displayText(), MyMaskEdBox[5]->displayText(), MyMaskEdBox[6]->displayText())));
+  } else if (field == MyText[5]) {
+    splitLeft();
+  }
+}
+
+void FormPeolot::numberLeft() {
+  if (ctx().pick.LastKeyCode == key::F2 || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  runReported([this] {
+    const Recordset any = OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT LIMIT 1"_s, {});
+    if (any.recordCount() == 0) return;
+    const Recordset row =
+        OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                  {ctx().file.CurTikNum, MaskEdBoxPeolot[0]->displayText()});
+    const bool found = row.recordCount() > 0;
+    MaskEdBoxPeolot[1]->setEnabled(!found);
+    ToolbarPeolaCode->setEnabled(!found);
+    ClearFields();
+    if (found) {
+      GetFields(row);
+      FrameHaloka->hide();
+    } else {
+      FramePeola->show();
+    }
+    LabelAction->setText(found ? u"עדכון פעולה"_s : u"קליטת פעולה"_s);
+    LabelStatus->setText(found ? u"קיים"_s : u"חדש"_s);
+    ctx().modes.ModePeolot = found ? u"Update"_s : u"Add"_s;
+    CmdDel->setEnabled(found);
+    if (!found)
+      if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget())) focused->selectAll();
+  });
+}
+
+void FormPeolot::codeLeft() {
+  const QString code = MaskEdBoxPeolot[1]->displayText();
+  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick ||
+      code == u"000"_s)
+    return;
+  const int value = CodeValue(code);
+  if (value == peola::CloseFile) ComboStatus->setCurrentIndex(1);
+  std::optional<ActionCodeInfo> info;
+  bool duplicate = false;
+  if (!runReported([&] {
+        duplicate = value == peola::Opening && ctx().modes.ModePeolot == u"Add"_s &&
+                    FileHasActionCode(mainPath(), ctx().file.CurTikNum, code);
+        if (!duplicate) info = FindActionCodeInfo(mainPath(), codeType(), code);
+      }))
+    return;
+  if (duplicate) {
+    MsgBox(u"פעולה זו כבר נמצאת בתיק,אי אפשר להוסיף אותה פעמיים!"_s, msg::OkOnly);
+    FocusBackSelected(MaskEdBoxPeolot[1]);
+    return;
+  }
+  if (info) {
+    LabelPeolaName->setText(info->name);
+    ctx().pick.PickedHovaZcot = info->hovaZcot;
+    LabelHovaZcot->setText(HovaZcotCaption(info->hovaZcot));
+    // The code's default amount fills an empty or zero amount; a typed amount stays.
+    if (boxValue(MyText[0]) == 0 && info->autoScom && *info->autoScom != 0)
+      MyText[0]->setText(shortestNumberText(*info->autoScom));
+    ctx().pick.PickedHatakh = info->hatakh;
+    showFramesFor(value);
+    if (value == peola::Opening) {
+      FocusBackSelected(MyMaskEdBox[4]);
+    } else {
+      FocusBackSelected(MyText[0]);
+    }
+    return;
+  }
+  if (MsgBox(u"קוד לא קיים, האם לפתוח אותו ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"קוד"_s) != MsgYes) {
+    LabelPeolaName->clear();
+    FocusBackSelected(MaskEdBoxPeolot[1]);
+    return;
+  }
+  // The action-code form adds the code under the file's own type; it reads ModePeolot as its mode.
+  FormCodePeola* add = formInstance<FormCodePeola>();
+  add->MyMaskEdBox[0]->setBoxText(ctx().file.CurSogTik);
+  add->MyMaskEdBox[1]->setBoxText(code);
+  add->LabelSogTik->setText(LabelSogTik->text());
+  add->LabelSogName->setText(u"סוגי פעולות"_s);
+  ctx().pick.PickLabel = LabelPeolaName;
+  ctx().pick.PickBox = MaskEdBoxPeolot[1];
+  add->PvsForm = this;
+  ctx().modes.ModePeolot = u"Add"_s;
+  LabelPeolaName->clear();
+  LabelHovaZcot->clear();
+  add->show();
+  add->activateWindow();
+  add->MyText[0]->setFocus();
+  LoadKeyboardLayout(kHebrewLayout);
+}
+
+void FormPeolot::debtorLeft() {
+  if (ctx().pick.LastKeyCode == key::F2) return;
+  if (MaskEdBoxPeolot[2]->displayText() == u"00"_s) {
+    LabelHiav->clear();
+    return;
+  }
+  std::optional<IndexedTable> record;
+  bool found = false;
+  if (!runReported([&] {
+        found = CheckCodeExists(MaskEdBoxPeolot[2], ctx().file.CurTikNum, u"HIAVIM"_s, u"TikNum_TikHiav"_s,
+                                &record);
+      }))
+    return;
+  if (found) {
+    LabelHiav->setText(record->text(u"FNAME"_s) + u' ' + record->text(u"LNAME"_s));
+    return;
+  }
+  MsgRtl(u"חייב לא קיים!"_s, u"קוד"_s, msg::Critical);
+  FocusBackSelected(MaskEdBoxPeolot[2]);
+}
+
+void FormPeolot::splitLeft() {
+  const double parts = boxValue(MyText[3]) + boxValue(MyText[4]) + boxValue(MyText[5]);
+  if (parts == boxValue(MyText[0])) return;
+  MsgBox(u"הסכומים שהכנסת לא שווים לסכום המקורי!"_s, msg::OkOnly);
+  focusNextChild();
+}
+
+void FormPeolot::openNumberPicker() {
+  FormPeolotInTik* list = formInstance<FormPeolotInTik>();
+  OpenIndexOnQuery(mainPath(), ActionsInTikSql(), {ctx().file.CurTikNum, codeType()}, list, this,
+                   MaskEdBoxPeolot[0]);
+}
+
+void FormPeolot::openCodePicker() {
+  OpenListOnQuery(mainPath(), ActionListSql(false), {codeType()}, formInstance<FormSogPeola>(), this,
+                  MaskEdBoxPeolot[1], LabelPeolaName, u"טבלת קודי פעולות לסוג תיק "_s + LabelSogTik->text());
+}
+
+void FormPeolot::openDebtorPicker() { OpenHiavimInTik(this, MaskEdBoxPeolot[2]); }
+
+void FormPeolot::browse() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, QString(), QString(),
+      u"WordDocuments (*.doc);;QtextFiles (*.qtx);;TextFiles (*.txt);;ExcelFiles (*.xls);;AllFiles (*)"_s);
+  if (!path.isEmpty()) MyText[2]->setText(path);
+}
+
+bool FormPeolot::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Remarks) {
+    // In bank files Enter adds no line in the remarks.
+    if (event->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && ctx().file.CurSogTik == u"77"_s) return true;
+    } else if (event->type() == QEvent::FocusIn) {
+      LoadKeyboardLayout(kHebrewLayout);
+    }
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int code = keyCodeOf(key->key(), key->modifiers());
+  ctx().pick.LastKeyCode = code;
+  if (code != key::F2) return false;
+  if (watched == MaskEdBoxPeolot[0]) {
+    openNumberPicker();
+  } else if (watched == MaskEdBoxPeolot[1]) {
+    openCodePicker();
+  } else if (watched == MaskEdBoxPeolot[2]) {
+    openDebtorPicker();
+  }
+  return true;
+}
+
+void FormPeolot::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormPeolot::CmdOk_Click() {
+  const QString mode = ctx().modes.ModePeolot;
+  if (mode != u"Add"_s && mode != u"Update"_s) return;
+  const QString dateText = MaskEdBoxPeolot[3]->displayText();
+  const std::optional<QDate> date = dateFromText(dateText);
+  if (!date || !date->isValid()) {
+    MsgRtl(u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s, u"תאריך שגוי"_s, msg::Critical);
+    FocusBackSelected(MaskEdBoxPeolot[3]);
+    return;
+  }
+  ActionEntry entry;
+  entry.numInTik = MaskEdBoxPeolot[0]->displayText();
+  entry.code = MaskEdBoxPeolot[1]->displayText();
+  entry.hiavNum = MaskEdBoxPeolot[2]->displayText();
+  entry.date = *date;
+  const bool opening = CodeValue(entry.code) == peola::Opening;
+  entry.scom = boxValue(MyText[opening ? 6 : 0]);
+  entry.sipor = Remarks->toPlainText();
+  entry.file = MyText[2]->text();
+  entry.deposit = boxValue(MyText[3]);
+  entry.expenses = boxValue(MyText[4]);
+  entry.fee = boxValue(MyText[5]);
+  entry.attorneyFee = boxValue(MyText[7]);
+  entry.hozlpFee = boxValue(MyText[8]);
+  for (int i = 4; i <= 7; ++i) entry.tikHozlp += MyMaskEdBox[i]->displayText();
+  const QString tik = ctx().file.CurTikNum;
+  const int status = ComboStatus->currentIndex();
+  if (mode == u"Add"_s) {
+    if (!runReported([&] {
+          AddAction(mainPath(), tik, entry);
+          WriteFileStatus(mainPath(), tik, status);
+        }))
+      return;
+    QWidget* opener = PvsForm.data();
+    if (opener && ContinuesAutoActions(opener->objectName())) {
+      close();
+      auto* debtor = opener->findChild<QLineEdit*>(u"MyText(5)"_s);
+      OfferAutoPeola(opener, debtor ? debtor->text() : QString());
+      return;
+    }
+    MsgBox(u"קליטת הפעולה התבצעה בהצלחה!"_s, msg::Information, u"קליטה"_s);
+    close();
+    return;
+  }
+  bool updated = false;
+  if (!runReported([&] { updated = UpdateAction(mainPath(), tik, entry); }) || !updated) return;
+  MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
+  ctx().modes.ModePeolot = u"Update"_s;
+  runReported([&] { WriteFileStatus(mainPath(), tik, status); });
+  close();
+}
+
+void FormPeolot::CmdDel_Click() {
+  const QString number = MaskEdBoxPeolot[0]->displayText();
+  bool exists = false;
+  runReported([&] {
+    exists = OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                       {ctx().file.CurTikNum, number})
+                 .recordCount() > 0;
+  });
+  if (exists && MsgBox(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo, u"מחיקה"_s) == MsgYes) {
+    if (runReported([&] {
+          DeleteAction(mainPath(), ctx().file.CurTikNum, number, MaskEdBoxPeolot[1]->displayText());
+        })) {
+      ctx().modes.ModePeolot.clear();
+      ClearFields();
+    }
+  }
+  FocusBackSelected(MaskEdBoxPeolot[0]);
+}
+
+void FormPeolot::closeEvent(QCloseEvent* event) {
+  QWidget* opener = PvsForm.data();
+  if (opener && opener->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
+    fileLinks().reloadFileCard(opener);
+  event->accept();
+}
+
+void ConnectActionWindows() {
+  FileLinks& links = fileLinks();
+  auto previousOpen = links.openGuidedStep;
+  auto previousReady = links.guidedStepReady;
+  links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
+                                        const QString& number) {
+    if (tag != u"peolot"_s) {
+      if (previousOpen) previousOpen(caller, tag, typeName, number);
+      return;
+    }
+    formInstance<FormPeolot>()->OpenForNewAction(caller, typeName);
+  };
+  links.guidedStepReady = [previousOpen, previousReady](const QString& tag) {
+    if (tag == u"peolot"_s) return true;
+    if (!previousOpen) return false;
+    return !previousReady || previousReady(tag);
+  };
+}
+
+}  // namespace gvia

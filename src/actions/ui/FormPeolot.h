@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/data/Recordset.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// The action window of the current file (CurTikNum), "פעולות בתיק": records a new action
+// (ModePeolot "Add") with the rows its code brings, rewrites or deletes a stored one
+// ("Update"), and shows and sets the file's status. Used through its single instance.
+class FormPeolot : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormPeolot(QWidget* parent = nullptr);
+
+  // The window that opened this one: decides what saving and closing hand back.
+  QPointer<QWidget> PvsForm;
+
+  QLabel* LabelAction;
+  QLabel* LabelStatus;
+  QLabel* LabelTikNum;
+  QLabel* LabelSogTik;
+  MaskEdBox* MaskEdBoxPeolot[4];  // number, code, debtor, date
+  QToolButton* ToolbarPeolaNum;
+  QToolButton* ToolbarPeolaCode;
+  QToolButton* ToolbarHiav;
+  QLabel* LabelPeolaName;
+  QLabel* LabelHiav;
+  QLabel* LabelHovaZcot;
+  QLabel* LabelChars;
+  QLineEdit* MyText[9];  // index 1 is the remarks box Remarks
+  QPlainTextEdit* Remarks;
+  MaskEdBox* MyMaskEdBox[8];  // indexes 4 to 7: the execution-office number
+  QGroupBox* FramePeola;
+  QGroupBox* FrameHaloka;
+  QGroupBox* FrameOpenTik;
+  QCheckBox* CheckStatus;
+  QComboBox* ComboStatus;
+  QToolButton* ToolbarBrowse;
+  QToolButton* ToolbarOpen;
+  QPushButton* CmdOk;
+  QPushButton* CmdCancel;
+  QPushButton* CmdDel;
+  QPushButton* CmdMemo;
+
+  // Opens the window on a new action of the current file for an opener that shows the file
+  // number and its type's text; the number box gets the next number of the file.
+  void OpenForNewAction(QWidget* opener, const QString& sogTikText);
+  // Opens the window on a stored action (a row of PEOLOT, or of PEOLOT joined with SOGPEOLA).
+  void OpenForAction(QWidget* opener, const Recordset& row, const QString& sogTikText);
+
+  void GetFields(const Recordset& row);
+  void ClearFields();
+  void FindHiav(const QString& hiavNum);
+
+  void CmdOk_Click();
+  void CmdDel_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void fieldLeft(QWidget* field);
+  void numberLeft();
+  void codeLeft();
+  void debtorLeft();
+  void splitLeft();
+  void showFramesFor(int code);
+  void openNumberPicker();
+  void openCodePicker();
+  void openDebtorPicker();
+  void browse();
+  QString codeType() const;
+};
+
+// Connects the action window to the windows of other parts that open it: the file register's
+// guided step "peolot". Called once at start-up.
+void ConnectActionWindows();
+
+}  // namespace gvia

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/ui/Pickers.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace gvia {
+
+class RecordsetModel;
+
+// The actions of the current file, "פעולות בתיק": the picker of the action window's number
+// box. Sorts by date, number or debtor, shows an action's remarks and linked document, opens
+// the document, and hands the chosen action to the action window for update.
+class FormPeolotInTik : public PickerForm {
+  Q_OBJECT
+ public:
+  explicit FormPeolotInTik(QWidget* parent = nullptr);
+
+  RecordsetModel* DataIndex;
+  QTableView* DBGridIndex;
+  QComboBox* ComboSort;
+  QLineEdit* MyText[3];  // 1 remarks, 2 linked document
+  QToolButton* ToolbarOpen;
+  QPushButton* CmdOk;
+  QPushButton* CmdCancel;
+
+  void setListQuery(const QString& path, const QString& sql, const QVariantList& params) override;
+  void setGridCaption(const QString& caption) override;
+
+  void SortBy(int entry);
+  void OpenSelectedAction();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void showRows(Recordset rows, bool atLast);
+  void showCurrent();
+  int currentRow() const;
+  class QLabel* gridCaption_;
+};
+
+}  // namespace gvia

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "../parties/PartiesOfficeTest.h"
+#include "actions/ActionRecord.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ActionRecordTest : public test::PartiesOfficeTest {
+ protected:
+  QString main() { return context().paths.MainMdbPath; }
+  void action(const QString& num, const QString& code, double scom = 0) {
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', ?, ?, ?)"_s,
+            {num, code, scom});
+  }
+  QStringList actions() {
+    return column(
+        u"SELECT NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File FROM PEOLOT "
+        "WHERE TikNum = '000001' ORDER BY NUMINTIK"_s);
+  }
+  static ActionEntry entry(const QString& code, double scom) {
+    ActionEntry e;
+    e.code = code;
+    e.hiavNum = u"02"_s;
+    e.date = QDate(2014, 5, 1);
+    e.scom = scom;
+    e.sipor = u"הערה"_s;
+    e.file = u"/tmp/a.doc"_s;
+    return e;
+  }
+};
+
+TEST_F(ActionRecordTest, NumbersFollowTheHighestActionOfTheFile) {
+  file(u"000001"_s);
+  EXPECT_EQ(NextActionNumber(main(), u"000001"_s), u"00001"_s);
+  action(u"00041"_s, u"001"_s);
+  action(u"00007"_s, u"001"_s);
+  EXPECT_EQ(NextActionNumber(main(), u"000001"_s), u"00042"_s);
+  EXPECT_EQ(AddAction(main(), u"000001"_s, entry(u"013"_s, 12.5)), u"00042"_s);
+  EXPECT_EQ(actions().last(), u"00042|013|02|2014-05-01|12.5|הערה|/tmp/a.doc"_s);
+}
+
+TEST_F(ActionRecordTest, AnOpeningWritesTheExecutionNumberAndItsTwoFees) {
+  file(u"000001"_s);
+  action(u"00007"_s, u"001"_s);
+  ActionEntry e = entry(u"021"_s, 5000);
+  e.attorneyFee = 300;
+  e.tikHozlp = u"0112345145"_s;
+  EXPECT_EQ(AddAction(main(), u"000001"_s, e), u"00008"_s);
+  EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{u"0112345145"_s});
+  EXPECT_EQ(actions(), (QStringList{u"00007|001|<null>|<null>|0|<null>|<null>"_s,
+                                    u"00008|021|02|2014-05-01|5000|הערה|/tmp/a.doc"_s,
+                                    u"00009|083|02|2014-05-01|0||"_s, u"00010|028|02|2014-05-01|300||"_s}));
+  EXPECT_TRUE(FileHasActionCode(main(), u"000001"_s, u"021"_s));
+
+  // Updating the opening rewrites its fees; deleting it takes them away.
+  e.numInTik = u"00008"_s;
+  e.attorneyFee = 450;
+  e.hozlpFee = 20;
+  e.date = QDate(2014, 6, 2);
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(actions().mid(2), (QStringList{u"00009|083|02|2014-06-02|20|הערה|/tmp/a.doc"_s,
+                                           u"00010|028|02|2014-06-02|450|הערה|/tmp/a.doc"_s}));
+  const OpeningDetails details = ReadOpeningDetails(main(), u"000001"_s);
+  EXPECT_EQ(details.tikHozlp, u"0112345145"_s);
+  EXPECT_EQ(details.attorneyFee, 450.0);
+  EXPECT_EQ(details.hozlpFee, 20.0);
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00008"_s, u"021"_s));
+  EXPECT_EQ(actions(), QStringList{u"00007|001|<null>|<null>|0|<null>|<null>"_s});
+}
+
+TEST_F(ActionRecordTest, AnOpeningOfAFileNotInTheRegisterWritesNothing) {
+  EXPECT_THROW(AddAction(main(), u"000001"_s, entry(u"021"_s, 10)), GviaError);
+  EXPECT_EQ(actions(), QStringList{});
+}
+
+TEST_F(ActionRecordTest, APaymentAddsItsNonZeroParts) {
+  file(u"000001"_s);
+  ActionEntry e = entry(u"080"_s, 1000);
+  e.deposit = 600;
+  e.fee = 400;
+  EXPECT_EQ(AddAction(main(), u"000001"_s, e), u"00001"_s);
+  EXPECT_EQ(actions(),
+            (QStringList{u"00001|080|02|2014-05-01|1000|הערה|/tmp/a.doc"_s,
+                         u"00002|084|02|2014-05-01|600|הערה|"_s, u"00003|082|02|2014-05-01|400|הערה|"_s}));
+  // Deleting the payment leaves its parts; a number not in the file deletes nothing.
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"080"_s));
+  EXPECT_FALSE(DeleteAction(main(), u"000001"_s, u"00009"_s, u"080"_s));
+  EXPECT_EQ(actions().size(), 2);
+  ActionEntry none = entry(u"085"_s, 50);
+  AddAction(main(), u"000001"_s, none);
+  EXPECT_EQ(actions().size(), 3);
+}
+
+TEST_F(ActionRecordTest, AnUpdateOfAMissingNumberWritesNothing) {
+  file(u"000001"_s);
+  action(u"00001"_s, u"013"_s, 5);
+  ActionEntry e = entry(u"013"_s, 9);
+  e.numInTik = u"00002"_s;
+  EXPECT_FALSE(UpdateAction(main(), u"000001"_s, e));
+  e.numInTik = u"00001"_s;
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(actions(), QStringList{u"00001|013|02|2014-05-01|9|הערה|/tmp/a.doc"_s});
+}
+
+TEST_F(ActionRecordTest, TheStatusOfAFile) {
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), std::nullopt);
+  file(u"000001"_s);
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 0);  // Null reads as active
+  WriteFileStatus(main(), u"000001"_s, 1);
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 1);
+  WriteFileStatus(main(), u"000002"_s, 1);  // a file not in the register: nothing
+  EXPECT_EQ(column(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"1"_s});
+}
+
+TEST_F(ActionRecordTest, CodesAndTheirMarks) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh) "
+      "VALUES ('01', '013', 'מכתב', 25, 'ח', 'hz')"_s);
+  const auto info = FindActionCodeInfo(main(), u"01"_s, u"013"_s);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->name, u"מכתב"_s);
+  EXPECT_EQ(info->autoScom, 25.0);
+  EXPECT_EQ(HovaZcotCaption(info->hovaZcot), u"חובה"_s);
+  EXPECT_EQ(HovaZcotCaption(u"ז"_s), u"זכות"_s);
+  EXPECT_EQ(HovaZcotCaption(QString()), QString());
+  EXPECT_FALSE(FindActionCodeInfo(main(), u"77"_s, u"013"_s).has_value());
+  for (int code : {80, 85, 87, 91}) EXPECT_TRUE(IsSplitCode(code)) << code;
+  for (int code : {81, 86, 92, 21}) EXPECT_FALSE(IsSplitCode(code)) << code;
+}
+
+}  // namespace
+}  // namespace gvia

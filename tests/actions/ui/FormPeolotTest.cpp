@@ -1,0 +1,309 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "../../parties/ui/PartiesUiTest.h"
+#include "actions/ui/AutoActions.h"
+#include "actions/ui/FormPeolot.h"
+#include "actions/ui/FormPeolotInTik.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "parties/ui/PartiesInTik.h"
+#include "reference/ui/CodePicker.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormPeolotTest : public test::PartiesUiTest {
+ protected:
+  void SetUp() override {
+    PartiesUiTest::SetUp();
+    context().login.WorkDate = QDate(2014, 5, 1);
+    context().file.CurSogTik = u"03"_s;
+    file(u"000001"_s, u"03"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT) VALUES "
+        "('01', '013', 'מכתב', 25, 'ח'), ('01', '021', 'פתיחה', NULL, 'ח'), ('01', '080', 'תשלום', NULL, "
+        "'ז'),"
+        "('01', '042', 'סגירה', NULL, NULL)"_s);
+    debtor(u"000001"_s, u"01"_s, u"כהן"_s, u"דן"_s);
+  }
+  QStringList actions() {
+    return column(
+        u"SELECT NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR FROM PEOLOT ORDER BY NUMINTIK"_s);
+  }
+  FormPeolot* openNew() {
+    FormPeolot* form = formInstance<FormPeolot>();
+    form->OpenForNewAction(nullptr, u"שטרות - 03"_s);
+    showActive(form);
+    return form;
+  }
+};
+
+TEST_F(FormPeolotTest, ANewActionIsSavedUnderTheNextNumberAndWritesTheStatusShown) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00004', '013')"_s);
+  QPointer<FormPeolot> form = openNew();
+  EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00005"_s);
+  EXPECT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);  // Null status
+  EXPECT_FALSE(form->ComboStatus->isEnabled());
+  form->MaskEdBoxPeolot[0]->setBoxText(u"00002"_s);  // a lower number is not used
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_EQ(form->LabelPeolaName->text(), u"מכתב"_s);
+  EXPECT_EQ(form->LabelHovaZcot->text(), u"חובה"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"25"_s);  // the code's default amount into an empty box
+  typeInto(form->MaskEdBoxPeolot[2], u"1"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
+  form->Remarks->setPlainText(u"נשלח"_s);
+  EXPECT_EQ(form->LabelChars->text(), u"4"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_TRUE(closed(form));
+  EXPECT_EQ(actions().last(), u"00005|013|01|2014-05-01|25|נשלח"_s);
+  EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"0"_s});
+}
+
+TEST_F(FormPeolotTest, TheChecksOfTheCodeAndDebtorBoxes) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00001', '021')"_s);
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"21"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_EQ(lastPrompt(), u"פעולה זו כבר נמצאת בתיק,אי אפשר להוסיף אותה פעמיים!"_s);
+
+  answer_ = MsgNo;
+  typeInto(form->MaskEdBoxPeolot[1], u"99"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_EQ(lastPrompt(), u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  EXPECT_EQ(form->LabelPeolaName->text(), QString());
+
+  typeInto(form->MaskEdBoxPeolot[1], u"42"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_EQ(form->ComboStatus->currentText(), u"סגור"_s);
+
+  typeInto(form->MaskEdBoxPeolot[1], u"80"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_TRUE(form->FrameHaloka->isVisible());
+  EXPECT_EQ(form->LabelHovaZcot->text(), u"זכות"_s);
+  form->MyText[0]->setText(u"100"_s);
+  form->MyText[3]->setText(u"60"_s);
+  form->MyText[4]->setText(u"30"_s);
+  const size_t before = shown_.size();
+  form->MyText[5]->setFocus();
+  settle();
+  leave(form->MyText[5]);
+  EXPECT_EQ(lastPrompt(), u"הסכומים שהכנסת לא שווים לסכום המקורי!"_s);
+  form->MyText[4]->setText(u"40"_s);
+  form->MyText[5]->setFocus();
+  settle();
+  const size_t after = shown_.size();
+  leave(form->MyText[5]);
+  EXPECT_EQ(shown_.size(), after);
+  EXPECT_GT(after, before);
+
+  typeInto(form->MaskEdBoxPeolot[2], u"7"_s);
+  leave(form->MaskEdBoxPeolot[2]);
+  EXPECT_EQ(lastPrompt(), u"חייב לא קיים!"_s);
+
+  // Closing the file with the payment: its split parts follow it.
+  form->MaskEdBoxPeolot[2]->setBoxText(u"00"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(actions().mid(1),
+            (QStringList{u"00002|080|00|2014-05-01|100|"_s, u"00003|084|00|2014-05-01|60|"_s,
+                         u"00004|092|00|2014-05-01|40|"_s}));
+  EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"1"_s});
+}
+
+TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDetails) {
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345145'"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, HovaZcot) VALUES "
+      "('000001', '00001', '021', '01', '2014-03-02', 5000, 'פתיחה', 'ח'),"
+      "('000001', '00002', '083', '01', '2014-03-02', 10, NULL, NULL),"
+      "('000001', '00003', '028', '01', '2014-03-02', 300, NULL, NULL)"_s);
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+  EXPECT_EQ(context().modes.ModePeolot, u"Update"_s);
+  EXPECT_FALSE(form->MaskEdBoxPeolot[1]->isEnabled());
+  EXPECT_TRUE(form->CmdDel->isEnabled());
+  EXPECT_TRUE(form->FrameOpenTik->isVisible());
+  EXPECT_EQ(form->MyText[6]->text(), u"5000"_s);
+  EXPECT_EQ(form->MyText[7]->text(), u"300"_s);
+  EXPECT_EQ(form->MyText[8]->text(), u"10"_s);
+  EXPECT_EQ(form->MyMaskEdBox[5]->displayText(), u"12345"_s);
+  EXPECT_EQ(form->MaskEdBoxPeolot[3]->displayText(), u"02/03/2014"_s);
+  EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
+
+  form->MyText[7]->setText(u"450"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(actions(),
+            (QStringList{u"00001|021|01|2014-03-02|5000|פתיחה"_s, u"00002|083|01|2014-03-02|10|פתיחה"_s,
+                         u"00003|028|01|2014-03-02|450|פתיחה"_s}));
+
+  // A new number returns to adding; deleting the opening takes its fees.
+  form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"9"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
+  EXPECT_EQ(context().modes.ModePeolot, u"Add"_s);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  settle();
+  EXPECT_EQ(actions(), QStringList{});
+  EXPECT_EQ(context().modes.ModePeolot, QString());
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 7, 'ראשון'), ('000001', '00002', '555', '2014-01-01', 1, NULL)"_s);
+  FormPeolot* form = openNew();
+  form->ToolbarPeolaNum->click();
+  settle();
+  QPointer<FormPeolotInTik> list = loadedForm<FormPeolotInTik>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->DataIndex->rowCount(), 1);  // code 555 is not an action code of the type
+  EXPECT_EQ(list->MyText[1]->text(), u"ראשון"_s);
+  list->SortBy(1);
+  EXPECT_EQ(list->DataIndex->rowCount(), 2);
+  list->SortBy(0);
+  list->DBGridIndex->setCurrentIndex(list->DataIndex->index(1, 0));
+  list->OpenSelectedAction();
+  settle();
+  EXPECT_TRUE(closed(list));
+  EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"7"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+}
+
+TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
+  QWidget request;
+  request.setObjectName(u"FormTofisNHM"_s);
+  request.setWindowTitle(u"בקשה"_s);
+  auto* debtorBox = new QLineEdit(u"01"_s, &request);
+  debtorBox->setObjectName(u"MyText(5)"_s);
+  QList<QCheckBox*> boxes;
+  for (const QString& code : {u"013"_s, u"080"_s, u"042"_s}) {
+    auto* box = new QCheckBox(u"בקשה "_s + code, &request);
+    box->setProperty("Tag", u"Check_Text"_s);
+    box->setProperty(kActionCodeProperty, code);
+    box->setChecked(true);
+    boxes << box;
+  }
+  answer_ = MsgYes;
+  OfferAutoPeola(&request, u"01"_s);
+  settle();
+  FormPeolot* form = loadedForm<FormPeolot>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
+  EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), u"013"_s);
+  EXPECT_EQ(form->LabelHiav->text(), u"דן כהן"_s);
+  EXPECT_EQ(form->Remarks->toPlainText(), u"בקשה : בקשה 013"_s);
+  EXPECT_EQ(form->MyText[0]->text(), u"0"_s);
+  EXPECT_EQ(boxes[0]->checkState(), Qt::PartiallyChecked);
+
+  // Saving offers the next request: the second is declined, the third accepted.
+  int asked = 0;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (!r.prompt.startsWith(u"סימנת פעולה"_s)) return int(MsgOk);
+    return ++asked == 1 ? int(MsgNo) : int(MsgYes);
+  });
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(boxes[1]->checkState(), Qt::Checked);
+  EXPECT_EQ(boxes[2]->checkState(), Qt::PartiallyChecked);
+  form = loadedForm<FormPeolot>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->MaskEdBoxPeolot[0]->displayText(), u"00002"_s);
+  EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), u"042"_s);
+  EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|0|בקשה : בקשה 013"_s});
+
+  // No current file: nothing is offered.
+  context().file.CurTikNum.clear();
+  const size_t before = shown_.size();
+  OfferAutoPeola(&request, u"01"_s);
+  EXPECT_EQ(shown_.size(), before);
+}
+
+TEST_F(FormPeolotTest, TheOpeningComputesTheCheckDigitAndCancelWritesNothing) {
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"21"_s);
+  leave(form->MaskEdBoxPeolot[1]);
+  EXPECT_TRUE(form->FrameOpenTik->isVisible());
+  EXPECT_FALSE(form->FramePeola->isVisible());
+  typeInto(form->MyMaskEdBox[4], u"01"_s);
+  typeInto(form->MyMaskEdBox[5], u"12345"_s);
+  typeInto(form->MyMaskEdBox[6], u"14"_s);
+  leave(form->MyMaskEdBox[6]);
+  EXPECT_EQ(form->MyMaskEdBox[7]->displayText(), u"5"_s);
+  QTest::keyClick(form->MyMaskEdBox[6], Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(closed(form));
+  EXPECT_EQ(actions(), QStringList{});
+}
+
+TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirChecks) {
+  FormPeolot* form = openNew();
+  form->MaskEdBoxPeolot[1]->setFocus();
+  settle();
+  QTest::keyClick(form->MaskEdBoxPeolot[1], Qt::Key_F2);
+  settle();
+  QPointer<FormSogPeola> codes = loadedForm<FormSogPeola>();
+  ASSERT_TRUE(codes);
+  EXPECT_TRUE(codes->isVisible());
+  codes->close();
+  settle();
+  form->MaskEdBoxPeolot[2]->setFocus();
+  settle();
+  QTest::keyClick(form->MaskEdBoxPeolot[2], Qt::Key_F2);
+  settle();
+  QPointer<FormHiavimInTik> debtors = loadedForm<FormHiavimInTik>();
+  ASSERT_TRUE(debtors);
+  EXPECT_TRUE(debtors->isVisible());
+  EXPECT_EQ(shown_.size(), size_t(0));
+}
+
+TEST_F(FormPeolotTest, TheFileRegistersGuidedStepOpensTheActionWindow) {
+  ConnectActionWindows();
+  const FileLinks& links = fileLinks();
+  ASSERT_TRUE(links.guidedStepReady);
+  EXPECT_TRUE(links.guidedStepReady(u"peolot"_s));
+  EXPECT_FALSE(links.guidedStepReady(u"tezcoret"_s));
+  links.openGuidedStep(nullptr, u"peolot"_s, u"שטרות - 03"_s, u"00001"_s);
+  settle();
+  FormPeolot* form = loadedForm<FormPeolot>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->LabelSogTik->text(), u"שטרות - 03"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
+  EXPECT_FALSE(form->CmdMemo->isEnabled());
+  fileLinks() = FileLinks{};
+}
+
+}  // namespace
+}  // namespace gvia
