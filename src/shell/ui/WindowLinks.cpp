@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "actions/ui/FormPeolot.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
@@ -43,6 +44,7 @@ void ConnectWindowLinks() {
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
                          [] { return formInstance<FormAdv>(); });
   };
+  ConnectActionWindows();
 }
 
 }  // namespace gvia
