@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "finance/Kranot.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class KranotTest : public test::OfficeTest {
+ protected:
+  void keren(const QString& tik, const QString& num, double sum) {
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, REM) VALUES (?, ?, ?, 'old')"_s, {tik, num, sum});
+  }
+  Recordset rowOf(const QString& tik, const QString& num) {
+    return OpenQuery(mainDb(), u"SELECT * FROM KRANOT WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tik, num});
+  }
+};
+
+TEST_F(KranotTest, NextNumberFollowsTheFilesHighestAndStopsAt99) {
+  EXPECT_EQ(NextKerenNumber(u"000001"_s), u"01"_s);
+  keren(u"000001"_s, u"01"_s, 1);
+  keren(u"000001"_s, u"07"_s, 1);
+  keren(u"000002"_s, u"12"_s, 1);
+  EXPECT_EQ(NextKerenNumber(u"000001"_s), u"08"_s);
+  keren(u"000001"_s, u"99"_s, 1);
+  EXPECT_EQ(NextKerenNumber(u"000001"_s), std::nullopt);
+}
+
+TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
+  KerenEntry entry{u"000001"_s, u"3"_s,  u"03 - x"_s,  u"  /  /    "_s, u"abc"_s, 2,
+                   u"   .  "_s, u"03"_s, u"05-bank"_s, u"r"_s,          u"A"_s};
+  QVariantMap values = KerenColumns(entry);
+  EXPECT_EQ(values.value(u"NUMINTIK"_s).toString(), u"03"_s);
+  EXPECT_EQ(values.value(u"SOGKRN"_s).toString(), u"03"_s);
+  EXPECT_EQ(values.value(u"TAVLARIB"_s).toString(), u"05"_s);
+  EXPECT_EQ(values.value(u"AhozRibit"_s).toDouble(), 0.0);
+  EXPECT_FALSE(values.contains(u"TARKEREN"_s));
+  EXPECT_FALSE(values.contains(u"SCHOM"_s));
+  entry.date = u"15/03/2024"_s;
+  entry.sum = u"1500.50"_s;
+  values = KerenColumns(entry);
+  EXPECT_EQ(values.value(u"TARKEREN"_s).toDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(values.value(u"SCHOM"_s).toDouble(), 1500.5);
+}
+
+TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouchesOneRow) {
+  keren(u"000001"_s, u"01"_s, 500);
+  keren(u"000002"_s, u"01"_s, 700);
+  KerenEntry entry{u"000001"_s, u"01"_s, u"01"_s, QString(), u"0.00"_s, 0, {}, u"03"_s, {}, u"new"_s, {}};
+  EXPECT_FALSE(AddKeren(KerenColumns(entry)));
+  ASSERT_TRUE(UpdateKeren(u"000001"_s, u"01"_s, KerenColumns(entry)));
+  const Recordset updated = rowOf(u"000001"_s, u"01"_s);
+  EXPECT_EQ(updated.value(u"SCHOM"_s).toDouble(), 500.0);
+  EXPECT_EQ(updated.text(u"REM"_s), u"new"_s);
+  EXPECT_FALSE(UpdateKeren(u"000001"_s, u"02"_s, KerenColumns(entry)));
+  entry.numInTik = u"02"_s;
+  EXPECT_TRUE(AddKeren(KerenColumns(entry)));
+  EXPECT_TRUE(rowOf(u"000001"_s, u"02"_s).value(u"SCHOM"_s).isNull());
+  EXPECT_TRUE(DeleteKeren(u"000001"_s, u"01"_s));
+  EXPECT_FALSE(DeleteKeren(u"000001"_s, u"01"_s));
+  EXPECT_EQ(rowOf(u"000002"_s, u"01"_s).recordCount(), 1);
+  EXPECT_EQ(rowOf(u"000001"_s, u"02"_s).recordCount(), 1);
+}
+
+struct VatCase {
+  const char* name;
+  double sum, vat, net;
+};
+class VatTest : public ::testing::TestWithParam<VatCase> {};
+TEST_P(VatTest, DividesOutTheVat) {
+  EXPECT_EQ(SumWithoutVat(GetParam().sum, GetParam().vat), GetParam().net);
+}
+INSTANTIATE_TEST_SUITE_P(Sums, VatTest,
+                         ::testing::Values(VatCase{"once", 1170, 17, 1000},
+                                           VatCase{"twice", 1000, 17, 854.70},
+                                           VatCase{"zero_vat", 99.99, 0, 99.99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gvia
