@@ -20,48 +20,57 @@ Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
 
 }  // namespace
 
-std::optional<QString> NextKerenNumber(const QString& tikNum) {
+const NumberedRows& kranotRows() {
+  static const NumberedRows rows{u"KRANOT"_s, u"TikNum_TikKeren"_s};
+  return rows;
+}
+
+const NumberedRows& checksRows() {
+  static const NumberedRows rows{u"CHECKS"_s, u"TikNum_TikCheck"_s};
+  return rows;
+}
+
+std::optional<QString> NumberedRows::nextNumber(const QString& tikNum) const {
   // Numbers are stored with two digits, so the text order is the numeric order.
-  const Recordset rows =
-      OpenQuery(ctx().paths.MainMdbPath,
-                u"SELECT NUMINTIK FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s, {tikNum});
+  const Recordset rows = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s.arg(table), {tikNum});
   return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"NUMINTIK"_s));
 }
 
-std::optional<Recordset> FindKeren(const QString& tikNum, const QString& numInTik) {
-  IndexedTable table =
-      OpenTableIndexed(ctx().paths.MainMdbPath, u"KRANOT"_s, QString::fromLatin1(kKranotNumberIndex));
-  if (!table.seek(u"="_s, {tikNum, numInTik})) return std::nullopt;
-  return table.current();
+std::optional<Recordset> NumberedRows::find(const QString& tikNum, const QString& numInTik) const {
+  IndexedTable rows = OpenTableIndexed(ctx().paths.MainMdbPath, table, index);
+  if (!rows.seek(u"="_s, {tikNum, numInTik})) return std::nullopt;
+  return rows.current();
 }
 
-bool AddKeren(const QVariantMap& values) {
+bool NumberedRows::add(const QVariantMap& values) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
-  const QVariant taken = db.scalar(u"SELECT 1 FROM KRANOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+  const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
                                    {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
   if (taken.isValid()) return false;
-  db.insertRow(u"KRANOT"_s, values);
+  db.insertRow(table, values);
   transaction.commit();
   return true;
 }
 
-bool UpdateKeren(const QString& tikNum, const QString& numInTik, const QVariantMap& values) {
+bool NumberedRows::update(const QString& tikNum, const QString& numInTik, const QVariantMap& values) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
-  std::optional<Recordset> row = FindKeren(tikNum, numInTik);
+  std::optional<Recordset> row = find(tikNum, numInTik);
   if (!row) return false;
-  db.updateRow(u"KRANOT"_s, row->value(u"rowid"_s).toLongLong(), values);
+  db.updateRow(table, row->value(u"rowid"_s).toLongLong(), values);
   transaction.commit();
   return true;
 }
 
-bool DeleteKeren(const QString& tikNum, const QString& numInTik) {
+bool NumberedRows::remove(const QString& tikNum, const QString& numInTik) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
-  std::optional<Recordset> row = FindKeren(tikNum, numInTik);
+  std::optional<Recordset> row = find(tikNum, numInTik);
   if (!row) return false;
-  db.deleteRow(u"KRANOT"_s, row->value(u"rowid"_s).toLongLong());
+  db.deleteRow(table, row->value(u"rowid"_s).toLongLong());
   transaction.commit();
   return true;
 }

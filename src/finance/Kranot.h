@@ -12,24 +12,30 @@
 
 namespace gvia {
 
-// The index the principal of a file is found by: (TIKNUM, NUMINTIK).
-inline constexpr char kKranotNumberIndex[] = "TikNum_TikKeren";
+// A table of rows numbered within their file by a two-digit NUMINTIK, "01" to "99", and the
+// index over (TIKNUM, NUMINTIK) a row is found by.
+struct NumberedRows {
+  QString table;
+  QString index;
 
-// The next number of the file's principal sums ("01" for a file without any), by the highest
-// NUMINTIK; nullopt when "99" is taken and no number is left above it.
-std::optional<QString> NextKerenNumber(const QString& tikNum);
+  // The next number of the file ("01" for a file without rows), by the highest NUMINTIK;
+  // nullopt when "99" is taken and no number is left above it.
+  std::optional<QString> nextNumber(const QString& tikNum) const;
+  // The row (TIKNUM, NUMINTIK), or nullopt when the number is free.
+  std::optional<Recordset> find(const QString& tikNum, const QString& numInTik) const;
+  // Adds a row with the columns given (TIKNUM and NUMINTIK among them) in one transaction. A
+  // number already taken in the file (saved meanwhile by another workstation) is refused:
+  // false, and nothing is written.
+  bool add(const QVariantMap& values) const;
+  // Rewrites the columns given on the row; false when it no longer exists.
+  bool update(const QString& tikNum, const QString& numInTik, const QVariantMap& values) const;
+  // Deletes that one row; false when it does not exist. No other table is touched.
+  bool remove(const QString& tikNum, const QString& numInTik) const;
+};
 
-// The principal (TIKNUM, NUMINTIK) as one row, or nullopt when the number is free.
-std::optional<Recordset> FindKeren(const QString& tikNum, const QString& numInTik);
-
-// Adds a principal with the columns given (TIKNUM and NUMINTIK among them) in one
-// transaction. A number already taken in the file (saved meanwhile by another workstation) is
-// refused: false, and nothing is written.
-bool AddKeren(const QVariantMap& values);
-// Rewrites the columns given on the principal; false when it no longer exists.
-bool UpdateKeren(const QString& tikNum, const QString& numInTik, const QVariantMap& values);
-// Deletes that one row; false when it does not exist. No other table is touched.
-bool DeleteKeren(const QString& tikNum, const QString& numInTik);
+// The principal sums and the bills and cheques of the files.
+const NumberedRows& kranotRows();
+const NumberedRows& checksRows();
 
 // The entry of the principal screen as the columns it writes. A column whose value is not
 // valid (QVariant()) is left out, so that it keeps its value: the date when the date text has

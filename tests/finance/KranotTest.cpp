@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "finance/Checks.h"
 #include "finance/Kranot.h"
 
 namespace gvia {
@@ -23,13 +24,13 @@ class KranotTest : public test::OfficeTest {
 };
 
 TEST_F(KranotTest, NextNumberFollowsTheFilesHighestAndStopsAt99) {
-  EXPECT_EQ(NextKerenNumber(u"000001"_s), u"01"_s);
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), u"01"_s);
   keren(u"000001"_s, u"01"_s, 1);
   keren(u"000001"_s, u"07"_s, 1);
   keren(u"000002"_s, u"12"_s, 1);
-  EXPECT_EQ(NextKerenNumber(u"000001"_s), u"08"_s);
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), u"08"_s);
   keren(u"000001"_s, u"99"_s, 1);
-  EXPECT_EQ(NextKerenNumber(u"000001"_s), std::nullopt);
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), std::nullopt);
 }
 
 TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
@@ -53,17 +54,17 @@ TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouche
   keren(u"000001"_s, u"01"_s, 500);
   keren(u"000002"_s, u"01"_s, 700);
   KerenEntry entry{u"000001"_s, u"01"_s, u"01"_s, QString(), u"0.00"_s, 0, {}, u"03"_s, {}, u"new"_s, {}};
-  EXPECT_FALSE(AddKeren(KerenColumns(entry)));
-  ASSERT_TRUE(UpdateKeren(u"000001"_s, u"01"_s, KerenColumns(entry)));
+  EXPECT_FALSE(kranotRows().add(KerenColumns(entry)));
+  ASSERT_TRUE(kranotRows().update(u"000001"_s, u"01"_s, KerenColumns(entry)));
   const Recordset updated = rowOf(u"000001"_s, u"01"_s);
   EXPECT_EQ(updated.value(u"SCHOM"_s).toDouble(), 500.0);
   EXPECT_EQ(updated.text(u"REM"_s), u"new"_s);
-  EXPECT_FALSE(UpdateKeren(u"000001"_s, u"02"_s, KerenColumns(entry)));
+  EXPECT_FALSE(kranotRows().update(u"000001"_s, u"02"_s, KerenColumns(entry)));
   entry.numInTik = u"02"_s;
-  EXPECT_TRUE(AddKeren(KerenColumns(entry)));
+  EXPECT_TRUE(kranotRows().add(KerenColumns(entry)));
   EXPECT_TRUE(rowOf(u"000001"_s, u"02"_s).value(u"SCHOM"_s).isNull());
-  EXPECT_TRUE(DeleteKeren(u"000001"_s, u"01"_s));
-  EXPECT_FALSE(DeleteKeren(u"000001"_s, u"01"_s));
+  EXPECT_TRUE(kranotRows().remove(u"000001"_s, u"01"_s));
+  EXPECT_FALSE(kranotRows().remove(u"000001"_s, u"01"_s));
   EXPECT_EQ(rowOf(u"000002"_s, u"01"_s).recordCount(), 1);
   EXPECT_EQ(rowOf(u"000001"_s, u"02"_s).recordCount(), 1);
 }
@@ -81,6 +82,34 @@ INSTANTIATE_TEST_SUITE_P(Sums, VatTest,
                                            VatCase{"twice", 1000, 17, 854.70},
                                            VatCase{"zero_vat", 99.99, 0, 99.99}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct DueCase {
+  const char* name;
+  QString date;
+  std::optional<QString> next;
+};
+class NextDueDateTest : public ::testing::TestWithParam<DueCase> {};
+TEST_P(NextDueDateTest, OneMonthLater) { EXPECT_EQ(NextDueDate(GetParam().date), GetParam().next); }
+INSTANTIATE_TEST_SUITE_P(Dates, NextDueDateTest,
+                         ::testing::Values(DueCase{"same_day", u"15/11/2023"_s, u"15/12/2023"_s},
+                                           DueCase{"over_the_year", u"15/12/2023"_s, u"15/01/2024"_s},
+                                           DueCase{"shorter_month_takes_its_last_day", u"31/01/2024"_s,
+                                                   u"29/02/2024"_s},
+                                           DueCase{"blank", u"  /  /    "_s, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NextChequeNumberTest, AddsOneInNineDigits) {
+  EXPECT_EQ(NextChequeNumber(u"000001234"_s), u"000001235"_s);
+  EXPECT_EQ(NextChequeNumber(u"   "_s), u"000000001"_s);
+}
 
 }  // namespace
 }  // namespace gvia

@@ -109,6 +109,7 @@ struct PickState {
 // Record modes of the code dialogs and entry forms ("Add" or "Update").
 struct RecordModes {
   QString ModeKranot;  // the principal-sum form of an ordinary file: "Add", "Update", or empty after a delete
+  QString ModeChecks;  // the bills-and-cheques form of a file, the same
   QString ModeKranotKlali;
   QString ModeLakoh;    // the client entry form
   QString ModeAdv;      // the lawyer entry form

@@ -6,6 +6,7 @@
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "files/ui/FileLinks.h"
+#include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
 
 namespace gvia {
@@ -14,17 +15,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isOrdinaryFile() {
-  const int type = int(leadingValue(ctx().file.CurSogTik));
-  return type >= 2 && type <= 6;
-}
+int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
 
-bool handles(const QString& tag) { return tag == u"kranot"_s && isOrdinaryFile(); }
+bool handles(const QString& tag) {
+  const int type = fileType();
+  return tag == u"kranot"_s && type >= 1 && type <= 6;
+}
 
 }  // namespace
 
 void OpenKranotForNew(QWidget* caller, const QString& typeName) {
-  formInstance<FormKranot>()->OpenForNew(caller, typeName);
+  if (fileType() == 1)
+    formInstance<FormChecks>()->OpenForNew(caller, typeName);
+  else
+    formInstance<FormKranot>()->OpenForNew(caller, typeName);
 }
 
 void ConnectFinanceWindows() {

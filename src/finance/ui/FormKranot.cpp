@@ -294,7 +294,7 @@ void FormKranot::focusNumberBox() { FocusBackSelected(MaskEdBoxKranot(0)); }
 
 bool FormKranot::proposeNextNumber() {
   std::optional<QString> next;
-  if (!runReported([&] { next = NextKerenNumber(ctx().file.CurTikNum); })) return false;
+  if (!runReported([&] { next = kranotRows().nextNumber(ctx().file.CurTikNum); })) return false;
   if (!next) {
     // Numbers have two digits: past "99" only a free number between the stored ones is left.
     StageAndShowMsg(
@@ -338,8 +338,8 @@ void FormKranot::NumberLeft() {
   std::optional<IndexedTable> record;
   bool found = false;
   runReported([&] {
-    found = CheckCodeExists(MaskEdBoxKranot(0), ctx().file.CurTikNum, u"KRANOT"_s,
-                            QString::fromLatin1(kKranotNumberIndex), &record);
+    found =
+        CheckCodeExists(MaskEdBoxKranot(0), ctx().file.CurTikNum, u"KRANOT"_s, kranotRows().index, &record);
   });
   if (found && record) {
     GetFields(record->current());
@@ -372,7 +372,7 @@ void FormKranot::CmdOk_Click() {
                          kindHatakh()};
   if (mode == u"Add"_s) {
     bool added = false;
-    if (!runReported([&] { added = AddKeren(KerenColumns(entry)); })) return;
+    if (!runReported([&] { added = kranotRows().add(KerenColumns(entry)); })) return;
     if (!added) {
       // Another workstation saved under the same number meanwhile.
       StageAndShowMsg(
@@ -394,7 +394,8 @@ void FormKranot::CmdOk_Click() {
     ClearFields();
   } else if (mode == u"Update"_s) {
     bool updated = false;
-    if (!runReported([&] { updated = UpdateKeren(ctx().file.CurTikNum, number, KerenColumns(entry)); }))
+    if (!runReported(
+            [&] { updated = kranotRows().update(ctx().file.CurTikNum, number, KerenColumns(entry)); }))
       return;
     if (updated) StageAndShowMsg(u"עדכון הקרן התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
     close();
@@ -404,10 +405,10 @@ void FormKranot::CmdOk_Click() {
 void FormKranot::CmdDel_Click() {
   const QString number = MaskEdBoxKranot(0)->displayText();
   std::optional<Recordset> row;
-  if (runReported([&] { row = FindKeren(ctx().file.CurTikNum, number); }) && row &&
+  if (runReported([&] { row = kranotRows().find(ctx().file.CurTikNum, number); }) && row &&
       StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
           MsgYes) {
-    if (runReported([&] { DeleteKeren(ctx().file.CurTikNum, number); })) {
+    if (runReported([&] { kranotRows().remove(ctx().file.CurTikNum, number); })) {
       ctx().modes.ModeKranot.clear();
       ClearFields();
     }

@@ -19,6 +19,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "files/ui/FileLinks.h"
 #include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotInTik.h"
 
@@ -230,6 +231,53 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
   EXPECT_EQ(context().pick.LastKeyCode, 27);
 }
 
+TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  context().file.CurSogTik = u"01"_s;
+  QPointer<FormChecks> form = formInstance<FormChecks>();
+  form->OpenForNew(nullptr, u"01 - שטרות"_s);
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"01"_s);
+  EXPECT_EQ(context().modes.ModeChecks, u"Add"_s);
+  form->MaskEdBoxChecks(1)->setBoxText(u"000001234"_s);
+  form->MaskEdBoxChecks(2)->setBoxText(u"12"_s);
+  form->MaskEdBoxChecks(3)->setBoxText(u"345"_s);
+  form->MyText(0)->setText(u"99887"_s);
+  form->MyText(3)->setText(u"500.00"_s);
+  form->MaskEdBoxChecks(5)->setBoxText(u"15/11/2023"_s);
+  answer_ = MsgYes;
+  form->CmdOk_Click();
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"03"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001236"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(5)->displayText(), u"15/01/2024"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF, HESHBON, HATAKH FROM CHECKS "
+                   "ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|000001234|2023-11-15|500|12|345|99887|ks"_s,
+                         u"02|000001235|2023-12-15|500|12|345|99887|ks"_s}));
+
+  form->MaskEdBoxChecks(0)->setBoxText(u"01"_s);
+  form->NumberLeft();
+  EXPECT_EQ(context().modes.ModeChecks, u"Update"_s);
+  EXPECT_EQ(form->LabelSogBank->text(), u"הפועלים"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);
+  EXPECT_TRUE(form->CmdDel->isEnabled());
+  form->CmdDel_Click();
+  EXPECT_EQ(context().modes.ModeChecks, QString());
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);  // the deleted one stays shown
+  form->CmdOk_Click();
+  EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
+  form->MaskEdBoxChecks(0)->setBoxText(u"02"_s);
+  form->NumberLeft();
+  form->MyText(3)->setText(u"0.00"_s);
+  form->MyText(2)->setText(u"עודכן"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_TRUE(!form || !form->isVisible());
+  EXPECT_EQ(column(u"SELECT SCHOM, REM FROM CHECKS"_s), QStringList{u"500|עודכן"_s});
+}
+
 TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOthersToTheirHandler) {
   QString passedOn;
   fileLinks().openGuidedStep = [&](QWidget*, const QString& tag, const QString&, const QString&) {
@@ -243,6 +291,11 @@ TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOther
   EXPECT_EQ(passedOn, QString());
   context().file.CurSogTik = u"01"_s;
   fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"01"_s, u"01"_s);
+  settle();
+  EXPECT_TRUE(formInstance<FormChecks>()->isVisible());
+  EXPECT_EQ(passedOn, QString());
+  context().file.CurSogTik = u"07"_s;
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"07"_s, u"01"_s);
   EXPECT_EQ(passedOn, u"kranot"_s);
   fileLinks().openGuidedStep(nullptr, u"zocim"_s, u"01"_s, u"01"_s);
   EXPECT_EQ(passedOn, u"zocim"_s);
