@@ -26,6 +26,7 @@
 #include "files/ui/FileLinks.h"
 #include "finance/Checks.h"
 #include "finance/Kranot.h"
+#include "finance/ui/FileRowList.h"
 #include "reference/ui/CodePicker.h"
 
 namespace gvia {
@@ -169,8 +170,7 @@ FormChecks::FormChecks(QWidget* parent) : QWidget(parent) {
     ctx().pick.InPick = true;
     OpenBankPicker();
   });
-  // The list of the file's instruments is not part of this window yet.
-  ToolbarCheckNum->setEnabled(false);
+  connect(ToolbarCheckNum, &QToolButton::clicked, this, &FormChecks::OpenChecksList);
 
   for (int index : {1, 2, 3})
     MaskEdBoxChecks(index)->setBoxText(formatNumber(0, MaskEdBoxChecks(index)->format()));
@@ -332,6 +332,11 @@ void FormChecks::OpenBankPicker() {
   OpenPickerForm(this, formInstance<FormSogBank>(), MaskEdBoxChecks(2), LabelSogBank);
 }
 
+void FormChecks::OpenChecksList() {
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, FormChecksInTik::listSql(0), {ctx().file.CurTikNum},
+                   formInstance<FormChecksInTik>(), this, MaskEdBoxChecks(0));
+}
+
 void FormChecks::fieldLeft(QWidget* field) {
   if (field == MaskEdBoxChecks(0)) {
     NumberLeft();
@@ -354,6 +359,10 @@ bool FormChecks::eventFilter(QObject* watched, QEvent* event) {
   }
   const int code = keyCodeOf(key->key(), key->modifiers());
   if (qobject_cast<MaskEdBox*>(watched)) ctx().pick.LastKeyCode = code;
+  if (code == key::F2 && watched == MaskEdBoxChecks(0)) {
+    OpenChecksList();
+    return true;
+  }
   if (code == key::F2 && watched == MaskEdBoxChecks(2)) {
     OpenBankPicker();
     return true;

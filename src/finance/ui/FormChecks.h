@@ -54,6 +54,8 @@ class FormChecks : public QWidget {
   void CmdOk_Click();
   void CmdDel_Click();
   void OpenBankPicker();
+  // F2 in the serial box or the list button: the file's instruments to pick one from.
+  void OpenChecksList();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

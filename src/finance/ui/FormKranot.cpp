@@ -26,7 +26,7 @@
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Kranot.h"
-#include "finance/ui/FormKranotInTik.h"
+#include "finance/ui/FileRowList.h"
 
 namespace gvia {
 

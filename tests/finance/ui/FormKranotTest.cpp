@@ -18,10 +18,10 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/ui/FileLinks.h"
+#include "finance/ui/FileRowList.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
-#include "finance/ui/FormKranotInTik.h"
 
 namespace gvia {
 namespace {
@@ -257,6 +257,19 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
             (QStringList{u"01|000001234|2023-11-15|500|12|345|99887|ks"_s,
                          u"02|000001235|2023-12-15|500|12|345|99887|ks"_s}));
 
+  // The list hands an instrument back; leaving the serial box then sets the update mode.
+  form->OpenChecksList();
+  settle();
+  QPointer<FormChecksInTik> list = loadedForm<FormChecksInTik>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->DataIndex->rowCount(), 2);
+  EXPECT_EQ(list->DataIndex->recordsetAt(0).text(u"NAME"_s), u"הפועלים"_s);
+  list->SortBy(1);
+  list->makeCurrent(1);
+  list->ChooseRow();
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"02"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון שטר/שיק"_s);
   form->MaskEdBoxChecks(0)->setBoxText(u"01"_s);
   form->NumberLeft();
   EXPECT_EQ(context().modes.ModeChecks, u"Update"_s);
