@@ -44,10 +44,14 @@ PickTable bankTable() { return PickTable{ctx().paths.MainMdbPath, u"SOGBANK"_s};
 
 }  // namespace
 
-FormChecks::FormChecks(QWidget* parent) : QWidget(parent) {
+FormChecks::FormChecks(QWidget* parent)
+    : NumberedEntryForm(checksRows(), ctx().modes.ModeChecks,
+                        {u"קליטת שטר/שיק"_s, u"עדכון שטר/שיק"_s,
+                         u"קליטת השטר/שיק התבצעה בהצלחה, האם ברצונך להוסיף שטר/שיק נוסף ?"_s,
+                         u"עדכון השטר/שיק התבצעה בהצלחה!!"_s},
+                        parent) {
   setObjectName(u"FormChecks"_s);
   setWindowTitle(u"שטר/שיק"_s);
-  setLayoutDirection(Qt::RightToLeft);
   auto* column = new QVBoxLayout(this);
 
   auto* header = new QGridLayout;
@@ -197,134 +201,25 @@ void FormChecks::GetFields(const Recordset& row) {
   if (!row.isNull(u"REM"_s)) MyText(2)->setText(row.text(u"REM"_s));
 }
 
-void FormChecks::focusNumberBox() { FocusBackSelected(MaskEdBoxChecks(0)); }
+MaskEdBox* FormChecks::numberBox() const { return MaskEdBoxChecks(0); }
 
-bool FormChecks::proposeNextNumber() {
-  std::optional<QString> next;
-  if (!runReported([&] { next = checksRows().nextNumber(ctx().file.CurTikNum); })) return false;
-  if (!next) {
-    // Serials have two digits: past "99" only a free serial between the stored ones is left.
-    StageAndShowMsg(
-        u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
-        msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
-    MaskEdBoxChecks(0)->setBoxText(u"00"_s);
-    ctx().modes.ModeChecks.clear();
-    return false;
-  }
-  MaskEdBoxChecks(0)->setBoxText(*next);
-  return true;
+QLineEdit* FormChecks::firstBoxOnNew() const { return MaskEdBoxChecks(1); }
+
+QVariantMap FormChecks::columns() const {
+  return CheckColumns(
+      {ctx().file.CurTikNum, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText(),
+       MaskEdBoxChecks(5)->displayText(), MyText(3)->text(), MaskEdBoxChecks(2)->displayText(),
+       MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }
 
-void FormChecks::OpenForNew(QWidget* caller, const QString& sogTikText) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
-  LabelSogTik->setText(sogTikText);
-  const bool proposed = proposeNextNumber();
-  PvsForm = caller;
-  show();
-  LabelAction->setText(u"קליטת שטר/שיק"_s);
-  LabelStatus->clear();
-  if (proposed) ctx().modes.ModeChecks = u"Add"_s;
-  CmdDel->setEnabled(false);
-  MaskEdBoxChecks(1)->setFocus(Qt::OtherFocusReason);
-  SelectAllText(MaskEdBoxChecks(1));
-}
-
-void FormChecks::OpenForUpdate(QWidget* caller, const QString& sogTikText, const Recordset& row) {
-  ctx().modes.ModeChecks = u"Update"_s;
-  PvsForm = caller;
-  GetFields(row);
-  LabelTikNum->setText(ctx().file.CurTikNum);
-  LabelSogTik->setText(sogTikText);
-  LabelAction->setText(u"עדכון שטר/שיק"_s);
-  LabelStatus->setText(u"קיים"_s);
-  CmdDel->setEnabled(true);
-  show();
-}
-
-void FormChecks::NumberLeft() {
-  if (ctx().pick.LastKeyCode == key::F2) return;
-  std::optional<IndexedTable> record;
-  bool found = false;
-  runReported([&] {
-    found = CheckCodeExists(MaskEdBoxChecks(0), ctx().file.CurTikNum, checksRows().table, checksRows().index,
-                            &record);
-  });
-  if (found && record) {
-    GetFields(record->current());
-    LabelAction->setText(u"עדכון שטר/שיק"_s);
-    LabelStatus->setText(u"קיים"_s);
-    ctx().modes.ModeChecks = u"Update"_s;
-    CmdDel->setEnabled(true);
-    return;
-  }
-  // The fields keep what they show: the instrument shown last can be saved under a new serial.
-  LabelAction->setText(u"קליטת שטר/שיק"_s);
-  LabelStatus->setText(u"חדש"_s);
-  ctx().modes.ModeChecks = u"Add"_s;
-  CmdDel->setEnabled(false);
-}
-
-void FormChecks::prepareNextInSeries() {
+// After an addition: the next instrument of a series, the bank, account, sum and remarks kept.
+void FormChecks::prepareAnother() {
   proposeNextNumber();
   MaskEdBoxChecks(1)->setBoxText(NextChequeNumber(MaskEdBoxChecks(1)->displayText()));
   // A due date that is not a date has no next month: the box keeps it for the user to fix.
   if (const std::optional<QString> next = NextDueDate(MaskEdBoxChecks(5)->displayText()))
     MaskEdBoxChecks(5)->setBoxText(*next);
   LabelStatus->clear();
-  focusNumberBox();
-}
-
-void FormChecks::CmdOk_Click() {
-  const QString mode = ctx().modes.ModeChecks;
-  const QString number = MaskEdBoxChecks(0)->displayText();
-  const CheckEntry entry{ctx().file.CurTikNum,
-                         number,
-                         MaskEdBoxChecks(1)->displayText(),
-                         MaskEdBoxChecks(5)->displayText(),
-                         MyText(3)->text(),
-                         MaskEdBoxChecks(2)->displayText(),
-                         MaskEdBoxChecks(3)->displayText(),
-                         MyText(0)->text(),
-                         MyText(1)->text(),
-                         MyText(2)->text()};
-  if (mode == u"Add"_s) {
-    bool added = false;
-    if (!runReported([&] { added = checksRows().add(CheckColumns(entry)); })) return;
-    if (!added) {
-      // Another workstation saved under the same serial meanwhile.
-      StageAndShowMsg(
-          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
-              number),
-          msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
-      proposeNextNumber();
-      focusNumberBox();
-      return;
-    }
-    if (StageAndShowMsg(u"קליטת השטר/שיק התבצעה בהצלחה, האם ברצונך להוסיף שטר/שיק נוסף ?"_s,
-                        msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) != MsgYes) {
-      close();
-      return;
-    }
-    prepareNextInSeries();
-  } else if (mode == u"Update"_s) {
-    bool updated = false;
-    if (!runReported(
-            [&] { updated = checksRows().update(ctx().file.CurTikNum, number, CheckColumns(entry)); }))
-      return;
-    if (updated) StageAndShowMsg(u"עדכון השטר/שיק התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
-    close();
-  }
-}
-
-void FormChecks::CmdDel_Click() {
-  const QString number = MaskEdBoxChecks(0)->displayText();
-  std::optional<Recordset> row;
-  if (runReported([&] { row = checksRows().find(ctx().file.CurTikNum, number); }) && row &&
-      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
-          MsgYes) {
-    if (runReported([&] { checksRows().remove(ctx().file.CurTikNum, number); }))
-      ctx().modes.ModeChecks.clear();
-  }
   focusNumberBox();
 }
 
@@ -368,20 +263,6 @@ bool FormChecks::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
-}
-
-void FormChecks::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void FormChecks::closeEvent(QCloseEvent* event) {
-  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
-    fileLinks().reloadFileCard(PvsForm);
-  event->accept();
 }
 
 }  // namespace gvia

@@ -45,10 +45,14 @@ QLabel* named(QLabel* label, const QString& name) {
 
 }  // namespace
 
-FormKranot::FormKranot(QWidget* parent) : QWidget(parent) {
+FormKranot::FormKranot(QWidget* parent)
+    : NumberedEntryForm(
+          kranotRows(), ctx().modes.ModeKranot,
+          {u"קליטת קרן"_s, u"עדכון קרן"_s, u"קליטת הקרן התבצעה בהצלחה, האם ברצונך להוסיף קרן נוסת ?"_s,
+           u"עדכון הקרן התבצעה בהצלחה!!"_s},
+          parent) {
   setObjectName(u"FormKranot"_s);
   setWindowTitle(u"קרנות בתיק"_s);
-  setLayoutDirection(Qt::RightToLeft);
   auto* column = new QVBoxLayout(this);
 
   auto* header = new QGridLayout;
@@ -290,131 +294,25 @@ void FormKranot::ClearFields() {
   kindChosen();
 }
 
-void FormKranot::focusNumberBox() { FocusBackSelected(MaskEdBoxKranot(0)); }
+MaskEdBox* FormKranot::numberBox() const { return MaskEdBoxKranot(0); }
 
-bool FormKranot::proposeNextNumber() {
-  std::optional<QString> next;
-  if (!runReported([&] { next = kranotRows().nextNumber(ctx().file.CurTikNum); })) return false;
-  if (!next) {
-    // Numbers have two digits: past "99" only a free number between the stored ones is left.
-    StageAndShowMsg(
-        u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
-        msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
-    MaskEdBoxKranot(0)->setBoxText(u"00"_s);
-    ctx().modes.ModeKranot.clear();
-    return false;
-  }
-  MaskEdBoxKranot(0)->setBoxText(*next);
-  return true;
+QVariantMap FormKranot::columns() const {
+  return KerenColumns({ctx().file.CurTikNum, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
+                       MaskEdBoxKranot(2)->displayText(), MyText(1)->text(), ComboHeshov->currentIndex(),
+                       MaskEdBoxKranot(4)->text(), MaskEdBoxKranot(5)->displayText(),
+                       ComboTvlatBank->currentText(), MyText(0)->text(), kindHatakh()});
 }
 
-void FormKranot::OpenForNew(QWidget* caller, const QString& sogTikText) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
-  LabelSogTik->setText(sogTikText);
-  const bool proposed = proposeNextNumber();
-  PvsForm = caller;
-  show();
-  LabelAction->setText(u"קליטת קרן"_s);
+void FormKranot::numberIsFree() { ClearFields(); }
+
+void FormKranot::prepareAnother() {
+  proposeNextNumber();
   LabelStatus->clear();
-  if (proposed) ctx().modes.ModeKranot = u"Add"_s;
-  CmdDel->setEnabled(false);
   focusNumberBox();
-}
-
-void FormKranot::OpenForUpdate(QWidget* caller, const QString& sogTikText, const Recordset& row) {
-  ctx().modes.ModeKranot = u"Update"_s;
-  PvsForm = caller;
-  GetFields(row);
-  LabelTikNum->setText(ctx().file.CurTikNum);
-  LabelSogTik->setText(sogTikText);
-  LabelAction->setText(u"עדכון קרן"_s);
-  LabelStatus->setText(u"קיים"_s);
-  CmdDel->setEnabled(true);
-  show();
-}
-
-void FormKranot::NumberLeft() {
-  if (ctx().pick.LastKeyCode == key::F2) return;
-  std::optional<IndexedTable> record;
-  bool found = false;
-  runReported([&] {
-    found =
-        CheckCodeExists(MaskEdBoxKranot(0), ctx().file.CurTikNum, u"KRANOT"_s, kranotRows().index, &record);
-  });
-  if (found && record) {
-    GetFields(record->current());
-    LabelAction->setText(u"עדכון קרן"_s);
-    LabelStatus->setText(u"קיים"_s);
-    ctx().modes.ModeKranot = u"Update"_s;
-    CmdDel->setEnabled(true);
-    return;
-  }
-  LabelAction->setText(u"קליטת קרן"_s);
-  LabelStatus->setText(u"חדש"_s);
-  ctx().modes.ModeKranot = u"Add"_s;
   ClearFields();
-  CmdDel->setEnabled(false);
 }
 
-void FormKranot::CmdOk_Click() {
-  const QString mode = ctx().modes.ModeKranot;
-  const QString number = MaskEdBoxKranot(0)->displayText();
-  const KerenEntry entry{ctx().file.CurTikNum,
-                         number,
-                         ComboSogKeren->currentText(),
-                         MaskEdBoxKranot(2)->displayText(),
-                         MyText(1)->text(),
-                         ComboHeshov->currentIndex(),
-                         MaskEdBoxKranot(4)->text(),
-                         MaskEdBoxKranot(5)->displayText(),
-                         ComboTvlatBank->currentText(),
-                         MyText(0)->text(),
-                         kindHatakh()};
-  if (mode == u"Add"_s) {
-    bool added = false;
-    if (!runReported([&] { added = kranotRows().add(KerenColumns(entry)); })) return;
-    if (!added) {
-      // Another workstation saved under the same number meanwhile.
-      StageAndShowMsg(
-          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
-              number),
-          msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
-      proposeNextNumber();
-      focusNumberBox();
-      return;
-    }
-    if (StageAndShowMsg(u"קליטת הקרן התבצעה בהצלחה, האם ברצונך להוסיף קרן נוסת ?"_s,
-                        msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) != MsgYes) {
-      close();
-      return;
-    }
-    proposeNextNumber();
-    LabelStatus->clear();
-    focusNumberBox();
-    ClearFields();
-  } else if (mode == u"Update"_s) {
-    bool updated = false;
-    if (!runReported(
-            [&] { updated = kranotRows().update(ctx().file.CurTikNum, number, KerenColumns(entry)); }))
-      return;
-    if (updated) StageAndShowMsg(u"עדכון הקרן התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
-    close();
-  }
-}
-
-void FormKranot::CmdDel_Click() {
-  const QString number = MaskEdBoxKranot(0)->displayText();
-  std::optional<Recordset> row;
-  if (runReported([&] { row = kranotRows().find(ctx().file.CurTikNum, number); }) && row &&
-      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
-          MsgYes) {
-    if (runReported([&] { kranotRows().remove(ctx().file.CurTikNum, number); })) {
-      ctx().modes.ModeKranot.clear();
-      ClearFields();
-    }
-  }
-  focusNumberBox();
-}
+void FormKranot::rowDeleted() { ClearFields(); }
 
 void FormKranot::OpenKranotList() {
   OpenIndexOnQuery(ctx().paths.MainMdbPath, FormKranotInTik::listSql(0), {ctx().file.CurTikNum},
@@ -453,20 +351,6 @@ bool FormKranot::eventFilter(QObject* watched, QEvent* event) {
   // Enter stays in the kind and bank-table lists; the arrows move through their entries.
   if ((watched == ComboSogKeren || watched == ComboTvlatBank) && code == key::Enter) return true;
   return false;
-}
-
-void FormKranot::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void FormKranot::closeEvent(QCloseEvent* event) {
-  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
-    fileLinks().reloadFileCard(PvsForm);
-  event->accept();
 }
 
 }  // namespace gvia
