@@ -113,3 +113,39 @@ TEST(NextChequeNumberTest, AddsOneInNineDigits) {
 
 }  // namespace
 }  // namespace gvia
+
+#include "finance/PskDin.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PskDinTest : public test::OfficeTest {};
+
+TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
+  PskDinEntry entry{u"000001"_s, u"05"_s, u"12345-06-12"_s, u"6"_s, u"29"_s, u"15/03/2024"_s,
+                    2,           true,    u"link"_s,        u"AB"_s};
+  QVariantMap values = PskDinColumns(entry);
+  EXPECT_EQ(values.value(u"TIKBITMISH"_s).toDouble(), 12345.0);
+  EXPECT_EQ(values.value(u"Year"_s).toString(), u"2029"_s);
+  EXPECT_EQ(values.value(u"Month"_s).toString(), u"06"_s);
+  EXPECT_EQ(values.value(u"KISHOR_AVODA"_s).toString(), QString());
+  EXPECT_EQ(values.value(u"IKUL_ZMANI"_s).toInt(), 1);
+  ASSERT_TRUE(SavePskDin(true, values));
+  entry.date = u"  /  /    "_s;
+  entry.year = u"30"_s;
+  entry.kind = 3;
+  EXPECT_FALSE(PskDinColumns(entry).contains(u"TARPSK"_s));
+  ASSERT_TRUE(SavePskDin(false, PskDinColumns(entry)));
+  const std::optional<Recordset> row = FindPskDin(u"000001"_s);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
+  EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
+  EXPECT_EQ(dateFromStorage(row->value(u"TARPSK"_s)), QDate(2024, 3, 15));
+  entry.tikNum = u"000009"_s;
+  EXPECT_FALSE(SavePskDin(false, PskDinColumns(entry)));
+}
+
+}  // namespace
+}  // namespace gvia
