@@ -110,6 +110,7 @@ struct PickState {
 struct RecordModes {
   QString ModeKranot;  // the principal-sum form of an ordinary file: "Add", "Update", or empty after a delete
   QString ModeChecks;  // the bills-and-cheques form of a file, the same
+  QString ModePskDin;  // the judgment form: "Add" when the file has no judgment, else "Update"
   QString ModeKranotKlali;
   QString ModeLakoh;    // the client entry form
   QString ModeAdv;      // the lawyer entry form

@@ -8,6 +8,7 @@
 #include "files/ui/FileLinks.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
 
 namespace gvia {
 
@@ -19,7 +20,10 @@ int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
 
 bool handles(const QString& tag) {
   const int type = fileType();
-  return tag == u"kranot"_s && type >= 1 && type <= 6;
+  if (tag == u"kranot"_s) return type >= 1 && type <= 6;
+  // Mortgage and bank files have windows of their own at this step; bills files none.
+  if (tag == u"pskdin"_s) return type != 1 && type != 8 && type != 77;
+  return false;
 }
 
 }  // namespace
@@ -38,7 +42,10 @@ void ConnectFinanceWindows() {
   links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
                                         const QString& proposedNumber) {
     if (handles(tag)) {
-      OpenKranotForNew(caller, typeName);
+      if (tag == u"pskdin"_s)
+        formInstance<FormPskDin>()->OpenForFile(caller, typeName);
+      else
+        OpenKranotForNew(caller, typeName);
       return;
     }
     if (previousOpen) previousOpen(caller, tag, typeName, proposedNumber);

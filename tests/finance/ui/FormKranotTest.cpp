@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
 
 namespace gvia {
 namespace {
@@ -289,6 +291,44 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   settle();
   EXPECT_TRUE(!form || !form->isVisible());
   EXPECT_EQ(column(u"SELECT SCHOM, REM FROM CHECKS"_s), QStringList{u"500|עודכן"_s});
+}
+
+TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDate) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  QPointer<FormPskDin> form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+  settle();
+  EXPECT_EQ(context().modes.ModePskDin, u"Add"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_FALSE(form->PictureKishor->isVisibleTo(form));
+  form->MyMaskEdBox(0)->setBoxText(u"05"_s);
+  form->TextTikBetMish->setText(u"12345-06-12"_s);
+  form->MyMaskEdBox(4)->setBoxText(u"06"_s);
+  form->MyMaskEdBox(2)->setBoxText(u"12"_s);
+  form->MyMaskEdBox(3)->setBoxText(u"01/02/2013"_s);
+  form->ComboBitMish->setCurrentIndex(2);
+  EXPECT_TRUE(form->PictureKishor->isVisibleTo(form));
+  form->TextKishor->setText(u"777"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת פרטי פס\"ד התבצעה בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, "
+                   "KISHOR_AVODA FROM PSKDIN"_s),
+            QStringList{u"000001|05|12345|06|2012|2013-02-01|3|0|777"_s});
+
+  form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02"_s);
+  settle();
+  EXPECT_EQ(context().modes.ModePskDin, u"Update"_s);
+  EXPECT_EQ(form->LabelSogMish->text(), u"שלום תל אביב"_s);
+  EXPECT_EQ(form->TextTikBetMish->text(), u"12345"_s);
+  EXPECT_TRUE(form->PictureKishor->isVisibleTo(form));
+  form->ComboBitMish->setCurrentIndex(0);
+  form->MyMaskEdBox(3)->setBoxText(QString());
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT COUNT(*), TARPSK, CODEPSK, KISHOR_AVODA FROM PSKDIN"_s),
+            QStringList{u"1|2013-02-01|1|"_s});
 }
 
 TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOthersToTheirHandler) {
