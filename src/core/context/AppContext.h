@@ -108,12 +108,15 @@ struct PickState {
 
 // Record modes of the code dialogs and entry forms ("Add" or "Update").
 struct RecordModes {
+  QString ModeKranot;  // the principal-sum form of an ordinary file: "Add", "Update", or empty after a delete
+  QString ModeChecks;  // the bills-and-cheques form of a file, the same
+  QString ModePskDin;  // the judgment form: "Add" when the file has no judgment, else "Update"
   QString ModeKranotKlali;
-  QString ModeLakoh;  // the client entry form
-  QString ModeAdv;    // the lawyer entry form
-  QString ModeFiles;  // the file entry window
-  QString ModeZocim;   // the creditor entry form: "Add", "Update", or empty after a delete
-  QString ModeHiavim;  // the debtor entry form, the same
+  QString ModeLakoh;    // the client entry form
+  QString ModeAdv;      // the lawyer entry form
+  QString ModeFiles;    // the file entry window
+  QString ModeZocim;    // the creditor entry form: "Add", "Update", or empty after a delete
+  QString ModeHiavim;   // the debtor entry form, the same
   QString ModeMadadim;  // the price-index dialog
   QString ModePeolot;   // the action screen and the action-code dialog
 };

@@ -1,0 +1,42 @@
+#include "finance/Checks.h"
+
+#include <QDate>
+
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QVariantMap CheckColumns(const CheckEntry& entry) {
+  QVariantMap values;
+  values.insert(u"TIKNUM"_s, entry.tikNum);
+  values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
+  values.insert(u"SHTARNUM"_s, entry.shtarNum);
+  if (leadingValue(entry.date) > 0) {
+    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
+    if (date.isValid()) values.insert(u"TARSHTAR"_s, date);
+  }
+  const double sum = leadingValue(entry.sum);
+  if (sum > 0) values.insert(u"SCHOM"_s, sum);
+  values.insert(u"BANK"_s, entry.bank);
+  values.insert(u"SNIF"_s, entry.snif);
+  values.insert(u"HESHBON"_s, entry.heshbon);
+  values.insert(u"BANKADDRESS"_s, entry.bankAddress.left(30));
+  values.insert(u"REM"_s, entry.rem.left(30));
+  values.insert(u"Hatakh"_s, u"ks"_s);
+  return values;
+}
+
+QString NextChequeNumber(const QString& shtarNum) {
+  return formatNumber(leadingValue(shtarNum) + 1, u"000000000"_s);
+}
+
+std::optional<QString> NextDueDate(const QString& date) {
+  const QDate due = QDate::fromString(date.trimmed(), u"dd/MM/yyyy"_s);
+  if (!due.isValid()) return std::nullopt;
+  // addMonths keeps the day, or takes the month's last day when the month is shorter.
+  return due.addMonths(1).toString(u"dd/MM/yyyy"_s);
+}
+
+}  // namespace gvia

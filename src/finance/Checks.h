@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The bills and cheques of a file of type 01: rows of CHECKS (see checksRows()).
+
+namespace gvia {
+
+// The instrument as the bills-and-cheques window writes it. A column whose value is not
+// valid is left out, so that it keeps its value: the due date when its text has no leading
+// number, the sum when it is not above 0. Hatakh is always "ks".
+struct CheckEntry {
+  QString tikNum;
+  QString numInTik;
+  QString shtarNum;
+  QString date;  // dd/MM/yyyy as the box shows it
+  QString sum;
+  QString bank;
+  QString snif;
+  QString heshbon;
+  QString bankAddress;
+  QString rem;
+};
+QVariantMap CheckColumns(const CheckEntry& entry);
+
+// The next instrument of a series: the cheque number plus one in nine digits, and the due
+// date one month later on the same day (the last day of that month when it is shorter);
+// nullopt for a due date that is not a date.
+QString NextChequeNumber(const QString& shtarNum);
+std::optional<QString> NextDueDate(const QString& date);
+
+}  // namespace gvia

@@ -1,0 +1,102 @@
+#include "finance/Kranot.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/IndexedTable.h"
+#include "core/input/NumberText.h"
+#include "parties/PartyRecords.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
+
+}  // namespace
+
+const NumberedRows& kranotRows() {
+  static const NumberedRows rows{u"KRANOT"_s, u"TikNum_TikKeren"_s};
+  return rows;
+}
+
+const NumberedRows& checksRows() {
+  static const NumberedRows rows{u"CHECKS"_s, u"TikNum_TikCheck"_s};
+  return rows;
+}
+
+std::optional<QString> NumberedRows::nextNumber(const QString& tikNum) const {
+  // Numbers are stored with two digits, so the text order is the numeric order.
+  const Recordset rows = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s.arg(table), {tikNum});
+  return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"NUMINTIK"_s));
+}
+
+std::optional<Recordset> NumberedRows::find(const QString& tikNum, const QString& numInTik) const {
+  IndexedTable rows = OpenTableIndexed(ctx().paths.MainMdbPath, table, index);
+  if (!rows.seek(u"="_s, {tikNum, numInTik})) return std::nullopt;
+  return rows.current();
+}
+
+bool NumberedRows::add(const QVariantMap& values) const {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const QVariant taken = db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
+                                   {values.value(u"TIKNUM"_s), values.value(u"NUMINTIK"_s)});
+  if (taken.isValid()) return false;
+  db.insertRow(table, values);
+  transaction.commit();
+  return true;
+}
+
+bool NumberedRows::update(const QString& tikNum, const QString& numInTik, const QVariantMap& values) const {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  std::optional<Recordset> row = find(tikNum, numInTik);
+  if (!row) return false;
+  db.updateRow(table, row->value(u"rowid"_s).toLongLong(), values);
+  transaction.commit();
+  return true;
+}
+
+bool NumberedRows::remove(const QString& tikNum, const QString& numInTik) const {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  std::optional<Recordset> row = find(tikNum, numInTik);
+  if (!row) return false;
+  db.deleteRow(table, row->value(u"rowid"_s).toLongLong());
+  transaction.commit();
+  return true;
+}
+
+QVariantMap KerenColumns(const KerenEntry& entry) {
+  QVariantMap values;
+  values.insert(u"TIKNUM"_s, entry.tikNum);
+  values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
+  values.insert(u"SOGKRN"_s, entry.sogKrn.left(2));
+  if (leadingValue(entry.date) > 0) {
+    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
+    if (date.isValid()) values.insert(u"TARKEREN"_s, date);
+  }
+  const double sum = leadingValue(entry.sum);
+  if (sum > 0) values.insert(u"SCHOM"_s, sum);
+  values.insert(u"SHITATHISHOV"_s, entry.method);
+  values.insert(u"AhozRibit"_s, leadingValue(entry.ahozRibit));
+  values.insert(u"JoinMonths"_s, entry.joinMonths);
+  values.insert(u"TAVLARIB"_s, entry.tavlaRib.left(2));
+  values.insert(u"REM"_s, entry.rem.left(30));
+  values.insert(u"Hatakh"_s, entry.hatakh);
+  return values;
+}
+
+double SumWithoutVat(double sum, double vatPercent) {
+  return std::round(sum / (vatPercent / 100.0 + 1.0) * 100.0) / 100.0;
+}
+
+}  // namespace gvia

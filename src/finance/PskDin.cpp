@@ -1,0 +1,54 @@
+#include "finance/PskDin.h"
+
+#include <QDate>
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/IndexedTable.h"
+#include "core/input/InputChecks.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QVariantMap PskDinColumns(const PskDinEntry& entry) {
+  QVariantMap values;
+  values.insert(u"TikNum"_s, entry.tikNum);
+  values.insert(u"SOGBITMISHPT"_s, entry.court);
+  values.insert(u"TIKBITMISH"_s, leadingValue(entry.tikText));
+  QString year = formatNumber(leadingValue(entry.year), u"00"_s);
+  values.insert(u"Year"_s, YearTo4Digits(year));
+  values.insert(u"Month"_s, formatNumber(leadingValue(entry.month), u"00"_s));
+  values.insert(u"KISHOR_AVODA"_s, entry.kind == 3 ? entry.kishor.left(12) : QString(u""_s));
+  if (leadingValue(entry.date) > 0) {
+    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
+    if (date.isValid()) values.insert(u"TARPSK"_s, date);
+  }
+  values.insert(u"CODEPSK"_s, entry.kind);
+  values.insert(u"IKUL_ZMANI"_s, entry.ikulZmani ? 1 : 0);
+  values.insert(u"SOGTIKBITMISHPT"_s, entry.sogTik);
+  return values;
+}
+
+std::optional<Recordset> FindPskDin(const QString& tikNum) {
+  IndexedTable table = OpenTableIndexed(ctx().paths.MainMdbPath, u"PSKDIN"_s, u"PrimaryKey"_s);
+  if (!table.seek(u"="_s, {tikNum})) return std::nullopt;
+  return table.current();
+}
+
+bool SavePskDin(bool add, const QVariantMap& values) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  if (add) {
+    db.insertRow(u"PSKDIN"_s, values);
+  } else {
+    const std::optional<Recordset> row = FindPskDin(values.value(u"TikNum"_s).toString());
+    if (!row) return false;
+    db.updateRow(u"PSKDIN"_s, row->value(u"rowid"_s).toLongLong(), values);
+  }
+  transaction.commit();
+  return true;
+}
+
+}  // namespace gvia

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+// The judgment of an internal file: a row of PSKDIN found by the file number (the first one
+// when rows copied from the Execution Office gave the file more than one).
+
+namespace gvia {
+
+// The judgment as the judgment window writes it. The date is left out when its text has no
+// leading number, so that it keeps its value.
+struct PskDinEntry {
+  QString tikNum;
+  QString court;    // two digits
+  QString tikText;  // the court-file number as typed; its leading number is stored
+  QString month;    // two digits
+  QString year;     // two digits, stored as four
+  QString date;     // dd/MM/yyyy
+  int kind = 1;     // 1 to 5
+  bool ikulZmani = false;
+  QString kishor;  // stored for a labour-court judgment (kind 3) only
+  QString sogTik;  // the court-file type
+};
+QVariantMap PskDinColumns(const PskDinEntry& entry);
+
+// The file's judgment, or nullopt when it has none.
+std::optional<Recordset> FindPskDin(const QString& tikNum);
+// Adds a judgment row, or rewrites the file's first one; false when updating finds no row.
+bool SavePskDin(bool add, const QVariantMap& values);
+
+}  // namespace gvia

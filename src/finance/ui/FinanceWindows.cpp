@@ -1,0 +1,60 @@
+#include "finance/ui/FinanceWindows.h"
+
+#include <QWidget>
+
+#include "core/context/AppContext.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
+
+bool handles(const QString& tag) {
+  const int type = fileType();
+  if (tag == u"kranot"_s) return type >= 1 && type <= 6;
+  // Mortgage and bank files have windows of their own at this step; bills files none.
+  if (tag == u"pskdin"_s) return type != 1 && type != 8 && type != 77;
+  return false;
+}
+
+}  // namespace
+
+void OpenKranotForNew(QWidget* caller, const QString& typeName) {
+  if (fileType() == 1)
+    formInstance<FormChecks>()->OpenForNew(caller, typeName);
+  else
+    formInstance<FormKranot>()->OpenForNew(caller, typeName);
+}
+
+void ConnectFinanceWindows() {
+  FileLinks& links = fileLinks();
+  auto previousOpen = links.openGuidedStep;
+  auto previousReady = links.guidedStepReady;
+  links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
+                                        const QString& proposedNumber) {
+    if (handles(tag)) {
+      if (tag == u"pskdin"_s)
+        formInstance<FormPskDin>()->OpenForFile(caller, typeName);
+      else
+        OpenKranotForNew(caller, typeName);
+      return;
+    }
+    if (previousOpen) previousOpen(caller, tag, typeName, proposedNumber);
+  };
+  links.guidedStepReady = [previousOpen, previousReady](const QString& tag) {
+    if (handles(tag)) return true;
+    if (!previousOpen) return false;
+    return !previousReady || previousReady(tag);
+  };
+}
+
+}  // namespace gvia

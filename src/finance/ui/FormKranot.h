@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include "finance/ui/NumberedEntryForm.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// "קרנות בתיק": the principal sums of an ordinary file (types 02 to 06), one KRANOT row of
+// the current file (CurTikNum) under the number in MaskEdBoxKranot(0). Leaving the number box
+// switches between adding (a free number) and updating (a stored principal); OK adds or
+// rewrites the row, "מחיקה" deletes it. The mode lives in ModeKranot.
+class FormKranot : public NumberedEntryForm {
+  Q_OBJECT
+ public:
+  explicit FormKranot(QWidget* parent = nullptr);
+
+  QLabel* LabelNoMAM = nullptr;
+  QLabel* LabelPitsul = nullptr;
+  QLabel* LabelAhozMam = nullptr;
+  QComboBox* ComboSogKeren = nullptr;
+  QComboBox* ComboHeshov = nullptr;
+  QComboBox* ComboTvlatBank = nullptr;
+  QGroupBox* FrameAhozim = nullptr;
+  QGroupBox* FrameAhozShnati = nullptr;
+  QGroupBox* FrameTvlatBank = nullptr;
+  QToolButton* ToolbarKranot = nullptr;
+
+  MaskEdBox* MaskEdBoxKranot(int index) const { return masks_.value(index); }
+  QLineEdit* MyText(int index) const { return texts_.value(index); }
+
+  // Loads the current row of a recordset that carries the KRANOT columns; a Null column
+  // leaves its box as it is. The mode and the labels stay.
+  void GetFields(const Recordset& row) override;
+  // Empties the sum and the remarks, puts the working date and a zero percent back and
+  // selects the first method and kind; the number, the months and the bank table stay.
+  void ClearFields();
+
+  // The steps the form's events run, public for the windows that drive it.
+  // F6 in the sum or remarks box: the sum of the third kind without its VAT.
+  void SplitVat();
+  // F2 in the number box or the list button: the file's principal sums to pick one from.
+  void OpenKranotList();
+
+ protected:
+  MaskEdBox* numberBox() const override;
+  QVariantMap columns() const override;
+  void numberIsFree() override;
+  void prepareAnother() override;
+  void rowDeleted() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void fillLists();
+  void methodChosen();
+  void kindChosen();
+  void fieldLeft(QWidget* field);
+  QString kindHatakh() const;
+
+  QStringList kindClasses_;  // the class (Hatakh) of each entry of the kind list
+};
+
+}  // namespace gvia

@@ -1,0 +1,324 @@
+#include "finance/ui/FormPskDin.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "files/ui/FileLinks.h"
+#include "finance/PskDin.h"
+#include "reference/ui/CodePicker.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLabourCourt = 3;
+
+QLabel* named(QLabel* label, const QString& name) {
+  label->setObjectName(name);
+  return label;
+}
+
+PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
+
+}  // namespace
+
+FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormPskDin"_s);
+  setWindowTitle(u"פרטי פס\"ד"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* column = new QVBoxLayout(this);
+
+  auto* header = new QGridLayout;
+  LabelAction = named(new QLabel(u"קליטת/עדכון פרטי פס\"ד"_s), u"LabelAction"_s);
+  LabelStatus = named(new QLabel, u"LabelStatus"_s);
+  LabelSogTik = named(new QLabel, u"LabelSogTik"_s);
+  LabelTikNum = named(new QLabel, u"LabelTikNum"_s);
+  header->addWidget(LabelAction, 0, 0, 1, 2);
+  header->addWidget(LabelStatus, 0, 2);
+  header->addWidget(new QLabel(u"סוג תיק :"_s), 1, 0);
+  header->addWidget(LabelSogTik, 1, 1, 1, 2);
+  header->addWidget(new QLabel(u"מס' תיק :"_s), 2, 0);
+  header->addWidget(LabelTikNum, 2, 1, 1, 2);
+  column->addLayout(header);
+
+  auto mask = [this](int index, const QString& inputMask, const QString& format) {
+    auto* box = new MaskEdBox;
+    box->setObjectName(u"MyMaskEdBox(%1)"_s.arg(index));
+    box->setMask(inputMask);
+    box->setFormat(format);
+    box->setLayoutDirection(Qt::LeftToRight);
+    masks_.insert(index, box);
+    return box;
+  };
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(u"קוד בימ\"ש :"_s), 0, 0);
+  grid->addWidget(mask(0, u"##"_s, u"00"_s), 0, 1);
+  ToolbarMish = new QToolButton;
+  ToolbarMish->setObjectName(u"ToolbarMish"_s);
+  ToolbarMish->setText(u"..."_s);
+  ToolbarMish->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(ToolbarMish, 0, 2);
+  LabelSogMish = named(new QLabel, u"LabelSogMish"_s);
+  grid->addWidget(LabelSogMish, 0, 3);
+
+  ComboBitMish = new QComboBox;
+  ComboBitMish->setObjectName(u"ComboBitMish"_s);
+  ComboBitMish->addItems(
+      {u"פס\"ד אזרח"_s, u"פס\"ד רבני"_s, u"פס\"ד עבודה"_s, u"מזונות רבני"_s, u"מזונות אזרחי"_s});
+  grid->addWidget(new QLabel(u"קוד פס\"ד :"_s), 1, 0);
+  grid->addWidget(ComboBitMish, 1, 1, 1, 3);
+
+  // The court-file number: from the right, the number, "/", the month, "-" and the year.
+  grid->addWidget(new QLabel(u"מס' תיק בימ\"ש :"_s), 2, 0);
+  auto* numberRow = new QHBoxLayout;
+  TextTikBetMish = new QLineEdit;
+  TextTikBetMish->setObjectName(u"TextTikBetMish"_s);
+  TextTikBetMish->setLayoutDirection(Qt::LeftToRight);
+  numberRow->addWidget(TextTikBetMish);
+  numberRow->addWidget(new QLabel(u"/"_s));
+  numberRow->addWidget(mask(4, u"##"_s, u"00"_s));
+  numberRow->addWidget(new QLabel(u"-"_s));
+  numberRow->addWidget(mask(2, u"##"_s, u"00"_s));
+  grid->addLayout(numberRow, 2, 1, 1, 3);
+  auto* partsRow = new QHBoxLayout;
+  for (const QString& caption : {u"מספר"_s, u"חודש"_s, u"שנה"_s}) partsRow->addWidget(new QLabel(caption));
+  grid->addLayout(partsRow, 3, 1, 1, 3);
+
+  PictureKishor = new QWidget;
+  PictureKishor->setObjectName(u"PictureKishor"_s);
+  auto* kishorRow = new QHBoxLayout(PictureKishor);
+  kishorRow->setContentsMargins(0, 0, 0, 0);
+  TextKishor = new QLineEdit;
+  TextKishor->setObjectName(u"TextKishor"_s);
+  TextKishor->setMaxLength(12);
+  kishorRow->addWidget(new QLabel(u"מס' קישור(ביד\"ע)"_s));
+  kishorRow->addWidget(TextKishor);
+  grid->addWidget(PictureKishor, 4, 0, 1, 4);
+
+  grid->addWidget(new QLabel(u"תאריך מתן פס\"ד :"_s), 5, 0);
+  grid->addWidget(mask(3, u"##/##/####"_s, u"dd/MM/yyyy"_s), 5, 1);
+
+  grid->addWidget(new QLabel(u"האם קיים עיקול זמני :"_s), 6, 0);
+  auto* optionRow = new QHBoxLayout;
+  for (int i : {0, 1}) {
+    auto* option = new QRadioButton(i == 0 ? u"0 - לא"_s : u"1 - כן"_s);
+    option->setObjectName(u"OptionIkulZmani(%1)"_s.arg(i));
+    options_.insert(i, option);
+    optionRow->addWidget(option);
+  }
+  grid->addLayout(optionRow, 6, 1, 1, 3);
+
+  grid->addWidget(new QLabel(u"סוג תיק בימ\"ש :"_s), 7, 0);
+  TextSogTikBM = new QLineEdit;
+  TextSogTikBM->setObjectName(u"TextSogTikBM"_s);
+  grid->addWidget(TextSogTikBM, 7, 1);
+  LabelSogTikBitMish = named(new QLabel, u"LabelSogTikBitMish"_s);
+  grid->addWidget(LabelSogTikBitMish, 7, 2, 1, 2);
+  column->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  CmdOk = new QPushButton(u"אישור"_s);
+  CmdOk->setObjectName(u"CmdOk"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  for (QPushButton* b : {CmdOk, CmdCancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  column->addLayout(buttons);
+
+  const QList<QWidget*> order{MyMaskEdBox(0),     ComboBitMish,   TextTikBetMish, TextKishor,
+                              MyMaskEdBox(4),     MyMaskEdBox(2), MyMaskEdBox(3), OptionIkulZmani(0),
+                              OptionIkulZmani(1), TextSogTikBM,   CmdOk,          CmdCancel};
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (qobject_cast<MaskEdBox*>(field)) ctx().pick.InPick = false;
+    const bool hebrew = field == TextKishor || field == TextSogTikBM;
+    LoadKeyboardLayout(hebrew ? kHebrewLayout : kEnglishLayout);
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  connect(ComboBitMish, &QComboBox::activated, this, [this] { kindChosen(true); });
+  connect(ComboBitMish, &QComboBox::currentIndexChanged, this, [this] { kindChosen(false); });
+  connect(CmdOk, &QPushButton::clicked, this, &FormPskDin::CmdOk_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ToolbarMish, &QToolButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    OpenPickerForm(this, formInstance<FormSogMish>(), MyMaskEdBox(0), LabelSogMish);
+  });
+
+  ComboBitMish->setCurrentIndex(0);
+  kindChosen(false);
+  for (int index : {0, 2, 4}) MyMaskEdBox(index)->setBoxText(u"00"_s);
+  MyMaskEdBox(3)->setBoxText(QString());
+  OptionIkulZmani(0)->setChecked(true);
+  PlaceAtTopCentre(this);
+}
+
+void FormPskDin::kindChosen(bool byUser) {
+  const bool labour = ComboBitMish->currentIndex() + 1 == kLabourCourt;
+  PictureKishor->setVisible(labour);
+  if (labour && byUser && isVisible()) FocusBackSelected(TextKishor);
+}
+
+void FormPskDin::GetFields(const Recordset& row) {
+  if (row.recordCount() == 0 || row.eof()) return;
+  if (!row.isNull(u"SOGBITMISHPT"_s)) {
+    MyMaskEdBox(0)->setBoxText(row.text(u"SOGBITMISHPT"_s));
+    runReported([&] {
+      ShowCodeName(mainTable(u"SOGBITMISHPT"_s), codeKey(row.text(u"SOGBITMISHPT"_s), u"00"_s), u"CODE"_s,
+                   LabelSogMish);
+    });
+  }
+  if (!row.isNull(u"TIKBITMISH"_s))
+    TextTikBetMish->setText(shortestNumberText(row.value(u"TIKBITMISH"_s).toDouble()));
+  if (!row.isNull(u"Year"_s)) MyMaskEdBox(2)->setBoxText(row.text(u"Year"_s).right(2));
+  if (!row.isNull(u"Month"_s)) MyMaskEdBox(4)->setBoxText(row.text(u"Month"_s));
+  if (!row.isNull(u"KISHOR_AVODA"_s)) TextKishor->setText(row.text(u"KISHOR_AVODA"_s));
+  if (!row.isNull(u"TARPSK"_s))
+    MyMaskEdBox(3)->setBoxText(dateFromStorage(row.value(u"TARPSK"_s)).toString(u"dd/MM/yyyy"_s));
+  if (!row.isNull(u"CODEPSK"_s)) {
+    const int kind = row.value(u"CODEPSK"_s).toInt();
+    if (kind >= 1 && kind <= ComboBitMish->count()) ComboBitMish->setCurrentIndex(kind - 1);
+  }
+  kindChosen(false);
+  const bool none = !row.isNull(u"IKUL_ZMANI"_s) && row.value(u"IKUL_ZMANI"_s).toInt() == 0;
+  OptionIkulZmani(none ? 0 : 1)->setChecked(true);
+  if (!row.isNull(u"SOGTIKBITMISHPT"_s)) {
+    TextSogTikBM->setText(row.text(u"SOGTIKBITMISHPT"_s));
+    runReported([&] {
+      ShowCodeName(mainTable(u"SOGTIKBITMISHPT"_s), row.text(u"SOGTIKBITMISHPT"_s), u"CODE"_s,
+                   LabelSogTikBitMish);
+    });
+  }
+}
+
+void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelSogTik->setText(sogTikText);
+  std::optional<Recordset> row;
+  if (!runReported([&] { row = FindPskDin(ctx().file.CurTikNum); })) return;
+  if (row) {
+    GetFields(*row);
+    ctx().modes.ModePskDin = u"Update"_s;
+    LabelStatus->setText(u"קיים"_s);
+  } else {
+    ctx().modes.ModePskDin = u"Add"_s;
+    LabelStatus->setText(u"חדש"_s);
+  }
+  PvsForm = caller;
+  show();
+  FocusBackSelected(MyMaskEdBox(0));
+}
+
+void FormPskDin::CmdOk_Click() {
+  const QString mode = ctx().modes.ModePskDin;
+  if (mode != u"Add"_s && mode != u"Update"_s) return;
+  const PskDinEntry entry{ctx().file.CurTikNum,
+                          MyMaskEdBox(0)->displayText(),
+                          TextTikBetMish->text(),
+                          MyMaskEdBox(4)->displayText(),
+                          MyMaskEdBox(2)->displayText(),
+                          MyMaskEdBox(3)->displayText(),
+                          ComboBitMish->currentIndex() + 1,
+                          !OptionIkulZmani(0)->isChecked(),
+                          TextKishor->text(),
+                          TextSogTikBM->text()};
+  const bool add = mode == u"Add"_s;
+  bool saved = false;
+  if (!runReported([&] { saved = SavePskDin(add, PskDinColumns(entry)); })) return;
+  if (!saved) {
+    // The file's judgment was deleted meanwhile: nothing was written.
+    StageAndShowMsg(u"פרטי הפס\"ד של התיק לא נמצאו (נמחקו בינתיים), לא נשמר דבר."_s,
+                    msg::OkOnly | msg::Exclamation | msg::Rtl, u"עדכון"_s);
+  } else if (add) {
+    StageAndShowMsg(u"קליטת פרטי פס\"ד התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"קליטה"_s);
+  } else {
+    StageAndShowMsg(u"עדכון פרטי פס\"ד התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+  }
+  close();
+}
+
+void FormPskDin::fieldLeft(QWidget* field) {
+  if (field == MyMaskEdBox(0)) {
+    if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+    runReported([this] {
+      ShowCodeNameOrAdd(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish,
+                        u"סוגי בתי משפט"_s, this);
+    });
+  } else if (field == MyMaskEdBox(3)) {
+    CheckDateField(MyMaskEdBox(3));
+  } else if (field == MyMaskEdBox(4)) {
+    if (leadingValue(MyMaskEdBox(4)->displayText()) > 12) {
+      StageAndShowMsg(u"ערך חודש שגוי! נסה שוב."_s, msg::OkOnly | msg::Critical | msg::Rtl, u"מס' תיק"_s);
+      FocusBackSelected(MyMaskEdBox(4));
+    }
+  }
+}
+
+bool FormPskDin::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  const int code = keyCodeOf(key->key(), key->modifiers());
+  if (qobject_cast<MaskEdBox*>(watched)) ctx().pick.LastKeyCode = code;
+  if (code == key::F2 && watched == MyMaskEdBox(0)) {
+    OpenPickerForm(this, formInstance<FormSogMish>(), MyMaskEdBox(0), LabelSogMish);
+    return true;
+  }
+  if (code == key::F2 && watched == TextSogTikBM) {
+    OpenPickerForm(this, formInstance<FormSogTikMish>(), TextSogTikBM, LabelSogTikBitMish);
+    return true;
+  }
+  if ((watched == ComboBitMish || qobject_cast<QRadioButton*>(watched)) &&
+      keyMoveFor(code) != KeyMove::None) {
+    NextFieldByKey(code);
+    return true;
+  }
+  return false;
+}
+
+void FormPskDin::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormPskDin::closeEvent(QCloseEvent* event) {
+  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
+    fileLinks().reloadFileCard(PvsForm);
+  event->accept();
+}
+
+}  // namespace gvia

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/data/Recordset.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// "פרטי פס"ד": the judgment of the current file (CurTikNum), one PSKDIN row. The opener
+// decides the mode (ModePskDin): "Add" when the file has no judgment, "Update" when it has.
+class FormPskDin : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormPskDin(QWidget* parent = nullptr);
+
+  QPointer<QWidget> PvsForm;
+
+  QLabel* LabelTikNum = nullptr;
+  QLabel* LabelSogTik = nullptr;
+  QLabel* LabelAction = nullptr;
+  QLabel* LabelStatus = nullptr;
+  QLabel* LabelSogMish = nullptr;
+  QLabel* LabelSogTikBitMish = nullptr;
+  QToolButton* ToolbarMish = nullptr;
+  QComboBox* ComboBitMish = nullptr;
+  QLineEdit* TextTikBetMish = nullptr;
+  QWidget* PictureKishor = nullptr;
+  QLineEdit* TextKishor = nullptr;
+  QLineEdit* TextSogTikBM = nullptr;
+  QRadioButton* OptionIkulZmani(int index) const { return options_.value(index); }
+  QPushButton* CmdOk = nullptr;
+  QPushButton* CmdCancel = nullptr;
+
+  MaskEdBox* MyMaskEdBox(int index) const { return masks_.value(index); }
+
+  // Loads a PSKDIN row; a Null column leaves its box as it is (a Null IKUL_ZMANI selects yes).
+  void GetFields(const Recordset& row);
+
+  // Opens the window on the current file's judgment: updating the file's row, or adding one.
+  void OpenForFile(QWidget* caller, const QString& sogTikText);
+
+  void CmdOk_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void kindChosen(bool byUser);
+  void fieldLeft(QWidget* field);
+
+  QMap<int, MaskEdBox*> masks_;
+  QMap<int, QRadioButton*> options_;
+};
+
+}  // namespace gvia

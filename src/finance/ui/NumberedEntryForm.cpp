@@ -1,0 +1,150 @@
+#include "finance/ui/NumberedEntryForm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/context/AppContext.h"
+#include "core/input/InputChecks.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "files/ui/FileLinks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+NumberedEntryForm::NumberedEntryForm(const NumberedRows& rows, QString& mode, Texts texts, QWidget* parent)
+    : QWidget(parent), rows_(rows), mode_(mode), texts_of_(std::move(texts)) {
+  setLayoutDirection(Qt::RightToLeft);
+}
+
+QLineEdit* NumberedEntryForm::firstBoxOnNew() const { return numberBox(); }
+
+void NumberedEntryForm::focusNumberBox() { FocusBackSelected(numberBox()); }
+
+bool NumberedEntryForm::proposeNextNumber() {
+  std::optional<QString> next;
+  if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return false;
+  if (!next) {
+    // Numbers have two digits: past "99" only a free number between the stored ones is left.
+    StageAndShowMsg(
+        u"בתיק זה כבר קיים מספר 99, ולכן אין מספר פנוי להצעה. ניתן להקליד מספר פנוי שאינו בשימוש."_s,
+        msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+    numberBox()->setBoxText(u"00"_s);
+    mode_.clear();
+    return false;
+  }
+  numberBox()->setBoxText(*next);
+  return true;
+}
+
+void NumberedEntryForm::OpenForNew(QWidget* caller, const QString& sogTikText) {
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelSogTik->setText(sogTikText);
+  const bool proposed = proposeNextNumber();
+  PvsForm = caller;
+  show();
+  LabelAction->setText(texts_of_.addAction);
+  LabelStatus->clear();
+  if (proposed) mode_ = u"Add"_s;
+  CmdDel->setEnabled(false);
+  FocusBackSelected(firstBoxOnNew());
+}
+
+void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText, const Recordset& row) {
+  mode_ = u"Update"_s;
+  PvsForm = caller;
+  GetFields(row);
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelSogTik->setText(sogTikText);
+  LabelAction->setText(texts_of_.updateAction);
+  LabelStatus->setText(u"קיים"_s);
+  CmdDel->setEnabled(true);
+  show();
+}
+
+void NumberedEntryForm::NumberLeft() {
+  if (ctx().pick.LastKeyCode == key::F2) return;
+  std::optional<IndexedTable> record;
+  bool found = false;
+  runReported(
+      [&] { found = CheckCodeExists(numberBox(), ctx().file.CurTikNum, rows_.table, rows_.index, &record); });
+  if (found && record) {
+    GetFields(record->current());
+    LabelAction->setText(texts_of_.updateAction);
+    LabelStatus->setText(u"קיים"_s);
+    mode_ = u"Update"_s;
+    CmdDel->setEnabled(true);
+    return;
+  }
+  LabelAction->setText(texts_of_.addAction);
+  LabelStatus->setText(u"חדש"_s);
+  mode_ = u"Add"_s;
+  numberIsFree();
+  CmdDel->setEnabled(false);
+}
+
+void NumberedEntryForm::CmdOk_Click() {
+  const QString mode = mode_;
+  const QString number = numberBox()->displayText();
+  if (mode == u"Add"_s) {
+    bool added = false;
+    if (!runReported([&] { added = rows_.add(columns()); })) return;
+    if (!added) {
+      // Another workstation saved under the same number meanwhile.
+      StageAndShowMsg(
+          u"המספר %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, נא אשר שוב."_s.arg(
+              number),
+          msg::OkOnly | msg::Exclamation | msg::Rtl, u"קליטה"_s);
+      proposeNextNumber();
+      focusNumberBox();
+      return;
+    }
+    if (StageAndShowMsg(texts_of_.addedAskAnother, msg::YesNo | msg::Question | msg::Rtl, u"קליטה"_s) !=
+        MsgYes) {
+      close();
+      return;
+    }
+    prepareAnother();
+  } else if (mode == u"Update"_s) {
+    bool updated = false;
+    if (!runReported([&] { updated = rows_.update(ctx().file.CurTikNum, number, columns()); })) return;
+    if (updated) StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+    close();
+  }
+}
+
+void NumberedEntryForm::CmdDel_Click() {
+  const QString number = numberBox()->displayText();
+  std::optional<Recordset> row;
+  if (runReported([&] { row = rows_.find(ctx().file.CurTikNum, number); }) && row &&
+      StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
+          MsgYes) {
+    if (runReported([&] { rows_.remove(ctx().file.CurTikNum, number); })) {
+      mode_.clear();
+      rowDeleted();
+    }
+  }
+  focusNumberBox();
+}
+
+void NumberedEntryForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void NumberedEntryForm::closeEvent(QCloseEvent* event) {
+  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
+    fileLinks().reloadFileCard(PvsForm);
+  event->accept();
+}
+
+}  // namespace gvia

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/data/Recordset.h"
+#include "finance/Kranot.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// What the entry windows of a file's numbered finance rows share: one row of the current file
+// (CurTikNum) under the number in the number box. Leaving the number box switches between
+// adding (a free number) and updating (a stored row); OK adds or rewrites the one row,
+// "מחיקה" deletes it. The record mode lives in the global the window names.
+class NumberedEntryForm : public QWidget {
+  Q_OBJECT
+ public:
+  QPointer<QWidget> PvsForm;
+
+  QLabel* LabelTikNum = nullptr;
+  QLabel* LabelSogTik = nullptr;
+  QLabel* LabelAction = nullptr;
+  QLabel* LabelStatus = nullptr;
+  QPushButton* CmdOk = nullptr;
+  QPushButton* CmdCancel = nullptr;
+  QPushButton* CmdDel = nullptr;
+
+  // Loads the current row of a recordset of the table; a Null column leaves its box as it is.
+  virtual void GetFields(const Recordset& row) = 0;
+
+  // The openers: a new row of the current file under its next number, or the row of a card's
+  // current row for updating.
+  void OpenForNew(QWidget* caller, const QString& sogTikText);
+  void OpenForUpdate(QWidget* caller, const QString& sogTikText, const Recordset& row);
+
+  // The steps the form's events run, public for the windows that drive it.
+  void NumberLeft();
+  void CmdOk_Click();
+  void CmdDel_Click();
+
+ protected:
+  struct Texts {
+    QString addAction, updateAction, addedAskAnother, updated;
+  };
+  NumberedEntryForm(const NumberedRows& rows, QString& mode, Texts texts, QWidget* parent);
+
+  virtual MaskEdBox* numberBox() const = 0;
+  // The columns the window writes, from its boxes.
+  virtual QVariantMap columns() const = 0;
+  // A free number was left in the number box.
+  virtual void numberIsFree() {}
+  // The user asked to add another row after an addition.
+  virtual void prepareAnother() = 0;
+  // A confirmed deletion removed the row.
+  virtual void rowDeleted() {}
+  // The box that takes the focus when the window opens for an addition.
+  virtual QLineEdit* firstBoxOnNew() const;
+
+  // Writes the next free number of the file into the number box; false (with the message)
+  // when the file has used every number, the mode then empty.
+  bool proposeNextNumber();
+  void focusNumberBox();
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  QMap<int, MaskEdBox*> masks_;
+  QMap<int, QLineEdit*> texts_;
+
+ private:
+  const NumberedRows& rows_;
+  QString& mode_;
+  Texts texts_of_;
+};
+
+}  // namespace gvia

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "finance/Checks.h"
+#include "finance/Kranot.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class KranotTest : public test::OfficeTest {
+ protected:
+  void keren(const QString& tik, const QString& num, double sum) {
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, REM) VALUES (?, ?, ?, 'old')"_s, {tik, num, sum});
+  }
+  Recordset rowOf(const QString& tik, const QString& num) {
+    return OpenQuery(mainDb(), u"SELECT * FROM KRANOT WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tik, num});
+  }
+};
+
+TEST_F(KranotTest, NextNumberFollowsTheFilesHighestAndStopsAt99) {
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), u"01"_s);
+  keren(u"000001"_s, u"01"_s, 1);
+  keren(u"000001"_s, u"07"_s, 1);
+  keren(u"000002"_s, u"12"_s, 1);
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), u"08"_s);
+  keren(u"000001"_s, u"99"_s, 1);
+  EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), std::nullopt);
+}
+
+TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
+  KerenEntry entry{u"000001"_s, u"3"_s,  u"03 - x"_s,  u"  /  /    "_s, u"abc"_s, 2,
+                   u"   .  "_s, u"03"_s, u"05-bank"_s, u"r"_s,          u"A"_s};
+  QVariantMap values = KerenColumns(entry);
+  EXPECT_EQ(values.value(u"NUMINTIK"_s).toString(), u"03"_s);
+  EXPECT_EQ(values.value(u"SOGKRN"_s).toString(), u"03"_s);
+  EXPECT_EQ(values.value(u"TAVLARIB"_s).toString(), u"05"_s);
+  EXPECT_EQ(values.value(u"AhozRibit"_s).toDouble(), 0.0);
+  EXPECT_FALSE(values.contains(u"TARKEREN"_s));
+  EXPECT_FALSE(values.contains(u"SCHOM"_s));
+  entry.date = u"15/03/2024"_s;
+  entry.sum = u"1500.50"_s;
+  values = KerenColumns(entry);
+  EXPECT_EQ(values.value(u"TARKEREN"_s).toDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(values.value(u"SCHOM"_s).toDouble(), 1500.5);
+}
+
+TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouchesOneRow) {
+  keren(u"000001"_s, u"01"_s, 500);
+  keren(u"000002"_s, u"01"_s, 700);
+  KerenEntry entry{u"000001"_s, u"01"_s, u"01"_s, QString(), u"0.00"_s, 0, {}, u"03"_s, {}, u"new"_s, {}};
+  EXPECT_FALSE(kranotRows().add(KerenColumns(entry)));
+  ASSERT_TRUE(kranotRows().update(u"000001"_s, u"01"_s, KerenColumns(entry)));
+  const Recordset updated = rowOf(u"000001"_s, u"01"_s);
+  EXPECT_EQ(updated.value(u"SCHOM"_s).toDouble(), 500.0);
+  EXPECT_EQ(updated.text(u"REM"_s), u"new"_s);
+  EXPECT_FALSE(kranotRows().update(u"000001"_s, u"02"_s, KerenColumns(entry)));
+  entry.numInTik = u"02"_s;
+  EXPECT_TRUE(kranotRows().add(KerenColumns(entry)));
+  EXPECT_TRUE(rowOf(u"000001"_s, u"02"_s).value(u"SCHOM"_s).isNull());
+  EXPECT_TRUE(kranotRows().remove(u"000001"_s, u"01"_s));
+  EXPECT_FALSE(kranotRows().remove(u"000001"_s, u"01"_s));
+  EXPECT_EQ(rowOf(u"000002"_s, u"01"_s).recordCount(), 1);
+  EXPECT_EQ(rowOf(u"000001"_s, u"02"_s).recordCount(), 1);
+}
+
+struct VatCase {
+  const char* name;
+  double sum, vat, net;
+};
+class VatTest : public ::testing::TestWithParam<VatCase> {};
+TEST_P(VatTest, DividesOutTheVat) {
+  EXPECT_EQ(SumWithoutVat(GetParam().sum, GetParam().vat), GetParam().net);
+}
+INSTANTIATE_TEST_SUITE_P(Sums, VatTest,
+                         ::testing::Values(VatCase{"once", 1170, 17, 1000},
+                                           VatCase{"twice", 1000, 17, 854.70},
+                                           VatCase{"zero_vat", 99.99, 0, 99.99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct DueCase {
+  const char* name;
+  QString date;
+  std::optional<QString> next;
+};
+class NextDueDateTest : public ::testing::TestWithParam<DueCase> {};
+TEST_P(NextDueDateTest, OneMonthLater) { EXPECT_EQ(NextDueDate(GetParam().date), GetParam().next); }
+INSTANTIATE_TEST_SUITE_P(Dates, NextDueDateTest,
+                         ::testing::Values(DueCase{"same_day", u"15/11/2023"_s, u"15/12/2023"_s},
+                                           DueCase{"over_the_year", u"15/12/2023"_s, u"15/01/2024"_s},
+                                           DueCase{"shorter_month_takes_its_last_day", u"31/01/2024"_s,
+                                                   u"29/02/2024"_s},
+                                           DueCase{"blank", u"  /  /    "_s, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NextChequeNumberTest, AddsOneInNineDigits) {
+  EXPECT_EQ(NextChequeNumber(u"000001234"_s), u"000001235"_s);
+  EXPECT_EQ(NextChequeNumber(u"   "_s), u"000000001"_s);
+}
+
+}  // namespace
+}  // namespace gvia
+
+#include "finance/PskDin.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PskDinTest : public test::OfficeTest {};
+
+TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
+  PskDinEntry entry{u"000001"_s, u"05"_s, u"12345-06-12"_s, u"6"_s, u"29"_s, u"15/03/2024"_s,
+                    2,           true,    u"link"_s,        u"AB"_s};
+  QVariantMap values = PskDinColumns(entry);
+  EXPECT_EQ(values.value(u"TIKBITMISH"_s).toDouble(), 12345.0);
+  EXPECT_EQ(values.value(u"Year"_s).toString(), u"2029"_s);
+  EXPECT_EQ(values.value(u"Month"_s).toString(), u"06"_s);
+  EXPECT_EQ(values.value(u"KISHOR_AVODA"_s).toString(), QString());
+  EXPECT_EQ(values.value(u"IKUL_ZMANI"_s).toInt(), 1);
+  ASSERT_TRUE(SavePskDin(true, values));
+  entry.date = u"  /  /    "_s;
+  entry.year = u"30"_s;
+  entry.kind = 3;
+  EXPECT_FALSE(PskDinColumns(entry).contains(u"TARPSK"_s));
+  ASSERT_TRUE(SavePskDin(false, PskDinColumns(entry)));
+  const std::optional<Recordset> row = FindPskDin(u"000001"_s);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
+  EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
+  EXPECT_EQ(dateFromStorage(row->value(u"TARPSK"_s)), QDate(2024, 3, 15));
+  entry.tikNum = u"000009"_s;
+  EXPECT_FALSE(SavePskDin(false, PskDinColumns(entry)));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FileRowList.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormKranotTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().file.CurTikNum = u"000001"_s;
+    context().file.CurSogTik = u"02"_s;
+    context().login.WorkDate = QDate(2025, 6, 1);
+    context().office.MaamAhoz = 17;
+    mainSql(u"DELETE FROM SOGKEREN"_s);
+    mainSql(u"DELETE FROM TAVLATBANK"_s);
+    for (const char* row : {"00|אפס|Z", "01|קרן|A", "02|הוצאות|B", "03|שכ\"ט|C"}) {
+      const QStringList p = QString::fromUtf8(row).split(u'|');
+      mainSql(u"INSERT INTO SOGKEREN (CODE, NAME, Hatakh) VALUES (?, ?, ?)"_s, {p[0], p[1], p[2]});
+    }
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'לאומי'), ('02', 'הפועלים')"_s);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  QStringList column(const QString& sql) {
+    QStringList out;
+    const Recordset rows = OpenQuery(mainDb(), sql, {});
+    for (const QVariantList& row : rows.rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
+      out << values.join(u'|');
+    }
+    return out;
+  }
+  QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+  FormKranot* openNew() {
+    FormKranot* form = formInstance<FormKranot>();
+    form->OpenForNew(nullptr, u"02 - פס\"ד"_s);
+    settle();
+    return form;
+  }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithClearedFields) {
+  QPointer<FormKranot> form = openNew();
+  EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"01"_s);
+  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת קרן"_s);
+  EXPECT_EQ(form->ComboSogKeren->count(), 3);  // the code 00 is left out
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"01-לאומי"_s);
+  EXPECT_EQ(form->MaskEdBoxKranot(2)->displayText(), u"01/06/2025"_s);
+
+  form->ComboSogKeren->setCurrentIndex(1);
+  form->MaskEdBoxKranot(2)->setBoxText(u"15/03/2024"_s);
+  form->MyText(1)->setText(u"1500.50"_s);
+  form->ComboHeshov->setCurrentIndex(3);
+  form->MaskEdBoxKranot(4)->setText(u"4.5"_s);
+  form->MaskEdBoxKranot(5)->setBoxText(u"06"_s);
+  form->ComboTvlatBank->setCurrentIndex(1);
+  form->MyText(0)->setText(u"הערה"_s);
+  answer_ = MsgYes;
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הקרן התבצעה בהצלחה, האם ברצונך להוסיף קרן נוסת ?"_s);
+  EXPECT_EQ(column(u"SELECT TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, AhozRibit, JoinMonths, "
+                   "TAVLARIB, REM, Hatakh FROM KRANOT"_s),
+            QStringList{u"000001|01|02|2024-03-15|1500.5|3|4.5|06|02|הערה|B"_s});
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"02"_s);
+  EXPECT_EQ(form->MyText(1)->text(), QString());
+  EXPECT_EQ(form->ComboHeshov->currentIndex(), 0);
+  EXPECT_EQ(form->ComboSogKeren->currentIndex(), 0);
+
+  // A sum that is not a number is not written; No closes the screen.
+  form->MyText(1)->setText(u"abc"_s);
+  answer_ = MsgNo;
+  form->CmdOk_Click();
+  settle();
+  EXPECT_TRUE(!form || !form->isVisible());
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, SHITATHISHOV FROM KRANOT WHERE NUMINTIK = '02'"_s),
+            QStringList{u"02|<null>|0"_s});
+}
+
+TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, AhozRibit, JoinMonths, "
+      "TAVLARIB, REM) VALUES ('000001', '03', '00', '2020-01-31', 800, 2, 0, '12', '02', 'ישן')"_s);
+  FormKranot* form = openNew();
+  form->ComboSogKeren->setCurrentIndex(1);
+  form->MaskEdBoxKranot(0)->setBoxText(u"03"_s);
+  form->NumberLeft();
+  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
+  EXPECT_TRUE(form->CmdDel->isEnabled());
+  EXPECT_EQ(form->ComboSogKeren->currentIndex(), 1);  // "00" is not in the list: the choice stays
+  EXPECT_EQ(form->MaskEdBoxKranot(2)->displayText(), u"31/01/2020"_s);
+  EXPECT_EQ(form->MyText(1)->text(), u"800.00"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentIndex(), 1);
+  EXPECT_TRUE(form->FrameAhozim->isVisibleTo(form));
+  EXPECT_TRUE(form->FrameTvlatBank->isVisibleTo(form));
+  EXPECT_FALSE(form->FrameAhozShnati->isVisibleTo(form));
+
+  // Updating with a blank sum keeps the stored sum.
+  form->MyText(1)->setText(u"0.00"_s);
+  form->MyText(0)->setText(u"חדש"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הקרן התבצעה בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"02|800|חדש"_s});
+
+  form = openNew();
+  form->MaskEdBoxKranot(0)->setBoxText(u"07"_s);
+  form->MyText(1)->setText(u"5"_s);
+  form->NumberLeft();
+  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  EXPECT_EQ(form->MyText(1)->text(), QString());
+}
+
+TEST_F(FormKranotTest, DeletingClearsTheFieldsAndOkWaitsUntilTheNumberIsLeft) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 10), ('000002', '01', 20)"_s);
+  FormKranot* form = openNew();
+  form->MaskEdBoxKranot(0)->setBoxText(u"01"_s);
+  form->NumberLeft();
+  answer_ = MsgNo;
+  form->CmdDel_Click();
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM KRANOT"_s), QStringList{u"2"_s});
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  EXPECT_EQ(column(u"SELECT TIKNUM FROM KRANOT"_s), QStringList{u"000002"_s});
+  EXPECT_EQ(context().modes.ModeKranot, QString());
+  EXPECT_EQ(form->MyText(1)->text(), QString());
+  form->CmdOk_Click();
+  settle();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(column(u"SELECT COUNT(*) FROM KRANOT"_s), QStringList{u"1"_s});
+}
+
+TEST_F(FormKranotTest, F6SplitsTheVatOfTheThirdKindOnly) {
+  FormKranot* form = openNew();
+  EXPECT_FALSE(form->LabelNoMAM->isVisibleTo(form));
+  form->MyText(1)->setText(u"1170"_s);
+  QTest::keyClick(form->MyText(1), Qt::Key_F6);
+  EXPECT_EQ(form->MyText(1)->text(), u"1170"_s);
+  form->ComboSogKeren->setCurrentIndex(2);
+  EXPECT_TRUE(form->LabelNoMAM->isVisibleTo(form));
+  EXPECT_EQ(form->LabelAhozMam->text(), u"אחוז המע'מ = 17.00 %"_s);
+  QTest::keyClick(form->MyText(1), Qt::Key_F6);
+  EXPECT_EQ(form->MyText(1)->text(), u"1000.00"_s);
+  QTest::keyClick(form->MyText(0), Qt::Key_F6);
+  EXPECT_EQ(form->MyText(1)->text(), u"854.70"_s);
+}
+
+TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackForUpdating) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM) VALUES ('000001', '01', '03', "
+      "'2021-05-01', 900), ('000001', '02', '01', NULL, 1000), ('000001', '03', '02', '2019-01-01', 80), "
+      "('000002', '01', '01', NULL, 5)"_s);
+  FormKranot* form = openNew();
+  form->OpenKranotList();
+  settle();
+  QPointer<FormKranotInTik> list = loadedForm<FormKranotInTik>();
+  ASSERT_TRUE(list);
+  auto numbers = [&] {
+    QStringList out;
+    for (int r = 0; r < list->DataIndex->rowCount(); ++r)
+      out << list->DataIndex->recordsetAt(r).text(u"NUMINTIK"_s);
+    return out;
+  };
+  EXPECT_EQ(numbers(), (QStringList{u"01"_s, u"02"_s, u"03"_s}));
+  struct Sort {
+    int item;
+    QStringList order;
+  };
+  for (const Sort& sort : {Sort{1, {u"03"_s, u"02"_s, u"01"_s}}, Sort{2, {u"02"_s, u"03"_s, u"01"_s}},
+                           Sort{3, {u"03"_s, u"01"_s, u"02"_s}}}) {
+    list->SortBy(sort.item);
+    EXPECT_EQ(numbers(), sort.order) << sort.item;
+  }
+  list->makeCurrent(0);
+  list->ChooseRow();
+  settle();
+  EXPECT_TRUE(!list || !list->isVisible());
+  EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"03"_s);
+  EXPECT_EQ(form->MyText(1)->text(), u"80.00"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
+  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(context().pick.LastKeyCode, 27);
+}
+
+TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'הפועלים')"_s);
+  context().file.CurSogTik = u"01"_s;
+  QPointer<FormChecks> form = formInstance<FormChecks>();
+  form->OpenForNew(nullptr, u"01 - שטרות"_s);
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"01"_s);
+  EXPECT_EQ(context().modes.ModeChecks, u"Add"_s);
+  form->MaskEdBoxChecks(1)->setBoxText(u"000001234"_s);
+  form->MaskEdBoxChecks(2)->setBoxText(u"12"_s);
+  form->MaskEdBoxChecks(3)->setBoxText(u"345"_s);
+  form->MyText(0)->setText(u"99887"_s);
+  form->MyText(3)->setText(u"500.00"_s);
+  form->MaskEdBoxChecks(5)->setBoxText(u"15/11/2023"_s);
+  answer_ = MsgYes;
+  form->CmdOk_Click();
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"03"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001236"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(5)->displayText(), u"15/01/2024"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF, HESHBON, HATAKH FROM CHECKS "
+                   "ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|000001234|2023-11-15|500|12|345|99887|ks"_s,
+                         u"02|000001235|2023-12-15|500|12|345|99887|ks"_s}));
+
+  // The list hands an instrument back; leaving the serial box then sets the update mode.
+  form->OpenChecksList();
+  settle();
+  QPointer<FormChecksInTik> list = loadedForm<FormChecksInTik>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->DataIndex->rowCount(), 2);
+  EXPECT_EQ(list->DataIndex->recordsetAt(0).text(u"NAME"_s), u"הפועלים"_s);
+  list->SortBy(1);
+  list->makeCurrent(1);
+  list->ChooseRow();
+  settle();
+  EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"02"_s);
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון שטר/שיק"_s);
+  form->MaskEdBoxChecks(0)->setBoxText(u"01"_s);
+  form->NumberLeft();
+  EXPECT_EQ(context().modes.ModeChecks, u"Update"_s);
+  EXPECT_EQ(form->LabelSogBank->text(), u"הפועלים"_s);
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);
+  EXPECT_TRUE(form->CmdDel->isEnabled());
+  form->CmdDel_Click();
+  EXPECT_EQ(context().modes.ModeChecks, QString());
+  EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);  // the deleted one stays shown
+  form->CmdOk_Click();
+  EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
+  form->MaskEdBoxChecks(0)->setBoxText(u"02"_s);
+  form->NumberLeft();
+  form->MyText(3)->setText(u"0.00"_s);
+  form->MyText(2)->setText(u"עודכן"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_TRUE(!form || !form->isVisible());
+  EXPECT_EQ(column(u"SELECT SCHOM, REM FROM CHECKS"_s), QStringList{u"500|עודכן"_s});
+}
+
+TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDate) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  QPointer<FormPskDin> form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
+  settle();
+  EXPECT_EQ(context().modes.ModePskDin, u"Add"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_FALSE(form->PictureKishor->isVisibleTo(form));
+  form->MyMaskEdBox(0)->setBoxText(u"05"_s);
+  form->TextTikBetMish->setText(u"12345-06-12"_s);
+  form->MyMaskEdBox(4)->setBoxText(u"06"_s);
+  form->MyMaskEdBox(2)->setBoxText(u"12"_s);
+  form->MyMaskEdBox(3)->setBoxText(u"01/02/2013"_s);
+  form->ComboBitMish->setCurrentIndex(2);
+  EXPECT_TRUE(form->PictureKishor->isVisibleTo(form));
+  form->TextKishor->setText(u"777"_s);
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת פרטי פס\"ד התבצעה בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, "
+                   "KISHOR_AVODA FROM PSKDIN"_s),
+            QStringList{u"000001|05|12345|06|2012|2013-02-01|3|0|777"_s});
+
+  form = formInstance<FormPskDin>();
+  form->OpenForFile(nullptr, u"02"_s);
+  settle();
+  EXPECT_EQ(context().modes.ModePskDin, u"Update"_s);
+  EXPECT_EQ(form->LabelSogMish->text(), u"שלום תל אביב"_s);
+  EXPECT_EQ(form->TextTikBetMish->text(), u"12345"_s);
+  EXPECT_TRUE(form->PictureKishor->isVisibleTo(form));
+  form->ComboBitMish->setCurrentIndex(0);
+  form->MyMaskEdBox(3)->setBoxText(QString());
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT COUNT(*), TARPSK, CODEPSK, KISHOR_AVODA FROM PSKDIN"_s),
+            QStringList{u"1|2013-02-01|1|"_s});
+}
+
+TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOthersToTheirHandler) {
+  QString passedOn;
+  fileLinks().openGuidedStep = [&](QWidget*, const QString& tag, const QString&, const QString&) {
+    passedOn = tag;
+  };
+  ConnectFinanceWindows();
+  EXPECT_TRUE(fileLinks().guidedStepReady(u"kranot"_s));
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"02"_s, u"01"_s);
+  settle();
+  EXPECT_TRUE(formInstance<FormKranot>()->isVisible());
+  EXPECT_EQ(passedOn, QString());
+  context().file.CurSogTik = u"01"_s;
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"01"_s, u"01"_s);
+  settle();
+  EXPECT_TRUE(formInstance<FormChecks>()->isVisible());
+  EXPECT_EQ(passedOn, QString());
+  context().file.CurSogTik = u"07"_s;
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"07"_s, u"01"_s);
+  EXPECT_EQ(passedOn, u"kranot"_s);
+  fileLinks().openGuidedStep(nullptr, u"zocim"_s, u"01"_s, u"01"_s);
+  EXPECT_EQ(passedOn, u"zocim"_s);
+}
+
+}  // namespace
+}  // namespace gvia
