@@ -9,6 +9,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "core/context/AppContext.h"
+#include "finance/ui/FinanceWindows.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "files/ui/FileLinks.h"
@@ -45,6 +46,7 @@ void ConnectWindowLinks() {
                          [] { return formInstance<FormAdv>(); });
   };
   ConnectActionWindows();
+  ConnectFinanceWindows();
 }
 
 }  // namespace gvia
