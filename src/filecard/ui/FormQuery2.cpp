@@ -1,0 +1,687 @@
+#include "filecard/ui/FormQuery2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
+#include "core/input/CodeLookup.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "filecard/CardLists.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
+#include "files/ui/FormIndexFiles.h"
+#include "parties/PartySearch.h"
+#include "parties/ui/PartyWindows.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<ListColumn> kPartyColumns{{u"NUMINTIK"_s, u"מס\"ד"_s, {}}, {u"LNAME"_s, u"משפחה"_s, {}},
+                                      {u"FNAME"_s, u"פרטי"_s, {}},     {u"ZEHOI"_s, u"קוד"_s, {}},
+                                      {u"ID"_s, u"זיהוי"_s, {}},       {u"STREET"_s, u"רחוב"_s, {}},
+                                      {u"STNUM"_s, u"מס"_s, {}},       {u"CITY"_s, u"עיר/ישוב"_s, {}}};
+const QList<ListColumn> kActionColumns{
+    {u"NUMINTIK"_s, u"מס\"ד"_s, {}}, {u"TARPEOLA"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
+    {u"CODE"_s, u"קוד"_s, {}},       {u"NAME"_s, u"תאור"_s, {}},
+    {u"HiavNum"_s, u"חייב"_s, {}},   {u"Scom"_s, u"סכום"_s, u"0.00"_s},
+    {u"HOVA_ZCOT"_s, u"ח/ז"_s, {}}};
+const QList<ListColumn> kDiaryColumns{{u"FNAME"_s, u"שם"_s, {}},
+                                      {u"LNAME"_s, u"עו\"ד"_s, {}},
+                                      {u"TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
+                                      {u"Time"_s, u"שעה"_s, u"HH:mm"_s},
+                                      {u"SOGBITMISH"_s, u"בימ\"ש"_s, {}},
+                                      {u"JUDGENAME"_s, u"שופט"_s, {}}};
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const char* color = "blue") {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setStyleSheet(u"color: %1;"_s.arg(QLatin1String(color)));
+  return label;
+}
+
+QTableView* readOnlyGrid(QWidget* parent, const QString& name, RecordsetModel* model) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(name);
+  grid->setModel(model);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->setStyleSheet(u"color: blue;"_s);
+  return grid;
+}
+
+QGroupBox* namedFrame(QWidget* parent, const QString& name, const QString& title = {}) {
+  auto* frame = new QGroupBox(title, parent);
+  frame->setObjectName(name);
+  return frame;
+}
+
+// The row of a grid its data source stands on: the grid's current row, or the first row.
+int currentRowOf(QTableView* grid, RecordsetModel* model) {
+  if (model->rowCount() == 0) return -1;
+  const QModelIndex index = grid->currentIndex();
+  return index.isValid() ? index.row() : 0;
+}
+
+void setRows(QTableView* grid, RecordsetModel* model, Recordset rows) {
+  model->setRecordset(std::move(rows));
+  if (model->rowCount() > 0) grid->setCurrentIndex(model->index(0, 0));
+}
+
+QString fieldText(RecordsetModel* model, int row, const QString& field) {
+  if (row < 0) return {};
+  Recordset& rs = model->recordsetAt(row);
+  return rs.fieldIndex(field) < 0 ? QString() : rs.text(field);
+}
+
+QWidget* findMainWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == u"MDIFormMain"_s) return top;
+  return nullptr;
+}
+
+}  // namespace
+
+FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormQuery2"_s);
+  setWindowTitle(u"שאילתא גביה"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  Label1 = new QLabel(u"שאילתא  גביה"_s, this);
+  Label1->setObjectName(u"Label1(0)"_s);
+  Label1->setAlignment(Qt::AlignCenter);
+  layout->addWidget(Label1);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(u"מס' תיק"_s, this));
+  MaskEdBoxTik = new MaskEdBox(this);
+  MaskEdBoxTik->setObjectName(u"MaskEdBoxTik"_s);
+  MaskEdBoxTik->setMask(u"######"_s);
+  MaskEdBoxTik->setFormat(u"000000"_s);
+  top->addWidget(MaskEdBoxTik);
+  ToolbarTik = new QToolBar(this);
+  ToolbarTik->setObjectName(u"ToolbarTik"_s);
+  ToolbarTik->addAction(u"..."_s, this, [this] {
+    PvsForm = findMainWindow();
+    openFilePicker();
+  });
+  top->addWidget(ToolbarTik);
+
+  Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName(u"Toolbar1"_s);
+  const QList<std::pair<QString, QString>> mainButtons{{u"פעולות"_s, u"Peolot"_s},
+                                                       {u"תזכורות"_s, u"Diary"_s},
+                                                       {u"הדפס"_s, u"Print"_s},
+                                                       {u"טפסים"_s, u"Forms"_s},
+                                                       {u"סיים"_s, u"End"_s}};
+  for (const auto& [caption, tag] : mainButtons) {
+    QAction* action = Toolbar1->addAction(caption);
+    action->setData(tag);
+    action->setObjectName(tag);
+    connect(action, &QAction::triggered, this, [this, tag] { toolbarClicked(tag); });
+    // The action, diary, forms and print windows belong to parts not built yet.
+    if (tag != u"End"_s) action->setEnabled(false);
+  }
+  top->addWidget(Toolbar1);
+
+  ToolbarActions = new QToolBar(this);
+  ToolbarActions->setObjectName(u"ToolbarActions"_s);
+  for (const auto& [caption, tag] : QList<std::pair<QString, QString>>{
+           {u"הוספה"_s, u"New"_s}, {u"עדכון"_s, u"Update"_s}, {u"מחיקה"_s, u"Del"_s}}) {
+    QAction* action = ToolbarActions->addAction(caption);
+    action->setData(tag);
+    action->setObjectName(tag);
+    action->setEnabled(false);
+  }
+  top->addWidget(ToolbarActions);
+  layout->addLayout(top);
+
+  auto* links = new QHBoxLayout;
+  auto* linkedCaption = new QLabel(u"תיק מקושר"_s, this);
+  links->addWidget(linkedCaption);
+  LabelTik[13] = valueLabel(this, u"LabelTik(13)"_s);
+  links->addWidget(LabelTik[13]);
+  auto* hozlpCaption = new QLabel(u"מס' תיק הוצל\"פ (תקשורת)"_s, this);
+  links->addWidget(hozlpCaption);
+  LabelTik[7] = valueLabel(this, u"LabelTik(7)"_s);
+  links->addWidget(LabelTik[7]);
+  links->addStretch();
+  layout->addLayout(links);
+  for (QLabel* link : {LabelTik[13], LabelTik[7]}) {
+    link->setCursor(Qt::PointingHandCursor);
+    link->installEventFilter(this);
+  }
+
+  TimerCourt = new QTimer(this);
+  TimerCourt->setInterval(1);
+  TimerCourt->setSingleShot(true);
+  connect(TimerCourt, &QTimer::timeout, this, &FormQuery2::FindCourt);
+
+  SSTabQuery = new QTabWidget(this);
+  SSTabQuery->setObjectName(u"SSTabQuery"_s);
+  SSTabQuery->addTab(buildGeneralTab(), u"כללי"_s);
+  SSTabQuery->addTab(buildPartyTab(0), u"זוכים"_s);
+  SSTabQuery->addTab(buildPartyTab(1), u"חייבים"_s);
+  SSTabQuery->addTab(buildActionsTab(), u"פעולות"_s);
+  SSTabQuery->addTab(buildSumsTab(), u"קרנות"_s);
+  auto* judgment = namedFrame(this, u"FrameQuery(6)"_s);
+  SSTabQuery->addTab(judgment, u"פרטי פס\"ד"_s);
+  SSTabQuery->addTab(buildAccountTab(), u"דף חשבון"_s);
+  SSTabQuery->addTab(buildDiaryTab(), u"תזכורות"_s);
+  SSTabQuery->addTab(namedFrame(this, u"Frame7"_s), u"הערות"_s);
+  SSTabQuery->addTab(namedFrame(this, u"Frame1"_s), u"דף חשבון ע-ז"_s);
+  SSTabQuery->addTab(namedFrame(this, u"FramePerutDaf"_s), u"דף חשבון משולב"_s);
+  SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
+  SSTabQuery->installEventFilter(this);
+  layout->addWidget(SSTabQuery);
+
+  FrameWait = new QFrame(this);
+  FrameWait->setObjectName(u"FrameWait"_s);
+  FrameWait->setFrameShape(QFrame::Box);
+  auto* waitLayout = new QVBoxLayout(FrameWait);
+  LabelWait = new QLabel(u"יש להמתין בבקשה , עד שהשאילתא תסיים טעינה ..."_s, FrameWait);
+  LabelWait->setObjectName(u"LabelWait"_s);
+  LabelWait->setAlignment(Qt::AlignCenter);
+  waitLayout->addWidget(LabelWait);
+  FrameWait->hide();
+  TimerWait = new QTimer(this);
+  TimerWait->setInterval(10);
+  connect(TimerWait, &QTimer::timeout, this, [this] { LabelWait->setVisible(!LabelWait->isVisible()); });
+
+  connect(MaskEdBoxTik, &QLineEdit::editingFinished, this, &FormQuery2::numberBoxLeft);
+  MaskEdBoxTik->installEventFilter(this);
+  MaskEdBoxTik->setBoxText(u"000000"_s);
+  if (QWidget* main = findMainWindow()) move((main->width() - width()) / 2, 0);
+}
+
+QWidget* FormQuery2::buildGeneralTab() {
+  auto* frame = namedFrame(this, u"FrameQuery(1)"_s);
+  auto* grid = new QGridLayout(frame);
+  auto caption = [&](const QString& text, int row) {
+    auto* label = new QLabel(text, frame);
+    label->setObjectName(u"MyLabel(%1)"_s.arg(MyLabel.size()));
+    label->installEventFilter(this);
+    MyLabel << label;
+    grid->addWidget(label, row, 0);
+  };
+  auto values = [&](int row, std::initializer_list<int> indexes) {
+    auto* line = new QHBoxLayout;
+    bool first = true;
+    for (int i : indexes) {
+      if (!first) line->addWidget(new QLabel(u"-"_s, frame));
+      first = false;
+      LabelTik[i] = valueLabel(frame, u"LabelTik(%1)"_s.arg(i));
+      line->addWidget(LabelTik[i]);
+    }
+    line->addStretch();
+    grid->addLayout(line, row, 1);
+  };
+  caption(u"מס' תיק        :"_s, 0);
+  values(0, {0});
+  caption(u"סוג תיק        :"_s, 1);
+  values(1, {1, 2});
+  caption(u"תאריך קבלה :"_s, 2);
+  values(2, {5});
+  caption(u"לקוח             :"_s, 3);
+  values(3, {3, 4});
+  caption(u"עו\"ד מטפל    :"_s, 4);
+  values(4, {11, 12});
+  caption(u"מס' קישור     :"_s, 5);
+  values(5, {6});
+  caption(u"מילת מפתח   :"_s, 6);
+  values(6, {8});
+  caption(u"הערות          :"_s, 7);
+  values(7, {14});
+  caption(u"מצב תיק :"_s, 8);
+  LabelStatus = valueLabel(frame, u"LabelStatus"_s, "red");
+  grid->addWidget(LabelStatus, 8, 1);
+  ComboStatus = new QComboBox(frame);
+  ComboStatus->setObjectName(u"ComboStatus"_s);
+  ComboStatus->addItems(StatusTik());
+  ComboStatus->hide();
+  CmdDel = new QPushButton(u"מחיקת תיק"_s, frame);
+  CmdDel->setObjectName(u"CmdDel"_s);
+  CmdDel->setAutoDefault(false);
+  connect(CmdDel, &QPushButton::clicked, this, &FormQuery2::deleteFile);
+  grid->addWidget(CmdDel, 9, 1, Qt::AlignLeft);
+  grid->setRowStretch(10, 1);
+  return frame;
+}
+
+QWidget* FormQuery2::buildPartyTab(int which) {
+  const bool zocim = which == 0;
+  auto* frame = namedFrame(this, zocim ? u"Frame3"_s : u"Frame4"_s);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(new QLabel(zocim ? u"זוכים בתיק"_s : u"חייבים בתיק"_s, frame));
+  auto* model = new RecordsetModel(kPartyColumns, this);
+  model->setObjectName(zocim ? u"DataZocim"_s : u"DataHiavim"_s);
+  QTableView* grid = readOnlyGrid(frame, zocim ? u"DBGridZocim"_s : u"DBGridHiavim"_s, model);
+  layout->addWidget(grid);
+  (zocim ? DataZocim : DataHiavim) = model;
+  (zocim ? DBGridZocim : DBGridHiavim) = grid;
+  auto* details = new QGridLayout;
+  const int phones[2][3] = {{0, 1, 2}, {5, 4, 3}};
+  for (int i = 0; i < 3; ++i) {
+    details->addWidget(new QLabel(u"טלפון (%1) :"_s.arg(i + 1), frame), i, 0);
+    const int n = phones[which][i];
+    LabelPhone[n] = valueLabel(frame, u"LabelPhone(%1)"_s.arg(n));
+    details->addWidget(LabelPhone[n], i, 1);
+  }
+  const QList<std::tuple<QString, QString, QLabel**>> others{
+      {u"קוד בנק :"_s, u"LabelBank"_s, LabelBank},
+      {u"סניף :"_s, u"LabelSnif"_s, LabelSnif},
+      {u"מס' חשבון :"_s, u"LabelHishbon"_s, LabelHishbon},
+      {u"הערות :"_s, u"LabelRem"_s, LabelRem}};
+  int row = 0;
+  for (const auto& [text, name, labels] : others) {
+    details->addWidget(new QLabel(text, frame), row, 2);
+    labels[which] = valueLabel(frame, u"%1(%2)"_s.arg(name).arg(which));
+    details->addWidget(labels[which], row, 3);
+    ++row;
+  }
+  layout->addLayout(details);
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, which] { showPartyRow(which); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this, which] { showPartyRow(which); });
+  return frame;
+}
+
+QWidget* FormQuery2::buildActionsTab() {
+  auto* frame = namedFrame(this, u"Frame5"_s);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(new QLabel(u"פעולות בתיק"_s, frame));
+  DataPeolot = new RecordsetModel(kActionColumns, this);
+  DataPeolot->setObjectName(u"DataPeolot"_s);
+  DBGridPeolot = readOnlyGrid(frame, u"DBGridPeolot"_s, DataPeolot);
+  layout->addWidget(DBGridPeolot);
+  auto* story = new QHBoxLayout;
+  story->addWidget(new QLabel(u"הערות:"_s, frame));
+  TextSipor = new QPlainTextEdit(frame);
+  TextSipor->setObjectName(u"TextSipor"_s);
+  TextSipor->setReadOnly(true);
+  story->addWidget(TextSipor);
+  story->addWidget(new QLabel(u"תוים :"_s, frame));
+  LabelChars = valueLabel(frame, u"LabelChars"_s);
+  story->addWidget(LabelChars);
+  layout->addLayout(story);
+  auto* doc = new QHBoxLayout;
+  doc->addWidget(new QLabel(u"הפעלת קובץ מקושר :"_s, frame));
+  doc->addWidget(new QLabel(u"קישור למסמך"_s, frame));
+  TextDoc = valueLabel(frame, u"TextDoc"_s);
+  doc->addWidget(TextDoc, 1);
+  ToolbarOpen = new QToolBar(frame);
+  ToolbarOpen->setObjectName(u"ToolbarOpen"_s);
+  ToolbarOpen->addAction(u"הפעלה"_s, this, [this] {
+    const QString path = TextDoc->text();
+    if (path.isEmpty()) return;
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+      MsgRtl(u"שגיאה מס' (31031) שגיאה בטעינת הקובץ,ודא שהקובץ קיים והנתיב נכון!"_s, u"שגיאה"_s,
+             msg::Critical);
+  });
+  doc->addWidget(ToolbarOpen);
+  layout->addLayout(doc);
+  connect(TextSipor, &QPlainTextEdit::textChanged, this,
+          [this] { LabelChars->setText(QString::number(TextSipor->toPlainText().size())); });
+  connect(DBGridPeolot->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &FormQuery2::showActionRow);
+  connect(DataPeolot, &QAbstractItemModel::modelReset, this, &FormQuery2::showActionRow);
+  LabelChars->setText(u"0"_s);
+  return frame;
+}
+
+QWidget* FormQuery2::buildDiaryTab() {
+  auto* frame = namedFrame(this, u"Frame6"_s);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(new QLabel(u"תזכורות"_s, frame));
+  DataDiary = new RecordsetModel(kDiaryColumns, this);
+  DataDiary->setObjectName(u"DataDiary"_s);
+  DBGridDiary = readOnlyGrid(frame, u"DBGridDiary"_s, DataDiary);
+  layout->addWidget(DBGridDiary);
+  TextMemo = new QPlainTextEdit(frame);
+  TextMemo->setObjectName(u"TextMemo"_s);
+  TextMemo->setReadOnly(true);
+  layout->addWidget(TextMemo);
+  auto* line = new QHBoxLayout;
+  line->addWidget(new QLabel(u"אצל שופט :"_s, frame));
+  LabelJudge = valueLabel(frame, u"LabelJudge"_s);
+  line->addWidget(LabelJudge);
+  line->addWidget(new QLabel(u"בבית משפט :"_s, frame));
+  LabelCourt = valueLabel(frame, u"LabelCourt"_s);
+  line->addWidget(LabelCourt);
+  layout->addLayout(line);
+  connect(DBGridDiary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &FormQuery2::showDiaryRow);
+  connect(DataDiary, &QAbstractItemModel::modelReset, this, &FormQuery2::showDiaryRow);
+  // A click or an arrow key moves the row first; the court follows once it has moved.
+  connect(DBGridDiary, &QTableView::clicked, TimerCourt, qOverload<>(&QTimer::start));
+  DBGridDiary->installEventFilter(this);
+  return frame;
+}
+
+QWidget* FormQuery2::buildSumsTab() {
+  auto* tab = new QWidget(this);
+  tab->setObjectName(u"Frame8"_s);
+  auto* layout = new QVBoxLayout(tab);
+  FrameChecks = namedFrame(tab, u"FrameChecks"_s);
+  FrameKranot = namedFrame(tab, u"FrameKranot"_s);
+  FrameKranotKazov = namedFrame(tab, u"FrameKranotKazov"_s);
+  FrameKranotTvea = namedFrame(tab, u"FrameKranotTvea"_s);
+  for (QGroupBox* f : {FrameChecks, FrameKranot, FrameKranotKazov, FrameKranotTvea}) {
+    layout->addWidget(f);
+    f->hide();
+  }
+  LabelSumKranot = valueLabel(tab, u"LabelSumKranot"_s);
+  layout->addWidget(LabelSumKranot);
+  return tab;
+}
+
+QWidget* FormQuery2::buildAccountTab() {
+  auto* frame = namedFrame(this, u"FrameDafHesh"_s);
+  auto* layout = new QVBoxLayout(frame);
+  CheckHtsmda = new QCheckBox(u"לחשב הצמדה"_s, frame);
+  CheckHtsmda->setObjectName(u"CheckHtsmda"_s);
+  CheckHtsmda->setChecked(true);
+  CheckRibit = new QCheckBox(u"לחשב ריבית"_s, frame);
+  CheckRibit->setObjectName(u"CheckRibit"_s);
+  CheckRibit->setChecked(true);
+  layout->addWidget(CheckHtsmda);
+  layout->addWidget(CheckRibit);
+  layout->addStretch();
+  return frame;
+}
+
+QWidget* FormQuery2::buildDocumentsTab() {
+  auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
+  auto* layout = new QVBoxLayout(frame);
+  LabelFilesFolder = valueLabel(frame, u"LabelFilesFolder"_s);
+  layout->addWidget(LabelFilesFolder);
+  layout->addStretch();
+  return frame;
+}
+
+void FormQuery2::Fill_Query(bool IFSherokh) {
+  Q_UNUSED(IFSherokh);  // the revaluing loaders of the sums and accounts read it
+  ctx().sherokh.DoHatsmada = CheckHtsmda->isChecked();
+  ctx().sherokh.DoRibit = CheckRibit->isChecked();
+  FrameWait->show();
+  FrameWait->raise();
+  TimerWait->start();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The load does not yield to the event loop; paint the waiting frame before it starts.
+  if (isVisible()) FrameWait->repaint();
+  runReported([&] {
+    const QString tikNum = ctx().file.CurTikNum;
+    if (!TikExists(ctx().paths.MainMdbPath, tikNum)) return;
+    GetTik(tikNum);
+    Get_Zocim();
+    Get_Hiavim();
+    Get_Peolot();
+    Get_Diary();
+    FindCourt();
+  });
+  FrameWait->hide();
+  TimerWait->stop();
+  QApplication::restoreOverrideCursor();
+}
+
+void FormQuery2::GetTik(const QString& tikNum) {
+  const QString path = ctx().paths.MainMdbPath;
+  const Recordset rs = OpenQuery(path, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  if (rs.eof()) return;
+  for (QLabel* label : LabelTik)
+    if (label) label->clear();
+  auto show = [&](int index, const QString& field) {
+    if (!rs.isNull(field)) LabelTik[index]->setText(rs.text(field));
+  };
+  show(0, u"TikNum"_s);
+  show(1, u"Sog_Tik"_s);
+  if (!rs.isNull(u"TARKAB"_s)) LabelTik[5]->setText(rs.date(u"TARKAB"_s).toString(u"dd/MM/yyyy"_s));
+  show(3, u"LAKOHNUM"_s);
+  show(11, u"AodNum"_s);
+  show(6, u"KISHOR"_s);
+  show(8, u"MAFTEH"_s);
+  show(14, u"REM"_s);
+  show(13, u"TikMikoshar"_s);
+  CardTikHozlp = rs.isNull(u"TikHozlp"_s) ? QString() : rs.text(u"TikHozlp"_s);
+  LabelTik[7]->setText(hozlpText(CardTikHozlp));
+
+  const PickTable sogTik{path, u"SOGTIK"_s};
+  if (!rs.isNull(u"Sog_Tik"_s)) ShowCodeName(sogTik, rs.text(u"Sog_Tik"_s), u"CODE"_s, LabelTik[2]);
+  if (!rs.isNull(u"LAKOHNUM"_s))
+    ShowPersonName({path, u"LAKOH"_s}, rs.text(u"LAKOHNUM"_s), u"PrimaryKey"_s, LabelTik[4]);
+  if (!rs.isNull(u"AodNum"_s))
+    ShowPersonName({path, u"ADVOCATE"_s}, rs.text(u"AodNum"_s), u"PrimaryKey"_s, LabelTik[12]);
+  MaskEdBoxTik->setBoxText(tikNum);
+
+  const bool bills = ctx().file.CurSogTik.trimmed().toInt() == 1;
+  SSTabQuery->setTabVisible(5, !bills);
+
+  const int position = rs.isNull(u"SIMON1"_s) ? 0 : rs.text(u"SIMON1"_s).toInt();
+  ComboStatus->setCurrentIndex(position);
+  LabelStatus->setText(StatusTextOf(rs.value(u"SIMON1"_s)));
+
+  const QString folder = ctx().paths.DocumentsPath + u"/"_s + tikNum;
+  LabelFilesFolder->setText(QDir::toNativeSeparators(folder));
+  QDir().mkpath(folder);
+
+  const QString frame = PrincipalFrameOf(ctx().file.CurSogTik);
+  for (QGroupBox* f : {FrameChecks, FrameKranot, FrameKranotKazov, FrameKranotTvea})
+    f->setVisible(f->objectName() == frame);
+  DocsCard = LabelTik[3]->text().toLongLong();
+  DocsTik = tikNum;
+}
+
+void FormQuery2::Get_Zocim() {
+  setRows(DBGridZocim, DataZocim, CardParties(ctx().paths.MainMdbPath, u"ZOCIM"_s, ctx().file.CurTikNum));
+}
+
+void FormQuery2::Get_Hiavim() {
+  setRows(DBGridHiavim, DataHiavim, CardParties(ctx().paths.MainMdbPath, u"HIAVIM"_s, ctx().file.CurTikNum));
+}
+
+void FormQuery2::Get_Peolot() {
+  setRows(DBGridPeolot, DataPeolot,
+          CardActions(ctx().paths.MainMdbPath, ctx().file.CurTikNum, ctx().file.CurSogTik));
+}
+
+void FormQuery2::Get_Diary() {
+  setRows(DBGridDiary, DataDiary, CardDiary(ctx().paths.MainMdbPath, ctx().file.CurTikNum));
+}
+
+void FormQuery2::FindCourt() {
+  const int row = currentRowOf(DBGridDiary, DataDiary);
+  const QString code = fieldText(DataDiary, row, u"CourtCode"_s);
+  if (row < 0 || code.isEmpty()) {
+    LabelCourt->clear();
+    return;
+  }
+  runReported([&] {
+    ShowCodeName({ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s}, code, u"CODE"_s, LabelCourt);
+  });
+}
+
+void FormQuery2::showPartyRow(int which) {
+  RecordsetModel* model = which == 0 ? DataZocim : DataHiavim;
+  const int row = currentRowOf(which == 0 ? DBGridZocim : DBGridHiavim, model);
+  const int phones[2][3] = {{0, 1, 2}, {5, 4, 3}};
+  for (int i = 0; i < 3; ++i)
+    LabelPhone[phones[which][i]]->setText(fieldText(model, row, u"TEL%1"_s.arg(i + 1)));
+  LabelBank[which]->setText(fieldText(model, row, u"BANK"_s));
+  LabelSnif[which]->setText(fieldText(model, row, u"SNIF"_s));
+  LabelHishbon[which]->setText(fieldText(model, row, u"HISHBON"_s));
+  LabelRem[which]->setText(fieldText(model, row, u"REM"_s));
+}
+
+void FormQuery2::showActionRow() {
+  const int row = currentRowOf(DBGridPeolot, DataPeolot);
+  TextSipor->setPlainText(fieldText(DataPeolot, row, u"SIPOR"_s));
+  TextDoc->setText(fieldText(DataPeolot, row, u"File"_s));
+}
+
+void FormQuery2::showDiaryRow() {
+  const int row = currentRowOf(DBGridDiary, DataDiary);
+  TextMemo->setPlainText(fieldText(DataDiary, row, u"Memo"_s));
+  LabelJudge->setText(fieldText(DataDiary, row, u"JUDGENAME"_s));
+}
+
+void FormQuery2::numberBoxLeft() {
+  if (ctx().pick.InPick) return;
+  const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
+  if (typed == u"000000"_s || typed == DocsTik) return;
+  runReported([&] {
+    const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, typed);
+    if (!file) {
+      MsgBox(u"מספר תיק לא קיים,לא חוקי !!"_s, msg::Critical, u"לא חוקי"_s);
+      MaskEdBoxTik->setBoxText(typed);
+      MaskEdBoxTik->setFocus(Qt::OtherFocusReason);
+      SelectAllText(MaskEdBoxTik);
+      return;
+    }
+    ctx().file.CurTikNum = file->TikNum;
+    ctx().file.CurSogTik = file->Sog_Tik;
+    LastDafHeshTik = u"0"_s;
+    SSTabQuery->setCurrentIndex(0);
+    Fill_Query(false);
+  });
+}
+
+void FormQuery2::openFilePicker() {
+  ctx().pick.PickBox = MaskEdBoxTik;
+  FormIndexFiles* index = formInstance<FormIndexFiles>();
+  index->PvsForm = this;
+  index->show();
+  index->raise();
+  index->activateWindow();
+}
+
+void FormQuery2::openLinkedFile() {
+  const QString linked = LabelTik[13]->text().trimmed();
+  if (linked.isEmpty()) return;
+  runReported([&] {
+    const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, linked);
+    if (!file) return;
+    ctx().file.CurTikNum = file->TikNum;
+    ctx().file.CurSogTik = file->Sog_Tik;
+    Fill_Query(false);
+  });
+}
+
+void FormQuery2::deleteFile() {
+  if (MsgBox(u"האם ברצונך למחוק תיק זה ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
+  if (!runReported([] { DeleteTikAllData(ctx().file.CurTikNum); })) return;
+  ctx().file.CurTikNum = u"000000"_s;
+  close();
+}
+
+void FormQuery2::toolbarClicked(const QString& tag) {
+  if (tag == u"End"_s) close();
+}
+
+void FormQuery2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == MaskEdBoxTik && key == Qt::Key_F2) {
+      openFilePicker();
+      return true;
+    }
+    if ((watched == MaskEdBoxTik || watched == SSTabQuery) &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      focusNextChild();
+      return true;
+    }
+    if (watched == DBGridDiary && (key == Qt::Key_Up || key == Qt::Key_Down)) TimerCourt->start();
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[13]) openLinkedFile();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ConnectFileCard() {
+  auto show = [](QWidget* opener) {
+    FormQuery2* card = formInstance<FormQuery2>();
+    card->PvsForm = opener;
+    card->Fill_Query(false);
+    card->show();
+    card->raise();
+    card->activateWindow();
+  };
+  fileLinks().showFileCard = show;
+  partyWindows().showFileCard = show;
+  fileLinks().reloadFileCard = [](QWidget* card) {
+    if (auto* form = qobject_cast<FormQuery2*>(card)) form->Fill_Query(false);
+  };
+}
+
+MainCardOpen OpenFileCardFromMain(QWidget* mainWindow) {
+  MainCardOpen result = MainCardOpen::Opened;
+  runReported([&] {
+    const QString path = ctx().paths.MainMdbPath;
+    const QString current = ctx().file.CurTikNum;
+    std::optional<TikRecord> file;
+    if (current.trimmed().toInt() != 0) file = ReadTik(path, current);
+    if (!file) {
+      const Recordset last = OpenQuery(path, u"SELECT TikNum FROM TIKIM ORDER BY TikNum DESC LIMIT 1"_s);
+      if (last.eof()) {
+        MsgBox(u"אין תיקים במערכת"_s, msg::OkOnly, u"תיקים"_s);
+        result = MainCardOpen::NoFiles;
+        return;
+      }
+      file = ReadTik(path, last.text(u"TikNum"_s));
+    }
+    ctx().file.CurTikNum = file->TikNum;
+    ctx().file.CurSogTik = file->Sog_Tik.isEmpty() ? u"00"_s : file->Sog_Tik;
+    if (ctx().file.CurSogTik == u"00"_s) {
+      result = MainCardOpen::TypeZero;
+      return;
+    }
+    FormQuery2* card = formInstance<FormQuery2>();
+    card->show();
+    card->PvsForm = mainWindow;
+    card->Fill_Query(false);
+    card->activateWindow();
+    card->MaskEdBoxTik->setFocus(Qt::OtherFocusReason);
+    SelectAllText(card->MaskEdBoxTik);
+  });
+  return result;
+}
+
+}  // namespace gvia

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace gvia {
+
+class MaskEdBox;
+class RecordsetModel;
+
+// The internal file card (caption "שאילתא גביה"): one file of the main database, CurTikNum,
+// on twelve tabs. One instance for the whole program; openers set CurTikNum and CurSogTik,
+// the card's PvsForm, call Fill_Query(false) and show it.
+class FormQuery2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormQuery2(QWidget* parent = nullptr);
+
+  // Loads every tab for CurTikNum; a file number that is not in TIKIM loads nothing.
+  void Fill_Query(bool IFSherokh);
+  void Get_Zocim();
+  void Get_Hiavim();
+  void Get_Peolot();
+  void Get_Diary();
+  void FindCourt();
+
+  QPointer<QWidget> PvsForm;
+  QString CardTikHozlp;
+  qint64 DocsCard = 0;
+  QString DocsTik;
+  QString LastDafHeshTik = QStringLiteral("0");
+
+  QLabel* Label1;
+  MaskEdBox* MaskEdBoxTik;
+  QToolBar* ToolbarTik;
+  QToolBar* Toolbar1;
+  QToolBar* ToolbarActions;
+  QTabWidget* SSTabQuery;
+  QFrame* FrameWait;
+  QLabel* LabelWait;
+  QTimer* TimerWait;
+
+  // General tab.
+  QLabel* LabelTik[15] = {};
+  QList<QLabel*> MyLabel;
+  QLabel* LabelStatus;
+  QComboBox* ComboStatus;
+  QPushButton* CmdDel;
+
+  // Creditors and debtors.
+  RecordsetModel* DataZocim;
+  RecordsetModel* DataHiavim;
+  QTableView* DBGridZocim;
+  QTableView* DBGridHiavim;
+  QLabel* LabelPhone[6] = {};
+  QLabel* LabelBank[2] = {};
+  QLabel* LabelSnif[2] = {};
+  QLabel* LabelHishbon[2] = {};
+  QLabel* LabelRem[2] = {};
+
+  // Actions.
+  RecordsetModel* DataPeolot;
+  QTableView* DBGridPeolot;
+  QPlainTextEdit* TextSipor;
+  QLabel* LabelChars;
+  QLabel* TextDoc;
+  QToolBar* ToolbarOpen;
+
+  // Diary.
+  RecordsetModel* DataDiary;
+  QTableView* DBGridDiary;
+  QPlainTextEdit* TextMemo;
+  QLabel* LabelJudge;
+  QLabel* LabelCourt;
+  QTimer* TimerCourt;
+
+  // Principal-sum frames of the sums tab and the account tab's switches.
+  QGroupBox* FrameChecks;
+  QGroupBox* FrameKranot;
+  QGroupBox* FrameKranotKazov;
+  QGroupBox* FrameKranotTvea;
+  QLabel* LabelSumKranot;
+  QCheckBox* CheckHtsmda;
+  QCheckBox* CheckRibit;
+  QLabel* LabelFilesFolder;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void GetTik(const QString& tikNum);
+  void numberBoxLeft();
+  void openFilePicker();
+  void openLinkedFile();
+  void deleteFile();
+  void toolbarClicked(const QString& tag);
+  void showPartyRow(int which);
+  void showActionRow();
+  void showDiaryRow();
+  QWidget* buildGeneralTab();
+  QWidget* buildPartyTab(int which);
+  QWidget* buildActionsTab();
+  QWidget* buildDiaryTab();
+  QWidget* buildSumsTab();
+  QWidget* buildAccountTab();
+  QWidget* buildDocumentsTab();
+};
+
+// Connects the file card to the windows that open it (the file register and the party
+// searches). Call once at start-up.
+void ConnectFileCard();
+enum class MainCardOpen { Opened, NoFiles, TypeZero };
+// The main menu's "Query2": the card for the current file, or the last file by number when
+// CurTikNum is 0 (CurTikNum and CurSogTik are set from it). No files at all says "אין תיקים
+// במערכת" and gives NoFiles; a file of type "00" gives TypeZero, and the caller opens the
+// file update window instead.
+MainCardOpen OpenFileCardFromMain(QWidget* mainWindow);
+
+}  // namespace gvia

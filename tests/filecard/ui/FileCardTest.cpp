@@ -1,0 +1,125 @@
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
+#include "parties/ui/PartyWindows.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FileCardTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    fileLinks() = FileLinks{};
+    partyWindows() = PartyWindows{};
+    ConnectFileCard();
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','קצוב')"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000012','כהן','דוד')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, KISHOR, SIMON1, TikMikoshar)"
+        " VALUES ('000001','03','000012','2024-02-03','0112345678','K-1','6','000002'),"
+        " ('000002','01',NULL,NULL,NULL,NULL,NULL,NULL), ('000003','07',NULL,NULL,NULL,NULL,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01','100','תשלום')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
+        " ('000001','00001','100','2024-01-01','סיפור של שלושים ושבעה תווים בדיוק כאן')"_s);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fileLinks() = FileLinks{};
+    partyWindows() = PartyWindows{};
+    setMsgInterceptor({});
+    test::OfficeTest::TearDown();
+  }
+  FormQuery2* open(const QString& tikNum, const QString& sogTik) {
+    context().file.CurTikNum = tikNum;
+    context().file.CurSogTik = sogTik;
+    fileLinks().showFileCard(nullptr);
+    return loadedForm<FormQuery2>();
+  }
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgOk;
+};
+
+TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->LabelTik[2]->text(), u"פסק דין"_s);
+  EXPECT_EQ(card->LabelTik[4]->text(), u"כהן דוד"_s);
+  EXPECT_EQ(card->LabelTik[5]->text(), u"03/02/2024"_s);
+  EXPECT_EQ(card->LabelTik[7]->text(), u"01-12345-67-8"_s);
+  EXPECT_EQ(card->CardTikHozlp, u"0112345678"_s);
+  EXPECT_EQ(card->LabelStatus->text(), u"חוב אבוד"_s);
+  EXPECT_EQ(card->DocsCard, 12);
+  EXPECT_FALSE(card->FrameKranot->isHidden());
+  EXPECT_TRUE(card->FrameChecks->isHidden());
+  EXPECT_EQ(card->LabelChars->text(), u"37"_s);
+  EXPECT_TRUE(QDir(context().paths.DocumentsPath + u"/000001"_s).exists());
+
+  // A file with empty fields clears what the previous file showed.
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  EXPECT_EQ(card->LabelTik[6]->text(), QString());
+  EXPECT_EQ(card->LabelTik[7]->text(), QString());
+  EXPECT_EQ(card->CardTikHozlp, QString());
+  EXPECT_EQ(card->LabelStatus->text(), u"פעיל"_s);
+  EXPECT_FALSE(card->FrameChecks->isHidden());
+  EXPECT_FALSE(card->SSTabQuery->isTabVisible(5));
+  EXPECT_EQ(card->LabelChars->text(), u"0"_s);
+}
+
+TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(3);
+  card->MaskEdBoxTik->setBoxText(u"99"_s);
+  emit card->MaskEdBoxTik->editingFinished();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
+  EXPECT_EQ(card->MaskEdBoxTik->boxText(), u"000099"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000001"_s);
+
+  card->MaskEdBoxTik->setBoxText(u"3"_s);
+  emit card->MaskEdBoxTik->editingFinished();
+  EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
+  EXPECT_EQ(context().file.CurSogTik, u"07"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 0);
+  EXPECT_FALSE(card->FrameKranotKazov->isHidden());
+}
+
+TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  answer_ = MsgNo;
+  card->CmdDel->click();
+  EXPECT_EQ(context().file.CurTikNum, u"000001"_s);
+  EXPECT_NE(loadedForm<FormQuery2>(), nullptr);
+  answer_ = MsgYes;
+  card->CmdDel->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(context().file.CurTikNum, u"000000"_s);
+  EXPECT_EQ(loadedForm<FormQuery2>(), nullptr);
+  EXPECT_FALSE(TikExists(mainDb(), u"000001"_s));
+}
+
+}  // namespace
+}  // namespace gvia
