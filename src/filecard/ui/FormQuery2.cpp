@@ -26,6 +26,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -416,9 +417,54 @@ QWidget* FormQuery2::buildAccountTab() {
   CheckRibit = new QCheckBox(u"לחשב ריבית"_s, frame);
   CheckRibit->setObjectName(u"CheckRibit"_s);
   CheckRibit->setChecked(true);
-  layout->addWidget(CheckHtsmda);
-  layout->addWidget(CheckRibit);
-  layout->addStretch();
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(CheckHtsmda);
+  switches->addWidget(CheckRibit);
+  CmdSherokh = new QPushButton(u"שערך סכומים"_s, frame);
+  CmdSherokh->setObjectName(u"CmdSherokh"_s);
+  CmdSherokh->setAutoDefault(false);
+  connect(CmdSherokh, &QPushButton::clicked, this, [this] { Fill_Query(true); });
+  switches->addWidget(CmdSherokh);
+  switches->addStretch();
+  layout->addLayout(switches);
+  // The grids of the principal sums and cheques belong to their tab's loaders; the account
+  // shows which of the two stands for the principal of this file.
+  DBGridKranotH = new QLabel(u"קרנות"_s, frame);
+  DBGridKranotH->setObjectName(u"DBGridKranotH"_s);
+  DBGridChecksH = new QLabel(u"צ'קים/שטרות"_s, frame);
+  DBGridChecksH->setObjectName(u"DBGridChecksH"_s);
+  layout->addWidget(DBGridKranotH);
+  layout->addWidget(DBGridChecksH);
+  layout->addWidget(new QLabel(u"תנועות כספיות"_s, frame));
+  DataPeolotH = new RecordsetModel(kActionColumns, this);
+  DataPeolotH->setObjectName(u"DataPeolotH"_s);
+  DBGridPeolotH = readOnlyGrid(frame, u"DBGridPeolotH"_s, DataPeolotH);
+  layout->addWidget(DBGridPeolotH);
+  auto* box = new QGridLayout;
+  box->addWidget(new QLabel(u"נומינלי"_s, frame), 0, 1);
+  box->addWidget(new QLabel(u"משוערך להיום"_s, frame), 0, 2);
+  const QList<std::tuple<QString, QString, QLabel**>> rows{
+      {u"סכום מקורי להיום     :"_s, u"LabelScomToday"_s, LabelScomToday},
+      {u"תשלומים להיום         :"_s, u"LabelTshlom"_s, LabelTshlom},
+      {u"אגרה להיום                :"_s, u"LabelAgra"_s, LabelAgra},
+      {u"שכ\"ט 1 עו\"ד (כולל) :"_s, u"LabelSct1"_s, LabelSct1},
+      {u"שכ\"ט 2 עו\"ד (כולל) :"_s, u"LabelSct2"_s, LabelSct2},
+      {u"הוצאות                       :"_s, u"LabelHozaot"_s, LabelHozaot},
+      {u"יתרה                           :"_s, u"LabelYetra"_s, LabelYetra}};
+  int row = 1;
+  for (const auto& [caption, name, labels] : rows) {
+    const bool red = name == u"LabelYetra"_s;
+    auto* title = new QLabel(caption, frame);
+    if (red) title->setStyleSheet(u"color: red;"_s);
+    box->addWidget(title, row, 0);
+    for (int i = 0; i < 2; ++i) {
+      labels[i] = valueLabel(frame, u"%1(%2)"_s.arg(name).arg(i), red ? "red" : "blue");
+      labels[i]->setText(u"0.00"_s);
+      box->addWidget(labels[i], row, i + 1);
+    }
+    ++row;
+  }
+  layout->addLayout(box);
   return frame;
 }
 
@@ -432,7 +478,6 @@ QWidget* FormQuery2::buildDocumentsTab() {
 }
 
 void FormQuery2::Fill_Query(bool IFSherokh) {
-  Q_UNUSED(IFSherokh);  // the revaluing loaders of the sums and accounts read it
   ctx().sherokh.DoHatsmada = CheckHtsmda->isChecked();
   ctx().sherokh.DoRibit = CheckRibit->isChecked();
   FrameWait->show();
@@ -448,8 +493,15 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Get_Zocim();
     Get_Hiavim();
     Get_Peolot();
+    const QString path = ctx().paths.MainMdbPath;
+    Checks = ChecksTotal(path, tikNum, IFSherokh);
+    TarPskDin = JudgmentDate(path, tikNum);
+    const QString sogTik = ctx().file.CurSogTik;
+    Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
     Get_Diary();
+    Get_Heshbon2(IFSherokh);
     FindCourt();
+    LabelSumKranot->setText(LabelScomToday[0]->text());
   });
   FrameWait->hide();
   TimerWait->stop();
@@ -487,6 +539,8 @@ void FormQuery2::GetTik(const QString& tikNum) {
 
   const bool bills = ctx().file.CurSogTik.trimmed().toInt() == 1;
   SSTabQuery->setTabVisible(5, !bills);
+  DBGridChecksH->setVisible(bills);
+  DBGridKranotH->setVisible(!bills);
 
   const int position = rs.isNull(u"SIMON1"_s) ? 0 : rs.text(u"SIMON1"_s).toInt();
   ComboStatus->setCurrentIndex(position);
@@ -501,6 +555,26 @@ void FormQuery2::GetTik(const QString& tikNum) {
     f->setVisible(f->objectName() == frame);
   DocsCard = LabelTik[3]->text().toLongLong();
   DocsTik = tikNum;
+}
+
+void FormQuery2::Get_Heshbon2(bool IFSherokh) {
+  const QString path = ctx().paths.MainMdbPath;
+  const QString tikNum = ctx().file.CurTikNum;
+  const QString sogTik = ctx().file.CurSogTik;
+  setRows(DBGridPeolotH, DataPeolotH, AccountActions(path, tikNum, sogTik));
+  const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.Today;
+  Account = FileAccount(path, tikNum, sogTik, IFSherokh, kerenToday);
+  auto write = [](QLabel** labels, double nominal, double today) {
+    labels[0]->setText(formatNumber(nominal, u"#,##0.00"_s));
+    labels[1]->setText(formatNumber(today, u"#,##0.00"_s));
+  };
+  write(LabelScomToday, Account.Keren.Nominal, Account.Keren.Today);
+  write(LabelTshlom, Account.Tshlom.Nominal, Account.Tshlom.Today);
+  write(LabelHozaot, Account.Hozaot.Nominal, Account.Hozaot.Today);
+  write(LabelAgra, Account.Agra.Nominal, Account.Agra.Today);
+  write(LabelSct1, Account.Sct1.Nominal, Account.Sct1.Today);
+  write(LabelSct2, Account.Sct2.Nominal, Account.Sct2.Today);
+  write(LabelYetra, Account.YetraNominal, Account.YetraToday);
 }
 
 void FormQuery2::Get_Zocim() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "filecard/FileAccount.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -36,6 +38,8 @@ class FormQuery2 : public QWidget {
   void Get_Peolot();
   void Get_Diary();
   void FindCourt();
+  // The file account for the loaded sums (the principal and cheque totals of this load).
+  void Get_Heshbon2(bool IFSherokh);
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -95,6 +99,24 @@ class FormQuery2 : public QWidget {
   QLabel* LabelSumKranot;
   QCheckBox* CheckHtsmda;
   QCheckBox* CheckRibit;
+  QPushButton* CmdSherokh;
+  QLabel* LabelScomToday[2] = {};
+  QLabel* LabelTshlom[2] = {};
+  QLabel* LabelAgra[2] = {};
+  QLabel* LabelSct1[2] = {};
+  QLabel* LabelSct2[2] = {};
+  QLabel* LabelHozaot[2] = {};
+  QLabel* LabelYetra[2] = {};
+  RecordsetModel* DataPeolotH;
+  QTableView* DBGridPeolotH;
+  QLabel* DBGridChecksH;
+  QLabel* DBGridKranotH;
+
+  // Card values of the last load.
+  CardTotal Checks;
+  CardTotal Kranot;
+  FileAccountFigures Account;
+  QDate TarPskDin;
   QLabel* LabelFilesFolder;
 
  protected:

@@ -10,6 +10,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
@@ -87,6 +88,24 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_FALSE(card->FrameChecks->isHidden());
   EXPECT_FALSE(card->SSTabQuery->isTabVisible(5));
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
+}
+
+TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
+  context().office.MaamAhoz = 17;
+  mainSql(u"UPDATE SOGPEOLA SET Hatakh = 'ts', HOVA_ZCOT = 'ז'"_s);
+  mainSql(u"UPDATE PEOLOT SET Scom = 250"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01'),"
+      " ('000001','02',1000,'03')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->LabelScomToday[0]->text(), u"2,170.00"_s);
+  EXPECT_EQ(card->LabelTshlom[0]->text(), u"250.00"_s);
+  EXPECT_EQ(card->LabelYetra[0]->text(), u"1,920.00"_s);
+  EXPECT_EQ(card->LabelYetra[1]->text(), u"0.00"_s);
+  EXPECT_EQ(card->LabelSumKranot->text(), u"2,170.00"_s);
+  EXPECT_EQ(card->DataPeolotH->rowCount(), 1);
+  EXPECT_FALSE(card->DBGridKranotH->isHidden());
+  EXPECT_TRUE(card->DBGridChecksH->isHidden());
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {

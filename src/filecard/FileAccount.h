@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "core/data/Recordset.h"
+
+// The internal file card's account figures: the principal sums (or a bills file's cheques)
+// and the account classes of the file's actions, each nominal and revalued to the working
+// date. Sums are plain additions in row order; nothing is rounded before display.
+
+namespace gvia {
+
+// A total kept as the card keeps it: the stored amounts, the amounts revalued to the working
+// date (zero after a plain load) and their difference.
+struct CardTotal {
+  double Nominal = 0.0;
+  double Today = 0.0;
+  double Hefresh = 0.0;
+  void add(double nominal, double today) {
+    Nominal += nominal;
+    Today += today;
+  }
+  void close() { Hefresh = Today - Nominal; }
+};
+
+// The file's judgment date (PSKDIN.TARPSK), or a null date.
+QDate JudgmentDate(const QString& path, const QString& tikNum);
+
+// The cheques of a bills file: SCHOM summed, and with `revalue` each cheque by court interest
+// from its due date (a cheque without one at its amount).
+CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);
+
+// The principal sums of a file by its type (2 to 6 KRANOT with VAT on kind "03", 7
+// KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI of the type's own kinds), each row
+// revalued by its own method when `revalue` is on. Bank and general files total only when
+// revaluing, as the card has always shown them.
+CardTotal PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
+                         const QDate& judgmentDate);
+
+// The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
+// VAT on kind "03", any other type at the stored amounts.
+double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The file account's actions: every action whose code (in the type's group) has a debit or
+// credit mark and whose amount is not zero, by date and number.
+Recordset AccountActions(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The total of one account class (ts, ag, s1, s2, hz; tl, tap, tas, tah, tal) of the file's
+// actions with a non-zero amount; with `revalue` each action by court interest from its date
+// (an action without a date counts only in the nominal total).
+CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& sogTik, const QString& hatakh,
+                     bool revalue);
+
+struct FileAccountFigures {
+  CardTotal Keren, Tshlom, Agra, Sct1, Sct2, Hozaot;
+  double YetraNominal = 0.0;
+  double YetraToday = 0.0;
+};
+
+// The file account: kerenToday is the revalued principal the principal loader left (the
+// cheques' for a bills file), zero after a plain load.
+FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, double kerenToday);
+
+}  // namespace gvia
