@@ -212,4 +212,28 @@ FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const
   return f;
 }
 
+Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik) {
+  return OpenQuery(
+      path,
+      u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT,"
+      " SOGPEOLA.Hatakh AS HATAKH FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
+      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
+      " AND SOGPEOLA.Hatakh IN ('tl','tap','tas','tah','tal')"
+      " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
+      {tikNum, ActionCodeGroup(sogTik)});
+}
+
+LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                                        bool revalue) {
+  LawyerClientFigures f;
+  f.HoavarSct = ClassTotal(path, tikNum, sogTik, u"tas"_s, revalue);
+  f.HoavarHozaot = ClassTotal(path, tikNum, sogTik, u"tah"_s, revalue);
+  f.HoavarPikadon = ClassTotal(path, tikNum, sogTik, u"tap"_s, revalue);
+  f.Hitkabil = ClassTotal(path, tikNum, sogTik, u"tl"_s, revalue);
+  f.Hohzar = ClassTotal(path, tikNum, sogTik, u"tal"_s, revalue);
+  f.PikadonNominal = f.HoavarPikadon.Nominal + f.Hitkabil.Nominal;
+  f.PikadonToday = f.HoavarPikadon.Today + f.Hitkabil.Today;
+  return f;
+}
+
 }  // namespace gvia

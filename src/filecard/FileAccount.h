@@ -63,4 +63,20 @@ struct FileAccountFigures {
 FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, double kerenToday);
 
+// Every lawyer-client action of the file (classes tl, tap, tas, tah, tal; zero amounts too) by
+// date and number.
+Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The account between the office and its client: moved to the attorney fee (tas), to expenses
+// (tah), to the deposit (tap), received from the client (tl) and handed over to it (tal).
+struct LawyerClientFigures {
+  CardTotal HoavarSct, HoavarHozaot, HoavarPikadon, Hitkabil, Hohzar;
+  double PikadonNominal = 0.0;
+  double PikadonToday = 0.0;
+  // What is left in the deposit: what came in less what was handed over.
+  double PikadonYetra() const { return PikadonNominal - Hohzar.Nominal; }
+};
+LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                                        bool revalue);
+
 }  // namespace gvia

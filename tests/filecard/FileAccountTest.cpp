@@ -73,5 +73,25 @@ TEST_F(FileAccountTest, GeneralFileUsesItsOwnActionCodes) {
   EXPECT_DOUBLE_EQ(ClassTotal(mainDb(), u"000008"_s, u"77"_s, u"ts"_s, false).Nominal, 0.0);
 }
 
+TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+      " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap'), ('01','530','ללקוח','ח','tal'),"
+      " ('01','540','לשכ\"ט','ח','tas')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+      " ('000001','00001','510','2024-01-01',10000), ('000001','00002','520','2024-01-02',5000),"
+      " ('000001','00003','530','2024-01-03',12000), ('000001','00004','540','2024-01-04',1000),"
+      " ('000001','00005','510','2024-01-05',0), ('000001','00006','100','2024-01-05',70)"_s);
+  const LawyerClientFigures f = LawyerClientAccount(mainDb(), u"000001"_s, u"05"_s, false);
+  EXPECT_DOUBLE_EQ(f.PikadonNominal, 15000.0);
+  EXPECT_DOUBLE_EQ(f.PikadonYetra(), 3000.0);
+  EXPECT_DOUBLE_EQ(f.HoavarSct.Nominal, 1000.0);
+  EXPECT_DOUBLE_EQ(f.Hitkabil.Nominal, 10000.0);
+  // The grid lists the zero receipt too, and no file-account action.
+  EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"05"_s).recordCount(), 5);
+  EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"77"_s).recordCount(), 0);
+}
+
 }  // namespace
 }  // namespace gvia

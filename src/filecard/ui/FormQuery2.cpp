@@ -202,7 +202,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildAccountTab(), u"דף חשבון"_s);
   SSTabQuery->addTab(buildDiaryTab(), u"תזכורות"_s);
   SSTabQuery->addTab(namedFrame(this, u"Frame7"_s), u"הערות"_s);
-  SSTabQuery->addTab(namedFrame(this, u"Frame1"_s), u"דף חשבון ע-ז"_s);
+  SSTabQuery->addTab(buildLawyerClientTab(), u"דף חשבון ע-ז"_s);
   SSTabQuery->addTab(namedFrame(this, u"FramePerutDaf"_s), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
   SSTabQuery->installEventFilter(this);
@@ -468,6 +468,55 @@ QWidget* FormQuery2::buildAccountTab() {
   return frame;
 }
 
+QWidget* FormQuery2::buildLawyerClientTab() {
+  auto* frame = namedFrame(this, u"Frame1"_s);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(new QLabel(u"דף חשבון - עו\"ד מול לקוח"_s, frame));
+  DataHeshbon_AL = new RecordsetModel({{u"HATAKH"_s, u"חתך"_s, {}},
+                                       {u"NUMINTIK"_s, u"מס\"ד"_s, {}},
+                                       {u"TARPEOLA"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
+                                       {u"CODE"_s, u"קוד"_s, {}},
+                                       {u"NAME"_s, u"תאור"_s, {}},
+                                       {u"Scom"_s, u"סכום"_s, u"0.00"_s},
+                                       {u"HOVA_ZCOT"_s, u"ח/ז"_s, {}}},
+                                      this);
+  DataHeshbon_AL->setObjectName(u"DataHeshbon_AL"_s);
+  DBGridHeshbon_AL = readOnlyGrid(frame, u"DBGridHeshbon_AL"_s, DataHeshbon_AL);
+  layout->addWidget(DBGridHeshbon_AL);
+  auto* story = new QHBoxLayout;
+  story->addWidget(new QLabel(u"הערות:"_s, frame));
+  TextSipor2 = new QPlainTextEdit(frame);
+  TextSipor2->setObjectName(u"TextSipor2"_s);
+  story->addWidget(TextSipor2);
+  layout->addLayout(story);
+  auto* totals = new QGridLayout;
+  const QList<std::pair<QString, QLabel**>> rows{
+      {u"סה\"כ  הועבר לפקדון  :"_s, &LabelSumPkdon}, {u"סה\"כ  התקבל מהלקוח  :"_s, &LabelHitkabil},
+      {u"סה\"כ  בפקדון :"_s, &LabelSumAllPikadon},   {u"סה\"כ  הועבר ללקוח  :"_s, &LabelHohzar},
+      {u"יתרה בפקדון :"_s, &LabelPikadonYetra},      {u"הועבר לשכ\"ט"_s, &LabelSumSct},
+      {u"הועבר להוצאות"_s, &LabelSumHozaot}};
+  const QStringList names{u"LabelSumPkdon"_s, u"LabelHitkabil"_s,     u"LabelSumAllPikadon"_s,
+                          u"LabelHohzar"_s,   u"LabelPikadonYetra"_s, u"LabelSumSct"_s,
+                          u"LabelSumHozaot"_s};
+  for (int i = 0; i < rows.size(); ++i) {
+    totals->addWidget(new QLabel(rows[i].first, frame), i, 0);
+    *rows[i].second = valueLabel(frame, names[i]);
+    (*rows[i].second)->setText(u"0.00 ש'ח"_s);
+    totals->addWidget(*rows[i].second, i, 1);
+  }
+  layout->addLayout(totals);
+  TimerSipor = new QTimer(this);
+  TimerSipor->setInterval(1);
+  TimerSipor->setSingleShot(true);
+  connect(TimerSipor, &QTimer::timeout, this, [this] {
+    const int row = currentRowOf(DBGridHeshbon_AL, DataHeshbon_AL);
+    TextSipor2->setPlainText(fieldText(DataHeshbon_AL, row, u"SIPOR"_s));
+  });
+  connect(DBGridHeshbon_AL->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerSipor,
+          qOverload<>(&QTimer::start));
+  return frame;
+}
+
 QWidget* FormQuery2::buildDocumentsTab() {
   auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
   auto* layout = new QVBoxLayout(frame);
@@ -500,6 +549,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
     Get_Diary();
     Get_Heshbon2(IFSherokh);
+    Get_Heshbon_AL_2(IFSherokh);
     FindCourt();
     LabelSumKranot->setText(LabelScomToday[0]->text());
   });
@@ -575,6 +625,24 @@ void FormQuery2::Get_Heshbon2(bool IFSherokh) {
   write(LabelSct1, Account.Sct1.Nominal, Account.Sct1.Today);
   write(LabelSct2, Account.Sct2.Nominal, Account.Sct2.Today);
   write(LabelYetra, Account.YetraNominal, Account.YetraToday);
+}
+
+void FormQuery2::Get_Heshbon_AL_2(bool IFSherokh) {
+  const QString path = ctx().paths.MainMdbPath;
+  const QString tikNum = ctx().file.CurTikNum;
+  const QString sogTik = ctx().file.CurSogTik;
+  setRows(DBGridHeshbon_AL, DataHeshbon_AL, LawyerClientActions(path, tikNum, sogTik));
+  LawyerClient = LawyerClientAccount(path, tikNum, sogTik, IFSherokh);
+  auto write = [](QLabel* label, double value) {
+    label->setText(formatNumber(value, u"#,##0.00"_s) + u" ש'ח"_s);
+  };
+  write(LabelSumSct, LawyerClient.HoavarSct.Nominal);
+  write(LabelSumHozaot, LawyerClient.HoavarHozaot.Nominal);
+  write(LabelSumPkdon, LawyerClient.HoavarPikadon.Nominal);
+  write(LabelHitkabil, LawyerClient.Hitkabil.Nominal);
+  write(LabelHohzar, LawyerClient.Hohzar.Nominal);
+  write(LabelSumAllPikadon, LawyerClient.PikadonNominal);
+  write(LabelPikadonYetra, LawyerClient.PikadonYetra());
 }
 
 void FormQuery2::Get_Zocim() {

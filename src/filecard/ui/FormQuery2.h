@@ -40,6 +40,7 @@ class FormQuery2 : public QWidget {
   void FindCourt();
   // The file account for the loaded sums (the principal and cheque totals of this load).
   void Get_Heshbon2(bool IFSherokh);
+  void Get_Heshbon_AL_2(bool IFSherokh);
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -112,6 +113,20 @@ class FormQuery2 : public QWidget {
   QLabel* DBGridChecksH;
   QLabel* DBGridKranotH;
 
+  // Lawyer-client account.
+  RecordsetModel* DataHeshbon_AL;
+  QTableView* DBGridHeshbon_AL;
+  QPlainTextEdit* TextSipor2;
+  QTimer* TimerSipor;
+  QLabel* LabelSumPkdon;
+  QLabel* LabelHitkabil;
+  QLabel* LabelSumAllPikadon;
+  QLabel* LabelHohzar;
+  QLabel* LabelPikadonYetra;
+  QLabel* LabelSumSct;
+  QLabel* LabelSumHozaot;
+  LawyerClientFigures LawyerClient;
+
   // Card values of the last load.
   CardTotal Checks;
   CardTotal Kranot;
@@ -140,6 +155,7 @@ class FormQuery2 : public QWidget {
   QWidget* buildSumsTab();
   QWidget* buildAccountTab();
   QWidget* buildDocumentsTab();
+  QWidget* buildLawyerClientTab();
 };
 
 // Connects the file card to the windows that open it (the file register and the party
