@@ -68,9 +68,10 @@ CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) 
   return total;
 }
 
-CardTotal PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
-                         const QDate& judgmentDate) {
-  CardTotal total;
+PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, const QDate& judgmentDate) {
+  PrincipalTotals totals;
+  CardTotal& total = totals.All;
   const int type = typeNumber(sogTik);
   if (type >= 2 && type <= 6) {
     Recordset rs =
@@ -91,7 +92,19 @@ CardTotal PrincipalTotal(const QString& path, const QString& tikNum, const QStri
         }
       }
       total.add(amount, today);
+      const QString kind = rs.text(u"SOGKRN"_s);
+      if (kind == u"01"_s) totals.Kind01.add(amount, today);
+      if (kind == u"02"_s) totals.Kind02.add(amount, today);
+      if (kind == u"03"_s) totals.Kind03.add(amount, today);
     }
+    // Kinds and the whole show their differences only after a revaluing load.
+    if (revalue) {
+      totals.Kind01.close();
+      totals.Kind02.close();
+      totals.Kind03.close();
+      total.close();
+    }
+    return totals;
   } else if (type == 7) {
     Recordset rs =
         OpenQuery(path, u"SELECT * FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
@@ -136,7 +149,7 @@ CardTotal PrincipalTotal(const QString& path, const QString& tikNum, const QStri
     }
   }
   total.close();
-  return total;
+  return totals;
 }
 
 double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik) {
@@ -234,6 +247,52 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
   f.PikadonNominal = f.HoavarPikadon.Nominal + f.Hitkabil.Nominal;
   f.PikadonToday = f.HoavarPikadon.Today + f.Hitkabil.Today;
   return f;
+}
+
+std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& checks,
+                                       const PrincipalTotals& principal, const FileAccountFigures& account,
+                                       const LawyerClientFigures& client) {
+  std::array<double, 40> c{};
+  const int type = typeNumber(sogTik);
+  const bool ordinary = type >= 2 && type <= 6;
+  const CardTotal& debt = type == 1 ? checks : ordinary ? principal.Kind01 : principal.All;
+  c[0] = debt.Nominal;
+  c[1] = debt.Hefresh;
+  c[2] = -client.HoavarPikadon.Nominal;
+  c[3] = -client.HoavarPikadon.Hefresh;
+  c[4] = c[0] + c[1] + c[2] + c[3];
+  c[5] = account.Agra.Nominal + account.Hozaot.Nominal + (ordinary ? principal.Kind02.Nominal : 0.0);
+  c[6] = account.Agra.Hefresh + account.Hozaot.Hefresh + (ordinary ? principal.Kind02.Hefresh : 0.0);
+  c[7] = -client.HoavarHozaot.Nominal;
+  c[8] = -client.HoavarHozaot.Hefresh;
+  c[9] = c[5] + c[6] + c[7] + c[8];
+  c[10] = account.Sct1.Nominal + account.Sct2.Nominal + (ordinary ? principal.Kind03.Nominal : 0.0);
+  c[11] = account.Sct1.Hefresh + account.Sct2.Hefresh + (ordinary ? principal.Kind03.Hefresh : 0.0);
+  c[12] = -client.HoavarSct.Nominal;
+  c[13] = -client.HoavarSct.Hefresh;
+  c[14] = c[10] + c[11] + c[12] + c[13];
+  for (int r = 0; r < 5; ++r) c[15 + r] = c[r] + c[5 + r] + c[10 + r];
+  c[20] = account.Tshlom.Nominal;
+  c[21] = account.Tshlom.Today;
+  c[22] = c[0];
+  c[23] = c[0] + c[1];
+  c[24] = client.Hitkabil.Nominal;
+  c[25] = client.Hitkabil.Today;
+  c[26] = client.HoavarPikadon.Nominal;
+  c[27] = client.HoavarPikadon.Today;
+  c[30] = c[17];
+  c[31] = c[17] + c[18];
+  c[32] = c[20] + c[30];
+  c[33] = c[21] + c[31];
+  c[34] = client.PikadonNominal;
+  c[35] = client.PikadonToday;
+  c[36] = client.Hohzar.Nominal;
+  c[37] = client.Hohzar.Today;
+  c[28] = client.PikadonNominal - client.Hohzar.Nominal;
+  c[29] = client.PikadonToday - client.Hohzar.Today;
+  c[38] = c[22] - c[26];
+  c[39] = c[23] - c[27];
+  return c;
 }
 
 }  // namespace gvia

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 
 #include "core/data/Recordset.h"
 
@@ -35,8 +36,12 @@ CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);
 // KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI of the type's own kinds), each row
 // revalued by its own method when `revalue` is on. Bank and general files total only when
 // revaluing, as the card has always shown them.
-CardTotal PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
-                         const QDate& judgmentDate);
+// Files of types 2 to 6 also total by kind ("01" debt, "02" legal costs, "03" attorney fee).
+struct PrincipalTotals {
+  CardTotal All, Kind01, Kind02, Kind03;
+};
+PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, const QDate& judgmentDate);
 
 // The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
 // VAT on kind "03", any other type at the stored amounts.
@@ -78,5 +83,11 @@ struct LawyerClientFigures {
 };
 LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                         bool revalue);
+
+// The forty cells of the combined summary (index = 5 x column + row for the upper table, then
+// the client lines), from the figures of a revaluing load.
+std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& checks,
+                                       const PrincipalTotals& principal, const FileAccountFigures& account,
+                                       const LawyerClientFigures& client);
 
 }  // namespace gvia

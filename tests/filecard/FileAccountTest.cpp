@@ -33,11 +33,11 @@ TEST_F(FileAccountTest, NominalPrincipalAddsVatToAttorneyFeeKindOnlyInOrdinaryFi
   EXPECT_DOUBLE_EQ(AccountNominalPrincipal(mainDb(), u"000002"_s, u"07"_s), 2000.0);
   EXPECT_DOUBLE_EQ(AccountNominalPrincipal(mainDb(), u"000003"_s, u"01"_s), 1000.0);
 
-  const CardTotal plain = PrincipalTotal(mainDb(), u"000001"_s, u"03"_s, false, {});
+  const CardTotal plain = PrincipalTotal(mainDb(), u"000001"_s, u"03"_s, false, {}).All;
   EXPECT_DOUBLE_EQ(plain.Nominal, 2170.0);
   EXPECT_DOUBLE_EQ(plain.Today, 0.0);
   // Bank and general files total only on a revaluing load.
-  EXPECT_DOUBLE_EQ(PrincipalTotal(mainDb(), u"000009"_s, u"77"_s, false, {}).Nominal, 0.0);
+  EXPECT_DOUBLE_EQ(PrincipalTotal(mainDb(), u"000009"_s, u"77"_s, false, {}).All.Nominal, 0.0);
 }
 
 TEST_F(FileAccountTest, BalanceOfAPlainLoad) {
@@ -91,6 +91,34 @@ TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
   // The grid lists the zero receipt too, and no file-account action.
   EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"05"_s).recordCount(), 5);
   EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"77"_s).recordCount(), 0);
+}
+
+TEST(CombinedSummary, DebtPrincipalLessWhatWentToTheDeposit) {
+  PrincipalTotals principal;
+  principal.Kind01 = {10000.0, 10500.0, 500.0};
+  principal.All = principal.Kind01;
+  FileAccountFigures account;
+  account.Tshlom = {5000.0, 5000.0, 0.0};
+  LawyerClientFigures client;
+  client.HoavarPikadon = {4000.0, 4100.0, 100.0};
+  client.HoavarHozaot = {500.0, 0.0, -500.0};
+  client.HoavarSct = {700.0, 0.0, -700.0};
+  client.HoavarHozaot.Hefresh = 0.0;
+  client.HoavarSct.Hefresh = 0.0;
+  const std::array<double, 40> c = CombinedSummary(u"03"_s, {}, principal, account, client);
+  EXPECT_EQ((std::vector<double>{c[0], c[1], c[2], c[3], c[4]}),
+            (std::vector<double>{10000.0, 500.0, -4000.0, -100.0, 6400.0}));
+  EXPECT_DOUBLE_EQ(c[22], 10000.0);
+  EXPECT_DOUBLE_EQ(c[23], 10500.0);
+  EXPECT_DOUBLE_EQ(c[38], 6000.0);
+  EXPECT_DOUBLE_EQ(c[39], 6400.0);
+  EXPECT_DOUBLE_EQ(c[30], -5200.0);
+  EXPECT_DOUBLE_EQ(c[32], -200.0);
+
+  // Another file type takes all its principal rows in column 0; a bills file its cheques.
+  principal.All = {2000.0, 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(CombinedSummary(u"77"_s, {}, principal, account, client)[0], 2000.0);
+  EXPECT_DOUBLE_EQ(CombinedSummary(u"01"_s, {300.0, 0.0, 0.0}, principal, account, client)[0], 300.0);
 }
 
 }  // namespace

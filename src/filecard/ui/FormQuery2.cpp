@@ -203,9 +203,12 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildDiaryTab(), u"תזכורות"_s);
   SSTabQuery->addTab(namedFrame(this, u"Frame7"_s), u"הערות"_s);
   SSTabQuery->addTab(buildLawyerClientTab(), u"דף חשבון ע-ז"_s);
-  SSTabQuery->addTab(namedFrame(this, u"FramePerutDaf"_s), u"דף חשבון משולב"_s);
+  SSTabQuery->addTab(buildSummaryTab(), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
   SSTabQuery->installEventFilter(this);
+  connect(SSTabQuery, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == 10 && ctx().file.CurTikNum != LastDafHeshTik) TotalDafHesh();
+  });
   layout->addWidget(SSTabQuery);
 
   FrameWait = new QFrame(this);
@@ -517,6 +520,65 @@ QWidget* FormQuery2::buildLawyerClientTab() {
   return frame;
 }
 
+QWidget* FormQuery2::buildSummaryTab() {
+  auto* frame =
+      namedFrame(this, u"FramePerutDaf"_s, u"סיכום דף חשבון בתיק משולב עם התחשבנות עם הלקוח בתיק"_s);
+  auto* layout = new QVBoxLayout(frame);
+  auto cell = [&](int index) {
+    LabelPerutDaf[index] = valueLabel(frame, u"LabelPerutDaf(%1)"_s.arg(index));
+    LabelPerutDaf[index]->setText(u"0.00"_s);
+    return LabelPerutDaf[index];
+  };
+  auto* upper = new QGridLayout;
+  const QStringList columns{u"קרנות חוב"_s, u"קרן הוצאות  +אגרת פתיחה + הוצאות"_s,
+                            u"+ קרן שכ\"ט + שכ\"ט 1     + שכ\"ט 2"_s, u"סיכום"_s};
+  const QStringList rows{u"סה\"כ נומינלי"_s, u"ריבית והצמדה"_s, u"חולק נומינלי"_s, u"ריבית והצמדה"_s,
+                         u"יתרה חלוקה"_s};
+  for (int c = 0; c < 4; ++c) upper->addWidget(new QLabel(columns[c], frame), 0, c + 1);
+  for (int r = 0; r < 5; ++r) {
+    upper->addWidget(new QLabel(rows[r], frame), r + 1, 0);
+    for (int c = 0; c < 4; ++c) upper->addWidget(cell(5 * c + r), r + 1, c + 1);
+  }
+  layout->addLayout(upper);
+  auto* lower = new QGridLayout;
+  lower->addWidget(new QLabel(u"סכום נומינלי"_s, frame), 0, 1);
+  lower->addWidget(new QLabel(u"סכום נכון להיום"_s, frame), 0, 2);
+  const QList<std::pair<QString, int>> lines{{u"סה\"כ שולם בתיק :"_s, 20},
+                                             {u"סה\"כ חולק בתיק :"_s, 30},
+                                             {u"סה\"כ נשאר לחלק בתיק :"_s, 32},
+                                             {u"התחשבנות עם הלקוח"_s, -1},
+                                             {u"א) סה\"כ קרן ללקוח  :"_s, 22},
+                                             {u"ב) סה\"כ הועבר לפקדון  :"_s, 26},
+                                             {u"סה\"כ נתקבל מהלקוח (ע\"ח) :"_s, 24},
+                                             {u"סה\"כ בפקדון :"_s, 34},
+                                             {u"סה\"כ הועבר ללקוח :"_s, 36},
+                                             {u"יתרת בפקדון :"_s, 28},
+                                             {u"יתרת קרן בתיק ללקוח  (א - ב) :"_s, 38}};
+  int row = 1;
+  for (const auto& [caption, first] : lines) {
+    lower->addWidget(new QLabel(caption, frame), row, 0);
+    if (first >= 0) {
+      lower->addWidget(cell(first), row, 1);
+      lower->addWidget(cell(first + 1), row, 2);
+    }
+    ++row;
+  }
+  layout->addLayout(lower);
+  layout->addStretch();
+  return frame;
+}
+
+void FormQuery2::TotalDafHesh() {
+  for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
+  Fill_Query(true);
+  // A load that failed leaves the cells at zero and the summary to be tried on the next visit.
+  if (!lastLoadOk_) return;
+  const std::array<double, 40> cells =
+      CombinedSummary(ctx().file.CurSogTik, Checks, Kranot, Account, LawyerClient);
+  for (int i = 0; i < 40; ++i) LabelPerutDaf[i]->setText(formatNumber(cells[i], u"#,##0.00"_s));
+  LastDafHeshTik = ctx().file.CurTikNum;
+}
+
 QWidget* FormQuery2::buildDocumentsTab() {
   auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
   auto* layout = new QVBoxLayout(frame);
@@ -535,6 +597,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The load does not yield to the event loop; paint the waiting frame before it starts.
   if (isVisible()) FrameWait->repaint();
+  lastLoadOk_ = false;
   runReported([&] {
     const QString tikNum = ctx().file.CurTikNum;
     if (!TikExists(ctx().paths.MainMdbPath, tikNum)) return;
@@ -552,6 +615,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Get_Heshbon_AL_2(IFSherokh);
     FindCourt();
     LabelSumKranot->setText(LabelScomToday[0]->text());
+    lastLoadOk_ = true;
   });
   FrameWait->hide();
   TimerWait->stop();
@@ -612,7 +676,7 @@ void FormQuery2::Get_Heshbon2(bool IFSherokh) {
   const QString tikNum = ctx().file.CurTikNum;
   const QString sogTik = ctx().file.CurSogTik;
   setRows(DBGridPeolotH, DataPeolotH, AccountActions(path, tikNum, sogTik));
-  const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.Today;
+  const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.All.Today;
   Account = FileAccount(path, tikNum, sogTik, IFSherokh, kerenToday);
   auto write = [](QLabel** labels, double nominal, double today) {
     labels[0]->setText(formatNumber(nominal, u"#,##0.00"_s));

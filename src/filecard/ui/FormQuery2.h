@@ -41,6 +41,8 @@ class FormQuery2 : public QWidget {
   // The file account for the loaded sums (the principal and cheque totals of this load).
   void Get_Heshbon2(bool IFSherokh);
   void Get_Heshbon_AL_2(bool IFSherokh);
+  // Reloads the card with revaluation and fills the combined summary's cells.
+  void TotalDafHesh();
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -127,9 +129,12 @@ class FormQuery2 : public QWidget {
   QLabel* LabelSumHozaot;
   LawyerClientFigures LawyerClient;
 
+  // Combined summary.
+  QLabel* LabelPerutDaf[40] = {};
+
   // Card values of the last load.
   CardTotal Checks;
-  CardTotal Kranot;
+  PrincipalTotals Kranot;
   FileAccountFigures Account;
   QDate TarPskDin;
   QLabel* LabelFilesFolder;
@@ -139,6 +144,7 @@ class FormQuery2 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool lastLoadOk_ = false;  // the last Fill_Query found the file and loaded every tab
   void GetTik(const QString& tikNum);
   void numberBoxLeft();
   void openFilePicker();
@@ -156,6 +162,7 @@ class FormQuery2 : public QWidget {
   QWidget* buildAccountTab();
   QWidget* buildDocumentsTab();
   QWidget* buildLawyerClientTab();
+  QWidget* buildSummaryTab();
 };
 
 // Connects the file card to the windows that open it (the file register and the party

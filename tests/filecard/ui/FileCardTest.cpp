@@ -108,6 +108,23 @@ TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
   EXPECT_TRUE(card->DBGridChecksH->isHidden());
 }
 
+TEST_F(FileCardTest, CombinedSummaryIsBuiltOnTheFirstVisitForAFile) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->LastDafHeshTik, u"0"_s);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_EQ(card->LastDafHeshTik, u"000001"_s);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+  EXPECT_EQ(card->LabelPerutDaf[23]->text(), u"1,000.00"_s);
+  // The revaluing load filled the revalued column of the account too.
+  EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,000.00"_s);
+
+  mainSql(u"UPDATE KRANOT SET SCHOM = 2000"_s);
+  card->SSTabQuery->setCurrentIndex(0);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+}
+
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   card->SSTabQuery->setCurrentIndex(3);
