@@ -35,6 +35,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "filecard/CardLists.h"
+#include "filecard/FileRemarks.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
@@ -201,7 +202,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(judgment, u"פרטי פס\"ד"_s);
   SSTabQuery->addTab(buildAccountTab(), u"דף חשבון"_s);
   SSTabQuery->addTab(buildDiaryTab(), u"תזכורות"_s);
-  SSTabQuery->addTab(namedFrame(this, u"Frame7"_s), u"הערות"_s);
+  SSTabQuery->addTab(buildRemarksTab(), u"הערות"_s);
   SSTabQuery->addTab(buildLawyerClientTab(), u"דף חשבון ע-ז"_s);
   SSTabQuery->addTab(buildSummaryTab(), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
@@ -579,6 +580,120 @@ void FormQuery2::TotalDafHesh() {
   LastDafHeshTik = ctx().file.CurTikNum;
 }
 
+QWidget* FormQuery2::buildRemarksTab() {
+  auto* frame = namedFrame(this, u"Frame7"_s);
+  auto* layout = new QHBoxLayout(frame);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(u"הערות"_s, frame));
+  DataRem =
+      new RecordsetModel({{u"REM_NUM"_s, u".מס"_s, {}}, {u"REM_TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}}, this);
+  DataRem->setObjectName(u"DataRem"_s);
+  DBGridRem = readOnlyGrid(frame, u"DBGridRem"_s, DataRem);
+  left->addWidget(DBGridRem);
+  layout->addLayout(left);
+  auto* right = new QVBoxLayout;
+  ToolbarRem = new QToolBar(frame);
+  ToolbarRem->setObjectName(u"ToolbarRem"_s);
+  const QList<std::pair<QString, QString>> buttons{
+      {u"מחק"_s, u"Del"_s}, {u"שמור"_s, u"Save"_s}, {u"עדכן"_s, u"Update"_s}, {u"חדש"_s, u"New"_s}};
+  for (int i = 0; i < buttons.size(); ++i) {
+    if (i > 0) ToolbarRem->addSeparator();
+    QAction* action = ToolbarRem->addAction(buttons[i].first);
+    action->setObjectName(buttons[i].second);
+    action->setData(buttons[i].second);
+    connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { remarksButton(tag); });
+  }
+  right->addWidget(ToolbarRem);
+  TextRem = new QPlainTextEdit(frame);
+  TextRem->setObjectName(u"TextRem"_s);
+  TextRem->setReadOnly(true);
+  right->addWidget(TextRem);
+  layout->addLayout(right, 1);
+  TimerRem = new QTimer(this);
+  TimerRem->setInterval(1);
+  TimerRem->setSingleShot(true);
+  connect(TimerRem, &QTimer::timeout, this,
+          [this] { TextRem->setPlainText(fieldText(DataRem, currentRowOf(DBGridRem, DataRem), u"REM"_s)); });
+  connect(DBGridRem->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerRem,
+          qOverload<>(&QTimer::start));
+  connect(DataRem, &QAbstractItemModel::modelReset, TimerRem, qOverload<>(&QTimer::start));
+  setRemarkButtons(true, false, true, true);
+  return frame;
+}
+
+void FormQuery2::setRemarkButtons(bool del, bool save, bool update, bool add) {
+  for (QAction* action : ToolbarRem->actions()) {
+    const QString tag = action->data().toString();
+    if (tag == u"Del"_s) action->setEnabled(del);
+    if (tag == u"Save"_s) action->setEnabled(save);
+    if (tag == u"Update"_s) action->setEnabled(update);
+    if (tag == u"New"_s) action->setEnabled(add);
+  }
+}
+
+void FormQuery2::GetRemarks(const QString& MyTik) {
+  DataRem->setRecordset(FileRemarks(ctx().paths.MainMdbPath, MyTik));
+  if (DataRem->rowCount() > 0) DBGridRem->setCurrentIndex(DataRem->index(DataRem->rowCount() - 1, 0));
+  TextRem->setPlainText(fieldText(DataRem, currentRowOf(DBGridRem, DataRem), u"REM"_s));
+}
+
+void FormQuery2::remarksButton(const QString& tag) {
+  const int row = currentRowOf(DBGridRem, DataRem);
+  if (tag == u"New"_s) {
+    TextRem->setReadOnly(false);
+    TextRem->clear();
+    TextRem->setFocus(Qt::OtherFocusReason);
+    RemMode = u"Add"_s;
+    remTik_ = ctx().file.CurTikNum;
+    setRemarkButtons(false, true, false, true);
+    DBGridRem->setEnabled(false);
+  } else if (tag == u"Update"_s) {
+    if (row < 0) return;
+    TextRem->setReadOnly(false);
+    TextRem->setFocus(Qt::OtherFocusReason);
+    RemMode = u"Update"_s;
+    remTik_ = DocsTik;
+    remNum_ = DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong();
+    DBGridRem->setEnabled(false);
+    setRemarkButtons(false, true, true, false);
+  } else if (tag == u"Del"_s) {
+    if (row < 0) return;
+    if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
+    TextRem->clear();
+    runReported([&] {
+      DeleteRemark(ctx().paths.MainMdbPath, DocsTik,
+                   DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong());
+      GetRemarks(DocsTik);
+    });
+  } else if (tag == u"Save"_s) {
+    const QString text = TextRem->toPlainText();
+    bool saved = false;
+    if (RemMode == u"Add"_s) {
+      saved = runReported([&] {
+        const qint64 number = AddRemark(ctx().paths.MainMdbPath, remTik_, text, ctx().login.WorkDate);
+        if (remTik_ != DocsTik) return;
+        GetRemarks(remTik_);
+        for (int r = 0; r < DataRem->rowCount(); ++r)
+          if (DataRem->recordsetAt(r).value(u"REM_NUM"_s).toLongLong() == number)
+            DBGridRem->setCurrentIndex(DataRem->index(r, 0));
+      });
+    } else if (RemMode == u"Update"_s) {
+      saved = runReported([&] { UpdateRemark(ctx().paths.MainMdbPath, remTik_, remNum_, text); });
+      if (saved && remTik_ == DocsTik) {
+        const int current = currentRowOf(DBGridRem, DataRem);
+        GetRemarks(remTik_);
+        if (current >= 0 && current < DataRem->rowCount())
+          DBGridRem->setCurrentIndex(DataRem->index(current, 0));
+      }
+    }
+    if (!RemMode.isEmpty() && !saved) return;  // the edit stays open after a failed save
+    if (!RemMode.isEmpty()) setRemarkButtons(true, false, true, true);
+    TextRem->setReadOnly(true);
+    DBGridRem->setEnabled(true);
+    RemMode.clear();
+  }
+}
+
 QWidget* FormQuery2::buildDocumentsTab() {
   auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
   auto* layout = new QVBoxLayout(frame);
@@ -611,6 +726,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     const QString sogTik = ctx().file.CurSogTik;
     Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
     Get_Diary();
+    GetRemarks(tikNum);
     Get_Heshbon2(IFSherokh);
     Get_Heshbon_AL_2(IFSherokh);
     FindCourt();

@@ -43,6 +43,9 @@ class FormQuery2 : public QWidget {
   void Get_Heshbon_AL_2(bool IFSherokh);
   // Reloads the card with revaluation and fills the combined summary's cells.
   void TotalDafHesh();
+  // Binds the remarks of the file; the last one becomes current.
+  void GetRemarks(const QString& MyTik);
+  void remarksButton(const QString& tag);
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -129,6 +132,14 @@ class FormQuery2 : public QWidget {
   QLabel* LabelSumHozaot;
   LawyerClientFigures LawyerClient;
 
+  // Remarks.
+  RecordsetModel* DataRem;
+  QTableView* DBGridRem;
+  QPlainTextEdit* TextRem;
+  QToolBar* ToolbarRem;
+  QTimer* TimerRem;
+  QString RemMode;
+
   // Combined summary.
   QLabel* LabelPerutDaf[40] = {};
 
@@ -163,6 +174,12 @@ class FormQuery2 : public QWidget {
   QWidget* buildDocumentsTab();
   QWidget* buildLawyerClientTab();
   QWidget* buildSummaryTab();
+  QWidget* buildRemarksTab();
+  void setRemarkButtons(bool del, bool save, bool update, bool add);
+  // The file and remark an edit under way belongs to, so that a save never writes one file's
+  // text into another file's remark when the card has moved meanwhile.
+  QString remTik_;
+  qint64 remNum_ = 0;
 };
 
 // Connects the file card to the windows that open it (the file register and the party

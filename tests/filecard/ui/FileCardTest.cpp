@@ -1,10 +1,14 @@
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 #include "TestSupport.h"
 #include "core/ui/FormInstance.h"
@@ -123,6 +127,33 @@ TEST_F(FileCardTest, CombinedSummaryIsBuiltOnTheFirstVisitForAFile) {
   card->SSTabQuery->setCurrentIndex(0);
   card->SSTabQuery->setCurrentIndex(10);
   EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+}
+
+TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
+  context().login.WorkDate = QDate(2024, 5, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto button = [&](const QString& tag) { card->ToolbarRem->findChild<QAction*>(tag)->trigger(); };
+  EXPECT_EQ(card->DataRem->rowCount(), 0);
+  button(u"New"_s);
+  EXPECT_FALSE(card->DBGridRem->isEnabled());
+  EXPECT_FALSE(card->TextRem->isReadOnly());
+  card->TextRem->setPlainText(u"לחזור ללקוח"_s);
+  button(u"Save"_s);
+  ASSERT_EQ(card->DataRem->rowCount(), 1);
+  EXPECT_TRUE(card->TextRem->isReadOnly());
+  EXPECT_EQ(card->TextRem->toPlainText(), u"לחזור ללקוח"_s);
+  EXPECT_EQ(card->RemMode, QString());
+
+  button(u"Update"_s);
+  card->TextRem->setPlainText(u"עודכן"_s);
+  button(u"Save"_s);
+  EXPECT_EQ(card->DataRem->recordsetAt(0).text(u"REM"_s), u"עודכן"_s);
+  EXPECT_EQ(card->DataRem->recordsetAt(0).date(u"REM_TAR"_s), QDate(2024, 5, 1));
+
+  answer_ = MsgYes;
+  button(u"Del"_s);
+  EXPECT_EQ(card->DataRem->rowCount(), 0);
+  EXPECT_EQ(card->TextRem->toPlainText(), QString());
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
