@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -35,6 +37,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "filecard/CardLists.h"
+#include "filecard/FileDocuments.h"
 #include "filecard/FileRemarks.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
@@ -697,10 +700,150 @@ void FormQuery2::remarksButton(const QString& tag) {
 QWidget* FormQuery2::buildDocumentsTab() {
   auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
   auto* layout = new QVBoxLayout(frame);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(u"תיקיית הקבצים :"_s, frame));
   LabelFilesFolder = valueLabel(frame, u"LabelFilesFolder"_s);
-  layout->addWidget(LabelFilesFolder);
-  layout->addStretch();
+  LabelFilesFolder->setCursor(Qt::PointingHandCursor);
+  LabelFilesFolder->installEventFilter(this);
+  top->addWidget(LabelFilesFolder, 1);
+  LabelCountFiles = valueLabel(frame, u"LabelCountFiles"_s);
+  top->addWidget(LabelCountFiles);
+  layout->addLayout(top);
+  ToolbarDocs = new QToolBar(frame);
+  ToolbarDocs->setObjectName(u"ToolbarDocs"_s);
+  const QList<std::pair<QString, QString>> buttons{{u"חדש"_s, u"New"_s},
+                                                   {u"צרף"_s, u"Attach"_s},
+                                                   {u"עדכן"_s, u"Edit"_s},
+                                                   {u"מחק"_s, u"Del"_s},
+                                                   {u"פתח"_s, u"Open"_s}};
+  for (int i = 0; i < buttons.size(); ++i) {
+    if (i > 0) ToolbarDocs->addSeparator();
+    QAction* action = ToolbarDocs->addAction(buttons[i].first);
+    action->setObjectName(buttons[i].second);
+    action->setData(buttons[i].second);
+    connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { documentsButton(tag); });
+    // Creating, attaching and updating go through the document windows, not built yet.
+    if (i < 3) action->setEnabled(false);
+  }
+  layout->addWidget(ToolbarDocs);
+  auto* find = new QHBoxLayout;
+  find->addWidget(new QLabel(u"חפש לפי נושא :"_s, frame));
+  TextFind = new QLineEdit(frame);
+  TextFind->setObjectName(u"TextFind"_s);
+  find->addWidget(TextFind);
+  CmdFind = new QPushButton(u"חפש"_s, frame);
+  CmdFind->setObjectName(u"CmdFind"_s);
+  CmdFind->setAutoDefault(false);
+  find->addWidget(CmdFind);
+  CheckMarkAllFiles = new QCheckBox(u"סמן הכל"_s, frame);
+  CheckMarkAllFiles->setObjectName(u"CheckMarkAllFiles"_s);
+  find->addWidget(CheckMarkAllFiles);
+  layout->addLayout(find);
+  ListViewDocuments = new QTreeWidget(frame);
+  ListViewDocuments->setObjectName(u"ListViewDocuments"_s);
+  ListViewDocuments->setRootIsDecorated(false);
+  ListViewDocuments->setHeaderLabels(
+      {u"סוג הקובץ"_s, u"שם קובץ"_s, u"סיומת"_s, u"נושא"_s, u"השתנה בתאריך"_s, u"נוצר בתאריך"_s});
+  ListViewDocuments->header()->setSectionsClickable(true);
+  ListViewDocuments->header()->setSortIndicatorShown(true);
+  layout->addWidget(ListViewDocuments, 1);
+  connect(ListViewDocuments->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    const bool descending = ListViewDocuments->isSortingEnabled() &&
+                            ListViewDocuments->sortColumn() == column &&
+                            ListViewDocuments->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    ListViewDocuments->setSortingEnabled(true);
+    ListViewDocuments->sortItems(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  });
+  connect(ListViewDocuments, &QTreeWidget::itemDoubleClicked, this, [this] { documentsButton(u"Open"_s); });
+  ListViewDocuments->installEventFilter(this);
+  connect(CmdFind, &QPushButton::clicked, this, &FormQuery2::findDocument);
+  connect(TextFind, &QLineEdit::textChanged, this, [this] { CmdFind->setText(u"חפש"_s); });
+  connect(TextFind, &QLineEdit::returnPressed, this, &FormQuery2::findDocument);
+  connect(CheckMarkAllFiles, &QCheckBox::clicked, this, [this](bool on) {
+    for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i)
+      ListViewDocuments->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+  });
   return frame;
+}
+
+void FormQuery2::FillDocsList() {
+  ListViewDocuments->clear();
+  const QString folder = ctx().paths.DocumentsPath + u"/"_s + DocsTik;
+  const QList<DocumentRow> rows = FileDocuments(ctx().paths.MainMdbPath, DocsCard, DocsTik, folder);
+  static const char* const icons[] = {nullptr, "x-office-document", "x-office-spreadsheet", "mail-attachment",
+                                      "application-pdf"};
+  for (const DocumentRow& row : rows) {
+    auto* item = new QTreeWidgetItem(
+        QStringList{row.kindWord, row.name, row.extension, row.subject, row.modified, row.created});
+    item->setData(1, Qt::UserRole, row.fileName);
+    item->setCheckState(0, Qt::Unchecked);
+    if (row.icon > 0) item->setIcon(0, QIcon::fromTheme(QLatin1String(icons[row.icon])));
+    item->setTextAlignment(2, Qt::AlignCenter);
+    ListViewDocuments->addTopLevelItem(item);
+  }
+  LabelCountFiles->setText(QString::number(rows.size()));
+}
+
+void FormQuery2::GotoFile(const QString& MyFile) {
+  for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);
+    if (item->text(1) != MyFile) continue;
+    ListViewDocuments->setFocus(Qt::OtherFocusReason);
+    ListViewDocuments->setCurrentItem(item);
+    return;
+  }
+}
+
+void FormQuery2::findDocument() {
+  auto bare = [](const QString& name) {
+    const int dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+  };
+  if (CmdFind->text() == u"חפש"_s) {
+    runReported([&] {
+      findMatches_ = DocumentsWithSubject(ctx().paths.MainMdbPath, DocsCard, DocsTik, TextFind->text());
+    });
+    if (findMatches_.isEmpty()) return;
+    findNext_ = 1;
+    GotoFile(bare(findMatches_.first()));
+    CmdFind->setText(u"חפש הבא"_s);
+    return;
+  }
+  if (findNext_ >= findMatches_.size()) {
+    MsgBox(u"החיפוש הסתיים"_s);
+    CmdFind->setText(u"חפש"_s);
+    return;
+  }
+  GotoFile(bare(findMatches_.at(findNext_++)));
+}
+
+void FormQuery2::documentsButton(const QString& tag) {
+  const QString folder = ctx().paths.DocumentsPath + u"/"_s + DocsTik;
+  if (tag == u"Open"_s) {
+    QTreeWidgetItem* item = ListViewDocuments->currentItem();
+    if (!item && ListViewDocuments->topLevelItemCount() > 0) item = ListViewDocuments->topLevelItem(0);
+    if (item) ShellOpenFile(QDir(folder).filePath(item->data(1, Qt::UserRole).toString()));
+  } else if (tag == u"Del"_s) {
+    if (ListViewDocuments->topLevelItemCount() == 0) return;
+    QStringList marked;
+    for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);
+      if (item->checkState(0) == Qt::Checked) marked << item->data(1, Qt::UserRole).toString();
+    }
+    if (marked.isEmpty()) {
+      MsgBox(u"לא סומן אף קובץ למחיקה !"_s, msg::Information, u"מחיקת קבצים"_s);
+      return;
+    }
+    if (MsgBox(u"האם ברצונך למחוק קבצים מסומנים ?"_s, msg::YesNo | msg::Question, u"מחיקת קבצים"_s) ==
+        MsgYes) {
+      QStringList failed;
+      runReported(
+          [&] { failed = DeleteDocuments(ctx().paths.MainMdbPath, DocsCard, DocsTik, folder, marked); });
+      if (!failed.isEmpty())
+        MsgRtl(u"לא ניתן למחוק את הקבצים :\n"_s + failed.join(u"\n"_s), u"מחיקת קבצים"_s, msg::Critical);
+    }
+    runReported([&] { FillDocsList(); });
+  }
 }
 
 void FormQuery2::Fill_Query(bool IFSherokh) {
@@ -785,6 +928,7 @@ void FormQuery2::GetTik(const QString& tikNum) {
     f->setVisible(f->objectName() == frame);
   DocsCard = LabelTik[3]->text().toLongLong();
   DocsTik = tikNum;
+  FillDocsList();
 }
 
 void FormQuery2::Get_Heshbon2(bool IFSherokh) {
@@ -954,6 +1098,16 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGridDiary && (key == Qt::Key_Up || key == Qt::Key_Down)) TimerCourt->start();
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[13]) openLinkedFile();
+  if (event->type() == QEvent::MouseButtonRelease && watched == LabelFilesFolder &&
+      !LabelFilesFolder->text().isEmpty())
+    QDesktopServices::openUrl(QUrl::fromLocalFile(LabelFilesFolder->text()));
+  if (event->type() == QEvent::KeyPress && watched == ListViewDocuments) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      documentsButton(u"Open"_s);
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

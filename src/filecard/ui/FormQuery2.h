@@ -17,6 +17,8 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QToolBar;
+class QTreeWidget;
+class QLineEdit;
 
 namespace gvia {
 
@@ -46,6 +48,11 @@ class FormQuery2 : public QWidget {
   // Binds the remarks of the file; the last one becomes current.
   void GetRemarks(const QString& MyTik);
   void remarksButton(const QString& tag);
+  // Refills the documents list of DocsCard and DocsTik.
+  void FillDocsList();
+  // Selects the first row whose name (without extension) is MyFile.
+  void GotoFile(const QString& MyFile);
+  void documentsButton(const QString& tag);
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -149,6 +156,12 @@ class FormQuery2 : public QWidget {
   FileAccountFigures Account;
   QDate TarPskDin;
   QLabel* LabelFilesFolder;
+  QTreeWidget* ListViewDocuments;
+  QLabel* LabelCountFiles;
+  QLineEdit* TextFind;
+  QPushButton* CmdFind;
+  QCheckBox* CheckMarkAllFiles;
+  QToolBar* ToolbarDocs;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -180,6 +193,9 @@ class FormQuery2 : public QWidget {
   // text into another file's remark when the card has moved meanwhile.
   QString remTik_;
   qint64 remNum_ = 0;
+  QStringList findMatches_;  // the subject search under way, in document-number order
+  int findNext_ = 0;
+  void findDocument();
 };
 
 // Connects the file card to the windows that open it (the file register and the party

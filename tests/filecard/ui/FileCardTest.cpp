@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "TestSupport.h"
 #include "core/ui/FormInstance.h"
@@ -154,6 +156,38 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   button(u"Del"_s);
   EXPECT_EQ(card->DataRem->rowCount(), 0);
   EXPECT_EQ(card->TextRem->toPlainText(), QString());
+}
+
+TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
+  mainSql(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+      " (1, 12, '000001', '0002', '1', 'מכתב התראה', 'letter.doc'),"
+      " (2, 12, '000001', '0000', '0', 'התראה סרוקה', 'scan.jpeg')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->LabelCountFiles->text(), u"2"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(1), u"scan"_s);
+
+  card->TextFind->setText(u"התראה"_s);
+  card->CmdFind->click();
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"scan"_s);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש הבא"_s);
+  card->CmdFind->click();
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"letter"_s);
+  card->CmdFind->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"החיפוש הסתיים"_s);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש"_s);
+
+  auto del = [&] { card->ToolbarDocs->findChild<QAction*>(u"Del"_s)->trigger(); };
+  del();
+  EXPECT_EQ(shown_.back().prompt, u"לא סומן אף קובץ למחיקה !"_s);
+  card->ListViewDocuments->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answer_ = MsgYes;
+  del();
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
+  EXPECT_FALSE(card->ToolbarDocs->findChild<QAction*>(u"New"_s)->isEnabled());
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
