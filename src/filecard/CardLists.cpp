@@ -1,6 +1,7 @@
 #include "filecard/CardLists.h"
 
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -60,6 +61,14 @@ QString StatusTextOf(const QVariant& simon1) {
   const int position = simon1.isNull() ? 0 : simon1.toString().trimmed().toInt();
   const QStringList& list = StatusTik();
   return position >= 0 && position < list.size() ? list.at(position) : QString();
+}
+
+void DeleteAction(const QString& path, const QString& tikNum, const QString& numInTik) {
+  Database::open(path).exec(u"DELETE FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tikNum, numInTik});
+}
+
+void DeleteDiaryEntry(const QString& path, qint64 num) {
+  Database::open(path).exec(u"DELETE FROM DIARY WHERE NUM = ?"_s, {num});
 }
 
 }  // namespace gvia

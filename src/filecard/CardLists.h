@@ -34,4 +34,9 @@ QString PrincipalFrameOf(const QString& sogTik);
 // The status text of a file's SIMON1 (Null is "פעיל"); a value outside the list gives "".
 QString StatusTextOf(const QVariant& simon1);
 
+// Deletes one action of the file, or one diary entry by its number; nothing else is touched
+// and no other row is renumbered.
+void DeleteAction(const QString& path, const QString& tikNum, const QString& numInTik);
+void DeleteDiaryEntry(const QString& path, qint64 num);
+
 }  // namespace gvia

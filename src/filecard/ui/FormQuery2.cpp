@@ -42,7 +42,10 @@
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
+#include "parties/PartyRecords.h"
 #include "parties/PartySearch.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormZocim.h"
 #include "parties/ui/PartyWindows.h"
 
 namespace gvia {
@@ -169,6 +172,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
     action->setData(tag);
     action->setObjectName(tag);
     action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, tag] { editButton(tag); });
   }
   top->addWidget(ToolbarActions);
   layout->addLayout(top);
@@ -210,6 +214,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildSummaryTab(), u"דף חשבון משולב"_s);
   SSTabQuery->addTab(buildDocumentsTab(), u"קבצים"_s);
   SSTabQuery->installEventFilter(this);
+  connect(SSTabQuery, &QTabWidget::currentChanged, this, &FormQuery2::enableEditButtons);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, [this](int tab) {
     if (tab == 10 && ctx().file.CurTikNum != LastDafHeshTik) TotalDafHesh();
   });
@@ -764,6 +769,72 @@ QWidget* FormQuery2::buildDocumentsTab() {
       ListViewDocuments->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
   });
   return frame;
+}
+
+// The entry windows of actions, diary entries, principal sums, cheques and judgments belong to
+// parts not built yet: only the parties are added and updated here, and deleting reaches the
+// parties, actions and diary entries.
+void FormQuery2::enableEditButtons() {
+  const int tab = SSTabQuery->currentIndex();
+  for (QAction* action : ToolbarActions->actions()) {
+    const QString tag = action->data().toString();
+    const bool parties = tab == 1 || tab == 2;
+    action->setEnabled(tag == u"Del"_s ? parties || tab == 3 || tab == 7 : parties);
+  }
+}
+
+void FormQuery2::editButton(const QString& tag) {
+  const int tab = SSTabQuery->currentIndex();
+  const QString path = ctx().paths.MainMdbPath;
+  if (tab == 1 || tab == 2) {
+    const bool zocim = tab == 1;
+    RecordsetModel* model = zocim ? DataZocim : DataHiavim;
+    const int row = currentRowOf(zocim ? DBGridZocim : DBGridHiavim, model);
+    auto entryForm = [zocim]() -> PartyEntryForm* {
+      if (zocim) return formInstance<FormZocim>();
+      return formInstance<FormHiavim>();
+    };
+    if (tag == u"New"_s || tag == u"Update"_s) {
+      if (tag == u"Update"_s && row < 0) return;
+      PartyEntryForm* form = entryForm();
+      connect(form, &PartyEntryForm::partiesChanged, this,
+              zocim ? &FormQuery2::Get_Zocim : &FormQuery2::Get_Hiavim, Qt::UniqueConnection);
+      if (tag == u"New"_s)
+        form->OpenForNewParty(this);
+      else
+        form->OpenForUpdate(this, model->recordsetAt(row));
+      return;
+    }
+    if (tag != u"Del"_s || row < 0) return;
+    const QString prompt =
+        zocim ? u"האם ברצונך למחוק את הזוכה הזה ?"_s : u"האם ברצונך למחוק את החייב הזה ?"_s;
+    const QString title = zocim ? u"מחיקת זוכה"_s : u"מחיקת חייב"_s;
+    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
+    runReported([&] {
+      DeleteParty(zocim ? PartyKind::Zoci : PartyKind::Hiav, ctx().file.CurTikNum,
+                  model->recordsetAt(row).text(u"NUMINTIK"_s));
+      zocim ? Get_Zocim() : Get_Hiavim();
+    });
+  } else if (tab == 3 && tag == u"Del"_s) {
+    const int row = currentRowOf(DBGridPeolot, DataPeolot);
+    if (row < 0) return;
+    if (MsgBox(u"האם ברצונך למחוק את הפעולה הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
+               u"מחיקת פעולה"_s) != MsgYes)
+      return;
+    runReported([&] {
+      DeleteAction(path, ctx().file.CurTikNum, DataPeolot->recordsetAt(row).text(u"NUMINTIK"_s));
+      Get_Peolot();
+    });
+  } else if (tab == 7 && tag == u"Del"_s) {
+    const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
+                              msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
+    runReported([&] {
+      const int row = currentRowOf(DBGridDiary, DataDiary);
+      if (answer == MsgYes && row >= 0)
+        DeleteDiaryEntry(path, DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
+      Get_Diary();
+    });
+  }
 }
 
 void FormQuery2::FillDocsList() {

@@ -53,6 +53,8 @@ class FormQuery2 : public QWidget {
   // Selects the first row whose name (without extension) is MyFile.
   void GotoFile(const QString& MyFile);
   void documentsButton(const QString& tag);
+  // The editing toolbar on the current tab's selected record.
+  void editButton(const QString& tag);
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -196,6 +198,7 @@ class FormQuery2 : public QWidget {
   QStringList findMatches_;  // the subject search under way, in document-number order
   int findNext_ = 0;
   void findDocument();
+  void enableEditButtons();
 };
 
 // Connects the file card to the windows that open it (the file register and the party

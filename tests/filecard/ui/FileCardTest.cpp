@@ -190,6 +190,28 @@ TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   EXPECT_FALSE(card->ToolbarDocs->findChild<QAction*>(u"New"_s)->isEnabled());
 }
 
+TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','א'), ('000001','02','ב')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto button = [&](const QString& tag) { return card->ToolbarActions->findChild<QAction*>(tag); };
+  EXPECT_FALSE(button(u"Del"_s)->isEnabled());
+  card->SSTabQuery->setCurrentIndex(1);
+  EXPECT_TRUE(button(u"New"_s)->isEnabled());
+  card->DBGridZocim->setCurrentIndex(card->DataZocim->index(1, 0));
+  answer_ = MsgNo;
+  button(u"Del"_s)->trigger();
+  EXPECT_EQ(card->DataZocim->rowCount(), 2);
+  answer_ = MsgYes;
+  button(u"Del"_s)->trigger();
+  ASSERT_EQ(card->DataZocim->rowCount(), 1);
+  EXPECT_EQ(card->DataZocim->recordsetAt(0).text(u"NUMINTIK"_s), u"01"_s);
+
+  card->SSTabQuery->setCurrentIndex(3);
+  EXPECT_FALSE(button(u"New"_s)->isEnabled());
+  button(u"Del"_s)->trigger();
+  EXPECT_EQ(card->DataPeolot->rowCount(), 0);
+}
+
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   card->SSTabQuery->setCurrentIndex(3);
