@@ -44,11 +44,6 @@ std::optional<double> revalueByMethod(double amount, const QDate& start, int met
 
 }  // namespace
 
-QDate JudgmentDate(const QString& path, const QString& tikNum) {
-  const Recordset rs = OpenQuery(path, u"SELECT TARPSK FROM PSKDIN WHERE TikNum = ?"_s, {tikNum});
-  return rs.eof() || rs.isNull(u"TARPSK"_s) ? QDate() : rs.date(u"TARPSK"_s);
-}
-
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) {
   CardTotal total;
   Recordset rs =

@@ -25,9 +25,6 @@ struct CardTotal {
   void close() { Hefresh = Today - Nominal; }
 };
 
-// The file's judgment date (PSKDIN.TARPSK), or a null date.
-QDate JudgmentDate(const QString& path, const QString& tikNum);
-
 // The cheques of a bills file: SCHOM summed, and with `revalue` each cheque by court interest
 // from its due date (a cheque without one at its amount).
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);

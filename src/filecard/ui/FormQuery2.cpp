@@ -205,8 +205,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->addTab(buildPartyTab(1), u"חייבים"_s);
   SSTabQuery->addTab(buildActionsTab(), u"פעולות"_s);
   SSTabQuery->addTab(buildSumsTab(), u"קרנות"_s);
-  auto* judgment = namedFrame(this, u"FrameQuery(6)"_s);
-  SSTabQuery->addTab(judgment, u"פרטי פס\"ד"_s);
+  SSTabQuery->addTab(buildJudgmentTab(), u"פרטי פס\"ד"_s);
   SSTabQuery->addTab(buildAccountTab(), u"דף חשבון"_s);
   SSTabQuery->addTab(buildDiaryTab(), u"תזכורות"_s);
   SSTabQuery->addTab(buildRemarksTab(), u"הערות"_s);
@@ -588,6 +587,60 @@ void FormQuery2::TotalDafHesh() {
   LastDafHeshTik = ctx().file.CurTikNum;
 }
 
+QWidget* FormQuery2::buildJudgmentTab() {
+  FramePskDin = namedFrame(this, u"FrameQuery(6)"_s);
+  auto* grid = new QGridLayout(FramePskDin);
+  const QStringList captions{u"בית משפט :"_s, u"סוג תיק בימ\"ש :"_s, u"מס' תיק בימ\"ש :"_s,
+                             u"שנה :"_s,      u"מס' קישור :"_s,      u"תאריך פס\"ד :"_s};
+  for (int i = 0; i < 6; ++i) {
+    grid->addWidget(new QLabel(captions[i], FramePskDin), i, 0);
+    LabelPsk[i] = valueLabel(FramePskDin, u"LabelPsk(%1)"_s.arg(i));
+    grid->addWidget(LabelPsk[i], i, 1);
+  }
+  LabelPskMishName = valueLabel(FramePskDin, u"LabelPskMishName"_s);
+  grid->addWidget(LabelPskMishName, 0, 2);
+  LabelSogTikBitMishName = valueLabel(FramePskDin, u"LabelSogTikBitMishName"_s);
+  grid->addWidget(LabelSogTikBitMishName, 1, 2);
+  grid->addWidget(new QLabel(u"סוג פס\"ד :"_s, FramePskDin), 6, 0);
+  LabelSogPskName = valueLabel(FramePskDin, u"LabelSogPskName"_s);
+  grid->addWidget(LabelSogPskName, 6, 1);
+  grid->addWidget(new QLabel(u"עיקול זמני :"_s, FramePskDin), 7, 0);
+  LabelIkulZmani = valueLabel(FramePskDin, u"LabelIkulZmani"_s);
+  grid->addWidget(LabelIkulZmani, 7, 1);
+  grid->setRowStretch(8, 1);
+  return FramePskDin;
+}
+
+void FormQuery2::Get_PskDin() {
+  for (QLabel* label : LabelPsk) label->clear();
+  for (QLabel* label : {LabelPskMishName, LabelSogTikBitMishName, LabelSogPskName, LabelIkulZmani})
+    label->clear();
+  TarPskDin = QDate();
+  const QString path = ctx().paths.MainMdbPath;
+  const Recordset rs =
+      OpenQuery(path, u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {ctx().file.CurTikNum});
+  if (rs.eof()) return;
+  const QStringList fields{u"SOGBITMISHPT"_s, u"SOGTIKBITMISHPT"_s, u"TIKBITMISH"_s, u"Year"_s,
+                           u"KISHOR_AVODA"_s};
+  for (int i = 0; i < fields.size(); ++i) LabelPsk[i]->setText(rs.text(fields[i]));
+  if (!rs.isNull(u"TIKBITMISH"_s))
+    LabelPsk[2]->setText(QString::number(rs.toDouble(u"TIKBITMISH"_s), 'f', 0));
+  static const QStringList kinds{u"פס\"ד אזרחי"_s, u"פס\"ד רבני"_s, u"פס\"ד עבודה"_s, u"מזונות רבני"_s,
+                                 u"מזונות אזרחי"_s};
+  const int kind = rs.toInt(u"CODEPSK"_s);
+  if (kind >= 1 && kind <= 5) LabelSogPskName->setText(kinds[kind - 1]);
+  if (rs.date(u"TARPSK"_s).isValid()) {
+    TarPskDin = rs.date(u"TARPSK"_s);
+    LabelPsk[5]->setText(TarPskDin.toString(u"dd/MM/yyyy"_s));
+  }
+  LabelIkulZmani->setText(rs.toInt(u"IKUL_ZMANI"_s) == 0 ? u"לא"_s : u"כן"_s);
+  if (!rs.isNull(u"SOGBITMISHPT"_s))
+    ShowCodeName({path, u"SOGBITMISHPT"_s}, rs.text(u"SOGBITMISHPT"_s), u"CODE"_s, LabelPskMishName);
+  if (!rs.isNull(u"SOGTIKBITMISHPT"_s))
+    ShowCodeName({path, u"SOGTIKBITMISHPT"_s}, rs.text(u"SOGTIKBITMISHPT"_s), u"CODE"_s,
+                 LabelSogTikBitMishName);
+}
+
 QWidget* FormQuery2::buildRemarksTab() {
   auto* frame = namedFrame(this, u"Frame7"_s);
   auto* layout = new QHBoxLayout(frame);
@@ -936,7 +989,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Get_Peolot();
     const QString path = ctx().paths.MainMdbPath;
     Checks = ChecksTotal(path, tikNum, IFSherokh);
-    TarPskDin = JudgmentDate(path, tikNum);
+    Get_PskDin();
     const QString sogTik = ctx().file.CurSogTik;
     Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
     Get_Diary();
@@ -982,7 +1035,7 @@ void FormQuery2::GetTik(const QString& tikNum) {
   MaskEdBoxTik->setBoxText(tikNum);
 
   const bool bills = ctx().file.CurSogTik.trimmed().toInt() == 1;
-  SSTabQuery->setTabVisible(5, !bills);
+  FramePskDin->setVisible(!bills);
   DBGridChecksH->setVisible(bills);
   DBGridKranotH->setVisible(!bills);
 

@@ -40,6 +40,8 @@ class FormQuery2 : public QWidget {
   void Get_Peolot();
   void Get_Diary();
   void FindCourt();
+  // The judgment tab for CurTikNum, and TarPskDin.
+  void Get_PskDin();
   // The file account for the loaded sums (the principal and cheque totals of this load).
   void Get_Heshbon2(bool IFSherokh);
   void Get_Heshbon_AL_2(bool IFSherokh);
@@ -141,6 +143,14 @@ class FormQuery2 : public QWidget {
   QLabel* LabelSumHozaot;
   LawyerClientFigures LawyerClient;
 
+  // Judgment.
+  QGroupBox* FramePskDin;
+  QLabel* LabelPsk[6] = {};  // court code, court-file type code, court file, year, link number, date
+  QLabel* LabelPskMishName;
+  QLabel* LabelSogTikBitMishName;
+  QLabel* LabelSogPskName;
+  QLabel* LabelIkulZmani;
+
   // Remarks.
   RecordsetModel* DataRem;
   QTableView* DBGridRem;
@@ -189,6 +199,7 @@ class FormQuery2 : public QWidget {
   QWidget* buildDocumentsTab();
   QWidget* buildLawyerClientTab();
   QWidget* buildSummaryTab();
+  QWidget* buildJudgmentTab();
   QWidget* buildRemarksTab();
   void setRemarkButtons(bool del, bool save, bool update, bool add);
   // The file and remark an edit under way belongs to, so that a save never writes one file's

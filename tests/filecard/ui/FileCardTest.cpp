@@ -92,7 +92,7 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_EQ(card->CardTikHozlp, QString());
   EXPECT_EQ(card->LabelStatus->text(), u"פעיל"_s);
   EXPECT_FALSE(card->FrameChecks->isHidden());
-  EXPECT_FALSE(card->SSTabQuery->isTabVisible(5));
+  EXPECT_TRUE(card->FramePskDin->isHidden());
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
 }
 
@@ -210,6 +210,24 @@ TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   EXPECT_FALSE(button(u"New"_s)->isEnabled());
   button(u"Del"_s)->trigger();
   EXPECT_EQ(card->DataPeolot->rowCount(), 0);
+}
+
+TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04','שלום')"_s);
+  mainSql(
+      u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, TARPSK, CODEPSK, IKUL_ZMANI) VALUES"
+      " ('000001','04',1234,'2023-06-30',4,1)"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->TarPskDin, QDate(2023, 6, 30));
+  EXPECT_EQ(card->LabelPskMishName->text(), u"שלום"_s);
+  EXPECT_EQ(card->LabelSogPskName->text(), u"מזונות רבני"_s);
+  EXPECT_EQ(card->LabelIkulZmani->text(), u"כן"_s);
+  EXPECT_EQ(card->LabelPsk[2]->text(), u"1234"_s);
+  context().file.CurTikNum = u"000003"_s;
+  context().file.CurSogTik = u"07"_s;
+  card->Fill_Query(false);
+  EXPECT_FALSE(card->TarPskDin.isValid());
+  EXPECT_EQ(card->LabelPskMishName->text(), QString());
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
