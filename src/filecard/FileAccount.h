@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+
+#include "core/data/Recordset.h"
+
+// The internal file card's account figures: the principal sums (or a bills file's cheques)
+// and the account classes of the file's actions, each nominal and revalued to the working
+// date. Sums are plain additions in row order; nothing is rounded before display.
+
+namespace gvia {
+
+// A total kept as the card keeps it: the stored amounts, the amounts revalued to the working
+// date (zero after a plain load) and their difference.
+struct CardTotal {
+  double Nominal = 0.0;
+  double Today = 0.0;
+  double Hefresh = 0.0;
+  void add(double nominal, double today) {
+    Nominal += nominal;
+    Today += today;
+  }
+  void close() { Hefresh = Today - Nominal; }
+};
+
+// The cheques of a bills file: SCHOM summed, and with `revalue` each cheque by court interest
+// from its due date (a cheque without one at its amount).
+CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);
+
+// The principal sums of a file by its type (2 to 6 KRANOT with VAT on kind "03", 7
+// KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI of the type's own kinds), each row
+// revalued by its own method when `revalue` is on. Bank and general files total only when
+// revaluing, as the card has always shown them.
+// Files of types 2 to 6 also total by kind ("01" debt, "02" legal costs, "03" attorney fee).
+struct PrincipalTotals {
+  CardTotal All, Kind01, Kind02, Kind03;
+};
+PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, const QDate& judgmentDate);
+
+// The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
+// VAT on kind "03", any other type at the stored amounts.
+double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The file account's actions: every action whose code (in the type's group) has a debit or
+// credit mark and whose amount is not zero, by date and number.
+Recordset AccountActions(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The total of one account class (ts, ag, s1, s2, hz; tl, tap, tas, tah, tal) of the file's
+// actions with a non-zero amount; with `revalue` each action by court interest from its date
+// (an action without a date counts only in the nominal total).
+CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& sogTik, const QString& hatakh,
+                     bool revalue);
+
+struct FileAccountFigures {
+  CardTotal Keren, Tshlom, Agra, Sct1, Sct2, Hozaot;
+  double YetraNominal = 0.0;
+  double YetraToday = 0.0;
+};
+
+// The file account: kerenToday is the revalued principal the principal loader left (the
+// cheques' for a bills file), zero after a plain load.
+FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, double kerenToday);
+
+// Every lawyer-client action of the file (classes tl, tap, tas, tah, tal; zero amounts too) by
+// date and number.
+Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The account between the office and its client: moved to the attorney fee (tas), to expenses
+// (tah), to the deposit (tap), received from the client (tl) and handed over to it (tal).
+struct LawyerClientFigures {
+  CardTotal HoavarSct, HoavarHozaot, HoavarPikadon, Hitkabil, Hohzar;
+  double PikadonNominal = 0.0;
+  double PikadonToday = 0.0;
+  // What is left in the deposit: what came in less what was handed over.
+  double PikadonYetra() const { return PikadonNominal - Hohzar.Nominal; }
+};
+LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                                        bool revalue);
+
+// The forty cells of the combined summary (index = 5 x column + row for the upper table, then
+// the client lines), from the figures of a revaluing load.
+std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& checks,
+                                       const PrincipalTotals& principal, const FileAccountFigures& account,
+                                       const LawyerClientFigures& client);
+
+}  // namespace gvia

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "filecard/FileAccount.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QLineEdit;
+
+namespace gvia {
+
+class MaskEdBox;
+class RecordsetModel;
+
+// The internal file card (caption "שאילתא גביה"): one file of the main database, CurTikNum,
+// on twelve tabs. One instance for the whole program; openers set CurTikNum and CurSogTik,
+// the card's PvsForm, call Fill_Query(false) and show it.
+class FormQuery2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormQuery2(QWidget* parent = nullptr);
+
+  // Loads every tab for CurTikNum; a file number that is not in TIKIM loads nothing.
+  void Fill_Query(bool IFSherokh);
+  void Get_Zocim();
+  void Get_Hiavim();
+  void Get_Peolot();
+  void Get_Diary();
+  void FindCourt();
+  // The judgment tab for CurTikNum, and TarPskDin.
+  void Get_PskDin();
+  // The file account for the loaded sums (the principal and cheque totals of this load).
+  void Get_Heshbon2(bool IFSherokh);
+  void Get_Heshbon_AL_2(bool IFSherokh);
+  // Reloads the card with revaluation and fills the combined summary's cells.
+  void TotalDafHesh();
+  // Binds the remarks of the file; the last one becomes current.
+  void GetRemarks(const QString& MyTik);
+  void remarksButton(const QString& tag);
+  // Refills the documents list of DocsCard and DocsTik.
+  void FillDocsList();
+  // Selects the first row whose name (without extension) is MyFile.
+  void GotoFile(const QString& MyFile);
+  void documentsButton(const QString& tag);
+  // The editing toolbar on the current tab's selected record.
+  void editButton(const QString& tag);
+
+  QPointer<QWidget> PvsForm;
+  QString CardTikHozlp;
+  qint64 DocsCard = 0;
+  QString DocsTik;
+  QString LastDafHeshTik = QStringLiteral("0");
+
+  QLabel* Label1;
+  MaskEdBox* MaskEdBoxTik;
+  QToolBar* ToolbarTik;
+  QToolBar* Toolbar1;
+  QToolBar* ToolbarActions;
+  QTabWidget* SSTabQuery;
+  QFrame* FrameWait;
+  QLabel* LabelWait;
+  QTimer* TimerWait;
+
+  // General tab.
+  QLabel* LabelTik[15] = {};
+  QList<QLabel*> MyLabel;
+  QLabel* LabelStatus;
+  QComboBox* ComboStatus;
+  QPushButton* CmdDel;
+
+  // Creditors and debtors.
+  RecordsetModel* DataZocim;
+  RecordsetModel* DataHiavim;
+  QTableView* DBGridZocim;
+  QTableView* DBGridHiavim;
+  QLabel* LabelPhone[6] = {};
+  QLabel* LabelBank[2] = {};
+  QLabel* LabelSnif[2] = {};
+  QLabel* LabelHishbon[2] = {};
+  QLabel* LabelRem[2] = {};
+
+  // Actions.
+  RecordsetModel* DataPeolot;
+  QTableView* DBGridPeolot;
+  QPlainTextEdit* TextSipor;
+  QLabel* LabelChars;
+  QLabel* TextDoc;
+  QToolBar* ToolbarOpen;
+
+  // Diary.
+  RecordsetModel* DataDiary;
+  QTableView* DBGridDiary;
+  QPlainTextEdit* TextMemo;
+  QLabel* LabelJudge;
+  QLabel* LabelCourt;
+  QTimer* TimerCourt;
+
+  // Principal-sum frames of the sums tab and the account tab's switches.
+  QGroupBox* FrameChecks;
+  QGroupBox* FrameKranot;
+  QGroupBox* FrameKranotKazov;
+  QGroupBox* FrameKranotTvea;
+  QLabel* LabelSumKranot;
+  QCheckBox* CheckHtsmda;
+  QCheckBox* CheckRibit;
+  QPushButton* CmdSherokh;
+  QLabel* LabelScomToday[2] = {};
+  QLabel* LabelTshlom[2] = {};
+  QLabel* LabelAgra[2] = {};
+  QLabel* LabelSct1[2] = {};
+  QLabel* LabelSct2[2] = {};
+  QLabel* LabelHozaot[2] = {};
+  QLabel* LabelYetra[2] = {};
+  RecordsetModel* DataPeolotH;
+  QTableView* DBGridPeolotH;
+  QLabel* DBGridChecksH;
+  QLabel* DBGridKranotH;
+
+  // Lawyer-client account.
+  RecordsetModel* DataHeshbon_AL;
+  QTableView* DBGridHeshbon_AL;
+  QPlainTextEdit* TextSipor2;
+  QTimer* TimerSipor;
+  QLabel* LabelSumPkdon;
+  QLabel* LabelHitkabil;
+  QLabel* LabelSumAllPikadon;
+  QLabel* LabelHohzar;
+  QLabel* LabelPikadonYetra;
+  QLabel* LabelSumSct;
+  QLabel* LabelSumHozaot;
+  LawyerClientFigures LawyerClient;
+
+  // Judgment.
+  QGroupBox* FramePskDin;
+  QLabel* LabelPsk[6] = {};  // court code, court-file type code, court file, year, link number, date
+  QLabel* LabelPskMishName;
+  QLabel* LabelSogTikBitMishName;
+  QLabel* LabelSogPskName;
+  QLabel* LabelIkulZmani;
+
+  // Remarks.
+  RecordsetModel* DataRem;
+  QTableView* DBGridRem;
+  QPlainTextEdit* TextRem;
+  QToolBar* ToolbarRem;
+  QTimer* TimerRem;
+  QString RemMode;
+
+  // Combined summary.
+  QLabel* LabelPerutDaf[40] = {};
+
+  // Card values of the last load.
+  CardTotal Checks;
+  PrincipalTotals Kranot;
+  FileAccountFigures Account;
+  QDate TarPskDin;
+  QLabel* LabelFilesFolder;
+  QTreeWidget* ListViewDocuments;
+  QLabel* LabelCountFiles;
+  QLineEdit* TextFind;
+  QPushButton* CmdFind;
+  QCheckBox* CheckMarkAllFiles;
+  QToolBar* ToolbarDocs;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool lastLoadOk_ = false;  // the last Fill_Query found the file and loaded every tab
+  void GetTik(const QString& tikNum);
+  void numberBoxLeft();
+  void openFilePicker();
+  void openLinkedFile();
+  void deleteFile();
+  void toolbarClicked(const QString& tag);
+  void showPartyRow(int which);
+  void showActionRow();
+  void showDiaryRow();
+  QWidget* buildGeneralTab();
+  QWidget* buildPartyTab(int which);
+  QWidget* buildActionsTab();
+  QWidget* buildDiaryTab();
+  QWidget* buildSumsTab();
+  QWidget* buildAccountTab();
+  QWidget* buildDocumentsTab();
+  QWidget* buildLawyerClientTab();
+  QWidget* buildSummaryTab();
+  QWidget* buildJudgmentTab();
+  QWidget* buildRemarksTab();
+  void setRemarkButtons(bool del, bool save, bool update, bool add);
+  // The file and remark an edit under way belongs to, so that a save never writes one file's
+  // text into another file's remark when the card has moved meanwhile.
+  QString remTik_;
+  qint64 remNum_ = 0;
+  QStringList findMatches_;  // the subject search under way, in document-number order
+  int findNext_ = 0;
+  void findDocument();
+  void enableEditButtons();
+};
+
+// Connects the file card to the windows that open it (the file register and the party
+// searches). Call once at start-up.
+void ConnectFileCard();
+enum class MainCardOpen { Opened, NoFiles, TypeZero };
+// The main menu's "Query2": the card for the current file, or the last file by number when
+// CurTikNum is 0 (CurTikNum and CurSogTik are set from it). No files at all says "אין תיקים
+// במערכת" and gives NoFiles; a file of type "00" gives TypeZero, and the caller opens the
+// file update window instead.
+MainCardOpen OpenFileCardFromMain(QWidget* mainWindow);
+
+}  // namespace gvia

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "filecard/CardLists.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct TypeCase {
+  const char* name;
+  QString sogTik;
+  QString group;
+  QString frame;
+};
+
+class FileTypeRules : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(FileTypeRules, GroupAndPrincipalFrame) {
+  EXPECT_EQ(ActionCodeGroup(GetParam().sogTik), GetParam().group);
+  EXPECT_EQ(PrincipalFrameOf(GetParam().sogTik), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FileTypeRules,
+                         ::testing::Values(TypeCase{"bills", u"01"_s, u"01"_s, u"FrameChecks"_s},
+                                           TypeCase{"type03", u"03"_s, u"01"_s, u"FrameKranot"_s},
+                                           TypeCase{"fixedSum", u"07"_s, u"01"_s, u"FrameKranotKazov"_s},
+                                           TypeCase{"bank", u"77"_s, u"77"_s, u"FrameKranotTvea"_s},
+                                           TypeCase{"general08", u"08"_s, u"08"_s, u"FrameKranotTvea"_s},
+                                           TypeCase{"none00", u"00"_s, u"00"_s, u"FrameKranotTvea"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileStatus, NullIsActiveAndPositionsFollowTheList) {
+  EXPECT_EQ(StatusTextOf(QVariant()), u"פעיל"_s);
+  EXPECT_EQ(StatusTextOf(u"6"_s), u"חוב אבוד"_s);
+  EXPECT_EQ(StatusTextOf(u"7"_s), u"אחר"_s);
+  EXPECT_EQ(StatusTextOf(u"9"_s), QString());
+}
+
+class CardListsTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','100','תשלום','ts'),"
+        " ('77','200','עמלה','ag')"_s);
+  }
+};
+
+TEST_F(CardListsTest, ActionsKeepTheGroupsCodesInDateThenNumberOrder) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+      " ('000005','00002','100','2024-01-01',10), ('000005','00001','100','2024-02-01',20),"
+      " ('000005','00003','200','2023-01-01',30), ('000005','00004','999','2023-01-01',40),"
+      " ('000006','00001','100','2020-01-01',50)"_s);
+  Recordset rs = CardActions(mainDb(), u"000005"_s, u"03"_s);
+  QStringList numbers;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) numbers << rs.text(u"NUMINTIK"_s);
+  EXPECT_EQ(numbers, (QStringList{u"00002"_s, u"00001"_s}));
+  rs.moveFirst();
+  EXPECT_EQ(rs.text(u"NAME"_s), u"תשלום"_s);
+  EXPECT_EQ(rs.text(u"HATAKH"_s), u"ts"_s);
+
+  Recordset bank = CardActions(mainDb(), u"000005"_s, u"77"_s);
+  ASSERT_EQ(bank.recordCount(), 1);
+  EXPECT_EQ(bank.text(u"NUMINTIK"_s), u"00003"_s);
+}
+
+TEST_F(CardListsTest, NextActionNumberIsHighestPlusOne) {
+  EXPECT_EQ(NextActionNumber(mainDb(), u"000005"_s), u"00001"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000005','00041','100'),"
+      " ('000005','00007','100')"_s);
+  EXPECT_EQ(NextActionNumber(mainDb(), u"000005"_s), u"00042"_s);
+}
+
+TEST_F(CardListsTest, DiaryCarriesCourtCodeOnlyWhenTheCourtExists) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000005','03')"_s);
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04','שלום ת\"א')"_s);
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, TAR, SOGBITMISH, AIMDA) VALUES (1,'000005','2024-03-02','04','02'),"
+      " (2,'000005','2024-03-01','09','01'), (3,'000006','2024-03-01','04','01')"_s);
+  Recordset rs = CardDiary(mainDb(), u"000005"_s);
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.text(u"NUM"_s), u"2"_s);
+  EXPECT_TRUE(rs.text(u"CourtCode"_s).isEmpty());
+  rs.moveNext();
+  EXPECT_EQ(rs.text(u"CourtCode"_s), u"04"_s);
+}
+
+TEST_F(CardListsTest, PartiesOfTheFileInNumberOrder) {
+  mainSql(
+      u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000005','02','ב'), ('000005','01','א'),"
+      " ('000009','01','ג')"_s);
+  Recordset rs = CardParties(mainDb(), u"ZOCIM"_s, u"000005"_s);
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.text(u"LNAME"_s), u"א"_s);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "filecard/FileRemarks.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FileRemarksTest : public test::OfficeTest {};
+
+TEST_F(FileRemarksTest, NumbersFollowTheHighestAndEmptyTextIsNull) {
+  const QDate workDate(2024, 5, 1);
+  EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, u"ראשונה"_s, workDate), 1);
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM) VALUES ('000001', 5), ('000002', 9)"_s);
+  EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, QString(), workDate), 6);
+  DeleteRemark(mainDb(), u"000001"_s, 6);
+  EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, QString(), workDate), 6);
+
+  Recordset rs = FileRemarks(mainDb(), u"000001"_s);
+  ASSERT_EQ(rs.recordCount(), 3);
+  rs.moveLast();
+  EXPECT_TRUE(rs.isNull(u"REM"_s));
+  EXPECT_EQ(rs.date(u"REM_TAR"_s), workDate);
+
+  UpdateRemark(mainDb(), u"000001"_s, 1, QString());
+  rs = FileRemarks(mainDb(), u"000001"_s);
+  EXPECT_TRUE(rs.isNull(u"REM"_s));
+  EXPECT_EQ(rs.date(u"REM_TAR"_s), workDate);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,266 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "TestSupport.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
+#include "parties/ui/PartyWindows.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FileCardTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    fileLinks() = FileLinks{};
+    partyWindows() = PartyWindows{};
+    ConnectFileCard();
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','קצוב')"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000012','כהן','דוד')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, KISHOR, SIMON1, TikMikoshar)"
+        " VALUES ('000001','03','000012','2024-02-03','0112345678','K-1','6','000002'),"
+        " ('000002','01',NULL,NULL,NULL,NULL,NULL,NULL), ('000003','07',NULL,NULL,NULL,NULL,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01','100','תשלום')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
+        " ('000001','00001','100','2024-01-01','סיפור של שלושים ושבעה תווים בדיוק כאן')"_s);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fileLinks() = FileLinks{};
+    partyWindows() = PartyWindows{};
+    setMsgInterceptor({});
+    test::OfficeTest::TearDown();
+  }
+  FormQuery2* open(const QString& tikNum, const QString& sogTik) {
+    context().file.CurTikNum = tikNum;
+    context().file.CurSogTik = sogTik;
+    fileLinks().showFileCard(nullptr);
+    return loadedForm<FormQuery2>();
+  }
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgOk;
+};
+
+TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->LabelTik[2]->text(), u"פסק דין"_s);
+  EXPECT_EQ(card->LabelTik[4]->text(), u"כהן דוד"_s);
+  EXPECT_EQ(card->LabelTik[5]->text(), u"03/02/2024"_s);
+  EXPECT_EQ(card->LabelTik[7]->text(), u"01-12345-67-8"_s);
+  EXPECT_EQ(card->CardTikHozlp, u"0112345678"_s);
+  EXPECT_EQ(card->LabelStatus->text(), u"חוב אבוד"_s);
+  EXPECT_EQ(card->DocsCard, 12);
+  EXPECT_FALSE(card->FrameKranot->isHidden());
+  EXPECT_TRUE(card->FrameChecks->isHidden());
+  EXPECT_EQ(card->LabelChars->text(), u"37"_s);
+  EXPECT_TRUE(QDir(context().paths.DocumentsPath + u"/000001"_s).exists());
+
+  // A file with empty fields clears what the previous file showed.
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  EXPECT_EQ(card->LabelTik[6]->text(), QString());
+  EXPECT_EQ(card->LabelTik[7]->text(), QString());
+  EXPECT_EQ(card->CardTikHozlp, QString());
+  EXPECT_EQ(card->LabelStatus->text(), u"פעיל"_s);
+  EXPECT_FALSE(card->FrameChecks->isHidden());
+  EXPECT_TRUE(card->FramePskDin->isHidden());
+  EXPECT_EQ(card->LabelChars->text(), u"0"_s);
+}
+
+TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
+  context().office.MaamAhoz = 17;
+  mainSql(u"UPDATE SOGPEOLA SET Hatakh = 'ts', HOVA_ZCOT = 'ז'"_s);
+  mainSql(u"UPDATE PEOLOT SET Scom = 250"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01'),"
+      " ('000001','02',1000,'03')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->LabelScomToday[0]->text(), u"2,170.00"_s);
+  EXPECT_EQ(card->LabelTshlom[0]->text(), u"250.00"_s);
+  EXPECT_EQ(card->LabelYetra[0]->text(), u"1,920.00"_s);
+  EXPECT_EQ(card->LabelYetra[1]->text(), u"0.00"_s);
+  EXPECT_EQ(card->LabelSumKranot->text(), u"2,170.00"_s);
+  EXPECT_EQ(card->DataPeolotH->rowCount(), 1);
+  EXPECT_FALSE(card->DBGridKranotH->isHidden());
+  EXPECT_TRUE(card->DBGridChecksH->isHidden());
+}
+
+TEST_F(FileCardTest, CombinedSummaryIsBuiltOnTheFirstVisitForAFile) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->LastDafHeshTik, u"0"_s);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_EQ(card->LastDafHeshTik, u"000001"_s);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+  EXPECT_EQ(card->LabelPerutDaf[23]->text(), u"1,000.00"_s);
+  // The revaluing load filled the revalued column of the account too.
+  EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,000.00"_s);
+
+  mainSql(u"UPDATE KRANOT SET SCHOM = 2000"_s);
+  card->SSTabQuery->setCurrentIndex(0);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+}
+
+TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
+  context().login.WorkDate = QDate(2024, 5, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto button = [&](const QString& tag) { card->ToolbarRem->findChild<QAction*>(tag)->trigger(); };
+  EXPECT_EQ(card->DataRem->rowCount(), 0);
+  button(u"New"_s);
+  EXPECT_FALSE(card->DBGridRem->isEnabled());
+  EXPECT_FALSE(card->TextRem->isReadOnly());
+  card->TextRem->setPlainText(u"לחזור ללקוח"_s);
+  button(u"Save"_s);
+  ASSERT_EQ(card->DataRem->rowCount(), 1);
+  EXPECT_TRUE(card->TextRem->isReadOnly());
+  EXPECT_EQ(card->TextRem->toPlainText(), u"לחזור ללקוח"_s);
+  EXPECT_EQ(card->RemMode, QString());
+
+  button(u"Update"_s);
+  card->TextRem->setPlainText(u"עודכן"_s);
+  button(u"Save"_s);
+  EXPECT_EQ(card->DataRem->recordsetAt(0).text(u"REM"_s), u"עודכן"_s);
+  EXPECT_EQ(card->DataRem->recordsetAt(0).date(u"REM_TAR"_s), QDate(2024, 5, 1));
+
+  answer_ = MsgYes;
+  button(u"Del"_s);
+  EXPECT_EQ(card->DataRem->rowCount(), 0);
+  EXPECT_EQ(card->TextRem->toPlainText(), QString());
+}
+
+TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
+  mainSql(
+      u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+      " (1, 12, '000001', '0002', '1', 'מכתב התראה', 'letter.doc'),"
+      " (2, 12, '000001', '0000', '0', 'התראה סרוקה', 'scan.jpeg')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->LabelCountFiles->text(), u"2"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(1), u"scan"_s);
+
+  card->TextFind->setText(u"התראה"_s);
+  card->CmdFind->click();
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"scan"_s);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש הבא"_s);
+  card->CmdFind->click();
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"letter"_s);
+  card->CmdFind->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"החיפוש הסתיים"_s);
+  EXPECT_EQ(card->CmdFind->text(), u"חפש"_s);
+
+  auto del = [&] { card->ToolbarDocs->findChild<QAction*>(u"Del"_s)->trigger(); };
+  del();
+  EXPECT_EQ(shown_.back().prompt, u"לא סומן אף קובץ למחיקה !"_s);
+  card->ListViewDocuments->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  answer_ = MsgYes;
+  del();
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
+  EXPECT_FALSE(card->ToolbarDocs->findChild<QAction*>(u"New"_s)->isEnabled());
+}
+
+TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','א'), ('000001','02','ב')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto button = [&](const QString& tag) { return card->ToolbarActions->findChild<QAction*>(tag); };
+  EXPECT_FALSE(button(u"Del"_s)->isEnabled());
+  card->SSTabQuery->setCurrentIndex(1);
+  EXPECT_TRUE(button(u"New"_s)->isEnabled());
+  card->DBGridZocim->setCurrentIndex(card->DataZocim->index(1, 0));
+  answer_ = MsgNo;
+  button(u"Del"_s)->trigger();
+  EXPECT_EQ(card->DataZocim->rowCount(), 2);
+  answer_ = MsgYes;
+  button(u"Del"_s)->trigger();
+  ASSERT_EQ(card->DataZocim->rowCount(), 1);
+  EXPECT_EQ(card->DataZocim->recordsetAt(0).text(u"NUMINTIK"_s), u"01"_s);
+
+  card->SSTabQuery->setCurrentIndex(3);
+  EXPECT_FALSE(button(u"New"_s)->isEnabled());
+  button(u"Del"_s)->trigger();
+  EXPECT_EQ(card->DataPeolot->rowCount(), 0);
+}
+
+TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04','שלום')"_s);
+  mainSql(
+      u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, TARPSK, CODEPSK, IKUL_ZMANI) VALUES"
+      " ('000001','04',1234,'2023-06-30',4,1)"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->TarPskDin, QDate(2023, 6, 30));
+  EXPECT_EQ(card->LabelPskMishName->text(), u"שלום"_s);
+  EXPECT_EQ(card->LabelSogPskName->text(), u"מזונות רבני"_s);
+  EXPECT_EQ(card->LabelIkulZmani->text(), u"כן"_s);
+  EXPECT_EQ(card->LabelPsk[2]->text(), u"1234"_s);
+  context().file.CurTikNum = u"000003"_s;
+  context().file.CurSogTik = u"07"_s;
+  card->Fill_Query(false);
+  EXPECT_FALSE(card->TarPskDin.isValid());
+  EXPECT_EQ(card->LabelPskMishName->text(), QString());
+}
+
+TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(3);
+  card->MaskEdBoxTik->setBoxText(u"99"_s);
+  emit card->MaskEdBoxTik->editingFinished();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
+  EXPECT_EQ(card->MaskEdBoxTik->boxText(), u"000099"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000001"_s);
+
+  card->MaskEdBoxTik->setBoxText(u"3"_s);
+  emit card->MaskEdBoxTik->editingFinished();
+  EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
+  EXPECT_EQ(context().file.CurSogTik, u"07"_s);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 0);
+  EXPECT_FALSE(card->FrameKranotKazov->isHidden());
+}
+
+TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  answer_ = MsgNo;
+  card->CmdDel->click();
+  EXPECT_EQ(context().file.CurTikNum, u"000001"_s);
+  EXPECT_NE(loadedForm<FormQuery2>(), nullptr);
+  answer_ = MsgYes;
+  card->CmdDel->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(context().file.CurTikNum, u"000000"_s);
+  EXPECT_EQ(loadedForm<FormQuery2>(), nullptr);
+  EXPECT_FALSE(TikExists(mainDb(), u"000001"_s));
+}
+
+}  // namespace
+}  // namespace gvia
