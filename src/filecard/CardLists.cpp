@@ -41,13 +41,6 @@ Recordset CardDiary(const QString& path, const QString& tikNum) {
                    {tikNum});
 }
 
-QString NextActionNumber(const QString& path, const QString& tikNum) {
-  const Recordset rs = OpenQuery(
-      path, u"SELECT NUMINTIK FROM PEOLOT WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s, {tikNum});
-  if (rs.eof()) return u"00001"_s;
-  return QString::number(rs.text(u"NUMINTIK"_s).toInt() + 1).rightJustified(5, u'0');
-}
-
 QString PrincipalFrameOf(const QString& sogTik) {
   bool ok = false;
   const int type = sogTik.trimmed().toInt(&ok);

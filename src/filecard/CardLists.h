@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "actions/ActionRecord.h"
 #include "core/data/Recordset.h"
 
 // The lists the internal file card shows for one file: its creditors, debtors, actions and
@@ -24,8 +25,7 @@ Recordset CardActions(const QString& path, const QString& tikNum, const QString&
 // (CourtCode, empty when the court is not in SOGBITMISHPT), by date and time.
 Recordset CardDiary(const QString& path, const QString& tikNum);
 
-// The number a new action of the file gets: the highest in use plus one, "00001" for none.
-QString NextActionNumber(const QString& path, const QString& tikNum);
+// The number a new action of the file gets is the actions ledger's NextActionNumber.
 
 // The principal-sum frame the card shows for a file type: "FrameChecks" for 1, "FrameKranot"
 // for 2 to 6, "FrameKranotKazov" for 7 and "FrameKranotTvea" for any other type.

@@ -33,6 +33,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormDelTikimPnemi.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
@@ -262,6 +263,11 @@ void MainCommands::SctPsk_Click() {
 void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()); }
 
 void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
+
+// The card of the current (or last) file; a file of type "00" goes to the file form instead.
+void MainCommands::Query2_Click() {
+  if (OpenFileCardFromMain(window_) == MainCardOpen::TypeZero) FileExist_Click();
+}
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -46,6 +46,7 @@ class MainCommands : public QObject {
   void TUserSetup_Click();
   void Aimdot_Click();
   void Tables_Click();
+  void Query2_Click();
   void Kvoiem_Click();
   void SctShtr_Click();
   void SctPsk_Click();

@@ -66,7 +66,7 @@ QList<MenuItemDecl> declareMenus() {
 
       top(u"Query"_s, u"&שאילתא"_s),
       off(u"Query1"_s, u"Query"_s, u"שאילתא - 1"_s, u"FormQuery1Select"_s),
-      notBuilt(u"Query2"_s, u"Query"_s, u"שאילתא גביה"_s, u"FormQuery2"_s),
+      cmd(u"Query2"_s, u"Query"_s, u"שאילתא גביה"_s, &C::Query2_Click, u"FormQuery2"_s),
 
       top(u"Indexes"_s, u"&אינדיקסים"_s),
       cmd(u"IndexFiles"_s, u"Indexes"_s, u"אינדקס תיקים"_s, &C::IndexFiles_Click, u"FormIndexFiles"_s),

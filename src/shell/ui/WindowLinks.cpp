@@ -9,6 +9,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "core/context/AppContext.h"
+#include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
@@ -45,6 +46,7 @@ void ConnectWindowLinks() {
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
                          [] { return formInstance<FormAdv>(); });
   };
+  ConnectFileCard();
   ConnectActionWindows();
   ConnectFinanceWindows();
 }

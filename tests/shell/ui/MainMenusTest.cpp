@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     const QStringList modals = closingModals([&] { action->trigger(); });
     if (item.gated) {
       EXPECT_EQ(modals, QStringList{u"FormAdminPass"_s});
-    } else if (item.name == u"FileExist"_s) {
+    } else if (item.name == u"FileExist"_s || item.name == u"Query2"_s) {
       // The new office has no file to update: it says so instead of opening the window.
       ASSERT_EQ(boxes_.size(), 1);
       EXPECT_EQ(boxes_.first().prompt, u"אין תיקים במערכת"_s);
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 54);
+  EXPECT_EQ(commands, 55);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
