@@ -30,6 +30,8 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/ReportPreview.h"
+#include "diary/DiaryReports.h"
 #include "diary/ui/FormDiary.h"
 #include "shell/ui/ShellWindows.h"
 
@@ -75,6 +77,20 @@ QWidget* actionsToolbar(QWidget* parent, const std::function<void(const QString&
     row->addWidget(button);
   }
   return bar;
+}
+void printDiary(const Recordset& rows, const QString& order) {
+  runReported([&] {
+    report::Report r(report::DataReportDiary(), rows);
+    r.setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(kDmy));
+    r.setCaption(u"Section2"_s, u"LabelOrder"_s, order);
+    ShowReport(std::move(r));
+  });
+}
+
+QPushButton* printButton(const QString& name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
 }
 }  // namespace
 
@@ -222,6 +238,13 @@ FormIndexDiary::FormIndexDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(actionsToolbar(
       this, [this](const QString& key) { action(key); }, [this](int k) { snooze(k); }));
+  QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
+  connect(print, &QPushButton::clicked, this, [this] {
+    Recordset rows;
+    runReported([&] { rows = RunDiaryQuery(ctx().paths.MainMdbPath, MyTmpStr); });
+    printDiary(rows, caption_->text());
+  });
+  bottom->addWidget(print);
   auto* end = new QPushButton(u"סיום"_s, this);
   end->setObjectName(u"ToolbarEnd"_s);
   bottom->addWidget(end);
@@ -387,6 +410,14 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   pneme->setEnabled(false);
   bottom->addWidget(hozlp);
   bottom->addWidget(pneme);
+  QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
+  connect(print, &QPushButton::clicked, this, [] {
+    const DiaryQuery q = DueListPrintQuery(ctx().login, ctx().diary);
+    Recordset rows;
+    runReported([&] { rows = RunDiaryQuery(ctx().paths.MainMdbPath, q); });
+    printDiary(rows, q.caption);
+  });
+  bottom->addWidget(print);
   bottom->addWidget(actionsToolbar(
       this, [this](const QString& key) { action(key); }, [this](int k) { snooze(k); }));
   layout->addLayout(bottom);
@@ -614,7 +645,18 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   gotoTik->setEnabled(false);
   auto* cancel = new QPushButton(u"סגור"_s, this);
   cancel->setObjectName(u"CmdCancel"_s);
+  QPushButton* print = printButton(u"CmdPrint"_s, u"הדפסה"_s, this);
+  connect(print, &QPushButton::clicked, this, [this] {
+    // Nothing selected yet (opened from the menu, no filter): nothing to print.
+    if (model_->rowCount() == 0) return;
+    runReported([&] {
+      report::Report r(report::DataReportTRemind(), model_->recordset());
+      r.setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(kDmy));
+      ShowReport(std::move(r));
+    });
+  });
   buttons->addWidget(gotoTik);
+  buttons->addWidget(print);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   auto* timer = new QTimer(this);

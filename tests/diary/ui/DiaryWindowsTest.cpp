@@ -13,6 +13,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReportPreview.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
 #include "shell/MainChecks.h"
@@ -91,6 +92,13 @@ TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {
   ASSERT_NE(index, nullptr);
   EXPECT_EQ(index->grid()->model()->rowCount(), 1);
   EXPECT_EQ(index->CurDiaryNum(), 1);
+  index->findChild<QPushButton*>(u"ToolbarPrint"_s)->click();
+  ReportPreview* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<ReportPreview*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->pageCount(), 1);
+  delete preview;
   index->action(u"Done"_s);
   EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
   EXPECT_EQ(index->grid()->model()->rowCount(), 0);  // the open entries only
