@@ -163,7 +163,7 @@ FormIndexDiary::FormIndexDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   const QString captions[] = {u"עד היום"_s, u"לשבוע"_s, u"לחודש"_s, u"לתקופה מסוימת"_s};
   for (int i = 0; i < 4; ++i) {
     options_[i] = new QRadioButton(captions[i], this);
-    options_[i]->setObjectName(u"OptionDiary"_s + QString::number(i));
+    options_[i]->setObjectName(u"OptionDiary(%1)"_s.arg(i));
     periods->addWidget(options_[i]);
     connect(options_[i], &QRadioButton::clicked, this, [this, i] { choosePeriod(DiaryPeriod(i)); });
   }
@@ -172,9 +172,9 @@ FormIndexDiary::FormIndexDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   frameDates_->setObjectName(u"FrameDates"_s);
   auto* dates = new QFormLayout(frameDates_);
   from_ = new MaskEdBox(frameDates_);
-  from_->setObjectName(u"MyMaskEdBox0"_s);
+  from_->setObjectName(u"MyMaskEdBox(0)"_s);
   to_ = new MaskEdBox(frameDates_);
-  to_->setObjectName(u"MyMaskEdBox1"_s);
+  to_->setObjectName(u"MyMaskEdBox(1)"_s);
   for (MaskEdBox* box : {from_, to_}) {
     box->setMask(u"##/##/####"_s);
     box->setFormat(kDmy);
@@ -194,7 +194,7 @@ FormIndexDiary::FormIndexDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   filters->addRow(u"לפי סטטוס :"_s, status_);
   for (int i = 0; i < 2; ++i) {
     aimda_[i] = new QLineEdit(this);
-    aimda_[i]->setObjectName(u"TextAimda"_s + QString::number(i));
+    aimda_[i]->setObjectName(u"TextAimda(%1)"_s.arg(i));
     aimda_[i]->setMaxLength(2);
   }
   aimda_[0]->setText(c.login.AimdaNum.isEmpty() ? u"00"_s : c.login.AimdaNum);
@@ -599,10 +599,10 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
     dates_[i] = new QLineEdit(c.login.WorkDate.toString(kDmy), frameFilter_);
     dates_[i]->setObjectName(u"DTPicker"_s + QString::number(i + 1));
     tik_[i] = new MaskEdBox(frameFilter_);
-    tik_[i]->setObjectName(u"MaskEdBoxTik"_s + QString::number(i));
+    tik_[i]->setObjectName(u"MaskEdBoxTik(%1)"_s.arg(i));
     tik_[i]->setMask(u"##-#####-##-#"_s);
     aimda_[i] = new QLineEdit(i == 0 ? u"00"_s : u"99"_s, frameFilter_);
-    aimda_[i]->setObjectName(u"TextAimda"_s + QString::number(i));
+    aimda_[i]->setObjectName(u"TextAimda(%1)"_s.arg(i));
   }
   tik_[0]->setBoxText(u"00-00000-00-0"_s);
   tik_[1]->setBoxText(u"99-99999-99-9"_s);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -16,11 +17,14 @@
 #include "core/input/CodeLookup.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "diary/Diary.h"
+#include "files/ui/FormIndexFiles.h"
+#include "reference/ui/CodePicker.h"
 
 namespace gvia {
 
@@ -51,7 +55,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   aimda_ = new QComboBox(this);
   aimda_->setObjectName(u"ComboAimda"_s);
   aimda_->setEditable(true);
-  tarBox_ = maskBox(u"MyMaskEdBox0"_s, u"##/##/####"_s, kDmy, this);
+  tarBox_ = maskBox(u"MyMaskEdBox(0)"_s, u"##/##/####"_s, kDmy, this);
   time_ = new QTimeEdit(QTime(8, 0), this);
   time_->setObjectName(u"DTPickerTime"_s);
   time_->setDisplayFormat(u"HH:mm"_s);
@@ -61,8 +65,8 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   remTime_->setDisplayFormat(u"HH:mm"_s);
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(u"TextMemo"_s);
-  tikBox_ = maskBox(u"MyMaskEdBox2"_s, u"######"_s, u"000000"_s, this);
-  courtBox_ = maskBox(u"MyMaskEdBox1"_s, u"##"_s, u"00"_s, this);
+  tikBox_ = maskBox(u"MyMaskEdBox(2)"_s, u"######"_s, u"000000"_s, this);
+  courtBox_ = maskBox(u"MyMaskEdBox(1)"_s, u"##"_s, u"00"_s, this);
   courtName_ = new QLabel(this);
   courtName_->setObjectName(u"LabelSogMish"_s);
   judge_ = new QLineEdit(this);
@@ -76,6 +80,11 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   hiav_ = new QLabel(this);
   hiav_->setObjectName(u"LabelHiav"_s);
 
+  auto* tikRow = new QHBoxLayout;
+  tikRow->addWidget(tikBox_);
+  auto* tikPick = new QPushButton(u"..."_s, this);
+  tikPick->setObjectName(u"ToolbarTik"_s);
+  tikRow->addWidget(tikPick);
   auto* details = new QFormLayout;
   details->addRow(u"בחר סוג תזכורת :"_s, kind_);
   details->addRow(u"סטטוס:"_s, status_);
@@ -85,13 +94,16 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   details->addRow(u"להתחיל להזכיר ביום :"_s, remBox_);
   details->addRow(u"בשעה :"_s, remTime_);
   details->addRow(u"תוכן  תזכורת"_s, memo_);
-  details->addRow(u"מס' תיק :"_s, tikBox_);
+  details->addRow(u"מס' תיק :"_s, tikRow);
   details->addRow(u"לקוח :"_s, lakoh_);
   details->addRow(u"עו\"ד :"_s, adv_);
   details->addRow(u"זוכה (צד א') :"_s, zoci_);
   details->addRow(u"חייב (צד ב') :"_s, hiav_);
   auto* court = new QHBoxLayout;
   court->addWidget(courtBox_);
+  auto* courtPick = new QPushButton(u"..."_s, this);
+  courtPick->setObjectName(u"ToolbarMish"_s);
+  court->addWidget(courtPick);
   court->addWidget(courtName_, 1);
   details->addRow(u"בית משפט :"_s, court);
   details->addRow(u"בפני שופט/ת :"_s, judge_);
@@ -118,6 +130,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == tarBox_ || field == tikBox_ || field == courtBox_) ctx().pick.InPick = false;
     if (field == tarBox_) tarOnFocus_ = QDate::fromString(tarBox_->boxText(), kDmy);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
@@ -128,6 +141,27 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(tarBox_, &QLineEdit::textChanged, this, [this] { targetChanged(); });
   connect(ok, &QPushButton::clicked, this, [this] { cmdOk(); });
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(tikPick, &QPushButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openPicker(tikBox_);
+  });
+  connect(courtPick, &QPushButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openPicker(courtBox_);
+  });
+}
+
+void FormDiary::openPicker(QLineEdit* box) {
+  if (box == courtBox_) {
+    OpenPickerForm(this, formInstance<FormSogMish>(), courtBox_, courtName_);
+    return;
+  }
+  FormIndexFiles* search = formInstance<FormIndexFiles>();
+  search->PvsForm = this;
+  search->show();
+  search->raise();
+  search->activateWindow();
+  ctx().pick.PickBox = tikBox_;
 }
 
 void FormDiary::targetChanged() {
@@ -261,6 +295,12 @@ void FormDiary::cmdOk() {
 void FormDiary::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  QWidget* focus = focusWidget();
+  if (event->key() == Qt::Key_F2 && (focus == tikBox_ || focus == courtBox_) && !ctx().pick.InPick) {
+    ctx().pick.LastKeyCode = 113;
+    openPicker(static_cast<QLineEdit*>(focus));
     return;
   }
   QWidget::keyPressEvent(event);

@@ -41,6 +41,7 @@ class FormDiary : public QWidget {
   void targetChanged();
   void fileLeft();
   void courtLeft();
+  void openPicker(QLineEdit* box);
 
   int entryNum_ = 0;
   QDate tarOnFocus_;

@@ -16,6 +16,7 @@
 #include "core/ui/ReportPreview.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
+#include "files/ui/FormIndexFiles.h"
 #include "shell/MainChecks.h"
 #include "shell/ui/ShellWindows.h"
 
@@ -54,6 +55,25 @@ TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
   EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000'"_s), 1);
+}
+
+TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  QApplication::setActiveWindow(form_);
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  tik->setFocus();
+  tik->setBoxText(u"123"_s);
+  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.at(0).prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
+  EXPECT_EQ(tik->boxText(), u"000123"_s);
+  tik->setFocus();
+  QTest::keyClick(tik, Qt::Key_F2);
+  FormIndexFiles* search = loadedForm<FormIndexFiles>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->PvsForm.data(), form_);
+  delete search;
 }
 
 TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
