@@ -125,10 +125,13 @@ void OpenDiaryIndex(QWidget* caller) {
   if (loaded) form->choosePeriod(DiaryPeriod::UntilToday);
 }
 
-void OpenDiaryList() {
-  auto* notice = new FormRemind();
-  notice->setAttribute(Qt::WA_DeleteOnClose);
-  notice->CmdCheck_Click();
+void OpenDiaryList() { formInstance<FormRemind>()->CmdCheck_Click(); }
+
+void OpenExecRemindersReport() {
+  FormTReminds* form = formInstance<FormTReminds>();
+  form->setRows(Recordset(), true);
+  form->show();
+  form->raise();
 }
 
 void ConnectDiaryWindows() {

@@ -29,6 +29,8 @@ void ConnectDiaryWindows();
 void OpenDiaryNew(QWidget* caller);
 void OpenDiaryIndex(QWidget* caller);
 void OpenDiaryList();
+// The menu's report of execution-office reminders: the filter shown, no rows until it runs.
+void OpenExecRemindersReport();
 // Opens the entry window for update of a diary number, refreshing `caller` when it closes.
 void OpenDiaryForUpdate(int num, QWidget* caller);
 

@@ -129,6 +129,8 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
     kontSql(
         u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', '10:00:00', 'x', '01')"_s,
         {tik});
+  OpenExecRemindersReport();
+  EXPECT_EQ(loadedForm<FormTReminds>()->grid()->model()->rowCount(), 0);
   ConnectDiaryWindows();
   shellWindows().showExecReminders(
       DueExecReminders(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s));
