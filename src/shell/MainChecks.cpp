@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 
 namespace gvia {
 
@@ -16,7 +17,8 @@ std::pair<int, int> ExpectedIndexMonth(const QDate& today) {
 bool ShouldOfferIndexUpdate(const QDate& today, std::optional<std::pair<int, int>> newestStored) {
   if (!newestStored) return false;
   const auto [expectedYear, expectedMonth] = ExpectedIndexMonth(today);
-  const int difference = (expectedYear * 12 + expectedMonth) - (newestStored->first * 12 + newestStored->second);
+  const int difference =
+      (expectedYear * 12 + expectedMonth) - (newestStored->first * 12 + newestStored->second);
   if (difference == 0) return false;
   if (difference != 1) return true;
   return today.day() >= 20;
@@ -36,7 +38,8 @@ Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, cons
   shown.append(0);
   for (int n : alreadyShown) shown.append(n);
   QString sql = QStringLiteral(
-      "SELECT * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= time(?)))"
+      "SELECT * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
+      "time(?)))"
       " AND SIMON1 = '0' AND NUM NOT IN (SELECT value FROM json_each(?))");
   QVariantList params{workDate, workDate, now.toString(QStringLiteral("HH:mm:ss")),
                       QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))};
@@ -48,15 +51,17 @@ Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, cons
   return OpenQuery(mainPath, sql, params);
 }
 
-Recordset DueExecReminders(const QString& kontPath, const QDate& workDate, bool isAdmin, const QString& aimdaNum2) {
-  QString sql = QStringLiteral("SELECT * FROM REMIND WHERE date(TAR) <= date(?) AND (SIMON IS NULL OR SIMON = '')");
+Recordset DueExecReminders(const QString& kontPath, const QDate& workDate, bool isAdmin,
+                           const QString& aimdaNum2) {
+  // Updatable, so that the list of these reminders marks them done on the rows it was given.
+  QString where = QStringLiteral("date(TAR) <= date(?) AND (SIMON IS NULL OR SIMON = '')");
   QVariantList params{workDate};
   if (!isAdmin) {
-    sql += QStringLiteral(" AND AIMDA_NUM = ?");
+    where += QStringLiteral(" AND AIMDA_NUM = ?");
     params << aimdaNum2;
   }
-  sql += QStringLiteral(" ORDER BY TAR, TIME, TIK_NUM ASC");
-  return OpenQuery(kontPath, sql, params);
+  return Recordset::openTable(Database::open(kontPath), QStringLiteral("REMIND"), where, params,
+                              QStringLiteral("TAR, TIME, TIK_NUM ASC"));
 }
 
 }  // namespace gvia

@@ -96,7 +96,7 @@ TEST_F(KontTablesTest, AnOlderDatabaseGainsItsFieldsWithItsRowsKept) {
   for (int run = 0; run < 5; ++run) BuildKontTablesAndFields();  // fixes 31, 35, 39, 42 and 44
   EXPECT_EQ(test::columnsOf(kont_, QStringLiteral("AV")), test::columnsOf(kontTable(QStringLiteral("AV"))));
   EXPECT_EQ(test::columnsOf(kont_, QStringLiteral("REMIND")),
-            (QStringList{QStringLiteral("TIK_NUM:TEXT(10)"), QStringLiteral("AIMDA_NUM:TEXT(2)")}));
+            test::columnsOf(kontTable(QStringLiteral("REMIND"))));
   EXPECT_EQ(test::columnsOf(kont_, QStringLiteral("REMARKS2")),
             test::columnsOf(kontTable(QStringLiteral("REMARKS2"))));
   EXPECT_EQ(test::columnsOf(kont_, QStringLiteral("INFORM")),

@@ -54,8 +54,9 @@ struct Login {
 
 // Diary reminders already shown in this run, so a reminder pops up once.
 struct DiaryState {
-  int ShownRemCount = 0;
-  QList<int> ShownRemList;
+  QList<int> ShownRemNums;  // every reminder listed in this run, once each
+  int ShownRemCount = 0;    // entries of ShownRemNums
+  QList<int> ShownRemList;  // the reminders the due check skips: the listed ones while the list is open
 };
 
 // Office settings loaded from the office database when the main window opens.
@@ -119,6 +120,7 @@ struct RecordModes {
   QString ModeHiavim;   // the debtor entry form, the same
   QString ModeMadadim;  // the price-index dialog
   QString ModePeolot;   // the action screen and the action-code dialog
+  QString ModeDiary;    // the diary entry window: "Add" or "Update"
 };
 
 // Results of the last input check that the entry forms test before they save.

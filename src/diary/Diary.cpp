@@ -1,0 +1,348 @@
+#include "diary/Diary.h"
+
+#include <QStringList>
+
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
+#include "shell/MainChecks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDateFormat = u"dd/MM/yyyy"_s;
+
+// Times of day are stored as "HH:mm:ss" text; an older value may carry a date before it.
+QVariant timeToStorage(const QTime& time) {
+  return time.isValid() ? QVariant(time.toString(u"HH:mm:ss"_s)) : QVariant();
+}
+
+QTime timeFromStorage(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.metaType().id() == QMetaType::QTime) return value.toTime();
+  if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().time();
+  QString text = value.toString().trimmed();
+  if (text.size() > 10 && text.at(10) == u' ') text = text.mid(11);
+  for (const QString& format : {u"HH:mm:ss"_s, u"H:mm:ss"_s, u"HH:mm"_s, u"H:mm"_s}) {
+    const QTime t = QTime::fromString(text, format);
+    if (t.isValid()) return t;
+  }
+  return {};
+}
+
+QString hhmm(const QVariant& value) {
+  const QTime t = timeFromStorage(value);
+  return t.isValid() ? t.toString(u"HH:mm"_s) : QString();
+}
+
+QString dmy(const QVariant& value) {
+  const QDate d = dateFromStorage(value);
+  return d.isValid() ? d.toString(kDateFormat) : QString();
+}
+
+QVariantMap entryValues(const DiaryEntry& e) {
+  return {{u"NUM"_s, e.num},
+          {u"TikNum"_s, e.tikNum},
+          {u"SOG"_s, QString::number(e.kind).rightJustified(2, u'0')},
+          {u"TAR"_s, toStorage(e.tar)},
+          {u"Time"_s, timeToStorage(e.time)},
+          {u"AdvNum"_s, e.advNum},
+          {u"Memo"_s, e.memo},
+          {u"SOGBITMISH"_s, e.court},
+          {u"JUDGENAME"_s, e.judge},
+          {u"REM_TAR"_s, toStorage(e.remTar)},
+          {u"REM_TIME"_s, timeToStorage(e.remTime)},
+          {u"Simon1"_s, QString::number(e.status)},
+          {u"Simon2"_s, u"0"_s},
+          {u"AIMDA"_s, e.aimda}};
+}
+
+void requireDates(const DiaryEntry& e) {
+  if (!e.tar.isValid() || !e.remTar.isValid()) throw GviaError(err::General, u"תאריך שגוי!"_s);
+}
+
+std::optional<qint64> rowidOfNum(const Database& db, int num) {
+  const QVariant id = db.scalar(u"SELECT rowid FROM DIARY WHERE NUM = ?"_s, {num});
+  if (id.isNull()) return std::nullopt;
+  return id.toLongLong();
+}
+
+QString firstPartyName(const QString& mainPath, const QString& table, const QString& tikNum) {
+  const Recordset rs = OpenQuery(
+      mainPath, u"SELECT LNAME, FNAME FROM "_s + table + u" WHERE TIKNUM = ? ORDER BY NUMINTIK ASC LIMIT 1"_s,
+      {tikNum});
+  if (rs.recordCount() == 0) return {};
+  return (rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s)).trimmed();
+}
+
+QString partyNameNumbered(const QString& mainPath, const QString& table, const QString& tikNum) {
+  const Recordset rs =
+      OpenQuery(mainPath, u"SELECT LNAME, FNAME FROM "_s + table + u" WHERE TIKNUM = ? AND NUMINTIK = '01'"_s,
+                {tikNum});
+  if (rs.recordCount() == 0) return {};
+  return rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s);
+}
+
+// The columns, joins and party condition that the index and the printout of due reminders share.
+const QString kIndexSelect =
+    u"SELECT DIARY.*, TIKIM.TIKHOZLP, ZOCIM.FNAME || ' ' || ZOCIM.LNAME AS ZociName,"
+    " HIAVIM.FNAME || ' ' || HIAVIM.LNAME AS HiavName, SOGDIARY.NAME AS DiarySog,"
+    " SOGBITMISHPT.CODE || ' ' || SOGBITMISHPT.NAME AS BITMISPAT, SOGDIARY_STATUS.NAME AS StatusName"
+    " FROM (((((DIARY LEFT JOIN TIKIM ON DIARY.TIKNUM = TIKIM.TikNum)"
+    " LEFT JOIN SOGDIARY ON DIARY.SOG = SOGDIARY.CODE) LEFT JOIN SOGBITMISHPT ON DIARY.SOGBITMISH = "
+    "SOGBITMISHPT.CODE)"
+    " LEFT JOIN SOGDIARY_STATUS ON DIARY.SIMON1 = SOGDIARY_STATUS.CODE)"
+    " LEFT JOIN ZOCIM ON DIARY.TIKNUM = ZOCIM.TIKNUM) LEFT JOIN HIAVIM ON DIARY.TIKNUM = HIAVIM.TIKNUM"
+    " WHERE ((HIAVIM.NUMINTIK = '01') OR (HIAVIM.NUMINTIK IS NULL))"
+    " AND ((ZOCIM.NUMINTIK = '01') OR (ZOCIM.NUMINTIK IS NULL))"_s;
+
+}  // namespace
+
+int AddDiaryEntry(const QString& mainPath, DiaryEntry& entry) {
+  requireDates(entry);
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  entry.num = db.scalar(u"SELECT COALESCE(MAX(NUM), 0) + 1 FROM DIARY"_s).toInt();
+  db.insertRow(u"DIARY"_s, entryValues(entry));
+  tx.commit();
+  return entry.num;
+}
+
+bool UpdateDiaryEntry(const QString& mainPath, const DiaryEntry& entry) {
+  requireDates(entry);
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const auto rowid = rowidOfNum(db, entry.num);
+  if (!rowid) return false;
+  db.updateRow(u"DIARY"_s, *rowid, entryValues(entry));
+  tx.commit();
+  return true;
+}
+
+std::optional<DiaryEntry> LoadDiaryEntry(const QString& mainPath, int num) {
+  const Recordset rs = OpenQuery(mainPath, u"SELECT * FROM DIARY WHERE NUM = ?"_s, {num});
+  if (rs.recordCount() == 0) return std::nullopt;
+  DiaryEntry e;
+  e.num = num;
+  e.tikNum = rs.text(u"TikNum"_s);
+  e.kind = rs.text(u"SOG"_s).toInt();
+  e.status = rs.text(u"Simon1"_s).toInt();
+  e.tar = rs.date(u"TAR"_s);
+  e.time = timeFromStorage(rs.value(u"Time"_s));
+  e.advNum = rs.text(u"AdvNum"_s);
+  e.memo = rs.text(u"Memo"_s);
+  e.court = rs.text(u"SOGBITMISH"_s);
+  e.judge = rs.text(u"JUDGENAME"_s);
+  e.remTar = rs.date(u"REM_TAR"_s);
+  e.remTime = timeFromStorage(rs.value(u"REM_TIME"_s));
+  e.aimda = rs.text(u"AIMDA"_s);
+  return e;
+}
+
+DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNum) {
+  DiaryFileLabels labels;
+  const Recordset tik =
+      OpenQuery(mainPath, u"SELECT LAKOHNUM, AodNum FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  if (tik.recordCount() == 0) return labels;
+  labels.found = true;
+  const QString lakoh = tik.text(u"LAKOHNUM"_s);
+  if (!lakoh.isEmpty() && lakoh != u"000000"_s)
+    labels.lakoh = FindPersonName(mainPath, u"LAKOH"_s, u"PrimaryKey"_s, lakoh).value_or(QString());
+  const QString adv = tik.text(u"AodNum"_s);
+  if (!adv.isEmpty() && adv != u"000000"_s)
+    labels.adv = FindPersonName(mainPath, u"ADVOCATE"_s, u"PrimaryKey"_s, adv).value_or(QString());
+  labels.zoci = firstPartyName(mainPath, u"ZOCIM"_s, tikNum);
+  labels.hiav = firstPartyName(mainPath, u"HIAVIM"_s, tikNum);
+  return labels;
+}
+
+QString DiaryIndexCaption(const DiaryIndexFilter& filter) {
+  switch (filter.period) {
+    case DiaryPeriod::UntilToday:
+      return u"תזכורות עד היום"_s;
+    case DiaryPeriod::Week:
+      return u"תזכורות לשבוע"_s;
+    case DiaryPeriod::Month:
+      return u"תזכורות לחודש"_s;
+    case DiaryPeriod::Range:
+      break;
+  }
+  return u"תזכורות לתקופה מסוימת מ- "_s + filter.fromText + u" עד- "_s + filter.toText;
+}
+
+DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& workDate) {
+  DiaryQuery q;
+  QString sql = kIndexSelect;
+  QVariantList params;
+  switch (filter.period) {
+    case DiaryPeriod::UntilToday:
+      sql += u" AND (date(DIARY.TAR) <= date(?))"_s;
+      params << toStorage(workDate);
+      break;
+    case DiaryPeriod::Week:
+    case DiaryPeriod::Month:
+      sql += u" AND (date(DIARY.TAR) BETWEEN date(?) AND date(?))"_s;
+      params << toStorage(workDate)
+             << toStorage(workDate.addDays(filter.period == DiaryPeriod::Week ? 7 : 30));
+      break;
+    case DiaryPeriod::Range: {
+      const QDate from = QDate::fromString(filter.fromText, kDateFormat);
+      const QDate to = QDate::fromString(filter.toText, kDateFormat);
+      if (!from.isValid() || !to.isValid()) return {};
+      sql += u" AND (date(DIARY.TAR) BETWEEN date(?) AND date(?))"_s;
+      params << toStorage(from) << toStorage(to);
+      break;
+    }
+  }
+  if (filter.byKind) {
+    sql += u" AND (DIARY.SOG = ?)"_s;
+    params << QString::number(filter.kind).rightJustified(2, u'0');
+  }
+  sql += u" AND (DIARY.Simon1 = ?)"_s;
+  params << QString::number(filter.status);
+  sql += u" AND (DIARY.AIMDA BETWEEN ? AND ?)"_s;
+  params << filter.aimdaFrom << filter.aimdaTo;
+  sql += u" ORDER BY DIARY.TAR, DIARY.TIME ASC"_s;
+  q.sql = sql;
+  q.params = params;
+  q.caption = DiaryIndexCaption(filter);
+  return q;
+}
+
+Recordset RunDiaryQuery(const QString& mainPath, const DiaryQuery& query) {
+  if (query.isNull()) return {};
+  return OpenQuery(mainPath, query.sql, query.params);
+}
+
+QString DueKindText(const QString& sog) {
+  static const QStringList kinds{u"חופשי"_s,       u"הופעה בבימ'ש"_s, u"פגישה בחוץ"_s,
+                                 u"פגישה במשרד"_s, u"סגירת חשבון"_s,  u"יציאה לחופש"_s};
+  bool ok = false;
+  const int n = sog.toInt(&ok);
+  if (!ok || sog.size() != 2 || n < 0 || n >= kinds.size()) return {};
+  return kinds.at(n);
+}
+
+QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
+                                  const Login& login, DiaryState& state) {
+  Recordset due =
+      DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state.ShownRemList);
+  QList<DueListRow> rows;
+  const Database db = Database::open(mainPath);
+  for (due.moveFirst(); !due.eof(); due.moveNext()) {
+    DueListRow row;
+    row.num = due.toInt(u"NUM"_s);
+    row.kindText = DueKindText(due.text(u"SOG"_s));
+    row.time = hhmm(due.value(u"Time"_s));
+    const QDate tar = due.date(u"TAR"_s);
+    row.tar = tar.isValid() ? tar.toString(u"yyyy/MM/dd"_s) : QString();
+    row.tikNum = due.text(u"TikNum"_s);
+    const QString hozlp =
+        db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {row.tikNum}).toString().trimmed();
+    if (hozlp.size() == 10)
+      row.tikHozlp =
+          hozlp.left(2) + u"-"_s + hozlp.mid(2, 5) + u"-"_s + hozlp.mid(7, 2) + u"-"_s + hozlp.mid(9);
+    rows << row;
+    // Each reminder is kept once, so the record of the run stays as long as the diary.
+    if (!state.ShownRemNums.contains(row.num)) state.ShownRemNums << row.num;
+  }
+  state.ShownRemCount = int(state.ShownRemNums.size());
+  if (!rows.isEmpty()) state.ShownRemList = state.ShownRemNums;
+  return rows;
+}
+
+void ForgetShownReminders(DiaryState& state) { state.ShownRemList.clear(); }
+
+ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num) {
+  ReminderDetails d;
+  const Recordset rs = OpenQuery(mainPath, u"SELECT * FROM DIARY WHERE NUM = ?"_s, {num});
+  if (rs.recordCount() > 0) {
+    d.memo = rs.text(u"Memo"_s);
+    d.remDate = dmy(rs.value(u"REM_TAR"_s));
+    d.remTime = hhmm(rs.value(u"REM_TIME"_s));
+    d.judge = rs.text(u"JUDGENAME"_s);
+    const QString court = rs.text(u"SOGBITMISH"_s);
+    if (!court.isEmpty() && court != u"00"_s) d.court = SeekCodeName(mainPath, u"SOGBITMISHPT"_s, court);
+  }
+  d.zoci = partyNameNumbered(mainPath, u"ZOCIM"_s, tikNum);
+  d.hiav = partyNameNumbered(mainPath, u"HIAVIM"_s, tikNum);
+  return d;
+}
+
+DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state) {
+  DiaryQuery q;
+  q.sql = kIndexSelect + u" AND DIARY.NUM IN (SELECT value FROM json_each(?))"_s;
+  QStringList nums{u"0"_s};
+  for (int n : state.ShownRemList) nums << QString::number(n);
+  q.params << (u"["_s + nums.join(u","_s) + u"]"_s);
+  if (!login.IsAdmin && !login.AimdaNum.isEmpty()) {
+    q.sql += u" AND DIARY.AIMDA = ?"_s;
+    q.params << login.AimdaNum;
+  }
+  q.sql += u" ORDER BY DIARY.TAR, DIARY.TIME ASC"_s;
+  q.caption = u"תזכורות להיום"_s;
+  return q;
+}
+
+bool MarkReminderDone(const QString& mainPath, int num, bool clearSimon2) {
+  const Database db = Database::open(mainPath);
+  const QString sql = clearSimon2 ? u"UPDATE DIARY SET Simon1 = '1', Simon2 = '0' WHERE NUM = ?"_s
+                                  : u"UPDATE DIARY SET Simon1 = '1' WHERE NUM = ?"_s;
+  return db.exec(sql, {num}) > 0;
+}
+
+bool DeleteReminder(const QString& mainPath, int num) {
+  return Database::open(mainPath).exec(u"DELETE FROM DIARY WHERE NUM = ?"_s, {num}) > 0;
+}
+
+QString SnoozeCaption(int choice) {
+  static const QStringList captions{u"דקה"_s,    u"5 דקות"_s, u"1/2 שעה"_s, u"שעה"_s,
+                                    u"שעתיים"_s, u"5 שעות"_s, u"12 שעות"_s, u"יום"_s,
+                                    u"יומיים"_s, u"שבוע"_s,   u"חודש"_s};
+  return choice >= 1 && choice <= captions.size() ? captions.at(choice - 1) : QString();
+}
+
+bool SnoozeReminder(const QString& mainPath, int num, int choice, const QDateTime& now) {
+  static const int minutes[] = {1, 5, 30, 60, 120, 300, 720};
+  static const int days[] = {1, 2, 7, 30};
+  if (choice < 1 || choice > kSnoozeChoices) return false;
+  const Database db = Database::open(mainPath);
+  if (choice <= 7)
+    return db.exec(u"UPDATE DIARY SET REM_TIME = ?, Simon2 = '0' WHERE NUM = ?"_s,
+                   {timeToStorage(now.time().addSecs(minutes[choice - 1] * 60)), num}) > 0;
+  return db.exec(u"UPDATE DIARY SET REM_TAR = ?, Simon2 = '0' WHERE NUM = ?"_s,
+                 {toStorage(now.date().addDays(days[choice - 8])), num}) > 0;
+}
+
+Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {
+  // The file bounds are typed with dashes; the stored numbers have none.
+  auto digits = [](QString s) { return s.remove(u'-').trimmed(); };
+  QString where =
+      u"date(TAR) BETWEEN date(?) AND date(?) AND TIK_NUM BETWEEN ? AND ? AND AIMDA_NUM BETWEEN ? AND ?"_s;
+  if (f.status == 1) where += u" AND SIMON = '*'"_s;
+  if (f.status == 2) where += u" AND (SIMON IS NULL OR SIMON = '')"_s;
+  return Recordset::openTable(
+      Database::open(kontPath), u"REMIND"_s, where,
+      {toStorage(f.from), toStorage(f.to), digits(f.tikFrom), digits(f.tikTo), f.aimdaFrom, f.aimdaTo},
+      u"TAR, TIME, TIK_NUM ASC"_s);
+}
+
+Recordset DueExecReminderRows(const QString& kontPath, const QDate& workDate, bool isAdmin,
+                              const QString& aimda) {
+  return DueExecReminders(kontPath, workDate, isAdmin, aimda);
+}
+
+void MarkExecReminderDone(Recordset& rows) {
+  if (rows.recordCount() == 0 || rows.eof() || rows.bof()) return;
+  rows.edit();
+  rows.setValue(u"SIMON"_s, u"*"_s);
+  rows.update();
+  rows.moveNext();
+  if (rows.eof()) rows.moveFirst();
+}
+
+}  // namespace gvia

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QVariantList>
+#include <optional>
+
+#include "core/context/AppContext.h"
+#include "core/data/Recordset.h"
+
+// The diary of the office: entries (DIARY rows) with their target and start-reminding moments,
+// the index selection, the due reminders of this workstation and the actions on reminders, and
+// the reminders of execution-office files (REMIND of the communication database).
+
+namespace gvia {
+
+// One DIARY row as the entry window edits it. Kind and status are list positions.
+struct DiaryEntry {
+  int num = 0;
+  QString tikNum = QStringLiteral("000000");
+  int kind = 0;    // SOG, the position in the kind list
+  int status = 0;  // Simon1, the position in the status list ("0" open)
+  QDate tar;
+  QTime time;
+  QString advNum;
+  QString memo;
+  QString court = QStringLiteral("00");  // SOGBITMISH
+  QString judge;
+  QDate remTar;
+  QTime remTime;
+  QString aimda;
+};
+
+// Adds the entry under the highest NUM plus one (1 for the first) and returns that number.
+// The number is read and the row written under one write lock, so two workstations adding at
+// the same moment get different numbers. A missing target or reminder date is refused.
+int AddDiaryEntry(const QString& mainPath, DiaryEntry& entry);
+// Rewrites the row of entry.num; false when it no longer exists.
+bool UpdateDiaryEntry(const QString& mainPath, const DiaryEntry& entry);
+std::optional<DiaryEntry> LoadDiaryEntry(const QString& mainPath, int num);
+
+// The names a diary entry shows for its file; found is false when TIKIM has no such file.
+struct DiaryFileLabels {
+  bool found = false;
+  QString lakoh, adv, zoci, hiav;
+};
+DiaryFileLabels GetDiaryFileLabels(const QString& mainPath, const QString& tikNum);
+
+// The selection of the diary index.
+enum class DiaryPeriod { UntilToday = 0, Week = 1, Month = 2, Range = 3 };
+struct DiaryIndexFilter {
+  DiaryPeriod period = DiaryPeriod::UntilToday;
+  QString fromText, toText;  // the range boxes, "dd/MM/yyyy"
+  bool byKind = false;
+  int kind = 0;
+  int status = 0;
+  QString aimdaFrom = QStringLiteral("00"), aimdaTo = QStringLiteral("99");
+};
+struct DiaryQuery {
+  QString sql;
+  QVariantList params;
+  QString caption;
+  bool isNull() const { return sql.isEmpty(); }
+};
+// The index's caption for the filter ("תזכורות " and the period).
+QString DiaryIndexCaption(const DiaryIndexFilter& filter);
+// The selection; an empty query when the range boxes do not both hold dates.
+DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& workDate);
+Recordset RunDiaryQuery(const QString& mainPath, const DiaryQuery& query);
+
+// Due reminders. The reminders listed in this run are kept in ctx().diary: ShownRemNums every
+// number listed (once each), ShownRemCount their number, ShownRemList those the check skips
+// (all of them while the list window is open, none after it closed).
+struct DueListRow {
+  QString kindText, time, tar, tikHozlp, tikNum;
+  int num = 0;
+};
+QString DueKindText(const QString& sog);
+// Runs the due selection and records the rows as shown; returns the new rows of the list.
+QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
+                                  const Login& login, DiaryState& state);
+// The list window closed: the check may raise every due reminder again.
+void ForgetShownReminders(DiaryState& state);
+
+struct ReminderDetails {
+  QString memo, remDate, remTime, judge, court, zoci, hiav;
+};
+ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNum, int num);
+// The printout of the listed reminders, with the index's columns.
+DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state);
+
+// Reminder actions; each returns false when the row no longer exists.
+bool MarkReminderDone(const QString& mainPath, int num, bool clearSimon2);
+bool DeleteReminder(const QString& mainPath, int num);
+// Snooze choices 1 to 11 ("דקה" .. "חודש") from the computer's clock.
+inline constexpr int kSnoozeChoices = 11;
+QString SnoozeCaption(int choice);
+bool SnoozeReminder(const QString& mainPath, int num, int choice, const QDateTime& now);
+
+// Reminders of execution-office files.
+struct ExecReminderFilter {
+  QDate from, to;
+  QString tikFrom = QStringLiteral("00-00000-00-0"), tikTo = QStringLiteral("99-99999-99-9");
+  QString aimdaFrom = QStringLiteral("00"), aimdaTo = QStringLiteral("99");
+  int status = 0;  // 0 all, 1 done, 2 not done
+};
+// Updatable REMIND rows of the filter, by date, time and file.
+Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& filter);
+// Updatable REMIND rows of the main window's due selection.
+Recordset DueExecReminderRows(const QString& kontPath, const QDate& workDate, bool isAdmin,
+                              const QString& aimda);
+// F9: marks the current row done and moves on, after the last row to the first.
+void MarkExecReminderDone(Recordset& rows);
+
+}  // namespace gvia

@@ -1,0 +1,316 @@
+#include "diary/ui/FormDiary.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/input/CodeLookup.h"
+#include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "diary/Diary.h"
+#include "files/ui/FormIndexFiles.h"
+#include "reference/ui/CodePicker.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kDmy = u"dd/MM/yyyy"_s;
+
+MaskEdBox* maskBox(const QString& name, const QString& mask, const QString& format, QWidget* parent) {
+  auto* box = new MaskEdBox(parent);
+  box->setObjectName(name);
+  box->setMask(mask);
+  box->setFormat(format);
+  return box;
+}
+}  // namespace
+
+FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(u"FormDiary"_s);
+  setWindowTitle(u"קליטת/שינוי תזכורת"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  const AppContext& c = ctx();
+
+  kind_ = new QComboBox(this);
+  kind_->setObjectName(u"ComboKind"_s);
+  status_ = new QComboBox(this);
+  status_->setObjectName(u"ComboStatus"_s);
+  aimda_ = new QComboBox(this);
+  aimda_->setObjectName(u"ComboAimda"_s);
+  aimda_->setEditable(true);
+  tarBox_ = maskBox(u"MyMaskEdBox(0)"_s, u"##/##/####"_s, kDmy, this);
+  time_ = new QTimeEdit(QTime(8, 0), this);
+  time_->setObjectName(u"DTPickerTime"_s);
+  time_->setDisplayFormat(u"HH:mm"_s);
+  remBox_ = maskBox(u"MaskEdBoxRemind"_s, u"##/##/####"_s, kDmy, this);
+  remTime_ = new QTimeEdit(QTime(8, 0), this);
+  remTime_->setObjectName(u"DTPickerRemind"_s);
+  remTime_->setDisplayFormat(u"HH:mm"_s);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(u"TextMemo"_s);
+  tikBox_ = maskBox(u"MyMaskEdBox(2)"_s, u"######"_s, u"000000"_s, this);
+  courtBox_ = maskBox(u"MyMaskEdBox(1)"_s, u"##"_s, u"00"_s, this);
+  courtName_ = new QLabel(this);
+  courtName_->setObjectName(u"LabelSogMish"_s);
+  judge_ = new QLineEdit(this);
+  judge_->setObjectName(u"TextJudge"_s);
+  lakoh_ = new QLabel(this);
+  lakoh_->setObjectName(u"LabelLakoh"_s);
+  adv_ = new QLabel(this);
+  adv_->setObjectName(u"LabelAdv"_s);
+  zoci_ = new QLabel(this);
+  zoci_->setObjectName(u"LabelZoci"_s);
+  hiav_ = new QLabel(this);
+  hiav_->setObjectName(u"LabelHiav"_s);
+
+  auto* tikRow = new QHBoxLayout;
+  tikRow->addWidget(tikBox_);
+  auto* tikPick = new QPushButton(u"..."_s, this);
+  tikPick->setObjectName(u"ToolbarTik"_s);
+  tikRow->addWidget(tikPick);
+  auto* details = new QFormLayout;
+  details->addRow(u"בחר סוג תזכורת :"_s, kind_);
+  details->addRow(u"סטטוס:"_s, status_);
+  details->addRow(u"עבור עמדה :"_s, aimda_);
+  details->addRow(u"תאריך יעד תזכורת :"_s, tarBox_);
+  details->addRow(u"שעה :"_s, time_);
+  details->addRow(u"להתחיל להזכיר ביום :"_s, remBox_);
+  details->addRow(u"בשעה :"_s, remTime_);
+  details->addRow(u"תוכן  תזכורת"_s, memo_);
+  details->addRow(u"מס' תיק :"_s, tikRow);
+  details->addRow(u"לקוח :"_s, lakoh_);
+  details->addRow(u"עו\"ד :"_s, adv_);
+  details->addRow(u"זוכה (צד א') :"_s, zoci_);
+  details->addRow(u"חייב (צד ב') :"_s, hiav_);
+  auto* court = new QHBoxLayout;
+  court->addWidget(courtBox_);
+  auto* courtPick = new QPushButton(u"..."_s, this);
+  courtPick->setObjectName(u"ToolbarMish"_s);
+  court->addWidget(courtPick);
+  court->addWidget(courtName_, 1);
+  details->addRow(u"בית משפט :"_s, court);
+  details->addRow(u"בפני שופט/ת :"_s, judge_);
+  auto* ok = new QPushButton(u"אישור"_s, this);
+  ok->setObjectName(u"CmdOk"_s);
+  auto* cancel = new QPushButton(u"ביטול"_s, this);
+  cancel->setObjectName(u"CmdCancel"_s);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(details);
+  layout->addLayout(buttons);
+
+  runReported([&] {
+    FillComboNames(c.paths.MainMdbPath, u"SOGDIARY"_s, kind_);
+    FillComboNames(c.paths.MainMdbPath, u"SOGDIARY_STATUS"_s, status_);
+    FillComboAimda(aimda_);
+  });
+  aimda_->setCurrentText(c.login.AimdaNum2);
+  courtBox_->setBoxText(u"00"_s);
+  tikBox_->setBoxText(u"000000"_s);
+  if (c.modes.ModeDiary != u"Update"_s) remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == tarBox_ || field == tikBox_ || field == courtBox_) ctx().pick.InPick = false;
+    if (field == tarBox_) tarOnFocus_ = QDate::fromString(tarBox_->boxText(), kDmy);
+  });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == tarBox_) CheckDateField(tarBox_);
+    if (field == tikBox_) fileLeft();
+    if (field == courtBox_) courtLeft();
+  });
+  connect(tarBox_, &QLineEdit::textChanged, this, [this] { targetChanged(); });
+  connect(ok, &QPushButton::clicked, this, [this] { cmdOk(); });
+  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(tikPick, &QPushButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openPicker(tikBox_);
+  });
+  connect(courtPick, &QPushButton::clicked, this, [this] {
+    ctx().pick.InPick = true;
+    openPicker(courtBox_);
+  });
+}
+
+void FormDiary::openPicker(QLineEdit* box) {
+  if (box == courtBox_) {
+    OpenPickerForm(this, formInstance<FormSogMish>(), courtBox_, courtName_);
+    return;
+  }
+  FormIndexFiles* search = formInstance<FormIndexFiles>();
+  search->PvsForm = this;
+  search->show();
+  search->raise();
+  search->activateWindow();
+  ctx().pick.PickBox = tikBox_;
+}
+
+void FormDiary::targetChanged() {
+  const QDate d = QDate::fromString(tarBox_->boxText(), kDmy);
+  if (d.isValid() && d != tarOnFocus_) remBox_->setBoxText(d.toString(kDmy));
+}
+
+void FormDiary::fileLeft() {
+  const QString tik = codeKey(tikBox_->boxText(), u"000000"_s);
+  if (tik.toInt() == 0) {
+    tikBox_->setBoxText(u"000000"_s);
+    return;
+  }
+  tikBox_->setBoxText(tik);
+  runReported([&] {
+    const DiaryFileLabels labels = GetDiaryFileLabels(ctx().paths.MainMdbPath, tik);
+    if (!labels.found) {
+      MsgBox(u"מספר תיק לא קיים,לא חוקי !!"_s, msg::Critical | msg::Rtl, u"לא חוקי"_s);
+      tikBox_->setFocus();
+      tikBox_->selectAll();
+      return;
+    }
+    GetTikLabels(tik);
+  });
+}
+
+void FormDiary::courtLeft() {
+  const AppContext& c = ctx();
+  if (c.pick.InPick || c.pick.LastKeyCode == 113) return;
+  if (codeKey(courtBox_->boxText()).toInt() == 0) {
+    courtBox_->setBoxText(u"00"_s);
+    courtName_->clear();
+    return;
+  }
+  ShowCodeNameOrAdd(courtBox_, PickTable{c.paths.MainMdbPath, u"SOGBITMISHPT"_s}, u"CODE"_s, courtName_,
+                    u"סוגי בתי משפט"_s, this);
+}
+
+void FormDiary::GetTikLabels(const QString& tikNum) {
+  runReported([&] {
+    const DiaryFileLabels labels = GetDiaryFileLabels(ctx().paths.MainMdbPath, tikNum);
+    lakoh_->setText(labels.lakoh);
+    adv_->setText(labels.adv);
+    zoci_->setText(labels.zoci);
+    hiav_->setText(labels.hiav);
+  });
+}
+
+void FormDiary::GetFields(int diaryNum) {
+  runReported([&] {
+    const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum);
+    if (e) {
+      tarBox_->setBoxText(e->tar.toString(kDmy));
+      if (e->time.isValid()) time_->setTime(e->time);
+      remBox_->setBoxText(e->remTar.toString(kDmy));
+      if (e->remTime.isValid()) remTime_->setTime(e->remTime);
+      if (!e->tikNum.isEmpty()) {
+        tikBox_->setBoxText(e->tikNum);
+        if (e->tikNum != u"000000"_s) GetTikLabels(e->tikNum);
+      }
+      if (!e->memo.isEmpty()) memo_->setPlainText(e->memo);
+      if (!e->judge.isEmpty()) judge_->setText(e->judge);
+      if (!e->aimda.isEmpty()) aimda_->setCurrentText(e->aimda);
+      if (!e->court.isEmpty()) {
+        courtBox_->setBoxText(e->court);
+        courtName_->setText(e->court == u"00"_s
+                                ? QString()
+                                : SeekCodeName(ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s, e->court));
+      }
+      if (e->kind < kind_->count()) kind_->setCurrentIndex(e->kind);
+      if (e->status < status_->count()) status_->setCurrentIndex(e->status);
+    }
+  });
+  entryNum_ = diaryNum;
+}
+
+void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
+  const AppContext& c = ctx();
+  ctx().modes.ModeDiary = u"Add"_s;
+  tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
+  if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
+  tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  if (targetTime.isValid()) time_->setTime(targetTime);
+  show();
+  tarBox_->setFocus();
+  tarBox_->selectAll();
+}
+
+void FormDiary::cmdOk() {
+  const QDate rem = QDate::fromString(remBox_->boxText(), kDmy);
+  if (!rem.isValid()) {
+    MsgBox(u"תאריך שגוי!"_s, msg::Critical | msg::Rtl, u"תאריך"_s);
+    remBox_->setFocus();
+    return;
+  }
+  // An entry is never stored without its own date.
+  const QDate tar = QDate::fromString(tarBox_->boxText(), kDmy);
+  if (!tar.isValid()) {
+    MsgBox(u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s, msg::Critical | msg::Rtl, u"תאריך שגוי"_s);
+    tarBox_->setFocus();
+    tarBox_->selectAll();
+    return;
+  }
+  const AppContext& c = ctx();
+  DiaryEntry e;
+  e.num = entryNum_;
+  e.tikNum = codeKey(tikBox_->boxText(), u"000000"_s);
+  e.kind = std::max(0, kind_->currentIndex());
+  e.status = std::max(0, status_->currentIndex());
+  e.tar = tar;
+  e.time = QTime(time_->time().hour(), time_->time().minute());
+  e.advNum = c.office.CurAodNum;
+  e.memo = memo_->toPlainText();
+  e.court = codeKey(courtBox_->boxText());
+  e.judge = judge_->text();
+  e.remTar = rem;
+  e.remTime = QTime(remTime_->time().hour(), remTime_->time().minute());
+  e.aimda = aimda_->currentText();
+  if (c.modes.ModeDiary == u"Add"_s) {
+    if (runReported([&] { entryNum_ = AddDiaryEntry(c.paths.MainMdbPath, e); })) {
+      MsgBox(u"התזכורת נקלטה בהצלחה !"_s, msg::Information | msg::Rtl, u"תזכורת"_s);
+      close();
+    }
+  } else if (c.modes.ModeDiary == u"Update"_s) {
+    bool found = false;
+    if (runReported([&] { found = UpdateDiaryEntry(c.paths.MainMdbPath, e); }) && found) close();
+  }
+}
+
+void FormDiary::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget* focus = focusWidget();
+  if (event->key() == Qt::Key_F2 && (focus == tikBox_ || focus == courtBox_) && !ctx().pick.InPick) {
+    ctx().pick.LastKeyCode = 113;
+    openPicker(static_cast<QLineEdit*>(focus));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormDiary::closeEvent(QCloseEvent* event) {
+  // The opener refreshes what it shows of the diary (the index its selection, the list its details).
+  if (PvsForm && PvsForm->metaObject()->indexOfMethod("diaryEntryClosed()") >= 0)
+    QMetaObject::invokeMethod(PvsForm.data(), "diaryEntryClosed", Qt::DirectConnection);
+  event->accept();
+}
+
+}  // namespace gvia

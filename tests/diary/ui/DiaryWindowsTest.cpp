@@ -1,0 +1,152 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportPreview.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
+#include "files/ui/FormIndexFiles.h"
+#include "shell/MainChecks.h"
+#include "shell/ui/ShellWindows.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DiaryWindowsTest : public test::FormTest<test::OfficeTest, FormDiary> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2024, 3, 10);
+    context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
+  }
+  void TearDown() override {
+    delete loadedForm<FormIndexDiary>();
+    delete loadedForm<FormDiaryList>();
+    delete loadedForm<FormTReminds>();
+    delete loadedForm<FormRemind>();
+    FormTest::TearDown();
+  }
+  int count(const QString& where = u"1=1"_s) {
+    return OpenQuery(mainDb(), u"SELECT COUNT(*) AS N FROM DIARY WHERE "_s + where).toInt(u"N"_s);
+  }
+};
+
+TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  ASSERT_NE(form_, nullptr);
+  form_->targetDate()->setBoxText(u"15/03/2024"_s);
+  EXPECT_EQ(form_->remindDate()->boxText(), u"15/03/2024"_s);
+  child<QComboBox>(u"ComboKind"_s)->setCurrentIndex(3);
+  child<QPushButton>(u"CmdOk"_s)->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
+  EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000'"_s), 1);
+}
+
+TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
+  OpenDiaryNew(nullptr);
+  form_ = loadedForm<FormDiary>();
+  QApplication::setActiveWindow(form_);
+  auto* tik = child<MaskEdBox>(u"MyMaskEdBox(2)"_s);
+  tik->setFocus();
+  tik->setBoxText(u"123"_s);
+  child<QLineEdit>(u"TextJudge"_s)->setFocus();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.at(0).prompt, u"מספר תיק לא קיים,לא חוקי !!"_s);
+  EXPECT_EQ(tik->boxText(), u"000123"_s);
+  tik->setFocus();
+  QTest::keyClick(tik, Qt::Key_F2);
+  FormIndexFiles* search = loadedForm<FormIndexFiles>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->PvsForm.data(), form_);
+  delete search;
+}
+
+TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
+  for (int i = 0; i < 2; ++i)
+    mainSql(
+        u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA) "
+        "VALUES (?, '000000', '01', '2024-03-01', '2024-03-01', '08:00:00', '0', '01')"_s,
+        {i + 1});
+  ConnectDiaryWindows();
+  shellWindows().showDiaryReminders(2);
+  FormRemind* notice = loadedForm<FormRemind>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->windowTitle(), u"2 תזכורות"_s);
+  notice->tick();
+  EXPECT_EQ(notice->findChild<QLabel*>(u"LabelCloseSec"_s)->text(), u"29"_s);
+  notice->CmdCheck_Click();
+  FormDiaryList* list = loadedForm<FormDiaryList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->list()->topLevelItemCount(), 2);
+  EXPECT_EQ(context().diary.ShownRemList, (QList<int>{1, 2}));
+  list->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+  list->action(u"Done"_s);
+  EXPECT_EQ(list->list()->topLevelItemCount(), 1);
+  EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
+  list->close();
+  EXPECT_TRUE(context().diary.ShownRemList.isEmpty());
+}
+
+TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA) "
+      "VALUES (1, '000000', '00', '2024-03-05', '2024-03-05', '0', '01')"_s);
+  ConnectDiaryWindows();
+  shellWindows().showDiaryIndexForDay(QDate(2024, 3, 5), nullptr);
+  FormIndexDiary* index = loadedForm<FormIndexDiary>();
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->grid()->model()->rowCount(), 1);
+  EXPECT_EQ(index->CurDiaryNum(), 1);
+  index->findChild<QPushButton*>(u"ToolbarPrint"_s)->click();
+  ReportPreview* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<ReportPreview*>(w)) preview = p;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->pageCount(), 1);
+  delete preview;
+  index->action(u"Done"_s);
+  EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
+  EXPECT_EQ(index->grid()->model()->rowCount(), 0);  // the open entries only
+}
+
+TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
+  for (const QString& tik : {u"0100000001"_s, u"0100000002"_s})
+    kontSql(
+        u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', '10:00:00', 'x', '01')"_s,
+        {tik});
+  OpenExecRemindersReport();
+  EXPECT_EQ(loadedForm<FormTReminds>()->grid()->model()->rowCount(), 0);
+  ConnectDiaryWindows();
+  shellWindows().showExecReminders(
+      DueExecReminders(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s));
+  FormTReminds* form = loadedForm<FormTReminds>();
+  ASSERT_EQ(DueExecReminders(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s).recordCount(),
+            2);
+  ASSERT_EQ(form->grid()->model()->rowCount(), 2);
+  ASSERT_NE(form, nullptr);
+  form->grid()->setCurrentIndex(form->grid()->model()->index(1, 0));
+  ASSERT_EQ(form->grid()->currentIndex().row(), 1);
+  QTest::keyClick(form->grid(), Qt::Key_F9);
+  EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+  EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
+                .text(u"TIK_NUM"_s),
+            u"0100000002"_s);
+}
+
+}  // namespace
+}  // namespace gvia
