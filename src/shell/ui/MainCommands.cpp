@@ -33,6 +33,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormDelTikimPnemi.h"
 #include "files/ui/FormFiles.h"
@@ -268,6 +269,14 @@ void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
 void MainCommands::Query2_Click() {
   if (OpenFileCardFromMain(window_) == MainCardOpen::TypeZero) FileExist_Click();
 }
+
+void MainCommands::DiaryNew_Click() { OpenDiaryNew(window_); }
+
+void MainCommands::DiaryIndex_Click() { OpenDiaryIndex(window_); }
+
+void MainCommands::DiaryList_Click() { OpenDiaryList(); }
+
+void MainCommands::TremindReports_Click() { OpenExecRemindersReport(); }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

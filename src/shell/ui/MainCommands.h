@@ -46,6 +46,10 @@ class MainCommands : public QObject {
   void TUserSetup_Click();
   void Aimdot_Click();
   void Tables_Click();
+  void DiaryNew_Click();
+  void DiaryIndex_Click();
+  void DiaryList_Click();
+  void TremindReports_Click();
   void Query2_Click();
   void Kvoiem_Click();
   void SctShtr_Click();

@@ -101,12 +101,12 @@ QList<MenuItemDecl> declareMenus() {
       off(u"Html"_s, u"Reports"_s, u"Html"_s),
 
       top(u"Diary"_s, u"&יומן"_s),
-      notBuilt(u"DiaryNew"_s, u"Diary"_s, u"קליטת תזכורת חדשה"_s, u"FormDiary"_s),
+      cmd(u"DiaryNew"_s, u"Diary"_s, u"קליטת תזכורת חדשה"_s, &C::DiaryNew_Click, u"FormDiary"_s),
       sep(u"Diary"_s),
       cmd(u"Calander"_s, u"Diary"_s, u"לוח שנה"_s, &C::Calander_Click, u"FormCalander"_s),
-      notBuilt(u"DiaryIndex"_s, u"Diary"_s, u"אינדקס תזכורות מותאם"_s, u"FormIndexDiary"_s),
+      cmd(u"DiaryIndex"_s, u"Diary"_s, u"אינדקס תזכורות מותאם"_s, &C::DiaryIndex_Click, u"FormIndexDiary"_s),
       sep(u"Diary"_s),
-      notBuilt(u"DiaryList"_s, u"Diary"_s, u"רשימת תזכורות בהמתנה"_s, u"FormDiaryList"_s),
+      cmd(u"DiaryList"_s, u"Diary"_s, u"רשימת תזכורות בהמתנה"_s, &C::DiaryList_Click, u"FormDiaryList"_s),
       // Checkable: a click toggles its mark, which the periodic diary check reads.
       cmd(u"DiaryEnabled"_s, u"Diary"_s, u"אפשר/בטל תזכורות"_s, {}),
 
@@ -198,7 +198,7 @@ QList<MenuItemDecl> declareMenus() {
       notBuilt(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s,
                u"FormHatakhDate"_s),
       notBuilt(u"TRemarks2Report"_s, u"MailReport"_s, u"דו\"ח הערות בתיקים"_s, u"FormReportRemarks2"_s),
-      notBuilt(u"TremindReports"_s, u"MailReport"_s, u"דו'ח תזכורות מותאם"_s, u"FormTReminds"_s),
+      cmd(u"TremindReports"_s, u"MailReport"_s, u"דו'ח תזכורות מותאם"_s, &C::TremindReports_Click, u"FormTReminds"_s),
       sep(u"MailReport"_s),
       notBuilt(u"MReportHodaot"_s, u"MailReport"_s, u"דו\"ח הודעות / מס\"בים (כסף שעבר לבנק)"_s,
                u"FormHatakhDate"_s),

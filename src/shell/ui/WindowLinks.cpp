@@ -9,6 +9,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "core/context/AppContext.h"
+#include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
 #include "core/ui/FormInstance.h"
@@ -47,6 +48,7 @@ void ConnectWindowLinks() {
                          [] { return formInstance<FormAdv>(); });
   };
   ConnectFileCard();
+  ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
 }
