@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
@@ -31,6 +32,7 @@
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
+#include "diary/ui/FormDiary.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -159,8 +161,8 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
     action->setData(tag);
     action->setObjectName(tag);
     connect(action, &QAction::triggered, this, [this, tag] { toolbarClicked(tag); });
-    // The action, diary, forms and print windows belong to parts not built yet.
-    if (tag != u"End"_s) action->setEnabled(false);
+    // The forms and print windows belong to parts not built yet.
+    if (tag == u"Print"_s || tag == u"Forms"_s) action->setEnabled(false);
   }
   top->addWidget(Toolbar1);
 
@@ -1196,7 +1198,20 @@ void FormQuery2::deleteFile() {
 }
 
 void FormQuery2::toolbarClicked(const QString& tag) {
-  if (tag == u"End"_s) close();
+  const QString tikNum = ctx().file.CurTikNum;
+  if (tag == u"End"_s) {
+    close();
+  } else if (tag == u"Peolot"_s && !tikNum.isEmpty()) {
+    // A new action for the file; closing the action window reloads the card.
+    const QString typeName = LabelTik[2] ? LabelTik[2]->text() : QString();
+    formInstance<FormPeolot>()->OpenForNewAction(this, ctx().file.CurSogTik + u" - "_s + typeName);
+  } else if (tag == u"Diary"_s && !tikNum.isEmpty()) {
+    FormDiary* diary = formInstance<FormDiary>();
+    diary->PvsForm = this;
+    diary->openForAdd(tikNum, QTime::currentTime());
+    diary->show();
+    diary->raise();
+  }
 }
 
 void FormQuery2::keyPressEvent(QKeyEvent* event) {

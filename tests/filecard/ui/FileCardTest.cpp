@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include "TestSupport.h"
+#include "actions/ui/FormPeolot.h"
+#include "diary/ui/FormDiary.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -94,6 +96,25 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_FALSE(card->FrameChecks->isHidden());
   EXPECT_TRUE(card->FramePskDin->isHidden());
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
+}
+
+TEST_F(FileCardTest, TheToolbarOpensANewActionAndANewDiaryEntryForTheFile) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->Toolbar1->findChild<QAction*>(u"Peolot"_s)->trigger();
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_EQ(action->PvsForm.data(), card);
+  EXPECT_EQ(action->LabelSogTik->text(), u"03 - פסק דין"_s);
+  EXPECT_EQ(action->MaskEdBoxPeolot[0]->displayText(), u"00002"_s);
+  EXPECT_EQ(context().modes.ModePeolot, u"Add"_s);
+
+  card->Toolbar1->findChild<QAction*>(u"Diary"_s)->trigger();
+  FormDiary* diary = loadedForm<FormDiary>();
+  ASSERT_NE(diary, nullptr);
+  EXPECT_TRUE(diary->isVisible());
+  EXPECT_EQ(diary->PvsForm.data(), card);
 }
 
 TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
