@@ -158,17 +158,7 @@ void FormPeolotInTik::OpenSelectedAction() {
 }
 
 bool FormPeolotInTik::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Escape) {
-    close();
-    return true;
-  }
-  if (watched == DBGridIndex && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-    OpenSelectedAction();
-    return true;
-  }
-  return false;
+  return HandleListWindowKey(this, watched, event, DBGridIndex, [this] { OpenSelectedAction(); });
 }
 
 void FormPeolotInTik::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -261,5 +262,20 @@ void SelectComboByCode(QComboBox* combo, const QString& code, int length) {
 }
 
 void SelectComboItemByCode(QComboBox* combo, const QString& code) { SelectComboByCode(combo, code, 2); }
+
+bool HandleListWindowKey(QWidget* window, QObject* watched, QEvent* event, QObject* grid,
+                         const std::function<void()>& choose) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape) {
+    window->close();
+    return true;
+  }
+  if (watched == grid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    choose();
+    return true;
+  }
+  return false;
+}
 
 }  // namespace gvia

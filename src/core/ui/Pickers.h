@@ -41,6 +41,11 @@ class PickerForm : public QWidget {
   virtual void presetLookupAdd(const QString& number) {}
 };
 
+// The keys of a list window, for its event filter: Esc anywhere closes the window, and Enter in
+// its grid chooses the grid's row. True when the key was taken.
+bool HandleListWindowKey(QWidget* window, QObject* watched, QEvent* event, QObject* grid,
+                         const std::function<void()>& choose);
+
 // The target of the last opening: the field and the label, when they are still there.
 QLineEdit* pickBox();
 QLabel* pickLabel();

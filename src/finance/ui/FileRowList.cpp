@@ -116,17 +116,7 @@ void FileRowList::ChooseRow() {
 }
 
 bool FileRowList::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Escape) {
-    close();
-    return true;
-  }
-  if (watched == DBGridIndex && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-    ChooseRow();
-    return true;
-  }
-  return false;
+  return HandleListWindowKey(this, watched, event, DBGridIndex, [this] { ChooseRow(); });
 }
 
 void FileRowList::keyPressEvent(QKeyEvent* event) {
