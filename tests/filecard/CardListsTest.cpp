@@ -100,3 +100,43 @@ TEST_F(CardListsTest, PartiesOfTheFileInNumberOrder) {
 
 }  // namespace
 }  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Each tab exports the list it shows; the tabs without a list export nothing.
+TEST(TabExport, EachTabExportsItsOwnList) {
+  struct Case {
+    int tab;
+    QString sogTik;
+    QString from;  // the table the query reads, or empty for none
+  };
+  const Case cases[] = {{0, u"03"_s, {}},
+                        {1, u"03"_s, u"ZOCIM"_s},
+                        {2, u"03"_s, u"HIAVIM"_s},
+                        {3, u"03"_s, u"PEOLOT"_s},
+                        {4, u"01"_s, u"CHECKS"_s},
+                        {4, u"03"_s, u"KRANOT"_s},
+                        {4, u"07"_s, u"KRANOT_KATZOV"_s},
+                        {4, u"77"_s, u"KRANOT_TVEA"_s},
+                        {4, u"12"_s, u"KRANOT_KLALI"_s},
+                        {5, u"03"_s, {}},
+                        {6, u"03"_s, u"PEOLOT"_s},
+                        {7, u"03"_s, u"DIARY"_s},
+                        {8, u"03"_s, u"REMARKS"_s},
+                        {9, u"03"_s, u"PEOLOT"_s},
+                        {10, u"03"_s, {}},
+                        {11, u"03"_s, {}}};
+  for (const Case& c : cases) {
+    const auto q = TabExportQuery(c.tab, u"000001"_s, c.sogTik);
+    EXPECT_EQ(q.has_value(), !c.from.isEmpty()) << c.tab;
+    if (!q) continue;
+    EXPECT_TRUE(q->sql.contains(u"FROM "_s + c.from + u" "_s)) << c.tab << " " << q->sql.toStdString();
+    EXPECT_EQ(q->params.value(0).toString(), u"000001"_s) << c.tab;
+  }
+}
+
+}  // namespace
+}  // namespace gvia
