@@ -88,6 +88,34 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
   return {};
 }
 
+ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
+  const int type = sogTik.trimmed().toInt();
+  if (type >= 2 && type <= 6)
+    return {u"SELECT * FROM KRANOT_SOGKRN_SHITA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum}};
+  // The other tables name their kind, date and method columns their own way.
+  const QString method =
+      u" LEFT JOIN SOGHISHOV ON CAST(SOGHISHOV.CODE AS INTEGER) = CAST(P.%1 AS INTEGER)"
+      " WHERE P.TIKNUM = ?%2 ORDER BY P.NUMINTIK ASC"_s;
+  if (type == 7)
+    return {
+        u"SELECT P.NUMINTIK, P.SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.KERENDATE AS TARKEREN, P.SCHOM,"
+        " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM KRANOT_KATZOV P"
+        " LEFT JOIN SOGKERENKATZOV K ON K.CODE = P.SOGKRN"_s +
+            method.arg(u"SHITAHISH"_s, QString()),
+        {tikNum}};
+  const bool bank = type == 77;
+  const QString table = bank ? u"KRANOT_TVEA"_s : u"KRANOT_KLALI"_s;
+  const QString kinds = bank ? u"SOGKEREN_TVEA"_s : u"SOGKEREN_KLALI"_s;
+  QVariantList params{tikNum};
+  if (!bank) params << sogTik;
+  return {
+      u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM,"
+      " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM "_s +
+          table + u" P LEFT JOIN "_s + kinds + u" K ON K.CODE = P.SOGHOV"_s +
+          method.arg(u"SHITATHISHOV"_s, bank ? QString() : u" AND K.SOG_TIK = ?"_s),
+      params};
+}
+
 std::optional<ListQuery> TabExportQuery(int tab, const QString& tikNum, const QString& sogTik) {
   static const std::map<int, CardList> lists{
       {1, CardList::Zocim}, {2, CardList::Hiavim},  {3, CardList::Actions},     {6, CardList::AccountActions},

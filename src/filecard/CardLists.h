@@ -36,6 +36,11 @@ struct ListQuery {
   QVariantList params;
 };
 ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sogTik = {});
+// The principal rows as the printed list binds them: NUMINTIK, SOGKRN (the kind; SOGHOV of bank
+// and general files), "SOGKEREN.NAME", TARKEREN (KERENDATE of fixed-sum files), SCHOM and
+// "SOGHISHOV.NAME" (the method's name), by number.
+ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik);
+
 // The list a tab exports (1 creditors, 2 debtors, 3 actions, 4 the principal rows or cheques
 // of the file's type, 6 the account actions, 7 diary, 8 remarks, 9 lawyer-client actions);
 // nullopt for the tabs without one.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
 
 namespace gvia {
@@ -136,6 +137,40 @@ TEST(TabExport, EachTabExportsItsOwnList) {
     EXPECT_TRUE(q->sql.contains(u"FROM "_s + c.from + u" "_s)) << c.tab << " " << q->sql.toStdString();
     EXPECT_EQ(q->params.value(0).toString(), u"000001"_s) << c.tab;
   }
+}
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The printed principal list reads every principal table under the same column names (the
+// bank tables exist only in offices that built them).
+TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12','01','כללי'), ('13','01','אחר')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, SHITATHISHOV) VALUES ('000001','01','01',5,1)"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+      " ('000001','01','01',5,'2024-01-02')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000001','01','01',5)"_s);
+  const std::pair<QString, QString> cases[] = {
+      {u"03"_s, u"קרן"_s}, {u"07"_s, u"קרן חוב"_s}, {u"12"_s, u"כללי"_s}};
+  for (const auto& [sogTik, kind] : cases) {
+    const ListQuery q = PrincipalReportQuery(u"000001"_s, sogTik);
+    const Recordset rs = OpenQuery(context().paths.MainMdbPath, q.sql, q.params);
+    ASSERT_EQ(rs.recordCount(), 1) << sogTik.toStdString();
+    EXPECT_EQ(rs.text(u"SOGKEREN.NAME"_s), kind) << sogTik.toStdString();
+    EXPECT_EQ(rs.text(u"SOGKRN"_s), u"01"_s) << sogTik.toStdString();
+  }
+  EXPECT_EQ(
+      OpenQuery(context().paths.MainMdbPath, PrincipalReportQuery(u"000001"_s, u"03"_s).sql, {u"000001"_s})
+          .text(u"SOGHISHOV.NAME"_s),
+      u"הלנת שכר"_s);
 }
 
 }  // namespace

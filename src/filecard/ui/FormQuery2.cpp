@@ -39,10 +39,14 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/ReportPreview.h"
+#include "diary/Diary.h"
+#include "diary/DiaryReports.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
+#include "filecard/CardReports.h"
 #include "filecard/FileDocuments.h"
 #include "filecard/FileRemarks.h"
 #include "filecard/ui/FormHalukaAuto.h"
@@ -1026,11 +1030,54 @@ void FormQuery2::enableEditButtons() {
       on = tab == 1 || tab == 2 || tab == 3 || tab == 7;
     action->setEnabled(on);
   }
-  // Of the tabs' prints only the account statement is built; the button also carries the
+  // The file, judgment and combined-account prints are not built; the button also carries the
   // export of the tabs that have a list.
   const bool exports = TabExportQuery(tab, ctx().file.CurTikNum, sogTik).has_value();
-  Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tab == 6 || exports);
+  Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tabPrintable(tab) || exports);
   findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
+}
+
+bool FormQuery2::tabPrintable(int tab) const {
+  return tab == 1 || tab == 2 || tab == 3 || tab == 4 || tab == 6 || tab == 7 || tab == 9;
+}
+
+void FormQuery2::printTab() {
+  const int tab = SSTabQuery->currentIndex();
+  if (!tabPrintable(tab)) return;
+  const QString path = ctx().paths.MainMdbPath;
+  const QString tikNum = ctx().file.CurTikNum;
+  const QString sogTik = ctx().file.CurSogTik;
+  runReported([&] {
+    std::optional<report::Report> r;
+    auto list = [&](report::ReportDecl decl, CardList which) {
+      const ListQuery q = CardListQuery(which, tikNum, sogTik);
+      r.emplace(std::move(decl), OpenQuery(path, q.sql, q.params));
+    };
+    const QString fileLine = u"מספר תיק : "_s + tikNum;
+    if (tab == 1) list(report::DataReportZocim(), CardList::Zocim);
+    if (tab == 2) list(report::DataReportHiavim(), CardList::Hiavim);
+    if (tab == 3) list(report::DataReportPeolot(), CardList::Actions);
+    if (tab == 4 && sogTik == u"01"_s) list(report::DataReportChecks(), CardList::Cheques);
+    if (tab == 4 && sogTik != u"01"_s) {
+      const ListQuery q = PrincipalReportQuery(tikNum, sogTik);
+      r.emplace(report::DataReportKranot(), OpenQuery(path, q.sql, q.params));
+    }
+    if (tab >= 1 && tab <= 4) r->setCaption(u"Section4"_s, u"LabelTik"_s, fileLine);
+    if (tab == 7) {
+      const DiaryQuery q = FileDiaryReportQuery(tikNum);
+      r.emplace(report::DataReportDiary(), RunDiaryQuery(path, q));
+      r->setCaption(u"Section2"_s, u"LabelOrder"_s, q.caption);
+    }
+    if (tab == 9) {
+      list(report::DataReportHeshbon_AL(), CardList::LawyerClient);
+      r->setCaption(u"Section4"_s, u"LabelTik"_s, u"דף חשבון עבור תיק מס': "_s + tikNum);
+      for (QLabel* label : {LabelSumSct, LabelSumHozaot, LabelSumPkdon, LabelHitkabil, LabelSumAllPikadon,
+                            LabelHohzar, LabelPikadonYetra})
+        r->setCaption(u"Section5"_s, label->objectName(), label->text());
+    }
+    r->setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+    ShowReport(std::move(*r));
+  });
 }
 
 void FormQuery2::HalukaAuto() {
@@ -1507,6 +1554,8 @@ void FormQuery2::toolbarClicked(const QString& tag) {
     formInstance<FormPeolot>()->OpenForNewAction(this, ctx().file.CurSogTik + u" - "_s + typeName);
   } else if (tag == u"Print"_s && SSTabQuery->currentIndex() == 6) {
     PrintDafHeshPneme();
+  } else if (tag == u"Print"_s) {
+    printTab();
   } else if (tag == u"ToExcel"_s) {
     if (const auto q = TabExportQuery(SSTabQuery->currentIndex(), tikNum, ctx().file.CurSogTik))
       ExportQueryToExcel(1, ctx().paths.MainMdbPath, q->sql, q->params);

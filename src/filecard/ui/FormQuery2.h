@@ -232,6 +232,9 @@ class FormQuery2 : public QWidget {
   int findNext_ = 0;
   void findDocument();
   void enableEditButtons();
+  // Prints the current tab's list through its report layout.
+  bool tabPrintable(int tab) const;
+  void printTab();
   // The file type as the entry windows show it: code "-" name, from the general tab.
   QString typeText() const;
 };

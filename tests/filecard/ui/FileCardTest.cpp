@@ -20,6 +20,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportPreview.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FormQuery2.h"
@@ -156,6 +157,41 @@ TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_TRUE(QFile::exists(WorkingFilesFolder() + u"/PnemeQuery2.html"_s));
+}
+
+TEST_F(FileCardTest, PrintShowsTheTabsListLayoutAndNothingWhereNoneIsBuilt) {
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002','01',1000), ('000002','02',500.5)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',100,'01')"_s);
+  auto previews = [] {
+    QList<ReportPreview*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ReportPreview*>(w); p && !p->testAttribute(Qt::WA_WState_Hidden)) found << p;
+    return found;
+  };
+  FormQuery2* card = open(u"000002"_s, u"01"_s);
+  QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);
+  card->SSTabQuery->setCurrentIndex(5);
+  EXPECT_FALSE(print->isEnabled());
+  card->SSTabQuery->setCurrentIndex(4);
+  print->trigger();
+  ASSERT_EQ(previews().size(), 1);
+  const report::ReportDocument& doc = previews().first()->document();
+  EXPECT_EQ(doc.caption(), u"אינדקס שטרות/שיקים"_s);
+  QStringList texts;
+  for (const report::PlacedText& t : doc.page(doc.pageCount() - 1).texts) texts << t.text;
+  EXPECT_TRUE(texts.contains(u"₪ 1,500.50"_s)) << texts.join(u'|').toStdString();
+  previews().first()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  context().file.CurTikNum = u"000001"_s;
+  context().file.CurSogTik = u"03"_s;
+  card->Fill_Query(false);
+  for (int tab : {1, 3, 4, 7, 9}) {
+    card->SSTabQuery->setCurrentIndex(tab);
+    print->trigger();
+  }
+  EXPECT_EQ(previews().size(), 5);
 }
 
 TEST_F(FileCardTest, AutomaticDivisionReadsTheOwedCellsAndDividesThePayments) {
