@@ -54,6 +54,7 @@
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
+#include "finance/Kranot.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormPskDin.h"
@@ -1027,7 +1028,7 @@ void FormQuery2::enableEditButtons() {
     else if (tag == u"Update"_s)
       on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && ordinaryOrBills) || (tab == 5 && judgment);
     else if (tag == u"Del"_s)
-      on = tab == 1 || tab == 2 || tab == 3 || tab == 7;
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && ordinaryOrBills);
     action->setEnabled(on);
   }
   // The file, judgment and combined-account prints are not built; the button also carries the
@@ -1174,6 +1175,27 @@ void FormQuery2::editButton(const QString& tag) {
     RecordsetModel* model = bills ? DataChecks : DataKranot;
     const int row = currentRowOf(grid, model);
     if (row >= 0) form->OpenForUpdate(this, typeText(), model->recordsetAt(row));
+  } else if (tab == 4 && tag == u"Del"_s) {
+    const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type < 1 || type > 6) return;
+    const bool bills = type == 1;
+    QTableView* grid = bills ? DBGridChecks : DBGridIndex;
+    RecordsetModel* model = bills ? DataChecks : DataKranot;
+    const int row = currentRowOf(grid, model);
+    if (row < 0) return;
+    const QString prompt =
+        bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
+    const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
+    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
+    const QString tikNum = ctx().file.CurTikNum;
+    // The list is refreshed; the tab's totals stay as loaded until the next load.
+    runReported([&] {
+      (bills ? checksRows() : kranotRows()).remove(tikNum, model->recordsetAt(row).text(u"NUMINTIK"_s));
+      if (bills)
+        setRows(DBGridChecks, DataChecks, CardCheques(path, tikNum));
+      else
+        setRows(DBGridIndex, DataKranot, CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
+    });
   } else if (tab == 5 && open) {
     const QString sogTik = ctx().file.CurSogTik;
     if (sogTik <= u"01"_s || sogTik > u"06"_s) return;

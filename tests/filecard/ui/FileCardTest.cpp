@@ -368,6 +368,11 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   EXPECT_EQ(files->PvsForm.data(), card);
   files->hide();
 
+  answer_ = MsgYes;
+  press(4, u"Del"_s);
+  EXPECT_EQ(card->DataKranot->rowCount(), 0);
+  EXPECT_EQ(shown_.back().prompt, u"האם ברצונך למחוק את קרן הזאת ?"_s);
+
   // A fixed-sum file's principal window and judgment are not opened from here.
   context().file.CurTikNum = u"000003"_s;
   context().file.CurSogTik = u"07"_s;
