@@ -174,6 +174,14 @@ QString DiaryIndexCaption(const DiaryIndexFilter& filter) {
   return u"תזכורות לתקופה מסוימת מ- "_s + filter.fromText + u" עד- "_s + filter.toText;
 }
 
+DiaryQuery FileDiaryReportQuery(const QString& tikNum) {
+  DiaryQuery q;
+  q.sql = kIndexSelect + u" AND TIKIM.TIKNUM = ? ORDER BY DIARY.TAR, DIARY.TIME ASC"_s;
+  q.params = {tikNum};
+  q.caption = u"תזכורות עבור תיק מס': "_s + tikNum;
+  return q;
+}
+
 DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& workDate) {
   DiaryQuery q;
   QString sql = kIndexSelect;

@@ -70,6 +70,8 @@ QString DiaryIndexCaption(const DiaryIndexFilter& filter);
 // The selection; an empty query when the range boxes do not both hold dates.
 DiaryQuery BuildDiaryIndexQuery(const DiaryIndexFilter& filter, const QDate& workDate);
 Recordset RunDiaryQuery(const QString& mainPath, const DiaryQuery& query);
+// Every diary entry of one file for the diary printout, by date and time.
+DiaryQuery FileDiaryReportQuery(const QString& tikNum);
 
 // Due reminders. The reminders listed in this run are kept in ctx().diary: ShownRemNums every
 // number listed (once each), ShownRemCount their number, ShownRemList those the check skips

@@ -1,5 +1,7 @@
 #include "filecard/CardLists.h"
 
+#include <map>
+
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "files/TikRecord.h"
@@ -14,31 +16,155 @@ QString ActionCodeGroup(const QString& sogTik) {
   return ok && type >= 1 && type <= 7 ? u"01"_s : sogTik;
 }
 
+ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sogTik) {
+  // The actions of the account lists, with their code's class; %1 narrows them.
+  static const QString accountActions =
+      u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT,"
+      " SOGPEOLA.Hatakh AS HATAKH FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
+      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?%1 ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s;
+  switch (list) {
+    case CardList::Zocim:
+      return {u"SELECT * FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum}};
+    case CardList::Hiavim:
+      return {u"SELECT * FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum}};
+    case CardList::Actions:
+      return {
+          u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.AutoScom AS AUTOSCOM,"
+          " SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT, SOGPEOLA.Hatakh AS HATAKH, SOGPEOLA.SOG_TIK AS SOG_TIK"
+          " FROM PEOLOT LEFT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
+          " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
+          " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
+          {tikNum, ActionCodeGroup(sogTik)}};
+    case CardList::Diary:
+      return {
+          u"SELECT DIARY.*, ADVOCATE.LNAME AS LNAME, ADVOCATE.FNAME AS FNAME,"
+          " SOGBITMISHPT.CODE AS CourtCode, TIKIM.TikHozlp AS TikHozlp"
+          " FROM DIARY LEFT JOIN ADVOCATE ON DIARY.AdvNum = ADVOCATE.NUM"
+          " LEFT JOIN SOGBITMISHPT ON SOGBITMISHPT.CODE = DIARY.SOGBITMISH"
+          " INNER JOIN TIKIM ON DIARY.TIKNUM = TIKIM.TikNum"
+          " WHERE DIARY.TIKNUM = ? ORDER BY DIARY.TAR, DIARY.Time"_s,
+          {tikNum}};
+    case CardList::Principal: {
+      const int type = sogTik.trimmed().toInt();
+      if (type >= 2 && type <= 6)
+        return {
+            u"SELECT KRANOT.*, SOGKEREN.CODE AS CODE, SOGKEREN.NAME AS NAME FROM KRANOT"
+            " LEFT JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
+            " WHERE KRANOT.TIKNUM = ? ORDER BY KRANOT.NUMINTIK ASC"_s,
+            {tikNum}};
+      if (type == 7)
+        return {
+            u"SELECT KRANOT_KATZOV.*, SOGKERENKATZOV.NAME AS NAME FROM KRANOT_KATZOV"
+            " LEFT JOIN SOGKERENKATZOV ON KRANOT_KATZOV.SOGKRN = SOGKERENKATZOV.CODE"
+            " WHERE KRANOT_KATZOV.TIKNUM = ? ORDER BY KRANOT_KATZOV.NUMINTIK ASC"_s,
+            {tikNum}};
+      if (type == 77)
+        return {
+            u"SELECT KRANOT_TVEA.*, SOGKEREN_TVEA.NAME AS NAME FROM KRANOT_TVEA"
+            " LEFT JOIN SOGKEREN_TVEA ON KRANOT_TVEA.SOGHOV = SOGKEREN_TVEA.CODE"
+            " WHERE KRANOT_TVEA.TIKNUM = ? ORDER BY KRANOT_TVEA.NUMINTIK ASC"_s,
+            {tikNum}};
+      return {
+          u"SELECT KRANOT_KLALI.*, SOGKEREN_KLALI.NAME AS NAME FROM KRANOT_KLALI"
+          " LEFT JOIN SOGKEREN_KLALI ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
+          " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
+          " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
+          {tikNum, sogTik}};
+    }
+    case CardList::Cheques:
+      return {
+          u"SELECT CHECKS.*, SOGBANK.NAME AS NAME FROM CHECKS LEFT JOIN SOGBANK"
+          " ON CHECKS.BANK = SOGBANK.CODE WHERE CHECKS.TIKNUM = ? ORDER BY CHECKS.NUMINTIK ASC"_s,
+          {tikNum}};
+    case CardList::Remarks:
+      return {u"SELECT * FROM REMARKS WHERE TIKNUM = ? ORDER BY REM_NUM ASC"_s, {tikNum}};
+    case CardList::LawyerClient:
+      return {accountActions.arg(u" AND SOGPEOLA.Hatakh IN ('tl','tap','tas','tah','tal')"_s),
+              {tikNum, ActionCodeGroup(sogTik)}};
+    case CardList::AccountActions:
+      return {accountActions.arg(u" AND SOGPEOLA.HOVA_ZCOT <> '' AND PEOLOT.Scom <> 0"_s),
+              {tikNum, ActionCodeGroup(sogTik)}};
+  }
+  return {};
+}
+
+ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
+  const int type = sogTik.trimmed().toInt();
+  if (type >= 2 && type <= 6)
+    return {u"SELECT * FROM KRANOT_SOGKRN_SHITA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum}};
+  // The other tables name their kind, date and method columns their own way.
+  const QString method =
+      u" LEFT JOIN SOGHISHOV ON CAST(SOGHISHOV.CODE AS INTEGER) = CAST(P.%1 AS INTEGER)"
+      " WHERE P.TIKNUM = ?%2 ORDER BY P.NUMINTIK ASC"_s;
+  if (type == 7)
+    return {
+        u"SELECT P.NUMINTIK, P.SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.KERENDATE AS TARKEREN, P.SCHOM,"
+        " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM KRANOT_KATZOV P"
+        " LEFT JOIN SOGKERENKATZOV K ON K.CODE = P.SOGKRN"_s +
+            method.arg(u"SHITAHISH"_s, QString()),
+        {tikNum}};
+  const bool bank = type == 77;
+  const QString table = bank ? u"KRANOT_TVEA"_s : u"KRANOT_KLALI"_s;
+  const QString kinds = bank ? u"SOGKEREN_TVEA"_s : u"SOGKEREN_KLALI"_s;
+  QVariantList params{tikNum};
+  if (!bank) params << sogTik;
+  return {
+      u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM,"
+      " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM "_s +
+          table + u" P LEFT JOIN "_s + kinds + u" K ON K.CODE = P.SOGHOV"_s +
+          method.arg(u"SHITATHISHOV"_s, bank ? QString() : u" AND K.SOG_TIK = ?"_s),
+      params};
+}
+
+std::optional<ListQuery> TabExportQuery(int tab, const QString& tikNum, const QString& sogTik) {
+  static const std::map<int, CardList> lists{
+      {1, CardList::Zocim}, {2, CardList::Hiavim},  {3, CardList::Actions},     {6, CardList::AccountActions},
+      {7, CardList::Diary}, {8, CardList::Remarks}, {9, CardList::LawyerClient}};
+  if (tab == 4)
+    return CardListQuery(sogTik.trimmed().toInt() == 1 ? CardList::Cheques : CardList::Principal, tikNum,
+                         sogTik);
+  const auto it = lists.find(tab);
+  if (it == lists.end()) return std::nullopt;
+  return CardListQuery(it->second, tikNum, sogTik);
+}
+
+namespace {
+Recordset openList(const QString& path, CardList list, const QString& tikNum, const QString& sogTik = {}) {
+  const ListQuery q = CardListQuery(list, tikNum, sogTik);
+  return OpenQuery(path, q.sql, q.params);
+}
+}  // namespace
+
 Recordset CardParties(const QString& path, const QString& table, const QString& tikNum) {
-  const QString name = table.compare(u"ZOCIM"_s, Qt::CaseInsensitive) == 0 ? u"ZOCIM"_s : u"HIAVIM"_s;
-  return OpenQuery(path, u"SELECT * FROM "_s + name + u" WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+  return openList(
+      path, table.compare(u"ZOCIM"_s, Qt::CaseInsensitive) == 0 ? CardList::Zocim : CardList::Hiavim, tikNum);
 }
 
 Recordset CardActions(const QString& path, const QString& tikNum, const QString& sogTik) {
-  return OpenQuery(
-      path,
-      u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.AutoScom AS AUTOSCOM,"
-      " SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT, SOGPEOLA.Hatakh AS HATAKH, SOGPEOLA.SOG_TIK AS SOG_TIK"
-      " FROM PEOLOT LEFT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
-      " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
-      {tikNum, ActionCodeGroup(sogTik)});
+  return openList(path, CardList::Actions, tikNum, sogTik);
 }
 
 Recordset CardDiary(const QString& path, const QString& tikNum) {
-  return OpenQuery(path,
-                   u"SELECT DIARY.*, ADVOCATE.LNAME AS LNAME, ADVOCATE.FNAME AS FNAME,"
-                   " SOGBITMISHPT.CODE AS CourtCode, TIKIM.TikHozlp AS TikHozlp"
-                   " FROM DIARY LEFT JOIN ADVOCATE ON DIARY.AdvNum = ADVOCATE.NUM"
-                   " LEFT JOIN SOGBITMISHPT ON SOGBITMISHPT.CODE = DIARY.SOGBITMISH"
-                   " INNER JOIN TIKIM ON DIARY.TIKNUM = TIKIM.TikNum"
-                   " WHERE DIARY.TIKNUM = ? ORDER BY DIARY.TAR, DIARY.Time"_s,
-                   {tikNum});
+  return openList(path, CardList::Diary, tikNum);
+}
+
+Recordset CardPrincipalRows(const QString& path, const QString& tikNum, const QString& sogTik) {
+  return openList(path, CardList::Principal, tikNum, sogTik);
+}
+
+Recordset CardCheques(const QString& path, const QString& tikNum) {
+  return openList(path, CardList::Cheques, tikNum);
+}
+
+const QStringList& MethodList() {
+  static const QStringList list{
+      u"פסיקת ריבית - כלל (3)"_s, u"הלנת שכר - כלל (1)"_s, u"ריבית של הבנק , טבלה - כלל (7)"_s,
+      u"ריבית דריבית קרן לא צמודה  - כלל (7)"_s, u"ריבית דריבית קרן צמודה  - כלל (8)"_s};
+  return list;
+}
+
+QString MethodListText(int method) {
+  return method >= 0 && method < MethodList().size() ? MethodList().at(method) : QString();
 }
 
 QString PrincipalFrameOf(const QString& sogTik) {

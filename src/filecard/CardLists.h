@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
 #include "actions/ActionRecord.h"
 #include "core/data/Recordset.h"
@@ -16,6 +18,34 @@ namespace gvia {
 // use the codes of group "01"; any other file the codes of its own type.
 QString ActionCodeGroup(const QString& sogTik);
 
+// The lists of the card, each loaded by one SQL text with its values bound; the export of a
+// tab to Excel runs the same text.
+enum class CardList {
+  Zocim,
+  Hiavim,
+  Actions,
+  Diary,
+  Principal,
+  Cheques,
+  Remarks,
+  LawyerClient,
+  AccountActions
+};
+struct ListQuery {
+  QString sql;
+  QVariantList params;
+};
+ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sogTik = {});
+// The principal rows as the printed list binds them: NUMINTIK, SOGKRN (the kind; SOGHOV of bank
+// and general files), "SOGKEREN.NAME", TARKEREN (KERENDATE of fixed-sum files), SCHOM and
+// "SOGHISHOV.NAME" (the method's name), by number.
+ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik);
+
+// The list a tab exports (1 creditors, 2 debtors, 3 actions, 4 the principal rows or cheques
+// of the file's type, 6 the account actions, 7 diary, 8 remarks, 9 lawyer-client actions);
+// nullopt for the tabs without one.
+std::optional<ListQuery> TabExportQuery(int tab, const QString& tikNum, const QString& sogTik);
+
 // The creditors (ZOCIM) or debtors (HIAVIM) of a file in number order.
 Recordset CardParties(const QString& path, const QString& table, const QString& tikNum);
 // The file's actions whose code exists in the file type's action-code group, with the code's
@@ -24,6 +54,17 @@ Recordset CardActions(const QString& path, const QString& tikNum, const QString&
 // Every diary entry of the file (of every workstation) with its lawyer's names and its court
 // (CourtCode, empty when the court is not in SOGBITMISHPT), by date and time.
 Recordset CardDiary(const QString& path, const QString& tikNum);
+
+// The principal rows of a file by its type with the kind's code (CODE) and name (NAME), by
+// number: 2 to 6 KRANOT, 7 KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI joined only
+// to the kinds of the file's own type (each row once). A bills file's principal rows are those
+// of KRANOT_KLALI as well.
+Recordset CardPrincipalRows(const QString& path, const QString& tikNum, const QString& sogTik);
+// The file's cheques and bills with their bank's name (NAME), by number.
+Recordset CardCheques(const QString& path, const QString& tikNum);
+// The text the principal tab shows for a calculation method (0 to 4); "" for any other.
+QString MethodListText(int method);
+const QStringList& MethodList();
 
 // The number a new action of the file gets is the actions ledger's NextActionNumber.
 

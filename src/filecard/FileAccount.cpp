@@ -1,5 +1,6 @@
 #include "filecard/FileAccount.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/context/AppContext.h"
@@ -17,11 +18,11 @@ int typeNumber(const QString& sogTik) { return sogTik.trimmed().toInt(); }
 
 double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
 
-// One principal row revalued by its method from its date to the working date; nullopt when
-// the row's method and fields select no routine.
-std::optional<double> revalueByMethod(double amount, const QDate& start, int method, const QString& table,
-                                      const QString& months, double rate, bool judgment,
-                                      const QDate& tarPskDin) {
+}  // namespace
+
+std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
+                                          const QString& months, double rate, bool judgment,
+                                          const QDate& tarPskDin) {
   const QDate end = ctx().login.WorkDate;
   switch (method) {
     case 0:
@@ -41,8 +42,6 @@ std::optional<double> revalueByMethod(double amount, const QDate& start, int met
       return std::nullopt;
   }
 }
-
-}  // namespace
 
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) {
   CardTotal total;
@@ -81,8 +80,8 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
         const QDate start = rs.date(u"TARKEREN"_s);
         if (start.isValid()) {
           const int method = rs.isNull(u"SHITATHISHOV"_s) ? 0 : rs.toInt(u"SHITATHISHOV"_s);
-          today = revalueByMethod(amount, start, method, rs.text(u"TAVLARIB"_s), rs.text(u"JoinMonths"_s),
-                                  rs.toDouble(u"AhozRibit"_s), true, judgmentDate)
+          today = RevaluePrincipalRow(amount, start, method, rs.text(u"TAVLARIB"_s), rs.text(u"JoinMonths"_s),
+                                      rs.toDouble(u"AhozRibit"_s), true, judgmentDate)
                       .value_or(amount);
         }
       }
@@ -111,8 +110,8 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
       const int method = rs.toInt(u"SHITAHISH"_s);
       if ((method == 3 || method == 4) && (rs.isNull(u"AhozRibit"_s) || rs.isNull(u"JoinMonths"_s))) continue;
       const std::optional<double> today =
-          revalueByMethod(amount, rs.date(u"KERENDATE"_s), method, rs.text(u"TAVLAMAT"_s),
-                          rs.text(u"JoinMonths"_s), rs.toDouble(u"AhozRibit"_s), false, QDate());
+          RevaluePrincipalRow(amount, rs.date(u"KERENDATE"_s), method, rs.text(u"TAVLAMAT"_s),
+                              rs.text(u"JoinMonths"_s), rs.toDouble(u"AhozRibit"_s), false, QDate());
       if (today) total.Today += *today;
     }
   } else if (revalue) {
@@ -138,8 +137,8 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
               ? std::optional<double>(SherokhRibitBankait(
                     amount, rs.date(u"TARKEREN"_s), ctx().login.WorkDate, rs.text(u"TAVLARIB"_s).trimmed(),
                     rs.text(u"JoinMonths"_s).trimmed().toInt(), false))
-              : revalueByMethod(amount, rs.date(u"TARKEREN"_s), method, {}, rs.text(u"JoinMonths"_s),
-                                rs.toDouble(u"AhozRibit"_s), false, QDate());
+              : RevaluePrincipalRow(amount, rs.date(u"TARKEREN"_s), method, {}, rs.text(u"JoinMonths"_s),
+                                    rs.toDouble(u"AhozRibit"_s), false, QDate());
       if (today) total.Today += *today;
     }
   }
@@ -173,13 +172,8 @@ double AccountNominalPrincipal(const QString& path, const QString& tikNum, const
 }
 
 Recordset AccountActions(const QString& path, const QString& tikNum, const QString& sogTik) {
-  return OpenQuery(
-      path,
-      u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT,"
-      " SOGPEOLA.Hatakh AS HATAKH FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ? AND SOGPEOLA.HOVA_ZCOT <> ''"
-      " AND PEOLOT.Scom <> 0 ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
-      {tikNum, ActionCodeGroup(sogTik)});
+  const ListQuery q = CardListQuery(CardList::AccountActions, tikNum, sogTik);
+  return OpenQuery(path, q.sql, q.params);
 }
 
 CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& sogTik, const QString& hatakh,
@@ -221,14 +215,8 @@ FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const
 }
 
 Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik) {
-  return OpenQuery(
-      path,
-      u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT,"
-      " SOGPEOLA.Hatakh AS HATAKH FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ?"
-      " AND SOGPEOLA.Hatakh IN ('tl','tap','tas','tah','tal')"
-      " ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s,
-      {tikNum, ActionCodeGroup(sogTik)});
+  const ListQuery q = CardListQuery(CardList::LawyerClient, tikNum, sogTik);
+  return OpenQuery(path, q.sql, q.params);
 }
 
 LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
@@ -288,6 +276,17 @@ std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& c
   c[38] = c[22] - c[26];
   c[39] = c[23] - c[27];
   return c;
+}
+
+PaymentDivision DividePayments(double payments, double expensesOwed, double feesOwed, double principalOwed) {
+  PaymentDivision d;
+  double remaining = payments;
+  d.expenses = std::min(remaining, expensesOwed);
+  remaining -= d.expenses;
+  d.fees = std::min(remaining, feesOwed);
+  remaining -= d.fees;
+  d.principal = std::min(remaining, principalOwed);
+  return d;
 }
 
 }  // namespace gvia

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "core/data/Recordset.h"
 
@@ -39,6 +40,14 @@ struct PrincipalTotals {
 };
 PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, const QDate& judgmentDate);
+
+// One principal row revalued by its method (0 court interest, with the judgment split at
+// judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
+// months; 3 and 4 compound interest) from its date to the working date; nullopt when the method
+// selects no routine.
+std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
+                                          const QString& months, double rate, bool judgment,
+                                          const QDate& judgmentDate);
 
 // The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
 // VAT on kind "03", any other type at the stored amounts.
@@ -80,6 +89,14 @@ struct LawyerClientFigures {
 };
 LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                         bool revalue);
+
+// The payments of a file divided among its debts by law: expenses (fee and expenses) first,
+// then attorney fees, then the principal; each gets at most what it is owed, and what is left
+// after the principal goes nowhere.
+struct PaymentDivision {
+  double expenses = 0.0, fees = 0.0, principal = 0.0;
+};
+PaymentDivision DividePayments(double payments, double expensesOwed, double feesOwed, double principalOwed);
 
 // The forty cells of the combined summary (index = 5 x column + row for the upper table, then
 // the client lines), from the figures of a revaluing load.

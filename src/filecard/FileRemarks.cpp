@@ -2,6 +2,7 @@
 
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "filecard/CardLists.h"
 
 namespace gvia {
 
@@ -12,7 +13,8 @@ QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : 
 }  // namespace
 
 Recordset FileRemarks(const QString& path, const QString& tikNum) {
-  return OpenQuery(path, u"SELECT * FROM REMARKS WHERE TIKNUM = ? ORDER BY REM_NUM ASC"_s, {tikNum});
+  const ListQuery q = CardListQuery(CardList::Remarks, tikNum);
+  return OpenQuery(path, q.sql, q.params);
 }
 
 qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text, const QDate& workDate) {

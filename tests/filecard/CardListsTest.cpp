@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
 
 namespace gvia {
@@ -96,6 +97,80 @@ TEST_F(CardListsTest, PartiesOfTheFileInNumberOrder) {
   Recordset rs = CardParties(mainDb(), u"ZOCIM"_s, u"000005"_s);
   ASSERT_EQ(rs.recordCount(), 2);
   EXPECT_EQ(rs.text(u"LNAME"_s), u"א"_s);
+}
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Each tab exports the list it shows; the tabs without a list export nothing.
+TEST(TabExport, EachTabExportsItsOwnList) {
+  struct Case {
+    int tab;
+    QString sogTik;
+    QString from;  // the table the query reads, or empty for none
+  };
+  const Case cases[] = {{0, u"03"_s, {}},
+                        {1, u"03"_s, u"ZOCIM"_s},
+                        {2, u"03"_s, u"HIAVIM"_s},
+                        {3, u"03"_s, u"PEOLOT"_s},
+                        {4, u"01"_s, u"CHECKS"_s},
+                        {4, u"03"_s, u"KRANOT"_s},
+                        {4, u"07"_s, u"KRANOT_KATZOV"_s},
+                        {4, u"77"_s, u"KRANOT_TVEA"_s},
+                        {4, u"12"_s, u"KRANOT_KLALI"_s},
+                        {5, u"03"_s, {}},
+                        {6, u"03"_s, u"PEOLOT"_s},
+                        {7, u"03"_s, u"DIARY"_s},
+                        {8, u"03"_s, u"REMARKS"_s},
+                        {9, u"03"_s, u"PEOLOT"_s},
+                        {10, u"03"_s, {}},
+                        {11, u"03"_s, {}}};
+  for (const Case& c : cases) {
+    const auto q = TabExportQuery(c.tab, u"000001"_s, c.sogTik);
+    EXPECT_EQ(q.has_value(), !c.from.isEmpty()) << c.tab;
+    if (!q) continue;
+    EXPECT_TRUE(q->sql.contains(u"FROM "_s + c.from + u" "_s)) << c.tab << " " << q->sql.toStdString();
+    EXPECT_EQ(q->params.value(0).toString(), u"000001"_s) << c.tab;
+  }
+}
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The printed principal list reads every principal table under the same column names (the
+// bank tables exist only in offices that built them).
+TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12','01','כללי'), ('13','01','אחר')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, SHITATHISHOV) VALUES ('000001','01','01',5,1)"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+      " ('000001','01','01',5,'2024-01-02')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000001','01','01',5)"_s);
+  const std::pair<QString, QString> cases[] = {
+      {u"03"_s, u"קרן"_s}, {u"07"_s, u"קרן חוב"_s}, {u"12"_s, u"כללי"_s}};
+  for (const auto& [sogTik, kind] : cases) {
+    const ListQuery q = PrincipalReportQuery(u"000001"_s, sogTik);
+    const Recordset rs = OpenQuery(context().paths.MainMdbPath, q.sql, q.params);
+    ASSERT_EQ(rs.recordCount(), 1) << sogTik.toStdString();
+    EXPECT_EQ(rs.text(u"SOGKEREN.NAME"_s), kind) << sogTik.toStdString();
+    EXPECT_EQ(rs.text(u"SOGKRN"_s), u"01"_s) << sogTik.toStdString();
+  }
+  EXPECT_EQ(
+      OpenQuery(context().paths.MainMdbPath, PrincipalReportQuery(u"000001"_s, u"03"_s).sql, {u"000001"_s})
+          .text(u"SOGHISHOV.NAME"_s),
+      u"הלנת שכר"_s);
 }
 
 }  // namespace

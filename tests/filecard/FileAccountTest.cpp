@@ -123,3 +123,26 @@ TEST(CombinedSummary, DebtPrincipalLessWhatWentToTheDeposit) {
 
 }  // namespace
 }  // namespace gvia
+
+namespace gvia {
+namespace {
+
+TEST(DividePayments, ExpensesThenFeesThenPrincipalEachUpToItsDebt) {
+  struct Case {
+    const char* name;
+    double payments, expenses, fees, principal;
+    double toExpenses, toFees, toPrincipal;
+  };
+  for (const Case& c : {Case{"all three", 1000, 300, 500, 10000, 300, 500, 200},
+                        Case{"expenses only", 250, 300, 500, 1000, 250, 0, 0},
+                        Case{"more than owed", 5000, 100, 200, 300, 100, 200, 300},
+                        Case{"no payments", 0, 100, 200, 300, 0, 0, 0}}) {
+    const PaymentDivision d = DividePayments(c.payments, c.expenses, c.fees, c.principal);
+    EXPECT_DOUBLE_EQ(d.expenses, c.toExpenses) << c.name;
+    EXPECT_DOUBLE_EQ(d.fees, c.toFees) << c.name;
+    EXPECT_DOUBLE_EQ(d.principal, c.toPrincipal) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gvia

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,23 +34,36 @@
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
-#include "diary/ui/FormDiary.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/ReportPreview.h"
+#include "diary/Diary.h"
+#include "diary/DiaryReports.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
+#include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
+#include "filecard/CardReports.h"
 #include "filecard/FileDocuments.h"
 #include "filecard/FileRemarks.h"
+#include "filecard/ui/FormHalukaAuto.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
+#include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
+#include "finance/Kranot.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
 #include "parties/PartyRecords.h"
 #include "parties/PartySearch.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "parties/ui/PartyWindows.h"
+#include "revaluation/ui/HtmlViewer.h"
 
 namespace gvia {
 
@@ -161,9 +176,18 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
     action->setData(tag);
     action->setObjectName(tag);
     connect(action, &QAction::triggered, this, [this, tag] { toolbarClicked(tag); });
-    // The forms and print windows belong to parts not built yet.
+    // The forms window belongs to a part not built yet; printing follows the current tab.
     if (tag == u"Print"_s || tag == u"Forms"_s) action->setEnabled(false);
   }
+  // The print button's drop-down exports the current tab's list.
+  QAction* print = Toolbar1->findChild<QAction*>(u"Print"_s);
+  auto* printMenu = new QMenu(this);
+  QAction* toExcel = printMenu->addAction(u"ייצא לאקסל"_s);
+  toExcel->setObjectName(u"ToExcel"_s);
+  connect(toExcel, &QAction::triggered, this, [this] { toolbarClicked(u"ToExcel"_s); });
+  print->setMenu(printMenu);
+  if (auto* button = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(print)))
+    button->setPopupMode(QToolButton::MenuButtonPopup);
   top->addWidget(Toolbar1);
 
   ToolbarActions = new QToolBar(this);
@@ -404,6 +428,27 @@ QWidget* FormQuery2::buildDiaryTab() {
   return frame;
 }
 
+// The navigation bar under a grid: first, previous, next and last row.
+static QToolBar* navigationBar(QWidget* parent, const QString& caption, QTableView* grid) {
+  auto* bar = new QToolBar(parent);
+  bar->addWidget(new QLabel(caption, bar));
+  auto go = [grid](int which) {
+    const int count = grid->model()->rowCount();
+    if (count == 0) return;
+    const int now = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    const int to = which == 0   ? 0
+                   : which == 1 ? qMax(0, now - 1)
+                   : which == 2 ? qMin(count - 1, now + 1)
+                                : count - 1;
+    grid->setCurrentIndex(grid->model()->index(to, 0));
+  };
+  bar->addAction(u"|<"_s, bar, [go] { go(0); });
+  bar->addAction(u"<"_s, bar, [go] { go(1); });
+  bar->addAction(u">"_s, bar, [go] { go(2); });
+  bar->addAction(u">|"_s, bar, [go] { go(3); });
+  return bar;
+}
+
 QWidget* FormQuery2::buildSumsTab() {
   auto* tab = new QWidget(this);
   tab->setObjectName(u"Frame8"_s);
@@ -416,9 +461,149 @@ QWidget* FormQuery2::buildSumsTab() {
     layout->addWidget(f);
     f->hide();
   }
-  LabelSumKranot = valueLabel(tab, u"LabelSumKranot"_s);
-  layout->addWidget(LabelSumKranot);
+
+  // Ordinary files.
+  auto* kranot = new QVBoxLayout(FrameKranot);
+  kranot->addWidget(new QLabel(u"קרנות בתיק"_s, FrameKranot));
+  DataKranot = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
+                                   {u"TARKEREN"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
+                                   {u"CODE"_s, u"קוד"_s, {}},
+                                   {u"NAME"_s, u"תאור"_s, {}},
+                                   {u"SCHOM"_s, u"סכום"_s, u"0.00"_s}},
+                                  this);
+  DataKranot->setObjectName(u"DataKranot"_s);
+  DBGridIndex = readOnlyGrid(FrameKranot, u"DBGridIndex"_s, DataKranot);
+  kranot->addWidget(DBGridIndex);
+  kranot->addWidget(navigationBar(FrameKranot, u"דפדוף קרנות"_s, DBGridIndex));
+  auto* lines = new QGridLayout;
+  lines->addWidget(new QLabel(u"הערות :"_s, FrameKranot), 0, 0);
+  LabelRem[2] = valueLabel(FrameKranot, u"LabelRem(2)"_s);
+  lines->addWidget(LabelRem[2], 0, 1);
+  lines->addWidget(new QLabel(u"סה\"כ : "_s, FrameKranot), 1, 0);
+  LabelSumKeren = valueLabel(FrameKranot, u"LabelSumKeren"_s);
+  LabelSumKeren->setText(u"0.00"_s);
+  lines->addWidget(LabelSumKeren, 1, 1);
+  lines->addWidget(new QLabel(u"שיטת חישוב :"_s, FrameKranot), 2, 0);
+  LabelShitatHesh = valueLabel(FrameKranot, u"LabelShitatHesh"_s);
+  LabelShitatHesh->setText(u"א"_s);
+  lines->addWidget(LabelShitatHesh, 2, 1);
+  ComboHeshov = new QComboBox(FrameKranot);
+  ComboHeshov->setObjectName(u"ComboHeshov"_s);
+  ComboHeshov->addItems(MethodList());
+  ComboHeshov->setCurrentIndex(-1);
+  lines->addWidget(ComboHeshov, 2, 2);
+  kranot->addLayout(lines);
+  // The row has already moved when the grid reports it, so the method follows at once.
+  connect(DBGridIndex->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &FormQuery2::showMethodRow);
+
+  // Bank and general files.
+  auto* tvea = new QVBoxLayout(FrameKranotTvea);
+  DataKranotTvea = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
+                                       {u"TARKEREN"_s, u"ת. קרן"_s, u"dd/MM/yyyy"_s},
+                                       {u"SOGHOV"_s, u"סוג"_s, {}},
+                                       {u"NAME"_s, u"תאור קרן"_s, {}},
+                                       {u"SCHOM"_s, u"סכום קרן"_s, u"0.00"_s},
+                                       {u"BANK"_s, u"בנק"_s, {}},
+                                       {u"SNIF"_s, u"סניף"_s, {}},
+                                       {u"SHTARNUM"_s, u"מס שטר"_s, {}}},
+                                      this);
+  DataKranotTvea->setObjectName(u"DataKranotTvea"_s);
+  DBGridKranotTvea = readOnlyGrid(FrameKranotTvea, u"DBGridKranotTvea"_s, DataKranotTvea);
+  tvea->addWidget(DBGridKranotTvea);
+  auto* tveaLines = new QGridLayout;
+  tveaLines->addWidget(new QLabel(u"הערות :"_s, FrameKranotTvea), 0, 0);
+  LabelRem[3] = valueLabel(FrameKranotTvea, u"LabelRem(3)"_s);
+  tveaLines->addWidget(LabelRem[3], 0, 1);
+  tveaLines->addWidget(new QLabel(u"סה'כ סכום קרנות:"_s, FrameKranotTvea), 1, 0);
+  LabelSumKranot = valueLabel(FrameKranotTvea, u"LabelSumKranot"_s);
+  tveaLines->addWidget(LabelSumKranot, 1, 1);
+  tvea->addLayout(tveaLines);
+
+  // Fixed-sum files.
+  auto* katzov = new QVBoxLayout(FrameKranotKazov);
+  katzov->addWidget(new QLabel(u"קרנות - סכום קצוב"_s, FrameKranotKazov));
+  DataKranotKazov = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
+                                        {u"SOGKRN"_s, u"קוד"_s, {}},
+                                        {u"NAME"_s, u"תאור"_s, {}},
+                                        {u"KERENDATE"_s, u"תארין"_s, u"dd/MM/yyyy"_s},
+                                        {u"SCHOM"_s, u"סכום"_s, u"#,##0.00"_s}},
+                                       this);
+  DataKranotKazov->setObjectName(u"DataKranotKazov"_s);
+  DBGrid3 = readOnlyGrid(FrameKranotKazov, u"DBGrid3"_s, DataKranotKazov);
+  katzov->addWidget(DBGrid3);
+
+  // Bills files.
+  auto* checks = new QVBoxLayout(FrameChecks);
+  checks->addWidget(new QLabel(u"צ'קים בתיק"_s, FrameChecks));
+  DataChecks = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
+                                   {u"SHTARNUM"_s, u"מס' שטר"_s, {}},
+                                   {u"TARSHTAR"_s, u"תאריך פרעון"_s, u"dd/MM/yyyy"_s},
+                                   {u"SCHOM"_s, u"סכום"_s, u"0.00"_s},
+                                   {u"BANK"_s, u"בנק"_s, {}},
+                                   {u"NAME"_s, u"שם בנק"_s, {}},
+                                   {u"SNIF"_s, u"סניף"_s, {}},
+                                   {u"HESHBON"_s, u"מס' חשבון"_s, {}}},
+                                  this);
+  DataChecks->setObjectName(u"DataChecks"_s);
+  DBGridChecks = readOnlyGrid(FrameChecks, u"DBGridChecks"_s, DataChecks);
+  checks->addWidget(DBGridChecks);
+  checks->addWidget(navigationBar(FrameChecks, u"דפדוף צ'קים"_s, DBGridChecks));
+  auto* sum = new QHBoxLayout;
+  sum->addWidget(new QLabel(u"סה\"כ : "_s, FrameChecks));
+  LabelSumCheck = valueLabel(FrameChecks, u"LabelSumCheck"_s);
+  LabelSumCheck->setText(u"0.00"_s);
+  sum->addWidget(LabelSumCheck, 1);
+  checks->addLayout(sum);
+
+  for (auto [grid, model, rem] :
+       {std::tuple{DBGridIndex, DataKranot, 2}, {DBGridKranotTvea, DataKranotTvea, 3}}) {
+    auto showRem = [this, grid, model, rem] {
+      LabelRem[rem]->setText(fieldText(model, currentRowOf(grid, model), u"REM"_s));
+    };
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showRem);
+    connect(model, &QAbstractItemModel::modelReset, this, showRem);
+  }
   return tab;
+}
+
+void FormQuery2::showMethodRow() {
+  const int row = currentRowOf(DBGridIndex, DataKranot);
+  if (row < 0) return;
+  Recordset& rs = DataKranot->recordsetAt(row);
+  if (rs.fieldIndex(u"SHITATHISHOV"_s) < 0 || rs.isNull(u"SHITATHISHOV"_s) ||
+      rs.text(u"SHITATHISHOV"_s).trimmed().isEmpty())
+    return;
+  const int method = rs.text(u"SHITATHISHOV"_s).trimmed().toInt();
+  if (method >= 0 && method < ComboHeshov->count()) ComboHeshov->setCurrentIndex(method);
+  LabelShitatHesh->setText(ComboHeshov->currentText());
+}
+
+void FormQuery2::loadSumsTab(bool IFSherokh) {
+  const QString path = ctx().paths.MainMdbPath;
+  const QString tikNum = ctx().file.CurTikNum;
+  const QString sogTik = ctx().file.CurSogTik;
+  auto shekels = [](double value) { return u"₪ "_s + formatNumber(value, u"#,##0.00"_s); };
+  setRows(DBGridChecks, DataChecks, CardCheques(path, tikNum));
+  LabelSumCheck->setText(DataChecks->rowCount() == 0 ? u"0.00"_s : shekels(Checks.Nominal));
+
+  const int type = sogTik.trimmed().toInt();
+  // A bills file's principal rows come from the general table, as its totals do.
+  Recordset rows = CardPrincipalRows(path, tikNum, sogTik);
+  const int count = rows.recordCount();
+  DataKranot->setRecordset({});
+  DataKranotTvea->setRecordset({});
+  DataKranotKazov->setRecordset({});
+  if (type >= 2 && type <= 6) {
+    setRows(DBGridIndex, DataKranot, std::move(rows));
+    LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(Kranot.All.Nominal));
+  } else if (type == 7) {
+    setRows(DBGrid3, DataKranotKazov, std::move(rows));
+  } else {
+    setRows(DBGridKranotTvea, DataKranotTvea, std::move(rows));
+    FrameKranotTvea->setTitle(u"קרנות בתיק - סה'כ = "_s + QString::number(count));
+    if (IFSherokh) LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(Kranot.All.Nominal));
+  }
 }
 
 QWidget* FormQuery2::buildAccountTab() {
@@ -826,22 +1011,204 @@ QWidget* FormQuery2::buildDocumentsTab() {
   return frame;
 }
 
-// The entry windows of actions, diary entries, principal sums, cheques and judgments belong to
-// parts not built yet: only the parties are added and updated here, and deleting reaches the
-// parties, actions and diary entries.
+// The principal-sum windows of fixed-sum, bank and general files are not built yet: on the
+// sums tab of such a file, and on the account and remarks-like tabs, the buttons stay off.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
+  const int type = ctx().file.CurSogTik.trimmed().toInt();
+  const QString sogTik = ctx().file.CurSogTik;
+  const bool ordinaryOrBills = type >= 1 && type <= 6;
+  const bool judgment = sogTik > u"01"_s && sogTik <= u"06"_s;
   for (QAction* action : ToolbarActions->actions()) {
     const QString tag = action->data().toString();
-    const bool parties = tab == 1 || tab == 2;
-    action->setEnabled(tag == u"Del"_s ? parties || tab == 3 || tab == 7 : parties);
+    bool on = false;
+    if (tag == u"New"_s)
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || tab == 9 || (tab == 4 && ordinaryOrBills) ||
+           (tab == 5 && judgment);
+    else if (tag == u"Update"_s)
+      on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && ordinaryOrBills) || (tab == 5 && judgment);
+    else if (tag == u"Del"_s)
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && ordinaryOrBills);
+    action->setEnabled(on);
   }
+  // The file, judgment and combined-account prints are not built; the button also carries the
+  // export of the tabs that have a list.
+  const bool exports = TabExportQuery(tab, ctx().file.CurTikNum, sogTik).has_value();
+  Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tabPrintable(tab) || exports);
+  findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
+}
+
+bool FormQuery2::tabPrintable(int tab) const {
+  return tab == 1 || tab == 2 || tab == 3 || tab == 4 || tab == 6 || tab == 7 || tab == 9;
+}
+
+void FormQuery2::printTab() {
+  const int tab = SSTabQuery->currentIndex();
+  if (!tabPrintable(tab)) return;
+  const QString path = ctx().paths.MainMdbPath;
+  const QString tikNum = ctx().file.CurTikNum;
+  const QString sogTik = ctx().file.CurSogTik;
+  runReported([&] {
+    std::optional<report::Report> r;
+    auto list = [&](report::ReportDecl decl, CardList which) {
+      const ListQuery q = CardListQuery(which, tikNum, sogTik);
+      r.emplace(std::move(decl), OpenQuery(path, q.sql, q.params));
+    };
+    const QString fileLine = u"מספר תיק : "_s + tikNum;
+    if (tab == 1) list(report::DataReportZocim(), CardList::Zocim);
+    if (tab == 2) list(report::DataReportHiavim(), CardList::Hiavim);
+    if (tab == 3) list(report::DataReportPeolot(), CardList::Actions);
+    if (tab == 4 && sogTik == u"01"_s) list(report::DataReportChecks(), CardList::Cheques);
+    if (tab == 4 && sogTik != u"01"_s) {
+      const ListQuery q = PrincipalReportQuery(tikNum, sogTik);
+      r.emplace(report::DataReportKranot(), OpenQuery(path, q.sql, q.params));
+    }
+    if (tab >= 1 && tab <= 4) r->setCaption(u"Section4"_s, u"LabelTik"_s, fileLine);
+    if (tab == 7) {
+      const DiaryQuery q = FileDiaryReportQuery(tikNum);
+      r.emplace(report::DataReportDiary(), RunDiaryQuery(path, q));
+      r->setCaption(u"Section2"_s, u"LabelOrder"_s, q.caption);
+    }
+    if (tab == 9) {
+      list(report::DataReportHeshbon_AL(), CardList::LawyerClient);
+      r->setCaption(u"Section4"_s, u"LabelTik"_s, u"דף חשבון עבור תיק מס': "_s + tikNum);
+      for (QLabel* label : {LabelSumSct, LabelSumHozaot, LabelSumPkdon, LabelHitkabil, LabelSumAllPikadon,
+                            LabelHohzar, LabelPikadonYetra})
+        r->setCaption(u"Section5"_s, label->objectName(), label->text());
+    }
+    r->setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+    ShowReport(std::move(*r));
+  });
+}
+
+void FormQuery2::HalukaAuto() {
+  FormHalukaAuto* form = formInstance<FormHalukaAuto>();
+  for (int cell : {0, 3, 6, 12, 9}) form->LabelPerutDaf[cell]->setText(LabelPerutDaf[cell]->text());
+  const PaymentDivision d = DividePayments(Account.Tshlom.Today, Account.Agra.Today + Account.Hozaot.Today,
+                                           Account.Sct1.Today + Account.Sct2.Today, Account.Keren.Today);
+  form->LabelPerutDaf[17]->setText(shortestNumberText(d.expenses));
+  form->LabelPerutDaf[16]->setText(shortestNumberText(d.fees));
+  form->LabelPerutDaf[18]->setText(shortestNumberText(d.principal));
+  // The balances are read back from the cells as they show, thousands separators and all.
+  auto cell = [form](int i) { return numericValue(form->LabelPerutDaf[i]->text()).value_or(0.0); };
+  auto write = [form](int i, double value) {
+    form->LabelPerutDaf[i]->setText(formatNumber(value, u"0.00"_s));
+  };
+  write(23, cell(0) - cell(18));
+  write(22, cell(3) - cell(17));
+  write(21, cell(6) - cell(16));
+  write(19, cell(17) + cell(16) + cell(18));
+  write(24, cell(22) + cell(21) + cell(23));
+}
+
+void FormQuery2::PrintDafHeshPneme() {
+  AccountStatementInput in;
+  in.tikNum = ctx().file.CurTikNum;
+  in.sogTik = ctx().file.CurSogTik;
+  in.typeName = LabelTik[2]->text();
+  in.status = LabelStatus->text();
+  in.kishor = LabelTik[6]->text();
+  in.hozlp = LabelTik[7]->text();
+  in.lakohNum = LabelTik[3]->text();
+  in.lakohName = LabelTik[4]->text();
+  in.lawyerName = LabelTik[12]->text();
+  in.zocim = DataZocim->recordset();
+  in.hiavim = DataHiavim->recordset();
+  in.actions = DataPeolotH->recordset();
+  in.checks = DataChecks->recordset();
+  in.tarPskDin = TarPskDin;
+  auto copy = [](QString* to, QLabel** from) {
+    to[0] = from[0]->text();
+    to[1] = from[1]->text();
+  };
+  copy(in.scom, LabelScomToday);
+  copy(in.agra, LabelAgra);
+  copy(in.hozaot, LabelHozaot);
+  copy(in.tshlom, LabelTshlom);
+  copy(in.yetra, LabelYetra);
+  in.sct1Nominal = Account.Sct1.Nominal;
+  in.sct2Nominal = Account.Sct2.Nominal;
+  in.sct1Today = Account.Sct1.Today;
+  in.sct2Today = Account.Sct2.Today;
+  QString path;
+  if (!runReported([&] {
+        in.principal = CardPrincipalRows(ctx().paths.MainMdbPath, in.tikNum, in.sogTik);
+        path = WriteAccountStatement(in);
+      }))
+    return;
+  ShowHtmlPage(formInstance<FormDafHeshPneme>(), path);
+}
+
+QString FormQuery2::typeText() const { return LabelTik[1]->text() + u"-"_s + LabelTik[2]->text(); }
+
+void FormQuery2::diaryEntryClosed() {
+  runReported([this] { Get_Diary(); });
 }
 
 void FormQuery2::editButton(const QString& tag) {
   const int tab = SSTabQuery->currentIndex();
   const QString path = ctx().paths.MainMdbPath;
-  if (tab == 1 || tab == 2) {
+  const bool open = tag == u"New"_s || tag == u"Update"_s;
+  if (tab == 0 && tag == u"Update"_s) {
+    FormFiles::OpenFromCard(this);
+  } else if ((tab == 3 || tab == 9) && open) {
+    FormPeolot* form = formInstance<FormPeolot>();
+    if (tag == u"New"_s) {
+      form->OpenForNewAction(this, typeText());
+      return;
+    }
+    QTableView* grid = tab == 3 ? DBGridPeolot : DBGridHeshbon_AL;
+    RecordsetModel* model = tab == 3 ? DataPeolot : DataHeshbon_AL;
+    const int row = currentRowOf(grid, model);
+    if (row >= 0) form->OpenForAction(this, model->recordsetAt(row), typeText());
+  } else if (tab == 4 && open) {
+    const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type < 1 || type > 6) return;
+    const bool bills = type == 1;
+    NumberedEntryForm* form = bills ? static_cast<NumberedEntryForm*>(formInstance<FormChecks>())
+                                    : static_cast<NumberedEntryForm*>(formInstance<FormKranot>());
+    if (tag == u"New"_s) {
+      form->OpenForNew(this, typeText());
+      return;
+    }
+    QTableView* grid = bills ? DBGridChecks : DBGridIndex;
+    RecordsetModel* model = bills ? DataChecks : DataKranot;
+    const int row = currentRowOf(grid, model);
+    if (row >= 0) form->OpenForUpdate(this, typeText(), model->recordsetAt(row));
+  } else if (tab == 4 && tag == u"Del"_s) {
+    const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type < 1 || type > 6) return;
+    const bool bills = type == 1;
+    QTableView* grid = bills ? DBGridChecks : DBGridIndex;
+    RecordsetModel* model = bills ? DataChecks : DataKranot;
+    const int row = currentRowOf(grid, model);
+    if (row < 0) return;
+    const QString prompt =
+        bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
+    const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
+    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
+    const QString tikNum = ctx().file.CurTikNum;
+    // The list is refreshed; the tab's totals stay as loaded until the next load.
+    runReported([&] {
+      (bills ? checksRows() : kranotRows()).remove(tikNum, model->recordsetAt(row).text(u"NUMINTIK"_s));
+      if (bills)
+        setRows(DBGridChecks, DataChecks, CardCheques(path, tikNum));
+      else
+        setRows(DBGridIndex, DataKranot, CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
+    });
+  } else if (tab == 5 && open) {
+    const QString sogTik = ctx().file.CurSogTik;
+    if (sogTik <= u"01"_s || sogTik > u"06"_s) return;
+    formInstance<FormPskDin>()->OpenForFile(this, sogTik + u" - "_s + LabelTik[2]->text());
+  } else if (tab == 7 && open) {
+    if (tag == u"New"_s) {
+      toolbarClicked(u"Diary"_s);
+      return;
+    }
+    const int row = currentRowOf(DBGridDiary, DataDiary);
+    if (row >= 0) OpenDiaryForUpdate(int(DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong()), this);
+    runReported([this] { Get_Diary(); });
+  } else if (tab == 1 || tab == 2) {
     const bool zocim = tab == 1;
     RecordsetModel* model = zocim ? DataZocim : DataHiavim;
     const int row = currentRowOf(zocim ? DBGridZocim : DBGridHiavim, model);
@@ -849,7 +1216,7 @@ void FormQuery2::editButton(const QString& tag) {
       if (zocim) return formInstance<FormZocim>();
       return formInstance<FormHiavim>();
     };
-    if (tag == u"New"_s || tag == u"Update"_s) {
+    if (open) {
       if (tag == u"Update"_s && row < 0) return;
       PartyEntryForm* form = entryForm();
       connect(form, &PartyEntryForm::partiesChanged, this,
@@ -994,12 +1361,14 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Get_PskDin();
     const QString sogTik = ctx().file.CurSogTik;
     Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
+    loadSumsTab(IFSherokh);
     Get_Diary();
     GetRemarks(tikNum);
     Get_Heshbon2(IFSherokh);
     Get_Heshbon_AL_2(IFSherokh);
     FindCourt();
     LabelSumKranot->setText(LabelScomToday[0]->text());
+    enableEditButtons();
     lastLoadOk_ = true;
   });
   FrameWait->hide();
@@ -1205,6 +1574,13 @@ void FormQuery2::toolbarClicked(const QString& tag) {
     // A new action for the file; closing the action window reloads the card.
     const QString typeName = LabelTik[2] ? LabelTik[2]->text() : QString();
     formInstance<FormPeolot>()->OpenForNewAction(this, ctx().file.CurSogTik + u" - "_s + typeName);
+  } else if (tag == u"Print"_s && SSTabQuery->currentIndex() == 6) {
+    PrintDafHeshPneme();
+  } else if (tag == u"Print"_s) {
+    printTab();
+  } else if (tag == u"ToExcel"_s) {
+    if (const auto q = TabExportQuery(SSTabQuery->currentIndex(), tikNum, ctx().file.CurSogTik))
+      ExportQueryToExcel(1, ctx().paths.MainMdbPath, q->sql, q->params);
   } else if (tag == u"Diary"_s && !tikNum.isEmpty()) {
     FormDiary* diary = formInstance<FormDiary>();
     diary->PvsForm = this;

@@ -57,6 +57,13 @@ class FormQuery2 : public QWidget {
   void documentsButton(const QString& tag);
   // The editing toolbar on the current tab's selected record.
   void editButton(const QString& tag);
+  // The diary entry window opened from the card has closed: the diary tab is reloaded.
+  Q_INVOKABLE void diaryEntryClosed();
+  // Writes the account tab as the HTML account statement and shows it in the viewer.
+  void PrintDafHeshPneme();
+  // Fills the automatic division of payments (FormHalukaAuto, not shown) from the figures of
+  // the last load and the combined summary's cells.
+  void HalukaAuto();
 
   QPointer<QWidget> PvsForm;
   QString CardTikHozlp;
@@ -90,7 +97,7 @@ class FormQuery2 : public QWidget {
   QLabel* LabelBank[2] = {};
   QLabel* LabelSnif[2] = {};
   QLabel* LabelHishbon[2] = {};
-  QLabel* LabelRem[2] = {};
+  QLabel* LabelRem[4] = {};  // creditors, debtors, ordinary principal, bank/general principal
 
   // Actions.
   RecordsetModel* DataPeolot;
@@ -114,6 +121,18 @@ class FormQuery2 : public QWidget {
   QGroupBox* FrameKranotKazov;
   QGroupBox* FrameKranotTvea;
   QLabel* LabelSumKranot;
+  RecordsetModel* DataKranot;      // the principal rows of ordinary files (types 2 to 6)
+  RecordsetModel* DataKranotTvea;  // the principal rows of bank and general files
+  RecordsetModel* DataKranotKazov;
+  RecordsetModel* DataChecks;
+  QTableView* DBGridIndex;
+  QTableView* DBGridKranotTvea;
+  QTableView* DBGrid3;
+  QTableView* DBGridChecks;
+  QLabel* LabelSumKeren;
+  QLabel* LabelShitatHesh;
+  QComboBox* ComboHeshov;
+  QLabel* LabelSumCheck;
   QCheckBox* CheckHtsmda;
   QCheckBox* CheckRibit;
   QPushButton* CmdSherokh;
@@ -190,6 +209,9 @@ class FormQuery2 : public QWidget {
   void showPartyRow(int which);
   void showActionRow();
   void showDiaryRow();
+  void showMethodRow();
+  // The principal and cheque lists of the sums tab, with their total labels.
+  void loadSumsTab(bool IFSherokh);
   QWidget* buildGeneralTab();
   QWidget* buildPartyTab(int which);
   QWidget* buildActionsTab();
@@ -210,6 +232,11 @@ class FormQuery2 : public QWidget {
   int findNext_ = 0;
   void findDocument();
   void enableEditButtons();
+  // Prints the current tab's list through its report layout.
+  bool tabPrintable(int tab) const;
+  void printTab();
+  // The file type as the entry windows show it: code "-" name, from the general tab.
+  QString typeText() const;
 };
 
 // Connects the file card to the windows that open it (the file register and the party

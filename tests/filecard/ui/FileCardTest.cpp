@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +15,22 @@
 
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
-#include "diary/ui/FormDiary.h"
+#include "core/files/FileSystem.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportPreview.h"
+#include "diary/ui/FormDiary.h"
+#include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
+#include "files/ui/FormFiles.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormPskDin.h"
 #include "parties/ui/PartyWindows.h"
+#include "revaluation/ui/HtmlViewer.h"
 
 namespace gvia {
 namespace {
@@ -135,6 +143,78 @@ TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
   EXPECT_TRUE(card->DBGridChecksH->isHidden());
 }
 
+TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_FALSE(print->isEnabled());
+  card->SSTabQuery->setCurrentIndex(8);
+  EXPECT_TRUE(card->findChild<QAction*>(u"ToExcel"_s)->isEnabled());
+  card->SSTabQuery->setCurrentIndex(6);
+  ASSERT_TRUE(print->isEnabled());
+  print->trigger();
+  FormDafHeshPneme* viewer = loadedForm<FormDafHeshPneme>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_TRUE(QFile::exists(WorkingFilesFolder() + u"/PnemeQuery2.html"_s));
+}
+
+TEST_F(FileCardTest, PrintShowsTheTabsListLayoutAndNothingWhereNoneIsBuilt) {
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002','01',1000), ('000002','02',500.5)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',100,'01')"_s);
+  auto previews = [] {
+    QList<ReportPreview*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ReportPreview*>(w); p && !p->testAttribute(Qt::WA_WState_Hidden)) found << p;
+    return found;
+  };
+  FormQuery2* card = open(u"000002"_s, u"01"_s);
+  QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);
+  card->SSTabQuery->setCurrentIndex(5);
+  EXPECT_FALSE(print->isEnabled());
+  card->SSTabQuery->setCurrentIndex(4);
+  print->trigger();
+  ASSERT_EQ(previews().size(), 1);
+  const report::ReportDocument& doc = previews().first()->document();
+  EXPECT_EQ(doc.caption(), u"אינדקס שטרות/שיקים"_s);
+  QStringList texts;
+  for (const report::PlacedText& t : doc.page(doc.pageCount() - 1).texts) texts << t.text;
+  EXPECT_TRUE(texts.contains(u"₪ 1,500.50"_s)) << texts.join(u'|').toStdString();
+  previews().first()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  context().file.CurTikNum = u"000001"_s;
+  context().file.CurSogTik = u"03"_s;
+  card->Fill_Query(false);
+  for (int tab : {1, 3, 4, 7, 9}) {
+    card->SSTabQuery->setCurrentIndex(tab);
+    print->trigger();
+  }
+  EXPECT_EQ(previews().size(), 5);
+}
+
+TEST_F(FileCardTest, AutomaticDivisionReadsTheOwedCellsAndDividesThePayments) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->Account.Tshlom.Today = 1000;
+  card->Account.Agra.Today = 100;
+  card->Account.Hozaot.Today = 200;
+  card->Account.Sct1.Today = 500;
+  card->Account.Keren.Today = 10000;
+  card->LabelPerutDaf[0]->setText(u"12,345.00"_s);
+  card->LabelPerutDaf[3]->setText(u"300.00"_s);
+  card->HalukaAuto();
+  FormHalukaAuto* form = loadedForm<FormHalukaAuto>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->LabelPerutDaf[17]->text(), u"300"_s);
+  EXPECT_EQ(form->LabelPerutDaf[16]->text(), u"500"_s);
+  EXPECT_EQ(form->LabelPerutDaf[18]->text(), u"200"_s);
+  EXPECT_EQ(form->LabelPerutDaf[19]->text(), u"1000.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[23]->text(), u"12145.00"_s);
+  EXPECT_EQ(form->LabelPerutDaf[22]->text(), u"0.00"_s);
+}
+
 TEST_F(FileCardTest, CombinedSummaryIsBuiltOnTheFirstVisitForAFile) {
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
   FormQuery2* card = open(u"000001"_s, u"03"_s);
@@ -227,10 +307,80 @@ TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   ASSERT_EQ(card->DataZocim->rowCount(), 1);
   EXPECT_EQ(card->DataZocim->recordsetAt(0).text(u"NUMINTIK"_s), u"01"_s);
 
-  card->SSTabQuery->setCurrentIndex(3);
+  card->SSTabQuery->setCurrentIndex(6);
   EXPECT_FALSE(button(u"New"_s)->isEnabled());
+  card->SSTabQuery->setCurrentIndex(3);
   button(u"Del"_s)->trigger();
   EXPECT_EQ(card->DataPeolot->rowCount(), 0);
+}
+
+TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',100,'01')"_s);
+  mainSql(u"INSERT INTO DIARY (NUM, TIKNUM, TAR) VALUES (7, '000001', '2024-05-01')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto press = [&](int tab, const QString& tag) {
+    card->SSTabQuery->setCurrentIndex(tab);
+    QAction* button = card->ToolbarActions->findChild<QAction*>(tag);
+    EXPECT_TRUE(button->isEnabled()) << tab << " " << tag.toStdString();
+    button->trigger();
+  };
+
+  press(3, u"Update"_s);
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(context().modes.ModePeolot, u"Update"_s);
+  EXPECT_EQ(action->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
+  EXPECT_EQ(action->LabelSogTik->text(), u"03-פסק דין"_s);
+  EXPECT_EQ(action->PvsForm.data(), card);
+  action->hide();
+
+  press(4, u"New"_s);
+  FormKranot* kranot = loadedForm<FormKranot>();
+  ASSERT_NE(kranot, nullptr);
+  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(kranot->MaskEdBoxKranot(0)->displayText(), u"02"_s);
+  press(4, u"Update"_s);
+  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(kranot->MaskEdBoxKranot(0)->displayText(), u"01"_s);
+  EXPECT_EQ(kranot->PvsForm.data(), card);
+  kranot->hide();
+
+  press(5, u"New"_s);
+  FormPskDin* judgment = loadedForm<FormPskDin>();
+  ASSERT_NE(judgment, nullptr);
+  EXPECT_TRUE(judgment->isVisible());
+  EXPECT_EQ(context().modes.ModePskDin, u"Add"_s);
+  EXPECT_EQ(judgment->LabelSogTik->text(), u"03 - פסק דין"_s);
+  judgment->hide();
+
+  press(7, u"Update"_s);
+  FormDiary* diary = loadedForm<FormDiary>();
+  ASSERT_NE(diary, nullptr);
+  EXPECT_EQ(diary->entryNum(), 7);
+  EXPECT_EQ(context().modes.ModeDiary, u"Update"_s);
+  EXPECT_EQ(diary->PvsForm.data(), card);
+  diary->hide();
+
+  press(0, u"Update"_s);
+  FormFiles* files = loadedForm<FormFiles>();
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(context().modes.ModeFiles, u"Update"_s);
+  EXPECT_EQ(files->PvsForm.data(), card);
+  files->hide();
+
+  answer_ = MsgYes;
+  press(4, u"Del"_s);
+  EXPECT_EQ(card->DataKranot->rowCount(), 0);
+  EXPECT_EQ(shown_.back().prompt, u"האם ברצונך למחוק את קרן הזאת ?"_s);
+
+  // A fixed-sum file's principal window and judgment are not opened from here.
+  context().file.CurTikNum = u"000003"_s;
+  context().file.CurSogTik = u"07"_s;
+  card->Fill_Query(false);
+  for (int tab : {4, 5}) {
+    card->SSTabQuery->setCurrentIndex(tab);
+    EXPECT_FALSE(card->ToolbarActions->findChild<QAction*>(u"New"_s)->isEnabled()) << tab;
+  }
 }
 
 TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
@@ -249,6 +399,56 @@ TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
   card->Fill_Query(false);
   EXPECT_FALSE(card->TarPskDin.isValid());
   EXPECT_EQ(card->LabelPskMishName->text(), QString());
+}
+
+TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
+  context().office.MaamAhoz = 17;
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('03','שכ\"ט')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, SHITATHISHOV, REM) VALUES"
+      " ('000001','01',1000,'01','1','ראשונה'), ('000001','02',1000,'03',NULL,'שנייה'),"
+      " ('000001','03',500,'01','4',NULL)"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_EQ(card->DataKranot->rowCount(), 3);
+  EXPECT_EQ(card->DataKranot->data(card->DataKranot->index(1, 3)).toString(), u"שכ\"ט"_s);
+  EXPECT_EQ(card->LabelSumKeren->text(), u"₪ 2,670.00"_s);
+  EXPECT_EQ(card->LabelRem[2]->text(), u"ראשונה"_s);
+  EXPECT_EQ(card->LabelShitatHesh->text(), u"הלנת שכר - כלל (1)"_s);
+  // A row without a method keeps the method shown; the next row with one shows its own.
+  card->DBGridIndex->setCurrentIndex(card->DataKranot->index(1, 0));
+  EXPECT_EQ(card->LabelRem[2]->text(), u"שנייה"_s);
+  EXPECT_EQ(card->LabelShitatHesh->text(), u"הלנת שכר - כלל (1)"_s);
+  card->DBGridIndex->setCurrentIndex(card->DataKranot->index(2, 0));
+  EXPECT_EQ(card->LabelShitatHesh->text(), u"ריבית דריבית קרן צמודה  - כלל (8)"_s);
+
+  // A bills file lists its cheques with the bank's name; a file without principal rows shows 0.00.
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','הפועלים')"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, BANK, TARSHTAR) VALUES"
+      " ('000002','01',1000,'12','2024-01-01'), ('000002','02',500.5,'99',NULL)"_s);
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  ASSERT_EQ(card->DataChecks->rowCount(), 2);
+  EXPECT_EQ(card->DataChecks->data(card->DataChecks->index(0, 5)).toString(), u"הפועלים"_s);
+  EXPECT_EQ(card->DataChecks->data(card->DataChecks->index(1, 3)).toString(), u"500.50"_s);
+  EXPECT_EQ(card->LabelSumCheck->text(), u"₪ 1,500.50"_s);
+  context().file.CurTikNum = u"000003"_s;
+  context().file.CurSogTik = u"07"_s;
+  card->Fill_Query(false);
+  EXPECT_EQ(card->DataKranotKazov->rowCount(), 0);
+  EXPECT_EQ(card->LabelSumCheck->text(), u"0.00"_s);
+}
+
+TEST_F(FileCardTest, GeneralFilesListEachPrincipalOnceWithTheirOwnTypesKind) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008','08')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('08','01','חוב'), ('09','01','אחר')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000008','01','01',300)"_s);
+  FormQuery2* card = open(u"000008"_s, u"08"_s);
+  ASSERT_EQ(card->DataKranotTvea->rowCount(), 1);
+  EXPECT_EQ(card->DataKranotTvea->data(card->DataKranotTvea->index(0, 3)).toString(), u"חוב"_s);
+  EXPECT_EQ(card->FrameKranotTvea->title(), u"קרנות בתיק - סה'כ = 1"_s);
+  EXPECT_FALSE(card->FrameKranotTvea->isHidden());
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {

@@ -1,0 +1,281 @@
+#include "filecard/AccountStatement.h"
+
+#include <QSaveFile>
+
+#include "core/context/AppContext.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
+#include "core/text/CodePage1255.h"
+#include "core/text/TextHelpers.h"
+#include "filecard/FileAccount.h"
+#include "revaluation/Operations.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString money(double value) { return formatNumber(value, u"#,##0.00"_s); }
+QString day(const QDate& date) { return date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : QString(); }
+
+QString para(const QString& text, const QString& align, int size, bool bold, bool underline) {
+  return HtmlParagraph(text, align, u"David"_s, size, bold, underline, false);
+}
+
+// The leading number of a text ("12-345..." gives 12; a text that starts otherwise gives 0).
+int leadingNumber(const QString& text) {
+  int value = 0;
+  for (QChar c : text) {
+    if (!c.isDigit()) break;
+    value = value * 10 + c.digitValue();
+  }
+  return value;
+}
+
+const QString kTable = u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s;
+
+struct Cell {
+  QString open, close;
+};
+
+void partiesTable(QStringList& out, Recordset& rs, bool debtors) {
+  out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
+      << u"<td width='5%'><font size='2'><b>מס'</td>"_s
+      << (debtors ? u"<td width='43%'><font size='2'><b>שם חייב</td>"_s
+                  : u"<td width='43%'><font size='2'><b>שם זוכה</td>"_s)
+      << u"<td width='10%'><font size='2'><b>ת.ז.</td>"_s << u"<td width='42%'><font size='2'><b>כתובת</td>"_s
+      << u"</tr>"_s;
+  int n = 0;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    out << u"<tr>"_s
+        << u"<td width='5%'><font size='2'>"_s + QString::number(++n) +
+               (debtors ? u" )</td>"_s : u" ) </td>"_s)
+        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
+        << u"<td width='43%'><font size='2'>"_s + rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s) +
+               u"</td>"_s
+        << u"<td width='10%'><font size='2'>"_s + rs.text(u"ID"_s) + u"</td>"_s
+        << u"<td width='42%'><font size='2'>"_s + rs.text(u"STREET"_s) + u" "_s + rs.text(u"STNUM"_s) +
+               u" "_s + rs.text(u"CITY"_s) + u"</td>"_s
+        << u"</tr>"_s;
+  }
+  out << u"</table>"_s;
+}
+
+QString field(const Recordset& rs, const QString& name) {
+  return rs.fieldIndex(name) < 0 ? QString() : rs.text(name);
+}
+
+void principalTable(QStringList& out, AccountStatementInput& in) {
+  Recordset& rs = in.principal;
+  const bool katzov = in.sogTik == u"07"_s;
+  const QString dateField = katzov ? u"KERENDATE"_s : u"TARKEREN"_s;
+  const QString methodField = katzov ? u"SHITAHISH"_s : u"SHITATHISHOV"_s;
+  // Bank and general files keep their kind in SOGHOV; VAT belongs to kind "03" of the
+  // ordinary table only.
+  const bool ordinary = rs.fieldIndex(u"SOGKRN"_s) >= 0 && !katzov;
+  const QString kindField = rs.fieldIndex(u"SOGKRN"_s) >= 0 ? u"SOGKRN"_s : u"SOGHOV"_s;
+  out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
+      << u"<td width='5%'><font size='2'><b>מס'</td>"_s
+      << u"<td width='15%'><font size='2'><b>תאריך קרן</td>"_s
+      << u"<td width='15%'><font size='2'><b>קוד + תאור</td>"_s
+      << u"<td width='12%'><font size='2'><b>סכום</td>"_s
+      << u"<td width='12%'><font size='2'><b>סכום להיום</td>"_s
+      << u"<td width='15%'><font size='2'><b>שיטת חישוב</td>"_s
+      << u"<td width='30%'><font size='2'><b>הערה</td>"_s << u"</tr></b>"_s;
+  int n = 0;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const QString kind = field(rs, kindField);
+    const bool vat = ordinary && kind == u"03"_s;
+    QString amountText, todayText;
+    if (!rs.isNull(u"SCHOM"_s)) {
+      double amount = rs.toDouble(u"SCHOM"_s);
+      if (vat) amount *= 1.0 + ctx().office.MaamAhoz / 100.0;
+      double today = amount;
+      const QString method = field(rs, methodField).trimmed();
+      const QDate start = rs.date(dateField);
+      if (!katzov && start.isValid() && !method.isEmpty())
+        today =
+            RevaluePrincipalRow(amount, start, leadingNumber(method), field(rs, u"TAVLARIB"_s),
+                                field(rs, u"JoinMonths"_s), rs.toDouble(u"AhozRibit"_s), true, in.tarPskDin)
+                .value_or(amount);
+      amountText = money(amount);
+      todayText = money(today);
+    }
+    const QString method = field(rs, methodField).trimmed();
+    const QString methodText =
+        method.isEmpty() ? QString()
+                         : method + u" - "_s + SeekCodeName(ctx().paths.MainMdbPath, u"SOGHISHOV"_s, method);
+    out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + field(rs, u"NUMINTIK"_s) + u"</td>"_s
+        << u"<td width='15%'><font size='2'>"_s + day(rs.date(dateField)) + u"</td>"_s
+        << u"<td width='25%'><font size='2'>"_s + kind + u" - "_s + field(rs, u"NAME"_s) +
+               (vat ? u"(כולל מע'מ)"_s : QString()) + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + amountText + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + todayText + u"</td>"_s
+        << u"<td width='15%'><font size='2'>"_s + methodText + u"</td>"_s
+        << u"<td width='30%'><font size='2'>"_s + field(rs, u"REM"_s) + u"</td>"_s << u"</tr>"_s;
+  }
+  out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
+      << u"<td width='15%'><font size='2'></td>"_s
+      << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[0] + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[1] + u"</td>"_s
+      << u"<td width='15%'><font size='2'></td>"_s << u"<td width='30%'><font size='2'></td>"_s << u"</tr>"_s
+      << u"</table>"_s;
+}
+
+void checksTable(QStringList& out, AccountStatementInput& in) {
+  Recordset& rs = in.checks;
+  out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
+      << u"<td width='5%'><font size='2'><b>מס'</td>"_s
+      << u"<td width='15%'><font size='2'><b>מס' שטר/שיק</td>"_s
+      << u"<td width='10%'><font size='2'><center><b>ת. פרעון</center></td>"_s
+      << u"<td width='12%'><font size='2'><b>סכום</td>"_s
+      << u"<td width='12%'><font size='2'><b>סכום להיום</td>"_s
+      << u"<td width='30%'><font size='2'><b>קוד בנק+שם</td>"_s
+      << u"<td width='6%'><center><font size='2'><b>סניף</center></td>"_s
+      << u"<td width='12%'><font size='2'><b>מס' חשבון</td>"_s << u"</tr></b>"_s;
+  int n = 0;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    QString amountText, todayText;
+    if (!rs.isNull(u"SCHOM"_s)) {
+      const double amount = rs.toDouble(u"SCHOM"_s);
+      const QDate due = rs.date(u"TARSHTAR"_s);
+      amountText = money(amount);
+      todayText =
+          money(due.isValid() ? SherokhPsikatRibit(amount, due, ctx().login.WorkDate, false, false, QDate())
+                              : amount);
+    }
+    out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
+        << u"<td width='15%'><font size='2'>"_s + rs.text(u"SHTARNUM"_s) + u"</td>"_s
+        << u"<td width='10%'><font size='2'><center>"_s + day(rs.date(u"TARSHTAR"_s)) + u"</center></td>"_s
+        << u"<td width='12%'><font size='2'>"_s + amountText + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + todayText + u"</td>"_s
+        << u"<td width='30%'><font size='2'>"_s + rs.text(u"BANK"_s) + u" - "_s + rs.text(u"NAME"_s) +
+               u"</td>"_s
+        << u"<td width='6%'><font size='2'><center>"_s + rs.text(u"SNIF"_s) + u"</center></td>"_s
+        << u"<td width='12%'><font size='2'>"_s + rs.text(u"HESHBON"_s) + u"</td>"_s << u"</tr>"_s;
+  }
+  out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
+      << u"<td width='15%'><font size='2'></td>"_s
+      << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[0] + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[1] + u"</td>"_s
+      << u"<td width='30%'><font size='2'></td>"_s
+      << u"<td width='6%'><font size='2'><center></center></td>"_s
+      << u"<td width='12%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
+}
+
+void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, const QString& nominal,
+                   const QString& today) {
+  out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
+      << u"<td width='5%'><font size='2'><b>מס'</td>"_s
+      << u"<td width='8%'><font size='2'><center><b>תאריך</center></td>"_s
+      << u"<td width='30%'><font size='2'><b>קוד + תאור</td>"_s
+      << u"<td width='8%'><font size='2'><b>סכום</td>"_s
+      << u"<td width='12%'><font size='2'><b>סכום להיום</td>"_s
+      << u"<td width='40%'><font size='2'><b>הערה</td>"_s << u"</tr></b>"_s;
+  int n = 0;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    if (!classes.contains(rs.text(u"HATAKH"_s).trimmed())) continue;
+    const double amount = rs.toDouble(u"Scom"_s);
+    const QDate date = rs.date(u"TARPEOLA"_s);
+    // An action without a date keeps its amount.
+    const double revalued =
+        date.isValid() ? SherokhPsikatRibit(amount, date, ctx().login.WorkDate, false, false, QDate())
+                       : amount;
+    out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
+        << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
+        << u"<td width='8%'><font size='2'><center>"_s + day(date) + u"</center></td>"_s
+        << u"<td width='30%'><font size='2'>"_s + rs.text(u"CODEPEOLA"_s) + u" - "_s + rs.text(u"NAME"_s) +
+               u"</td>"_s
+        << u"<td width='8%'><font size='2'>"_s + money(amount) + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + money(revalued) + u"</td>"_s
+        << u"<td width='40%'><font size='2'>"_s + rs.text(u"SIPOR"_s) + u"</td>"_s << u"</tr>"_s;
+  }
+  out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
+      << u"<td width='8%'><font size='2'><center></center></td>"_s
+      << u"<td width='30%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + nominal + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + today + u"</td>"_s
+      << u"<td width='40%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
+}
+
+}  // namespace
+
+QStringList AccountStatementLines(AccountStatementInput& in) {
+  QStringList out{u"<html dir='ltr'>"_s, u"<body>"_s};
+  out << para(u"דף חשבון בתיק"_s, u"center"_s, 5, true, true)
+      << para(u"תאריך הדפסה: "_s + day(ctx().login.WorkDate), u"left"_s, 2, false, false)
+      << para(u"תיק פנימי מספר: "_s + in.tikNum + u"  ,  סוג תיק: "_s + in.typeName, u"center"_s, 3, true,
+              false)
+      << para(u"מצב תיק: "_s + in.status + u"  ,  מס' קישור: "_s + in.kishor, u"center"_s, 3, true, false);
+  if (leadingNumber(in.hozlp) > 0)
+    out << para(u"תיק הוצל''פ מספר: "_s + in.hozlp, u"center"_s, 3, true, false);
+  out << para(u"הלקוח בתיק: "_s + in.lakohNum + u" - "_s + in.lakohName, u"center"_s, 3, true, false)
+      << para(u"עו''ד מטפל: "_s + in.lawyerName, u"center"_s, 3, true, false);
+  out << u"<hr>"_s << para(u" הזוכים בתיק"_s, u"center"_s, 3, true, true);
+  partiesTable(out, in.zocim, false);
+  out << u"<hr>"_s << para(u" החייבים בתיק"_s, u"center"_s, 3, true, true);
+  partiesTable(out, in.hiavim, true);
+  out << u"<hr>"_s << para(u"פירוט החשבון"_s, u"center"_s, 4, true, true);
+  if (in.sogTik == u"01"_s) {
+    out << para(u" שטרות/שיקים"_s, u"right"_s, 3, true, true);
+    if (in.checks.recordCount() > 0) checksTable(out, in);
+  } else {
+    out << para(u" קרנות"_s, u"right"_s, 3, true, true);
+    if (in.principal.recordCount() > 0) {
+      principalTable(out, in);
+      out << u"</hr>"_s;
+    }
+  }
+  const QString sctNominal = money(in.sct1Nominal + in.sct2Nominal);
+  const QString sctToday = money(in.sct1Today + in.sct2Today);
+  const struct {
+    QString title;
+    QStringList classes;
+    QString nominal, today;
+  } categories[] = {{u"אגרות בתיק"_s, {u"ag"_s}, in.agra[0], in.agra[1]},
+                    {u"שכ''ט בתיק (2+1)"_s, {u"s1"_s, u"s2"_s}, sctNominal, sctToday},
+                    {u"הוצאות בתיק"_s, {u"hz"_s}, in.hozaot[0], in.hozaot[1]},
+                    {u"תשלומים בתיק"_s, {u"ts"_s}, in.tshlom[0], in.tshlom[1]}};
+  for (const auto& c : categories) {
+    out << para(c.title, u"right"_s, 3, true, true);
+    categoryTable(out, in.actions, c.classes, c.nominal, c.today);
+  }
+  out << para(u"סה''כ סכומים"_s, u"center"_s, 3, true, true)
+      << u"<table border='1' align='center' cellspacing='0' width='50%' dir='rtl'>"_s << u"<tr>"_s
+      << u"<td width='20%'><font size='3'><u><b> פריט </td>"_s
+      << u"<td width='20%'><font size='3'><u><b> סכום נומינלי </td>"_s
+      << u"<td width='20%'><font size='3'><u><b> סכום להיום </td>"_s << u"</tr>"_s;
+  const QList<std::tuple<QString, QString, QString>> rows{
+      {u"<td width='20%'><font size='2'><b>סה''כ קרן </td>"_s, in.scom[0], in.scom[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ אגרה </td>"_s, in.agra[0], in.agra[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ שכ''ט (2+1)</td>"_s, sctNominal, sctToday},
+      {u"<td width='20%'><font size='2'><b>סה''כ הוצאות</td>"_s, in.hozaot[0], in.hozaot[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ תשלומים</td>"_s, in.tshlom[0], in.tshlom[1]}};
+  for (const auto& [label, nominal, today] : rows)
+    out << u"<tr>"_s << label << u"<td width='20%'><font size='2'><b>"_s + nominal + u"</td>"_s
+        << u"<td width='20%'><font size='2'><b>"_s + today + u"</td>"_s << u"</tr>"_s;
+  out << u"<tr>"_s << u"<td width='20%'><font size='4'><b><u>יתרה סופית</u></td>"_s
+      << u"<td width='20%'><font size='3'><b><u>"_s + in.yetra[0] + u"</u></td>"_s
+      << u"<td width='20%'><font size='5'><b><u>"_s + in.yetra[1] + u"</u></td>"_s << u"</tr>"_s
+      << u"</table>"_s << u"<hr>"_s;
+  return out;
+}
+
+QString WriteAccountStatement(AccountStatementInput& in) {
+  const QString path = WorkingFilesFolder() + u"/PnemeQuery2.html"_s;
+  QString text;
+  for (const QString& line : AccountStatementLines(in)) text += line + u"\r\n"_s;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(encodeCp1255(text)) < 0 || !file.commit())
+    throw GviaError(err::General, u"לא ניתן לכתוב את הקובץ "_s + path + u": "_s + file.errorString());
+  return path;
+}
+
+}  // namespace gvia
