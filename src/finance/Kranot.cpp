@@ -30,6 +30,11 @@ const NumberedRows& kranotKatzovRows() {
   return rows;
 }
 
+const NumberedRows& kranotKlaliRows() {
+  static const NumberedRows rows{u"KRANOT_KLALI"_s, QString()};
+  return rows;
+}
+
 const NumberedRows& checksRows() {
   static const NumberedRows rows{u"CHECKS"_s, u"TikNum_TikCheck"_s};
   return rows;

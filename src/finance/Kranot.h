@@ -38,6 +38,8 @@ const NumberedRows& kranotRows();
 const NumberedRows& checksRows();
 // The principal sums of the fixed-sum files (type 07).
 const NumberedRows& kranotKatzovRows();
+// The principal sums of the general files (the types without a table of their own).
+const NumberedRows& kranotKlaliRows();
 
 // The entry of the principal screen as the columns it writes. A column whose value is not
 // valid (QVariant()) is left out, so that it keeps its value: the date when the date text has

@@ -22,5 +22,7 @@ void OpenKranotForNew(QWidget* caller, const QString& typeName);
 // Shows the fixed-sum principal editor of the current file (type 07) in view mode, on its
 // first row; the caller (the file register or the file card) its PvsForm.
 void OpenKranotKatzov(QWidget* caller);
+// The same for the general principal sums of the other types (09 and above, 77 excepted).
+void OpenKranotKlali(QWidget* caller);
 
 }  // namespace gvia

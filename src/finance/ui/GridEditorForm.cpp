@@ -122,6 +122,8 @@ void GridEditorForm::EnableFields(bool MyStatus) {
   for (QWidget* w : std::initializer_list<QWidget*>{grid, CmdNew, CmdUp, CmdDel}) w->setEnabled(MyStatus);
 }
 
+QVariantList GridEditorForm::gridParams() const { return {ctx().file.CurTikNum}; }
+
 int GridEditorForm::rowCount() const { return gridData->rowCount(); }
 
 const Recordset& GridEditorForm::currentRow() {
@@ -141,8 +143,7 @@ void GridEditorForm::setCaption() {
 }
 
 void GridEditorForm::refreshGrid(const QString& serial) {
-  runReported(
-      [&] { gridData->setRecordset(OpenQuery(ctx().paths.MainMdbPath, gridSql(), {ctx().file.CurTikNum})); });
+  runReported([&] { gridData->setRecordset(OpenQuery(ctx().paths.MainMdbPath, gridSql(), gridParams())); });
   setCaption();
   int target = 0;
   for (int row = 0; !serial.isEmpty() && row < rowCount(); ++row)
@@ -210,6 +211,7 @@ void GridEditorForm::CmdSave_Click() {
   }
   const QString saved = serial();
   if (!PutFields()) return;
+  rowSaved();
   EnableFields(true);
   refreshGrid(saved);
   TimerAction->stop();

@@ -66,8 +66,10 @@ class GridEditorForm : public QWidget {
   // Builds the grid, the mode line and the buttons around the details panel.
   void buildFrame(const QString& gridFrameCaption, QWidget* details);
 
-  // The query of the file's rows for the grid, the file number its one bound value.
+  // The query of the file's rows for the grid.
   virtual QString gridSql() const = 0;
+  // Its bound values: the file number unless an editor binds more.
+  virtual QVariantList gridParams() const;
   // The serial shown in the details, and the setter add uses.
   virtual QString serial() const = 0;
   virtual void setSerial(const QString& serial) = 0;
@@ -79,6 +81,8 @@ class GridEditorForm : public QWidget {
   virtual QList<QWidget*> detailFields() const = 0;
   // The columns the details write (TIKNUM and NUMINTIK among them).
   virtual QVariantMap columns() const = 0;
+  // After a save wrote the row.
+  virtual void rowSaved() {}
   // After the file's last row was deleted.
   virtual void lastRowDeleted() {}
 
