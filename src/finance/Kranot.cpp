@@ -25,6 +25,16 @@ const NumberedRows& kranotRows() {
   return rows;
 }
 
+const NumberedRows& kranotKatzovRows() {
+  static const NumberedRows rows{u"KRANOT_KATZOV"_s, QString()};
+  return rows;
+}
+
+const NumberedRows& kranotKlaliRows() {
+  static const NumberedRows rows{u"KRANOT_KLALI"_s, QString()};
+  return rows;
+}
+
 const NumberedRows& checksRows() {
   static const NumberedRows rows{u"CHECKS"_s, u"TikNum_TikCheck"_s};
   return rows;
@@ -39,6 +49,14 @@ std::optional<QString> NumberedRows::nextNumber(const QString& tikNum) const {
 }
 
 std::optional<Recordset> NumberedRows::find(const QString& tikNum, const QString& numInTik) const {
+  if (index.isEmpty()) {
+    Recordset row =
+        OpenQuery(ctx().paths.MainMdbPath,
+                  u"SELECT rowid AS rowid, * FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
+                  {tikNum, numInTik});
+    if (row.recordCount() == 0) return std::nullopt;
+    return row;
+  }
   IndexedTable rows = OpenTableIndexed(ctx().paths.MainMdbPath, table, index);
   if (!rows.seek(u"="_s, {tikNum, numInTik})) return std::nullopt;
   return rows.current();

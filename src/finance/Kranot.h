@@ -13,7 +13,7 @@
 namespace gvia {
 
 // A table of rows numbered within their file by a two-digit NUMINTIK, "01" to "99", and the
-// index over (TIKNUM, NUMINTIK) a row is found by.
+// index over (TIKNUM, NUMINTIK) a row is found by (none: a row is found by a query).
 struct NumberedRows {
   QString table;
   QString index;
@@ -36,6 +36,10 @@ struct NumberedRows {
 // The principal sums and the bills and cheques of the files.
 const NumberedRows& kranotRows();
 const NumberedRows& checksRows();
+// The principal sums of the fixed-sum files (type 07).
+const NumberedRows& kranotKatzovRows();
+// The principal sums of the general files (the types without a table of their own).
+const NumberedRows& kranotKlaliRows();
 
 // The entry of the principal screen as the columns it writes. A column whose value is not
 // valid (QVariant()) is left out, so that it keeps its value: the date when the date text has

@@ -8,6 +8,8 @@
 #include "files/ui/FileLinks.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKatzov.h"
+#include "finance/ui/FormKranotKlali.h"
 #include "finance/ui/FormPskDin.h"
 
 namespace gvia {
@@ -20,7 +22,8 @@ int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
 
 bool handles(const QString& tag) {
   const int type = fileType();
-  if (tag == u"kranot"_s) return type >= 1 && type <= 6;
+  // Mortgage files have their deed, and bank files a window of their own.
+  if (tag == u"kranot"_s) return type >= 1 && type != 8 && type != 77;
   // Mortgage and bank files have windows of their own at this step; bills files none.
   if (tag == u"pskdin"_s) return type != 1 && type != 8 && type != 77;
   return false;
@@ -28,8 +31,24 @@ bool handles(const QString& tag) {
 
 }  // namespace
 
+void OpenKranotKatzov(QWidget* caller) {
+  FormKranotKatzov* form = formInstance<FormKranotKatzov>();
+  form->show();
+  form->PvsForm = caller;
+}
+
+void OpenKranotKlali(QWidget* caller) {
+  FormKranotKlali* form = formInstance<FormKranotKlali>();
+  form->show();
+  form->PvsForm = caller;
+}
+
 void OpenKranotForNew(QWidget* caller, const QString& typeName) {
-  if (fileType() == 1)
+  if (fileType() == 7)
+    OpenKranotKatzov(caller);
+  else if (fileType() > 7)
+    OpenKranotKlali(caller);
+  else if (fileType() == 1)
     formInstance<FormChecks>()->OpenForNew(caller, typeName);
   else
     formInstance<FormKranot>()->OpenForNew(caller, typeName);

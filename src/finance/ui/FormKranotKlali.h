@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMap>
+
+#include "finance/ui/GridEditorForm.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolBar;
+
+namespace gvia {
+
+// "קרנות בתיק": the principal sums of a general file in KRANOT_KLALI, each with its type of
+// the file type (SOGKEREN_KLALI), bank details, bill number, foreign sum, remark and
+// revaluation method with its parameters. The types of the file type are kept from a small
+// toolbar while a principal is edited.
+class FormKranotKlali : public GridEditorForm {
+  Q_OBJECT
+ public:
+  explicit FormKranotKlali(QWidget* parent = nullptr);
+
+  QString SogKerenCode;
+  QLabel* LabelTikNum = nullptr;
+  QLabel* LabelSogTikNum = nullptr;
+  QLabel* LabelSogTikName = nullptr;
+  QComboBox* ComboSogKeren = nullptr;
+  QComboBox* ComboMatbea = nullptr;
+  QComboBox* ComboHeshov = nullptr;
+  QComboBox* ComboTvlatBank = nullptr;
+  QWidget* FrameAhozim = nullptr;
+  QWidget* FrameTvlatBank = nullptr;
+  QWidget* FrameAhozShnati = nullptr;
+  QToolBar* ToolbarSogKeren = nullptr;
+  QAction* ButtonDelSog = nullptr;
+  QAction* ButtonUpSog = nullptr;
+  QAction* ButtonAddSog = nullptr;
+  QPlainTextEdit* TextSipor = nullptr;  // box 7 of Text_Box
+
+  QLineEdit* Text_Box(int index) const { return boxes_.value(index); }
+
+  void ClearFields() override;
+  void GetFields() override;
+  void FillSogKeren();
+  void FillSogTvlaBank();
+
+  // The check of the serial box when it is left.
+  void SerialLeft();
+  void DeleteSogKeren();
+  void UpdateSogKeren();
+  void AddSogKeren();
+
+ protected:
+  QString gridSql() const override;
+  QVariantList gridParams() const override;
+  QString serial() const override;
+  void setSerial(const QString& serial) override;
+  bool typeRefused() const override;
+  QString typeRefusedText() const override;
+  void focusTypeControl() override;
+  QList<QWidget*> detailFields() const override;
+  QVariantMap columns() const override;
+  void lastRowDeleted() override { ClearFields(); }
+  void rowSaved() override;
+
+ private:
+  void methodChosen();
+  void fieldLeft(QWidget* field);
+  QMap<int, QLineEdit*> boxes_;
+};
+
+}  // namespace gvia

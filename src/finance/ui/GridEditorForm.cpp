@@ -1,0 +1,270 @@
+#include "finance/ui/GridEditorForm.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "files/ui/FileLinks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& tip) {
+  auto* b = new QPushButton(tip);
+  b->setObjectName(name);
+  return b;
+}
+
+}  // namespace
+
+GridEditorForm::GridEditorForm(const NumberedRows& rows, QList<ListColumn> columns, QWidget* parent)
+    : QWidget(parent, Qt::Window), rows_(rows) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setLayoutDirection(Qt::RightToLeft);
+  gridData = new RecordsetModel(std::move(columns), this);
+  grid = new QTableView;
+  grid->setModel(gridData);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->installEventFilter(this);
+  gridCaption = new QLabel;
+  gridCaption->setObjectName(u"gridCaption"_s);
+  LabelAction = new QLabel(u"הצגה"_s);
+  LabelAction->setObjectName(u"LabelAction"_s);
+  dateBox = new MaskEdBox;
+  dateBox->setObjectName(u"MaskEdBoxKranot(0)"_s);
+  dateBox->setMask(u"##/##/####"_s);
+  dateBox->setFormat(u"dd/MM/yyyy"_s);
+  dateBox->setLayoutDirection(Qt::LeftToRight);
+  CmdNew = button(u"CmdNew"_s, u"הוספה"_s);
+  CmdUp = button(u"CmdUp"_s, u"עדכון"_s);
+  CmdDel = button(u"CmdDel"_s, u"מחיקה"_s);
+  CmdSave = button(u"CmdSave"_s, u"שמירה"_s);
+  CmdCancel = button(u"CmdCancel"_s, u"ביטול"_s);
+  CmdClose = button(u"CmdClose"_s, u"סגירה"_s);
+  TimerAction = new QTimer(this);
+  TimerAction->setInterval(300);
+  TimerGetFields = new QTimer(this);
+  TimerGetFields->setInterval(1);
+  connect(TimerAction, &QTimer::timeout, this,
+          [this] { LabelAction->setVisible(!LabelAction->isVisible()); });
+  connect(TimerGetFields, &QTimer::timeout, this, [this] {
+    TimerGetFields->stop();
+    ClearFields();
+    GetFields();
+  });
+  connect(grid, &QTableView::clicked, this, [this] { TimerGetFields->start(); });
+  connect(CmdNew, &QPushButton::clicked, this, &GridEditorForm::CmdNew_Click);
+  connect(CmdUp, &QPushButton::clicked, this, &GridEditorForm::CmdUp_Click);
+  connect(CmdDel, &QPushButton::clicked, this, &GridEditorForm::CmdDel_Click);
+  connect(CmdSave, &QPushButton::clicked, this, &GridEditorForm::CmdSave_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &GridEditorForm::CmdCancel_Click);
+  connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void GridEditorForm::buildFrame(const QString& gridFrameCaption, QWidget* details) {
+  auto* column = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  auto* list = new QGroupBox(gridFrameCaption);
+  auto* listColumn = new QVBoxLayout(list);
+  listColumn->addWidget(gridCaption);
+  listColumn->addWidget(grid);
+  auto* listButtons = new QHBoxLayout;
+  for (QPushButton* b : {CmdNew, CmdUp, CmdDel}) listButtons->addWidget(b);
+  listColumn->addLayout(listButtons);
+  body->addWidget(list);
+  auto* right = new QVBoxLayout;
+  auto* modeLine = new QHBoxLayout;
+  auto* modeName = new QLabel(u"פעולת נוכחית :"_s);
+  modeName->setObjectName(u"LabelActionName"_s);
+  modeLine->addWidget(modeName);
+  modeLine->addWidget(LabelAction);
+  modeLine->addStretch();
+  right->addLayout(modeLine);
+  right->addWidget(details);
+  body->addLayout(right);
+  column->addLayout(body);
+  auto* bottom = new QHBoxLayout;
+  for (QPushButton* b : {CmdSave, CmdCancel, CmdClose}) bottom->addWidget(b);
+  column->addLayout(bottom);
+
+  refreshGrid();
+  // The editor opens in view mode: the details wait for add or update.
+  for (QWidget* field : detailFields()) field->setEnabled(false);
+  CmdSave->setEnabled(false);
+  CmdCancel->setEnabled(false);
+  PlaceAtTopCentre(this);
+  TimerGetFields->start();
+}
+
+void GridEditorForm::EnableFields(bool MyStatus) {
+  for (QWidget* field : detailFields()) field->setEnabled(!MyStatus);
+  CmdSave->setEnabled(!MyStatus);
+  CmdCancel->setEnabled(!MyStatus);
+  for (QWidget* w : std::initializer_list<QWidget*>{grid, CmdNew, CmdUp, CmdDel}) w->setEnabled(MyStatus);
+}
+
+QVariantList GridEditorForm::gridParams() const { return {ctx().file.CurTikNum}; }
+
+int GridEditorForm::rowCount() const { return gridData->rowCount(); }
+
+const Recordset& GridEditorForm::currentRow() {
+  const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+  if (rowCount() == 0) return gridData->recordset();
+  return gridData->recordsetAt(row);
+}
+
+void GridEditorForm::moveTo(int row) {
+  if (rowCount() == 0) return;
+  grid->selectionModel()->setCurrentIndex(gridData->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void GridEditorForm::setCaption() {
+  gridCaption->setText(u"קרנות חוב , סה'כ : "_s + QString::number(rowCount()));
+}
+
+void GridEditorForm::refreshGrid(const QString& serial) {
+  runReported([&] { gridData->setRecordset(OpenQuery(ctx().paths.MainMdbPath, gridSql(), gridParams())); });
+  setCaption();
+  int target = 0;
+  for (int row = 0; !serial.isEmpty() && row < rowCount(); ++row)
+    if (gridData->recordsetAt(row).text(u"NUMINTIK"_s) == serial) target = row;
+  moveTo(target);
+}
+
+void GridEditorForm::CmdNew_Click() {
+  std::optional<QString> next;
+  if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return;
+  if (!next) {
+    // Serials have two digits: a file holds at most 99 rows.
+    MsgRtl(u"בתיק זה כבר קיימות 99 קרנות, ולא ניתן להוסיף קרן נוספת."_s, u"הוספה"_s, msg::Critical);
+    return;
+  }
+  EditMode = u"New"_s;
+  EnableFields(false);
+  ClearFields();
+  setSerial(*next);
+  focusTypeControl();
+  LabelAction->setText(u"הוספה"_s);
+  TimerAction->start();
+}
+
+void GridEditorForm::CmdUp_Click() {
+  if (rowCount() == 0) {
+    MsgRtl(u"אין קרנות כדי לעדכן!"_s, u"עדכון"_s, msg::Critical);
+    return;
+  }
+  EditMode = u"Up"_s;
+  EnableFields(false);
+  GetFields();
+  LabelAction->setText(u"עדכון"_s);
+  TimerAction->start();
+  focusTypeControl();
+}
+
+bool GridEditorForm::PutFields() {
+  const QVariantMap values = columns();
+  bool written = false;
+  const QString tikNum = ctx().file.CurTikNum;
+  const bool ran = runReported([&] {
+    if (EditMode == u"New"_s)
+      written = rows_.add(values);
+    else
+      written = rows_.update(tikNum, currentRow().text(u"NUMINTIK"_s), values);
+  });
+  if (!ran) return false;
+  if (!written) {
+    // Another workstation took the serial meanwhile, or deleted the row being updated.
+    MsgRtl(EditMode == u"New"_s ? u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s
+                                : u"הקרן אינה קיימת עוד בתיק, לא נשמר דבר."_s,
+           u"שמירה"_s, msg::Critical);
+    return false;
+  }
+  EditMode.clear();
+  return true;
+}
+
+void GridEditorForm::CmdSave_Click() {
+  if (typeRefused()) {
+    MsgBox(typeRefusedText(), msg::OkOnly);
+    focusTypeControl();
+    return;
+  }
+  const QString saved = serial();
+  if (!PutFields()) return;
+  rowSaved();
+  EnableFields(true);
+  refreshGrid(saved);
+  TimerAction->stop();
+  LabelAction->setText(u"הצגה"_s);
+  LabelAction->setVisible(true);
+}
+
+void GridEditorForm::CmdCancel_Click() {
+  EnableFields(true);
+  TimerAction->stop();
+  if (EditMode == u"New"_s) ClearFields();
+  if (EditMode == u"Up"_s) GetFields();
+  EditMode.clear();
+  LabelAction->setVisible(true);
+  LabelAction->setText(u"הצגה"_s);
+}
+
+void GridEditorForm::CmdDel_Click() {
+  if (rowCount() == 0) {
+    MsgRtl(u"אין קרנות כדי למחוק!"_s, u"מחיקה"_s, msg::Critical);
+    return;
+  }
+  if (MsgBox(u"האם אתה בטוח שברצונך למחוק קרן זו ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקה"_s) !=
+      MsgYes)
+    return;
+  const QString deleted = currentRow().text(u"NUMINTIK"_s);
+  bool removed = false;
+  if (!runReported([&] { removed = rows_.remove(ctx().file.CurTikNum, deleted); }) || !removed) return;
+  refreshGrid();
+  if (rowCount() == 0) {
+    lastRowDeleted();
+    return;
+  }
+  // The nearest lower serial; the first row when there is none.
+  int target = 0;
+  for (int row = 0; row < rowCount(); ++row)
+    if (gridData->recordsetAt(row).text(u"NUMINTIK"_s) < deleted) target = row;
+  moveTo(target);
+}
+
+bool GridEditorForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) TimerGetFields->start();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void GridEditorForm::closeEvent(QCloseEvent* event) {
+  // The card that opened the editor shows the sums anew, without revaluing.
+  if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
+    fileLinks().reloadFileCard(PvsForm);
+  event->accept();
+}
+
+}  // namespace gvia

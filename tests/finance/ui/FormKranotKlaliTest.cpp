@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormKranotKlali.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormKranotKlaliTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().file.CurTikNum = u"000009"_s;
+    context().file.CurSogTik = u"09"_s;
+    context().login.WorkDate = QDate(2025, 6, 1);
+    mainSql(u"DELETE FROM TAVLATBANK"_s);
+    mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s);
+    mainSql(
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן'), ('09', '02', 'הוצאות')"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'לאומי'), ('02', 'הפועלים')"_s);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  FormKranotKlali* open() {
+    OpenKranotKlali(nullptr);
+    QTest::qWait(10);
+    return formInstance<FormKranotKlali>();
+  }
+  QStringList rows(const QString& columns) {
+    QStringList out;
+    const Recordset r = OpenQuery(
+        mainDb(), u"SELECT %1 FROM KRANOT_KLALI WHERE TIKNUM='000009' ORDER BY NUMINTIK"_s.arg(columns), {});
+    for (const QVariantList& row : r.rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
+      out << values.join(u'|');
+    }
+    return out;
+  }
+  QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(FormKranotKlaliTest, AddsARowUnderATypedSerialAndRefusesATakenOne) {
+  mainSql(
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, JOINMONTHS, MATBEA, SIPOR)"
+      " VALUES ('000009', '01', '01', 50, NULL, 'דולר', 'ישנה')"_s);
+  FormKranotKlali* form = open();
+  EXPECT_EQ(form->Text_Box(9)->text(), u"0"_s);
+  EXPECT_EQ(form->ComboMatbea->currentIndex(), 0);
+  EXPECT_EQ(form->TextSipor->toPlainText(), u"ישנה"_s);
+  form->CmdNew_Click();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"02"_s);
+  EXPECT_FALSE(form->Text_Box(0)->isReadOnly());
+  form->Text_Box(0)->setText(u"1"_s);
+  form->SerialLeft();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
+  EXPECT_EQ(lastPrompt(), u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s);
+  form->Text_Box(0)->setText(u"7"_s);
+  form->SerialLeft();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"07"_s);
+  form->ComboSogKeren->setCurrentIndex(1);
+  form->Text_Box(1)->setText(u"200.00"_s);
+  form->Text_Box(2)->setText(u"12"_s);
+  form->ComboHeshov->setCurrentIndex(2);
+  EXPECT_FALSE(form->FrameTvlatBank->isHidden());
+  EXPECT_TRUE(form->FrameAhozShnati->isHidden());
+  form->ComboTvlatBank->setCurrentIndex(1);
+  form->CmdSave_Click();
+  EXPECT_TRUE(form->Text_Box(0)->isReadOnly());
+  EXPECT_EQ(rows(u"NUMINTIK, SOGHOV, SCHOM, BANK, SNIF, SHITATHISHOV, TAVLARIB, JOINMONTHS, MATBEA"_s),
+            (QStringList{u"01|01|50|<null>|<null>|<null>|<null>|<null>|דולר"_s,
+                         u"07|02|200|12|<null>|2|02|03|0"_s}));
+  EXPECT_EQ(form->gridData->rowCount(), 2);
+}
+
+TEST_F(FormKranotKlaliTest, AnUpdateKeepsEmptiedBoxesAndTheGridListsOnlyTypesOfTheFileType) {
+  mainSql(
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, AHOZRIBIT, SIPOR, SHITATHISHOV)"
+      " VALUES ('000009', '01', '01', 50, 4.5, 'ישנה', '3'), ('000009', '02', '55', 9, NULL, NULL, '0')"_s);
+  FormKranotKlali* form = open();
+  EXPECT_EQ(form->gridData->rowCount(), 1);
+  form->CmdUp_Click();
+  EXPECT_EQ(form->Text_Box(8)->text(), u"4.5"_s);
+  EXPECT_FALSE(form->FrameAhozShnati->isHidden());
+  form->Text_Box(8)->clear();
+  form->TextSipor->clear();
+  form->CmdSave_Click();
+  EXPECT_EQ(rows(u"NUMINTIK, AHOZRIBIT, SIPOR, SHITATHISHOV"_s),
+            (QStringList{u"01|4.5|ישנה|3"_s, u"02|<null>|<null>|0"_s}));
+}
+
+TEST_F(FormKranotKlaliTest, DeletingTheChosenTypeHidesItsPrincipals) {
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '02', 50)"_s);
+  FormKranotKlali* form = open();
+  form->CmdUp_Click();
+  EXPECT_EQ(form->SogKerenCode, u"02"_s);
+  form->DeleteSogKeren();
+  EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק קרן זו ?"_s);
+  EXPECT_EQ(form->gridData->rowCount(), 0);
+  EXPECT_EQ(form->ComboSogKeren->count(), 1);
+  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{u"01"_s});
+}
+
+}  // namespace
+}  // namespace gvia
