@@ -44,6 +44,7 @@
 #include "diary/DiaryReports.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
+#include "finance/ui/FinanceWindows.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
 #include "filecard/CardReports.h"
@@ -1011,22 +1012,25 @@ QWidget* FormQuery2::buildDocumentsTab() {
   return frame;
 }
 
-// The principal-sum windows of fixed-sum, bank and general files are not built yet: on the
-// sums tab of such a file, and on the account and remarks-like tabs, the buttons stay off.
+// The principal-sum window of bank files is not built yet: on the sums tab of such a file,
+// and on the account and remarks-like tabs, the buttons stay off. Fixed-sum and general files
+// add and update their sums in their own grid editors.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
   const int type = ctx().file.CurSogTik.trimmed().toInt();
   const QString sogTik = ctx().file.CurSogTik;
   const bool ordinaryOrBills = type >= 1 && type <= 6;
+  const bool gridEditor = type == 7 || (type >= 9 && type != 77);
   const bool judgment = sogTik > u"01"_s && sogTik <= u"06"_s;
   for (QAction* action : ToolbarActions->actions()) {
     const QString tag = action->data().toString();
     bool on = false;
     if (tag == u"New"_s)
-      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || tab == 9 || (tab == 4 && ordinaryOrBills) ||
-           (tab == 5 && judgment);
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || tab == 9 ||
+           (tab == 4 && (ordinaryOrBills || gridEditor)) || (tab == 5 && judgment);
     else if (tag == u"Update"_s)
-      on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && ordinaryOrBills) || (tab == 5 && judgment);
+      on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && (ordinaryOrBills || gridEditor)) ||
+           (tab == 5 && judgment);
     else if (tag == u"Del"_s)
       on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && ordinaryOrBills);
     action->setEnabled(on);
@@ -1163,6 +1167,14 @@ void FormQuery2::editButton(const QString& tag) {
     if (row >= 0) form->OpenForAction(this, model->recordsetAt(row), typeText());
   } else if (tab == 4 && open) {
     const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type == 7) {
+      OpenKranotKatzov(this);
+      return;
+    }
+    if (type >= 9 && type != 77) {
+      OpenKranotKlali(this);
+      return;
+    }
     if (type < 1 || type > 6) return;
     const bool bills = type == 1;
     NumberedEntryForm* form = bills ? static_cast<NumberedEntryForm*>(formInstance<FormChecks>())

@@ -22,6 +22,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
 #include "diary/ui/FormDiary.h"
+#include "finance/ui/FormKranotKatzov.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
@@ -373,14 +374,17 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   EXPECT_EQ(card->DataKranot->rowCount(), 0);
   EXPECT_EQ(shown_.back().prompt, u"האם ברצונך למחוק את קרן הזאת ?"_s);
 
-  // A fixed-sum file's principal window and judgment are not opened from here.
+  // A fixed-sum file has no judgment; its sums open in their own grid editor.
   context().file.CurTikNum = u"000003"_s;
   context().file.CurSogTik = u"07"_s;
   card->Fill_Query(false);
-  for (int tab : {4, 5}) {
-    card->SSTabQuery->setCurrentIndex(tab);
-    EXPECT_FALSE(card->ToolbarActions->findChild<QAction*>(u"New"_s)->isEnabled()) << tab;
-  }
+  card->SSTabQuery->setCurrentIndex(5);
+  EXPECT_FALSE(card->ToolbarActions->findChild<QAction*>(u"New"_s)->isEnabled());
+  press(4, u"New"_s);
+  FormKranotKatzov* editor = loadedForm<FormKranotKatzov>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->PvsForm.data(), card);
 }
 
 TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
