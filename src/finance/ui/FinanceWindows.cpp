@@ -10,6 +10,7 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
 
 namespace gvia {
@@ -22,8 +23,8 @@ int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
 
 bool handles(const QString& tag) {
   const int type = fileType();
-  // Mortgage files have their deed, and bank files a window of their own.
-  if (tag == u"kranot"_s) return type >= 1 && type != 8 && type != 77;
+  // Mortgage files have their deed here; bank files a window of their own.
+  if (tag == u"kranot"_s) return type >= 1 && type != 77;
   // Mortgage and bank files have windows of their own at this step; bills files none.
   if (tag == u"pskdin"_s) return type != 1 && type != 8 && type != 77;
   return false;
@@ -43,8 +44,16 @@ void OpenKranotKlali(QWidget* caller) {
   form->PvsForm = caller;
 }
 
+void OpenMeshkntaShtar(QWidget* caller) {
+  FormMeshkntaShtar* form = formInstance<FormMeshkntaShtar>();
+  form->PvsForm = caller;
+  form->show();
+}
+
 void OpenKranotForNew(QWidget* caller, const QString& typeName) {
-  if (fileType() == 7)
+  if (fileType() == 8)
+    OpenMeshkntaShtar(caller);
+  else if (fileType() == 7)
     OpenKranotKatzov(caller);
   else if (fileType() > 7)
     OpenKranotKlali(caller);

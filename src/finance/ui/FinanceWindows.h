@@ -7,14 +7,15 @@ class QWidget;
 namespace gvia {
 
 // Hands the file register the finance windows its guided steps open: the "kranot" step opens
-// the bills and cheques of a file of type 01, the principal sums of types 02 to 06 and the
-// fixed sums of type 07; the
+// the bills and cheques of a file of type 01, the principal sums of types 02 to 06, the
+// fixed sums of type 07 and the deed of a mortgage file (08); the
 // "pskdin" step opens the judgment of every type but 01, 08 and 77. Steps of other tags
 // and file types stay with whatever handled them before. Called once at start-up, after the
 // windows of the other parts have set their links.
 void ConnectFinanceWindows();
 
-// Opens the window of the current file's debt (CurTikNum; bills and cheques for type 01,
+// Opens the window of the current file's debt (CurTikNum; bills and cheques for type 01, the
+// mortgage deed for type 08,
 // principal sums for 02 to 06 for adding, the fixed sums of 07 in view mode), the caller its PvsForm;
 // typeName is the file type as the caller shows it.
 void OpenKranotForNew(QWidget* caller, const QString& typeName);
@@ -22,6 +23,8 @@ void OpenKranotForNew(QWidget* caller, const QString& typeName);
 // Shows the fixed-sum principal editor of the current file (type 07) in view mode, on its
 // first row; the caller (the file register or the file card) its PvsForm.
 void OpenKranotKatzov(QWidget* caller);
+// Shows the deed of the current mortgage file (type 08), the caller its PvsForm.
+void OpenMeshkntaShtar(QWidget* caller);
 // The same for the general principal sums of the other types (09 and above, 77 excepted).
 void OpenKranotKlali(QWidget* caller);
 

@@ -1,0 +1,126 @@
+#include "finance/Meshknt.h"
+
+#include <QVariantMap>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMostRows = 99;
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// Adds the file's row or rewrites its first one, in one transaction.
+void writeMeshknt(const QString& tikNum, QVariantMap values) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  values.insert(u"TIKNUM"_s, tikNum);
+  const Recordset row =
+      db.query(u"SELECT rowid FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+  if (row.recordCount() == 0)
+    db.insertRow(u"MESHKNT"_s, values);
+  else
+    db.updateRow(u"MESHKNT"_s, row.value(u"rowid"_s).toLongLong(), values);
+  transaction.commit();
+}
+
+QString siduri(int number) { return formatNumber(number, u"00"_s); }
+
+}  // namespace
+
+QString propertyTable(PropertyList list) {
+  return list == PropertyList::Vehicles ? u"RCHV"_s : u"MIKARKIN"_s;
+}
+
+namespace {
+
+void renumber(const Database& db, PropertyList list, const QString& tikNum);
+
+}  // namespace
+
+std::optional<Recordset> FindMeshknt(const QString& tikNum) {
+  Recordset row =
+      OpenQuery(ctx().paths.MainMdbPath,
+                u"SELECT rowid, * FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+  if (row.recordCount() == 0) return std::nullopt;
+  return row;
+}
+
+void SaveMeshkntDeed(const MeshkntDeed& deed) {
+  QVariantMap values;
+  values.insert(u"SHTAR_K"_s, deed.kind);
+  values.insert(u"SHTAR_NUM"_s, textOrNull(deed.number.left(10)));
+  values.insert(u"SHTAR_DT"_s, deed.date.isValid() ? QVariant(deed.date) : QVariant());
+  values.insert(u"SHTAR_HOV"_s, deed.sum);
+  values.insert(u"SHITATHISHOV"_s, deed.method);
+  values.insert(u"TAVLARIB"_s, textOrNull(deed.bankTable));
+  values.insert(u"JOINMONTHS"_s, deed.joinMonths.left(2));
+  values.insert(u"AHOZRIBIT"_s, deed.percent);
+  writeMeshknt(deed.tikNum, values);
+}
+
+void SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description) {
+  QVariantMap values;
+  values.insert(u"NECHES_K"_s, kind);
+  values.insert(u"FILLER"_s, textOrNull(description.left(255)));
+  writeMeshknt(tikNum, values);
+}
+
+Recordset PropertyRows(PropertyList list, const QString& tikNum) {
+  return OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT rowid, * FROM %1 WHERE TIKNUM = ? ORDER BY SIDURI ASC, rowid ASC"_s.arg(propertyTable(list)),
+      {tikNum});
+}
+
+std::optional<QString> AddPropertyRow(PropertyList list, const QString& tikNum) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const Recordset rows = db.query(
+      u"SELECT SIDURI FROM %1 WHERE TIKNUM = ? ORDER BY SIDURI ASC"_s.arg(propertyTable(list)), {tikNum});
+  int highest = 0;
+  for (Recordset r = rows; !r.eof(); r.moveNext())
+    highest = std::max(highest, int(leadingValue(r.text(u"SIDURI"_s))));
+  if (highest >= kMostRows || rows.recordCount() >= kMostRows) return std::nullopt;
+  const QString number = siduri(highest + 1);
+  db.insertRow(propertyTable(list), {{u"TIKNUM"_s, tikNum}, {u"SIDURI"_s, number}});
+  transaction.commit();
+  return number;
+}
+
+namespace {
+
+void renumber(const Database& db, PropertyList list, const QString& tikNum) {
+  const Recordset rows = db.query(
+      u"SELECT rowid FROM %1 WHERE TIKNUM = ? ORDER BY SIDURI ASC, rowid ASC"_s.arg(propertyTable(list)),
+      {tikNum});
+  int number = 0;
+  for (Recordset r = rows; !r.eof(); r.moveNext())
+    db.updateRow(propertyTable(list), r.value(u"rowid"_s).toLongLong(), {{u"SIDURI"_s, siduri(++number)}});
+}
+
+}  // namespace
+
+void RenumberPropertyRows(PropertyList list, const QString& tikNum) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  renumber(db, list, tikNum);
+  transaction.commit();
+}
+
+void DeletePropertyRow(PropertyList list, const QString& tikNum, qint64 rowid) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  db.exec(u"DELETE FROM %1 WHERE rowid = ? AND TIKNUM = ?"_s.arg(propertyTable(list)), {rowid, tikNum});
+  renumber(db, list, tikNum);
+  transaction.commit();
+}
+
+}  // namespace gvia

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormMeshkntaShtar.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormMeshkntaShtarTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().file.CurTikNum = u"000008"_s;
+    context().file.CurSogTik = u"08"_s;
+    context().login.WorkDate = QDate(2025, 6, 1);
+    mainSql(u"DELETE FROM TAVLATBANK"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'לאומי'), ('02', 'הפועלים')"_s);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QTest::qWait(5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  FormMeshkntaShtar* open() {
+    OpenMeshkntaShtar(nullptr);
+    settle();
+    return formInstance<FormMeshkntaShtar>();
+  }
+  Recordset rows() {
+    return OpenQuery(context().paths.MainMdbPath, u"SELECT * FROM MESHKNT WHERE TIKNUM = '000008'"_s);
+  }
+  std::vector<MsgRequest> shown_;
+};
+
+TEST_F(FormMeshkntaShtarTest, NewFileOpensOnDefaultsAndSavingAddsTheRow) {
+  FormMeshkntaShtar* form = open();
+  EXPECT_EQ(form->LabelTik->text(), u"000008"_s);
+  EXPECT_EQ(form->ComboSogShtar->currentText(), u"בחר סוג שטר  "_s);
+  EXPECT_EQ(form->DTPickerDate->date(), QDate(2025, 6, 1));
+  EXPECT_EQ(form->MyText(1)->text(), u"0.00"_s);
+  EXPECT_EQ(form->MyText(3)->text(), u"03"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentText(), u"01-לאומי"_s);
+  EXPECT_TRUE(form->FrameAhozim->isHidden());
+
+  form->CmdOk_Click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"לא בחרת את סוג השטר !"_s);
+  EXPECT_EQ(rows().recordCount(), 0);
+
+  form->ComboSogShtar->setCurrentIndex(2);
+  form->MyText(1)->setText(u"1500.5"_s);
+  form->ComboHeshov->setCurrentIndex(2);
+  form->ComboTvlatBank->setCurrentIndex(1);
+  form->CmdOk_Click();
+  EXPECT_EQ(shown_.back().prompt, u"פרטי השטר נשמרו בהצלחה!"_s);
+  const Recordset row = rows();
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_EQ(row.value(u"SHTAR_K"_s).toInt(), 2);
+  EXPECT_TRUE(row.isNull(u"SHTAR_NUM"_s));
+  EXPECT_EQ(row.value(u"SHTAR_HOV"_s).toDouble(), 1500.5);
+  EXPECT_EQ(row.value(u"SHITATHISHOV"_s).toInt(), 2);
+  EXPECT_EQ(row.text(u"TAVLARIB"_s), u"02"_s);
+  EXPECT_EQ(row.text(u"JOINMONTHS"_s), u"03"_s);
+  EXPECT_EQ(dateFromStorage(row.value(u"SHTAR_DT"_s)), QDate(2025, 6, 1));
+}
+
+TEST_F(FormMeshkntaShtarTest, LoadsTheStoredDeedAndKeepsThePropertyColumns) {
+  mainSql(
+      u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, TAVLARIB, "
+      "JOINMONTHS, AHOZRIBIT, NECHES_K, FILLER) VALUES ('000008', 1, 'A12', '2024-03-15', 900, 3, '99', "
+      "'06', "
+      "4.5, 3, 'דירה')"_s);
+  FormMeshkntaShtar* form = open();
+  EXPECT_EQ(form->ComboSogShtar->currentIndex(), 1);
+  EXPECT_EQ(form->MyText(0)->text(), u"A12"_s);
+  EXPECT_EQ(form->DTPickerDate->date(), QDate(2024, 3, 15));
+  EXPECT_EQ(form->MyText(1)->text(), u"900.00"_s);
+  EXPECT_EQ(form->MyText(2)->text(), u"4.50"_s);
+  EXPECT_EQ(form->MyText(3)->text(), u"06"_s);
+  EXPECT_EQ(form->ComboTvlatBank->currentIndex(), 0);  // code 99 is gone: the first stays
+  EXPECT_FALSE(form->FrameAhozim->isHidden());
+  EXPECT_FALSE(form->FrameAhozShnati->isHidden());
+  EXPECT_TRUE(form->FrameTvlatBank->isHidden());
+
+  form->MyText(0)->clear();
+  form->CmdOk_Click();
+  const Recordset row = rows();
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_TRUE(row.isNull(u"SHTAR_NUM"_s));
+  EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 3);
+  EXPECT_EQ(row.text(u"FILLER"_s), u"דירה"_s);
+}
+
+TEST_F(FormMeshkntaShtarTest, GuidedStepOfAMortgageFileOpensTheDeed) {
+  ConnectFinanceWindows();
+  ASSERT_TRUE(fileLinks().guidedStepReady(u"kranot"_s));
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"08"_s, QString());
+  settle();
+  ASSERT_NE(loadedForm<FormMeshkntaShtar>(), nullptr);
+  EXPECT_TRUE(loadedForm<FormMeshkntaShtar>()->isVisible());
+}
+
+}  // namespace
+}  // namespace gvia
