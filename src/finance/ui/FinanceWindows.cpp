@@ -10,6 +10,7 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
 
@@ -25,8 +26,8 @@ bool handles(const QString& tag) {
   const int type = fileType();
   // Mortgage files have their deed here; bank files a window of their own.
   if (tag == u"kranot"_s) return type >= 1 && type != 77;
-  // Mortgage and bank files have windows of their own at this step; bills files none.
-  if (tag == u"pskdin"_s) return type != 1 && type != 8 && type != 77;
+  // Mortgage files have their property here, bank files a window of their own, bills files none.
+  if (tag == u"pskdin"_s) return type != 1 && type != 77;
   return false;
 }
 
@@ -46,6 +47,12 @@ void OpenKranotKlali(QWidget* caller) {
 
 void OpenMeshkntaShtar(QWidget* caller) {
   FormMeshkntaShtar* form = formInstance<FormMeshkntaShtar>();
+  form->PvsForm = caller;
+  form->show();
+}
+
+void OpenMeshkntaNekhes(QWidget* caller) {
+  FormMeshkntaNekhes* form = formInstance<FormMeshkntaNekhes>();
   form->PvsForm = caller;
   form->show();
 }
@@ -70,7 +77,9 @@ void ConnectFinanceWindows() {
   links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
                                         const QString& proposedNumber) {
     if (handles(tag)) {
-      if (tag == u"pskdin"_s)
+      if (tag == u"pskdin"_s && fileType() == 8)
+        OpenMeshkntaNekhes(caller);
+      else if (tag == u"pskdin"_s)
         formInstance<FormPskDin>()->OpenForFile(caller, typeName);
       else
         OpenKranotForNew(caller, typeName);

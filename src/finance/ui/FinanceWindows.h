@@ -9,7 +9,8 @@ namespace gvia {
 // Hands the file register the finance windows its guided steps open: the "kranot" step opens
 // the bills and cheques of a file of type 01, the principal sums of types 02 to 06, the
 // fixed sums of type 07 and the deed of a mortgage file (08); the
-// "pskdin" step opens the judgment of every type but 01, 08 and 77. Steps of other tags
+// "pskdin" step opens the judgment of every type but 01, 08 and 77, and the mortgaged
+// property of 08. Steps of other tags
 // and file types stay with whatever handled them before. Called once at start-up, after the
 // windows of the other parts have set their links.
 void ConnectFinanceWindows();
@@ -25,6 +26,8 @@ void OpenKranotForNew(QWidget* caller, const QString& typeName);
 void OpenKranotKatzov(QWidget* caller);
 // Shows the deed of the current mortgage file (type 08), the caller its PvsForm.
 void OpenMeshkntaShtar(QWidget* caller);
+// Shows the mortgaged property of the current mortgage file, the caller its PvsForm.
+void OpenMeshkntaNekhes(QWidget* caller);
 // The same for the general principal sums of the other types (09 and above, 77 excepted).
 void OpenKranotKlali(QWidget* caller);
 

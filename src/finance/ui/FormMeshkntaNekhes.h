@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "finance/Meshknt.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gvia {
+
+// "תיק משכנתא - עדכון פרטי סוג הנכס": the mortgaged property of the current file (CurTikNum).
+// The kind and the description of other property go into the file's MESHKNT row on OK; the
+// vehicle and real-estate lists are written as they are edited.
+class FormMeshkntaNekhes : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormMeshkntaNekhes(QWidget* parent = nullptr);
+
+  QPointer<QWidget> PvsForm;
+
+  QLabel* LabelTik = nullptr;
+  QComboBox* ComboSugNekhes = nullptr;
+  QGroupBox* FrameRchv = nullptr;
+  QGroupBox* FrameMikarkin = nullptr;
+  QGroupBox* FrameAher = nullptr;
+  QTableWidget* DBGridRchv = nullptr;
+  QTableWidget* DBGridMikarkin = nullptr;
+  QLabel* CaptionRchv = nullptr;
+  QLabel* CaptionMikarkin = nullptr;
+  QPushButton* CmdAddRchv = nullptr;
+  QPushButton* CmdDelRchv = nullptr;
+  QPushButton* CmdAddMikarkin = nullptr;
+  QPushButton* CmdDelMikarkin = nullptr;
+  QLineEdit* TextNechesAher = nullptr;
+  QPushButton* CmdOk = nullptr;
+  QPushButton* CmdCancel = nullptr;
+
+  void AddRow(PropertyList list);
+  void DeleteRow(PropertyList list);
+  void CmdOk_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTableWidget* gridOf(PropertyList list) const;
+  QStringList fieldsOf(PropertyList list) const;
+  // Re-reads a list into its grid and moves to the row given (the last when -1).
+  void reload(PropertyList list, int current = -1);
+  void setCaption(PropertyList list);
+  void kindChosen();
+  void cellEdited(PropertyList list, int row, int column);
+
+  bool loading_ = false;
+};
+
+}  // namespace gvia

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormMeshkntaNekhes.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormMeshkntaNekhesTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().file.CurTikNum = u"000008"_s;
+    context().file.CurSogTik = u"08"_s;
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QTest::qWait(5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  FormMeshkntaNekhes* open() {
+    OpenMeshkntaNekhes(nullptr);
+    settle();
+    return formInstance<FormMeshkntaNekhes>();
+  }
+  QStringList vehicles() {
+    QStringList out;
+    for (Recordset r = OpenQuery(mainDb(), u"SELECT * FROM RCHV WHERE TIKNUM = '000008' ORDER BY SIDURI"_s);
+         !r.eof(); r.moveNext())
+      out << r.text(u"SIDURI"_s) + u":"_s + r.text(u"NUM"_s);
+    return out;
+  }
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(FormMeshkntaNekhesTest, NewFileRefusesNoKindAndSavesKindWithDescription) {
+  FormMeshkntaNekhes* form = open();
+  EXPECT_EQ(form->ComboSugNekhes->currentText(), u"בחר את סוג הנכס"_s);
+  EXPECT_TRUE(form->FrameRchv->isHidden() && form->FrameMikarkin->isHidden() && form->FrameAher->isHidden());
+  EXPECT_EQ(form->CaptionRchv->text(), u"רכבים סה'כ: 0"_s);
+  EXPECT_EQ(form->CaptionMikarkin->text(), u"פרטי מקרקעין סה'כ: 0"_s);
+
+  form->AddRow(PropertyList::Vehicles);
+  form->CmdOk_Click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"לא בחרת סוג הנכס !"_s);
+  EXPECT_EQ(vehicles(), QStringList{u"01:"_s});
+
+  form->ComboSugNekhes->setCurrentIndex(3);
+  EXPECT_FALSE(form->FrameAher->isHidden());
+  form->TextNechesAher->setText(u"מגרש"_s);
+  form->ComboSugNekhes->setCurrentIndex(1);
+  form->CmdOk_Click();
+  EXPECT_EQ(shown_.back().prompt, u"פרטי הנכסים נשמרו בהצלחה!"_s);
+  const Recordset row = OpenQuery(mainDb(), u"SELECT * FROM MESHKNT WHERE TIKNUM = '000008'"_s);
+  ASSERT_EQ(row.recordCount(), 1);
+  EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 1);
+  EXPECT_EQ(row.text(u"FILLER"_s), u"מגרש"_s);
+  EXPECT_TRUE(row.isNull(u"SHTAR_K"_s));
+}
+
+TEST_F(FormMeshkntaNekhesTest, GridEditsInPlaceAndDeletingAsksThenRenumbers) {
+  FormMeshkntaNekhes* form = open();
+  form->DeleteRow(PropertyList::Vehicles);  // an empty list asks nothing
+  EXPECT_TRUE(shown_.empty());
+  for (int i = 0; i < 3; ++i) form->AddRow(PropertyList::Vehicles);
+  EXPECT_EQ(form->CaptionRchv->text(), u"רכבים סה'כ: 3"_s);
+  for (int i = 0; i < 3; ++i) form->DBGridRchv->item(i, 0)->setText(QString(QChar(u'A' + i)));
+  EXPECT_EQ(vehicles(), (QStringList{u"01:A"_s, u"02:B"_s, u"03:C"_s}));
+
+  answer_ = MsgNo;
+  form->DBGridRchv->setCurrentCell(1, 0);
+  form->DeleteRow(PropertyList::Vehicles);
+  EXPECT_EQ(shown_.back().prompt, u"האם את/ה בטוח/ה שברצונך למחוק רשומה זו?"_s);
+  EXPECT_EQ(vehicles(), (QStringList{u"01:A"_s, u"02:B"_s, u"03:C"_s}));
+
+  answer_ = MsgYes;
+  form->DBGridRchv->setCurrentCell(1, 0);
+  form->DeleteRow(PropertyList::Vehicles);
+  EXPECT_EQ(vehicles(), (QStringList{u"01:A"_s, u"02:C"_s}));
+  EXPECT_EQ(form->DBGridRchv->currentRow(), 1);
+  EXPECT_EQ(form->CaptionRchv->text(), u"רכבים סה'כ: 2"_s);
+}
+
+TEST_F(FormMeshkntaNekhesTest, JudgmentStepOfAMortgageFileOpensTheProperty) {
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, NECHES_K, FILLER) VALUES ('000008', 2, 'x')"_s);
+  ConnectFinanceWindows();
+  ASSERT_TRUE(fileLinks().guidedStepReady(u"pskdin"_s));
+  fileLinks().openGuidedStep(nullptr, u"pskdin"_s, u"08"_s, QString());
+  settle();
+  FormMeshkntaNekhes* form = loadedForm<FormMeshkntaNekhes>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->ComboSugNekhes->currentIndex(), 2);
+  EXPECT_FALSE(form->FrameMikarkin->isHidden());
+  EXPECT_EQ(form->TextNechesAher->text(), u"x"_s);
+}
+
+}  // namespace
+}  // namespace gvia
