@@ -54,27 +54,10 @@ FormChecks::FormChecks(QWidget* parent)
   setWindowTitle(u"שטר/שיק"_s);
   auto* column = new QVBoxLayout(this);
 
-  auto* header = new QGridLayout;
-  LabelAction = named(new QLabel(u"קליטת/עדכון שטר"_s), u"LabelAction"_s);
-  LabelStatus = named(new QLabel(u"חדש"_s), u"LabelStatus"_s);
-  LabelSogTik = named(new QLabel, u"LabelSogTik"_s);
-  LabelTikNum = named(new QLabel, u"LabelTikNum"_s);
-  header->addWidget(LabelAction, 0, 0, 1, 2);
-  header->addWidget(LabelStatus, 0, 2);
-  header->addWidget(new QLabel(u"סוג תיק :"_s), 1, 0);
-  header->addWidget(LabelSogTik, 1, 1, 1, 2);
-  header->addWidget(new QLabel(u"מס' תיק :"_s), 2, 0);
-  header->addWidget(LabelTikNum, 2, 1, 1, 2);
-  column->addLayout(header);
+  column->addLayout(buildHeader(u"קליטת/עדכון שטר"_s));
 
   auto mask = [this](int index, const QString& inputMask, const QString& format) {
-    auto* box = new MaskEdBox;
-    box->setObjectName(u"MaskEdBoxChecks(%1)"_s.arg(index));
-    box->setMask(inputMask);
-    box->setFormat(format);
-    box->setLayoutDirection(Qt::LeftToRight);
-    masks_.insert(index, box);
-    return box;
+    return addMask(u"MaskEdBoxChecks"_s, index, inputMask, format);
   };
   auto text = [this](int index, int maxLength, bool hebrew) {
     auto* box = new QLineEdit;

@@ -55,27 +55,10 @@ FormKranot::FormKranot(QWidget* parent)
   setWindowTitle(u"קרנות בתיק"_s);
   auto* column = new QVBoxLayout(this);
 
-  auto* header = new QGridLayout;
-  LabelAction = named(new QLabel(u"קליטת/עדכון קרן"_s), u"LabelAction"_s);
-  LabelStatus = named(new QLabel(u"חדש"_s), u"LabelStatus"_s);
-  LabelSogTik = named(new QLabel, u"LabelSogTik"_s);
-  LabelTikNum = named(new QLabel, u"LabelTikNum"_s);
-  header->addWidget(LabelAction, 0, 0, 1, 2);
-  header->addWidget(LabelStatus, 0, 2);
-  header->addWidget(new QLabel(u"סוג תיק :"_s), 1, 0);
-  header->addWidget(LabelSogTik, 1, 1, 1, 2);
-  header->addWidget(new QLabel(u"מס' תיק :"_s), 2, 0);
-  header->addWidget(LabelTikNum, 2, 1, 1, 2);
-  column->addLayout(header);
+  column->addLayout(buildHeader(u"קליטת/עדכון קרן"_s));
 
   auto mask = [this](int index, const QString& inputMask, const QString& format) {
-    auto* box = new MaskEdBox;
-    box->setObjectName(u"MaskEdBoxKranot(%1)"_s.arg(index));
-    box->setMask(inputMask);
-    box->setFormat(format);
-    box->setLayoutDirection(Qt::LeftToRight);
-    masks_.insert(index, box);
-    return box;
+    return addMask(u"MaskEdBoxKranot"_s, index, inputMask, format);
   };
   auto text = [this](int index, int maxLength) {
     auto* box = new QLineEdit;

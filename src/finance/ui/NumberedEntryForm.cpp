@@ -1,5 +1,7 @@
 #include "finance/ui/NumberedEntryForm.h"
 
+#include <QGridLayout>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,6 +147,36 @@ void NumberedEntryForm::closeEvent(QCloseEvent* event) {
   if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
     fileLinks().reloadFileCard(PvsForm);
   event->accept();
+}
+
+QGridLayout* NumberedEntryForm::buildHeader(const QString& actionCaption) {
+  auto named = [](QLabel* label, const QString& name) {
+    label->setObjectName(name);
+    return label;
+  };
+  auto* header = new QGridLayout;
+  LabelAction = named(new QLabel(actionCaption), QStringLiteral("LabelAction"));
+  LabelStatus = named(new QLabel(QStringLiteral("חדש")), QStringLiteral("LabelStatus"));
+  LabelSogTik = named(new QLabel, QStringLiteral("LabelSogTik"));
+  LabelTikNum = named(new QLabel, QStringLiteral("LabelTikNum"));
+  header->addWidget(LabelAction, 0, 0, 1, 2);
+  header->addWidget(LabelStatus, 0, 2);
+  header->addWidget(new QLabel(QStringLiteral("סוג תיק :")), 1, 0);
+  header->addWidget(LabelSogTik, 1, 1, 1, 2);
+  header->addWidget(new QLabel(QStringLiteral("מס' תיק :")), 2, 0);
+  header->addWidget(LabelTikNum, 2, 1, 1, 2);
+  return header;
+}
+
+MaskEdBox* NumberedEntryForm::addMask(const QString& prefix, int index, const QString& inputMask,
+                                      const QString& format) {
+  auto* box = new MaskEdBox;
+  box->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(index));
+  box->setMask(inputMask);
+  box->setFormat(format);
+  box->setLayoutDirection(Qt::LeftToRight);
+  masks_.insert(index, box);
+  return box;
 }
 
 }  // namespace gvia

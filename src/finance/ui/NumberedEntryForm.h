@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class QGridLayout;
+
 namespace gvia {
 
 class MaskEdBox;
@@ -67,6 +69,12 @@ class NumberedEntryForm : public QWidget {
   // when the file has used every number, the mode then empty.
   bool proposeNextNumber();
   void focusNumberBox();
+
+  // The header every such window shows: the action and status labels, the file type and the
+  // file number, laid out as a grid.
+  QGridLayout* buildHeader(const QString& actionCaption);
+  // A masked box of the window, named "<prefix>(<index>)" and kept in masks_.
+  MaskEdBox* addMask(const QString& prefix, int index, const QString& inputMask, const QString& format);
 
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
