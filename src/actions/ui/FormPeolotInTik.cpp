@@ -14,6 +14,7 @@
 
 #include "actions/ActionRecord.h"
 #include "actions/ui/FormPeolot.h"
+#include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/RecordsetModel.h"
@@ -75,16 +76,7 @@ FormPeolotInTik::FormPeolotInTik(QWidget* parent) : PickerForm(parent) {
   details->addWidget(ToolbarOpen);
   layout->addLayout(details);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   connect(ComboSort, &QComboBox::activated, this, &FormPeolotInTik::SortBy);
   connect(CmdOk, &QPushButton::clicked, this, &FormPeolotInTik::OpenSelectedAction);

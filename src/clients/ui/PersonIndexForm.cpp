@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
@@ -117,16 +118,7 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   for (int c = 5; c < columns.size(); ++c) DBGridIndex->setColumnHidden(c, true);
   layout->addWidget(DBGridIndex);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   connect(ComboFind, &QComboBox::activated, this, [this] { ComboFindClick(); });
   connect(findAction, &QAction::triggered, this, &PersonIndexForm::Find);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
@@ -276,6 +278,19 @@ bool HandleListWindowKey(QWidget* window, QObject* watched, QEvent* event, QObje
     return true;
   }
   return false;
+}
+
+QHBoxLayout* OkCancelRow(QWidget* window, QPushButton*& ok, QPushButton*& cancel) {
+  auto* buttons = new QHBoxLayout;
+  ok = new QPushButton(QStringLiteral("אישור"), window);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  cancel = new QPushButton(QStringLiteral("ביטול"), window);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  for (QPushButton* b : {ok, cancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  return buttons;
 }
 
 }  // namespace gvia

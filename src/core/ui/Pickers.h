@@ -16,6 +16,9 @@ class QLineEdit;
 // its name into PickLabel (ctx().pick) and gives PickBox the focus back when it closes; the
 // lookups on leaving a code field fill the label beside it and offer to add a missing code.
 
+class QHBoxLayout;
+class QPushButton;
+
 namespace gvia {
 
 // What every picker, list and index window shows to the window that opens it.
@@ -40,6 +43,10 @@ class PickerForm : public QWidget {
   // its number box, which cannot change, and its own index button is off.
   virtual void presetLookupAdd(const QString& number) {}
 };
+
+// The "אישור" and "ביטול" buttons of a list window, in a row (Enter goes to the grid, not to
+// a default button).
+QHBoxLayout* OkCancelRow(QWidget* window, QPushButton*& ok, QPushButton*& cancel);
 
 // The keys of a list window, for its event filter: Esc anywhere closes the window, and Enter in
 // its grid chooses the grid's row. True when the key was taken.

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "comm/mail/HozlpCheckDigit.h"
+#include "core/ui/Pickers.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
@@ -166,16 +167,7 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
   ComboStatus->setEnabled(false);
   layout->addWidget(Frame2);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   TimerDetails = new QTimer(this);
   TimerDetails->setObjectName(u"TimerDetails"_s);

@@ -77,16 +77,7 @@ FormTikimToLakoh::FormTikimToLakoh(QWidget* parent) : QWidget(parent) {
   parties->addWidget(LabelHiav, 1, 1);
   layout->addWidget(frame);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   TimerZoci = new QTimer(this);
   TimerHiav = new QTimer(this);

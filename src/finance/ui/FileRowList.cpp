@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/ui/Pickers.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -61,16 +62,7 @@ FileRowList::FileRowList(const Layout& layout_, QWidget* parent) : PickerForm(pa
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridIndex);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   connect(ComboSort, &QComboBox::activated, this, &FileRowList::SortBy);
   connect(CmdOk, &QPushButton::clicked, this, &FileRowList::ChooseRow);

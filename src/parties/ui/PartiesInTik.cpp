@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
@@ -80,16 +81,7 @@ PartiesInTik::PartiesInTik(PartyKind kind, const QString& name, const QString& c
   DBGridIndex->setPalette(palette);
   layout->addWidget(DBGridIndex);
 
-  auto* buttons = new QHBoxLayout;
-  CmdOk = new QPushButton(u"אישור"_s, this);
-  CmdOk->setObjectName(u"CmdOk"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  for (QPushButton* b : {CmdOk, CmdCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
 
   connect(ComboSort, &QComboBox::activated, this, &PartiesInTik::SortBy);
   connect(CmdOk, &QPushButton::clicked, this, &PartiesInTik::ChooseRow);
