@@ -116,6 +116,31 @@ void PartyEntryForm::addHeader() {
   column->addLayout(header);
 }
 
+void PartyEntryForm::addAddressContactAndBankFrames(const QString& bankCaption, int accountLength) {
+  QGridLayout* address = addFrame(u"FrameKtovet"_s, u"כתובת"_s);
+  addText(address, 0, 2, u"שם רחוב :"_s, 15, true);
+  addText(address, 1, 3, u"מס' רחוב :"_s, 10, true);
+  addText(address, 2, 4, u"עיר/ישוב :"_s, 15, true);
+  addMask(address, 3, 2, u"מיקוד :"_s, u"#######"_s, u"0000000"_s);
+  ToolbarMikud = addToolButton(address, 3, u"ToolbarMikud"_s, {}, u"רשימת ערים + מיקוד"_s);
+  addText(address, 4, 5, u"ת.ד. :"_s, 10, true);
+  addMask(address, 5, 3, u"מיקוד (ת.ד.) :"_s, u"#######"_s, u"0000000"_s);
+
+  QGridLayout* contact = addFrame(u"FrameHitkashrut"_s, u"התקשרות"_s);
+  addText(contact, 0, 6, u"טלפון (1) :"_s, 11, false);
+  addText(contact, 1, 7, u"טלפון (2)/פקס :"_s, 11, false);
+  addText(contact, 2, 8, u"טלפון נייד :"_s, 11, false);
+
+  QGridLayout* bank = addFrame(u"FrameBank"_s, bankCaption);
+  addMask(bank, 0, 4, u"קוד בנק :"_s, u"##"_s, u"00"_s);
+  ToolbarBank = addToolButton(bank, 0, u"ToolbarBank"_s, {}, {});
+  LabelSogBank = new QLabel;
+  LabelSogBank->setObjectName(u"LabelSogBank"_s);
+  bank->addWidget(LabelSogBank, 0, 3);
+  addMask(bank, 1, 5, u"מס' סניף :"_s, u"###"_s, u"000"_s);
+  addText(bank, 2, 9, u"מס' חשבון :"_s, accountLength, false);
+}
+
 void PartyEntryForm::addButtons() {
   auto* row = new QHBoxLayout;
   CmdOk = new QPushButton(u"אישור"_s, this);

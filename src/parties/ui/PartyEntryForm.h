@@ -95,6 +95,9 @@ class PartyEntryForm : public QWidget {
   // The header (file number, action and status) and the buttons.
   void addHeader();
   void addButtons();
+  // The address, contact and bank frames both parties share; the bank frame's caption and its
+  // account box's length are each party's own.
+  void addAddressContactAndBankFrames(const QString& bankCaption, int accountLength);
   // Finishes the form once every box is made, in tab order: the field habits, the keys and
   // the handlers.
   void finishBuilding(const QList<QWidget*>& tabOrder);
