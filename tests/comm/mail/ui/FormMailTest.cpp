@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "../MailSamples.h"
@@ -14,6 +15,8 @@
 #include "TestSupport.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormOldMail.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
 #include "comm/mail/ui/FormMail.h"
 #include "core/data/Database.h"
@@ -118,6 +121,66 @@ TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
   EXPECT_EQ(shown_[1].prompt, u"בלשכה זו לא הגעת לקובץ מספר 999 "_s);
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 1);
   EXPECT_TRUE(child<QLineEdit>(u"TextMail1"_s)->isReadOnly());
+}
+
+
+class FormOldMailTest : public test::FormTest<test::OfficeTest, FormOldMail> {
+ protected:
+  void TearDown() override {
+    delete loadedForm<FormAiroa>();
+    FormTest::TearDown();
+  }
+};
+
+TEST_F(FormOldMailTest, AnOfficesFilesBringBackTheSeenEventsOfFilesInTheWorkMode) {
+  kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('1200000011', NULL), ('1200000021', 'A'), ('1200000031', 'L')"_s);
+  kontSql(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON) VALUES "
+          u"('12', '003', 1, '1200000011', '1000', '*'), ('12', '004', 1, '1200000021', '1000', '*'), "
+          u"('12', '004', 5, '1200000031', '1000', '*'), ('12', '004', 9, '1200000011', '1000', NULL), "
+          u"('12', '009', 1, '1200000011', '1000', '*'), ('31', '004', 1, NULL, '1000', '*')"_s);
+  open();
+  child<QRadioButton>(u"OptionMail1"_s)->setChecked(true);
+  child<QLineEdit>(u"MaskEdBoxOld0"_s)->setText(u"12"_s);
+  child<QLineEdit>(u"MaskEdBoxOld1"_s)->setText(u"001"_s);
+  child<QLineEdit>(u"MaskEdBoxOld2"_s)->setText(u"005"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  FormAiroa* report = loadedForm<FormAiroa>();
+  ASSERT_NE(report, nullptr);
+  // 003 and the archived file of 004: not the unseen one, not the one marked L, not 009.
+  EXPECT_EQ(report->rowCount(), 2);
+  // Closing it marks nothing new as seen.
+  report->close();
+  EXPECT_TRUE(Database::open(context().paths.KontMdbPath)
+                  .scalar(u"SELECT SIMON FROM AV WHERE MIS = '004' AND LINE = 9"_s)
+                  .isNull());
+}
+
+using FormHakamaTest = test::FormTest<test::OfficeTest, FormHakama>;
+
+TEST_F(FormHakamaTest, ADeselectedListBuildsNothingAndABuiltOneCanBeLocked) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(folder + u"/COM12345.H07"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0712345145"}})}));
+  test::writeFile(folder + u"/COM54321.H07"_s, mailFile({}));
+  open();
+  auto* files = child<QListWidget>(u"File1"_s);
+  ASSERT_EQ(files->count(), 1);
+  files->item(0)->setSelected(true);
+  QTest::mouseClick(child<QPushButton>(u"CmdInsert"_s), Qt::LeftButton);
+  auto* chosen = child<QListWidget>(u"ListComFiles"_s);
+  ASSERT_EQ(chosen->count(), 1);
+  chosen->item(0)->setSelected(false);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, u"לא נבחר אף קובץ להקמה."_s);
+  chosen->item(0)->setSelected(true);
+  answer_ = MsgYes;
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"הקמת התיקים התבצעה בהצלחה.האם ברצונך לנעול אותה?"_s);
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  EXPECT_EQ(kont.scalar(u"SELECT NUM FROM TIK"_s).toString(), u"0712345145"_s);
+  EXPECT_EQ(kont.scalar(u"SELECT HAKAMA FROM INFORM"_s).toString(), u"*"_s);
 }
 
 }  // namespace
