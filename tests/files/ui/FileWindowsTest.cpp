@@ -361,7 +361,7 @@ TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   EXPECT_EQ(form->LabelZoci->text(), QString());
   QTest::keyClick(form->DBGrid1, Qt::Key_Down);
   // The labels follow the row through short timers; a loaded machine may be slow to fire them.
-  QTest::qWaitFor([&] { return form->LabelZoci->text() == u"זוכה ב"_s; }, 5000);
+  QTest::qWaitFor([&] { return form->LabelZoci->text() == u"זוכה ב"_s && form->LabelHiav->text().isEmpty(); }, 5000);
   EXPECT_EQ(form->LabelZoci->text(), u"זוכה ב"_s);
   EXPECT_EQ(form->LabelHiav->text(), QString());
 }
