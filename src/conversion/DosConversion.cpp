@@ -151,7 +151,7 @@ bool sameName(const QString& dbfName, const QString& column) {
 QString valueText(const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::QByteArray:
-      return DosBytesToText(v.toByteArray()).trimmed();
+      return DosToWinPlain(v.toByteArray()).trimmed();
     case QMetaType::Double:
       return shortestNumberText(v.toDouble());
     case QMetaType::QDate:

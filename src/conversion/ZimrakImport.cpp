@@ -46,7 +46,7 @@ QList<QByteArray> readLines(const QString& path) {
   return lines;
 }
 
-QString plain(const QByteArray& b) { return DosBytesToText(b); }
+QString plain(const QByteArray& b) { return DosToWinPlain(b); }
 QString heb(const QByteArray& b) { return DosVisualToWinLogical(b); }
 
 // A numeric value as a whole number padded with zeros to the pattern; other text unchanged.

@@ -279,19 +279,19 @@ QString DosVisualToWinLogical(QByteArrayView dos) {
   return out;
 }
 
-QString DosBytesToText(QByteArrayView dos) {
-  const DosTables& t = dosTables();
-  QString out(dos.size(), Qt::Uninitialized);
-  QChar* o = out.data();
-  for (qsizetype i = 0; i < dos.size(); ++i) o[i] = t.plain[static_cast<unsigned char>(dos[i])];
-  return out;
-}
-
 QString DosToWinKeepOrder(QByteArrayView dos) {
   const DosTables& t = dosTables();
   QString out(dos.size(), Qt::Uninitialized);
   char16_t* o = reinterpret_cast<char16_t*>(out.data());
   for (qsizetype i = 0; i < dos.size(); ++i) o[i] = t.mirrored[static_cast<unsigned char>(dos[i])];
+  return out;
+}
+
+QString DosToWinPlain(QByteArrayView dos) {
+  const DosTables& t = dosTables();
+  QString out(dos.size(), Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  for (qsizetype i = 0; i < dos.size(); ++i) o[i] = t.plain[static_cast<unsigned char>(dos[i])];
   return out;
 }
 
