@@ -171,7 +171,7 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
   kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('99999', 'old')"_s);
   writeDbf(dbf(u"INFORM.DBF"_s), {{"OD_NUM", 'C', 5}, {"NAME", 'C', 30}, {"OTHER", 'C', 5}},
            {{QByteArray("12345"), dos(u"משרד כהן"_s), QByteArray("zz")}});
-  writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"OD_NUM", 'N', 5}},
+  writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}},
            {{QByteArray("1234567890"), 7.0}, {QByteArray("1234567891"), 123.0}});
   const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
   EXPECT_TRUE(r.marked) << r.report().toStdString();
@@ -182,7 +182,7 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
   EXPECT_EQ(inform.text(u"NAME"_s), u"משרד כהן"_s);
   EXPECT_EQ(inform.text(u"HAMARA"_s), u"*"_s);
   EXPECT_EQ(inform.text(u"HAKAMA"_s), u"*"_s);
-  const Recordset tik = kont.query(u"SELECT OD_NUM FROM TIK ORDER BY NUM"_s);
+  const Recordset tik = kont.query(u"SELECT K FROM TIK ORDER BY NUM"_s);
   ASSERT_EQ(tik.recordCount(), 2);
   EXPECT_EQ(tik.rows()[0][0].toString(), u"07"_s);
   EXPECT_EQ(tik.rows()[1][0].toString(), u"123"_s);
