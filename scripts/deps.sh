@@ -13,6 +13,7 @@ PACKAGES=(
   poppler-utils
   arj zip unzip
   xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
