@@ -13,6 +13,8 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "files/ui/FormTikimToLakoh.h"
+#include "reports/internal/LakohReports.h"
+#include "reports/internal/ui/FormPreLakohRprt.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -132,6 +134,8 @@ void FormIndexLakoh::routeByFunction(const Recordset& row) {
     form->LabelLakoh->setText(PersonCaption(row));
     form->show();
     form->raise();
+  } else if (LakohReportKindOf(mode)) {
+    formInstance<FormPreLakohRprt>()->Preset(mode, num, PersonCaption(row));
   } else if (mode == u"ChecksToLakoh"_s) {
     runReported([&] {
       report::Report r(report::DataReportLakohChecks(), LakohChecksRows(ctx().paths.MainMdbPath, num));
@@ -144,8 +148,6 @@ void FormIndexLakoh::routeByFunction(const Recordset& row) {
   } else if (mode == u"IndexForLakoh"_s) {
     FormTikimToLakoh::ShowFilesOfClient(this, num, row.text(u"FNAME"_s), row.text(u"LNAME"_s));
   }
-  // The payment and collection modes lead to the client-report date screen of the internal
-  // reports.
 }
 
 void FormIndexLakoh::copyLakohFiles(const Recordset& row) {

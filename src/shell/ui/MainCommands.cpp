@@ -218,6 +218,11 @@ void MainCommands::IndexLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"
 
 void MainCommands::ReportTikimToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s); }
 
+void MainCommands::LakohTshlom_Click() { FormIndexLakoh::OpenFromMain(window_, u"TshlomLakoh"_s); }
+void MainCommands::LakohTikTshlom_Click() { FormIndexLakoh::OpenFromMain(window_, u"TshlomTikLakoh"_s); }
+void MainCommands::LakohRecozSchar_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAS"_s); }
+void MainCommands::LakohRecozPikadon_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAP"_s); }
+void MainCommands::LakohRecozHosaot_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAH"_s); }
 void MainCommands::ChecksToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ChecksToLakoh"_s); }
 
 void MainCommands::CopyLakohFiles_Click() { FormIndexLakoh::OpenFromMain(window_, u"CopyLakohFiles"_s); }

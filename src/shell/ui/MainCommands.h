@@ -66,6 +66,11 @@ class MainCommands : public QObject {
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
   void ChecksToLakoh_Click();
+  void LakohTshlom_Click();
+  void LakohTikTshlom_Click();
+  void LakohRecozSchar_Click();
+  void LakohRecozPikadon_Click();
+  void LakohRecozHosaot_Click();
   void Sherokh_Click();
   void PhoneBook_Click();
   void Lawyers_Click();
