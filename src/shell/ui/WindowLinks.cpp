@@ -12,6 +12,7 @@
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "files/ui/FileLinks.h"
@@ -51,6 +52,7 @@ void ConnectWindowLinks() {
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
+  ConnectRequestFormWindows();
 }
 
 }  // namespace gvia
