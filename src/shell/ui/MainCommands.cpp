@@ -33,6 +33,10 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/mail/ui/FormMail.h"
+#include "comm/mail/ui/FormOldMail.h"
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormDelTikimPnemi.h"
@@ -192,6 +196,10 @@ void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
 void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
+void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
+void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
+void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
+void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
 
 void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
 

@@ -76,6 +76,11 @@ class MainCommands : public QObject {
   void CopyLakohFiles_Click();
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
+  // The Execution Office's mail: intake, old events, the build from full dumps, office reset.
+  void MailRcv_Click();
+  void Airoa_Click();
+  void MFilesBuild_Click();
+  void LishkaZero_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();
