@@ -39,12 +39,6 @@ QString GetSogAlichTeur(const QString& code) {
   return rs.eof() ? QString() : rs.text(QStringLiteral("Teur"));
 }
 
-QString GetTeurFromTables1(const QString& tableNum, const QString& code) {
-  const Recordset rs = OpenQuery(
-      kontPath(), QStringLiteral("SELECT * FROM TABLES1 WHERE TABLE_NUM = ? AND KOD_NUM_1 = ?"), {tableNum, code});
-  return rs.eof() ? QString() : rs.text(QStringLiteral("Teur")).trimmed();
-}
-
 QStringList KodTnuaItems() {
   QStringList items;
   Recordset rs = OpenQuery(kontPath(), QStringLiteral("SELECT * FROM TABLES1 WHERE TABLE_NUM = '0006' "

@@ -23,10 +23,6 @@ QString GetLakohName(const QString& lakohNum);
 // The text of a proceeding kind (list 0009 of TABLES1), as stored; empty when missing.
 QString GetSogAlichTeur(const QString& code);
 
-// The trimmed text of a code of one of the Execution Office's code tables (TABLES1 of the
-// communication database, both keys four digits); empty when the code or its text is missing.
-QString GetTeurFromTables1(const QString& tableNum, const QString& code);
-
 // The items of the account-transaction code filters (list 0006 of TABLES1) in code order:
 // code, "-", text.
 QStringList KodTnuaItems();

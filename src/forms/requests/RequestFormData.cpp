@@ -3,7 +3,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
-#include "core/results/SharedLookups.h"
+#include "comm/mail/MailEvents.h"
 #include "revaluation/FileBalance.h"
 
 namespace gvia {

@@ -42,8 +42,7 @@ QList<TableDecl> declare() {
   QList<FieldDecl> haiav = partyFields();
   haiav << textField(u"SHTACHEM"_s, 1)  // resident of the territories: 1 yes, 0 no
         << textField(u"OD_NUM"_s, 5)    // the debtor's lawyer
-        << textField(u"SIMON2"_s, 1)
-        << byteField(u"PAIL"_s);  // 1 while the debtor is active in the file
+        << textField(u"SIMON2"_s, 1);
 
   return {
       // ---- Record tables of the mirror.
@@ -55,7 +54,6 @@ QList<TableDecl> declare() {
            textField(u"SCHUM_HOV"_s, 15),                        // debt balance, a number as text
            textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1),  // "X" selection mark
            textField(u"CODE_KVUTSA"_s, 2),                       // group of files (KVUTSOT)
-           byteField(u"Status"_s),                               // file status, code of table 0002
        },
        {}},
       {u"ZOCI"_s, partyFields(), {}},
