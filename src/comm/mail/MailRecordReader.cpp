@@ -39,12 +39,45 @@ bool allDigits(QStringView text) {
   return true;
 }
 
+// The number a mail field begins with, blanks skipped wherever they stand: a sign, digits, a
+// decimal point and digits; reading stops at the first other character; no number is 0.
+double mailNumber(QByteArrayView raw) {
+  double value = 0;
+  double scale = 0;  // 0 before the decimal point, then 0.1, 0.01, ...
+  bool negative = false, signed_ = false, any = false;
+  for (char c : raw) {
+    if (c == ' ' || c == '\t') continue;
+    if ((c == '-' || c == '+') && !signed_ && !any && scale == 0) {
+      signed_ = true;
+      negative = c == '-';
+      continue;
+    }
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    any = true;
+    if (scale == 0) {
+      value = value * 10 + (c - '0');
+    } else {
+      value += (c - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return negative ? -value : value;
+}
+
+int twoDigits(QByteArrayView t, int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+
 // A yyyymmdd field: Null for zero or blank, the date, or nothing when the digits form no date.
 std::optional<QVariant> mailDate(QByteArrayView raw) {
-  const QString text = plainText(raw);
-  if (leadingValue(text) <= 0) return QVariant();
-  const QDate date(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
-  if (text.size() < 8 || !allDigits(QStringView(text).left(8)) || !date.isValid()) return std::nullopt;
+  if (mailNumber(raw) <= 0) return QVariant();
+  if (raw.size() < 8) return std::nullopt;
+  for (int i = 0; i < 8; ++i)
+    if (raw[i] < '0' || raw[i] > '9') return std::nullopt;
+  const QDate date(twoDigits(raw, 0) * 100 + twoDigits(raw, 2), twoDigits(raw, 4), twoDigits(raw, 6));
+  if (!date.isValid()) return std::nullopt;
   return QVariant(date.toString(u"yyyy-MM-dd"_s));
 }
 
@@ -93,9 +126,9 @@ std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView 
       return date;
     }
     case MailConv::Amount:
-      return QVariant(leadingValue(plainText(raw)) / 100.0);
+      return QVariant(mailNumber(raw) / 100.0);
     case MailConv::MoneyText:
-      return QVariant(QString::number(leadingValue(plainText(raw)), 'f', 2));
+      return QVariant(QString::number(mailNumber(raw), 'f', 2));
     case MailConv::Flag: {
       const QString text = hebrew(raw).trimmed();
       if (text == u"כ"_s) return QVariant(u"1"_s);
@@ -109,7 +142,7 @@ std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView 
       return QVariant(QString());
     }
     case MailConv::Number:
-      return QVariant(int(std::lround(leadingValue(plainText(raw)))));
+      return QVariant(int(std::lround(mailNumber(raw))));
     case MailConv::StrictNumber: {
       const QString text = plainText(raw).trimmed();
       if (text.isEmpty()) return std::nullopt;

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The revaluation behind the forms' debt, in one place: the file's balance revalued to the
-// working date.
+// working date by the revaluation's computing core (Get_YetraTik runs on it).
 double fileDebtToday(const QString& tikNum) {
   const Recordset tik =
       OpenQuery(ctx().paths.MainMdbPath, u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
