@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "clients/ClientReports.h"
 #include "core/ui/FieldNavigation.h"
@@ -19,6 +20,8 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -97,9 +100,7 @@ FormPreTikToLakoh::FormPreTikToLakoh(QWidget* parent) : QWidget(parent) {
     OptionSherokh[i]->setObjectName(u"OptionSherokh(%1)"_s.arg(i));
     sherokhRow->addWidget(OptionSherokh[i]);
   }
-  // Revalued balances need the revaluation engine's court-interest rule, not in this build yet.
-  OptionSherokh[0]->setEnabled(false);
-  OptionSherokh[1]->setChecked(true);
+  OptionSherokh[0]->setChecked(true);
   layout->addWidget(sherokh);
 
   FrameProgress = new QGroupBox(u"התקדמות  בדוח "_s, this);
@@ -156,8 +157,16 @@ void FormPreTikToLakoh::CmdOkClick() {
   FrameProgress->show();
   ProgressBar1->setValue(0);
   const ClientFilesFilter f = filter();
-  // The court-interest revaluation joins here when the revalued option is chosen.
-  const Revaluer revalue;
+  // Revalued balances: every amount by court interest to the working date, all files on one
+  // reading of the rate tables; what the figures lack is told once at the end.
+  std::optional<RevaluationRun> run;
+  Revaluer revalue;
+  if (OptionSherokh[0]->isChecked()) {
+    run.emplace();
+    revalue = [&run](double sum, const QDate& from, const QDate& to) {
+      return run->CourtInterest(sum, from, to).value;
+    };
+  }
   runReported([&] {
     StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue, ctx().login.WorkDate,
                             [this](const QString& tikNum, int done, int total) {
@@ -172,6 +181,7 @@ void FormPreTikToLakoh::CmdOkClick() {
     ShowReport(std::move(r));
   });
   FrameProgress->hide();
+  if (run) ShowRevaluationWarnings(run->warnings());
 }
 
 }  // namespace gvia
