@@ -18,6 +18,7 @@
 
 #include "comm/mail/HozlpCheckDigit.h"
 #include "core/ui/Pickers.h"
+#include "core/data/DataAccess.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
@@ -384,6 +385,14 @@ void FormIndexFiles::route() {
     if (fileLinks().reloadFileCard) fileLinks().reloadFileCard(PvsForm);
   } else if (opener == u"FormTfasim"_s) {
     if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxTik(0)"_s)) box->setText(tikNum);
+    // The chooser's debtor becomes the file's first debtor, when it has one.
+    runReported([&] {
+      const Recordset first = OpenQuery(ctx().paths.MainMdbPath,
+                                        u"SELECT NUMINTIK FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+      if (first.eof()) return;
+      PvsForm->setProperty("HiavNum", first.text(u"NUMINTIK"_s));
+      if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxHiav(0)"_s)) box->setText(first.text(u"NUMINTIK"_s));
+    });
   } else if (opener == u"FormFormsRTF"_s) {
     if (QLineEdit* box = pickBox()) box->setText(tikNum);
   } else if (opener == u"FormFiles"_s) {

@@ -72,6 +72,7 @@ class MainCommands : public QObject {
   void LakohRecozPikadon_Click();
   void LakohRecozHosaot_Click();
   void Sherokh_Click();
+  void HozlpDocs_Click();
   void PhoneBook_Click();
   void Lawyers_Click();
   void SystemLogo_Click();
