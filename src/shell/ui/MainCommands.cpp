@@ -16,6 +16,7 @@
 #include "conversion/ui/FormFixDb.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
+#include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
