@@ -1,6 +1,7 @@
 #include "shell/OfficeDatabases.h"
 
 #include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -25,6 +26,12 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
     problems << generalErrorText(failure.number, failure.description);
   step(2);
   RunMainFixes(notices);
+  // A file deletion that a crash cut short is finished or undone before anyone works.
+  try {
+    FinishTikDeletions();
+  } catch (const GviaError& e) {
+    problems << generalErrorText(e.number(), e.description());
+  }
   step(3);
   ctx().office.KontTvUpdated = false;
   RunKontFixes(notices);

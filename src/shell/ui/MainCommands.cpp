@@ -12,6 +12,10 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "conversion/ui/FormCopyMdbData.h"
+#include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormImportRashotShedor.h"
+#include "conversion/ui/FormZimrak.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
@@ -270,6 +274,16 @@ void MainCommands::SctPsk_Click() {
 }
 
 void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()); }
+
+void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
+
+void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
+
+void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }
+
+void MainCommands::GetZimrakData_Click() { showWindow(formInstance<FormZimrak>()); }
+
+void MainCommands::ZimrakBadPeolot_Click() { showWindow(formInstance<FormZimrakBadPeolot>()); }
 
 void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
 

@@ -91,6 +91,12 @@ class MainCommands : public QObject {
   void BackupManual_Click();
   void BuildBankTables_Click();
   void PutAdvBankToHiav01_Click();
+  // Conversion and import of older data.
+  void DataConvert_Click();
+  void ImportFromRashotShedor_Click();
+  void CopyDataFromFile_Click();
+  void GetZimrakData_Click();
+  void ZimrakBadPeolot_Click();
   // Communication menu.
   void MailProg_Click();
   void AlichDelDoubleRecsAllTikim_Click();
