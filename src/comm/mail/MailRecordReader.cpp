@@ -162,7 +162,12 @@ MailRecordReader::MailRecordReader(const Database& kont) : db_(kont) {
     bool present = false;
     for (const QVariantList& row : attached.rows())
       if (row.value(1).toString() == u"alich"_s) present = true;
-    if (!present) db_.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
+    if (!present) {
+      // The proceedings database may come from an older edition: its table gains the columns
+      // of the proceeding record first.
+      BuildTable(alichPath, mailTableDecl(*mailLayout(u"08")));
+      db_.exec(u"ATTACH DATABASE ? AS alich"_s, {alichPath});
+    }
     alichAttached_ = true;
   }
 }

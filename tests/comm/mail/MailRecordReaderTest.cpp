@@ -283,8 +283,8 @@ TEST_F(MailReaderTest, InformationItemsAreNumberedPerFileAndWriteOnlyTheirKind) 
 
 TEST_F(MailReaderTest, ProceedingsGoToTheProceedingsDatabaseWhenTheOfficeKeepsTwo) {
   const QString alich = context().paths.KontDirPath + u"/Kont_Alich.db"_s;
-  test::makeDatabase(alich);
-  BuildTable(alich, kontTable(u"ALICH"_s));
+  // An older proceedings database: its table gains the record's columns.
+  test::makeDatabase(alich, {u"CREATE TABLE ALICH (TIK_NUM TEXT(10), NUM TEXT(10), SIMON TEXT(1))"_s});
   context().paths.AlichMdbPath = alich;
   read(mailLine(u"08"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"NUM"_s, "0000000012"}, {u"K"_s, "005"}}));
   EXPECT_EQ(count(u"ALICH"_s), 0);

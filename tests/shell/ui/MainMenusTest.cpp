@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 68);
+  EXPECT_EQ(commands, 69);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.

@@ -7,13 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "reference/ui/CodePicker.h"
 
 namespace gvia {
 
@@ -31,6 +35,12 @@ FormLishkaZeroMail::FormLishkaZeroMail(QWidget* parent) : QWidget(parent) {
   LabelSogHozlp = new QLabel(this);
   LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);
   connect(MyMaskEdBox4, &QLineEdit::editingFinished, this, &FormLishkaZeroMail::showOfficeName);
+  auto* ToolbarHoz = new QToolButton(this);
+  ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
+  ToolbarHoz->setText(u"..."_s);
+  ToolbarHoz->setToolTip(u"טבלת בתי הוצל\"פ"_s);
+  connect(ToolbarHoz, &QToolButton::clicked, this,
+          [this] { OpenPickerForm(this, formInstance<FormSogHoz>(), MyMaskEdBox4, LabelSogHozlp); });
 
   CheckMail0 = new QCheckBox(u"אפס את המספור של הדואר בלישכה זו (שיתחיל מ-001) :"_s, this);
   CheckMail0->setObjectName(u"CheckMail0"_s);
@@ -68,6 +78,7 @@ FormLishkaZeroMail::FormLishkaZeroMail(QWidget* parent) : QWidget(parent) {
   auto* office = new QHBoxLayout;
   office->addWidget(new QLabel(u"הכנס מס' לישכה שברצונך לאפס :"_s, this));
   office->addWidget(MyMaskEdBox4);
+  office->addWidget(ToolbarHoz);
   office->addWidget(LabelSogHozlp, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CmdZero);
@@ -81,15 +92,15 @@ FormLishkaZeroMail::FormLishkaZeroMail(QWidget* parent) : QWidget(parent) {
 }
 
 void FormLishkaZeroMail::showOfficeName() {
+  if (ctx().pick.InPick) return;
   const QString office = MyMaskEdBox4->text().trimmed().rightJustified(2, u'0');
   MyMaskEdBox4->setText(office);
-  LabelSogHozlp->clear();
-  if (office == u"00"_s || office == QLatin1String(kWholeMailResetOffice)) return;
-  runReported([&] {
-    LabelSogHozlp->setText(Database::open(ctx().paths.MainMdbPath)
-                               .scalar(u"SELECT NAME FROM SOGBITHZLP WHERE CODE = ? LIMIT 1"_s, {office})
-                               .toString());
-  });
+  if (office == u"00"_s || office == QLatin1String(kWholeMailResetOffice)) {
+    LabelSogHozlp->clear();
+    return;
+  }
+  ShowCodeNameOrAdd(MyMaskEdBox4, PickTable{ctx().paths.MainMdbPath, u"SOGBITHZLP"_s}, u"CODE"_s, LabelSogHozlp,
+                    u"סוגי בתי הוצל\"פ"_s, this);
 }
 
 void FormLishkaZeroMail::CmdZero_Click() {
