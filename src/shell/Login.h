@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 namespace gvia {
+
+struct Login;
 
 // A workstation as the login lists it: "code-name".
 struct WorkstationEntry {
@@ -29,13 +32,28 @@ struct LoginCheck {
   bool accepted = false;
   QString aimdaCode;  // the workstation code, "01" for an office without workstations
   bool isAdmin = false;
+  // The shared administrator code of an office that has not chosen its own: it opens only
+  // the prompt that sets the office's own code.
+  bool mustChooseAdminCode = false;
+  // The office password as now stored, when this login replaced a clear-text one by its hash.
+  QString rehashedProgPassword;
 };
 
 // Checks the typed password: the chosen workstation's password, or the office password when
 // the office has no workstations, or the administrator code (read as a number). The
 // administrator code opens any workstation but gives administrator rights only to a
-// workstation marked as one.
+// workstation marked as one. A password still stored in the clear (an older edition, a data
+// conversion) is replaced by its hash when it is accepted.
 LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, const QString& workstationText,
                               const QString& typed, const QString& progPassword);
+
+// Wrong passwords and codes make the next try wait, longer after each: none after the first,
+// then 1, 2, 4 ... seconds, at most a minute. A right one starts the count again. The login
+// and the administrator gates share the count of the run (Login's FailedTries, NextTryAt).
+qint64 failedTryDelayMs(int failures);
+void recordFailedTry(Login& login, const QDateTime& now);
+void recordGoodTry(Login& login);
+// Milliseconds still to wait at the moment given; 0 when a try may be made.
+qint64 tryWaitMs(const Login& login, const QDateTime& now);
 
 }  // namespace gvia

@@ -11,6 +11,7 @@
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -39,8 +40,7 @@ const QString kMaskedFields[6] = {u"NUM"_s, u"Id"_s, u"MIKUD"_s, u"POBZIP"_s, u"
 QToolBar* oneButtonBar(QWidget* parent, const QString& name, const QString& tip, QAction** action) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(name);
-  *action = bar->addAction(u"..."_s);
-  (*action)->setToolTip(tip);
+  *action = MarkPickerButton(bar->addAction(u"..."_s), tip);
   return bar;
 }
 

@@ -74,7 +74,7 @@ PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdb
 QToolBar* pickerBar(QWidget* parent, const QString& name) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(name);
-  QAction* button = bar->addAction(u"..."_s);
+  QAction* button = MarkPickerButton(bar->addAction(u"..."_s));
   button->setObjectName(name + u"Button"_s);
   return bar;
 }

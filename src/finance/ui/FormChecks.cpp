@@ -70,7 +70,7 @@ FormChecks::FormChecks(QWidget* parent)
   auto toolButton = [](const QString& name) {
     auto* button = new QToolButton;
     button->setObjectName(name);
-    button->setText(u"..."_s);
+    MarkPickerButton(button);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
   };

@@ -73,7 +73,7 @@ FormKranot::FormKranot(QWidget* parent)
   numberRow->addWidget(mask(0, u"##"_s, u"00"_s));
   ToolbarKranot = new QToolButton;
   ToolbarKranot->setObjectName(u"ToolbarKranot"_s);
-  ToolbarKranot->setText(u"..."_s);
+  MarkPickerButton(ToolbarKranot, u"קרנות התיק"_s);
   ToolbarKranot->setFocusPolicy(Qt::NoFocus);
   numberRow->addWidget(ToolbarKranot);
   numberRow->addStretch();

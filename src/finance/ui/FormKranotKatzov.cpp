@@ -76,7 +76,7 @@ FormKranotKatzov::FormKranotKatzov(QWidget* parent)
   TextSogKrn = lineBox(u"TextSogKrn"_s, 2);
   CmdSogKrn = new QToolButton;
   CmdSogKrn->setObjectName(u"CmdSogKrn"_s);
-  CmdSogKrn->setText(u"..."_s);
+  MarkPickerButton(CmdSogKrn, u"סוגי קרן"_s);
   LabelSogKrn = new QLabel;
   LabelSogKrn->setObjectName(u"LabelSogKrn"_s);
   kerenGrid->addWidget(new QLabel(u"סוג קרן :"_s), 1, 0);

@@ -86,8 +86,12 @@ QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QSt
                                            const QString& text, const QString& tip) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setText(text.isEmpty() ? u"..."_s : text);
-  button->setToolTip(tip);
+  if (text.isEmpty())
+    MarkPickerButton(button, tip);
+  else {
+    button->setText(text);
+    button->setToolTip(tip);
+  }
   button->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(button, row, 2);
   return button;

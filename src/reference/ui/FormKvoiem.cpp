@@ -71,7 +71,7 @@ FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
   MyMaskEdBox[9]->setFormat(u"00"_s);
   ToolbarHoz = new QToolBar(this);
   ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
-  ButtonHoz = ToolbarHoz->addAction(u"..."_s);
+  ButtonHoz = MarkPickerButton(ToolbarHoz->addAction(u"..."_s), u"לשכות הוצל\"פ"_s);
   grid->addWidget(ToolbarHoz, 9, 2);
   LabelSogHozlp = new QLabel(this);
   LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);

@@ -199,7 +199,7 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
     MyMaskEdBox[i] = dateBox(this, i);
     ToolbarDate[i] = new QToolButton(this);
     ToolbarDate[i]->setObjectName(u"ToolbarDate(%1)"_s.arg(i));
-    ToolbarDate[i]->setText(u"..."_s);
+    MarkPickerButton(ToolbarDate[i], u"לוח שנה"_s);
     ToolbarDate[i]->setCheckable(true);
     MonthViewDiary[i] = new QCalendarWidget(this);
     MonthViewDiary[i]->setObjectName(u"MonthViewDiary(%1)"_s.arg(i));
