@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
@@ -55,10 +56,16 @@ QString placeKey(const QWidget* w) {
 void scrollContent(QWidget* window) {
   if (qobject_cast<QMainWindow*>(window) || !window->layout()) return;
   if (window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"), Qt::FindDirectChildrenOnly)) return;
+  // Moving a widget to another parent hides it: each is shown again as it stood.
+  QList<QPair<QPointer<QWidget>, bool>> shown;
+  for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isWindow()) shown.append({w, !w->isHidden()});
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("WindowContent"));
   content->setLayoutDirection(window->layoutDirection());
   content->setLayout(window->layout());  // takes the layout and the widgets in it
+  for (const auto& [w, visible] : shown)
+    if (w && w->parentWidget() == content) w->setVisible(visible);
   auto* scroll = new QScrollArea(window);
   scroll->setObjectName(QStringLiteral("WindowScroll"));
   scroll->setWidgetResizable(true);
