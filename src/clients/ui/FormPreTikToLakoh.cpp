@@ -19,6 +19,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "revaluation/Operations.h"
 
 namespace gvia {
 
@@ -97,9 +98,7 @@ FormPreTikToLakoh::FormPreTikToLakoh(QWidget* parent) : QWidget(parent) {
     OptionSherokh[i]->setObjectName(u"OptionSherokh(%1)"_s.arg(i));
     sherokhRow->addWidget(OptionSherokh[i]);
   }
-  // Revalued balances need the revaluation engine's court-interest rule, not in this build yet.
-  OptionSherokh[0]->setEnabled(false);
-  OptionSherokh[1]->setChecked(true);
+  OptionSherokh[0]->setChecked(true);
   layout->addWidget(sherokh);
 
   FrameProgress = new QGroupBox(u"התקדמות  בדוח "_s, this);
@@ -156,8 +155,13 @@ void FormPreTikToLakoh::CmdOkClick() {
   FrameProgress->show();
   ProgressBar1->setValue(0);
   const ClientFilesFilter f = filter();
-  // The court-interest revaluation joins here when the revalued option is chosen.
-  const Revaluer revalue;
+  // Revalued balances: every amount from its own date to the working date by the
+  // court-interest rule; nominal balances take the amounts as recorded.
+  Revaluer revalue;
+  if (OptionSherokh[0]->isChecked())
+    revalue = [](double sum, const QDate& from, const QDate& to) {
+      return SherokhPsikatRibit(sum, from, to, false, false, QDate());
+    };
   runReported([&] {
     StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue, ctx().login.WorkDate,
                             [this](const QString& tikNum, int done, int total) {

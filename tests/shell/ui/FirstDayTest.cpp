@@ -14,7 +14,9 @@
 
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
+#include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
+#include "clients/ui/FormPreTikToLakoh.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -216,6 +218,15 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   settle();
   EXPECT_EQ(card->LabelScomToday[0]->text(), u"10,000.00"_s);
   EXPECT_EQ(card->LabelYetra[0]->text(), u"8,500.00"_s);
+
+  // The client's files report stores and shows the file's real figures.
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(main, u"ReportTolLakoh"_s);
+  ASSERT_NE(search, nullptr);
+  search->Choose();
+  FormPreTikToLakoh* report = loadedForm<FormPreTikToLakoh>();
+  ASSERT_NE(report, nullptr);
+  report->CmdOkClick();
+  EXPECT_EQ(rows(u"SELECT KEREN, TSHLOMIM, YETRAT_TIK FROM TIKIM"_s), QStringList{u"10000|1500|8500"_s});
   EXPECT_EQ(ends_, 0);
 }
 
