@@ -65,6 +65,8 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     MyText[i] = new QLineEdit(parent);
     MyText[i]->setObjectName(u"MyText(%1)"_s.arg(i));
     MyText[i]->setMaxLength(kTextLengths[i]);
+    // Phones and the account number read left to right.
+    if (i >= 6 && i <= 9) MyText[i]->setLayoutDirection(Qt::LeftToRight);
     return MyText[i];
   };
   auto row = [](QGridLayout* grid, const QString& caption, QWidget* box) {

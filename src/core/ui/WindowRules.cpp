@@ -117,6 +117,8 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
 
 bool HoldsLeftToRightText(const QWidget* box) {
   if (box->property(kLeftToRightText).toBool()) return true;
+  // A box that a form marks as taking no Hebrew (numbers, codes, amounts).
+  if (const QVariant hebrew = box->property("hebrew"); hebrew.isValid() && !hebrew.toBool()) return true;
   if (qobject_cast<const MaskEdBox*>(box) || qobject_cast<const QAbstractSpinBox*>(box)) return true;
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) {
     if (qobject_cast<const QAbstractSpinBox*>(edit->parentWidget())) return false;  // the spin box's own

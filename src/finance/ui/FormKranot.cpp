@@ -89,6 +89,7 @@ FormKranot::FormKranot(QWidget* parent)
   detailsGrid->addWidget(mask(2, u"##/##/####"_s, u"dd/MM/yyyy"_s), 1, 1);
   detailsGrid->addWidget(new QLabel(u"סכום :"_s), 2, 0);
   QLineEdit* sum = text(1, 0);
+  sum->setLayoutDirection(Qt::LeftToRight);  // an amount reads left to right
   sum->setText(u"0.00"_s);
   sum->setLayoutDirection(Qt::LeftToRight);
   detailsGrid->addWidget(sum, 2, 1);
