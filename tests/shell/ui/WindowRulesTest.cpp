@@ -1,4 +1,5 @@
-// One walk over every window of the program, checking the rules each must keep: it fits a
+// One walk over every window of the program (the main window, maximized, is walked with its
+// menus in MainMenusTest), checking the rules each must keep: it fits a
 // 1280×800 screen, opens on the screen, its number, date and time boxes read left to right, and
 // every small button shows its text or icon (a picker's "..." with a tool tip).
 #include <QAbstractSpinBox>
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
+#include "shell/ui/ShellRoad.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "clients/ui/FormAdv.h"
@@ -97,10 +99,12 @@ class WindowRulesTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2026, 12, 13);
     setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
+    setEndProgramHook([] {});
   }
   void TearDown() override {
     closeAll();
     setMsgInterceptor({});
+    setEndProgramHook({});
     test::OfficeTest::TearDown();
   }
   static void closeAll() {
@@ -251,8 +255,7 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormUpTablesKontTV,
     FormUser,
     FormZocim,
-    FormZocimInTik,
-    MDIFormMain>();
+    FormZocimInTik>();
   EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 
