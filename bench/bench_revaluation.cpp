@@ -1,16 +1,28 @@
-// Revaluing the 10,000 principal sums of an office to the working date by each of the five
-// methods, beside the time of reading the rows alone: what a method costs is its time less the
-// reading. Methods 0 and 2 also rewrite the workstation's line table once per sum.
+// Revaluation, each figure beside an honest baseline in the same run (several repetitions; the
+// min and the median are printed):
+// - the 10,000 principal sums of an office by each of the five methods through the engine's entry
+//   points, beside reading the rows alone;
+// - a file card with 50 principal sums over 20 years loaded with revaluation (goal under 20 ms),
+//   beside the same load without revaluation;
+// - the balance of 1,000 files with 5 sums each, revalued (goal under 2 s), beside the nominal one;
+// - 10,000 sums by court interest over 100 periods with the computing core (goal within 5x),
+//   beside a plain loop doing the same lookups and arithmetic on plain arrays.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "clients/FileBalance.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "filecard/FileAccount.h"
 #include "revaluation/Operations.h"
+#include "revaluation/RevaluationCore.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
 
@@ -20,8 +32,8 @@ using namespace Qt::StringLiterals;
 
 constexpr int kSums = 10000;
 
-// An office with 10,000 principal sums spread over 2010-2014, the price index of every month,
-// yearly court-interest periods and a half-yearly bank table.
+// An office with 10,000 principal sums spread over 2010-2014, the price index of every month
+// and yearly court-interest periods from 1990, and a half-yearly bank table.
 void makeOffice(const QString& root) {
   gvia::Paths& paths = gvia::ctx().paths;
   paths.SetDataPaths(root + u"/data/"_s);
@@ -37,12 +49,12 @@ void makeOffice(const QString& root) {
 
   const gvia::Database madad = gvia::Database::open(paths.MadadMdbPath);
   gvia::Transaction m(madad);
-  for (int y = 2009; y <= 2015; ++y)
+  for (int y = 1989; y <= 2015; ++y)
     for (int month = 1; month <= 12; ++month)
       madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
                  {QString::number(y), QString::number(month).rightJustified(2, u'0'),
-                  100.0 + (y - 2009) * 12 + month});
-  for (int y = 2009; y <= 2015; ++y)
+                  100.0 + (y - 1989) * 12 + month});
+  for (int y = 1990; y <= 2015; ++y)
     madad.exec(
         u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1) VALUES (?, ?, ?, ?, ?)"_s,
         {QDate(y, 1, 1), QDate(y, 12, 31), 2.0 + y % 3, 4.0 + y % 4, y % 2 ? u"k"_s : QString()});
@@ -126,6 +138,181 @@ void BM_Revalue(benchmark::State& state) {
 }
 BENCHMARK(BM_Revalue)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Min and median over the repetitions, beside the mean.
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+template <class B>
+B* repeated(B* b, int repetitions) {
+  return b->Repetitions(repetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", minOf);
+}
+
+// ---- A card of 50 sums over 20 years -------------------------------------------------------
+
+// File 900000 of type 05: 50 principal sums, one every 146 days from 01/01/1995, kinds 01 to 03,
+// all by court interest; the office's periods and indices cover 1990-2015 (the working date is
+// 01/06/2015).
+void addCardFile() {
+  const gvia::Database main = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+  gvia::Transaction t(main);
+  for (int i = 0; i < 50; ++i)
+    main.exec(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES "
+        "('900000', ?, ?, ?, ?, 0)"_s,
+        {QString::number(i + 1).rightJustified(2, u'0'), 1000.0 + 37.5 * i,
+         QDate(1995, 1, 1).addDays(146 * i), QString::number(i % 3 + 1).rightJustified(2, u'0')});
+  t.commit();
+}
+
+void BM_Card50Sums(benchmark::State& state) {
+  const bool revalue = state.range(0) != 0;
+  for (auto _ : state) {
+    gvia::RevaluationRun run;
+    benchmark::DoNotOptimize(
+        gvia::PrincipalTotal(gvia::ctx().paths.MainMdbPath, u"900000"_s, u"05"_s, revalue, QDate()));
+  }
+  state.SetLabel(revalue ? "revalued (goal < 20 ms)" : "baseline: the same load, nominal");
+}
+BENCHMARK(BM_Card50Sums)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+  repeated(b, 7);
+});
+
+// ---- The balance of 1,000 files with 5 sums each -------------------------------------------
+
+// Files 700000-700999 of type 05, 5 principal sums each from 2009-2014 (addBalanceFiles).
+void BM_Balance1000Files(benchmark::State& state) {
+  const bool revalue = state.range(0) != 0;
+  const QString path = gvia::ctx().paths.MainMdbPath;
+  const QDate workDate = gvia::ctx().login.WorkDate;
+  for (auto _ : state) {
+    gvia::RevaluationRun run;
+    gvia::Revaluer revaluer;
+    if (revalue)
+      revaluer = [&run](double sum, const QDate& from, const QDate& to) {
+        return run.CourtInterest(sum, from, to).value;
+      };
+    double total = 0.0;
+    for (int f = 0; f < 1000; ++f)
+      total += gvia::CalcHeshbon(path, QString::number(700000 + f), u"05"_s, revaluer, workDate).YETRA();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetLabel(revalue ? "revalued (goal < 2 s)" : "baseline: the same balances, nominal");
+}
+BENCHMARK(BM_Balance1000Files)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Apply([](auto* b) { repeated(b, 5); });
+
+void addBalanceFiles() {
+  const gvia::Database main = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+  gvia::Transaction t(main);
+  for (int f = 0; f < 1000; ++f)
+    for (int i = 0; i < 5; ++i)
+      main.exec(
+          u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES (?, ?, ?, ?, ?, 0)"_s,
+          {QString::number(700000 + f), QString::number(i + 1).rightJustified(2, u'0'), 500.0 + f + 10.0 * i,
+           QDate(2009, 1, 1).addDays((f * 7 + i * 300) % 2000),
+           QString::number(i % 3 + 1).rightJustified(2, u'0')});
+  t.commit();
+}
+
+// ---- 10,000 sums by court interest over 100 periods ---------------------------------------
+
+// 100 quarterly periods 1990-2014 and a monthly index that moves, in memory; 10,000 sums that
+// start in the first period and end on 31/12/2014, so every sum crosses all 100.
+struct HundredPeriods {
+  std::shared_ptr<const gvia::RateBook> rates;
+  std::vector<double> sums;
+  std::vector<QDate> starts;
+  QDate end{2014, 12, 31};
+};
+
+const HundredPeriods& hundredPeriods() {
+  static const HundredPeriods data = [] {
+    HundredPeriods h;
+    QList<gvia::IndexRow> indices;
+    for (int y = 1989; y <= 2015; ++y)
+      for (int m = 1; m <= 12; ++m)
+        indices.append({QString::number(y), QString::number(m).rightJustified(2, u'0'),
+                        100.0 + (y - 1989) * 9.1 + m * 0.73});
+    QList<gvia::RatePeriod> periods;
+    for (int q = 0; q < 100; ++q) {
+      const QDate from = QDate(1990, 1, 1).addMonths(3 * q);
+      periods.append(
+          {from, from.addMonths(3).addDays(-1), 2.0 + q % 5, 4.0 + q % 7, q % 4 == 0 ? u"k"_s : QString()});
+    }
+    h.rates =
+        std::make_shared<const gvia::RateBook>(indices, periods, QHash<QString, QList<gvia::RatePeriod>>());
+    for (int i = 0; i < 10000; ++i) {
+      h.sums.push_back(1000.0 + i * 1.37);
+      h.starts.push_back(QDate(1990, 1, 1).addDays(i % 80));
+    }
+    return h;
+  }();
+  return data;
+}
+
+void BM_Court10000Sums100Periods(benchmark::State& state) {
+  const HundredPeriods& h = hundredPeriods();
+  for (auto _ : state) {
+    double total = 0.0;
+    for (size_t i = 0; i < h.sums.size(); ++i)
+      total += gvia::RevalueCourtInterest(*h.rates, h.sums[i], h.starts[i], h.end).value;
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetLabel("computing core");
+}
+BENCHMARK(BM_Court10000Sums100Periods)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { repeated(b, 7); });
+
+// The same walk, index lookups and arithmetic over plain arrays: day numbers, a sorted array of
+// (month, index) searched for each end of each line, the rate and mark of each period.
+void BM_Court10000Sums100PeriodsPlainLoop(benchmark::State& state) {
+  const HundredPeriods& h = hundredPeriods();
+  struct Period {
+    qint64 from, to;
+    double arrears;
+    bool simple;
+  };
+  std::vector<Period> periods;
+  for (const gvia::RatePeriod& p : h.rates->CourtPeriods())
+    periods.push_back({p.from.toJulianDay(), p.to.toJulianDay(), p.arrearsPercent / 100.0, p.mark == u"k"_s});
+  std::vector<std::pair<int, double>> index;
+  for (int y = 1989; y <= 2015; ++y)
+    for (int m = 1; m <= 12; ++m)
+      index.emplace_back(y * 12 + m - 1, std::round((100.0 + (y - 1989) * 9.1 + m * 0.73) * 100) / 100);
+  auto indexOf = [&](qint64 julian) {
+    const QDate d = QDate::fromJulianDay(julian);
+    const QDate month = d.addMonths(d.day() < 15 ? -2 : -1);
+    const int key = month.year() * 12 + month.month() - 1;
+    auto it =
+        std::upper_bound(index.begin(), index.end(), key, [](int k, const auto& r) { return k < r.first; });
+    return it == index.begin() ? 0.0 : std::prev(it)->second;
+  };
+  const qint64 end = h.end.toJulianDay();
+  for (auto _ : state) {
+    double total = 0.0;
+    for (size_t i = 0; i < h.sums.size(); ++i) {
+      double running = std::round(h.sums[i] * 100) / 100;
+      qint64 from = h.starts[i].toJulianDay();
+      for (const Period& p : periods) {
+        if (p.to < from) continue;
+        const qint64 to = std::min(p.to, end);
+        const double linked = running * indexOf(to) / indexOf(from);
+        const double t = double(to - from) / 366.0;
+        running = linked * (p.simple ? 1.0 + p.arrears * t : std::pow(1.0 + p.arrears, t));
+        if (to == end) break;
+        from = to + 1;
+      }
+      total += running;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetLabel("baseline: plain loop");
+}
+BENCHMARK(BM_Court10000Sums100PeriodsPlainLoop)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+  repeated(b, 7);
+});
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +320,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   gvia::ScopedContext context;
   makeOffice(dir.path());
+  addCardFile();
+  addBalanceFiles();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
+  libshp-dev libfreexl-dev mdbtools-dev python3-xlwt
   culmus fonts-dejavu-core qt6-translations-l10n
   poppler-utils
   arj zip unzip

@@ -11,6 +11,7 @@
 #include "core/text/TextHelpers.h"
 #include "filecard/FileAccount.h"
 #include "revaluation/Operations.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 
@@ -145,9 +146,8 @@ void checksTable(QStringList& out, AccountStatementInput& in) {
       const double amount = rs.toDouble(u"SCHOM"_s);
       const QDate due = rs.date(u"TARSHTAR"_s);
       amountText = money(amount);
-      todayText =
-          money(due.isValid() ? SherokhPsikatRibit(amount, due, ctx().login.WorkDate, false, false, QDate())
-                              : amount);
+      todayText = money(
+          due.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, due, ctx().login.WorkDate).value : amount);
     }
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
         << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
@@ -186,8 +186,7 @@ void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, 
     const QDate date = rs.date(u"TARPEOLA"_s);
     // An action without a date keeps its amount.
     const double revalued =
-        date.isValid() ? SherokhPsikatRibit(amount, date, ctx().login.WorkDate, false, false, QDate())
-                       : amount;
+        date.isValid() ? ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value : amount;
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
         << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
         << u"<td width='8%'><font size='2'><center>"_s + day(date) + u"</center></td>"_s

@@ -6,7 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
-#include "revaluation/Operations.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 
@@ -23,25 +23,38 @@ double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
 std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
                                           const QString& months, double rate, bool judgment,
                                           const QDate& tarPskDin) {
-  const QDate end = ctx().login.WorkDate;
+  RevaluationTerms terms;
+  terms.method = method;
   switch (method) {
     case 0:
-      return SherokhPsikatRibit(amount, start, end, false, judgment, judgment ? tarPskDin : QDate());
-    case 1:
-      return SherokhHalanatSakhar(amount, start, end, false);
+      terms.judgmentDate = judgment ? tarPskDin : QDate();
+      break;
     case 2:
       if (table.trimmed().isEmpty() || months.trimmed().isEmpty()) return std::nullopt;
-      return SherokhRibitBankait(amount, start, end, table.trimmed(), months.trimmed().toInt(), false);
+      terms.bankTable = table.trimmed();
+      terms.months = months.trimmed().toInt();
+      break;
     case 3:
-    case 4: {
-      const int joinMonths = int(std::lround(months.trimmed().toDouble()));
-      return method == 3 ? SherokhRibitLoTsmoda(amount, rate / 100.0, start, end, joinMonths, false)
-                         : SherokhRibitTsmoda(amount, rate / 100.0, start, end, joinMonths, false);
-    }
+    case 4:
+      terms.ratePercent = rate;
+      terms.months = int(std::lround(months.trimmed().toDouble()));
+      break;
     default:
-      return std::nullopt;
+      break;
   }
+  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethod(terms, amount, start, ctx().login.WorkDate);
+  if (!r) return std::nullopt;
+  return r->value;
 }
+
+namespace {
+
+// An amount revalued by court interest from its date to the working date, in the active run.
+double courtToday(double amount, const QDate& date) {
+  return ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value;
+}
+
+}  // namespace
 
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) {
   CardTotal total;
@@ -53,8 +66,7 @@ CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) 
     double today = 0.0;
     if (revalue) {
       const QDate due = rs.date(u"TARSHTAR"_s);
-      today = due.isValid() ? SherokhPsikatRibit(amount, due, ctx().login.WorkDate, false, false, QDate())
-                            : amount;
+      today = due.isValid() ? courtToday(amount, due) : amount;
     }
     total.add(amount, today);
   }
@@ -132,13 +144,17 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
       if (rs.isNull(u"TARKEREN"_s) || rs.isNull(u"SHITATHISHOV"_s)) continue;
       const int method = rs.toInt(u"SHITATHISHOV"_s);
       // Method 2 runs here without the table and months test of the ordinary loader.
-      const std::optional<double> today =
-          method == 2
-              ? std::optional<double>(SherokhRibitBankait(
-                    amount, rs.date(u"TARKEREN"_s), ctx().login.WorkDate, rs.text(u"TAVLARIB"_s).trimmed(),
-                    rs.text(u"JoinMonths"_s).trimmed().toInt(), false))
-              : RevaluePrincipalRow(amount, rs.date(u"TARKEREN"_s), method, {}, rs.text(u"JoinMonths"_s),
+      std::optional<double> today;
+      if (method == 2) {
+        const RevaluationTerms bank{2, rs.text(u"TAVLARIB"_s).trimmed(),
+                                    rs.text(u"JoinMonths"_s).trimmed().toInt()};
+        const std::optional<Revaluation> r =
+            ActiveOrOwnRun()->ByMethod(bank, amount, rs.date(u"TARKEREN"_s), ctx().login.WorkDate);
+        if (r) today = r->value;
+      } else {
+        today = RevaluePrincipalRow(amount, rs.date(u"TARKEREN"_s), method, {}, rs.text(u"JoinMonths"_s),
                                     rs.toDouble(u"AhozRibit"_s), false, QDate());
+      }
       if (today) total.Today += *today;
     }
   }
@@ -189,8 +205,7 @@ CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& 
     const double amount = rs.toDouble(u"Scom"_s);
     double today = 0.0;
     const QDate date = rs.date(u"TARPEOLA"_s);
-    if (revalue && date.isValid())
-      today = SherokhPsikatRibit(amount, date, ctx().login.WorkDate, false, false, QDate());
+    if (revalue && date.isValid()) today = courtToday(amount, date);
     total.add(amount, today);
   }
   total.close();

@@ -17,7 +17,7 @@ QVariantMap CheckColumns(const CheckEntry& entry) {
     const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
     if (date.isValid()) values.insert(u"TARSHTAR"_s, date);
   }
-  const double sum = leadingValue(entry.sum);
+  const double sum = amountFromText(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"BANK"_s, entry.bank);
   values.insert(u"SNIF"_s, entry.snif);

@@ -102,10 +102,10 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
     const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
     if (date.isValid()) values.insert(u"TARKEREN"_s, date);
   }
-  const double sum = leadingValue(entry.sum);
+  const double sum = amountFromText(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"SHITATHISHOV"_s, entry.method);
-  values.insert(u"AhozRibit"_s, leadingValue(entry.ahozRibit));
+  values.insert(u"AhozRibit"_s, amountFromText(entry.ahozRibit));
   values.insert(u"JoinMonths"_s, entry.joinMonths);
   values.insert(u"TAVLARIB"_s, entry.tavlaRib.left(2));
   values.insert(u"REM"_s, entry.rem.left(30));

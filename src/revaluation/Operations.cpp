@@ -39,13 +39,13 @@ struct WorkLine {
   QString simon1;
 };
 
-// The index of a date with the month it was sought for, as the line writers keep both.
-void lookUpIndexes(WorkLine& line) {
+// The index columns of a line from the core's lookups.
+void setIndexes(WorkLine& line, const IndexLookup& from, const IndexLookup& to) {
   line.withIndex = true;
-  line.fromMadad = RoundCents(GetMadad(line.from));
-  line.fromMadadDate = ctx().sherokh.MadadMonth + u'/' + ctx().sherokh.MadadYear;
-  line.toMadad = RoundCents(GetMadad(line.to));
-  line.toMadadDate = ctx().sherokh.MadadMonth + u'/' + ctx().sherokh.MadadYear;
+  line.fromMadad = from.value;
+  line.fromMadadDate = from.madadMonth().text();
+  line.toMadad = to.value;
+  line.toMadadDate = to.madadMonth().text();
 }
 
 const QString kLineColumns =
@@ -62,12 +62,26 @@ void insertLine(const Database& db, const QString& table, const QVariant& numLin
        l.hatsmada, l.ribit, l.ahozRibit, l.total, textOrNull(l.simon1)});
 }
 
-// SHEROKH_TMP emptied before a calculation by method 0 or 2.
-void clearTmp(const Database& db) { db.exec(u"DELETE FROM SHEROKH_TMP"_s); }
-
-// The work table's lines, numbered from 1 in their order.
-void writeTmpLines(const Database& db, const QList<WorkLine>& lines) {
-  for (const WorkLine& l : lines) insertLine(db, u"SHEROKH_TMP"_s, QVariant(), l);
+// SHEROKH_TMP replaced by the lines of a calculation by method 0 or 2, numbered from 1. Bank
+// lines keep 0 in the index values and no index months.
+void replaceTmpLines(const Database& db, const Revaluation& r, bool bank) {
+  db.exec(u"DELETE FROM SHEROKH_TMP"_s);
+  int number = 0;
+  for (const RevaluationLine& l : r.lines) {
+    WorkLine w;
+    w.numInLine = ++number;
+    w.scom = l.scom;
+    w.from = l.from;
+    w.to = l.to;
+    if (!bank) setIndexes(w, l.fromIndex, l.toIndex);
+    w.hatsmada = l.linkage;
+    w.ribit = l.interest;
+    w.ahozRibit = l.percent;
+    w.total = l.total;
+    w.simon1 = l.mark;
+    insertLine(db, u"SHEROKH_TMP"_s, QVariant(), w);
+  }
+  if (bank) db.exec(u"UPDATE SHEROKH_TMP SET FROM_MADAD = 0, TO_MADAD = 0"_s);
 }
 
 // Every SHEROKH_TMP line becomes a SHEROKH_DETAILS line of the calculation; an empty value
@@ -81,18 +95,17 @@ void CopyTmpToDetails(const Database& db, int numLine) {
 }
 
 // The one detail line of methods 1, 3 and 4: amounts in cents, the rate as a percent.
-void AddDetailLine(const Database& db, bool withIndex, double scom, const QDate& from, const QDate& to,
-                   double hatsmada, double ribit, double rate, int numLine) {
+void AddDetailLine(const Database& db, const RevaluationLine& line, int numLine) {
   WorkLine l;
   l.numInLine = 1;
-  l.scom = RoundCents(scom);
-  l.from = from;
-  l.to = to;
-  if (withIndex) lookUpIndexes(l);
-  l.hatsmada = RoundCents(hatsmada);
-  l.ribit = RoundCents(ribit);
-  l.ahozRibit = RoundCents(rate * 100.0);
-  l.total = RoundCents(hatsmada + scom + ribit);
+  l.scom = RoundCents(line.scom);
+  l.from = line.from;
+  l.to = line.to;
+  if (line.withIndex) setIndexes(l, line.fromIndex, line.toIndex);
+  l.hatsmada = RoundCents(line.linkage);
+  l.ribit = RoundCents(line.interest);
+  l.ahozRibit = RoundCents(line.percent);
+  l.total = RoundCents(line.linkage + line.scom + line.interest);
   insertLine(db, u"SHEROKH_DETAILS"_s, numLine, l);
 }
 
@@ -103,50 +116,39 @@ void AddTableLine(const Database& db, const QDate& from, const QDate& judgmentDa
   db.exec(
       u"INSERT INTO SHEROKH_TABLE (NUM, SCOM, \"FROM\", PSKDIN, \"TO\", SHITA_NAME, HATSMADA, RIBIT, TOTAL, "
       "TABLE_NUM, MONTHS_TABLE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {num, RoundCents(scom), from, dateOrNull(judgmentDate), to, ctx().sherokh.SherokhShitaName,
-       RoundCents(hatsmada), RoundCents(ribit), RoundCents(total), textOrNull(tableNum),
-       monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
+      {num, RoundCents(scom), dateOrNull(from),
+       IsJudgmentDate(judgmentDate) ? QVariant(judgmentDate) : QVariant(), dateOrNull(to),
+       ctx().sherokh.SherokhShitaName, RoundCents(hatsmada), RoundCents(ribit), RoundCents(total),
+       textOrNull(tableNum), monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
 }
 
-QList<RatePeriod> courtPeriods() {
-  const Recordset rs =
-      Database::open(ctx().paths.MadadMdbPath)
-          .query(
-              u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT "
-              "ORDER BY FROM_DT ASC"_s);
-  QList<RatePeriod> periods;
-  for (const QVariantList& r : rs.rows())
-    periods.append(
-        {dateFromStorage(r[0]), dateFromStorage(r[1]), r[2].toDouble(), r[3].toDouble(), r[4].toString()});
-  return periods;
+// The tables of the active run, or the current ones outside a run.
+const RateBook& rates(std::shared_ptr<const RateBook>& hold) {
+  if (const RevaluationRun* run = RevaluationRun::Active()) return run->rates();
+  hold = RateBook::Current();
+  return *hold;
 }
 
-QList<RatePeriod> bankPeriods(const QString& tableNum) {
-  const Recordset rs =
-      Database::open(ctx().paths.MainMdbPath)
-          .query(
-              u"SELECT FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ? "
-              "ORDER BY FROM_DT ASC"_s,
-              {tableNum});
-  QList<RatePeriod> periods;
-  for (const QVariantList& r : rs.rows())
-    periods.append({dateFromStorage(r[0]), dateFromStorage(r[1]), 0.0, r[2].toDouble(), QString()});
-  return periods;
-}
-
-QList<WorkLine> numbered(const QList<PeriodLine>& walk, double firstScom) {
-  QList<WorkLine> lines;
-  for (const PeriodLine& p : walk) {
-    WorkLine l;
-    l.numInLine = int(lines.size()) + 1;
-    l.scom = firstScom;
-    l.from = p.from;
-    l.to = p.to;
-    l.ahozRibit = p.percent;
-    l.simon1 = p.mark;
-    lines.append(l);
+// The calculation's warnings reach the active run, or outside a run the zero-index warning is
+// shown for each linkage step that met it.
+void report(const Revaluation& r) {
+  if (RevaluationRun* run = RevaluationRun::Active()) {
+    run->note(r.warnings);
+    return;
   }
-  return lines;
+  if (!ctx().sherokh.ZeroIndexWarning) return;
+  for (int i = 0; i < r.zeroIndexLinks; ++i)
+    ctx().sherokh.ZeroIndexWarning(ZeroIndexWarningText(ctx().sherokh.SherokhTikNum));
+}
+
+// Records a calculation of one detail line (methods 1, 3 and 4) and its table line.
+void recordOneLine(const Revaluation& r, double sum, const QDate& start, const QDate& end, int months) {
+  const int num = ctx().sherokh.SherokhNum;
+  const Database db = localDb();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (!r.lines.isEmpty()) AddDetailLine(db, r.lines.first(), num);
+  AddTableLine(db, start, QDate(), end, sum, r.linkage, r.interest, r.value, QString(), months, num);
+  tx.commit();
 }
 
 }  // namespace
@@ -159,22 +161,12 @@ QString SherokhMethodCaption(int method) {
 }
 
 double GetMadad(const QDate& date) {
+  std::shared_ptr<const RateBook> hold;
+  const IndexLookup found = rates(hold).Index(date);
   const MadadMonth sought = MadadMonthOf(date);
   ctx().sherokh.MadadYear = sought.year;
   ctx().sherokh.MadadMonth = sought.month;
-  const QVariant madad = Database::open(ctx().paths.MadadMdbPath)
-                             .scalar(
-                                 u"SELECT MADAD FROM MADADIM WHERE YEAR < ? OR (YEAR = ? AND MONTH <= ?) "
-                                 "ORDER BY YEAR DESC, MONTH DESC LIMIT 1"_s,
-                                 {sought.year, sought.year, sought.month});
-  return madad.isValid() ? RoundCents(madad.toDouble()) : 0.0;
-}
-
-QString ZeroIndexWarningText(const QString& sherokhTikNum) {
-  QString prompt =
-      u"ערך המדד בתקופה שווה ל '0' , יש לבדוק את התאריכים בטווח או לבדוק את התיק הנוכחי שבסריקה. "_s;
-  if (!sherokhTikNum.isEmpty()) prompt += u"\rאו לבדוק תיק פנימי מספר: "_s + sherokhTikNum;
-  return prompt;
+  return found.value;
 }
 
 double LinkSumByMadad(double sum, double fromIndex, double toIndex) {
@@ -187,136 +179,65 @@ double LinkSumByMadad(double sum, double fromIndex, double toIndex) {
 double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool record, bool judgment,
                           const QDate& judgmentDate) {
   RevaluationState& state = ctx().sherokh;
-  const QList<PeriodLine> walk = WalkCourtPeriods(courtPeriods(), start, end, judgment, judgmentDate);
-  QList<WorkLine> lines = numbered(walk, RoundCents(sum));
-
-  double running = lines.isEmpty() ? sum : lines.first().scom;
-  double totalLinkage = 0.0;
-  double totalInterest = 0.0;
-  for (WorkLine& l : lines) {
-    lookUpIndexes(l);
-    const double linked = LinkSumByMadad(running, l.fromMadad, l.toMadad);
-    const double linkage = linked - running;
-    const double grown = CalcRibitPeriod(linked, l.from, l.to, l.ahozRibit / 100.0, l.simon1, state.DoRibit);
-    const double interest = grown - linked;
-    totalLinkage += linkage;
-    totalInterest += interest;
-    l.scom = running;
-    l.hatsmada = linkage;
-    l.ribit = interest;
-    l.total = running + linkage + interest;
-    running += linkage + interest;
-  }
-
-  const Database db = localDb();
-  Transaction tx(db, Transaction::Mode::Immediate);
-  clearTmp(db);
-  writeTmpLines(db, lines);
-  if (record) {
-    CopyTmpToDetails(db, state.SherokhNum);
-    AddTableLine(db, start, judgmentDate, end, sum, totalLinkage, totalInterest, running, QString(), 0,
-                 state.SherokhNum);
-  }
-  tx.commit();
-  state.SherokhRibitTotal = totalInterest;
-  state.SherokhHatsmadaTotal = totalLinkage;
-  return running;
-}
-
-double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bool record) {
-  RevaluationState& state = ctx().sherokh;
-  const double fromIndex = RoundCents(GetMadad(start));
-  const double toIndex = RoundCents(GetMadad(end));
-  const double linked = LinkSumByMadad(sum, fromIndex, toIndex);
-  const double weekly = HalanaByWeeks(sum, start, end);
-  const double monthly = HalanaByMonths(linked, start, end);
-  const bool weeklyWins = weekly > monthly;
-  const double linkage = weeklyWins ? 0.0 : linked - sum;
-  const double interest = weeklyWins ? weekly - sum : monthly - linked;
-  const double result = sum + interest + linkage;
+  std::shared_ptr<const RateBook> hold;
+  const Revaluation r = RevalueCourtInterest(rates(hold), sum, start, end, judgment ? judgmentDate : QDate(),
+                                             RevaluationSwitches::FromContext());
   if (record) {
     const Database db = localDb();
     Transaction tx(db, Transaction::Mode::Immediate);
-    AddDetailLine(db, !weeklyWins, sum, start, end, linkage, interest, weeklyWins ? 0.1 : 0.2,
-                  state.SherokhNum);
-    AddTableLine(db, start, QDate(), end, sum, linkage, interest, result, QString(), 0, state.SherokhNum);
+    replaceTmpLines(db, r, false);
+    CopyTmpToDetails(db, state.SherokhNum);
+    AddTableLine(db, start, judgment ? judgmentDate : QDate(), end, sum, r.linkage, r.interest, r.value,
+                 QString(), 0, state.SherokhNum);
     tx.commit();
   }
-  state.SherokhHatsmadaTotal = linkage;
-  state.SherokhRibitTotal = interest;
-  return result;
+  report(r);
+  state.SherokhRibitTotal = r.interest;
+  state.SherokhHatsmadaTotal = r.linkage;
+  return r.value;
+}
+
+double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bool record) {
+  std::shared_ptr<const RateBook> hold;
+  const Revaluation r = RevalueDelayedWages(rates(hold), sum, start, end, RevaluationSwitches::FromContext());
+  if (record) recordOneLine(r, sum, start, end, 0);
+  report(r);
+  ctx().sherokh.SherokhHatsmadaTotal = r.linkage;
+  ctx().sherokh.SherokhRibitTotal = r.interest;
+  return r.value;
 }
 
 double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, const QString& tableNum,
                            int months, bool record) {
-  RevaluationState& state = ctx().sherokh;
-  QList<WorkLine> lines = numbered(WalkBankPeriods(bankPeriods(tableNum), start, end), RoundCents(sum));
-  double running = lines.isEmpty() ? sum : lines.first().scom;
-  double totalInterest = 0.0;
-  for (WorkLine& l : lines) {
-    const double grown = CalcRibitBankPeriod(running, l.from, l.to, l.ahozRibit / 100.0, months);
-    const double interest = grown - running;
-    totalInterest += interest;
-    l.scom = running;
-    l.ribit = interest;
-    l.hatsmada = 0.0;
-    l.fromMadad = 0.0;
-    l.toMadad = 0.0;
-    l.total = running + interest;
-    running += interest;
-  }
-
-  const Database db = localDb();
-  Transaction tx(db, Transaction::Mode::Immediate);
-  clearTmp(db);
-  writeTmpLines(db, lines);
-  // The bank lines keep 0 in the index values and no index months.
-  db.exec(u"UPDATE SHEROKH_TMP SET FROM_MADAD = 0, TO_MADAD = 0"_s);
+  std::shared_ptr<const RateBook> hold;
+  const Revaluation r = RevalueBankTable(rates(hold), sum, start, end, tableNum, months);
   if (record) {
-    CopyTmpToDetails(db, state.SherokhNum);
-    AddTableLine(db, start, QDate(), end, sum, 0.0, totalInterest, running, tableNum, months,
-                 state.SherokhNum);
+    const int num = ctx().sherokh.SherokhNum;
+    const Database db = localDb();
+    Transaction tx(db, Transaction::Mode::Immediate);
+    replaceTmpLines(db, r, true);
+    CopyTmpToDetails(db, num);
+    AddTableLine(db, start, QDate(), end, sum, 0.0, r.interest, r.value, tableNum, months, num);
+    tx.commit();
   }
-  tx.commit();
-  return running;
+  return r.value;
 }
 
 double SherokhRibitLoTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
                             bool record) {
-  const double n = CompoundPeriodsUnlinked(start, end, months);
-  const double grown = sum * std::pow(CompoundBase(rate, months), n);
-  const double interest = grown - sum;
-  const double result = interest + sum;
-  if (record) {
-    const int num = ctx().sherokh.SherokhNum;
-    const Database db = localDb();
-    Transaction tx(db, Transaction::Mode::Immediate);
-    AddDetailLine(db, false, sum, start, end, 0.0, interest, rate, num);
-    AddTableLine(db, start, QDate(), end, sum, 0.0, interest, result, QString(), months, num);
-    tx.commit();
-  }
-  return result;
+  const Revaluation r = RevalueCompoundUnlinked(sum, rate, start, end, months);
+  if (record) recordOneLine(r, sum, start, end, months);
+  return r.value;
 }
 
 double SherokhRibitTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
                           bool record) {
-  const double fromIndex = RoundCents(GetMadad(start));
-  const double toIndex = RoundCents(GetMadad(end));
-  const double linked = LinkSumByMadad(sum, fromIndex, toIndex);
-  const double linkage = linked - sum;
-  const double n = CompoundPeriodsLinked(start, end, months);
-  const double grown = linked * std::pow(CompoundBase(rate, months), n);
-  const double interest = grown - linked;
-  const double result = sum + linkage + interest;
-  if (record) {
-    const int num = ctx().sherokh.SherokhNum;
-    const Database db = localDb();
-    Transaction tx(db, Transaction::Mode::Immediate);
-    AddDetailLine(db, true, sum, start, end, linkage, interest, rate, num);
-    AddTableLine(db, start, QDate(), end, sum, linkage, interest, result, QString(), months, num);
-    tx.commit();
-  }
-  return result;
+  std::shared_ptr<const RateBook> hold;
+  const Revaluation r =
+      RevalueCompoundLinked(rates(hold), sum, rate, start, end, months, RevaluationSwitches::FromContext());
+  if (record) recordOneLine(r, sum, start, end, months);
+  report(r);
+  return r.value;
 }
 
 }  // namespace gvia

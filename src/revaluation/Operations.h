@@ -3,22 +3,27 @@
 #include <QDate>
 #include <QString>
 
+#include "revaluation/RevaluationCore.h"
+
 namespace gvia {
 
-// The revaluation engine: what a sum has grown to between two dates by one of the five methods
-// (the method number is SHITATHISHOV of a principal-sum row). Each method returns the revalued
-// sum and never changes its arguments.
+// The revaluation engine's entry points by method, as the calculator and the older callers call
+// them: what a sum has grown to between two dates by one of the five methods (the method number
+// is SHITATHISHOV of a principal-sum row). Each returns the revalued sum and never changes its
+// arguments. The arithmetic is the computing core's (RevaluationCore.h), on the rate tables of
+// the active RevaluationRun, or of RateBook::Current() outside one; a caller that needs lines,
+// totals or warnings, or revalues many sums, uses the core directly.
 //
-// The engine works on the workstation's LOCAL.db: methods 0 and 2 leave the lines of their
-// calculation in SHEROKH_TMP (until the next calculation by either), and with `record` on every
-// method adds its lines to SHEROKH_DETAILS and one line to SHEROKH_TABLE under the context's
-// SherokhNum and SherokhShitaName. It reads the price indices and court-interest periods of
-// MADAD.db and the bank tables of Main.db. Switches and results live in ctx().sherokh: the
-// DoHatsmada / DoRibit switches, SherokhHatsmadaTotal / SherokhRibitTotal after methods 0 and 1.
+// With `record` on, and only then, a method writes the workstation's work tables of LOCAL.db in
+// one transaction: methods 0 and 2 replace SHEROKH_TMP with their lines, and every method adds
+// its lines to SHEROKH_DETAILS and one line to SHEROKH_TABLE under the context's SherokhNum and
+// SherokhShitaName. A failure (a database error, months 0, a SherokhNum already recorded) throws
+// a GviaError and leaves the work tables as they were. Without `record` nothing is written.
 //
-// Each calculation's writes run in one transaction: a failure (a database error, months 0, a
-// SherokhNum already recorded) throws a GviaError and leaves the work tables as they were.
-// A price index of 0 calls the context's ZeroIndexWarning and the calculation goes on unlinked.
+// The switches DoHatsmada / DoRibit of ctx().sherokh apply; SherokhHatsmadaTotal /
+// SherokhRibitTotal hold the totals after methods 0 and 1. A price index of 0 is added to the
+// active run's warnings, or outside a run calls the context's ZeroIndexWarning once for each
+// linkage step that met it, and the calculation goes on unlinked.
 
 enum class SherokhMethod {
   PsikatRibit = 0,
@@ -40,12 +45,9 @@ double GetMadad(const QDate& date);
 // with DoHatsmada off the sum unchanged (after the warning when due).
 double LinkSumByMadad(double sum, double fromIndex, double toIndex);
 
-// The text of the zero-index warning, naming the file a report is revaluing when there is one.
-QString ZeroIndexWarningText(const QString& sherokhTikNum);
-
 // Method 0, court interest: the span cut at the periods of AHOZIRIBIT, each line linked and
 // then bearing interest, compounding from line to line; linked interest up to the judgment
-// date (when `judgment` is on) and arrears interest after it.
+// date (when `judgment` is on and the date is a judgment date) and arrears interest after it.
 double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool record, bool judgment,
                           const QDate& judgmentDate);
 

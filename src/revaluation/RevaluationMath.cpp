@@ -13,7 +13,6 @@ namespace {
 
 // Comparisons with a missing date are false, as the walks need them.
 bool le(const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a <= b; }
-bool lt(const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a < b; }
 bool holds(const RatePeriod& p, const QDate& date) { return le(p.from, date) && le(date, p.to); }
 
 qint64 days(const QDate& from, const QDate& to) { return from.daysTo(to); }
@@ -87,88 +86,65 @@ double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months) {
 
 double CompoundBase(double rate, int months) { return rate / 12.0 * months + 1.0; }
 
-QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
-                                   bool judgment, const QDate& judgmentDate) {
-  enum class State { Date1, DatePskdin, Date2 };
+bool IsJudgmentDate(const QDate& date) { return date.isValid() && date != QDate(1899, 12, 30); }
+
+namespace {
+
+// The span cut at the periods. The walk starts at the period that holds the start and goes on
+// through the periods that follow, each line from the period's beginning (the start for the
+// first) to its end or to the end date, whichever comes first; it stops at the period that
+// reaches the end date, or before a period that begins after it (an end date in a gap). With a
+// split date, a line that holds it becomes two (before and after it), and a period wholly
+// after it takes the after-rate; `rate(period, beforeSplit)` gives the percent.
+template <typename Rate>
+QList<PeriodLine> walk(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
+                       const QDate& split, Rate rate) {
   QList<PeriodLine> lines;
-  const QDate& j = judgmentDate;
-  State state = State::Date1;
+  if (!start.isValid() || !end.isValid() || end < start) return lines;
+  bool started = false;
   for (const RatePeriod& p : periods) {
-    auto linked = [&](const QDate& a, const QDate& b) { lines.append({a, b, p.linkedPercent, p.mark}); };
-    auto arrears = [&](const QDate& a, const QDate& b) { lines.append({a, b, p.arrearsPercent, p.mark}); };
-    switch (state) {
-      case State::Date1:
-        if (!holds(p, start)) continue;
-        if (judgment) {
-          if (le(j, p.to) && le(end, p.to)) {
-            linked(start, j);
-            arrears(j, end);
-            return lines;
-          }
-          if (le(j, p.to) && lt(p.to, end)) {
-            linked(start, j);
-            arrears(j, p.to);
-            state = State::Date2;
-          } else if (lt(p.to, j)) {
-            linked(start, p.to);
-            state = State::DatePskdin;
-          }
-        } else if (le(end, p.to)) {
-          arrears(start, end);
-          return lines;
-        } else if (lt(p.to, end)) {
-          arrears(start, p.to);
-          state = State::Date2;
-        }
-        break;
-      case State::DatePskdin:
-        if (lt(p.to, j)) {
-          linked(p.from, p.to);
-        } else if (le(j, p.to) && le(end, p.to)) {
-          linked(p.from, j);
-          arrears(j, end);
-          return lines;
-        } else if (le(j, p.to) && lt(p.to, end)) {
-          linked(p.from, j);
-          arrears(j, p.to);
-          state = State::Date2;
-        }
-        break;
-      case State::Date2:
-        if (le(p.to, end)) {
-          arrears(p.from, p.to);
-        } else if (lt(end, p.to)) {
-          arrears(p.from, end);
-          return lines;
-        }
-        break;
+    if (!p.from.isValid() || !p.to.isValid()) continue;
+    QDate from;
+    if (!started) {
+      if (!holds(p, start)) continue;
+      started = true;
+      from = start;
+    } else {
+      if (end < p.from) break;  // the end date lies in a gap before this period
+      from = p.from;
     }
+    const bool last = end <= p.to;
+    const QDate to = last ? end : p.to;
+    auto line = [&](const QDate& a, const QDate& b, bool before) {
+      lines.append({a, b, rate(p, before), p.mark});
+    };
+    if (!split.isValid() || split < from)
+      line(from, to, false);
+    else if (split > to)
+      line(from, to, true);
+    else {
+      line(from, split, true);
+      line(split, to, false);
+    }
+    if (last) break;
   }
   return lines;
 }
 
+}  // namespace
+
+QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
+                                   bool judgment, const QDate& judgmentDate) {
+  const QDate split = judgment && IsJudgmentDate(judgmentDate) ? judgmentDate : QDate();
+  return walk(periods, start, end, split, [](const RatePeriod& p, bool beforeJudgment) {
+    return beforeJudgment ? p.linkedPercent : p.arrearsPercent;
+  });
+}
+
 QList<PeriodLine> WalkBankPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end) {
-  bool inSpan = false;
-  QList<PeriodLine> lines;
-  for (const RatePeriod& p : periods) {
-    auto line = [&](const QDate& a, const QDate& b) { lines.append({a, b, p.arrearsPercent, QString()}); };
-    if (!inSpan) {
-      if (!holds(p, start)) continue;
-      if (le(end, p.to)) {
-        line(start, end);
-        return lines;
-      }
-      if (lt(p.to, end)) {
-        line(start, p.to);
-        inSpan = true;
-      }
-    } else if (le(p.to, end)) {
-      line(p.from, p.to);
-    } else if (lt(end, p.to)) {
-      line(p.from, end);
-      return lines;
-    }
-  }
+  QList<PeriodLine> lines =
+      walk(periods, start, end, QDate(), [](const RatePeriod& p, bool) { return p.arrearsPercent; });
+  for (PeriodLine& l : lines) l.mark.clear();
   return lines;
 }
 

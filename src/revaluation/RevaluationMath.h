@@ -68,15 +68,23 @@ struct PeriodLine {
   bool operator==(const PeriodLine&) const = default;
 };
 
-// The lines of a court-interest calculation: the span from start to end cut at the periods,
-// linked interest up to the judgment date (when one is given) and arrears interest after it.
-// Periods are walked once each in their order; a period that does not hold the start is
-// passed over until one does. A null judgment date with judgment on matches no rule.
+// Whether a judgment date is one: a null date and the zero date 30/12/1899 of older data are not.
+bool IsJudgmentDate(const QDate& date);
+
+// The lines of a court-interest calculation: the span from start to end cut at the periods
+// (taken in their order, sorted by their beginning), linked interest up to the judgment date
+// and arrears interest after it; arrears interest throughout without a judgment date (judgment
+// off, or a date that is no judgment date). The walk begins at the period that holds the start
+// (none: no lines); a period that reaches the end date is the last (an end date equal to its
+// end included), and a period that begins after the end date is not reached (an end date in a
+// gap). A judgment date before the start gives arrears interest throughout, one after the end
+// linked interest throughout, one in a gap arrears interest from the next period on. A start
+// after the end gives no lines. Days between periods that do not meet are in no line.
 QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                                    bool judgment, const QDate& judgmentDate);
 
-// The lines of a bank-table calculation: the span cut at the table's periods, each line at
-// its period's percent.
+// The lines of a bank-table calculation: the span cut at the table's periods as the
+// court-interest walk cuts it, each line at its period's percent, with no mark.
 QList<PeriodLine> WalkBankPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end);
 
 }  // namespace gvia

@@ -46,21 +46,6 @@ void insertRows(const Database& db, const QString& table, const QStringList& col
   for (const QVariantList& row : rows.rows()) db.exec(sql, leading + row);
 }
 
-// A restores-on-exit hold of the linkage and interest switches.
-class SwitchesDuringRun {
- public:
-  SwitchesDuringRun(bool linkage, bool interest) {
-    ctx().sherokh.DoHatsmada = linkage;
-    ctx().sherokh.DoRibit = interest;
-  }
-  ~SwitchesDuringRun() {
-    ctx().sherokh.DoHatsmada = true;
-    ctx().sherokh.DoRibit = true;
-  }
-  SwitchesDuringRun(const SwitchesDuringRun&) = delete;
-  SwitchesDuringRun& operator=(const SwitchesDuringRun&) = delete;
-};
-
 QString cell(const QString& opening, const QVariant& value, const QString& format) {
   return opening + report::formatValue(value, format).toHtmlEscaped() + u"</td>"_s;
 }
@@ -126,9 +111,10 @@ int MonthsFromText(const QString& text) {
 }
 
 SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
-  SwitchesDuringRun switches(in.linkage, in.interest);
+  // The switches hold the check boxes for this calculation only; the run puts them back.
+  RevaluationRun run(in.linkage, in.interest);
   SherokhRunOutcome out;
-  const double sum = leadingValue(in.sumText);
+  const double sum = amountFromText(in.sumText);
   const std::optional<QDate> start = dateFromText(in.startText);
   const std::optional<QDate> end = dateFromText(in.endText);
   const bool judgment = in.method == int(SherokhMethod::PsikatRibit) && in.useJudgment;
@@ -169,7 +155,7 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
       break;
     case SherokhMethod::RibitLoTsmoda:
     case SherokhMethod::RibitTsmoda: {
-      const double rate = leadingValue(in.rateText) / 100.0;
+      const double rate = amountFromText(in.rateText) / 100.0;
       const int months = MonthsFromText(in.compoundMonthsText);
       out.value = in.method == int(SherokhMethod::RibitLoTsmoda)
                       ? SherokhRibitLoTsmoda(sum, rate, *start, *end, months, true)
@@ -177,6 +163,7 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
       break;
     }
   }
+  out.warnings = run.warnings();
   return out;
 }
 
@@ -197,6 +184,8 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   double totalHatsmada = 0.0;
   double totalRibit = 0.0;
 
+  // Court-interest calculations say which of their days no rate period covers.
+  const std::shared_ptr<const RateBook> rates = RateBook::Current();
   Recordset calcs = SherokhTableRows();
   for (calcs.moveFirst(); !calcs.eof(); calcs.moveNext()) {
     out << u"<table border='1' cellspacing='0' cellpadding='3' align='right' dir='rtl'>"_s << u"<tr>"_s;
@@ -217,6 +206,12 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
         << cell(w8, calcs.value(u"HATSMADA"_s), money) << cell(w8, calcs.value(u"RIBIT"_s), money)
         << cell(w8, calcs.value(u"TOTAL"_s), money);
     out << u"</tr></b>"_s << u"</table>"_s;
+    if (calcs.text(u"SHITA_NAME"_s) == SherokhMethodCaption(int(SherokhMethod::PsikatRibit))) {
+      const QList<RevaluationWarning> uncovered =
+          UncoveredCourtSpans(*rates, calcs.date(u"FROM"_s), calcs.date(u"TO"_s));
+      for (const RevaluationWarning& w : uncovered)
+        out << HtmlParagraph(w.text(), u"right"_s, u"David"_s, 2, true, false, false);
+    }
     if (withDetails) {
       out << u"<table border='0' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s
           << u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s << u"</tr>"_s

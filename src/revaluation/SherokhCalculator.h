@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 
@@ -66,10 +67,12 @@ struct SherokhRunOutcome {
   SherokhRunResult result = SherokhRunResult::Calculated;
   int badDateBox = -1;
   double value = 0.0;  // the revalued sum
+  QList<RevaluationWarning> warnings;  // to tell the user (uncovered days, an index of 0)
 };
 
-// Reads the boxes, numbers the calculation, checks the dates and records one calculation by the
-// chosen method. The linkage and interest switches hold the check boxes only during the call.
+// Reads the boxes (the sum and the rate by the typed-amount reader), numbers the calculation,
+// checks the dates and records one calculation by the chosen method. The linkage and interest
+// switches hold the check boxes only during the call.
 // Engine errors (months 0, a database failure) are thrown with nothing recorded.
 SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& input);
 

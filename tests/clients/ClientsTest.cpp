@@ -134,6 +134,30 @@ TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
   EXPECT_EQ(CalcHeshbon(mainDb(), u"000009"_s, u"02"_s, {}, {}).YETRA(), 0);
 }
 
+TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
+  lakoh(u"000001"_s, u"0"_s);
+  tik(u"000020"_s, u"000001"_s, u"02"_s);
+  actionCode(u"01"_s, u"011"_s, u"tas"_s);
+  actionCode(u"01"_s, u"012"_s, u"tap"_s);
+  actionCode(u"01"_s, u"013"_s, u"tah"_s);
+  action(u"000020"_s, u"1"_s, u"011"_s, 111, u"2020-03-01"_s);
+  action(u"000020"_s, u"2"_s, u"012"_s, 222, u"2020-03-01"_s);
+  action(u"000020"_s, u"3"_s, u"013"_s, 333, u"2020-03-01"_s);
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  ASSERT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), 1);
+  const Recordset stored = OpenQuery(
+      mainDb(),
+      u"SELECT SHOLAM_TO_SCT, SHOLAM_TO_PKDON, SHOLAM_TO_HOZAOT, YETRAT_SCT, YETRAT_PKDON FROM TIKIM"_s);
+  EXPECT_EQ(stored.rows().at(0).at(0).toDouble(), 111);
+  EXPECT_EQ(stored.rows().at(0).at(1).toDouble(), 222);
+  EXPECT_EQ(stored.rows().at(0).at(2).toDouble(), 333);
+  EXPECT_EQ(stored.rows().at(0).at(3).toDouble(), -111);
+  EXPECT_EQ(stored.rows().at(0).at(4).toDouble(), -222);
+}
+
 TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   lakoh(u"000001"_s, u"0"_s);
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);

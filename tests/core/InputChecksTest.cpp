@@ -68,6 +68,19 @@ TEST(NumberText, NumericTextsAndLeadingValues) {
     }
     EXPECT_EQ(leadingValue(QString::fromUtf8(c.text)), c.leading);
   }
+  // The typed-amount reader: thousands separators in groups of three, the shekel sign, a tail.
+  const struct {
+    const char* text;
+    double amount;
+  } amounts[] = {{"1,500.75", 1500.75},
+                 {"₪ 1,234,567.5 ש\"ח", 1234567.5},
+                 {"1,5", 1},
+                 {"12abc", 12},
+                 {"-2,000", -2000},
+                 {"abc", 0},
+                 {" 7.25 ", 7.25},
+                 {"1,50", 1}};
+  for (const auto& a : amounts) EXPECT_EQ(amountFromText(QString::fromUtf8(a.text)), a.amount) << a.text;
   EXPECT_EQ(shortestNumberText(12.5), QStringLiteral("12.5"));
   EXPECT_EQ(shortestNumberText(0.1 + 0.2), QStringLiteral("0.3"));
   EXPECT_EQ(shortestNumberText(2014), QStringLiteral("2014"));

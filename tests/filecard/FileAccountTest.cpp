@@ -146,3 +146,114 @@ TEST(DividePayments, ExpensesThenFeesThenPrincipalEachUpToItsDebt) {
 
 }  // namespace
 }  // namespace gvia
+
+#include "core/data/Database.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A card revalued on a price index that rises every month, with one court-interest period a
+// year (arrears 4 %, linked 2 %).
+class RevaluedCardTest : public FileAccountTest {
+ protected:
+  void SetUp() override {
+    FileAccountTest::SetUp();
+    const Database madad = Database::open(context().paths.MadadMdbPath);
+    for (int y = 2012; y <= 2024; ++y) {
+      for (int m = 1; m <= 12; ++m)
+        madad.exec(
+            u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
+            {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2012) * 12 + m});
+      madad.exec(
+          u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
+          {QDate(y, 1, 1), QDate(y, 12, 31)});
+    }
+  }
+  double court(double sum, const QDate& from, const QDate& judgment = {}) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, context().login.WorkDate, judgment).value;
+  }
+};
+
+TEST_F(RevaluedCardTest, FileWithoutAJudgmentShowsTheRevaluedPrincipal) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES"
+      " ('000005','01',1000,'2013-03-01','01',0)"_s);
+  const PrincipalTotals t = PrincipalTotal(mainDb(), u"000005"_s, u"05"_s, true, QDate());
+  EXPECT_GT(t.All.Today, 1500.0);
+  EXPECT_DOUBLE_EQ(t.All.Today, court(1000, QDate(2013, 3, 1)));
+  // Older data's zero date is no judgment either; a real one splits the span.
+  EXPECT_DOUBLE_EQ(PrincipalTotal(mainDb(), u"000005"_s, u"05"_s, true, QDate(1899, 12, 30)).All.Today,
+                   t.All.Today);
+  const double judged = PrincipalTotal(mainDb(), u"000005"_s, u"05"_s, true, QDate(2018, 1, 1)).All.Today;
+  EXPECT_DOUBLE_EQ(judged, court(1000, QDate(2013, 3, 1), QDate(2018, 1, 1)));
+  EXPECT_LT(judged, t.All.Today);
+}
+
+TEST_F(RevaluedCardTest, RevaluingLoadSendsEachRowToItsOwnMethodAndTotalsType02) {
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV, AhozRibit, JoinMonths)"
+      " VALUES ('000002','01',1000,'2020-01-15','01',3,12,'3'), "
+      "('000002','02',2000,'2020-01-15','02',4,12,'3'),"
+      " ('000002','03',500,'2020-01-15','03',0,NULL,NULL)"_s);
+  const QDate start(2020, 1, 15);
+  const QDate end = context().login.WorkDate;
+  const auto rates = RateBook::Current();
+  const double unlinked = RevalueCompoundUnlinked(1000, 0.12, start, end, 3).value;
+  const double linked = RevalueCompoundLinked(*rates, 2000, 0.12, start, end, 3).value;
+  const double withVat = court(500 * 1.17, start);
+  const PrincipalTotals t = PrincipalTotal(mainDb(), u"000002"_s, u"02"_s, true, QDate());
+  EXPECT_DOUBLE_EQ(t.Kind01.Today, unlinked);
+  EXPECT_DOUBLE_EQ(t.Kind02.Today, linked);
+  EXPECT_DOUBLE_EQ(t.Kind03.Today, withVat);
+  EXPECT_DOUBLE_EQ(t.All.Nominal, 1000 + 2000 + 585);
+  EXPECT_DOUBLE_EQ(t.All.Today, unlinked + linked + withVat);
+  EXPECT_DOUBLE_EQ(t.All.Hefresh, t.All.Today - t.All.Nominal);
+  EXPECT_DOUBLE_EQ(AccountNominalPrincipal(mainDb(), u"000002"_s, u"02"_s), 3585.0);
+}
+
+TEST_F(RevaluedCardTest, DepositTodayAddsTheRevaluedReceipts) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+      " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+      " ('000001','00001','510','2020-01-01',10000), ('000001','00002','520','2022-06-01',5000)"_s);
+  const LawyerClientFigures f = LawyerClientAccount(mainDb(), u"000001"_s, u"05"_s, true);
+  const double received = court(10000, QDate(2020, 1, 1));
+  const double moved = court(5000, QDate(2022, 6, 1));
+  EXPECT_DOUBLE_EQ(f.Hitkabil.Today, received);
+  EXPECT_DOUBLE_EQ(f.PikadonNominal, 15000.0);
+  EXPECT_DOUBLE_EQ(f.PikadonToday, moved + received);
+  EXPECT_GT(f.PikadonToday, 15000.0 + 1000.0);
+}
+
+TEST(CombinedSummary, LastColumnIsTheSumOfItsRow) {
+  PrincipalTotals principal;
+  principal.Kind01 = {10000.0, 10700.0, 700.0};
+  principal.Kind02 = {300.0, 330.0, 30.0};
+  principal.Kind03 = {1170.0, 1200.0, 30.0};
+  FileAccountFigures account;
+  account.Agra = {50.0, 55.0, 5.0};
+  account.Hozaot = {20.0, 21.0, 1.0};
+  account.Sct1 = {400.0, 440.0, 40.0};
+  account.Sct2 = {100.0, 103.0, 3.0};
+  LawyerClientFigures client;
+  client.HoavarPikadon = {4000.0, 4100.0, 100.0};
+  client.HoavarHozaot = {60.0, 61.0, 1.0};
+  client.HoavarSct = {250.0, 260.0, 10.0};
+  const std::array<double, 40> c = CombinedSummary(u"02"_s, {}, principal, account, client);
+  const double columns[5][3] = {
+      {10000, 370, 1670}, {700, 36, 73}, {-4000, -60, -250}, {-100, -1, -10}, {6600, 345, 1483}};
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_DOUBLE_EQ(c[r], columns[r][0]) << r;
+    EXPECT_DOUBLE_EQ(c[5 + r], columns[r][1]) << r;
+    EXPECT_DOUBLE_EQ(c[10 + r], columns[r][2]) << r;
+    EXPECT_DOUBLE_EQ(c[15 + r], columns[r][0] + columns[r][1] + columns[r][2]) << r;
+  }
+}
+
+}  // namespace
+}  // namespace gvia

@@ -78,5 +78,24 @@ TEST_F(FileBalanceTest, RevaluedBalanceTakesEachAmountToTheWorkingDate) {
   EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
 }
 
+TEST_F(FileBalanceTest, RevaluedOnAMovingIndexAndNothingBackwardsFromAfterTheWorkingDate) {
+  for (int m = 1; m <= 12; ++m) {
+    madad(2013, m, 100 + m * 1.7);
+    madad(2014, m, 121 + m * 2.1);
+  }
+  courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 10);
+  courtPeriod(d(1, 1, 2013), d(31, 12, 2013), 2, 8);  // stored after the later period
+  keren("01", u"01"_s, 1000.0, d(20, 6, 2013));
+  keren("02", u"02"_s, 400.0, d(1, 7, 2014));  // after the working date: counted at its amount
+  action("00001", "905", 100.0, d(20, 1, 2014));
+  // 1000: 20/06/2013 (index of 05/2013) to 31/12/2013 (11/2013) at 8 %, then 01/01/2014 (11/2013)
+  // to 01/06/2014 (04/2014) at 10 %; the payment from 20/01/2014 (12/2013) to 01/06/2014.
+  const double first = 1000 * (100 + 11 * 1.7) / (100 + 5 * 1.7) * std::pow(1.08, 194.0 / 366);
+  const double principal = first * (121 + 4 * 2.1) / (100 + 11 * 1.7) * std::pow(1.10, 151.0 / 366);
+  const double payment = 100 * (121 + 4 * 2.1) / (100 + 12 * 1.7) * std::pow(1.10, 132.0 / 366);
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, true),
+            QString::number(std::round((principal + 400 - payment) * 100) / 100, 'f', 2));
+}
+
 }  // namespace
 }  // namespace gvia

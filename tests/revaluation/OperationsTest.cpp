@@ -29,7 +29,8 @@ TEST_F(OperationsTest, CourtInterestOneSimpleLineLinkedThenInterest) {
   courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6, u"k"_s);
   madad(2014, 2, 100);
   madad(2014, 3, 102);
-  const double result = SherokhPsikatRibit(1000.004, d(20, 3, 2014), d(20, 4, 2014), false, false, QDate());
+  context().sherokh.SherokhNum = 1;
+  const double result = SherokhPsikatRibit(1000.004, d(20, 3, 2014), d(20, 4, 2014), true, false, QDate());
   // 1000.00 linked by 102/100, then 31/366 of a year at 6 % simple.
   const double interest = 1020.0 * 0.06 * 31.0 / 366.0;
   EXPECT_NEAR(result, 1020.0 + interest, 1e-9);
@@ -49,8 +50,8 @@ TEST_F(OperationsTest, CourtInterestOneSimpleLineLinkedThenInterest) {
   EXPECT_EQ(tmp.toDouble(u"AHOZ_RIBIT"_s), 6.0);
   EXPECT_NEAR(tmp.toDouble(u"TOTAL"_s), result, 1e-9);
   EXPECT_EQ(tmp.text(u"SIMON1"_s), u"k"_s);
-  EXPECT_EQ(localCount(u"SHEROKH_DETAILS"_s), 0);
-  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
+  EXPECT_EQ(localCount(u"SHEROKH_DETAILS"_s), 1);
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 1);
   EXPECT_TRUE(warnings_.isEmpty());
 }
 
@@ -106,11 +107,13 @@ TEST_F(OperationsTest, SwitchesTurnLinkageAndInterestOff) {
   madad(2014, 2, 100);
   madad(2014, 3, 110);
   context().sherokh.DoRibit = false;
-  EXPECT_NEAR(SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), false, false, QDate()), 1100, 1e-9);
+  context().sherokh.SherokhNum = 1;
+  EXPECT_NEAR(SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), true, false, QDate()), 1100, 1e-9);
   EXPECT_EQ(local(u"SELECT RIBIT FROM SHEROKH_TMP"_s).toDouble(u"RIBIT"_s), 0.0);
   context().sherokh.DoRibit = true;
   context().sherokh.DoHatsmada = false;
-  SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), false, false, QDate());
+  context().sherokh.SherokhNum = 2;
+  SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), true, false, QDate());
   Recordset tmp = local(u"SELECT * FROM SHEROKH_TMP"_s);
   EXPECT_EQ(tmp.toDouble(u"HATSMADA"_s), 0.0);
   EXPECT_EQ(tmp.toDouble(u"TO_MADAD"_s), 110.0);  // the index columns are still filled
@@ -181,11 +184,13 @@ TEST_F(OperationsTest, BankTableCompoundsLineByLine) {
 
 TEST_F(OperationsTest, BankTableMonthsZeroFailsAndKeepsTheWorkTables) {
   bankPeriod(u"01"_s, d(1, 1, 2014), d(31, 12, 2014), 6);
-  SherokhRibitBankait(1000, d(1, 4, 2014), d(30, 8, 2014), u"01"_s, 1, false);
+  context().sherokh.SherokhNum = 1;
+  SherokhRibitBankait(1000, d(1, 4, 2014), d(30, 8, 2014), u"01"_s, 1, true);
   const double before = local(u"SELECT TOTAL FROM SHEROKH_TMP"_s).toDouble(u"TOTAL"_s);
+  context().sherokh.SherokhNum = 2;
   EXPECT_THROW(SherokhRibitBankait(1000, d(1, 4, 2014), d(30, 5, 2014), u"01"_s, 0, true), GviaError);
   EXPECT_EQ(local(u"SELECT TOTAL FROM SHEROKH_TMP"_s).toDouble(u"TOTAL"_s), before);
-  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 0);
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s), 1);
 }
 
 TEST_F(OperationsTest, CompoundUnlinkedAndLinked) {

@@ -105,6 +105,24 @@ TEST_F(SherokhCalculatorTest, RunReadsTheBoxesAndRestoresTheSwitches) {
   EXPECT_EQ(MonthsFromText(QString()), 0);
 }
 
+TEST_F(SherokhCalculatorTest, TypedThousandsAreReadAndUncoveredDaysTold) {
+  const SherokhRunOutcome covered = RunSherokhCalculation(input(4, u"1,500.75"_s));
+  EXPECT_GT(covered.value, 1500.75);
+  EXPECT_EQ(SherokhTableRows().toDouble(u"SCOM"_s), 1500.75);
+  EXPECT_TRUE(covered.warnings.isEmpty());
+
+  // The only court-interest period begins in 2014: a start in 2013 is not revalued, and said so.
+  SherokhRunInput early = input(0);
+  early.startText = u"01/11/2013"_s;
+  const SherokhRunOutcome told = RunSherokhCalculation(early);
+  EXPECT_EQ(told.value, 1000.0);
+  ASSERT_EQ(told.warnings.size(), 1);
+  EXPECT_EQ(told.warnings.first().from, d(1, 11, 2013));
+  EXPECT_EQ(told.warnings.first().to, d(1, 5, 2014));
+  EXPECT_TRUE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(told.warnings.first().text()));
+  EXPECT_FALSE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(u"01/03/2014 עד"_s));
+}
+
 TEST_F(SherokhCalculatorTest, TotalsAddTheLinesOfEveryCalculation) {
   RunSherokhCalculation(input(1));  // 61 days: 9 started weeks 1.85 against 3 periods 1.60
   RunSherokhCalculation(input(3, u"500"_s));

@@ -36,8 +36,8 @@ class CommandsOfficeTest : public test::OfficeTest {
   }
   // The mark of the execution-office parties, as the mail intake adds it.
   static void addMarks(const Database& k) {
-    k.execDirect(u"ALTER TABLE ZOCI ADD COLUMN SIMON TEXT(1)"_s);
-    k.execDirect(u"ALTER TABLE HAIAV ADD COLUMN SIMON TEXT(1)"_s);
+    for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s})
+      if (!FieldExists(k.path(), table, u"SIMON"_s)) k.execDirect(u"ALTER TABLE %1 ADD COLUMN SIMON TEXT(1)"_s.arg(table));
   }
   QStringList column(const Database& db, const QString& sql) {
     QStringList out;
@@ -199,10 +199,10 @@ TEST_F(CommandsOfficeTest, DoubleRowsGoWhenEqualToTheRowJustBefore) {
   k.exec(u"INSERT INTO TIK (NUM) VALUES ('1'), ('2'), ('3')"_s);
   // File 1: three equal proceedings in a row (SIMON differs) and one that differs.
   for (const char* simon : {"", "D", ""})
-    k.exec(u"INSERT INTO ALICH VALUES ('1', '10', ?)"_s, {QString::fromLatin1(simon)});
-  k.exec(u"INSERT INTO ALICH VALUES ('1', '11', NULL)"_s);
+    k.exec(u"INSERT INTO ALICH (TIK_NUM, NUM, SIMON) VALUES ('1', '10', ?)"_s, {QString::fromLatin1(simon)});
+  k.exec(u"INSERT INTO ALICH (TIK_NUM, NUM, SIMON) VALUES ('1', '11', NULL)"_s);
   // File 2: equal rows apart from each other stay.
-  k.exec(u"INSERT INTO ALICH VALUES ('2', '10', NULL), ('2', '11', NULL)"_s);
+  k.exec(u"INSERT INTO ALICH (TIK_NUM, NUM, SIMON) VALUES ('2', '10', NULL), ('2', '11', NULL)"_s);
   const DoubleRowsResult result = AlichDelDoubleRecsAllTikim(paths().KontMdbPath, paths().AlichMdbPath);
   EXPECT_EQ(result.files, 1);
   EXPECT_EQ(result.rows, 2);
@@ -241,6 +241,7 @@ TEST_F(CommandsOfficeTest, DeletingFilesOfUnmarkedDebtorsTakesEverythingOfTheFil
 }
 
 TEST_F(CommandsOfficeTest, PartiesWithoutAMarkColumnDeleteNothing) {
+  kont().execDirect(u"ALTER TABLE ZOCI DROP COLUMN SIMON"_s);  // an older database
   kont().exec(u"INSERT INTO TIK (NUM) VALUES ('A')"_s);
   kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES ('A', '01')"_s);
   EXPECT_THROW(DeleteFilesOfUnmarkedParties(paths().KontMdbPath, {}, u"ZOCI"_s), GviaError);
@@ -262,9 +263,7 @@ TEST_F(CommandsOfficeTest, ADeletionThatFailsLeavesEveryFile) {
 
 TEST_F(CommandsOfficeTest, LawyerBankDetailsFillDebtorOneWithoutErasing) {
   const Database k = kont();
-  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_BANK TEXT(2)"_s);
-  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_SNIF TEXT(3)"_s);
-  k.execDirect(u"ALTER TABLE TIK ADD COLUMN OD_HESHBON TEXT(15)"_s);
+  // The file record brings the lawyer's bank details (OD_BANK, OD_SNIF, OD_HESHBON).
   k.exec(
       u"INSERT INTO TIK (NUM, OD_BANK, OD_SNIF, OD_HESHBON) VALUES ('11', '12', '', NULL), ('22', '10', '1', '2')"_s);
   const Database m = main();

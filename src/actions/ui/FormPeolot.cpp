@@ -49,7 +49,7 @@ constexpr int kRemarksMax = 250;
 
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
-double boxValue(const QLineEdit* box) { return leadingValue(box->text()); }
+double boxValue(const QLineEdit* box) { return amountFromText(box->text()); }
 
 QString plainNumber(const QVariant& value) { return shortestNumberText(value.toDouble()); }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "clients/ClientReports.h"
 #include "core/ui/FieldNavigation.h"
@@ -19,7 +20,8 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
-#include "revaluation/Operations.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -155,13 +157,16 @@ void FormPreTikToLakoh::CmdOkClick() {
   FrameProgress->show();
   ProgressBar1->setValue(0);
   const ClientFilesFilter f = filter();
-  // Revalued balances: every amount from its own date to the working date by the
-  // court-interest rule; nominal balances take the amounts as recorded.
+  // Revalued balances: every amount by court interest to the working date, all files on one
+  // reading of the rate tables; what the figures lack is told once at the end.
+  std::optional<RevaluationRun> run;
   Revaluer revalue;
-  if (OptionSherokh[0]->isChecked())
-    revalue = [](double sum, const QDate& from, const QDate& to) {
-      return SherokhPsikatRibit(sum, from, to, false, false, QDate());
+  if (OptionSherokh[0]->isChecked()) {
+    run.emplace();
+    revalue = [&run](double sum, const QDate& from, const QDate& to) {
+      return run->CourtInterest(sum, from, to).value;
     };
+  }
   runReported([&] {
     StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue, ctx().login.WorkDate,
                             [this](const QString& tikNum, int done, int total) {
@@ -176,6 +181,7 @@ void FormPreTikToLakoh::CmdOkClick() {
     ShowReport(std::move(r));
   });
   FrameProgress->hide();
+  if (run) ShowRevaluationWarnings(run->warnings());
 }
 
 }  // namespace gvia

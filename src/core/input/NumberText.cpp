@@ -70,6 +70,15 @@ double leadingValue(const QString& text) {
   return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
+double amountFromText(const QString& text) {
+  QString compact = text;
+  compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\x{20AA}]")));
+  static const QRegularExpression number(
+      QStringLiteral("^[+-]?(\\d+(,\\d{3})*\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+  const QRegularExpressionMatch m = number.match(compact);
+  return m.hasMatch() ? m.captured(0).remove(QLatin1Char(',')).toDouble() : 0.0;
+}
+
 std::optional<double> numericValue(const QString& text) {
   QString t = text.trimmed();
   bool negative = false;

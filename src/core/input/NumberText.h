@@ -14,6 +14,12 @@ namespace gvia {
 // text does not begin with one ("12abc" is 12, "  /  /    " is 0, "01/05/2014" is 1).
 double leadingValue(const QString& text);
 
+// The one reader of typed amounts (sums, rates, percents) for every window: the number the
+// text begins with, blanks and the shekel sign skipped, a comma before a group of three digits
+// read as a thousands separator ("1,500.75" and "₪ 1,500.75 ש\"ח" are 1500.75, "12abc" is 12,
+// "1,5" is 1); 0 when it begins with no number.
+double amountFromText(const QString& text);
+
 // The value of a text that is a number as a whole: surrounding blanks, a leading or trailing
 // sign, parentheses for a negative number, the shekel sign, thousands separators in the
 // whole part, one decimal point and an exponent are accepted. The empty text is no number.

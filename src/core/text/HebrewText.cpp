@@ -287,6 +287,14 @@ QString DosToWinKeepOrder(QByteArrayView dos) {
   return out;
 }
 
+QString DosToWinPlain(QByteArrayView dos) {
+  const DosTables& t = dosTables();
+  QString out(dos.size(), Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  for (qsizetype i = 0; i < dos.size(); ++i) o[i] = t.plain[static_cast<unsigned char>(dos[i])];
+  return out;
+}
+
 QString DosToWinHeb(QByteArrayView dos) {
   qsizetype b = 0;
   qsizetype e = dos.size();

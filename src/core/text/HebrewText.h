@@ -38,6 +38,8 @@ QString ReverseUnlessNumOrDate(QStringView text);
 QString DosVisualToWinLogical(QByteArrayView dos);
 // DOS Hebrew to text keeping every character's place; only the brackets are mirrored.
 QString DosToWinKeepOrder(QByteArrayView dos);
+// DOS Hebrew to text keeping every character's place and form, nothing mirrored.
+QString DosToWinPlain(QByteArrayView dos);
 // The older visual-to-logical reading of one line: trims blanks, reverses the Hebrew runs and
 // the order of the runs, writes each other run as its digits and then its other characters,
 // and mirrors nothing.

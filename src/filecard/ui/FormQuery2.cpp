@@ -44,7 +44,6 @@
 #include "diary/DiaryReports.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
-#include "finance/ui/FinanceWindows.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
 #include "filecard/CardReports.h"
@@ -56,6 +55,7 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "finance/Kranot.h"
+#include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormPskDin.h"
@@ -64,7 +64,9 @@
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "parties/ui/PartyWindows.h"
+#include "revaluation/RevaluationCore.h"
 #include "revaluation/ui/HtmlViewer.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -1137,11 +1139,13 @@ void FormQuery2::PrintDafHeshPneme() {
   in.sct1Today = Account.Sct1.Today;
   in.sct2Today = Account.Sct2.Today;
   QString path;
+  RevaluationRun run(CheckHtsmda->isChecked(), CheckRibit->isChecked());
   if (!runReported([&] {
         in.principal = CardPrincipalRows(ctx().paths.MainMdbPath, in.tikNum, in.sogTik);
         path = WriteAccountStatement(in);
       }))
     return;
+  ShowRevaluationWarnings(run.warnings());
   ShowHtmlPage(formInstance<FormDafHeshPneme>(), path);
 }
 
@@ -1354,8 +1358,9 @@ void FormQuery2::documentsButton(const QString& tag) {
 }
 
 void FormQuery2::Fill_Query(bool IFSherokh) {
-  ctx().sherokh.DoHatsmada = CheckHtsmda->isChecked();
-  ctx().sherokh.DoRibit = CheckRibit->isChecked();
+  // The switches hold the account tab's check boxes for this load only; one reading of the rate
+  // tables serves every revalued figure of it.
+  RevaluationRun run(CheckHtsmda->isChecked(), CheckRibit->isChecked());
   FrameWait->show();
   FrameWait->raise();
   TimerWait->start();
@@ -1388,6 +1393,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   FrameWait->hide();
   TimerWait->stop();
   QApplication::restoreOverrideCursor();
+  if (IFSherokh && lastLoadOk_ && isVisible()) ShowRevaluationWarnings(run.warnings());
 }
 
 void FormQuery2::GetTik(const QString& tikNum) {

@@ -248,7 +248,7 @@ QString FormKranot::kindHatakh() const { return kindClasses_.value(ComboSogKeren
 void FormKranot::SplitVat() {
   if (ComboSogKeren->currentIndex() != kKindWithoutVat) return;
   MyText(1)->setText(
-      formatNumber(SumWithoutVat(leadingValue(MyText(1)->text()), ctx().office.MaamAhoz), u"0.00"_s));
+      formatNumber(SumWithoutVat(amountFromText(MyText(1)->text()), ctx().office.MaamAhoz), u"0.00"_s));
 }
 
 void FormKranot::GetFields(const Recordset& row) {

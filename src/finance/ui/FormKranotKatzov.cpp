@@ -238,11 +238,11 @@ QVariantMap FormKranotKatzov::columns() const {
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
   values.insert(u"NUMINTIK"_s, LabelNumInTik->text());
   values.insert(u"SOGKRN"_s, TextSogKrn->text());
-  values.insert(u"SCHOM"_s, leadingValue(TextSchom->text()));
+  values.insert(u"SCHOM"_s, amountFromText(TextSchom->text()));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"KERENDATE"_s, date.isValid() ? QVariant(date) : QVariant());
   values.insert(u"SHITAHISH"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
-  values.insert(u"AHOZRIBIT"_s, leadingValue(TextAhozRibit->text()));
+  values.insert(u"AHOZRIBIT"_s, amountFromText(TextAhozRibit->text()));
   values.insert(u"JOINMONTHS"_s, TextMitstarif->text());
   if (ComboTvlatBank->count() > 0) values.insert(u"TAVLAMAT"_s, ComboTvlatBank->currentText().left(2));
   // An emptied remark keeps the one stored.

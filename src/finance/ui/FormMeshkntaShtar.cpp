@@ -209,9 +209,9 @@ void FormMeshkntaShtar::SetFields(const QString& tikNum) {
   deed.kind = ComboSogShtar->currentIndex();
   deed.number = MyText(kNumber)->text();
   deed.date = DTPickerDate->date();
-  deed.sum = leadingValue(MyText(kSum)->text());
+  deed.sum = amountFromText(MyText(kSum)->text());
   deed.method = ComboHeshov->currentIndex();
-  deed.percent = leadingValue(MyText(kPercent)->text());
+  deed.percent = amountFromText(MyText(kPercent)->text());
   deed.joinMonths = MyText(kMonths)->text();
   deed.bankTable = codeOf(ComboTvlatBank->currentText());
   SaveMeshkntDeed(deed);

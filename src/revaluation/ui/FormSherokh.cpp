@@ -305,7 +305,7 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
     for (MaskEdBox* box : MyMaskEdBox)
       if (field == box) CheckDateField(box);
     // The sum box keeps the shortest text of its value.
-    if (field == TextNum) TextNum->setText(shortestNumberText(leadingValue(TextNum->text())));
+    if (field == TextNum) TextNum->setText(shortestNumberText(amountFromText(TextNum->text())));
   });
   TextNum->installEventFilter(this);
   CheckIsPsk->installEventFilter(this);
@@ -506,6 +506,7 @@ void FormSherokh::CmdCalcClick() {
         break;
       case SherokhRunResult::Calculated:
         RefreshTables();
+        ShowRevaluationWarnings(outcome.warnings);
         break;
     }
   }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/context/AppContext.h"
+#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
 #include "schema/builders/BuildSteps.h"
 
@@ -62,6 +63,7 @@ QList<TableDecl> declare() {
              {textField(u"BAK_NUMR"_s, 10), textField(u"SIDUREI"_s, 3), textField(u"SIMON"_s, 1)}),
       byFile(u"TNHSH"_s, {textField(u"H_NUM"_s, 2), dateField(u"ERECH_DT"_s), textField(u"TIMEX"_s, 8),
                           textField(u"ITRA_HOV"_s, 15)}),
+      // The events the mail carried, one row per run of lines of one file and event code.
       {u"AV"_s,
        {
            textField(u"TIK"_s, 12),  // file number; older rows may still hold dashes
@@ -69,6 +71,11 @@ QList<TableDecl> declare() {
            dateField(u"TARAIROA"_s),
            textField(u"YESHOT_BDIKA"_s, 100),
            textField(u"YESHOT_BDIKA_NAME"_s, 255),
+           textField(u"LISHKA"_s, 2),  // office of the mail file
+           textField(u"MIS"_s, 3),     // its running number
+           longField(u"LINE"_s),       // the line at which the event begins
+           textField(u"CODE"_s, 4),
+           textField(u"SIMON"_s, 1),  // Null while unseen, "*" once seen, "1" checked
        },
        {}},
       {u"AICOL"_s,
@@ -113,7 +120,15 @@ QList<TableDecl> declare() {
                  textField(u"AIMDA_NUM"_s, 2),
                  textField(u"SIMON"_s, 1),
              }),
-      {u"HAK_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
+      // The mail files taken in, one row each.
+      {u"HAK_F"_s,
+       {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), textField(u"SIMON"_s, 1)},
+       {}},
+      // Mail files that were refused for a bad line, until they are taken in.
+      {u"MAIL_REFUSED"_s,
+       {textField(u"NAME"_s, 12), longField(u"LINE"_s), textField(u"FIELD"_s, 30), textField(u"FIELD_VALUE"_s, 255),
+        textField(u"MESSAGE"_s, 255), dateField(u"REFUSED_AT"_s)},
+       {}},
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20)}, {}},
       {u"INFORM"_s,
        {
@@ -126,6 +141,8 @@ QList<TableDecl> declare() {
            textField(u"PASS_ADMIN"_s, 6),
            textField(u"ZOCI_NAME"_s, 50),
            boolField(u"MULTI_KONT"_s),
+           textField(u"LASTMAIL_DT"_s, 10),  // date of the latest mail taken in, dd/MM/yyyy
+           textField(u"HAKAMA"_s, 1),        // "*" once the build from full dumps is closed
        },
        {}},
       {u"AIMDA"_s, {textField(u"AIMDA"_s, 2)}, {}},
@@ -199,6 +216,16 @@ QList<TableDecl> declare() {
   };
 }
 
+// The record tables take their fields from the mail's record layouts (the information table
+// keeps its own declaration, whose column order the schema fix gave it).
+QList<TableDecl> declareWithLayouts() {
+  QList<TableDecl> tables = declare();
+  for (TableDecl& table : tables)
+    if (const MailRecordLayout* layout = mailLayoutOfTable(table.name); layout && layout->write != MailWrite::Meida)
+      table = mailTableDecl(*layout);
+  return tables;
+}
+
 QString kontDb() { return ctx().paths.KontMdbPath; }
 
 void build(const QString& name, BuildMode mode = BuildMode::AddMissingFields) {
@@ -221,7 +248,7 @@ void buildKvutsot(bool seedOnlyNewTable) {
 }  // namespace
 
 const QList<TableDecl>& kontTables() {
-  static const QList<TableDecl> tables = declare();
+  static const QList<TableDecl> tables = declareWithLayouts();
   return tables;
 }
 

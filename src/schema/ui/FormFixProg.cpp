@@ -133,11 +133,23 @@ FormFixProg::FormFixProg(QWidget* parent) : QWidget(parent) {
   CmdClose->setObjectName(u"CmdClose"_s);
   connect(CmdBegin, &QPushButton::clicked, this, &FormFixProg::CmdBegin_Click);
   connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+  CmdConvert = new QPushButton(u"בדיקת המרת טקסט עברי"_s, this);
+  CmdConvert->setObjectName(u"CmdConvert"_s);
+  CmdConvert->setVisible(bool(openTextWorkbench()));
+  connect(CmdConvert, &QPushButton::clicked, this, [] {
+    if (openTextWorkbench()) openTextWorkbench()();
+  });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CmdBegin);
+  buttons->addWidget(CmdConvert);
   buttons->addWidget(CmdClose);
   layout->addLayout(buttons);
   FieldNavigation::Install(this);
+}
+
+std::function<void()>& FormFixProg::openTextWorkbench() {
+  static std::function<void()> open;
+  return open;
 }
 
 void FormFixProg::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -20,6 +21,10 @@ class FormFixProg : public QWidget {
   explicit FormFixProg(QWidget* parent = nullptr);
 
   static constexpr int kBoxes = 17;
+
+  // Opens the Hebrew text-conversion workbench, where a person checking converted data tries
+  // the conversions; the program joins it at start-up. Without it the button is not shown.
+  static std::function<void()>& openTextWorkbench();
 
   void CheckAll_Click();
   void CmdBegin_Click();
@@ -41,6 +46,7 @@ class FormFixProg : public QWidget {
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* CmdBegin = nullptr;
   QPushButton* CmdClose = nullptr;
+  QPushButton* CmdConvert = nullptr;
 };
 
 }  // namespace gvia

@@ -12,6 +12,10 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "conversion/ui/FormCopyMdbData.h"
+#include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormImportRashotShedor.h"
+#include "conversion/ui/FormZimrak.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
@@ -36,6 +40,10 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/mail/ui/FormMail.h"
+#include "comm/mail/ui/FormOldMail.h"
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormDelTikimPnemi.h"
@@ -205,6 +213,10 @@ void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
 void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
+void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
+void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
+void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
+void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
 
 void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
 
@@ -276,6 +288,16 @@ void MainCommands::SctPsk_Click() {
 }
 
 void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()); }
+
+void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
+
+void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
+
+void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }
+
+void MainCommands::GetZimrakData_Click() { showWindow(formInstance<FormZimrak>()); }
+
+void MainCommands::ZimrakBadPeolot_Click() { showWindow(formInstance<FormZimrakBadPeolot>()); }
 
 void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
 

@@ -75,6 +75,11 @@ class MainCommands : public QObject {
   void CopyLakohFiles_Click();
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
+  // The Execution Office's mail: intake, old events, the build from full dumps, office reset.
+  void MailRcv_Click();
+  void Airoa_Click();
+  void MFilesBuild_Click();
+  void LishkaZero_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();
@@ -86,6 +91,12 @@ class MainCommands : public QObject {
   void BackupManual_Click();
   void BuildBankTables_Click();
   void PutAdvBankToHiav01_Click();
+  // Conversion and import of older data.
+  void DataConvert_Click();
+  void ImportFromRashotShedor_Click();
+  void CopyDataFromFile_Click();
+  void GetZimrakData_Click();
+  void ZimrakBadPeolot_Click();
   // Communication menu.
   void MailProg_Click();
   void AlichDelDoubleRecsAllTikim_Click();

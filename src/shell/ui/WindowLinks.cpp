@@ -8,6 +8,7 @@
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
+#include "conversion/ui/FormConvert.h"
 #include "core/context/AppContext.h"
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
@@ -15,6 +16,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "files/ui/FileLinks.h"
+#include "schema/ui/FormFixProg.h"
+#include "shell/ui/MainCommands.h"
 
 namespace gvia {
 
@@ -47,6 +50,7 @@ void ConnectWindowLinks() {
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
                          [] { return formInstance<FormAdv>(); });
   };
+  FormFixProg::openTextWorkbench() = [] { MainCommands::showWindow(formInstance<FormConvert>()); };
   ConnectFileCard();
   ConnectDiaryWindows();
   ConnectActionWindows();

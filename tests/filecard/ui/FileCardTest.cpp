@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
+#include "core/data/Database.h"
 #include "core/files/FileSystem.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -22,13 +24,13 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
 #include "diary/ui/FormDiary.h"
-#include "finance/ui/FormKranotKatzov.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormPskDin.h"
 #include "parties/ui/PartyWindows.h"
 #include "revaluation/ui/HtmlViewer.h"
@@ -142,6 +144,32 @@ TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
   EXPECT_EQ(card->DataPeolotH->rowCount(), 1);
   EXPECT_FALSE(card->DBGridKranotH->isHidden());
   EXPECT_TRUE(card->DBGridChecksH->isHidden());
+}
+
+TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
+  context().login.WorkDate = QDate(2024, 5, 1);
+  const Database madad = Database::open(context().paths.MadadMdbPath);
+  madad.exec(u"DELETE FROM AHOZIRIBIT"_s);
+  madad.exec(
+      u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES"
+      " ('2024-01-01', '2024-12-31', 2, 4)"_s);
+  for (int m = 1; m <= 12; ++m)
+    for (int y : {2022, 2023, 2024})
+      madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
+                 {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + m});
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN, SHITATHISHOV) VALUES"
+      " ('000001','01',1000,'01','2023-01-01',0), ('000001','02',500,'01','2023-06-01',0)"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_TRUE(shown_.empty());  // a plain load revalues nothing
+  card->CheckHtsmda->setChecked(false);
+  card->CmdSherokh->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt,
+            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 01/05/2024: "
+            u"לימים אלה לא חושבו הצמדה וריבית."_s);
+  EXPECT_TRUE(context().sherokh.DoHatsmada);
+  EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,500.00"_s);
 }
 
 TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {

@@ -355,12 +355,13 @@ TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   QWidget search;
   FormTikimToLakoh* form = FormTikimToLakoh::ShowFilesOfClient(&search, u"000005"_s, u"רון"_s, u"לוי"_s);
   activate(form);
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return form->LabelHiav->text() == u"חייב "_s; }, 5000);
   EXPECT_EQ(form->GridCaption->text(), u"תיקים ללקוח , סה'כ תיקים : 2"_s);
   EXPECT_EQ(form->LabelHiav->text(), u"חייב "_s);
   EXPECT_EQ(form->LabelZoci->text(), QString());
   QTest::keyClick(form->DBGrid1, Qt::Key_Down);
-  QTest::qWait(20);
+  // The labels follow the row through short timers; a loaded machine may be slow to fire them.
+  QTest::qWaitFor([&] { return form->LabelZoci->text() == u"זוכה ב"_s && form->LabelHiav->text().isEmpty(); }, 5000);
   EXPECT_EQ(form->LabelZoci->text(), u"זוכה ב"_s);
   EXPECT_EQ(form->LabelHiav->text(), QString());
 }

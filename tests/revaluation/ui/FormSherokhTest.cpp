@@ -96,6 +96,24 @@ TEST_F(FormSherokhTest, CalculateRecordsALineAndUpdatesTheTotals) {
   EXPECT_TRUE(messages().endsWith(u"אין חישובים להדפסה!|לא הכנסת אף חישוב לשמירה!"_s));
 }
 
+TEST_F(FormSherokhTest, ThousandsAreReadAndUncoveredDaysToldOnce) {
+  open();
+  calculate(u"1,500.75"_s, 1);
+  EXPECT_EQ(form_->LabelAllScom->text(), u"1,500.75"_s);
+  EXPECT_TRUE(messages().isEmpty());
+
+  // The only court-interest period is 2014: a start in 2013 is not revalued, and the user is told.
+  form_->ComboHeshov->setCurrentIndex(0);
+  form_->TextNum->setText(u"1000"_s);
+  form_->MyMaskEdBox[0]->setBoxText(u"01/11/2013"_s);
+  form_->MyMaskEdBox[1]->setBoxText(u"01/05/2014"_s);
+  form_->CmdCalc->click();
+  EXPECT_EQ(
+      messages(),
+      u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/11/2013 עד 01/05/2014: לימים אלה לא חושבו הצמדה וריבית."_s);
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 2);
+}
+
 TEST_F(FormSherokhTest, SumBoxTakesOnlyANumber) {
   open();
   form_->activateWindow();

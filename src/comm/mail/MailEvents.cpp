@@ -1,0 +1,260 @@
+#include "comm/mail/MailEvents.h"
+
+#include <QByteArrayList>
+#include <QHash>
+
+#include "core/context/AppContext.h"
+#include "core/data/Recordset.h"
+#include "core/text/HebrewText.h"
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database kont() { return Database::open(ctx().paths.KontMdbPath); }
+
+QString partyName(const QString& table, const QString& tikNum, const QString& partyNum) {
+  const Recordset rs = kont().query(
+      u"SELECT L_NAME, F_NAME FROM %1 WHERE NUM_TIK = ? AND NUM = ? ORDER BY rowid LIMIT 1"_s.arg(table),
+      {tikNum, partyNum});
+  if (rs.recordCount() == 0 || rs.isNull(u"L_NAME"_s)) return {};
+  return rs.text(u"L_NAME"_s) + u' ' + rs.text(u"F_NAME"_s);
+}
+
+TikCardOpener& opener() {
+  static TikCardOpener o;
+  return o;
+}
+
+// The LOCAL copy of the events, as the events report reads it.
+const TableDecl& localAvDecl() {
+  static const TableDecl decl{u"AV"_s,
+                              {textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s),
+                               textField(u"TIK"_s, 13), textField(u"CODE"_s, 4), textField(u"SIMON"_s, 1),
+                               dateField(u"TARAIROA"_s), dateField(u"DATEOPEN"_s), textField(u"NAME"_s, 70),
+                               textField(u"ZOCI_NAME"_s, 30), textField(u"HIAV_NAME"_s, 30),
+                               textField(u"YESHOT_BDIKA"_s, 100), textField(u"YESHOT_BDIKA_NAME"_s, 255)},
+                              {}};
+  return decl;
+}
+
+int markTikim(const QString& mark, const std::function<bool(const QString&)>& inList,
+              const std::function<void(int, int)>& progress) {
+  const Database db = kont();
+  const Recordset rows = db.query(u"SELECT rowid, NUM, SIMON FROM TIK WHERE NUM IS NOT NULL ORDER BY NUM"_s);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  int marked = 0;
+  for (int i = 0; i < rows.recordCount(); ++i) {
+    const QVariantList& row = rows.rows()[i];
+    // An archived file stays archived: the archive is the user's own choice.
+    if (row.value(2).toString() != u"A"_s && !inList(row.value(1).toString())) {
+      db.exec(u"UPDATE TIK SET SIMON = ? WHERE rowid = ?"_s, {mark, row.value(0)});
+      ++marked;
+    }
+    if (progress) progress(i + 1, rows.recordCount());
+  }
+  tx.commit();
+  return marked;
+}
+
+}  // namespace
+
+bool KontTikExists(const QString& tikNum) {
+  return kont().scalar(u"SELECT 1 FROM TIK WHERE NUM = ? AND SIMON IS NULL LIMIT 1"_s, {tikNum}).isValid();
+}
+
+bool KontTikInWorkMode(const QString& tikNum) {
+  return kont()
+      .scalar(u"SELECT 1 FROM TIK WHERE NUM = ? AND (SIMON IS NULL OR SIMON = 'A') LIMIT 1"_s, {tikNum})
+      .isValid();
+}
+
+QString GetAiroaName(const QString& code) {
+  return kont().scalar(u"SELECT NAME FROM AIROA WHERE CODE = ? ORDER BY rowid LIMIT 1"_s, {code}).toString();
+}
+
+QString GetZociName(const QString& tikNum, const QString& partyNum) { return partyName(u"ZOCI"_s, tikNum, partyNum); }
+QString GetHiavName(const QString& tikNum, const QString& partyNum) { return partyName(u"HAIAV"_s, tikNum, partyNum); }
+
+QString GetTeurFromTables1(const QString& tableNum, const QString& code) {
+  return kont()
+      .scalar(u"SELECT TEUR FROM TABLES1 WHERE TABLE_NUM = ? AND KOD_NUM_1 = ? ORDER BY rowid LIMIT 1"_s,
+              {tableNum, code})
+      .toString()
+      .trimmed();
+}
+
+std::optional<QDate> YyyymmddToDateValue(const QString& text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().left(8).toLongLong(&ok);
+  if (!ok || value <= 0) {
+    // A text of blanks and zeros is no date; one with other characters is a bad date.
+    for (QChar c : text)
+      if (c != u' ' && c != u'0') return ok ? std::optional<QDate>(QDate()) : std::nullopt;
+    return QDate();
+  }
+  const QDate date(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+  if (text.size() < 8 || !date.isValid()) return std::nullopt;
+  return date;
+}
+
+QString formatTikHozlp(const QString& tikNum) {
+  const QString n = tikNum.trimmed();
+  if (n.size() != 10) return n;
+  return n.left(2) + u'-' + n.mid(2, 5) + u'-' + n.mid(7, 2) + u'-' + n.mid(9, 1);
+}
+
+void setTikCardOpener(TikCardOpener o) { opener() = std::move(o); }
+const TikCardOpener& tikCardOpener() { return opener(); }
+
+int tikCardTabForRecordType(const QString& type) {
+  static const QHash<QString, int> tabs{
+      {u"01"_s, 0}, {u"02"_s, 2}, {u"03"_s, 2}, {u"04"_s, 1}, {u"05"_s, 4}, {u"06"_s, 4}, {u"07"_s, 5},
+      {u"08"_s, 6}, {u"11"_s, 6}, {u"18"_s, 6}, {u"09"_s, 7}, {u"10"_s, 7}, {u"19"_s, 7}, {u"12"_s, 3},
+      {u"13"_s, 3}, {u"20"_s, 8}, {u"21"_s, 9}};
+  if (type.isEmpty()) return -1;
+  return tabs.value(type, 0);
+}
+
+void InsertAvRow(const Database& db, const AvRow& row) {
+  QString tik;
+  if (row.code == u"1450"_s && row.tik.startsWith(u' ')) {
+    tik = u"ריכוז"_s;
+  } else {
+    const QString trimmed = row.tik.trimmed();
+    bool digits = !trimmed.isEmpty();
+    for (QChar c : trimmed) digits = digits && c.isDigit();
+    tik = digits && trimmed.size() <= 10 ? trimmed.rightJustified(10, u'0') : row.tik;
+  }
+  db.exec(
+      u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, TARAIROA, DATEOPEN, YESHOT_BDIKA, YESHOT_BDIKA_NAME) "
+      u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      {row.lishka, row.mis, row.line, tik, row.code, row.eventDate, ctx().login.WorkDate,
+       row.types.isEmpty() ? QVariant() : QVariant(row.types),
+       row.typeNames.isEmpty() ? QVariant() : QVariant(row.typeNames)});
+}
+
+void CreateLocalAvTable() { DropAndCreateTable(ctx().paths.LocalMdbPath, localAvDecl()); }
+
+int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
+                      const std::function<void(int, int)>& progress) {
+  const Recordset rows = kont().query(selectSql, params);
+  CreateLocalAvTable();
+  const Database local = Database::open(ctx().paths.LocalMdbPath);
+  Transaction tx(local, Transaction::Mode::Immediate);
+  int copied = 0;
+  for (int i = 0; i < rows.recordCount(); ++i) {
+    const QVariantList& row = rows.rows()[i];
+    const auto value = [&](const QString& name) { return row.value(rows.fieldIndex(name)); };
+    const QString tik = value(u"TIK"_s).toString().trimmed();
+    if (!tik.isEmpty() && !KontTikInWorkMode(tik)) {
+      if (progress) progress(i + 1, rows.recordCount());
+      continue;
+    }
+    const QString code = value(u"CODE"_s).toString();
+    local.exec(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, TARAIROA, DATEOPEN, NAME, ZOCI_NAME, "
+               u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+               {value(u"LISHKA"_s), value(u"MIS"_s), value(u"LINE"_s), value(u"TIK"_s), value(u"CODE"_s),
+                value(u"SIMON"_s), value(u"TARAIROA"_s), value(u"DATEOPEN"_s),
+                code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
+                tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik, u"01"_s)),
+                tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), value(u"YESHOT_BDIKA"_s),
+                value(u"YESHOT_BDIKA_NAME"_s)});
+    ++copied;
+    if (progress) progress(i + 1, rows.recordCount());
+  }
+  tx.commit();
+  return copied;
+}
+
+void MarkEventsSeen(const QList<AvKey>& shown) {
+  const Database db = kont();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const AvKey& key : shown)
+    db.exec(u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? AND (SIMON IS NULL OR SIMON <> '*')"_s,
+            {key.lishka, key.mis, key.line});
+  tx.commit();
+}
+
+void ToggleEventChecked(const AvKey& key) {
+  const Database db = kont();
+  db.exec(u"UPDATE AV SET SIMON = CASE WHEN SIMON IS NULL THEN '1' WHEN SIMON IN ('1', '2', ' ', '') THEN NULL "
+          u"ELSE SIMON END WHERE rowid = (SELECT rowid FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? "
+          u"ORDER BY rowid LIMIT 1)"_s,
+          {key.lishka, key.mis, key.line});
+}
+
+bool IsTikInIdList(const QString& tikNum) {
+  const Database db = kont();
+  if (!db.scalar(u"SELECT 1 FROM IDLIST LIMIT 1"_s).isValid()) return false;
+  // The main creditor and the main debtor decide: the first of each by its number in the file.
+  for (const QString& table : {u"ZOCI"_s, u"HAIAV"_s}) {
+    const Recordset first = db.query(
+        u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
+    if (first.recordCount() == 0) continue;
+    if (first.text(u"SIMON"_s) == u"X"_s) return true;
+    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE ID = ? LIMIT 1"_s, {first.value(u"ID"_s)}).isValid()) return true;
+  }
+  return false;
+}
+
+bool IsLishkaInList(const QString& tikNum) {
+  return kont().scalar(u"SELECT 1 FROM BYLISHKALIST WHERE LISHKA = ? LIMIT 1"_s, {tikNum.left(2)}).isValid();
+}
+
+bool& SimonBusy() {
+  static bool busy = false;
+  return busy;
+}
+
+namespace {
+// SimonBusy for the length of a marking, cleared also when the marking throws.
+struct BusyScope {
+  BusyScope() { SimonBusy() = true; }
+  ~BusyScope() { SimonBusy() = false; }
+};
+}  // namespace
+
+int MarkTikimNotInIdList(const std::function<void(int, int)>& progress) {
+  BusyScope busy;
+  return markTikim(u"Z"_s, IsTikInIdList, progress);
+}
+
+int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress) {
+  BusyScope busy;
+  return markTikim(u"L"_s, IsLishkaInList, progress);
+}
+
+QString GetIdListText() {
+  const Recordset rows = kont().query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL ORDER BY ID"_s);
+  QStringList quoted;
+  for (const QVariantList& row : rows.rows()) quoted << u'\'' + row.value(0).toString() + u'\'';
+  return quoted.join(u',');
+}
+
+void BuildTikimToZociFromMail(const Database& db, const QByteArrayList& lines) {
+  QStringList ids;
+  const Recordset listed = db.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
+  for (const QVariantList& row : listed.rows())
+    ids << row.value(0).toString().trimmed();
+  const QString searchName = ctx().office.ZociNameList.trimmed();
+  for (const QByteArray& line : lines) {
+    if (line.size() < 6) continue;
+    const QByteArray type = line.mid(4, 2);
+    if (type != "04" && type != "02") continue;
+    const QString tik = QString::fromLatin1(line.mid(6, 10));
+    const QString id = QString::fromLatin1(line.mid(18, 9)).trimmed();
+    const int nameAt = type == "04" ? 29 : 35;
+    const QString name = DosVisualToWinLogical(line.mid(nameAt, 10) + line.mid(nameAt + 10, 15));
+    // An empty search name matches no name: only the listed identity numbers count then.
+    const bool own = (!id.isEmpty() && ids.contains(id)) ||
+                     (!searchName.isEmpty() && name.contains(searchName, Qt::CaseInsensitive));
+    if (own && !db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {tik}).isValid())
+      db.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES (?)"_s, {tik});
+  }
+}
+
+}  // namespace gvia

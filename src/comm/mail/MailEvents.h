@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/data/Database.h"
+
+// The events that the mail carries (table AV of the communication database), the lookups over
+// the execution-office files that the events report shows with them, and the work modes that
+// decide which of those files are the office's own.
+
+namespace gvia {
+
+// ---- Lookups over the execution-office files (all on the communication database).
+
+// The file is in TIK and unmarked.
+bool KontTikExists(const QString& tikNum);
+// The file is in TIK and unmarked or archived ("A").
+bool KontTikInWorkMode(const QString& tikNum);
+// The name of an event code, or empty.
+QString GetAiroaName(const QString& code);
+// Last name, a blank and first name of a file's creditor or debtor by its number in the file;
+// empty when the party or its last name is missing.
+QString GetZociName(const QString& tikNum, const QString& partyNum);
+QString GetHiavName(const QString& tikNum, const QString& partyNum);
+// The text of a code of one of the Execution Office's code lists (TABLES1), trimmed, or empty.
+QString GetTeurFromTables1(const QString& tableNum, const QString& code);
+// A yyyymmdd text as a date: a null date when the text's value is 0 or less; std::nullopt when
+// its digits form no date.
+std::optional<QDate> YyyymmddToDateValue(const QString& text);
+// The file number with the mask 00-00000-00-0.
+QString formatTikHozlp(const QString& tikNum);
+
+// The execution-office file card registers here how it is opened for a file number and on
+// which tab (-1 keeps the card's tab); until it does, nothing opens it.
+using TikCardOpener = std::function<void(const QString& tikNum, int tab)>;
+void setTikCardOpener(TikCardOpener opener);
+const TikCardOpener& tikCardOpener();
+// The card's tab for an event by the first record type of its YESHOT_BDIKA.
+int tikCardTabForRecordType(const QString& type);
+
+// ---- The events log.
+
+// One event row: the first line of a run of lines of one file number and event code.
+struct AvRow {
+  QDate eventDate;    // the mail's date
+  QString tik;        // the line's file number
+  QString code;       // the event code
+  QString lishka;
+  QString mis;
+  int line = 0;
+  QString types;      // record types joined by "-"
+  QString typeNames;  // their names joined by ", "
+};
+// Writes one unseen row of AV on the open communication database (the caller's transaction).
+void InsertAvRow(const Database& kont, const AvRow& row);
+
+// The LOCAL copy of AV that the events report lists: dropped and created empty.
+void CreateLocalAvTable();
+// Copies the rows that a selection of AV on the communication database returns into the LOCAL
+// copy, with the event's name and the names of creditor and debtor 01, leaving out the events
+// of files outside the work mode. progress(i, count) is told after each row read.
+// The selection's values are bound. Returns the rows copied.
+int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
+                      const std::function<void(int, int)>& progress = {});
+// Marks as seen ("*") the rows of AV that a list showed (by office, mail number and line); the
+// checked mark "1" becomes "*" as well.
+struct AvKey {
+  QString lishka;
+  QString mis;
+  int line = 0;
+};
+void MarkEventsSeen(const QList<AvKey>& shown);
+// The checked mark of one event: Null becomes "1"; "1", "2" or a blank become Null; "*" stays.
+void ToggleEventChecked(const AvKey& key);
+
+// ---- Work modes.
+
+// True while a work-mode marking runs; the intake goes on only when it is clear.
+bool& SimonBusy();
+
+bool IsTikInIdList(const QString& tikNum);
+bool IsLishkaInList(const QString& tikNum);
+// Marks "Z" (or "L") every file outside the list; an archived file keeps its "A". Returns the
+// number of files marked.
+int MarkTikimNotInIdList(const std::function<void(int, int)>& progress = {});
+int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress = {});
+// The identity numbers of IDLIST, each quoted, joined by commas.
+QString GetIdListText();
+// Adds to TIKIM_TO_ZOCI the files of a mail file or full dump that have a creditor or debtor
+// of the office (an identity number of IDLIST, or a name holding the search name), on the
+// given open communication database.
+void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines);
+
+}  // namespace gvia

@@ -1,0 +1,195 @@
+#include "comm/mail/MailFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "comm/mail/MailEvents.h"
+#include "comm/mail/MailLayouts.h"
+#include "comm/mail/MailRecordReader.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<MailFileName> parseName(const QString& name, QChar kind) {
+  static const QRegularExpression pattern(u"^(\\d{5})(\\d{3})\\.([AaHh])(\\d{2})$"_s);
+  const QRegularExpressionMatch m = pattern.match(name);
+  if (!m.hasMatch() || m.captured(3).toUpper() != QString(kind)) return std::nullopt;
+  return MailFileName{m.captured(1), m.captured(2), m.captured(4), name};
+}
+
+QString badLineMessage(const QString& path, int line, const MailFieldError& e) {
+  return u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\". הקובץ ממתין בתיקייה לתיקון ולקליטה ידנית."_s
+      .arg(QFileInfo(path).fileName())
+      .arg(line)
+      .arg(e.column(), e.value());
+}
+
+void recordRefusal(const Database& db, const QString& name, const MailReadResult& result) {
+  try {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {name});
+    db.exec(u"INSERT INTO MAIL_REFUSED (NAME, LINE, FIELD, FIELD_VALUE, MESSAGE, REFUSED_AT) VALUES (?,?,?,?,?,?)"_s,
+            {name, result.line, result.field, result.value, result.message, QDateTime::currentDateTime()});
+    tx.commit();
+  } catch (const GviaError&) {
+    // The refusal itself is reported to the user; a log that cannot be written changes nothing.
+  }
+}
+
+// The date of LASTMAIL_DT, written dd/MM/yyyy.
+QDate lastMailDate(const QString& text) { return QDate::fromString(text.trimmed(), u"dd/MM/yyyy"_s); }
+
+}  // namespace
+
+std::optional<MailFileName> parseMailFileName(const QString& name) { return parseName(name, u'H'); }
+std::optional<MailFileName> parseMailArchiveName(const QString& name) { return parseName(name, u'A'); }
+
+QString mailFileNameOf(const QString& lawyer, int mis, int office, QChar kind) {
+  return lawyer + QString::number(mis).rightJustified(3, u'0') + u'.' + kind +
+         QString::number(office).rightJustified(2, u'0');
+}
+
+QByteArrayList readMailLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
+  QByteArrayList lines = file.readAll().split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QByteArray& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  return lines;
+}
+
+MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const std::function<void(int, int)>& progress) {
+  MailReadResult result;
+  const QString fileName = QFileInfo(path).fileName();
+  const std::optional<MailFileName> name = parseMailFileName(fileName);
+  if (!name) {
+    result.message = u"שם הקובץ %1 אינו שם של קובץ דואר"_s.arg(fileName);
+    return result;
+  }
+  QByteArrayList lines;
+  try {
+    lines = readMailLines(path);
+  } catch (const GviaError& e) {
+    result.message = e.description();
+    return result;
+  }
+  if (lines.isEmpty() || !lines.first().startsWith("START")) {
+    result.status = MailReadStatus::NoStart;
+    result.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת התחלה)"_s;
+    return result;
+  }
+  if (lines.size() < 2 || !lines.last().startsWith("END")) {
+    result.status = MailReadStatus::NoEnd;
+    result.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
+    return result;
+  }
+
+  const Database db = Database::open(ctx().paths.KontMdbPath);
+  int lineNo = 0;
+  try {
+    MailRecordReader reader(db);  // attaches the proceedings database before the transaction
+    reader.MailOffice = name->office;
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (db.scalar(u"SELECT 1 FROM HAK_F WHERE NAME = ? AND LISHKA = ? AND MIS = ? LIMIT 1"_s,
+                  {name->lawyer, name->office, name->mis})
+            .isValid()) {
+      result.status = MailReadStatus::AlreadyTakenIn;
+      result.message = u"קובץ כבר נקלט"_s;
+      return result;
+    }
+
+    const AppContext& c = ctx();
+    const bool filter = c.office.ByIdList && c.office.DoDelTikim;
+    if (filter) BuildTikimToZociFromMail(db, lines);
+    QHash<QString, QString> typeNames;
+    const Recordset kinds = db.query(u"SELECT CODE, ISHOT FROM ISHOYOT ORDER BY CODE"_s);
+    for (const QVariantList& row : kinds.rows())
+      if (!row.value(1).isNull() && !typeNames.contains(row.value(0).toString().toUpper()))
+        typeNames.insert(row.value(0).toString().toUpper(), row.value(1).toString());
+
+    // The event group being read: the row is written when the group ends, with every record
+    // type of its lines.
+    std::optional<AvRow> group;
+    QStringList groupTypes;
+    const auto flush = [&] {
+      if (!group) return;
+      QStringList names;
+      for (const QString& type : groupTypes)
+        if (!typeNames.value(type).isEmpty()) names << typeNames.value(type);
+      group->types = groupTypes.join(u'-');
+      group->typeNames = names.join(u", "_s);
+      InsertAvRow(db, *group);
+      group.reset();
+      groupTypes.clear();
+    };
+
+    const int total = int(lines.size()) - 1;
+    for (lineNo = 1; lineNo <= total; ++lineNo) {
+      const QByteArray& line = lines[lineNo];
+      if (line.startsWith("END")) {
+        flush();
+        continue;
+      }
+      const QString event = QString::fromLatin1(line.first(qMin<qsizetype>(4, line.size())));
+      const QString type = QString::fromLatin1(line.mid(4, 2)).toUpper();
+      const QString fileNumber = mailLineFileNumber(line);
+      if (!filter ||
+          db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid())
+        reader.ReadMailLine(line);
+      if (!group || group->tik != fileNumber || group->code != event) {
+        flush();
+        group = AvRow{mailDate, fileNumber, event, name->office, name->mis, lineNo, {}, {}};
+      }
+      if (!type.isEmpty() && !groupTypes.contains(type)) groupTypes << type;
+      if (progress) progress(lineNo, total);
+    }
+    flush();
+
+    db.exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES (?, ?, ?, '*')"_s,
+            {name->lawyer, name->office, name->mis});
+    // LASTMAIL_DT holds the latest mail date taken in; an older file read later leaves it.
+    const Recordset inform = db.query(u"SELECT rowid, LASTMAIL_DT FROM INFORM ORDER BY rowid LIMIT 1"_s);
+    if (inform.recordCount() > 0) {
+      const QDate stored = lastMailDate(inform.text(u"LASTMAIL_DT"_s));
+      if (!stored.isValid() || mailDate > stored)
+        db.exec(u"UPDATE INFORM SET LASTMAIL_DT = ? WHERE rowid = ?"_s,
+                {mailDate.toString(u"dd/MM/yyyy"_s), inform.value(u"rowid"_s)});
+    }
+    db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {fileName});
+    tx.commit();
+    result.status = MailReadStatus::TakenIn;
+    result.lines = total;
+    return result;
+  } catch (const MailFieldError& e) {
+    result.status = MailReadStatus::BadLine;
+    result.line = lineNo;
+    result.field = e.column();
+    result.value = e.value();
+    result.message = badLineMessage(path, lineNo, e);
+  } catch (const GviaError& e) {
+    result.status = MailReadStatus::Failed;
+    result.line = lineNo;
+    result.message = u"הקובץ: %1 לא נקלט (שורה %2): %3"_s.arg(fileName).arg(lineNo).arg(e.description());
+  }
+  recordRefusal(db, fileName, result);
+  return result;
+}
+
+QList<RefusedMailFile> RefusedMailFiles() {
+  QList<RefusedMailFile> files;
+  const Recordset rows = Database::open(ctx().paths.KontMdbPath)
+                             .query(u"SELECT NAME, MESSAGE FROM MAIL_REFUSED ORDER BY REFUSED_AT DESC"_s);
+  for (const QVariantList& row : rows.rows()) files << RefusedMailFile{row.value(0).toString(), row.value(1).toString()};
+  return files;
+}
+
+}  // namespace gvia

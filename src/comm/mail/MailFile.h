@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// One mail file of the Execution Office: its name and its reading into the communication
+// database, whole or not at all.
+
+namespace gvia {
+
+// A mail file's or archive's name: the lawyer's sender number (5 digits), the running number
+// (3 digits), ".H" (".A" for an archive) and the office (2 digits), letters in any case.
+struct MailFileName {
+  QString lawyer;
+  QString mis;
+  QString office;
+  QString fileName;  // the name as found
+};
+std::optional<MailFileName> parseMailFileName(const QString& name);
+std::optional<MailFileName> parseMailArchiveName(const QString& name);
+// The name of a mail file (".H") or archive (".A") from its parts.
+QString mailFileNameOf(const QString& lawyer, int mis, int office, QChar kind = u'H');
+
+// The lines of a mail file or full dump, each without its line end. A file that ends with a
+// line end has no empty line after its last one.
+QByteArrayList readMailLines(const QString& path);
+
+enum class MailReadStatus {
+  TakenIn,         // filed, logged and recorded in HAK_F
+  AlreadyTakenIn,  // HAK_F already records it: nothing was changed
+  NoStart,         // no START line: nothing was changed
+  NoEnd,           // no END line: nothing was changed
+  BadLine,         // a field its column cannot hold: nothing was changed
+  Failed,          // the file or the database failed: nothing was changed
+};
+
+struct MailReadResult {
+  MailReadStatus status = MailReadStatus::Failed;
+  QString message;  // in Hebrew, for every status but TakenIn
+  int line = 0;     // the bad line (BadLine)
+  QString field;
+  QString value;
+  int lines = 0;  // the lines filed (TakenIn)
+};
+
+// Reads a mail file in the receiving folder into the communication database in one
+// transaction: the records of its lines, one event row per run of lines of one file number and
+// event code, its HAK_F row and the mail date (LASTMAIL_DT, which never moves backwards). A
+// file already in HAK_F is not read again. On any failure nothing of the file stays, and a bad
+// line is recorded in MAIL_REFUSED so that the office sees which file waits and why.
+// progress(line, lines) is told as the lines are filed.
+MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
+                            const std::function<void(int, int)>& progress = {});
+
+// The refused files still waiting, each with the reason, newest first.
+struct RefusedMailFile {
+  QString name;
+  QString reason;
+};
+QList<RefusedMailFile> RefusedMailFiles();
+
+}  // namespace gvia

@@ -1,0 +1,414 @@
+#include "comm/mail/MailIntake.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <chrono>
+
+#include "comm/mail/MailEvents.h"
+#include "comm/mail/MailLayouts.h"
+#include "comm/mail/MailRecordReader.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database kont() { return Database::open(ctx().paths.KontMdbPath); }
+
+// The archiver gets this long for one archive.
+constexpr std::chrono::minutes kArjLimit{5};
+
+QStringList filesOf(const QString& folder, const std::function<bool(const QString&)>& keep) {
+  QStringList names;
+  if (folder.isEmpty()) return names;
+  for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+    if (keep(name)) names << name;
+  return names;
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+  QFile fa(a);
+  QFile fb(b);
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+  return fa.size() == fb.size() && fa.readAll() == fb.readAll();
+}
+
+QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); }
+
+// Removes a file even when it is read-only; false when it stays.
+bool removeFile(const QString& path) {
+  QFile file(path);
+  file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+  return file.remove();
+}
+
+}  // namespace
+
+MailFolders mailFolders() {
+  const Paths& p = ctx().paths;
+  const QString rcv = p.KontDirPath + u"/Rcv"_s;
+  return {p.MailInPath, rcv, rcv + u"/Old"_s};
+}
+
+KontInform ReadKontInform() {
+  KontInform inform;
+  const Recordset r = kont().query(u"SELECT OD_NUM, NAME, LASTMAIL_DT, HAKAMA FROM INFORM ORDER BY rowid LIMIT 1"_s);
+  if (r.recordCount() == 0) return inform;
+  inform.exists = true;
+  inform.odNum = r.text(u"OD_NUM"_s).trimmed();
+  inform.name = r.text(u"NAME"_s);
+  inform.lastMailDate = r.text(u"LASTMAIL_DT"_s);
+  inform.hakamaDone = r.text(u"HAKAMA"_s) == u"*"_s;
+  return inform;
+}
+
+void SetHakamaDone() {
+  kont().exec(u"UPDATE INFORM SET HAKAMA = '*' WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s);
+}
+
+QStringList lawyerArchives(const QString& folder, const QString& lawyer) {
+  return filesOf(folder, [&](const QString& name) {
+    const auto n = parseMailArchiveName(name);
+    return n && n->lawyer == lawyer;
+  });
+}
+
+QStringList lawyerMailFiles(const QString& folder, const QString& lawyer) {
+  return filesOf(folder, [&](const QString& name) {
+    const auto n = parseMailFileName(name);
+    return n && n->lawyer == lawyer;
+  });
+}
+
+bool HakFHas(const QString& lawyer, const QString& office, const QString& mis) {
+  return kont()
+      .scalar(u"SELECT 1 FROM HAK_F WHERE NAME = ? AND LISHKA = ? AND MIS = ? LIMIT 1"_s, {lawyer, office, mis})
+      .isValid();
+}
+
+QStringList OrderMail(const QString& lawyer) {
+  QMap<std::pair<int, int>, QString> present;
+  for (const QString& name : lawyerMailFiles(mailFolders().rcv, lawyer)) {
+    const MailFileName n = *parseMailFileName(name);
+    const std::pair<int, int> key{n.office.toInt(), n.mis.toInt()};
+    if (key.first == 0 || key.second == 0 || present.contains(key)) continue;
+    present.insert(key, name);
+  }
+  return present.values();
+}
+
+bool MoveToOld(const QString& path) {
+  const MailFolders f = mailFolders();
+  QDir().mkpath(f.old);
+  const QString target = f.old + u'/' + QFileInfo(path).fileName();
+  if (QFileInfo::exists(target)) {
+    if (sameBytes(path, target)) return removeFile(path);
+    const QString kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
+    if (!QFile::rename(target, kept)) return false;
+  }
+  if (QFile::rename(path, target)) return true;
+  return QFile::copy(path, target) && sameBytes(path, target) && removeFile(path);
+}
+
+QStringList archiveMembers(const QString& archivePath) {
+  const QString arj = FindProgram(u"arj"_s);
+  if (arj.isEmpty()) throw GviaError(err::FileNotFound, u"תוכנית הפריסה arj לא נמצאה"_s);
+  const ProgramRun run = RunProgram(arj, {u"v"_s, archivePath}, kArjLimit);
+  if (run.crashed || run.exitCode != 0)
+    throw GviaError(err::General, u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName()).arg(run.exitCode));
+  static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
+  QStringList names;
+  for (auto it = member.globalMatch(run.output); it.hasNext();) names << it.next().captured(1).trimmed();
+  return names;
+}
+
+PrepareResult PrepareMail(const QString& lawyer) {
+  const MailFolders f = mailFolders();
+  QDir().mkpath(f.rcv);
+  // Each archive leaves the incoming folder only once its copy is in the receiving folder.
+  for (const QString& name : lawyerArchives(f.mailIn, lawyer)) {
+    const QString source = f.mailIn + u'/' + name;
+    const QString target = f.rcv + u'/' + name;
+    if (QFileInfo::exists(target)) removeFile(target);
+    if (!QFile::copy(source, target) || !sameBytes(source, target))
+      throw GviaError(err::General, u"העתקת הארכיון %1 לתיקיית הקליטה נכשלה"_s.arg(name));
+    removeFile(source);
+  }
+  PrepareResult result;
+  const QStringList archives = lawyerArchives(f.rcv, lawyer);
+  if (archives.isEmpty()) return result;
+  const QString arj = FindProgram(u"arj"_s);
+  if (arj.isEmpty()) throw GviaError(err::FileNotFound, u"הדואר לא נפתח כראוי ,ודא שתוכנית arj מותקנת"_s);
+  for (const QString& name : archives) {
+    const QString path = f.rcv + u'/' + name;
+    try {
+      QStringList wanted;
+      for (const QString& member : archiveMembers(path)) {
+        const auto n = parseMailFileName(member);
+        if (n && n->lawyer == lawyer)
+          wanted << member;
+        else
+          result.refusedMembers << name + u": "_s + member;
+      }
+      ++result.archives;
+      if (wanted.isEmpty()) continue;
+      QStringList args{u"e"_s, u"-y"_s, path, f.rcv + u'/'};
+      args << wanted;
+      const ProgramRun run = RunProgram(arj, args, kArjLimit);
+      if (run.crashed || run.exitCode != 0) {
+        result.failures << u"%1 (קוד יציאה %2)"_s.arg(name).arg(run.exitCode);
+        continue;
+      }
+      for (const QString& member : wanted)
+        if (QFileInfo::exists(f.rcv + u'/' + member)) result.extracted << member;
+    } catch (const GviaError& e) {
+      result.failures << name + u": "_s + e.description();
+    }
+  }
+  return result;
+}
+
+int CleanUpArchives(const QString& lawyer) {
+  const MailFolders f = mailFolders();
+  int removed = 0;
+  for (const QString& name : lawyerArchives(f.rcv, lawyer)) {
+    const QString path = f.rcv + u'/' + name;
+    try {
+      bool allIn = true;
+      for (const QString& member : archiveMembers(path)) {
+        const auto n = parseMailFileName(member);
+        if (n && n->lawyer == lawyer && !HakFHas(n->lawyer, n->office, n->mis)) allIn = false;
+      }
+      if (allIn && removeFile(path)) ++removed;
+    } catch (const GviaError&) {
+      // An archive that cannot be listed stays for the next preparation.
+    }
+  }
+  return removed;
+}
+
+IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
+                   const std::function<void(int, int, const QString&)>& fileProgress,
+                   const std::function<void(int, int)>& lineProgress) {
+  IntakeRun run;
+  const MailFolders f = mailFolders();
+  for (int i = 0; i < entries.size(); ++i) {
+    const IntakeEntry& entry = entries[i];
+    if (fileProgress) fileProgress(i, int(entries.size()), entry.name);
+    if (!entry.selected) continue;
+    const std::optional<MailFileName> n = parseMailFileName(entry.name);
+    if (!n || n->lawyer != lawyer) continue;
+    const QString path = f.rcv + u'/' + entry.name;
+    if (HakFHas(lawyer, n->office, n->mis)) {
+      // After 999 the office numbers again from 001: such a file is new mail, not a copy of the
+      // one read before, and waits for the office's reset.
+      if (n->mis != u"999"_s && HakFHas(lawyer, n->office, u"999"_s))
+        run.waitingReset << entry.name;
+      else if (MoveToOld(path))
+        run.moved << entry.name;
+    } else if (n->mis != u"001"_s && !HakFHas(lawyer, n->office, threeDigits(n->mis.toInt() - 1))) {
+      run.passedOver << entry.name;
+    } else {
+      const MailReadResult r = ReadMailFile(path, QFileInfo(path).lastModified().date(), lineProgress);
+      if (r.status == MailReadStatus::TakenIn) {
+        run.takenIn << entry.name;
+        MoveToOld(path);
+      } else if (r.status == MailReadStatus::AlreadyTakenIn) {
+        MoveToOld(path);
+        run.moved << entry.name;
+      } else {
+        run.refused << r;
+        run.refusedNames << entry.name;
+      }
+    }
+    if (n->mis == u"999"_s && !run.atLimit.contains(n->office)) run.atLimit << n->office;
+  }
+  return run;
+}
+
+void ApplyWorkMode(const std::function<void(int, int)>& progress) {
+  if (ctx().office.ByIdList) MarkTikimNotInIdList(progress);
+  if (ctx().office.ByLishkaList) MarkTikimNotInLishkaList(progress);
+}
+
+QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) {
+  QStringList missing;
+  QString lastOffice;
+  for (const QString& name : orderedMail) {
+    const std::optional<MailFileName> n = parseMailFileName(name);
+    if (!n || n->office == lastOffice) continue;
+    lastOffice = n->office;
+    const QVariant highest =
+        kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, n->office});
+    if (highest.isNull() || highest.toString().trimmed().isEmpty()) continue;
+    const int top = highest.toString().toInt();
+    for (int k = 1; k < n->mis.toInt() - top; ++k)
+      missing << mailFileNameOf(lawyer, top + k, n->office.toInt(), u'A');
+  }
+  return missing;
+}
+
+QString WriteMissingList(const QString& lawyer, const QStringList& missing) {
+  const QString folder = QFileInfo(ctx().paths.LocalMdbPath).absolutePath();
+  const QString path = folder + u'/' + lawyer + u"mis.txt"_s;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw GviaError(err::General, u"לא ניתן לכתוב את הקובץ %1"_s.arg(path));
+  for (const QString& name : missing) file.write(name.toLatin1() + "\r\n");
+  return path;
+}
+
+ManualResult ManualMail(const QString& fileName, const QDate& mailDate) {
+  ManualResult result;
+  const KontInform inform = ReadKontInform();
+  if (!inform.exists) {
+    result.outcome = ManualOutcome::NoLawyer;
+    return result;
+  }
+  const std::optional<MailFileName> n = parseMailFileName(fileName);
+  if (!n) return result;  // NotFound: no mail file has that name
+  // The name is typed in any case; the file keeps the case it came with.
+  QString path = mailFolders().rcv + u'/' + fileName;
+  for (const QString& name : lawyerMailFiles(mailFolders().rcv, n->lawyer))
+    if (name.compare(fileName, Qt::CaseInsensitive) == 0) path = mailFolders().rcv + u'/' + name;
+  if (HakFHas(n->lawyer, n->office, n->mis)) {
+    if (n->mis != u"999"_s && HakFHas(n->lawyer, n->office, u"999"_s)) {
+      result.outcome = ManualOutcome::AtLimit;
+      return result;
+    }
+    result.outcome = ManualOutcome::AlreadyTakenIn;
+    if (QFileInfo::exists(path)) result.moved = MoveToOld(path);
+    return result;
+  }
+  if (!QFileInfo::exists(path)) return result;
+  if (n->mis != u"001"_s && !HakFHas(n->lawyer, n->office, threeDigits(n->mis.toInt() - 1))) {
+    result.outcome = ManualOutcome::OutOfSequence;
+    return result;
+  }
+  result.outcome = ManualOutcome::Read;
+  result.read = ReadMailFile(path, mailDate);
+  result.moved = result.read.status == MailReadStatus::TakenIn && MoveToOld(path);
+  return result;
+}
+
+QList<OfficeLast> GetLastMisFromLishka() {
+  QList<OfficeLast> list;
+  const Recordset r = kont().query(u"SELECT LISHKA, MAX(MIS) FROM HAK_F GROUP BY LISHKA ORDER BY LISHKA"_s);
+  for (const QVariantList& row : r.rows()) list << OfficeLast{row.value(0).toString(), row.value(1).toString()};
+  return list;
+}
+
+bool StepBackOffice(const QString& lawyer, const QString& office, const QString& mis) {
+  return kont().exec(u"DELETE FROM HAK_F WHERE NAME = ? AND LISHKA = ? AND MIS = ?"_s, {lawyer, office, mis}) > 0;
+}
+
+bool StepForwardOffice(const QString& lawyer, const QString& office, const QString& mis) {
+  const int number = mis.toInt();
+  if (number < 1 || number >= 999 || !HakFHas(lawyer, office, mis)) return false;
+  const QString next = threeDigits(number + 1);
+  if (HakFHas(lawyer, office, next)) return false;
+  kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES (?, ?, ?, '*')"_s, {lawyer, office, next});
+  return true;
+}
+
+namespace {
+
+// Removes the files of a folder whose extension is A or H followed by the office (any office
+// when it is empty).
+void removeMailOf(const QString& folder, const QString& office, QStringList& failures) {
+  if (folder.isEmpty() || !QDir(folder).exists()) return;
+  static const QRegularExpression mailName(u"\\.[AaHh](\\d{2})$"_s);
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    const QRegularExpressionMatch m = mailName.match(name);
+    if (!m.hasMatch() || (!office.isEmpty() && m.captured(1) != office)) continue;
+    if (!removeFile(folder + u'/' + name)) failures << folder + u'/' + name;
+  }
+}
+
+}  // namespace
+
+ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, const ResetOptions& options) {
+  ResetResult result;
+  result.reached999 = HakFHas(lawyer, office, u"999"_s);
+  if (!result.reached999) return result;
+  const Database db = kont();
+  {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (options.numbering)
+      result.hakFRows = db.exec(u"DELETE FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
+    if (options.events) result.avRows = db.exec(u"DELETE FROM AV WHERE LISHKA = ?"_s, {office});
+    tx.commit();
+  }
+  const MailFolders f = mailFolders();
+  if (options.mailIn) removeMailOf(f.mailIn, office, result.failures);
+  if (options.rcv) removeMailOf(f.rcv, office, result.failures);
+  if (options.old) removeMailOf(f.old, office, result.failures);
+  return result;
+}
+
+ResetResult ResetWholeMail() {
+  ResetResult result;
+  const MailFolders f = mailFolders();
+  for (const QString& folder : {f.rcv, f.old, ctx().paths.KontDirPath + u"/Snd/Old"_s, f.mailIn, ctx().paths.MailOutPath})
+    removeMailOf(folder, {}, result.failures);
+  return result;
+}
+
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress) {
+  QList<DumpResult> results;
+  const Database db = kont();
+  for (const QString& path : paths) {
+    DumpResult dump;
+    dump.path = path;
+    int lineNo = 0;
+    try {
+      const QByteArrayList lines = readMailLines(path);
+      if (lines.isEmpty() || !lines.first().startsWith("START")) {
+        dump.status = MailReadStatus::NoStart;
+        dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת התחלה)"_s;
+      } else if (lines.size() < 2 || !lines.last().startsWith("END")) {
+        dump.status = MailReadStatus::NoEnd;
+        dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
+      } else {
+        MailRecordReader reader(db);
+        reader.MailOffice = QFileInfo(path).fileName().right(2);
+        const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (filter) BuildTikimToZociFromMail(db, lines);
+        const int total = int(lines.size()) - 1;
+        for (lineNo = 1; lineNo <= total; ++lineNo) {
+          const QByteArray& line = lines[lineNo];
+          if (!line.startsWith("END") &&
+              (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {mailLineFileNumber(line)})
+                              .isValid()))
+            reader.ReadMailLine(line);
+          if (lineProgress) lineProgress(lineNo, total);
+        }
+        tx.commit();
+        dump.status = MailReadStatus::TakenIn;
+        dump.lines = total;
+      }
+    } catch (const MailFieldError& e) {
+      dump.status = MailReadStatus::BadLine;
+      dump.message = u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\""_s.arg(path)
+                         .arg(lineNo)
+                         .arg(e.column(), e.value());
+    } catch (const GviaError& e) {
+      dump.status = MailReadStatus::Failed;
+      dump.message = u"הקובץ: %1 לא נקלט: %2"_s.arg(path, e.description());
+    }
+    results << dump;
+    if (dump.status != MailReadStatus::TakenIn) break;
+  }
+  return results;
+}
+
+}  // namespace gvia

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "comm/mail/MailFile.h"
+
+// The intake of the Execution Office's mail: the archives that the mail program leaves in the
+// incoming folder are unpacked into the receiving folder, and the mail files there are taken in
+// office by office in running-number order, each only after its predecessor.
+
+namespace gvia {
+
+// The folders of the mail road.
+struct MailFolders {
+  QString mailIn;  // where the mail program leaves the archives
+  QString rcv;     // archives are unpacked and mail files wait here
+  QString old;     // mail files taken in end here
+};
+MailFolders mailFolders();
+
+// The communication settings the intake needs: the lawyer's sender number and name, the date of
+// the latest mail, and whether the build from full dumps is closed.
+struct KontInform {
+  bool exists = false;
+  QString odNum;
+  QString name;
+  QString lastMailDate;
+  bool hakamaDone = false;
+};
+KontInform ReadKontInform();
+// Closes the build from full dumps ("*" in HAKAMA).
+void SetHakamaDone();
+
+// The lawyer's archives or mail files in a folder, by name.
+QStringList lawyerArchives(const QString& folder, const QString& lawyer);
+QStringList lawyerMailFiles(const QString& folder, const QString& lawyer);
+
+// Whether HAK_F records the file (lawyer, office, running number) as taken in.
+bool HakFHas(const QString& lawyer, const QString& office, const QString& mis);
+
+// The mail files waiting in the receiving folder in intake order: office by office in ascending
+// office code, within an office in ascending running number; office 00 and number 000 never.
+QStringList OrderMail(const QString& lawyer);
+
+// Moves a mail file into the archive folder. A file of that name already there is kept under a
+// dated name when its contents differ, so no copy of a mail file is ever lost.
+bool MoveToOld(const QString& path);
+
+// ---- Preparation: the archives.
+
+struct PrepareResult {
+  int archives = 0;            // archives unpacked
+  QStringList extracted;       // mail files unpacked into the receiving folder
+  QStringList refusedMembers;  // members whose names are no mail file of the lawyer: not unpacked
+  QStringList failures;        // archives the archiver could not open, with its exit code
+  bool ok() const { return failures.isEmpty(); }
+};
+// Copies the lawyer's archives from the incoming folder into the receiving folder (removing each
+// from the incoming folder once its copy is there), then unpacks every archive there, one at a
+// time, through the archiver with a time limit, taking out only the members named as the
+// lawyer's mail files. A missing archiver or incoming folder is a GviaError.
+PrepareResult PrepareMail(const QString& lawyer);
+// The members of an archive, as the archiver lists them.
+QStringList archiveMembers(const QString& archivePath);
+// Removes from the receiving folder the archives whose every mail file has been taken in.
+int CleanUpArchives(const QString& lawyer);
+
+// ---- The automatic intake.
+
+struct IntakeEntry {
+  QString name;
+  bool selected = true;
+};
+struct IntakeRun {
+  QStringList takenIn;         // files read now
+  QStringList moved;           // files found already taken in and moved to the archive folder
+  QStringList passedOver;      // files whose predecessor has not been taken in
+  QStringList atLimit;         // offices whose file 999 was handled: their numbering must be reset
+  QStringList waitingReset;    // files of an office at 999 that wait for its reset
+  QList<MailReadResult> refused;  // files that failed their checks, with the reason
+  QStringList refusedNames;
+};
+// Handles the entries in order: a file already in HAK_F is moved to the archive folder unread
+// (unless its office has reached 999: then it is new mail that waits for the reset); a file
+// whose predecessor is missing stays; any other file is read (ReadMailFile) and moved when taken
+// in. fileProgress(i, count, name) before each entry, lineProgress within a file.
+IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
+                   const std::function<void(int, int, const QString&)>& fileProgress = {},
+                   const std::function<void(int, int)>& lineProgress = {});
+
+// After a run that took files in: the marking of the work mode, when one is set.
+void ApplyWorkMode(const std::function<void(int, int)>& progress = {});
+
+// ---- The missing files.
+
+// The archives missing between each office's last received file and its lowest waiting one,
+// as lawyer + number + ".A" + office, office by office.
+QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail);
+// The list file (lawyer + "mis.txt") in the workstation folder, one name a line ended by CR LF.
+QString WriteMissingList(const QString& lawyer, const QStringList& missing);
+
+// ---- The manual intake and the corrections of HAK_F.
+
+enum class ManualOutcome { NoLawyer, AlreadyTakenIn, NotFound, OutOfSequence, AtLimit, Read };
+struct ManualResult {
+  ManualOutcome outcome = ManualOutcome::NotFound;
+  MailReadResult read;  // when the file was read
+  bool moved = true;    // the file read (or already taken in) reached the archive folder
+};
+ManualResult ManualMail(const QString& fileName, const QDate& mailDate);
+
+// The last received file of each office: one (office, number) a line, every lawyer number.
+struct OfficeLast {
+  QString office;
+  QString mis;
+};
+QList<OfficeLast> GetLastMisFromLishka();
+// Shift+F11: the office's last received number steps back by one (its HAK_F row is removed).
+bool StepBackOffice(const QString& lawyer, const QString& office, const QString& mis);
+// Shift+F12: the office goes on after a number never received (a row for mis + 1). Refused at 999.
+bool StepForwardOffice(const QString& lawyer, const QString& office, const QString& mis);
+
+// ---- The reset of an office's numbering.
+
+// The office number that resets the whole mail side instead of one office.
+inline constexpr const char* kWholeMailResetOffice = "99";
+struct ResetOptions {
+  bool numbering = true;   // HAK_F rows of the office (of this lawyer)
+  bool events = true;      // AV rows of the office
+  bool mailIn = true;      // mail files and archives of the office in these folders
+  bool rcv = true;
+  bool old = true;
+};
+struct ResetResult {
+  bool reached999 = false;
+  int hakFRows = 0;
+  int avRows = 0;
+  QStringList failures;  // files that could not be removed
+};
+// Resets one office (after its file 999 was taken in). Nothing is changed when it was not.
+ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, const ResetOptions& options);
+// Deletes every mail archive and mail file of every office from the mail folders; rows stay.
+ResetResult ResetWholeMail();
+
+// ---- The build from full dumps.
+
+struct DumpResult {
+  QString path;
+  MailReadStatus status = MailReadStatus::Failed;
+  QString message;
+  int lines = 0;
+};
+// Reads the dumps in order, each whole in one transaction, through the same dispatcher as the
+// mail; stops at the first dump that is refused. No HAK_F, events or mail date.
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {});
+
+}  // namespace gvia

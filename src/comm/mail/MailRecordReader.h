@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "comm/mail/MailLayouts.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+// A field whose text its column cannot hold (a key date that is no date, a notice date that is
+// no date, a status that is no number). The whole mail file is refused for it.
+class MailFieldError : public GviaError {
+ public:
+  MailFieldError(QString column, QString value);
+  const QString& column() const { return column_; }
+  const QString& value() const { return value_; }
+
+ private:
+  QString column_;
+  QString value_;
+};
+
+// One field's text as its column takes it; std::nullopt leaves the column as it was (a blank
+// or impossible date, a blank status). Throws MailFieldError for a text the column cannot hold.
+std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView text);
+
+// The field's text cut from the line: a field past the end of the line is empty, one that runs
+// past it is cut there; the last field of a layout that reads the rest of the line takes
+// everything from its start on.
+QByteArrayView cutMailField(QByteArrayView line, const MailField& field, bool restOfLine);
+
+// The record dispatcher: files one mail line into its table by its record layout. The
+// communication database must be open; the proceedings table is reached in the proceedings
+// database, attached to the same connection so that one transaction covers both.
+class MailRecordReader {
+ public:
+  explicit MailRecordReader(const Database& kont);
+
+  // Columns 1-4 of the line being read.
+  QString MailEventCode;
+  // The office of the mail file or full dump being read (two digits).
+  QString MailOffice;
+
+  // Sets MailEventCode and files the line by the layout of its type (columns 5-6); a line of
+  // any other type writes nothing. A database failure throws GviaError, a field the column
+  // cannot hold MailFieldError.
+  void ReadMailLine(QByteArrayView line);
+
+ private:
+  struct Sql {
+    QString find;    // rowid of the row with the key
+    QString insert;  // every field of the layout
+    QString update;  // every field of the layout, by rowid
+  };
+  const Sql& sqlOf(const MailRecordLayout& layout);
+  QString tableRef(const MailRecordLayout& layout) const;
+  void readByKey(const MailRecordLayout& layout, QByteArrayView line);
+  void readTik(const MailRecordLayout& layout, QByteArrayView line);
+  void readNotice(const MailRecordLayout& layout, QByteArrayView line);
+  void readMeida(const MailRecordLayout& layout, QByteArrayView line);
+
+  Database db_;
+  bool alichAttached_ = false;
+  QHash<QString, Sql> sql_;
+};
+
+}  // namespace gvia

@@ -1,0 +1,116 @@
+#include "conversion/CopyPeolot.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVariantMap>
+#include <algorithm>
+
+#include "conversion/MdbSource.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int indexOfName(const QStringList& names, const QString& name) {
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool isSqliteFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The source's actions from the date on, ordered by file and action number.
+MdbTableRows sourceActions(const Database& db, const QString& sourcePath, const QDate& from) {
+  MdbTableRows out;
+  if (!isSqliteFile(sourcePath)) {
+    out = ReadMdbTable(sourcePath, u"PEOLOT"_s);
+    const int date = indexOfName(out.names, u"TARPEOLA"_s);
+    const int tik = indexOfName(out.names, u"TikNum"_s);
+    const int num = indexOfName(out.names, u"NUMINTIK"_s);
+    if (date < 0 || tik < 0 || num < 0) throw GviaError(err::General, u"בטבלת הפעולות של הקובץ חסרים שדות"_s);
+    out.rows.removeIf([&](const QVariantList& r) { return r[date].isNull() || r[date].toDate() < from; });
+    std::stable_sort(out.rows.begin(), out.rows.end(), [&](const QVariantList& a, const QVariantList& b) {
+      const QString ta = a[tik].toString(), tb = b[tik].toString();
+      return ta != tb ? ta < tb : a[num].toString() < b[num].toString();
+    });
+    return out;
+  }
+  // A name of its own for every source: the connection keeps its statements prepared, and a
+  // statement prepared on one source's table must never be read against another's.
+  static int attached = 0;
+  const QString alias = u"conv_source_%1"_s.arg(++attached);
+  db.exec(u"ATTACH DATABASE ? AS %1"_s.arg(alias), {sourcePath});
+  struct Detach {
+    const Database& db;
+    QString alias;
+    ~Detach() {
+      try {
+        db.execDirect(u"DETACH DATABASE %1"_s.arg(alias));
+      } catch (const GviaError&) {
+      }
+    }
+  } detach{db, alias};
+  if (!db.scalar(u"SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'PEOLOT' COLLATE NOCASE"_s.arg(alias))
+           .isValid())
+    throw GviaError(err::General, u"בקובץ %1 אין טבלת פעולות"_s.arg(QFileInfo(sourcePath).fileName()));
+  const Recordset rs = db.query(
+      u"SELECT * FROM %1.PEOLOT WHERE TARPEOLA >= ? ORDER BY TIKNUM, NUMINTIK"_s.arg(alias), {from});
+  out.names = rs.fieldNames();
+  out.rows = rs.rows();
+  return out;
+}
+
+}  // namespace
+
+int CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
+                           const std::function<void(int, int)>& progress) {
+  const QFileInfo source(sourcePath);
+  if (!source.exists())
+    throw GviaError(err::General, u"הקובץ %1 אינו קיים"_s.arg(sourcePath));
+  if (source.canonicalFilePath() == QFileInfo(mainPath).canonicalFilePath())
+    throw GviaError(err::General, u"זהו קובץ הנתונים של המשרד עצמו: אין מה להעתיק ממנו"_s);
+  const Database db = Database::open(mainPath);
+  const MdbTableRows actions = sourceActions(db, sourcePath, from);
+
+  const Recordset info = db.query(u"SELECT name FROM pragma_table_info('PEOLOT') ORDER BY cid"_s);
+  QStringList target;
+  for (const QVariantList& r : info.rows()) target << r[0].toString();
+  for (int j = 0; j < std::max(target.size(), actions.names.size()); ++j) {
+    const QString s = actions.names.value(j), t = target.value(j);
+    if (s.compare(t, Qt::CaseInsensitive) != 0)
+      throw GviaError(err::General, u"שדות טבלת הפעולות של הקובץ אינם כשל המשרד: במקום %1 בקובץ \"%2\" ובמשרד \"%3\""_s
+                                        .arg(j + 1)
+                                        .arg(s, t));
+  }
+  const int num = indexOfName(target, u"NUMINTIK"_s);
+  const int tik = indexOfName(target, u"TikNum"_s);
+
+  Transaction tx(db, Transaction::Mode::Immediate);
+  int done = 0;
+  for (const QVariantList& row : actions.rows) {
+    const qint64 last =
+        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {row[tik]}).toLongLong();
+    QVariantMap values;
+    for (int j = 0; j < target.size(); ++j) {
+      if (j == num)
+        values.insert(target[j], formatNumber(double(last + 1), u"00000"_s));
+      else if (!row[j].isNull())
+        values.insert(target[j], row[j]);
+    }
+    db.insertRow(u"PEOLOT"_s, values);
+    if (progress) progress(++done, int(actions.rows.size()));
+  }
+  tx.commit();
+  return int(actions.rows.size());
+}
+
+}  // namespace gvia

@@ -1,0 +1,554 @@
+#include "conversion/DosConversion.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QVariantMap>
+#include <optional>
+
+#include "conversion/DbfTable.h"
+#include "conversion/DosFolder.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/text/HebrewText.h"
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRefusalsKept = 20;
+
+// What is written for one DBF column.
+enum class Treat { Unchanged, Hebrew, Pad2, Pad4, Pad5, Into, Append, TransKind, RikuzWhenZero };
+
+struct Position {
+  int pos;
+  Treat treat;
+  QString column;  // Into and Append only
+};
+
+struct TableRule {
+  QString file;
+  QString table;
+  QList<Position> positions;         // treated positions; the others are copied unchanged
+  int ignoreFrom = -1;               // positions from here on are not copied
+  QList<std::pair<QString, Treat>> named;  // a copy by column name instead of by position
+  QList<std::pair<QString, QVariant>> sets;  // fixed values of every new row
+  QString lineColumn;                // numbered from 1 in record order
+  bool settingsRow = false;          // the one settings row: filled in place, never added
+};
+
+QList<Position> hebrew(std::initializer_list<int> positions) {
+  QList<Position> out;
+  for (int p : positions) out.append({p, Treat::Hebrew, {}});
+  return out;
+}
+QList<Position> operator+(QList<Position> a, const QList<Position>& b) {
+  a += b;
+  return a;
+}
+
+const QList<TableRule>& officeRules() {
+  static const QList<TableRule> rules{
+      {u"TIKIM.DBF"_s, u"TIKIM"_s, hebrew({4, 7, 10})},
+      {u"ZOCIM.DBF"_s, u"ZOCIM"_s, hebrew({2, 3, 6, 8, 12, 13, 15, 16, 17, 18})},
+      {u"HIAVIM.DBF"_s, u"HIAVIM"_s, hebrew({2, 3, 6, 8, 12, 13, 15, 16, 17, 18})},
+      {u"LAKOH.DBF"_s, u"LAKOH"_s, hebrew({1, 2, 5, 6, 7, 17})},
+      {u"CHECKS.DBF"_s, u"CHECKS"_s, hebrew({8, 9})},
+      {u"KRANOT.DBF"_s, u"KRANOT"_s, {}},
+      {u"PSKDIN.DBF"_s, u"PSKDIN"_s, {}},
+      {u"PEOLOT.DBF"_s, u"PEOLOT"_s, hebrew({7}) + QList<Position>{{1, Treat::Pad5, {}}}},
+  };
+  return rules;
+}
+
+const QList<TableRule>& kontRules() {
+  static const QList<TableRule> rules = [] {
+    QList<TableRule> r;
+    r.append({u"TIK.DBF"_s, u"TIK"_s, {{1, Treat::Pad2, {}}}});
+    r.append({u"HAIAV.DBF"_s, u"HAIAV"_s, QList<Position>{{3, Treat::Pad4, {}}} + hebrew({7, 8, 9, 10, 12})});
+    r.append({u"HAKY.DBF"_s, u"HAKY"_s, hebrew({4, 6})});
+    r.append({u"ZOCI.DBF"_s, u"ZOCI"_s, QList<Position>{{3, Treat::Pad4, {}}} + hebrew({4, 5, 6, 7})});
+    r.append({u"KRANOT.DBF"_s, u"KRANOT"_s, {{1, Treat::Pad4, {}}}});
+    r.append({u"KLAL.DBF"_s, u"KLAL"_s, {}});
+    r.append({u"TNHSH.DBF"_s, u"TNHSH"_s,
+              QList<Position>{{4, Treat::TransKind, {}}, {5, Treat::Pad4, {}}} + hebrew({13})});
+    r.append({u"ALICH.DBF"_s, u"ALICH"_s, QList<Position>{{2, Treat::Pad4, {}}} + hebrew({1, 7, 8, 9, 14, 18, 26})});
+    r.append({u"BAKASHA.DBF"_s, u"BAKASHA"_s, hebrew({2, 12})});
+    r.append({u"HAHLATA.DBF"_s, u"HAHLATA"_s, hebrew({1, 3, 4, 6})});
+    r.append({u"PARIT.DBF"_s, u"PARIT"_s, hebrew({3})});
+    r.append({u"CHECK.DBF"_s, u"CHECK"_s, {}});
+    r.append({u"PD.DBF"_s, u"PD"_s, hebrew({7})});
+    r.append({u"ASE.DBF"_s, u"ASE"_s, hebrew({1, 2})});
+    r.append({u"MESHKNT.DBF"_s, u"MESHKNT"_s, {}});
+    r.append({u"RCHV.DBF"_s, u"RCHV"_s, {}});
+    r.append({u"MIKARKIN.DBF"_s, u"MIKARKIN"_s, {}});
+    r.append({u"PERUT.DBF"_s, u"PERUT"_s, hebrew({1, 4, 5})});
+    r.append({u"PROT.DBF"_s, u"PROT"_s, hebrew({1, 3, 4, 5})});
+    r.append({u"HODAOT.DBF"_s, u"HODAOT"_s, QList<Position>{{3, Treat::RikuzWhenZero, {}}} + hebrew({10})});
+    TableRule av{u"AV.DBF"_s, u"AV"_s, {}};
+    av.named = {{u"TIK"_s, Treat::Unchanged}, {u"Code"_s, Treat::Unchanged}, {u"LISHKA"_s, Treat::Unchanged},
+                {u"MIS"_s, Treat::Unchanged}};
+    av.sets = {{u"SIMON"_s, u"*"_s}};
+    av.lineColumn = u"Line"_s;
+    r.append(av);
+    TableRule hakF{u"HAK_F.DBF"_s, u"HAK_F"_s, {}};
+    hakF.sets = {{u"SIMON"_s, u"*"_s}};
+    r.append(hakF);
+    r.append({u"YIZ_F.DBF"_s, u"YIZ_F"_s, {}});
+    TableRule inform{u"INFORM.DBF"_s, u"INFORM"_s, {}};
+    inform.named = {{u"OD_NUM"_s, Treat::Unchanged}, {u"Name"_s, Treat::Hebrew}, {u"HAKAMA"_s, Treat::Unchanged}};
+    inform.settingsRow = true;
+    r.append(inform);
+    TableRule remarks{u"REMARKS.DBF"_s, u"REMARKS"_s, {{0, Treat::Into, u"TIK_NUM"_s}}};
+    for (int p = 1; p <= 5; ++p) remarks.positions.append({p, Treat::Append, u"REM"_s});
+    remarks.ignoreFrom = 6;
+    r.append(remarks);
+    TableRule remind{u"REMIND.DBF"_s, u"REMIND"_s, {{0, Treat::Into, u"TIK_NUM"_s}, {1, Treat::Into, u"TAR"_s}}};
+    for (int p = 2; p <= 6; ++p) remind.positions.append({p, Treat::Append, u"REM"_s});
+    remind.ignoreFrom = 7;
+    remind.sets = {{u"Time"_s, u"09:00"_s}};
+    r.append(remind);
+    return r;
+  }();
+  return rules;
+}
+
+struct Column {
+  QString name;
+  FieldType type;
+};
+
+QList<Column> targetColumns(const Database& db, const QString& table) {
+  QList<Column> out;
+  const Recordset info = db.query(u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s, {table});
+  for (const QVariantList& row : info.rows()) out.append({row[0].toString(), fieldTypeOfDeclared(row[1].toString())});
+  return out;
+}
+
+int columnIndex(const QList<Column>& columns, const QString& name) {
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+// A DBF field name stands for a column when it is the column's name cut to the ten
+// characters a dBase name can hold.
+bool sameName(const QString& dbfName, const QString& column) {
+  const int n = int(std::min<qsizetype>(10, column.size()));
+  return dbfName.size() >= n && column.left(dbfName.size()).compare(dbfName, Qt::CaseInsensitive) == 0 &&
+         dbfName.size() <= column.size();
+}
+
+// A DBF value as text: DOS bytes read as they stand, numbers in their shortest form, dates
+// as the office writes them.
+QString valueText(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::QByteArray:
+      return DosToWinPlain(v.toByteArray()).trimmed();
+    case QMetaType::Double:
+      return shortestNumberText(v.toDouble());
+    case QMetaType::QDate:
+      return v.toDate().toString(u"dd/MM/yyyy"_s);
+    case QMetaType::Bool:
+      return v.toBool() ? u"1"_s : u"0"_s;
+    default:
+      return v.toString().trimmed();
+  }
+}
+
+QByteArray valueBytes(const QVariant& v) {
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+  return valueText(v).toLatin1();
+}
+
+QString hebrewText(const QVariant& v) { return DosVisualToWinLogical(valueBytes(v)).trimmed(); }
+
+QString padded(const QVariant& v, const QString& pattern) {
+  const QString text = valueText(v);
+  const auto n = v.typeId() == QMetaType::Double ? std::optional<double>(v.toDouble()) : numericValue(text);
+  return n ? formatNumber(*n, pattern) : text;
+}
+
+// The value in the column's own type; nullopt when the column cannot take it.
+std::optional<QVariant> inColumnType(const QVariant& v, FieldType type) {
+  switch (type) {
+    case FieldType::DateTime: {
+      if (v.typeId() == QMetaType::QDate) return v;
+      if (const auto d = dateFromText(valueText(v))) return QVariant(*d);
+      return std::nullopt;
+    }
+    case FieldType::Double:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Byte: {
+      if (v.typeId() == QMetaType::Double) return v;
+      if (v.typeId() == QMetaType::Bool) return QVariant(v.toBool() ? -1 : 0);
+      if (const auto n = numericValue(valueText(v))) return QVariant(*n);
+      return std::nullopt;
+    }
+    case FieldType::Boolean:
+      if (v.typeId() == QMetaType::Bool) return v;
+      if (const auto n = numericValue(valueText(v))) return QVariant(*n != 0);
+      return std::nullopt;
+    default:
+      if (v.typeId() == QMetaType::QString) return v;
+      return QVariant(valueText(v));
+  }
+}
+
+class TableCopy {
+ public:
+  TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out)
+      : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)) {}
+
+  // Why the file cannot be copied into its table, or empty.
+  QString mismatch() const {
+    if (columns_.isEmpty()) return u"בבסיס הנתונים אין טבלה %1"_s.arg(rule_.table);
+    for (const Position& p : rule_.positions)
+      if (!p.column.isEmpty() && columnIndex(columns_, p.column) < 0)
+        return u"בטבלה %1 אין שדה %2"_s.arg(rule_.table, p.column);
+    QStringList byName;
+    for (const auto& [name, treat] : rule_.named) byName << name;
+    for (const auto& [name, value] : rule_.sets) byName << name;
+    if (!rule_.lineColumn.isEmpty()) byName << rule_.lineColumn;
+    for (const QString& name : byName)
+      if (columnIndex(columns_, name) < 0) return u"בטבלה %1 אין שדה %2"_s.arg(rule_.table, name);
+    if (!rule_.named.isEmpty()) return {};
+    const int copied = rule_.ignoreFrom >= 0 ? std::min(rule_.ignoreFrom, dbf_.fieldCount()) : dbf_.fieldCount();
+    if (copied > columns_.size() && rule_.ignoreFrom < 0)
+      return u"בקובץ %1 יש %2 שדות ובטבלה %3 רק %4"_s.arg(out_.file)
+          .arg(dbf_.fieldCount())
+          .arg(rule_.table)
+          .arg(columns_.size());
+    for (int p = 0; p < copied; ++p) {
+      if (positionRule(p).has_value()) continue;  // written by name, not by position
+      const QString& name = dbf_.fields()[p].name;
+      if (p >= columns_.size() || !sameName(name, columns_[p].name))
+        return u"השדה %1 במקום %2 של הקובץ %3 אינו השדה %4 של הטבלה %5"_s.arg(name)
+            .arg(p + 1)
+            .arg(out_.file, p < columns_.size() ? columns_[p].name : u"-"_s, rule_.table);
+    }
+    return {};
+  }
+
+  void copy(const DosProgress& progress) {
+    for (int r = 0; r < dbf_.recordCount(); ++r) {
+      record_ = dbf_.fileRecordNumber(r);
+      QVariantMap row;
+      if (rule_.named.isEmpty())
+        positional(r, row);
+      else
+        named(r, row);
+      for (const auto& [column, value] : rule_.sets) put(row, column, value);
+      if (!rule_.lineColumn.isEmpty()) put(row, rule_.lineColumn, r + 1);
+      try {
+        save(row);
+        ++out_.rowsTaken;
+      } catch (const GviaError& e) {
+        refuse(u"הרשומה לא נקלטה: %1"_s.arg(e.description()));
+      }
+      if (progress) progress(out_.file, r + 1, dbf_.recordCount());
+    }
+  }
+
+ private:
+  std::optional<Position> positionRule(int p) const {
+    for (const Position& pos : rule_.positions)
+      if (pos.pos == p && (pos.treat == Treat::Into || pos.treat == Treat::Append)) return pos;
+    return std::nullopt;
+  }
+  Treat treatOf(int p) const {
+    for (const Position& pos : rule_.positions)
+      if (pos.pos == p) return pos.treat;
+    return Treat::Unchanged;
+  }
+  void refuse(const QString& what) {
+    ++out_.refusedCount;
+    if (out_.refusals.size() < kRefusalsKept) out_.refusals.append({record_, what});
+  }
+  // Writes the value into the named column in the column's type, or lists it as refused.
+  void put(QVariantMap& row, const QString& column, const QVariant& value) {
+    const int c = columnIndex(columns_, column);
+    if (c < 0) return;
+    const auto typed = inColumnType(value, columns_[c].type);
+    if (!typed) {
+      refuse(u"%1: הערך \"%2\" אינו מתאים לשדה"_s.arg(columns_[c].name, valueText(value)));
+      return;
+    }
+    row.insert(columns_[c].name, *typed);
+  }
+  std::optional<QVariant> treated(const QVariant& v, Treat treat, const QString& field) {
+    switch (treat) {
+      case Treat::Hebrew:
+        return QVariant(hebrewText(v));
+      case Treat::Pad2:
+        return QVariant(padded(v, u"00"_s));
+      case Treat::Pad4:
+        return QVariant(padded(v, u"0000"_s));
+      case Treat::Pad5:
+        return QVariant(padded(v, u"00000"_s));
+      case Treat::TransKind: {
+        const auto n = v.typeId() == QMetaType::Double ? std::optional<double>(v.toDouble()) : numericValue(valueText(v));
+        if (n && *n == 1) return QVariant(u"זיכוי"_s);
+        if (n && *n == 2) return QVariant(u"חיוב"_s);
+        refuse(u"%1: סוג תנועה \"%2\" אינו זיכוי (1) או חיוב (2)"_s.arg(field, valueText(v)));
+        return std::nullopt;
+      }
+      case Treat::RikuzWhenZero:
+        return leadingValue(valueText(v)) == 0 ? QVariant(u"ריכוז"_s) : v;
+      default:
+        return v;
+    }
+  }
+  void positional(int r, QVariantMap& row) {
+    QHash<QString, QString> appended;
+    const int last = rule_.ignoreFrom >= 0 ? std::min(rule_.ignoreFrom, dbf_.fieldCount()) : dbf_.fieldCount();
+    for (int p = 0; p < last; ++p) {
+      const QVariant v = dbf_.value(r, p);
+      if (v.isNull()) continue;
+      if (const auto special = positionRule(p)) {
+        if (special->treat == Treat::Into) {
+          put(row, special->column, v);
+        } else {
+          // The lines of a remark joined into one text, one blank between them.
+          QString& text = appended[special->column];
+          text = (text + u' ' + hebrewText(v)).trimmed();
+          row.insert(special->column, text);
+        }
+        continue;
+      }
+      if (p >= columns_.size()) continue;
+      const auto value = treated(v, treatOf(p), dbf_.fields()[p].name);
+      if (value) put(row, columns_[p].name, *value);
+    }
+  }
+  void named(int r, QVariantMap& row) {
+    for (const auto& [name, treat] : rule_.named) {
+      const int f = dbf_.fieldIndex(name);
+      if (f < 0) continue;
+      const QVariant v = dbf_.value(r, f);
+      if (v.isNull()) continue;
+      if (const auto value = treated(v, treat, name)) put(row, name, *value);
+    }
+  }
+  void save(const QVariantMap& row) {
+    if (!rule_.settingsRow) {
+      db_.insertRow(rule_.table, row);
+      return;
+    }
+    // The settings table holds one row: the DOS settings fill it in place.
+    const QVariant rowid = db_.scalar(u"SELECT rowid FROM %1 ORDER BY rowid LIMIT 1"_s.arg(quoteName(rule_.table)));
+    if (rowid.isValid())
+      db_.updateRow(rule_.table, rowid.toLongLong(), row);
+    else
+      db_.insertRow(rule_.table, row);
+  }
+
+  const Database& db_;
+  const TableRule& rule_;
+  const DbfTable& dbf_;
+  DosTableOutcome& out_;
+  QList<Column> columns_;
+  int record_ = 0;
+};
+
+// Which tables earlier runs took, and which rows a run left that did not take its table whole.
+const TableDecl& conversionLogTable() {
+  static const TableDecl t{u"HAMARA_TABLES"_s,
+                           {textField(u"TABLE_NAME"_s, 20), textField(u"WHOLE"_s, 1), longField(u"FIRST_ROW"_s),
+                            longField(u"LAST_ROW"_s), dateField(u"TAR"_s)},
+                           {}};
+  return t;
+}
+
+bool markSet(const Database& db) {
+  return db.scalar(u"SELECT HAMARA FROM INFORM ORDER BY rowid LIMIT 1"_s).toString() == u"*"_s;
+}
+
+void setMark(const Database& db, bool kont) {
+  const QVariant rowid = db.scalar(u"SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1"_s);
+  QVariantMap values{{u"HAMARA"_s, u"*"_s}};
+  if (kont) values.insert(u"HAKAMA"_s, u"*"_s);
+  if (rowid.isValid())
+    db.updateRow(u"INFORM"_s, rowid.toLongLong(), values);
+  else
+    db.insertRow(u"INFORM"_s, values);
+}
+
+DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
+                            const DosProgress& progress) {
+  DosTableOutcome out;
+  out.file = file;
+  if (!rule) {
+    out.kind = DosTableOutcome::Kind::NotAccepted;
+    return out;
+  }
+  out.table = rule->table;
+  const Recordset logged =
+      db.query(u"SELECT WHOLE, FIRST_ROW, LAST_ROW FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule->table});
+  if (logged.recordCount() > 0 && logged.text(u"WHOLE"_s) == u"*"_s) {
+    out.kind = DosTableOutcome::Kind::AlreadyTaken;
+    return out;
+  }
+  std::optional<DbfTable> dbf;
+  try {
+    dbf = DbfTable::open(QDir(folder).filePath(file));
+  } catch (const GviaError& e) {
+    out.kind = DosTableOutcome::Kind::Refused;
+    out.fault = e.description();
+    return out;
+  }
+  out.records = dbf->recordCount();
+  if (out.records == 0) {
+    out.kind = DosTableOutcome::Kind::Empty;
+    return out;
+  }
+  TableCopy copy(db, *rule, *dbf, out);
+  if (const QString fault = copy.mismatch(); !fault.isEmpty()) {
+    out.kind = DosTableOutcome::Kind::Refused;
+    out.fault = fault;
+    return out;
+  }
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // The rows an earlier run left of a table it did not take whole give way to this run's.
+  if (logged.recordCount() > 0 && !rule->settingsRow)
+    db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(rule->table)),
+            {logged.value(u"FIRST_ROW"_s), logged.value(u"LAST_ROW"_s)});
+  const qint64 before = db.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM %1"_s.arg(quoteName(rule->table))).toLongLong();
+  copy.copy(progress);
+  const qint64 after = db.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM %1"_s.arg(quoteName(rule->table))).toLongLong();
+  db.exec(u"DELETE FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule->table});
+  db.insertRow(u"HAMARA_TABLES"_s, {{u"TABLE_NAME"_s, rule->table},
+                                    {u"WHOLE"_s, out.refusedCount == 0 ? QVariant(u"*"_s) : QVariant()},
+                                    {u"FIRST_ROW"_s, before + 1},
+                                    {u"LAST_ROW"_s, after},
+                                    {u"TAR"_s, QDate::currentDate()}});
+  tx.commit();
+  return out;
+}
+
+DosRunResult runConversion(const QString& folder, const QString& dbPath, const QList<TableRule>& rules, bool kont,
+                           const DosProgress& progress) {
+  DosRunResult result;
+  const Database db = Database::open(dbPath);
+  BuildTable(dbPath, conversionLogTable());
+  // The marks of the settings row, in a database built before they were declared.
+  AddColumnIfMissing(dbPath, u"INFORM"_s, u"HAMARA"_s, u"TEXT"_s, true, 1);
+  if (kont) AddColumnIfMissing(dbPath, u"INFORM"_s, u"HAKAMA"_s, u"TEXT"_s, true, 1);
+  if (markSet(db)) {
+    result.alreadyDone = true;
+    return result;
+  }
+  const QStringList files = listDosFiles(folder, u"*.DBF"_s);
+  for (const QString& file : files) {
+    const TableRule* rule = nullptr;
+    for (const TableRule& r : rules)
+      if (r.file.compare(file, Qt::CaseInsensitive) == 0) rule = &r;
+    result.tables << convertFile(db, folder, file, rule, progress);
+  }
+  // The once-only mark: only when every accepted file was taken whole, now or before.
+  bool all = false;
+  for (const DosTableOutcome& t : result.tables) {
+    if (t.kind == DosTableOutcome::Kind::NotAccepted || t.kind == DosTableOutcome::Kind::Empty) continue;
+    if (!t.whole() && t.kind != DosTableOutcome::Kind::AlreadyTaken) return result;
+    all = true;
+  }
+  if (all) {
+    setMark(db, kont);
+    result.marked = true;
+  }
+  return result;
+}
+
+}  // namespace
+
+const QStringList& officeDosFiles() {
+  static const QStringList names = [] {
+    QStringList n;
+    for (const TableRule& r : officeRules()) n << r.file;
+    return n;
+  }();
+  return names;
+}
+
+const QStringList& kontDosFiles() {
+  static const QStringList names = [] {
+    QStringList n;
+    for (const TableRule& r : kontRules()) n << r.file;
+    return n;
+  }();
+  return names;
+}
+
+DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress) {
+  DosRunResult result = runConversion(folder, mainPath, officeRules(), false, progress);
+  if (!result.alreadyDone) AddPeola28FromHamara(mainPath);
+  return result;
+}
+
+DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, const DosProgress& progress) {
+  return runConversion(folder, kontPath, kontRules(), true, progress);
+}
+
+void AddPeola28FromHamara(const QString& mainPath) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset openings = db.query(
+      u"SELECT rowid, TikNum, TARPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA = '021' ORDER BY TikNum, rowid"_s);
+  for (const QVariantList& row : openings.rows()) {
+    const QString tik = row[1].toString();
+    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028'"_s, {tik}).isValid()) continue;
+    const qint64 last =
+        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik}).toLongLong();
+    db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
+                               {u"NUMINTIK"_s, formatNumber(double(last + 1), u"00000"_s)},
+                               {u"CODEPEOLA"_s, u"028"_s},
+                               {u"TARPEOLA"_s, row[2]},
+                               {u"Scom"_s, row[3]},
+                               {u"HiavNum"_s, u"01"_s}});
+    db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row[0]});
+  }
+  tx.commit();
+}
+
+QString DosRunResult::report() const {
+  using K = DosTableOutcome::Kind;
+  if (alreadyDone) return u"המרת התיקים כבר בוצעה בעבר!"_s;
+  QStringList lines;
+  for (const DosTableOutcome& t : tables) {
+    switch (t.kind) {
+      case K::NotAccepted:
+        continue;
+      case K::Empty:
+        lines << u"%1: אין רשומות"_s.arg(t.file);
+        break;
+      case K::AlreadyTaken:
+        lines << u"%1: הועבר במלואו בהרצה קודמת"_s.arg(t.file);
+        break;
+      case K::Refused:
+        lines << u"%1: לא הועבר - %2"_s.arg(t.file, t.fault);
+        break;
+      case K::Converted:
+        lines << u"%1: הועברו %2 מתוך %3 רשומות"_s.arg(t.file).arg(t.rowsTaken).arg(t.records);
+        if (t.refusedCount > 0) {
+          lines << u"   לא נקלטו %1 ערכים או רשומות:"_s.arg(t.refusedCount);
+          for (const DosRefusal& r : t.refusals) lines << u"   רשומה %1: %2"_s.arg(r.record).arg(r.what);
+          if (t.refusedCount > t.refusals.size()) lines << u"   ..."_s;
+        }
+        break;
+    }
+  }
+  if (lines.isEmpty()) lines << u"בתיקייה אין קבצים להמרה"_s;
+  lines << (marked ? u"המרת התיקים התבצעה בהצלחה!!"_s
+                   : u"ההמרה לא הושלמה: אפשר לתקן ולהריץ שוב, טבלאות שהועברו במלואן לא יועברו שוב."_s);
+  return lines.join(u'\n');
+}
+
+}  // namespace gvia

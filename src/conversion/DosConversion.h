@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace gvia {
+
+// One value or row of a DOS table that the conversion could not take.
+struct DosRefusal {
+  int record = 0;  // the record's number in the DBF file, from 1
+  QString what;    // in Hebrew: the field and the reason
+};
+
+// What the conversion did with one DBF file.
+struct DosTableOutcome {
+  QString file;   // as the folder lists it
+  QString table;  // the target table
+  enum class Kind {
+    Converted,      // copied in one transaction (see refusals)
+    AlreadyTaken,   // an earlier run took this table whole: not read again
+    Empty,          // no records: nothing to do
+    NotAccepted,    // not one of the conversion's files
+    Refused,        // not read at all: see fault
+  } kind = Kind::Converted;
+  int records = 0;
+  int rowsTaken = 0;
+  int refusedCount = 0;          // every refused value or row
+  QList<DosRefusal> refusals;    // the first of them
+  QString fault;                 // why a Refused table was not read
+  // Taken whole: every record became a row with every value.
+  bool whole() const { return kind == Kind::Converted && refusedCount == 0; }
+};
+
+struct DosRunResult {
+  bool alreadyDone = false;  // the database carries the once-only mark: nothing was done
+  QList<DosTableOutcome> tables;
+  bool marked = false;       // the once-only mark was set by this run
+  // The per-table report: rows taken, and for each table not taken whole its refusals.
+  QString report() const;
+};
+
+using DosProgress = std::function<void(const QString& file, int record, int records)>;
+
+// The conversion of the DOS edition's office register (eight DBF files) into the office
+// database, then the move of every opening action's (021) sum onto an action 028.
+DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress = {});
+// The conversion of the DOS edition's communication data (26 DBF files) into the
+// communication database.
+DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, const DosProgress& progress = {});
+
+// Every action 021 whose file has no action 028 gets one, numbered after the file's last
+// action, dated as the 021, with its sum and debtor "01"; the 021's sum becomes 0. A 021 of a
+// file that already has an 028 keeps its sum. One transaction.
+void AddPeola28FromHamara(const QString& mainPath);
+
+// The accepted file names of the two conversions, upper case.
+const QStringList& officeDosFiles();
+const QStringList& kontDosFiles();
+
+}  // namespace gvia

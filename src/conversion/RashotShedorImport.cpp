@@ -1,0 +1,154 @@
+#include "conversion/RashotShedorImport.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+#include "conversion/XlsSheet.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString cellText(const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::Double) return shortestNumberText(v.toDouble());
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString(u"dd/MM/yyyy"_s);
+  return v.toString();
+}
+
+// A house number or apartment counts when it is there and is not 0; a text that is not a
+// number ("12א") counts.
+bool countsAsNumber(const QVariant& v) {
+  const QString t = cellText(v).trimmed();
+  if (t.isEmpty()) return false;
+  const auto n = numericValue(t);
+  return !n || *n != 0;
+}
+
+std::optional<QDate> cellDate(const QVariant& v) {
+  if (v.isNull()) return QDate();
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  return dateFromText(cellText(v));
+}
+
+std::optional<double> cellNumber(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double) return v.toDouble();
+  return numericValue(cellText(v));
+}
+
+QVariant textOrNull(const QVariant& v, int maxChars = -1) {
+  const QString t = cellText(v);
+  if (v.isNull()) return {};
+  return maxChars < 0 ? t : t.left(maxChars);
+}
+
+}  // namespace
+
+QString ComposeRashotAddress(const QVariantList& row) {
+  const QVariant street = row.value(11), house = row.value(12), entrance = row.value(13), flat = row.value(14);
+  if (house.isNull() || flat.isNull()) return {};
+  if (!countsAsNumber(house) && !countsAsNumber(flat)) return {};
+  QString text;
+  if (!cellText(street).trimmed().isEmpty()) text += cellText(street);
+  if (countsAsNumber(house)) text += u' ' + cellText(house);
+  if (countsAsNumber(flat)) text += u'/' + cellText(flat);
+  if (!cellText(entrance).trimmed().isEmpty()) text += u" כ. "_s + cellText(entrance);
+  return text;
+}
+
+QStringList CheckRashotShedorRows(const XlsSheet& sheet) {
+  QStringList faults;
+  if (!sheet.rows.isEmpty() && sheet.titles.size() < kRashotShedorColumns)
+    faults << u"בגיליון %1 עמודות, נדרשות לפחות %2"_s.arg(sheet.titles.size()).arg(kRashotShedorColumns);
+  for (int i = 0; i < sheet.rows.size(); ++i) {
+    const QVariantList& row = sheet.rows[i];
+    const int sheetRow = i + 2;  // the titles are the sheet's first row
+    if (!row.value(20).isNull() && !cellNumber(row.value(20)))
+      faults << u"שורה %1: הסכום \"%2\" אינו מספר"_s.arg(sheetRow).arg(cellText(row.value(20)));
+    if (!cellDate(row.value(21)))
+      faults << u"שורה %1: התאריך \"%2\" אינו תאריך"_s.arg(sheetRow).arg(cellText(row.value(21)));
+  }
+  return faults;
+}
+
+RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& sheet, const QString& lakohNum,
+                                      const QString& aodNum, double expenses) {
+  const QStringList faults = CheckRashotShedorRows(sheet);
+  if (!faults.isEmpty()) throw GviaError(err::General, faults.join(u'\n'));
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset client = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {lakohNum});
+  if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);
+  qint64 running =
+      db.scalar(u"SELECT MAX(CAST(TikNum AS INTEGER)) FROM TIKIM WHERE TikNum GLOB '[0-9]*'"_s).toLongLong();
+  RashotShedorResult result;
+  for (const QVariantList& row : sheet.rows) {
+    const QString tik = formatNumber(double(++running), u"000000"_s);
+    if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
+    result.lastTikNum = tik;
+    db.insertRow(u"TIKIM"_s, {{u"TikNum"_s, tik},
+                              {u"Sog_Tik"_s, u"07"_s},
+                              {u"KISHOR"_s, textOrNull(row.value(1), 12)},
+                              {u"AodNum"_s, aodNum},
+                              {u"LAKOHNUM"_s, lakohNum}});
+    QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
+    for (const QString& f : {u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
+                             u"MIKUD"_s})
+      if (!client.isNull(f)) creditor.insert(f, client.value(f));
+    db.insertRow(u"ZOCIM"_s, creditor);
+    QVariantMap first{{u"TIKNUM"_s, tik},
+                      {u"NUMINTIK"_s, u"01"_s},
+                      {u"FNAME"_s, textOrNull(row.value(2))},
+                      {u"LNAME"_s, textOrNull(row.value(3))},
+                      {u"ID"_s, textOrNull(row.value(6))},
+                      {u"CITY"_s, textOrNull(row.value(10), 15)},
+                      {u"MIKUD"_s, textOrNull(row.value(15))},
+                      {u"TEL1"_s, textOrNull(row.value(16))},
+                      {u"TEL2"_s, textOrNull(row.value(17))},
+                      {u"TEL3"_s, textOrNull(row.value(4))}};
+    const QString address = ComposeRashotAddress(row);
+    if (!row.value(12).isNull() && !row.value(14).isNull() &&
+        (countsAsNumber(row.value(12)) || countsAsNumber(row.value(14)))) {
+      first.insert(u"STREET"_s, address.left(20));
+      first.insert(u"STNUM"_s, address.mid(20, 10));
+    }
+    db.insertRow(u"HIAVIM"_s, first);
+    db.insertRow(u"HIAVIM"_s, {{u"TIKNUM"_s, tik},
+                               {u"NUMINTIK"_s, u"02"_s},
+                               {u"FNAME"_s, textOrNull(row.value(8))},
+                               {u"LNAME"_s, textOrNull(row.value(9))},
+                               {u"ID"_s, textOrNull(row.value(7))},
+                               {u"CITY"_s, textOrNull(row.value(10), 15)},
+                               {u"MIKUD"_s, textOrNull(row.value(15))},
+                               {u"TEL1"_s, textOrNull(row.value(16))},
+                               {u"TEL2"_s, textOrNull(row.value(17))},
+                               {u"TEL3"_s, textOrNull(row.value(18))}});
+    const QDate date = *cellDate(row.value(21));
+    const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
+    if (!row.value(20).isNull())
+      db.insertRow(u"KRANOT_KATZOV"_s, {{u"TIKNUM"_s, tik},
+                                        {u"NUMINTIK"_s, u"01"_s},
+                                        {u"SOGKRN"_s, u"01"_s},
+                                        {u"SCHOM"_s, *cellNumber(row.value(20))},
+                                        {u"KERENDATE"_s, dateValue},
+                                        {u"SHITAHISH"_s, u"0"_s}});
+    if (expenses > 0)
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
+                                 {u"NUMINTIK"_s, u"00001"_s},
+                                 {u"CODEPEOLA"_s, u"086"_s},
+                                 {u"HiavNum"_s, u"00"_s},
+                                 {u"Scom"_s, expenses},
+                                 {u"TARPEOLA"_s, dateValue}});
+    ++result.created;
+  }
+  tx.commit();
+  return result;
+}
+
+}  // namespace gvia

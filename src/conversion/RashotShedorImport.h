@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace gvia {
+
+struct XlsSheet;
+
+// What an import of the broadcasting body's list did.
+struct RashotShedorResult {
+  int created = 0;
+  QString firstTikNum;
+  QString lastTikNum;
+};
+
+// The columns of a debtor row of the broadcasting body's list, by position.
+constexpr int kRashotShedorColumns = 22;
+
+// The first debtor's street and house number composed from the street (11), house number
+// (12), entrance (13) and apartment (14): "הרצל 12/4 כ. ב". Empty when the house number and
+// apartment are both missing or both 0.
+QString ComposeRashotAddress(const QVariantList& row);
+
+// Why the rows cannot be imported (too few columns, a sum or a date that is not one), one line
+// per fault with the sheet's row number; empty when every row can be imported.
+QStringList CheckRashotShedorRows(const XlsSheet& sheet);
+
+// Every row of the sheet becomes a new fixed-sum file (type "07") of the client: the file, the
+// client as its creditor, two debtors, the debt as a principal sum when it has one, and an
+// expenses action "086" when expenses is above 0. Files are numbered on from the highest file
+// number. All in one transaction; rows that CheckRashotShedorRows refuses make the whole
+// import throw a GviaError with nothing written. An unknown client throws too.
+RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& sheet, const QString& lakohNum,
+                                      const QString& aodNum, double expenses);
+
+}  // namespace gvia

@@ -1,0 +1,788 @@
+#include "conversion/ZimrakImport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QVariantMap>
+#include <cmath>
+
+#include "comm/mail/HozlpCheckDigit.h"
+#include "conversion/DosFolder.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/text/HebrewText.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate kNoDate(1900, 1, 1);
+
+// A value that cannot be stored: the file is rolled back and the reason reported.
+struct FileFailure {
+  QString reason;
+};
+
+QByteArray trimBlanks(QByteArray b) {
+  qsizetype from = 0, to = b.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (from < to && blank(b[from])) ++from;
+  while (to > from && blank(b[to - 1])) --to;
+  return b.mid(from, to - from);
+}
+
+QList<QByteArray> readLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw FileFailure{u"לא ניתן לפתוח את הקובץ"_s};
+  QByteArray all = f.readAll();
+  QList<QByteArray> lines = all.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QByteArray& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+  return lines;
+}
+
+QString plain(const QByteArray& b) { return DosToWinPlain(b); }
+QString heb(const QByteArray& b) { return DosVisualToWinLogical(b); }
+
+// A numeric value as a whole number padded with zeros to the pattern; other text unchanged.
+QString zeroFmt(const QString& text, const QString& pattern) {
+  const auto v = numericValue(text);
+  return v ? formatNumber(std::round(*v), pattern) : text;
+}
+
+QString sogTikOf(const QString& hebValue) {
+  if (hebValue == u"צ"_s) return u"01"_s;
+  if (hebValue == u"פ"_s) return u"02"_s;
+  if (hebValue == u"מ"_s) return u"06"_s;
+  if (hebValue == u"ע"_s) return u"04"_s;
+  return u"02"_s;
+}
+
+QVariant codePskOf(const QString& sog) {
+  if (sog == u"02"_s) return 1;
+  if (sog == u"03"_s) return 2;
+  if (sog == u"04"_s) return 3;
+  if (sog == u"05"_s) return 4;
+  if (sog == u"06"_s) return 5;
+  return {};
+}
+
+// The pieces of a text: characters from..to counted from 1, cut at the text's end.
+QByteArray mid1(const QByteArray& b, int from, int to) { return b.mid(from - 1, to - from + 1); }
+
+struct Row {
+  QString table;
+  QVariantMap values;
+  bool open = false;
+  void begin(const QString& t) {
+    table = t;
+    values.clear();
+    open = true;
+  }
+  void set(const QString& field, const QVariant& v) { values.insert(field, v); }
+};
+
+// One export file being imported; its state starts fresh for every file.
+class ExportFile {
+ public:
+  ExportFile(const Database& db, const QString& aodNum, const QString& bankCode)
+      : db_(db), aodNum_(aodNum), bankCode_(bankCode) {}
+
+  // Returns false when the internal file already exists (nothing written).
+  bool import(const QList<QByteArray>& lines) {
+    if (lines.size() >= 2) SecondLine = heb(lines[1]);
+    const bool layoutB = !lines.isEmpty() && ZimrakImporter::isLayoutB(lines[0]);
+    for (int i = 0; i < lines.size(); ++i) {
+      line_ = i + 1;
+      const bool go = layoutB ? lineB(trimBlanks(lines[i])) : lineA(trimBlanks(lines[i]));
+      if (!go) return false;
+    }
+    if (!layoutB && line_ < 8) throw FileFailure{u"הקובץ מסתיים לפני שורה 8: לא נכתב דבר"_s};
+    return true;
+  }
+
+  QString ImportTikNum;
+
+ private:
+  [[noreturn]] void fail(const QString& what) const { throw FileFailure{u"שורה %1: %2"_s.arg(line_).arg(what)}; }
+  QDate needDate(const QString& text) const {
+    const auto d = dateFromText(text);
+    if (!d) fail(u"\"%1\" אינו תאריך"_s.arg(text));
+    return *d;
+  }
+  double needNumber(const QString& text) const {
+    const auto v = numericValue(text);
+    if (!v) fail(u"\"%1\" אינו מספר"_s.arg(text));
+    return *v;
+  }
+  void save(Row& r) {
+    if (!r.open) return;
+    db_.insertRow(r.table, r.values);
+    r.open = false;
+  }
+  bool tikExists(const QString& num) const {
+    return db_.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {num}).isValid();
+  }
+  // The file's number from its first line; false when the file is already in the register.
+  bool startFile(const QString& value) {
+    if (value.isEmpty()) fail(u"אין מספר תיק"_s);
+    ImportTikNum = zeroFmt(value, u"000000"_s);
+    if (tikExists(ImportTikNum)) return false;
+    tik_.begin(u"TIKIM"_s);
+    tik_.set(u"TikNum"_s, ImportTikNum);
+    tik_.set(u"AodNum"_s, zeroFmt(aodNum_, u"000000"_s));
+    return true;
+  }
+  void updateTik(const QString& field, const QVariant& v) {
+    db_.exec(u"UPDATE TIKIM SET %1 = ? WHERE TikNum = ?"_s.arg(quoteName(field)), {v, ImportTikNum});
+  }
+  void updatePsk(const QString& field, const QVariant& v) {
+    db_.exec(u"UPDATE PSKDIN SET %1 = ? WHERE TikNum = ?"_s.arg(quoteName(field)), {v, ImportTikNum});
+  }
+  // The client of the person read last: found by last and first name, or added under the
+  // number one above the highest client number.
+  QString clientOfPerson() {
+    const QVariant found = db_.scalar(u"SELECT NUM FROM LAKOH WHERE LNAME IS ? AND FNAME IS ? ORDER BY NUM"_s,
+                                      {PersonLName, PersonFName});
+    if (found.isValid()) return found.toString();
+    const qint64 highest =
+        db_.scalar(u"SELECT MAX(CAST(NUM AS INTEGER)) FROM LAKOH WHERE NUM GLOB '[0-9]*'"_s).toLongLong();
+    const QString num = formatNumber(double(highest + 1), u"000000"_s);
+    db_.insertRow(u"LAKOH"_s, {{u"NUM"_s, num},
+                               {u"LNAME"_s, PersonLName},
+                               {u"FNAME"_s, PersonFName},
+                               {u"ID"_s, PersonId},
+                               {u"CITY"_s, PersonCity},
+                               {u"STREET"_s, PersonStreet}});
+    return num;
+  }
+  void addRemark(const QDate& date, const QString& text) {
+    AddRem(db_.path(), ImportTikNum, date, text);
+  }
+  void addAction(const QString& code, const QDate& date, double sum, const QString& sipor) {
+    ++PeolaSeq;
+    db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
+                                {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
+                                {u"CODEPEOLA"_s, code},
+                                {u"Scom"_s, sum},
+                                {u"TARPEOLA"_s, date.isValid() ? QVariant(date) : QVariant()},
+                                {u"SIPOR"_s, sipor}});
+  }
+  // A payment is recorded as "080"; a marker in its text adds the split action: "+*" 092,
+  // "-*" 082, "--" 084, the later in that order winning. Without a marker the payment is
+  // recorded once.
+  static QString splitCode(const QByteArray& raw) {
+    const QString text = plain(raw);
+    QString code;
+    if (text.contains(u"+*"_s, Qt::CaseInsensitive)) code = u"092"_s;
+    if (text.contains(u"-*"_s, Qt::CaseInsensitive)) code = u"082"_s;
+    if (text.contains(u"--"_s, Qt::CaseInsensitive)) code = u"084"_s;
+    return code;
+  }
+  void hozlpNumber(const QString& lishka) {
+    HozlpLishka = lishka;
+    const QString digit = QString::number(GetHozlpCheckDigit(HozlpLishka, HozlpSerial, HozlpYear));
+    updateTik(u"TikHozlp"_s, zeroFmt(HozlpLishka + HozlpSerial + HozlpYear + digit, u"0000000000"_s));
+  }
+  void courtCode(const QString& value) {
+    updateTik(u"SOGBITMISH"_s, zeroFmt(value, u"00"_s));
+    updatePsk(u"SOGBITMISHPT"_s, zeroFmt(value, u"00"_s));
+  }
+
+  // --- Layout A: one value per line, its meaning by its line number --------------------------
+  bool lineA(const QByteArray& v) {
+    const QString text = plain(v);
+    const int L = line_;
+    if (L == 1) return startFile(text);
+    if (L == 2) {
+      ImportSogTik = sogTikOf(heb(v));
+      tik_.set(u"Sog_Tik"_s, ImportSogTik);
+    } else if (L == 3) {
+      tik_.set(u"STATUS"_s, text == u"01"_s ? u"פעיל"_s : text);
+    } else if (L == 4) {
+      if (!v.isEmpty()) tik_.set(u"TARKAB"_s, needDate(text));
+    } else if (L == 5) {
+      PersonLName = heb(v);
+      zoci_.begin(u"ZOCIM"_s);
+      zoci_.set(u"TIKNUM"_s, ImportTikNum);
+      zoci_.set(u"NUMINTIK"_s, u"01"_s);
+      zoci_.set(u"LNAME"_s, PersonLName);
+    } else if (L == 6) {
+      PersonFName = heb(v);
+      zoci_.set(u"FNAME"_s, PersonFName);
+    } else if (L == 7) {
+      PersonId = text;
+      zoci_.set(u"ID"_s, text);
+      zoci_.set(u"ZEHOI"_s, u"1"_s);
+    } else if (L == 8) {
+      creditorAddressA(v);
+    } else if (L >= 23 && L <= 57) {
+      debtorA(v, (L - 23) % 7);
+    } else if (L >= 62 && L <= 131) {
+      if (SecondLine == u"צ"_s) chequeA(v, (L - 62) % 7);
+    } else if (L == 136 || L == 138) {
+      LineSum = numericValue(text).value_or(0.0);
+    } else if (L == 137 || L == 139) {
+      if (!v.isEmpty()) addAction(L == 137 ? u"028"_s : u"034"_s, needDate(text), LineSum, {});
+    } else if (L == 145) {
+      HozlpSerial = text.left(5);
+      HozlpYear = text.right(2);
+    } else if (L == 146) {
+      Sum083 = v.isEmpty() ? QVariant() : QVariant(needNumber(text));
+      Has083 = true;
+    } else if (L == 147) {
+      if (Has083) {
+        ++PeolaSeq;
+        db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
+                                    {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
+                                    {u"CODEPEOLA"_s, u"083"_s},
+                                    {u"Scom"_s, Sum083},
+                                    {u"TARPEOLA"_s, v.isEmpty() ? QVariant() : QVariant(needDate(text))}});
+        Has083 = false;
+      }
+    } else if (L == 149) {
+      psk_.begin(u"PSKDIN"_s);
+      psk_.set(u"TikNum"_s, ImportTikNum);
+      psk_.set(u"CODEPSK"_s, codePskOf(ImportSogTik));
+      if (!v.isEmpty()) {
+        psk_.set(u"Year"_s, text.right(2));
+        psk_.set(u"TIKBITMISH"_s, text.left(6));
+      }
+    } else if (L == 150) {
+      const auto d = dateFromText(text);
+      if (!v.isEmpty() && d) {
+        KerenDate = *d;
+        psk_.set(u"TARPSK"_s, KerenDate);
+        save(psk_);
+      }
+      psk_.open = false;
+    } else if (L >= 152 && L <= 154) {
+      if (ImportSogTik == u"02"_s && !v.isEmpty()) {
+        const QString n = u"0%1"_s.arg(L - 151);
+        addKeren(n, numericValue(text).value_or(0.0));
+      }
+    } else if (L >= 179 && L <= 244) {
+      remarkA(v, (L - 179) % 3);
+    } else if (L >= 359 && L <= 448) {
+      accountA(v, (L - 359) % 3);
+    } else if (L == 539) {
+      hozlpNumber(text);
+    } else if (L == 540) {
+      if (!v.isEmpty()) courtCode(text);
+    }
+    return true;
+  }
+
+  void addKeren(const QString& n, double sum) {
+    db_.insertRow(u"KRANOT"_s, {{u"TIKNUM"_s, ImportTikNum},
+                                {u"NUMINTIK"_s, n},
+                                {u"SOGKRN"_s, n},
+                                {u"TARKEREN"_s, KerenDate.isValid() ? QVariant(KerenDate) : QVariant()},
+                                {u"SCHOM"_s, sum},
+                                {u"SHITATHISHOV"_s, 0}});
+  }
+
+  void creditorAddressA(const QByteArray& v) {
+    HasBankAccount = false;
+    QString bankText = heb(mid1(v, 1, 15)).trimmed();
+    if (isNumericText(bankText) && bankText.size() >= 12) {
+      HasBankAccount = true;
+      BankSnif = plain(mid1(v, 1, 3));
+      bankText = plain(mid1(v, 4, 15)).trimmed();
+      BankHeshbon = bankText.left(bankText.size() - 2);
+      BankAccountTail = bankText.right(2);
+      zoci_.set(u"BANK"_s, bankCode_);
+      zoci_.set(u"SNIF"_s, BankSnif);
+      zoci_.set(u"STREET"_s, heb(mid1(v, 16, 30)).trimmed());
+    } else {
+      PersonCity = heb(mid1(v, 16, 30)).trimmed();
+      PersonStreet = heb(mid1(v, 1, 15)).trimmed();
+      zoci_.set(u"CITY"_s, PersonCity);
+      zoci_.set(u"STREET"_s, PersonStreet);
+    }
+    save(zoci_);
+    tik_.set(u"LAKOHNUM"_s, clientOfPerson());
+    if (HasBankAccount) tik_.set(u"MAFTEH"_s, (BankSnif + BankHeshbon).left(12));
+    save(tik_);
+  }
+
+  void debtorA(const QByteArray& v, int offset) {
+    if (offset == 0) GroupHasData = !v.isEmpty();
+    if (!GroupHasData) return;
+    const QString h = heb(v);
+    switch (offset) {
+      case 0:
+        ++HiavCount;
+        hiav_.begin(u"HIAVIM"_s);
+        hiav_.set(u"TIKNUM"_s, ImportTikNum);
+        hiav_.set(u"NUMINTIK"_s, formatNumber(HiavCount, u"00"_s));
+        hiav_.set(u"LNAME"_s, h.left(15).trimmed());
+        break;
+      case 1:
+        hiav_.set(u"FNAME"_s, h.left(15).trimmed());
+        break;
+      case 2:
+        hiav_.set(u"ID"_s, plain(v));
+        hiav_.set(u"ZEHOI"_s, u"1"_s);
+        break;
+      case 3:
+        hiav_.set(u"CITY"_s, h.right(12));
+        hiav_.set(u"STREET"_s, h.left(12));
+        break;
+      case 4:
+        hiav_.set(u"TEL1"_s, plain(v));
+        if (HasBankAccount && formatNumber(HiavCount, u"00"_s) == BankAccountTail) {
+          hiav_.set(u"BANK"_s, bankCode_);
+          hiav_.set(u"SNIF"_s, BankSnif);
+          hiav_.set(u"HISHBON"_s, BankHeshbon);
+        }
+        save(hiav_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void chequeA(const QByteArray& v, int offset) {
+    if (offset == 0) GroupHasData = !v.isEmpty();
+    if (!GroupHasData) return;
+    const QString text = plain(v);
+    switch (offset) {
+      case 0:
+        ++CheckCount;
+        check_.begin(u"CHECKS"_s);
+        check_.set(u"TIKNUM"_s, ImportTikNum);
+        check_.set(u"NUMINTIK"_s, formatNumber(CheckCount, u"00"_s));
+        check_.set(u"SHTARNUM"_s, text);
+        break;
+      case 1:
+        if (isNumericText(text)) check_.set(u"SCHOM"_s, *numericValue(text));
+        break;
+      case 2:
+        if (const auto d = dateFromText(text)) check_.set(u"TARSHTAR"_s, *d);
+        break;
+      case 3:
+        if (!v.isEmpty()) check_.set(u"BANK"_s, heb(v.right(2)));
+        break;
+      case 4:
+        if (!v.isEmpty()) check_.set(u"SNIF"_s, heb(v.right(3)));
+        break;
+      case 5:
+        // Converted once: a second pass would turn the Hebrew back to visual order.
+        if (!v.isEmpty()) check_.set(u"BANKADDRESS"_s, heb(v));
+        break;
+      case 6:
+        check_.set(u"HESHBON"_s, heb(v));
+        save(check_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void remarkA(const QByteArray& v, int offset) {
+    if (offset == 0) GroupHasData = !v.isEmpty();
+    if (!GroupHasData) return;
+    if (offset == 0) {
+      if (const auto d = dateFromText(plain(v))) PeolaDate = *d;
+    } else if (offset == 1) {
+      DoneBy = v.isEmpty() ? QString() : u"בוצע ע'י: "_s + heb(v);
+    } else {
+      const QString text = DoneBy.isEmpty() ? heb(v) : DoneBy + u'\r' + heb(v);
+      if (PeolaDate != kNoDate) addRemark(PeolaDate, text);
+    }
+  }
+
+  void accountA(const QByteArray& v, int offset) {
+    if (offset == 0) GroupHasData = !v.isEmpty();
+    if (!GroupHasData) return;
+    const QString text = plain(v);
+    if (offset == 0) {
+      PeolaSum = numericValue(text).value_or(0.0);
+    } else if (offset == 1) {
+      if (const auto d = dateFromText(text)) PeolaDate = *d;
+    } else if (!v.isEmpty()) {
+      accountActions(v, PeolaDate);
+    }
+  }
+
+  // An expense ("086") or a payment ("080" and, by its marker, the split action).
+  void accountActions(const QByteArray& raw, const QDate& date) {
+    const QString sipor = heb(raw);
+    if (PeolaSum > 0) {
+      addAction(u"086"_s, date, PeolaSum, sipor);
+      return;
+    }
+    PeolaSum = -PeolaSum;
+    addAction(u"080"_s, date, PeolaSum, sipor);
+    const QString split = splitCode(raw);
+    if (!split.isEmpty()) addAction(split, date, PeolaSum, sipor);
+  }
+
+  // --- Layout B: comma-separated values, the record kind by its line number ------------------
+  // The values of a line numbered from 1; a value with no characters keeps its number but is
+  // not taken; in line 1 a value of blanks is not taken either. Taken values are trimmed.
+  QList<std::pair<int, QByteArray>> cut(const QByteArray& line, bool firstLine) const {
+    QList<std::pair<int, QByteArray>> out;
+    const QList<QByteArray> parts = line.split(',');
+    for (int i = 0; i < parts.size(); ++i) {
+      if (parts[i].isEmpty()) continue;
+      const QByteArray t = trimBlanks(parts[i]);
+      if (firstLine && t.isEmpty()) continue;
+      out.append({i + 1, t});
+    }
+    return out;
+  }
+
+  bool lineB(const QByteArray& v) {
+    const int L = line_;
+    const bool skippable = (L >= 2 && L <= 9) || (L >= 11 && L <= 20) || L == 22;
+    if (skippable && v.startsWith(',')) return true;
+    const auto values = cut(v, L == 1);
+    if (L == 1) return fileB(values);
+    if (L >= 2 && L <= 4) {
+      creditorB(values);
+    } else if (L >= 5 && L <= 9) {
+      debtorB(values);
+    } else if (L >= 11 && L <= 20) {
+      chequeB(values);
+    } else if (L == 22) {
+      openingB(values);
+    } else if (L == 24) {
+      for (const auto& [n, val] : values)
+        if (n == 1) {
+          HozlpSerial = plain(val).left(5);
+          HozlpYear = plain(val).right(2);
+        }
+    } else if (L == 25) {
+      if (ImportSogTik != u"01"_s) judgmentB(values);
+    } else if (L >= 30 && L <= 89) {
+      QDate date = kNoDate;
+      for (const auto& [n, val] : values) {
+        if (n == 1) {
+          if (const auto d = dateFromText(plain(val))) date = *d;
+        } else if (n == 3 && date != kNoDate) {
+          addRemark(date, heb(val));
+        }
+      }
+    } else if (L >= 90 && L <= 119) {
+      accountB(values);
+    } else if (L == 142) {
+      hozlpNumber(plain(v));
+    } else if (L == 143) {
+      if (!v.isEmpty()) courtCode(plain(v));
+    }
+    return true;
+  }
+
+  bool fileB(const QList<std::pair<int, QByteArray>>& values) {
+    bool numbered = false;
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 1) {
+        if (!startFile(text)) return false;
+        numbered = true;
+      } else if (!numbered) {
+        continue;
+      } else if (n == 2) {
+        ImportSogTik = sogTikOf(heb(val));
+        tik_.set(u"Sog_Tik"_s, ImportSogTik);
+      } else if (n == 3) {
+        tik_.set(u"STATUS"_s, text == u"01"_s ? u"פעיל"_s : text);
+      } else if (n == 4) {
+        tik_.set(u"TARKAB"_s, needDate(text.section(u' ', 0, 0)));
+      }
+    }
+    if (!numbered) fail(u"אין מספר תיק"_s);
+    save(tik_);
+    return true;
+  }
+
+  void creditorB(const QList<std::pair<int, QByteArray>>& values) {
+    zoci_.begin(u"ZOCIM"_s);
+    for (const auto& [n, val] : values) {
+      const QString h = heb(val);
+      if (n == 1) {
+        zoci_.set(u"TIKNUM"_s, ImportTikNum);
+        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
+        zoci_.set(u"LNAME"_s, h);
+        PersonLName = h;
+      } else if (n == 2) {
+        zoci_.set(u"FNAME"_s, h);
+        PersonFName = h;
+      } else if (n == 3) {
+        PersonId = plain(val);
+        zoci_.set(u"ID"_s, PersonId);
+        zoci_.set(u"ZEHOI"_s, u"1"_s);
+      } else if (n == 4) {
+        PersonCity = h.right(12);
+        PersonStreet = h.left(12);
+        zoci_.set(u"CITY"_s, PersonCity);
+        zoci_.set(u"STREET"_s, PersonStreet);
+        zoci_.set(u"TIKNUM"_s, ImportTikNum);
+        zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
+        save(zoci_);
+        updateTik(u"LAKOHNUM"_s, clientOfPerson());
+      }
+    }
+    zoci_.open = false;
+  }
+
+  void debtorB(const QList<std::pair<int, QByteArray>>& values) {
+    if (values.isEmpty()) return;  // an empty line is no debtor
+    hiav_.begin(u"HIAVIM"_s);
+    hiav_.set(u"TIKNUM"_s, ImportTikNum);
+    hiav_.set(u"NUMINTIK"_s, formatNumber(line_ - 4, u"00"_s));
+    for (const auto& [n, val] : values) {
+      const QString h = heb(val);
+      if (n == 1) hiav_.set(u"LNAME"_s, h.trimmed());
+      if (n == 2) hiav_.set(u"FNAME"_s, h.trimmed());
+      if (n == 3) {
+        hiav_.set(u"ID"_s, h);
+        hiav_.set(u"ZEHOI"_s, u"1"_s);
+      }
+      if (n == 4) {
+        hiav_.set(u"CITY"_s, h.right(12));
+        hiav_.set(u"STREET"_s, h.left(12));
+      }
+      if (n == 5) hiav_.set(u"TEL1"_s, plain(val));
+    }
+    save(hiav_);
+  }
+
+  void chequeB(const QList<std::pair<int, QByteArray>>& values) {
+    if (values.isEmpty()) return;  // an empty line is no cheque
+    check_.begin(u"CHECKS"_s);
+    check_.set(u"TIKNUM"_s, ImportTikNum);
+    check_.set(u"NUMINTIK"_s, formatNumber(line_ - 10, u"00"_s));
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 1) check_.set(u"SHTARNUM"_s, text);
+      if (n == 2) check_.set(u"SCHOM"_s, text.isEmpty() ? QVariant() : QVariant(needNumber(text)));
+      if (n == 3) check_.set(u"TARSHTAR"_s, text.isEmpty() ? QVariant() : QVariant(needDate(text)));
+      if (n == 4) check_.set(u"BANK"_s, text.right(2));
+      if (n == 5) check_.set(u"SNIF"_s, text.right(3));
+      if (n == 6) check_.set(u"BANKADDRESS"_s, heb(val));
+      if (n == 7) check_.set(u"HESHBON"_s, text);
+    }
+    save(check_);
+  }
+
+  void openingB(const QList<std::pair<int, QByteArray>>& values) {
+    QVariant sum, date;
+    bool taken = false;
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 1) {
+        taken = true;
+        if (const auto v = numericValue(text)) sum = *v;
+      }
+      if (n == 2 && !text.isEmpty()) date = needDate(text);
+    }
+    if (!taken) return;  // no action without its first value
+    ++PeolaSeq;
+    db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
+                                {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
+                                {u"CODEPEOLA"_s, u"028"_s},
+                                {u"Scom"_s, sum},
+                                {u"TARPEOLA"_s, date}});
+  }
+
+  void judgmentB(const QList<std::pair<int, QByteArray>>& values) {
+    psk_.begin(u"PSKDIN"_s);
+    psk_.set(u"TikNum"_s, ImportTikNum);
+    psk_.set(u"CODEPSK"_s, codePskOf(ImportSogTik));
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 1) psk_.set(u"TIKBITMISH"_s, text.section(u'/', 0, 0).left(6));
+      if (n == 2) {
+        if (const auto d = dateFromText(text)) {
+          KerenDate = *d;
+          psk_.set(u"TARPSK"_s, KerenDate);
+          psk_.set(u"Year"_s, KerenDate.toString(u"yy"_s));
+        }
+      }
+    }
+    save(psk_);
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 4) addKeren(u"01"_s, needNumber(text));
+      if (n == 5) addKeren(u"02"_s, needNumber(text));
+    }
+  }
+
+  void accountB(const QList<std::pair<int, QByteArray>>& values) {
+    QDate date = kNoDate;
+    bool hasSum = false;
+    for (const auto& [n, val] : values) {
+      const QString text = plain(val);
+      if (n == 1) {
+        hasSum = true;
+        PeolaSum = numericValue(text).value_or(0.0);
+      } else if (n == 2) {
+        if (const auto d = dateFromText(text)) date = *d;
+      } else if (n == 3) {
+        // A line without its sum, or without a date, gives no action.
+        if (!hasSum || date == kNoDate) return;
+        accountActions(val, date);
+      }
+    }
+  }
+
+  Database db_;
+  QString aodNum_;
+  QString bankCode_;
+  int line_ = 0;
+  Row tik_, zoci_, hiav_, check_, psk_;
+
+  QString SecondLine, ImportSogTik;
+  QString PersonLName, PersonFName, PersonId = u"000000000"_s, PersonCity, PersonStreet;
+  QString HozlpLishka = u"00"_s, HozlpSerial = u"00000"_s, HozlpYear = u"00"_s;
+  int PeolaSeq = 0;
+  double PeolaSum = 0;
+  QDate PeolaDate;
+  QDate KerenDate;
+  int CheckCount = 0, HiavCount = 0;
+  QString BankSnif, BankHeshbon, BankAccountTail, DoneBy;
+  bool HasBankAccount = false;
+  bool GroupHasData = false;
+  double LineSum = 0;
+  QVariant Sum083;
+  bool Has083 = false;
+};
+
+}  // namespace
+
+int ZimrakRun::count(ZimrakOutcome::Kind kind) const {
+  int n = 0;
+  for (const ZimrakOutcome& f : files) n += f.kind == kind;
+  return n;
+}
+
+QString ZimrakRun::summary() const {
+  using K = ZimrakOutcome::Kind;
+  QStringList lines;
+  lines << u"הועברו: %1"_s.arg(count(K::Imported));
+  if (const int n = count(K::AlreadyThere)) lines << u"קיימים ולא הועברו: %1"_s.arg(n);
+  if (const int n = count(K::NoSuchFile)) lines << u"הערות לתיקים שאינם קיימים, לא הועברו: %1"_s.arg(n);
+  if (const int n = count(K::Failed)) {
+    lines << u"נכשלו ולא הועברו: %1"_s.arg(n);
+    int shown = 0;
+    for (const ZimrakOutcome& f : files) {
+      if (f.kind != K::Failed) continue;
+      if (++shown > 10) {
+        lines << u"..."_s;
+        break;
+      }
+      lines << u"%1 - %2"_s.arg(f.fileName, f.reason);
+    }
+  }
+  return lines.join(u'\n');
+}
+
+ZimrakImporter::ZimrakImporter(QString mainPath, QString aodNum, QString bankCode)
+    : mainPath_(std::move(mainPath)), aodNum_(std::move(aodNum)), bankCode_(std::move(bankCode)) {}
+
+bool ZimrakImporter::isLayoutB(const QByteArray& firstLine) {
+  return firstLine.size() >= 6 && firstLine[5] == ',';
+}
+
+bool ZimrakImporter::admitted(const QString& fileName, const QString& filter) {
+  return filter == u"00000"_s || fileName.left(5) == filter;
+}
+
+ZimrakOutcome ZimrakImporter::importExportFile(const QString& path) const {
+  ZimrakOutcome out;
+  out.fileName = QFileInfo(path).fileName();
+  const Database db = Database::open(mainPath_);
+  try {
+    const QList<QByteArray> lines = readLines(path);
+    Transaction tx(db, Transaction::Mode::Immediate);
+    ExportFile file(db, aodNum_, bankCode_);
+    const bool imported = file.import(lines);
+    out.tikNum = file.ImportTikNum;
+    if (!imported) {
+      out.kind = ZimrakOutcome::Kind::AlreadyThere;
+      return out;  // the transaction rolls back; nothing was written
+    }
+    tx.commit();
+    out.kind = ZimrakOutcome::Kind::Imported;
+  } catch (const FileFailure& f) {
+    out.kind = ZimrakOutcome::Kind::Failed;
+    out.reason = f.reason;
+  } catch (const GviaError& e) {
+    out.kind = ZimrakOutcome::Kind::Failed;
+    out.reason = e.description();
+  }
+  return out;
+}
+
+ZimrakOutcome ZimrakImporter::importRemarkFile(const QString& path, const QDate& workDate) const {
+  ZimrakOutcome out;
+  out.fileName = QFileInfo(path).fileName();
+  out.tikNum = zeroFmt(out.fileName.left(5), u"000000"_s);
+  const Database db = Database::open(mainPath_);
+  try {
+    QString text;
+    for (const QByteArray& line : readLines(path)) text += DosToWinKeepOrder(line) + u'\r';
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (!db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).isValid()) {
+      out.kind = ZimrakOutcome::Kind::NoSuchFile;
+      return out;
+    }
+    // A second run over the same folder finds the remark already there.
+    const QVariant same = text.isEmpty()
+                              ? db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM IS NULL"_s, {out.tikNum})
+                              : db.scalar(u"SELECT 1 FROM REMARKS WHERE TIKNUM = ? AND REM = ?"_s, {out.tikNum, text});
+    if (same.isValid()) {
+      out.kind = ZimrakOutcome::Kind::AlreadyThere;
+      return out;
+    }
+    AddRem(mainPath_, out.tikNum, workDate, text);
+    tx.commit();
+    out.kind = ZimrakOutcome::Kind::Imported;
+  } catch (const FileFailure& f) {
+    out.kind = ZimrakOutcome::Kind::Failed;
+    out.reason = f.reason;
+  } catch (const GviaError& e) {
+    out.kind = ZimrakOutcome::Kind::Failed;
+    out.reason = e.description();
+  }
+  return out;
+}
+
+ZimrakRun ZimrakImporter::run(const QString& folder, bool remarks, const QString& filter, const QDate& workDate,
+                              const std::function<void(int, int, const QString&)>& progress) const {
+  ZimrakRun result;
+  const QStringList names = listDosFiles(folder, remarks ? u"*.txt"_s : u"*.tik"_s);
+  const QDir dir(folder);
+  for (int i = 0; i < names.size(); ++i) {
+    if (!admitted(names[i], filter)) continue;
+    const QString path = dir.filePath(names[i]);
+    if (progress) progress(i + 1, int(names.size()), path);
+    result.files << (remarks ? importRemarkFile(path, workDate) : importExportFile(path));
+  }
+  return result;
+}
+
+void AddRem(const QString& mainPath, const QString& tikNum, const QDate& remTar, const QString& remText) {
+  const Database db = Database::open(mainPath);
+  const qint64 last = db.scalar(u"SELECT MAX(REM_NUM) FROM REMARKS WHERE TIKNUM = ?"_s, {tikNum}).toLongLong();
+  db.insertRow(u"REMARKS"_s, {{u"TIKNUM"_s, tikNum},
+                              {u"REM_NUM"_s, last + 1},
+                              {u"REM_TAR"_s, remTar.isValid() ? QVariant(remTar) : QVariant()},
+                              {u"REM"_s, remText.isEmpty() ? QVariant() : QVariant(remText)}});
+}
+
+Recordset LoadBadPeolot(const QString& mainPath) {
+  return OpenQuery(mainPath,
+                   u"SELECT * FROM PEOLOT WHERE CODEPEOLA = '086' AND instr(SIPOR, '-*') > 0 "
+                   "ORDER BY TIKNUM, NUMINTIK"_s);
+}
+
+}  // namespace gvia

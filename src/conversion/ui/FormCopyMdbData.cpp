@@ -1,0 +1,79 @@
+#include "conversion/ui/FormCopyMdbData.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "conversion/CopyPeolot.h"
+#include "core/context/AppContext.h"
+#include "core/errors/GviaError.h"
+#include "core/ui/MsgBox.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormCopyMdbData::FormCopyMdbData(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormCopyMdbData"_s);
+  setWindowTitle(u"העתקת פעולות מקובץ חיצוני"_s);
+  TextMdbFile = new QLineEdit(this);
+  TextMdbFile->setObjectName(u"TextMdbFile"_s);
+  TextMdbFile->setLayoutDirection(Qt::LeftToRight);
+  ToolbarBrowse = new QPushButton(u"עיון"_s, this);
+  ToolbarBrowse->setObjectName(u"ToolbarBrowse"_s);
+  DTPicker1 = new QDateEdit(ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate(), this);
+  DTPicker1->setObjectName(u"DTPicker1"_s);
+  DTPicker1->setDisplayFormat(u"dd/MM/yyyy"_s);
+  DTPicker1->setCalendarPopup(true);
+  CmdCopy = new QPushButton(u"החלת העתקה"_s, this);
+  CmdCopy->setObjectName(u"CmdCopy"_s);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(u"ProgressBar1"_s);
+  ProgressBar1->setVisible(false);
+
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(TextMdbFile, 1);
+  fileRow->addWidget(ToolbarBrowse);
+  auto* form = new QFormLayout;
+  form->addRow(u"קובץ הנתונים Main.mdb :"_s, fileRow);
+  form->addRow(u"פעולות מתאריך :"_s, DTPicker1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(CmdCopy);
+  layout->addWidget(ProgressBar1);
+  connect(ToolbarBrowse, &QPushButton::clicked, this, &FormCopyMdbData::ToolbarBrowse_ButtonClick);
+  connect(CmdCopy, &QPushButton::clicked, this, &FormCopyMdbData::CmdCopy_Click);
+  resize(520, 180);
+}
+
+void FormCopyMdbData::ToolbarBrowse_ButtonClick() {
+  const QString path = QFileDialog::getOpenFileName(this, windowTitle(),
+                                                    QFileInfo(ctx().paths.MainMdbPath).absolutePath(),
+                                                    u"Gvia / Access (*.db *.mdb)"_s);
+  if (!path.isEmpty()) TextMdbFile->setText(path);
+}
+
+void FormCopyMdbData::CmdCopy_Click() {
+  ProgressBar1->setVisible(true);
+  try {
+    const int copied = CopyPeolotFromDatabase(TextMdbFile->text().trimmed(), ctx().paths.MainMdbPath,
+                                              DTPicker1->date(), [this](int done, int total) {
+                                                ProgressBar1->setMaximum(total);
+                                                ProgressBar1->setValue(done);
+                                              });
+    ProgressBar1->setVisible(false);
+    MsgBox(u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(copied));
+  } catch (const GviaError& e) {
+    ProgressBar1->setVisible(false);
+    MsgBox(e.description());
+  }
+}
+
+}  // namespace gvia

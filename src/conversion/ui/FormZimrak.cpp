@@ -1,0 +1,217 @@
+#include "conversion/ui/FormZimrak.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "conversion/DosFolder.h"
+#include "conversion/ZimrakImport.h"
+#include "core/context/AppContext.h"
+#include "core/data/RecordHelpers.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "filecard/ui/FormQuery2.h"
+#include "shell/ui/WindowPlacement.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+FormZimrak::FormZimrak(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormZimrak"_s);
+  setWindowTitle(u"המרת נתונים מ - זמרק"_s);
+  Dir1 = new QPushButton(u"בחר את תיקיית מקור הנתונים :"_s, this);
+  Dir1->setObjectName(u"Dir1"_s);
+  LabelPath = new QLabel(this);
+  LabelPath->setObjectName(u"LabelPath"_s);
+  File1 = new QListWidget(this);
+  File1->setObjectName(u"File1"_s);
+  ComboSog = new QComboBox(this);
+  ComboSog->setObjectName(u"ComboSog"_s);
+  ComboSog->addItems({u"*.tik"_s, u"*.txt"_s});
+  TextTik = new QLineEdit(u"00000"_s, this);
+  TextTik->setObjectName(u"TextTik"_s);
+  TextTik->setLayoutDirection(Qt::LeftToRight);
+  TextBankCode = new QLineEdit(u"00"_s, this);
+  TextBankCode->setObjectName(u"TextBankCode"_s);
+  TextBankCode->setLayoutDirection(Qt::LeftToRight);
+  LabelFile = new QLabel(this);
+  LabelFile->setObjectName(u"LabelFile"_s);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(u"ProgressBar1"_s);
+  Command1 = new QPushButton(u"התחל המרה"_s, this);
+  Command1->setObjectName(u"Command1"_s);
+  Label8 = new QLabel(u"* תיקים קיימים לא יועברו צריך למחוק אותם קודם ידנית ."_s, this);
+  Label8->setObjectName(u"Label8"_s);
+
+  auto* form = new QFormLayout;
+  form->addRow(u"קבצים מסוג :"_s, ComboSog);
+  form->addRow(u"להעביר רק תיק פנימי מספר :"_s, TextTik);
+  form->addRow(u"קוד בנק לתיקי הבנק"_s, TextBankCode);
+  form->addRow(u"קובץ נוכחי :"_s, LabelFile);
+  auto* top = new QHBoxLayout;
+  auto* folder = new QVBoxLayout;
+  folder->addWidget(Dir1);
+  folder->addWidget(LabelPath);
+  folder->addLayout(form);
+  folder->addStretch(1);
+  top->addLayout(folder);
+  top->addWidget(File1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(ProgressBar1);
+  layout->addWidget(Command1);
+  layout->addWidget(Label8);
+
+  connect(Dir1, &QPushButton::clicked, this, [this] {
+    const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), folder_);
+    if (!folder.isEmpty()) setFolder(folder);
+  });
+  connect(ComboSog, &QComboBox::activated, this, &FormZimrak::ComboSog_Click);
+  connect(TextTik, &QLineEdit::editingFinished, this, &FormZimrak::TextTik_LostFocus);
+  connect(Command1, &QPushButton::clicked, this, &FormZimrak::Command1_Click);
+  resize(620, 420);
+}
+
+void FormZimrak::showEvent(QShowEvent* event) {
+  placeAtTopOfMainWindow(this);
+  QWidget::showEvent(event);
+}
+
+void FormZimrak::setFolder(const QString& folder) {
+  folder_ = folder;
+  LabelPath->setText(QDir::toNativeSeparators(folder));
+  listFiles();
+}
+
+void FormZimrak::listFiles() {
+  File1->clear();
+  if (!folder_.isEmpty()) File1->addItems(listDosFiles(folder_, ComboSog->currentText()));
+}
+
+void FormZimrak::ComboSog_Click() { listFiles(); }
+
+void FormZimrak::TextTik_LostFocus() {
+  const QString text = TextTik->text();
+  if (text.isEmpty()) return;
+  if (const auto v = numericValue(text)) TextTik->setText(formatNumber(std::round(*v), u"00000"_s));
+}
+
+void FormZimrak::Command1_Click() {
+  if (folder_.isEmpty() || File1->count() == 0) {
+    MsgBox(u"בתיקייה שנבחרה אין קבצים מהסוג שנבחר"_s);
+    return;
+  }
+  TextTik_LostFocus();
+  ctx().office.CurAodNum = GetFirstRecordField(ctx().paths.MainMdbPath, u"INFORM"_s, u"Lisence"_s);
+  const ZimrakImporter importer(ctx().paths.MainMdbPath, ctx().office.CurAodNum, TextBankCode->text());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    const ZimrakRun run = importer.run(folder_, ComboSog->currentIndex() == 1, TextTik->text(),
+                                       ctx().login.WorkDate, [this](int done, int total, const QString& file) {
+                                         ProgressBar1->setMaximum(total);
+                                         ProgressBar1->setValue(done);
+                                         LabelFile->setText(QDir::toNativeSeparators(file));
+                                         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                       });
+    QApplication::restoreOverrideCursor();
+    const bool clean = run.count(ZimrakOutcome::Kind::Failed) == 0 && run.count(ZimrakOutcome::Kind::NoSuchFile) == 0;
+    MsgBox((clean ? u"המרת הנתונים הסתימה בהצלחה\n"_s : u"המרת הנתונים הסתימה, לא כל הקבצים הועברו\n"_s) +
+           run.summary());
+  } catch (const GviaError& e) {
+    QApplication::restoreOverrideCursor();
+    ReportError(e);
+  }
+}
+
+// --- The report of actions to correct ---------------------------------------------------------
+
+FormZimrakBadPeolot::FormZimrakBadPeolot(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormZimrakBadPeolot"_s);
+  setWindowTitle(u"FormZimrakBadPeolot"_s);
+  LabelCaption = new QLabel(this);
+  LabelCaption->setObjectName(u"LabelCaption"_s);
+  DataPeolot = new RecordsetModel({{u"SIPOR"_s, u"הערה"_s, {}},
+                                   {u"SCOM"_s, u"סכום"_s, u"0.00"_s},
+                                   {u"TARPEOLA"_s, u"תאריך פעולה"_s, u"dd/MM/yyyy"_s},
+                                   {u"CODEPEOLA"_s, u"קוד"_s, {}},
+                                   {u"NUMINTIK"_s, u"סידורי"_s, {}},
+                                   {u"TIKNUM"_s, u"מס. תיק"_s, {}}},
+                                  this);
+  DBGridPeolot = new QTableView(this);
+  DBGridPeolot->setObjectName(u"DBGridPeolot"_s);
+  DBGridPeolot->setModel(DataPeolot);
+  DBGridPeolot->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGridPeolot->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGridPeolot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGridPeolot->horizontalHeader()->setStretchLastSection(true);
+  Command1 = new QPushButton(u"כניסה לתיק"_s, this);
+  Command1->setObjectName(u"Command1"_s);
+  Label1 = new QLabel(u"* יש לזכור לסדר קוד פעולה זו . אח\"כ להוסיף עוד פעולה 080 ששולם כסף ."_s, this);
+  Label1->setObjectName(u"Label1"_s);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(LabelCaption);
+  layout->addWidget(DBGridPeolot, 1);
+  layout->addWidget(Label1);
+  layout->addWidget(Command1);
+  connect(Command1, &QPushButton::clicked, this, &FormZimrakBadPeolot::GoTOTik);
+  connect(DBGridPeolot, &QTableView::doubleClicked, this, &FormZimrakBadPeolot::GoTOTik);
+  resize(640, 420);
+  LoadBadPeolot();
+}
+
+void FormZimrakBadPeolot::showEvent(QShowEvent* event) {
+  placeAtTopOfMainWindow(this);
+  QWidget::showEvent(event);
+}
+
+void FormZimrakBadPeolot::LoadBadPeolot() {
+  try {
+    DataPeolot->setRecordset(gvia::LoadBadPeolot(ctx().paths.MainMdbPath));
+  } catch (const GviaError& e) {
+    ReportError(e);
+  }
+  LabelCaption->setText(u"פעולות שגויות "_s + QString::number(DataPeolot->rowCount()));
+  if (DataPeolot->rowCount() > 0) DBGridPeolot->selectRow(0);
+}
+
+void FormZimrakBadPeolot::GoTOTik() {
+  const int row = DBGridPeolot->currentIndex().isValid() ? DBGridPeolot->currentIndex().row() : -1;
+  if (row < 0 || row >= DataPeolot->rowCount()) return;
+  const Recordset& rs = DataPeolot->recordsetAt(row);
+  if (rs.isNull(u"TIKNUM"_s)) return;
+  const QString tik = rs.text(u"TIKNUM"_s);
+  const QString action = rs.text(u"NUMINTIK"_s);
+  ctx().file.CurTikNum = tik;
+  FormQuery2* card = formInstance<FormQuery2>();
+  card->PvsForm = this;
+  card->show();
+  card->Fill_Query(false);
+  card->activateWindow();
+  card->SSTabQuery->setCurrentIndex(3);
+  if (action.isEmpty()) return;
+  for (int r = 0; r < card->DataPeolot->rowCount(); ++r) {
+    const Recordset& peola = card->DataPeolot->recordsetAt(r);
+    if (peola.text(u"TIKNUM"_s) == tik && peola.text(u"NUMINTIK"_s) == action) {
+      card->DBGridPeolot->selectRow(r);
+      break;
+    }
+  }
+}
+
+}  // namespace gvia

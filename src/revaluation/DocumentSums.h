@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace gvia {
+
+// Revalued sums of one file that the execution requests and the reports print. Each revalues by
+// court interest in the active RevaluationRun (or a run of its own), reads Main.db and writes
+// nothing.
+
+// The balance of a file with a judgment, revalued to the working date: every principal sum
+// (any kind) split at the judgment date, plus the fees and expenses (ag, hz) and the attorney
+// fees (s1, s2) of its actions, less its payments (ts), each action from its own date with no
+// judgment split. Rows without an amount or a date are left out; actions are those of the
+// file's own action-code list, each counted once. A file with no rows gives 0.
+double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate);
+
+// The sum of a file's bills and cheques: revalued from each due date to the working date, or at
+// face value. Rows without an amount or a due date are left out either way.
+double GetChecksSum(const QString& tikNum, bool revalue);
+
+// The sum of a file's principal sums of one kind: a principal dated before the judgment date
+// (calendar days) revalued from its date to `to`, split at the judgment date; one dated on or
+// after it at face value. Rows without an amount or a date are left out.
+double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& to, const QDate& judgmentDate);
+
+}  // namespace gvia

@@ -1,0 +1,441 @@
+#include "revaluation/RevaluationCore.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/results/Rounding.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A month as one number, for the index lookups: year x 12 + month - 1.
+int monthKey(int year, int month) { return year * 12 + month - 1; }
+
+void sortPeriods(QList<RatePeriod>& periods) {
+  // By their beginning, a period without one first, as the table's order by FROM_DT has them.
+  std::stable_sort(periods.begin(), periods.end(), [](const RatePeriod& a, const RatePeriod& b) {
+    if (!a.from.isValid() || !b.from.isValid()) return !a.from.isValid() && b.from.isValid();
+    return a.from < b.from;
+  });
+}
+
+QList<IndexRow> readIndices(const Database& db) {
+  QList<IndexRow> rows;
+  const Recordset rs = db.query(u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s);
+  for (const QVariantList& r : rs.rows())
+    rows.append({r[0].toString(), r[1].toString(), r[2].toDouble()});
+  return rows;
+}
+
+QList<RatePeriod> readCourtPeriods(const Database& db) {
+  QList<RatePeriod> periods;
+  const Recordset rs = db.query(
+      u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT ORDER BY FROM_DT ASC"_s);
+  for (const QVariantList& r : rs.rows())
+    periods.append(
+        {dateFromStorage(r[0]), dateFromStorage(r[1]), r[2].toDouble(), r[3].toDouble(), r[4].toString()});
+  return periods;
+}
+
+QHash<QString, QList<RatePeriod>> readBankPeriods(const Database& db) {
+  QHash<QString, QList<RatePeriod>> tables;
+  const Recordset rs = db.query(
+      u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY TABLE_NUM, FROM_DT ASC"_s);
+  for (const QVariantList& r : rs.rows())
+    tables[r[0].toString()].append({dateFromStorage(r[1]), dateFromStorage(r[2]), 0.0, r[3].toDouble(), {}});
+  return tables;
+}
+
+// What tells that a database file has changed: its size and time on disk (the file replaced),
+// its data version (a commit of another connection or workstation) and the changes made by this
+// program's own connection.
+struct FileStamp {
+  qint64 modified = -1;
+  qint64 size = -1;
+  qint64 dataVersion = -1;
+  qint64 ownChanges = -1;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+  const QFileInfo file(path);
+  const Database db = Database::open(path);
+  return {file.lastModified().toMSecsSinceEpoch(), file.size(),
+          db.scalar(u"PRAGMA data_version"_s).toLongLong(),
+          db.scalar(u"SELECT total_changes()"_s).toLongLong()};
+}
+
+struct RateCache {
+  QString madadPath;
+  QString mainPath;
+  FileStamp madad;
+  FileStamp main;
+  std::shared_ptr<const RateBook> book;
+};
+
+// The tables as last read, kept per thread (the windows' thread, a test's); keyed by the
+// databases' paths and stamps, so another office or a changed table is read afresh.
+thread_local std::shared_ptr<RateCache> rateCache;
+// The innermost run of the thread.
+thread_local RevaluationRun* activeRun = nullptr;
+
+QString day(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
+
+// The days of [start, end] that the walk's lines leave out.
+QList<RevaluationWarning> uncovered(const QList<PeriodLine>& lines, const QDate& start, const QDate& end) {
+  using Kind = RevaluationWarning::Kind;
+  QList<RevaluationWarning> out;
+  if (!start.isValid() || !end.isValid() || !(start < end)) return out;
+  if (lines.isEmpty()) return {{Kind::UncoveredSpan, start, end}};
+  QDate covered = lines.first().to;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines[i].from > covered.addDays(1))
+      out.append({Kind::UncoveredSpan, covered.addDays(1), lines[i].from.addDays(-1)});
+    covered = std::max(covered, lines[i].to);
+  }
+  if (covered < end) out.append({Kind::UncoveredSpan, covered.addDays(1), end});
+  return out;
+}
+
+Revaluation unchanged(double sum) {
+  Revaluation r;
+  r.value = sum;
+  return r;
+}
+
+bool spanOk(const QDate& start, const QDate& end) { return start.isValid() && end.isValid() && start <= end; }
+
+void noteZeroIndex(Revaluation& r) {
+  if (r.zeroIndexLinks > 0) r.warnings.append({RevaluationWarning::Kind::ZeroIndex, {}, {}});
+}
+
+}  // namespace
+
+// ---- RateBook ------------------------------------------------------------------------------
+
+RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
+                   QHash<QString, QList<RatePeriod>> bankPeriods)
+    : court_(std::move(courtPeriods)), bank_(std::move(bankPeriods)) {
+  rows_ = std::move(indices);
+  index_.reserve(size_t(rows_.size()));
+  for (const IndexRow& row : rows_) {
+    bool yearOk = false;
+    bool monthOk = false;
+    const int year = row.year.trimmed().toInt(&yearOk);
+    const int month = row.month.trimmed().toInt(&monthOk);
+    if (yearOk && monthOk) index_.emplace_back(monthKey(year, month), RoundCents(row.value));
+  }
+  std::stable_sort(index_.begin(), index_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortPeriods(court_);
+  for (QList<RatePeriod>& table : bank_) sortPeriods(table);
+}
+
+std::shared_ptr<const RateBook> RateBook::Read(const QString& madadPath, const QString& mainPath) {
+  const Database madad = Database::open(madadPath);
+  return std::make_shared<const RateBook>(readIndices(madad), readCourtPeriods(madad),
+                                          readBankPeriods(Database::open(mainPath)));
+}
+
+std::shared_ptr<const RateBook> RateBook::Current() {
+  const Paths& paths = ctx().paths;
+  const std::shared_ptr<RateCache> cache = rateCache;
+  const FileStamp madad = stampOf(paths.MadadMdbPath);
+  const FileStamp main = stampOf(paths.MainMdbPath);
+  if (cache && cache->madadPath == paths.MadadMdbPath && cache->mainPath == paths.MainMdbPath) {
+    if (cache->madad == madad && cache->main == main) return cache->book;
+    if (cache->madad == madad) {
+      // Only Main.db changed: the bank tables are read again, the index and periods kept.
+      auto fresh = std::make_shared<RateCache>(*cache);
+      fresh->main = main;
+      fresh->book = std::make_shared<const RateBook>(cache->book->rows_, cache->book->court_,
+                                                     readBankPeriods(Database::open(paths.MainMdbPath)));
+      rateCache = fresh;
+      return fresh->book;
+    }
+  }
+  auto fresh = std::make_shared<RateCache>();
+  fresh->madadPath = paths.MadadMdbPath;
+  fresh->mainPath = paths.MainMdbPath;
+  fresh->madad = madad;
+  fresh->main = main;
+  fresh->book = Read(paths.MadadMdbPath, paths.MainMdbPath);
+  rateCache = fresh;
+  return fresh->book;
+}
+
+IndexLookup RateBook::Index(const QDate& date) const {
+  IndexLookup found;
+  if (!date.isValid()) return found;
+  const QDate sought = date.addMonths(date.day() < 15 ? -2 : -1);
+  found.year = sought.year();
+  found.month = sought.month();
+  // The latest month entered that is not after the month sought.
+  const int key = monthKey(found.year, found.month);
+  auto it = std::upper_bound(index_.begin(), index_.end(), key,
+                             [](int k, const std::pair<int, double>& row) { return k < row.first; });
+  if (it != index_.begin()) found.value = std::prev(it)->second;
+  return found;
+}
+
+MadadMonth IndexLookup::madadMonth() const {
+  return {QString::number(year).rightJustified(4, u'0'), QString::number(month).rightJustified(2, u'0')};
+}
+
+// ---- The methods ---------------------------------------------------------------------------
+
+RevaluationSwitches RevaluationSwitches::FromContext() {
+  return {ctx().sherokh.DoHatsmada, ctx().sherokh.DoRibit};
+}
+
+QString ZeroIndexWarningText(const QString& sherokhTikNum) {
+  QString prompt =
+      u"ערך המדד בתקופה שווה ל '0' , יש לבדוק את התאריכים בטווח או לבדוק את התיק הנוכחי שבסריקה. "_s;
+  if (!sherokhTikNum.isEmpty()) prompt += u"\rאו לבדוק תיק פנימי מספר: "_s + sherokhTikNum;
+  return prompt;
+}
+
+QString RevaluationWarning::text(const QString& tikNum) const {
+  if (kind == Kind::ZeroIndex) return ZeroIndexWarningText(tikNum);
+  return u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים %1 עד %2: לימים אלה לא חושבו הצמדה וריבית."_s.arg(
+      day(from), day(to));
+}
+
+Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                 const QDate& judgmentDate, RevaluationSwitches switches) {
+  if (!spanOk(start, end)) return unchanged(sum);
+  const QList<PeriodLine> walk = WalkCourtPeriods(rates.CourtPeriods(), start, end, true, judgmentDate);
+  Revaluation r = unchanged(sum);
+  r.lines.reserve(walk.size());
+  double running = walk.isEmpty() ? sum : RoundCents(sum);
+  for (const PeriodLine& p : walk) {
+    RevaluationLine l;
+    l.from = p.from;
+    l.to = p.to;
+    l.percent = p.percent;
+    l.mark = p.mark;
+    l.withIndex = true;
+    l.fromIndex = rates.Index(p.from);
+    l.toIndex = rates.Index(p.to);
+    const LinkResult link = LinkByIndex(running, l.fromIndex.value, l.toIndex.value, switches.linkage);
+    if (link.zeroIndex) ++r.zeroIndexLinks;
+    const double grown =
+        CalcRibitPeriod(link.value, p.from, p.to, p.percent / 100.0, p.mark, switches.interest);
+    l.scom = running;
+    l.linkage = link.value - running;
+    l.interest = grown - link.value;
+    l.total = running + l.linkage + l.interest;
+    r.linkage += l.linkage;
+    r.interest += l.interest;
+    running += l.linkage + l.interest;
+    r.lines.append(l);
+  }
+  r.value = running;
+  noteZeroIndex(r);
+  r.warnings.append(uncovered(walk, start, end));
+  return r;
+}
+
+QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end) {
+  if (!spanOk(start, end)) return {};
+  return uncovered(WalkCourtPeriods(rates.CourtPeriods(), start, end, false, {}), start, end);
+}
+
+Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                RevaluationSwitches switches) {
+  if (!spanOk(start, end)) return unchanged(sum);
+  Revaluation r;
+  RevaluationLine l;
+  l.from = start;
+  l.to = end;
+  l.scom = sum;
+  l.fromIndex = rates.Index(start);
+  l.toIndex = rates.Index(end);
+  const LinkResult link = LinkByIndex(sum, l.fromIndex.value, l.toIndex.value, switches.linkage);
+  if (link.zeroIndex) r.zeroIndexLinks = 1;
+  const double weekly = HalanaByWeeks(sum, start, end);
+  const double monthly = HalanaByMonths(link.value, start, end);
+  // The weekly compensation only when it is larger; on a tie the monthly one, with linkage.
+  const bool weeklyWins = weekly > monthly;
+  r.linkage = weeklyWins ? 0.0 : link.value - sum;
+  r.interest = weeklyWins ? weekly - sum : monthly - link.value;
+  r.value = sum + r.interest + r.linkage;
+  l.withIndex = !weeklyWins;
+  l.linkage = r.linkage;
+  l.interest = r.interest;
+  l.percent = weeklyWins ? 10.0 : 20.0;
+  l.total = sum + r.linkage + r.interest;
+  r.lines.append(l);
+  noteZeroIndex(r);
+  return r;
+}
+
+Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                             const QString& tableNum, int months) {
+  if (!spanOk(start, end)) return unchanged(sum);
+  const QList<PeriodLine> walk = WalkBankPeriods(rates.BankPeriods(tableNum), start, end);
+  Revaluation r = unchanged(sum);
+  double running = walk.isEmpty() ? sum : RoundCents(sum);
+  for (const PeriodLine& p : walk) {
+    RevaluationLine l;
+    l.from = p.from;
+    l.to = p.to;
+    l.percent = p.percent;
+    l.scom = running;
+    l.interest = CalcRibitBankPeriod(running, p.from, p.to, p.percent / 100.0, months) - running;
+    l.total = running + l.interest;
+    r.interest += l.interest;
+    running += l.interest;
+    r.lines.append(l);
+  }
+  r.value = running;
+  return r;
+}
+
+Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
+                                    int months) {
+  if (!spanOk(start, end)) return unchanged(sum);
+  const double n = CompoundPeriodsUnlinked(start, end, months);
+  Revaluation r;
+  r.interest = sum * std::pow(CompoundBase(rate, months), n) - sum;
+  r.value = r.interest + sum;
+  RevaluationLine l;
+  l.from = start;
+  l.to = end;
+  l.scom = sum;
+  l.interest = r.interest;
+  l.percent = rate * 100.0;
+  l.total = sum + r.interest;
+  r.lines.append(l);
+  return r;
+}
+
+Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
+                                  const QDate& end, int months, RevaluationSwitches switches) {
+  if (!spanOk(start, end)) return unchanged(sum);
+  const double n = CompoundPeriodsLinked(start, end, months);
+  Revaluation r;
+  RevaluationLine l;
+  l.from = start;
+  l.to = end;
+  l.scom = sum;
+  l.withIndex = true;
+  l.fromIndex = rates.Index(start);
+  l.toIndex = rates.Index(end);
+  const LinkResult link = LinkByIndex(sum, l.fromIndex.value, l.toIndex.value, switches.linkage);
+  if (link.zeroIndex) r.zeroIndexLinks = 1;
+  r.linkage = link.value - sum;
+  r.interest = link.value * std::pow(CompoundBase(rate, months), n) - link.value;
+  r.value = sum + r.linkage + r.interest;
+  l.linkage = r.linkage;
+  l.interest = r.interest;
+  l.percent = rate * 100.0;
+  l.total = sum + r.linkage + r.interest;
+  r.lines.append(l);
+  noteZeroIndex(r);
+  return r;
+}
+
+std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
+                                           const QDate& start, const QDate& end,
+                                           RevaluationSwitches switches) {
+  switch (terms.method) {
+    case 0:
+      return RevalueCourtInterest(rates, sum, start, end, terms.judgmentDate, switches);
+    case 1:
+      return RevalueDelayedWages(rates, sum, start, end, switches);
+    case 2:
+      return RevalueBankTable(rates, sum, start, end, terms.bankTable, terms.months);
+    case 3:
+      return RevalueCompoundUnlinked(sum, terms.ratePercent / 100.0, start, end, terms.months);
+    case 4:
+      return RevalueCompoundLinked(rates, sum, terms.ratePercent / 100.0, start, end, terms.months, switches);
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- RevaluationRun ------------------------------------------------------------------------
+
+RevaluationRun::RevaluationRun() : RevaluationRun(ctx().sherokh.DoHatsmada, ctx().sherokh.DoRibit) {}
+
+RevaluationRun::RevaluationRun(bool linkage, bool interest)
+    : switches_{linkage, interest},
+      savedLinkage_(ctx().sherokh.DoHatsmada),
+      savedInterest_(ctx().sherokh.DoRibit),
+      outer_(Active()) {
+  ctx().sherokh.DoHatsmada = linkage;
+  ctx().sherokh.DoRibit = interest;
+  activeRun = this;
+}
+
+RevaluationRun::~RevaluationRun() {
+  ctx().sherokh.DoHatsmada = savedLinkage_;
+  ctx().sherokh.DoRibit = savedInterest_;
+  activeRun = outer_;
+}
+
+RevaluationRun* RevaluationRun::Active() { return activeRun; }
+
+const RateBook& RevaluationRun::rates() const {
+  if (!rates_) rates_ = RateBook::Current();
+  return *rates_;
+}
+
+Revaluation RevaluationRun::CourtInterest(double sum, const QDate& start, const QDate& end,
+                                          const QDate& judgmentDate) {
+  Revaluation r = RevalueCourtInterest(rates(), sum, start, end, judgmentDate, switches_);
+  note(r.warnings);
+  return r;
+}
+
+std::optional<Revaluation> RevaluationRun::ByMethod(const RevaluationTerms& terms, double sum,
+                                                    const QDate& start, const QDate& end) {
+  std::optional<Revaluation> r = RevalueByMethod(rates(), terms, sum, start, end, switches_);
+  if (r) note(r->warnings);
+  return r;
+}
+
+void RevaluationRun::note(const QList<RevaluationWarning>& warnings) {
+  using Kind = RevaluationWarning::Kind;
+  for (const RevaluationWarning& w : warnings) {
+    if (w.kind == Kind::ZeroIndex) {
+      if (!warnings_.contains(w)) warnings_.prepend(w);
+      continue;
+    }
+    // Uncovered days join the spans already noted that they touch or overlap.
+    RevaluationWarning merged = w;
+    for (qsizetype i = warnings_.size() - 1; i >= 0; --i) {
+      const RevaluationWarning& o = warnings_[i];
+      if (o.kind != Kind::UncoveredSpan) continue;
+      if (o.from > merged.to.addDays(1) || merged.from > o.to.addDays(1)) continue;
+      merged.from = std::min(merged.from, o.from);
+      merged.to = std::max(merged.to, o.to);
+      warnings_.removeAt(i);
+    }
+    auto at = std::find_if(warnings_.begin(), warnings_.end(), [&](const RevaluationWarning& o) {
+      return o.kind == Kind::UncoveredSpan && o.from > merged.from;
+    });
+    warnings_.insert(at, merged);
+  }
+}
+
+ActiveOrOwnRun::ActiveOrOwnRun() : run_(RevaluationRun::Active()) {
+  if (!run_) run_ = &own_.emplace();
+}
+
+QString RevaluationWarningsText(const QList<RevaluationWarning>& warnings) {
+  QStringList lines;
+  for (const RevaluationWarning& w : warnings) lines << w.text(ctx().sherokh.SherokhTikNum);
+  return lines.join(u'\n');
+}
+
+}  // namespace gvia

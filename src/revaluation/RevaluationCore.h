@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "revaluation/RevaluationMath.h"
+
+namespace gvia {
+
+// The revaluation's computing core: what a sum grows to between two dates by one of the five
+// methods, computed in memory from the rate tables read once, writing nothing. Every caller that
+// needs a revalued figure (the file card, balances, letters, requests, reports, bank files) uses
+// it; the work tables of LOCAL.db are written only by the windows that show them (Operations.h).
+//
+//   const auto rates = RateBook::Current();           // read once, kept until the tables change
+//   Revaluation r = RevalueCourtInterest(*rates, 1000, start, WorkDate);
+//   r.value, r.linkage, r.interest, r.lines, r.warnings
+//
+// Within one user action use a RevaluationRun (below): it holds one RateBook and the switches for
+// the whole action and gathers the warnings to show once.
+
+// ---- The rate tables -----------------------------------------------------------------------
+
+// The price index that applies to a date: its value rounded to cents (0 when the table has
+// none up to the month) and the month sought (by the rule of the 15th), as the lines show it.
+struct IndexLookup {
+  double value = 0.0;
+  int year = 0;  // the month sought
+  int month = 0;
+  MadadMonth madadMonth() const;  // as text ("2014", "01")
+};
+
+// One stored index value: YEAR and MONTH as the table keeps them ("2014", "03").
+struct IndexRow {
+  QString year;
+  QString month;
+  double value = 0.0;
+};
+
+// The price indices (MADADIM of MADAD.db), the court-interest periods (AHOZIRIBIT of MADAD.db)
+// and the bank tables' periods (TAVLATBANK_AHOZIM of Main.db) in memory. Periods are kept
+// sorted by their beginning, whatever order they were stored in. Immutable once built.
+class RateBook {
+ public:
+  RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
+           QHash<QString, QList<RatePeriod>> bankPeriods);
+
+  // Reads the three tables from the databases at the paths.
+  static std::shared_ptr<const RateBook> Read(const QString& madadPath, const QString& mainPath);
+  // The tables of the current office (the context's paths): read on first use and read again
+  // when MADAD.db or Main.db has changed since (on this or any other connection or
+  // workstation), else the same book. Cheap to call once per user action.
+  static std::shared_ptr<const RateBook> Current();
+
+  // The index of a date by the rule of the 15th: the month sought, or the latest earlier month
+  // entered.
+  IndexLookup Index(const QDate& date) const;
+  const QList<RatePeriod>& CourtPeriods() const { return court_; }
+  // The periods of one bank table (TABLE_NUM), none for an unknown table.
+  QList<RatePeriod> BankPeriods(const QString& tableNum) const { return bank_.value(tableNum); }
+
+ private:
+  QList<IndexRow> rows_;                       // as read
+  std::vector<std::pair<int, double>> index_;  // (year x 12 + month - 1, value in cents), by month
+  QList<RatePeriod> court_;
+  QHash<QString, QList<RatePeriod>> bank_;
+};
+
+// ---- One calculation -----------------------------------------------------------------------
+
+// DoHatsmada / DoRibit for one calculation: compute the index linkage, compute the interest of
+// the court-interest method.
+struct RevaluationSwitches {
+  bool linkage = true;
+  bool interest = true;
+  static RevaluationSwitches FromContext();  // the engine's shared switches as they stand
+};
+
+// The text of the zero-index warning ("מדדים שגויים"), naming the file a report is revaluing
+// when there is one.
+QString ZeroIndexWarningText(const QString& sherokhTikNum);
+
+// Something the caller must tell the user about a revalued figure.
+struct RevaluationWarning {
+  enum class Kind {
+    ZeroIndex,      // a price index of 0: that line (or sum) was not linked
+    UncoveredSpan,  // no court-interest period for these days: no linkage or interest for them
+  };
+  Kind kind = Kind::ZeroIndex;
+  QDate from;  // the uncovered days, first and last (UncoveredSpan)
+  QDate to;
+  // The Hebrew text, one line (ZeroIndex names the file a report is revaluing when given).
+  QString text(const QString& tikNum = {}) const;
+  bool operator==(const RevaluationWarning&) const = default;
+};
+
+// One line of a calculation with everything the work tables keep of it.
+struct RevaluationLine {
+  QDate from;
+  QDate to;
+  double scom = 0.0;       // the running sum at the start of the line
+  bool withIndex = false;  // the index columns are shown
+  IndexLookup fromIndex;
+  IndexLookup toIndex;
+  double linkage = 0.0;   // HATSMADA
+  double interest = 0.0;  // RIBIT
+  double percent = 0.0;   // AHOZ_RIBIT, an annual percent
+  double total = 0.0;     // scom + linkage + interest
+  QString mark;           // SIMON1
+};
+
+// The result: the revalued sum, its total linkage and interest, its lines and its warnings.
+// `zeroIndexLinks` counts the linkage steps that met an index of 0 (each one warned by the
+// calculator's recorded calculation, as the lines show it); the warnings hold it once.
+struct Revaluation {
+  double value = 0.0;
+  double linkage = 0.0;
+  double interest = 0.0;
+  QList<RevaluationLine> lines;
+  QList<RevaluationWarning> warnings;
+  int zeroIndexLinks = 0;
+};
+
+// A start after the end revalues nothing in every method: the sum back unchanged, totals 0, no
+// lines. Invalid dates likewise.
+
+// Method 0, court interest: the span cut at the court-interest periods, each line linked and
+// then bearing interest, compounding from line to line; linked interest up to the judgment date
+// and arrears interest after it, arrears interest throughout when `judgmentDate` is no judgment
+// date (null, or 30/12/1899). With at least one line the result starts from the sum rounded to
+// cents. Days of the span that no period covers (an empty table, a start before the first period
+// or in a gap, an end after the last, days between periods) come back as an UncoveredSpan
+// warning.
+Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                 const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
+
+// Method 1, delayed wages: the larger of the weekly compensation on the sum and the monthly one
+// on the linked sum (the monthly one on a tie).
+Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                RevaluationSwitches switches = {});
+
+// Method 2, a bank table's periods, compounded every `months` months (months 0, or above
+// 1092, throws GviaError when a line is computed). No linkage; the switches do not apply.
+Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                             const QString& tableNum, int months);
+
+// Methods 3 and 4, compound interest at one annual rate (a fraction) every `months` months, on
+// the sum (3) or on the linked sum (4). months 0 throws GviaError.
+Revaluation RevalueCompoundUnlinked(double sum, double rate, const QDate& start, const QDate& end,
+                                    int months);
+Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate, const QDate& start,
+                                  const QDate& end, int months, RevaluationSwitches switches = {});
+
+// What a principal-sum row says of its revaluation: the method (SHITATHISHOV) and its terms.
+struct RevaluationTerms {
+  int method = 0;
+  QString bankTable;         // TAVLARIB / TAVLAMAT (method 2)
+  int months = 0;            // JoinMonths (methods 2, 3, 4)
+  double ratePercent = 0.0;  // AhozRibit (methods 3, 4)
+  QDate judgmentDate;        // method 0: the file's judgment date, or none
+};
+// The row revalued by its method; nothing for a method outside 0 to 4.
+std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
+                                           const QDate& start, const QDate& end,
+                                           RevaluationSwitches switches = {});
+
+// The days of a court-interest span that no period covers, as the calculation would warn.
+QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end);
+
+// Warnings as one Hebrew message, one line each (the zero-index one naming the file a report
+// is revaluing); empty when there are none.
+QString RevaluationWarningsText(const QList<RevaluationWarning>& warnings);
+
+// ---- One user action -----------------------------------------------------------------------
+
+// A revaluation run: one user action that revalues (a card load, a balance report, a letter).
+// It takes the rate tables once (at its first calculation), sets the engine's switches for its length and puts them back
+// as they were when it ends, on every road (errors included), and gathers the warnings of all its
+// calculations, each once, for the window to show once. While it lives it is the active run:
+// the engine's entry points (Operations.h) and the balance routines use its tables and add their
+// warnings to it. Runs nest; the innermost is active.
+class RevaluationRun {
+ public:
+  RevaluationRun();  // the switches as they stand
+  RevaluationRun(bool linkage, bool interest);
+  ~RevaluationRun();
+  RevaluationRun(const RevaluationRun&) = delete;
+  RevaluationRun& operator=(const RevaluationRun&) = delete;
+
+  // The active run, or nullptr.
+  static RevaluationRun* Active();
+
+  // The run's tables, read (RateBook::Current) on first use.
+  const RateBook& rates() const;
+  RevaluationSwitches switches() const { return switches_; }
+
+  // Calculations of this run; their warnings are kept.
+  Revaluation CourtInterest(double sum, const QDate& start, const QDate& end, const QDate& judgmentDate = {});
+  std::optional<Revaluation> ByMethod(const RevaluationTerms& terms, double sum, const QDate& start,
+                                      const QDate& end);
+  void note(const QList<RevaluationWarning>& warnings);
+
+  const QList<RevaluationWarning>& warnings() const { return warnings_; }
+
+ private:
+  mutable std::shared_ptr<const RateBook> rates_;
+  RevaluationSwitches switches_;
+  bool savedLinkage_ = true;
+  bool savedInterest_ = true;
+  RevaluationRun* outer_ = nullptr;
+  QList<RevaluationWarning> warnings_;
+};
+
+// The active run, or else a run of the holder's own for as long as it lives (its warnings then
+// reach no one): what a routine that revalues uses when its caller may or may not have begun a
+// run.
+class ActiveOrOwnRun {
+ public:
+  ActiveOrOwnRun();
+  RevaluationRun& operator*() const { return *run_; }
+  RevaluationRun* operator->() const { return run_; }
+
+ private:
+  std::optional<RevaluationRun> own_;
+  RevaluationRun* run_ = nullptr;
+};
+
+}  // namespace gvia

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "MailSamples.h"
+#include "TestSupport.h"
+#include "comm/mail/MailFile.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::dos;
+using test::mailFile;
+using test::mailLine;
+
+class MailFileTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 1, 2);
+    rcv_ = context().paths.KontDirPath + u"/Rcv"_s;
+    QDir().mkpath(rcv_);
+    kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'עו\"ד')"_s);
+    kont().exec(u"INSERT INTO ISHOYOT (CODE, ISHOT) VALUES ('01', 'תיק'), ('02', 'חייב'), ('04', 'זוכה')"_s);
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  QString put(const QString& name, const QByteArray& bytes) {
+    const QString path = rcv_ + u'/' + name;
+    test::writeFile(path, bytes);
+    return path;
+  }
+  int count(const QString& table) { return kont().scalar(u"SELECT count(*) FROM "_s + table).toInt(); }
+  // Every row of the record and log tables, to compare the database before and after.
+  QString snapshot() {
+    QString all;
+    for (const QString& t : {u"TIK"_s, u"HAIAV"_s, u"ZOCI"_s, u"HODAOT"_s, u"AV"_s, u"HAK_F"_s, u"INFORM"_s}) {
+      const Recordset r = kont().query(u"SELECT * FROM "_s + t + u" ORDER BY rowid"_s);
+      for (const QVariantList& row : r.rows())
+        for (const QVariant& v : row) all += v.toString() + u'|';
+      all += u'\n';
+    }
+    return all;
+  }
+
+  static QByteArray tik(const char* number, const char* event = "1000") {
+    return mailLine(u"01"_s, QString::fromLatin1(event), {{u"NUM"_s, number}});
+  }
+  static QByteArray debtor(const char* number, const char* event = "1000") {
+    return mailLine(u"02"_s, QString::fromLatin1(event), {{u"NUM_TIK"_s, number}, {u"NUM"_s, "01"}, {u"L_NAME"_s, dos(u"יול"_s)}});
+  }
+  static QByteArray creditor(const char* number, const char* event = "1000") {
+    return mailLine(u"04"_s, QString::fromLatin1(event), {{u"NUM_TIK"_s, number}, {u"NUM"_s, "01"}});
+  }
+
+  QString rcv_;
+};
+
+TEST_F(MailFileTest, RunsOfOneFileAndEventWriteOneEventRowEach) {
+  // Keys A A B A, then a notice grouped by its own file number, then the end line.
+  const QString path = put(u"12345001.H12"_s,
+                           mailFile({tik("0112345145"), debtor("0112345145"), tik("0299999991"), creditor("0112345145"),
+                                     mailLine(u"20"_s, u"1000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "0112345145"}})}));
+  const MailReadResult r = ReadMailFile(path, QDate(2023, 12, 30));
+  ASSERT_EQ(r.status, MailReadStatus::TakenIn) << r.message.toStdString();
+  const Recordset av = kont().query(u"SELECT LINE, TIK, CODE, LISHKA, MIS, YESHOT_BDIKA, YESHOT_BDIKA_NAME, TARAIROA, DATEOPEN, SIMON FROM AV ORDER BY LINE"_s);
+  ASSERT_EQ(av.recordCount(), 3);
+  EXPECT_EQ(av.rows()[0].value(0).toInt(), 1);
+  EXPECT_EQ(av.rows()[0].value(5).toString(), u"01-02"_s);
+  EXPECT_EQ(av.rows()[0].value(6).toString(), u"תיק, חייב"_s);
+  EXPECT_EQ(av.rows()[0].value(7).toString(), u"2023-12-30"_s);
+  EXPECT_EQ(av.rows()[0].value(8).toString(), u"2024-01-02"_s);
+  EXPECT_TRUE(av.rows()[0].value(9).isNull());
+  EXPECT_EQ(av.rows()[1].value(0).toInt(), 3);
+  EXPECT_EQ(av.rows()[1].value(1).toString(), u"0299999991"_s);
+  // Creditor and notice of the same file and event form the last run: the notice groups by
+  // columns 26-35.
+  EXPECT_EQ(av.rows()[2].value(0).toInt(), 4);
+  EXPECT_EQ(av.rows()[2].value(5).toString(), u"04-20"_s);
+  EXPECT_EQ(av.rows()[2].value(6).toString(), u"זוכה"_s);
+  EXPECT_EQ(count(u"TIK"_s), 2);
+  const Recordset hak = kont().query(u"SELECT NAME, LISHKA, MIS, SIMON FROM HAK_F"_s);
+  ASSERT_EQ(hak.recordCount(), 1);
+  EXPECT_EQ(hak.rows()[0], (QVariantList{u"12345"_s, u"12"_s, u"001"_s, u"*"_s}));
+  EXPECT_EQ(kont().scalar(u"SELECT LASTMAIL_DT FROM INFORM"_s).toString(), u"30/12/2023"_s);
+}
+
+TEST_F(MailFileTest, ReadingTheSameFileAgainChangesNothing) {
+  const QString path = put(u"12345001.H12"_s, mailFile({tik("0112345145"), mailLine(u"20"_s, u"1000"_s, {{u"HODA_NUM"_s, "1"}})}));
+  ASSERT_EQ(ReadMailFile(path, QDate(2024, 1, 1)).status, MailReadStatus::TakenIn);
+  const QString before = snapshot();
+  EXPECT_EQ(ReadMailFile(path, QDate(2024, 1, 5)).status, MailReadStatus::AlreadyTakenIn);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MailFileTest, TheMailDateNeverMovesBackwards) {
+  ASSERT_EQ(ReadMailFile(put(u"12345001.H12"_s, mailFile({})), QDate(2024, 3, 1)).status, MailReadStatus::TakenIn);
+  ASSERT_EQ(ReadMailFile(put(u"12345002.H12"_s, mailFile({})), QDate(2024, 2, 1)).status, MailReadStatus::TakenIn);
+  EXPECT_EQ(kont().scalar(u"SELECT LASTMAIL_DT FROM INFORM"_s).toString(), u"01/03/2024"_s);
+}
+
+TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas) {
+  const QByteArray good = tik("0112345145");
+  const QByteArray badRule = mailLine(u"06"_s, u"7000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"UNTIL_DT"_s, "20100231"}});
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    MailReadStatus status;
+    QString message;
+  } cases[]{
+      {"start in small letters", "start\r\n" + good + "\r\nEND\r\n", MailReadStatus::NoStart, u"רשומת התחלה"_s},
+      {"empty line after the end", mailFile({good}) + "\r\n", MailReadStatus::NoEnd, u"רשומת סיום"_s},
+      {"start line alone", "START\r\n", MailReadStatus::NoEnd, u"רשומת סיום"_s},
+      {"empty file", "", MailReadStatus::NoStart, u"רשומת התחלה"_s},
+      {"impossible key date on line 2", mailFile({good, badRule}), MailReadStatus::BadLine, u"בשורה 2 השדה UNTIL_DT"_s},
+      {"information status that is no number", mailFile({good, mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"SUG_MEIDA"_s, "03"}, {u"MAAMAD"_s, "X1"}})}),
+       MailReadStatus::BadLine, u"MAAMAD"_s},
+  };
+  const QString before = snapshot();
+  for (const auto& c : cases) {
+    const MailReadResult r = ReadMailFile(put(u"12345001.H12"_s, c.bytes), QDate(2024, 1, 1));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_TRUE(r.message.contains(c.message)) << c.name << ": " << r.message.toStdString();
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+  // The bad file waits, and the office is told why.
+  const QList<RefusedMailFile> refused = RefusedMailFiles();
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused.first().name, u"12345001.H12"_s);
+  // Corrected, it is taken in and no longer listed as refused.
+  ASSERT_EQ(ReadMailFile(put(u"12345001.H12"_s, mailFile({good})), QDate(2024, 1, 1)).status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(RefusedMailFiles().isEmpty());
+}
+
+// The intake process killed in the middle of a file: the next opening of the database finds it
+// as it was before that file.
+TEST_F(MailFileTest, AnIntakeKilledInTheMiddleOfAFileLeavesTheDatabaseAsBefore) {
+  ASSERT_EQ(ReadMailFile(put(u"12345001.H12"_s, mailFile({tik("0112345145")})), QDate(2024, 1, 1)).status,
+            MailReadStatus::TakenIn);
+  QByteArrayList lines;
+  for (int i = 0; i < 200; ++i) lines << tik(QByteArray::number(1000000000 + i).constData()) << debtor(QByteArray::number(1000000000 + i).constData());
+  const QString path = put(u"12345002.H12"_s, mailFile(lines));
+  const QString before = snapshot();
+  Database::closeAll();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReadMailFile(path, QDate(2024, 1, 2), [](int line, int) {
+      if (line == 150) _exit(9);  // killed with rows of the file already written
+    });
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9);
+  EXPECT_EQ(snapshot(), before);
+  // Read again, the whole file is taken in once.
+  ASSERT_EQ(ReadMailFile(path, QDate(2024, 1, 2)).status, MailReadStatus::TakenIn);
+  EXPECT_EQ(count(u"TIK"_s), 201);
+  EXPECT_EQ(count(u"HAIAV"_s), 200);
+}
+
+TEST(MailFileNameTest, OnlyTheNamesOfTheMailPass) {
+  const struct {
+    QString name;
+    bool mail;
+  } cases[]{{u"12345001.H12"_s, true},  {u"12345001.h12"_s, true},  {u"12345001.A12"_s, false},
+            {u"1234500.H12"_s, false},  {u"12345001.H1"_s, false},   {u"../12345001.H12"_s, false},
+            {u"12345001.H12x"_s, false}, {u"a2345001.H12"_s, false}, {u"12345001.H12 "_s, false}};
+  for (const auto& c : cases) EXPECT_EQ(parseMailFileName(c.name).has_value(), c.mail) << c.name.toStdString();
+  const std::optional<MailFileName> n = parseMailFileName(u"12345007.h03"_s);
+  EXPECT_EQ(n->lawyer, u"12345"_s);
+  EXPECT_EQ(n->mis, u"007"_s);
+  EXPECT_EQ(n->office, u"03"_s);
+  EXPECT_TRUE(parseMailArchiveName(u"12345007.a03"_s).has_value());
+}
+
+}  // namespace
+}  // namespace gvia

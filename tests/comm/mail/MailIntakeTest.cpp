@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "MailSamples.h"
+#include "TestSupport.h"
+#include "comm/mail/MailIntake.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::mailFile;
+using test::mailLine;
+
+class MailIntakeTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 1, 2);
+    context().paths.MailInPath = path(u"mailin"_s);
+    QDir().mkpath(context().paths.MailInPath);
+    f_ = mailFolders();
+    QDir().mkpath(f_.rcv);
+    kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  void received(const QString& office, int from, int to, const QString& lawyer = u"12345"_s) {
+    for (int mis = from; mis <= to; ++mis)
+      kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES (?, ?, ?, '*')"_s,
+                  {lawyer, office, QString::number(mis).rightJustified(3, u'0')});
+  }
+  // A mail file in the receiving folder, with one file record of its own.
+  QString waiting(int mis, int office, const QByteArray& number = "0112345145") {
+    const QString name = mailFileNameOf(u"12345"_s, mis, office);
+    test::writeFile(f_.rcv + u'/' + name, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, number}})}));
+    return name;
+  }
+  QList<IntakeEntry> entries() {
+    QList<IntakeEntry> list;
+    for (const QString& name : OrderMail(u"12345"_s)) list << IntakeEntry{name, true};
+    return list;
+  }
+  bool inRcv(const QString& name) { return QFileInfo::exists(f_.rcv + u'/' + name); }
+  bool inOld(const QString& name) { return QFileInfo::exists(f_.old + u'/' + name); }
+
+  MailFolders f_;
+};
+
+TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
+  received(u"12"_s, 1, 3);
+  const QString f4 = waiting(4, 12), f6 = waiting(6, 12), f2 = waiting(2, 3), f1_07 = waiting(1, 7);
+  const QString other = u"54321001.H12"_s;
+  test::writeFile(f_.rcv + u'/' + other, mailFile({}));
+  EXPECT_EQ(OrderMail(u"12345"_s), (QStringList{f2, f1_07, f4, f6}));
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});  // office 12: 004 follows 003
+
+  const IntakeRun run = AutoMail(u"12345"_s, entries());
+  EXPECT_EQ(run.takenIn, (QStringList{f1_07, f4}));
+  EXPECT_EQ(run.passedOver, (QStringList{f2, f6}));
+  EXPECT_TRUE(inOld(f4));
+  EXPECT_TRUE(inRcv(f6));
+  EXPECT_TRUE(inRcv(other));
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), (QStringList{u"12345005.A12"_s}));
+
+  // 005 comes: one run takes 005 and then 006, the row of 005 counting at once.
+  waiting(5, 12);
+  EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{u"12345005.H12"_s, f6}));
+}
+
+TEST_F(MailIntakeTest, AFileAlreadyTakenInIsMovedUnreadAndADeselectedOneStays) {
+  received(u"12"_s, 1, 1);
+  const QString again = waiting(1, 12, "0299999991");
+  const QString next = waiting(2, 12);
+  QList<IntakeEntry> list = entries();
+  list[1].selected = false;
+  const IntakeRun run = AutoMail(u"12345"_s, list);
+  EXPECT_EQ(run.moved, QStringList{again});
+  EXPECT_TRUE(run.takenIn.isEmpty());
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 0);
+  EXPECT_TRUE(inOld(again));
+  EXPECT_TRUE(inRcv(next));
+}
+
+TEST_F(MailIntakeTest, MailAfter999WaitsForTheResetAndIsNeverOverwritten) {
+  received(u"12"_s, 1, 998);
+  const QString last = waiting(999, 12);
+  IntakeRun run = AutoMail(u"12345"_s, entries());
+  EXPECT_EQ(run.takenIn, QStringList{last});
+  EXPECT_EQ(run.atLimit, QStringList{u"12"_s});
+  // The office numbers again from 001: that file is new mail, not the old 001.
+  const QString wrapped = waiting(1, 12, "0299999991");
+  run = AutoMail(u"12345"_s, entries());
+  EXPECT_EQ(run.waitingReset, QStringList{wrapped});
+  EXPECT_TRUE(inRcv(wrapped));
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});
+  EXPECT_EQ(ManualMail(wrapped, QDate(2024, 1, 3)).outcome, ManualOutcome::AtLimit);
+  // Not at 999 yet for another lawyer number's rows: nothing is reset there.
+  EXPECT_FALSE(ResetOfficeNumbering(u"54321"_s, u"12"_s, {}).reached999);
+  // Reset, and the new 001 is taken in as a first file.
+  received(u"12"_s, 5, 5, u"54321"_s);
+  const ResetResult reset = ResetOfficeNumbering(u"12345"_s, u"12"_s, {true, true, false, false, false});
+  EXPECT_TRUE(reset.reached999);
+  EXPECT_EQ(reset.hakFRows, 999);
+  EXPECT_TRUE(HakFHas(u"54321"_s, u"12"_s, u"005"_s));  // another lawyer number's rows stay
+  EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{wrapped});
+}
+
+TEST_F(MailIntakeTest, MovingToTheArchiveKeepsAnEarlierCopyThatDiffers) {
+  QDir().mkpath(f_.old);
+  test::writeFile(f_.old + u"/12345001.H12"_s, "older copy");
+  const QString name = waiting(1, 12);
+  ASSERT_TRUE(MoveToOld(f_.rcv + u'/' + name));
+  EXPECT_EQ(QDir(f_.old).entryList(QDir::Files).size(), 2);
+  EXPECT_FALSE(inRcv(name));
+}
+
+TEST_F(MailIntakeTest, ManualIntakeRefusesWithItsReasonAndReadsInSequence) {
+  received(u"07"_s, 1, 3);
+  const struct {
+    const char* name;
+    QString file;
+    ManualOutcome outcome;
+  } cases[]{{"already taken in", waiting(3, 7), ManualOutcome::AlreadyTakenIn},
+            {"not in the receiving folder", u"12345009.H07"_s, ManualOutcome::NotFound},
+            {"out of sequence", waiting(6, 7), ManualOutcome::OutOfSequence},
+            {"next in sequence", waiting(4, 7), ManualOutcome::Read},
+            {"first of a new office", waiting(1, 31), ManualOutcome::Read}};
+  for (const auto& c : cases) EXPECT_EQ(ManualMail(c.file, QDate(2024, 1, 2)).outcome, c.outcome) << c.name;
+  EXPECT_TRUE(inOld(u"12345003.H07"_s));
+  EXPECT_TRUE(inOld(u"12345004.H07"_s));
+  EXPECT_TRUE(inRcv(u"12345006.H07"_s));
+  EXPECT_TRUE(HakFHas(u"12345"_s, u"31"_s, u"001"_s));
+}
+
+TEST_F(MailIntakeTest, CorrectionKeysMoveAnOfficesLastNumberOneStep) {
+  received(u"07"_s, 1, 14);
+  received(u"12"_s, 998, 999);
+  EXPECT_TRUE(StepBackOffice(u"12345"_s, u"07"_s, u"014"_s));
+  EXPECT_EQ(GetLastMisFromLishka().first().mis, u"013"_s);
+  EXPECT_TRUE(StepForwardOffice(u"12345"_s, u"07"_s, u"013"_s));
+  EXPECT_TRUE(StepForwardOffice(u"12345"_s, u"07"_s, u"014"_s));
+  EXPECT_EQ(GetLastMisFromLishka().first().mis, u"015"_s);
+  EXPECT_FALSE(StepForwardOffice(u"12345"_s, u"12"_s, u"999"_s));  // never "1000"
+  EXPECT_FALSE(StepBackOffice(u"54321"_s, u"07"_s, u"015"_s));     // another lawyer's number
+}
+
+TEST_F(MailIntakeTest, ResetRemovesOnlyTheOfficesFilesFromTheMailFolders) {
+  received(u"12"_s, 1, 999);
+  kont().exec(u"INSERT INTO AV (LISHKA, MIS, LINE) VALUES ('12', '001', 1), ('03', '001', 1)"_s);
+  waiting(5, 12);
+  waiting(5, 3);
+  test::writeFile(context().paths.MailInPath + u"/12345005.A12"_s, "x");
+  test::writeFile(context().paths.MailInPath + u"/notes.txt"_s, "x");
+  const ResetResult r = ResetOfficeNumbering(u"12345"_s, u"12"_s, {});
+  EXPECT_TRUE(r.failures.isEmpty());
+  EXPECT_EQ(r.avRows, 1);
+  EXPECT_FALSE(inRcv(u"12345005.H12"_s));
+  EXPECT_TRUE(inRcv(u"12345005.H03"_s));
+  EXPECT_EQ(QDir(context().paths.MailInPath).entryList(QDir::Files), QStringList{u"notes.txt"_s});
+}
+
+// Archives made here with the archiver from mail files written by the test.
+class MailArchiveTest : public MailIntakeTest {
+ protected:
+  void SetUp() override {
+    MailIntakeTest::SetUp();
+    if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  }
+  void pack(const QString& archive, const QStringList& members) {
+    const QString work = path(u"pack"_s);
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    QStringList args{u"a"_s, context().paths.MailInPath + u'/' + archive};
+    for (const QString& m : members) {
+      test::writeFile(work + u'/' + m, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}})}));
+      args << work + u'/' + m;
+    }
+    args << u"-e"_s << u"-y"_s;
+    ASSERT_EQ(RunProgram(u"arj"_s, args).exitCode, 0);
+  }
+};
+
+TEST_F(MailArchiveTest, PreparationUnpacksOnlyTheLawyersMailFiles) {
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s, u"evil.sh"_s, u"54321001.H12"_s});
+  test::writeFile(context().paths.MailInPath + u"/12345002.A12"_s, "this is no archive");
+  test::writeFile(context().paths.MailInPath + u"/54321001.A12"_s, "another lawyer's");
+  const PrepareResult r = PrepareMail(u"12345"_s);
+  EXPECT_EQ(r.extracted, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(r.refusedMembers.size(), 2);
+  ASSERT_EQ(r.failures.size(), 1);
+  EXPECT_TRUE(r.failures.first().startsWith(u"12345002.A12"_s)) << r.failures.first().toStdString();
+  EXPECT_FALSE(inRcv(u"evil.sh"_s));
+  EXPECT_FALSE(inRcv(u"54321001.H12"_s));
+  EXPECT_TRUE(QFileInfo::exists(context().paths.MailInPath + u"/54321001.A12"_s));
+  // The archive stays until its mail file has been taken in.
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 0);
+  EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  EXPECT_FALSE(inRcv(u"12345001.A12"_s));
+  EXPECT_TRUE(inRcv(u"12345002.A12"_s));  // the broken one is kept for a look
+}
+
+TEST_F(MailIntakeTest, DumpsAreBuiltInOrderUntilOneIsRefused) {
+  const QString d1 = path(u"COM12345.H01"_s), d2 = path(u"COM12345.H02"_s), d3 = path(u"COM12345.H03"_s);
+  test::writeFile(d1, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}}),
+                                mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "1"}})}));
+  test::writeFile(d2, "no start\r\nEND\r\n");
+  test::writeFile(d3, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0299999991"}})}));
+  const QList<DumpResult> r = BuildFromDumps({d1, d2, d3});
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[0].status, MailReadStatus::TakenIn);
+  EXPECT_EQ(r[1].status, MailReadStatus::NoStart);
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(NUM) FROM TIK"_s).toString(), u"0112345145"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT TIK_NUM FROM HODAOT"_s).toString(), u"0100000000"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 0);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV"_s).toInt(), 0);
+}
+
+}  // namespace
+}  // namespace gvia

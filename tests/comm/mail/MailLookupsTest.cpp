@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "MailSamples.h"
+#include "TestSupport.h"
+#include "comm/mail/MailEvents.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(MailDatesTest, YyyymmddToDateValueTellsNoDateFromABadOne) {
+  EXPECT_EQ(YyyymmddToDateValue(u"20141231"_s), QDate(2014, 12, 31));
+  EXPECT_EQ(YyyymmddToDateValue(u"00000000"_s), QDate());
+  EXPECT_EQ(YyyymmddToDateValue(u"        "_s), QDate());
+  EXPECT_FALSE(YyyymmddToDateValue(u"20140229"_s).has_value());
+  EXPECT_FALSE(YyyymmddToDateValue(u"20141340"_s).has_value());
+  EXPECT_EQ(formatTikHozlp(u"0112345145"_s), u"01-12345-14-5"_s);
+}
+
+class MailLookupsTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0100000011', NULL), ('0200000021', 'A'), ('0300000031', 'Z'), "
+            u"('0700000071', NULL), ('0800000081', NULL)"_s);
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID, L_NAME, F_NAME, SIMON) VALUES "
+            u"('0100000011', '02', '222222222', 'שני', NULL, NULL), ('0100000011', '01', '111111111', 'כהן', NULL, NULL), "
+            u"('0700000071', '01', '999999999', NULL, 'משה', 'X')"_s);
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('0800000081', '01', '333333333')"_s);
+    kontSql(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES ('0002', '0003', ' סגור  ')"_s);
+  }
+};
+
+TEST_F(MailLookupsTest, FilesAndNamesAsTheEventsReportShowsThem) {
+  EXPECT_TRUE(KontTikExists(u"0100000011"_s));
+  EXPECT_FALSE(KontTikExists(u"0200000021"_s));
+  EXPECT_TRUE(KontTikInWorkMode(u"0200000021"_s));
+  EXPECT_FALSE(KontTikInWorkMode(u"0300000031"_s));
+  EXPECT_FALSE(KontTikInWorkMode(u"0900000091"_s));
+  EXPECT_EQ(GetZociName(u"0100000011"_s, u"01"_s), u"כהן "_s);  // last name and a blank
+  EXPECT_EQ(GetZociName(u"0700000071"_s, u"01"_s), QString());  // no last name: nothing
+  EXPECT_EQ(GetTeurFromTables1(u"0002"_s, u"0003"_s), u"סגור"_s);
+  EXPECT_EQ(GetTeurFromTables1(u"0002"_s, u"3"_s), QString());
+}
+
+TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) {
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('222222222'), ('333333333')"_s);
+  // 01: only its second creditor is listed; 07: its main creditor is marked X; 08: its main
+  // debtor is listed; 02 is archived.
+  EXPECT_EQ(MarkTikimNotInIdList(), 2);
+  const Recordset r = Database::open(context().paths.KontMdbPath).query(u"SELECT NUM, SIMON FROM TIK ORDER BY NUM"_s);
+  QStringList marks;
+  for (const QVariantList& row : r.rows()) marks << row.value(0).toString().left(2) + u':' + row.value(1).toString();
+  EXPECT_EQ(marks, (QStringList{u"01:Z"_s, u"02:A"_s, u"03:Z"_s, u"07:"_s, u"08:"_s}));
+  EXPECT_FALSE(SimonBusy());
+  kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('07')"_s);
+  EXPECT_TRUE(IsLishkaInList(u"0700000071"_s));
+  EXPECT_FALSE(IsLishkaInList(u"0800000081"_s));
+}
+
+TEST_F(MailLookupsTest, OnlyTheOfficesOwnFilesAreFiledInTheKeepOutMode) {
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
+  const Database db = Database::open(context().paths.KontMdbPath);
+  // An empty search name matches no name: only the listed identity number counts.
+  BuildTikimToZociFromMail(
+      db, {test::mailLine(u"04"_s, u"1000"_s, {{u"NUM_TIK"_s, "0500000051"}, {u"ID"_s, "123456789"}}),
+           test::mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "0600000061"}, {u"ID"_s, "555555555"}}),
+           test::mailLine(u"04"_s, u"1000"_s, {{u"NUM_TIK"_s, "0500000051"}, {u"ID"_s, "123456789"}})});
+  EXPECT_EQ(db.scalar(u"SELECT group_concat(TIK_NUM) FROM TIKIM_TO_ZOCI"_s).toString(), u"0500000051"_s);
+  context().office.ZociNameList = u"כהן"_s;
+  BuildTikimToZociFromMail(
+      db, {test::mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "0600000061"}, {u"L_NAME"_s, test::dos(u"ןהכ"_s)}})});
+  EXPECT_EQ(db.scalar(u"SELECT count(*) FROM TIKIM_TO_ZOCI"_s).toInt(), 2);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../MailSamples.h"
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/mail/MailIntake.h"
+#include "comm/mail/ui/FormAiroa.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormOldMail.h"
+#include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/mail/ui/FormMail.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::mailFile;
+using test::mailLine;
+
+class FormMailTest : public test::FormTest<test::OfficeTest, FormMail> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2024, 1, 2);
+    context().paths.MailInPath = path(u"mailin"_s);
+    QDir().mkpath(context().paths.MailInPath);
+    QDir().mkpath(mailFolders().rcv);
+    kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME, HAKAMA) VALUES ('12345', 'כהן', '*')"_s);
+    kont().exec(u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1000', 'פתיחת תיק', '*')"_s);
+    kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '12', '001', '*')"_s);
+  }
+  void TearDown() override {
+    delete loadedForm<FormAiroa>();
+    FormTest::TearDown();
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  void waiting(int mis, const QByteArray& tik, int office = 12) {
+    test::writeFile(mailFolders().rcv + u'/' + mailFileNameOf(u"12345"_s, mis, office),
+                    mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, tik}}),
+                              mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, tik}, {u"NUM"_s, "01"}})}));
+  }
+  QStringList prompts() const {
+    QStringList p;
+    for (const MsgRequest& r : shown_) p << r.prompt;
+    return p;
+  }
+};
+
+TEST_F(FormMailTest, AutomaticIntakeTakesTheSequenceAndTheReportMarksOnlyWhatItShowed) {
+  waiting(2, "0112345145");
+  // Office 07 sent 001 and 003: 002 is missing.
+  kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '07', '001', '*')"_s);
+  waiting(3, "0299999991", 7);
+  // An older unseen event of a file outside the work mode: not listed, so not marked seen.
+  kont().exec(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0388888881', 'Z')"_s);
+  kont().exec(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE) VALUES ('07', '005', 1, '0388888881', '1000')"_s);
+  open();
+  auto* list = child<QListWidget>(u"ListMail"_s);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_TRUE(child<QGroupBox>(u"FrameFalses"_s)->isVisibleTo(form_));
+  EXPECT_EQ(child<QComboBox>(u"ComboMissing"_s)->itemText(0), u"12345002.A07"_s);
+
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  EXPECT_TRUE(prompts().contains(u"הקבצים נקלטו בהצלחה!"_s)) << prompts().join(u" | "_s).toStdString();
+  EXPECT_TRUE(prompts().contains(
+      u"ישנן קבצים חסרים!(ראה רשימה), אנא תדאג/י להתקשר לאחראים על מנת לקבל אותם בהקדם."_s));
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), u"12345003.H07"_s);
+  FormAiroa* report = form_->eventsReport();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->rowCount(), 1);  // one run of file 0112345145 and event 1000
+  report->close();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV WHERE SIMON = '*'"_s).toInt(), 1);
+  EXPECT_TRUE(kont().scalar(u"SELECT SIMON FROM AV WHERE LISHKA = '07'"_s).isNull());
+}
+
+TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {
+  waiting(4, "0299999991");
+  open();
+  auto* box = child<QLineEdit>(u"MaskEdBoxMail"_s);
+  box->setText(u"12345004.h12"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdManual"_s), Qt::LeftButton);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt,
+            u"הקובץ: 12345004.h12 לא סדרתי !!, תדאג להוריד קבצים פחות קטנים מקובץ זה לאותה לשכה"_s);
+
+  auto* old = child<QListWidget>(u"ListOld"_s);
+  ASSERT_EQ(old->count(), 1);
+  old->setCurrentRow(0);
+  QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
+  EXPECT_TRUE(old->item(0)->text().endsWith(u"002"_s));
+  QTest::keyClick(old, Qt::Key_F12, Qt::ShiftModifier);
+  EXPECT_TRUE(old->item(0)->text().endsWith(u"003"_s));
+  QTest::mouseClick(child<QPushButton>(u"CmdManual"_s), Qt::LeftButton);
+  EXPECT_TRUE(QFileInfo::exists(mailFolders().old + u"/12345004.H12"_s));
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
+}
+
+using FormLishkaZeroMailTest = test::FormTest<test::OfficeTest, FormLishkaZeroMail>;
+
+TEST_F(FormLishkaZeroMailTest, AnOfficeBefore999IsNotResetAndNothingIsDeleted) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('12345')"_s);
+  kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS) VALUES ('12345', '12', '998')"_s);
+  answer_ = MsgYes;
+  open();
+  child<QLineEdit>(u"MyMaskEdBox4"_s)->setText(u"12"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdZero"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"האם את/ה בטוח/ה שברצונך לאפס לשכה זו ?"_s);
+  EXPECT_EQ(shown_[1].prompt, u"בלשכה זו לא הגעת לקובץ מספר 999 "_s);
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 1);
+  EXPECT_TRUE(child<QLineEdit>(u"TextMail1"_s)->isReadOnly());
+}
+
+
+class FormOldMailTest : public test::FormTest<test::OfficeTest, FormOldMail> {
+ protected:
+  void TearDown() override {
+    delete loadedForm<FormAiroa>();
+    FormTest::TearDown();
+  }
+};
+
+TEST_F(FormOldMailTest, AnOfficesFilesBringBackTheSeenEventsOfFilesInTheWorkMode) {
+  kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('1200000011', NULL), ('1200000021', 'A'), ('1200000031', 'L')"_s);
+  kontSql(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON) VALUES "
+          u"('12', '003', 1, '1200000011', '1000', '*'), ('12', '004', 1, '1200000021', '1000', '*'), "
+          u"('12', '004', 5, '1200000031', '1000', '*'), ('12', '004', 9, '1200000011', '1000', NULL), "
+          u"('12', '009', 1, '1200000011', '1000', '*'), ('31', '004', 1, NULL, '1000', '*')"_s);
+  open();
+  child<QRadioButton>(u"OptionMail1"_s)->setChecked(true);
+  child<QLineEdit>(u"MaskEdBoxOld0"_s)->setText(u"12"_s);
+  child<QLineEdit>(u"MaskEdBoxOld1"_s)->setText(u"001"_s);
+  child<QLineEdit>(u"MaskEdBoxOld2"_s)->setText(u"005"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  FormAiroa* report = loadedForm<FormAiroa>();
+  ASSERT_NE(report, nullptr);
+  // 003 and the archived file of 004: not the unseen one, not the one marked L, not 009.
+  EXPECT_EQ(report->rowCount(), 2);
+  // Closing it marks nothing new as seen.
+  report->close();
+  EXPECT_TRUE(Database::open(context().paths.KontMdbPath)
+                  .scalar(u"SELECT SIMON FROM AV WHERE MIS = '004' AND LINE = 9"_s)
+                  .isNull());
+}
+
+using FormHakamaTest = test::FormTest<test::OfficeTest, FormHakama>;
+
+TEST_F(FormHakamaTest, ADeselectedListBuildsNothingAndABuiltOneCanBeLocked) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(folder + u"/COM12345.H07"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0712345145"}})}));
+  test::writeFile(folder + u"/COM54321.H07"_s, mailFile({}));
+  open();
+  auto* files = child<QListWidget>(u"File1"_s);
+  ASSERT_EQ(files->count(), 1);
+  files->item(0)->setSelected(true);
+  QTest::mouseClick(child<QPushButton>(u"CmdInsert"_s), Qt::LeftButton);
+  auto* chosen = child<QListWidget>(u"ListComFiles"_s);
+  ASSERT_EQ(chosen->count(), 1);
+  chosen->item(0)->setSelected(false);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, u"לא נבחר אף קובץ להקמה."_s);
+  chosen->item(0)->setSelected(true);
+  answer_ = MsgYes;
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"הקמת התיקים התבצעה בהצלחה.האם ברצונך לנעול אותה?"_s);
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  EXPECT_EQ(kont.scalar(u"SELECT NUM FROM TIK"_s).toString(), u"0712345145"_s);
+  EXPECT_EQ(kont.scalar(u"SELECT HAKAMA FROM INFORM"_s).toString(), u"*"_s);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <shapefil.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "core/text/HebrewText.h"
+
+namespace gvia::test {
+
+// One field of a dBase III table written by a test.
+struct DbfSpec {
+  const char* name;
+  char type;  // 'C', 'N', 'D', 'L'
+  int width;
+  int decimals = 0;
+};
+
+// Writes a dBase III table with shapelib's writer: each row's values in field order, Null for
+// an empty field, a QByteArray for DOS text, a double for a number, a QDate for a date. The
+// file gets exactly the name asked for (DOS names are upper case).
+inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QList<QVariantList>& rows) {
+  const QString stem = QFileInfo(path).absolutePath() + QStringLiteral("/tmpdbf_") + QFileInfo(path).baseName();
+  DBFHandle h = DBFCreate(QFile::encodeName(stem).constData());
+  for (const DbfSpec& f : fields) DBFAddNativeFieldType(h, f.name, f.type, f.width, f.decimals);
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < fields.size(); ++c) {
+      const QVariant v = rows[r].value(c);
+      if (v.isNull())
+        DBFWriteNULLAttribute(h, r, c);
+      else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
+        DBFWriteDoubleAttribute(h, r, c, v.toDouble());
+      else if (fields[c].type == 'D') {
+        // shapelib writes a date field's eight characters as they are given.
+        QByteArray text = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                                         : v.toByteArray();
+        DBFWriteAttributeDirectly(h, r, c, text.data());
+      }
+      else
+        DBFWriteStringAttribute(h, r, c, v.toByteArray().constData());
+    }
+  DBFClose(h);
+  QFile::remove(path);
+  QFile::rename(stem + QStringLiteral(".dbf"), path);
+}
+
+// A logical Hebrew text as the DOS edition stored it: DOS letters in visual order.
+inline QByteArray dos(const QString& logical) { return WinCharToDos(logical); }
+
+}  // namespace gvia::test

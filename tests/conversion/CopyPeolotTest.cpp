@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "TestSupport.h"
+#include "conversion/CopyPeolot.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CopyPeolotTest : public OfficeTest {
+ protected:
+  // Another office's database with an actions table laid out as ours.
+  QString source() {
+    const QString p = path(u"other.db"_s);
+    Database::openOrCreate(p);
+    BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+    const Database db = Database::open(p);
+    auto act = [&](const char* tik, const char* num, const QDate& date, double sum) {
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, QString::fromLatin1(tik)},
+                                 {u"NUMINTIK"_s, QString::fromLatin1(num)},
+                                 {u"CODEPEOLA"_s, u"080"_s},
+                                 {u"TARPEOLA"_s, date},
+                                 {u"Scom"_s, sum},
+                                 {u"SIPOR"_s, QString::fromLatin1(num)}});
+    };
+    act("000001", "00003", QDate(2010, 5, 1), 3);
+    act("000001", "00001", QDate(2010, 4, 30), 1);  // the day before: not copied
+    act("000001", "00002", QDate(2010, 5, 2), 2);
+    act("000009", "00005", QDate(2011, 1, 1), 9);
+    return p;
+  }
+  QStringList rows(const QString& sql) {
+    QStringList out;
+    const Recordset rs = Database::open(mainDb()).query(sql);
+    for (const QVariantList& r : rs.rows()) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << v.toString();
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+};
+
+TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00007', '021')"_s);
+  int last = 0;
+  EXPECT_EQ(CopyPeolotFromDatabase(source(), mainDb(), QDate(2010, 5, 1), [&](int done, int) { last = done; }), 3);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
+            (QStringList{u"000001|00007|021||"_s, u"000001|00008|080|2010-05-02|00002"_s,
+                         u"000001|00009|080|2010-05-01|00003"_s, u"000009|00001|080|2011-01-01|00005"_s}))
+      << "the source's own numbers never arrive; a file new to the office starts at 00001";
+}
+
+TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {
+  struct Case {
+    const char* name;
+    QString path;
+  };
+  const QString otherLayout = path(u"layout.db"_s);
+  makeDatabase(otherLayout, {u"CREATE TABLE PEOLOT (NUMINTIK TEXT, TikNum TEXT, TARPEOLA DATETIME)"_s,
+                             u"INSERT INTO PEOLOT VALUES ('00001', '000001', '2012-01-01')"_s});
+  const QString noActions = path(u"empty.db"_s);
+  makeDatabase(noActions, {u"CREATE TABLE OTHER (A TEXT)"_s});
+  const QString notADatabase = path(u"notes.mdb"_s);
+  QFile f(notADatabase);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not an access file");
+  f.close();
+  const QList<Case> cases{{"missing file", path(u"none.db"_s)},
+                          {"the office's own database", mainDb()},
+                          {"columns in another order", otherLayout},
+                          {"no actions table", noActions},
+                          {"not a database", notADatabase}};
+  for (const Case& c : cases) {
+    EXPECT_THROW(CopyPeolotFromDatabase(c.path, mainDb(), QDate(2000, 1, 1)), GviaError) << c.name;
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"0"_s});
+  // The office database is left as it was: no source stays attached to it.
+  EXPECT_EQ(CopyPeolotFromDatabase(source(), mainDb(), QDate(2011, 1, 1)), 1);
+}
+
+}  // namespace
+}  // namespace gvia::test

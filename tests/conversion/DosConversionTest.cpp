@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "ConversionFixtures.h"
+#include "TestSupport.h"
+#include "conversion/DosConversion.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QList<DbfSpec> kTikimFields{{"TIKNUM", 'C', 6},     {"SOG_TIK", 'C', 2},    {"LAKOHNUM", 'C', 6},
+                                  {"TARKAB", 'D', 8},     {"KISHOR", 'C', 12},    {"TIKHOZLP", 'C', 10},
+                                  {"SOGBITMISH", 'C', 2}, {"MAFTEH", 'C', 12},    {"AODNUM", 'C', 6},
+                                  {"TIKMIKOSHA", 'C', 6}, {"REM", 'C', 30}};
+
+const QList<DbfSpec> kPeolotFields{{"TIKNUM", 'C', 6},   {"NUMINTIK", 'N', 6}, {"CODEPEOLA", 'C', 3},
+                                   {"HIAVNUM", 'C', 2},  {"TARPEOLA", 'D', 8}, {"SCOM", 'N', 12, 2},
+                                   {"HOVAZCOT", 'C', 1}, {"SIPOR", 'C', 40}};
+
+QVariantList tikimRow(const char* num, const QVariant& tarkab, const QByteArray& kishor, const QByteArray& rem) {
+  return {QByteArray(num), QByteArray("02"), QByteArray("000005"), tarkab, kishor, QVariant(), QVariant(),
+          QVariant(),      QVariant(),       QVariant(),         rem};
+}
+
+class DosConversionTest : public OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    folder_ = path(u"dos"_s);
+    QDir().mkpath(folder_);
+  }
+  QString dbf(const QString& name) const { return folder_ + u'/' + name; }
+  Recordset main(const QString& sql, const QVariantList& params = {}) {
+    return Database::open(mainDb()).query(sql, params);
+  }
+  QString hamara() { return main(u"SELECT HAMARA FROM INFORM"_s).rows().value(0).value(0).toString(); }
+  static const DosTableOutcome* table(const DosRunResult& r, const QString& name) {
+    for (const DosTableOutcome& t : r.tables)
+      if (t.table == name) return &t;
+    return nullptr;
+  }
+  QString folder_;
+};
+
+TEST_F(DosConversionTest, OfficeFilesArriveWithTheirTreatmentsAndLowerCaseNamesAreAccepted) {
+  writeDbf(dbf(u"tikim.dbf"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), dos(u"שלום עולם"_s), QByteArray("  note  "))});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
+           {{QByteArray("000001"), 7.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 120.5, QVariant(),
+             dos(u"תשלום 3"_s)},
+            {QByteArray("000001"), 123456.0, QByteArray("086"), QVariant(), QDate(2005, 2, 3), 10.0, QVariant(),
+             QVariant()},
+            {QByteArray("000001"), QVariant(), QByteArray("090"), QVariant(), QVariant(), QVariant(), QVariant(),
+             QVariant()}});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  ASSERT_NE(table(r, u"TIKIM"_s), nullptr);
+  EXPECT_TRUE(table(r, u"TIKIM"_s)->whole()) << r.report().toStdString();
+  EXPECT_TRUE(r.marked);
+  EXPECT_EQ(hamara(), u"*"_s);
+
+  const Recordset tik = main(u"SELECT TikNum, TARKAB, KISHOR, REM FROM TIKIM"_s);
+  ASSERT_EQ(tik.recordCount(), 1);
+  EXPECT_EQ(tik.text(u"TARKAB"_s), u"2004-03-15"_s);
+  EXPECT_EQ(tik.text(u"KISHOR"_s), u"שלום עולם"_s) << "a Hebrew position in logical order";
+  EXPECT_EQ(tik.text(u"REM"_s), u"note"_s);
+
+  const Recordset acts = main(u"SELECT NUMINTIK, CODEPEOLA, Scom, SIPOR FROM PEOLOT ORDER BY rowid"_s);
+  ASSERT_EQ(acts.recordCount(), 3);
+  const QStringList numbers{acts.rows()[0][0].toString(), acts.rows()[1][0].toString(), acts.rows()[2][0].toString()};
+  EXPECT_EQ(numbers, (QStringList{u"00007"_s, u"123456"_s, QString()})) << "five digits; Null keeps the default";
+  EXPECT_EQ(acts.rows()[0][3].toString(), u"תשלום 3"_s);
+  EXPECT_EQ(acts.rows()[0][2].toDouble(), 120.5);
+}
+
+TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesThePartialTable) {
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000001", QDate(2004, 3, 16), {}, {}),
+            tikimRow("000002", QByteArray("20041340"), {}, {})});
+  DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  const DosTableOutcome* t = table(r, u"TIKIM"_s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->rowsTaken, 2);
+  EXPECT_EQ(t->refusedCount, 2);
+  ASSERT_EQ(t->refusals.size(), 2);
+  EXPECT_EQ(t->refusals[0].record, 2) << "the duplicate file number";
+  EXPECT_EQ(t->refusals[1].record, 3) << "the date that is no date";
+  EXPECT_TRUE(t->refusals[1].what.contains(u"TARKAB"_s)) << t->refusals[1].what.toStdString();
+  EXPECT_FALSE(r.marked);
+  EXPECT_NE(hamara(), u"*"_s);
+  EXPECT_FALSE(r.report().contains(u"התבצעה בהצלחה"_s)) << "no success after dropped values";
+
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000002", QDate(2004, 12, 1), {}, {})});
+  r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(table(r, u"TIKIM"_s)->whole()) << r.report().toStdString();
+  EXPECT_TRUE(r.marked);
+  const Recordset rows = main(u"SELECT TikNum, TARKAB FROM TIKIM ORDER BY TikNum"_s);
+  ASSERT_EQ(rows.recordCount(), 2) << "the partial rows of the first run gave way";
+  EXPECT_EQ(rows.rows()[1][1].toString(), u"2004-12-01"_s);
+
+  r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.alreadyDone);
+  EXPECT_EQ(r.report(), u"המרת התיקים כבר בוצעה בעבר!"_s);
+}
+
+TEST_F(DosConversionTest, AFileWhoseFieldsAreNotTheTablesIsRefusedNamingBoth) {
+  writeDbf(dbf(u"ZOCIM.DBF"_s), {{"TIKNUM", 'C', 6}, {"NUMINTIK", 'C', 2}, {"FNAME", 'C', 20}, {"LNAME", 'C', 20}},
+           {{QByteArray("000001"), QByteArray("01"), dos(u"משה"_s), dos(u"כהן"_s)}});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  const DosTableOutcome* t = table(r, u"ZOCIM"_s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->kind, DosTableOutcome::Kind::Refused);
+  EXPECT_TRUE(t->fault.contains(u"FNAME"_s) && t->fault.contains(u"LNAME"_s)) << t->fault.toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM ZOCIM"_s).rows()[0][0].toInt(), 0);
+  EXPECT_FALSE(r.marked);
+}
+
+TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {
+  writeDbf(dbf(u"OTHER.DBF"_s), {{"A", 'C', 2}}, {{QByteArray("x")}});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_FALSE(r.marked);
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0);
+}
+
+// The opening action's (021) sum moves onto an 028 of its file; a sum it does not move stays.
+TEST_F(DosConversionTest, OpeningSumsMoveOntoAn028AndASumNotMovedIsKept) {
+  const Database db = Database::open(mainDb());
+  auto act = [&](const char* tik, const char* num, const char* code, double sum) {
+    db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, QString::fromLatin1(tik)},
+                               {u"NUMINTIK"_s, QString::fromLatin1(num)},
+                               {u"CODEPEOLA"_s, QString::fromLatin1(code)},
+                               {u"TARPEOLA"_s, QDate(2003, 5, 6)},
+                               {u"Scom"_s, sum}});
+  };
+  act("000001", "00003", "021", 250);
+  act("000001", "00041", "080", 10);
+  act("000002", "00001", "021", 100);
+  act("000002", "00002", "028", 40);
+  act("000003", "00001", "021", 50);
+  act("000003", "00002", "021", 70);
+  AddPeola28FromHamara(mainDb());
+  AddPeola28FromHamara(mainDb());  // a second run changes nothing
+
+  const Recordset rows =
+      main(u"SELECT TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, HiavNum FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s);
+  QStringList got;
+  for (const QVariantList& r : rows.rows())
+    got << u"%1 %2 %3 %4 %5 %6"_s.arg(r[0].toString(), r[1].toString(), r[2].toString())
+               .arg(r[3].toDouble())
+               .arg(r[4].toString(), r[5].toString());
+  EXPECT_EQ(got, (QStringList{
+                     u"000001 00003 021 0 2003-05-06 "_s,
+                     u"000001 00041 080 10 2003-05-06 "_s,
+                     u"000001 00042 028 250 2003-05-06 01"_s,
+                     u"000002 00001 021 100 2003-05-06 "_s,
+                     u"000002 00002 028 40 2003-05-06 "_s,
+                     u"000003 00001 021 0 2003-05-06 "_s,
+                     u"000003 00002 021 70 2003-05-06 "_s,
+                     u"000003 00003 028 50 2003-05-06 01"_s,
+                 }));
+}
+
+TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPadded) {
+  kontSql(u"DELETE FROM INFORM"_s);
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('99999', 'old')"_s);
+  writeDbf(dbf(u"INFORM.DBF"_s), {{"OD_NUM", 'C', 5}, {"NAME", 'C', 30}, {"OTHER", 'C', 5}},
+           {{QByteArray("12345"), dos(u"משרד כהן"_s), QByteArray("zz")}});
+  writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}},
+           {{QByteArray("1234567890"), 7.0}, {QByteArray("1234567891"), 123.0}});
+  const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  const Recordset inform = kont.query(u"SELECT OD_NUM, NAME, HAMARA, HAKAMA FROM INFORM"_s);
+  ASSERT_EQ(inform.recordCount(), 1) << "the settings row is filled in place, not added";
+  EXPECT_EQ(inform.text(u"OD_NUM"_s), u"12345"_s);
+  EXPECT_EQ(inform.text(u"NAME"_s), u"משרד כהן"_s);
+  EXPECT_EQ(inform.text(u"HAMARA"_s), u"*"_s);
+  EXPECT_EQ(inform.text(u"HAKAMA"_s), u"*"_s);
+  const Recordset tik = kont.query(u"SELECT K FROM TIK ORDER BY NUM"_s);
+  ASSERT_EQ(tik.recordCount(), 2);
+  EXPECT_EQ(tik.rows()[0][0].toString(), u"07"_s);
+  EXPECT_EQ(tik.rows()[1][0].toString(), u"123"_s);
+  EXPECT_NE(hamara(), u"*"_s) << "the office database keeps no mark of the communication run";
+}
+
+}  // namespace
+}  // namespace gvia::test

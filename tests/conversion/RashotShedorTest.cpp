@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "TestSupport.h"
+#include "conversion/RashotShedorImport.h"
+#include "conversion/XlsSheet.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The broadcasting body's list as an Excel 97 workbook, written by xlwt (Debian's
+// python3-xlwt) from the columns the import reads: titles, then one row per debtor.
+const char* kWriter = R"PY(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('debts')
+dates = xlwt.easyxf(num_format_str='dd/mm/yyyy')
+for c in range(22):
+    ws.write(0, c, 'col%d' % c)
+rows = [
+    [1, 'KISHOR-1234567890', 'משה', 'כהן', '03-1', None, '111', '222', 'רבקה', 'כהן', 'תל אביב יפו המרכזית',
+     'הרצל', 12, 'ב', 4, '6100000', '050-1', '050-2', '03-2', None, 1500.5, datetime.date(2006, 3, 1)],
+    [2, 'K2', 'דן', 'לוי', None, None, '333', None, None, None, 'חיפה',
+     'הגפן', 0, None, 0, None, None, None, None, None, None, None],
+]
+for r, row in enumerate(rows, start=1):
+    for c, v in enumerate(row):
+        if v is None:
+            continue
+        if isinstance(v, datetime.date):
+            ws.write(r, c, v, dates)
+        else:
+            ws.write(r, c, v)
+wb.save(sys.argv[1])
+)PY";
+
+class RashotShedorTest : public OfficeTest {
+ protected:
+  QString workbook() {
+    const QString p = path(u"debts.xls"_s);
+    QProcess py;
+    py.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(kWriter), p});
+    EXPECT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return p;
+  }
+  QStringList rows(const QString& sql) {
+    QStringList out;
+    const Recordset rs = Database::open(mainDb()).query(sql);
+    for (const QVariantList& r : rs.rows()) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+};
+
+TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, CITY) VALUES ('000007', 'רשות', 'השידור', 'ירושלים')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('000041')"_s);
+  const XlsSheet sheet = XlsSheet::read(workbook());
+  ASSERT_EQ(sheet.titles.size(), 22);
+  ASSERT_EQ(sheet.rows.size(), 2) << "the titles row is no record, and no record is lost";
+  const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 150);
+  EXPECT_EQ(r.created, 2);
+  EXPECT_EQ(rows(u"SELECT TikNum, Sog_Tik, KISHOR, AodNum, LAKOHNUM FROM TIKIM WHERE TikNum > '000041' ORDER BY 1"_s),
+            (QStringList{u"000042|07|KISHOR-12345|000077|000007"_s, u"000043|07|K2|000077|000007"_s}));
+  EXPECT_EQ(rows(u"SELECT TIKNUM, NUMINTIK, LNAME, FNAME, CITY FROM ZOCIM WHERE TIKNUM = '000042'"_s),
+            QStringList{u"000042|01|רשות|השידור|ירושלים"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, FNAME, LNAME, ID, CITY, STREET, STNUM, MIKUD, TEL1, TEL2, TEL3 FROM HIAVIM "
+                 "WHERE TIKNUM = '000042' ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|משה|כהן|111|תל אביב יפו המר|הרצל 12/4 כ. ב||6100000|050-1|050-2|03-1"_s,
+                         u"02|רבקה|כהן|222|תל אביב יפו המר|||6100000|050-1|050-2|03-2"_s}));
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, STREET, STNUM FROM HIAVIM WHERE TIKNUM = '000043' ORDER BY NUMINTIK"_s),
+            (QStringList{u"01||"_s, u"02||"_s}))
+      << "house number and apartment 0: no address; the second debtor is written all the same";
+  EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM, KERENDATE, SHITAHISH FROM KRANOT_KATZOV"_s),
+            QStringList{u"000042|1500.5|2006-03-01|0"_s})
+      << "no principal sum for a row without one";
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA FROM PEOLOT ORDER BY TikNum"_s),
+            (QStringList{u"000042|00001|086|00|150|2006-03-01"_s, u"000043|00001|086|00|150|"_s}));
+}
+
+TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {
+  struct Case {
+    const char* name;
+    QVariantList row;
+    QString address;
+  };
+  auto row = [](QVariant street, QVariant house, QVariant entrance, QVariant flat) {
+    QVariantList r(22);
+    r[11] = street;
+    r[12] = house;
+    r[13] = entrance;
+    r[14] = flat;
+    return r;
+  };
+  const QList<Case> cases{
+      {"all parts", row(u"הרצל"_s, 12.0, u"ב"_s, 4.0), u"הרצל 12/4 כ. ב"_s},
+      {"no apartment", row(u"הרצל"_s, 12.0, {}, 0.0), u"הרצל 12"_s},
+      {"house and apartment 0", row(u"הרצל"_s, 0.0, u"ב"_s, 0.0), QString()},
+      {"apartment missing", row(u"הרצל"_s, 12.0, u"ב"_s, {}), QString()},
+      {"a house number with a letter", row(u"הרצל"_s, u"12א"_s, {}, 0.0), u"הרצל 12א"_s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ComposeRashotAddress(c.row), c.address) << c.name;
+}
+
+TEST_F(RashotShedorTest, BadRowsOrAnUnknownClientWriteNothing) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  XlsSheet sheet = XlsSheet::read(workbook());
+  EXPECT_THROW(ImportRashotShedor(mainDb(), sheet, u"000099"_s, u"000077"_s, 0), GviaError);
+  sheet.rows[1][21] = u"not a date"_s;
+  try {
+    ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+    ADD_FAILURE() << "a row with a bad date was imported";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"שורה 3"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM"_s), QStringList{u"0"_s});
+}
+
+TEST_F(RashotShedorTest, WorkbooksThatCannotBeReadAreRefusedWithAMessage) {
+  QFile f(path(u"list.xlsx"_s));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("PK\x03\x04");
+  f.close();
+  EXPECT_THROW(XlsSheet::read(path(u"list.xlsx"_s)), GviaError);
+  QFile g(path(u"junk.xls"_s));
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(QByteArray(4096, char(0xD0)));
+  g.close();
+  EXPECT_THROW(XlsSheet::read(path(u"junk.xls"_s)), GviaError);
+  EXPECT_THROW(XlsSheet::read(path(u"none.xls"_s)), GviaError);
+}
+
+}  // namespace
+}  // namespace gvia::test

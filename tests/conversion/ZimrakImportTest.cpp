@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+#include "ConversionFixtures.h"
+#include "TestSupport.h"
+#include "conversion/ZimrakImport.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Kind = ZimrakOutcome::Kind;
+
+// An export file of layout A: one value per line, the lines not given empty.
+QByteArray layoutA(const std::map<int, QByteArray>& lines) {
+  QByteArray out;
+  const int last = lines.rbegin()->first;
+  for (int n = 1; n <= last; ++n) {
+    const auto it = lines.find(n);
+    out += (it == lines.end() ? QByteArray() : it->second) + "\r\n";
+  }
+  return out;
+}
+
+QByteArray join(const QList<QByteArray>& parts) {
+  QByteArray out;
+  for (const QByteArray& p : parts) out += p + "\r\n";
+  return out;
+}
+
+class ZimrakImportTest : public OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    folder_ = path(u"zimrak"_s);
+    QDir().mkpath(folder_);
+  }
+  QString write(const QString& name, const QByteArray& bytes) {
+    QFile f(folder_ + u'/' + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  QStringList rows(const QString& sql) {
+    QStringList out;
+    const Recordset rs = Database::open(mainDb()).query(sql);
+    for (const QVariantList& r : rs.rows()) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  ZimrakImporter importer() { return ZimrakImporter(context().paths.MainMdbPath, u"77"_s, u"12"_s); }
+  QString folder_;
+};
+
+std::map<int, QByteArray> sampleA() {
+  return {
+      {1, "12345"},
+      {2, dos(u"פ"_s)},
+      {3, "01"},
+      {4, "15/03/2004"},
+      {5, dos(u"כהן"_s)},
+      {6, dos(u"משה"_s)},
+      {7, "123456789"},
+      {8, "123456789012302" + dos(u"הרצל"_s)},
+      {23, dos(u"לוי"_s)},
+      {24, dos(u"דוד"_s)},
+      {25, "111"},
+      {27, "03-555"},
+      {30, ""},
+      {31, dos(u"רפאל"_s)},  // no debtor: its group's first line is empty
+      {37, dos(u"ישראלי"_s)},
+      {41, "04-666"},
+      {136, "500"},
+      {137, "01/04/2004"},
+      {145, "34567/08"},
+      {146, "75"},
+      {147, "02/04/2004"},
+      {149, "1234/05"},
+      {150, "20/06/2005"},
+      {152, "5000"},
+      {153, "abc"},
+      {179, "01/05/2004"},
+      {180, dos(u"רון"_s)},
+      {181, dos(u"התקשר"_s)},
+      {359, "1200"},
+      {360, "03/03/2004"},
+      {361, dos(u"הוצאה"_s)},
+      {362, "-250"},
+      {363, "04/03/2004"},
+      {364, "-*" + dos(u"שיק"_s)},
+      {365, "-100"},
+      {366, "05/03/2004"},
+      {367, dos(u"תשלום"_s)},
+      {539, "12"},
+      {540, "3"},
+  };
+}
+
+TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActionsAndRemarks) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000417', 'אחר', 'לקוח')"_s);
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(sampleA())));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(out.tikNum, u"012345"_s);
+
+  EXPECT_EQ(rows(u"SELECT TikNum, AodNum, Sog_Tik, STATUS, TARKAB, LAKOHNUM, MAFTEH, TikHozlp, SOGBITMISH FROM TIKIM"_s),
+            QStringList{u"012345|000077|02|פעיל|2004-03-15|000418|123456789012|1234567082|03"_s})
+      << "a new client takes the number above the highest, not the count";
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, ID, ZEHOI, BANK, SNIF, STREET FROM ZOCIM"_s),
+            QStringList{u"01|כהן|משה|123456789|1|12|123|הרצל"_s});
+  EXPECT_EQ(rows(u"SELECT NUM, LNAME, FNAME, ID FROM LAKOH WHERE NUM = '000418'"_s),
+            QStringList{u"000418|כהן|משה|123456789"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, TEL1, BANK, SNIF, HISHBON FROM HIAVIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|לוי|דוד|03-555|||"_s, u"02|ישראלי||04-666|12|123|4567890123"_s}))
+      << "debtors numbered without gaps; the account's tail 02 names the debtor of the bank";
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, CODEPEOLA, Scom, TARPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|028|500|2004-04-01"_s, u"00002|083|75|2004-04-02"_s,
+                         u"00003|086|1200|2004-03-03"_s, u"00004|080|250|2004-03-04"_s,
+                         u"00005|082|250|2004-03-04"_s, u"00006|080|100|2004-03-05"_s}))
+      << "a payment without a marker is recorded once";
+  EXPECT_EQ(rows(u"SELECT CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
+            QStringList{u"1|05|1234/0|2005-06-20|03"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, SOGKRN, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|01|5000|2005-06-20"_s, u"02|02|0|2005-06-20"_s}));
+  EXPECT_EQ(rows(u"SELECT REM_NUM, REM_TAR, REM FROM REMARKS"_s),
+            QStringList{u"1|2004-05-01|בוצע ע'י: רון\rהתקשר"_s});
+}
+
+TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) {
+  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('012345')"_s);
+  std::map<int, QByteArray> bad = sampleA();
+  bad[1] = "22222";
+  bad[147] = "31/02/2004x";
+  const ZimrakRun run = importer().run(folder_, false, u"00000"_s, QDate(2010, 1, 1));
+  EXPECT_TRUE(run.files.isEmpty());
+  write(u"12345.tik"_s, layoutA(sampleA()));
+  write(u"22222.tik"_s, layoutA(bad));
+  const ZimrakRun second = importer().run(folder_, false, u"00000"_s, QDate(2010, 1, 1));
+  ASSERT_EQ(second.files.size(), 2);
+  EXPECT_EQ(second.files[0].kind, Kind::AlreadyThere);
+  EXPECT_EQ(second.files[1].kind, Kind::Failed);
+  EXPECT_TRUE(second.files[1].reason.contains(u"147"_s)) << second.files[1].reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM ZOCIM"_s), QStringList{u"0"_s}) << "no creditor left behind";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LAKOH"_s), QStringList{u"0"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"0"_s});
+  EXPECT_TRUE(second.summary().contains(u"נכשלו"_s));
+}
+
+TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
+  QList<QByteArray> lines(143);
+  lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
+  lines[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  lines[2] = "," + dos(u"אחר"_s) + ",1,2,3";
+  lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  lines[5] = "";
+  lines[10] = "1001,300,01/02/2004,12,123," + dos(u"לאומי"_s) + ",555";
+  lines[21] = "500,01/04/2004";
+  lines[23] = "34567/08";
+  lines[24] = "1234/05,20/06/2005,,5000,300";
+  lines[29] = "01/05/2004,x," + dos(u"הערה"_s);
+  lines[30] = ",x," + dos(u"בלי תאריך"_s);
+  lines[89] = "1200,03/03/2004," + dos(u"הוצאה"_s);
+  lines[90] = "-250,04/03/2004,-*";
+  lines[91] = "-100,notadate,text";
+  lines[92] = ",05/03/2004,text";
+  lines[141] = "12";
+  lines[142] = "3";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+
+  EXPECT_EQ(rows(u"SELECT TikNum, Sog_Tik, STATUS, TARKAB, LAKOHNUM, TikHozlp, SOGBITMISH FROM TIKIM"_s),
+            QStringList{u"012345|02|פעיל|2004-03-15|000001|1234567082|03"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, CITY FROM ZOCIM"_s), QStringList{u"01|כהן|משה|תל אביב"_s})
+      << "a creditor line beginning with a comma is skipped";
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME, FNAME, ID FROM HIAVIM"_s), QStringList{u"01|לוי|דוד|111"_s})
+      << "an empty debtor line is no debtor";
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, BANKADDRESS, HESHBON FROM CHECKS"_s),
+            QStringList{u"01|1001|300|2004-02-01|12|123|לאומי|555"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|028|500|2004-04-01|"_s, u"00002|086|1200|2004-03-03|הוצאה"_s,
+                         u"00003|080|250|2004-03-04|-*"_s, u"00004|082|250|2004-03-04|-*"_s}))
+      << "no action without a date or without its sum";
+  EXPECT_EQ(rows(u"SELECT TIKBITMISH, TARPSK, Year, CODEPSK, SOGBITMISHPT FROM PSKDIN"_s),
+            QStringList{u"1234|2005-06-20|05|1|03"_s});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|5000|2005-06-20"_s, u"02|300|2005-06-20"_s}));
+  EXPECT_EQ(rows(u"SELECT REM_TAR, REM FROM REMARKS"_s), QStringList{u"2004-05-01|הערה"_s});
+}
+
+TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {
+  EXPECT_TRUE(ZimrakImporter::isLayoutB("12345,x"));
+  EXPECT_FALSE(ZimrakImporter::isLayoutB("123456"));
+  EXPECT_FALSE(ZimrakImporter::isLayoutB("1234,"));
+  EXPECT_TRUE(ZimrakImporter::admitted(u"99999.tik"_s, u"00000"_s));
+  EXPECT_TRUE(ZimrakImporter::admitted(u"00123.tik"_s, u"00123"_s));
+  EXPECT_FALSE(ZimrakImporter::admitted(u"00124.tik"_s, u"00123"_s));
+  EXPECT_FALSE(ZimrakImporter::admitted(u"00124.tik"_s, QString()));
+}
+
+TEST_F(ZimrakImportTest, RemarkFilesAttachOnceAndOnlyToFilesTheOfficeHas) {
+  mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('001234')"_s);
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM) VALUES ('001234', 4, 'קודמת')"_s);
+  write(u"01234.txt"_s, "(" + dos(u"אב"_s) + ")\r\nline 2\r\n");
+  write(u"05555.txt"_s, "x\r\n");
+  const ZimrakRun run = importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 2));
+  ASSERT_EQ(run.files.size(), 2);
+  EXPECT_EQ(run.files[0].kind, Kind::Imported);
+  EXPECT_EQ(run.files[1].kind, Kind::NoSuchFile);
+  EXPECT_EQ(rows(u"SELECT TIKNUM, REM_NUM, REM_TAR, REM FROM REMARKS WHERE REM_NUM = 5"_s),
+            QStringList{u"001234|5|2010-01-02|)בא(\rline 2\r"_s})
+      << "characters keep their places, brackets mirrored";
+  const ZimrakRun again = importer().run(folder_, true, u"00000"_s, QDate(2010, 1, 3));
+  EXPECT_EQ(again.files[0].kind, Kind::AlreadyThere);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM REMARKS"_s), QStringList{u"2"_s});
+}
+
+TEST_F(ZimrakImportTest, TheReportListsExpensesCarryingThePaymentMark) {
+  const Database db = Database::open(mainDb());
+  for (const auto& [code, sipor] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"086", "a-*b"}, {"086", "a- *b"}, {"080", "-*"}, {"086", "plain"}})
+    db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                               {u"NUMINTIK"_s, u"00001"_s},
+                               {u"CODEPEOLA"_s, QString::fromLatin1(code)},
+                               {u"SIPOR"_s, QString::fromLatin1(sipor)}});
+  const Recordset bad = LoadBadPeolot(mainDb());
+  ASSERT_EQ(bad.recordCount(), 1);
+  EXPECT_EQ(bad.text(u"SIPOR"_s), u"a-*b"_s);
+}
+
+}  // namespace
+}  // namespace gvia::test

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "../ConversionFixtures.h"
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "conversion/ui/FormConvert.h"
+#include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormZimrak.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/text/CodePage1255.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormConvertTest : public FormTest<TempDirTest, FormConvert> {};
+
+TEST_F(FormConvertTest, LinesAndWholeTextsAreConvertedAndDecisionsAreTakenFromTheTable) {
+  open();
+  writeDbf(path(u"hahlata.dbf"_s), {{"TIK_NUM", 'C', 10}, {"TAMTZIT", 'C', 40}},
+           {{QByteArray("1"), dos(u"החלטה ראשונה"_s)}, {QByteArray("2"), QVariant()}});
+  ASSERT_TRUE(form_->loadFolder(dir().path()));
+  EXPECT_EQ(form_->DBGrid1->rowCount(), 2);
+  form_->DBGrid1->setCurrentCell(0, 0);
+  form_->CmdGet->click();
+  form_->Command2->click();
+  EXPECT_EQ(form_->Text3->text(), u"החלטה ראשונה"_s) << "FixLine: visual DOS to logical";
+  form_->DBGrid1->setCurrentCell(1, 0);
+  const QString before = form_->Text1->text();
+  form_->CmdGet->click();
+  EXPECT_EQ(form_->Text1->text(), before) << "an empty decision leaves the line";
+
+  form_->Text1->clear();
+  form_->Command2->click();
+  EXPECT_EQ(form_->Text3->text(), QString());
+  form_->Command3->click();
+  EXPECT_EQ(form_->Text3->text(), QString());
+
+  QTest::keyClicks(form_->Text1, u"a"_s);
+  EXPECT_EQ(form_->Label1->text(), u"97"_s);
+
+  form_->Command4->click();
+  const QByteArray bytes = encodeCp1255(form_->RTB->toPlainText());
+  for (char c : bytes) EXPECT_FALSE(quint8(c) >= 0x80 && quint8(c) <= 0x9A) << "no DOS letter is left";
+  EXPECT_TRUE(form_->RTB->toPlainText().contains(u'ש'));
+}
+
+TEST_F(FormConvertTest, AFolderWithoutTheDecisionsTableSaysSo) {
+  open();
+  EXPECT_FALSE(form_->loadFolder(dir().path()));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"HAHLATA.DBF"_s));
+}
+
+class FormFixDbTest : public FormTest<OfficeTest, FormFixDb> {};
+
+TEST_F(FormFixDbTest, TheOfficeRunReportsWhatItTookAndASecondRunIsRefused) {
+  open();
+  const QString folder = path(u"dos"_s);
+  QDir().mkpath(folder);
+  writeDbf(folder + u"/LAKOH.DBF"_s, {{"NUM", 'C', 6}, {"LNAME", 'C', 30}, {"FNAME", 'C', 30}},
+           {{QByteArray("000001"), dos(u"כהן"_s), dos(u"משה"_s)}});
+  form_->setHozlpFolder(folder);
+  EXPECT_EQ(form_->FileHoz->count(), 1);
+  form_->Command2->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"LAKOH.DBF: הועברו 1 מתוך 1 רשומות"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"המרת התיקים התבצעה בהצלחה!!"_s));
+  EXPECT_EQ(form_->ProgressBar2->value(), 1);
+  const Recordset lakoh = Database::open(mainDb()).query(u"SELECT LNAME, FNAME FROM LAKOH"_s);
+  EXPECT_EQ(lakoh.text(u"LNAME"_s), u"כהן"_s);
+  form_->Command2->click();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].prompt, u"המרת התיקים כבר בוצעה בעבר!"_s);
+}
+
+class FormZimrakTest : public FormTest<OfficeTest, FormZimrak> {};
+
+TEST_F(FormZimrakTest, TheRunSaysFileByFileWhatItImported) {
+  open();
+  const QString folder = path(u"zimrak"_s);
+  QDir().mkpath(folder);
+  QFile good(folder + u"/00123.tik"_s);
+  ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+  good.write("00123," + dos(u"פ"_s) + ",01,15/03/2004\r\n");
+  good.close();
+  QFile other(folder + u"/00999.tik"_s);
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("00999,x\r\n");
+  other.close();
+  form_->setFolder(folder);
+  EXPECT_EQ(form_->File1->count(), 2);
+  form_->TextTik->setText(u"123"_s);
+  form_->TextTik_LostFocus();
+  EXPECT_EQ(form_->TextTik->text(), u"00123"_s);
+  form_->Command1->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.startsWith(u"המרת הנתונים הסתימה בהצלחה"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"הועברו: 1"_s));
+  const Recordset tik = Database::open(mainDb()).query(u"SELECT TikNum FROM TIKIM"_s);
+  ASSERT_EQ(tik.recordCount(), 1) << "the filter admits only the file asked for";
+  EXPECT_EQ(tik.text(u"TikNum"_s), u"000123"_s);
+}
+
+}  // namespace
+}  // namespace gvia::test

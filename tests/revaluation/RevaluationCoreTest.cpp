@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "RevaluationFixture.h"
+#include "core/errors/GviaError.h"
+#include "revaluation/Operations.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Kind = RevaluationWarning::Kind;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+// A price index that moves every month, with a jump of 6 points from 07/2010: the value of the
+// month (year, month) of the fixture.
+double idx(int year, int month) {
+  const int k = (year - 2009) * 12 + month;
+  return 100.0 + 1.5 * k + 0.37 * (k % 3) + (year > 2010 || (year == 2010 && month >= 7) ? 6.0 : 0.0);
+}
+
+// Court-interest periods with a gap in January 2011, stored out of order:
+// P1 01/01/2010-30/06/2010 (linked 2, arrears 4), P2 01/07/2010-31/12/2010 (3, 5),
+// P3 01/02/2011-31/12/2011 (3.5, 6, simple "k").
+// Bank table "01" out of order: 01/01/2010-30/06/2010 at 6 %, 01/07/2010-31/12/2010 at 12 %,
+// 01/02/2011-31/12/2011 at 8 %.
+std::shared_ptr<const RateBook> book() {
+  QList<IndexRow> indices;
+  for (int y = 2009; y <= 2012; ++y)
+    for (int m = 1; m <= 12; ++m)
+      indices.append({QString::number(y), QString::number(m).rightJustified(2, u'0'), idx(y, m)});
+  std::reverse(indices.begin(), indices.end());
+  const QList<RatePeriod> court{{d(1, 2, 2011), d(31, 12, 2011), 3.5, 6, u"k"_s},
+                                {d(1, 1, 2010), d(30, 6, 2010), 2, 4, {}},
+                                {d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}}};
+  QHash<QString, QList<RatePeriod>> bank;
+  bank[u"01"_s] = {{d(1, 7, 2010), d(31, 12, 2010), 0, 12, {}},
+                   {d(1, 2, 2011), d(31, 12, 2011), 0, 8, {}},
+                   {d(1, 1, 2010), d(30, 6, 2010), 0, 6, {}}};
+  return std::make_shared<const RateBook>(indices, court, bank);
+}
+
+// An expected line: its dates, the index months of its two ends, its percent and mark.
+struct Line {
+  QDate from, to;
+  int fromYear, fromMonth, toYear, toMonth;
+  double percent;
+  bool simple = false;
+};
+
+// The sum carried through the lines as the court-interest rule compounds them: linked by the
+// two indices, then interest over days / 366, each line from the last one's result.
+double chain(double sum, const QList<Line>& lines) {
+  double running = std::round(sum * 100) / 100;
+  for (const Line& l : lines) {
+    const double linked = running * idx(l.toYear, l.toMonth) / idx(l.fromYear, l.fromMonth);
+    const double t = l.from.daysTo(l.to) / 366.0;
+    running = linked * (l.simple ? 1 + l.percent / 100 * t : std::pow(1 + l.percent / 100, t));
+  }
+  return running;
+}
+
+struct CourtCase {
+  const char* name;
+  QDate start, end, judgment;
+  QList<Line> lines;
+  QList<RevaluationWarning> warnings;
+};
+
+class CourtInterestCases : public ::testing::TestWithParam<CourtCase> {};
+
+TEST_P(CourtInterestCases, LinesValueAndWarnings) {
+  const CourtCase& c = GetParam();
+  const double sum = 1000.004;
+  const Revaluation r = RevalueCourtInterest(*book(), sum, c.start, c.end, c.judgment);
+  ASSERT_EQ(r.lines.size(), c.lines.size());
+  for (qsizetype i = 0; i < r.lines.size(); ++i) {
+    const RevaluationLine& got = r.lines[i];
+    const Line& want = c.lines[i];
+    EXPECT_EQ(got.from, want.from) << i;
+    EXPECT_EQ(got.to, want.to) << i;
+    EXPECT_EQ(got.fromIndex.value, std::round(idx(want.fromYear, want.fromMonth) * 100) / 100) << i;
+    EXPECT_EQ(got.toIndex.value, std::round(idx(want.toYear, want.toMonth) * 100) / 100) << i;
+    EXPECT_EQ(got.percent, want.percent) << i;
+    EXPECT_EQ(got.mark == u"k"_s, want.simple) << i;
+  }
+  const double expected = c.lines.isEmpty() ? sum : chain(sum, c.lines);
+  EXPECT_NEAR(r.value, expected, 1e-6);
+  EXPECT_NEAR(r.linkage + r.interest, c.lines.isEmpty() ? 0.0 : expected - 1000.0, 1e-6);
+  EXPECT_EQ(r.warnings, c.warnings);
+}
+
+const Line P1whole{d(1, 1, 2010), d(30, 6, 2010), 2009, 11, 2010, 5, 4};
+const Line P2whole{d(1, 7, 2010), d(31, 12, 2010), 2010, 5, 2010, 11, 5};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CourtInterestCases,
+    ::testing::Values(
+        CourtCase{"one_line",
+                  d(20, 3, 2010),
+                  d(20, 5, 2010),
+                  {},
+                  {{d(20, 3, 2010), d(20, 5, 2010), 2010, 2, 2010, 4, 4}},
+                  {}},
+        CourtCase{"worked_example_with_judgment",
+                  d(15, 3, 2010),
+                  d(20, 10, 2010),
+                  d(10, 5, 2010),
+                  {{d(15, 3, 2010), d(10, 5, 2010), 2010, 2, 2010, 3, 2},
+                   {d(10, 5, 2010), d(30, 6, 2010), 2010, 3, 2010, 5, 4},
+                   {d(1, 7, 2010), d(20, 10, 2010), 2010, 5, 2010, 9, 5}},
+                  {}},
+        CourtCase{"end_on_a_period_end_stops_there",
+                  d(15, 3, 2010),
+                  d(31, 12, 2010),
+                  {},
+                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4}, P2whole},
+                  {}},
+        CourtCase{"end_in_a_gap_stops_at_the_gap",
+                  d(15, 3, 2010),
+                  d(20, 1, 2011),
+                  {},
+                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4}, P2whole},
+                  {{Kind::UncoveredSpan, d(1, 1, 2011), d(20, 1, 2011)}}},
+        CourtCase{"judgment_in_a_gap_arrears_from_the_next_period",
+                  d(15, 3, 2010),
+                  d(20, 3, 2011),
+                  d(15, 1, 2011),
+                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 2},
+                   {d(1, 7, 2010), d(31, 12, 2010), 2010, 5, 2010, 11, 3},
+                   {d(1, 2, 2011), d(20, 3, 2011), 2010, 12, 2011, 2, 6, true}},
+                  {{Kind::UncoveredSpan, d(1, 1, 2011), d(31, 1, 2011)}}},
+        CourtCase{"judgment_before_the_start_arrears_throughout",
+                  d(15, 3, 2010),
+                  d(20, 8, 2010),
+                  d(1, 1, 2009),
+                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4},
+                   {d(1, 7, 2010), d(20, 8, 2010), 2010, 5, 2010, 7, 5}},
+                  {}},
+        CourtCase{"judgment_after_the_end_linked_throughout",
+                  d(15, 3, 2010),
+                  d(20, 8, 2010),
+                  d(1, 1, 2012),
+                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 2},
+                   {d(1, 7, 2010), d(20, 8, 2010), 2010, 5, 2010, 7, 3}},
+                  {}},
+        CourtCase{"zero_date_is_no_judgment",
+                  d(20, 3, 2010),
+                  d(20, 5, 2010),
+                  d(30, 12, 1899),
+                  {{d(20, 3, 2010), d(20, 5, 2010), 2010, 2, 2010, 4, 4}},
+                  {}},
+        CourtCase{"start_after_end_revalues_nothing", d(20, 5, 2010), d(20, 3, 2010), {}, {}, {}},
+        CourtCase{"end_after_the_last_period",
+                  d(1, 1, 2010),
+                  d(1, 6, 2012),
+                  {},
+                  {P1whole, P2whole, {d(1, 2, 2011), d(31, 12, 2011), 2010, 12, 2011, 11, 6, true}},
+                  {{Kind::UncoveredSpan, d(1, 1, 2011), d(31, 1, 2011)},
+                   {Kind::UncoveredSpan, d(1, 1, 2012), d(1, 6, 2012)}}},
+        CourtCase{"start_before_every_period_is_not_revalued",
+                  d(1, 6, 2009),
+                  d(1, 3, 2010),
+                  {},
+                  {},
+                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(1, 3, 2010)}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {
+  const RateBook empty({}, {}, {});
+  const Revaluation r = RevalueCourtInterest(empty, 1000, d(1, 3, 2013), d(1, 6, 2014));
+  EXPECT_EQ(r.value, 1000.0);
+  EXPECT_EQ(r.warnings, (QList<RevaluationWarning>{{Kind::UncoveredSpan, d(1, 3, 2013), d(1, 6, 2014)}}));
+  EXPECT_EQ(r.warnings.first().text(),
+            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/03/2013 עד 01/06/2014: "
+            u"לימים אלה לא חושבו הצמדה וריבית."_s);
+
+  const RateBook noIndex(
+      {}, {{d(1, 1, 2010), d(30, 6, 2010), 2, 4, {}}, {d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}}}, {});
+  const Revaluation unlinked = RevalueCourtInterest(noIndex, 1000, d(1, 3, 2010), d(1, 9, 2010));
+  EXPECT_EQ(unlinked.zeroIndexLinks, 2);
+  EXPECT_EQ(unlinked.warnings, (QList<RevaluationWarning>{{Kind::ZeroIndex, {}, {}}}));
+  EXPECT_EQ(unlinked.linkage, 0.0);
+  EXPECT_GT(unlinked.interest, 0.0);
+}
+
+TEST(CourtInterest, SwitchesTurnLinkageAndInterestOffForOneCalculation) {
+  const auto rates = book();
+  const Revaluation both = RevalueCourtInterest(*rates, 1000, d(15, 3, 2010), d(20, 10, 2010));
+  const Revaluation noInterest =
+      RevalueCourtInterest(*rates, 1000, d(15, 3, 2010), d(20, 10, 2010), {}, {true, false});
+  const Revaluation noLinkage =
+      RevalueCourtInterest(*rates, 1000, d(15, 3, 2010), d(20, 10, 2010), {}, {false, true});
+  EXPECT_EQ(noInterest.interest, 0.0);
+  EXPECT_NEAR(noInterest.value, 1000 * idx(2010, 9) / idx(2010, 2),
+              1e-9);  // the linkage compounds to one ratio
+  EXPECT_EQ(noLinkage.linkage, 0.0);
+  EXPECT_GT(both.value, noInterest.value);
+  EXPECT_GT(both.value, noLinkage.value);
+}
+
+TEST(RateBook, IndexByTheRuleOfThe15thFromUnsortedRowsAndTheLatestEarlierMonth) {
+  const RateBook rates(
+      {{u"2014"_s, u"03"_s, 103.456}, {u"2013"_s, u"12"_s, 99.0}, {u"2014"_s, u"01"_s, 101.0}}, {}, {});
+  EXPECT_EQ(rates.Index(d(10, 3, 2014)).value, 101.0);   // 01/2014
+  EXPECT_EQ(rates.Index(d(14, 2, 2014)).value, 99.0);    // 12/2013
+  EXPECT_EQ(rates.Index(d(20, 3, 2014)).value, 101.0);   // 02/2014 missing: 01/2014
+  EXPECT_EQ(rates.Index(d(15, 4, 2014)).value, 103.46);  // 03/2014, in cents
+  EXPECT_EQ(rates.Index(d(20, 3, 2014)).madadMonth().text(), u"02/2014"_s);
+  EXPECT_EQ(rates.Index(d(1, 1, 2013)).value, 0.0);
+}
+
+// ---- Method 1 ------------------------------------------------------------------------------
+
+struct WageCase {
+  const char* name;
+  double sum;
+  QDate start, end;
+  double fromIndex, toIndex;  // the two months' values
+  double linkage, interest;
+  double percent;
+};
+
+class DelayedWageCases : public ::testing::TestWithParam<WageCase> {};
+
+TEST_P(DelayedWageCases, KeepsTheLargerCompensation) {
+  const WageCase& c = GetParam();
+  const MadadMonth from = MadadMonthOf(c.start);
+  const MadadMonth to = MadadMonthOf(c.end);
+  const RateBook rates({{from.year, from.month, c.fromIndex}, {to.year, to.month, c.toIndex}}, {}, {});
+  const Revaluation r = RevalueDelayedWages(rates, c.sum, c.start, c.end);
+  EXPECT_NEAR(r.linkage, c.linkage, 1e-9);
+  EXPECT_NEAR(r.interest, c.interest, 1e-9);
+  EXPECT_NEAR(r.value, c.sum + c.linkage + c.interest, 1e-9);
+  ASSERT_EQ(r.lines.size(), 1);
+  EXPECT_EQ(r.lines.first().percent, c.percent);
+  EXPECT_EQ(r.lines.first().withIndex, c.percent == 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DelayedWageCases,
+    ::testing::Values(
+        // 15 days: three started weeks (1.25) against one month on a sum linked by 1.5 % (1.218).
+        WageCase{"weekly_wins", 1000, d(1, 3, 2010), d(16, 3, 2010), 100, 101.5, 0, 250, 10},
+        // The same days with the index up 5 %: one month on the linked sum, 1050 x 1.2, wins.
+        WageCase{"monthly_wins_with_a_rising_index", 1000, d(1, 3, 2010), d(16, 3, 2010), 100, 105, 50, 210,
+                 20},
+        // 960 x 1.25 = 1200 = 960 x 100/96 x 1.2: on a tie the monthly one, with its linkage.
+        WageCase{"tie_takes_the_monthly", 960, d(1, 3, 2010), d(16, 3, 2010), 96, 100, 40, 200, 20},
+        WageCase{"same_day_linked_sum_only", 1000, d(20, 3, 2010), d(20, 3, 2010), 100, 100, 0, 0, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Method 2 ------------------------------------------------------------------------------
+
+TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndStopsWhereTheSpanEnds) {
+  const auto rates = book();
+  struct Case {
+    const char* name;
+    QDate start, end;
+    QList<std::pair<int, double>> lines;  // days and percent of each line
+  };
+  for (const Case& c : {Case{"several_lines", d(1, 4, 2010), d(30, 8, 2010), {{90, 6}, {60, 12}}},
+                        Case{"end_on_a_period_end", d(1, 4, 2010), d(31, 12, 2010), {{90, 6}, {183, 12}}},
+                        Case{"end_in_a_gap", d(1, 4, 2010), d(15, 1, 2011), {{90, 6}, {183, 12}}},
+                        Case{"start_after_end", d(30, 8, 2010), d(1, 4, 2010), {}}}) {
+    const Revaluation r = RevalueBankTable(*rates, 1000, c.start, c.end, u"01"_s, 1);
+    double expected = 1000;
+    for (const auto& [days, percent] : c.lines) expected *= std::pow(1 + percent / 1200, days / 30.0);
+    ASSERT_EQ(r.lines.size(), c.lines.size()) << c.name;
+    EXPECT_NEAR(r.value, expected, 1e-9) << c.name;
+    EXPECT_NEAR(r.interest, expected - 1000, 1e-9) << c.name;
+    EXPECT_EQ(r.linkage, 0.0) << c.name;
+  }
+  EXPECT_EQ(RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"09"_s, 1).value, 1000.0);
+  EXPECT_THROW(RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"01"_s, 0), GviaError);
+}
+
+// ---- Methods 3 and 4 -----------------------------------------------------------------------
+
+TEST(Compound, WorkedExamplesOnAMovingIndexAndNothingBackwards) {
+  const auto rates = book();
+  // Method 3: months 3 at 12 % over 15/01-15/07: two periods, x 1.0609.
+  EXPECT_NEAR(RevalueCompoundUnlinked(1000, 0.12, d(15, 1, 2010), d(15, 7, 2010), 3).value, 1060.9, 1e-9);
+  // Method 4: linked by 06/2010 over 12/2009, then 1 % a month over 181 / 30 months.
+  const Revaluation linked = RevalueCompoundLinked(*rates, 1000, 0.12, d(15, 1, 2010), d(15, 7, 2010), 1);
+  const double ratio = std::round(idx(2010, 6) * 100) / std::round(idx(2009, 12) * 100);
+  EXPECT_NEAR(linked.linkage, 1000 * ratio - 1000, 1e-9);
+  EXPECT_NEAR(linked.value, 1000 * ratio * std::pow(1.01, 181.0 / 30), 1e-9);
+  // A start after the end: the sum back, nothing below it.
+  EXPECT_EQ(RevalueCompoundUnlinked(1000, 0.12, d(15, 7, 2010), d(15, 1, 2010), 3).value, 1000.0);
+  EXPECT_EQ(RevalueCompoundLinked(*rates, 1000, 0.12, d(15, 7, 2010), d(15, 1, 2010), 1).value, 1000.0);
+  EXPECT_EQ(RevalueDelayedWages(*rates, 1000, d(15, 7, 2010), d(15, 1, 2010)).value, 1000.0);
+  EXPECT_TRUE(RevalueDelayedWages(*rates, 1000, d(15, 7, 2010), d(15, 1, 2010)).lines.isEmpty());
+}
+
+TEST(ByMethod, EachMethodNumberReachesItsOwnRule) {
+  const auto rates = book();
+  const QDate start = d(15, 1, 2010);
+  const QDate end = d(15, 7, 2010);
+  auto value = [&](const RevaluationTerms& t) { return RevalueByMethod(*rates, t, 1000, start, end)->value; };
+  EXPECT_EQ(value({0}), RevalueCourtInterest(*rates, 1000, start, end).value);
+  EXPECT_EQ(value({1}), RevalueDelayedWages(*rates, 1000, start, end).value);
+  EXPECT_EQ(value({2, u"01"_s, 1}), RevalueBankTable(*rates, 1000, start, end, u"01"_s, 1).value);
+  EXPECT_EQ(value({3, {}, 3, 12}), RevalueCompoundUnlinked(1000, 0.12, start, end, 3).value);
+  EXPECT_EQ(value({4, {}, 3, 12}), RevalueCompoundLinked(*rates, 1000, 0.12, start, end, 3).value);
+  EXPECT_NE(value({3, {}, 3, 12}), value({4, {}, 3, 12}));
+  EXPECT_FALSE(RevalueByMethod(*rates, {5}, 1000, start, end).has_value());
+}
+
+// ---- The tables read once, the run, the entry points ---------------------------------------
+
+class RevaluationRunTest : public test::RevaluationTest {};
+
+TEST_F(RevaluationRunTest, TablesAreReadOnceAndAgainWhenAnotherConnectionChangesThem) {
+  madad(2014, 1, 100);
+  courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
+  const auto first = RateBook::Current();
+  EXPECT_EQ(RateBook::Current(), first);
+  EXPECT_EQ(first->Index(d(20, 2, 2014)).value, 100.0);
+
+  // Another workstation adds an index: the next run sees it.
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other-workstation"_s);
+    other.setDatabaseName(context().paths.MadadMdbPath);
+    ASSERT_TRUE(other.open());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2014', '02', 104)"_s));
+    other.close();
+  }
+  QSqlDatabase::removeDatabase(u"other-workstation"_s);
+  const auto second = RateBook::Current();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->Index(d(20, 3, 2014)).value, 104.0);
+
+  // A change on this program's own connection, and a bank period in Main.db, likewise.
+  courtPeriod(d(1, 1, 2015), d(31, 12, 2015), 3, 7);
+  const auto third = RateBook::Current();
+  EXPECT_EQ(third->CourtPeriods().size(), 2);
+  bankPeriod(u"01"_s, d(1, 1, 2014), d(31, 12, 2014), 6);
+  EXPECT_EQ(RateBook::Current()->BankPeriods(u"01"_s).size(), 1);
+}
+
+TEST_F(RevaluationRunTest, RunRestoresTheSwitchesOnEveryRoadAndGathersWarningsOnce) {
+  context().sherokh.DoHatsmada = true;
+  context().sherokh.DoRibit = false;
+  try {
+    RevaluationRun run(false, true);
+    EXPECT_FALSE(context().sherokh.DoHatsmada);
+    EXPECT_TRUE(context().sherokh.DoRibit);
+    EXPECT_EQ(RevaluationRun::Active(), &run);
+    throw GviaError(err::General, u"x"_s);
+  } catch (const GviaError&) {
+  }
+  EXPECT_TRUE(context().sherokh.DoHatsmada);
+  EXPECT_FALSE(context().sherokh.DoRibit);
+  EXPECT_EQ(RevaluationRun::Active(), nullptr);
+
+  // No periods: each sum's uncovered days are told once, joined; the index of 0 once.
+  RevaluationRun run;
+  run.CourtInterest(100, d(1, 3, 2013), d(1, 6, 2014));
+  run.CourtInterest(100, d(1, 1, 2012), d(1, 6, 2014));
+  run.CourtInterest(100, d(1, 1, 2010), d(1, 2, 2010));
+  EXPECT_DOUBLE_EQ(SherokhHalanatSakhar(100, d(1, 3, 2014), d(2, 3, 2014), false), 120.0);
+  EXPECT_EQ(run.warnings(), (QList<RevaluationWarning>{{Kind::ZeroIndex, {}, {}},
+                                                       {Kind::UncoveredSpan, d(1, 1, 2010), d(1, 2, 2010)},
+                                                       {Kind::UncoveredSpan, d(1, 1, 2012), d(1, 6, 2014)}}));
+  EXPECT_TRUE(warnings_.isEmpty());  // inside a run nothing is shown line by line
+}
+
+TEST_F(RevaluationRunTest, EntryPointsWriteTheWorkTablesOnlyForARecordedCalculation) {
+  flatMadad(2013, 2014, 100);
+  courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
+  bankPeriod(u"01"_s, d(1, 1, 2014), d(31, 12, 2014), 6);
+  const qint64 before = localDb().scalar(u"SELECT total_changes()"_s).toLongLong();
+  SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), false, false, QDate());
+  SherokhRibitBankait(1000, d(20, 3, 2014), d(20, 4, 2014), u"01"_s, 1, false);
+  SherokhHalanatSakhar(1000, d(20, 3, 2014), d(20, 4, 2014), false);
+  EXPECT_EQ(localDb().scalar(u"SELECT total_changes()"_s).toLongLong(), before);
+  EXPECT_EQ(localCount(u"SHEROKH_TMP"_s), 0);
+
+  context().sherokh.SherokhNum = 1;
+  SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), true, true, d(30, 12, 1899));
+  EXPECT_EQ(localCount(u"SHEROKH_TMP"_s), 1);
+  EXPECT_EQ(localCount(u"SHEROKH_DETAILS"_s), 1);
+  EXPECT_TRUE(local(u"SELECT PSKDIN FROM SHEROKH_TABLE"_s).isNull(u"PSKDIN"_s));
+  EXPECT_EQ(local(u"SELECT AHOZ_RIBIT FROM SHEROKH_DETAILS"_s).toDouble(u"AHOZ_RIBIT"_s), 6.0);
+}
+
+}  // namespace
+}  // namespace gvia
