@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QIntValidator>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
@@ -132,9 +134,26 @@ void MarkLeftToRight(QWidget* box) {
   box->setLayoutDirection(Qt::LeftToRight);
 }
 
+bool ShowsNumbers(const QWidget* box) {
+  static const QRegularExpression numberText(QStringLiteral("^[0-9 ./:,()\\-]*[0-9][0-9 ./:,()\\-]*$"));
+  const auto* edit = qobject_cast<const QLineEdit*>(box);
+  return edit && !qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()) &&
+         numberText.match(edit->text()).hasMatch();
+}
+
 void ApplyLeftToRightBoxes(QWidget* window) {
-  for (QWidget* w : window->findChildren<QWidget*>())
-    if (HoldsLeftToRightText(w)) w->setLayoutDirection(Qt::LeftToRight);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!HoldsLeftToRightText(w) && !ShowsNumbers(w)) continue;
+    if (w->layoutDirection() == Qt::LeftToRight) continue;
+    w->setLayoutDirection(Qt::LeftToRight);
+    // A date or time box lays its sections out when its format is set: set it again, or
+    // 21:50 stays 50:21.
+    if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w)) {
+      const QDateTime value = dateTime->dateTime();
+      dateTime->setDisplayFormat(dateTime->displayFormat());
+      dateTime->setDateTime(value);
+    }
+  }
 }
 
 QRect WindowArea(const QWidget* window) {

@@ -28,7 +28,10 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store = {});
 bool HoldsLeftToRightText(const QWidget* box);
 // Marks a box whose text reads left to right (an amount or a phone in a plain text box).
 void MarkLeftToRight(QWidget* box);
-// Gives every such box of the window the left-to-right direction.
+// True when a text box shows numbers, a date or a time (digits with their separators).
+bool ShowsNumbers(const QWidget* box);
+// Gives every such box of the window, and every text box that opens showing numbers, the
+// left-to-right direction.
 void ApplyLeftToRightBoxes(QWidget* window);
 
 // Makes the window fit the area: its content scrolls inside it when it cannot shrink enough,

@@ -3,6 +3,7 @@
 // 1280×800 screen, opens on the screen, its number, date and time boxes read left to right, and
 // every small button shows its text or icon (a picker's "..." with a tool tip).
 #include <QAbstractSpinBox>
+#include <QDateTimeEdit>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,6 +16,16 @@
 #include "TestSupport.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
+#include "comm/mail/ui/FormAiroa.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/mail/ui/FormMail.h"
+#include "comm/mail/ui/FormOldMail.h"
+#include "conversion/ui/FormConvert.h"
+#include "conversion/ui/FormCopyMdbData.h"
+#include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormImportRashotShedor.h"
+#include "conversion/ui/FormZimrak.h"
 #include "shell/ui/ShellRoad.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
@@ -131,15 +142,14 @@ class WindowRulesTest : public test::OfficeTest {
     const QRect area = WindowArea(w);
     if (!area.contains(w->frameGeometry().topLeft()))
       found << u"%1 opens at %2,%3 outside the screen"_s.arg(name).arg(w->x()).arg(w->y());
-    static const QRegularExpression numberText(u"^[0-9 ./:,()\\-]*[0-9][0-9 ./:,()\\-]*$"_s);
     for (QWidget* c : w->findChildren<QWidget*>()) {
       const QString child = name + u"."_s + c->objectName();
-      auto* edit = qobject_cast<QLineEdit*>(c);
-      const bool spinPart = edit && qobject_cast<QAbstractSpinBox*>(edit->parentWidget());
-      const bool numbers = HoldsLeftToRightText(c) ||
-                           (edit && !spinPart && numberText.match(edit->text()).hasMatch());
-      if (numbers && !spinPart && c->layoutDirection() != Qt::LeftToRight)
+      if ((HoldsLeftToRightText(c) || ShowsNumbers(c)) && c->layoutDirection() != Qt::LeftToRight)
         found << child + u" holds numbers but reads right to left"_s;
+      // A date or time box shows its value in its own format, not with its sections reversed.
+      if (auto* dateTime = qobject_cast<QDateTimeEdit*>(c);
+          dateTime && dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat()))
+        found << child + u" shows "_s + dateTime->text();
       if (auto* button = qobject_cast<QToolButton*>(c)) {
         if (!button->isVisibleTo(w) || button->objectName().startsWith(u"qt_"_s)) continue;
         if (button->text().trimmed().isEmpty() && button->icon().isNull() && button->arrowType() == Qt::NoArrow)
@@ -170,6 +180,17 @@ class WindowRulesTest : public test::OfficeTest {
 
 TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndShowsItsButtons) {
   const QStringList found = walk<
+    FormAiroa,
+    FormConvert,
+    FormCopyMdbData,
+    FormFixDb,
+    FormHakama,
+    FormImportRashotShedor,
+    FormLishkaZeroMail,
+    FormMail,
+    FormOldMail,
+    FormZimrak,
+    FormZimrakBadPeolot,
     FormAbout,
     FormAdminCode,
     FormAdminPass,
@@ -277,7 +298,7 @@ TEST_F(WindowRulesTest, ATallWindowScrollsInsideAndAWindowComesBackWhereItWasLef
   EXPECT_NE(tall->findChild<QWidget*>(u"WindowScroll"_s), nullptr);
   tall->resize(300, 200);
   tall->move(area.topLeft() + QPoint(40, 30));
-  const QRect left = tall->geometry();
+  const QRect left(tall->pos(), tall->size());
   tall->close();
   delete tall;
 
