@@ -150,7 +150,9 @@ void ApplyLeftToRightBoxes(QWidget* window) {
     // 21:50 stays 50:21.
     if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w)) {
       const QDateTime value = dateTime->dateTime();
-      dateTime->setDisplayFormat(dateTime->displayFormat());
+      const QString format = dateTime->displayFormat();
+      dateTime->setDisplayFormat(format + QLatin1Char(' '));  // the same format is not read again
+      dateTime->setDisplayFormat(format);
       dateTime->setDateTime(value);
     }
   }
