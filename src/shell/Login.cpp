@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
@@ -80,19 +79,21 @@ qint64 failedTryDelayMs(int failures) {
   return std::min<qint64>(1000LL << doublings, 60000);
 }
 
-void recordFailedTry(Login& login, const QDateTime& now) {
-  ++login.FailedTries;
-  login.NextTryAt = now.addMSecs(failedTryDelayMs(login.FailedTries));
+LoginTries& loginTries() {
+  static LoginTries tries;
+  return tries;
 }
 
-void recordGoodTry(Login& login) {
-  login.FailedTries = 0;
-  login.NextTryAt = QDateTime();
+void recordFailedTry(LoginTries& tries, const QDateTime& now) {
+  ++tries.failed;
+  tries.nextTryAt = now.addMSecs(failedTryDelayMs(tries.failed));
 }
 
-qint64 tryWaitMs(const Login& login, const QDateTime& now) {
-  if (!login.NextTryAt.isValid()) return 0;
-  return std::max<qint64>(0, now.msecsTo(login.NextTryAt));
+void recordGoodTry(LoginTries& tries) { tries = LoginTries{}; }
+
+qint64 tryWaitMs(const LoginTries& tries, const QDateTime& now) {
+  if (!tries.nextTryAt.isValid()) return 0;
+  return std::max<qint64>(0, now.msecsTo(tries.nextTryAt));
 }
 
 }  // namespace gvia

@@ -7,8 +7,6 @@
 
 namespace gvia {
 
-struct Login;
-
 // A workstation as the login lists it: "code-name".
 struct WorkstationEntry {
   QString code;
@@ -48,12 +46,17 @@ LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, 
                               const QString& typed, const QString& progPassword);
 
 // Wrong passwords and codes make the next try wait, longer after each: none after the first,
-// then 1, 2, 4 ... seconds, at most a minute. A right one starts the count again. The login
-// and the administrator gates share the count of the run (Login's FailedTries, NextTryAt).
+// then 1, 2, 4 ... seconds, at most a minute. A right one starts the count again. The login,
+// the administrator gates and the administrator prompts share the count of the run.
+struct LoginTries {
+  int failed = 0;
+  QDateTime nextTryAt;  // no try is taken before this moment
+};
+LoginTries& loginTries();
 qint64 failedTryDelayMs(int failures);
-void recordFailedTry(Login& login, const QDateTime& now);
-void recordGoodTry(Login& login);
+void recordFailedTry(LoginTries& tries, const QDateTime& now);
+void recordGoodTry(LoginTries& tries);
 // Milliseconds still to wait at the moment given; 0 when a try may be made.
-qint64 tryWaitMs(const Login& login, const QDateTime& now);
+qint64 tryWaitMs(const LoginTries& tries, const QDateTime& now);
 
 }  // namespace gvia

@@ -17,7 +17,7 @@ TEST(FailedTries, EachWrongTryWaitsLongerUpToAMinute) {
   } cases[] = {{0, 0}, {1, 0}, {2, 1000}, {3, 2000}, {4, 4000}, {7, 32000}, {8, 60000}, {50, 60000}};
   for (const auto& c : cases) EXPECT_EQ(failedTryDelayMs(c.failures), c.ms) << c.failures << " failures";
 
-  Login login;
+  LoginTries login;
   const QDateTime t0(QDate(2026, 1, 1), QTime(10, 0));
   recordFailedTry(login, t0);
   EXPECT_EQ(tryWaitMs(login, t0), 0);  // a typo is forgiven at once

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -51,9 +50,6 @@ struct Login {
   QString AimdaName;  // workstation name
   bool IsAdmin = false;
   QString ProgPassword;  // the office password as stored (a hash)
-  // Wrong passwords and codes of this run, and the moment before which no new try is taken.
-  int FailedTries = 0;
-  QDateTime NextTryAt;
 };
 
 // Diary reminders already shown in this run, so a reminder pops up once.

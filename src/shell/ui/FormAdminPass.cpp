@@ -53,7 +53,7 @@ void FormAdminPass::showEvent(QShowEvent* event) {
 
 void FormAdminPass::CmdOkClick() {
   const QString typed = textPass_->text();
-  if (!passTryWait(ctx().login, this)) return;
+  if (!passTryWait(this)) return;
   bool right = false;
   AdminCodeMatch code = AdminCodeMatch::None;
   const bool ok = runReported([&] {
@@ -70,13 +70,13 @@ void FormAdminPass::CmdOkClick() {
     return;
   }
   if (!right) {
-    recordFailedTry(ctx().login, QDateTime::currentDateTime());
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
     StageAndShowMsg(QStringLiteral("סיסמה שגויה! נסה שוב."), msg::Critical | msg::Rtl, QStringLiteral("סיסמה"));
     textPass_->setFocus();
     textPass_->selectAll();
     return;
   }
-  recordGoodTry(ctx().login);
+  recordGoodTry(loginTries());
   accept();
   if (DestForm) {
     DestForm->show();

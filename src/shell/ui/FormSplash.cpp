@@ -234,7 +234,7 @@ void FormSplash::EnterProg() {
     return;
   }
   Login& login = ctx().login;
-  if (!passTryWait(login, this)) return;
+  if (!passTryWait(this)) return;
   LoginCheck check;
   const bool ok = runReported([&] {
     check = CheckLoginPassword(ctx().paths.MainMdbPath, !comboAimda_->isHidden(), comboAimda_->currentText(),
@@ -249,11 +249,11 @@ void FormSplash::EnterProg() {
     return;
   }
   if (!check.accepted) {
-    recordFailedTry(login, QDateTime::currentDateTime());
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
     refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
     return;
   }
-  recordGoodTry(login);
+  recordGoodTry(loginTries());
   if (!check.rehashedProgPassword.isEmpty()) login.ProgPassword = check.rehashedProgPassword;
   login.WorkDate = workDate;
   login.AimdaNum = check.aimdaCode;

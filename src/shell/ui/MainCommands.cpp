@@ -139,7 +139,7 @@ bool MainCommands::askAdminCode() {
   bool ok = false;
   const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
   if (!ok || typed.isEmpty()) return false;
-  if (!passTryWait(ctx().login, window_)) return false;
+  if (!passTryWait(window_)) return false;
   AdminCodeMatch match = AdminCodeMatch::None;
   if (!runReported([&] {
         match = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
@@ -151,11 +151,11 @@ bool MainCommands::askAdminCode() {
     return false;
   }
   if (match != AdminCodeMatch::Accepted) {
-    recordFailedTry(ctx().login, QDateTime::currentDateTime());
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
     MsgBox(u"סיסמה שגויה! נסה שוב."_s);
     return false;
   }
-  recordGoodTry(ctx().login);
+  recordGoodTry(loginTries());
   return true;
 }
 

@@ -7,8 +7,8 @@
 
 namespace gvia {
 
-bool passTryWait(const Login& login, QWidget*) {
-  const qint64 wait = tryWaitMs(login, QDateTime::currentDateTime());
+bool passTryWait(QWidget*) {
+  const qint64 wait = tryWaitMs(loginTries(), QDateTime::currentDateTime());
   if (wait <= 0) return true;
   StageAndShowMsg(QStringLiteral("אחרי סיסמה שגויה יש להמתין עוד %1 שניות לפני ניסיון נוסף.").arg((wait + 999) / 1000),
                   msg::Exclamation | msg::Rtl, QStringLiteral("סיסמה"));

@@ -15,6 +15,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/Login.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormSetFolders.h"
@@ -37,6 +38,7 @@ class StartupWalkTest : public test::TempDirTest {
       return answer_;
     });
     setEndProgramHook([this] { ++ends_; });
+    loginTries() = LoginTries{};
   }
   void TearDown() override {
     // A top-level window may own another (a dialog): delete each only while it is alive.
@@ -176,12 +178,12 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_TRUE(boxes_.first().contains(QStringLiteral("יש להמתין"))) << boxes_.first().toStdString();
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  context().login.NextTryAt = QDateTime::currentDateTime();  // the wait is over
+  loginTries().nextTryAt = QDateTime::currentDateTime();  // the wait is over
 
   splash->EnterProg();
   MDIFormMain* main = loadedForm<MDIFormMain>();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(context().login.FailedTries, 0);
+  EXPECT_EQ(loginTries().failed, 0);
   EXPECT_EQ(context().login.WorkDate, QDate(2026, 12, 13));
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
@@ -243,7 +245,7 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsOwnAdministratorCode) {
   password->setText(QStringLiteral("2468"));
   splash->EnterProg();
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  context().login.NextTryAt = QDateTime();
+  loginTries().nextTryAt = QDateTime();
   combo->setCurrentIndex(0);
   password->setText(QStringLiteral("086420"));
   splash->EnterProg();
