@@ -1,17 +1,21 @@
-// Seeks by a two-column index on a 100,000-row table, through the data layer and through a
-// raw sqlite3 prepared statement on the same file, and prints the ratio of the two.
+// A thousand seeks by a two-column index on a 100,000-row table, through the data layer and,
+// as the baseline, through one raw sqlite3 statement on the same connection.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <chrono>
-#include <cstdio>
 #include <random>
+
+#include "BenchSupport.h"
 
 #include "core/data/DataAccess.h"
 
 namespace {
+
+using gvia::bench::Clock;
+using gvia::bench::secondsSince;
 
 constexpr int kRows = 100000;
 constexpr int kSeeks = 100000;
@@ -42,64 +46,81 @@ std::vector<std::pair<QString, QString>> keys() {
   return out;
 }
 
-double seekThroughDataLayer(const QString& path, const std::vector<std::pair<QString, QString>>& k) {
-  gvia::IndexedTable table = gvia::OpenTableIndexed(path, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav"));
-  int found = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (const auto& [tik, num] : k) {
-    if (table.seek(QStringLiteral("="), {tik, num})) ++found;
-    benchmark::DoNotOptimize(table.value(QStringLiteral("SUM")));
-  }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (found != kSeeks) std::fprintf(stderr, "data layer found %d of %d\n", found, kSeeks);
-  return s;
+const QString& tablePath() {
+  static QTemporaryDir dir;
+  static const QString path = makeTable(dir);
+  return path;
 }
 
-double seekRaw(const QString& path, const std::vector<std::pair<QString, QString>>& k) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT rowid, * FROM HIAVIM WHERE TikNum=? AND NUMINTIK=? ORDER BY TikNum, NUMINTIK, rowid LIMIT 1",
-                     -1, &stmt, nullptr);
-  int found = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (const auto& [tik, num] : k) {
-    // Keys come in as text of the program, as the data layer gets them.
-    const QByteArray a = tik.toUtf8();
-    const QByteArray b = num.toUtf8();
-    sqlite3_bind_text(stmt, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-      ++found;
-      // Read the whole row, as the data layer does.
-      for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-    }
-    sqlite3_reset(stmt);
-  }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  if (found != kSeeks) std::fprintf(stderr, "raw found %d of %d\n", found, kSeeks);
-  return s;
-}
+// Each iteration is a thousand seeks of the random keys, found row read whole.
+constexpr int kSeeksPerIteration = 1000;
 
-void BM_SeekTwoColumnIndex(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString path = makeTable(dir);
-  const auto k = keys();
-  double layer = 0, raw = 0;
+void BM_DataLayerSeek(benchmark::State& state) {
+  static const auto k = keys();
+  gvia::IndexedTable table = gvia::OpenTableIndexed(tablePath(), QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav"));
+  size_t next = 0;
+  int found = 0;
   for (auto _ : state) {
-    layer = seekThroughDataLayer(path, k);
-    raw = seekRaw(path, k);
+    const auto start = Clock::now();
+    for (int i = 0; i < kSeeksPerIteration; ++i) {
+      const auto& [tik, num] = k[next++ % k.size()];
+      if (table.seek(QStringLiteral("="), {tik, num})) ++found;
+      benchmark::DoNotOptimize(table.value(QStringLiteral("SUM")));
+    }
+    state.SetIterationTime(secondsSince(start));
   }
-  state.counters["data_layer_s"] = layer;
-  state.counters["raw_sqlite_s"] = raw;
-  state.counters["ratio"] = layer / raw;
-  std::printf("100000 seeks: data layer %.3f s, raw sqlite3 %.3f s, ratio %.2f\n", layer, raw, layer / raw);
-  gvia::Database::closeAll();
+  if (found != int(state.iterations()) * kSeeksPerIteration) state.SkipWithError("a key was not found");
 }
-BENCHMARK(BM_SeekTwoColumnIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same seeks on the data layer's own connection (its settings) by one raw sqlite3
+// statement, prepared once, keys bound as UTF-8 made before the clock starts, each column read
+// in its stored type.
+void BM_RawSqliteSeek(benchmark::State& state) {
+  static const auto k = keys();
+  std::vector<std::pair<QByteArray, QByteArray>> utf8;
+  for (const auto& [tik, num] : k) utf8.emplace_back(tik.toUtf8(), num.toUtf8());
+  const gvia::Database db = gvia::Database::open(tablePath());
+  sqlite3* handle = *static_cast<sqlite3* const*>(db.connection().driver()->handle().data());
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(handle, "SELECT rowid, * FROM HIAVIM WHERE TikNum=? AND NUMINTIK=? LIMIT 1", -1, &stmt,
+                     nullptr);
+  size_t next = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kSeeksPerIteration; ++i) {
+      const auto& [tik, num] = utf8[next++ % utf8.size()];
+      sqlite3_bind_text(stmt, 1, tik.constData(), int(tik.size()), SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 2, num.constData(), int(num.size()), SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++found;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+          switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+              benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+              break;
+            case SQLITE_FLOAT:
+              benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+              break;
+            default:
+              benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+          }
+        }
+      }
+      sqlite3_reset(stmt);
+    }
+    state.SetIterationTime(secondsSince(start));
+  }
+  sqlite3_finalize(stmt);
+  if (found != int(state.iterations()) * kSeeksPerIteration) state.SkipWithError("a key was not found");
+}
+
+void settings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond);
+  gvia::bench::minAndMedian(b);
+}
+BENCHMARK(BM_DataLayerSeek)->Apply(settings);
+BENCHMARK(BM_RawSqliteSeek)->Apply(settings);
 
 }  // namespace
 
@@ -107,5 +128,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gvia::Database::closeAll();
   return 0;
 }

@@ -1,10 +1,9 @@
 // Time to create a new, empty office and to check an office that is already up to date, as
 // every login does; the second should be a small fraction of the first.
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "schema/builders/MainTables.h"
@@ -13,34 +12,40 @@
 
 namespace {
 
+using gvia::bench::Clock;
+using gvia::bench::secondsSince;
+
 void BM_CreateNewOffice(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
     QTemporaryDir dir;
     gvia::ScopedContext context;
-    context->paths.SetDataPaths(dir.path() + QStringLiteral("/"));
-    state.ResumeTiming();
+    gvia::bench::setOfficePaths(dir.path());
+    const auto start = Clock::now();
     gvia::CreateNewOffice();
-    state.PauseTiming();
+    state.SetIterationTime(secondsSince(start));
     gvia::Database::closeAll();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CreateNewOffice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateNewOffice)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply([](benchmark::internal::Benchmark* b) {
+  gvia::bench::minAndMedian(b, 5);
+});
 
 void BM_CheckUpToDateOffice(benchmark::State& state) {
   QTemporaryDir dir;
   gvia::ScopedContext context;
-  context->paths.SetDataPaths(dir.path() + QStringLiteral("/"));
-  gvia::CreateNewOffice();
+  gvia::bench::makeOffice(dir.path());
   gvia::SilentFixNotices silent;
   for (auto _ : state) {
+    const auto start = Clock::now();
     benchmark::DoNotOptimize(gvia::BuildMainTables());
     gvia::RunMainFixes(silent);
+    state.SetIterationTime(secondsSince(start));
   }
   gvia::Database::closeAll();
 }
-BENCHMARK(BM_CheckUpToDateOffice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckUpToDateOffice)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  gvia::bench::minAndMedian(b);
+});
 
 }  // namespace
 

@@ -1,11 +1,16 @@
-// Renders a 10,000-row banded report (one group, a sum per group and for the report) to PDF and
-// prints the time beside the time its query takes. The report must be on paper in under 3 s.
+// A 10,000-row banded report (one group, a sum per group and for the report) to PDF: its query,
+// its layout, its PDF writing and the whole road apart, beside a baseline that writes the same
+// rows to a PDF by the plainest means. The whole road must take under 3 s.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <chrono>
-#include <cstdio>
+
+#include "BenchSupport.h"
 
 #include "core/data/DataAccess.h"
 #include "core/report/Report.h"
@@ -14,6 +19,8 @@
 namespace {
 
 using namespace gvia::report;
+using gvia::bench::Clock;
+using gvia::bench::secondsSince;
 constexpr int kRows = 10000;
 
 QString makeTable(const QTemporaryDir& dir) {
@@ -67,34 +74,110 @@ ReportDecl benchDecl() {
   return d;
 }
 
-void BM_ReportToPdf(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString path = makeTable(dir);
-  const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-  double query = 0, layout = 0, render = 0;
+// The table is made once for every benchmark of the run.
+const QString& table() {
+  static QTemporaryDir dir;
+  static const QString path = makeTable(dir);
+  return path;
+}
+
+QString pdfPath() { return QFileInfo(table()).dir().filePath(QStringLiteral("bench.pdf")); }
+
+gvia::Recordset query() {
+  return gvia::OpenQuery(table(), QStringLiteral("SELECT * FROM REMARKS2 ORDER BY AIMDA_NUM, REM_DATE, REM_TIME"));
+}
+
+void BM_Query(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(query());
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+void BM_Layout(benchmark::State& state) {
+  const gvia::Recordset rows = query();
   int pages = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    gvia::Recordset rows = gvia::OpenQuery(
-        path, QStringLiteral("SELECT * FROM REMARKS2 ORDER BY AIMDA_NUM, REM_DATE, REM_TIME"));
-    const auto t1 = std::chrono::steady_clock::now();
-    const ReportDocument doc = Report(benchDecl(), std::move(rows)).layout();
-    const auto t2 = std::chrono::steady_clock::now();
-    doc.writePdf(pdf);
-    const auto t3 = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
+    const ReportDocument doc = Report(benchDecl(), rows).layout();
+    state.SetIterationTime(secondsSince(start));
     pages = doc.pageCount();
-    query = std::chrono::duration<double>(t1 - t0).count();
-    layout = std::chrono::duration<double>(t2 - t1).count();
-    render = std::chrono::duration<double>(t3 - t1).count();
   }
-  state.counters["query_s"] = query;
-  state.counters["report_pdf_s"] = render;
   state.counters["pages"] = pages;
-  std::printf("%d rows: query %.3f s, report to PDF %.3f s (layout %.3f s), %d pages%s\n", kRows, query,
-              render, layout, pages, render < 3.0 ? "" : "  -- over the 3 s budget");
-  gvia::Database::closeAll();
 }
-BENCHMARK(BM_ReportToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WritePdf(benchmark::State& state) {
+  const ReportDocument doc = Report(benchDecl(), query()).layout();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    doc.writePdf(pdfPath());
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// The whole road a user waits for: query, layout and PDF.
+void BM_ReportToPdf(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    Report(benchDecl(), query()).writePdf(pdfPath());
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// The baseline: the same rows written to a PDF by the plainest means: every value turned into
+// its text by hand (dates cut from the stored text, sums with QString::number), one line per
+// row drawn cell by cell with QPainter in the same font, 50 rows a page. No wrapping, no
+// groups, no totals, no page footers: what the report layer adds to it is its layout.
+void BM_RawPdf(benchmark::State& state) {
+  const gvia::Recordset rows = query();
+  const QList<int> widths{700, 1500, 1100, 700, 600, 3100, 1300};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    QPdfWriter writer(pdfPath());
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
+    QFont font(QStringLiteral("David CLM"));
+    font.setPixelSize(228);
+    painter.setFont(font);
+    int line = 0;
+    for (const QVariantList& row : rows.rows()) {
+      if (line == 50) {
+        writer.newPage();
+        line = 0;
+      }
+      const QString date = row.at(3).toString();
+      const QStringList cells{row.at(7).toString(),
+                              row.at(0).toString(),
+                              date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4),
+                              row.at(4).toString(),
+                              row.at(1).toString() + u' ' + row.at(2).toString(),
+                              row.at(5).toString(),
+                              QString::number(row.at(8).toDouble(), 'f', 2)};
+      double x = 11000;
+      for (int c = 0; c < cells.size(); ++c) {
+        x -= widths[c];
+        painter.drawText(QRectF(x, 1440 + line * 300, widths[c], 300),
+                         Qt::AlignRight | Qt::TextSingleLine | Qt::TextForceRightToLeft, cells[c]);
+      }
+      ++line;
+    }
+    painter.end();
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+void settings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
+  gvia::bench::minAndMedian(b, 5);
+}
+
+BENCHMARK(BM_Query)->Apply(settings);
+BENCHMARK(BM_Layout)->Apply(settings);
+BENCHMARK(BM_WritePdf)->Apply(settings);
+BENCHMARK(BM_ReportToPdf)->Apply(settings);
+BENCHMARK(BM_RawPdf)->Apply(settings);
 
 }  // namespace
 
@@ -103,5 +186,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gvia::Database::closeAll();
   return 0;
 }

@@ -14,6 +14,7 @@ PACKAGES=(
   poppler-utils
   arj zip unzip
   xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -84,6 +84,7 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   }
   if (next - 1 > 99999)
     throw GviaError(err::General, u"אין מספר פנוי בתיק %1: המספר הגבוה כבר בשימוש."_s.arg(tikNum));
+  if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
   tx.commit();
   return first;
 }
@@ -109,6 +110,7 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
               {entry.hiavNum, storedDate(entry.date), amount, entry.sipor, entry.file, fee});
     }
   }
+  if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
   tx.commit();
   return true;
 }

@@ -43,16 +43,20 @@ struct ActionEntry {
   // The opening: the fees and the execution-office number (ten digits).
   double attorneyFee = 0, hozlpFee = 0;
   QString tikHozlp;
+  // The file's status position to write with the action (TIKIM.Simon1), in the same
+  // transaction; none leaves the status as it is.
+  std::optional<int> status;
 };
 
 // The number of the next action of a file: "00001", or the highest plus one, "00000".
 QString NextActionNumber(const QString& mainPath, const QString& tikNum);
 
-// Adds the action with the rows its code brings (in one transaction) and returns the number
-// of the action itself. For an opening the file's TikHozlp is written too.
+// Adds the action with the rows its code brings and the file's status (in one transaction) and
+// returns the number of the action itself. For an opening the file's TikHozlp is written too.
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
-// Rewrites the action of entry.numInTik (and, for an opening, its fee actions); false when the
-// file has no action of that number, and nothing is written.
+// Rewrites the action of entry.numInTik (and, for an opening, its fee actions) and the file's
+// status, in one transaction; false when the file has no action of that number, and nothing
+// is written.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Deletes the action of a number; an opening (by the code given) takes its fee actions with it.
 // False when the file has no action of that number.

@@ -31,23 +31,29 @@ Recordset FilesInKeyOrder(const QString& path, int key) {
           TikHozlpShowSql(u"TikHozlp"_s), column));
 }
 
-std::optional<int> FindAtOrAfterKey(const QString& path, int key, const QString& value) {
+std::unique_ptr<IndexPager> FilesPager(const QString& path, int key) {
+  QStringList columns{u"TikNum"_s,   u"Sog_Tik"_s, u"LAKOHNUM"_s, u"TARKAB"_s,      u"KISHOR"_s,
+                      u"TikHozlp"_s, u"SOGBITMISH"_s, u"MAFTEH"_s, u"AodNum"_s,     u"TikMikoshar"_s,
+                      u"REM"_s,      u"SIMON1"_s,  u"Simon2"_s,   TikHozlpShowSql(u"TikHozlp"_s) + u" AS TikHozlpShow"_s};
+  return std::make_unique<IndexPager>(Database::open(path), u"TIKIM"_s, SearchIndexName(key >= 0 && key < 6 ? key : 0),
+                                      columns);
+}
+
+std::optional<QVariant> FileSearchValue(int key, const QString& value) {
   if (key < 0 || key > 5) return std::nullopt;
-  QVariant sought = value;
-  if (key == 2) {
-    const QDate date = QDate::fromString(value, u"dd/MM/yyyy"_s);
-    if (!date.isValid()) return std::nullopt;
-    sought = date.toString(Qt::ISODate);
-  }
-  const Database db = Database::open(path);
-  const QString column = kColumns[key];
-  // The files before the value in the list's order: the empty keys (first in SQLite's order)
-  // and the keys below it.
-  const int before =
-      db.scalar(u"SELECT count(*) FROM TIKIM WHERE %1 IS NULL OR %1 < ?"_s.arg(column), {sought}).toInt();
-  const int total = db.scalar(u"SELECT count(*) FROM TIKIM"_s).toInt();
-  if (before >= total) return std::nullopt;
-  return before;
+  if (key != 2) return QVariant(value);
+  const QDate date = QDate::fromString(value, u"dd/MM/yyyy"_s);
+  if (!date.isValid()) return std::nullopt;
+  return QVariant(date.toString(Qt::ISODate));
+}
+
+std::optional<Recordset> FindAtOrAfterKey(const QString& path, int key, const QString& value) {
+  const std::optional<QVariant> sought = FileSearchValue(key, value);
+  if (!sought) return std::nullopt;
+  const std::unique_ptr<IndexPager> pager = FilesPager(path, key);
+  QList<QVariantList> rows = pager->atOrAfter({*sought}, 1);
+  if (rows.isEmpty()) return std::nullopt;
+  return Recordset(pager->fieldNames(), std::move(rows));
 }
 
 }  // namespace gvia

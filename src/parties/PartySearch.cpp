@@ -88,9 +88,20 @@ std::optional<QVariant> stateMarkForKey(int qtKey) {
   }
 }
 
-void WritePartyMark(Recordset& table, int row, const QString& column, const QVariant& value) {
+namespace {
+void requireMarkColumn(const QString& column) {
   if (column != u"SIMON1"_s && column != u"SIMON2"_s)
     throw GviaError(err::General + 1, u"Not a mark column: %1"_s.arg(column));
+}
+}  // namespace
+
+void WritePartyMark(PartyKind kind, qint64 rowid, const QString& column, const QVariant& value) {
+  requireMarkColumn(column);
+  Database::open(ctx().paths.MainMdbPath).updateRow(partyTable(kind), rowid, {{column, value}});
+}
+
+void WritePartyMark(Recordset& table, int row, const QString& column, const QVariant& value) {
+  requireMarkColumn(column);
   table.moveTo(row);
   table.edit();
   table.setValue(column, value);

@@ -54,6 +54,8 @@ std::optional<QVariant> stateMarkForKey(int qtKey);
 // Writes a value into a mark column (SIMON1 or SIMON2) of one row of the table as read by
 // PartyTableInIndexOrder; the row in memory shows the stored value afterwards.
 void WritePartyMark(Recordset& table, int row, const QString& column, const QVariant& value);
+// The same for the row of the party table with the row id, as a search grid holds it.
+void WritePartyMark(PartyKind kind, qint64 rowid, const QString& column, const QVariant& value);
 // The selection mark after a toggle: "X" becomes cleared, anything else "X". The creditor
 // search clears to Null; the debtor search clears to the empty text, and by F9 it also clears
 // any mark that is not empty.

@@ -1,7 +1,9 @@
 #include "reference/TabDat.h"
 
 #include <QFile>
+#include <cmath>
 
+#include "core/errors/CrashPoint.h"
 #include "core/input/NumberText.h"
 #include "core/results/Rounding.h"
 #include "core/text/HebrewText.h"
@@ -61,6 +63,26 @@ QString date(QByteArrayView line, int first, int last) {
 
 double money(double value) { return RoundTo(value, 2, RoundMode::HalfEven); }
 
+// A number field read as a whole number that must lie between the bounds; anything else (an
+// exponent that runs past them, a number beyond 64 bits, no finite number at all) is refused
+// before it is converted, so no value is ever cast out of its range.
+qint64 wholeNumber(QByteArrayView line, int first, int last, qint64 low, qint64 high) {
+  const double value = RoundTo(number(line, first, last), 0, RoundMode::HalfEven);
+  if (!std::isfinite(value) || value < double(low) || value > double(high))
+    throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: \"%1\" אינו מספר בין %2 ל-%3"_s.arg(
+                                       QString::fromLatin1(columns(line, first, last)))
+                                       .arg(low)
+                                       .arg(high));
+  return qint64(value);
+}
+
+// The highest number a field of so many digits can write.
+constexpr qint64 widest(int digits) {
+  qint64 n = 1;
+  for (int i = 0; i < digits; ++i) n *= 10;
+  return n - 1;
+}
+
 QVariantMap tables1Row(QByteArrayView line, const QString& code1, const QString& code2) {
   return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
           {u"KOD_NUM_1"_s, code1},
@@ -71,9 +93,10 @@ QVariantMap tables1Row(QByteArrayView line, const QString& code1, const QString&
 
 QList<QVariantMap> tables1Rows(QByteArrayView line, double tableNumber) {
   if (tableNumber != 4) return {tables1Row(line, asRead(line, 5, 8), asRead(line, 9, 12))};
-  // Table 4 holds ranges of codes: one row for each code of the range.
-  const auto from = qint64(RoundTo(number(line, 5, 8), 0, RoundMode::HalfEven));
-  const auto to = qint64(RoundTo(number(line, 9, 12), 0, RoundMode::HalfEven));
+  // Table 4 holds ranges of codes: one row for each code of the range. A code is written in
+  // four digits, so both ends lie within 0 to 9999 and a range has at most 10,000 rows.
+  const qint64 from = wholeNumber(line, 5, 8, 0, widest(4));
+  const qint64 to = wholeNumber(line, 9, 12, 0, widest(4));
   QList<QVariantMap> rows;
   for (qint64 code = from; code <= to; ++code) {
     const QString written = formatNumber(double(code), u"0000"_s);
@@ -134,9 +157,9 @@ QVariantMap mhirMsiraRow(QByteArrayView line) {
 }
 
 QVariantMap gormimZoci3Row(QByteArrayView line) {
-  return {{u"NumInGroup"_s, qint64(RoundTo(number(line, 5, 8), 0, RoundMode::HalfEven))},
+  return {{u"NumInGroup"_s, wholeNumber(line, 5, 8, -widest(3), widest(4))},
           {u"Name"_s, text(line, 9, 34)},
-          {u"GroupCode"_s, int(RoundTo(number(line, 35, 36), 0, RoundMode::HalfEven))}};
+          {u"GroupCode"_s, wholeNumber(line, 35, 36, 0, widest(2))}};
 }
 
 double tableNumberOf(QByteArrayView line) { return number(line, 1, 4); }
@@ -192,24 +215,44 @@ TabDatRows ReadTabDatLine(QByteArrayView line) {
   return out;
 }
 
-void FillTable(const Database& kontTv, QByteArrayView line, const TabDatChoice& chosen) {
+void TabDatImport::addLine(QByteArrayView line) {
+  ++lines_;
   const int group = TabDatGroupOf(line);
-  if (group < 0 || !chosen[size_t(group)]) return;
-  const TabDatRows read = ReadTabDatLine(line);
-  const QString table = tabDatTableName(group);
-  for (const QVariantMap& row : read.rows) kontTv.insertRow(table, row);
+  if (group < 0 || !chosen_[size_t(group)]) return;
+  try {
+    const QList<QVariantMap> rows = ReadTabDatLine(line).rows;
+    // Table 4 has no more codes than four digits can write: a file whose ranges add up to more
+    // is refused, not loaded.
+    if (tableNumberOf(line) == 4) rangeRows_ += rows.size();
+    if (rangeRows_ > widest(4) + 1)
+      throw GviaError(kTypeMismatch, u"טווחי הקודים של טבלה 4 עולים על %1 קודים"_s.arg(widest(4) + 1));
+    rows_[size_t(group)] += rows;
+  } catch (const GviaError& e) {
+    throw GviaError(e.number(), u"שורה %1: %2"_s.arg(lines_).arg(e.description()));
+  }
 }
 
-void RecreateTabDatTables(const QString& kontTvPath, const TabDatChoice& chosen) {
-  for (int group = 0; group < kTabDatGroups; ++group)
-    if (chosen[size_t(group)]) DropAndCreateTable(kontTvPath, tabDatTables().at(group));
+void TabDatImport::replaceTables(const QString& kontTvPath) const {
+  const Database db = Database::open(kontTvPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (int group = 0; group < kTabDatGroups; ++group) {
+    if (!chosen_[size_t(group)]) continue;
+    const TableDecl& table = tabDatTables().at(group);
+    DropAndCreateTable(kontTvPath, table);
+    for (const QVariantMap& row : rows_[size_t(group)]) db.insertRow(table.name, row);
+    crashPoint("tabdat:table-written");
+  }
+  tx.commit();
 }
 
-QList<QByteArray> ReadTabDatFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או שאינו ניתן לקריאה"_s.arg(path));
-  const QByteArray all = file.readAll();
+int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen) {
+  TabDatImport import(chosen);
+  for (const QByteArray& line : ReadTabDatFile(filePath)) import.addLine(line);
+  import.replaceTables(kontTvPath);
+  return import.lines();
+}
+
+QList<QByteArray> SplitTabDatLines(const QByteArray& all) {
   QList<QByteArray> lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < all.size(); ++i) {
@@ -221,6 +264,13 @@ QList<QByteArray> ReadTabDatFile(const QString& path) {
   }
   if (start < all.size()) lines << all.mid(start);
   return lines;
+}
+
+QList<QByteArray> ReadTabDatFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או שאינו ניתן לקריאה"_s.arg(path));
+  return SplitTabDatLines(file.readAll());
 }
 
 }  // namespace gvia

@@ -39,22 +39,48 @@ QDate SwitchDosDate(const QString& text);
 
 // The rows of one line, each as field name and value (a field left out stays empty). A line
 // that is skipped gives none. A field that cannot be read (a date that is no date, a blank or
-// non-numeric percentage of a fee line) throws.
+// non-numeric percentage of a fee line, a code or number beyond what its columns can write)
+// throws.
 struct TabDatRows {
   int group = -1;
   QList<QVariantMap> rows;
 };
 TabDatRows ReadTabDatLine(QByteArrayView line);
 
-// Writes the rows of the line into its table of the database when its group is chosen. Each
-// row is saved on its own, so a failure keeps the rows saved before it.
-void FillTable(const Database& kontTv, QByteArrayView line, const TabDatChoice& chosen);
+// A whole file's import. Every line is read and checked first, into rows held in memory; only
+// when the whole file has passed are the chosen tables replaced, in one transaction, so a bad
+// line, a crash or a lock leaves the tables exactly as they were.
+class TabDatImport {
+ public:
+  explicit TabDatImport(const TabDatChoice& chosen) : chosen_(chosen) {}
 
-// Drops (when present) and creates empty the table of every chosen group.
-void RecreateTabDatTables(const QString& kontTvPath, const TabDatChoice& chosen);
+  // Reads the next line of the file. A line of a group not chosen, or of no group, is passed
+  // over; a line that cannot be read throws, its description led by the line's number.
+  void addLine(QByteArrayView line);
+  // The lines read so far.
+  int lines() const { return lines_; }
+  // The rows read for a group.
+  const QList<QVariantMap>& rows(int group) const { return rows_[size_t(group)]; }
+
+  // Drops (when present) and creates every chosen table from its declaration and writes its
+  // rows, all in one transaction.
+  void replaceTables(const QString& kontTvPath) const;
+
+ private:
+  TabDatChoice chosen_;
+  std::array<QList<QVariantMap>, kTabDatGroups> rows_;
+  int lines_ = 0;
+  qsizetype rangeRows_ = 0;
+};
+
+// The whole import of a file into the chosen tables: read, checked, then written in one
+// transaction. Returns the number of lines of the file.
+int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen);
 
 // The lines of the file, without their ends (CR LF, CR or LF). A file that cannot be read
 // throws (error 53).
 QList<QByteArray> ReadTabDatFile(const QString& path);
+// The same for the file's bytes.
+QList<QByteArray> SplitTabDatLines(const QByteArray& bytes);
 
 }  // namespace gvia

@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/LocalTables.h"
@@ -28,6 +29,12 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
     problems << generalErrorText(failure.number, failure.description);
   step(2);
   RunMainFixes(notices);
+  // A file deletion that a crash cut short is finished or undone before anyone works.
+  try {
+    FinishTikDeletions();
+  } catch (const GviaError& e) {
+    problems << generalErrorText(e.number(), e.description());
+  }
   step(3);
   ctx().office.KontTvUpdated = false;
   RunKontFixes(notices);

@@ -116,6 +116,28 @@ TEST_F(ActionRecordTest, TheStatusOfAFile) {
   EXPECT_EQ(column(u"SELECT count(*) FROM TIKIM"_s), QStringList{u"1"_s});
 }
 
+// The action and the file's status are written together: an action that fails (here the
+// file's numbers run out) leaves the status as it was, and one that is saved brings its status.
+TEST_F(ActionRecordTest, TheStatusIsWrittenWithTheActionOrNotAtAll) {
+  file(u"000001"_s);
+  action(u"99999"_s, u"001"_s);
+  ActionEntry e = entry(u"013"_s, 5);
+  e.status = 1;
+  EXPECT_THROW(AddAction(main(), u"000001"_s, e), GviaError);
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 0);
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  EXPECT_EQ(AddAction(main(), u"000001"_s, e), u"00001"_s);
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 1);
+  e.numInTik = u"00001"_s;
+  e.status = 3;
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 3);
+  e.numInTik = u"00002"_s;
+  e.status = 5;
+  EXPECT_FALSE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(FileStatus(main(), u"000001"_s), 3);
+}
+
 TEST_F(ActionRecordTest, CodesAndTheirMarks) {
   mainSql(
       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh) "

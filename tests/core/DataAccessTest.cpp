@@ -182,9 +182,15 @@ TEST_F(DataAccessTest, CompactionReplacesTheFileAndRefusesALeftoverTemp) {
   ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
   leftover.write("left from an earlier run");
   leftover.close();
-  EXPECT_THROW(CompactMdb(db_), GviaError);
+  QFile journal(compactionTempPath(db_) + QStringLiteral("-journal"));
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.write("a journal of the copy");
+  journal.close();
+  // A leftover of a run that stopped midway no longer blocks the compaction: it is removed.
+  CompactMdb(db_);
   EXPECT_EQ(OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM")).toInt(QStringLiteral("N")), 4);
-  EXPECT_EQ(QFileInfo(compactionTempPath(db_)).size(), qint64(24));
+  EXPECT_FALSE(QFileInfo::exists(compactionTempPath(db_)));
+  EXPECT_FALSE(QFileInfo::exists(compactionTempPath(db_) + QStringLiteral("-journal")));
 }
 
 TEST(CompactionTempPath, PutsTmpBeforeTheFileName) {

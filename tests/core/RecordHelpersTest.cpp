@@ -142,6 +142,26 @@ TEST_F(DeleteTikAllDataTest, AFailureLeavesTheFileWholeAndABadNumberIsRefused) {
   EXPECT_EQ(rowsOf(u"000008"_s), 12);
 }
 
+// What a crash between the folder and the rows leaves, and what start-up makes of it: the folder
+// stands aside; a file whose rows are still there gets it back, a file whose rows went loses it.
+TEST_F(DeleteTikAllDataTest, StartUpFinishesOrUndoesADeletionACrashCutShort) {
+  const QString documents = context().paths.DocumentsPath;
+  const QString aside7 = QDir(documents).filePath(u".000007.deleted"_s);
+  ASSERT_TRUE(QDir().rename(folder_, aside7));
+  const QString aside9 = QDir(documents).filePath(u".000009.deleted"_s);
+  QDir().mkpath(aside9);
+  QDir().mkpath(QDir(documents).filePath(u".notes"_s));
+
+  EXPECT_EQ(FinishTikDeletions(), (QStringList{u"000007"_s, u"000009"_s}));
+  EXPECT_TRUE(QFile::exists(folder_ + u"/0001.pdf"_s));  // 000007 still has its rows: undone
+  EXPECT_FALSE(QDir(aside7).exists());
+  EXPECT_FALSE(QDir(aside9).exists());  // 000009 has no rows: finished
+  EXPECT_FALSE(QDir(QDir(documents).filePath(u"000009"_s)).exists());
+  EXPECT_TRUE(QDir(QDir(documents).filePath(u".notes"_s)).exists());
+  EXPECT_EQ(rowsOf(u"000007"_s), 23);
+  EXPECT_EQ(FinishTikDeletions(), QStringList{});
+}
+
 // ---- Data cleanup.
 
 TEST_F(RecordHelpersTest, RepeatedProceedingsKeepTheirFirstRow) {

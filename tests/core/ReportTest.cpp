@@ -1,3 +1,4 @@
+#include <ctime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -225,6 +226,13 @@ TEST(ReportFormat, ValuesInDisplayFormats) {
       {"time of a stored time", QStringLiteral("09:05"), "hh:mm", "09:05"},
       {"time of a stored date and time", QStringLiteral("1899-12-30 17:45:00"), "hh:mm", "17:45"},
       {"time with AMPM", QStringLiteral("17:45"), "hh:mm AMPM", "05:45 PM"},
+      {"time with a one-digit hour", QStringLiteral("9:05:30"), "hh:mm:ss", "09:05:30"},
+      {"date and time with T", QStringLiteral("2024-03-05T14:07:09"), "dd/MM/yyyy hh:mm", "05/03/2024 14:07"},
+      {"date and time without seconds", QStringLiteral("2024-03-05 14:07"), "dd/MM/yyyy hh:mm", "05/03/2024 14:07"},
+      {"a date value", QDate(2024, 3, 5), "dd/MM/yyyy", "05/03/2024"},
+      {"an impossible date stays as stored", QStringLiteral("2024-02-30"), "dd/MM/yyyy", "2024-02-30"},
+      {"a text that is no date stays", QStringLiteral("אתמול"), "dd/MM/yyyy", "אתמול"},
+      {"a date with a stray tail stays", QStringLiteral("2024-03-05 x"), "dd/MM/yyyy", "2024-03-05 x"},
       {"money with groups", 1234567.5, "#,##0.00", "1,234,567.50"},
       {"money rounds half away from zero", 2.345, "0.00", "2.35"},
       {"negative money", -1234.5, "#,##0.00", "-1,234.50"},
@@ -237,6 +245,21 @@ TEST(ReportFormat, ValuesInDisplayFormats) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected));
   }
+}
+
+// A stored time is the office's wall-clock time: the hour that does not exist on the day the
+// clocks go forward is shown as stored, never moved by the local time zone.
+TEST(ReportFormat, TimesAreNotShiftedByTheLocalZone) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Asia/Jerusalem");
+  tzset();
+  EXPECT_EQ(formatValue(QStringLiteral("2024-03-29 02:30:00"), QStringLiteral("dd/MM/yyyy hh:mm")),
+            QStringLiteral("29/03/2024 02:30"));
+  if (zone.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", zone);
+  tzset();
 }
 
 }  // namespace

@@ -67,30 +67,6 @@ TEST_F(SchemaHelpersTest, IndexIfMissingIsStoredPerTable) {
             (QStringList{QStringLiteral("TikNum"), QStringLiteral("REC_NO")}));
 }
 
-TEST_F(SchemaHelpersTest, CopyTableReplacesTheTargetOrLeavesItWhole) {
-  const QString target = path(QStringLiteral("Target.db"));
-  test::makeDatabase(target, {QStringLiteral("CREATE TABLE TIKIM (TikNum TEXT(6), REC_NO LONG)"),
-                              QStringLiteral("INSERT INTO TIKIM VALUES ('OLD', 1)")});
-  Database::open(db_).exec(QStringLiteral("INSERT INTO TIKIM VALUES ('NEW1', 1), ('NEW2', 2)"));
-
-  CopyTableToDatabase(QStringLiteral("TIKIM"), db_, target);
-  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM")).text(QStringLiteral("T")),
-            QStringLiteral("NEW1,NEW2"));
-
-  // A copy that fails after the old table is dropped (here the index it brings clashes with
-  // an index of another table in the target) leaves the target's old table whole.
-  Database::open(db_).execDirect(QStringLiteral("CREATE INDEX \"TIKIM$REC\" ON TIKIM(REC_NO)"));
-  test::makeDatabase(target, {QStringLiteral("CREATE TABLE OTHER (A LONG)"),
-                              QStringLiteral("CREATE INDEX \"TIKIM$REC\" ON OTHER(A)")});
-  EXPECT_THROW(CopyTableToDatabase(QStringLiteral("TIKIM"), db_, target), GviaError);
-  EXPECT_EQ(OpenQuery(target, QStringLiteral("SELECT group_concat(TikNum) AS T FROM TIKIM")).text(QStringLiteral("T")),
-            QStringLiteral("NEW1,NEW2"));
-
-  // A source without the table copies nothing.
-  CopyTableToDatabase(QStringLiteral("NOSUCH"), db_, target);
-  EXPECT_FALSE(TableExists(target, QStringLiteral("NOSUCH")));
-}
-
 TEST_F(SchemaHelpersTest, RunningNumbersAndEmptying) {
   EXPECT_EQ(GetNextRecNo(db_, QStringLiteral("TIKIM")), 1);
   Database::open(db_).exec(QStringLiteral("INSERT INTO TIKIM VALUES ('a', 41), ('b', 7)"));

@@ -168,12 +168,10 @@ TEST_F(FileRegisterTest, TheSearchStandsOnTheFirstKeyAtOrAfterTheValue) {
                {"a date", 2, u"01/07/2023"_s, u"000005"_s},
                {"no date", 2, u"33/33/2023"_s, std::nullopt}};
   for (const Case& c : cases) {
-    const std::optional<int> row = FindAtOrAfterKey(mainDb(), c.key, c.value);
+    const std::optional<Recordset> row = FindAtOrAfterKey(mainDb(), c.key, c.value);
     ASSERT_EQ(row.has_value(), c.found.has_value()) << c.name;
     if (!row) continue;
-    Recordset list = FilesInKeyOrder(mainDb(), c.key);
-    list.moveTo(*row);
-    EXPECT_EQ(list.text(u"TikNum"_s), *c.found) << c.name;
+    EXPECT_EQ(row->text(u"TikNum"_s), *c.found) << c.name;
   }
   mainSql(u"UPDATE TIKIM SET TikHozlp = '0100005194' WHERE TikNum = '000005'"_s);
   Recordset byHozlp = FilesInKeyOrder(mainDb(), 1);

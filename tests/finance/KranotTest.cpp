@@ -80,7 +80,8 @@ TEST_P(VatTest, DividesOutTheVat) {
 INSTANTIATE_TEST_SUITE_P(Sums, VatTest,
                          ::testing::Values(VatCase{"once", 1170, 17, 1000},
                                            VatCase{"twice", 1000, 17, 854.70},
-                                           VatCase{"zero_vat", 99.99, 0, 99.99}),
+                                           VatCase{"zero_vat", 99.99, 0, 99.99},
+                                           VatCase{"eighteen_rounds_to_cents", 1000, 18, 847.46}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

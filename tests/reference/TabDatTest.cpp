@@ -34,11 +34,7 @@ TabDatChoice all() {
 class TabDatTest : public test::CodeTablesOfficeTest {
  protected:
   QString kontTv() { return context().paths.KontTvMdbPath; }
-  void load(const TabDatChoice& chosen) {
-    RecreateTabDatTables(kontTv(), chosen);
-    const Database db = Database::open(kontTv());
-    for (const QByteArray& line : ReadTabDatFile(kFixture)) FillTable(db, line, chosen);
-  }
+  void load(const TabDatChoice& chosen) { EXPECT_EQ(ImportTabDat(kontTv(), kFixture, chosen), 13); }
   QStringList rows(const QString& sql) { return column(sql, kontTv()); }
 };
 
@@ -153,15 +149,99 @@ INSTANTIATE_TEST_SUITE_P(Lines, TabDatFailureTest,
                                                        "2021AB01"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TabDatTest, AFailingLineWritesNothingAndKeepsTheLinesBefore) {
-  TabDatChoice chosen{};
-  chosen[kGroupSchat] = true;
-  RecreateTabDatTables(kontTv(), chosen);
-  const Database db = Database::open(kontTv());
+TEST_F(TabDatTest, AFailingLineChangesNoTableAndNamesItsLine) {
+  load(all());
+  const QStringList before = rows(u"SELECT * FROM SCHAT"_s);
+  const QStringList lists = rows(u"SELECT * FROM TABLES1"_s);
+  TabDatImport import(all());
   const QList<QByteArray> lines = ReadTabDatFile(kFixture);
-  FillTable(db, lines.at(5), chosen);
-  EXPECT_THROW(FillTable(db, kFeeHead + "     ", chosen), GviaError);
-  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM SCHAT"_s), QStringList{u"1"_s});
+  import.addLine(lines.at(0));
+  import.addLine(lines.at(5));
+  try {
+    import.addLine(kFeeHead + "     ");
+    FAIL() << "no error";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), 13);
+    EXPECT_TRUE(e.description().startsWith(u"שורה 3: "_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(u"SELECT * FROM SCHAT"_s), before);
+  EXPECT_EQ(rows(u"SELECT * FROM TABLES1"_s), lists);
+}
+
+// Fields by the layout that plausible slips get wrong: a field whose first column is the last
+// column of a short line, money that rounds half to even, and the two bodies whose payment
+// code is fixed.
+TEST(TabDatFieldsTest, FieldsAreReadByTheLayout) {
+  struct Case {
+    const char* name;
+    QByteArray line;
+    QString field;
+    QVariant value;
+  } cases[] = {
+      {"payment code of body 9999", "00309999    " + QByteArray(40, 'N') + "1207", u"KOD_TASHLUM"_s, u"99"_s},
+      {"payment code of body 9993", "00309993    " + QByteArray(40, 'N') + "1207", u"KOD_TASHLUM"_s, u"93"_s},
+      {"payment code of another body", "00309998    " + QByteArray(40, 'N') + "1207", u"KOD_TASHLUM"_s, u"07"_s},
+      {"active flag on the last column", "00300101    " + QByteArray(40, 'N') + "1", u"PAEIL"_s, u"1"_s},
+      {"frequency beyond a short line", "00300101    " + QByteArray(40, 'N') + "1", u"TADEROT"_s, u""_s},
+      {"second code on the last column", "000112345", u"KOD_NUM_2"_s, u"5"_s},
+      {"price on the last column", "00311000019999ABCDEFGHIJ5", u"MHIR"_s, 0.0005},
+      {"group of a one-column field", "00380012" + QByteArray(26, 'x') + "7", u"GroupCode"_s, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TabDatRows read = ReadTabDatLine(c.line);
+    ASSERT_EQ(read.rows.size(), 1);
+    EXPECT_EQ(read.rows.first().value(c.field), c.value);
+  }
+}
+
+TEST(TabDatFieldsTest, MoneyOfTheFeeTableRoundsHalfToEven) {
+  const QByteArray line =
+      "0029"
+      "12"
+      "000000002.345"  // FROM_SCHUM
+      "000000002.355"  // TO_SCHUM
+      "01000"
+      "000000000.125"  // FROM_FIRST
+      "00550"
+      "000000000.375"  // MINIMUM
+      "20190301";
+  const QVariantMap row = ReadTabDatLine(line).rows.value(0);
+  EXPECT_EQ(row.value(u"FROM_SCHUM"_s).toDouble(), 2.34);
+  EXPECT_EQ(row.value(u"TO_SCHUM"_s).toDouble(), 2.36);
+  EXPECT_EQ(row.value(u"FROM_FIRST"_s).toDouble(), 0.12);
+  EXPECT_EQ(row.value(u"MINIMUM"_s).toDouble(), 0.38);
+}
+
+// A line once hung the import (a range of billions of codes read from an exponent) or converted
+// a number beyond 64 bits with undefined behaviour. Every whole number is bounded by what its
+// columns can write; the whole-file check refuses ranges that add up to more codes than exist.
+TEST(TabDatFieldsTest, NumbersBeyondTheirColumnsAreRefused) {
+  struct Case {
+    const char* name;
+    QByteArray line;
+  } cases[] = {
+      {"range ending in an exponent", "000400019E99"},
+      {"range starting in an exponent", "00041E990001"},
+      {"range ending beyond any number", "000400019E9999"},
+      {"negative range start", "0004-0010005"},
+      {"body number in an exponent", "00389E99" + QByteArray(26, ' ') + "01"},
+      {"body number below any", "0038-9E9" + QByteArray(26, ' ') + "01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadTabDatLine(c.line);
+      ADD_FAILURE() << "no error";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), 13);
+    }
+  }
+  // The widest range that four digits write is read whole.
+  EXPECT_EQ(ReadTabDatLine("000400009999").rows.size(), 10000);
+  TabDatImport import(all());
+  import.addLine("000400009999");
+  EXPECT_THROW(import.addLine("000400010001"), GviaError);
 }
 
 TEST(SwitchDosDateTest, EightCharactersYearMonthDay) {

@@ -13,6 +13,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
 #include "core/ui/PictureDoc.h"
 #include "core/ui/ReportError.h"
 
@@ -57,18 +58,43 @@ void NewPeolaInTik(QWidget* previous, const QString& code, const QString& descri
   ctx().modes.ModePeolot = u"Add"_s;
 }
 
+namespace {
+
+// The request boxes of a printed form in the page's control order: the order its page gives
+// them (kControlOrderProperty), the others after them as they stand on the page.
+QList<QCheckBox*> requestBoxes(QWidget* form) {
+  QList<QCheckBox*> boxes;
+  if (auto* page = form->findChild<PictureDoc*>()) {
+    for (QWidget* control : page->controls())
+      if (auto* box = qobject_cast<QCheckBox*>(control)) boxes.push_back(box);
+  } else {
+    boxes = form->findChildren<QCheckBox*>();
+  }
+  auto rank = [](const QCheckBox* box) {
+    const QVariant order = box->property(kControlOrderProperty);
+    return order.isValid() ? order.toInt() : std::numeric_limits<int>::max();
+  };
+  std::stable_sort(boxes.begin(), boxes.end(), [&](QCheckBox* a, QCheckBox* b) { return rank(a) < rank(b); });
+  return boxes;
+}
+
+}  // namespace
+
 void OfferAutoPeola(QWidget* form, const QString& hiavNum) {
   if (!form || leadingValue(ctx().file.CurTikNum) <= 0) return;
-  for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+  for (QCheckBox* box : requestBoxes(form)) {
     if (tagOf(box) != u"Check_Text"_s || box->checkState() != Qt::Checked) continue;
+    // A ticked option that carries no action code (a kind or a reason of a request) is no
+    // action of its own: asking about it would end the offers before the request itself.
+    if (box->property(kActionCodeProperty).toString().isEmpty()) continue;
     const int answer = MsgBox(
         u"סימנת פעולה: "_s + box->text() + u"\r"_s + u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
         msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);
     if (answer != MsgYes) continue;
     box->setTristate(true);
     box->setCheckState(Qt::PartiallyChecked);
-    const QString code = box->property(kActionCodeProperty).toString();
-    if (!code.isEmpty()) NewPeolaInTik(form, code, form->windowTitle() + u" : "_s + box->text(), hiavNum, 0);
+    NewPeolaInTik(form, box->property(kActionCodeProperty).toString(), form->windowTitle() + u" : "_s + box->text(),
+                  hiavNum, 0);
     return;
   }
 }

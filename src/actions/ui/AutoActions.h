@@ -20,9 +20,10 @@ bool ContinuesAutoActions(const QString& formName);
 void NewPeolaInTik(QWidget* previous, const QString& code, const QString& description, const QString& hiavNum,
                    double sum);
 
-// After a request form is printed: offers the first checked request (a check box tagged
-// "Check_Text" still checked, not yet done) as an action of the file. A Yes marks the box done
-// (partially checked) and opens the action window on its code; one request at a time.
+// After a request form is printed: offers the first checked request in the page's control
+// order (a check box tagged "Check_Text" with an action code, still checked, not yet done) as
+// an action of the file. A Yes marks the box done (partially checked) and opens the action
+// window on its code; one request at a time.
 void OfferAutoPeola(QWidget* form, const QString& hiavNum);
 
 }  // namespace gvia

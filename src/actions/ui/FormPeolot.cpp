@@ -597,13 +597,9 @@ void FormPeolot::CmdOk_Click() {
   entry.hozlpFee = boxValue(MyText[8]);
   for (int i = 4; i <= 7; ++i) entry.tikHozlp += MyMaskEdBox[i]->displayText();
   const QString tik = ctx().file.CurTikNum;
-  const int status = ComboStatus->currentIndex();
+  entry.status = ComboStatus->currentIndex();
   if (mode == u"Add"_s) {
-    if (!runReported([&] {
-          AddAction(mainPath(), tik, entry);
-          WriteFileStatus(mainPath(), tik, status);
-        }))
-      return;
+    if (!runReported([&] { AddAction(mainPath(), tik, entry); })) return;
     QWidget* opener = PvsForm.data();
     if (opener && ContinuesAutoActions(opener->objectName())) {
       close();
@@ -619,7 +615,6 @@ void FormPeolot::CmdOk_Click() {
   if (!runReported([&] { updated = UpdateAction(mainPath(), tik, entry); }) || !updated) return;
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
   ctx().modes.ModePeolot = u"Update"_s;
-  runReported([&] { WriteFileStatus(mainPath(), tik, status); });
   close();
 }
 

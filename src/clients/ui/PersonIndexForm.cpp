@@ -10,18 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
+#include "core/data/IndexPager.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
-#include "core/ui/RecordsetModel.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/ReportError.h"
-#include "reference/CodePickers.h"
 
 namespace gvia {
 
@@ -104,7 +105,7 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
                             {u"LNAME"_s, u"משפחה"_s, {}},
                             {u"NUM"_s, spec.numHeading, {}}};
   for (const QString& hidden : kHidden) columns.append({hidden, hidden, {}});
-  DataIndex = new RecordsetModel(columns, this);
+  DataIndex = new IndexPageModel(columns, this);
   DataIndex->setObjectName(u"DataIndex"_s);
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
@@ -116,6 +117,7 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   const int widths[5] = {1778, 1588, 2731, 2731, 1058};
   for (int c = 0; c < 5; ++c) DBGridIndex->setColumnWidth(c, widths[c] / 15);
   for (int c = 5; c < columns.size(); ++c) DBGridIndex->setColumnHidden(c, true);
+  DataIndex->followScrolling(DBGridIndex);
   layout->addWidget(DBGridIndex);
 
   layout->addLayout(OkCancelRow(this, CmdOk, CmdCancel));
@@ -125,6 +127,8 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   connect(CmdOk, &QPushButton::clicked, this, &PersonIndexForm::Choose);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(DBGridIndex, &QTableView::doubleClicked, this, &PersonIndexForm::Choose);
+  TimerTyping = followTyping(this, {TextLName, TextFName, MaskEdBoxNum, MaskEdBoxID, ComboCity->lineEdit()},
+                             [this] { FindAsTyped(); });
   FieldNavigation* navigation = FieldNavigation::Install(this);
   for (QLineEdit* box : {static_cast<QLineEdit*>(MaskEdBoxNum), TextFName}) FieldNavigation::keepEnter(box);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
@@ -134,7 +138,8 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
 
   // The grid in name order, whatever table the search serves now.
   runReported([&] {
-    DataIndex->setRecordset(OpenPickerList(ctx().paths.MainMdbPath, spec_.table, kIndexes[0]));
+    DataIndex->setPager(
+        std::make_unique<IndexPager>(Database::open(ctx().paths.MainMdbPath), spec_.table, kIndexes[0]));
     makeCurrent(DataIndex->rowCount() > 0 ? 0 : -1);
   });
   ComboFind->setCurrentIndex(0);
@@ -172,8 +177,8 @@ void PersonIndexForm::ComboFindClick() {
   const int key = ComboFind->currentIndex();
   if (key < 0 || key > 3) return;
   runReported([&] {
-    DataIndex->setRecordset(
-        OpenPickerList(ctx().paths.MainMdbPath, ctx().pick.LakohTableName, kIndexes[key]));
+    DataIndex->setPager(std::make_unique<IndexPager>(Database::open(ctx().paths.MainMdbPath),
+                                                     ctx().pick.LakohTableName, kIndexes[key]));
     makeCurrent(DataIndex->rowCount() > 0 ? 0 : -1);
   });
   for (int i = 0; i < 4; ++i) Frame[i]->setVisible(i == key);
@@ -197,6 +202,17 @@ void PersonIndexForm::focusSearchKey() {
 void PersonIndexForm::setGridCaption(const QString& caption) { GridCaption->setText(caption); }
 
 void PersonIndexForm::Find() {
+  TimerTyping->stop();
+  seekTyped();
+  DBGridIndex->setFocus(Qt::OtherFocusReason);
+}
+
+void PersonIndexForm::FindAsTyped() {
+  TimerTyping->stop();
+  seekTyped();
+}
+
+void PersonIndexForm::seekTyped() {
   if (!serving()) return;
   const int key = ComboFind->currentIndex();
   QVariantList keys;
@@ -222,21 +238,16 @@ void PersonIndexForm::Find() {
       break;
   }
   if (!keys.isEmpty()) {
-    int row = -1;
-    if (runReported([&] {
-          row =
-              FindAtOrAfter(ctx().paths.MainMdbPath, spec_.table, indexName(), keys, DataIndex->recordset());
-        }) &&
-        row >= 0)
-      makeCurrent(row);
+    std::optional<int> row;
+    if (runReported([&] { row = DataIndex->seek(keys); }) && row) makeCurrent(*row);
   }
-  DBGridIndex->setFocus(Qt::OtherFocusReason);
 }
 
 void PersonIndexForm::Choose() {
   if (DataIndex->rowCount() == 0) return;
   const int row = currentRow();
-  if (routeChoice(DataIndex->recordsetAt(row < 0 ? 0 : row))) close();
+  Recordset chosen = DataIndex->recordsetAt(row < 0 ? 0 : row);
+  if (routeChoice(chosen)) close();
 }
 
 bool PersonIndexForm::eventFilter(QObject* watched, QEvent* event) {

@@ -10,12 +10,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QToolBar;
 
 namespace gvia {
 
 class MaskEdBox;
-class RecordsetModel;
+class IndexPageModel;
 
 // What tells the client and lawyer searches apart.
 struct PersonIndexSpec {
@@ -30,8 +31,9 @@ struct PersonIndexSpec {
 };
 
 // The search of a person table: the rows in a read-only grid ordered by one of four keys (name,
-// number, identity number, town), each with its own key boxes; a search moves the grid to the
-// first row at or after the key; a choice goes to the window that opened it (routeChoice).
+// number, identity number, town), read a page at a time, each key with its own boxes; a search
+// moves the grid to the first row at or after the key, and so does typing in the key's boxes,
+// once the keys stop for a moment; a choice goes to the window that opened it (routeChoice).
 class PersonIndexForm : public PickerForm {
   Q_OBJECT
  public:
@@ -47,14 +49,18 @@ class PersonIndexForm : public PickerForm {
   QToolBar* ToolbarFind;
   QLabel* GridCaption;
   QTableView* DBGridIndex;
-  RecordsetModel* DataIndex;
+  IndexPageModel* DataIndex;
   QPushButton* CmdOk;
   QPushButton* CmdCancel;
+  // Waits for a pause in the typing before the grid follows it.
+  QTimer* TimerTyping;
 
   // The search key changed: the grid in the key's order on its first row, the key's frame shown.
   void ComboFindClick();
   // Moves the grid to the first row at or after the typed key; the grid takes the focus.
   void Find();
+  // The same while typing: the focus stays in the box.
+  void FindAsTyped();
   // The grid's current row to the opener.
   void Choose();
   int currentRow() const;
@@ -71,6 +77,7 @@ class PersonIndexForm : public PickerForm {
 
   bool serving() const;
   void makeCurrent(int row);
+  void seekTyped();
   QString indexName() const;
 
   PersonIndexSpec spec_;

@@ -1,10 +1,14 @@
 #include "comm/files/KontTvRefresh.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/SchemaHelpers.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -14,6 +18,25 @@ const QStringList& kontTvTables() {
   static const QStringList tables{u"AIROA"_s,       u"TABLES1"_s,    u"MADAD_RIBIT"_s, u"GORMIM"_s,
                                   u"GORMIM_FREE"_s, u"MHIR_MSIRA"_s, u"SCHAT"_s,       u"Gormim_Zoci3"_s};
   return tables;
+}
+
+const TableDecl& kontTvTableDecl(const QString& table) {
+  static const QHash<QString, TableDecl> decls = [] {
+    QHash<QString, TableDecl> d;
+    for (const TableDecl& t : tabDatTables()) d.insert(t.name, t);
+    // The communication database declares its own layout of these two.
+    d.insert(u"AIROA"_s, kontTable(u"AIROA"_s));
+    d.insert(u"TABLES1"_s, kontTable(u"TABLES1"_s));
+    // A list of garnishees that comes ready-made in KONT_TV.db, in the layout of GORMIM.
+    TableDecl free = d.value(u"GORMIM"_s);
+    free.name = u"GORMIM_FREE"_s;
+    d.insert(free.name, free);
+    return d;
+  }();
+  const auto it = decls.constFind(table);
+  if (it == decls.constEnd())
+    throw GviaError(err::ObjectRequired, u"הטבלה %1 אינה מטבלאות הקודים"_s.arg(table));
+  return *it;
 }
 
 bool KontTvSourceExists() {
@@ -32,7 +55,7 @@ QStringList kontTvTargets() {
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result) {
   for (const QString& target : kontTvTargets()) {
     try {
-      CopyTableToDatabase(table, ctx().paths.KontTvMdbPath, target);
+      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target);
     } catch (const GviaError& e) {
       result.failures.append({table, target, e.number(), e.description()});
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "schema/builders/TableBuilder.h"
+
 // The communication database keeps copies of the Execution Office's code tables and of a few
 // reference tables whose masters live in the code-table database KONT_TV.db. A refresh
 // replaces chosen copies wholesale by the master tables.
@@ -28,6 +30,10 @@ struct KontTvRefreshResult {
   bool ok() const { return sourceFound && failures.isEmpty(); }
 };
 
+// The declaration a table is copied by: the tables are made from the program's own
+// declarations and only their declared columns are copied, whatever KONT_TV.db holds.
+const TableDecl& kontTvTableDecl(const QString& table);
+
 // Whether KONT_TV.db is there.
 bool KontTvSourceExists();
 
@@ -36,7 +42,8 @@ bool KontTvSourceExists();
 QStringList kontTvTargets();
 
 // Copies one table from KONT_TV.db into every target, each copy in one transaction; a failure
-// is added to the result and the next target is still tried.
+// is added to the result and the next target is still tried. A table missing from KONT_TV.db
+// is passed over.
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result);
 
 // Copies the chosen tables. Without KONT_TV.db nothing is copied and sourceFound stays false.

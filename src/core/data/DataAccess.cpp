@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "core/errors/CrashPoint.h"
+
 namespace gvia {
 
 Recordset OpenQuery(const QString& path, const QString& sql, const QVariantList& params) {
@@ -19,11 +21,20 @@ QString compactionTempPath(const QString& path) {
   return folder + QStringLiteral("tmp") + info.fileName();
 }
 
+// A "tmp" file left by an earlier run that stopped midway no longer blocks the compaction: it
+// is removed and the compaction runs (see below).
 void CompactMdb(const QString& path) {
   const QString temp = compactionTempPath(path);
-  if (QFileInfo::exists(temp))
-    throw GviaError(err::General + 58,
-                    QStringLiteral("File already exists: '%1'. The database was not compacted.").arg(temp));
+  // A "tmp" file is only ever a copy being made: the database is replaced by it in one rename,
+  // so a file still there was left by a run that stopped before that rename (a crash, a lost
+  // network) and holds nothing the database lacks. It is removed, with its journal, and the
+  // compaction starts afresh.
+  Database::close(temp);
+  for (const QString& leftover : {temp, temp + QStringLiteral("-journal")}) {
+    if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+      throw GviaError(err::General + 58,
+                      QStringLiteral("File already exists: '%1'. The database was not compacted.").arg(leftover));
+  }
 
   Database db = Database::open(path);
   try {
@@ -43,6 +54,7 @@ void CompactMdb(const QString& path) {
     throw;
   }
 
+  crashPoint("compact:copy-checked");
   // One rename replaces the file: at every moment the path holds either the old or the
   // compacted database.
   Database::close(path);

@@ -6,6 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/CrashPoint.h"
 
 namespace gvia {
 
@@ -100,6 +101,36 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
       u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});
 }
 
+namespace {
+
+// While a file's rows are being deleted its documents folder stands aside under this name. The
+// folder is the mark of a deletion under way: a crash leaves it, and start-up finishes the
+// deletion (the rows are gone) or undoes it (the rows are there).
+QString asideFolderName(const QString& tikNum) { return u"."_s + tikNum + u".deleted"_s; }
+
+// The tables of the main database that carry the file number.
+QStringList tablesWithTikNum(const Database& db) {
+  QStringList tables;
+  const Recordset all = db.query(
+      u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
+  for (const QVariantList& row : all.rows()) {
+    const QString table = row.first().toString();
+    if (!db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table}).isNull())
+      tables << table;
+  }
+  return tables;
+}
+
+bool tikHasRows(const Database& db, const QString& tikNum) {
+  for (const QString& table : tablesWithTikNum(db))
+    if (!db.scalar(u"SELECT 1 FROM %1 WHERE TIKNUM = ? LIMIT 1"_s.arg(quoteName(table)), {tikNum}).isNull())
+      return true;
+  return TableExists(db.path(), u"DOCS"_s) &&
+         !db.scalar(u"SELECT 1 FROM DOCS WHERE TIK = ? LIMIT 1"_s, {tikNum}).isNull();
+}
+
+}  // namespace
+
 void DeleteTikAllData(const QString& tikNum) {
   static const QRegularExpression digits(u"^[0-9]+$"_s);
   if (!digits.match(tikNum).hasMatch())
@@ -109,12 +140,13 @@ void DeleteTikAllData(const QString& tikNum) {
   const Database db = Database::open(path);
 
   // The documents folder steps aside first, so that a failure of the rows can put it back
-  // and a failure of the folder leaves the rows untouched.
+  // and a failure of the folder leaves the rows untouched. A crash between the two leaves the
+  // folder aside as the mark that FinishTikDeletions reads.
   const QString documents = ctx().paths.DocumentsPath;
   QString folder, aside;
   if (!documents.isEmpty()) {
     folder = QDir(documents).filePath(tikNum);
-    aside = QDir(documents).filePath(u"."_s + tikNum + u".deleted"_s);
+    aside = QDir(documents).filePath(asideFolderName(tikNum));
     if (QDir(aside).exists()) QDir(aside).removeRecursively();
     if (QDir(folder).exists()) {
       if (!QDir().rename(folder, aside))
@@ -123,17 +155,13 @@ void DeleteTikAllData(const QString& tikNum) {
       aside.clear();
     }
   }
+  crashPoint("delete-file:folder-aside");
 
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const Recordset tables = db.query(
-        u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
-    for (const QVariantList& row : tables.rows()) {
-      const QString table = row.first().toString();
-      const bool hasTikNum =
-          !db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table})
-               .isNull();
-      if (hasTikNum) db.exec(u"DELETE FROM %1 WHERE TIKNUM = ?"_s.arg(quoteName(table)), {tikNum});
+    for (const QString& table : tablesWithTikNum(db)) {
+      db.exec(u"DELETE FROM %1 WHERE TIKNUM = ?"_s.arg(quoteName(table)), {tikNum});
+      crashPoint("delete-file:rows");
     }
     if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});
     tx.commit();
@@ -141,7 +169,36 @@ void DeleteTikAllData(const QString& tikNum) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);
     throw;
   }
+  crashPoint("delete-file:committed");
   if (!aside.isEmpty()) QDir(aside).removeRecursively();
+}
+
+QStringList FinishTikDeletions() {
+  QStringList finished;
+  const QString documents = ctx().paths.DocumentsPath;
+  if (documents.isEmpty() || !QDir(documents).exists()) return finished;
+  static const QRegularExpression mark(u"^\\.([0-9]+)\\.deleted$"_s);
+  const QStringList entries = QDir(documents).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  for (const QString& entry : entries) {
+    const QRegularExpressionMatch m = mark.match(entry);
+    if (!m.hasMatch()) continue;
+    const QString tikNum = m.captured(1);
+    const QString aside = QDir(documents).filePath(entry);
+    const QString folder = QDir(documents).filePath(tikNum);
+    if (!tikHasRows(db, tikNum)) {
+      // The rows went: the deletion had committed and only the folder was left to remove.
+      QDir(aside).removeRecursively();
+    } else if (!QDir(folder).exists()) {
+      // The rows are still there: the deletion never committed, so the documents come back.
+      if (!QDir().rename(aside, folder)) continue;
+    } else {
+      // A new folder of the number was made since; both are kept and the mark stays for a person.
+      continue;
+    }
+    finished << tikNum;
+  }
+  return finished;
 }
 
 void FixLakohSimon2() { FillNullField(ctx().paths.MainMdbPath, u"LAKOH"_s, u"Simon2"_s, u"0"_s); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -50,8 +51,14 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // Deletes an internal file with everything that hangs on it, in one transaction on the main
 // database: its row in every table that carries TIKNUM, its documents (DOCS) and, once the
 // rows are gone, its documents folder. Any failure leaves the file as it was. A number that
-// is not all digits is refused; a number without rows changes nothing.
+// is not all digits is refused; a number without rows changes nothing. While the rows go, the
+// folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
 void DeleteTikAllData(const QString& tikNum);
+
+// Finishes or undoes the deletions a crash interrupted, by the folders left aside in the
+// documents folder: a file whose rows are gone loses its folder, a file whose rows are still
+// there gets its folder back. Start-up runs it. Returns the file numbers it settled.
+QStringList FinishTikDeletions();
 
 // Every client without a kind (LAKOH.Simon2 Null) becomes a client ("0").
 void FixLakohSimon2();

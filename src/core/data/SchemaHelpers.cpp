@@ -216,32 +216,6 @@ void CreateIndexIfMissing(const QString& path, const QString& index, const QStri
                                   QStringLiteral(");"));
 }
 
-void CopyTableToDatabase(const QString& table, const QString& sourcePath, const QString& targetPath) {
-  const Database source = Database::open(sourcePath);
-  const QString createSql =
-      source.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"), {table})
-          .toString();
-  if (createSql.isEmpty()) return;
-  const Recordset indexes = source.query(
-      QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"),
-      {table});
-
-  const Database target = Database::open(targetPath);
-  target.exec(QStringLiteral("ATTACH DATABASE ? AS gvia_src"), {source.path()});
-  try {
-    Transaction tx(target, Transaction::Mode::Immediate);
-    target.execDirect(QStringLiteral("DROP TABLE IF EXISTS main.") + quoteName(table));
-    target.execDirect(createSql);
-    target.execDirect(QStringLiteral("INSERT INTO main.%1 SELECT * FROM gvia_src.%1").arg(quoteName(table)));
-    for (const QVariantList& row : indexes.rows()) target.execDirect(row.first().toString());
-    tx.commit();
-  } catch (...) {
-    target.execDirect(QStringLiteral("DETACH DATABASE gvia_src"));
-    throw;
-  }
-  target.execDirect(QStringLiteral("DETACH DATABASE gvia_src"));
-}
-
 void DeleteAllRecords(const QString& path, const QString& table) {
   Database::open(path).execDirect(QStringLiteral("DELETE FROM ") + quoteName(table));
 }

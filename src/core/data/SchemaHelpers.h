@@ -63,10 +63,8 @@ void DropTable(const QString& path, const QString& table);
 void CreateIndexIfMissing(const QString& path, const QString& index, const QString& table,
                           const QString& kind, const QString& fieldList);
 
-// Copies a table whole into the target database, replacing the copy there, in one
-// transaction: when the copy fails the target keeps its old table. A source without the
-// table copies nothing.
-void CopyTableToDatabase(const QString& table, const QString& sourcePath, const QString& targetPath);
+// Copying a table between databases is schema/builders' CopyTableToDatabase: it needs the
+// table's declaration.
 
 void DeleteAllRecords(const QString& path, const QString& table);
 

@@ -251,9 +251,9 @@ class RtfReader {
       if (negative) param = -param;
     }
     if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
-    if (word == "bin") {  // binary data of the given length
+    if (word == "bin") {  // binary data of the given length, cut at the end of the text
       flushBytes();
-      pos_ += std::max(0, param);
+      pos_ += std::min<qsizetype>(std::max(0, param), in_.size() - pos_);
       return;
     }
     if (word != "u" && consumeSkipped()) return;
@@ -444,7 +444,7 @@ class RtfReader {
   }
 
   const QByteArray& in_;
-  int pos_ = 0;
+  qsizetype pos_ = 0;
   GroupState st_;
   QList<GroupState> stack_;
   QByteArray bytes_;

@@ -162,4 +162,27 @@ class Report {
 // - an empty format gives the value as stored. Null gives the empty text in every format.
 QString formatValue(const QVariant& value, const QString& format);
 
+// A display format read once, for the many values of one column: the kind of format and its
+// pattern are worked out when it is made, and each value is then read once and written.
+class ValueFormat {
+ public:
+  explicit ValueFormat(const QString& format = {});
+  // The value's text, as formatValue gives it.
+  QString text(const QVariant& value) const;
+
+ private:
+  enum class Kind { None, Date, Mask, Number };
+  QString dateText(const QVariant& value) const;
+  QString maskText(const QVariant& value) const;
+  QString numberText(const QVariant& value) const;
+
+  Kind kind_ = Kind::None;
+  QString format_;
+  QString pattern_;  // a date format as Qt writes it
+  QString prefix_, suffix_;
+  int places_ = 0;  // zeros of a mask, or of a number's whole part
+  int maxDecimals_ = 0, minDecimals_ = 0;
+  bool group_ = false;
+};
+
 }  // namespace gvia::report

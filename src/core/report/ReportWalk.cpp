@@ -27,17 +27,21 @@ class Walker {
 
   void run(const ReportEvents& ev) {
     QList<QList<int>> columnFields;
+    QList<ValueFormat> columnFormats;
     for (const Column& c : d_.columns) {
+      columnFormats << ValueFormat(c.format);
       QList<int> idx;
       for (const QString& f : c.fields) idx << field(f);
       columnFields << idx;
     }
     const int ng = int(d_.groups.size());
     QList<int> groupField;
+    QList<ValueFormat> groupFormats;
     QList<QList<int>> groupTotalFields;
     QList<QList<Tally>> groupTallies(ng);
     for (int g = 0; g < ng; ++g) {
       groupField << field(d_.groups[g].field);
+      groupFormats << ValueFormat(d_.groups[g].format);
       QList<int> idx;
       for (const Total& t : d_.groups[g].totals) idx << field(t.field);
       groupTotalFields << idx;
@@ -66,11 +70,11 @@ class Walker {
         }
       if (r > 0) closeGroups(changed);
       for (int g = changed; g < ng && ev.groupHeader; ++g)
-        ev.groupHeader(g, d_.groups[g].caption + formatValue(row.value(groupField[g]), d_.groups[g].format));
+        ev.groupHeader(g, d_.groups[g].caption + groupFormats[g].text(row.value(groupField[g])));
 
       cells.clear();
       for (int c = 0; c < d_.columns.size(); ++c)
-        cells << cellText(row, columnFields[c], d_.columns[c].format);
+        cells << cellText(row, columnFields[c], columnFormats[c]);
       if (ev.row) ev.row(cells);
 
       for (int g = 0; g < ng; ++g)
@@ -84,11 +88,11 @@ class Walker {
   }
 
  private:
-  static QString cellText(const QVariantList& row, const QList<int>& idx, const QString& format) {
-    if (idx.size() == 1) return formatValue(row.value(idx[0]), format);
+  static QString cellText(const QVariantList& row, const QList<int>& idx, const ValueFormat& format) {
+    if (idx.size() == 1) return format.text(row.value(idx[0]));
     QStringList parts;
     for (int i : idx) {
-      const QString s = formatValue(row.value(i), format);
+      const QString s = format.text(row.value(i));
       if (!s.isEmpty()) parts << s;
     }
     return parts.join(QLatin1Char(' '));

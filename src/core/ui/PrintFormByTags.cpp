@@ -76,7 +76,9 @@ void PrintTagCheck(TwipsPrinter& printer, QCheckBox* box) {
   const double y1 = r.top() + topMargin();
   const double y2 = std::round(y1 + 200);
   outline(printer, x1, y1, x2, y2);
-  if (box->checkState() == Qt::Checked) {
+  // A request whose action was accepted after an earlier print (partially checked) is still
+  // a ticked request on paper.
+  if (box->checkState() != Qt::Unchecked) {
     printer.drawWidth = 6;
     printer.line(x1, y1, x2, y2);
     printer.line(x2, y1, x1, y2);

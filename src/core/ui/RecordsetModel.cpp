@@ -4,6 +4,17 @@
 
 namespace gvia {
 
+QString listCellText(const QVariant& value, const ListColumn& column) {
+  if (value.isNull()) return QString();
+  const QString& format = column.format;
+  if (format.isEmpty()) return value.toString();
+  if (format.contains(QLatin1Char('d'))) {
+    const QDate date = dateFromStorage(value);
+    return date.isValid() ? date.toString(format) : value.toString();
+  }
+  return formatNumber(value.toDouble(), format);
+}
+
 RecordsetModel::RecordsetModel(QList<ListColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {}
 
@@ -36,15 +47,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.column() >= fieldIndexes_.size()) return {};
   const int field = fieldIndexes_.at(index.column());
   if (field < 0) return {};
-  const QVariant value = rows_.rows().at(index.row()).at(field);
-  if (value.isNull()) return QString();
-  const QString& format = columns_.at(index.column()).format;
-  if (format.isEmpty()) return value.toString();
-  if (format.contains(QLatin1Char('d'))) {
-    const QDate date = dateFromStorage(value);
-    return date.isValid() ? date.toString(format) : value.toString();
-  }
-  return formatNumber(value.toDouble(), format);
+  return listCellText(rows_.rows().at(index.row()).at(field), columns_.at(index.column()));
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -8,6 +8,10 @@
 
 namespace gvia {
 
+// A value as a list's column shows it: as stored, or a date or number written in the
+// column's pattern; Null is the empty text.
+QString listCellText(const QVariant& value, const ListColumn& column);
+
 // A read-only grid model over a recordset: one column per ListColumn, numbers and dates
 // written with the column's pattern. The grids of the lists and the code-table editor show
 // their rows through it.

@@ -83,7 +83,9 @@ QPointF checkBox(QCheckBox* box, PdfCanvas& pdf) {
   pdf.setFillColor(0);
   pdf.rectangle(u(x1), u(y1), u(r.width() * f + r.left() * f), u(y1 + r.height() * f - 5));
   takeFont(pdf, box->font());
-  if (box->checkState() == Qt::Checked) {
+  // A request whose action was accepted after an earlier print (partially checked) is still
+  // a ticked request in the PDF.
+  if (box->checkState() != Qt::Unchecked) {
     pdf.setFontName(QStringLiteral("Arial"));
     pdf.writeText(u(x1 + 5), u(y1 - 5), QStringLiteral("X"));
     pdf.setFontName(box->font().family());

@@ -54,6 +54,7 @@
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "finance/Kranot.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
@@ -64,8 +65,8 @@
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "parties/ui/PartyWindows.h"
+#include "core/ui/HtmlViewer.h"
 #include "revaluation/RevaluationCore.h"
-#include "revaluation/ui/HtmlViewer.h"
 #include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
@@ -181,8 +182,8 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
     action->setData(tag);
     action->setObjectName(tag);
     connect(action, &QAction::triggered, this, [this, tag] { toolbarClicked(tag); });
-    // The forms window belongs to a part not built yet; printing follows the current tab.
-    if (tag == u"Print"_s || tag == u"Forms"_s) action->setEnabled(false);
+    // Printing follows the current tab.
+    if (tag == u"Print"_s) action->setEnabled(false);
   }
   // The print button's drop-down exports the current tab's list.
   QAction* print = Toolbar1->findChild<QAction*>(u"Print"_s);
@@ -1601,6 +1602,8 @@ void FormQuery2::toolbarClicked(const QString& tag) {
   } else if (tag == u"ToExcel"_s) {
     if (const auto q = TabExportQuery(SSTabQuery->currentIndex(), tikNum, ctx().file.CurSogTik))
       ExportQueryToExcel(1, ctx().paths.MainMdbPath, q->sql, q->params);
+  } else if (tag == u"Forms"_s) {
+    formInstance<FormTfasim>()->OpenFor(this, tikNum);
   } else if (tag == u"Diary"_s && !tikNum.isEmpty()) {
     FormDiary* diary = formInstance<FormDiary>();
     diary->PvsForm = this;

@@ -18,6 +18,7 @@
 
 #include "comm/mail/HozlpCheckDigit.h"
 #include "core/ui/Pickers.h"
+#include "core/data/DataAccess.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
@@ -25,7 +26,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
-#include "core/ui/RecordsetModel.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/ReportError.h"
 #include "files/FileDetails.h"
 #include "files/FileSearch.h"
@@ -132,7 +133,7 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
 
   auto* gridCaption = new QLabel(u"אינדקס תיקים"_s, this);
   layout->addWidget(gridCaption);
-  DataIndex = new RecordsetModel(kColumns, this);
+  DataIndex = new IndexPageModel(kColumns, this);
   DataIndex->setObjectName(u"DataIndex"_s);
   DBGridFiles = new QTableView(this);
   DBGridFiles->setObjectName(u"DBGridFiles"_s);
@@ -141,6 +142,7 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
   DBGridFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGridFiles->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGridFiles->horizontalHeader()->setStretchLastSection(true);
+  DataIndex->followScrolling(DBGridFiles);
   layout->addWidget(DBGridFiles);
 
   Frame2 = new QGroupBox(u"פרטי תיק"_s, this);
@@ -174,6 +176,10 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
   TimerDetails->setInterval(1);
   TimerDetails->setSingleShot(true);
   connect(TimerDetails, &QTimer::timeout, this, &FormIndexFiles::FillLabels);
+  TimerTyping = followTyping(this,
+                             {MyMaskEdBox[0], MyMaskEdBox[3], MyMaskEdBox[4], MyMaskEdBox[5], MyMaskEdBox[6],
+                              MyMaskEdBox[7], MyMaskEdBox[9], MyText[0], MyText[1]},
+                             [this] { FindAsTyped(); });
 
   connect(ComboFind, &QComboBox::activated, this, &FormIndexFiles::setKey);
   connect(find, &QAction::triggered, this, &FormIndexFiles::FindTik);
@@ -206,7 +212,7 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
 
   PlaceAtTopCentre(this);
   runReported([this] {
-    showRows(0, 0);
+    showRows(0, std::nullopt);
     FillLabels();
   });
   MyMaskEdBox[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
@@ -229,11 +235,15 @@ int FormIndexFiles::currentRow() const {
   return index.isValid() ? index.row() : (DataIndex->rowCount() > 0 ? 0 : -1);
 }
 
-void FormIndexFiles::showRows(int key, int row) {
-  DataIndex->setRecordset(FilesInKeyOrder(ctx().paths.MainMdbPath, key));
+// The grid in the key's order, at the row (the first when none is given).
+void FormIndexFiles::showRows(int key, std::optional<int> row) {
+  if (!row || key != gridKey_) {
+    DataIndex->setPager(FilesPager(ctx().paths.MainMdbPath, key));
+    gridKey_ = key;
+  }
   if (DataIndex->rowCount() == 0) return;
   // Setting the current index selects the whole row.
-  const QModelIndex index = DataIndex->index(row, 0);
+  const QModelIndex index = DataIndex->index(row.value_or(0), 0);
   DBGridFiles->setCurrentIndex(index);
   DBGridFiles->scrollTo(index);
   connect(DBGridFiles->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerDetails,
@@ -250,48 +260,69 @@ void FormIndexFiles::setKey(int key) {
     first->setFocus(Qt::OtherFocusReason);
     SelectAllText(first);
   }
-  runReported([&] { showRows(key, 0); });
+  runReported([&] { showRows(key, std::nullopt); });
+}
+
+std::optional<QString> FormIndexFiles::typedValue(int key) const {
+  switch (key) {
+    case 0:
+      return digitsText(MyMaskEdBox[0]->boxText(), 6);
+    case 1:
+      return digitsText(MyMaskEdBox[4]->boxText() + MyMaskEdBox[5]->boxText() + MyMaskEdBox[6]->boxText() +
+                            MyMaskEdBox[7]->boxText(),
+                        10);
+    case 2:
+      return MyMaskEdBox[3]->boxText();
+    case 3:
+    case 4:
+      return MyText[key - 3]->text();
+    case 5:
+      return digitsText(MyMaskEdBox[9]->boxText(), 6);
+    default:
+      return std::nullopt;
+  }
 }
 
 void FormIndexFiles::FindTik() {
+  TimerTyping->stop();
   const int key = ComboFind->currentIndex();
-  QString value;
-  switch (key) {
-    case 0:
-      value = digitsText(MyMaskEdBox[0]->boxText(), 6);
-      break;
-    case 1:
-      value = digitsText(MyMaskEdBox[4]->boxText() + MyMaskEdBox[5]->boxText() + MyMaskEdBox[6]->boxText() +
-                             MyMaskEdBox[7]->boxText(),
-                         10);
-      break;
-    case 2:
-      // A text that is no date is refused by the date check before anything is sought.
-      if (!CheckDateField(MyMaskEdBox[3])) return;
-      value = MyMaskEdBox[3]->boxText();
-      break;
-    case 3:
-    case 4:
-      value = MyText[key - 3]->text();
-      break;
-    case 5:
-      value = digitsText(MyMaskEdBox[9]->boxText(), 6);
-      break;
-    default:
-      return;
-  }
-  FindRec(key, value);
+  // A text that is no date is refused by the date check before anything is sought.
+  if (key == 2 && !CheckDateField(MyMaskEdBox[3])) return;
+  const std::optional<QString> value = typedValue(key);
+  if (!value) return;
+  FindRec(key, *value);
   DBGridFiles->setFocus(Qt::OtherFocusReason);
 }
 
 void FormIndexFiles::FindRec(int key, const QString& value) {
+  // A key other than the grid's is sought in its own order first: nothing found leaves the
+  // grid as it was.
   std::optional<int> row;
-  if (!runReported([&] { row = FindAtOrAfterKey(ctx().paths.MainMdbPath, key, value); })) return;
+  const std::optional<QVariant> sought = FileSearchValue(key, value);
+  if (sought && !runReported([&] {
+        if (key != gridKey_ && !FindAtOrAfterKey(ctx().paths.MainMdbPath, key, value)) return;
+        if (key != gridKey_) showRows(key, std::nullopt);
+        row = DataIndex->seek({*sought});
+      }))
+    return;
   if (!row) {
     StageAndShowMsg(u"אין תוצאות לחיפוש,נסה שוב !!"_s, msg::Critical | msg::Rtl, u"חיפוש"_s);
     return;
   }
   runReported([&] { showRows(key, *row); });
+}
+
+void FormIndexFiles::FindAsTyped() {
+  TimerTyping->stop();
+  const int key = ComboFind->currentIndex();
+  if (key != gridKey_) return;
+  const std::optional<QString> value = typedValue(key);
+  // A date is sought once it is whole; until then the grid stays.
+  const std::optional<QVariant> sought = value ? FileSearchValue(key, *value) : std::nullopt;
+  if (!sought) return;
+  std::optional<int> row;
+  if (runReported([&] { row = DataIndex->seek({*sought}); }) && row)
+    runReported([&] { showRows(key, *row); });
 }
 
 void FormIndexFiles::FillLabels() {
@@ -354,6 +385,14 @@ void FormIndexFiles::route() {
     if (fileLinks().reloadFileCard) fileLinks().reloadFileCard(PvsForm);
   } else if (opener == u"FormTfasim"_s) {
     if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxTik(0)"_s)) box->setText(tikNum);
+    // The chooser's debtor becomes the file's first debtor, when it has one.
+    runReported([&] {
+      const Recordset first = OpenQuery(ctx().paths.MainMdbPath,
+                                        u"SELECT NUMINTIK FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+      if (first.eof()) return;
+      PvsForm->setProperty("HiavNum", first.text(u"NUMINTIK"_s));
+      if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxHiav(0)"_s)) box->setText(first.text(u"NUMINTIK"_s));
+    });
   } else if (opener == u"FormFormsRTF"_s) {
     if (QLineEdit* box = pickBox()) box->setText(tikNum);
   } else if (opener == u"FormFiles"_s) {

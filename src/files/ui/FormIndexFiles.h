@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/ui/Pickers.h"
 
@@ -16,12 +17,13 @@ class QToolBar;
 namespace gvia {
 
 class MaskEdBox;
-class RecordsetModel;
+class IndexPageModel;
 
 // The file search (caption "חיפוש תיק"): the main window's file index and the file picker of
 // every window that asks for a file. The grid shows every file in the order of the chosen
-// key; a search stands it on the first file at or after the typed value; a choice hands the
-// file to the opener, routed by the opener's name (PvsForm).
+// key, read a page at a time; a search stands it on the first file at or after the typed
+// value, and so does typing, once the keys stop for a moment; a choice hands the file to the
+// opener, routed by the opener's name (PvsForm).
 class FormIndexFiles : public PickerForm {
   Q_OBJECT
  public:
@@ -32,6 +34,9 @@ class FormIndexFiles : public PickerForm {
 
   void FindTik();
   void FindRec(int key, const QString& value);
+  // The search while typing: the grid follows the typed value without a word when nothing is
+  // at or after it, and the focus stays in the box.
+  void FindAsTyped();
   void FillLabels();
   void Choose();
   // Changes the key: its frame, its first box, the grid's order.
@@ -46,7 +51,7 @@ class FormIndexFiles : public PickerForm {
   MaskEdBox* MyMaskEdBox[10] = {};
   QLineEdit* MyText[2];
   QTableView* DBGridFiles;
-  RecordsetModel* DataIndex;
+  IndexPageModel* DataIndex;
   QGroupBox* Frame2;
   QLabel* LabelLakohNum;
   QLabel* LabelLakohName;
@@ -60,13 +65,18 @@ class FormIndexFiles : public PickerForm {
   QPushButton* CmdCancel;
   QToolBar* ToolbarFind;
   QTimer* TimerDetails;
+  // Waits for a pause in the typing before the grid follows it.
+  QTimer* TimerTyping;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void showRows(int key, int row);
+  void showRows(int key, std::optional<int> row);
+  int gridKey_ = -1;  // the key whose order the grid shows
+  // The typed value of the key, as the search seeks it; nullopt when it is not one yet.
+  std::optional<QString> typedValue(int key) const;
   void route();
 };
 

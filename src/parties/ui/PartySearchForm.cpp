@@ -21,6 +21,7 @@
 
 #include "comm/mail/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
+#include "core/data/IndexPager.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
@@ -30,7 +31,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
-#include "core/ui/RecordsetModel.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
 #include "parties/DataReportIndexZocim.h"
@@ -128,7 +129,7 @@ void PartySearchForm::build(const Spec& spec) {
   caption->setObjectName(u"DBGridIndexCaption"_s);
   layout->addWidget(caption);
   // From the right edge: the file, the names, the identity number, the town and the marks.
-  DataIndex = new RecordsetModel({{u"TIKNUM"_s, u"מס' תיק"_s, {}},
+  DataIndex = new IndexPageModel({{u"TIKNUM"_s, u"מס' תיק"_s, {}},
                                   {u"LNAME"_s, u"משפחה"_s, {}},
                                   {u"FNAME"_s, u"פרטי"_s, {}},
                                   {u"ID"_s, u"ת.ז."_s, {}},
@@ -144,6 +145,7 @@ void PartySearchForm::build(const Spec& spec) {
   DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
+  DataIndex->followScrolling(DBGridIndex);
   layout->addWidget(DBGridIndex);
 
   Frame1 = new QGroupBox(spec.detailsCaption, this);
@@ -216,6 +218,9 @@ void PartySearchForm::build(const Spec& spec) {
           MyMaskEdBox(4)->displayText(), MyMaskEdBox(5)->displayText(), MyMaskEdBox(6)->displayText())));
   });
 
+  TimerTyping = followTyping(this, {TextLName, TextFName, MaskEdBoxNum, MaskEdBoxID, ComboCity->lineEdit()},
+                             [this] { FindAsTyped(); });
+
   connect(find, &QAction::triggered, this, [this] {
     Find_Rec();
     TimerParty->start();
@@ -239,7 +244,7 @@ void PartySearchForm::build(const Spec& spec) {
   DBGridIndex->viewport()->installEventFilter(this);
 
   // Loading: every party by name, the details of the first row, the name key, the towns.
-  runReported([this] { showTable(u"LNAME_FNAME"_s, std::nullopt); });
+  runReported([this] { showTable(u"LNAME_FNAME"_s); });
   TimerParty->start();
   ComboFind->setCurrentIndex(ByName);
   ChooseKey(ByName);
@@ -251,12 +256,28 @@ void PartySearchForm::build(const Spec& spec) {
     box->setBoxText(formatNumber(0, box->format()));
 }
 
-void PartySearchForm::showTable(const QString& indexName, std::optional<qint64> atRowId) {
-  DataIndex->setRecordset(PartyTableInIndexOrder(kind_, indexName));
+// The grid in the index's order from its first row.
+void PartySearchForm::showTable(const QString& indexName) {
+  DataIndex->setPager(
+      std::make_unique<IndexPager>(Database::open(ctx().paths.MainMdbPath), partyTable(kind_), indexName));
   gridIndex_ = indexName;
   pastEnd_ = false;
-  const int row = atRowId ? rowOfRowId(DataIndex->recordset(), *atRowId) : 0;
-  makeCurrent(DataIndex->rowCount() > 0 ? qMax(row, 0) : -1);
+  makeCurrent(DataIndex->rowCount() > 0 ? 0 : -1);
+}
+
+// The grid in the index's order at the first row at or after the key; false, with the grid as
+// it was, when there is none.
+bool PartySearchForm::seekTo(const QString& indexName, const QVariantList& key) {
+  // Another order is taken only when the key is found in it.
+  if (indexName != gridIndex_) {
+    if (!SeekParty(kind_, indexName, u">="_s, key)) return false;
+    showTable(indexName);
+  }
+  const std::optional<int> row = DataIndex->seek(key);
+  if (!row) return false;
+  pastEnd_ = false;
+  makeCurrent(*row);
+  return true;
 }
 
 void PartySearchForm::makeCurrent(int row) {
@@ -277,8 +298,7 @@ int PartySearchForm::currentRow() const {
 QString PartySearchForm::rowTikNum() const {
   const int row = currentRow();
   if (row < 0) return {};
-  const Recordset& rows = DataIndex->recordset();
-  return rows.rows().at(row).at(rows.fieldIndex(u"TIKNUM"_s)).toString();
+  return DataIndex->recordsetAt(row).text(u"TIKNUM"_s);
 }
 
 void PartySearchForm::ChooseKey(int item) {
@@ -291,6 +311,7 @@ void PartySearchForm::ChooseKey(int item) {
 }
 
 void PartySearchForm::Find_Rec() {
+  TimerTyping->stop();
   runReported([this] {
     const int key = ComboFind->currentIndex();
     if (key == ByHozlp) {
@@ -305,39 +326,47 @@ void PartySearchForm::Find_Rec() {
         SelectAllText(MyMaskEdBox(4));
         return;
       }
-      if (const std::optional<qint64> found = SeekParty(kind_, fileIndex_, u"="_s, {*file})) {
-        showTable(fileIndex_, found);
-        FindHozlp();
-      }
+      if (SeekParty(kind_, fileIndex_, u"="_s, {*file}) && seekTo(fileIndex_, {*file})) FindHozlp();
       DBGridIndex->setFocus(Qt::OtherFocusReason);
       return;
     }
-    QString index;
-    QVariantList value;
-    switch (key) {
-      case ByName:
-        index = u"LNAME_FNAME"_s;
-        value = {TextLName->text(), TextFName->text()};
-        break;
-      case ByFile:
-        index = fileIndex_;
-        value = {fileNumberKey(MaskEdBoxNum->displayText())};
-        break;
-      case ById:
-        index = u"ID"_s;
-        value = {kind_ == PartyKind::Zoci ? creditorIdKey(MaskEdBoxID->displayText())
-                                          : MaskEdBoxID->displayText().trimmed()};
-        break;
-      case ByCity:
-        index = u"CITY"_s;
-        value = {ComboCity->currentText()};
-        break;
-      default:
-        return;
-    }
-    if (const std::optional<qint64> found = SeekParty(kind_, index, u">="_s, value)) showTable(index, found);
+    seekTyped(key);
     DBGridIndex->setFocus(Qt::OtherFocusReason);
   });
+}
+
+void PartySearchForm::FindAsTyped() {
+  TimerTyping->stop();
+  const int key = ComboFind->currentIndex();
+  if (key != ByHozlp) runReported([&] { seekTyped(key); });
+}
+
+// Seeks the typed key in its own index (every key but the execution-office number).
+bool PartySearchForm::seekTyped(int key) {
+  QString index;
+  QVariantList value;
+  switch (key) {
+    case ByName:
+      index = u"LNAME_FNAME"_s;
+      value = {TextLName->text(), TextFName->text()};
+      break;
+    case ByFile:
+      index = fileIndex_;
+      value = {fileNumberKey(MaskEdBoxNum->displayText())};
+      break;
+    case ById:
+      index = u"ID"_s;
+      value = {kind_ == PartyKind::Zoci ? creditorIdKey(MaskEdBoxID->displayText())
+                                        : MaskEdBoxID->displayText().trimmed()};
+      break;
+    case ByCity:
+      index = u"CITY"_s;
+      value = {ComboCity->currentText()};
+      break;
+    default:
+      return false;
+  }
+  return seekTo(index, value);
 }
 
 void PartySearchForm::FindParty() {
@@ -373,6 +402,7 @@ void PartySearchForm::Choose() {
 
 void PartySearchForm::moveNext() {
   const int row = currentRow();
+  if (row + 1 >= DataIndex->rowCount() && DataIndex->canFetchMore({})) DataIndex->fetchMore({});
   if (row + 1 < DataIndex->rowCount()) {
     makeCurrent(row + 1);
     return;
@@ -386,10 +416,14 @@ void PartySearchForm::toggleSelection(bool byF9) {
   const int row = currentRow();
   if (row < 0) return;
   runReported([&] {
-    Recordset& rows = DataIndex->recordsetAt(row);
-    WritePartyMark(rows, row, u"SIMON2"_s, toggledSelection(kind_, rows.value(u"SIMON2"_s), byF9));
-    DataIndex->rowChanged(row);
+    markRow(row, u"SIMON2"_s, toggledSelection(kind_, DataIndex->recordsetAt(row).value(u"SIMON2"_s), byF9));
   });
+}
+
+// Writes a mark into the row's table row and shows it in the grid.
+void PartySearchForm::markRow(int row, const QString& column, const QVariant& value) {
+  WritePartyMark(kind_, DataIndex->recordsetAt(row).value(u"rowid"_s).toLongLong(), column, value);
+  DataIndex->setStoredValue(row, column, value);
 }
 
 void PartySearchForm::gridKey(QKeyEvent* key) {
@@ -410,8 +444,7 @@ void PartySearchForm::gridKey(QKeyEvent* key) {
   const int row = currentRow();
   if (!mark || row < 0) return;
   runReported([&] {
-    WritePartyMark(DataIndex->recordsetAt(row), row, u"SIMON1"_s, *mark);
-    DataIndex->rowChanged(row);
+    markRow(row, u"SIMON1"_s, *mark);
   });
   moveNext();
 }
@@ -458,7 +491,7 @@ void PartySearchForm::keyPressEvent(QKeyEvent* event) {
 void PartySearchForm::MarkAll(bool mark) {
   runReported([&] {
     MarkAllParties(kind_, mark);
-    showTable(gridIndex_, std::nullopt);
+    showTable(gridIndex_);
   });
 }
 

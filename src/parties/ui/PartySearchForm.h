@@ -20,7 +20,7 @@ class QToolBar;
 namespace gvia {
 
 class MaskEdBox;
-class RecordsetModel;
+class IndexPageModel;
 
 // The search over the parties of every file: the whole party table in a grid, in the order of
 // one of its indexes, moved to the first row at or after a name, a file number, an
@@ -44,12 +44,14 @@ class PartySearchForm : public QWidget {
   QComboBox* ComboCity = nullptr;
   QToolBar* ToolbarFind = nullptr;
   QTableView* DBGridIndex = nullptr;
-  RecordsetModel* DataIndex = nullptr;
+  IndexPageModel* DataIndex = nullptr;
   QGroupBox* Frame1 = nullptr;
   QLabel* LabelParty = nullptr;  // LabelHiav in the creditor search, LabelZoci in the debtor search
   QLabel* LabelSogTik = nullptr;
   QLabel* LabelHozlp = nullptr;
   QTimer* TimerParty = nullptr;  // TimerHiav / TimerZoci
+  // Waits for a pause in the typing before the grid follows it.
+  QTimer* TimerTyping = nullptr;
   QCheckBox* CheckSimonAll = nullptr;
   QPushButton* CmdOk = nullptr;
   QPushButton* CmdCancel = nullptr;
@@ -66,6 +68,9 @@ class PartySearchForm : public QWidget {
   void FindHozlp();
   void ChooseKey(int item);
   void MarkAll(bool mark);
+  // The search while typing (every key but the execution-office number, which is sought by
+  // Enter): the grid follows quietly and the focus stays in the box.
+  void FindAsTyped();
 
   int currentRow() const;
   bool pastEnd() const { return pastEnd_; }
@@ -87,7 +92,10 @@ class PartySearchForm : public QWidget {
   PartyKind kind_;
 
  private:
-  void showTable(const QString& indexName, std::optional<qint64> atRowId);
+  void showTable(const QString& indexName);
+  bool seekTo(const QString& indexName, const QVariantList& key);
+  bool seekTyped(int key);
+  void markRow(int row, const QString& column, const QVariant& value);
   void makeCurrent(int row);
   void gridKey(QKeyEvent* key);
   void toggleSelection(bool byF9);

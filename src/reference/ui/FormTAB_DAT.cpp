@@ -117,19 +117,20 @@ void FormTAB_DAT::CmdStartClick() {
   // The groups are taken once: the lines go only into the tables that were just rebuilt.
   for (int i = 0; i < kTabDatGroups; ++i) chosen_[size_t(i)] = CheckTables[i]->isChecked();
   try {
-    // The file is read before any table is dropped, so a file that cannot be read or holds
-    // nothing leaves the tables as they were.
+    // The whole file is read and checked before any table is touched; the tables are replaced
+    // only at the end, in one transaction, so a file that cannot be read, holds nothing or has
+    // a bad line leaves them as they were.
     lines_ = ReadTabDatFile(fileName_);
     if (lines_.isEmpty()) {
       MsgBox(u"הקובץ שנבחר ריק, הטבלאות לא עודכנו."_s);
       CmdStart->setEnabled(true);
       return;
     }
-    RecreateTabDatTables(ctx().paths.KontTvMdbPath, chosen_);
   } catch (const GviaError& e) {
     stopOnError(e.number(), e.description());
     return;
   }
+  import_.emplace(chosen_);
   processed_ = 0;
   ProgressBar1->setRange(1, int(lines_.size()));
   ProgressBar1->setValue(1);
@@ -141,6 +142,7 @@ void FormTAB_DAT::CmdStartClick() {
   }
   while (processed_ < lines_.size())
     if (!loadLine()) return;
+  if (!writeTables()) return;
   finish();
 }
 
@@ -148,6 +150,7 @@ void FormTAB_DAT::Timer1Timer() {
   if (!loadLine()) return;
   if (processed_ >= lines_.size()) {
     Timer1->stop();
+    if (!writeTables()) return;
     finish();
   }
 }
@@ -155,7 +158,7 @@ void FormTAB_DAT::Timer1Timer() {
 bool FormTAB_DAT::loadLine() {
   const QByteArray& line = lines_.at(processed_);
   try {
-    FillTable(Database::open(ctx().paths.KontTvMdbPath), line, chosen_);
+    import_->addLine(line);
   } catch (const GviaError& e) {
     stopOnError(e.number(), e.description());
     return false;
@@ -168,8 +171,19 @@ bool FormTAB_DAT::loadLine() {
   return true;
 }
 
+bool FormTAB_DAT::writeTables() {
+  try {
+    import_->replaceTables(ctx().paths.KontTvMdbPath);
+  } catch (const GviaError& e) {
+    stopOnError(e.number(), e.description());
+    return false;
+  }
+  return true;
+}
+
 void FormTAB_DAT::finish() {
   lines_.clear();
+  import_.reset();
   MsgBox(u"העדכון הסתיים בהצלחה!!"_s);
   ProgressBar1->hide();
   CmdStart->setEnabled(true);
@@ -179,6 +193,7 @@ void FormTAB_DAT::finish() {
 void FormTAB_DAT::stopOnError(int number, const QString& description) {
   Timer1->stop();
   lines_.clear();
+  import_.reset();
   ShowErrObject(number, description);
 }
 

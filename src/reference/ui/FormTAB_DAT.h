@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 #include "core/data/Database.h"
 #include "reference/TabDat.h"
@@ -17,8 +18,9 @@ class QTimer;
 namespace gvia {
 
 // Rebuilds chosen groups of the Execution Office's code tables in KONT_TV.db from a TAB.DAT
-// file: the chosen tables are re-created empty and every line of the file is loaded, with the
-// progress shown line by line (the timer pump) or now and then (the loop pump).
+// file: every line of the file is read and checked, with the progress shown line by line (the
+// timer pump) or now and then (the loop pump), and then the chosen tables are replaced in one
+// transaction.
 class FormTAB_DAT : public QWidget {
   Q_OBJECT
  public:
@@ -49,6 +51,8 @@ class FormTAB_DAT : public QWidget {
  private:
   // Loads one line and shows the progress; false when the line failed (the load stops).
   bool loadLine();
+  // Replaces the chosen tables by the rows read; false when that failed (nothing changed).
+  bool writeTables();
   void finish();
   void stopOnError(int number, const QString& description);
 
@@ -56,6 +60,7 @@ class FormTAB_DAT : public QWidget {
   QList<QByteArray> lines_;
   int processed_ = 0;
   TabDatChoice chosen_{};
+  std::optional<TabDatImport> import_;
 };
 
 }  // namespace gvia

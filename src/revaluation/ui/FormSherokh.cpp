@@ -34,7 +34,7 @@
 #include "revaluation/SherokhCalculator.h"
 #include "revaluation/ui/FormSherokh_Index.h"
 #include "revaluation/ui/FormSherokh_Save.h"
-#include "revaluation/ui/HtmlViewer.h"
+#include "revaluation/ui/FormSherokhHtml.h"
 #include "revaluation/ui/RevaluationNotices.h"
 #include "shell/OutsidePrograms.h"
 

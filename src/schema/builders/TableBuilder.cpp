@@ -85,4 +85,37 @@ void DropAndCreateTable(const QString& path, const TableDecl& table) {
   tx.commit();
 }
 
+bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath) {
+  const Database source = Database::open(sourcePath);
+  if (source.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name})
+          .isNull())
+    return false;
+  QStringList sourceColumns;
+  const Recordset info = source.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name});
+  for (const QVariantList& row : info.rows()) sourceColumns << row.first().toString();
+
+  // The names in both statements come from the declaration, never from the source file.
+  QStringList selected, targetNames, marks;
+  for (const FieldDecl& field : table.fields) {
+    selected << (sourceColumns.contains(field.name, Qt::CaseInsensitive) ? quoteName(field.name)
+                                                                         : QStringLiteral("NULL"));
+    targetNames << quoteName(field.name);
+    marks << QStringLiteral("?");
+  }
+  const Recordset rows = source.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                          .arg(selected.join(QLatin1Char(',')), quoteName(table.name)));
+
+  const Database target = Database::open(targetPath);
+  Transaction tx(target, Transaction::Mode::Immediate);
+  target.execDirect(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(table.name));
+  target.execDirect(createTableSql(table));
+  createIndexes(target, table);
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteName(table.name), targetNames.join(QLatin1Char(',')),
+                                  marks.join(QLatin1Char(',')));
+  for (const QVariantList& row : rows.rows()) target.exec(insert, row);
+  tx.commit();
+  return true;
+}
+
 }  // namespace gvia

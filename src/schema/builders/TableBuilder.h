@@ -62,4 +62,13 @@ QString createTableSql(const TableDecl& table);
 // Drops a work table when it exists and creates it anew, empty, from its declaration.
 void DropAndCreateTable(const QString& path, const TableDecl& table);
 
+// Replaces the target's table by the source's table of the same name, by the declaration: the
+// target's table is dropped and created from the declaration with its indexes, and the rows of
+// the source's table are copied, declared columns only (a declared column the source lacks
+// stays empty), with bound values. Nothing of the source's own schema text is ever run, so a
+// source file from outside cannot change what the copy does. One transaction on the target:
+// a failure leaves its old table whole. Returns false, changing nothing, when the source has
+// no table of that name.
+bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath);
+
 }  // namespace gvia

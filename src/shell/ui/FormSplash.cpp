@@ -207,6 +207,10 @@ void FormSplash::RunDataCheck() {
     textPassword_->setFocus();
     textPassword_->selectAll();
   }
+  // The start-up benchmark times the program to this point: with GVIA_EXIT_WHEN_LOGIN_READY set,
+  // the program ends once the login window has been drawn ready for the password.
+  if (qEnvironmentVariableIsSet("GVIA_EXIT_WHEN_LOGIN_READY"))
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 void FormSplash::FillAimdot() {

@@ -50,6 +50,7 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "parties/ui/PartySearchForm.h"
 #include "revaluation/ui/FormSherokh.h"
 
@@ -254,6 +255,9 @@ void MainCommands::Sherokh_Click() {
   calculator->ComboHeshovClick(0);
   calculator->Timer1->start();
 }
+
+// The chooser keeps the file its load found; only the debtor box is set.
+void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
 
 void MainCommands::IndexZocim_Click() {
   FormIndexZocim* index = formInstance<FormIndexZocim>();

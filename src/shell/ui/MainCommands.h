@@ -67,6 +67,7 @@ class MainCommands : public QObject {
   void ReportTikimToLakoh_Click();
   void ChecksToLakoh_Click();
   void Sherokh_Click();
+  void HozlpDocs_Click();
   void PhoneBook_Click();
   void Lawyers_Click();
   void SystemLogo_Click();

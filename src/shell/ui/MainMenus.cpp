@@ -76,7 +76,7 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"IndexAdv"_s, u"Indexes"_s, u"אינדקס עורכי דין"_s, &C::IndexAdv_Click, u"FormIndexAdv"_s),
 
       top(u"Docs"_s, u"&טפסים"_s),
-      notBuilt(u"HozlpDocs"_s, u"Docs"_s, u"טפסי הוצל\"פ"_s, u"FormTfasim"_s),
+      cmd(u"HozlpDocs"_s, u"Docs"_s, u"טפסי הוצל\"פ"_s, &C::HozlpDocs_Click, u"FormTfasim"_s),
       notBuilt(u"FormsRTF"_s, u"Docs"_s, u"טפסים שונים"_s, u"FormFormsRTF"_s),
       sep(u"Docs"_s),
       notBuilt(u"TfasimToMany"_s, u"Docs"_s, u"טפסי הוצל\"פ לרישמה"_s, u"FormTfasimToMany"_s),

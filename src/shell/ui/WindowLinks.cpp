@@ -13,6 +13,7 @@
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "files/ui/FileLinks.h"
@@ -55,6 +56,7 @@ void ConnectWindowLinks() {
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
+  ConnectRequestFormWindows();
 }
 
 }  // namespace gvia

@@ -24,6 +24,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
 #include "shell/ui/FormLogo.h"
 
@@ -157,6 +158,19 @@ TEST_F(ClientsWindowsTest, SearchKeysMoveTheGridAtOrAfterTheKey) {
     search->Find();
     EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), c.expected) << c.name;
   }
+}
+
+TEST_F(ClientsWindowsTest, TheGridFollowsTypingAndTheFocusStaysInTheBox) {
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(nullptr, u"IndexForLakoh"_s);
+  search->show();
+  search->TextLName->setFocus();
+  const QString before = search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s);
+  QTest::sendKeyEvent(QTest::Click, search->TextLName, Qt::Key_unknown, u"מ"_s, {});
+  EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), before)
+      << "nothing moves before the pause";
+  QTest::qWait(2 * kTypingPauseMs);
+  EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), u"000003"_s);
+  EXPECT_EQ(QApplication::focusWidget(), search->TextLName);
 }
 
 TEST_F(ClientsWindowsTest, LawyerChosenFromTheMainWindowOpensTheLetterhead) {

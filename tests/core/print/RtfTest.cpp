@@ -82,6 +82,30 @@ TEST(RtfTest, TextThatIsNotRtfIsRefused) {
   EXPECT_THROW(readRtf("plain text", &doc), GviaError);
 }
 
+// Inputs that once crashed the reader: a \bin whose count runs past the text (or past the
+// range of a position) skips to the end instead of reading beyond it; a count that fits still
+// skips exactly its bytes.
+TEST(RtfTest, BinaryDataIsSkippedByItsCountWithinTheText) {
+  struct Case {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+  } cases[] = {
+      {"count at the top of int", R"({\rtf1 abc\bin2147483647 x})", QStringLiteral("abc")},
+      {"count beyond 64 bits", R"({\rtf1 a\bin99999999999999999999999 xyz})", QStringLiteral("a")},
+      {"count just past the end", R"({\rtf1 a\bin5 xy})", QStringLiteral("a")},
+      {"count that fits skips exactly its bytes", R"({\rtf1 a\bin3 }}}b})", QStringLiteral("ab")},
+      {"negative count skips nothing", R"({\rtf1 a\bin-7 b})", QStringLiteral("ab")},
+      {"\\bin as the last word", R"({\rtf1 a\bin)", QStringLiteral("a")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTextDocument doc;
+    readRtf(c.rtf, &doc);
+    EXPECT_EQ(doc.toPlainText(), c.text);
+  }
+}
+
 TEST(RtfTest, WriterAndReaderRoundTrip) {
   QTextDocument doc;
   QTextCursor cursor(&doc);

@@ -1,4 +1,12 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
+
 #include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/ui/BusyWait.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 
@@ -39,6 +47,8 @@ TEST_F(ReportErrorTest, EachNumberTakesItsRoad) {
       {"lost file, yes runs start-up again", 53, MsgYes, 1, 0x180013, 6, 1, 0, 0},
       {"object not set is the locked road", 91, MsgOk, 1, 0x180010, 3, 0, 0, 1},
       {"a locked table ends the program", 3261, MsgOk, 1, 0x180010, 3, 0, 0, 1},
+      {"a database busy with another workstation says what to do and goes on", 3262, MsgOk, 1, 0x180030, 3,
+       0, 0, 0},
       {"anything else is the general box", 3075, MsgOk, 1, 0x180010, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -65,6 +75,97 @@ TEST_F(ReportErrorTest, HandlersPassThrownErrorsToTheReporter) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_TRUE(runReported([] {}));
   EXPECT_EQ(shown_.size(), 1u);
+}
+
+// Another workstation's write holds the database: a second connection of its own (as another
+// program would have) takes the write lock and keeps it until told.
+class BusyDatabaseTest : public ReportErrorTest {
+ protected:
+  void SetUp() override {
+    ReportErrorTest::SetUp();
+    savedTimeout_ = Database::busyTimeoutMs();
+    savedWaiting_ = busyWaiting();
+    Database::setBusyTimeoutMs(50);
+    busyWaiting() = BusyWaiting{50, 2000};
+    db_ = path(QStringLiteral("Main.db"));
+    test::makeDatabase(db_, {QStringLiteral("CREATE TABLE PEOLOT (TikNum TEXT(6), N INTEGER)")});
+    ASSERT_EQ(sqlite3_open(db_.toUtf8().constData(), &other_), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE; INSERT INTO PEOLOT VALUES ('000009', 9)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+  }
+  void TearDown() override {
+    release();
+    sqlite3_close(other_);
+    Database::setBusyTimeoutMs(savedTimeout_);
+    busyWaiting() = savedWaiting_;
+    ReportErrorTest::TearDown();
+  }
+  void release() { sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr); }
+  // The user's action: two rows that belong together, in one transaction.
+  std::function<void()> addTwoRows() {
+    return [this] {
+      ++attempts_;
+      const Database db = Database::open(db_);
+      Transaction tx(db, Transaction::Mode::Immediate);
+      db.exec(QStringLiteral("INSERT INTO PEOLOT VALUES ('000001', 1)"));
+      db.exec(QStringLiteral("INSERT INTO PEOLOT VALUES ('000001', 2)"));
+      tx.commit();
+    };
+  }
+  int rowsOfFile() {
+    return Database::open(db_).scalar(QStringLiteral("SELECT count(*) FROM PEOLOT WHERE TikNum = '000001'")).toInt();
+  }
+  QWidget* notice() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("BusyNotice") && w->isVisible()) return w;
+    return nullptr;
+  }
+  QString db_;
+  sqlite3* other_ = nullptr;
+  int attempts_ = 0;
+  int savedTimeout_ = 0;
+  BusyWaiting savedWaiting_;
+};
+
+TEST_F(BusyDatabaseTest, AnActionWaitsUnderANoticeAndGetsThroughOnceTheLockGoes) {
+  bool noticeShown = false;
+  QTimer::singleShot(300, [&] {
+    noticeShown = notice() != nullptr;
+    release();
+  });
+  EXPECT_TRUE(runReported(addTwoRows()));
+  EXPECT_TRUE(noticeShown);
+  EXPECT_GT(attempts_, 1);
+  EXPECT_EQ(rowsOfFile(), 2);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(ends_, 0);
+  EXPECT_EQ(notice(), nullptr);
+}
+
+TEST_F(BusyDatabaseTest, AWaitThatEndsSaysWhatToDoAndLeavesNothingHalfDone) {
+  struct Case {
+    const char* name;
+    bool userStops;
+  } cases[] = {{"the longest wait passes", false}, {"the user stops waiting", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    if (c.userStops) {
+      busyWaiting().giveUpMs = 60000;
+      QTimer::singleShot(300, [&] {
+        if (QWidget* n = notice()) QTest::mouseClick(n->findChild<QPushButton*>(QStringLiteral("CmdStopWaiting")),
+                                                     Qt::LeftButton);
+      });
+    }
+    EXPECT_FALSE(runReported(addTwoRows()));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].prompt.split(QLatin1Char('\n')).size(), 3);
+    EXPECT_TRUE(shown_[0].prompt.contains(QStringLiteral("שום דבר ממנה לא נשמר")));
+    EXPECT_EQ(ends_, 0);
+  }
+  release();
+  EXPECT_EQ(rowsOfFile(), 0);
 }
 
 TEST_F(ReportErrorTest, StagedBoxesCarryTheRightToLeftBits) {

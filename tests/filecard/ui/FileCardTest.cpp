@@ -33,7 +33,7 @@
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormPskDin.h"
 #include "parties/ui/PartyWindows.h"
-#include "revaluation/ui/HtmlViewer.h"
+#include "core/ui/HtmlViewer.h"
 
 namespace gvia {
 namespace {

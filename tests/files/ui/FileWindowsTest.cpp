@@ -17,6 +17,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormChangeData.h"
@@ -262,6 +263,56 @@ TEST_F(FileWindowsTest, TheMainWindowsIndexSetsTheCurrentFileAndOpensTheCard) {
   search->close();
   settle();
   EXPECT_NE(context().pick.LastKeyCode, 27);
+}
+
+TEST_F(FileWindowsTest, TheSearchFollowsTypingAndReadsMoreFilesAtEitherEndOfTheGrid) {
+  // More files than the grid reads at once, keywords in the reverse order of the numbers.
+  const int files = 3 * IndexPageModel::kPage;
+  for (int i = 1; i <= files; ++i) {
+    const QString tik = u"%1"_s.arg(i, 6, 10, QLatin1Char('0'));
+    file(tik, u"000001"_s);
+    mainSql(u"UPDATE TIKIM SET MAFTEH = ? WHERE TikNum = ?"_s, {u"מפתח%1"_s.arg(files + 1 - i, 3, 10, QLatin1Char('0')), tik});
+  }
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  FormIndexFiles* search = FormIndexFiles::OpenFromMain(&main);
+  activate(search);
+  search->ComboFind->setCurrentIndex(4);
+  search->setKey(4);
+  auto current = [search] { return search->DataIndex->recordsetAt(search->currentRow()).text(u"TikNum"_s); };
+  auto typeAndPause = [&](const QString& text) {
+    search->MyText[1]->selectAll();
+    // Hebrew letters as a keyboard sends them: the key press carries the text.
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, search->MyText[1], Qt::Key_unknown, QString(c), {});
+    QTest::qWait(2 * kTypingPauseMs);
+    settle();
+  };
+
+  typeAndPause(u"מפתח15"_s);
+  EXPECT_EQ(current(), u"%1"_s.arg(files + 1 - 150, 6, 10, QLatin1Char('0'))) << "the first keyword at or after the text";
+  EXPECT_EQ(QApplication::focusWidget(), search->MyText[1]);
+  EXPECT_LT(search->DataIndex->rowCount(), files);
+  const QString found = current();
+  typeAndPause(u"תתת"_s);
+  EXPECT_EQ(current(), found) << "typing past the last keyword leaves the grid";
+  EXPECT_EQ(prompts(), QStringList{});
+
+  // Scrolled to either end, the grid reads on until every file is in it, the current one kept.
+  for (int i = 0; i < 10; ++i) {
+    search->DBGridFiles->scrollToTop();
+    settle();
+    search->DBGridFiles->scrollToBottom();
+    settle();
+  }
+  ASSERT_EQ(search->DataIndex->rowCount(), files);
+  EXPECT_EQ(search->DataIndex->recordsetAt(0).text(u"TikNum"_s), u"%1"_s.arg(files, 6, 10, QLatin1Char('0')));
+  EXPECT_EQ(search->DataIndex->recordsetAt(files - 1).text(u"TikNum"_s), u"000001"_s);
+  EXPECT_EQ(current(), found);
+
+  // Enter or the find button still says when nothing is found.
+  search->FindTik();
+  EXPECT_EQ(prompts(), QStringList{u"אין תוצאות לחיפוש,נסה שוב !!"_s});
+  EXPECT_EQ(current(), found);
 }
 
 TEST_F(FileWindowsTest, TheTransferListRefusesDuplicatesAndMovesTheTickedFiles) {

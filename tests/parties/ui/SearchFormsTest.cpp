@@ -7,7 +7,7 @@
 #include "PartiesUiTest.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
-#include "core/ui/RecordsetModel.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/ReportPreview.h"
 #include "parties/ui/PartySearchForm.h"
 #include "parties/ui/PartyWindows.h"
@@ -36,8 +36,7 @@ class SearchFormsTest : public test::PartiesUiTest {
   static QString current(PartySearchForm* form, const QString& field) {
     const int row = form->currentRow();
     if (row < 0) return u"<past end>"_s;
-    const Recordset& rows = form->DataIndex->recordset();
-    return rows.rows().at(row).at(rows.fieldIndex(field)).toString();
+    return form->DataIndex->recordsetAt(row).text(field);
   }
 };
 

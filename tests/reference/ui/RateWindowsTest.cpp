@@ -294,7 +294,10 @@ TEST_P(TabDatScreenTest, TheFileIsLoadedOnEitherPump) {
 INSTANTIATE_TEST_SUITE_P(Pumps, TabDatScreenTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Timer" : "Loop"; });
 
-TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndKeepsTheLinesBefore) {
+TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndChangesNoTable) {
+  const QString kontTv = context().paths.KontTvMdbPath;
+  BuildTable(kontTv, tabDatTables().at(kGroupTables1));
+  Database::open(kontTv).exec(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1) VALUES ('0009', '0009')"_s);
   const QString file = path(u"BAD.DAT"_s);
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -319,10 +322,10 @@ TEST_F(RateWindowsTest, ABadLineStopsTheLoadAndKeepsTheLinesBefore) {
   settle();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front().title, u"שגיאה"_s);
-  EXPECT_TRUE(shown_.front().prompt.startsWith(u"שגיאה מס' (13)"_s)) << shown_.front().prompt.toStdString();
+  EXPECT_TRUE(shown_.front().prompt.startsWith(u"שגיאה מס' (13) שורה 2:"_s)) << shown_.front().prompt.toStdString();
   EXPECT_FALSE(form->CmdStart->isEnabled());
-  EXPECT_EQ(column(u"SELECT KOD_NUM_1 FROM TABLES1"_s, context().paths.KontTvMdbPath),
-            QStringList{u"0001"_s});
+  EXPECT_EQ(column(u"SELECT KOD_NUM_1 FROM TABLES1"_s, kontTv), QStringList{u"0009"_s});
+  EXPECT_FALSE(TableExists(kontTv, u"GORMIM"_s));
 }
 
 TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {

@@ -21,7 +21,7 @@
 #include "revaluation/ui/FormSherokh.h"
 #include "revaluation/ui/FormSherokh_Index.h"
 #include "revaluation/ui/FormSherokh_Save.h"
-#include "revaluation/ui/HtmlViewer.h"
+#include "revaluation/ui/FormSherokhHtml.h"
 
 namespace gvia {
 namespace {

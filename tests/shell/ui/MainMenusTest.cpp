@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 68);
+  EXPECT_EQ(commands, 69);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -266,10 +266,9 @@ TEST_F(MainWindowTest, CompactionKeepsEveryRowAndWaitsForTheOtherWorkstations) {
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(rows(mainDb, it.key()), it.value()) << it.key().toStdString();
 
-  // A failed compaction says so and never that it succeeded.
-  QFile blocker(compactionTempPath(context().paths.KontMdbPath));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  // A failed compaction says so and never that it succeeded (a folder stands where the
+  // compacted copy must go, so it cannot be written).
+  ASSERT_TRUE(QDir().mkpath(compactionTempPath(context().paths.KontMdbPath)));
   boxes_.clear();
   commands_->CompactKontMdb_Click();
   ASSERT_EQ(boxes_.size(), 1);

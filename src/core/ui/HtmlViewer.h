@@ -8,7 +8,7 @@ class QToolBar;
 
 namespace gvia {
 
-// The viewer of an HTML page that another part of the program has just written into the
+// The shared viewer of an HTML page that another part of the program has just written into the
 // working folder: the page in WebBrowser1, and a toolbar and a menu to print it, select all,
 // copy, find a text and open the page in the desktop's browser. The part that wrote the page
 // calls Navigate with its path, shows the viewer and gives WebBrowser1 the focus.
@@ -35,16 +35,6 @@ class HtmlViewer : public QWidget {
   void find();
   QString path_;
   bool placed_ = false;
-};
-
-// "טבלת שערוכים": the calculator's printout. Closing it shows the calculator again.
-class FormSherokhHtml : public HtmlViewer {
-  Q_OBJECT
- public:
-  explicit FormSherokhHtml(QWidget* parent = nullptr);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 // The custom report of execution-office files. Closing it gives the main window the focus.

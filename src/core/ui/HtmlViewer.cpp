@@ -1,4 +1,4 @@
-#include "revaluation/ui/HtmlViewer.h"
+#include "core/ui/HtmlViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 #include "core/text/CodePage1255.h"
-#include "core/ui/FormInstance.h"
-#include "revaluation/ui/FormSherokh.h"
 
 namespace gvia {
 
@@ -138,14 +136,6 @@ void HtmlViewer::find() {
     WebBrowser1->moveCursor(QTextCursor::Start);
     WebBrowser1->find(text);
   }
-}
-
-FormSherokhHtml::FormSherokhHtml(QWidget* parent)
-    : HtmlViewer(u"FormSherokhHtml"_s, u"טבלת שערוכים"_s, parent) {}
-
-void FormSherokhHtml::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (FormSherokh* calculator = loadedForm<FormSherokh>()) calculator->show();
 }
 
 FormTReportTikim::FormTReportTikim(QWidget* parent)

@@ -1,0 +1,411 @@
+#include "forms/requests/ui/FormTfasim.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
+#include "core/results/FormFieldData.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+#include "files/ui/FileLinks.h"
+#include "files/ui/FormIndexFiles.h"
+#include "forms/requests/RequestFormData.h"
+#include "forms/requests/ui/RequestForms.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A request form opened for the header loaded in the context, with the debt of its file
+// where its page has a debt box.
+template <class Form>
+void openRequestForm(FormTfasim* chooser) {
+  Form* form = formInstance<Form>();
+  form->Fill_Madbika(ctx().madbika);
+  if (form->HasDebtBox()) {
+    const QString debt = RequestDebtToday(ctx().madbika.MadbikaTikNum);
+    chooser->ScomToday = leadingValue(debt);
+    form->PlaceScomToday(debt);
+  }
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+QString digits(const QString& text, int width) {
+  return QString::number(qint64(leadingValue(text))).rightJustified(width, u'0');
+}
+
+}  // namespace
+
+const QList<FormTfasim::Document>& FormTfasim::documents() {
+  static const QList<Document> list{
+      // התראות
+      {0, u"התראה לחייב (שטר/פס\"ד)"_s, {}},
+      {12, u"התראה לחייב 2 (בשם הלקוח)"_s, {}},
+      {13, u"התראה לחייב (סכום קצוב)"_s, {}},
+      // בקשות ביצוע
+      {1, u"בקשה לביצוע (שטר/שיק)"_s, {}},
+      {2, u"בקשה לביצוע פסק דין"_s, {}},
+      {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s, {}},
+      {14, u"בקשה לביצוע תביעה על סכום קצוב (תובענה)"_s, {}},
+      {15, u"בקשה לביצוע (משכנתא/משכון)"_s, {}},
+      // בקשות זוכה
+      {4, u"בקשת זוכה - 1"_s, {}},
+      {5, u"בקשת זוכה - 2"_s, openRequestForm<FormTofisZoci2>},
+      {17, u"בקשת זוכה - 3"_s, {}},
+      {19, u"בקשת זוכה - 4"_s, {}},
+      {6, u"בקשת זוכה לנקיטת הליכים מבצעיים"_s, openRequestForm<FormTofisNHM>},
+      {7, u"בקשת זוכה לפעולות כספיות"_s, openRequestForm<FormTofisPeolotKspeot>},
+      {16, u"בקשת זוכה למימוש כספים"_s, {}},
+      {21, u"בקשה לעיקול כספי זוכה"_s, openRequestForm<FormTofisIkolKspiZoci>},
+      {24, u"בקשה זוכה למימוש עיקול חשבון עו\"ש"_s, {}},
+      // בקשות חייב
+      {8, u"בקשת חייב - 1"_s, openRequestForm<FormTofisHiav1>},
+      {9, u"בקשת חייב - 2"_s, {}},
+      {20, u"בקשת חייב 2 - בקשה לביטול עיקול חשבון עובר ושב"_s, openRequestForm<FormTofisHiav2BitolIkul>},
+      // שונות
+      {10, u"בקשת צד ג'"_s, {}},
+      {11, u"תגובה/הודעה"_s, {}},
+      {18, u"תצהיר המוסר"_s, openRequestForm<FormTofisTazherLamoser>},
+      {22, u"בקשה למימוש כספים אצל הנהלת בתי המשפט "_s, openRequestForm<FormTofisMimoshKsfAtBetmishpat>},
+      {23, u"בקשה כללית ללשכת ההוצאה לפועל"_s, {}},
+  };
+  return list;
+}
+
+FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormTfasim"_s);
+  setWindowTitle(u"טפסי הוצל\"פ"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* boxes = new QGridLayout;
+  auto pickerBar = [this](const QString& name, void (FormTfasim::*open)()) {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(name);
+    bar->addAction(u"..."_s, this, [this, open] {
+      ctx().pick.InPick = true;
+      (this->*open)();
+    });
+    return bar;
+  };
+  MaskEdBoxTik = new MaskEdBox(this);
+  MaskEdBoxTik->setObjectName(u"MaskEdBoxTik(0)"_s);
+  MaskEdBoxTik->setMask(u"######"_s);
+  MaskEdBoxTik->setFormat(u"000000"_s);
+  MaskEdBoxTik->setBoxText(u"000000"_s);
+  ToolbarTik = pickerBar(u"ToolbarTik(0)"_s, &FormTfasim::openFilePicker);
+  MaskEdBoxHiav = new MaskEdBox(this);
+  MaskEdBoxHiav->setObjectName(u"MaskEdBoxHiav(0)"_s);
+  MaskEdBoxHiav->setMask(u"##"_s);
+  MaskEdBoxHiav->setFormat(u"00"_s);
+  MaskEdBoxHiav->setBoxText(u"00"_s);
+  ToolbarHiav = pickerBar(u"ToolbarHiav(0)"_s, &FormTfasim::openHiavPicker);
+  LabelHiavim = new QLabel(u"0"_s, this);
+  LabelHiavim->setObjectName(u"LabelHiavim"_s);
+  boxes->addWidget(new QLabel(u"מספר תיק :"_s, this), 0, 0);
+  boxes->addWidget(MaskEdBoxTik, 0, 1);
+  boxes->addWidget(ToolbarTik, 0, 2);
+  boxes->addWidget(new QLabel(u"מספר חייב :"_s, this), 1, 0);
+  boxes->addWidget(MaskEdBoxHiav, 1, 1);
+  boxes->addWidget(ToolbarHiav, 1, 2);
+  boxes->addWidget(new QLabel(u"סה\"כ חייבים בתיק :"_s, this), 0, 3);
+  boxes->addWidget(LabelHiavim, 0, 4);
+  boxes->setColumnStretch(5, 1);
+  layout->addLayout(boxes);
+
+  auto* status = new QGroupBox(u"מידע על התיק מהתקשורת"_s, this);
+  auto* statusRows = new QGridLayout(status);
+  LabelStatusTik = new QLabel(status);
+  LabelStatusTik->setObjectName(u"LabelStatusTik"_s);
+  LabelStatusHaiav = new QLabel(status);
+  LabelStatusHaiav->setObjectName(u"LabelStatusHaiav"_s);
+  statusRows->addWidget(new QLabel(u"סטטוס תיק :"_s, status), 0, 0);
+  statusRows->addWidget(LabelStatusTik, 0, 1);
+  statusRows->addWidget(new QLabel(u"האם החייב פעיל :"_s, status), 1, 0);
+  statusRows->addWidget(LabelStatusHaiav, 1, 1);
+  statusRows->setColumnStretch(1, 1);
+  layout->addWidget(status);
+
+  auto* chooser = new QGroupBox(u"בחר טופס "_s, this);
+  auto* columns = new QHBoxLayout(chooser);
+  auto* right = new QVBoxLayout;
+  auto* left = new QVBoxLayout;
+  columns->addLayout(right);
+  columns->addLayout(left);
+  const struct {
+    QString caption;
+    QVBoxLayout* column;
+    QList<int> members;
+  } groups[] = {{u"התראות :"_s, right, {0, 12, 13}},
+                {u"בקשות ביצוע :"_s, right, {1, 2, 3, 14, 15}},
+                {u"בקשות זוכה :"_s, right, {4, 5, 17, 19, 6, 7, 16, 21, 24}},
+                {u"בקשות חייב :"_s, left, {8, 9, 20}},
+                {u"שונות :"_s, left, {10, 11, 18, 22, 23}}};
+  for (const auto& group : groups) {
+    auto* heading = new QLabel(group.caption, chooser);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    group.column->addWidget(heading);
+    for (int index : group.members) {
+      const auto doc = std::find_if(documents().cbegin(), documents().cend(),
+                                    [index](const Document& d) { return d.index == index; });
+      auto* option = new QRadioButton(doc->caption, chooser);
+      option->setObjectName(u"OptionTofis(%1)"_s.arg(index));
+      // A document whose window is not part of the program yet is shown and cannot be chosen.
+      option->setEnabled(bool(doc->open));
+      option->installEventFilter(this);
+      OptionTofis[index] = option;
+      group.column->addWidget(option);
+    }
+  }
+  right->addStretch(1);
+  left->addStretch(1);
+  layout->addWidget(chooser, 1);
+
+  auto* buttons = new QHBoxLayout;
+  CmdView = new QPushButton(u"הצג"_s, this);
+  CmdView->setObjectName(u"CmdView"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  CmdPrintTikim = new QPushButton(u"הדפס טופס לרשמת תיקים"_s, this);
+  CmdPrintTikim->setObjectName(u"CmdPrintTikim"_s);
+  // It prints the fixed-sum warning letter, whose window is not part of the program yet.
+  CmdPrintTikim->setEnabled(false);
+  buttons->addWidget(CmdView);
+  buttons->addWidget(CmdCancel);
+  buttons->addStretch(1);
+  buttons->addWidget(CmdPrintTikim);
+  layout->addLayout(buttons);
+  connect(CmdView, &QPushButton::clicked, this, [this] { view(); });
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == MaskEdBoxTik) tikLeft();
+    if (field == MaskEdBoxHiav) hiavLeft();
+  });
+  MaskEdBoxTik->installEventFilter(this);
+  MaskEdBoxHiav->installEventFilter(this);
+
+  // The current file, when there is one, stands in the file box.
+  const QString cur = ctx().file.CurTikNum;
+  if (!cur.isEmpty() && leadingValue(cur) > 0) {
+    runReported([&] {
+      const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikNum FROM TIKIM WHERE TikNum = ?"_s,
+                                      {digits(cur, 6)});
+      if (!tik.eof()) MaskEdBoxTik->setBoxText(tik.text(u"TikNum"_s));
+    });
+  }
+  resize(720, 520);
+}
+
+void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
+  PvsForm = opener;
+  show();
+  raise();
+  activateWindow();
+  MaskEdBoxTik->setFocus();
+  if (!tikNum.isEmpty()) MaskEdBoxTik->setBoxText(tikNum);
+  SelectAllText(MaskEdBoxTik);
+  MaskEdBoxHiav->setBoxText(u"01"_s);
+  HiavNum = u"01"_s;
+}
+
+bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F2 && watched == MaskEdBoxTik) {
+      ctx().pick.LastKeyCode = 113;
+      openFilePicker();
+      return true;
+    }
+    if (key->key() == Qt::Key_F2 && watched == MaskEdBoxHiav) {
+      ctx().pick.LastKeyCode = 113;
+      openHiavPicker();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      for (int i = 0; i < 25; ++i) {
+        if (watched == OptionTofis[i]) {
+          OptionTofis[i]->setChecked(true);
+          ChooseDoc(i);
+          TmpTofis = i;
+          return true;
+        }
+      }
+    }
+  } else if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 25; ++i) {
+      if (watched == OptionTofis[i] && OptionTofis[i]->isEnabled()) {
+        OptionTofis[i]->setChecked(true);
+        ChooseDoc(i);
+        TmpTofis = i;
+        return true;
+      }
+    }
+  } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    // The option with the focus is red, the others blue.
+    if (auto* option = qobject_cast<QRadioButton*>(watched)) {
+      QPalette p = option->palette();
+      p.setColor(QPalette::WindowText, event->type() == QEvent::FocusIn ? Qt::red : Qt::blue);
+      option->setPalette(p);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FormTfasim::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormTfasim::openFilePicker() {
+  ctx().pick.PickBox = MaskEdBoxTik;
+  FormIndexFiles* index = formInstance<FormIndexFiles>();
+  index->PvsForm = this;
+  index->show();
+  index->raise();
+  index->activateWindow();
+}
+
+void FormTfasim::openHiavPicker() { OpenHiavimInTik(this, MaskEdBoxHiav); }
+
+bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
+  const Recordset rs = OpenQuery(ctx().paths.MainMdbPath,
+                                 u"SELECT NUMINTIK FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tik, hiav});
+  return !rs.eof();
+}
+
+void FormTfasim::tikLeft() {
+  LabelStatusTik->clear();
+  LabelStatusHaiav->clear();
+  const QString box = digits(MaskEdBoxTik->boxText(), 6);
+  if (box == u"000000"_s || ctx().pick.InPick) {
+    ctx().file.CurTikNum = u"000000"_s;
+    ctx().file.CurSogTik = u"01"_s;
+    MaskEdBoxHiav->setBoxText(u"00"_s);
+    HiavNum = u"00"_s;
+    return;
+  }
+  runReported([&] {
+    const Recordset tik =
+        OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {box});
+    if (tik.eof()) {
+      MsgBox(u"מספר תיק לא קיים,לא חוקי !!"_s, msg::Critical | msg::Rtl, u"לא חוקי"_s);
+      MaskEdBoxTik->setBoxText(box);
+      MaskEdBoxTik->setFocus();
+      SelectAllText(MaskEdBoxTik);
+      return;
+    }
+    ctx().file.CurTikNum = tik.text(u"TikNum"_s);
+    ctx().file.CurSogTik = tik.text(u"Sog_Tik"_s);
+    const QVariant count = Database::open(ctx().paths.MainMdbPath)
+                               .scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE TIKNUM = ?"_s, {ctx().file.CurTikNum});
+    LabelHiavim->setText(QString::number(count.toInt()));
+    GetStatus();
+  });
+}
+
+void FormTfasim::hiavLeft() {
+  if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || ctx().pick.InPick) return;
+  const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
+  runReported([&] {
+    if (seekHiav(ctx().file.CurTikNum, hiav)) {
+      HiavNum = hiav;
+      GetStatus();
+    } else {
+      MsgBox(u"חייב לא קיים , נסה שוב."_s, msg::Critical | msg::Rtl, u"חייב"_s);
+      MaskEdBoxHiav->setBoxText(hiav);
+    }
+  });
+}
+
+void FormTfasim::GetStatus() {
+  runReported([&] {
+    const std::optional<QString> hozlp = TikHozlpOfTik(digits(MaskEdBoxTik->boxText(), 6));
+    if (!hozlp) return;
+    LabelStatusTik->setText(TikStatusText(*hozlp));
+    LabelStatusHaiav->setText(HiavActiveText(*hozlp, digits(MaskEdBoxHiav->boxText(), 2)));
+  });
+}
+
+void FormTfasim::view() {
+  const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
+  if (leadingValue(MaskEdBoxTik->boxText()) > 0 && leadingValue(hiav) > 0) {
+    bool found = false;
+    // The debtor of the file the box shows: the file whose header the document takes.
+    if (!runReported([&] { found = seekHiav(digits(MaskEdBoxTik->boxText(), 6), hiav); })) return;
+    if (!found) {
+      MsgBox(u"חייב לא קיים , נסה שוב."_s, msg::Critical | msg::Rtl, u"חייב"_s);
+      MaskEdBoxHiav->setBoxText(hiav);
+      MaskEdBoxHiav->setFocus();
+      SelectAllText(MaskEdBoxHiav);
+      return;
+    }
+  }
+  TmpTofis = -1;
+  for (int i = 0; i < 25; ++i)
+    if (OptionTofis[i]->isChecked()) TmpTofis = i;
+  if (TmpTofis == -1) {
+    MsgBox(u"לא בחרת בשום טופס!"_s);
+    return;
+  }
+  ChooseDoc(TmpTofis);
+}
+
+void FormTfasim::ChooseDoc(int myDoc) {
+  // A document opened here is produced for this one file and starts a document of its own.
+  requestBatch().BatchMode = 0;
+  ctx().print.PdfFirstPage = true;
+  const auto doc = std::find_if(documents().cbegin(), documents().cend(),
+                                [myDoc](const Document& d) { return d.index == myDoc; });
+  if (doc == documents().cend() || !doc->open) return;
+  runReported([&] {
+    BuildFormFieldData(digits(MaskEdBoxTik->boxText(), 6), digits(MaskEdBoxHiav->boxText(), 2));
+    doc->open(this);
+  });
+}
+
+void ConnectRequestFormWindows() {
+  FileLinks& links = fileLinks();
+  auto previousOpen = links.openGuidedStep;
+  auto previousReady = links.guidedStepReady;
+  links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
+                                        const QString& number) {
+    if (tag != u"Tfasim"_s) {
+      if (previousOpen) previousOpen(caller, tag, typeName, number);
+      return;
+    }
+    formInstance<FormTfasim>()->OpenFor(caller, ctx().file.CurTikNum);
+  };
+  links.guidedStepReady = [previousOpen, previousReady](const QString& tag) {
+    if (tag == u"Tfasim"_s) return true;
+    if (!previousOpen) return false;
+    return !previousReady || previousReady(tag);
+  };
+}
+
+}  // namespace gvia

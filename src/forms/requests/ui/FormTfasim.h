@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// "טפסי הוצל"פ": the chooser of the Execution Office's documents for one internal file and
+// one of its debtors. It shows the file and debtor boxes with their pickers, the number of
+// debtors, the execution-office status of the file and of the debtor, and the 25 documents
+// in their groups; opening a document loads the header of the file and debtor and opens the
+// document's window. A document whose window is not part of the program yet stands in the
+// list disabled.
+class FormTfasim : public QWidget {
+  Q_OBJECT
+  // The pickers write the chosen debtor here.
+  Q_PROPERTY(QString HiavNum MEMBER HiavNum)
+
+ public:
+  explicit FormTfasim(QWidget* parent = nullptr);
+
+  // The window that opened the chooser.
+  QPointer<QWidget> PvsForm;
+  // The document being opened, -1 when none is chosen.
+  int TmpTofis = -1;
+  // The chosen debtor's number ("01" after load).
+  QString HiavNum = QStringLiteral("01");
+  // The debt of the file of the document opened last, computed for that file when it opened.
+  double ScomToday = 0.0;
+
+  // Loads the header of the file and debtor in the boxes and opens the document.
+  void ChooseDoc(int myDoc);
+  // Refreshes the two status labels from the communication database.
+  void GetStatus();
+
+  // The opening protocol of the menu, the file window and the file card: the file box takes
+  // the file (when one is given) with its text selected, and the debtor box "01".
+  void OpenFor(QWidget* opener, const QString& tikNum);
+
+  // The window of a document: what opens it, or nothing while its window is not built.
+  using Opener = std::function<void(FormTfasim* chooser)>;
+  struct Document {
+    int index;
+    QString caption;
+    Opener open;
+  };
+  // The 25 documents, by group as the window lays them out.
+  static const QList<Document>& documents();
+
+  MaskEdBox* MaskEdBoxTik = nullptr;   // "MaskEdBoxTik(0)"
+  QToolBar* ToolbarTik = nullptr;      // "ToolbarTik(0)"
+  MaskEdBox* MaskEdBoxHiav = nullptr;  // "MaskEdBoxHiav(0)"
+  QToolBar* ToolbarHiav = nullptr;     // "ToolbarHiav(0)"
+  QLabel* LabelHiavim = nullptr;
+  QLabel* LabelStatusTik = nullptr;
+  QLabel* LabelStatusHaiav = nullptr;
+  QRadioButton* OptionTofis[25] = {};
+  QPushButton* CmdView = nullptr;
+  QPushButton* CmdCancel = nullptr;
+  QPushButton* CmdPrintTikim = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void tikLeft();
+  void hiavLeft();
+  void view();
+  void openFilePicker();
+  void openHiavPicker();
+  bool seekHiav(const QString& tik, const QString& hiav) const;
+};
+
+// The file window's forms step opens the chooser on its file.
+void ConnectRequestFormWindows();
+
+}  // namespace gvia

@@ -1,0 +1,413 @@
+#include "forms/requests/ui/RequestForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "actions/ui/AutoActions.h"
+#include "core/errors/GviaError.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/results/FormFieldData.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
+#include "core/ui/PrintAndArchiveForm.h"
+#include "core/ui/PrintFormByTags.h"
+#include "core/ui/ReportError.h"
+#include "forms/requests/RequestFormData.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFitMargin = 255;  // a fitted box is this much wider than its text
+
+// Raises TopMargin for the length of one toolbar click and puts it back on every way out.
+class TopMarginRaise {
+ public:
+  explicit TopMarginRaise(int raise) : before_(ctx().print.TopMargin) {
+    ctx().print.TopMargin = int(std::min<qint64>(qint64(before_) + raise, std::numeric_limits<int>::max()));
+  }
+  ~TopMarginRaise() { ctx().print.TopMargin = before_; }
+  TopMarginRaise(const TopMarginRaise&) = delete;
+  TopMarginRaise& operator=(const TopMarginRaise&) = delete;
+
+ private:
+  int before_;
+};
+
+// The value of a header key for a file and debtor; the keys are the header's own names
+// without "Madbika", and a few made of them.
+QString headerValue(const Madbika& m, const QString& key) {
+  static const QHash<QString, QString Madbika::*> fields{
+      {u"TikNum"_s, &Madbika::MadbikaTikNum},
+      {u"HiavNum"_s, &Madbika::MadbikaHiavNum},
+      {u"LakohNum"_s, &Madbika::MadbikaLakohNum},
+      {u"SogTik"_s, &Madbika::MadbikaSogTik},
+      {u"TikHozlp"_s, &Madbika::MadbikaTikHozlp},
+      {u"Lishka"_s, &Madbika::MadbikaLishka},
+      {u"MainZoci"_s, &Madbika::MadbikaMainZoci},
+      {u"ZociId"_s, &Madbika::MadbikaZociId},
+      {u"ZociAddress"_s, &Madbika::MadbikaZociAddress},
+      {u"HiavName"_s, &Madbika::MadbikaHiavName},
+      {u"HiavId"_s, &Madbika::MadbikaHiavId},
+      {u"HiavAddress"_s, &Madbika::MadbikaHiavAddress},
+      {u"HiavCity"_s, &Madbika::MadbikaHiavCity},
+      {u"HiavMikud"_s, &Madbika::MadbikaHiavMikud},
+      {u"HiavFullAddress"_s, &Madbika::MadbikaHiavFullAddress},
+      {u"HiavTel"_s, &Madbika::MadbikaHiavTel},
+      {u"HiavPel"_s, &Madbika::MadbikaHiavPel},
+      {u"TarMsira"_s, &Madbika::MadbikaTarMsira},
+      {u"AdvNum"_s, &Madbika::MadbikaAdvNum},
+      {u"AdvName"_s, &Madbika::MadbikaAdvName},
+      {u"AdvAddress"_s, &Madbika::MadbikaAdvAddress},
+      {u"AdvTel"_s, &Madbika::MadbikaAdvTel},
+  };
+  if (key == u"AdvSigned"_s) return m.MadbikaAdvName + u" עו\"ד"_s;
+  const auto it = fields.constFind(key);
+  if (it == fields.cend()) throw GviaError(err::General, u"ערך כותרת לא מוכר בתיאור הדף: %1"_s.arg(key));
+  return m.*(it.value());
+}
+
+// The values the page takes when it is made: the request date and the working date.
+std::optional<QString> loadValue(const QString& key) {
+  const QDate d = ctx().login.WorkDate;
+  if (key == u"WorkYear"_s) return d.toString(u"yyyy"_s);
+  if (key == u"WorkMonth"_s) return d.toString(u"MM"_s);
+  if (key == u"WorkDay"_s) return d.toString(u"dd"_s);
+  if (key == u"WorkDate"_s) return d.toString(u"dd/MM/yyyy"_s);
+  return std::nullopt;
+}
+
+QRect designOf(const QWidget* control) {
+  const QVariant design = control->property(kDesignTwipsProperty);
+  return design.isValid() ? design.toRect() : twipsOf(control);
+}
+
+// A label takes its caption and its width, keeping its right edge.
+void setLabelText(QLabel* label, const QString& text) {
+  label->setText(text);
+  const QRect r = twipsOf(label);
+  const int width = std::max(textWidthTwips(label, label->font(), text) + 40, 40);
+  setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
+}
+
+}  // namespace
+
+RequestForm::PrintDialog& RequestForm::printDialog() {
+  static PrintDialog dialog = [](QPrinter& printer, QWidget* parent) {
+    QPrintDialog d(&printer, parent);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    return d.exec() == QDialog::Accepted;
+  };
+  return dialog;
+}
+
+RequestForm::RequestForm(const RequestFormSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+  setObjectName(spec.name);
+  setWindowTitle(spec.caption);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName(u"Toolbar1"_s);
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const auto& [caption, tag] : {std::pair{u"הדפס"_s, u"Print"_s}, std::pair{u"סיים"_s, u"End"_s}}) {
+    QAction* action = Toolbar1->addAction(caption);
+    action->setObjectName(tag);
+    action->setData(tag);
+    connect(action, &QAction::triggered, this, [this, tag] { ToolbarClick(tag); });
+  }
+  layout->addWidget(Toolbar1);
+
+  PictureBack = new QScrollArea(this);
+  PictureBack->setObjectName(u"PictureBack"_s);
+  PictureBack->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  PictureBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  VScroll1 = PictureBack->verticalScrollBar();
+  VScroll1->setObjectName(u"VScroll1"_s);
+  layout->addWidget(PictureBack, 1);
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(u"ProgressBar1"_s);
+  ProgressBar1->hide();
+  layout->addWidget(ProgressBar1);
+
+  buildPage();
+  resize(Page->width() + VScroll1->sizeHint().width() + 8, 560);
+}
+
+RequestForm::~RequestForm() = default;
+
+void RequestForm::buildPage() {
+  // Setting the new page into the view deletes the one it showed.
+  Page = new PictureDoc;
+  LoadPageLayoutFile(Page, spec_.layoutPath);
+  // The measuring label: on the page, never shown and never printed.
+  LabelTmp = Page->addLabel(u"LabelTmp"_s, QString(), QRect(0, 0, 100, 300), QString(), Page->font());
+  LabelTmp->hide();
+
+  for (QWidget* control : Page->controls()) {
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+      box->installEventFilter(this);
+      connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+        fitBox(box, text);
+        moveFollowers(box);
+      });
+      connect(box, &QLineEdit::textChanged, this, [this, box] { moveFollowers(box); });
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+      check->installEventFilter(this);
+    } else if (auto* rtf = qobject_cast<RichTextBox*>(control)) {
+      rtf->installEventFilter(this);
+      // The free texts are written in David 11 bold, right aligned.
+      QFont font(u"David"_s);
+      font.setPointSize(11);
+      font.setBold(true);
+      rtf->document()->setDefaultFont(font);
+      rtf->setFont(font);
+      QTextBlockFormat right;
+      right.setAlignment(Qt::AlignRight);
+      QTextCursor(rtf->document()).setBlockFormat(right);
+    } else if (auto* bar = qobject_cast<QToolBar*>(control)) {
+      if (!bar->property(kLoadsRtfProperty).toString().isEmpty() && !bar->actions().isEmpty())
+        connect(bar->actions().first(), &QAction::triggered, this, [this] { ToolbarLoadRtfClick(); });
+    }
+  }
+  for (QWidget* control : Page->controls()) {
+    const QString key = control->property(kPageFillProperty).toString();
+    if (const std::optional<QString> value = loadValue(key))
+      fillControl(control, *value, control->property(kPageFillRuleProperty).toString());
+  }
+  PictureBack->setWidget(Page);
+  Initpicture();
+}
+
+void RequestForm::Initpicture() {
+  VScroll1->setValue(0);
+  VScroll1->setSingleStep(std::max(1, Page->height() / 20));
+  VScroll1->setPageStep(std::max(1, Page->height() / 10));
+}
+
+QLineEdit* RequestForm::MyText(int index) const {
+  return Page->findChild<QLineEdit*>(u"MyText(%1)"_s.arg(index), Qt::FindDirectChildrenOnly);
+}
+
+QCheckBox* RequestForm::MyCheck(int index) const {
+  return Page->findChild<QCheckBox*>(u"MyCheck(%1)"_s.arg(index), Qt::FindDirectChildrenOnly);
+}
+
+RichTextBox* RequestForm::richText(const QString& name) const {
+  return Page->findChild<RichTextBox*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void RequestForm::Fill_Madbika(const Madbika& header) {
+  // A page that holds another file's or debtor's values starts again from its design.
+  if (filled_ && (header.MadbikaTikNum != pageTik_ || header.MadbikaHiavNum != pageHiav_) &&
+      requestBatch().BatchMode == 0) {
+    buildPage();
+  }
+  filled_ = true;
+  pageTik_ = header.MadbikaTikNum;
+  pageHiav_ = header.MadbikaHiavNum;
+  for (QWidget* control : Page->controls()) {
+    const QString key = control->property(kPageFillProperty).toString();
+    if (key.isEmpty() || key == u"ScomToday"_s || loadValue(key)) continue;
+    fillControl(control, headerValue(header, key), control->property(kPageFillRuleProperty).toString());
+  }
+}
+
+bool RequestForm::HasDebtBox() const {
+  for (QWidget* control : Page->controls())
+    if (control->property(kPageFillProperty).toString() == u"ScomToday"_s) return true;
+  return false;
+}
+
+void RequestForm::PlaceScomToday(const QString& sum) {
+  for (QWidget* control : Page->controls()) {
+    if (control->property(kPageFillProperty).toString() == u"ScomToday"_s)
+      fillControl(control, sum, control->property(kPageFillRuleProperty).toString());
+  }
+}
+
+void RequestForm::fillControl(QWidget* control, const QString& value, const QString& rule) {
+  auto* box = qobject_cast<QLineEdit*>(control);
+  auto* label = qobject_cast<QLabel*>(control);
+  if (rule == u"positive"_s && leadingValue(value) <= 0) return;
+  if (rule == u"affidavit"_s) {
+    // The affidavit's running text: an empty value leaves the box as designed; a value
+    // makes the box as wide as its text, grown leftwards from the box's designed left edge.
+    if (value.isEmpty() || !box) return;
+    const QRect design = designOf(box);
+    const int width = textWidthTwips(Page, box->font(), value);
+    setTwipsOf(box, QRect(design.left() - width + kFitMargin, design.top(), width, design.height()));
+    box->setText(value);
+  } else if (rule == u"fit"_s && box) {
+    box->setText(value);
+    fitBox(box, value);
+  } else if (box) {
+    box->setText(value);
+  } else if (label) {
+    setLabelText(label, value);
+  }
+  moveFollowers(control);
+}
+
+void RequestForm::fitBox(QLineEdit* box, const QString& text) {
+  // The measuring label takes the box's font and text with its right edge on the box's; the
+  // box keeps that edge and is kFitMargin wider than its text.
+  LabelTmp->setFont(box->font());
+  LabelTmp->setText(text);
+  const QRect r = twipsOf(box);
+  const int width = textWidthTwips(Page, box->font(), text);
+  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width, r.top(), width, r.height()));
+  setTwipsOf(box, QRect(r.right() + 1 - width - kFitMargin, r.top(), width + kFitMargin, r.height()));
+}
+
+void RequestForm::moveFollowers(const QWidget* leader) {
+  const QString name = leader->objectName();
+  for (QWidget* control : Page->controls()) {
+    if (control->property(kFollowProperty).toString() != name) continue;
+    const int right = twipsOf(leader).left() - control->property(kFollowGapProperty).toInt();
+    const QRect r = twipsOf(control);
+    setTwipsOf(control, QRect(right - r.width(), r.top(), r.width(), r.height()));
+    moveFollowers(control);
+  }
+}
+
+bool RequestForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (qobject_cast<RichTextBox*>(watched)) {
+      LoadKeyboardLayout(kHebrewLayout);
+    } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+      LoadKeyboardLayout(box->property(kEnglishKeyboardProperty).toBool() ? kEnglishLayout : kHebrewLayout);
+      LabelTmp->setFont(box->font());
+      LabelTmp->setText(box->text());
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = keyCodeOf(key->key(), key->modifiers());
+    if (qobject_cast<QLineEdit*>(watched) && (code == 13 || code == 38 || code == 40)) {
+      NextFieldByKey(code);
+      return true;
+    }
+    if (qobject_cast<QCheckBox*>(watched) && code == 13) {
+      NextFieldByKey(code);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void RequestForm::ToolbarLoadRtfClick() {
+  for (QWidget* control : Page->controls()) {
+    const QString target = control->property(kLoadsRtfProperty).toString();
+    if (target.isEmpty()) continue;
+    if (RichTextBox* box = richText(target)) LoadRtfByName(box);
+  }
+}
+
+void RequestForm::ToolbarClick(const QString& tag) {
+  TopMarginRaise margin(spec_.topMarginRaise);
+  if (tag == u"Print"_s)
+    print();
+  else if (tag == u"End"_s)
+    close();
+}
+
+void RequestForm::print() {
+  PrintSettings& settings = ctx().print;
+  bool produced = false;
+  const bool ran = runReported([&] {
+    if (settings.PrintWay == 0) {
+      produced = printPaper();
+    } else if (settings.PrintWay == 1 && requestBatch().BatchMode != 0) {
+      runBatch();
+    } else if (settings.PrintWay == 1) {
+      // The document belongs to the file whose header the page holds.
+      const QString tik = filled_ ? pageTik_ : ctx().file.CurTikNum;
+      settings.PdfFirstPage = true;
+      settings.PdfMorePages = false;
+      PrintAndArchiveForm(Page, tik, spec_.caption, true, 0);
+      produced = true;
+    } else {
+      throw GviaError(err::General, u"אופן ההדפסה שנבחר בהגדרות המדפסת אינו מוכר; המסמך לא הופק."_s);
+    }
+  });
+  // Only a document that was produced leads to its actions.
+  if (!ran || !produced || requestBatch().BatchMode != 0) return;
+  if (filled_ && leadingValue(pageTik_) > 0) ctx().file.CurTikNum = pageTik_;
+  QLineEdit* debtor = MyText(5);
+  OfferAutoPeola(this, debtor ? debtor->text() : pageHiav_);
+}
+
+bool RequestForm::printPaper() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  if (!printDialog()(printer, this)) return false;
+  // Each copy is drawn anew; the driver is not asked to repeat the page.
+  const int copies = std::max(1, printer.copyCount());
+  printer.setCopyCount(1);
+  const PrintSettings& s = ctx().print;
+  TwipsPrinter out(&printer);
+  for (int copy = 1; copy <= copies; ++copy) {
+    if (copy > 1) out.newPage();
+    PrintFormByTags(Page, out, s.PortTextMargin, s.PortShapeMargin, s.PortCheckTextDef, Page->widthTwips());
+  }
+  out.end();
+  return true;
+}
+
+void RequestForm::runBatch() {
+  PrintSettings& settings = ctx().print;
+  // However the list ends (done, or stopped by an error that is then reported), the next print
+  // of any form is one document again and the progress bar is gone.
+  struct EndOfList {
+    QProgressBar* bar;
+    ~EndOfList() {
+      requestBatch().BatchMode = 0;
+      bar->hide();
+    }
+  } end{ProgressBar1};
+  const QList<BatchRow> rows = ReadTofisToMany();
+  if (rows.isEmpty()) return;
+  ProgressBar1->setRange(0, int(rows.size()));
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+  const qint64 waitMs = std::max<qint64>(0, qint64(requestBatch().BatchDelaySec) * 1000);
+  for (int i = 0; i < rows.size(); ++i) {
+    const BatchRow& row = rows[i];
+    if (row.complete) {
+      // What the user typed and ticked once serves the whole list; the header and the debt
+      // are those of each row's own file.
+      BuildFormFieldData(row.tik, row.hiav);
+      Fill_Madbika(ctx().madbika);
+      if (HasDebtBox()) PlaceScomToday(RequestDebtToday(ctx().madbika.MadbikaTikNum));
+      if (waitMs > 0) QThread::msleep(static_cast<unsigned long>(waitMs));
+      settings.PdfFirstPage = true;
+      settings.PdfMorePages = false;
+      PrintAndArchiveForm(Page, ctx().madbika.MadbikaTikNum, spec_.caption, false, 0);
+    }
+    ProgressBar1->setValue(i + 1);
+  }
+  MsgBox(u"הפקת הטפסים הסתיימה בהצלחה!"_s);
+}
+
+}  // namespace gvia

@@ -1,0 +1,274 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "TestSupport.h"
+#include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
+#include "core/data/SchemaHelpers.h"
+#include "reference/TabDat.h"
+#include "schema/builders/MainTables.h"
+
+// Each write that must survive a crash is run in a worker process that is killed in the middle
+// of it: at its named crash points and at random moments over the time a whole run takes. After
+// every kill the databases must pass their integrity check and hold either the state before the
+// write or the state after it, once start-up's recovery has run.
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Random kills per write. The seed is printed, so a failing run can be repeated.
+constexpr int kRandomKills = 8;
+
+void copyTree(const QString& from, const QString& to) {
+  QDir(to).removeRecursively();
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString source = it.next();
+    const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+    if (QFileInfo(source).isDir())
+      QDir().mkpath(target);
+    else
+      QFile::copy(source, target);
+  }
+}
+
+class CrashSafetyTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    const unsigned seed = std::random_device{}();
+    std::printf("random kills seeded with %u\n", seed);
+    rng_.seed(seed);
+  }
+
+  QString root() { return context().paths.DataRootPath; }
+  // The data folder as it stands becomes the state every run starts from.
+  void keepAsStart() {
+    Database::closeAll();
+    copyTree(root(), path(u"start"_s));
+  }
+  void restoreStart() {
+    Database::closeAll();
+    copyTree(path(u"start"_s), root());
+  }
+
+  // Runs the worker on the office; a delay of zero or more kills it that many microseconds
+  // after it starts its write. True when it ran its write to the end.
+  bool runWorker(const QStringList& args, qint64 killAfterUs = -1, const QByteArray& crashAt = {},
+                 qint64* elapsedUs = nullptr) {
+    Database::closeAll();
+    QProcess worker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!crashAt.isEmpty()) env.insert(u"GVIA_CRASH_AT"_s, QString::fromLatin1(crashAt));
+    worker.setProcessEnvironment(env);
+    worker.start(QStringLiteral(GVIA_CRASH_WORKER), QStringList{root()} + args);
+    EXPECT_TRUE(worker.waitForStarted(30000));
+    while (!worker.canReadLine() && worker.state() == QProcess::Running) worker.waitForReadyRead(100);
+    QElapsedTimer timer;
+    timer.start();
+    if (killAfterUs >= 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
+      worker.kill();
+    }
+    worker.waitForFinished(60000);
+    if (elapsedUs) *elapsedUs = timer.nsecsElapsed() / 1000;
+    return worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0;
+  }
+
+  // Kills the worker at each crash point and at random moments, restoring the start before
+  // each run; `check` judges what every kill left. The uninterrupted run comes first, to time
+  // the write and to let `check` learn the state after it.
+  void killEverywhere(const QStringList& args, const QList<QByteArray>& points,
+                      const std::function<void(const char* when)>& check) {
+    QElapsedTimer total;
+    total.start();
+    restoreStart();
+    std::printf("restoring the start takes %lld ms\n", qint64(total.elapsed()));
+    qint64 whole = 0;
+    ASSERT_TRUE(runWorker(args, -1, {}, &whole));
+    std::printf("%s: the whole write takes %lld us\n", qPrintable(args.first()), qint64(whole));
+    check("uninterrupted");
+    for (const QByteArray& point : points) {
+      restoreStart();
+      EXPECT_FALSE(runWorker(args, -1, point)) << point.constData();
+      check(point.constData());
+    }
+    std::uniform_int_distribution<qint64> moment(0, std::max<qint64>(whole, 1));
+    for (int i = 0; i < kRandomKills; ++i) {
+      restoreStart();
+      const qint64 at = moment(rng_);
+      runWorker(args, at);
+      check(qPrintable(u"killed after %1 us of %2"_s.arg(at).arg(whole)));
+    }
+  }
+
+  static void expectWhole(const QString& db) {
+    EXPECT_EQ(Database::open(db).scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s) << db.toStdString();
+  }
+
+  // Every row of the named tables (all tables when none are named), in a stable order.
+  static QStringList dump(const QString& db, QStringList tables = {}) {
+    if (tables.isEmpty()) {
+      const Recordset all = OpenQuery(db, u"SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"_s);
+      for (const QVariantList& row : all.rows()) tables << row.first().toString();
+    }
+    QStringList out;
+    for (const QString& table : tables) {
+      if (!TableExists(db, table)) {
+        out << table + u" missing"_s;
+        continue;
+      }
+      const Recordset rows = OpenQuery(db, u"SELECT * FROM %1 ORDER BY rowid"_s.arg(quoteName(table)));
+      out << table + u" "_s + QString::number(rows.recordCount());
+      for (const QVariantList& row : rows.rows()) {
+        QStringList values;
+        for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
+        out << values.join(u"|"_s);
+      }
+    }
+    return out;
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST_F(CrashSafetyTest, CompactionKeepsTheDatabaseWhole) {
+  const QString main = mainDb();
+  {
+    const Database db = Database::open(main);
+    Transaction tx(db);
+    for (int i = 0; i < 6000; ++i)
+      db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, SIPOR) VALUES (?, ?, '013', ?)"_s,
+              {u"%1"_s.arg(i % 300, 6, 10, QLatin1Char('0')), u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+               QString(120, QChar(0x05D0 + i % 27))});
+    db.exec(u"DELETE FROM PEOLOT WHERE NUMINTIK LIKE '%3'"_s);
+    tx.commit();
+  }
+  const QStringList before = dump(main);
+  keepAsStart();
+  killEverywhere({u"compact"_s}, {"compact:copy-checked"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(main);
+    EXPECT_EQ(dump(main), before);
+    // A leftover of the killed run never stops the next compaction.
+    Database::closeAll();
+    EXPECT_NO_THROW(CompactMdb(main));
+    EXPECT_EQ(dump(main), before);
+  });
+}
+
+TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
+  const QString main = mainDb();
+  {
+    const Database db = Database::open(main);
+    Transaction tx(db);
+    for (const QString& tik : {u"000007"_s, u"000008"_s}) {
+      db.exec(u"INSERT INTO TIKIM (TikNum) VALUES (?)"_s, {tik});
+      for (int i = 1; i <= 1500; ++i)
+        db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES (?, ?, '013')"_s,
+                {tik, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))});
+      db.exec(u"INSERT INTO HIAVIM (TikNum, NUMINTIK) VALUES (?, '01')"_s, {tik});
+    }
+    tx.commit();
+  }
+  const QString documents = context().paths.DocumentsPath;
+  for (const QString& tik : {u"000007"_s, u"000008"_s}) {
+    QDir().mkpath(QDir(documents).filePath(tik));
+    for (int i = 0; i < 40; ++i) {
+      QFile doc(QDir(documents).filePath(tik + u"/%1.pdf"_s.arg(i)));
+      ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+      doc.write("%PDF");
+    }
+  }
+  const auto rowsOf = [&](const QString& tik) {
+    int n = 0;
+    for (const char* table : {"TIKIM", "PEOLOT", "HIAVIM"})
+      n += OpenQuery(main, u"SELECT count(*) AS N FROM %1 WHERE TikNum = ?"_s.arg(QLatin1String(table)), {tik})
+               .toInt(u"N"_s);
+    return n;
+  };
+  const auto documentsOf = [&](const QString& tik) {
+    return int(QDir(QDir(documents).filePath(tik)).entryList(QDir::Files).size());
+  };
+  keepAsStart();
+  killEverywhere({u"delete-file"_s, u"000007"_s},
+                 {"delete-file:folder-aside", "delete-file:rows", "delete-file:committed"}, [&](const char* when) {
+                   SCOPED_TRACE(when);
+                   FinishTikDeletions();  // what start-up does
+                   expectWhole(main);
+                   const bool before = rowsOf(u"000007"_s) == 1502 && documentsOf(u"000007"_s) == 40;
+                   const bool after = rowsOf(u"000007"_s) == 0 && !QDir(QDir(documents).filePath(u"000007"_s)).exists();
+                   EXPECT_TRUE(before || after) << rowsOf(u"000007"_s) << " rows, " << documentsOf(u"000007"_s)
+                                                << " documents";
+                   EXPECT_FALSE(QDir(QDir(documents).filePath(u".000007.deleted"_s)).exists());
+                   EXPECT_EQ(rowsOf(u"000008"_s), 1502);
+                   EXPECT_EQ(documentsOf(u"000008"_s), 40);
+                 });
+}
+
+TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {
+  const QString kontTv = context().paths.KontTvMdbPath;
+  if (!QFileInfo::exists(kontTv)) CreateMdbFile(kontTv);
+  QStringList tables;
+  for (const TableDecl& t : tabDatTables()) tables << t.name;
+  TabDatChoice all;
+  all.fill(true);
+  ImportTabDat(kontTv, QStringLiteral(GVIA_FIXTURES_DIR "/reference/TAB.DAT"), all);
+  const QStringList before = dump(kontTv, tables);
+
+  // A newer file: many code lines, a range of table 4, index and fee lines.
+  const QString newer = path(u"TAB-new.DAT"_s);
+  {
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i)
+      file.write(u"0001%1%2%3\r\n"_s.arg(i % 9999 + 1, 4, 10, QLatin1Char('0'))
+                     .arg(i / 9999, 4, 10, QLatin1Char('0'))
+                     .arg(u"CODE %1"_s.arg(i), -40)
+                     .toLatin1());
+    file.write("000400011999RANGE\r\n");
+    file.write("0025"
+               "0001"
+               "20210115"
+               "20210131"
+               "000000105200000"
+               "000000000036500"
+               "00525\r\n");
+    file.write("0029"
+               "12"
+               "0000000000000"
+               "0000000010000"
+               "01000"
+               "0000000001000"
+               "00550"
+               "0000000000250"
+               "20190301\r\n");
+  }
+  QStringList after;
+  keepAsStart();
+  killEverywhere({u"tabdat"_s, newer}, {"tabdat:table-written"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(kontTv);
+    const QStringList now = dump(kontTv, tables);
+    if (after.isEmpty()) {  // the uninterrupted run
+      after = now;
+      ASSERT_NE(after, before);
+      return;
+    }
+    EXPECT_TRUE(now == before || now == after) << now.mid(0, 3).join(u"; "_s).toStdString();
+  });
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,49 @@
+// The worker of the crash-safety test: runs one write of the program on an office's data folder
+// and is killed by the test somewhere in the middle of it (at a random moment, or at a named
+// crash point through GVIA_CRASH_AT). It prints "ready" once it is set up, just before the write
+// starts, so that the test times its kill from the start of the write itself.
+//
+// usage: gvia_crash_worker <data root> compact
+//        gvia_crash_worker <data root> delete-file <file number>
+//        gvia_crash_worker <data root> tabdat <TAB.DAT file>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
+#include "reference/TabDat.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() < 2) {
+    std::fprintf(stderr, "usage: gvia_crash_worker <data root> <operation> [argument]\n");
+    return 2;
+  }
+  gvia::ctx().paths.SetDataPaths(args.at(0));
+  const QString operation = args.at(1);
+  const QString argument = args.value(2);
+  try {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (operation == QStringLiteral("compact")) {
+      gvia::CompactMdb(gvia::ctx().paths.MainMdbPath);
+    } else if (operation == QStringLiteral("delete-file")) {
+      gvia::DeleteTikAllData(argument);
+    } else if (operation == QStringLiteral("tabdat")) {
+      gvia::TabDatChoice all;
+      all.fill(true);
+      gvia::ImportTabDat(gvia::ctx().paths.KontTvMdbPath, argument, all);
+    } else {
+      std::fprintf(stderr, "unknown operation\n");
+      return 2;
+    }
+  } catch (const gvia::GviaError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
