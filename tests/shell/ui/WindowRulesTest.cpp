@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -180,6 +181,7 @@ class WindowRulesTest : public test::OfficeTest {
 
 TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndShowsItsButtons) {
   const QStringList found = walk<
+    FormTfasim,
     FormAiroa,
     FormConvert,
     FormCopyMdbData,
