@@ -7,6 +7,7 @@
 
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"

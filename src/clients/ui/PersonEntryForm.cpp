@@ -11,6 +11,7 @@
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"

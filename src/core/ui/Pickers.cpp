@@ -1,3 +1,4 @@
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 
 #include <QAbstractButton>

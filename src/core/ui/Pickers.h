@@ -16,8 +16,6 @@ class QLineEdit;
 // its name into PickLabel (ctx().pick) and gives PickBox the focus back when it closes; the
 // lookups on leaving a code field fill the label beside it and offer to add a missing code.
 
-class QAbstractButton;
-class QAction;
 class QHBoxLayout;
 class QPushButton;
 
@@ -45,13 +43,6 @@ class PickerForm : public QWidget {
   // its number box, which cannot change, and its own index button is off.
   virtual void presetLookupAdd(const QString& number) {}
 };
-
-// The small "..." button beside a box that opens its picker, the same everywhere: its text,
-// and a tool tip that names what it opens. A toolbar strips a trailing "..." from an action's
-// text, so the text a toolbar shows is set on its own.
-inline const QString kPickerButtonText = QStringLiteral("...");
-QAction* MarkPickerButton(QAction* action, const QString& toolTip = {});
-QAbstractButton* MarkPickerButton(QAbstractButton* button, const QString& toolTip = {});
 
 // The "אישור" and "ביטול" buttons of a list window, in a row (Enter goes to the grid, not to
 // a default button).

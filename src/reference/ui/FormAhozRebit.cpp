@@ -16,6 +16,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"

@@ -13,6 +13,7 @@
 
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"

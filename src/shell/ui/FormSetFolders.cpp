@@ -13,6 +13,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
