@@ -145,13 +145,15 @@ void ApplyLeftToRightBoxes(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!HoldsLeftToRightText(w) && !ShowsNumbers(w)) continue;
     if (w->layoutDirection() == Qt::LeftToRight) continue;
+    // A date or time box made right to left has its format's sections reversed (21:50 shows
+    // as 50:21), and reports the reversed format once it is left to right: take the format
+    // while it is still right to left and set it again after the turn.
+    auto* dateTime = qobject_cast<QDateTimeEdit*>(w);
+    const QString format = dateTime ? dateTime->displayFormat() : QString();
     w->setLayoutDirection(Qt::LeftToRight);
-    // A date or time box lays its sections out when its format is set: set it again, or
-    // 21:50 stays 50:21.
-    if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w)) {
+    if (dateTime) {
       const QDateTime value = dateTime->dateTime();
-      const QString format = dateTime->displayFormat();
-      dateTime->setDisplayFormat(format + QLatin1Char(' '));  // the same format is not read again
+      dateTime->setDisplayFormat(format + QLatin1Char(' '));  // the same text is not read again
       dateTime->setDisplayFormat(format);
       dateTime->setDateTime(value);
     }

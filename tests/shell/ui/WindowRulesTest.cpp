@@ -148,10 +148,12 @@ class WindowRulesTest : public test::OfficeTest {
       const QString child = name + u"."_s + c->objectName();
       if ((HoldsLeftToRightText(c) || ShowsNumbers(c)) && c->layoutDirection() != Qt::LeftToRight)
         found << child + u" holds numbers but reads right to left"_s;
-      // A date or time box shows its value in its own format, not with its sections reversed.
+      // A date or time box shows its sections in order: days or hours first, as the program's
+      // formats are written, never the reversed order of a right-to-left box.
       if (auto* dateTime = qobject_cast<QDateTimeEdit*>(c);
-          dateTime && dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat()))
-        found << child + u" shows "_s + dateTime->text();
+          dateTime && (dateTime->displayFormat().startsWith(u"mm"_s) || dateTime->displayFormat().startsWith(u"yy"_s) ||
+                       dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat())))
+        found << child + u" shows "_s + dateTime->text() + u" in the format "_s + dateTime->displayFormat();
       if (auto* button = qobject_cast<QToolButton*>(c)) {
         if (!button->isVisibleTo(w) || button->objectName().startsWith(u"qt_"_s)) continue;
         if (button->text().trimmed().isEmpty() && button->icon().isNull() && button->arrowType() == Qt::NoArrow)
