@@ -27,6 +27,7 @@
 #include "conversion/ui/FormFixDb.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
+#include "conversion/ui/FormZimrakBadPeolot.h"
 #include "shell/ui/ShellRoad.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
