@@ -92,7 +92,8 @@ QList<Sum> readSums() {
   const gvia::Recordset rs =
       gvia::Database::open(gvia::ctx().paths.MainMdbPath)
           .query(
-              u"SELECT SCHOM, TARKEREN, AhozRibit, JoinMonths, TAVLARIB FROM KRANOT ORDER BY TIKNUM, NUMINTIK"_s);
+              u"SELECT SCHOM, TARKEREN, AhozRibit, JoinMonths, TAVLARIB FROM KRANOT WHERE TIKNUM < '700000' "
+              "ORDER BY TIKNUM, NUMINTIK"_s);
   QList<Sum> sums;
   sums.reserve(rs.recordCount());
   for (const QVariantList& r : rs.rows())
@@ -101,16 +102,24 @@ QList<Sum> readSums() {
   return sums;
 }
 
+// Min and median over the repetitions, beside the mean.
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+template <class B>
+B* repeated(B* b, int repetitions) {
+  return b->Repetitions(repetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", minOf);
+}
+
 void BM_ReadRowsOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(readSums());
   state.counters["sums"] = kSums;
 }
-BENCHMARK(BM_ReadRowsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRowsOnly)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { repeated(b, 5); });
 
 void BM_Revalue(benchmark::State& state) {
   const int method = int(state.range(0));
   const QDate end = gvia::ctx().login.WorkDate;
   for (auto _ : state) {
+    gvia::RevaluationRun run;  // one reading of the rate tables for the whole pass
     double total = 0.0;
     for (const Sum& s : readSums()) {
       switch (gvia::SherokhMethod(method)) {
@@ -136,14 +145,9 @@ void BM_Revalue(benchmark::State& state) {
   state.SetLabel(gvia::SherokhMethodCaption(method).toStdString());
   state.counters["sums"] = kSums;
 }
-BENCHMARK(BM_Revalue)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Min and median over the repetitions, beside the mean.
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-template <class B>
-B* repeated(B* b, int repetitions) {
-  return b->Repetitions(repetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", minOf);
-}
+BENCHMARK(BM_Revalue)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
+  repeated(b, 3);
+});
 
 // ---- A card of 50 sums over 20 years -------------------------------------------------------
 

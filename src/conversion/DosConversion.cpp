@@ -1,6 +1,7 @@
 #include "conversion/DosConversion.h"
 
 #include <QDate>
+#include <QTime>
 #include <QDir>
 #include <QHash>
 #include <QVariantMap>
@@ -113,7 +114,7 @@ const QList<TableRule>& kontRules() {
     TableRule remind{u"REMIND.DBF"_s, u"REMIND"_s, {{0, Treat::Into, u"TIK_NUM"_s}, {1, Treat::Into, u"TAR"_s}}};
     for (int p = 2; p <= 6; ++p) remind.positions.append({p, Treat::Append, u"REM"_s});
     remind.ignoreFrom = 7;
-    remind.sets = {{u"Time"_s, u"09:00"_s}};
+    remind.sets = {{u"Time"_s, QTime(9, 0)}};
     r.append(remind);
     return r;
   }();
@@ -181,6 +182,7 @@ std::optional<QVariant> inColumnType(const QVariant& v, FieldType type) {
   switch (type) {
     case FieldType::DateTime: {
       if (v.typeId() == QMetaType::QDate) return v;
+      if (v.typeId() == QMetaType::QTime) return QVariant(v.toTime().toString(u"HH:mm"_s));
       if (const auto d = dateFromText(valueText(v))) return QVariant(*d);
       return std::nullopt;
     }

@@ -59,7 +59,8 @@ struct MergeResult {
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 
-// The files whose client number is set and is not the client's, in file-number order.
+// The files whose client number is set and is not the client's, in file-number order; a row
+// without a file number (Null or blank) is passed over.
 QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum);
 // Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
 // whole or not at all). Returns the number of files deleted.

@@ -72,6 +72,61 @@ TEST_F(ActionRecordTest, AnOpeningWritesTheExecutionNumberAndItsTwoFees) {
   EXPECT_EQ(actions(), QStringList{u"00007|001|<null>|<null>|0|<null>|<null>"_s});
 }
 
+TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {
+  file(u"000001"_s);
+  ActionEntry e = entry(u"021"_s, 5000);
+  e.attorneyFee = 300;
+  e.hozlpFee = 20;
+  EXPECT_EQ(AddAction(main(), u"000001"_s, e), u"00001"_s);
+  // A second fee of each kind, added later by hand.
+  action(u"00004"_s, u"028"_s, 999);
+  action(u"00005"_s, u"083"_s, 888);
+  const QString untouched4 = u"00004|028|<null>|<null>|999|<null>|<null>"_s;
+  const QString untouched5 = u"00005|083|<null>|<null>|888|<null>|<null>"_s;
+
+  e.numInTik = u"00001"_s;
+  e.attorneyFee = 450;
+  e.hozlpFee = 30;
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(actions().mid(1), (QStringList{u"00002|083|02|2014-05-01|30|הערה|/tmp/a.doc"_s,
+                                           u"00003|028|02|2014-05-01|450|הערה|/tmp/a.doc"_s, untouched4,
+                                           untouched5}));
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s).attorneyFee, 450.0);
+
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"021"_s));
+  EXPECT_EQ(actions(), (QStringList{untouched4, untouched5}));
+}
+
+TEST_F(ActionRecordTest, TheLastNumberOfAFileIs99999) {
+  struct Case {
+    const char* what;
+    QString highest;  // the file's highest action before the add
+    QString code;
+    QString added;  // empty: refused, nothing written
+  } cases[] = {
+      {"one action takes 99999", u"99998"_s, u"013"_s, u"99999"_s},
+      {"after 99999 nothing is left", u"99999"_s, u"013"_s, {}},
+      {"an opening ending on 99999", u"99996"_s, u"021"_s, u"99997"_s},
+      {"an opening whose last fee would be 100000", u"99997"_s, u"021"_s, {}},
+      {"a payment whose part would be 100000", u"99998"_s, u"080"_s, {}},
+  };
+  file(u"000001"_s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    action(c.highest, u"001"_s);
+    ActionEntry e = entry(c.code, 100);
+    e.deposit = 100;
+    if (c.added.isEmpty()) {
+      EXPECT_THROW(AddAction(main(), u"000001"_s, e), GviaError);
+      EXPECT_EQ(actions().size(), 1);
+    } else {
+      EXPECT_EQ(AddAction(main(), u"000001"_s, e), c.added);
+      EXPECT_EQ(actions().last().left(5), u"99999"_s);
+    }
+  }
+}
+
 TEST_F(ActionRecordTest, AnOpeningOfAFileNotInTheRegisterWritesNothing) {
   EXPECT_THROW(AddAction(main(), u"000001"_s, entry(u"021"_s, 10)), GviaError);
   EXPECT_EQ(actions(), QStringList{});

@@ -189,5 +189,30 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
   EXPECT_NE(hamara(), u"*"_s) << "the office database keeps no mark of the communication run";
 }
 
+TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSeen) {
+  writeDbf(dbf(u"REMIND.DBF"_s),
+           {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}, {"L2", 'C', 20}, {"L3", 'C', 20},
+            {"L4", 'C', 20}, {"L5", 'C', 20}, {"AIMDA", 'C', 2}},
+           {{QByteArray("1234567890"), QDate(2001, 2, 3), dos(u"להתקשר"_s), QVariant(), dos(u"לחייב"_s), QVariant(),
+             QVariant(), QByteArray("07")},
+            {QByteArray("1234567891"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             QVariant()}});
+  writeDbf(dbf(u"AV.DBF"_s), {{"TIK", 'C', 12}, {"CODE", 'C', 4}, {"LISHKA", 'C', 2}, {"MIS", 'C', 3}, {"LINE", 'N', 4}},
+           {{QByteArray("1234567890"), QByteArray("0101"), QByteArray("12"), QByteArray("007"), 99.0},
+            {QVariant(), QByteArray("0202"), QByteArray("12"), QByteArray("007"), 98.0}});
+  const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  const Recordset remind = kont.query(u"SELECT TIK_NUM, TAR, REM, TIME, AIMDA_NUM FROM REMIND ORDER BY TIK_NUM"_s);
+  ASSERT_EQ(remind.recordCount(), 2);
+  EXPECT_EQ(remind.rows()[0], (QVariantList{u"1234567890"_s, u"2001-02-03"_s, u"להתקשר לחייב"_s, u"09:00"_s, QVariant()}))
+      << "the lines joined by one blank; the positions after the fifth line are not copied";
+  EXPECT_TRUE(remind.rows()[1][2].isNull()) << "a reminder without lines keeps REM empty";
+  const Recordset av = kont.query(u"SELECT TIK, CODE, SIMON, LINE FROM AV ORDER BY LINE"_s);
+  ASSERT_EQ(av.recordCount(), 2);
+  EXPECT_EQ(av.rows()[0], (QVariantList{u"1234567890"_s, u"0101"_s, u"*"_s, 1}));
+  EXPECT_EQ(av.rows()[1], (QVariantList{QVariant(), u"0202"_s, u"*"_s, 2}));
+}
+
 }  // namespace
 }  // namespace gvia::test

@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <memory>
+#include <optional>
 
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/data/DataCleanup.h"
@@ -66,6 +69,91 @@ TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
   EXPECT_EQ(rows(u"SELECT NAME FROM HAIAV"_s), (QList<QVariantList>{{u"כהן"_s}}));
 }
 
+// A locked add or edit against a second workstation of the office.
+class LockedWritesTest : public RecordHelpersTest {
+ protected:
+  void SetUp() override {
+    RecordHelpersTest::SetUp();
+    exec({u"CREATE TABLE NUMS (NUM INTEGER, NAME TEXT(15))"_s, u"INSERT INTO NUMS VALUES (1, 'saved')"_s});
+  }
+  Recordset table() { return Recordset::openTable(Database::open(main_), u"NUMS"_s, {}, {}, u"NUM"_s); }
+  QStringList stored() {
+    QStringList out;
+    for (const QVariantList& r : rows(u"SELECT NUM, NAME FROM NUMS ORDER BY rowid"_s))
+      out << r.at(0).toString() + u'|' + r.at(1).toString();
+    return out;
+  }
+  test::SecondWorkstation second_;
+};
+
+// fill as the windows write it: the number is read from the table while the row is written.
+void takeNextNumber(Recordset& rs) {
+  rs.setValue(u"NUM"_s, rs.database().scalar(u"SELECT MAX(NUM) + 1 FROM NUMS"_s));
+}
+
+TEST_F(LockedWritesTest, AnAddOrEditHoldsTheWriteLockSoNoOtherRowSlipsIn) {
+  struct Case {
+    const char* what;
+    bool add;
+    QStringList after;
+  } cases[] = {{"add", true, {u"1|saved"_s, u"2|"_s}}, {"edit", false, {u"2|saved"_s}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec({u"DELETE FROM NUMS"_s, u"INSERT INTO NUMS VALUES (1, 'saved')"_s});
+    bool locked = false;
+    const auto fill = [&](Recordset& rs) {
+      locked = test::holdsWriteLock(rs.database());
+      takeNextNumber(rs);
+    };
+    // The other workstation does the same at the moment this one writes its row.
+    second_.beforeWrite(main_, u"NUMS"_s, [&] {
+      Recordset theirs = table();
+      c.add ? AddNewLocked(theirs, takeNextNumber) : EditLocked(theirs, takeNextNumber);
+    });
+    Recordset mine = table();
+    c.add ? AddNewLocked(mine, fill) : EditLocked(mine, fill);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(second_.outcome().lockedOut);
+    EXPECT_EQ(stored(), c.after);
+  }
+}
+
+TEST_F(LockedWritesTest, AFailedAddOrEditLeavesTheRecordsetOutOfEditModeWithTheSavedRow) {
+  struct Case {
+    const char* what;
+    bool add;
+    bool commitKeptOut;  // else fill fails
+  } cases[] = {{"add, fill fails", true, false},
+               {"edit, fill fails", false, false},
+               {"add, another workstation keeps the commit out", true, true},
+               {"edit, another workstation keeps the commit out", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A reader of the other workstation holds the table while this one commits.
+    std::optional<Database> reader;
+    std::unique_ptr<Transaction> reading;
+    if (c.commitKeptOut) {
+      second_.run([&] {
+        reader = Database::open(main_);
+        reading = std::make_unique<Transaction>(*reader);
+        reader->scalar(u"SELECT count(*) FROM NUMS"_s);
+      });
+    }
+    Recordset rs = table();
+    const auto fill = [&](Recordset& r) {
+      r.setValue(u"NAME"_s, u"unsaved"_s);
+      if (!c.commitKeptOut) throw GviaError(3000, u"broken"_s);
+    };
+    EXPECT_THROW(c.add ? AddNewLocked(rs, fill) : EditLocked(rs, fill), GviaError);
+    reading.reset();
+    EXPECT_EQ(stored(), QStringList{u"1|saved"_s});
+    EXPECT_EQ(rs.recordCount(), 1);
+    rs.moveFirst();
+    EXPECT_EQ(rs.text(u"NAME"_s), u"saved"_s);
+    EXPECT_THROW(rs.setValue(u"NAME"_s, u"x"_s), GviaError);  // not in edit mode
+  }
+}
+
 TEST_F(RecordHelpersTest, MarksAndNullFields) {
   exec({u"CREATE TABLE TIKIM (TIKNUM TEXT(6), Simon2 TEXT(1))"_s,
         u"INSERT INTO TIKIM VALUES ('000003', NULL), ('000001', NULL), ('000002', 'X')"_s});
@@ -79,6 +167,16 @@ TEST_F(RecordHelpersTest, MarksAndNullFields) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 3);
   SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 0);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 IS NULL"_s), 3);
+  // Only the flag 1 marks; any other flag clears.
+  for (int flag : {2, -1, 255}) {
+    SCOPED_TRACE(flag);
+    SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, 1);
+    SetSimonX(main_, u"TIKIM"_s, u"Simon2"_s, u"TIKNUM"_s, u"000003"_s, flag);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 IS NULL"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 IS NULL AND TIKNUM = '000003'"_s), 1);
+    SetSimonXAll(main_, u"TIKIM"_s, u"TIKNUM"_s, u"Simon2"_s, flag);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 IS NULL"_s), 3);
+  }
 
   exec({u"CREATE TABLE LAKOH (NUM TEXT(6), Simon2 TEXT(1))"_s,
         u"INSERT INTO LAKOH VALUES ('1', NULL), ('2', '1'), ('3', '0')"_s});

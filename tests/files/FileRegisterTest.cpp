@@ -205,6 +205,7 @@ TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
   file(u"000001"_s, u"000001"_s);
   file(u"000002"_s, u"000001"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
+  party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
   const int moved =
       MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}},
@@ -212,8 +213,36 @@ TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
   EXPECT_EQ(moved, 1);
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
   EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"000001"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000001'"_s).toString(), u"מקורי"_s);
+  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s).toString(),
+            u"מקורישם"_s);
+  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '02'"_s).toString(),
+            u"שניפרטי"_s);
   EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000002'"_s).toString(), u"ישן"_s);
+}
+
+TEST_F(FileRegisterTest, MergingWithoutTheCreditorOptionLeavesTheCreditorsAndTheClients) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s, u"222"_s);
+  file(u"000010"_s, u"000002"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"01"_s, u"זוכה"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"02"_s, u"שני"_s);
+  const auto creditors = [&] {
+    return scalar(
+               u"SELECT group_concat(x, ',') FROM (SELECT NUMINTIK || LNAME || FNAME || ID || "
+               "coalesce(CITY, '-') AS x FROM ZOCIM ORDER BY NUMINTIK)"_s)
+        .toString();
+  };
+  const QString before = creditors();
+
+  const MergeResult result = MergeLakohs(mainDb(), u"000001"_s, false, false);
+  EXPECT_EQ(result.filesMoved, 1);
+  EXPECT_EQ(result.clientsDeleted, 0);
+  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000010'"_s).toString(), u"000001"_s);
+  EXPECT_EQ(creditors(), before);
+  EXPECT_EQ(before, u"01זוכהפרטי111-,02שניפרטי111-"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(NUM || coalesce(SIMON1, '-')) FROM (SELECT * FROM LAKOH ORDER BY NUM)"_s)
+                .toString(),
+            u"000001-,000002X"_s);
 }
 
 TEST_F(FileRegisterTest, MergingMovesMarkedClientsFilesCopiesTheCreditorAndDeletesAllButTheTarget) {
@@ -257,14 +286,17 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   file(u"000001"_s, u"000005"_s);
   file(u"000002"_s, u"000006"_s);
   file(u"000003"_s, QString());
+  // Rows of another client without a file number are passed over, the run goes on.
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES (NULL, '000006'), ('', '000006')"_s);
   party(u"HIAVIM"_s, u"000002"_s, u"01"_s, u"חייב"_s);
   party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
   std::vector<int> steps;
   EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }), 1);
   EXPECT_EQ(steps, std::vector<int>{1});
   EXPECT_EQ(
-      scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
-      u"000001,000003"_s);
+      scalar(u"SELECT group_concat(coalesce(TikNum, '~')) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s)
+          .toString(),
+      u"~,,000001,000003"_s);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt(), 1);
 }
 

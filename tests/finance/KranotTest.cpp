@@ -50,6 +50,29 @@ TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
   EXPECT_EQ(values.value(u"SCHOM"_s).toDouble(), 1500.5);
 }
 
+TEST(RemarkLimitTest, ARemarkOf30IsKeptWholeALongerOneCutAt30) {
+  const QString thirty = u"אבגדהוזחטי"_s.repeated(3);
+  struct Case {
+    const char* what;
+    QString typed, stored;
+  } cases[] = {{"29", thirty.left(29), thirty.left(29)},
+               {"exactly 30", thirty, thirty},
+               {"31", thirty + u"כ"_s, thirty},
+               {"much longer", thirty.repeated(3), thirty}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KerenEntry keren;
+    keren.rem = c.typed;
+    EXPECT_EQ(KerenColumns(keren).value(u"REM"_s).toString(), c.stored);
+    CheckEntry check;
+    check.rem = c.typed;
+    check.bankAddress = c.typed;
+    const QVariantMap columns = CheckColumns(check);
+    EXPECT_EQ(columns.value(u"REM"_s).toString(), c.stored);
+    EXPECT_EQ(columns.value(u"BANKADDRESS"_s).toString(), c.stored);
+  }
+}
+
 TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouchesOneRow) {
   keren(u"000001"_s, u"01"_s, 500);
   keren(u"000002"_s, u"01"_s, 700);
@@ -80,7 +103,8 @@ TEST_P(VatTest, DividesOutTheVat) {
 INSTANTIATE_TEST_SUITE_P(Sums, VatTest,
                          ::testing::Values(VatCase{"once", 1170, 17, 1000},
                                            VatCase{"twice", 1000, 17, 854.70},
-                                           VatCase{"zero_vat", 99.99, 0, 99.99}),
+                                           VatCase{"zero_vat", 99.99, 0, 99.99},
+                                           VatCase{"eighteen_rounds_to_cents", 1000, 18, 847.46}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 // transaction open on it.
 struct Connection {
   QString name;
+  QString path;
   sqlite3* handle = nullptr;
   int transactionDepth = 0;
   QHash<QString, std::shared_ptr<Statement>> statements;
@@ -32,13 +33,20 @@ constexpr int kStatementCacheLimit = 256;
 int busyTimeout = 10000;
 bool durableCommits = true;
 int connectionCounter = 0;
+int currentWorkstation = 1;
 
+// The open connections by registry key: the file's path for workstation 1, the path behind
+// the workstation's number for any other.
 QHash<QString, Connection>& registry() {
   static QHash<QString, Connection> connections;
   return connections;
 }
 
 QString keyFor(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+QString registryKey(const QString& key) {
+  return currentWorkstation == 1 ? key : QStringLiteral("%1|%2").arg(currentWorkstation).arg(key);
+}
 
 Connection& connectionFor(const QString& key) {
   auto it = registry().find(key);
@@ -96,6 +104,7 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
   }
   Connection connection;
   connection.name = name;
+  connection.path = key;
   {
     // Our statements run on the same SQLite connection that Qt opened, so grids built on Qt's
     // models and the data layer see one database with one set of locks.
@@ -104,20 +113,20 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
       throw GviaError(err::General, QStringLiteral("The SQLite driver gave no connection handle."));
     connection.handle = *static_cast<sqlite3* const*>(handle.data());
   }
-  registry().insert(key, connection);
-  return Database(key, name);
+  registry().insert(registryKey(key), connection);
+  return Database(key, registryKey(key), name);
 }
 
 Database Database::open(const QString& path) {
   const QString key = keyFor(path);
-  auto it = registry().find(key);
+  auto it = registry().find(registryKey(key));
   if (it == registry().end()) return openConnection(key, false);
   if (!QFileInfo::exists(key)) {
     // The file went away under an open connection (a lost share, a moved data folder).
     close(key);
     throw GviaError(err::DbNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
   }
-  return Database(key, it->name);
+  return Database(key, it.key(), it->name);
 }
 
 Database Database::create(const QString& path) {
@@ -128,28 +137,35 @@ Database Database::create(const QString& path) {
 
 Database Database::openOrCreate(const QString& path) {
   const QString key = keyFor(path);
-  if (registry().contains(key)) return open(key);
+  if (registry().contains(registryKey(key))) return open(key);
   return openConnection(key, !QFileInfo::exists(key));
 }
 
 void Database::close(const QString& path) {
+  // Every workstation's connection to the file closes: the file is about to be replaced.
   const QString key = keyFor(path);
-  auto it = registry().find(key);
-  if (it == registry().end()) return;
-  const QString name = it->name;
-  it->statements.clear();
-  registry().erase(it);
-  {
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (db.isOpen()) db.close();
+  for (auto it = registry().begin(); it != registry().end();) {
+    if (it->path != key) {
+      ++it;
+      continue;
+    }
+    const QString name = it->name;
+    it->statements.clear();
+    it = registry().erase(it);
+    {
+      QSqlDatabase db = QSqlDatabase::database(name, false);
+      if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
   }
-  QSqlDatabase::removeDatabase(name);
 }
 
 void Database::closeAll() {
-  const QStringList keys = registry().keys();
-  for (const QString& key : keys) close(key);
+  while (!registry().isEmpty()) close(registry().begin()->path);
 }
+
+int Database::workstation() { return currentWorkstation; }
+void Database::setWorkstation(int id) { currentWorkstation = id; }
 
 void Database::setDurable(bool durable) { durableCommits = durable; }
 
@@ -159,7 +175,7 @@ void Database::setBusyTimeoutMs(int ms) { busyTimeout = ms; }
 QSqlDatabase Database::connection() const { return QSqlDatabase::database(connectionName_, false); }
 
 std::shared_ptr<Statement> Database::preparedShared(const QString& sql) const {
-  Connection& c = connectionFor(path_);
+  Connection& c = connectionFor(key_);
   auto it = c.statements.find(sql);
   if (it == c.statements.end()) {
     if (c.statements.size() >= kStatementCacheLimit) c.statements.clear();
@@ -181,7 +197,7 @@ int Database::exec(const QString& sql, const QVariantList& params) const {
 }
 
 void Database::execDirect(const QString& sql) const {
-  Connection& c = connectionFor(path_);
+  Connection& c = connectionFor(key_);
   const QByteArray text = sql.toUtf8();
   char* message = nullptr;
   const int rc = sqlite3_exec(c.handle, text.constData(), nullptr, nullptr, &message);
@@ -253,14 +269,14 @@ void Database::deleteRow(const QString& table, qint64 rowid) const {
   exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(table)), {rowid});
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(connectionFor(path_).handle); }
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(connectionFor(key_).handle); }
 
-bool Database::inTransaction() const { return connectionFor(path_).transactionDepth > 0; }
+bool Database::inTransaction() const { return connectionFor(key_).transactionDepth > 0; }
 
 // ---------------------------------------------------------------------------------------------
 
 Transaction::Transaction(const Database& db, Mode mode) : db_(db) {
-  Connection& c = connectionFor(db_.path());
+  Connection& c = connectionFor(db_.key_);
   depth_ = c.transactionDepth + 1;
   if (depth_ == 1)
     db_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -286,13 +302,13 @@ void Transaction::commit() {
   else
     db_.execDirect(QStringLiteral("RELEASE gvia_sp%1").arg(depth_));
   open_ = false;
-  connectionFor(db_.path()).transactionDepth = depth_ - 1;
+  connectionFor(db_.key_).transactionDepth = depth_ - 1;
 }
 
 void Transaction::rollback() {
   if (!open_) return;
   open_ = false;
-  connectionFor(db_.path()).transactionDepth = depth_ - 1;
+  connectionFor(db_.key_).transactionDepth = depth_ - 1;
   if (depth_ == 1) {
     db_.execDirect(QStringLiteral("ROLLBACK"));
   } else {

@@ -38,6 +38,13 @@ class Database {
   // connections opened afterwards.
   static void setDurable(bool durable);
 
+  // The workstation whose connections open() hands out and its handles use. A program is one
+  // workstation (1) and never changes it; a test plays a second workstation on the same
+  // office in the same process by switching, its connections, locks and transactions apart.
+  // A handle keeps the workstation it was opened on.
+  static int workstation();
+  static void setWorkstation(int id);
+
   // How long a statement waits for another workstation's lock before it fails, in ms.
   static int busyTimeoutMs();
   static void setBusyTimeoutMs(int ms);
@@ -72,10 +79,11 @@ class Database {
  private:
   friend class Transaction;
   static Database openConnection(const QString& path, bool mayCreate);
-  explicit Database(QString path, QString connectionName)
-      : path_(std::move(path)), connectionName_(std::move(connectionName)) {}
+  Database(QString path, QString key, QString connectionName)
+      : path_(std::move(path)), key_(std::move(key)), connectionName_(std::move(connectionName)) {}
 
   QString path_;
+  QString key_;  // the connection's key in the registry
   QString connectionName_;
 };
 

@@ -22,16 +22,20 @@ QString GetFirstRecordField(const QString& path, const QString& table, const QSt
 namespace {
 
 void writeLocked(Recordset& rs, bool add, const std::function<void(Recordset&)>& fill) {
-  Transaction tx(rs.database(), Transaction::Mode::Immediate);
+  // A failure anywhere, the commit included, leaves the recordset as it was: out of edit
+  // mode, holding what the table still holds, not the row that was rolled back.
+  Recordset before = rs;
+  before.cancelUpdate();
   try {
+    Transaction tx(rs.database(), Transaction::Mode::Immediate);
     add ? rs.addNew() : rs.edit();
     fill(rs);
     rs.update();
+    tx.commit();
   } catch (...) {
-    rs.cancelUpdate();
+    rs = std::move(before);
     throw;
   }
-  tx.commit();
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ QString GetFirstRecordField(const QString& path, const QString& table, const QSt
 
 // Adds a row (or edits the current row) of an updatable recordset under a write lock: the
 // lock is taken before the row is written and held until it is saved, as one short
-// transaction. fill sets the fields; a failure in it leaves the table as it was.
+// transaction. fill sets the fields; a failure in it, or in the save or its commit, leaves
+// the table as it was and the recordset out of edit mode with the row as the table holds it.
 void AddNewLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
 void EditLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "comm/mail/ui/FormLishkaZeroMail.h"
 #include "comm/mail/ui/FormMail.h"
 #include "core/data/Database.h"
+#include "core/files/Processes.h"
 
 namespace gvia {
 namespace {
@@ -105,6 +107,29 @@ TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {
   QTest::mouseClick(child<QPushButton>(u"CmdManual"_s), Qt::LeftButton);
   EXPECT_TRUE(QFileInfo::exists(mailFolders().old + u"/12345004.H12"_s));
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
+}
+
+TEST_F(FormMailTest, PreparationUnpacksTheArchivesOfTheIncomingFolder) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  const QString work = path(u"pack"_s);
+  QDir().mkpath(work);
+  test::writeFile(work + u"/12345002.H12"_s, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}})}));
+  ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, context().paths.MailInPath + u"/12345002.A12"_s, work + u"/12345002.H12"_s,
+                                  u"-e"_s, u"-y"_s})
+                .exitCode,
+            0);
+  open();
+  EXPECT_EQ(child<QLabel>(u"LabelNewMail"_s)->text(), u"יש דואר חדש,לחץ על 'הכנה לקליטה'"_s);
+  auto* prepare = child<QPushButton>(u"CmdPrepare"_s);
+  ASSERT_TRUE(prepare->isEnabled());
+  QTest::mouseClick(prepare, Qt::LeftButton);
+  EXPECT_TRUE(prompts().contains(u"פתיחת הקבצים הסתיימה בהצלחה!"_s)) << prompts().join(u" | "_s).toStdString();
+  EXPECT_EQ(child<QLabel>(u"LabelNewMail"_s)->text(), u"דואר מוכן לקליטה"_s);
+  EXPECT_FALSE(prepare->isEnabled());
+  auto* list = child<QListWidget>(u"ListMail"_s);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), u"12345002.H12"_s);
+  EXPECT_TRUE(child<QPushButton>(u"CmdAuto"_s)->isEnabled());
 }
 
 using FormLishkaZeroMailTest = test::FormTest<test::OfficeTest, FormLishkaZeroMail>;
