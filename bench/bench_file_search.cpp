@@ -8,7 +8,8 @@
 // - RawSqlite: the same data part by the cheapest honest means: the same two statements
 //   (the page at or after the key, the page before it) prepared once on the same connection,
 //   keys bound, the same columns read, no data layer;
-// - ClientKeystroke: the client search's grid following a typed family name.
+// - ClientKeystroke, PartyKeystroke: the client and creditor searches' grids following a
+//   typed family name, and the same as they did it before (…WholeList).
 // A keystroke should cost the same, under 20 ms, at every size.
 #include <sqlite3.h>
 
@@ -26,6 +27,8 @@
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/FileSearch.h"
+#include "parties/PartySearch.h"
+#include "reference/CodePickers.h"
 
 namespace {
 
@@ -69,6 +72,8 @@ Office& office(int files) {
     db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, MAFTEH, TARKAB) VALUES (?, '01', ?, ?, ?, ?)"_s,
             {num, num, hozlp, name, QDate(2020, 1, 1).addDays(i % 2000)});
     db.exec(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES (?, ?, ?, '0')"_s,
+            {num, name, kNames[int(rng() % kNames.size())]});
+    db.exec(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, '01', ?, ?)"_s,
             {num, name, kNames[int(rng() % kNames.size())]});
     if (i % 2 == 0) o->typed << hozlp;
     else o->typed << digits(10);
@@ -213,11 +218,12 @@ void BM_RawSqlite(benchmark::State& state) {
   sqlite3_finalize(before);
 }
 
-void BM_ClientKeystroke(benchmark::State& state) {
+// A person grid (the client or the creditor search) following a typed family name.
+void nameKeystroke(benchmark::State& state, const QString& table, const QString& numberField) {
   Office& o = office(int(state.range(0)));
-  gvia::IndexPageModel model({{u"NUM"_s, u"מס'"_s, {}}, {u"LNAME"_s, u"משפחה"_s, {}}, {u"FNAME"_s, u"פרטי"_s, {}}});
-  model.setPager(std::make_unique<gvia::IndexPager>(gvia::Database::open(gvia::ctx().paths.MainMdbPath),
-                                                    u"LAKOH"_s, u"LNAME_FNAME"_s));
+  gvia::IndexPageModel model({{numberField, u"מס'"_s, {}}, {u"LNAME"_s, u"משפחה"_s, {}}, {u"FNAME"_s, u"פרטי"_s, {}}});
+  model.setPager(std::make_unique<gvia::IndexPager>(gvia::Database::open(gvia::ctx().paths.MainMdbPath), table,
+                                                    u"LNAME_FNAME"_s));
   Grid grid(&model);
   int k = 0;
   for (auto _ : state) {
@@ -225,6 +231,46 @@ void BM_ClientKeystroke(benchmark::State& state) {
     const auto start = Clock::now();
     const std::optional<int> row = model.seek({value, QString()});
     if (row) grid.standOn(*row);
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+void BM_ClientKeystroke(benchmark::State& state) { nameKeystroke(state, u"LAKOH"_s, u"NUM"_s); }
+void BM_PartyKeystroke(benchmark::State& state) { nameKeystroke(state, u"ZOCIM"_s, u"TIKNUM"_s); }
+
+// The client search as it was: the whole table held in the grid, a seek, then the row of the
+// found row id looked for in the list.
+void BM_ClientKeystrokeWholeList(benchmark::State& state) {
+  Office& o = office(int(state.range(0)));
+  const QString path = gvia::ctx().paths.MainMdbPath;
+  gvia::RecordsetModel model({{u"NUM"_s, u"מס'"_s, {}}, {u"LNAME"_s, u"משפחה"_s, {}}, {u"FNAME"_s, u"פרטי"_s, {}}});
+  model.setRecordset(gvia::OpenPickerList(path, u"LAKOH"_s, u"LNAME_FNAME"_s));
+  Grid grid(&model);
+  int k = 0;
+  for (auto _ : state) {
+    const QString& value = o.typedNames[k++ % o.typedNames.size()];
+    const auto start = Clock::now();
+    const int row = gvia::FindAtOrAfter(path, u"LAKOH"_s, u"LNAME_FNAME"_s, {value, QString()}, model.recordset());
+    if (row >= 0) grid.standOn(row);
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// The creditor search as it was: every creditor reread with every column at each search.
+void BM_PartyKeystrokeWholeList(benchmark::State& state) {
+  Office& o = office(int(state.range(0)));
+  gvia::RecordsetModel model({{u"TIKNUM"_s, u"מס'"_s, {}}, {u"LNAME"_s, u"משפחה"_s, {}}, {u"FNAME"_s, u"פרטי"_s, {}}});
+  model.setRecordset(gvia::PartyTableInIndexOrder(gvia::PartyKind::Zoci, u"LNAME_FNAME"_s));
+  Grid grid(&model);
+  int k = 0;
+  for (auto _ : state) {
+    const QString& value = o.typedNames[k++ % o.typedNames.size()];
+    const auto start = Clock::now();
+    if (const std::optional<qint64> found =
+            gvia::SeekParty(gvia::PartyKind::Zoci, u"LNAME_FNAME"_s, u">="_s, {value, QString()})) {
+      model.setRecordset(gvia::PartyTableInIndexOrder(gvia::PartyKind::Zoci, u"LNAME_FNAME"_s));
+      grid.standOn(qMax(0, gvia::rowOfRowId(model.recordset(), *found)));
+    }
     state.SetIterationTime(secondsSince(start));
   }
 }
@@ -239,6 +285,9 @@ BENCHMARK(BM_KeystrokeWholeList)->Apply(sizes);
 BENCHMARK(BM_PagerSeek)->Apply(sizes);
 BENCHMARK(BM_RawSqlite)->Apply(sizes);
 BENCHMARK(BM_ClientKeystroke)->Apply(sizes);
+BENCHMARK(BM_PartyKeystroke)->Apply(sizes);
+BENCHMARK(BM_ClientKeystrokeWholeList)->Apply(sizes);
+BENCHMARK(BM_PartyKeystrokeWholeList)->Apply(sizes);
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <chrono>
-#include <cstdio>
+
+#include "BenchSupport.h"
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -16,34 +16,55 @@
 
 namespace {
 
-double buildAll() {
-  const auto start = std::chrono::steady_clock::now();
-  gvia::BuildLocalTables();
-  gvia::BuildKontTables();
-  gvia::BuildStagingTables();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using gvia::bench::Clock;
+using gvia::bench::secondsSince;
 
-void BM_BuildThenCheck(benchmark::State& state) {
-  double first = 0, check = 0;
-  for (auto _ : state) {
-    QTemporaryDir dir;
-    gvia::ScopedContext context;
+// A workstation and a communication database just created, set as the context's paths.
+struct FreshDatabases {
+  FreshDatabases() {
     context->paths.LocalMdbPath = dir.filePath(QStringLiteral("ws/LOCAL.db"));
     context->paths.KontMdbPath = dir.filePath(QStringLiteral("Kont.db"));
     context->paths.MainMdbPath = dir.filePath(QStringLiteral("Main.db"));
     gvia::Database::create(context->paths.KontMdbPath);
     gvia::Database::create(context->paths.MainMdbPath);
-    first = buildAll();
-    check = buildAll();
-    gvia::Database::closeAll();
   }
-  state.counters["first_build_ms"] = first;
-  state.counters["check_ms"] = check;
-  std::printf("LOCAL, Kont and staging tables: first build %.1f ms, check %.1f ms (%.0f%%)\n", first, check,
-              100.0 * check / first);
+  ~FreshDatabases() { gvia::Database::closeAll(); }
+  QTemporaryDir dir;
+  gvia::ScopedContext context;
+};
+
+void buildAll() {
+  gvia::BuildLocalTables();
+  gvia::BuildKontTables();
+  gvia::BuildStagingTables();
 }
-BENCHMARK(BM_BuildThenCheck)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    FreshDatabases fresh;
+    const auto start = Clock::now();
+    buildAll();
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// The check at every start, on databases already up to date.
+void BM_CheckUpToDate(benchmark::State& state) {
+  FreshDatabases fresh;
+  buildAll();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    buildAll();
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+void settings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
+  gvia::bench::minAndMedian(b);
+}
+BENCHMARK(BM_FirstBuild)->Apply(settings);
+BENCHMARK(BM_CheckUpToDate)->Apply(settings);
 
 }  // namespace
 
@@ -51,5 +72,6 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   return 0;
 }

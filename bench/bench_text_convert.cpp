@@ -1,14 +1,14 @@
 // Converts 10 MB of fixed-width DOS visual records (80-character Hebrew and digit fields) to
-// logical text and back, field by field as the file readers and writers do, and prints the
-// speed beside a plain byte-copy loop over the same buffer in the same run.
+// logical text and back, field by field as the file readers and writers do, beside a plain
+// byte-copy loop over the same buffer in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <random>
 
+#include "BenchSupport.h"
 #include "core/text/HebrewText.h"
 
 namespace {
@@ -71,27 +71,28 @@ double copyLoop(const QByteArray& in, QByteArray& out) {
   return seconds(start);
 }
 
-void BM_DosRecordsToLogicalAndBack(benchmark::State& state) {
-  const QByteArray records = makeRecords();
-  QByteArray out(records.size(), Qt::Uninitialized);
-  double convert = 1e9, copy = 1e9;
-  for (auto _ : state) {
-    // The best of a few runs of each, so a busy machine does not decide the ratio.
-    for (int i = 0; i < 3; ++i) {
-      convert = std::min(convert, convertRoundTrip(records, out));
-      copy = std::min(copy, copyLoop(records, out));
-    }
-  }
-  const double mb = double(records.size()) / (1024 * 1024);
-  state.counters["convert_MBps"] = mb / convert;
-  state.counters["copy_MBps"] = mb / copy;
-  state.counters["ratio"] = copy / convert;
-  std::printf(
-      "10 MB of 80-character DOS fields: conversion both ways %.0f MB/s, byte copy %.0f MB/s, "
-      "conversion at 1/%.1f of the copy\n",
-      mb / convert, mb / copy, convert / copy);
+const QByteArray& records() {
+  static const QByteArray r = makeRecords();
+  return r;
 }
-BENCHMARK(BM_DosRecordsToLogicalAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertRoundTrip(benchmark::State& state) {
+  QByteArray out(records().size(), Qt::Uninitialized);
+  for (auto _ : state) state.SetIterationTime(convertRoundTrip(records(), out));
+}
+
+// The baseline: a plain byte copy of the same buffer.
+void BM_ByteCopy(benchmark::State& state) {
+  QByteArray out(records().size(), Qt::Uninitialized);
+  for (auto _ : state) state.SetIterationTime(copyLoop(records(), out));
+}
+
+void settings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
+  gvia::bench::minAndMedian(b);
+}
+BENCHMARK(BM_ConvertRoundTrip)->Apply(settings);
+BENCHMARK(BM_ByteCopy)->Apply(settings);
 
 }  // namespace
 

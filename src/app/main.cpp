@@ -8,6 +8,7 @@
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/ShellRoad.h"
 #include "shell/ui/WindowLinks.h"
+#include "shell/ui/WindowPlacement.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     settings->raise();
   };
 
+  gvia::InstallWindowRules(app, gvia::LocalWindowPlaces());
   gvia::ConnectWindowLinks();
   gvia::Main();
   // The program lives while one of its windows is open.

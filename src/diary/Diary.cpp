@@ -247,7 +247,7 @@ QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate
     row.kindText = DueKindText(due.text(u"SOG"_s));
     row.time = hhmm(due.value(u"Time"_s));
     const QDate tar = due.date(u"TAR"_s);
-    row.tar = tar.isValid() ? tar.toString(u"yyyy/MM/dd"_s) : QString();
+    row.tar = tar.isValid() ? tar.toString(u"dd/MM/yyyy"_s) : QString();
     row.tikNum = due.text(u"TikNum"_s);
     const QString hozlp =
         db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {row.tikNum}).toString().trimmed();

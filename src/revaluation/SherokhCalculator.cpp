@@ -171,13 +171,15 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
 
 QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   QStringList out;
+  // Each table stands at the right of the page, its columns as wide as their values: a date
+  // or an amount is never broken inside its cell.
   out << u"<html dir='ltr'>"_s << u"<body>"_s;
   out << HtmlParagraph(u"טבלת שערוכים"_s, u"center"_s, u"David"_s, 5, true, true, false);
   out << HtmlParagraph(u"תאריך הדפסה: "_s + printDate.toString(u"dd/MM/yyyy"_s), u"left"_s, u"David"_s, 3,
                        false, false, false);
   const QString money = u"#,##0.00"_s;
   const QString day = u"dd/MM/yyyy"_s;
-  const QString w8 = u"<td width='8%'><font size='2'>"_s;
+  const QString w8 = u"<td nowrap><font size='2'>"_s;
   double totalScom = 0.0;
   double totalHatsmada = 0.0;
   double totalRibit = 0.0;
@@ -186,19 +188,19 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
   const std::shared_ptr<const RateBook> rates = RateBook::Current();
   Recordset calcs = SherokhTableRows();
   for (calcs.moveFirst(); !calcs.eof(); calcs.moveNext()) {
-    out << u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s;
-    out << u"<td width='5%'><font size='2'><b><center>מספר</td>"_s
-        << u"<td width='20%'><font size='2'><b>שיטת חישוב</td>"_s
-        << u"<td width='8%'><font size='2'><b>סכום</td>"_s
-        << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s
-        << u"<td width='8%'><font size='2'><b>ת. פס'ד</td>"_s
-        << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s
-        << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s
-        << u"<td width='8%'><font size='2'><b>ריבית</td>"_s
-        << u"<td width='8%'><font size='2'><b>סה''כ</td>"_s;
+    out << u"<table border='1' cellspacing='0' cellpadding='3' align='right' dir='rtl'>"_s << u"<tr>"_s;
+    out << u"<td nowrap><font size='2'><b><center>מספר</td>"_s
+        << u"<td nowrap><font size='2'><b>שיטת חישוב</td>"_s
+        << u"<td nowrap><font size='2'><b>סכום</td>"_s
+        << u"<td nowrap><font size='2'><b>מ-תאריך</td>"_s
+        << u"<td nowrap><font size='2'><b>ת. פס'ד</td>"_s
+        << u"<td nowrap><font size='2'><b>עד-תאריך</td>"_s
+        << u"<td nowrap><font size='2'><b>הצמדה</td>"_s
+        << u"<td nowrap><font size='2'><b>ריבית</td>"_s
+        << u"<td nowrap><font size='2'><b>סה''כ</td>"_s;
     out << u"</tr></b>"_s << u"<tr>"_s;
-    out << cell(u"<td width='5%'><font size='2'><center>"_s, calcs.value(u"NUM"_s), {})
-        << cell(u"<td width='20%'><font size='2'>"_s, calcs.value(u"SHITA_NAME"_s), {})
+    out << cell(u"<td nowrap><font size='2'><center>"_s, calcs.value(u"NUM"_s), {})
+        << cell(u"<td nowrap><font size='2'>"_s, calcs.value(u"SHITA_NAME"_s), {})
         << cell(w8, calcs.value(u"SCOM"_s), money) << cell(w8, calcs.value(u"FROM"_s), day)
         << cell(w8, calcs.value(u"PSKDIN"_s), day) << cell(w8, calcs.value(u"TO"_s), day)
         << cell(w8, calcs.value(u"HATSMADA"_s), money) << cell(w8, calcs.value(u"RIBIT"_s), money)
@@ -214,21 +216,21 @@ QStringList SherokhHtmlLines(bool withDetails, const QDate& printDate) {
       out << u"<table border='0' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s
           << u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s << u"</tr>"_s
           << u"</table>"_s;
-      out << u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s;
-      const QString w3 = u"<td width='3%'><font size='2'>"_s;
-      const QString w5 = u"<td width='5%'><font size='2'>"_s;
-      out << u"<td width='3%'><font size='2'><b>שורה</td>"_s
-          << u"<td width='8%'><font size='2'><b>סכום</td>"_s
-          << u"<td width='8%'><font size='2'><b>מ-תאריך</td>"_s
-          << u"<td width='5%'><font size='2'><b>מ-חודש מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>עד-תאריך</td>"_s
-          << u"<td width='5%'><font size='2'><b>ל-חודש מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>ערך מדד</td>"_s
-          << u"<td width='8%'><font size='2'><b>הצמדה</td>"_s
-          << u"<td width='8%'><font size='2'><b>ריבית</td>"_s
-          << u"<td width='3%'><font size='2'><b>% ריבית</td>"_s
-          << u"<td width='8%'><font size='2'><b>סה''כ שורה</td>"_s;
+      out << u"<table border='1' cellspacing='0' cellpadding='3' align='right' dir='rtl'>"_s << u"<tr>"_s;
+      const QString w3 = u"<td nowrap><font size='2'>"_s;
+      const QString w5 = u"<td nowrap><font size='2'>"_s;
+      out << u"<td nowrap><font size='2'><b>שורה</td>"_s
+          << u"<td nowrap><font size='2'><b>סכום</td>"_s
+          << u"<td nowrap><font size='2'><b>מ-תאריך</td>"_s
+          << u"<td nowrap><font size='2'><b>מ-חודש מדד</td>"_s
+          << u"<td nowrap><font size='2'><b>ערך מדד</td>"_s
+          << u"<td nowrap><font size='2'><b>עד-תאריך</td>"_s
+          << u"<td nowrap><font size='2'><b>ל-חודש מדד</td>"_s
+          << u"<td nowrap><font size='2'><b>ערך מדד</td>"_s
+          << u"<td nowrap><font size='2'><b>הצמדה</td>"_s
+          << u"<td nowrap><font size='2'><b>ריבית</td>"_s
+          << u"<td nowrap><font size='2'><b>% ריבית</td>"_s
+          << u"<td nowrap><font size='2'><b>סה''כ שורה</td>"_s;
       out << u"</tr></b>"_s;
       Recordset lines = SherokhDetailRows(calcs.value(u"NUM"_s).toInt());
       for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {

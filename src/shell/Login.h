@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -29,13 +30,33 @@ struct LoginCheck {
   bool accepted = false;
   QString aimdaCode;  // the workstation code, "01" for an office without workstations
   bool isAdmin = false;
+  // The shared administrator code of an office that has not chosen its own: it opens only
+  // the prompt that sets the office's own code.
+  bool mustChooseAdminCode = false;
+  // The office password as now stored, when this login replaced a clear-text one by its hash.
+  QString rehashedProgPassword;
 };
 
 // Checks the typed password: the chosen workstation's password, or the office password when
 // the office has no workstations, or the administrator code (read as a number). The
 // administrator code opens any workstation but gives administrator rights only to a
-// workstation marked as one.
+// workstation marked as one. A password still stored in the clear (an older edition, a data
+// conversion) is replaced by its hash when it is accepted.
 LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, const QString& workstationText,
                               const QString& typed, const QString& progPassword);
+
+// Wrong passwords and codes make the next try wait, longer after each: none after the first,
+// then 1, 2, 4 ... seconds, at most a minute. A right one starts the count again. The login,
+// the administrator gates and the administrator prompts share the count of the run.
+struct LoginTries {
+  int failed = 0;
+  QDateTime nextTryAt;  // no try is taken before this moment
+};
+LoginTries& loginTries();
+qint64 failedTryDelayMs(int failures);
+void recordFailedTry(LoginTries& tries, const QDateTime& now);
+void recordGoodTry(LoginTries& tries);
+// Milliseconds still to wait at the moment given; 0 when a try may be made.
+qint64 tryWaitMs(const LoginTries& tries, const QDateTime& now);
 
 }  // namespace gvia

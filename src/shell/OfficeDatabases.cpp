@@ -1,10 +1,13 @@
 #include "shell/OfficeDatabases.h"
 
 #include "core/context/AppContext.h"
+#include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixRunner.h"
 #include "schema/fixes/NewOffice.h"
 
@@ -39,12 +42,30 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   return problems;
 }
 
+QString EmptyReferenceTablesNotice(const Paths& paths) {
+  auto empty = [&](const QString& table) {
+    return !TableExists(paths.MadadMdbPath, table) ||
+           Database::open(paths.MadadMdbPath).scalar(QStringLiteral("SELECT count(*) FROM ") + quoteName(table)).toInt() ==
+               0;
+  };
+  QStringList lines;
+  if (empty(QStringLiteral("MADADIM")))
+    lines << QStringLiteral("• טבלת מדדי המחירים לצרכן ריקה: יש להזין את המדדים בתפריט מערכת ← טבלאות ← \"מדדים\".");
+  if (empty(QStringLiteral("AHOZIRIBIT")))
+    lines << QStringLiteral("• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: אין לה חלון במערכת; אופן מילויה "
+                            "מתואר בקובץ README שבתיקיית התוכנה, בפרק \"טבלאות עזר של משרד חדש\".");
+  if (lines.isEmpty()) return {};
+  return QStringLiteral("עד שיימולאו טבלאות העזר הבאות, שערוך החובות לא יוסיף הצמדה וריבית:") + QLatin1Char('\n') +
+         lines.join(QLatin1Char('\n'));
+}
+
 void CreateEmptyOffice(const QString& dataRoot) {
   AppContext& c = ctx();
   const Paths saved = c.paths;
   c.paths.SetDataPaths(dataRoot);
   try {
     CreateNewOffice();
+    FillStarterCodes(c.paths.MainMdbPath);
   } catch (...) {
     c.paths = saved;
     throw;

@@ -6,6 +6,8 @@
 
 namespace gvia {
 
+struct Paths;
+
 class FixNotices;
 
 // The workstation's own database at start-up: every table complete, its numbered fixes run,
@@ -18,7 +20,12 @@ void PrepareWorkstationDatabase(FixNotices& notices);
 // messages; the passes go on without them.
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int step)>& progress = {});
 
-// Makes a data root that holds no databases into a new, empty office.
+// The notice a new office is given once, on its first day, when reference tables that the
+// revaluation needs are still empty: which ones, and where each is filled. Empty when none is.
+QString EmptyReferenceTablesNotice(const Paths& paths);
+
+// Makes a data root that holds no databases into a new office: every database with its tables,
+// and the starter codes (file types, principal kinds, action codes) of its first day.
 void CreateEmptyOffice(const QString& dataRoot);
 
 }  // namespace gvia

@@ -1,40 +1,71 @@
 #include "shell/OfficeSecrets.h"
 
+#include <QRegularExpression>
+
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
+#include "schema/builders/MainTables.h"
 #include "shell/Passwords.h"
 
 namespace gvia {
 
 namespace {
-// Hashes of the default administrator code and of the default first-run password.
-const char kDefaultAdminCodeHash[] =
+// The hash of the administrator code that every office shared before each chose its own.
+const char kSharedAdminCodeHash[] =
     "$argon2id$v=19$m=65536,t=2,p=1$zSsLbv5J1/cxTOFg0kaP8w$us2QkLarFivXaYSCqHmHCTx/tT+r/C2g4WuiQcQRP9I";
-const char kDefaultFirstRunPasswordHash[] =
-    "$argon2id$v=19$m=65536,t=2,p=1$8v+Ku5s+CW73j9ZoATbVGQ$kGd6cbGZOq6MZWf907kq8VhtaXzBDOqwNJc5+JA129M";
 }  // namespace
 
-QString adminCodeHash(const QString& mainPath) {
+AdminCode LoadAdminCode(const QString& mainPath) {
   if (FieldExists(mainPath, QStringLiteral("INFORM"), QStringLiteral("ADMIN_CODE"))) {
     const Recordset rs = OpenQuery(mainPath, QStringLiteral("SELECT ADMIN_CODE FROM INFORM LIMIT 1"));
     if (rs.recordCount() > 0 && !rs.text(QStringLiteral("ADMIN_CODE")).isEmpty())
-      return rs.text(QStringLiteral("ADMIN_CODE"));
+      return {rs.text(QStringLiteral("ADMIN_CODE")), false};
   }
-  return QString::fromLatin1(kDefaultAdminCodeHash);
+  return {QString::fromLatin1(kSharedAdminCodeHash), true};
 }
 
-QString defaultFirstRunPasswordHash() { return QString::fromLatin1(kDefaultFirstRunPasswordHash); }
+bool isValidAdminCode(const QString& code) {
+  static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{3,9}$"));
+  return digits.match(code).hasMatch();
+}
 
-bool isAdminCode(const QString& typed, const QString& codeHash, AdminCodeComparison comparison) {
+QString adminCodeProblem(const QString& code, const QString& repeated, const QString& officePassword) {
+  if (!isValidAdminCode(code)) return QStringLiteral("קוד מנהל הוא מספר בן 4 עד 10 ספרות שאינו מתחיל ב-0.");
+  if (!equalSecrets(code, repeated)) return QStringLiteral("קוד המנהל שהוקלד בפעם השנייה אינו זהה לראשון.");
+  if (!officePassword.isEmpty() && verifyPassword(officePassword, code))
+    return QStringLiteral("קוד המנהל חייב להיות שונה מסיסמת המשרד.");
+  return {};
+}
+
+QString officePasswordProblem(const QString& password, const QString& repeated) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+  if (!digits.match(password).hasMatch()) return QStringLiteral("סיסמת המשרד היא מספר בן 1 עד 5 ספרות.");
+  if (!equalSecrets(password, repeated)) return QStringLiteral("הסיסמה שהוקלדה בפעם השנייה אינה זהה לראשונה.");
+  return {};
+}
+
+void SaveAdminCode(const QString& mainPath, const QString& code) {
+  if (!isValidAdminCode(code))
+    throw GviaError(err::General, QStringLiteral("קוד מנהל הוא מספר בן 4 עד 10 ספרות שאינו מתחיל ב-0."));
+  AddDeclaredField(mainPath, informTable(), QStringLiteral("ADMIN_CODE"));
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QVariant first = db.scalar(QStringLiteral("SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1"));
+  if (first.isNull()) throw GviaError(err::General, QStringLiteral("אין פרטי משרד: יש להגדיר משתמש תחילה."));
+  db.exec(QStringLiteral("UPDATE INFORM SET ADMIN_CODE = ? WHERE rowid = ?"), {hashPassword(code), first});
+  tx.commit();
+}
+
+AdminCodeMatch matchAdminCode(const QString& typed, const AdminCode& code, AdminCodeComparison comparison) {
   QString text = typed;
   if (comparison == AdminCodeComparison::AsNumber) {
     bool ok = false;
     const qlonglong number = typed.trimmed().toLongLong(&ok);
-    if (!ok || number < 0) return false;
+    if (!ok || number < 0) return AdminCodeMatch::None;
     text = QString::number(number);
   }
-  if (text.isEmpty()) return false;
-  return verifyPassword(codeHash, text);
+  if (text.isEmpty() || !verifyPassword(code.hash, text)) return AdminCodeMatch::None;
+  return code.isShared ? AdminCodeMatch::MustChooseOwn : AdminCodeMatch::Accepted;
 }
 
 }  // namespace gvia

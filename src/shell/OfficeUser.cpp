@@ -1,6 +1,7 @@
 #include "shell/OfficeUser.h"
 
 #include "core/data/DataAccess.h"
+#include "schema/builders/MainTables.h"
 
 namespace gvia {
 
@@ -15,7 +16,9 @@ OfficeUser LoadOfficeUser(const QString& mainPath) {
   return user;
 }
 
-QString SaveOfficeUser(const QString& mainPath, const OfficeUser& user, const QString& passwordHash) {
+QString SaveOfficeUser(const QString& mainPath, const OfficeUser& user, const QString& passwordHash,
+                       const QString& adminCodeHash) {
+  if (!adminCodeHash.isEmpty()) AddDeclaredField(mainPath, informTable(), QStringLiteral("ADMIN_CODE"));
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   Recordset row = Recordset::openTable(db, QStringLiteral("INFORM"), {}, {}, QStringLiteral("AdvName"));
@@ -29,6 +32,7 @@ QString SaveOfficeUser(const QString& mainPath, const OfficeUser& user, const QS
   row.setValue(QStringLiteral("CompanyName"), user.companyName);
   row.setValue(QStringLiteral("Lisence"), user.licence.trimmed());
   if (!passwordHash.isEmpty()) row.setValue(QStringLiteral("Password"), passwordHash);
+  if (!adminCodeHash.isEmpty()) row.setValue(QStringLiteral("ADMIN_CODE"), adminCodeHash);
   row.update();
   const QString stored = db.scalar(QStringLiteral("SELECT Password FROM INFORM WHERE rowid = ?"),
                                    {*row.lastModified()})

@@ -15,7 +15,9 @@ struct OfficeUser {
 OfficeUser LoadOfficeUser(const QString& mainPath);
 
 // Writes the office row (edits the first row by AdvName, or adds one) in one transaction.
-// passwordHash empty keeps the stored password. Returns the password hash now stored.
-QString SaveOfficeUser(const QString& mainPath, const OfficeUser& user, const QString& passwordHash);
+// passwordHash empty keeps the stored password, adminCodeHash empty the stored administrator
+// code. Returns the password hash now stored.
+QString SaveOfficeUser(const QString& mainPath, const OfficeUser& user, const QString& passwordHash,
+                       const QString& adminCodeHash = {});
 
 }  // namespace gvia

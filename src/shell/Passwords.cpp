@@ -27,8 +27,23 @@ QString hashPassword(const QString& password) {
 
 bool isPasswordHash(const QString& stored) { return stored.startsWith(QStringLiteral("$argon2")); }
 
+bool equalSecrets(const QString& a, const QString& b) {
+  ensureSodium();
+  // Digests of equal length compared in constant time: neither the length nor the first
+  // differing character of the secret shows in the time taken.
+  unsigned char da[crypto_generichash_BYTES];
+  unsigned char db[crypto_generichash_BYTES];
+  const QByteArray ta = a.toUtf8();
+  const QByteArray tb = b.toUtf8();
+  crypto_generichash(da, sizeof da, reinterpret_cast<const unsigned char*>(ta.constData()),
+                     static_cast<unsigned long long>(ta.size()), nullptr, 0);
+  crypto_generichash(db, sizeof db, reinterpret_cast<const unsigned char*>(tb.constData()),
+                     static_cast<unsigned long long>(tb.size()), nullptr, 0);
+  return sodium_memcmp(da, db, sizeof da) == 0;
+}
+
 bool verifyPassword(const QString& stored, const QString& typed) {
-  if (!isPasswordHash(stored)) return stored == typed;
+  if (!isPasswordHash(stored)) return equalSecrets(stored, typed);
   ensureSodium();
   const QByteArray hash = stored.toLatin1();
   const QByteArray text = typed.toUtf8();

@@ -12,6 +12,9 @@ QString hashPassword(const QString& password);
 // is not a hash (written by an older edition or a data conversion) is compared as text.
 bool verifyPassword(const QString& stored, const QString& typed);
 
+// Compares two secrets in constant time.
+bool equalSecrets(const QString& a, const QString& b);
+
 // True when the stored value is a hash made by hashPassword.
 bool isPasswordHash(const QString& stored);
 

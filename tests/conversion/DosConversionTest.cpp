@@ -200,9 +200,17 @@ TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSe
   writeDbf(dbf(u"AV.DBF"_s), {{"TIK", 'C', 12}, {"CODE", 'C', 4}, {"LISHKA", 'C', 2}, {"MIS", 'C', 3}, {"LINE", 'N', 4}},
            {{QByteArray("1234567890"), QByteArray("0101"), QByteArray("12"), QByteArray("007"), 99.0},
             {QVariant(), QByteArray("0202"), QByteArray("12"), QByteArray("007"), 98.0}});
+  writeDbf(dbf(u"REMARKS.DBF"_s),
+           {{"TIK_NUM", 'C', 10}, {"L1", 'C', 20}, {"L2", 'C', 20}, {"L3", 'C', 20}, {"L4", 'C', 20}, {"L5", 'C', 20},
+            {"L6", 'C', 20}},
+           {{QByteArray("1234567890"), QVariant(), dos(u"שורה"_s), QVariant(), dos(u"שנייה"_s), QVariant(),
+             QByteArray("not copied")}});
   const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
   EXPECT_TRUE(r.marked) << r.report().toStdString();
   const Database kont = Database::open(context().paths.KontMdbPath);
+  const Recordset remarks = kont.query(u"SELECT TIK_NUM, REM FROM REMARKS"_s);
+  ASSERT_EQ(remarks.recordCount(), 1);
+  EXPECT_EQ(remarks.text(u"REM"_s), u"שורה שנייה"_s);
   const Recordset remind = kont.query(u"SELECT TIK_NUM, TAR, REM, TIME, AIMDA_NUM FROM REMIND ORDER BY TIK_NUM"_s);
   ASSERT_EQ(remind.recordCount(), 2);
   EXPECT_EQ(remind.rows()[0], (QVariantList{u"1234567890"_s, u"2001-02-03"_s, u"להתקשר לחייב"_s, u"09:00"_s, QVariant()}))

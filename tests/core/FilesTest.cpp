@@ -185,7 +185,7 @@ TEST_F(BackupTest, ArchiveRestoresAConsistentSnapshotWhileAnotherConnectionWrite
   writer.join();
   ASSERT_EQ(outcome.kind, BackupOutcome::Done);
   EXPECT_EQ(outcome.archivePath, folder + QStringLiteral("/Backup/Main_20140515-1432.arj"));
-  EXPECT_TRUE(IsFileExist(folder + QStringLiteral("/Backup/Main.db")));  // the plain copy stays
+  EXPECT_FALSE(IsFileExist(folder + QStringLiteral("/Backup/Main.db")));  // no plain copy beside it
 
   const QString restoreDir = path(QStringLiteral("שחזור"));
   ASSERT_TRUE(MakeFolderPath(restoreDir));
@@ -202,12 +202,11 @@ TEST_F(BackupTest, ArchiveRestoresAConsistentSnapshotWhileAnotherConnectionWrite
           .toInt(),
       0);
 
-  // A second backup in the same minute refreshes the copy and reports the archive is there.
+  // A second backup in the same minute reports the archive is there and leaves no copy.
   Database::open(db).exec(QStringLiteral("INSERT INTO T VALUES (-1, 'late')"));
   const BackupOutcome again = MakeBackupArchive(db, at);
   EXPECT_EQ(again.kind, BackupOutcome::AlreadyExists);
-  const Database copy = Database::open(folder + QStringLiteral("/Backup/Main.db"));
-  EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE N = -1")).toInt(), 1);
+  EXPECT_FALSE(IsFileExist(folder + QStringLiteral("/Backup/Main.db")));
 
   EXPECT_EQ(MakeBackupArchive(path(QStringLiteral("missing.db")), at).kind, BackupOutcome::NoDatabase);
 }

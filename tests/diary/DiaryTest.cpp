@@ -150,7 +150,7 @@ TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {
   EXPECT_EQ(rows.at(0).num, 1);
   EXPECT_EQ(rows.at(0).tikHozlp, u"01-12345-24-1"_s);
   EXPECT_EQ(rows.at(0).kindText, QString());
-  EXPECT_EQ(rows.at(0).tar, u"2024/03/01"_s);
+  EXPECT_EQ(rows.at(0).tar, u"01/03/2024"_s);
 
   rows = CheckAndListDue(mainDb(), workDate, QTime(15, 0), login, state);
   ASSERT_EQ(rows.size(), 1);

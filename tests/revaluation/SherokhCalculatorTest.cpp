@@ -145,18 +145,19 @@ TEST_F(SherokhCalculatorTest, PrintoutLinesAndFile) {
   RunSherokhCalculation(input(0, u"1234567.891"_s));
   RunSherokhCalculation(input(1));
   const QStringList plain = SherokhHtmlLines(false, context().login.WorkDate);
-  EXPECT_EQ(plain.count(u"<table border='1' cellspacing='0' width='100%' dir='rtl'>"_s), 2);
+  // Right-aligned tables whose cells never break a date or an amount.
+  EXPECT_EQ(plain.count(u"<table border='1' cellspacing='0' cellpadding='3' align='right' dir='rtl'>"_s), 2);
   EXPECT_EQ(plain.count(u"<br>"_s), 4);
   EXPECT_FALSE(plain.join(u'\n').contains(u"פירוט החישוב"_s));
   // The empty judgment date gives an empty cell.
-  EXPECT_TRUE(plain.contains(u"<td width='8%'><font size='2'></td>"_s));
-  const QString numCell = u"<td width='8%'><font size='2'>1,234,567.89</td>"_s;
+  EXPECT_TRUE(plain.contains(u"<td nowrap><font size='2'></td>"_s));
+  const QString numCell = u"<td nowrap><font size='2'>1,234,567.89</td>"_s;
   EXPECT_TRUE(plain.contains(numCell));
 
   const QStringList detailed = SherokhHtmlLines(true, context().login.WorkDate);
   EXPECT_EQ(detailed.count(u"<td width='100%'><font size='3'><b><u><center>פירוט החישוב</td>"_s), 2);
-  EXPECT_TRUE(detailed.contains(u"<td width='3%'><font size='2'>10.00</td>"_s));  // the wage line's percent
-  EXPECT_TRUE(detailed.contains(u"<td width='5%'><font size='2'>01/2014</td>"_s));
+  EXPECT_TRUE(detailed.contains(u"<td nowrap><font size='2'>10.00</td>"_s));  // the wage line's percent
+  EXPECT_TRUE(detailed.contains(u"<td nowrap><font size='2'>01/2014</td>"_s));
 
   const QString path = WriteSherokhHtml(false);
   QFile file(path);

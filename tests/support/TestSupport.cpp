@@ -5,10 +5,14 @@
 #include "core/data/Database.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
+#include "shell/Login.h"
 
 namespace gvia::test {
 
-void TempDirTest::TearDown() { Database::closeAll(); }
+void TempDirTest::TearDown() {
+  Database::closeAll();
+  loginTries() = LoginTries{};  // the wrong tries of one test never make the next one wait
+}
 
 void OfficeTest::SetUp() {
   Paths& paths = context().paths;

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "core/data/Database.h"
+#include "shell/ui/WindowPlacement.h"
 
 // Window tests drive the real forms headless.
 int main(int argc, char** argv) {
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   QApplication::setLayoutDirection(Qt::RightToLeft);
   // Test databases are thrown away: commits need not wait for the disk.
   gvia::Database::setDurable(false);
+  // The window rules of the program (left-to-right number boxes, windows that fit the screen
+  // and come back where they were left) hold in the tests too.
+  gvia::InstallWindowRules(app, gvia::LocalWindowPlaces());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -32,6 +32,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -101,7 +102,9 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   MaskEdBoxPeolot[1] = makeMask(this, u"MaskEdBoxPeolot(1)"_s, u"###"_s, u"000"_s);
   MaskEdBoxPeolot[3] = makeMask(this, u"MaskEdBoxPeolot(3)"_s, u"##/##/####"_s, u"dd/MM/yyyy"_s);
   ToolbarPeolaNum = makeTool(this, u"ToolbarPeolaNum"_s, u"..."_s);
+  MarkPickerButton(ToolbarPeolaNum, u"פעולות התיק"_s);
   ToolbarPeolaCode = makeTool(this, u"ToolbarPeolaCode"_s, u"..."_s);
+  MarkPickerButton(ToolbarPeolaCode, u"סוגי פעולות"_s);
   LabelPeolaName = makeLabel(this, u"LabelPeolaName"_s);
   top->addWidget(new QLabel(u"מס\"ד פעולה :"_s, this), 0, 0);
   top->addWidget(MaskEdBoxPeolot[0], 0, 1);
@@ -130,6 +133,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   auto* peola = new QGridLayout(FramePeola);
   MaskEdBoxPeolot[2] = makeMask(FramePeola, u"MaskEdBoxPeolot(2)"_s, u"##"_s, u"00"_s);
   ToolbarHiav = makeTool(FramePeola, u"ToolbarHiav"_s, u"..."_s);
+  MarkPickerButton(ToolbarHiav, u"חייבי התיק"_s);
   LabelHiav = makeLabel(FramePeola, u"LabelHiav"_s);
   LabelHovaZcot = makeLabel(FramePeola, u"LabelHovaZcot"_s);
   peola->addWidget(new QLabel(u"סכום :"_s, FramePeola), 0, 0);

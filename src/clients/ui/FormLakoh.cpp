@@ -7,6 +7,8 @@
 
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -43,7 +45,7 @@ FormLakoh::FormLakoh(QWidget* parent) : PersonEntryForm(lakohSpec(), parent) {
   // The postal-code list belongs to the parties' windows, not here yet.
   auto* mikud = new QToolBar(this);
   mikud->setObjectName(u"ToolbarMikud"_s);
-  mikud->addAction(u"..."_s)->setToolTip(u"רשימת ערים + מיקוד"_s);
+  MarkPickerButton(mikud->addAction(u"..."_s), u"רשימת ערים + מיקוד"_s);
   mikud->setEnabled(false);
   MyMaskEdBox[2]->parentWidget()->layout()->addWidget(mikud);
 }

@@ -65,7 +65,7 @@ LakohListForm::LakohListForm(bool phoneBook, QWidget* parent) : QWidget(parent),
   tools->addWidget(new QLabel(u"מיין לפי :"_s, this));
   ComboLakoh = new QComboBox(this);
   ComboLakoh->setObjectName(u"ComboLakoh"_s);
-  ComboLakoh->addItems({u"מספר"_s, u"שם משפחה + שם פרטי"_s, u".מספר ת.ז"_s, u"עיר / ישוב"_s, u"מס' טלפון"_s});
+  ComboLakoh->addItems({u"מספר"_s, u"שם משפחה + שם פרטי"_s, u"מספר ת.ז."_s, u"עיר / ישוב"_s, u"מס' טלפון"_s});
   tools->addWidget(ComboLakoh);
   layout->addLayout(tools);
 
@@ -95,7 +95,7 @@ LakohListForm::LakohListForm(bool phoneBook, QWidget* parent) : QWidget(parent),
   DataLakoh = new RecordsetModel({{u"NUM"_s, u"מספר"_s, {}},
                                   {u"LNAME"_s, u"שם משפחה/חברה"_s, {}},
                                   {u"FNAME"_s, u"שם פרטי"_s, {}},
-                                  {u"ID"_s, u".מספר ת.ז"_s, {}},
+                                  {u"ID"_s, u"מספר ת.ז."_s, {}},
                                   {u"CITY"_s, u"עיר/ישוב"_s, {}},
                                   {u"TEL1"_s, u"טלפון"_s, {}}},
                                  this);
@@ -160,14 +160,15 @@ void LakohListForm::makeCurrent(int row) {
 void LakohListForm::readList() {
   runReported([&] { DataLakoh->setRecordset(OpenQuery(ctx().paths.MainMdbPath, sql_)); });
   if (DataLakoh->rowCount() > 0) makeCurrent(0);
+  // The count follows every reading, also after a client is added or deleted.
+  GridCaption->setText(
+      (phoneBook_ ? u"רשימת אנשי קשר (כולל לקוחות) - סה'כ : "_s : u"רשימת לקוחות (בלבד) - סה'כ : "_s) +
+      QString::number(DataLakoh->rowCount()));
 }
 
 void LakohListForm::ComboLakohClick() {
   sql_ = LakohListSql(phoneBook_, ComboLakoh->currentIndex());
   readList();
-  GridCaption->setText(
-      (phoneBook_ ? u"רשימת אנשי קשר (כולל לקוחות) - סה'כ : "_s : u"רשימת לקוחות (בלבד) - סה'כ : "_s) +
-      QString::number(DataLakoh->rowCount()));
   if (isVisible()) DBGridLakoh->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -39,8 +41,7 @@ const QString kMaskedFields[6] = {u"NUM"_s, u"Id"_s, u"MIKUD"_s, u"POBZIP"_s, u"
 QToolBar* oneButtonBar(QWidget* parent, const QString& name, const QString& tip, QAction** action) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(name);
-  *action = bar->addAction(u"..."_s);
-  (*action)->setToolTip(tip);
+  *action = MarkPickerButton(bar->addAction(u"..."_s), tip);
   return bar;
 }
 
@@ -65,6 +66,8 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     MyText[i] = new QLineEdit(parent);
     MyText[i]->setObjectName(u"MyText(%1)"_s.arg(i));
     MyText[i]->setMaxLength(kTextLengths[i]);
+    // Phones and the account number read left to right.
+    if (i >= 6 && i <= 9) MyText[i]->setLayoutDirection(Qt::LeftToRight);
     return MyText[i];
   };
   auto row = [](QGridLayout* grid, const QString& caption, QWidget* box) {

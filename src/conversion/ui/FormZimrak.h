@@ -8,11 +8,8 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 
 namespace gvia {
-
-class RecordsetModel;
 
 // "המרת נתונים מ - זמרק": imports a folder of Zimrak export files (".tik") as new internal
 // files, or of remark files (".txt") as remarks of existing files, and says file by file what
@@ -44,28 +41,6 @@ class FormZimrak : public QWidget {
  private:
   void listFiles();
   QString folder_;
-};
-
-// "FormZimrakBadPeolot": the expense actions whose text carries the payment mark "-*", which
-// the user must correct; opens the file card on the chosen action.
-class FormZimrakBadPeolot : public QWidget {
-  Q_OBJECT
- public:
-  explicit FormZimrakBadPeolot(QWidget* parent = nullptr);
-
-  QTableView* DBGridPeolot;
-  QLabel* LabelCaption;
-  QPushButton* Command1;
-  QLabel* Label1;
-
-  void LoadBadPeolot();
-  void GoTOTik();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  RecordsetModel* DataPeolot;
 };
 
 }  // namespace gvia

@@ -24,8 +24,8 @@ QString archiveBase(const QString& dbPath) {
   throw GviaError(err::General, detail.isEmpty() ? what : what + QStringLiteral("\n") + detail.trimmed());
 }
 
-// Takes a consistent copy of the database into the backup folder and puts it in place of
-// the previous plain copy in one rename.
+// Takes a consistent copy of the database into the backup folder, under the database's own
+// name (the name the archive keeps), in one rename.
 void takeSnapshot(const QString& dbPath, const QString& copyPath) {
   const QString snapshot = copyPath + QStringLiteral(".snapshot");
   QFile::remove(snapshot);
@@ -64,13 +64,18 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
 
   const QString folder = BackupFolderOf(dbPath);
   if (!MakeFolderPath(folder)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
+  const QString archive = BackupArchiveName(dbPath, at);
+  if (QFileInfo::exists(archive)) return {BackupOutcome::AlreadyExists, archive};
   const QString copyPath = folder + QLatin1Char('/') + QFileInfo(dbPath).fileName();
   takeSnapshot(dbPath, copyPath);
 
-  const QString archive = BackupArchiveName(dbPath, at);
-  if (QFileInfo::exists(archive)) return {BackupOutcome::AlreadyExists, archive};
-
-  // Whatever goes wrong from here on, no half-written or untested archive stays behind.
+  // Whatever goes wrong from here on, no half-written or untested archive stays behind, and
+  // the plain copy that went into the archive never stays beside it: an uncompressed copy of
+  // the office's data in the backup folder is a second, unguarded copy of it.
+  struct RemoveCopy {
+    QString path;
+    ~RemoveCopy() { QFile::remove(path); }
+  } removeCopy{copyPath};
   try {
     const ProgramRun add =
         RunProgram(arj, {QStringLiteral("a"), archive, copyPath, QStringLiteral("-e"), QStringLiteral("-y")});

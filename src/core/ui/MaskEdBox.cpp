@@ -4,7 +4,8 @@
 
 namespace gvia {
 
-MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) {}
+// Digits, dates and codes read left to right, also inside a right-to-left window.
+MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) { setLayoutDirection(Qt::LeftToRight); }
 
 void MaskEdBox::setMask(const QString& mask) {
   mask_ = mask;

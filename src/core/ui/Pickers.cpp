@@ -1,4 +1,8 @@
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
+
+#include <QAbstractButton>
+#include <QAction>
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +24,23 @@
 #include "reference/ui/FormCode.h"
 
 namespace gvia {
+
+namespace {
+const QString kDefaultPickerTip = QStringLiteral("בחירה מרשימה (F2)");
+}  // namespace
+
+QAction* MarkPickerButton(QAction* action, const QString& toolTip) {
+  action->setText(kPickerButtonText);
+  action->setIconText(kPickerButtonText);
+  action->setToolTip(toolTip.isEmpty() ? kDefaultPickerTip : toolTip);
+  return action;
+}
+
+QAbstractButton* MarkPickerButton(QAbstractButton* button, const QString& toolTip) {
+  button->setText(kPickerButtonText);
+  button->setToolTip(toolTip.isEmpty() ? kDefaultPickerTip : toolTip);
+  return button;
+}
 
 using namespace Qt::StringLiterals;
 

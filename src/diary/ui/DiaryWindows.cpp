@@ -1,5 +1,7 @@
 #include "diary/ui/DiaryWindows.h"
 
+#include <QStyle>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,12 +140,18 @@ void ConnectDiaryWindows() {
   shellWindows().showDiaryReminders = [](int count) {
     FormRemind* notice = formInstance<FormRemind>();
     notice->setCount(count);
+    // The notice comes to the front, over the main window.
+    notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     notice->show();
+    notice->raise();
+    notice->activateWindow();
   };
   shellWindows().showExecReminders = [](const Recordset& rows) {
     FormTReminds* form = formInstance<FormTReminds>();
     form->setRows(rows, false);
     form->show();
+    form->raise();
+    form->activateWindow();
   };
   shellWindows().showDiaryIndexForDay = [](const QDate& day, QWidget* caller) {
     FormIndexDiary* form = formInstance<FormIndexDiary>();
@@ -535,7 +543,8 @@ FormRemind::FormRemind(QWidget* parent) : QWidget(parent, Qt::Window) {
   diaryCount_ = named(u"LabelDiaryCount"_s, this);
   closeSec_ = named(u"LabelCloseSec"_s, this);
   blink_ = named(u"ImageBlink"_s, this);
-  blink_->setText(u"🔔"_s);
+  // A standard picture: a bell character is missing from the Hebrew fonts.
+  blink_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
   layout->addRow(u"ישנן תזכורות חדשות :"_s, diaryCount_);
   layout->addRow(u"שניות לסגירה :"_s, closeSec_);
   layout->addRow(blink_);

@@ -20,6 +20,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "diary/Diary.h"
@@ -83,6 +84,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* tikRow = new QHBoxLayout;
   tikRow->addWidget(tikBox_);
   auto* tikPick = new QPushButton(u"..."_s, this);
+  MarkPickerButton(tikPick, u"רשימת תיקים"_s);
   tikPick->setObjectName(u"ToolbarTik"_s);
   tikRow->addWidget(tikPick);
   auto* details = new QFormLayout;
@@ -102,6 +104,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* court = new QHBoxLayout;
   court->addWidget(courtBox_);
   auto* courtPick = new QPushButton(u"..."_s, this);
+  MarkPickerButton(courtPick, u"בתי משפט"_s);
   courtPick->setObjectName(u"ToolbarMish"_s);
   court->addWidget(courtPick);
   court->addWidget(courtName_, 1);

@@ -36,6 +36,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -162,10 +163,12 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   top->addWidget(MaskEdBoxTik);
   ToolbarTik = new QToolBar(this);
   ToolbarTik->setObjectName(u"ToolbarTik"_s);
-  ToolbarTik->addAction(u"..."_s, this, [this] {
-    PvsForm = findMainWindow();
-    openFilePicker();
-  });
+  MarkPickerButton(ToolbarTik->addAction(u"..."_s, this,
+                                         [this] {
+                                           PvsForm = findMainWindow();
+                                           openFilePicker();
+                                         }),
+                   u"רשימת תיקים"_s);
   top->addWidget(ToolbarTik);
 
   Toolbar1 = new QToolBar(this);
@@ -838,7 +841,7 @@ QWidget* FormQuery2::buildRemarksTab() {
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel(u"הערות"_s, frame));
   DataRem =
-      new RecordsetModel({{u"REM_NUM"_s, u".מס"_s, {}}, {u"REM_TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}}, this);
+      new RecordsetModel({{u"REM_NUM"_s, u"מס."_s, {}}, {u"REM_TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}}, this);
   DataRem->setObjectName(u"DataRem"_s);
   DBGridRem = readOnlyGrid(frame, u"DBGridRem"_s, DataRem);
   left->addWidget(DBGridRem);

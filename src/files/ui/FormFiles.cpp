@@ -28,6 +28,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "clients/PersonRecords.h"
@@ -74,7 +75,7 @@ PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdb
 QToolBar* pickerBar(QWidget* parent, const QString& name) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(name);
-  QAction* button = bar->addAction(u"..."_s);
+  QAction* button = MarkPickerButton(bar->addAction(u"..."_s));
   button->setObjectName(name + u"Button"_s);
   return bar;
 }

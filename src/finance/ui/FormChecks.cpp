@@ -21,6 +21,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -70,7 +71,7 @@ FormChecks::FormChecks(QWidget* parent)
   auto toolButton = [](const QString& name) {
     auto* button = new QToolButton;
     button->setObjectName(name);
-    button->setText(u"..."_s);
+    MarkPickerButton(button);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
   };

@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -73,7 +74,7 @@ FormKranot::FormKranot(QWidget* parent)
   numberRow->addWidget(mask(0, u"##"_s, u"00"_s));
   ToolbarKranot = new QToolButton;
   ToolbarKranot->setObjectName(u"ToolbarKranot"_s);
-  ToolbarKranot->setText(u"..."_s);
+  MarkPickerButton(ToolbarKranot, u"קרנות התיק"_s);
   ToolbarKranot->setFocusPolicy(Qt::NoFocus);
   numberRow->addWidget(ToolbarKranot);
   numberRow->addStretch();
@@ -89,6 +90,7 @@ FormKranot::FormKranot(QWidget* parent)
   detailsGrid->addWidget(mask(2, u"##/##/####"_s, u"dd/MM/yyyy"_s), 1, 1);
   detailsGrid->addWidget(new QLabel(u"סכום :"_s), 2, 0);
   QLineEdit* sum = text(1, 0);
+  sum->setLayoutDirection(Qt::LeftToRight);  // an amount reads left to right
   sum->setText(u"0.00"_s);
   sum->setLayoutDirection(Qt::LeftToRight);
   detailsGrid->addWidget(sum, 2, 1);

@@ -21,6 +21,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -76,7 +77,7 @@ FormKranotKatzov::FormKranotKatzov(QWidget* parent)
   TextSogKrn = lineBox(u"TextSogKrn"_s, 2);
   CmdSogKrn = new QToolButton;
   CmdSogKrn->setObjectName(u"CmdSogKrn"_s);
-  CmdSogKrn->setText(u"..."_s);
+  MarkPickerButton(CmdSogKrn, u"סוגי קרן"_s);
   LabelSogKrn = new QLabel;
   LabelSogKrn->setObjectName(u"LabelSogKrn"_s);
   kerenGrid->addWidget(new QLabel(u"סוג קרן :"_s), 1, 0);

@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -78,7 +79,7 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   grid->addWidget(mask(0, u"##"_s, u"00"_s), 0, 1);
   ToolbarMish = new QToolButton;
   ToolbarMish->setObjectName(u"ToolbarMish"_s);
-  ToolbarMish->setText(u"..."_s);
+  MarkPickerButton(ToolbarMish, u"בתי משפט"_s);
   ToolbarMish->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(ToolbarMish, 0, 2);
   LabelSogMish = named(new QLabel, u"LabelSogMish"_s);

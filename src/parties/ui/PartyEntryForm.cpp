@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "parties/ui/FormMikudList.h"
@@ -86,8 +87,12 @@ QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QSt
                                            const QString& text, const QString& tip) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setText(text.isEmpty() ? u"..."_s : text);
-  button->setToolTip(tip);
+  if (text.isEmpty())
+    MarkPickerButton(button, tip);
+  else {
+    button->setText(text);
+    button->setToolTip(tip);
+  }
   button->setFocusPolicy(Qt::NoFocus);
   grid->addWidget(button, row, 2);
   return button;

@@ -16,6 +16,8 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -54,7 +56,7 @@ FormAhozRebit::FormAhozRebit(QWidget* parent) : PickerForm(parent) {
   }
   ToolbarTvltBnk = new QToolBar(this);
   ToolbarTvltBnk->setObjectName(u"ToolbarTvltBnk"_s);
-  ButtonTvltBnk = ToolbarTvltBnk->addAction(u"..."_s);
+  ButtonTvltBnk = MarkPickerButton(ToolbarTvltBnk->addAction(u"..."_s), u"טבלאות ריבית בנקאית"_s);
   grid->addWidget(ToolbarTvltBnk, 1, 2);
   LabelTavlaBank = new QLabel(this);
   LabelTavlaBank->setObjectName(u"LabelTavlaBank"_s);

@@ -16,6 +16,8 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -23,6 +25,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "reference/ActionCodes.h"
+#include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormSogim.h"
 
@@ -58,7 +61,7 @@ FormCodePeola::FormCodePeola(QWidget* parent) : PickerForm(parent) {
   grid->addWidget(MyMaskEdBox[0], 1, 1);
   ToolbarSogTik = new QToolBar(this);
   ToolbarSogTik->setObjectName(u"ToolbarSogTik"_s);
-  ButtonSogTik = ToolbarSogTik->addAction(u"..."_s);
+  ButtonSogTik = MarkPickerButton(ToolbarSogTik->addAction(u"..."_s), u"סוגי תיק"_s);
   ButtonSogTik->setEnabled(false);
   grid->addWidget(ToolbarSogTik, 1, 2);
   LabelSogTik = new QLabel(this);
@@ -129,8 +132,8 @@ void FormCodePeola::openSogTikPicker() {
 
 void FormCodePeola::leaveFileType() {
   if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick || !MyMaskEdBox[0]->isEnabled()) return;
-  const double type = leadingValue(MyMaskEdBox[0]->displayText());
-  if (type >= 1 && type <= 7) MyMaskEdBox[0]->setBoxText(u"01"_s);
+  // The type typed must exist; its codes go to the list its files read (types 01 to 07
+  // share the list of 01), so the next code is proposed from that list.
   runReported([this] {
     const QString path = ctx().paths.MainMdbPath;
     const std::optional<QString> name = SogTikName(path, MyMaskEdBox[0]->displayText());
@@ -140,14 +143,15 @@ void FormCodePeola::leaveFileType() {
       return;
     }
     LabelSogTik->setText(*name);
-    MyMaskEdBox[1]->setBoxText(ProposeActionCode(path, MyMaskEdBox[0]->displayText()));
+    MyMaskEdBox[1]->setBoxText(ProposeActionCode(path, ActionListType(MyMaskEdBox[0]->displayText())));
   });
 }
 
 void FormCodePeola::leaveCode() {
   if (!MyMaskEdBox[1]->isEnabled()) return;
   runReported([this] {
-    if (ActionCodeExists(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(),
+    const QString type = MyMaskEdBox[0]->displayText();
+    if (ActionCodeExists(ctx().paths.MainMdbPath, ctx().modes.ModePeolot == u"Add"_s ? ActionListType(type) : type,
                          MyMaskEdBox[1]->displayText())) {
       MsgRtl(u"סוג קיים! נסה שוב."_s, kTitle, msg::Critical);
       FocusBackSelected(MyMaskEdBox[1]);

@@ -13,6 +13,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "reference/RuleTables.h"
@@ -71,7 +72,7 @@ FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
   MyMaskEdBox[9]->setFormat(u"00"_s);
   ToolbarHoz = new QToolBar(this);
   ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
-  ButtonHoz = ToolbarHoz->addAction(u"..."_s);
+  ButtonHoz = MarkPickerButton(ToolbarHoz->addAction(u"..."_s), u"לשכות הוצל\"פ"_s);
   grid->addWidget(ToolbarHoz, 9, 2);
   LabelSogHozlp = new QLabel(this);
   LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);

@@ -13,6 +13,8 @@
 
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -52,7 +54,7 @@ FormSogKerenKlali::FormSogKerenKlali(QWidget* parent) : PickerForm(parent) {
   grid->addWidget(MyMaskEdBox[0], 1, 1);
   ToolbarSogTik = new QToolBar(this);
   ToolbarSogTik->setObjectName(u"ToolbarSogTik"_s);
-  ButtonSogTik = ToolbarSogTik->addAction(u"..."_s);
+  ButtonSogTik = MarkPickerButton(ToolbarSogTik->addAction(u"..."_s), u"סוגי תיק"_s);
   ButtonSogTik->setObjectName(u"ButtonSogTik"_s);
   ButtonSogTik->setEnabled(false);
   grid->addWidget(ToolbarSogTik, 1, 2);

@@ -80,7 +80,12 @@ FormSogim::FormSogim(QWidget* parent) : QWidget(parent) {
 
   ToolbarAction = new QToolBar(this);
   ToolbarAction->setObjectName(u"ToolbarAction"_s);
-  for (int i = 0; i < 2; ++i) ToolbarAction->addAction(QString())->setEnabled(false);
+  // Two places kept empty and out of sight, so that the buttons keep their numbers 3 to 5.
+  for (int i = 0; i < 2; ++i) {
+    QAction* unused = ToolbarAction->addAction(QString());
+    unused->setEnabled(false);
+    unused->setVisible(false);
+  }
   auto* group = new QActionGroup(this);
   group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   auto addAction = [&](const QString& caption, const QString& name) {

@@ -27,6 +27,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -199,7 +200,7 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
     MyMaskEdBox[i] = dateBox(this, i);
     ToolbarDate[i] = new QToolButton(this);
     ToolbarDate[i]->setObjectName(u"ToolbarDate(%1)"_s.arg(i));
-    ToolbarDate[i]->setText(u"..."_s);
+    MarkPickerButton(ToolbarDate[i], u"לוח שנה"_s);
     ToolbarDate[i]->setCheckable(true);
     MonthViewDiary[i] = new QCalendarWidget(this);
     MonthViewDiary[i]->setObjectName(u"MonthViewDiary(%1)"_s.arg(i));

@@ -111,7 +111,7 @@ QList<TableDecl> declare() {
       byFile(u"PERUT"_s, {textField(u"ALICH_NUM"_s, 10), textField(u"LINE_NUM"_s, 3)}),
       byFile(u"PROT"_s, {textField(u"BAK_NUMER"_s, 10), textField(u"SIDURI"_s, 3)}),
       byFile(u"RCHV"_s),
-      byFile(u"REMARKS"_s),
+      byFile(u"REMARKS"_s, {memoField(u"REM"_s)}),
       byFile(u"REMIND"_s,
              {
                  dateField(u"TAR"_s),

@@ -149,6 +149,13 @@ TableDecl setting() {
           {{u"INDEX_0"_s, {u"Printer"_s}, false}}};
 }
 
+// Where each window of this workstation was left: its size and place on the screen, in pixels.
+TableDecl windowPlaces() {
+  return {u"WINDOW_PLACE"_s,
+          {textField(u"FORM"_s, 60), longField(u"X"_s), longField(u"Y"_s), longField(u"W"_s), longField(u"H"_s)},
+          {{u"FORM"_s, {u"FORM"_s}, true}}};
+}
+
 // One row per printer profile; the offsets are twips.
 TableDecl printer() {
   return {u"PRINTER"_s,
@@ -256,7 +263,7 @@ const QList<TableDecl>& localTables() {
   static const QList<TableDecl> tables{
       folders(),        setting(),      printer(),      sherokhTmp(),    dohTikimPneme(),
       tikimMotaam2(),   tikCompare(),   tikimByPeloa(), tofisToMany(),   sherokhTable(),
-      sherokhDetails(), kranotKatzov(), dohByTnhsh(),   hodaotToAimda(),
+      sherokhDetails(), kranotKatzov(), dohByTnhsh(),   hodaotToAimda(), windowPlaces(),
   };
   return tables;
 }

@@ -60,7 +60,7 @@ const TableDecl& informTable() {
       u"INFORM"_s,
       {textField(u"AdvName"_s, 50), textField(u"CompanyName"_s, 30), textField(u"Lisence"_s, 5),
        textField(u"Password"_s, 5), dateField(u"LastEntery"_s), textField(u"HAMARA"_s, 1),
-       textField(u"Simon"_s, 1), textField(u"RESHIMA"_s, 2)},
+       textField(u"Simon"_s, 1), textField(u"RESHIMA"_s, 2), textField(u"ADMIN_CODE"_s, 200)},
       indexesOf(mainIndexDefinitions(), u"INFORM"_s)};
   return t;
 }

@@ -10,7 +10,10 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/OfficeSecrets.h"
+#include "shell/Login.h"
 #include "shell/Passwords.h"
+#include "shell/ui/FormAdminCode.h"
+#include "shell/ui/TryWait.h"
 
 namespace gvia {
 
@@ -50,18 +53,30 @@ void FormAdminPass::showEvent(QShowEvent* event) {
 
 void FormAdminPass::CmdOkClick() {
   const QString typed = textPass_->text();
+  if (!passTryWait(this)) return;
   bool right = false;
+  AdminCodeMatch code = AdminCodeMatch::None;
   const bool ok = runReported([&] {
-    right = isAdminCode(typed, adminCodeHash(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
-    if (!right && !IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
+    if (!IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
+    if (!right) code = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
+    right = right || code == AdminCodeMatch::Accepted;
   });
   if (!ok) return;
+  if (code == AdminCodeMatch::MustChooseOwn) {
+    // The shared code only leads to choosing the office's own; the gate then asks for it.
+    FormAdminCode::ChooseOwnCode(this);
+    textPass_->clear();
+    textPass_->setFocus();
+    return;
+  }
   if (!right) {
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
     StageAndShowMsg(QStringLiteral("סיסמה שגויה! נסה שוב."), msg::Critical | msg::Rtl, QStringLiteral("סיסמה"));
     textPass_->setFocus();
     textPass_->selectAll();
     return;
   }
+  recordGoodTry(loginTries());
   accept();
   if (DestForm) {
     DestForm->show();

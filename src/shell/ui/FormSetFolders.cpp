@@ -13,6 +13,8 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -21,6 +23,7 @@
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
 #include "shell/ui/FormFolders.h"
+#include "shell/ui/MDIFormMain.h"
 #include "shell/ui/ShellRoad.h"
 
 namespace gvia {
@@ -41,8 +44,7 @@ FormSetFolders::FormSetFolders(QWidget* parent) : QWidget(parent) {
     box->setMinimumWidth(360);
     auto* browse = new QToolButton(this);
     browse->setObjectName(folder ? QStringLiteral("ToolbarData%1").arg(index) : QStringLiteral("ToolbarMail"));
-    browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("בחר תיקיה"));
+    MarkPickerButton(browse, QStringLiteral("בחר תיקיה"));
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     grid->addWidget(browse, row, 2);
@@ -129,16 +131,26 @@ void FormSetFolders::CmdOkClick() {
   if (createdOffice)
     StageAndShowMsg(QStringLiteral("בתיקיית הנתונים לא נמצאו קבצי נתונים, ולכן נוצר בה משרד חדש וריק: ") + root,
                     msg::Information | msg::Rtl, QStringLiteral("הגדרות מקומיות"));
-  StageAndShowMsg(QStringLiteral("התוכנה צריכה להיסגר עכשיו, השינויים שביצעת ישפיעו על המערכת בפעם הבאה שתפעיל את "
-                                 "התוכנה!"),
-                  msg::Exclamation | msg::Rtl, QStringLiteral("הגדרות מקומיות"));
+  // Opened from the main window, the paths of the running program stay as they were: the new
+  // settings take effect at the next start. Opened by start-up (no main window), the road
+  // simply starts again with them.
+  const bool restartNeeded = loadedForm<MDIFormMain>() != nullptr;
+  if (restartNeeded)
+    StageAndShowMsg(QStringLiteral("התוכנה צריכה להיסגר עכשיו, השינויים שביצעת ישפיעו על המערכת בפעם הבאה שתפעיל את "
+                                   "התוכנה!"),
+                    msg::Exclamation | msg::Rtl, QStringLiteral("הגדרות מקומיות"));
   if (firstSave &&
       StageAndShowMsg(QStringLiteral("האם ברצונך לבדוק את העדכונים אם קיימים ?") + QLatin1Char('\n') +
                           QStringLiteral("(צריך חיבור אינטרנט פעיל)"),
                       msg::Exclamation | msg::YesNo | msg::Rtl, QStringLiteral("בדיקת עדכונים למערכת")) == MsgYes)
     QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+  if (restartNeeded) {
+    close();
+    EndProgram();
+    return;
+  }
+  Main();
   close();
-  EndProgram();
 }
 
 }  // namespace gvia

@@ -26,7 +26,9 @@
 #include "shell/WorkDate.h"
 #include "schema/ui/FixNoticeBoxes.h"
 #include "shell/OfficeDatabases.h"
+#include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormAdminPass.h"
+#include "shell/ui/TryWait.h"
 #include "shell/ui/FormUser.h"
 #include "shell/ui/MDIFormMain.h"
 #include "shell/ui/ShellRoad.h"
@@ -87,7 +89,7 @@ FormSplash::FormSplash(QWidget* parent) : QWidget(parent) {
   textPassword_ = new QLineEdit(this);
   textPassword_->setObjectName(QStringLiteral("TextPassword"));
   textPassword_->setEchoMode(QLineEdit::Password);
-  textPassword_->setMaxLength(5);
+  textPassword_->setMaxLength(10);  // the office's administrator code may have up to 10 digits
   textPassword_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), textPassword_));
   grid->addWidget(labelPass_, 6, 0);
@@ -235,17 +237,28 @@ void FormSplash::EnterProg() {
     refuse(maskEdBoxDate_, QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), QStringLiteral("תאריך שגוי"));
     return;
   }
+  Login& login = ctx().login;
+  if (!passTryWait(this)) return;
   LoginCheck check;
   const bool ok = runReported([&] {
-    check = CheckLoginPassword(ctx().paths.MainMdbPath, comboAimda_->isVisible(), comboAimda_->currentText(),
-                               textPassword_->text(), ctx().login.ProgPassword);
+    check = CheckLoginPassword(ctx().paths.MainMdbPath, !comboAimda_->isHidden(), comboAimda_->currentText(),
+                               textPassword_->text(), login.ProgPassword);
   });
   if (!ok) return;
+  if (check.mustChooseAdminCode) {
+    // The shared administrator code opens only the prompt for the office's own code.
+    FormAdminCode::ChooseOwnCode(this);
+    textPassword_->clear();
+    textPassword_->setFocus();
+    return;
+  }
   if (!check.accepted) {
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
     refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
     return;
   }
-  Login& login = ctx().login;
+  recordGoodTry(loginTries());
+  if (!check.rehashedProgPassword.isEmpty()) login.ProgPassword = check.rehashedProgPassword;
   login.WorkDate = workDate;
   login.AimdaNum = check.aimdaCode;
   login.AimdaNum2 = check.aimdaCode;

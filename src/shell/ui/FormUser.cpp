@@ -10,12 +10,15 @@
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/OfficeDatabases.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/OfficeUser.h"
 #include "shell/Passwords.h"
+#include "shell/ui/FormSplash.h"
 
 namespace gvia {
 
@@ -29,17 +32,33 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("הגדרת פרטי משתמש"));
   setLayoutDirection(Qt::RightToLeft);
   auto* outer = new QVBoxLayout(this);
+  labelFirstRun_ = new QLabel(QStringLiteral("משרד חדש: בחר סיסמת כניסה למשרד וקוד מנהל, והקלד כל אחד מהם פעמיים. "
+                                             "קוד המנהל פותח את חלונות המנהל; שמור אותו במקום בטוח."),
+                              this);
+  labelFirstRun_->setObjectName(QStringLiteral("LabelFirstRun"));
+  labelFirstRun_->setWordWrap(true);
+  labelFirstRun_->setVisible(false);
+  outer->addWidget(labelFirstRun_);
   auto* frame = new QGroupBox(QStringLiteral("פרטי משתמש"), this);
   auto* grid = new QGridLayout(frame);
   auto addBox = [&](int row, const QString& name, const QString& caption) {
     auto* box = new QLineEdit(frame);
     box->setObjectName(name);
-    grid->addWidget(new QLabel(caption, frame), row, 0);
+    auto* label = new QLabel(caption, frame);
+    grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
-    return box;
+    return std::pair{label, box};
   };
-  textAdv_ = addBox(0, QStringLiteral("TextAdv"), QStringLiteral("שם משתמש (עו\"ד) :"));
-  textCompany_ = addBox(1, QStringLiteral("TextCompany"), QStringLiteral("שם חברה :"));
+  auto secretBox = [&](int row, const QString& name, const QString& caption, int digits) {
+    auto [label, box] = addBox(row, name, caption);
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), box));
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(digits);
+    return std::pair{label, box};
+  };
+  textAdv_ = addBox(0, QStringLiteral("TextAdv"), QStringLiteral("שם משתמש (עו\"ד) :")).second;
+  textCompany_ = addBox(1, QStringLiteral("TextCompany"), QStringLiteral("שם חברה :")).second;
   auto* licenceBox = new MaskEdBox(frame);
   licenceBox->setObjectName(QStringLiteral("MaskEdBoxLisence"));
   licenceBox->setMask(QStringLiteral("#####"));
@@ -47,12 +66,16 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   grid->addWidget(new QLabel(QStringLiteral("מס' רשיון :"), frame), 2, 0);
   grid->addWidget(licenceBox, 2, 1);
   maskEdBoxLisence_ = licenceBox;
-  maskEdBoxPassword_ = addBox(3, QStringLiteral("MaskEdBoxPassword"), QStringLiteral("סיסמה :"));
-  const auto digits = QRegularExpression(QStringLiteral("[0-9]{0,5}"));
-  maskEdBoxPassword_->setValidator(new QRegularExpressionValidator(digits, maskEdBoxPassword_));
-  maskEdBoxPassword_->setEchoMode(QLineEdit::Password);
-  maskEdBoxPassword_->setLayoutDirection(Qt::LeftToRight);
-  maskEdBoxPassword_->setMaxLength(5);
+  maskEdBoxPassword_ = secretBox(3, QStringLiteral("MaskEdBoxPassword"), QStringLiteral("סיסמה :"), 5).second;
+  maskEdBoxPassword2_ =
+      secretBox(4, QStringLiteral("MaskEdBoxPassword2"), QStringLiteral("הקלד שוב את הסיסמה :"), 5).second;
+  auto [codeLabel, codeBox] = secretBox(5, QStringLiteral("TextAdminCode"), QStringLiteral("קוד מנהל :"), 10);
+  auto [code2Label, code2Box] =
+      secretBox(6, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"), 10);
+  textAdminCode_ = codeBox;
+  textAdminCode2_ = code2Box;
+  adminCodeRow_ = {codeLabel, codeBox, code2Label, code2Box};
+  for (QWidget* w : adminCodeRow_) w->setVisible(false);
   outer->addWidget(frame);
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QStringLiteral("אישור"), this);
@@ -64,7 +87,6 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   outer->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &FormUser::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(maskEdBoxPassword_, &QLineEdit::textEdited, this, [this] { usingDefaultPassword_ = false; });
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
     LoadKeyboardLayout(field == textAdv_ || field == textCompany_ ? kHebrewLayout : kEnglishLayout);
@@ -81,11 +103,12 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   if (user.hasPassword) maskEdBoxPassword_->setPlaceholderText(kKeptPassword);
 }
 
-void FormUser::offerFirstRunPassword() {
-  // The default password is kept as a hash only; the box shows that one is offered.
-  usingDefaultPassword_ = true;
+void FormUser::startFirstRun() {
+  firstRun_ = true;
+  labelFirstRun_->setVisible(true);
+  for (QWidget* w : adminCodeRow_) w->setVisible(true);
   maskEdBoxPassword_->clear();
-  maskEdBoxPassword_->setPlaceholderText(kKeptPassword);
+  maskEdBoxPassword_->setPlaceholderText(QString());
 }
 
 void FormUser::CmdOkClick() {
@@ -93,18 +116,42 @@ void FormUser::CmdOkClick() {
   licence.remove(QLatin1Char(' '));
   OfficeUser user{textAdv_->text(), textCompany_->text(), licence, false};
   const QString typed = maskEdBoxPassword_->text().trimmed();
+  const QString repeated = maskEdBoxPassword2_->text().trimmed();
+  // From the menu an empty password box keeps the stored password; a new office must choose one.
+  QString problem;
+  if (firstRun_ || !typed.isEmpty() || !repeated.isEmpty()) problem = officePasswordProblem(typed, repeated);
+  QLineEdit* wrong = maskEdBoxPassword_;
+  if (problem.isEmpty() && firstRun_) {
+    problem = adminCodeProblem(textAdminCode_->text(), textAdminCode2_->text(), QString());
+    if (problem.isEmpty() && equalSecrets(textAdminCode_->text(), typed))
+      problem = QStringLiteral("קוד המנהל חייב להיות שונה מסיסמת המשרד.");
+    wrong = textAdminCode_;
+  }
+  if (!problem.isEmpty()) {
+    StageAndShowMsg(problem, msg::Critical | msg::Rtl, QStringLiteral("הגדרת משתמש"));
+    wrong->setFocus();
+    wrong->selectAll();
+    return;
+  }
   QString stored;
   const bool ok = runReported([&] {
-    QString hash;
-    if (!typed.isEmpty())
-      hash = hashPassword(typed);
-    else if (usingDefaultPassword_)
-      hash = defaultFirstRunPasswordHash();
-    stored = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash);
+    const QString hash = typed.isEmpty() ? QString() : hashPassword(typed);
+    const QString codeHash = firstRun_ ? hashPassword(textAdminCode_->text()) : QString();
+    stored = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash, codeHash);
   });
   if (!ok) return;
   StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl, QStringLiteral("הגדרת משתמש"));
   ctx().login.ProgPassword = stored;
+  if (firstRun_) {
+    // Told once, on the office's first day: what the revaluation still lacks.
+    QString notice;
+    runReported([&] { notice = EmptyReferenceTablesNotice(ctx().paths); });
+    if (!notice.isEmpty()) StageAndShowMsg(notice, msg::Information | msg::Rtl, QStringLiteral("טבלאות עזר ריקות"));
+    // The new office goes straight on to its first login.
+    FormSplash* splash = formInstance<FormSplash>();
+    splash->show();
+    splash->raise();
+  }
   close();
 }
 

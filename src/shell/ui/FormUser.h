@@ -2,20 +2,23 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace gvia {
 
 // The office user's details: the lawyer's name, the company, the licence number and the
-// office password. A new office opens here first, with the default first-run password offered.
+// office password. A new office opens here first: the user chooses the office password and
+// the office's administrator code, each typed twice, and goes on to the login.
 class FormUser : public QWidget {
   Q_OBJECT
 
  public:
   explicit FormUser(QWidget* parent = nullptr);
 
-  // Offers the default first-run password (kept unless the user types another).
-  void offerFirstRunPassword();
+  // The first day of a new office: the password and the administrator code must be chosen,
+  // and saving goes on to the login.
+  void startFirstRun();
   void CmdOkClick();
 
  private:
@@ -23,7 +26,12 @@ class FormUser : public QWidget {
   QLineEdit* textCompany_;
   QLineEdit* maskEdBoxLisence_;
   QLineEdit* maskEdBoxPassword_;
-  bool usingDefaultPassword_ = false;
+  QLineEdit* maskEdBoxPassword2_;
+  QLineEdit* textAdminCode_;
+  QLineEdit* textAdminCode2_;
+  QLabel* labelFirstRun_;
+  QList<QWidget*> adminCodeRow_;
+  bool firstRun_ = false;
 };
 
 }  // namespace gvia

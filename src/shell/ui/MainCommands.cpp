@@ -16,6 +16,7 @@
 #include "conversion/ui/FormFixDb.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
+#include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
@@ -30,7 +31,10 @@
 #include "shell/BankSetup.h"
 #include "shell/KontCleanup.h"
 #include "shell/OfficePresence.h"
+#include "shell/Login.h"
 #include "shell/OfficeSecrets.h"
+#include "shell/ui/FormAdminCode.h"
+#include "shell/ui/TryWait.h"
 #include "shell/OutsidePrograms.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexAdv.h"
@@ -137,13 +141,24 @@ bool MainCommands::askAdminCode() {
   bool ok = false;
   const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
   if (!ok || typed.isEmpty()) return false;
-  bool right = false;
+  if (!passTryWait(window_)) return false;
+  AdminCodeMatch match = AdminCodeMatch::None;
   if (!runReported([&] {
-        right = isAdminCode(typed, adminCodeHash(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
+        match = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
       }))
     return false;
-  if (!right) MsgBox(u"סיסמה שגויה! נסה שוב."_s);
-  return right;
+  if (match == AdminCodeMatch::MustChooseOwn) {
+    // The shared code opens only the prompt for the office's own; the command is asked again.
+    FormAdminCode::ChooseOwnCode(window_);
+    return false;
+  }
+  if (match != AdminCodeMatch::Accepted) {
+    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    MsgBox(u"סיסמה שגויה! נסה שוב."_s);
+    return false;
+  }
+  recordGoodTry(loginTries());
+  return true;
 }
 
 bool MainCommands::withProgress(const std::function<void(const std::function<void(int, int)>&)>& work) {

@@ -137,9 +137,9 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"FixAllProg"_s, u"System"_s, u"תיקון בעיות"_s, &C::FixAllProg_Click, u"FormFixProg"_s),
       cmd(u"Fixes"_s, u"System"_s, u"תיקון מערכת"_s, &C::Fixes_Click, u"FormFixes"_s),
       cmd(u"BuildIndex"_s, u"System"_s, u"בניית קבצי אינדקס מחדש"_s, &C::BuildIndex_Click),
-      cmd(u"CompactAndRepairKont"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (kont.mdb)"_s,
+      cmd(u"CompactAndRepairKont"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (Kont.db)"_s,
           &C::CompactAndRepairKont_Click),
-      cmd(u"CompactAndRepairMain"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (Main.mdb)"_s,
+      cmd(u"CompactAndRepairMain"_s, u"System"_s, u"דחיסה ותיקון קובץ נתונים (Main.db)"_s,
           &C::CompactAndRepairMain_Click),
       sep(u"System"_s),
       cmd(u"ImportFromRashotShedor"_s, u"System"_s, u"קליטת נתונים מ- רשות השידור"_s,
@@ -219,7 +219,7 @@ QList<MenuItemDecl> declareMenus() {
       gated(u"TUserSetup"_s, u"MSystem"_s, u"הגדרת משתמש"_s, &C::TUserSetup_Click, u"FormTUserSetup"_s),
       cmd(u"MFilesBuild"_s, u"MSystem"_s, u"הקמת תיקים מחדש"_s, &C::MFilesBuild_Click, u"FormHakama"_s),
       sep(u"MSystem"_s),
-      cmd(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- Kont_Tv.mdb"_s, &C::Up_Tables_KontTv_Click,
+      cmd(u"Up_Tables_KontTv"_s, u"MSystem"_s, u"עדכון טבלת מ- KONT_TV.db"_s, &C::Up_Tables_KontTv_Click,
           u"FormUpTablesKontTV"_s),
       sep(u"MSystem"_s),
       cmd(u"LishkaZero"_s, u"MSystem"_s, u"איפוס לישכה בדואר"_s, &C::LishkaZero_Click, u"FormLishkaZeroMail"_s),
@@ -235,7 +235,7 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"HahlataDelDoubleRecsAllTikim"_s, u"FixKontMdb"_s, u"מחיקת שורות כפולות בהחלטה בכל התיקים"_s,
           &C::HahlataDelDoubleRecsAllTikim_Click),
       sep(u"FixKontMdb"_s),
-      cmd(u"CompactKontMdb"_s, u"FixKontMdb"_s, u"דחיסה ותיקון  Kont.mdb"_s, &C::CompactKontMdb_Click),
+      cmd(u"CompactKontMdb"_s, u"FixKontMdb"_s, u"דחיסה ותיקון  Kont.db"_s, &C::CompactKontMdb_Click),
       sep(u"MSystem"_s),
       sub(u"Admin"_s, u"MSystem"_s, u"Admin"_s),
       notBuilt(u"TikshoritSet"_s, u"Admin"_s, u"קביעת עבודה בתקשורת"_s, u"FormAdminKont"_s),
@@ -272,13 +272,35 @@ QAction* addItem(QMenu* menu, const MenuItemDecl& item, MainCommands* commands) 
   if (item.kind == MenuKind::Separator) return menu->addSeparator();
   QAction* action = menu->addAction(item.caption);
   action->setObjectName(item.name);
-  const bool enabled = item.kind == MenuKind::Command || item.kind == MenuKind::Inert;
+  const bool enabled = item.kind == MenuKind::Command;
   action->setEnabled(enabled);
   if (enabled && item.command) {
     MenuCommand command = item.command;
     QObject::connect(action, &QAction::triggered, commands, [commands, command] { command(*commands); });
   }
   return action;
+}
+
+// A menu is enabled only while it holds an item that is: a menu whose items are all disabled
+// would open on nothing to choose. Deepest menus first, so that a menu holding only such
+// menus is disabled too.
+bool updateMenuEnabled(QMenu* menu) {
+  bool any = false;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    if (QMenu* inner = action->menu()) {
+      any = updateMenuEnabled(inner) || any;
+      continue;
+    }
+    any = any || action->isEnabled();
+  }
+  menu->menuAction()->setEnabled(any);
+  return any;
+}
+
+void disableEmptyMenus(MDIFormMain* window) {
+  for (QAction* action : window->menuBar()->actions())
+    if (QMenu* menu = action->menu()) updateMenuEnabled(menu);
 }
 
 }  // namespace
@@ -340,6 +362,7 @@ void BuildMainMenus(MDIFormMain* window) {
   QAction* diaryEnabled = window->menuAction(u"DiaryEnabled"_s);
   diaryEnabled->setCheckable(true);
   diaryEnabled->setChecked(true);
+  disableEmptyMenus(window);
 
   // The toolbar: each button drops its top menu under itself; the last one closes the window.
   auto* toolbar = new QToolBar(window);
@@ -390,6 +413,7 @@ void Tool_Menu(MDIFormMain* window, bool enabled) {
   for (const MenuItemDecl& item : mainMenuItems())
     if (item.kind == MenuKind::TopMenu)
       if (QAction* action = window->menuAction(item.name)) action->setEnabled(enabled);
+  if (enabled) disableEmptyMenus(window);
 }
 
 }  // namespace gvia

@@ -15,7 +15,7 @@ enum class MenuKind {
   Submenu,      // a menu inside a menu
   Separator,    // "-"
   Command,      // runs its command
-  Inert,        // shows and does nothing
+  Inert,        // has nothing to do yet: present and disabled
   SwitchedOff,  // present and disabled from the start, whatever it would do
   NotBuilt,     // its window belongs to a part of the program not built yet: disabled
   BarItem,      // an item of the menu bar that is not a menu (the divider, the toolbar switch)

@@ -65,7 +65,7 @@ void Main() {
       splash->raise();
     } else {
       FormUser* user = formInstance<FormUser>();
-      user->offerFirstRunPassword();
+      user->startFirstRun();
       user->show();
       user->raise();
     }

@@ -74,6 +74,7 @@ class ClientsWindowsTest : public test::FormTest<test::OfficeTest, FormLakoh> {
 
 TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
   FormLakohot* list = FormLakohot::OpenFromMain();
+  EXPECT_TRUE(list->GridCaption->text().endsWith(u": 3"_s)) << list->GridCaption->text().toStdString();
   list->button(u"Add"_s)->trigger();
   FormLakoh* form = loadedForm<FormLakoh>();
   ASSERT_NE(form, nullptr);
@@ -88,6 +89,7 @@ TEST_F(ClientsWindowsTest, AddFromTheClientListSavesAndListShowsTheNewClient) {
   EXPECT_EQ(row.text(u"MIKUD"_s), u"0000000"_s);
   EXPECT_EQ(shown_.back().prompt, u"קליטת הלקוח התבצעה בהצלח"_s);
   EXPECT_EQ(list->DataLakoh->recordsetAt(list->currentRow()).text(u"NUM"_s), u"000004"_s);
+  EXPECT_TRUE(list->GridCaption->text().endsWith(u": 4"_s)) << list->GridCaption->text().toStdString();
 }
 
 TEST_F(ClientsWindowsTest, ContactOpenedFromThePhoneBookStaysAContact) {

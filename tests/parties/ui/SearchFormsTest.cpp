@@ -113,6 +113,30 @@ TEST_F(SearchFormsTest, ShiftLettersAndF9MarkTheRowAndMoveOnPastTheEnd) {
   EXPECT_TRUE(closed(form));
 }
 
+TEST_F(SearchFormsTest, TypingMovesTheGridAndF9GoesOnPastTheRowsReadSoFar) {
+  // More creditors than the grid reads at once, named so that they sort after the others.
+  const int many = IndexPageModel::kPage + 5;
+  for (int i = 0; i < many; ++i) creditor(u"000123"_s, u"%1"_s.arg(i + 3, 2, 10, QLatin1Char('0')), u"שם%1"_s.arg(i, 3, 10, QLatin1Char('0')));
+  FormIndexZocim* form = formInstance<FormIndexZocim>();
+  showActive(form);
+  form->TextLName->setFocus();
+  QTest::sendKeyEvent(QTest::Click, form->TextLName, Qt::Key_unknown, u"ל"_s, {});
+  QTest::qWait(2 * kTypingPauseMs);
+  EXPECT_EQ(current(form, u"LNAME"_s), u"לוי"_s);
+  EXPECT_EQ(QApplication::focusWidget(), form->TextLName);
+
+  // F9 on the last row read marks it and moves to the next row, read then.
+  const int last = form->DataIndex->rowCount() - 1;
+  ASSERT_LT(last + 1, many + 3);
+  form->DBGridIndex->setCurrentIndex(form->DataIndex->index(last, 0));
+  const QString marked = current(form, u"LNAME"_s);
+  form->DBGridIndex->setFocus();
+  QTest::keyClick(form->DBGridIndex, Qt::Key_F9);
+  EXPECT_FALSE(form->pastEnd());
+  EXPECT_EQ(form->currentRow(), last + 1);
+  EXPECT_EQ(column(u"SELECT SIMON2 FROM ZOCIM WHERE LNAME = ?"_s, {marked}), QStringList{u"X"_s});
+}
+
 TEST_F(SearchFormsTest, TheDebtorSearchClearsItsMarkToTheEmptyText) {
   FormIndexHiavim* form = formInstance<FormIndexHiavim>();
   showActive(form);

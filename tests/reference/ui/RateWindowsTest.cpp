@@ -178,6 +178,7 @@ TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
+  // The type typed stays in the box with its own name; the code goes to the list of 01.
   codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"03"_s, u"פסק דין"_s}});
   mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name) VALUES ('01', '004', 'אזהרה')"_s);
   FormSogim* editor = editorOn(5);
@@ -186,8 +187,9 @@ TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
   ASSERT_NE(dialog, nullptr);
   dialog->MyMaskEdBox[0]->setBoxText(u"03"_s);
   leave(dialog->MyMaskEdBox[0], dialog->MyMaskEdBox[1]);
-  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"01"_s);
-  EXPECT_EQ(dialog->LabelSogTik->text(), u"שטרות"_s);
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"03"_s);
+  EXPECT_EQ(dialog->LabelSogTik->text(), u"פסק דין"_s);
+  EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u"|"_s).toStdString();
   EXPECT_EQ(dialog->MyMaskEdBox[1]->displayText(), u"005"_s);
   dialog->MyMaskEdBox[1]->setBoxText(u"004"_s);
   leave(dialog->MyMaskEdBox[1], dialog->MyText[0]);

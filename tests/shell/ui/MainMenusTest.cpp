@@ -142,11 +142,18 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
       case MenuKind::SwitchedOff:
         EXPECT_FALSE(action->isEnabled());
         continue;
-      case MenuKind::TopMenu:
-      case MenuKind::Submenu:
       case MenuKind::Inert:
-        EXPECT_TRUE(action->isEnabled());
+        EXPECT_FALSE(action->isEnabled()) << "an item that does nothing is disabled";
         continue;
+      case MenuKind::TopMenu:
+      case MenuKind::Submenu: {
+        // Enabled exactly when it holds an enabled item.
+        bool anyEnabled = false;
+        for (QAction* inner : action->menu()->actions())
+          anyEnabled = anyEnabled || (!inner->isSeparator() && inner->isEnabled());
+        EXPECT_EQ(action->isEnabled(), anyEnabled);
+        continue;
+      }
       case MenuKind::BarItem:
         EXPECT_EQ(action->isEnabled(), item.name == u"MyTool"_s);
         continue;
@@ -280,8 +287,6 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
 
   // The right code, then the bank-details copy runs to its plain notice.
-  Database::open(context().paths.MainMdbPath)
-      .execDirect(u"ALTER TABLE INFORM ADD COLUMN ADMIN_CODE TEXT(200)"_s);
   Database::open(context().paths.MainMdbPath)
       .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   typedCode_ = u"4321"_s;

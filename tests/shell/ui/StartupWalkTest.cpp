@@ -8,13 +8,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/Login.h"
 #include "shell/Passwords.h"
+#include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSplash.h"
 #include "shell/ui/FormUser.h"
@@ -35,6 +38,7 @@ class StartupWalkTest : public test::TempDirTest {
       return answer_;
     });
     setEndProgramHook([this] { ++ends_; });
+    loginTries() = LoginTries{};
   }
   void TearDown() override {
     // A top-level window may own another (a dialog): delete each only while it is alive.
@@ -64,7 +68,7 @@ class StartupWalkTest : public test::TempDirTest {
   int ends_ = 0;
 };
 
-TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
+TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   // First start: no folder settings, so the folder window opens alone.
   Main();
   FormSetFolders* folders = loadedForm<FormSetFolders>();
@@ -76,21 +80,59 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
   folders->TextDataFolder(7)->setText(path(QStringLiteral("mail/out")));
   answer_ = MsgNo;  // no update check
   folders->CmdOkClick();
-  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(ends_, 0);  // the road goes on in the same run
   EXPECT_TRUE(boxes_.join(QLatin1Char('|')).contains(QStringLiteral("משרד חדש וריק")));
+  EXPECT_FALSE(boxes_.join(QLatin1Char('|')).contains(QStringLiteral("צריכה להיסגר")));
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("Main/Main.db")));
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("Kont/Kont.db")));
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("Kont/Snd/Old")).isDir());
   EXPECT_TRUE(QFileInfo(path(QStringLiteral("mail/in"))).isDir());
 
-  // Second start: the new office has no user yet.
-  Main();
+  // The new office has no user yet: its user window follows at once, asking for the office
+  // password and the administrator code, each typed twice.
   FormUser* user = loadedForm<FormUser>();
   ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(user->isVisible());
   child<QLineEdit>(user, "TextAdv")->setText(QStringLiteral("ישראל ישראלי"));
   child<QLineEdit>(user, "TextCompany")->setText(QStringLiteral("ישראלי ושות'"));
   child<QLineEdit>(user, "MaskEdBoxLisence")->setText(QStringLiteral("00123"));
-  QTest::keyClicks(child<QLineEdit>(user, "MaskEdBoxPassword"), QStringLiteral("24680"));
+  auto type = [&](const char* box, const QString& text) {
+    QLineEdit* edit = child<QLineEdit>(user, box);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  };
+  struct Try {
+    const char* what;
+    QString password, repeated, code, codeRepeated, message;
+  };
+  const Try refused[] = {
+      {"no password", {}, {}, QStringLiteral("97531"), QStringLiteral("97531"), QStringLiteral("1 עד 5 ספרות")},
+      {"passwords differ", QStringLiteral("24680"), QStringLiteral("24681"), QStringLiteral("97531"),
+       QStringLiteral("97531"), QStringLiteral("אינה זהה")},
+      {"code too short", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("975"),
+       QStringLiteral("975"), QStringLiteral("4 עד 10 ספרות")},
+      {"codes differ", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("97531"),
+       QStringLiteral("97532"), QStringLiteral("אינו זהה")},
+      {"code is the password", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("24680"),
+       QStringLiteral("24680"), QStringLiteral("שונה מסיסמת")},
+  };
+  for (const Try& t : refused) {
+    type("MaskEdBoxPassword", t.password);
+    type("MaskEdBoxPassword2", t.repeated);
+    type("TextAdminCode", t.code);
+    type("TextAdminCode2", t.codeRepeated);
+    boxes_.clear();
+    user->CmdOkClick();
+    ASSERT_EQ(boxes_.size(), 1) << t.what;
+    EXPECT_TRUE(boxes_.first().contains(t.message)) << t.what << ": " << boxes_.first().toStdString();
+    EXPECT_EQ(OpenQuery(root + QStringLiteral("Main/Main.db"), QStringLiteral("SELECT * FROM INFORM")).recordCount(),
+              0)
+        << t.what;
+  }
+  type("MaskEdBoxPassword", QStringLiteral("24680"));
+  type("MaskEdBoxPassword2", QStringLiteral("24680"));
+  type("TextAdminCode", QStringLiteral("975310"));
+  type("TextAdminCode2", QStringLiteral("975310"));
   answer_ = MsgOk;
   user->CmdOkClick();
   const Recordset inform = OpenQuery(root + QStringLiteral("Main/Main.db"), QStringLiteral("SELECT * FROM INFORM"));
@@ -98,10 +140,13 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
   EXPECT_EQ(inform.text(QStringLiteral("Lisence")), QStringLiteral("00123"));
   EXPECT_NE(inform.text(QStringLiteral("Password")), QStringLiteral("24680"));  // never in the clear
   EXPECT_TRUE(verifyPassword(inform.text(QStringLiteral("Password")), QStringLiteral("24680")));
+  EXPECT_TRUE(verifyPassword(inform.text(QStringLiteral("ADMIN_CODE")), QStringLiteral("975310")));
 
-  // Third start: the login.
-  FormSplash* splash = startToLogin();
+  // The login follows in the same run.
+  FormSplash* splash = loadedForm<FormSplash>();
   ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  splash->RunDataCheck();
   QLineEdit* password = child<QLineEdit>(splash, "TextPassword");
   EXPECT_FALSE(child<QComboBox>(splash, "ComboAimda")->isVisibleTo(splash));  // no workstations
   EXPECT_EQ(child<QLabel>(splash, "LabelCompany")->text(), QStringLiteral("ישראלי ושות'"));
@@ -112,6 +157,11 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first(), QStringLiteral("סיסמה שגויה ,נסה שוב !!!"));
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+  // The code every office once shared opens nothing here.
+  boxes_.clear();
+  password->setText(QStringLiteral("2468"));
+  splash->EnterProg();
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
 
   // An impossible working date is refused before the password is looked at.
   boxes_.clear();
@@ -121,10 +171,19 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first(), QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"));
 
+  // Two wrong tries make the next one wait: the right password is not even looked at.
   child<QLineEdit>(splash, "MaskEdBoxDate")->setText(QStringLiteral("13/12/2026"));
+  boxes_.clear();
+  splash->EnterProg();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.first().contains(QStringLiteral("יש להמתין"))) << boxes_.first().toStdString();
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+  loginTries().nextTryAt = QDateTime::currentDateTime();  // the wait is over
+
   splash->EnterProg();
   MDIFormMain* main = loadedForm<MDIFormMain>();
   ASSERT_NE(main, nullptr);
+  EXPECT_EQ(loginTries().failed, 0);
   EXPECT_EQ(context().login.WorkDate, QDate(2026, 12, 13));
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
@@ -132,9 +191,10 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindow) {
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel7"))->text(), QStringLiteral("00123 :רשיון"));
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel8"))->text(), QStringLiteral("עמדה: 01-"));
   EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("גביה - גירסה ")));
+  EXPECT_EQ(ends_, 0);
 }
 
-TEST_F(StartupWalkTest, WorkstationsAndTheAdministratorCode) {
+TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsOwnAdministratorCode) {
   const QString root = path(QStringLiteral("office")) + QLatin1Char('/');
   Main();
   FormSetFolders* folders = loadedForm<FormSetFolders>();
@@ -142,13 +202,14 @@ TEST_F(StartupWalkTest, WorkstationsAndTheAdministratorCode) {
   folders->TextDataFolder(10)->setText(root);
   answer_ = MsgNo;
   folders->CmdOkClick();
+  delete loadedForm<FormUser>();  // the office below comes from an older edition
   const QString main = root + QStringLiteral("Main/Main.db");
   const Database db = Database::open(main);
-  db.exec(QStringLiteral("INSERT INTO INFORM (AdvName, CompanyName, Password) VALUES ('a', 'b', ?)"),
-          {hashPassword(QStringLiteral("1"))});
-  db.exec(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('01', 'קבלה', ?, NULL), "
+  // Passwords still in the clear, and no administrator code of the office's own.
+  db.exec(QStringLiteral("INSERT INTO INFORM (AdvName, CompanyName, Password) VALUES ('a', 'b', '1')"));
+  db.exec(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('01', 'קבלה', '111', NULL), "
                          "('02', 'מנהל', ?, '*'), ('03', NULL, NULL, NULL)"),
-          {hashPassword(QStringLiteral("111")), hashPassword(QStringLiteral("222"))});
+          {hashPassword(QStringLiteral("222"))});
 
   // An existing office starts straight at the login.
   FormSplash* splash = startToLogin();
@@ -156,19 +217,54 @@ TEST_F(StartupWalkTest, WorkstationsAndTheAdministratorCode) {
   auto* combo = child<QComboBox>(splash, "ComboAimda");
   ASSERT_EQ(combo->count(), 2);  // a workstation without a name is not listed
   EXPECT_EQ(combo->itemText(1), QStringLiteral("02-מנהל"));
+  QLineEdit* password = child<QLineEdit>(splash, "TextPassword");
 
   combo->setCurrentIndex(1);
-  child<QLineEdit>(splash, "TextPassword")->setText(QStringLiteral("111"));  // the other one's password
+  password->setText(QStringLiteral("111"));  // the other one's password
   answer_ = MsgOk;
   splash->EnterProg();
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  // The administrator code opens any workstation, read as a number, and gives no rights by itself.
+
+  // The shared code, typed with a leading zero, opens only the prompt for the office's own code.
+  QStringList promptSeen;
+  QTimer::singleShot(0, [&] {
+    auto* prompt = qobject_cast<FormAdminCode*>(QApplication::activeModalWidget());
+    ASSERT_NE(prompt, nullptr);
+    promptSeen << prompt->windowTitle();
+    prompt->findChild<QLineEdit*>(QStringLiteral("TextAdminCode"))->setText(QStringLiteral("86420"));
+    prompt->findChild<QLineEdit*>(QStringLiteral("TextAdminCode2"))->setText(QStringLiteral("86420"));
+    prompt->CmdOkClick();
+  });
+  password->setText(QStringLiteral("02468"));
+  splash->EnterProg();
+  EXPECT_EQ(promptSeen, QStringList{QStringLiteral("קביעת קוד מנהל")});
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+  EXPECT_TRUE(verifyPassword(OpenQuery(main, QStringLiteral("SELECT ADMIN_CODE FROM INFORM")).text(QStringLiteral("ADMIN_CODE")),
+                             QStringLiteral("86420")));
+  // Now the shared code is just wrong; the office's own opens any workstation without rights.
+  password->setText(QStringLiteral("2468"));
+  splash->EnterProg();
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+  loginTries().nextTryAt = QDateTime();
   combo->setCurrentIndex(0);
-  child<QLineEdit>(splash, "TextPassword")->setText(QStringLiteral("02468"));
+  password->setText(QStringLiteral("086420"));
   splash->EnterProg();
   ASSERT_NE(loadedForm<MDIFormMain>(), nullptr);
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
+  delete loadedForm<MDIFormMain>();
+
+  // A clear-text workstation password is accepted once and then kept only as its hash.
+  splash = startToLogin();
+  ASSERT_NE(splash, nullptr);
+  splash->findChild<QComboBox*>(QStringLiteral("ComboAimda"))->setCurrentIndex(0);
+  splash->findChild<QLineEdit*>(QStringLiteral("TextPassword"))->setText(QStringLiteral("111"));
+  splash->EnterProg();
+  ASSERT_NE(loadedForm<MDIFormMain>(), nullptr);
+  const QString stored =
+      OpenQuery(main, QStringLiteral("SELECT PASS FROM AIMDA WHERE AIMDA = '01'")).text(QStringLiteral("PASS"));
+  EXPECT_TRUE(isPasswordHash(stored)) << stored.toStdString();
+  EXPECT_TRUE(verifyPassword(stored, QStringLiteral("111")));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -100,10 +101,10 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   auto pickerBar = [this](const QString& name, void (FormTfasim::*open)()) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(name);
-    bar->addAction(u"..."_s, this, [this, open] {
+    MarkPickerButton(bar->addAction(u"..."_s, this, [this, open] {
       ctx().pick.InPick = true;
       (this->*open)();
-    });
+    }));
     return bar;
   };
   MaskEdBoxTik = new MaskEdBox(this);

@@ -1,0 +1,104 @@
+#include "schema/builders/StarterCodes.h"
+
+#include "core/data/Database.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// File types: 01 bills and cheques (CHECKS), 02 to 06 the judgment kinds (KRANOT), 07 fixed
+// sums (KRANOT_KATZOV) and 08 mortgages (MESHKNT). The bank's type 77 comes with the bank
+// set-up command.
+QList<QVariantList> starterFileTypes() {
+  return {{u"01"_s, u"שטרות ושיקים"_s},  {u"02"_s, u"פסק דין"_s},      {u"03"_s, u"פסק דין כספי"_s},
+          {u"04"_s, u"פסק דין חוץ"_s},    {u"05"_s, u"פסק בוררות"_s},   {u"06"_s, u"החלטה שיפוטית אחרת"_s},
+          {u"07"_s, u"סכום קצוב"_s},      {u"08"_s, u"משכנתא"_s}};
+}
+
+// Principal kinds of KRANOT: the balances count 01, 02 and 03 apart (03 carries VAT).
+QList<QVariantList> starterPrincipalKinds() {
+  return {{u"01"_s, u"קרן חוב"_s}, {u"02"_s, u"הוצאות משפט"_s}, {u"03"_s, u"שכר טרחת עו\"ד"_s}};
+}
+
+// Action codes with their debit/credit mark and account class: the opening of the execution
+// file and its two fees, the payments and their split, the expenses, the fees, the client
+// account, the closing of the file, and the codes that the printed requests and letters
+// propose. Types 01 to 07 share the list under "01"; type 08 keeps its own.
+QList<QVariantList> starterActionCodes() {
+  const QString debit = u"ח"_s;
+  const QString credit = u"ז"_s;
+  const struct {
+    const char* code;
+    QString name;
+    QString mark;
+    const char* hatakh;
+  } codes[] = {
+      {"013", u"נשלחה התראה לחייב"_s, {}, ""},
+      {"019", u"הוגשה בקשה ללשכת ההוצל\"פ"_s, {}, ""},
+      {"020", u"מסירה לחייב"_s, {}, ""},
+      {"021", u"פתיחת תיק בהוצל\"פ"_s, {}, ""},
+      {"028", u"שכ\"ט עו\"ד בפתיחת התיק"_s, debit, "s1"},
+      {"029", u"שכ\"ט עו\"ד נוסף"_s, debit, "s2"},
+      {"030", u"עיקול צד ג'"_s, {}, ""},
+      {"031", u"פעולות מבצעיות"_s, {}, ""},
+      {"032", u"עיקול מקרקעין"_s, {}, ""},
+      {"036", u"צו מאסר"_s, {}, ""},
+      {"042", u"סגירת תיק"_s, {}, ""},
+      {"046", u"צו הבאה"_s, {}, ""},
+      {"056", u"עיקול רכב"_s, {}, ""},
+      {"057", u"עיכוב יציאה מהארץ"_s, {}, ""},
+      {"080", u"תשלום"_s, credit, "ts"},
+      {"082", u"הועבר לשכ\"ט"_s, {}, "tas"},
+      {"083", u"אגרת פתיחה בהוצל\"פ"_s, debit, "ag"},
+      {"084", u"הועבר לפקדון"_s, {}, "tap"},
+      {"085", u"תשלום ישירות לזוכה"_s, credit, "ts"},
+      {"086", u"הוצאות שונות/הגדלת חוב בקרן"_s, debit, "hz"},
+      {"087", u"תשלום במזומן"_s, credit, "ts"},
+      {"088", u"תשלום בשיק"_s, credit, "ts"},
+      {"089", u"תשלום בהעברה בנקאית"_s, credit, "ts"},
+      {"090", u"תשלום מעיקול"_s, credit, "ts"},
+      {"091", u"תשלום בלשכת ההוצל\"פ"_s, credit, "ts"},
+      {"092", u"הועבר להוצאות"_s, {}, "tah"},
+      {"093", u"התקבל מהלקוח"_s, {}, "tl"},
+      {"099", u"הועבר ללקוח"_s, debit, "tal"},
+  };
+  QList<QVariantList> rows;
+  for (const QString& list : {u"01"_s, u"08"_s})
+    for (const auto& c : codes)
+      rows << QVariantList{list, QString::fromLatin1(c.code), c.name, c.mark, QString::fromLatin1(c.hatakh)};
+  return rows;
+}
+
+}  // namespace
+
+const QList<StarterCodeTable>& starterCodeTables() {
+  static const QList<StarterCodeTable> tables{
+      {u"SOGTIK"_s, {u"CODE"_s, u"NAME"_s}, 1, starterFileTypes()},
+      {u"SOGKEREN"_s, {u"CODE"_s, u"NAME"_s}, 1, starterPrincipalKinds()},
+      {u"SOGPEOLA"_s, {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s, u"HOVA_ZCOT"_s, u"Hatakh"_s}, 2, starterActionCodes()},
+  };
+  return tables;
+}
+
+void FillStarterCodes(const QString& mainPath) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const StarterCodeTable& t : starterCodeTables()) {
+    QStringList names, marks, key;
+    for (int i = 0; i < t.fields.size(); ++i) {
+      names << quoteName(t.fields.at(i));
+      marks << u"?"_s;
+      if (i < t.keyFields) key << quoteName(t.fields.at(i)) + u" = ?"_s;
+    }
+    const QString insert =
+        u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteName(t.table), names.join(u","_s), marks.join(u","_s));
+    const QString exists = u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(quoteName(t.table), key.join(u" AND "_s));
+    for (const QVariantList& row : t.rows)
+      if (db.scalar(exists, row.mid(0, t.keyFields)).isNull()) db.exec(insert, row);
+  }
+  tx.commit();
+}
+
+}  // namespace gvia
