@@ -22,6 +22,7 @@
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
 #include "core/input/NumberText.h"
+#include "core/ui/DateCalendar.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -420,23 +421,11 @@ void FormSherokh::closeCalendars() {
 }
 
 void FormSherokh::toggleCalendar(int index) {
-  if (MonthViewDiary[index]->isVisible()) {
-    MonthViewDiary[index]->hide();
-    ToolbarDate[index]->setChecked(false);
-    return;
-  }
-  // A box without a valid date opens the calendar on the working date.
-  const std::optional<QDate> typed = dateFromText(MyMaskEdBox[index]->text());
-  MonthViewDiary[index]->setSelectedDate(typed.value_or(ctx().login.WorkDate));
-  MonthViewDiary[index]->show();
-  ToolbarDate[index]->setChecked(true);
+  ToggleDateCalendar(MyMaskEdBox[index], ToolbarDate[index], MonthViewDiary[index]);
 }
 
 void FormSherokh::chooseDate(int index, const QDate& date) {
-  MyMaskEdBox[index]->setBoxText(date.toString(kDateFormat));
-  MonthViewDiary[index]->hide();
-  ToolbarDate[index]->setChecked(false);
-  MyMaskEdBox[index]->setFocus();
+  ChooseCalendarDate(MyMaskEdBox[index], ToolbarDate[index], MonthViewDiary[index], date);
 }
 
 void FormSherokh::showDetailsGrid(bool visible) {

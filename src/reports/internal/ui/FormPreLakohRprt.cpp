@@ -10,6 +10,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/NumberText.h"
+#include "core/ui/DateCalendar.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -130,22 +131,11 @@ void FormPreLakohRprt::CmdOkClick() {
 }
 
 void FormPreLakohRprt::toggleCalendar(int index) {
-  if (MonthViewDiary[index]->isVisible()) {
-    MonthViewDiary[index]->hide();
-    ToolbarDate[index]->setChecked(false);
-    return;
-  }
-  const std::optional<QDate> typed = dateFromText(MyMaskEdBox[index]->text());
-  MonthViewDiary[index]->setSelectedDate(typed.value_or(ctx().login.WorkDate));
-  MonthViewDiary[index]->show();
-  ToolbarDate[index]->setChecked(true);
+  ToggleDateCalendar(MyMaskEdBox[index], ToolbarDate[index], MonthViewDiary[index]);
 }
 
 void FormPreLakohRprt::chooseDate(int index, const QDate& date) {
-  MyMaskEdBox[index]->setBoxText(date.toString(kDateFormat));
-  MonthViewDiary[index]->hide();
-  ToolbarDate[index]->setChecked(false);
-  MyMaskEdBox[index]->setFocus();
+  ChooseCalendarDate(MyMaskEdBox[index], ToolbarDate[index], MonthViewDiary[index], date);
 }
 
 }  // namespace gvia
