@@ -8,4 +8,5 @@ BUILD_DIR="${BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# JOBS lets several builds share one machine.
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
