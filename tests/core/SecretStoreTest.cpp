@@ -36,8 +36,9 @@ TEST_F(SecretStoreTest, WrongMissingKeyOrTamperedTextIsRefused) {
   EXPECT_THROW(other.open(sealed), GviaError) << "another office's key";
   EXPECT_THROW(SecretStore(path(u"none/key"_s)).open(sealed), GviaError) << "no key file: never a new key";
   EXPECT_FALSE(QFile::exists(path(u"none/key"_s)));
-  QString tampered = sealed;
-  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == u'A' ? u'B' : u'A';
+  QByteArray box = QByteArray::fromBase64(sealed.mid(8).toLatin1());
+  box[box.size() - 1] = char(box[box.size() - 1] ^ 0x01);
+  const QString tampered = sealed.left(8) + QString::fromLatin1(box.toBase64());
   EXPECT_THROW(store.open(tampered), GviaError);
   EXPECT_THROW(store.open(u"987654321"_s), GviaError) << "a clear value is not taken for a sealed one";
 }
