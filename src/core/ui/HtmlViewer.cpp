@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,9 +22,7 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void focusMainWindow() {
+void HtmlViewer::focusMainWindow() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(top);
     if (main && main->isVisible()) {
@@ -32,8 +31,6 @@ void focusMainWindow() {
     }
   }
 }
-
-}  // namespace
 
 HtmlViewer::HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
@@ -95,7 +92,12 @@ void HtmlViewer::Navigate(const QString& path) {
     WebBrowser1->setPlainText(u"לא ניתן להציג את הדף "_s + path);
     return;
   }
-  WebBrowser1->setHtml(decodeCp1255(file.readAll()));
+  // A page that names its encoding is read in it; the older pages are Windows-1255.
+  const QByteArray bytes = file.readAll();
+  if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForHtml(bytes))
+    WebBrowser1->setHtml(QStringDecoder(*encoding).decode(bytes));
+  else
+    WebBrowser1->setHtml(decodeCp1255(bytes));
 }
 
 void HtmlViewer::showEvent(QShowEvent* event) {
@@ -150,6 +152,33 @@ FormDafHeshPneme::FormDafHeshPneme(QWidget* parent)
     : HtmlViewer(u"FormDafHeshPneme"_s, u"דף חשבון  לתיק הפנימי"_s, parent) {}
 
 void FormDafHeshPneme::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  focusMainWindow();
+}
+
+FormHtmlViewer::FormHtmlViewer(QWidget* parent) : HtmlViewer(u"FormHtmlViewer"_s, {}, parent) {
+  OrderSeparator = ToolbarBakasha->addSeparator();
+  OrderSeparator->setVisible(false);
+  FlipHahlata = ToolbarBakasha->addAction(u"סדר החלטה"_s);
+  FlipHahlata->setObjectName(u"FlipHahlata"_s);
+  FlipHahlata->setToolTip(u"סדר החלטה במידה והיא לא מובנת"_s);
+  FlipHahlata->setVisible(false);
+  connect(FlipHahlata, &QAction::triggered, this, [] {
+    if (flipOrder()) flipOrder()();
+  });
+}
+
+void FormHtmlViewer::showOrderButton() {
+  OrderSeparator->setVisible(true);
+  FlipHahlata->setVisible(true);
+}
+
+std::function<void()>& FormHtmlViewer::flipOrder() {
+  static std::function<void()> flip;
+  return flip;
+}
+
+void FormHtmlViewer::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   focusMainWindow();
 }
