@@ -12,7 +12,7 @@
 #include <QPrinter>
 #include <QTextBrowser>
 #include <QToolBar>
-#include <QStringDecoder>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -92,10 +92,12 @@ void HtmlViewer::Navigate(const QString& path) {
     WebBrowser1->setPlainText(u"לא ניתן להציג את הדף "_s + path);
     return;
   }
-  // A page that names its encoding is read in it; the older pages are Windows-1255.
+  // A page that declares UTF-8 is read as such; the other pages are Windows-1255.
   const QByteArray bytes = file.readAll();
-  if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForHtml(bytes))
-    WebBrowser1->setHtml(QStringDecoder(*encoding).decode(bytes));
+  static const QRegularExpression utf8(u"<meta[^>]*charset\\s*=\\s*['\"]?utf-8"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+  if (utf8.match(QString::fromLatin1(bytes.left(1024))).hasMatch())
+    WebBrowser1->setHtml(QString::fromUtf8(bytes));
   else
     WebBrowser1->setHtml(decodeCp1255(bytes));
 }
