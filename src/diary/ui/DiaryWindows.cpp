@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
@@ -31,6 +32,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
 #include "diary/DiaryReports.h"
@@ -137,6 +140,15 @@ void OpenExecRemindersReport() {
 }
 
 void ConnectDiaryWindows() {
+  // The file register's reminder step: a new entry for the new file.
+  AddGuidedSteps([](const QString& tag) { return tag == u"tezcoret"_s; },
+                 [](QWidget* caller, const QString&, const QString&, const QString&) {
+                   FormDiary* form = formInstance<FormDiary>();
+                   form->PvsForm = caller;
+                   form->openForAdd(ctx().file.CurTikNum, QTime::currentTime());
+                   form->raise();
+                   form->activateWindow();
+                 });
   shellWindows().showDiaryReminders = [](int count) {
     FormRemind* notice = formInstance<FormRemind>();
     notice->setCount(count);
@@ -412,13 +424,21 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   details->addRow(memo_);
   layout->addLayout(details);
   auto* bottom = new QHBoxLayout;
-  // The file cards open from here once they are part of the program.
+  // The execution-office file card opens here once its part has registered how it is opened.
   auto* hozlp = new QPushButton(u"תיק הוצל\"פ"_s, this);
   hozlp->setObjectName(u"CmdHozlp"_s);
-  hozlp->setEnabled(false);
+  hozlp->setEnabled(bool(tikCardOpener()));
+  connect(hozlp, &QPushButton::clicked, this, [this] {
+    const QTreeWidgetItem* row = list_->currentItem();
+    // The column shows 00-00000-00-0; the card takes the ten digits.
+    const QString tikHozlp = row ? QString(row->text(4)).remove(u'-').trimmed() : QString();
+    if (tikHozlp.isEmpty() || !tikCardOpener()) return;
+    tikCardOpener()(tikHozlp, -1);
+  });
   auto* pneme = new QPushButton(u"תיק פנימי"_s, this);
   pneme->setObjectName(u"CmdPneme"_s);
-  pneme->setEnabled(false);
+  pneme->setEnabled(bool(fileLinks().showFileCard));
+  connect(pneme, &QPushButton::clicked, this, &FormDiaryList::openFileCard);
   bottom->addWidget(hozlp);
   bottom->addWidget(pneme);
   QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
@@ -454,6 +474,19 @@ void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
   }
   if (!list_->currentItem() && list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
   updateCount();
+}
+
+void FormDiaryList::openFileCard() {
+  const QTreeWidgetItem* row = list_->currentItem();
+  if (!row || !fileLinks().showFileCard) return;
+  const QString tikNum = row->text(5).trimmed();
+  if (tikNum.isEmpty()) return;
+  std::optional<TikRecord> file;
+  // A file deleted since the reminder was set has no card to show.
+  if (!runReported([&] { file = ReadTik(ctx().paths.MainMdbPath, tikNum); }) || !file) return;
+  ctx().file.CurTikNum = file->TikNum;
+  ctx().file.CurSogTik = file->Sog_Tik;
+  fileLinks().showFileCard(this);
 }
 
 void FormDiaryList::updateCount() { count_->setText(QString::number(list_->topLevelItemCount())); }

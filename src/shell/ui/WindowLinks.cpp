@@ -13,6 +13,7 @@
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
+#include "parties/ui/PartyWindows.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
@@ -56,6 +57,7 @@ void ConnectWindowLinks() {
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
+  ConnectPartyWindows();
   ConnectRequestFormWindows();
 }
 
