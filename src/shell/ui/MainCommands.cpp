@@ -14,6 +14,7 @@
 
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
+#include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
@@ -301,6 +302,7 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
+void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }

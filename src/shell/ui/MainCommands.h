@@ -65,6 +65,7 @@ class MainCommands : public QObject {
   void IndexLakoh_Click();
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
+  void BankHapSendData_Click();
   void ChecksToLakoh_Click();
   void LakohTshlom_Click();
   void LakohTikTshlom_Click();
