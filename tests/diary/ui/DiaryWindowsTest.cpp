@@ -108,7 +108,9 @@ TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
 TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000003', '04', '0112345678')"_s);
   QStringList cards;
-  setTikCardOpener([&cards](const QString& tik, int tab) { cards << tik + u"/"_s + QString::number(tab); });
+  setTikCardOpener([&cards](const QString& tik, int tab, QObject* caller) {
+    cards << tik + u"/"_s + QString::number(tab) + u"/"_s + caller->objectName();
+  });
   int num = 0;
   for (const char* tik : {"000003", "000009"})
     mainSql(
@@ -153,7 +155,7 @@ TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
   hozlp->click();
   choose(u"000009"_s);
   hozlp->click();
-  EXPECT_EQ(cards, QStringList{u"0112345678/-1"_s});
+  EXPECT_EQ(cards, QStringList{u"0112345678/-1/FormDiaryList"_s});
   setTikCardOpener({});
 }
 
