@@ -26,6 +26,7 @@
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
+#include "forms/requests/ui/FormTfasim.h"
 
 namespace gvia {
 namespace {
@@ -246,6 +247,29 @@ TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLi
   tikCardOpener()(kTik, -1, &list);
   form_->close();
   EXPECT_TRUE(list.isVisible());
+}
+
+TEST_F(FormTQuery2Test, RequestFormsGoToTheInternalFileWithTodaysDebt) {
+  openCard(kTik);
+  form_->toolbarCommand(u"Forms"_s);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
+  EXPECT_EQ(loadedForm<FormTfasim>(), nullptr);
+
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000321', '02', ?)"_s, {kTik});
+  openCard(kTik);
+  form_->ComboYetraShow->setCurrentIndex(2);  // the printed sheet's choice does not matter here
+  form_->toolbarCommand(u"Forms"_s);
+  FormTfasim* forms = loadedForm<FormTfasim>();
+  ASSERT_NE(forms, nullptr);
+  EXPECT_EQ(forms->PvsForm, form_);
+  EXPECT_EQ(context().file.CurTikNum, u"000321"_s);
+  ASSERT_TRUE(form_->data->figures.balance1.has_value());
+  EXPECT_DOUBLE_EQ(forms->ScomToday, *form_->data->figures.balance1);
+  // No price index in this office: the file record's 1,500 (of the later date) stands for the
+  // last line's 700.
+  EXPECT_DOUBLE_EQ(forms->ScomToday, 1500.0);
+  delete forms;
 }
 
 TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCardsHeader) {
