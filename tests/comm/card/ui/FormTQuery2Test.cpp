@@ -24,6 +24,7 @@
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
+#include "comm/mail/ui/FormAiroa.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
 #include "forms/requests/ui/FormTfasim.h"
@@ -247,6 +248,24 @@ TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLi
   tikCardOpener()(kTik, -1, &list);
   form_->close();
   EXPECT_TRUE(list.isVisible());
+}
+
+TEST_F(FormTQuery2Test, TheEventsReportsCheckOpensTheCardOnTheEventsTab) {
+  auto* report = new FormAiroa;
+  const QStringList names{u"LISHKA"_s, u"MIS"_s, u"LINE"_s, u"TIK"_s, u"CODE"_s, u"YESHOT_BDIKA"_s};
+  report->setEvents(Recordset(names, {{u"07"_s, u"001"_s, 5, kTik, u"1000"_s, u"08-02"_s}}));
+  QAction* check = nullptr;
+  for (QAction* a : report->findChildren<QAction*>())
+    if (a->data().toString() == u"Check"_s) check = a;
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(check->isEnabled());
+  check->trigger();
+  form_ = loadedForm<FormTQuery2>();
+  ASSERT_NE(form_, nullptr);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->SSTabTQuery2->currentIndex(), 6);  // record type 08: the proceedings
+  EXPECT_EQ(label(u"LabelTikHozlp"_s), u"01-12345-67-1"_s);
+  delete report;
 }
 
 TEST_F(FormTQuery2Test, RequestFormsGoToTheInternalFileWithTodaysDebt) {
