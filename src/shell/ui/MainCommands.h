@@ -67,6 +67,9 @@ class MainCommands : public QObject {
   void ReportTikimToLakoh_Click();
   void BankHapSendData_Click();
   void ChecksToLakoh_Click();
+  void ReportFiles_Click();
+  void MReportPeula_Click();
+  void TikimPskdinLehayom_Click();
   void LakohTshlom_Click();
   void LakohTikTshlom_Click();
   void LakohRecozSchar_Click();

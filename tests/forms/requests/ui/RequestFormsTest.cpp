@@ -227,7 +227,7 @@ TEST_F(RequestFormsTest, SubOptionsCarryNoCodeAndRequestsTheirOwn) {
 
 TEST_F(RequestFormsTest, TheChooserOffersEveryDocumentAndEnablesThoseBuilt) {
   FormTfasim* c = chooser(u"000123"_s, u"01"_s);
-  const QList<int> built{0, 5, 6, 7, 8, 12, 13, 18, 20, 21, 22};
+  const QList<int> built{0, 1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 15, 18, 20, 21, 22};
   for (int i = 0; i < 25; ++i) {
     ASSERT_NE(c->OptionTofis[i], nullptr) << i;
     EXPECT_EQ(c->OptionTofis[i]->isEnabled(), built.contains(i)) << c->OptionTofis[i]->text().toStdString();
