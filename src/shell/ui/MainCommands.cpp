@@ -52,6 +52,8 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
+#include "forms/documents/ui/FormFormsRTF.h"
+#include "forms/documents/ui/FormRichTextMake.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "parties/ui/PartySearchForm.h"
 #include "revaluation/ui/FormSherokh.h"
@@ -271,6 +273,10 @@ void MainCommands::Sherokh_Click() {
 
 // The chooser keeps the file its load found; only the debtor box is set.
 void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
+
+void MainCommands::FormsRTF_Click() { showWindow(formInstance<FormFormsRTF>()); }
+
+void MainCommands::FormsEditWithRTF_Click() { showWindow(formInstance<FormRichTextMake>()); }
 
 void MainCommands::IndexZocim_Click() {
   FormIndexZocim* index = formInstance<FormIndexZocim>();

@@ -34,6 +34,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 
@@ -373,6 +374,15 @@ void FormBankHapoalem::checkBox(QWidget* field) {
   }
 }
 
+void FormBankHapoalem::showEvent(QShowEvent* event) {
+  // At the top of the main window, centred across it.
+  if (!placed_) {
+    placed_ = true;
+    placeAtTopOfMainWindow(this);
+  }
+  QWidget::showEvent(event);
+}
+
 bool FormBankHapoalem::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == LabelHakFileFolder) {
@@ -487,6 +497,8 @@ void FormBankHapoalem::CmdSend_Click() {
     ListDeltaFiles->clear();
     ListComFiles->clear();
     MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+    if (!result.zeroIndexWarnings.isEmpty())
+      MsgRtl(result.zeroIndexWarnings.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
     GetAdvInfo();
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);

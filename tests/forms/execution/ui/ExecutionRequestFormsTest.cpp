@@ -338,5 +338,29 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   EXPECT_EQ(pdfPageCount(lastPdf()), 3);
 }
 
+// The money can go to a creditor's or a debtor's account; the signature stays the lawyer's.
+TEST_F(ExecutionRequestFormsTest, TheAccountOfACreditorOrADebtor) {
+  mainSql(u"UPDATE ZOCIM SET BANK = '12', SNIF = '901', HISHBON = '333333' WHERE TIKNUM = '000100' AND NUMINTIK = '02'"_s);
+  FormMsira* m = parameters(1, u"000100"_s);
+  EXPECT_EQ(m->LabelBank[0]->text(), u"12 - הפועלים"_s);
+  m->OptionBankTrans[1]->click();
+  ASSERT_EQ(m->ComboZoci->count(), 3);
+  EXPECT_EQ(m->ComboZoci->itemText(0), u"01-זוכהא01 פרטי"_s);
+  EXPECT_TRUE(m->LabelBank[2]->text().isEmpty());  // the first creditor has no account
+  m->ComboZoci->setCurrentIndex(1);
+  emit m->ComboZoci->activated(1);
+  EXPECT_EQ(m->LabelBank[2]->text(), u"333333"_s);
+  m->OptionHelol[1]->setChecked(true);
+  m->CmdNext->click();
+  ExecutionRequestForm* form = loadedForm<FormTofis_BT_SHTR>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->label(u"LabelAdvocate(6)"_s)->text(), u"333333"_s);
+  EXPECT_EQ(form->label(u"LabelAdvSign(1)"_s)->text(), u"גולן אבי עו\"ד"_s);
+  EXPECT_FALSE(form->MyCheck(9)->isChecked());
+  // A page switch keeps the answers and the account.
+  form->ShowPage(2);
+  EXPECT_EQ(form->label(u"LabelAdvocate(6)"_s)->text(), u"333333"_s);
+}
+
 }  // namespace
 }  // namespace gvia
