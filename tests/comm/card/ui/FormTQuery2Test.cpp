@@ -27,6 +27,8 @@
 #include "comm/mail/ui/FormAiroa.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
+#include "core/ui/MaskEdBox.h"
+#include "diary/ui/FormDiary.h"
 #include "forms/requests/ui/FormTfasim.h"
 
 namespace gvia {
@@ -289,6 +291,15 @@ TEST_F(FormTQuery2Test, RequestFormsGoToTheInternalFileWithTodaysDebt) {
   // last line's 700.
   EXPECT_DOUBLE_EQ(forms->ScomToday, 1500.0);
   delete forms;
+
+  // A diary entry for the same internal file.
+  form_->toolbarCommand(u"Remind"_s);
+  FormDiary* diary = loadedForm<FormDiary>();
+  ASSERT_NE(diary, nullptr);
+  EXPECT_EQ(diary->PvsForm, form_);
+  EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000321"_s);
+  EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+  delete diary;
 }
 
 TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCardsHeader) {
