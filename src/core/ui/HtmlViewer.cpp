@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,8 +16,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/text/CodePage1255.h"
+#include "core/ui/DesktopFiles.h"
 
 namespace gvia {
 
@@ -126,10 +129,17 @@ void HtmlViewer::Command(const QString& tag) {
     close();
 }
 
+HtmlViewer::PrintDialog& HtmlViewer::printDialog() {
+  static PrintDialog dialog = [](QPrinter& printer, QWidget* parent) {
+    QPrintDialog box(&printer, parent);
+    return box.exec() == QDialog::Accepted;
+  };
+  return dialog;
+}
+
 void HtmlViewer::print() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) WebBrowser1->document()->print(&printer);
+  if (printDialog()(printer, this)) WebBrowser1->document()->print(&printer);
 }
 
 void HtmlViewer::find() {
@@ -158,7 +168,19 @@ void FormDafHeshPneme::closeEvent(QCloseEvent* event) {
   focusMainWindow();
 }
 
-FormHtmlViewer::FormHtmlViewer(QWidget* parent) : HtmlViewer(u"FormHtmlViewer"_s, {}, parent) {
+FormHtmlViewer::FormHtmlViewer(QWidget* parent) : HtmlViewer(u"FormHtmlViewer"_s, u"הצגה"_s, parent) {
+  // This window's own menu names, and Close under the file menu.
+  const std::pair<const char*, QString> names[] = {
+      {"Query1File", u"HtmlFile"_s},         {"Query1Print", u"HtmlPrint"_s}, {"Query1Edit", u"HtmlEdit"_s},
+      {"Query1SelectAll", u"HtmlSelAll"_s}, {"Query1Copy", u"HtmlCopy"_s},   {"Query1Find", u"HtmlFind"_s}};
+  for (const auto& [from, to] : names)
+    if (QObject* item = findChild<QObject*>(QString::fromLatin1(from))) item->setObjectName(to);
+  if (auto* file = findChild<QMenu*>(u"HtmlFile"_s)) {
+    file->addSeparator();
+    QAction* end = file->addAction(u"סיום"_s);
+    end->setObjectName(u"HtmlEnd"_s);
+    connect(end, &QAction::triggered, this, [this] { Command(u"End"_s); });
+  }
   OrderSeparator = ToolbarBakasha->addSeparator();
   OrderSeparator->setVisible(false);
   FlipHahlata = ToolbarBakasha->addAction(u"סדר החלטה"_s);
@@ -178,6 +200,11 @@ void FormHtmlViewer::showOrderButton() {
 std::function<void()>& FormHtmlViewer::flipOrder() {
   static std::function<void()> flip;
   return flip;
+}
+
+void FormHtmlViewer::print() {
+  HtmlViewer::print();
+  ShellOpenFile(HtmlFileName);
 }
 
 void FormHtmlViewer::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QPrinter;
 class QTextBrowser;
 class QToolBar;
 
@@ -28,14 +29,18 @@ class HtmlViewer : public QWidget {
   QTextBrowser* WebBrowser1 = nullptr;
   QToolBar* ToolbarBakasha = nullptr;
 
+  // Asks where to print; true to print. Tests replace it.
+  using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+  static PrintDialog& printDialog();
+
  protected:
   HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent);
   void showEvent(QShowEvent* event) override;
   // Gives the focus back to the main window (as a viewer closes).
   static void focusMainWindow();
+  virtual void print();
 
  private:
-  void print();
   void find();
   QString path_;
   bool placed_ = false;
@@ -63,7 +68,8 @@ class FormDafHeshPneme : public HtmlViewer {
 
 // The program's viewer of the pages it writes (the execution-office card's pages among them).
 // Its order button, hidden until the request page first shows it, asks the part that wrote the
-// page to write it again with decision and protocol the other way round (flipOrder).
+// page to write it again with decision and protocol the other way round (flipOrder). Print
+// prints the page and then opens its file (HtmlFileName) with the desktop's program.
 class FormHtmlViewer : public HtmlViewer {
   Q_OBJECT
  public:
@@ -71,9 +77,12 @@ class FormHtmlViewer : public HtmlViewer {
   void showOrderButton();
   static std::function<void()>& flipOrder();
   QAction* FlipHahlata = nullptr;
+  // The full path of the page shown; the part that shows a page sets it.
+  QString HtmlFileName;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void print() override;
 
  private:
   QAction* OrderSeparator = nullptr;

@@ -59,6 +59,7 @@ QString FormTQuery2::writePage(const QString& fileName, const QStringList& lines
 
 void FormTQuery2::showPage(const QString& path, const QString& caption, bool orderButton) {
   FormHtmlViewer* viewer = formInstance<FormHtmlViewer>();
+  viewer->HtmlFileName = path;
   viewer->setWindowTitle(caption);
   if (orderButton) viewer->showOrderButton();
   ShowHtmlPage(viewer, path);

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include "../../mail/MailSamples.h"
@@ -32,6 +35,16 @@
 #include "forms/requests/ui/FormTfasim.h"
 
 namespace gvia {
+
+// Takes the desktop's "open" requests instead of starting programs.
+class ViewerOpenedUrls : public QObject {
+  Q_OBJECT
+ public:
+  QStringList paths;
+ public slots:
+  void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -240,6 +253,62 @@ TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
   EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"בקשה"_s));
 }
 
+TEST_F(FormTQuery2Test, TheViewerPrintsThePageThenOpensItsFileAndNamesAMissingOne) {
+  {
+    FormHtmlViewer fresh;
+    EXPECT_EQ(fresh.windowTitle(), u"הצגה"_s);
+    auto names = [&](const QString& menu) {
+      QStringList out;
+      for (QAction* a : fresh.findChild<QMenu*>(menu)->actions())
+        out << (a->isSeparator() ? u"-"_s : a->objectName() + u'=' + a->text());
+      return out;
+    };
+    EXPECT_EQ(names(u"HtmlFile"_s), (QStringList{u"HtmlPrint=הדפס"_s, u"-"_s, u"HtmlEnd=סיום"_s}));
+    EXPECT_EQ(names(u"HtmlEdit"_s),
+              (QStringList{u"HtmlSelAll=בחר הכל"_s, u"HtmlCopy=העתק"_s, u"-"_s, u"HtmlFind=חפש"_s}));
+  }
+  ViewerOpenedUrls opened;
+  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  struct Restore {
+    HtmlViewer::PrintDialog dialog = HtmlViewer::printDialog();
+    ~Restore() {
+      HtmlViewer::printDialog() = dialog;
+      QDesktopServices::unsetUrlHandler(u"file"_s);
+    }
+  } restore;
+  int asked = 0;
+  HtmlViewer::printDialog() = [&](QPrinter&, QWidget*) {
+    ++asked;
+    return false;
+  };
+
+  openCard(kTik);
+  form_->SSTabTQuery2->setCurrentIndex(6);
+  form_->toolbarCommand(u"Print"_s);
+  FormHtmlViewer* viewer = loadedForm<FormHtmlViewer>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->windowTitle(), u"הליך בתיק הוצל'פ"_s);
+  ASSERT_TRUE(viewer->HtmlFileName.endsWith(u"TikAlich.html"_s));
+  EXPECT_EQ(viewer->HtmlFileName, form_->lastPage());
+
+  viewer->findChild<QAction*>(u"HtmlPrint"_s)->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(opened.paths, QStringList{viewer->HtmlFileName});
+
+  // The page's file is gone: the print is still offered, then the missing file is named.
+  const size_t before = shown_.size();
+  ASSERT_TRUE(QFile::remove(viewer->HtmlFileName));
+  viewer->findChild<QAction*>(u"Print"_s)->trigger();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(opened.paths.size(), 1);
+  ASSERT_EQ(shown_.size(), before + 1);
+  EXPECT_EQ(shown_.back().prompt, u"קובץ לא קיים!"_s);
+  EXPECT_EQ(shown_.back().title, u"פתיחה"_s);
+
+  viewer->findChild<QAction*>(u"HtmlEnd"_s)->trigger();
+  EXPECT_FALSE(viewer->isVisible());
+}
+
 TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLinks) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000321', '02', ?)"_s, {kTik});
   openCard(kTik);
@@ -327,3 +396,5 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
 
 }  // namespace
 }  // namespace gvia
+
+#include "FormTQuery2Test.moc"
