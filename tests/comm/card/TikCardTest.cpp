@@ -305,12 +305,12 @@ class TikCardReportsTest : public test::OfficeTest {
 TEST_F(TikCardReportsTest, OneProceedingSheetListsItsLinesByRequestDate) {
   kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT, SCHUM, YOZEM_K) VALUES (?, '11', 'שני', '2014-03-01', 50, '2')"_s, {kTik});
   kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT, SCHUM, AFKADA) VALUES (?, '11', 'ראשון', '2014-01-02', 1234.5, 7)"_s, {kTik});
-  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT) VALUES (?, '12', 'אחר', '2014-01-01')"_s, {kTik});
+  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT) VALUES (?, '12', 'זרים', '2014-01-01')"_s, {kTik});
   const report::Report r = AlichReport(header(), u"11"_s);
   const QString html = r.html();
   EXPECT_TRUE(html.contains(u"01-12345-67-1"_s));
   EXPECT_TRUE(html.contains(u"01/06/2014"_s));
-  EXPECT_FALSE(html.contains(u"אחר"_s));
+  EXPECT_FALSE(html.contains(u"זרים"_s));
   EXPECT_LT(html.indexOf(u"ראשון"_s), html.indexOf(u"שני"_s));
   EXPECT_LT(html.indexOf(u"02/01/2014"_s), html.indexOf(u"01/03/2014"_s));
   EXPECT_TRUE(html.contains(u"1,234.50"_s));
