@@ -530,7 +530,10 @@ void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QS
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
   QTextCursor cursor = MyRTB->textCursor();
   QTextBlockFormat block = cursor.blockFormat();
-  block.setAlignment(MySelAlign == 2 ? Qt::AlignHCenter : MySelAlign == 1 ? Qt::AlignRight : Qt::AlignLeft);
+  // Absolute: in a right-to-left paragraph a plain left or right would be mirrored.
+  block.setAlignment(MySelAlign == 2   ? Qt::AlignHCenter
+                     : MySelAlign == 1 ? Qt::AlignRight | Qt::AlignAbsolute
+                                       : Qt::AlignLeft | Qt::AlignAbsolute);
   block.setLayoutDirection(Qt::RightToLeft);
   cursor.setBlockFormat(block);
   QTextCharFormat chars;

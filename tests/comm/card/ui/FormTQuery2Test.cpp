@@ -339,7 +339,7 @@ TEST_F(FormTQuery2Test, RequestViewLinesSummaryAndProceedingSheetFollowTheCurren
   EXPECT_EQ(box.toPlainText(), u"כותרת\nגוף\n"_s);
   const QTextBlock first = box.document()->firstBlock(), second = first.next();
   EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
   const QTextCharFormat head = first.begin().fragment().charFormat(), body = second.begin().fragment().charFormat();
   EXPECT_TRUE(head.fontWeight() == QFont::Bold && head.fontUnderline());
   EXPECT_EQ(head.fontPointSize(), 12);
