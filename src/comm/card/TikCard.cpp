@@ -384,6 +384,15 @@ QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, con
   return out;
 }
 
+QString BakashaSummary(const QString& tikNum, const QString& numerator) {
+  const Recordset lines = kont().query(
+      u"SELECT TAMTZIT FROM BAKASHA WHERE TIK_NUM = ? AND NUMERATOR = ? ORDER BY SIDURI, rowid"_s, {tikNum, numerator});
+  if (lines.recordCount() == 0) return {};
+  QString text = u"      בהקשה     "_s;
+  for (const QVariantList& r : lines.rows()) text += u' ' + r.at(0).toString();
+  return text;
+}
+
 namespace {
 
 // Deletes, of the rows that a query gives in line order, each row whose line number and text

@@ -121,6 +121,9 @@ struct RichLine {
 // The view of one request: its lines, its hearing protocol and the decision on it.
 QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& bakashaDt,
                             const QString& megishK);
+// The summary of one request: "      בהקשה     " and, for each of its lines in line order, a
+// blank and the line's text; empty when the request has no line.
+QString BakashaSummary(const QString& tikNum, const QString& numerator);
 // Removes the repeated lines of one request, its decision and its protocol: of lines with the
 // same line number and the same text one stays. Returns the number of lines removed.
 int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum);

@@ -3,6 +3,7 @@
 #include "comm/card/TikCardAccount.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
+#include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
 
 namespace gvia {
@@ -178,6 +179,47 @@ Report HodaotReport(const TikCardHeader& h, const QString& hodaNum) {
   Report r(d, kont().query(sql, params));
   setHeader(r, h, false);
   return r;
+}
+
+Report AlichReport(const TikCardHeader& h, const QString& alichNum) {
+  ReportDecl d;
+  d.name = u"DataReportAlichim"_s;
+  d.caption = u"הליך בתיק"_s;
+  d.reportHeader = Band(u"Section4"_s, {{Label({}, u"הליך בתיק"_s, 0, Align::Center, Font(20, true, true))},
+                                        {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(11, true))},
+                                        {Label(u"LabelDate"_s, {}, 0, Align::Left, Font(11))},
+                                        {Label({}, u"מס' תיק :"_s, 1400, Align::Right, Font(11, true)),
+                                         Label(u"LabelTikNum"_s, {}, 0)}},
+                       true);
+  d.columnCaptions = false;
+  d.columns = {Column({}, {u"CAPTION1"_s}, 1500), Column({}, {u"VALUE1"_s}, 3000), Column({}, {u"CAPTION2"_s}, 1500),
+               Column({}, {u"VALUE2"_s}, 3000)};
+  d.pageFooter = standardPageFooter();
+  d.reportFooter = Band(u"Section5"_s);
+
+  const Recordset alich = Database::open(alichDatabasePath())
+                              .query(u"SELECT * FROM ALICH WHERE TIK_NUM = ? AND NUM = ? ORDER BY BAKASHA_DT, rowid"_s,
+                                     {h.tikNum, alichNum});
+  const auto field = [&](int row, const QString& name, const QString& format = {}) {
+    const int i = alich.fieldIndex(name);
+    return i < 0 ? QString() : formatValue(alich.rows()[row].at(i), format);
+  };
+  const QString money = u"#,##0.00"_s;
+  QList<QVariantList> lines;
+  for (int r = 0; r < alich.recordCount(); ++r) {
+    lines << QVariantList{QString(), field(r, u"NAME_TO_DO"_s), QString(), field(r, u"ADD_TO_DO"_s)}
+          << QVariantList{QString(), field(r, u"ISHUV_TO_D"_s), QString(), field(r, u"MIK_TO_DO"_s)}
+          << QVariantList{u"ת. בקשה :"_s, field(r, u"BAKASHA_DT"_s, kDmy), u"ת. ביצוע :"_s, field(r, u"DT_TO_DO"_s, kDmy)}
+          << QVariantList{u"ת. מסירה :"_s, field(r, u"MESIRA_DT"_s, kDmy), u"חוב ביצוע :"_s, field(r, u"SCHUM"_s, money)}
+          << QVariantList{u"הפקדה :"_s, field(r, u"AFKADA"_s, money), u"הוצאות :"_s, field(r, u"OTAZOT"_s, money)}
+          << QVariantList{u"גורם אחראי :"_s, field(r, u"ACHRAI_BIZ"_s), u"הליך מקדים :"_s, field(r, u"ALICH_MAKD"_s)}
+          << QVariantList{u"יוזם :"_s, field(r, u"YOZEM_K"_s), u"מלל :"_s, field(r, u"FILLER"_s)}
+          << QVariantList{QString(), QString(), QString(), QString()};
+  }
+  Report rep(d, Recordset({u"CAPTION1"_s, u"VALUE1"_s, u"CAPTION2"_s, u"VALUE2"_s}, lines));
+  rep.setCaption(u"Section4"_s, u"LabelDate"_s, h.workDate.toString(kDmy));
+  rep.setCaption(u"Section4"_s, u"LabelTikNum"_s, formatTikHozlp(h.tikNum));
+  return rep;
 }
 
 }  // namespace gvia

@@ -38,4 +38,9 @@ report::Report HishbonReport(const TikCardHeader& h, const Recordset& lines, con
 // debtor and its creditor, and their total.
 report::Report HodaotReport(const TikCardHeader& h, const QString& hodaNum);
 
+// One proceeding of the file: its lines in order of request date, each a block of captions and
+// values (whom and where, dates, sums, who is responsible, the preceding proceeding, the
+// initiator and the text).
+report::Report AlichReport(const TikCardHeader& h, const QString& alichNum);
+
 }  // namespace gvia

@@ -235,6 +235,16 @@ TEST_F(TikCardTest, RequestDuplicateFixKeepsLinesThatDifferInText) {
   EXPECT_EQ(count(u"HAHLATA"_s), 2);
 }
 
+TEST_F(TikCardTest, RequestSummaryTakesItsLinesInLineOrder) {
+  for (const auto& [siduri, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"002", "ב"}, {"001", "א"}, {"003", "ג"}})
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '77', ?, ?)"_s,
+            {kTik, QString::fromUtf8(siduri), QString::fromUtf8(text)});
+  kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '78', '001', 'ד')"_s, {kTik});
+  EXPECT_EQ(BakashaSummary(kTik, u"77"_s), u"      בהקשה      א ב ג"_s);
+  EXPECT_EQ(BakashaSummary(kTik, u"79"_s), QString());
+}
+
 TEST_F(TikCardTest, RuleOfAPrincipalShowsStoredRatesAndNothingWithoutARule) {
   kontSql(u"INSERT INTO KLAL (TIK_NUM, KER_NUM, KLAL_K, FROM_DT, RIB_AHOZ, AHOZ_MAD) VALUES (?, '001', '006', ?, 5, 0.5)"_s,
           {kTik, d(1, 1, 2010)});
@@ -291,6 +301,22 @@ class TikCardReportsTest : public test::OfficeTest {
   const QString kTik = u"0112345671"_s;
   TikCardHeader header() { return {kTik, u"שטרות"_s, u"לוי דן"_s, u"כהן רות"_s, QDate(2014, 6, 1)}; }
 };
+
+TEST_F(TikCardReportsTest, OneProceedingSheetListsItsLinesByRequestDate) {
+  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT, SCHUM, YOZEM_K) VALUES (?, '11', 'שני', '2014-03-01', 50, '2')"_s, {kTik});
+  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT, SCHUM, AFKADA) VALUES (?, '11', 'ראשון', '2014-01-02', 1234.5, 7)"_s, {kTik});
+  kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, NAME_TO_DO, BAKASHA_DT) VALUES (?, '12', 'זרים', '2014-01-01')"_s, {kTik});
+  const report::Report r = AlichReport(header(), u"11"_s);
+  const QString html = r.html();
+  EXPECT_TRUE(html.contains(u"01-12345-67-1"_s));
+  EXPECT_TRUE(html.contains(u"01/06/2014"_s));
+  EXPECT_FALSE(html.contains(u"זרים"_s));
+  EXPECT_LT(html.indexOf(u"ראשון"_s), html.indexOf(u"שני"_s));
+  EXPECT_LT(html.indexOf(u"02/01/2014"_s), html.indexOf(u"01/03/2014"_s));
+  EXPECT_TRUE(html.contains(u"1,234.50"_s));
+  EXPECT_TRUE(html.contains(u"חוב ביצוע :"_s));
+  EXPECT_TRUE(html.contains(u"יוזם :"_s));
+}
 
 TEST_F(TikCardReportsTest, NoticesAreListedOnceWithTheirOwnCreditorAndTotal) {
   kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'לוי')"_s, {kTik});

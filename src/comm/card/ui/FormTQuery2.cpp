@@ -197,6 +197,7 @@ void FormTQuery2::clearCard() {
   ToolbarRemarks[0]->actions().first()->setEnabled(false);
   for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
   RTB->clear();
+  TextTamzit->clear();
   FrameHaky->hide();
   FrameClose->hide();
   FramePskDin->show();
@@ -481,20 +482,43 @@ void FormTQuery2::BakashaView() {
         lines = gvia::BakashaView(CurTikHozlp, b->text(u"NUMERATOR"_s), date, b->text(u"MEGISH_K"_s));
       }))
     return;
-  QTextCursor cursor(RTB->document());
   for (const RichLine& line : lines) {
-    QTextBlockFormat block;
-    block.setAlignment(line.align);
-    block.setLayoutDirection(Qt::RightToLeft);
-    QTextCharFormat chars;
-    chars.setFontFamilies({u"Arial"_s});
-    chars.setFontPointSize(12);
-    chars.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-    chars.setFontUnderline(line.underline);
-    if (!RTB->document()->isEmpty()) cursor.insertBlock(block, chars);
-    else cursor.setBlockFormat(block);
-    if (!line.empty) cursor.insertText(line.text, chars);
+    if (line.empty) {
+      QTextCursor cursor = RTB->textCursor();
+      cursor.insertBlock();
+      RTB->setTextCursor(cursor);
+    } else {
+      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline, line.align == Qt::AlignHCenter ? 2 : 1);
+    }
   }
+}
+
+void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
+                               bool MyFontBold, bool MySelUnder, int MySelAlign) {
+  QTextCursor cursor = MyRTB->textCursor();
+  QTextBlockFormat block = cursor.blockFormat();
+  // Absolute: in a right-to-left paragraph a plain left or right would be mirrored.
+  block.setAlignment(MySelAlign == 2   ? Qt::AlignHCenter
+                     : MySelAlign == 1 ? Qt::AlignRight | Qt::AlignAbsolute
+                                       : Qt::AlignLeft | Qt::AlignAbsolute);
+  block.setLayoutDirection(Qt::RightToLeft);
+  cursor.setBlockFormat(block);
+  QTextCharFormat chars;
+  chars.setFontFamilies({MyFont});
+  chars.setFontPointSize(MyFontSize);
+  chars.setFontWeight(MyFontBold ? QFont::Bold : QFont::Normal);
+  chars.setFontUnderline(MySelUnder);
+  cursor.insertText(MyLine, chars);
+  cursor.insertBlock();
+  MyRTB->setTextCursor(cursor);
+}
+
+void FormTQuery2::ShowBakasha() {
+  TextTamzit->clear();
+  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
+  if (!b) return;
+  QString text;
+  if (runReported([&] { text = BakashaSummary(CurTikHozlp, b->text(u"NUMERATOR"_s)); })) TextTamzit->setText(text);
 }
 
 void FormTQuery2::refreshRemarks2() {

@@ -51,6 +51,12 @@ class FormTQuery2 : public QWidget {
   void refreshAlich();
   void GetAlichim();
   void BakashaView();
+  // The current request's summary into TextTamzit.
+  void ShowBakasha();
+  // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
+  // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
+  void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
+                    bool MyFontBold, bool MySelUnder, int MySelAlign);
   void refreshRemarks2();
   void refreshRemind();
   // "לשורה": the sums up to the chosen account line.
@@ -64,6 +70,8 @@ class FormTQuery2 : public QWidget {
   void PrintMeida(const QString& MeidaLines);
   void PrintAlich();
   void PrintAlichim();
+  // The report sheet of the current proceeding.
+  void Choose_Alich();
   void Choose_Bakasha(const QString& HahProtFirst);
   // Report sheets.
   void ShowChecksReport();
@@ -171,6 +179,7 @@ class FormTQuery2 : public QWidget {
   QTextEdit* RTB;
   QPushButton* CmdChooseBakasha;
   QPushButton* CmdFixDoubles;
+  QLineEdit* TextTamzit;
 
   // Notices and information.
   QTableView* DBGridHodaot;

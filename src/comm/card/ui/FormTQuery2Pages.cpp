@@ -182,6 +182,12 @@ void FormTQuery2::ShowChecksReport() {
   runReported([&] { ShowReport(ChecksReport(headerOf(*this))); });
 }
 
+void FormTQuery2::Choose_Alich() {
+  if (!data || alichModel_->rowCount() == 0) return;
+  const QString num = alichModel_->recordsetAt(currentAlichRow()).text(u"NUM"_s);
+  runReported([&] { ShowReport(AlichReport(headerOf(*this), num)); });
+}
+
 void FormTQuery2::ShowKranotReport() {
   if (!data) return;
   runReported([&] { ShowReport(KranotReport(headerOf(*this))); });

@@ -469,6 +469,11 @@ QWidget* FormTQuery2::buildBakashaTab() {
   RTB->setObjectName(u"RTB"_s);
   RTB->setReadOnly(true);
   right->addWidget(RTB, 1);
+  // The request's summary line; filled by ShowBakasha only, kept off the tab's layout.
+  TextTamzit = new QLineEdit(page);
+  TextTamzit->setObjectName(u"TextTamzit"_s);
+  TextTamzit->setReadOnly(true);
+  TextTamzit->hide();
   auto* buttons = new QHBoxLayout;
   CmdChooseBakasha = new QPushButton(u"הגדל"_s, page);
   CmdChooseBakasha->setObjectName(u"CmdChooseBakasha"_s);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -31,6 +35,7 @@
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReportPreview.h"
 #include "diary/ui/FormDiary.h"
 #include "forms/requests/ui/FormTfasim.h"
 
@@ -392,6 +397,53 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
   EXPECT_TRUE(a.contains(u"0000000011"_s));
   EXPECT_TRUE(a.contains(u"0000000012"_s));
   EXPECT_EQ(form_->AlichPrintIndex, 1);
+}
+
+TEST_F(FormTQuery2Test, RequestViewLinesSummaryAndProceedingSheetFollowTheCurrentRows) {
+  openCard(kTik, 7);
+  // Each text a paragraph of its own: font, size, weight, underline and alignment as given.
+  QTextEdit box;
+  form_->FillRichLine(&box, u"כותרת"_s, u"Arial"_s, 12, true, true, 2);
+  form_->FillRichLine(&box, u"גוף"_s, u"David"_s, 10, false, false, 0);
+  EXPECT_EQ(box.toPlainText(), u"כותרת\nגוף\n"_s);
+  const QTextBlock first = box.document()->firstBlock(), second = first.next();
+  EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+  const QTextCharFormat head = first.begin().fragment().charFormat(), body = second.begin().fragment().charFormat();
+  EXPECT_TRUE(head.fontWeight() == QFont::Bold && head.fontUnderline());
+  EXPECT_EQ(head.fontPointSize(), 12);
+  EXPECT_EQ(body.fontFamilies().toStringList(), QStringList{u"David"_s});
+  EXPECT_TRUE(body.fontWeight() == QFont::Normal && !body.fontUnderline());
+
+  // The card's request view is drawn through it: a centred bold heading, then the request's text.
+  const QTextBlock heading = form_->RTB->document()->firstBlock();
+  EXPECT_TRUE(heading.text().startsWith(u" בקשה - תאריך: "_s)) << heading.text().toStdString();
+  EXPECT_EQ(heading.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(heading.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+
+  // The summary of the current request.
+  const QString tamtzit = kont().scalar(u"SELECT TAMTZIT FROM BAKASHA WHERE NUMERATOR = '77'"_s).toString();
+  ASSERT_FALSE(tamtzit.isEmpty());
+  form_->ShowBakasha();
+  EXPECT_EQ(form_->TextTamzit->text(), u"      בהקשה      "_s + tamtzit);
+  openCard(kOther);
+  EXPECT_EQ(form_->TextTamzit->text(), QString());
+  form_->ShowBakasha();
+  EXPECT_EQ(form_->TextTamzit->text(), QString());
+  form_->Choose_Alich();  // no proceeding: no sheet
+  const auto shownReport = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible()) return p;
+    return static_cast<ReportPreview*>(nullptr);
+  };
+  EXPECT_EQ(shownReport(), nullptr);
+
+  // The sheet of the current proceeding.
+  openCard(kTik, 6);
+  form_->Choose_Alich();
+  ReportPreview* preview = shownReport();
+  ASSERT_NE(preview, nullptr);
+  delete preview;
 }
 
 }  // namespace
