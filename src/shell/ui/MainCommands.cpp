@@ -52,6 +52,7 @@
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
 #include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/FormTfasimToMany.h"
 #include "parties/ui/PartySearchForm.h"
 #include "revaluation/ui/FormSherokh.h"
 
@@ -264,6 +265,8 @@ void MainCommands::Sherokh_Click() {
 
 // The chooser keeps the file its load found; only the debtor box is set.
 void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
+
+void MainCommands::TfasimToMany_Click() { showWindow(formInstance<FormTfasimToMany>()); }
 
 void MainCommands::IndexZocim_Click() {
   FormIndexZocim* index = formInstance<FormIndexZocim>();

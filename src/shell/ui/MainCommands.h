@@ -73,6 +73,7 @@ class MainCommands : public QObject {
   void LakohRecozHosaot_Click();
   void Sherokh_Click();
   void HozlpDocs_Click();
+  void TfasimToMany_Click();
   void PhoneBook_Click();
   void Lawyers_Click();
   void SystemLogo_Click();
