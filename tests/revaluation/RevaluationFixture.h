@@ -31,6 +31,13 @@ class RevaluationTest : public OfficeTest {
     for (int y = fromYear; y <= toYear; ++y)
       for (int m = 1; m <= 12; ++m) madad(y, m, value);
   }
+  // An index that rises every month and yearly court-interest periods (linked 2 %, arrears 5 %).
+  void risingIndexAndYearlyPeriods(int fromYear, int toYear) {
+    for (int y = fromYear; y <= toYear; ++y) {
+      for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
+      courtPeriod(QDate(y, 1, 1), QDate(y, 12, 31), 2, 5);
+    }
+  }
   void courtPeriod(const QDate& from, const QDate& to, double linked, double arrears,
                    const QVariant& mark = {}) {
     madadDb().exec(

@@ -171,8 +171,8 @@ struct PrintSettings {
   double HatraaTableShift = 0.0;
   Recordset HatraaSchumRs;
 
-  // Left by the PDF rendering of a page with a sums table: the table's height beyond its
-  // eleventh row (PDF units) and whether it went on to a new page.
+  // Left by the PDF rendering of a page with a sums table: the height of the rows carried
+  // beyond its first page (PDF units) and whether it went on to a new page.
   int GridOverflow = 0;
   bool GridNextPage = false;
 

@@ -172,7 +172,11 @@ QString ExportTableToExcelFile(const QString& excelPath, const QString& sheetNam
 int WriteQueryToExcelFile(const QString& xlsxPath, int firstRow, const QString& dbPath, const QString& sql,
                           const QVariantList& params) {
   if (firstRow < 1) fail(xlsxPath, QStringLiteral("שורה ראשונה %1").arg(firstRow));
-  const Recordset rows = OpenQuery(dbPath, sql, params);
+  return WriteRowsToExcelFile(xlsxPath, firstRow, OpenQuery(dbPath, sql, params));
+}
+
+int WriteRowsToExcelFile(const QString& xlsxPath, int firstRow, const Recordset& rows) {
+  if (firstRow < 1) fail(xlsxPath, QStringLiteral("שורה ראשונה %1").arg(firstRow));
   Workbook book(xlsxPath, QString());
   book.setColumnWidths(int(rows.fieldNames().size()), kHeaderWidth);
   const int written = writeRows(book, firstRow - 1, rows, book.headerFormat());

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/data/Recordset.h"
+
 namespace gvia {
 
 // Excel workbooks (.xlsx) written from the office's databases. Values are written as
@@ -25,5 +27,7 @@ QString ExportTableToExcelFile(const QString& excelPath, const QString& sheetNam
 // the row after the last one written (first row + 1 + the number of records).
 int WriteQueryToExcelFile(const QString& xlsxPath, int firstRow, const QString& dbPath, const QString& sql,
                           const QVariantList& params = {});
+// The same for rows already read.
+int WriteRowsToExcelFile(const QString& xlsxPath, int firstRow, const Recordset& rows);
 
 }  // namespace gvia

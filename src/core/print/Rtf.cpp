@@ -2,13 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextDocument>
 #include <cmath>
 
@@ -44,7 +49,7 @@ struct ParaState {
   Direction direction = Direction::Auto;
 };
 
-enum class Destination { Body, FontTable, Skip };
+enum class Destination { Body, FontTable, Skip, Picture };
 
 struct GroupState {
   CharState ch;
@@ -61,6 +66,20 @@ struct FontInfo {
 struct Run {
   QString text;
   CharState ch;
+  // A picture (a logo of a letterhead) instead of text, with its size in points.
+  QImage image;
+  QSizeF points;
+};
+
+// A \pict group being read: its format, its sizes and its data.
+struct PictureState {
+  bool supported = false;  // PNG or JPEG; other formats are dropped
+  int goalWidth = 0;       // twips
+  int goalHeight = 0;
+  int scaleX = 100;        // percent
+  int scaleY = 100;
+  QByteArray hex;
+  QByteArray binary;
 };
 
 struct Paragraph {
@@ -191,7 +210,9 @@ class RtfReader {
         ++pos_;
         if (st_.dest == Destination::FontTable) commitFont();
         if (stack_.isEmpty()) break;
+        const bool pictureEnds = st_.dest == Destination::Picture && stack_.last().dest != Destination::Picture;
         st_ = stack_.takeLast();
+        if (pictureEnds) finishPicture();
         skipChars_ = 0;
       } else if (c == '\\') {
         ++pos_;
@@ -251,9 +272,18 @@ class RtfReader {
       if (negative) param = -param;
     }
     if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+    if (starPending_) {
+      starPending_ = false;
+      if (word == "shppict") {
+        st_.dest = starDest_;
+        return;
+      }
+    }
     if (word == "bin") {  // binary data of the given length, cut at the end of the text
       flushBytes();
-      pos_ += std::min<qsizetype>(std::max(0, param), in_.size() - pos_);
+      const qsizetype length = std::min<qsizetype>(std::max(0, param), in_.size() - pos_);
+      if (st_.dest == Destination::Picture) picture_.binary += in_.mid(pos_, length);
+      pos_ += length;
       return;
     }
     if (word != "u" && consumeSkipped()) return;
@@ -273,6 +303,9 @@ class RtfReader {
         return;
       }
       case '*':
+        // An ignorable destination: skipped, unless it is the picture of a shape (\shppict).
+        starDest_ = st_.dest;
+        starPending_ = true;
         st_.dest = Destination::Skip;
         return;
       case '\\':
@@ -304,6 +337,10 @@ class RtfReader {
     CharState& ch = st_.ch;
     const bool on = !hasParam || p != 0;
     if (st_.dest == Destination::Skip) return;
+    if (st_.dest == Destination::Picture) {
+      pictureWord(w, p);
+      return;
+    }
     if (st_.dest == Destination::FontTable) {
       if (w == "f") {
         commitFont();
@@ -318,6 +355,9 @@ class RtfReader {
     if (w == "fonttbl") {
       st_.dest = Destination::FontTable;
       fontNumber_ = -1;
+    } else if (w == "pict") {
+      st_.dest = Destination::Picture;
+      picture_ = PictureState{};
     } else if (isSkippedDestination(w)) {
       st_.dest = Destination::Skip;
     } else if (w == "ansicpg") {
@@ -409,8 +449,44 @@ class RtfReader {
     return cp ? cp : ansiCodePage_;
   }
 
+  void pictureWord(const QByteArray& w, int p) {
+    if (w == "pngblip" || w == "jpegblip") {
+      picture_.supported = true;
+    } else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "dibitmap" || w == "wbitmap") {
+      picture_.supported = false;
+    } else if (w == "picwgoal") {
+      picture_.goalWidth = p;
+    } else if (w == "pichgoal") {
+      picture_.goalHeight = p;
+    } else if (w == "picscalex") {
+      picture_.scaleX = p;
+    } else if (w == "picscaley") {
+      picture_.scaleY = p;
+    }
+  }
+
+  // The picture becomes a run of the paragraph, at its intended size.
+  void finishPicture() {
+    if (!picture_.supported || st_.dest != Destination::Body) return;
+    const QByteArray data = picture_.binary.isEmpty() ? QByteArray::fromHex(picture_.hex) : picture_.binary;
+    QImage image;
+    if (!image.loadFromData(data)) return;
+    const double scaleX = (picture_.scaleX > 0 ? picture_.scaleX : 100) / 100.0;
+    const double scaleY = (picture_.scaleY > 0 ? picture_.scaleY : 100) / 100.0;
+    // Without an intended size a picture stands at 96 pixels to the inch.
+    const double width = picture_.goalWidth > 0 ? picture_.goalWidth / 20.0 : image.width() * 0.75;
+    const double height = picture_.goalHeight > 0 ? picture_.goalHeight / 20.0 : image.height() * 0.75;
+    current_.para = st_.para;
+    current_.runs.push_back(Run{QString(), st_.ch, image, QSizeF(width * scaleX, height * scaleY)});
+  }
+
   void text(const QString& s) {
     if (st_.dest == Destination::Skip) return;
+    if (st_.dest == Destination::Picture) {
+      for (const QChar c : s)
+        if (c.isLetterOrNumber() && c.unicode() < 0x80) picture_.hex += char(c.unicode());
+      return;
+    }
     if (st_.dest == Destination::FontTable) {
       for (const QChar c : s) {
         if (c == QLatin1Char(';')) {
@@ -422,10 +498,10 @@ class RtfReader {
       return;
     }
     current_.para = st_.para;
-    if (!current_.runs.isEmpty() && current_.runs.last().ch == st_.ch) {
+    if (!current_.runs.isEmpty() && current_.runs.last().image.isNull() && current_.runs.last().ch == st_.ch) {
       current_.runs.last().text += s;
     } else {
-      current_.runs.push_back(Run{s, st_.ch});
+      current_.runs.push_back(Run{s, st_.ch, QImage(), QSizeF()});
     }
   }
 
@@ -457,6 +533,9 @@ class RtfReader {
   QString fontName_;
   QList<Paragraph> paragraphs_;
   Paragraph current_;
+  PictureState picture_;
+  bool starPending_ = false;
+  Destination starDest_ = Destination::Body;
 };
 
 Qt::Alignment alignmentOf(Align a) {
@@ -554,6 +633,26 @@ QByteArray charProps(const QTextCharFormat& f, const QTextDocument& doc, const Q
   return out + ' ';
 }
 
+// A picture of the document as a PNG \pict group at its size on the page.
+QByteArray pictureGroup(const QTextImageFormat& format, const QTextDocument& doc) {
+  const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+  QImage image = resource.value<QImage>();
+  if (image.isNull() && resource.canConvert<QPixmap>()) image = resource.value<QPixmap>().toImage();
+  if (image.isNull()) return {};
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  const double width = format.width() > 0 ? format.width() : image.width();
+  const double height = format.height() > 0 ? format.height() : image.height();
+  QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                   QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(qRound(width * 15)) +
+                   "\\pichgoal" + QByteArray::number(qRound(height * 15)) + "\n";
+  const QByteArray hex = png.toHex();
+  for (qsizetype i = 0; i < hex.size(); i += 128) out += hex.mid(i, 128) + '\n';
+  return out + '}';
+}
+
 }  // namespace
 
 void readRtf(const QByteArray& rtf, QTextDocument* doc) {
@@ -562,6 +661,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
   doc->clear();
   QTextCursor cursor(doc);
   bool first = true;
+  int pictures = 0;
   for (const Paragraph& p : paragraphs) {
     QTextBlockFormat bf;
     bf.setAlignment(alignmentOf(p.para.align));
@@ -576,8 +676,20 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
     } else {
       cursor.insertBlock(bf, blockChar);
     }
-    for (const Run& run : p.runs)
+    for (const Run& run : p.runs) {
+      if (!run.image.isNull()) {
+        const QUrl name(QStringLiteral("rtfpicture://%1").arg(++pictures));
+        doc->addResource(QTextDocument::ImageResource, name, run.image);
+        QTextImageFormat image;
+        image.setName(name.toString());
+        // Document units are pixels at 96 to the inch; a printer's layout scales them.
+        image.setWidth(run.points.width() * 96.0 / 72.0);
+        image.setHeight(run.points.height() * 96.0 / 72.0);
+        cursor.insertImage(image);
+        continue;
+      }
       cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont()));
+    }
   }
 }
 
@@ -616,6 +728,10 @@ QByteArray writeRtf(const QTextDocument& doc) {
     bool any = false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().isImageFormat()) {
+        out += pictureGroup(fragment.charFormat().toImageFormat(), doc);
+        continue;
+      }
       out += charProps(fragment.charFormat(), doc, fonts) + escapeText(fragment.text());
       any = true;
     }

@@ -9,9 +9,10 @@ namespace gvia {
 
 // Rich text in RTF, read into and written from a QTextDocument. The subset kept is what the
 // office's rich-text boxes, letterheads and templates use: paragraphs with their alignment
-// and direction, and runs with font, size, bold, italic and underline. Everything else a word
-// processor writes (style sheets, colours, tables of revisions, pictures, fields' codes) is
-// skipped, keeping its visible text where it has any.
+// and direction, runs with font, size, bold, italic and underline, and PNG or JPEG pictures
+// (a letterhead's logo) at their size. Everything else a word processor writes (style sheets,
+// colours, tables of revisions, other picture formats, fields' codes) is skipped, keeping its
+// visible text where it has any.
 
 // Replaces the document's content with the RTF. Text that does not start as RTF is error 3000.
 void readRtf(const QByteArray& rtf, QTextDocument* doc);

@@ -41,6 +41,10 @@ class TwipsPrinter {
   void newPage();
   void end();
 
+  // The painter and the device, for what is drawn on the page by other means (rich text).
+  QPainter& painter() { return painter_; }
+  QPaintDevice* device() const { return device_; }
+
  private:
   double px(double twips) const;
   QPaintDevice* device_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
+#include <functional>
 
 #include "core/export/ExcelExport.h"
 #include "core/files/Backup.h"
@@ -69,7 +70,10 @@ void ArjBackup(const QString& dbPath) {
   }
 }
 
-int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql, const QVariantList& params) {
+namespace {
+
+// Writes a new workbook in the workstation's Excel folder with `write` and opens it.
+int exportToExcel(int firstRow, const std::function<int(const QString& path)>& write) {
   int next = firstRow;
   runReported([&] {
     const QString folder =
@@ -81,11 +85,22 @@ int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql, 
                          QStringLiteral(".xlsx");
     {
       BusyCursor busy;
-      next = WriteQueryToExcelFile(path, firstRow, dbPath, sql, params);
+      next = write(path);
     }
     openWithDesktop(path);
   });
   return next;
+}
+
+}  // namespace
+
+int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql, const QVariantList& params) {
+  return exportToExcel(firstRow,
+                       [&](const QString& path) { return WriteQueryToExcelFile(path, firstRow, dbPath, sql, params); });
+}
+
+int ExportRowsToExcel(int firstRow, const Recordset& rows) {
+  return exportToExcel(firstRow, [&](const QString& path) { return WriteRowsToExcelFile(path, firstRow, rows); });
 }
 
 }  // namespace gvia

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/data/Recordset.h"
+
 namespace gvia {
 
 // Opens a file with the desktop's program for its kind; a missing file shows
@@ -21,5 +23,7 @@ void ArjBackup(const QString& dbPath);
 // written.
 int ExportQueryToExcel(int firstRow, const QString& dbPath, const QString& sql,
                        const QVariantList& params = {});
+// The same for rows already read.
+int ExportRowsToExcel(int firstRow, const Recordset& rows);
 
 }  // namespace gvia

@@ -95,7 +95,10 @@ void HtmlViewer::Navigate(const QString& path) {
     WebBrowser1->setPlainText(u"לא ניתן להציג את הדף "_s + path);
     return;
   }
-  WebBrowser1->setHtml(decodeCp1255(file.readAll()));
+  // A page that declares UTF-8 is read as such; the others are in Windows-1255.
+  const QByteArray bytes = file.readAll();
+  const bool utf8 = bytes.left(1024).toLower().contains("charset=\"utf-8\"");
+  WebBrowser1->setHtml(utf8 ? QString::fromUtf8(bytes) : decodeCp1255(bytes));
 }
 
 void HtmlViewer::showEvent(QShowEvent* event) {

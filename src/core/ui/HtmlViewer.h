@@ -16,7 +16,7 @@ class HtmlViewer : public QWidget {
   Q_OBJECT
 
  public:
-  // The pages are written in Windows-1255, as every page of the program.
+  // The pages are written in Windows-1255, unless they declare the UTF-8 charset.
   void Navigate(const QString& path);
   const QString& pagePath() const { return path_; }
 

@@ -15,14 +15,19 @@ constexpr double f = kTwipsToPdf;
 int u(double units) { return roundHalfEven(units); }
 double topMargin() { return ctx().print.TopMargin; }
 
-// The second pass's shift of Y in units: down by the letter's table height, and up onto the
-// new page when the table went on there.
-double gridShift() {
-  const PrintSettings& print = ctx().print;
-  double shift = print.HatraaTableShift * f;
-  if (print.GridNextPage) shift -= print.GridOverflow + 1700;
-  return shift;
-}
+// A sums table holds ten rows on the page of the form; the rest go on on the next pages, each
+// under the table's captions again, from this height down to the bottom limit (PDF units).
+constexpr int kGridFirstPageRows = 10;
+constexpr int kRowHeight = 50;
+constexpr int kContinuedTop = 300;
+constexpr int kPageBottom = 2720;
+
+// The table being drawn: its grid, the next row not drawn yet and where its last row ended.
+struct GridState {
+  PageGrid* grid = nullptr;
+  int nextRow = 0;
+  double end = 0;  // units
+};
 
 void takeFont(PdfCanvas& pdf, const QFont& font) {
   pdf.setFontName(font.family());
@@ -130,13 +135,12 @@ void PdfTagRtfText(RichTextBox* box, PdfCanvas& pdf) {
   pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + 2 * r.height() * f), file);
 }
 
-// The sums table of a letter: a grey header row and the white body, from the grid's right edge.
-void PdfTagGrid(PageGrid* grid, PdfCanvas& pdf) {
-  PrintSettings& print = ctx().print;
+// The sums table of a letter: a grey header row and the white body, from the grid's right edge,
+// rows [first, last) of HatraaSchumRs from `top` down. Returns where the body ends.
+double drawGridRows(PageGrid* grid, PdfCanvas& pdf, double top, int first, int last) {
   const QRect r = twipsOf(grid);
   const QList<GridColumn>& columns = grid->columns();
   const int right = u(r.left() * f + r.width() * f);
-  const double top = (r.top() + topMargin()) * f;
   auto addColumns = [&](const QString& table) {
     for (const GridColumn& c : columns) pdf.addColumn(table, u(c.widthTwips * f + 30));
     pdf.addColumn(table, 0);
@@ -147,32 +151,95 @@ void PdfTagGrid(PageGrid* grid, PdfCanvas& pdf) {
   pdf.createTable(header);
   addColumns(header);
   pdf.placeTable(header, right, u(top));
-  pdf.addRow(header, 50);
+  pdf.addRow(header, kRowHeight);
   for (int i = 0; i < columns.size(); ++i) pdf.setCell(header, i, 0, columns[i].caption);
 
   const QString body = QStringLiteral("GridBody");
   pdf.setFillColor(16777215);
   pdf.createTable(body);
   addColumns(body);
-  pdf.placeTable(body, right, u(top + 50));
+  pdf.placeTable(body, right, u(top + kRowHeight));
 
-  // A letter without sums gets an empty table.
-  Recordset& rows = print.HatraaSchumRs;
-  const int count = rows.recordCount();
-  for (int row = 0; row < count; ++row) {
-    pdf.addRow(body, 50);
+  const Recordset& rows = ctx().print.HatraaSchumRs;
+  for (int row = first; row < last; ++row) {
+    pdf.addRow(body, kRowHeight);
     for (int j = 0; j < columns.size(); ++j) {
       const int field = rows.fieldIndex(columns[j].dataField);
       if (field < 0) {
         throw GviaError(err::General,
                         QStringLiteral("השדה %1 אינו קיים בטבלת הסכומים").arg(columns[j].dataField));
       }
-      pdf.setCell(body, j, row, gridCellText(rows.rows()[row].value(field), columns[j].type));
+      pdf.setCell(body, j, row - first, gridCellText(rows.rows()[row].value(field), columns[j].type));
     }
-    if (row > 10) print.GridOverflow += 50;
   }
-  if (count > 10) print.GridNextPage = true;
   pdf.addRow(body, 0);
+  return top + kRowHeight * (1 + last - first);
+}
+
+// The first page's part of the table (a letter without sums gets an empty table).
+void PdfTagGrid(PageGrid* grid, PdfCanvas& pdf, GridState& state) {
+  PrintSettings& print = ctx().print;
+  const int count = print.HatraaSchumRs.recordCount();
+  const int shown = std::min(count, kGridFirstPageRows);
+  state.grid = grid;
+  state.nextRow = shown;
+  state.end = drawGridRows(grid, pdf, (twipsOf(grid).top() + topMargin()) * f, 0, shown);
+  if (count > kGridFirstPageRows) {
+    print.GridNextPage = true;
+    print.GridOverflow = kRowHeight * (count - kGridFirstPageRows);
+  }
+}
+
+void writeContinuedNote(PdfCanvas& pdf, double below) {
+  pdf.setFontName(QStringLiteral("David"));
+  pdf.setFontSize(12);
+  pdf.setFontBold(true);
+  pdf.setFontItalic(false);
+  pdf.setFontUnderline(false);
+  pdf.writeText(1400, u(std::max(2000.0, below + kRowHeight)), QStringLiteral("המשך בדף הבא ........"));
+  pdf.newPage();
+}
+
+// The rest of the table on the following pages, each under the captions again.
+void continueGrid(PdfCanvas& pdf, GridState& state) {
+  const int count = ctx().print.HatraaSchumRs.recordCount();
+  writeContinuedNote(pdf, state.end);
+  const int perPage = std::max(1, (kPageBottom - kContinuedTop) / kRowHeight - 1);
+  while (true) {
+    const int last = std::min(count, state.nextRow + perPage);
+    state.end = drawGridRows(state.grid, pdf, kContinuedTop, state.nextRow, last);
+    state.nextRow = last;
+    if (last >= count) break;
+    writeContinuedNote(pdf, state.end);
+  }
+}
+
+bool isSecondPass(const QString& tag) {
+  return tag == QLatin1String("Label_W_GridMargin") || tag == QLatin1String("Line_W_GridMargin") ||
+         tag == QLatin1String("TextBox_W_GridMargin");
+}
+
+// The second pass's shift of Y in units: down by the letter's table height; after a table that
+// went on, the part under it follows the table's end on its last page, or starts a page of its
+// own when it does not fit there.
+double secondPassShift(const QList<QWidget*>& controls, PdfCanvas& pdf, const GridState& state) {
+  const PrintSettings& print = ctx().print;
+  if (!print.GridNextPage) return print.HatraaTableShift * f;
+  const QRect grid = twipsOf(state.grid);
+  double shift = state.end - (grid.top() + grid.height() + topMargin()) * f;
+  double top = 1e9;
+  double bottom = -1e9;
+  for (QWidget* c : controls) {
+    if (!isSecondPass(tagOf(c)) || !isVisibleSetting(c)) continue;
+    const QRect r = twipsOf(c);
+    top = std::min(top, (r.top() + topMargin()) * f);
+    bottom = std::max(bottom, (r.top() + r.height() + topMargin()) * f);
+  }
+  if (top < bottom && bottom + shift > kPageBottom + 200) {
+    pdf.newPage();
+    shift = kContinuedTop - top;
+  }
+  return shift;
 }
 
 }  // namespace
@@ -181,6 +248,7 @@ void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
   PrintSettings& print = ctx().print;
   print.GridOverflow = 0;
   print.GridNextPage = false;
+  GridState gridState;
   const QList<QWidget*> controls = form->controls();
 
   for (QWidget* control : controls) {
@@ -206,21 +274,13 @@ void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
     } else if (tag == QLatin1String("RTF_TEXT")) {
       if (auto* box = qobject_cast<RichTextBox*>(control)) PdfTagRtfText(box, pdf);
     } else if (tag == QLatin1String("Grid")) {
-      if (auto* grid = qobject_cast<PageGrid*>(control)) PdfTagGrid(grid, pdf);
+      if (auto* grid = qobject_cast<PageGrid*>(control)) PdfTagGrid(grid, pdf, gridState);
     }
   }
 
-  if (print.GridNextPage) {
-    pdf.setFontName(QStringLiteral("David"));
-    pdf.setFontSize(12);
-    pdf.setFontBold(true);
-    pdf.setFontItalic(false);
-    pdf.setFontUnderline(false);
-    pdf.writeText(1400, print.GridOverflow + 2000, QStringLiteral("המשך בדף הבא ........"));
-    pdf.newPage();
-  }
+  if (print.GridNextPage) continueGrid(pdf, gridState);
 
-  const double shift = gridShift();
+  const double shift = secondPassShift(controls, pdf, gridState);
   for (QWidget* control : controls) {
     const QString tag = tagOf(control);
     if (tag == QLatin1String("Label_W_GridMargin")) {

@@ -248,6 +248,19 @@ TableDecl hodaotToAimda() {
           {}};
 }
 
+// The judgment files of the last table export, with the balance each row showed.
+TableDecl tikimPskdin() {
+  return {u"TIKIM_PSKDIN"_s,
+          {
+              textField(u"LakohNum"_s, 6),    textField(u"TikNum"_s, 6),      textField(u"TikHozlp"_s, 10),
+              textField(u"TIKBITMISH"_s, 15), textField(u"YEAR"_s, 4),        dateField(u"TARPSK"_s),
+              textField(u"HAIAV_NUM"_s, 2),   textField(u"HIAV_LNAME"_s, 15), textField(u"HIAV_FNAME"_s, 15),
+              textField(u"HIAV_STREET"_s, 20), textField(u"HIAV_STNUM"_s, 10), textField(u"HIAV_CITY"_s, 15),
+              textField(u"HIAV_MIKUD"_s, 5),  textField(u"HIAV_POB"_s, 10),   doubleField(u"YETRA"_s),
+          },
+          {}};
+}
+
 // The workstation's database, created on a workstation that has none yet.
 QString localDb() {
   const QString path = ctx().paths.LocalMdbPath;
@@ -264,6 +277,7 @@ const QList<TableDecl>& localTables() {
       folders(),        setting(),      printer(),      sherokhTmp(),    dohTikimPneme(),
       tikimMotaam2(),   tikCompare(),   tikimByPeloa(), tofisToMany(),   sherokhTable(),
       sherokhDetails(), kranotKatzov(), dohByTnhsh(),   hodaotToAimda(), windowPlaces(),
+      tikimPskdin(),
   };
   return tables;
 }

@@ -14,6 +14,7 @@
 
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
+#include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
@@ -71,6 +72,9 @@
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSysInfo.h"
 #include "shell/ui/FormAimdot.h"
+#include "reports/internal/ui/FormReportFiles.h"
+#include "reports/internal/ui/FormReportMPeula.h"
+#include "reports/internal/ui/FormReportTikiPskdin.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
@@ -241,6 +245,9 @@ void MainCommands::LakohRecozSchar_Click() { FormIndexLakoh::OpenFromMain(window
 void MainCommands::LakohRecozPikadon_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAP"_s); }
 void MainCommands::LakohRecozHosaot_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAH"_s); }
 void MainCommands::ChecksToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ChecksToLakoh"_s); }
+void MainCommands::ReportFiles_Click() { showWindow(formInstance<FormReportFiles>()); }
+void MainCommands::MReportPeula_Click() { showWindow(formInstance<FormReportMPeula>()); }
+void MainCommands::TikimPskdinLehayom_Click() { showWindow(formInstance<FormReportTikiPskdin>()); }
 
 void MainCommands::CopyLakohFiles_Click() { FormIndexLakoh::OpenFromMain(window_, u"CopyLakohFiles"_s); }
 
@@ -304,6 +311,7 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
+void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }

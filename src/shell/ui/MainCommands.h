@@ -65,7 +65,11 @@ class MainCommands : public QObject {
   void IndexLakoh_Click();
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
+  void BankHapSendData_Click();
   void ChecksToLakoh_Click();
+  void ReportFiles_Click();
+  void MReportPeula_Click();
+  void TikimPskdinLehayom_Click();
   void LakohTshlom_Click();
   void LakohTikTshlom_Click();
   void LakohRecozSchar_Click();

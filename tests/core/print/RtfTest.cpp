@@ -1,4 +1,7 @@
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QTextImageFormat>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,6 +107,54 @@ TEST(RtfTest, BinaryDataIsSkippedByItsCountWithinTheText) {
     readRtf(c.rtf, &doc);
     EXPECT_EQ(doc.toPlainText(), c.text);
   }
+}
+
+// The pictures of a document (the letterhead's logo), with their place among the text.
+QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument& doc) {
+  QList<std::pair<QImage, QSizeF>> out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (!f.isImageFormat()) continue;
+      const QTextImageFormat image = f.toImageFormat();
+      out.push_back({doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>(),
+                     QSizeF(image.width(), image.height())});
+    }
+  }
+  return out;
+}
+
+TEST(RtfTest, ALetterheadKeepsItsPngLogoAndDropsOtherPictureFormats) {
+  QImage logo(8, 4, QImage::Format_RGB32);
+  logo.fill(Qt::white);
+  logo.setPixel(1, 1, qRgb(200, 0, 0));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  logo.save(&buffer, "PNG");
+  // A word processor's letterhead: the PNG in a shape picture, a metafile copy for older
+  // readers, and a picture id in an ignorable group inside the picture.
+  const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0\\fcharset177 David;}}\n"
+                         "\\pard\\qc {\\*\\shppict{\\pict{\\*\\blipuid 0011}\\pngblip\\picw8\\pich4"
+                         "\\picwgoal1440\\pichgoal720\n" +
+                         png.toHex() +
+                         "}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal1440 0102}}\\f0 \\'eb\\'e4\\'ef\\par}";
+  QTextDocument doc;
+  readRtf(rtf, &doc);
+  EXPECT_EQ(doc.toPlainText(), QString(QChar(QChar::ObjectReplacementCharacter)) + QStringLiteral("כהן"));
+  const auto read = pictures(doc);
+  ASSERT_EQ(read.size(), 1);
+  EXPECT_EQ(read[0].first.pixel(1, 1), qRgb(200, 0, 0));
+  EXPECT_EQ(read[0].second, QSizeF(96, 48));  // an inch by half an inch
+
+  // Saved and read back, the logo keeps its picture and its size.
+  QTextDocument again;
+  readRtf(writeRtf(doc), &again);
+  const auto back = pictures(again);
+  ASSERT_EQ(back.size(), 1);
+  EXPECT_EQ(back[0].first.pixel(1, 1), qRgb(200, 0, 0));
+  EXPECT_EQ(back[0].second, QSizeF(96, 48));
+  EXPECT_TRUE(again.toPlainText().endsWith(QStringLiteral("כהן")));
 }
 
 TEST(RtfTest, WriterAndReaderRoundTrip) {

@@ -207,7 +207,7 @@ TEST_F(PrintPageTest, PdfPageHoldsEveryTaggedTextInLogicalOrderWhereItsTagPutsIt
 namespace gvia {
 namespace {
 
-TEST_F(PrintPageTest, LongSumsTableGoesOnWithANoteAndMovesTheControlsBelowIt) {
+TEST_F(PrintPageTest, LongSumsTableGoesOnUnderItsCaptionsAndTheControlsBelowItFollowIt) {
   struct Case {
     const char* name;
     int rows;
@@ -216,10 +216,12 @@ TEST_F(PrintPageTest, LongSumsTableGoesOnWithANoteAndMovesTheControlsBelowIt) {
   } cases[] = {
       {"no rows draw an empty table", 0, false, 0},
       {"ten rows stay on the page", 10, false, 0},
-      {"eleven rows go on to a new page", 11, true, 0},
-      {"thirteen rows push the note 100 units down", 13, true, 100},
+      {"eleven rows carry one row to a new page", 11, true, 50},
+      {"thirteen rows carry three", 13, true, 150},
   };
   const QString note = QStringLiteral("המשך בדף הבא ........");
+  const double gridTop = (8400 + 288) * kTwipsToPdf;
+  const double gridBottom = (8400 + 800 + 288) * kTwipsToPdf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setRows(c.rows);
@@ -227,20 +229,32 @@ TEST_F(PrintPageTest, LongSumsTableGoesOnWithANoteAndMovesTheControlsBelowIt) {
     EXPECT_EQ(context().print.GridNextPage, c.nextPage);
     EXPECT_EQ(context().print.GridOverflow, c.overflow);
     const QList<PdfWord> texts = pdfTexts(file);
-    const int secondPage = c.nextPage ? 2 : 1;
-    const auto total = findText(texts, QStringLiteral("סך הכל לתשלום"), secondPage);
+    const int lastPage = c.nextPage ? 2 : 1;
+    // The controls below the table follow its end: by HatraaTableShift on one page, under
+    // the last carried row on the next.
+    const double tableEnd = 300 + 50.0 * (1 + c.rows - 10);
+    const double shift = c.nextPage ? tableEnd - gridBottom : 50.0 * (c.rows + 1);
+    const auto total = findText(texts, QStringLiteral("סך הכל לתשלום"), lastPage);
     ASSERT_TRUE(total.has_value());
-    const double shift = 50.0 * (c.rows + 1) - (c.nextPage ? c.overflow + 1700 : 0);
     EXPECT_NEAR(total->top, (9300 + 288) * kTwipsToPdf + shift, 8);
     const auto continued = findText(texts, note, 1);
     EXPECT_EQ(continued.has_value(), c.nextPage);
     if (continued) {
       EXPECT_NEAR(continued->left, 1400, 3);
-      EXPECT_NEAR(continued->top, 2000 + c.overflow, 8);
+      EXPECT_NEAR(continued->top, std::max(2000.0, gridTop + 50 * 11 + 50), 8);
+      // Rows 1 to 10 stay on the first page; the rest go on under the captions again.
+      EXPECT_TRUE(findText(texts, QStringLiteral("שורה 10"), 1).has_value());
+      EXPECT_FALSE(findText(texts, QStringLiteral("שורה 11"), 1).has_value());
+      const auto carried = findText(texts, QStringLiteral("שורה 11"), 2);
+      ASSERT_TRUE(carried.has_value());
+      const auto caption = findText(texts, QStringLiteral("תאור"), 2);
+      ASSERT_TRUE(caption.has_value());
+      EXPECT_NEAR(caption->top, 300, 30);
+      EXPECT_LT(caption->top, carried->top);
     }
     const QString text = pdfText(file);
     EXPECT_EQ(text.contains(QStringLiteral("שורה %1").arg(c.rows)), c.rows > 0);
-    EXPECT_EQ(text.count(QLatin1Char('\f')), secondPage);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), lastPage);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
+#include "letters/ui/FormPreHatraa.h"
 
 namespace gvia {
 
@@ -54,14 +55,27 @@ QString digits(const QString& text, int width) {
   return QString::number(qint64(leadingValue(text))).rightJustified(width, u'0');
 }
 
+// The options window of a warning letter, for the file and the debtor the chooser shows.
+template <class Options>
+void openWarningOptions(FormTfasim* chooser, const QString& sogHatraa) {
+  Options* options = formInstance<Options>();
+  options->TikNum = digits(chooser->MaskEdBoxTik->boxText(), 6);
+  options->HiavBox = chooser->MaskEdBoxHiav->boxText();
+  if constexpr (std::is_same_v<Options, FormPreHatraa>) options->SogHatraa = sogHatraa;
+  options->show();
+  options->raise();
+  options->activateWindow();
+}
+
 }  // namespace
 
 const QList<FormTfasim::Document>& FormTfasim::documents() {
   static const QList<Document> list{
       // התראות
-      {0, u"התראה לחייב (שטר/פס\"ד)"_s, {}},
-      {12, u"התראה לחייב 2 (בשם הלקוח)"_s, {}},
-      {13, u"התראה לחייב (סכום קצוב)"_s, {}},
+      {0, u"התראה לחייב (שטר/פס\"ד)"_s, [](FormTfasim* c) { openWarningOptions<FormPreHatraa>(c, u"Ragil"_s); }},
+      {12, u"התראה לחייב 2 (בשם הלקוח)"_s,
+       [](FormTfasim* c) { openWarningOptions<FormPreHatraa>(c, u"Ragil2"_s); }},
+      {13, u"התראה לחייב (סכום קצוב)"_s, [](FormTfasim* c) { openWarningOptions<FormPreHatraaKatzov>(c, {}); }},
       // בקשות ביצוע
       {1, u"בקשה לביצוע (שטר/שיק)"_s, {}},
       {2, u"בקשה לביצוע פסק דין"_s, {}},

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace gvia {
+
+// The bank's own codes for what the office's register holds, and two look-ups in the register.
+
+// The bank's status of a file or debtor for the internal status index 0 to 7 ("פעיל" to
+// "אחר"); the empty text for any other index.
+QString TergumStatus(int index);
+// The bank's action code for an internal action code; "049" for every code it has no
+// counterpart for (the empty code included). Codes compare as exact text.
+QString TergumPeola(const QString& code);
+// The bank's movement code for the action code of a money movement; empty for any other.
+QString TergumTnuaKaspet(const QString& code);
+
+// The first nine characters of the identity number of the debtor `debtor` of the internal
+// file `tikNum`, or "0" when there is no such debtor or it has no identity number.
+QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor);
+
+// Whether an execution-office file number belongs to an internal file of the client. Any
+// text is looked up safely; answers are kept for the life of the object (one send).
+class ClientFileLookup {
+ public:
+  ClientFileLookup(QString mainPath, QString lakohNum);
+  bool TikHozlpToLakohBank(const QString& tikHozlp);
+
+ private:
+  QString mainPath_;
+  QString lakohNum_;
+  QHash<QString, bool> known_;
+};
+
+}  // namespace gvia

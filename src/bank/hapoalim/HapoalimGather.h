@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "bank/hapoalim/HapoalimLayout.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+
+// The gathering of a send: every internal file of the bank client of the types that go to the
+// bank (01, 02, 03, 04, 07, 08), with its debtors, actions, money movements and debts, copied
+// into the staging tables of BPL.db in the bank's codes and forms, sums revalued to the working
+// date. The staging tables must exist empty (RebuildStagingTables).
+struct HapGatherInput {
+  QString mainPath;
+  QString bplPath;
+  QString lakohNum;  // the bank client
+  HapSender sender;
+  QDate workDate;
+  const RateBook* rates = nullptr;
+  RevaluationSwitches switches;
+  std::function<void(int done, int total)> progress;
+};
+
+// Gathers in one transaction on BPL.db and returns the number of files. Debts that the bank's
+// codes cannot carry (a revaluation method other than court interest and a bank table, a bank
+// table that is missing or has no Execution Office number, a compounding period of 0 months),
+// more than 99 debts or 999 movements of one date in a file: nothing is kept, and a GviaError
+// lists every such debt and file, so that they can be mended before the send.
+int GatherBankHapFiles(const HapGatherInput& input);
+
+}  // namespace gvia

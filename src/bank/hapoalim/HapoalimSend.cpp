@@ -1,0 +1,182 @@
+#include "bank/hapoalim/HapoalimSend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "bank/hapoalim/HapoalimCodes.h"
+#include "bank/hapoalim/HapoalimGather.h"
+#include "comm/mail/MailFile.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isDigits(const QString& text, int width) {
+  static const QRegularExpression digits(u"^[0-9]+$"_s);
+  return text.size() == width && digits.match(text).hasMatch();
+}
+
+QString number3(int n) { return u"%1"_s.arg(n, 3, 10, QLatin1Char('0')); }
+
+// Removes on failure the files a send made, so that nothing of a failed send stays.
+class MadeFiles {
+ public:
+  ~MadeFiles() {
+    if (kept_) return;
+    for (const QString& path : paths_) QFile::remove(path);
+  }
+  void add(const QString& path) { paths_ << path; }
+  void keep() { kept_ = true; }
+
+ private:
+  QStringList paths_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+QString hapSendProblem(const HapSendRequest& r, const AdvInfo& stored) {
+  if (!isDigits(r.sender.office, 5) || r.sender.office.toInt() == 0) return u"יש להקליד מספר משרד עו\"ד (5 ספרות)."_s;
+  if (!isDigits(r.sender.lawyer, 5)) return u"יש להקליד מספר עו\"ד (5 ספרות)."_s;
+  if (!isDigits(r.sender.software, 2)) return u"יש להקליד קוד תוכנה (2 ספרות)."_s;
+  if (r.sender.secret.isEmpty() && stored.sealedPass.isEmpty())
+    return u"יש להקליד את המספר הסודי למשרד (9 ספרות)."_s;
+  if (!r.sender.secret.isEmpty() && !isDigits(r.sender.secret, 9))
+    return u"המספר הסודי למשרד הוא בן 9 ספרות."_s;
+  bool ok = false;
+  const int seduri = r.seduri.trimmed().toInt(&ok);
+  if (!ok || seduri < 1 || seduri > kMaxSeduri) return u"מס' רץ לשליחה הוא מספר בין 001 ל-999."_s;
+  if (seduri <= storedSeduri(stored))
+    return u"מס' רץ %1 כבר נשלח. המספר הבא לשליחה הוא %2."_s.arg(number3(seduri), number3(storedSeduri(stored) + 1));
+  if (r.lakohNum.trimmed().toLongLong() == 0) return u"עוד לא קבעתם לקוח של הבנק!"_s;
+  if (r.destFolder.isEmpty() || !QFileInfo(r.destFolder).isDir())
+    return u"התיקייה : %1 אינה קיימת ! נא לציין תיקייה אחרת במקומה."_s.arg(r.destFolder);
+  return {};
+}
+
+QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const SecretStore& store) {
+  return typed.isEmpty() ? store.open(stored.sealedPass) : typed;
+}
+
+QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to) {
+  QStringList files;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+  for (const QFileInfo& f : entries) {
+    if (!parseMailFileName(f.fileName())) continue;
+    const QDate day = f.lastModified().date();
+    if (day >= from && day <= to) files << f.absoluteFilePath();
+  }
+  return files;
+}
+
+HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store) {
+  const AdvInfo stored = GetAdvInfo(r.bplPath);
+  if (const QString problem = hapSendProblem(r, stored); !problem.isEmpty()) throw GviaError(err::General, problem);
+  HapSender sender = r.sender;
+  sender.secret = hapSecretToSend(r.sender.secret, stored, store);
+  const int seduri = r.seduri.trimmed().toInt();
+  const int office = r.sender.office.toInt();
+
+  RebuildStagingTables(r.bplPath);
+  GatherBankHapFiles({r.mainPath, r.bplPath, r.lakohNum, sender, r.workDate, r.rates.get(), r.switches,
+                      r.fileProgress});
+
+  if (!MakeFolderPath(r.archiveFolder))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את התיקייה %1"_s.arg(r.archiveFolder));
+  const QString textPath = QDir(r.archiveFolder).filePath(hapTextFileName(seduri, office));
+  const QString archiveName = hapArchiveName(seduri, office);
+  const QString archivePath = QDir(r.archiveFolder).filePath(archiveName);
+  if (QFileInfo::exists(archivePath))
+    throw GviaError(err::General, u"הקובץ %1 כבר קיים: מס' רץ %2 כבר נשלח."_s.arg(archivePath, number3(seduri)));
+
+  MadeFiles made;
+  // The text file holds the secret in clear: it goes whatever happens.
+  struct TextFileGone {
+    QString path;
+    ~TextFileGone() {
+      QFile f(path);
+      f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+      f.remove();
+    }
+  } textGone{textPath};
+
+  HapSendResult result;
+  HapHeader header{r.workDate.toString(u"yyyyMMdd"_s), r.now.toString(u"hhmm"_s), r.seduri.trimmed(),
+                   r.delta ? u"1"_s : u"2"_s};
+  {
+    QFile text(textPath);
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
+    result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
+    ClientFileLookup lookup(r.mainPath, r.lakohNum);
+    int done = 0;
+    for (const QString& mail : r.mailFiles) {
+      if (r.mailFileShown) r.mailFileShown(mail);
+      result.mailLines += FillHakFileToTxtFile(
+          mail, sender, [&lookup](const QString& n) { return lookup.TikHozlpToLakohBank(n); }, text);
+      if (r.mailProgress) r.mailProgress(++done, int(r.mailFiles.size()));
+    }
+    const QByteArray trailer = hapTrailerLine(sender, result.records, result.mailLines) + "\r\n";
+    if (text.write(trailer) != trailer.size() || !text.flush())
+      throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ %1 נכשלה: %2"_s.arg(textPath, text.errorString()));
+    text.close();
+  }
+
+  // Packing: a standard zip holding the one text file under its own name, tested (-T) before
+  // the text file may go.
+  made.add(archivePath);
+  const ProgramRun run = RunProgram(r.zipProgram, {u"-q"_s, u"-j"_s, u"-X"_s, u"-T"_s, archivePath, textPath},
+                                    r.zipLimit);
+  if (run.crashed || run.exitCode != 0 || QFileInfo(archivePath).size() == 0)
+    throw GviaError(err::General, u"אריזת הקובץ %1 נכשלה (קוד יציאה %2). לא נשלח דבר.\n%3"_s.arg(
+                                      archivePath)
+                                      .arg(run.exitCode)
+                                      .arg(run.output.trimmed()));
+
+  // The copy: written beside its place and renamed over it, so the destination never holds a
+  // half-copied archive.
+  const QString copyPath = QDir(r.destFolder).filePath(archiveName);
+  const QString partPath = copyPath + u".part"_s;
+  QFile::remove(partPath);
+  made.add(partPath);
+  if (!QFile::copy(archivePath, partPath))
+    throw GviaError(err::DiskOrNetwork, u"העתקת הקובץ לתיקייה %1 נכשלה."_s.arg(r.destFolder));
+  if (QFileInfo::exists(copyPath) && !QFile::remove(copyPath))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן להחליף את הקובץ %1."_s.arg(copyPath));
+  if (!QFile::rename(partPath, copyPath))
+    throw GviaError(err::DiskOrNetwork, u"העתקת הקובץ לתיקייה %1 נכשלה."_s.arg(r.destFolder));
+  made.add(copyPath);
+
+  SendRecord record;
+  record.info.advMisrad = r.sender.office;
+  record.info.advNum = r.sender.lawyer;
+  record.info.sealedPass = r.sender.secret.isEmpty() ? stored.sealedPass : store.seal(r.sender.secret);
+  record.info.shedurDate = header.shedurDate;
+  record.info.shedurTime = header.shedurTime;
+  record.info.seduriNum = number3(seduri);
+  record.info.shetatIsof = header.shetatIsof;
+  record.info.betTokhnaNum = r.sender.software;
+  record.info.lakohBank = r.lakohNum;
+  record.info.folderToSend = r.destFolder;
+  record.seduri = seduri;
+  record.office = office;
+  record.fileName = archiveName;
+  record.sendDate = r.delta ? r.rangeEnd : r.workDate;
+  record.sendTime = r.now;
+  record.delta = r.delta;
+  RecordSend(r.bplPath, record);
+  made.keep();
+
+  result.archivePath = archivePath;
+  result.copyPath = copyPath;
+  return result;
+}
+
+}  // namespace gvia

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "bank/hapoalim/BplDatabase.h"
+#include "bank/hapoalim/HapoalimLayout.h"
+#include "core/secrets/SecretStore.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+
+// One transmission to Bank Hapoalim, from the window's values to the archive in the
+// destination folder and its row in the log. Either the whole send happens (the archive made,
+// tested and copied, the settings and the log row stored in one transaction, the text file
+// deleted) or nothing of it stays: no archive, no text file, the settings and the running
+// number as they were, so that the same send can be made again.
+struct HapSendRequest {
+  QString mainPath;
+  QString bplPath;
+  QString archiveFolder;  // BNK_HAP
+  HapSender sender;       // the secret in clear; empty when the box was left empty
+  QString seduri;         // the running-number box
+  QString lakohNum;       // the bank client
+  bool delta = true;
+  QDate rangeEnd;         // DELTA: the end of the range, the log's send date
+  QStringList mailFiles;  // the chosen mail files, in list order
+  QString destFolder;
+  QDate workDate;
+  QDateTime now;
+  std::shared_ptr<const RateBook> rates;
+  RevaluationSwitches switches;
+  QString zipProgram = QStringLiteral("zip");
+  std::chrono::milliseconds zipLimit = std::chrono::minutes(2);
+  std::function<void(int, int)> fileProgress;
+  std::function<void(int, int)> mailProgress;
+  std::function<void(const QString&)> mailFileShown;
+};
+
+struct HapSendResult {
+  QString archivePath;  // in BNK_HAP
+  QString copyPath;     // in the destination folder
+  int records = 0;
+  int mailLines = 0;
+};
+
+// What stops a send before anything is done, as the message to show; empty when it may go on.
+// Checks the office numbers, the secret (typed now or stored), the running number (1 to 999,
+// above the last one sent), the client and the destination folder.
+QString hapSendProblem(const HapSendRequest& request, const AdvInfo& stored);
+
+// The secret a send writes: the one typed, else the stored one opened.
+QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const SecretStore& store);
+
+// Runs the send. A failure throws a GviaError in Hebrew and leaves nothing (see above).
+HapSendResult SendBankHapoalem(const HapSendRequest& request, const SecretStore& store);
+
+// The mail data files of a folder changed between two days (both included), by name; the
+// archives and any other file are left out.
+QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to);
+
+}  // namespace gvia

@@ -1,0 +1,414 @@
+#include "letters/WarningLetters.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/text/TextHelpers.h"
+#include "reference/CodePickers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString mainPath() { return ctx().paths.MainMdbPath; }
+
+// A field as text, Null as the empty text.
+QString txt(const Recordset& rs, const QString& field) { return rs.isNull(field) ? QString() : rs.text(field); }
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// "רח' STREET STNUM[, ת.ד. POB]" and "CITY[ MIKUD]" of a creditor or a lawyer.
+void addressLines(const Recordset& rs, QString& address, QString& city) {
+  address.clear();
+  if (!txt(rs, u"STREET"_s).isEmpty()) address = u"רח' "_s + txt(rs, u"STREET"_s) + u' ' + txt(rs, u"STNUM"_s);
+  if (!txt(rs, u"POB"_s).isEmpty()) address += u", ת.ד. "_s + txt(rs, u"POB"_s);
+  city = txt(rs, u"CITY"_s);
+  if (!rs.isNull(u"MIKUD"_s) && leadingValue(rs.text(u"MIKUD"_s)) > 0) city += u' ' + rs.text(u"MIKUD"_s);
+}
+
+QString twoDigits(const QString& text) {
+  return QString::number(qint64(leadingValue(text))).rightJustified(2, u'0');
+}
+
+// The action-code list of the file's type joined on code and type: each action once.
+const QString kActionsSql =
+    u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA FROM PEOLOT INNER JOIN SOGPEOLA"
+    " ON SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = ?"
+    " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.Hatakh = ? AND SOGPEOLA.HOVA_ZCOT = ?"
+    " ORDER BY PEOLOT.NUMINTIK ASC"_s;
+
+Recordset actionsOfClass(const QString& tikNum, const QString& sogTik, const QString& hatakh,
+                         const QString& hovaZcot) {
+  return OpenQuery(mainPath(), kActionsSql, {ActionListType(sogTik), tikNum, hatakh, hovaZcot});
+}
+
+// Expenses at face value and payments revalued to the working date (a payment without a date
+// is left out).
+void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& workDate, RevaluationRun& run,
+                         double& expenses, double& payments) {
+  const Recordset hz = actionsOfClass(tikNum, sogTik, u"hz"_s, u"ח"_s);
+  for (const QVariantList& r : hz.rows()) expenses += r[0].toDouble();
+  const Recordset ts = actionsOfClass(tikNum, sogTik, u"ts"_s, u"ז"_s);
+  for (const QVariantList& r : ts.rows()) {
+    const QDate date = dateFromStorage(r[1]);
+    if (r[0].isNull() || !date.isValid()) continue;
+    payments += run.CourtInterest(r[0].toDouble(), date, workDate).value;
+  }
+}
+
+QString htmlEsc(const QString& s) { return s.toHtmlEscaped(); }
+
+}  // namespace
+
+HatraaFee ComputeHatraaFee(bool byPercent, double percent, double sum, double kerenTotal, double maamAhoz) {
+  HatraaFee fee;
+  if (byPercent) {
+    fee.HatraaSctBy = u"ByAhoz"_s;
+    fee.HatraaAhoz = percent;
+    fee.HatraaSctMin = sum;
+    fee.HatraaSct = std::max(percent / 100.0 * kerenTotal, sum);
+  } else {
+    fee.HatraaSctBy = u"BySchom"_s;
+    fee.HatraaSct = sum;
+  }
+  fee.HatraaSctMaam = maamAhoz / 100.0 * fee.HatraaSct;
+  return fee;
+}
+
+void RecomputeHatraaFee(HatraaFee& fee, double principal, double maamAhoz) {
+  if (fee.HatraaSctBy != u"ByAhoz"_s) return;
+  fee.HatraaSct = std::max(fee.HatraaAhoz / 100.0 * principal, fee.HatraaSctMin);
+  fee.HatraaSctMaam = maamAhoz / 100.0 * fee.HatraaSct;
+}
+
+int sogTikValue(const QString& sogTik) { return int(leadingValue(sogTik)); }
+
+HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool registered) {
+  HatraaLines l;
+  const Recordset tik = OpenQuery(mainPath(), u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  if (tik.eof()) {
+    throw GviaError(err::General, u"תיק מספר %1 לא קיים ; לא ניתן להפיק מכתב התראה."_s.arg(tikNum));
+  }
+  l.TikNum = tik.text(u"TikNum"_s);
+  l.SogTik = txt(tik, u"Sog_Tik"_s);
+  l.KishorLine = txt(tik, u"KISHOR"_s);
+
+  const Recordset lakoh =
+      OpenQuery(mainPath(), u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {tik.value(u"LAKOHNUM"_s)});
+  if (!lakoh.eof()) l.LakohNameLine = txt(lakoh, u"LNAME"_s) + u' ' + txt(lakoh, u"FNAME"_s);
+
+  const Recordset zoci =
+      OpenQuery(mainPath(), u"SELECT * FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {l.TikNum});
+  if (!zoci.eof()) {
+    l.ZociNameLine = txt(zoci, u"LNAME"_s) + u' ' + txt(zoci, u"FNAME"_s);
+    addressLines(zoci, l.ZociAddressLine, l.ZociCityLine);
+  }
+
+  const Recordset adv = OpenQuery(mainPath(), u"SELECT * FROM ADVOCATE WHERE NUM = ?"_s, {tik.value(u"AodNum"_s)});
+  if (!adv.eof()) {
+    l.AdvNameLine = txt(adv, u"LNAME"_s) + u' ' + txt(adv, u"FNAME"_s);
+    addressLines(adv, l.AdvAddressLine, l.AdvCityLine);
+  }
+
+  const Recordset hiav = OpenQuery(mainPath(), u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ?"_s,
+                                   {l.TikNum, twoDigits(hiavBox)});
+  if (!hiav.eof()) {
+    if (!hiav.isNull(u"NUMINTIK"_s)) l.HatraaHiavNum = hiav.text(u"NUMINTIK"_s);
+    l.HiavNameLine = txt(hiav, u"LNAME"_s);
+    if (!hiav.isNull(u"FNAME"_s)) l.HiavNameLine += u' ' + hiav.text(u"FNAME"_s);
+    const QString id = txt(hiav, u"Id"_s);
+    const QString zehoi = txt(hiav, u"ZEHOI"_s);
+    if (!blank(id) && leadingValue(id) != 0 && !zehoi.isEmpty() && leadingValue(zehoi) > 0) {
+      const int kind = int(leadingValue(zehoi));
+      l.HiavNameLine += kind == 1 ? u",  ת.ז. "_s : kind == 3 ? u",  ח.פ. "_s : u" , "_s;
+      if (leadingValue(id) > 0) l.HiavNameLine += id;
+    }
+    l.HiavCityLine = txt(hiav, u"CITY"_s);
+    if (!hiav.isNull(u"MIKUD"_s) && leadingValue(hiav.text(u"MIKUD"_s)) > 0)
+      l.HiavCityLine += u' ' + hiav.text(u"MIKUD"_s);
+    const QString street = txt(hiav, u"STREET"_s);
+    const QString stnum = txt(hiav, u"STNUM"_s);
+    const QString pob = txt(hiav, u"POB"_s);
+    if (!blank(street)) l.HiavStreetLine = u"רח' "_s + street;
+    if (!blank(stnum)) l.HiavStNumLine = (blank(l.HiavStreetLine) ? u"רח' "_s : QString()) + stnum;
+    if (!blank(pob) && leadingValue(pob) > 0) l.HiavPobLine = u"ת.ד. "_s + pob;
+    if (!street.isEmpty()) l.HiavAddressLine = u"רח' "_s + street;
+    if (!stnum.isEmpty()) l.HiavAddressLine += u' ' + stnum;
+    if (!pob.isEmpty()) l.HiavAddressLine += u", ת.ד. "_s + pob;
+  }
+
+  const int type = sogTikValue(l.SogTik);
+  const QString table = type == 1 ? u"CHECKS"_s : type == 7 ? u"KRANOT_KATZOV"_s : u"KRANOT"_s;
+  l.KerenTotal = Database::open(mainPath())
+                     .scalar(u"SELECT TOTAL(SCHOM) FROM %1 WHERE TIKNUM = ?"_s.arg(table), {l.TikNum})
+                     .toDouble();
+  if (registered) l.MishlohLine = u"בדואר רשום"_s;
+  l.AdvNamePlain = l.AdvNameLine;
+  l.AdvNameLine += u", עו\"ד"_s;
+  return l;
+}
+
+Recordset ChecksOfFile(const QString& tikNum) {
+  return OpenQuery(mainPath(),
+                   u"SELECT CHECKS.*, SOGBANK.NAME AS NAME FROM CHECKS LEFT JOIN SOGBANK"
+                   " ON CHECKS.BANK = SOGBANK.CODE WHERE CHECKS.TIKNUM = ? ORDER BY CHECKS.NUMINTIK ASC"_s,
+                   {tikNum});
+}
+
+BillsLetterSums ComputeBillsLetterSums(const QString& tikNum, const QString& sogTik, HatraaFee& fee,
+                                       double maamAhoz, const QDate& workDate) {
+  ActiveOrOwnRun run;
+  BillsLetterSums s;
+  const Recordset checks =
+      OpenQuery(mainPath(), u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+  for (const QVariantList& r : checks.rows()) {
+    if (r[0].isNull()) continue;
+    const double amount = r[0].toDouble();
+    s.Keren += amount;
+    const QDate due = dateFromStorage(r[1]);
+    if (due.isValid()) s.RibitHatsmada += run->CourtInterest(amount, due, workDate).value - amount;
+  }
+  expensesAndPayments(tikNum, sogTik, workDate, *run, s.Hotzaot, s.Shulam);
+  RecomputeHatraaFee(fee, s.Keren + s.RibitHatsmada, maamAhoz);
+  s.Total = s.Keren + s.RibitHatsmada + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
+  return s;
+}
+
+JudgmentLines ReadJudgmentLines(const QString& tikNum) {
+  JudgmentLines j;
+  const Recordset psk = OpenQuery(mainPath(), u"SELECT * FROM PSKDIN WHERE TikNum = ?"_s, {tikNum});
+  if (!psk.eof()) {
+    j.found = true;
+    j.CourtFile = QString::number(qint64(leadingValue(txt(psk, u"TIKBITMISH"_s)))) + u'/' + txt(psk, u"Year"_s);
+    j.MyTarPskdin = dateFromStorage(psk.value(u"TARPSK"_s));
+    j.TarPsk = j.MyTarPskdin.isValid() ? j.MyTarPskdin.toString(u"dd/MM/yyyy"_s) : QString();
+    const Recordset court = OpenQuery(mainPath(), u"SELECT Name FROM SOGBITMISHPT WHERE CODE = ?"_s,
+                                      {psk.value(u"SOGBITMISHPT"_s)});
+    if (!court.eof()) {
+      j.courtFound = true;
+      j.CourtName = txt(court, u"Name"_s);
+    }
+  }
+  const Recordset kind01 =
+      OpenQuery(mainPath(),
+                u"SELECT KRANOT.TARKEREN FROM KRANOT INNER JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
+                " WHERE KRANOT.TIKNUM = ? AND SOGKEREN.CODE = '01' ORDER BY KRANOT.NUMINTIK ASC"_s,
+                {tikNum});
+  if (kind01.recordCount() == 1) {
+    const QDate d = dateFromStorage(kind01.value(0));
+    j.KerenDate = d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+  } else if (kind01.recordCount() > 1) {
+    j.KerenDate = j.TarPsk;
+  }
+  return j;
+}
+
+JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QString& sogTik, HatraaFee& fee,
+                                             double maamAhoz, const QDate& judgmentDate, const QDate& workDate) {
+  ActiveOrOwnRun run;
+  JudgmentLetterSums s;
+  const QString kinds[3] = {u"01"_s, u"02"_s, u"03"_s};
+  for (int k = 0; k < 3; ++k) {
+    const Recordset rows = OpenQuery(
+        mainPath(),
+        u"SELECT KRANOT.SCHOM, KRANOT.TARKEREN, KRANOT.SHITATHISHOV, KRANOT.TAVLARIB, KRANOT.AhozRibit,"
+        " KRANOT.JoinMonths FROM KRANOT LEFT JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
+        " WHERE KRANOT.TIKNUM = ? AND KRANOT.SOGKRN = ? ORDER BY KRANOT.NUMINTIK ASC"_s,
+        {tikNum, kinds[k]});
+    for (const QVariantList& r : rows.rows()) {
+      if (r[0].isNull()) continue;
+      const double amount = r[0].toDouble();
+      s.Keren[k] += amount;
+      const QDate from = dateFromStorage(r[1]);
+      if (!from.isValid()) continue;
+      const QString method = r[2].isNull() ? QString() : r[2].toString().trimmed();
+      if (method.isEmpty() && k > 0) continue;
+      RevaluationTerms terms;
+      terms.method = method.isEmpty() ? 0 : int(leadingValue(method));
+      if (!method.isEmpty() && !isNumericText(method)) continue;
+      terms.bankTable = r[3].toString();
+      terms.ratePercent = r[4].toDouble();
+      terms.months = r[5].toInt();
+      terms.judgmentDate = judgmentDate;
+      if (const std::optional<Revaluation> v = run->ByMethod(terms, amount, from, workDate))
+        s.Tosefet[k] += v->value - amount;
+    }
+  }
+  const double maam = Database::open(mainPath()).scalar(u"SELECT Maam FROM KVOIEM LIMIT 1"_s).toDouble();
+  s.MaamSct = maam / 100.0 * (s.Keren[2] + s.Tosefet[2]);
+  s.TotalPsk = s.Keren[0] + s.Tosefet[0] + s.Keren[1] + s.Tosefet[1] + s.Keren[2] + s.Tosefet[2] + s.MaamSct;
+  expensesAndPayments(tikNum, sogTik, workDate, *run, s.Hotzaot, s.Shulam);
+  RecomputeHatraaFee(fee, s.Keren[0] + s.Tosefet[0], maamAhoz);
+  s.Total = s.TotalPsk + s.Hotzaot - s.Shulam + fee.HatraaSct + fee.HatraaSctMaam;
+  return s;
+}
+
+double KatzovDebt(const QString& tikNum, bool revalue, const QDate& workDate) {
+  ActiveOrOwnRun run;
+  auto total = [&](const QString& sql) {
+    double sum = 0.0;
+    const Recordset rows = OpenQuery(mainPath(), sql, {tikNum});
+    for (const QVariantList& r : rows.rows()) {
+      if (r[0].isNull()) continue;
+      const QDate from = dateFromStorage(r[1]);
+      sum += revalue && from.isValid() ? run->CourtInterest(r[0].toDouble(), from, workDate).value
+                                       : r[0].toDouble();
+    }
+    return sum;
+  };
+  return total(u"SELECT SCHOM, KERENDATE FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s) -
+         total(u"SELECT Scom, TARPEOLA FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '080'"
+               " ORDER BY NUMINTIK ASC"_s);
+}
+
+QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
+  QList<KatzovRow> rows;
+  const Recordset kranot = OpenQuery(
+      mainPath(),
+      u"SELECT KRANOT_KATZOV.KERENDATE, SOGKERENKATZOV.CODE AS KIND, SOGKERENKATZOV.NAME AS KINDNAME,"
+      " KRANOT_KATZOV.SCHOM, KRANOT_KATZOV.REM FROM KRANOT_KATZOV LEFT JOIN SOGKERENKATZOV"
+      " ON KRANOT_KATZOV.SOGKRN = SOGKERENKATZOV.CODE WHERE KRANOT_KATZOV.TIKNUM = ?"
+      " ORDER BY KRANOT_KATZOV.NUMINTIK ASC"_s,
+      {tikNum});
+  for (const QVariantList& r : kranot.rows()) {
+    KatzovRow row;
+    row.KERENDATE = r[0];
+    row.CODE = r[1].toString();
+    row.NAME = r[2].toString();
+    row.SCHOM = r[3];
+    row.REM = r[4].toString();
+    rows.push_back(row);
+  }
+  // Every payment stands in the table, so that the table and the debt agree; its name is the
+  // code's in the file's own action-code list.
+  const Recordset payments = OpenQuery(
+      mainPath(),
+      u"SELECT PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.Name, PEOLOT.Scom, PEOLOT.SIPOR FROM PEOLOT"
+      " LEFT JOIN SOGPEOLA ON SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = ?"
+      " WHERE PEOLOT.TikNum = ? AND PEOLOT.CODEPEOLA = '080' ORDER BY PEOLOT.NUMINTIK ASC"_s,
+      {ActionListType(sogTik), tikNum});
+  for (const QVariantList& r : payments.rows()) {
+    KatzovRow row;
+    row.KERENDATE = r[0];
+    row.CODE = r[1].toString();
+    row.NAME = r[2].toString();
+    row.SCHOM = r[3];
+    row.REM = r[4].toString();
+    row.payment = true;
+    rows.push_back(row);
+  }
+  for (int i = 0; i < rows.size(); ++i) rows[i].NUMINTIK = QString::number(i + 1).rightJustified(2, u'0');
+  return rows;
+}
+
+void FillKranotKatzovScratch(const QString& localPath, const QString& tikNum, const QList<KatzovRow>& rows) {
+  const Database db = Database::open(localPath);
+  Transaction t(db);
+  db.exec(u"DELETE FROM KRANOT_KATZOV"_s);
+  for (const KatzovRow& r : rows) {
+    const QDate date = dateFromStorage(r.KERENDATE);
+    db.exec(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, CODE, NAME, SCHOM, KERENDATE, REM)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            {tikNum, r.NUMINTIK, r.CODE.isEmpty() ? QVariant() : QVariant(r.CODE),
+             r.NAME.isEmpty() ? QVariant() : QVariant(r.NAME), r.SCHOM,
+             date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : QVariant(),
+             r.REM.isEmpty() ? QVariant() : QVariant(r.REM)});
+  }
+  t.commit();
+}
+
+Recordset ReadKranotKatzovScratch(const QString& localPath) {
+  return OpenQuery(localPath, u"SELECT * FROM KRANOT_KATZOV ORDER BY NUMINTIK ASC"_s);
+}
+
+QByteArray HatraaSchomKatzovHtml(const HatraaLines& l, const QDate& workDate, const QList<KatzovRow>& rows,
+                                 double debt) {
+  const QString date = workDate.toString(u"dd/MM/yyyy"_s);
+  const QString until = workDate.addDays(30).toString(u"dd/MM/yyyy"_s);
+  auto p = [](const QString& align, const QString& inner) {
+    return u"<p style=\"margin-top: 0; margin-bottom: 0\" align=\""_s + align + u"\">"_s + inner + u"</p>\r\n"_s;
+  };
+  auto small = [](const QString& inner) { return u"<font size=\"2\">"_s + inner + u"</font>"_s; };
+  auto bu = [](const QString& value) { return u"<u><b>"_s + htmlEsc(value) + u"</b></u>"_s; };
+
+  QString h;
+  h += u"<!DOCTYPE html>\r\n<html dir=\"rtl\" lang=\"he\">\r\n<head>\r\n<meta charset=\"utf-8\"/>\r\n"_s;
+  h += u"<title>"_s + htmlEsc(u"התראה לחייב (סכום קצוב)"_s) + u"</title>\r\n</head>\r\n<body>\r\n"_s;
+  for (int i = 0; i < 10; ++i) h += u"<br/>\r\n"_s;
+  h += p(u"left"_s, small(u"<b>"_s + htmlEsc(u"תאריך: "_s + date) + u"</b>"_s));
+  h += p(u"left"_s, small(u"<b>"_s + htmlEsc(u"תיק פנימי: "_s + l.TikNum) + u"</b>"_s));
+  h += p(u"left"_s, small(u"<b>"_s + htmlEsc(u"מס' קישור: "_s + l.KishorLine) + u"</b>"_s));
+  for (const QString& a : {u"לכבוד"_s, l.HiavNameLine, l.HiavAddressLine + u" , "_s + l.HiavCityLine})
+    h += u"<address>"_s + small(u"<b>"_s + htmlEsc(a) + u"</b>"_s) + u"</address>\r\n"_s;
+  h += p(u"left"_s, small(bu(l.MishlohLine)));
+  h += p(u"left"_s, small(bu(u"מבלי לפגוע בזכויות"_s)));
+  h += u"<br/>\r\n<br/>\r\n"_s;
+  h += u"<p align=\"center\"><font size=\"3\"><b>"_s + htmlEsc(u"הנדון: "_s) +
+       bu(u"התראה בטרם הגשה לביצוע של תביעה על סכום קצוב לפי הוראות סעיף 81א1 לחוק ההוצאה לפועל , התשכ\"ז-1967"_s) +
+       u"</b></font></p>\r\n"_s;
+  h += u"<p align=\"right\"><font size=\"2\">"_s + htmlEsc(u"דע לך כי אם לא תסדיר, בתוך "_s) + bu(u" 30 "_s) +
+       htmlEsc(u" ימים מיום שנשלחה אליך התראה זו,  את חובך בסכום של "_s) + bu(formatNumber(debt, u"#,##0.00"_s)) +
+       htmlEsc(u" שקלים חדשים, לפי הפירוט שלהלן - הנובע מ: "_s) + u"</font></p>\r\n"_s;
+  h += HtmlParagraph(u" קרנות החוב"_s, u"center"_s, u"David"_s, 3, true, true, false) + u"\r\n"_s;
+
+  h += u"<table border=\"1\" cellspacing=\"0\" width=\"100%\" dir=\"rtl\">\r\n<tr>\r\n"_s;
+  const std::pair<const char*, QString> heads[] = {{"5%", u"מס'"_s},   {"10%", u"תאריך קרן"_s}, {"5%", u"קוד"_s},
+                                                   {"20%", u"תאור"_s}, {"10%", u"סכום"_s},      {"35%", u"הערה"_s}};
+  for (const auto& [width, caption] : heads)
+    h += u"<th width=\""_s + QLatin1String(width) + u"\">"_s + small(u"<b>"_s + htmlEsc(caption) + u"</b>"_s) +
+         u"</th>\r\n"_s;
+  h += u"</tr>\r\n"_s;
+  for (const KatzovRow& r : rows) {
+    const QDate d = dateFromStorage(r.KERENDATE);
+    const QString cells[] = {QString::number(leadingValue(r.NUMINTIK)),
+                             d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString(),
+                             r.CODE,
+                             r.NAME,
+                             r.SCHOM.isNull() ? QString() : formatNumber(r.SCHOM.toDouble(), u"#,##0.00"_s),
+                             r.REM};
+    h += u"<tr>\r\n"_s;
+    for (const QString& c : cells) h += u"<td>"_s + small(htmlEsc(c)) + u"</td>\r\n"_s;
+    h += u"</tr>\r\n"_s;
+  }
+  h += u"</table>\r\n<hr/>\r\n<br/>\r\n"_s;
+
+  const QString input =
+      u"<input type=\"text\" name=\"Hozi\" size=\"25\" maxlength=\"20\" dir=\"rtl\""
+      " style=\"font-family: David; font-size: 12pt; text-align: center; border-style: outset; border-width: 2px; padding: 0\"/>"_s;
+  h += u"<p align=\"right\"><font size=\"2\">"_s + htmlEsc(u"לפי חוזה/התחייבות/חיקוק: "_s) + input +
+       htmlEsc(u" , הרי שבכוונתו של המבקש, "_s) + bu(l.ZociNameLine) +
+       htmlEsc(u" להגיש כתב התביעה בגין חוב זה לביצוע בהוצאה לפועל בלא הליך קודם בבית המשפט;"
+               "ניתן לקבל פרטים נוספים או להסדיר את החוב אצל המבקש/בא כוחו שפרטיהם להלן: "_s) +
+       u"</font></p>\r\n"_s;
+  h += HtmlParagraph(u"המבקש: "_s + l.ZociNameLine + u" ,כתובת: "_s + l.ZociAddressLine + u" , "_s + l.ZociCityLine,
+                     u"right"_s, u"David"_s, 2, false, false, false) +
+       u"\r\n"_s;
+  h += HtmlParagraph(u"בא כוח המבקש (עו\"ד): "_s + l.AdvNamePlain + u" ,כתובת: "_s + l.AdvAddressLine + u" , "_s +
+                         l.AdvCityLine,
+                     u"right"_s, u"David"_s, 2, false, false, false) +
+       u"\r\n"_s;
+  h += u"<p align=\"right\"><font size=\"2\">"_s + htmlEsc(u"וזאת עד יום : "_s) + bu(until) + u"</font></p>\r\n"_s;
+  h += u"<br/>\r\n"_s;
+  const QString pad = QString(10, QChar(0x00A0));
+  h += HtmlParagraph(pad + l.AdvNameLine + pad, u"left"_s, u"David"_s, 2, false, true, false) + u"\r\n"_s;
+  h += HtmlParagraph(u"חתימת המבקש או בא כוחו"_s, u"left"_s, u"David"_s, 2, false, false, false) + u"\r\n"_s;
+  h += u"</body>\r\n</html>\r\n"_s;
+  return h.toUtf8();
+}
+
+QString WriteHatraaSchomKatzov(const QString& folder, const QByteArray& page) {
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath(u"HatraSchomKatzov.html"_s);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+    throw GviaError(err::General, u"לא ניתן לכתוב את דף ההתראה %1"_s.arg(QDir::toNativeSeparators(path)));
+  }
+  return path;
+}
+
+}  // namespace gvia

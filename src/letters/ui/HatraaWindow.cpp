@@ -1,0 +1,292 @@
+#include "letters/ui/HatraaWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QPagedPaintDevice>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <memory>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "actions/ui/AutoActions.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/print/PrintRtfPages.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
+#include "core/ui/PrintAndArchiveForm.h"
+#include "core/ui/PrintFormByTags.h"
+#include "core/ui/ReportError.h"
+#include "forms/requests/ui/RequestForm.h"
+#include "shell/Letterhead.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRemarkMargin = 255;  // a remark box is this much wider than its text
+
+QFont david(double size, bool bold, bool underline) {
+  QFont f(u"David"_s);
+  f.setPointSizeF(size);
+  f.setBold(bold);
+  f.setUnderline(underline);
+  return f;
+}
+
+int lineHeight(double size) { return int(size * 20 * 1.25); }
+
+}  // namespace
+
+QString hatraaSum(double value) { return formatNumber(value, u"#,##0.00"_s); }
+
+HatraaWindow::HatraaWindow(const QString& name, int pageHeight, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  setWindowTitle(u"התראה לחייב"_s);
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName(u"Toolbar1"_s);
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const auto& [caption, tag] : {std::pair{u"סיים"_s, u"End"_s}, std::pair{u"הדפס"_s, u"Print"_s}}) {
+    QAction* action = Toolbar1->addAction(caption);
+    action->setObjectName(tag);
+    action->setData(tag);
+    connect(action, &QAction::triggered, this, [this, tag] { ToolbarClick(tag); });
+  }
+  layout->addWidget(Toolbar1);
+
+  PictureBack = new QScrollArea(this);
+  PictureBack->setObjectName(u"PictureBack"_s);
+  PictureBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  VScroll1 = PictureBack->verticalScrollBar();
+  VScroll1->setObjectName(u"VScroll1"_s);
+  layout->addWidget(PictureBack, 1);
+
+  Page = new PictureDoc;
+  Page->setSizeTwips(kPageWidth, pageHeight);
+  LabelTmp = Page->addLabel(u"LabelTmp"_s, QString(), QRect(0, 0, 100, 300), QString(), david(12, false, false));
+  LabelTmp->hide();
+  PictureBack->setWidget(Page);
+  resize(Page->width() + VScroll1->sizeHint().width() + 8, 620);
+}
+
+QLabel* HatraaWindow::addText(const QString& array, int index, const QString& tag, int right, int top,
+                              const QString& text, double size, bool bold, bool underline) {
+  return addText(u"%1(%2)"_s.arg(array).arg(index), tag, right, top, text, size, bold, underline);
+}
+
+QLabel* HatraaWindow::addText(const QString& name, const QString& tag, int right, int top, const QString& text,
+                              double size, bool bold, bool underline) {
+  const QFont f = david(size, bold, underline);
+  const int width = std::max(textWidthTwips(Page, f, text), 15);
+  QLabel* l = Page->addLabel(name, tag, QRect(right - width, top, width, lineHeight(size)), text, f);
+  l->setProperty(kDesignTwipsProperty, twipsOf(l));
+  l->setProperty("DesignText", text);
+  return l;
+}
+
+QLineEdit* HatraaWindow::addRemark(int index, const QString& tag, int right, int top) {
+  QLineEdit* box = Page->addTextBox(u"MyText(%1)"_s.arg(index), tag, QRect(right - 975, top, 975, 300), QString(),
+                                    david(12, false, false));
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, QColor(224, 224, 224));
+  box->setPalette(p);
+  box->setProperty(kDesignTwipsProperty, twipsOf(box));
+  box->installEventFilter(this);
+  connect(box, &QLineEdit::textChanged, this, [this, box] { fitRemark(box); });
+  return box;
+}
+
+QLabel* HatraaWindow::label(const QString& array, int index) const {
+  return Page->findChild<QLabel*>(u"%1(%2)"_s.arg(array).arg(index), Qt::FindDirectChildrenOnly);
+}
+
+QLineEdit* HatraaWindow::MyText(int index) const {
+  return Page->findChild<QLineEdit*>(u"MyText(%1)"_s.arg(index), Qt::FindDirectChildrenOnly);
+}
+
+void HatraaWindow::setSlot(QLabel* label, const QString& text) {
+  if (!label) return;
+  label->setText(text);
+  const QRect r = twipsOf(label);
+  const int width = std::max(textWidthTwips(label, label->font(), text), 15);
+  setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
+}
+
+void HatraaWindow::moveUp(QWidget* control, int twips) {
+  if (!control) return;
+  const QRect r = twipsOf(control);
+  setTwipsOf(control, r.translated(0, -twips));
+}
+
+void HatraaWindow::restoreDesign() {
+  for (QWidget* c : Page->controls()) {
+    if (auto* l = qobject_cast<QLabel*>(c); l && l->property("DesignText").isValid())
+      l->setText(l->property("DesignText").toString());
+    const QVariant design = c->property(kDesignTwipsProperty);
+    if (design.isValid() && !qobject_cast<QLineEdit*>(c)) setTwipsOf(c, design.toRect());
+  }
+}
+
+void HatraaWindow::loadLetterhead(const QString& tikNum) {
+  RTBLogo->clear();
+  RTBLogo->setFileName(QString());
+  const Recordset tik =
+      OpenQuery(ctx().paths.MainMdbPath, u"SELECT AodNum FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  if (tik.eof()) return;
+  const QString logo = ReadLetterheadLogo(ctx().paths.MainMdbPath, tik.text(u"AodNum"_s));
+  if (logo.isEmpty()) return;
+  const QString path = LetterheadFilePath(ctx().paths.DataRootPath, logo);
+  if (!IsFileExist(path)) return;
+  try {
+    RTBLogo->LoadFile(path);
+    RTBLogo->setFileName(path);
+  } catch (const GviaError&) {
+    // An unreadable letterhead leaves the letter without one.
+    RTBLogo->clear();
+  }
+}
+
+void HatraaWindow::Initpicture() {
+  VScroll1->setValue(0);
+  VScroll1->setSingleStep(std::max(1, Page->height() / 20));
+  VScroll1->setPageStep(std::max(1, Page->height() / 10));
+}
+
+int HatraaWindow::letterheadEndLine() const {
+  // The letterhead laid out at the box's width, as the box shows it.
+  std::unique_ptr<QTextDocument> doc(RTBLogo->document()->clone());
+  doc->setDocumentMargin(0);
+  doc->setTextWidth(twipsOf(RTBLogo).width() / 1440.0 * RTBLogo->logicalDpiX());
+  int lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines += std::max(1, b.layout()->lineCount());
+  return std::max(0, lines - 1);
+}
+
+int HatraaWindow::letterheadShift() const {
+  const int n = letterheadEndLine();
+  return n <= 6 ? 0 : (n - 6) * 150 + 150;
+}
+
+void HatraaWindow::PrintLabelMirrored(TwipsPrinter& out, const QLabel* label, int top, int rightEdge) {
+  const QRect r = twipsOf(label);
+  out.currentX = rightEdge - r.left() - r.width();
+  out.currentY = top;
+  const QFont f = label->font();
+  out.fontName = f.family();
+  out.fontSize = f.pointSizeF();
+  out.fontBold = f.bold();
+  out.fontItalic = f.italic();
+  out.fontUnderline = f.underline();
+  out.rightToLeft = true;
+  out.print(label->text());
+}
+
+void HatraaWindow::printLetterhead(TwipsPrinter& out) {
+  if (RTBLogo->toPlainText().isEmpty()) return;
+  auto* paged = dynamic_cast<QPagedPaintDevice*>(out.device());
+  if (!paged) return;
+  PrintRtfPages(*RTBLogo->document(), out.painter(), *paged, 960, 795, 960, 795, false);
+}
+
+void HatraaWindow::printRemark(TwipsPrinter& out, QLineEdit* box, int top, const QString& prefix) {
+  if (!box || box->text().isEmpty()) return;
+  PrintTextBoxMirrored(out, box, top, kPageWidth, prefix);
+}
+
+void HatraaWindow::printRuleMirrored(TwipsPrinter& out, int x1, int x2, int y) {
+  // The texts land at page x + (printable width - page width); so does the rule.
+  const double d = out.scaleWidth() - kPageWidth;
+  out.drawWidth = 1;
+  out.line(x1 + d, y, x2 + d, y);
+}
+
+void HatraaWindow::fitRemark(QLineEdit* box) {
+  const QRect r = twipsOf(box);
+  const int width = textWidthTwips(Page, box->font(), box->text());
+  LabelTmp->setFont(box->font());
+  LabelTmp->setText(box->text());
+  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width, r.top(), std::max(width, 1), r.height()));
+  setTwipsOf(box, QRect(r.right() + 1 - width - kRemarkMargin, r.top(), width + kRemarkMargin, r.height()));
+}
+
+bool HatraaWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::FocusIn) {
+      LoadKeyboardLayout(kHebrewLayout);
+      fitRemark(box);
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int code = keyCodeOf(key->key(), key->modifiers());
+      if (code == 13 || code == 38 || code == 40) {
+        NextFieldByKey(code);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void HatraaWindow::ToolbarClick(const QString& tag) {
+  if (tag == u"Print"_s)
+    print();
+  else if (tag == u"End"_s)
+    close();
+}
+
+void HatraaWindow::print() {
+  PrintSettings& settings = ctx().print;
+  bool produced = false;
+  const bool ran = runReported([&] {
+    if (settings.PrintWay == 0) {
+      produced = printPaper();
+    } else if (settings.PrintWay == 1) {
+      preparePdf();
+      settings.PdfFirstPage = true;
+      settings.PdfMorePages = false;
+      PrintAndArchiveForm(Page, tikNum_, windowTitle(), true, 0);
+      produced = true;
+    } else {
+      throw GviaError(err::General, u"אופן ההדפסה שנבחר בהגדרות המדפסת אינו מוכר; המכתב לא הופק."_s);
+    }
+  });
+  // The warning action is offered only for a letter that was produced.
+  if (!ran || !produced) return;
+  const int answer = MsgBox(u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
+                            msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);
+  if (answer != MsgYes) return;
+  ctx().file.CurTikNum = tikNum_;
+  NewPeolaInTik(this, u"013"_s, windowTitle() + u" : נשלחה "_s + mailingText(), hiavNum_, actionSum());
+}
+
+bool HatraaWindow::printPaper() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  if (!RequestForm::printDialog()(printer, this)) return false;
+  const int copies = std::max(1, printer.copyCount());
+  printer.setCopyCount(1);
+  TwipsPrinter out(&printer);
+  for (int copy = 1; copy <= copies; ++copy) {
+    if (copy > 1) out.newPage();
+    printCopy(out);
+  }
+  out.end();
+  return true;
+}
+
+}  // namespace gvia

@@ -1,0 +1,333 @@
+#include "reports/internal/GeneralFilesReport.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "files/TikRecord.h"
+#include "schema/builders/LocalTables.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"DOH_TIKIMPNEME"_s;
+
+// The file's action list: "01" for the types 1 to 6, "07" for the fixed-sum files, the file's
+// own type otherwise.
+const QString kListType =
+    u"(CASE WHEN CAST(TIKIM.Sog_Tik AS INTEGER) BETWEEN 1 AND 6 THEN '01'"
+    " WHEN CAST(TIKIM.Sog_Tik AS INTEGER) = 7 THEN '07' ELSE COALESCE(TIKIM.Sog_Tik, '') END)"_s;
+
+// The selection's conditions on TIKIM, with their values.
+struct Filter {
+  QString where;
+  QVariantList params;
+};
+
+Filter filterOf(const GeneralFilesChoice& c) {
+  Filter f{u" WHERE TIKIM.TikNum > '0'"_s, {}};
+  if (c.lakohNum) {
+    f.where += u" AND TIKIM.LAKOHNUM = ?"_s;
+    f.params << c.lakohNum->left(6);
+  }
+  if (c.sogTik) {
+    f.where += u" AND TIKIM.Sog_Tik = ?"_s;
+    f.params << c.sogTik->left(2);
+  }
+  if (c.status) {
+    f.where += u" AND TIKIM.SIMON1 = ?"_s;
+    f.params << QString::number(*c.status);
+  }
+  if (c.lishka) {
+    f.where += u" AND substr(TIKIM.TikHozlp,1,2) = ?"_s;
+    f.params << c.lishka->left(2);
+  }
+  if (c.kishor) {
+    f.where += u" AND TIKIM.KISHOR = ?"_s;
+    f.params << *c.kishor;
+  }
+  return f;
+}
+
+// A row of amounts: the amount (Null when it has none) and its date.
+struct Amount {
+  QVariant sum;
+  QVariant date;
+  QString kind;  // SOGKRN of a principal, the class of an action
+};
+
+using AmountsByFile = QHash<QString, QList<Amount>>;
+
+AmountsByFile amountsByFile(const QString& mainPath, const QString& sql, const Filter& f) {
+  AmountsByFile out;
+  const Recordset rows = OpenQuery(mainPath, sql.arg(f.where), f.params);
+  for (const QVariantList& r : rows.rows())
+    out[r.value(0).toString()].append(Amount{r.value(1), r.value(2), r.value(3).toString()});
+  return out;
+}
+
+// A code table or person table by its key: the first row of each key.
+QHash<QString, QStringList> lookup(const QString& mainPath, const QString& sql) {
+  QHash<QString, QStringList> out;
+  const Recordset rows = OpenQuery(mainPath, sql);
+  for (const QVariantList& r : rows.rows()) {
+    const QString key = r.value(0).toString();
+    if (out.contains(key)) continue;
+    QStringList values;
+    for (int i = 1; i < r.size(); ++i) values << r.value(i).toString();
+    out.insert(key, values);
+  }
+  return out;
+}
+
+QString personName(const QStringList& row, int last, int first) { return row.value(last) + u' ' + row.value(first); }
+
+// Names the file being computed for as long as the run lasts.
+struct FileBeingComputed {
+  FileBeingComputed() { ctx().sherokh.SherokhTikNum.clear(); }
+  ~FileBeingComputed() { ctx().sherokh.SherokhTikNum.clear(); }
+  void set(const QString& tikNum) { ctx().sherokh.SherokhTikNum = tikNum; }
+};
+
+}  // namespace
+
+FileRunError::FileRunError(const QString& tikNum, const QString& detail)
+    : GviaError(err::General, u"תקלה בתיק : "_s + tikNum + u" נא לבדוק תיק זה."_s),
+      tikNum_(tikNum),
+      detail_(detail) {}
+
+int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, const GeneralFilesChoice& c,
+                           const Revaluer& revalue, const QDate& workDate,
+                           const std::function<void(int, int)>& progress) {
+  const Filter f = filterOf(c);
+  const Recordset files = OpenQuery(mainPath,
+                                    u"SELECT TikNum, Sog_Tik, TARKAB, KISHOR, TikHozlp, AodNum, SIMON1, LAKOHNUM"
+                                    " FROM TIKIM"_s + f.where + u" ORDER BY TikNum ASC"_s,
+                                    f.params);
+  const int total = files.recordCount();
+  if (total == 0) return 0;
+
+  FileBeingComputed current;
+  const TableDecl& decl = localTable(kTable);
+  DropAndCreateTable(localPath, decl);
+
+  // Everything the rows need, read once for the whole selection.
+  const auto sogTik = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGTIK ORDER BY rowid"_s);
+  const auto lishka = lookup(mainPath, u"SELECT CODE, CODE, NAME FROM SOGBITHZLP ORDER BY rowid"_s);
+  const auto advocate = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM ADVOCATE ORDER BY rowid"_s);
+  const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
+  const auto debtor = lookup(
+      mainPath, u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM WHERE NUMINTIK = '01' ORDER BY rowid"_s);
+  const QString ofFiles = u" INNER JOIN TIKIM ON TIKIM.TikNum = X.TIKNUM %1"_s;
+  const AmountsByFile checks = amountsByFile(
+      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.TARSHTAR, '' FROM CHECKS X"_s + ofFiles + u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
+  const AmountsByFile kranot = amountsByFile(
+      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.TARKEREN, X.SOGKRN FROM KRANOT X"_s + ofFiles +
+                    u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
+  const AmountsByFile katzov = amountsByFile(
+      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.KERENDATE, '' FROM KRANOT_KATZOV X"_s + ofFiles +
+                    u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
+  // Each action once, with the class its code has in the file's own action list.
+  const AmountsByFile actions = amountsByFile(
+      mainPath,
+      u"SELECT X.TIKNUM, X.SCOM, X.TARPEOLA, lower(SOGPEOLA.HATAKH) FROM PEOLOT X"
+      " INNER JOIN TIKIM ON TIKIM.TikNum = X.TIKNUM"
+      " INNER JOIN SOGPEOLA ON SOGPEOLA.CODE = X.CODEPEOLA AND SOGPEOLA.SOG_TIK = "_s +
+          kListType +
+          u" %1 AND X.SCOM <> 0 AND lower(SOGPEOLA.HATAKH) IN ('hz','ag','s1','s2','ts')"
+          " ORDER BY X.TIKNUM, X.NUMINTIK"_s,
+      f);
+  QSet<QString> withAction;
+  if (c.peolaCode) {
+    const Recordset rows = OpenQuery(mainPath,
+                                     u"SELECT DISTINCT PEOLOT.TIKNUM FROM PEOLOT INNER JOIN TIKIM"
+                                     " ON TIKIM.TikNum = PEOLOT.TIKNUM"_s + f.where +
+                                         u" AND PEOLOT.CODEPEOLA = ?"_s,
+                                     f.params + QVariantList{c.peolaCode->left(3)});
+    for (const QVariantList& r : rows.rows()) withAction.insert(r.value(0).toString());
+  }
+
+  // A text cut to its column's size.
+  QHash<QString, int> sizes;
+  for (const FieldDecl& field : decl.fields) sizes.insert(field.name, field.size);
+  auto cut = [&sizes](const QString& column, const QString& text) -> QVariant {
+    const int size = sizes.value(column);
+    return size > 0 ? text.left(size) : text;
+  };
+
+  QStringList columns;
+  for (const FieldDecl& field : decl.fields) columns << field.name;
+  const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+      kTable, columns.join(u','), QStringList(columns.size(), u"?"_s).join(u','));
+
+  const Database local = Database::open(localPath);
+  Transaction tx(local);
+  for (int i = 0; i < total; ++i) {
+    const QVariantList& file = files.rows()[i];
+    const QString tikNum = file.value(0).toString();
+    current.set(tikNum);
+    if (progress) progress(i + 1, total);
+    if (c.peolaCode && !withAction.contains(tikNum)) continue;
+    try {
+      // Amount by amount, as stored or revalued from its own date.
+      auto value = [&](const Amount& a) {
+        if (!c.revalued) return a.sum.toDouble();
+        const QDate from = dateFromStorage(a.date);
+        if (a.sum.isNull() || !from.isValid())
+          throw FileRunError(tikNum, u"סכום או תאריך חסרים"_s);
+        return revalue(a.sum.toDouble(), from, workDate);
+      };
+      QVariantMap row;
+      row.insert(u"TIKNUM"_s, cut(u"TIKNUM"_s, tikNum));
+      const QVariant type = file.value(1);
+      if (const auto it = sogTik.constFind(type.toString()); it != sogTik.cend()) {
+        row.insert(u"SOGTIK_K"_s, cut(u"SOGTIK_K"_s, it->value(0)));
+        row.insert(u"SOGTIK_N"_s, cut(u"SOGTIK_N"_s, it->value(1)));
+      }
+      row.insert(u"TARKAB"_s, file.value(2));
+      row.insert(u"KISHOR"_s, file.value(3).isNull() ? QVariant() : cut(u"KISHOR"_s, file.value(3).toString()));
+      const QString hozlp = file.value(4).toString();
+      row.insert(u"TIKHOZLP"_s, file.value(4).isNull() ? QVariant() : cut(u"TIKHOZLP"_s, hozlp));
+      if (const auto it = lishka.constFind(hozlp.left(2)); it != lishka.cend()) {
+        row.insert(u"LISHKA_K"_s, cut(u"LISHKA_K"_s, it->value(0)));
+        row.insert(u"LISHKA_N"_s, cut(u"LISHKA_N"_s, it->value(1)));
+      }
+      if (const auto it = advocate.constFind(file.value(5).toString()); it != advocate.cend()) {
+        row.insert(u"ADVCODE"_s, cut(u"ADVCODE"_s, it->value(0)));
+        row.insert(u"ADVNAME"_s, cut(u"ADVNAME"_s, personName(*it, 1, 2)));
+      }
+      if (!file.value(6).isNull()) {
+        bool ok = false;
+        const double position = file.value(6).toString().trimmed().toDouble(&ok);
+        const long index = ok ? std::lround(position) : 0;
+        row.insert(u"STATUS"_s, cut(u"STATUS"_s, index >= 0 ? StatusTik().value(int(index)) : QString()));
+      }
+      if (const auto it = lakoh.constFind(file.value(7).toString()); it != lakoh.cend()) {
+        row.insert(u"LAKOH_K"_s, cut(u"LAKOH_K"_s, it->value(0)));
+        row.insert(u"LAKOH_N"_s, cut(u"LAKOH_N"_s, personName(*it, 1, 2)));
+      }
+      if (const auto it = debtor.constFind(tikNum); it != debtor.cend()) {
+        row.insert(u"HAIAV_ID"_s, cut(u"HAIAV_ID"_s, it->value(0)));
+        row.insert(u"HAIAV_N"_s, cut(u"HAIAV_N"_s, personName(*it, 1, 2)));
+        row.insert(u"HAIAV_CITY"_s, cut(u"HAIAV_CITY"_s, it->value(3)));
+      }
+
+      // Principal by type.
+      double p = 0, k1 = 0, k2 = 0, k3 = 0;
+      bool pKnown = true;  // a bill or fixed sum without an amount leaves the principal empty
+      bool hasPrincipal = false;
+      bool ok = false;
+      const int typeNumber = type.isNull() ? 0 : int(type.toString().trimmed().toDouble(&ok));
+      const int kind = type.isNull() || !ok ? 0 : typeNumber;
+      if (kind == 1 || kind == 7) {
+        hasPrincipal = true;
+        for (const Amount& a : (kind == 1 ? checks : katzov).value(tikNum)) {
+          if (!c.revalued && a.sum.isNull()) pKnown = false;
+          p += value(a);
+        }
+      } else if (kind >= 2 && kind <= 6) {
+        hasPrincipal = true;
+        for (const Amount& a : kranot.value(tikNum)) {
+          double* into = a.kind == u"01"_s ? &k1 : a.kind == u"02"_s ? &k2 : a.kind == u"03"_s ? &k3 : nullptr;
+          if (!into) continue;
+          if (a.sum.isNull()) throw FileRunError(tikNum, u"קרן ללא סכום"_s);
+          *into += value(a);
+        }
+      }
+      double e = 0, fees = 0, t = 0;
+      for (const Amount& a : actions.value(tikNum)) {
+        if (a.kind == u"hz"_s || a.kind == u"ag"_s)
+          e += value(a);
+        else if (a.kind == u"s1"_s || a.kind == u"s2"_s)
+          fees += value(a);
+        else if (a.kind == u"ts"_s)
+          t += value(a);
+      }
+      if (hasPrincipal && pKnown)
+        row.insert(u"KRANOT"_s, (kind == 1 || kind == 7) ? p : c.split ? k1 : k2 + k1 + k3);
+      row.insert(u"HOZAOT"_s, c.split ? e + k2 : e);
+      row.insert(u"SCT"_s, c.split ? fees + k3 : fees);
+      row.insert(u"TSHLOMIM"_s, t);
+      if (pKnown) row.insert(u"YETRA"_s, p + k1 + e + k2 + fees + k3 - t);
+
+      QVariantList values;
+      for (const QString& column : columns) values << toStorage(row.value(column));
+      local.exec(insert, values);
+    } catch (const FileRunError&) {
+      throw;
+    } catch (const GviaError& e) {
+      throw FileRunError(tikNum, e.description());
+    } catch (const std::exception& e) {
+      throw FileRunError(tikNum, QString::fromLocal8Bit(e.what()));
+    }
+  }
+  tx.commit();
+  return total;
+}
+
+QString GeneralFilesTitle(const GeneralFilesChoice& c) {
+  QString t = u"דו'ח תיקים מותאם לפי : "_s;
+  if (c.lakohNum) t += u" ללקוח : "_s + c.lakohCaption;
+  if (c.sogTik) t += u" , לפי סוג תיק : "_s + c.sogTikText;
+  if (c.status) t += u" , לפי סטטוס תיק : "_s + c.statusText;
+  if (c.kishor) t += u" , לפי מס' קישור : "_s + *c.kishor;
+  if (c.peolaCode) t += u" , לפי פעולה שבוצעה מסוג : "_s + c.peolaText;
+  t += u'\r';
+  t += c.revalued ? u"הסכומים בדו'ח משוערכים ליום הדפסת הדו'ח"_s : u"הסכומים בדו'ח הם נומינליים"_s;
+  return t;
+}
+
+report::Report GeneralFilesReport(const QString& localPath, const QString& title, const QDate& workDate) {
+  report::Report r(report::DataReportTikimMotaam(),
+                   OpenQuery(localPath, u"SELECT * FROM DOH_TIKIMPNEME ORDER BY rowid"_s));
+  r.setCaption(u"Section4"_s, u"LabelDate"_s, workDate.toString(u"dd/MM/yyyy"_s));
+  r.setCaption(u"Section4"_s, u"LabelTitle"_s, title);
+  return r;
+}
+
+namespace report {
+
+ReportDecl DataReportTikimMotaam() {
+  const QString money = u"#,##0.00"_s;
+  ReportDecl d;
+  d.name = u"DataReportTikimMotaam"_s;
+  d.caption = u"דו\"ח תיקים מותאם"_s;
+  d.landscape = true;
+  d.reportHeader = Band(u"Section4"_s, {{Label({}, u"דו\"ח תיקים מותאם"_s, 0, Align::Center, Font(18, true))},
+                                        {Label({}, u"תאריך הדפסה"_s, 1500, Align::Right, Font(12, true, true)),
+                                         Label(u"LabelDate"_s, {}, 0, Align::Right, Font(12))},
+                                        {Label(u"LabelTitle"_s, {}, 0, Align::Right, Font(12, true))}});
+  d.pageHeader = Band(u"Section2"_s, {}, true);
+  d.columns = {Column(u"תיק פנימי"_s, {u"TIKNUM"_s, u"SOGTIK_K"_s}, 1100),
+               Column(u"סוג התיק"_s, {u"SOGTIK_N"_s}, 1300),
+               Column(u"תיק הוצל\"פ"_s, {u"TIKHOZLP"_s}, 1400, u"00-00000-00-0"_s),
+               Column(u"סטטוס"_s, {u"STATUS"_s}, 800),
+               Column(u"הלקוח"_s, {u"LAKOH_K"_s, u"LAKOH_N"_s}, 1900),
+               Column(u"חייב עיקרי (01)"_s, {u"HAIAV_N"_s}, 1500),
+               Column(u"קרנות להיום"_s, {u"KRANOT"_s}, 1180, money, Align::Left),
+               Column(u"הוצאות להיום"_s, {u"HOZAOT"_s}, 1180, money, Align::Left),
+               Column(u"שכ\"ט להיום"_s, {u"SCT"_s}, 1180, money, Align::Left),
+               Column(u"תשלומים להיום"_s, {u"TSHLOMIM"_s}, 1180, money, Align::Left),
+               Column(u"יתרה להיום"_s, {u"YETRA"_s}, 1200, money, Align::Left)};
+  d.ruleUnderRow = true;
+  d.pageFooter = standardPageFooter(u"Section3"_s);
+  d.reportFooter = Band(u"Section5"_s);
+  d.totals = {Total(Aggregate::Count, u"TIKNUM"_s, u"סה\"כ תיקים"_s),
+              Total(Aggregate::Sum, u"KRANOT"_s, u"סה\"כ קרנות"_s, money, u"KRANOT"_s),
+              Total(Aggregate::Sum, u"HOZAOT"_s, u"סה\"כ הוצאות"_s, money, u"HOZAOT"_s),
+              Total(Aggregate::Sum, u"SCT"_s, u"סה\"כ שכ\"ט"_s, money, u"SCT"_s),
+              Total(Aggregate::Sum, u"TSHLOMIM"_s, u"סה\"כ תשלומים"_s, money, u"TSHLOMIM"_s),
+              Total(Aggregate::Sum, u"YETRA"_s, u"סה\"כ יתרה"_s, money, u"YETRA"_s)};
+  return d;
+}
+
+}  // namespace report
+
+}  // namespace gvia

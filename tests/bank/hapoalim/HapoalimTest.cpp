@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "HapoalimFixture.h"
+#include "bank/hapoalim/BplDatabase.h"
+#include "bank/hapoalim/HapoalimCodes.h"
+#include "bank/hapoalim/HapoalimGather.h"
+#include "bank/hapoalim/HapoalimSend.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/secrets/SecretStore.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::HapoalimOffice;
+using test::record300;
+
+TEST(HapoalimCodes, TranslationTables) {
+  struct Case {
+    const char* name;
+    QString got, expected;
+  };
+  const Case cases[] = {
+      {"status 1 is closed", TergumStatus(1), u"10"_s},
+      {"status 7 is other", TergumStatus(7), u"09"_s},
+      {"status 8 is unknown", TergumStatus(8), {}},
+      {"status -1 is unknown", TergumStatus(-1), {}},
+      {"action 043 crosses to 042", TergumPeola(u"043"_s), u"042"_s},
+      {"action 042 crosses to 060", TergumPeola(u"042"_s), u"060"_s},
+      {"action 021 is the filing", TergumPeola(u"021"_s), u"008"_s},
+      {"action 100 has no counterpart", TergumPeola(u"100"_s), u"049"_s},
+      {"empty action", TergumPeola({}), u"049"_s},
+      {"codes compare as text", TergumPeola(u"9"_s), u"049"_s},
+      {"movement 086 is expenses", TergumTnuaKaspet(u"086"_s), u"020"_s},
+      {"movement 020", TergumTnuaKaspet(u"020"_s), u"018"_s},
+      {"082 is no movement", TergumTnuaKaspet(u"082"_s), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
+TEST(HapoalimLayout, FileNamesAndAmountForm) {
+  EXPECT_EQ(hapTextFileName(1, 123), u"hb001123.txt"_s);
+  EXPECT_EQ(hapArchiveName(1, 123), u"hb001123.zip"_s);
+  EXPECT_EQ(hapTextFileName(7, 12345), u"hb00712345.txt"_s);
+  // Offices of 1,000 and over keep their whole number in the archive's name.
+  EXPECT_EQ(hapArchiveName(7, 12345), u"hb00712345.zip"_s);
+  EXPECT_NE(hapArchiveName(7, 1234), hapArchiveName(7, 1235));
+
+  struct Case {
+    double value;
+    const char* sign;
+    const char* digits;
+  };
+  for (const Case& c : {Case{1234.5, " ", "123450"}, Case{99.999, " ", "10000"}, Case{0, " ", "0"},
+                        Case{-1250, "-", "125000"}, Case{-0.004, " ", "0"}, Case{250.5, " ", "25050"}}) {
+    EXPECT_EQ(hapAmountSign(c.value), QString::fromLatin1(c.sign)) << c.value;
+    EXPECT_EQ(hapAmountDigits(c.value), QString::fromLatin1(c.digits)) << c.value;
+  }
+}
+
+class HapoalimTest : public HapoalimOffice {
+ protected:
+  void SetUp() override {
+    HapoalimOffice::SetUp();
+    bpl_ = bplMdbPath();
+    OpenBplDatabase(bpl_);
+    QDir().mkpath(path(u"dest"_s));
+  }
+  void gather() {
+    RebuildStagingTables(bpl_);
+    HapSender s = sender();
+    GatherBankHapFiles({mainDb(), bpl_, u"000777"_s, s, workDate(), rates().get(), {}, {}});
+  }
+  HapSendRequest request() {
+    HapSendRequest r;
+    r.mainPath = mainDb();
+    r.bplPath = bpl_;
+    r.archiveFolder = bnkHapFolder();
+    r.sender = sender();
+    r.seduri = u"001"_s;
+    r.lakohNum = u"000777"_s;
+    r.delta = false;
+    r.destFolder = path(u"dest"_s);
+    r.workDate = workDate();
+    r.now = QDateTime(QDate(2014, 3, 12), QTime(9, 5));
+    r.rates = rates();
+    return r;
+  }
+  // A mail file written from the mail layout: every line type the send looks at.
+  QString writeMail(const QString& name) {
+    const QString file = path(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("START 01234001\r\n");
+    f.write(mailLine01() + "\r\n");
+    f.write("123401" "0199999999" "another client's file\r\n");
+    // Notices: event 1450 naming the client's file in 26-35; a zero number; another event.
+    f.write("145020" "ABCDEFGHIJKLMNOPQRS" "0112345678" "\x80\x81\r\n");
+    f.write("145020" "0112345678" "XXXXXXXXX" "0000000000" "\r\n");
+    f.write("145120" "ABCDEFGHIJKLMNOPQRS" "0112345678" "\r\n");
+    f.write("END\r\n");
+    return file;
+  }
+  static QByteArray mailLine01() {
+    // 256 characters: the event, the type, the client's file, then Hebrew and filler.
+    QByteArray line = "1234" "07" "0112345678" "\x8E\x85\x8C\x99 (A)";
+    return line + QByteArray(256 - line.size(), 'x');
+  }
+  QByteArray expectedMailLines() const {
+    QByteArray out;
+    QByteArray first = QByteArray("00123" "01234" "07" "007") + QByteArray(15, '0') + mailLine01().mid(6);
+    EXPECT_EQ(first.size(), 280);
+    out += first + QByteArray(20, ' ') + "\r\n";
+    QByteArray notice = QByteArray("00123" "01234" "07" "020") + QByteArray(15, '0') +
+                        QByteArray("ABCDEFGHIJKLMNOPQRS" "0112345678" "\x80\x81");
+    out += notice + QByteArray(300 - notice.size(), ' ') + "\r\n";
+    return out;
+  }
+  int sendsRows() { return Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(); }
+  QByteArray unzip(const QString& archive, const QString& member) {
+    QProcess p;
+    p.start(u"unzip"_s, {u"-p"_s, archive, member});
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+  }
+
+  QString bpl_;
+};
+
+TEST_F(HapoalimTest, RegisterLookupsAreBoundAndOnlyTheClients) {
+  EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"01"_s), u"012345678"_s) << "ten characters give the first nine";
+  EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"09"_s), u"0"_s);
+  EXPECT_EQ(GetHiavId(mainDb(), u"000020"_s, u"02"_s), u"0"_s) << "a debtor without an identity number";
+  ClientFileLookup lookup(mainDb(), u"000777"_s);
+  EXPECT_TRUE(lookup.TikHozlpToLakohBank(u"0112345678"_s));
+  EXPECT_FALSE(lookup.TikHozlpToLakohBank(u"0199999999"_s)) << "another client's file";
+  EXPECT_FALSE(lookup.TikHozlpToLakohBank(u"x' OR '1'='1"_s));
+}
+
+TEST_F(HapoalimTest, DataFileMatchesTheLayoutByteForByte) {
+  gather();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  const int records = FillPnemiTablesToTxtFile(bpl_, sender(), {u"20140307"_s, u"0905"_s, u"12"_s, u"1"_s}, out);
+  const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
+                                          "20140307" "0905" "0000012" "1",
+                                      60);
+  EXPECT_EQ(records, 14);
+  const QByteArray expected = header + expectedRecords();
+  const QList<QByteArray> got = out.data().split('\n');
+  const QList<QByteArray> want = expected.split('\n');
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+  // The staging tables never hold the secret.
+  EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE ADV_PASS IS NOT NULL"_s).toInt(), 0);
+}
+
+TEST_F(HapoalimTest, MailLinesOfTheClientAreAppendedWithThePrefix) {
+  const QString mail = writeMail(u"01234001.H01"_s);
+  ClientFileLookup lookup(mainDb(), u"000777"_s);
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  const int lines = FillHakFileToTxtFile(
+      mail, sender(), [&](const QString& n) { return lookup.TikHozlpToLakohBank(n); }, out);
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(out.data(), expectedMailLines());
+  EXPECT_EQ(hapTrailerLine(sender(), 14, 2), QByteArray("00123" "01234" "50999" "123456789") +
+                                                  QByteArray(16, '9') + "000000014" "000000002");
+}
+
+TEST_F(HapoalimTest, DebtsTheBankCannotCarryAreRefusedWithTheirFiles) {
+  struct Case {
+    const char* name;
+    QString sql;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"method 3", u"UPDATE KRANOT SET SHITATHISHOV = 3 WHERE NUMINTIK = '01'"_s, "שיטת חישוב 3"},
+      {"months 0", u"UPDATE KRANOT SET JoinMonths = '0' WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
+      {"months empty", u"UPDATE KRANOT SET JoinMonths = NULL WHERE NUMINTIK = '02'"_s, "מספר חודשים"},
+      {"bank table without an office number", u"UPDATE TAVLATBANK SET CODEHOZLP = NULL"_s, "\"05\""},
+  };
+  for (const Case& c : cases) {
+    mainSql(u"SAVEPOINT c"_s);
+    mainSql(c.sql);
+    try {
+      gather();
+      ADD_FAILURE() << c.name << ": not refused";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"תיק 000020, קרן"_s)) << c.name << ": " << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << c.name;
+    }
+    EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0) << c.name << ": rolled back";
+    mainSql(u"ROLLBACK TO c"_s);
+    mainSql(u"RELEASE c"_s);
+  }
+}
+
+TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
+  HapSendRequest r = request();
+  r.mailFiles = {writeMail(u"01234001.H01"_s)};
+  const SecretStore store = SecretStore::OfOffice();
+  const HapSendResult result = SendBankHapoalem(r, store);
+
+  EXPECT_EQ(result.archivePath, QDir(bnkHapFolder()).filePath(u"hb001123.zip"_s));
+  EXPECT_TRUE(QFile::exists(path(u"dest/hb001123.zip"_s)));
+  EXPECT_FALSE(QFile::exists(QDir(bnkHapFolder()).filePath(u"hb001123.txt"_s))) << "the text file goes";
+  const QByteArray header = record300(QByteArray("00123" "01234" "10000" "123456789") + QByteArray(16, '0') +
+                                          "20140312" "0905" "0000001" "2",
+                                      60);
+  const QByteArray trailer = QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
+                             "000000014" "000000002" "\r\n";
+  EXPECT_EQ(unzip(path(u"dest/hb001123.zip"_s), u"hb001123.txt"_s).toStdString(),
+            (header + expectedRecords() + expectedMailLines() + trailer).toStdString());
+
+  const AdvInfo info = GetAdvInfo(bpl_);
+  EXPECT_EQ(info.seduriNum, u"001"_s);
+  EXPECT_EQ(info.shedurDate, u"20140312"_s);
+  EXPECT_TRUE(SecretStore::isSealed(info.sealedPass));
+  EXPECT_FALSE(info.sealedPass.contains(u"123456789"_s));
+  QFile db(bpl_);
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(db.readAll().contains("123456789")) << "the side database holds no clear secret";
+  const Recordset log = Database::open(bpl_).query(u"SELECT * FROM SENDS"_s);
+  ASSERT_EQ(log.recordCount(), 1);
+  EXPECT_EQ(log.text(u"FILE_NAME"_s), u"hb001123.zip"_s);
+  EXPECT_EQ(log.text(u"MESRAD_NUM"_s), u"123"_s);
+  EXPECT_EQ(log.text(u"SEND_WAY"_s), u"2"_s);
+
+  // The next send leaves the secret box empty: the stored secret is sent. Number 001 is taken.
+  r.sender.secret.clear();
+  r.mailFiles.clear();
+  EXPECT_THROW(SendBankHapoalem(r, store), GviaError);
+  r.seduri = u"002"_s;
+  SendBankHapoalem(r, store);
+  const QByteArray second = unzip(path(u"dest/hb002123.zip"_s), u"hb002123.txt"_s);
+  EXPECT_TRUE(second.endsWith(QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
+                              "000000014" "000000000" "\r\n"));
+  EXPECT_EQ(GetAdvInfo(bpl_).sealedPass, info.sealedPass) << "an empty box never overwrites the secret";
+}
+
+TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
+  HapSendRequest r = request();
+  r.zipProgram = u"false"_s;
+  const SecretStore store = SecretStore::OfOffice();
+  EXPECT_THROW(SendBankHapoalem(r, store), GviaError);
+  EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files), QStringList()) << "no text file, no archive";
+  EXPECT_EQ(QDir(path(u"dest"_s)).entryList(QDir::Files), QStringList());
+  EXPECT_FALSE(GetAdvInfo(bpl_).exists) << "settings saved only after a send";
+  EXPECT_EQ(sendsRows(), 0);
+
+  r.zipProgram = u"zip"_s;
+  r.destFolder = path(u"nowhere"_s);
+  EXPECT_THROW(SendBankHapoalem(r, store), GviaError);
+  EXPECT_EQ(sendsRows(), 0);
+  EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files), QStringList());
+
+  r.destFolder = path(u"dest"_s);
+  SendBankHapoalem(r, store);
+  EXPECT_EQ(sendsRows(), 1);
+  EXPECT_EQ(GetAdvInfo(bpl_).seduriNum, u"001"_s) << "the same number once the send succeeds";
+}
+
+TEST_F(HapoalimTest, RestartAt001KeepsEarlierArchivesAndTheLog) {
+  const SecretStore store = SecretStore::OfOffice();
+  HapSendRequest r = request();
+  r.sender.office = u"01234"_s;  // an office of four digits
+  r.seduri = u"999"_s;
+  SendBankHapoalem(r, store);
+  EXPECT_TRUE(QFile::exists(QDir(bnkHapFolder()).filePath(u"hb9991234.zip"_s)));
+  EXPECT_EQ(Database::open(bpl_).scalar(u"SELECT MESRAD_NUM FROM SENDS"_s).toString(), u"1234"_s);
+
+  const QString moved = RestartSeduri(bpl_, bnkHapFolder(), QDateTime(QDate(2014, 3, 13), QTime(8, 0)));
+  EXPECT_TRUE(QFile::exists(QDir(moved).filePath(u"hb9991234.zip"_s)));
+  EXPECT_EQ(sendsRows(), 1);
+  EXPECT_EQ(storedSeduri(GetAdvInfo(bpl_)), 0);
+  r.seduri = u"001"_s;
+  SendBankHapoalem(r, store);
+  EXPECT_TRUE(QFile::exists(QDir(bnkHapFolder()).filePath(u"hb0011234.zip"_s)));
+  EXPECT_EQ(sendsRows(), 2);
+}
+
+TEST_F(HapoalimTest, DeltaListHoldsOnlyMailFilesOfTheRange) {
+  const QString folder = path(u"old"_s);
+  QDir().mkpath(folder);
+  auto make = [&](const QString& name, const QDateTime& at) {
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("START\r\nEND\r\n");
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(at, QFileDevice::FileModificationTime));
+  };
+  make(u"01234001.H01"_s, QDateTime(QDate(2014, 3, 12), QTime(23, 59)));
+  make(u"01234002.H01"_s, QDateTime(QDate(2014, 3, 13), QTime(0, 1)));
+  make(u"01234003.h01"_s, QDateTime(QDate(2014, 3, 6), QTime(8, 0)));
+  make(u"01234001.A01"_s, QDateTime(QDate(2014, 3, 10), QTime(8, 0)));
+  make(u"notes.txt"_s, QDateTime(QDate(2014, 3, 10), QTime(8, 0)));
+  make(u"01234004.H01"_s, QDateTime(QDate(2014, 3, 5), QTime(23, 0)));
+  EXPECT_EQ(GetDeltaFiles(folder, QDate(2014, 3, 6), QDate(2014, 3, 12)),
+            (QStringList{QDir(folder).filePath(u"01234001.H01"_s), QDir(folder).filePath(u"01234003.h01"_s)}));
+}
+
+}  // namespace
+}  // namespace gvia

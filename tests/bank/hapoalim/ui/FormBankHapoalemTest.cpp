@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "bank/hapoalim/BplDatabase.h"
+#include "bank/hapoalim/ui/FormBankHapoalem.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormBankHapoalemTest : public FormTest<OfficeTest, FormBankHapoalem> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2014, 3, 12);
+    context().office.CurAodNum = u"1234"_s;
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000020', '02', '000777', "
+            "'0112345678')"_s);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000020', '01', 1000)"_s);
+    mailFolder_ = QDir(context().paths.DataRootPath).filePath(u"Kont/Rcv/Old"_s);
+    QDir().mkpath(mailFolder_);
+    QDir().mkpath(path(u"dest"_s));
+    QFile mail(QDir(mailFolder_).filePath(u"01234001.H01"_s));
+    EXPECT_TRUE(mail.open(QIODevice::WriteOnly));
+    mail.write("START\r\n123401" "0112345678" "line\r\nEND\r\n");
+    mail.flush();
+    EXPECT_TRUE(mail.setFileTime(QDateTime(QDate(2014, 3, 12), QTime(10, 0)), QFileDevice::FileModificationTime));
+    mail.close();
+    QFile archive(QDir(mailFolder_).filePath(u"01234001.A01"_s));
+    EXPECT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write("\x60\xEA binary");
+    archive.flush();
+    EXPECT_TRUE(archive.setFileTime(QDateTime(QDate(2014, 3, 12), QTime(10, 0)), QFileDevice::FileModificationTime));
+  }
+  QString mailFolder_;
+};
+
+TEST_F(FormBankHapoalemTest, NewOfficeOpensTheSideDatabaseAndListsOnlyMailFiles) {
+  open();
+  EXPECT_TRUE(TableExists(bplMdbPath(), u"ADV_INFO"_s));
+  EXPECT_TRUE(FieldExists(bplMdbPath(), u"ADV_INFO"_s, u"FOLDER_TO_SEND"_s));
+  EXPECT_TRUE(TableExists(bplMdbPath(), u"SENDS"_s));
+  EXPECT_FALSE(TableExists(bplMdbPath(), u"TIKIM"_s));
+  EXPECT_EQ(form_->TextAdvBnk[1]->text(), u"01234"_s);
+  EXPECT_EQ(form_->TextAdvBnk[2]->text(), QString()) << "the secret box never shows a secret";
+  ASSERT_EQ(form_->ListDeltaFiles->count(), 1) << "the archive is no data file";
+  EXPECT_TRUE(form_->ListDeltaFiles->item(0)->isSelected());
+  EXPECT_EQ(form_->File1->count(), 1);
+
+  form_->CmdSend->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"עוד לא קבעתם לקוח של הבנק!"_s);
+  EXPECT_EQ(shown_[0].title, u"חסר לקוח"_s);
+  EXPECT_FALSE(GetAdvInfo(bplMdbPath()).exists);
+}
+
+TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret) {
+  open();
+  form_->TextAdvBnk[0]->setText(u"00123"_s);
+  form_->TextAdvBnk[2]->setText(u"123456789"_s);
+  form_->TextAdvBnk[4]->setText(u"07"_s);
+  form_->LabelLakoh->setText(u"000777"_s);
+  form_->TextSenToFolder->setText(path(u"dest"_s));
+  form_->OptionFull->setChecked(true);
+  EXPECT_FALSE(form_->FrameDelta->isVisible());
+  form_->File1->item(0)->setSelected(true);
+  form_->CmdInsert->click();
+  form_->CmdInsert->click();
+  ASSERT_EQ(form_->ListComFiles->count(), 1);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"קובץ כבר קיים!!"_s);
+  shown_.clear();
+
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  EXPECT_TRUE(QFile::exists(path(u"dest/hb001123.zip"_s)));
+  EXPECT_EQ(form_->ListComFiles->count(), 0);
+
+  form_->close();
+  open();
+  EXPECT_EQ(form_->TextAdvBnk[0]->text(), u"00123"_s);
+  EXPECT_EQ(form_->TextAdvBnk[2]->text(), QString());
+  EXPECT_FALSE(form_->TextAdvBnk[2]->placeholderText().isEmpty()) << "says a secret is stored";
+  EXPECT_EQ(form_->LabelLastFile->text(), u"001"_s);
+  EXPECT_EQ(form_->TextAdvBnk[3]->text(), u"002"_s);
+  EXPECT_EQ(form_->LabelShita->text(), u"2 = איסוף מלא"_s);
+  EXPECT_EQ(form_->LabelLastSendDate->text(), u"12/03/2014"_s);
+  EXPECT_EQ(form_->LabelLakoh->text(), u"000777"_s);
+
+  // A second send with the box left empty sends the stored secret.
+  shown_.clear();
+  answer_ = MsgYes;  // no mail files: send the files' data alone
+  form_->OptionFull->setChecked(true);
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  EXPECT_TRUE(QFile::exists(path(u"dest/hb002123.zip"_s)));
+  EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 2);
+}
+
+}  // namespace
+}  // namespace gvia::test

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include "LetterFixture.h"
+#include "core/errors/GviaError.h"
+#include "letters/WarningLetters.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class WarningLettersTest : public test::LetterTest {};
+
+TEST(HatraaFeeTest, APercentFeeNeverFallsBelowTheMinimumAndAFixedFeeStaysAsTyped) {
+  struct Case {
+    const char* name;
+    bool byPercent;
+    double percent, sum, principal;
+    const char* by;
+    double fee;
+  } cases[] = {
+      {"percent below the minimum takes the minimum", true, 10, 150, 1000, "ByAhoz", 150},
+      {"percent above the minimum", true, 10, 150, 2000, "ByAhoz", 200},
+      {"no minimum", true, 10, 0, 1000, "ByAhoz", 100},
+      {"fixed sum whatever the principal", false, 10, 250, 99999, "BySchom", 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HatraaFee fee = ComputeHatraaFee(c.byPercent, c.percent, c.sum, c.principal, 17);
+    EXPECT_EQ(fee.HatraaSctBy, QString::fromLatin1(c.by));
+    EXPECT_DOUBLE_EQ(fee.HatraaSct, c.fee);
+    EXPECT_DOUBLE_EQ(fee.HatraaAhoz, c.byPercent ? c.percent : 0.0);
+    EXPECT_DOUBLE_EQ(fee.HatraaSctMaam, c.fee * 0.17);
+  }
+  EXPECT_DOUBLE_EQ(ComputeHatraaFee(false, 0, 150, 0, 17).HatraaSctMaam, 25.5);
+
+  // The letter computes a percent fee again on its revalued principal; the minimum holds.
+  HatraaFee fee = ComputeHatraaFee(true, 10, 150, 1000, 17);
+  RecomputeHatraaFee(fee, 1100, 17);
+  EXPECT_DOUBLE_EQ(fee.HatraaSct, 150);
+  RecomputeHatraaFee(fee, 5000, 17);
+  EXPECT_DOUBLE_EQ(fee.HatraaSct, 500);
+  EXPECT_DOUBLE_EQ(fee.HatraaSctMaam, 85);
+  HatraaFee fixed = ComputeHatraaFee(false, 10, 250, 1000, 17);
+  RecomputeHatraaFee(fixed, 5000, 17);
+  EXPECT_DOUBLE_EQ(fixed.HatraaSct, 250);
+}
+
+TEST_F(WarningLettersTest, TheLinesOfTheFileItsPartiesAndTheChosenDebtor) {
+  struct Case {
+    const char* debtor;
+    const char* name;
+    const char* street;
+    const char* stnum;
+    const char* pob;
+    const char* city;
+    const char* number;
+  } cases[] = {
+      {"1", "לוי משה,  ת.ז. 12345678", "רח' הגפן", "7", "", "חולון 58000", "01"},
+      {"02", "מזרחי,  ח.פ. 51234567", "", "רח' 12", "ת.ד. 40", "אילת", "02"},
+      {"03", "<כהן & בניו> \"אבי\"", "", "", "", "רמלה", "03"},
+      {"04", "דהן רון , 777", "", "", "", "לוד", "04"},
+      {"09", "", "", "", "", "", "00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.debtor);
+    const HatraaLines l = ReadHatraaLines(u"000301"_s, QString::fromUtf8(c.debtor), true);
+    EXPECT_EQ(l.HiavNameLine, QString::fromUtf8(c.name));
+    EXPECT_EQ(l.HiavStreetLine, QString::fromUtf8(c.street));
+    EXPECT_EQ(l.HiavStNumLine, QString::fromUtf8(c.stnum));
+    EXPECT_EQ(l.HiavPobLine, QString::fromUtf8(c.pob));
+    EXPECT_EQ(l.HiavCityLine, QString::fromUtf8(c.city));
+    EXPECT_EQ(l.HatraaHiavNum, QString::fromUtf8(c.number));
+  }
+  const HatraaLines l = ReadHatraaLines(u"000301"_s, u"01"_s, false);
+  EXPECT_EQ(l.SogTik, u"01"_s);
+  EXPECT_EQ(l.KishorLine, u"K-77"_s);
+  EXPECT_EQ(l.LakohNameLine, u"חברת הדרום בע\"מ"_s);
+  EXPECT_EQ(l.ZociNameLine, u"בנק הצפון"_s);
+  EXPECT_EQ(l.ZociAddressLine, u"רח' יפו 3, ת.ד. 12"_s);
+  EXPECT_EQ(l.ZociCityLine, u"ירושלים 91000"_s);
+  EXPECT_EQ(l.AdvNameLine, u"גולן אבי, עו\"ד"_s);
+  EXPECT_EQ(l.AdvNamePlain, u"גולן אבי"_s);
+  EXPECT_EQ(l.AdvAddressLine, u"רח' הרצל 10"_s);
+  EXPECT_EQ(l.HiavAddressLine, u"רח' הגפן 7"_s);
+  EXPECT_EQ(l.MishlohLine, QString());
+  EXPECT_EQ(ReadHatraaLines(u"000309"_s, u"01"_s, true).MishlohLine, u"בדואר רשום"_s);
+  EXPECT_EQ(ReadHatraaLines(u"000302"_s, u"01"_s, true).AdvAddressLine, u", ת.ד. 55"_s);
+
+  // The principal of the file's own type: cheques, fixed sums or principal rows.
+  EXPECT_DOUBLE_EQ(l.KerenTotal, 1650);
+  EXPECT_DOUBLE_EQ(ReadHatraaLines(u"000302"_s, u"01"_s, true).KerenTotal, 12000);
+  EXPECT_DOUBLE_EQ(ReadHatraaLines(u"000307"_s, u"01"_s, true).KerenTotal, 1700);
+
+  try {
+    ReadHatraaLines(u"000777"_s, u"01"_s, true);
+    ADD_FAILURE() << "a file without a TIKIM row gave a letter";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"000777"_s));
+    EXPECT_TRUE(e.description().contains(u"לא קיים"_s));
+  }
+}
+
+TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachActionOnce) {
+  HatraaFee fee = ComputeHatraaFee(true, 10, 150, 1650, 17);
+  RevaluationRun run;
+  const BillsLetterSums s = ComputeBillsLetterSums(u"000301"_s, u"01"_s, fee, 17, today);
+  const double growth = court(1000, QDate(2012, 1, 1)) - 1000 + court(250, QDate(2013, 5, 1)) - 250;
+  EXPECT_DOUBLE_EQ(s.Keren, 1650);  // the cheque without a due date counts at its face
+  EXPECT_NEAR(s.RibitHatsmada, growth, 1e-9);
+  EXPECT_GT(s.RibitHatsmada, 100);
+  EXPECT_DOUBLE_EQ(s.Hotzaot, 200);  // the credit of class hz does not count; nor twice
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)), 1e-9);  // revalued; the undated one out
+  EXPECT_GT(s.Shulam, 300);
+  EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);
+  EXPECT_NEAR(fee.HatraaSctMaam, 0.17 * fee.HatraaSct, 1e-9);
+  EXPECT_NEAR(s.Total, 1650 + growth + 200 - s.Shulam + fee.HatraaSct * 1.17, 1e-9);
+
+  // Two fills of the same file give the same sums; a fixed fee is kept.
+  HatraaFee fixed = ComputeHatraaFee(false, 0, 250, 0, 17);
+  const BillsLetterSums again = ComputeBillsLetterSums(u"000301"_s, u"01"_s, fixed, 17, today);
+  EXPECT_DOUBLE_EQ(again.Keren, s.Keren);
+  EXPECT_DOUBLE_EQ(again.Shulam, s.Shulam);
+  EXPECT_DOUBLE_EQ(fixed.HatraaSct, 250);
+}
+
+TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheMinimumFee) {
+  const JudgmentLines j = ReadJudgmentLines(u"000302"_s);
+  EXPECT_TRUE(j.found);
+  EXPECT_EQ(j.CourtFile, u"123/2010"_s);
+  EXPECT_EQ(j.TarPsk, u"01/06/2013"_s);
+  EXPECT_EQ(j.CourtName, u"שלום תל אביב"_s);
+  EXPECT_EQ(j.KerenDate, u"01/03/2012"_s);  // the one principal row of kind 01
+
+  HatraaFee fee = ComputeHatraaFee(true, 10, 5000, 12000, 17);
+  RevaluationRun run;
+  const JudgmentLetterSums s =
+      ComputeJudgmentLetterSums(u"000302"_s, u"03"_s, fee, 17, j.MyTarPskdin, today);
+  const double p01 = court(10000, QDate(2012, 3, 1), j.MyTarPskdin);
+  const double p02 = RevalueCompoundUnlinked(800, 0.04, QDate(2013, 1, 1), today, 12).value;
+  EXPECT_DOUBLE_EQ(s.Keren[0], 10000);
+  EXPECT_NEAR(s.Tosefet[0], p01 - 10000, 1e-9);
+  EXPECT_NEAR(s.Tosefet[1], p02 - 800, 1e-9);
+  EXPECT_GT(s.Tosefet[1], 0);
+  EXPECT_DOUBLE_EQ(s.Tosefet[2], 0);  // the attorney's fee without a method does not grow
+  EXPECT_NEAR(s.MaamSct, 0.17 * 1200, 1e-9);
+  EXPECT_NEAR(s.TotalPsk, p01 + p02 + 1200 * 1.17, 1e-9);
+  EXPECT_DOUBLE_EQ(s.Hotzaot, 200);
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)), 1e-9);
+  // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
+  EXPECT_LT(0.1 * p01, 5000);
+  EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);
+  EXPECT_NEAR(s.Total, s.TotalPsk + 200 - s.Shulam + 5000 * 1.17, 1e-9);
+}
+
+TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
+  const QList<KatzovRow> rows = KatzovRows(u"000307"_s, u"07"_s);
+  ASSERT_EQ(rows.size(), 4);
+  const QStringList expected{u"01|01|קרן חוב|1000"_s, u"02|02|ריבית|500"_s, u"03|||200"_s,
+                             u"04|080|תשלום על חשבון|250"_s};
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].NUMINTIK + u'|' + rows[i].CODE + u'|' + rows[i].NAME + u'|' + rows[i].SCHOM.toString(),
+              expected[i]);
+  }
+  EXPECT_EQ(rows[3].REM, u"העברה בנקאית"_s);
+  EXPECT_TRUE(rows[3].payment);
+
+  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, false, today), 1450);
+  RevaluationRun run;
+  const double revalued = court(1000, QDate(2012, 1, 1)) + court(500, QDate(2013, 1, 1)) +
+                          court(200, QDate(2013, 3, 1)) - court(250, QDate(2013, 6, 1));
+  EXPECT_NEAR(KatzovDebt(u"000307"_s, true, today), revalued, 1e-9);
+
+  FillKranotKatzovScratch(context().paths.LocalMdbPath, u"000307"_s, rows);
+  FillKranotKatzovScratch(context().paths.LocalMdbPath, u"000307"_s, rows);  // replaces, never adds
+  Recordset scratch = ReadKranotKatzovScratch(context().paths.LocalMdbPath);
+  ASSERT_EQ(scratch.recordCount(), 4);
+  scratch.moveTo(1);
+  EXPECT_EQ(scratch.text(u"NAME"_s), u"ריבית"_s);
+  EXPECT_EQ(scratch.date(u"KERENDATE"_s), QDate(2013, 1, 1));
+
+  const HatraaLines lines = ReadHatraaLines(u"000307"_s, u"01"_s, true);
+  const QByteArray page = HatraaSchomKatzovHtml(lines, QDate(2014, 1, 15), rows, 1450);
+  QXmlStreamReader xml(page);
+  QStringList texts;
+  bool rtl = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"html"_s) rtl = xml.attributes().value(u"dir"_s) == u"rtl"_s;
+    if (xml.isCharacters()) texts << xml.text().toString();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_TRUE(rtl);
+  EXPECT_TRUE(page.contains("<meta charset=\"utf-8\"/>"));
+  const QString all = texts.join(QString());
+  // The debtor's name, with its markup characters, is text of the page, not markup.
+  EXPECT_TRUE(all.contains(u"<כהן & בניו> \"אבי\""_s));
+  EXPECT_TRUE(all.contains(u"ריבית <חוזית>"_s));
+  EXPECT_TRUE(page.contains(QString(u"&lt;כהן &amp; בניו&gt;"_s).toUtf8()));
+  EXPECT_TRUE(all.contains(u"1,450.00"_s));  // the debt of the paper letter
+  EXPECT_TRUE(all.contains(u"15/01/2014"_s));
+  EXPECT_TRUE(all.contains(u"14/02/2014"_s));
+  EXPECT_TRUE(all.contains(u"בדואר רשום"_s));
+  EXPECT_TRUE(all.contains(u"תשלום על חשבון"_s));
+
+  const QString file = WriteHatraaSchomKatzov(path(u"ws2"_s), page);
+  WriteHatraaSchomKatzov(path(u"ws2"_s), page);
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), page);
+  EXPECT_TRUE(file.endsWith(u"/HatraSchomKatzov.html"_s));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../LetterFixture.h"
+#include "PdfTools.h"
+#include "actions/ui/FormPeolot.h"
+#include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "forms/requests/RequestFormData.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/RequestForm.h"
+#include "letters/ui/FormHatraaKatzov.h"
+#include "letters/ui/FormHatraaPskdin.h"
+#include "letters/ui/FormHatraaShtar.h"
+#include "letters/ui/FormPreHatraa.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::pdfText;
+using test::runPdfTool;
+
+// The letters driven from the chooser of execution-office documents, headless: the options
+// window, the letter, its PDF read back and its paper printout (printed to a PDF file).
+class WarningLettersUiTest : public test::LetterTest {
+ protected:
+  void SetUp() override {
+    LetterTest::SetUp();
+    requestBatch() = RequestBatchState{};
+    letterhead(u"000007"_s, u"משרד עורכי דין גולן ושות'\nרחוב הרצל 10 תל אביב"_s);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return r.title == u"הוספת פעולה אוטומטית"_s ? answer_ : int(MsgOk);
+    });
+    RequestForm::printDialog() = [this](QPrinter& printer, QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path(u"paper.pdf"_s));
+      printer.setCopyCount(1);
+      return true;
+    };
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RequestForm::printDialog() = defaultDialog_;
+    setMsgInterceptor({});
+    LetterTest::TearDown();
+  }
+
+  // The chooser on a file and debtor, opening a document as its "הצג" button does.
+  template <class Options>
+  Options* choose(int doc, const QString& tik, const QString& hiav) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormTfasim* c = formInstance<FormTfasim>();
+    c->OpenFor(nullptr, tik);
+    c->MaskEdBoxHiav->setBoxText(hiav);
+    c->OptionTofis[doc]->setChecked(true);
+    c->CmdView->click();
+    Options* options = loadedForm<Options>();
+    EXPECT_TRUE(options && options->isVisible());
+    return options;
+  }
+  // The options of the bills and judgment letters: a percent fee with a minimum.
+  template <class Letter>
+  Letter* letter(int doc, const QString& tik, const QString& hiav, const QString& percent, const QString& minimum) {
+    FormPreHatraa* options = choose<FormPreHatraa>(doc, tik, hiav);
+    if (!options) return nullptr;
+    options->CheckAhoz->setChecked(true);
+    options->MaskEdBoxAhoz->setBoxText(percent);
+    options->MaskEdBoxScom->setBoxText(minimum);
+    options->CmdNext->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return loadedForm<Letter>();
+  }
+  // The archived PDF of the last document, or empty.
+  QString lastPdf() {
+    const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME, DOC_TEUR FROM DOCS ORDER BY REC_NO DESC"_s);
+    if (last.eof()) return {};
+    return context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s);
+  }
+  // Whether the text read back holds the words, blanks aside: poppler may move a number
+  // across the blank beside it in right-to-left text.
+  static bool holds(QString text, QString words) {
+    text.remove(u' ');
+    words.remove(u' ');
+    return text.contains(words);
+  }
+  static QString page(const QString& pdf, int n) {
+    return runPdfTool(u"pdftotext"_s, {u"-f"_s, QString::number(n), u"-l"_s, QString::number(n), pdf, u"-"_s});
+  }
+  int offers() const {
+    return int(std::count_if(shown_.begin(), shown_.end(),
+                             [](const MsgRequest& r) { return r.title == u"הוספת פעולה אוטומטית"_s; }));
+  }
+  void manyCheques(int n) {
+    for (int i = 0; i < n; ++i)
+      mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, BANK, SNIF, HESHBON, SCHOM, TARSHTAR)"
+              " VALUES ('000301', ?, ?, '12', '600', '123', 100, '2014-06-01')"_s,
+              {QString::number(10 + i), QString::number(5000 + i)});
+  }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgNo;
+  RequestForm::PrintDialog defaultDialog_ = RequestForm::printDialog();
+};
+
+TEST_F(WarningLettersUiTest, BillsLetterPdfCarriesTheSumsTheLawyersLetterheadAndTheContinuedTable) {
+  manyCheques(25);  // 28 cheques: the table goes on on the second page
+  auto* l = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"001.00"_s, u"000000500.00"_s);
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->isVisible());
+  EXPECT_EQ(loadedForm<FormPreHatraa>(), nullptr);  // the options window closed
+  // 1 % of the principal is below the minimum: the letter demands the minimum and its VAT.
+  EXPECT_EQ(l->LabelHatraa2(4)->text(), u"4,150.00"_s);
+  EXPECT_EQ(l->LabelHatraa2(16)->text(), u"500.00"_s);
+  EXPECT_EQ(l->LabelHatraa2(19)->text(), u"85.00"_s);
+  EXPECT_EQ(l->LabelHatraa2(10)->text(), u"200.00"_s);
+  EXPECT_EQ(l->LabelHatraa2(28)->text(), u"גולן אבי, עו\"ד"_s);
+  EXPECT_EQ(l->LabelHatraa(12)->text(), u"בנק הצפון"_s);
+  EXPECT_EQ(l->LabelHatraa(13)->text(), u"בדואר רשום"_s);
+  EXPECT_EQ(l->DBGridChecks->rowCount(), 28);
+  EXPECT_EQ(l->DBGridChecks->item(0, 6)->text(), u"1001"_s);  // in NUMINTIK order
+  const QString total = l->LabelHatraa2(22)->text();
+  const QString interest = l->LabelHatraa2(7)->text();
+  const QString paid = l->LabelHatraa2(13)->text();
+
+  context().print.PrintWay = 1;
+  l->ToolbarClick(u"Print"_s);
+  const QString pdf = lastPdf();
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_EQ(test::pdfPageCount(pdf), 2);
+  const QString first = page(pdf, 1);
+  const QString second = page(pdf, 2);
+  EXPECT_TRUE(first.contains(u"משרד עורכי דין גולן ושות'"_s));
+  EXPECT_TRUE(first.contains(u"התראה בגין חילול שטר"_s));
+  EXPECT_TRUE(first.contains(u"המשך בדף הבא"_s));
+  EXPECT_TRUE(first.contains(u"1001"_s));
+  EXPECT_FALSE(first.contains(u"5024"_s));
+  // The rest of the cheques on page 2 under the table's captions, then the sums.
+  EXPECT_TRUE(second.contains(u"5024"_s));
+  EXPECT_TRUE(second.contains(u"תאריך פרעון"_s));
+  for (const QString& sum : {u"4,150.00"_s, interest, paid, u"500.00"_s, u"85.00"_s, total})
+    EXPECT_TRUE(second.contains(sum)) << sum.toStdString();
+  EXPECT_EQ(offers(), 1);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM DOCS WHERE TIK = '000301'"_s).toInt(), 1);
+}
+
+TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) {
+  auto* first = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(first, nullptr);
+  QStringList values;
+  for (int i = 4; i <= 22; i += 3) values << first->LabelHatraa2(i)->text();
+  auto* second = letter<FormHatraaShtar2>(12, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(second, nullptr);
+  for (int i = 4, k = 0; i <= 22; i += 3, ++k) EXPECT_EQ(second->LabelHatraa2(i)->text(), values[k]) << i;
+  EXPECT_EQ(second->LabelHatraa(12)->text(), u"חברת הדרום בע\"מ"_s);
+  EXPECT_EQ(second->LabelHatraa2(0)->text(), u"חברת הדרום בע\"מ"_s);
+  EXPECT_EQ(second->LabelHatraa2(28)->text(), u"חברת הדרום בע\"מ"_s);
+  EXPECT_EQ(second->LabelHatraa(6)->text(), u"K-77"_s);
+  // The sentence after the client's name follows the name on its line.
+  EXPECT_LT(twipsOf(second->LabelHatraa(15)).right(), twipsOf(second->LabelHatraa(12)).left());
+
+  // Paper: the letter is printed and then the warning action is offered; Yes opens the action
+  // window on action 013 with the letter's total.
+  answer_ = MsgYes;
+  context().print.PrintWay = 0;
+  second->ToolbarClick(u"Print"_s);
+  const QString paper = pdfText(path(u"paper.pdf"_s));
+  EXPECT_TRUE(paper.contains(u"משרד עורכי דין גולן ושות'"_s));
+  EXPECT_TRUE(paper.contains(values.last()));
+  EXPECT_TRUE(paper.contains(u"הערה"_s) == false);  // empty remarks print nothing
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->MaskEdBoxPeolot[1]->boxText(), u"013"_s);
+  EXPECT_EQ(action->Remarks->toPlainText(), u"התראה לחייב : נשלחה בדואר רשום"_s);
+  EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
+}
+
+TEST_F(WarningLettersUiTest, PaperChequeTableGoesOnUnderItsCaptions) {
+  manyCheques(60);
+  auto* l = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(l, nullptr);
+  context().print.PrintWay = 0;
+  l->ToolbarClick(u"Print"_s);
+  const QString paper = path(u"paper.pdf"_s);
+  ASSERT_GE(test::pdfPageCount(paper), 2);
+  const QString second = page(paper, 2);
+  EXPECT_TRUE(second.contains(u"פרעון"_s));
+  EXPECT_TRUE(second.contains(u"5059"_s));
+  EXPECT_FALSE(page(paper, 1).contains(u"5059"_s));
+  EXPECT_TRUE(pdfText(paper).contains(l->LabelHatraa2(22)->text()));
+}
+
+TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLawyersLetterhead) {
+  // A bills letter on the lawyer's letterhead first, then a letter of a lawyer who has none.
+  auto* bills = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(bills, nullptr);
+  EXPECT_FALSE(bills->RTBLogo->toPlainText().isEmpty());
+  auto* again = letter<FormHatraaShtar>(0, u"000309"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_EQ(again, bills);
+  EXPECT_TRUE(again->RTBLogo->toPlainText().isEmpty());
+  EXPECT_TRUE(again->RTBLogo->fileName().isEmpty());
+
+  auto* j = letter<FormHatraaPskdin>(0, u"000302"_s, u"01"_s, u"010.00"_s, u"000005000.00"_s);
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(j->LabelHatraa(18)->text(), u"123/2010"_s);
+  EXPECT_EQ(j->LabelHatraa(20)->text(), u"שלום תל אביב"_s);
+  EXPECT_EQ(j->LabelHatraa(27)->text(), u"01/03/2012"_s);
+  EXPECT_EQ(j->LabelScom(4)->text(), u"1,200.00"_s);
+  EXPECT_EQ(j->LabelScom(5)->text(), u"204.00"_s);
+  EXPECT_EQ(j->LabelScom(8)->text(), u"200.00"_s);
+  EXPECT_EQ(j->LabelScom(10)->text(), u"5,000.00"_s);  // the minimum
+  EXPECT_EQ(j->LabelScom(11)->text(), u"850.00"_s);
+  EXPECT_EQ(j->LabelAdv->text(), u"ברק דנה, עו\"ד"_s);
+  context().print.PrintWay = 1;
+  j->MyText(0)->setText(u"לתשומת לבך"_s);
+  j->ToolbarClick(u"Print"_s);
+  const QString text = pdfText(lastPdf());
+  EXPECT_FALSE(text.contains(u"גולן"_s));
+  for (const QString& s : {u"123/2010"_s, u"5,000.00"_s, u"850.00"_s, u"לתשומת לבך"_s, j->LabelScom(12)->text()})
+    EXPECT_TRUE(text.contains(s)) << s.toStdString();
+  EXPECT_FALSE(text.contains(u"הערה :"_s));
+}
+
+TEST_F(WarningLettersUiTest, FixedSumLetterOnPaperRunsOverPagesAndLeavesTheTopMarginAlone) {
+  for (int i = 0; i < 25; ++i)
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"
+            " ('000307', ?, '01', 10, '2014-01-01')"_s,
+            {QString::number(10 + i)});
+  context().print.TopMargin = 120;
+  FormPreHatraaKatzov* options = choose<FormPreHatraaKatzov>(13, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  options->ComboMevakish->setCurrentIndex(1);
+  options->CmdNext->click();
+  auto* l = loadedForm<FormHatraaKatzov>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->LabelHatraa(19)->text(), u"1,700.00"_s);  // 1,950 of principal less 250 paid
+  EXPECT_EQ(l->LabelHatraa2(6)->text(), QString());
+  EXPECT_EQ(l->LabelHatraa2(11)->text(), u"01/07/2014"_s);
+  EXPECT_EQ(l->LabelHatraa2(1)->text(), u"חוזה שכירות"_s);
+  EXPECT_EQ(l->rows().recordCount(), 29);
+
+  context().print.PrintWay = 0;
+  l->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(context().print.TopMargin, 120);
+  const QString paper = path(u"paper.pdf"_s);
+  EXPECT_EQ(test::pdfPageCount(paper), 2);
+  EXPECT_TRUE(page(paper, 1).contains(u"המשך הקרונות בדף הבא"_s));
+  EXPECT_TRUE(holds(page(paper, 1), u"דף מס' 1 מתוך 2"_s));
+  const QString second = page(paper, 2);
+  EXPECT_TRUE(second.contains(u"תאריך קרן"_s));
+  EXPECT_TRUE(second.contains(u"תשלום על חשבון"_s));
+  EXPECT_TRUE(holds(second, u"דף מס' 2 מתוך 2"_s));
+  EXPECT_EQ(offers(), 1);
+
+  context().print.PrintWay = 1;
+  l->ToolbarClick(u"Print"_s);
+  const QString pdf = lastPdf();
+  EXPECT_TRUE(page(pdf, 1).contains(u"1,700.00"_s));
+  EXPECT_TRUE(page(pdf, 2).contains(u"תאריך קרן"_s));
+  EXPECT_TRUE(page(pdf, 2).contains(u"תשלום על חשבון"_s));
+  EXPECT_TRUE(pdfText(pdf).contains(u"משרד עורכי דין גולן ושות'"_s));
+}
+
+TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
+  FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  options->CmdNext->click();
+  auto* viewer = loadedForm<FormHatraaHtml>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_TRUE(options->isVisible());  // the options window stays open
+  EXPECT_TRUE(viewer->pagePath().endsWith(u"HatraSchomKatzov.html"_s));
+  QFile page(viewer->pagePath());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains(QString(u"1,450.00"_s).toUtf8()));
+}
+
+TEST_F(WarningLettersUiTest, NoLetterForAMissingFileAndNoActionForALetterNotProduced) {
+  auto* options = formInstance<FormPreHatraa>();
+  options->TikNum = u"000777"_s;
+  options->HiavBox = u"01"_s;
+  options->show();
+  options->CmdNext->click();
+  EXPECT_EQ(loadedForm<FormHatraaShtar>(), nullptr);
+  EXPECT_EQ(loadedForm<FormHatraaPskdin>(), nullptr);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"000777"_s));
+
+  auto* l = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(l, nullptr);
+  shown_.clear();
+  context().print.PrintWay = 2;
+  l->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(offers(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"אופן ההדפסה"_s));
+}
+
+}  // namespace
+}  // namespace gvia

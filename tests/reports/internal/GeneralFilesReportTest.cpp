@@ -1,0 +1,171 @@
+#include <QDate>
+
+#include "../../revaluation/RevaluationFixture.h"
+#include "core/data/Database.h"
+#include "reports/internal/GeneralFilesReport.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+// Four files on an index that rises every month, working date 01/06/2014: a judgment file (02)
+// with principals of the kinds 01, 02, 03 and another kind; a bills file (01) after it with a
+// negative payment; a fixed-sum file (07) whose actions count only under the list "07"; a file
+// of type 08 with no principal. The code 013 is an expense in the list 01 and a payment in the
+// list 08, so a join on the code alone counts it twice or in the wrong class.
+class GeneralFilesReportTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    risingIndexAndYearlyPeriods(2011, 2014);
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין שם ארוך מעשרים תווים'), ('01','שטרות')"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000009','לוי','עו\"ד')"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001','חברת הביטוח הגדולה והמפורסמת','בע\"מ')"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HATAKH) VALUES ('01','013','הוצאה','hz'),"
+        " ('08','013','תשלום','ts'), ('01','020','שכט','s1'), ('01','030','תשלום','ts'),"
+        " ('07','040','שכט','s2'), ('01','040','הוצאה','hz')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, LakohNum, Sog_Tik, TikHozlp, SIMON1, AodNum, KISHOR) VALUES"
+        " ('000003','000002','07','0200000011','1',NULL,NULL), ('000001','000001','02','0112345145','0','000009','K''1'),"
+        " ('000004','000002','08',NULL,NULL,NULL,NULL), ('000002','000001','01','0100000022','9',NULL,'K1')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, CITY) VALUES"
+            " ('000001','02','שני','ב','2','חיפה'), ('000001','01','כהן','דן','123','ירושלים')"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES"
+        " ('000001','01','01',1000,'2013-01-01'), ('000001','02','02',200,'2013-02-01'),"
+        " ('000001','03','03',300,'2013-03-01'), ('000001','04','09',999,'2013-03-01')"_s);
+    mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000002','01',500,'2013-05-01'),"
+            " ('000002','02',250,'2013-07-01')"_s);
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE) VALUES ('000003','01',800,'2013-01-01')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+        " ('000001','00001','013','2013-04-01',50), ('000001','00002','020','2013-04-01',70),"
+        " ('000001','00003','030','2013-05-01',400), ('000001','00004','030','2013-05-01',0),"
+        " ('000002','00001','030','2013-08-01',-100), ('000003','00001','040','2013-02-01',60),"
+        " ('000003','00002','013','2013-02-01',10), ('000004','00001','013','2013-03-01',30)"_s);
+  }
+  int run(const GeneralFilesChoice& c, const Revaluer& revalue = {}) {
+    return BuildGeneralFilesTable(mainDb(), context().paths.LocalMdbPath, c, revalue, today);
+  }
+  QStringList table(const QString& columns) {
+    QStringList out;
+    const Recordset r = local(u"SELECT "_s + columns + u" FROM DOH_TIKIMPNEME ORDER BY rowid"_s);
+    for (const QVariantList& row : r.rows()) {
+      QStringList cells;
+      for (const QVariant& v : row) cells << (v.isNull() ? u"-"_s : v.toString());
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  double court(double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, today).value;
+  }
+  const QDate today = d(1, 6, 2014);
+};
+
+TEST_F(GeneralFilesReportTest, NominalSumsPerFileTypeWithAndWithoutTheSplit) {
+  GeneralFilesChoice c;
+  EXPECT_EQ(run(c), 4);
+  EXPECT_EQ(table(u"TIKNUM, KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA"_s),
+            (QStringList{u"000001|1000|250|370|400|1220"_s, u"000002|750|0|0|-100|850"_s,
+                         u"000003|800|0|60|0|860"_s, u"000004|-|0|0|30|-30"_s}));
+  c.split = false;
+  run(c);
+  EXPECT_EQ(table(u"TIKNUM, KRANOT, HOZAOT, SCT, YETRA"_s).first(), u"000001|1500|50|70|1220"_s);
+}
+
+TEST_F(GeneralFilesReportTest, LookupsAreCutToTheirColumns) {
+  run({});
+  EXPECT_EQ(table(u"SOGTIK_K, SOGTIK_N, LISHKA_N, ADVNAME, STATUS, LAKOH_N, HAIAV_ID, HAIAV_N, HAIAV_CITY"_s).first(),
+            u"02|פסק דין שם ארוך מעשר|תל אביב|לוי עו\"ד|פעיל|חברת הביטוח הגדולה והמפורסמת ב|123|כהן דן|ירושלים"_s);
+  // A status past the list is empty, none is Null.
+  EXPECT_EQ(table(u"STATUS"_s), (QStringList{u"פעיל"_s, u""_s, u"סגור"_s, u"-"_s}));
+}
+
+TEST_F(GeneralFilesReportTest, RevaluedSumsRevalueEachAmountFromItsOwnDate) {
+  GeneralFilesChoice c;
+  c.revalued = true;
+  RevaluationRun r;
+  const Revaluer revalue = [&r](double sum, const QDate& from, const QDate& to) {
+    return r.CourtInterest(sum, from, to).value;
+  };
+  run(c, revalue);
+  const Recordset rows = local(u"SELECT KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA FROM DOH_TIKIMPNEME ORDER BY rowid"_s);
+  const double k1 = court(1000, d(1, 1, 2013)), k2 = court(200, d(1, 2, 2013)), k3 = court(300, d(1, 3, 2013));
+  const double e = court(50, d(1, 4, 2013)), f = court(70, d(1, 4, 2013)), t = court(400, d(1, 5, 2013));
+  EXPECT_NEAR(rows.rows()[0][0].toDouble(), k1, 1e-9);
+  EXPECT_NEAR(rows.rows()[0][1].toDouble(), e + k2, 1e-9);
+  EXPECT_NEAR(rows.rows()[0][4].toDouble(), k1 + e + k2 + f + k3 - t, 1e-9);
+  EXPECT_GT(rows.rows()[0][4].toDouble(), 1220 + 50);
+  EXPECT_NEAR(rows.rows()[1][4].toDouble(),
+              court(500, d(1, 5, 2013)) + court(250, d(1, 7, 2013)) + court(100, d(1, 8, 2013)), 1e-9);
+  EXPECT_EQ(context().sherokh.SherokhTikNum, u""_s);
+}
+
+TEST_F(GeneralFilesReportTest, FiltersSelectFilesWithBoundValues) {
+  struct Case {
+    const char* name;
+    GeneralFilesChoice choice;
+    QStringList files;
+  };
+  auto with = [](auto set) {
+    GeneralFilesChoice c;
+    set(c);
+    return c;
+  };
+  const Case cases[] = {
+      {"client", with([](auto& c) { c.lakohNum = u"000001 - x"_s; }), {u"000001"_s, u"000002"_s}},
+      {"type", with([](auto& c) { c.sogTik = u"07-קבוע"_s; }), {u"000003"_s}},
+      {"status", with([](auto& c) { c.status = 1; }), {u"000003"_s}},
+      {"office", with([](auto& c) { c.lishka = u"01-תל אביב"_s; }), {u"000001"_s, u"000002"_s}},
+      {"link with a quote", with([](auto& c) { c.kishor = u"K'1"_s; }), {u"000001"_s}},
+      {"action code", with([](auto& c) { c.peolaCode = u"040 - שכט"_s; }), {u"000003"_s}},
+  };
+  for (const Case& k : cases) {
+    run(k.choice);
+    EXPECT_EQ(table(u"TIKNUM"_s), k.files) << k.name;
+  }
+  // Nothing selected: the previous rows stay.
+  GeneralFilesChoice none;
+  none.kishor = u"none"_s;
+  EXPECT_EQ(run(none), 0);
+  EXPECT_EQ(table(u"TIKNUM"_s), QStringList{u"000003"_s});
+}
+
+TEST_F(GeneralFilesReportTest, AJudgmentPrincipalWithoutAnAmountStopsTheRunNamingTheFile) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000001','05','01',NULL,NULL)"_s);
+  try {
+    run({});
+    FAIL() << "no failure";
+  } catch (const FileRunError& e) {
+    EXPECT_EQ(e.tikNum(), u"000001"_s);
+    EXPECT_EQ(e.description(), u"תקלה בתיק : 000001 נא לבדוק תיק זה."_s);
+  }
+  EXPECT_EQ(localCount(u"DOH_TIKIMPNEME"_s), 0);
+  EXPECT_EQ(context().sherokh.SherokhTikNum, u""_s);
+}
+
+TEST_F(GeneralFilesReportTest, TitleAndReport) {
+  GeneralFilesChoice c;
+  c.lakohNum = u"000001"_s;
+  c.lakohCaption = u"000001 - כהן דן"_s;
+  c.status = 3;
+  c.statusText = u"הסדר"_s;
+  c.lishka = u"01"_s;
+  EXPECT_EQ(GeneralFilesTitle(c),
+            u"דו'ח תיקים מותאם לפי :  ללקוח : 000001 - כהן דן , לפי סטטוס תיק : הסדר\rהסכומים בדו'ח הם נומינליים"_s);
+  run({});
+  const QString html = GeneralFilesReport(context().paths.LocalMdbPath, u"כותרת"_s, today).html();
+  EXPECT_TRUE(html.contains(u"01/06/2014"_s));
+  EXPECT_TRUE(html.contains(u"2,900.00"_s)) << "the total of the balances";
+  EXPECT_TRUE(html.contains(u"2,550.00"_s)) << "the total of the principals";
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,117 @@
+#include <QDate>
+
+#include "../../revaluation/RevaluationFixture.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/results/Rounding.h"
+#include "reports/internal/JudgmentFilesReport.h"
+#include "revaluation/DocumentSums.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+// Judgment files on a rising index with linked interest (2 %) up to the judgment and arrears
+// (5 %) after it: 10 with two debtors; 11 with two judgments of different dates; 12 whose
+// judgment has no date; 13 without a debtor; 000000. Every file holds a stored balance that
+// the report must not change.
+class JudgmentFilesReportTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    risingIndexAndYearlyPeriods(2011, 2014);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, LakohNum, Sog_Tik, TikHozlp, SIMON1, KISHOR, YETRA) VALUES"
+        " ('000011','000002','02','0200000011','6','K1 ',11), ('000010','000001','02','0112345145','0','K1',10),"
+        " ('000012','000001','02','0100000012','0',NULL,77), ('000013','000001','02',NULL,'0',NULL,13),"
+        " ('000000','000001','02',NULL,'0',NULL,0)"_s);
+    mainSql(
+        u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year, TARPSK) VALUES ('000010',1234,'2013','2013-06-01'),"
+        " ('000011',55,'2012','2012-01-01'), ('000011',56,'2013','2013-06-01'), ('000012',7,'2013',NULL),"
+        " ('000013',8,'2013','2013-06-01'), ('000000',9,'2013','2013-06-01')"_s);
+    mainSql(
+        u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY, POB) VALUES"
+        " ('000010','02','לוי','רון','חיפה',NULL), ('000010','01','כהן','דן','ירושלים','12'),"
+        " ('000011','01','שמש','טל',NULL,NULL), ('000012','01','גל','אבי',NULL,NULL), ('000000','01','x','y',NULL,NULL)"_s);
+    for (const char* t : {"000010", "000011", "000012", "000013"})
+      mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES (?,'01','01',1000,'2011-06-01')"_s,
+              {QString::fromLatin1(t)});
+  }
+  static QStringList column(const Recordset& r, const QString& field) {
+    QStringList out;
+    for (const QVariantList& row : r.rows()) {
+      const QVariant v = row.value(r.fieldIndex(field));
+      out << (v.isNull() ? u"-"_s : v.toString());
+    }
+    return out;
+  }
+  double balance(const QString& tik, const QDate& judgment) {
+    return RoundCents(GetYitraPskdin(tik, judgment), RoundMode::HalfAwayFromZero);
+  }
+  QStringList storedBalances() {
+    return column(OpenQuery(mainDb(), u"SELECT YETRA FROM TIKIM ORDER BY TikNum"_s), u"YETRA"_s);
+  }
+};
+
+TEST_F(JudgmentFilesReportTest, EachRowShowsItsOwnJudgmentsBalanceAndNothingIsStored) {
+  const QStringList before = storedBalances();
+  const Recordset r = JudgmentFilesRows(mainDb(), {});
+  EXPECT_EQ(r.fieldNames().size(), 15);
+  EXPECT_EQ(column(r, u"TikNum"_s) + column(r, u"NUMINTIK"_s),
+            (QStringList{u"000010"_s, u"000010"_s, u"000011"_s, u"000011"_s, u"000012"_s, u"01"_s, u"02"_s, u"01"_s,
+                         u"01"_s, u"01"_s}));
+  const QStringList yetra = column(r, u"YETRA"_s);
+  const double b10 = balance(u"000010"_s, d(1, 6, 2013));
+  const double b11a = balance(u"000011"_s, d(1, 1, 2012)), b11b = balance(u"000011"_s, d(1, 6, 2013));
+  EXPECT_NE(b11a, b11b);
+  EXPECT_GT(b10, 1000);
+  auto text = [](double v) { return QVariant(v).toString(); };
+  EXPECT_EQ(yetra, (QStringList{text(b10), text(b10), text(b11a), text(b11b), u"77"_s}));
+  EXPECT_EQ(storedBalances(), before);
+}
+
+TEST_F(JudgmentFilesReportTest, FiltersAreExactAndBound) {
+  struct Case {
+    const char* name;
+    JudgmentFilesChoice choice;
+    QStringList files;
+  };
+  auto with = [](auto set) {
+    JudgmentFilesChoice c;
+    set(c);
+    return c;
+  };
+  const Case cases[] = {
+      {"client", with([](auto& c) { c.lakohNum = u"000002"_s; }), {u"000011"_s, u"000011"_s}},
+      {"status 6", with([](auto& c) { c.status = 6; }), {u"000011"_s, u"000011"_s}},
+      {"office", with([](auto& c) { c.lishka = u"01-תל אביב"_s; }), {u"000010"_s, u"000010"_s, u"000012"_s}},
+      {"link exact", with([](auto& c) { c.kishor = u"K1"_s; }), {u"000010"_s, u"000010"_s}},
+      {"link with a quote", with([](auto& c) { c.kishor = u"K'1"_s; }), {}},
+      {"client never chosen", with([](auto& c) { c.lakohNum = u"000000"_s; }), {}},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(column(JudgmentFilesRows(mainDb(), k.choice), u"TikNum"_s), k.files) << k.name;
+}
+
+TEST_F(JudgmentFilesReportTest, TableExportKeepsNullsAndTheReportCountsEveryRow) {
+  const Recordset r = JudgmentFilesRows(mainDb(), {});
+  WriteJudgmentFilesTable(context().paths.LocalMdbPath, r);
+  const Recordset t = local(u"SELECT * FROM TIKIM_PSKDIN ORDER BY rowid"_s);
+  EXPECT_EQ(t.fieldNames().value(6), u"HAIAV_NUM"_s);
+  EXPECT_EQ(column(t, u"HIAV_POB"_s), (QStringList{u"12"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s}));
+  EXPECT_EQ(column(t, u"YETRA"_s), column(r, u"YETRA"_s));
+  WriteJudgmentFilesTable(context().paths.LocalMdbPath, Recordset());
+  EXPECT_EQ(localCount(u"TIKIM_PSKDIN"_s), 0);
+
+  const QString html = JudgmentFilesReport(r, u"000001 - כהן דן"_s, QDate(2014, 6, 1)).html();
+  EXPECT_TRUE(html.contains(u"01/06/2014"_s));
+  EXPECT_TRUE(html.contains(u"עבור לקוח : 000001 - כהן דן"_s));
+  EXPECT_TRUE(html.contains(u"2013\\1234"_s));
+  EXPECT_TRUE(html.contains(u"תיקים :"_s));
+}
+
+}  // namespace
+}  // namespace gvia
