@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -34,9 +35,10 @@ std::optional<QDate> YyyymmddToDateValue(const QString& text);
 // The file number with the mask 00-00000-00-0.
 QString formatTikHozlp(const QString& tikNum);
 
-// The execution-office file card registers here how it is opened for a file number and on
-// which tab (-1 keeps the card's tab); until it does, nothing opens it.
-using TikCardOpener = std::function<void(const QString& tikNum, int tab)>;
+// The execution-office file card registers here how it is opened for a file number, on which
+// tab (-1 keeps the card's tab) and for which window to return to (null: the main window);
+// until it does, nothing opens it.
+using TikCardOpener = std::function<void(const QString& tikNum, int tab, QObject* caller)>;
 void setTikCardOpener(TikCardOpener opener);
 const TikCardOpener& tikCardOpener();
 // The card's tab for an event by the first record type of its YESHOT_BDIKA.

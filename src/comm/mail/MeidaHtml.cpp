@@ -22,7 +22,7 @@ struct Cell {
 void table(QStringList& out, const QList<Cell>& cells) {
   out << u"<table border='0' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s;
   for (const Cell& c : cells)
-    out << u"<td width='%1%'><font size='2'>"_s.arg(c.width) + c.label + c.value.toHtmlEscaped() + u"</td>"_s;
+    out << u"<td width='%1%'><font size='2'>"_s.arg(c.width) + c.label + c.value.toHtmlEscaped() + u"</font></td>"_s;
   out << u"</tr>"_s << u"</table>"_s;
 }
 
@@ -71,7 +71,7 @@ QStringList PrintMeidaToHtml(const QString& tikNum, const QString& alichNum, qin
     default:
       break;
   }
-  out << u"<hr>"_s;
+  out << u"<hr/>"_s;
   return out;
 }
 

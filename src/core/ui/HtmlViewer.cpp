@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,9 +22,7 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void focusMainWindow() {
+void HtmlViewer::focusMainWindow() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* main = qobject_cast<QMainWindow*>(top);
     if (main && main->isVisible()) {
@@ -32,8 +31,6 @@ void focusMainWindow() {
     }
   }
 }
-
-}  // namespace
 
 HtmlViewer::HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
@@ -95,10 +92,14 @@ void HtmlViewer::Navigate(const QString& path) {
     WebBrowser1->setPlainText(u"לא ניתן להציג את הדף "_s + path);
     return;
   }
-  // A page that declares UTF-8 is read as such; the others are in Windows-1255.
+  // A page that declares UTF-8 is read as such; the other pages are Windows-1255.
   const QByteArray bytes = file.readAll();
-  const bool utf8 = bytes.left(1024).toLower().contains("charset=\"utf-8\"");
-  WebBrowser1->setHtml(utf8 ? QString::fromUtf8(bytes) : decodeCp1255(bytes));
+  static const QRegularExpression utf8(u"<meta[^>]*charset\\s*=\\s*['\"]?utf-8"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+  if (utf8.match(QString::fromLatin1(bytes.left(1024))).hasMatch())
+    WebBrowser1->setHtml(QString::fromUtf8(bytes));
+  else
+    WebBrowser1->setHtml(decodeCp1255(bytes));
 }
 
 void HtmlViewer::showEvent(QShowEvent* event) {
@@ -153,6 +154,33 @@ FormDafHeshPneme::FormDafHeshPneme(QWidget* parent)
     : HtmlViewer(u"FormDafHeshPneme"_s, u"דף חשבון  לתיק הפנימי"_s, parent) {}
 
 void FormDafHeshPneme::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  focusMainWindow();
+}
+
+FormHtmlViewer::FormHtmlViewer(QWidget* parent) : HtmlViewer(u"FormHtmlViewer"_s, {}, parent) {
+  OrderSeparator = ToolbarBakasha->addSeparator();
+  OrderSeparator->setVisible(false);
+  FlipHahlata = ToolbarBakasha->addAction(u"סדר החלטה"_s);
+  FlipHahlata->setObjectName(u"FlipHahlata"_s);
+  FlipHahlata->setToolTip(u"סדר החלטה במידה והיא לא מובנת"_s);
+  FlipHahlata->setVisible(false);
+  connect(FlipHahlata, &QAction::triggered, this, [] {
+    if (flipOrder()) flipOrder()();
+  });
+}
+
+void FormHtmlViewer::showOrderButton() {
+  OrderSeparator->setVisible(true);
+  FlipHahlata->setVisible(true);
+}
+
+std::function<void()>& FormHtmlViewer::flipOrder() {
+  static std::function<void()> flip;
+  return flip;
+}
+
+void FormHtmlViewer::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   focusMainWindow();
 }

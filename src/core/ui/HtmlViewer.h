@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class QAction;
 class QTextBrowser;
 class QToolBar;
 
@@ -29,6 +31,8 @@ class HtmlViewer : public QWidget {
  protected:
   HtmlViewer(const QString& objectName, const QString& caption, QWidget* parent);
   void showEvent(QShowEvent* event) override;
+  // Gives the focus back to the main window (as a viewer closes).
+  static void focusMainWindow();
 
  private:
   void print();
@@ -55,6 +59,24 @@ class FormDafHeshPneme : public HtmlViewer {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+};
+
+// The program's viewer of the pages it writes (the execution-office card's pages among them).
+// Its order button, hidden until the request page first shows it, asks the part that wrote the
+// page to write it again with decision and protocol the other way round (flipOrder).
+class FormHtmlViewer : public HtmlViewer {
+  Q_OBJECT
+ public:
+  explicit FormHtmlViewer(QWidget* parent = nullptr);
+  void showOrderButton();
+  static std::function<void()>& flipOrder();
+  QAction* FlipHahlata = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* OrderSeparator = nullptr;
 };
 
 // The opening protocol: the viewer shows the page, comes up (or to the front) and its browser

@@ -278,6 +278,7 @@ class Loader {
       QCheckBox* check =
           page_->addCheckBox(line.words[1], tagOf(o, bare ? u"Check"_s : u"Check_Text"_s), r, line.text, f);
       check->setTristate(false);
+      check->setChecked(o.has(u"on"_s));
       check->setProperty("DataField", o.value(u"code"_s));
       remember(check, o);
     } else if (kind == u"rtf"_s) {

@@ -32,11 +32,12 @@ namespace gvia {
 // Within a line the controls stand from right to left. OPTIONS are words: w=N (width; a
 // label or a check box is measured when none is given), h=N, skip=N (space before the
 // control), size=N, bold, plain, tag=T ("-" for none), name=N, code=C (a check box's action
-// code, its "DataField"), bare (a check box without a printed caption), en (the box takes the
-// English keyboard), fill=KEY and rule=fit|set|positive|affidavit (what fills the control:
-// kPageFillProperty, kPageFillRuleProperty), follow=NAME gap=N (the control keeps its right
-// edge N twips left of the named control's left edge), for=NAME (the rich-text box a button
-// loads). The text after "|" is used as it stands, blanks and quote marks included.
+// code, its "DataField"), on (a check box ticked as designed), bare (a check box without a
+// printed caption), en (the box takes the English keyboard), fill=KEY and
+// rule=fit|set|positive|affidavit (what fills the control: kPageFillProperty,
+// kPageFillRuleProperty), follow=NAME gap=N (the control keeps its right edge N twips left of
+// the named control's left edge), for=NAME (the rich-text box a button loads). The text after
+// "|" is used as it stands, blanks and quote marks included.
 //
 // Every control keeps its place as designed in kDesignTwipsProperty. The names of "order"
 // get kControlOrderProperty 0, 1, 2, ... in that order, the order in which the page's

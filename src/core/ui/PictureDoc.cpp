@@ -43,7 +43,13 @@ void PictureDoc::setSizeTwips(int width, int height) {
   setFixedSize(toPixels(QRect(0, 0, width, height), pixelsPerTwip()).size());
 }
 
-double PictureDoc::pixelsPerTwip() const { return logicalDpiX() / 1440.0; }
+double PictureDoc::pixelsPerTwip() const { return logicalDpiX() / 1440.0 * zoom_; }
+
+void PictureDoc::setZoom(double zoom) {
+  zoom_ = zoom > 0 ? zoom : 1.0;
+  setFixedSize(toPixels(QRect(0, 0, widthTwips_, heightTwips_), pixelsPerTwip()).size());
+  relayout();
+}
 
 void PictureDoc::addControl(QWidget* control, const QString& name, const QString& tag, const QRect& twips) {
   control->setParent(this);

@@ -38,8 +38,12 @@ class PictureDoc : public QWidget {
   // The controls in the order they were added (controls deleted since are left out).
   QList<QWidget*> controls() const;
 
-  // Screen pixels per twip: the page shows at its real size.
+  // Screen pixels per twip: the page shows at its real size times the view's zoom.
   double pixelsPerTwip() const;
+  // The view's zoom (1 is the real size). It changes only what the screen shows: places stay
+  // in twips, and the caller scales the controls' fonts for the screen.
+  void setZoom(double zoom);
+  double zoom() const { return zoom_; }
   // Moves every control to its place in twips (after a change of scale).
   void relayout();
 
@@ -56,6 +60,7 @@ class PictureDoc : public QWidget {
  private:
   int widthTwips_ = 11906;
   int heightTwips_ = 16838;
+  double zoom_ = 1.0;
   QList<QPointer<QWidget>> controls_;
 };
 

@@ -21,9 +21,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
+#include "core/text/TextHelpers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -412,10 +414,15 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   details->addRow(memo_);
   layout->addLayout(details);
   auto* bottom = new QHBoxLayout;
-  // The file cards open from here once they are part of the program.
   auto* hozlp = new QPushButton(u"תיק הוצל\"פ"_s, this);
   hozlp->setObjectName(u"CmdHozlp"_s);
-  hozlp->setEnabled(false);
+  hozlp->setEnabled(bool(tikCardOpener()));
+  connect(hozlp, &QPushButton::clicked, this, [this] {
+    QTreeWidgetItem* item = list_->currentItem();
+    const QString tik = item ? RemoveDashes(item->text(4)).trimmed() : QString();
+    if (!tik.isEmpty() && tikCardOpener()) tikCardOpener()(tik, -1, this);
+  });
+  // The internal file card opens from here once it is part of the program.
   auto* pneme = new QPushButton(u"תיק פנימי"_s, this);
   pneme->setObjectName(u"CmdPneme"_s);
   pneme->setEnabled(false);
@@ -651,10 +658,14 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   name->addRow(u"שם עמדה :"_s, aimdaName_);
   layout->addLayout(name);
   auto* buttons = new QHBoxLayout;
-  // The execution-office file card opens from here once it is part of the program.
   auto* gotoTik = new QPushButton(u"כניסה לתיק"_s, this);
   gotoTik->setObjectName(u"CmdGotoTik"_s);
-  gotoTik->setEnabled(false);
+  gotoTik->setEnabled(bool(tikCardOpener()));
+  connect(gotoTik, &QPushButton::clicked, this, [this] {
+    const QModelIndex current = grid_->currentIndex();
+    if (model_->rowCount() == 0 || !current.isValid() || !tikCardOpener()) return;
+    tikCardOpener()(model_->recordsetAt(current.row()).text(u"TIK_NUM"_s), -1, this);
+  });
   auto* cancel = new QPushButton(u"סגור"_s, this);
   cancel->setObjectName(u"CmdCancel"_s);
   QPushButton* print = printButton(u"CmdPrint"_s, u"הדפסה"_s, this);

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "actions/ui/FormPeolot.h"
+#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
@@ -1637,6 +1638,9 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGridDiary && (key == Qt::Key_Up || key == Qt::Key_Down)) TimerCourt->start();
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[13]) openLinkedFile();
+  if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[7] && !CardTikHozlp.isEmpty() &&
+      tikCardOpener())
+    tikCardOpener()(CardTikHozlp, -1, this);
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelFilesFolder &&
       !LabelFilesFolder->text().isEmpty())
     QDesktopServices::openUrl(QUrl::fromLocalFile(LabelFilesFolder->text()));

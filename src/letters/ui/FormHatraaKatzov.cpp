@@ -93,6 +93,7 @@ void FormHatraaKatzov::buildPage() {
   for (const Item& i : body)
     addText(QString::fromLatin1(i.array), i.index, kBody, i.right, i.top, QString::fromUtf8(i.text), i.size, i.bold,
             i.underline);
+  chain({LabelHatraa(16), LabelHatraa(17), LabelHatraa(18), LabelHatraa(19)});
   addRemark(0, u"TextBox_W_GridMargin"_s, 9435, 11430);
   addText(u"Label1"_s, kBody, 10155, 11460, u"הערה :"_s);
   LineSign = Page->add(new PageLine(1650, 13200, 4500, 13200), u"LineSign"_s, QString::fromLatin1("Line_W_GridMargin"),
@@ -117,6 +118,7 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   setSlot(LabelHatraa2(7), l.ZociNameLine + u", "_s + l.ZociAddressLine + u", "_s + l.ZociCityLine);
   setSlot(LabelHatraa2(9), l.AdvNamePlain + u", "_s + l.AdvAddressLine + u", "_s + l.AdvCityLine);
   setSlot(LabelHatraa(19), hatraaSum(debt_));
+  chain({LabelHatraa(16), LabelHatraa(17), LabelHatraa(18), LabelHatraa(19)});
   setSlot(LabelHatraa2(12), l.AdvNameLine);
   if (l.HiavStreetLine.trimmed().isEmpty() && l.HiavStNumLine.trimmed().isEmpty()) {
     moveUp(LabelHatraa(4), twipsOf(LabelHatraa(4)).height());

@@ -148,6 +148,10 @@ void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
     }
   }
   if (!j.KerenDate.isEmpty()) setSlot(LabelHatraa(27), j.KerenDate);
+  // The judgment's lines read on from text to slot.
+  chain({LabelHatraa(8), LabelHatraa(18)});
+  chain({LabelHatraa(19), LabelHatraa(20)});
+  chain({LabelHatraa(28), LabelHatraa(21), LabelHatraa(22), LabelHatraa(23), LabelHatraa(24), LabelHatraa(25)});
   FillHatraa();
 }
 

@@ -123,8 +123,8 @@ void HatraaShtarLetter::buildPage() {
   for (int row = 0; row < 7; ++row) {
     const int top = kSumsTop + row * 240;
     addText(B, 3 + row * 3, kBody, 7860, top, captions[second_ ? 1 : 0][row]);
-    addText(B, 4 + row * 3, kBody, 5700, top, u"0.00"_s, 12, true);
-    addText(B, 5 + row * 3, kBody, 4100, top, u"ש\"ח"_s);
+    addText(B, 4 + row * 3, kBody, 5000, top, u"0.00"_s, 12, true);
+    addText(B, 5 + row * 3, kBody, 3500, top, u"ש\"ח"_s);
   }
   const int totalTop = kSumsTop + 6 * 240;
   LineTotal = Page->add(new PageLine(3000, totalTop, second_ ? 7800 : 7860, totalTop), u"LineTotal"_s,
@@ -284,10 +284,11 @@ void HatraaShtarLetter::printCopy(TwipsPrinter& out) {
     rtlLine(Y);
     out.line(sw - x1, frameTop, sw - x1, Y);
     out.line(sw - x2, frameTop, sw - x2, Y);
+    // Each column line stands just right of the next column's text, where the texts are, and
+    // HatraaTable slides them all for the workstation's printer.
     out.rightToLeft = false;
-    double X = x1 + 700 + settings.HatraaTable;
-    for (int step : {0, 1000, 1200, 500, 1300, 400, 1200}) {
-      X += step;
+    for (int c = 1; c < int(std::size(kPaperColumns)); ++c) {
+      const double X = sw - (x1 + kPaperColumns[c].offset - 60) + settings.HatraaTable;
       out.line(X, frameTop + topMargin, X, Y);
     }
   };

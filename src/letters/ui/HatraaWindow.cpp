@@ -128,6 +128,15 @@ void HatraaWindow::setSlot(QLabel* label, const QString& text) {
   setTwipsOf(label, QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
+void HatraaWindow::chain(const QList<QLabel*>& labels, int gap) {
+  for (qsizetype i = 1; i < labels.size(); ++i) {
+    if (!labels[i] || !labels[i - 1]) continue;
+    const QRect r = twipsOf(labels[i]);
+    const int right = std::min(r.right() + 1, twipsOf(labels[i - 1]).left() - gap);
+    setTwipsOf(labels[i], QRect(right - r.width(), r.top(), r.width(), r.height()));
+  }
+}
+
 void HatraaWindow::moveUp(QWidget* control, int twips) {
   if (!control) return;
   const QRect r = twipsOf(control);

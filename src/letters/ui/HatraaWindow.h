@@ -67,6 +67,9 @@ class HatraaWindow : public QWidget {
   QLineEdit* addRemark(int index, const QString& tag, int right, int top);
   // The text of a slot; the label keeps its right edge.
   static void setSlot(QLabel* label, const QString& text);
+  // Each label after the first stands on its line `gap` twips left of the one before it, so
+  // that texts of the office's fonts never run into each other.
+  static void chain(const QList<QLabel*>& labels, int gap = 60);
   // Moves a control up (or down, negative) by twips.
   static void moveUp(QWidget* control, int twips);
   // Puts every control back where the page was designed, so a letter filled again for

@@ -8,6 +8,7 @@
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
+#include "comm/card/ui/FormTQuery2.h"
 #include "conversion/ui/FormConvert.h"
 #include "core/context/AppContext.h"
 #include "diary/ui/DiaryWindows.h"
@@ -53,6 +54,7 @@ void ConnectWindowLinks() {
   };
   FormFixProg::openTextWorkbench() = [] { MainCommands::showWindow(formInstance<FormConvert>()); };
   ConnectFileCard();
+  ConnectTikCard();
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();

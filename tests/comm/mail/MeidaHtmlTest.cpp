@@ -27,11 +27,11 @@ TEST_F(MeidaHtmlTest, EachKindWritesItsSectionWithTheValuesEscaped) {
   const QString income = PrintMeidaToHtml(u"0112345145"_s, u"0000000012"_s, 1).join(u'\n');
   EXPECT_TRUE(income.contains(u"&lt;script&gt;כהן &amp; בניו&lt;/script&gt;"_s)) << income.toStdString();
   EXPECT_FALSE(income.contains(u"<script>"_s));
-  EXPECT_TRUE(income.contains(u"מעמד: </td>"_s));  // status 4 has no text
-  EXPECT_TRUE(income.endsWith(u"<hr>"_s));
+  EXPECT_TRUE(income.contains(u"מעמד: </font></td>"_s));  // status 4 has no text
+  EXPECT_TRUE(income.endsWith(u"<hr/>"_s));
   const QString travel = PrintMeidaToHtml(u"0112345145"_s, u"0000000012"_s, 2).join(u'\n');
-  EXPECT_TRUE(travel.contains(u"תאריך יציאה: </td>"_s));
-  EXPECT_TRUE(travel.contains(u"תאריך כניסה: 01/03/2020</td>"_s));
+  EXPECT_TRUE(travel.contains(u"תאריך יציאה: </font></td>"_s));
+  EXPECT_TRUE(travel.contains(u"תאריך כניסה: 01/03/2020</font></td>"_s));
   const QStringList other = PrintMeidaToHtml(u"0112345145"_s, u"0000000012"_s, 3);
   ASSERT_EQ(other.size(), 2);
   EXPECT_TRUE(other.first().contains(u"הליך: 0000000012"_s)) << other.first().toStdString();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -184,6 +185,20 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
   EXPECT_EQ(action->MaskEdBoxPeolot[1]->boxText(), u"013"_s);
   EXPECT_EQ(action->Remarks->toPlainText(), u"התראה לחייב : נשלחה בדואר רשום"_s);
   EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
+}
+
+TEST_F(WarningLettersUiTest, ALetterheadLongerThanSevenLinesPushesThePaperTextsDown) {
+  auto* l = formInstance<FormHatraaShtar>();
+  const struct {
+    int lines;
+    int shift;
+  } cases[] = {{1, 0}, {7, 0}, {8, 300}, {9, 450}, {11, 750}};
+  for (const auto& c : cases) {
+    QStringList text;
+    for (int i = 0; i < c.lines; ++i) text << u"שורה %1"_s.arg(i + 1);
+    l->RTBLogo->setPlainText(text.join(u'\n'));
+    EXPECT_EQ(l->letterheadShift(), c.shift) << c.lines << " lines";
+  }
 }
 
 TEST_F(WarningLettersUiTest, PaperChequeTableGoesOnUnderItsCaptions) {

@@ -136,7 +136,7 @@ void FormAiroa::Goto_Tik() {
   if (tik.isEmpty() || !tikCardOpener()) return;
   runReported([&] {
     if (!KontTikExists(tik)) return;  // archived, marked or missing files open nothing
-    tikCardOpener()(tik, tikCardTabForRecordType(currentText(u"YESHOT_BDIKA"_s).left(2)));
+    tikCardOpener()(tik, tikCardTabForRecordType(currentText(u"YESHOT_BDIKA"_s).left(2)), nullptr);
   });
 }
 

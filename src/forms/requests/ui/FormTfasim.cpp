@@ -24,6 +24,7 @@
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
+#include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
@@ -49,6 +50,12 @@ void openRequestForm(FormTfasim* chooser) {
   form->show();
   form->raise();
   form->activateWindow();
+}
+
+// The execution requests first ask their parameters, for the file whose header was loaded.
+template <int Tofis>
+void openExecutionRequest(FormTfasim* chooser) {
+  formInstance<FormMsira>()->OpenFor(chooser, Tofis, ctx().madbika.MadbikaTikNum);
 }
 
 QString digits(const QString& text, int width) {
@@ -77,11 +84,11 @@ const QList<FormTfasim::Document>& FormTfasim::documents() {
        [](FormTfasim* c) { openWarningOptions<FormPreHatraa>(c, u"Ragil2"_s); }},
       {13, u"התראה לחייב (סכום קצוב)"_s, [](FormTfasim* c) { openWarningOptions<FormPreHatraaKatzov>(c, {}); }},
       // בקשות ביצוע
-      {1, u"בקשה לביצוע (שטר/שיק)"_s, {}},
-      {2, u"בקשה לביצוע פסק דין"_s, {}},
-      {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s, {}},
-      {14, u"בקשה לביצוע תביעה על סכום קצוב (תובענה)"_s, {}},
-      {15, u"בקשה לביצוע (משכנתא/משכון)"_s, {}},
+      {1, u"בקשה לביצוע (שטר/שיק)"_s, openExecutionRequest<1>},
+      {2, u"בקשה לביצוע פסק דין"_s, openExecutionRequest<2>},
+      {3, u"בקשה לביצוע פסק דין (כספי בלבד)"_s, openExecutionRequest<3>},
+      {14, u"בקשה לביצוע תביעה על סכום קצוב (תובענה)"_s, openExecutionRequest<14>},
+      {15, u"בקשה לביצוע (משכנתא/משכון)"_s, openExecutionRequest<15>},
       // בקשות זוכה
       {4, u"בקשת זוכה - 1"_s, openRequestForm<FormTofisZoci1>},
       {5, u"בקשת זוכה - 2"_s, openRequestForm<FormTofisZoci2>},

@@ -230,7 +230,7 @@ TEST_F(RequestFormsTest, SubOptionsCarryNoCodeAndRequestsTheirOwn) {
 
 TEST_F(RequestFormsTest, TheChooserOffersEveryDocumentAndEnablesThoseBuilt) {
   FormTfasim* c = chooser(u"000123"_s, u"01"_s);
-  const QList<int> built{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+  const QList<int> built{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   for (int i = 0; i < 25; ++i) {
     ASSERT_NE(c->OptionTofis[i], nullptr) << i;
     EXPECT_EQ(c->OptionTofis[i]->isEnabled(), built.contains(i)) << c->OptionTofis[i]->text().toStdString();

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QDate>
+#include <QTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+#include "comm/card/TikCardAccount.h"
+#include "core/data/Recordset.h"
+
+// One execution-office file as the Execution Office reported it (the communication database),
+// read whole for the file card: the file record, its parties, judgment or bills, principal
+// sums, account, proceedings, requests, notices, information items and the office's own
+// remarks and reminders. Every value from outside is bound; nothing here shows a message.
+
+namespace gvia {
+
+struct Login;
+
+// A query as text and its bound values, kept so that a list can be read again or exported.
+struct SqlQuery {
+  QString sql;
+  QVariantList params;
+};
+
+struct TikCardData {
+  QString tikNum;             // ten digits
+  Recordset tik;              // the file's TIK row
+  QString kind;               // K as text, empty when empty
+  QString tikPnemeNum;        // the internal file that carries this execution number, or empty
+  QString tikPnemeSogTik;     // its type as "00" ("00" when it has none)
+  QString remark;             // the free remark (REMARKS)
+  QString sogTikText;         // code table 0001 by K
+  QString statusText;         // code table 0002 by Status
+  Recordset zocim;            // creditors with their identity kind's text (TEUR), by NUM
+  Recordset hiavim;           // debtors, the same
+  Recordset pd;               // the judgment
+  QString courtText;          // code table 0017 by BMSH_K of the first judgment row
+  QString pdKindText;         // code table 0018 by PD_K
+  Recordset checks;           // bills and cheques by SHTAR_NUM
+  double checkSum = 0;
+  Recordset kranot;           // principal sums with their kind's text (TEUR), by KEREN_NUM
+  Recordset hishbon;          // the account lines listed in the range, with the code's text (TEUR)
+  SqlQuery hishbonQuery;      // ... and their query
+  QList<AccountLine> listedLines;  // the same lines, as the figures read them
+  AccountFigures figures;
+  Recordset bakasha;          // one row per request, by BAKASHA_DT
+  Recordset hodaot;           // notices by HODA_DT
+  Recordset meida;            // information items by RATZ_IN_TIK
+  Recordset remarks2;         // dated remarks by REM_DATE, REM_TIME (updatable)
+  Recordset remind;           // reminders by TAR, TIME (updatable)
+};
+
+// Loads the file for the card with the account range; std::nullopt when the number is not in
+// TIK. Reminders of other workstations are left out unless the login is an administrator's.
+std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from, const QDate& to,
+                                       const Login& login, const Revalue& revalue);
+
+// The account lines as the figures read them, from rows that carry the fields of TNHSH.
+QList<AccountLine> accountLines(const Recordset& rows);
+
+// ---- Proceedings (the proceedings database).
+
+// The sort orders of the proceedings list, by the index of the sort choice.
+QString alichSortOrder(int index);
+
+struct AlichFilter {
+  bool hideIkolTsadG = false;  // leave out garnishee attachments (kind 0056)
+  QString kind;                // only this kind; empty for every kind
+  int sortIndex = 0;
+};
+// The file's proceedings with their kind's text in KIND_TEUR (empty for a kind missing from the
+// code table), in the filter and order.
+Recordset LoadAlichim(const QString& tikNum, const AlichFilter& filter);
+
+// The detail panel of one proceeding (the current row of the list).
+struct AlichDetails {
+  QString where[4];      // NAME_TO_DO, ADD_TO_DO, ISHUV_TO_D, MIK_TO_DO
+  QString schum, afkada, otazot;  // "#,##0.00 ₪"
+  QString statusK, statusText;
+  QString makd;          // preceding proceeding
+  QString yozem, achrai;  // initiator and responsible body texts
+  QString melel;         // TEUR, PRIT_ALICH and the date to do
+  QString am;            // "עם" or "ללא"
+  QString isbStatus, isbDt;
+  QString hiavLine;      // "ההליך מתייחס לחייב : ..."
+  QString perut;         // the detail lines as one text
+};
+AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& alich);
+
+// ---- Principal sums.
+
+// The calculation rule of a principal, as its labels show it: index 0 the rule by law, 1 and 2
+// the period, then the tables, rates and frequencies. All empty when no rule is found.
+QStringList KlalTexts(const QString& tikNum, const QString& kerenNum);
+
+// ---- Debtors and information.
+
+// The yes-or-no text of a flag column: "כן" for 1, "לא" for 0, empty for anything else.
+QString flagText(const QVariant& value);
+// The texts of the debtor's details frame, by label index (0 to 13; unused indexes empty).
+QStringList HiavDetailTexts(const Recordset& hiav);
+// The means investigation of a debtor as its six labels show it, or std::nullopt without one.
+std::optional<QStringList> HakyTexts(const QString& tikNum, const QString& hNum);
+// The debtor of a proceeding: its number, " -" and the debtor's first and last name.
+QString GetHaiavFromMeida(const QString& tikNum, const QString& alichNum);
+// The employment-status text of an information item: "- שכיר", "- עצמאי", "- אחר" or empty.
+QString maamadText(const QVariant& maamad);
+
+// ---- Requests.
+
+struct RichLine {
+  QString text;
+  bool bold = false;
+  bool underline = false;
+  Qt::Alignment align = Qt::AlignRight;
+  bool empty = false;  // an empty line
+};
+// The view of one request: its lines, its hearing protocol and the decision on it.
+QList<RichLine> BakashaView(const QString& tikNum, const QString& numerator, const QString& bakashaDt,
+                            const QString& megishK);
+// Removes the repeated lines of one request, its decision and its protocol: of lines with the
+// same line number and the same text one stays. Returns the number of lines removed.
+int FixBakashaDoubles(const QString& tikNum, const QString& numerator, const QString& hNum);
+
+// ---- Account lines.
+
+// Removes the account lines of the file in the range that repeat the line before them in the
+// order of value date and time stamp: same value date, amount, code and time stamp. Returns the
+// number removed.
+int RemoveRepeatedAccountLines(const QString& tikNum, const QDate& from, const QDate& to);
+
+// ---- The office's remarks and reminders of the file.
+
+void SaveTikRemark(const QString& tikNum, const QString& text);
+// A dated remark to a debtor ("ח") or a creditor ("ז"), stamped with the working date, the
+// clock time and the workstation.
+void AddRemark2(const QString& tikNum, const QString& hz, const QString& hzNum, const QString& text);
+// Changes the text and the party of a remark; its date, time and workstation stay.
+void UpdateRemark2(qint64 rowid, const QString& hz, const QString& hzNum, const QString& text);
+void DeleteRow(const QString& table, qint64 rowid);
+// Adds a reminder of this workstation, or changes one (rowid given): a changed reminder keeps
+// the workstation it belongs to. Returns its row id.
+qint64 SaveRemind(std::optional<qint64> rowid, const QString& tikNum, const QDate& date, const QTime& time,
+                  const QString& text);
+void MarkRemindDone(qint64 rowid);
+
+}  // namespace gvia

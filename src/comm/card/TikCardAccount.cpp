@@ -1,0 +1,120 @@
+#include "comm/card/TikCardAccount.h"
+
+#include <algorithm>
+
+#include "core/report/Report.h"
+#include "core/results/Rounding.h"
+#include "revaluation/Operations.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHiov = u"חיוב"_s;
+const QString kZecoi = u"זיכוי"_s;
+
+void add(std::optional<double>& group, const AccountLine& line) {
+  if (!line.schum) return;
+  group = group.value_or(0.0) + *line.schum;
+}
+
+bool listed(const AccountLine& line) { return !line.sugTnua.trimmed().isEmpty(); }
+
+bool lineOrder(const AccountLine& a, const AccountLine& b) {
+  if (a.erechDt != b.erechDt) return a.erechDt < b.erechDt;
+  return a.timex < b.timex;
+}
+
+// The same cents: two balances that differ by less are the same balance.
+bool sameCents(double a, double b) { return RoundCents(a) == RoundCents(b); }
+
+}  // namespace
+
+Revalue courtInterestRevalue() {
+  return [](double sum, const QDate& from, const QDate& to) {
+    return SherokhPsikatRibit(sum, from, to, false, false, QDate());
+  };
+}
+
+bool inRange(const AccountLine& line, const QDate& from, const QDate& to) {
+  return line.erechDt.isValid() && line.erechDt >= from && line.erechDt <= to;
+}
+
+AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
+                                     std::optional<double> schumHov, const QDate& idkunDt, const QDate& workDate,
+                                     const Revalue& revalue) {
+  AccountFigures f;
+  const AccountLine* last = nullptr;
+  for (const AccountLine& line : lines) {
+    if (!inRange(line, from, to)) continue;
+    const bool credit = line.sugTnua == kZecoi;
+    if (line.schum) {
+      if (credit) f.totalZecoi += *line.schum;
+      if (line.sugTnua == kHiov) f.totalHiov += *line.schum;
+    }
+    const QString& k = line.kodTnua;
+    const bool fee = line.hasAsmachta && line.asmachta.startsWith(u"שכ"_s);
+    if (k == u"0000"_s) add(f.groups.kranot, line);
+    if ((k == u"0010"_s && fee) || k == u"0017"_s || k == u"0021"_s) add(f.groups.schar, line);
+    if ((k == u"0010"_s && line.hasAsmachta && !fee) || k == u"0011"_s || k == u"0012"_s || k == u"0018"_s ||
+        k == u"0022"_s)
+      add(f.groups.hosaot, line);
+    if (k == u"0006"_s || k == u"0007"_s || k == u"0008"_s || k == u"0009"_s || k == u"0161"_s)
+      add(f.groups.hefresh, line);
+    if (credit && !k.isEmpty() && k != u"0015"_s && k != u"0016"_s) add(f.groups.takbul, line);
+    if (credit && k == u"0015"_s) add(f.groups.haktanot, line);
+    if (credit && k == u"0016"_s) add(f.groups.aher, line);
+    // Every line with a kind is listed, whatever its code; the last one listed is the latest.
+    if (listed(line) && (!last || !lineOrder(line, *last))) last = &line;
+  }
+  f.yetraHiovZecoi = f.totalHiov - f.totalZecoi;
+
+  if (last) {
+    f.hasLastLine = true;
+    f.lastDate = last->erechDt;
+    f.lastItraHov = last->itraHov;
+    if (last->itraHov) f.balance1 = revalue(*last->itraHov, f.lastDate, workDate);
+    f.balance2 = revalue(f.yetraHiovZecoi, f.lastDate, workDate);
+  }
+  if (schumHov && idkunDt.isValid()) f.balance3 = revalue(*schumHov, idkunDt, workDate);
+
+  // One current debt: the balance of the later date stands for both; on equal dates the file
+  // record's. A last line without a balance counts as a balance of 0 there.
+  if (f.hasLastLine && f.balance3 && idkunDt.isValid()) {
+    const double one = f.balance1.value_or(0.0);
+    if (!sameCents(one, *f.balance3)) {
+      if (idkunDt >= f.lastDate)
+        f.balance1 = f.balance3;
+      else
+        f.balance3 = one;
+    }
+  }
+  return f;
+}
+
+SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const QDate& workDate,
+                             const Revalue& revalue) {
+  SumsToLine s;
+  if (chosen < 0 || chosen >= listed.size()) return s;
+  const AccountLine& line = listed.at(chosen);
+  s.date = line.erechDt;
+  s.itraHov = line.itraHov;
+  if (s.date.isValid() && s.itraHov && *s.itraHov > 0) s.itraRevalued = revalue(*s.itraHov, s.date, workDate);
+  for (int i = 0; i <= chosen; ++i) {
+    const AccountLine& l = listed.at(i);
+    if (!l.schum) continue;
+    if (l.sugTnua == kHiov) s.hiov += *l.schum;
+    if (l.sugTnua == kZecoi) s.zecoi += *l.schum;
+  }
+  s.yetra = s.hiov - s.zecoi;
+  if (s.date.isValid()) s.yetraRevalued = revalue(s.yetra, s.date, workDate);
+  return s;
+}
+
+QString moneyText(double value) { return report::formatValue(value, u"#,##0.00"_s); }
+QString plainMoneyText(double value) { return report::formatValue(value, u"0.00"_s); }
+QString shekelText(double value) { return moneyText(value) + u" ₪"_s; }
+
+}  // namespace gvia

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The account of an execution-office file as the Execution Office reported it (TNHSH): the
+// totals, the sums by groups of transaction codes and the three balances of the file revalued
+// to the working date. Everything here is a function of the rows given; the card loads them.
+
+namespace gvia {
+
+// One line of the account as the figures read it.
+struct AccountLine {
+  QDate erechDt;              // value date; a line without one is in no range
+  QString timex;              // order within a date
+  QString sugTnua;            // "חיוב" debit, "זיכוי" credit, anything else neither
+  std::optional<double> schum;
+  QString kodTnua;            // four digits
+  QString asmachta;           // reference text; empty when Null
+  bool hasAsmachta = false;   // the reference is present (not Null)
+  std::optional<double> itraHov;  // the file's balance after the line
+};
+
+// The sums of the transaction-code groups; a group without lines (or whose lines carry no sum)
+// has no value and counts 0.
+struct AccountGroups {
+  std::optional<double> kranot;    // principal
+  std::optional<double> schar;     // attorney fee
+  std::optional<double> hosaot;    // expenses
+  std::optional<double> hefresh;   // differences
+  std::optional<double> takbul;    // receipts
+  std::optional<double> haktanot;  // reductions
+  std::optional<double> aher;      // other credits
+};
+
+// Revalues a sum from one date to another (court interest, nothing recorded).
+using Revalue = std::function<double(double sum, const QDate& from, const QDate& to)>;
+// The revaluation engine's court-interest method, without recording and without a judgment.
+Revalue courtInterestRevalue();
+
+struct AccountFigures {
+  double totalZecoi = 0;      // credit lines in the range
+  double totalHiov = 0;       // debit lines in the range
+  double yetraHiovZecoi = 0;  // debits less credits
+  AccountGroups groups;
+  // The last line that the account list shows (latest value date, then latest time stamp).
+  bool hasLastLine = false;
+  QDate lastDate;
+  std::optional<double> lastItraHov;
+  // (1) the last line's balance revalued from its date; (2) debits less credits revalued from
+  // the same date; (3) the file record's balance revalued from its update date. Each has a
+  // value only when its sum and its date are there; (1) and (3) are reconciled: both show the
+  // balance of the later date, the file record's on equal dates.
+  std::optional<double> balance1;
+  std::optional<double> balance2;
+  std::optional<double> balance3;
+};
+
+// Whether a line is listed and counted in the range: a value date within it, both ends in.
+bool inRange(const AccountLine& line, const QDate& from, const QDate& to);
+
+// The figures of the lines of one file (any order) in the range, with the file record's debt
+// balance and its date, revalued to the working date.
+AccountFigures ComputeAccountFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
+                                     std::optional<double> schumHov, const QDate& idkunDt, const QDate& workDate,
+                                     const Revalue& revalue);
+
+// The sums up to a chosen line of the listed lines (the lines as the account list shows them,
+// in its order): debit and credit totals of the lines up to and including it, their
+// difference revalued from the chosen line's date, and the chosen line's balance revalued when
+// it is positive.
+struct SumsToLine {
+  double hiov = 0;
+  double zecoi = 0;
+  double yetra = 0;
+  std::optional<double> yetraRevalued;  // only with a value date
+  QDate date;
+  std::optional<double> itraHov;
+  std::optional<double> itraRevalued;  // only for a positive balance with a value date
+};
+SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const QDate& workDate,
+                             const Revalue& revalue);
+
+// Number texts as the card shows them: "#,##0.00", "0.00" and "#,##0.00 ₪".
+QString moneyText(double value);
+QString plainMoneyText(double value);
+QString shekelText(double value);
+
+}  // namespace gvia

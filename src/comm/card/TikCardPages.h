@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/data/Recordset.h"
+
+// The HTML pages of the execution-office file card: one debtor, the information items, one
+// proceeding, all proceedings and one request. Each page is UTF-8 with its charset declared,
+// right to left, well formed, and every value from the data goes in escaped.
+
+namespace gvia {
+
+// The lines of a page from its title to its end: the head with the charset and the title, the
+// title paragraph, the lines given and the closing tags.
+QStringList htmlPage(const QString& title, int titleSize, const QStringList& body, bool closingNote);
+// Writes the lines, each ended by CR LF, as UTF-8; replaces an older file. Throws a GviaError
+// when the file cannot be written.
+void writeHtmlFile(const QString& path, const QStringList& lines);
+
+// The box of the file number in its four groups, with its caption.
+QStringList tikNumberBox(const QString& tikNum);
+
+// The page of one debtor (the current row of the debtors, joined with their identity kind).
+QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& hiav, const QDate& workDate);
+
+// The information items, each given by its file, proceeding and running number.
+struct MeidaKey {
+  QString tikNum;
+  QString alichNum;
+  QVariant ratzInTik;
+};
+QStringList meidaPage(const QString& tikNum, const QString& medaHaiav, const QList<MeidaKey>& items,
+                      const QDate& workDate);
+
+// One proceeding as its block shows it: the row's own fields and the texts of the detail
+// panel, the debtor line and the detail lines.
+struct AlichBlock {
+  QString num, kind, kindText, bakashaDt, isbDt, mesiraDt;
+  QString labels[29];  // the detail panel, by label index, captions included
+  QString hiavLine;
+  QString perut;
+};
+QStringList alichPage(const QString& tikNum, const QString& mainZoci, const QString& mainHiav,
+                      const AlichBlock& block, const QDate& workDate);
+QStringList alichimPage(const QString& tikNum, const QString& sogTik, const QString& mainZoci,
+                        const QString& mainHiav, const QList<AlichBlock>& blocks, const QDate& workDate);
+
+// The page of one request with its decision and its hearing protocol; order "ProtHah" puts the
+// protocol first, "HahProt" the decision with the protocol after it, anything else neither.
+struct BakashaRequest {
+  QString numerator, hNum, bakashaDt, megishK;
+};
+QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QString& mainZoci,
+                        const BakashaRequest& request, const QString& order, const QDate& workDate);
+
+}  // namespace gvia

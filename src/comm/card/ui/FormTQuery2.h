@@ -1,0 +1,268 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "comm/card/TikCard.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPaintDevice;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimeEdit;
+class QTimer;
+class QToolBar;
+
+namespace gvia {
+
+class RecordsetModel;
+
+// The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
+// communication database as the Execution Office reported it, on twelve tabs. One instance
+// for the whole program; every opener goes through openFile, which loads the card whole.
+class FormTQuery2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormTQuery2(QWidget* parent = nullptr);
+
+  // Loads the file CurTikHozlp into every tab. A number that is not in TIK says so and leaves
+  // every tab empty: nothing of the file shown before stays.
+  void GetTables();
+  // Sets CurTikHozlp, loads it, shows the card on the tab (-1 keeps the tab) and remembers the
+  // window to return to.
+  void openFile(const QString& tikNum, int tab, QWidget* caller);
+
+  // The tabs' own refreshes of their current rows.
+  void Fill_Hiav_Flags();
+  void refreshHiav();
+  void refreshKlal();
+  void refreshMeida();
+  void refreshAlich();
+  void GetAlichim();
+  void BakashaView();
+  void refreshRemarks2();
+  void refreshRemind();
+  // "לשורה": the sums up to the chosen account line.
+  void CmdSumToShora_Click();
+  void clearSumsToLine();
+  // F7 on the account list: removes repeated lines after asking.
+  void removeRepeatedLines();
+
+  // HTML pages of the card, written into the workstation folder and shown.
+  void PrintHiav();
+  void PrintMeida(const QString& MeidaLines);
+  void PrintAlich();
+  void PrintAlichim();
+  void Choose_Bakasha(const QString& HahProtFirst);
+  // Report sheets.
+  void ShowChecksReport();
+  void ShowKranotReport();
+  void ShowHishbonReport(bool full);
+  void ShowHodaotReport(const QString& hodaNum);
+  void PrintCardImage();
+  // Sheets drawn on the printer (or the device given): the debtors list, the current
+  // proceeding and all proceedings, each under the card's header.
+  void PrintHiavim(QPaintDevice* device = nullptr);
+  void PrintAlich_old(QPaintDevice* device = nullptr);
+  void PrintAlichim_old(QPaintDevice* device = nullptr);
+
+  void toolbarCommand(const QString& tag);
+  // The path of the last page written (for the viewer and the tests).
+  const QString& lastPage() const { return lastPage_; }
+
+  QPointer<QWidget> PvsForm;
+  QString CurTikHozlp;
+  QString CurTikHozlpK;
+  QString TikPnemeNum;
+  QString TikPnemeSogTik = QStringLiteral("00");
+  std::optional<TikCardData> data;
+  QString BakashaViewMode;
+  int AlichPrintIndex = 0;
+
+  // Header.
+  QLabel* LabelTikHozlp;
+  QLabel* LabelSogTik;
+  QLabel* LabelStatus;
+  QLabel* LabelMainZoci;
+  QLabel* LabelMainHiav;
+  QLabel* LabelMtikNum;
+  QPushButton* CmdTikHozlp;
+  QToolBar* Toolbar1;
+  QTabWidget* SSTabTQuery2;
+
+  // General tab.
+  QLabel* LabelTik[16];
+  QLabel* LabelItra_Lyom;
+  QGroupBox* FrameClose;
+  QLabel* LabelCL_DT;
+  QLabel* LabelCL_K;
+  QLabel* LabelCL_Schom;
+  QGroupBox* FrameIkuv;
+  QLabel* LabelIkuv_Ksf_A;
+  QLabel* LabelIkuv_Ksf_S;
+  QLabel* LabelIkuv_DT;
+  QPlainTextEdit* TextRemarks;
+  QToolBar* ToolbarRemarks[2];
+
+  // Parties and judgment.
+  QTableView* DBGridZocim;
+  QTableView* DBGridHiavim;
+  QGroupBox* FrameHiavim;
+  QLabel* LabelHiavim[14];
+  QGroupBox* FrameHaky;
+  QLabel* LabelHaky[6];
+  QGroupBox* FramePskDin;
+  QLabel* LabelPsk[10];
+  QGroupBox* FrameChecks;
+  QTableView* DBGridChecks;
+  QLabel* LabelCheckSum;
+
+  // Principal sums.
+  QTableView* DBGridKranot;
+  QLabel* LabelKlal[11];
+
+  // Account.
+  QDateEdit* DTPickerTnhsh[2];
+  QPushButton* CmdTnhshErekhDT;
+  QComboBox* ComboYetraShow;
+  QLabel* LabelPayed;
+  QTableView* DBGridHishbon;
+  QLabel* LabelHiov;
+  QLabel* LabelZecoi;
+  QLabel* LabelYetraHiovZecoi;
+  QLabel* LabelYetraHiovZecoiLehayom;
+  QLabel* LabelItra_Tik;
+  QLabel* LabelItra_Tik_Dt;
+  QLabel* LabelScum_TODAY;
+  QPushButton* CmdSumToShora;
+  QLabel* LabelHiovTnua;
+  QLabel* LabelZecoiTnua;
+  QLabel* LabelYetraTnua;
+  QLabel* LabelYetraTnuaSherokh;
+  QLabel* LabelItra_TikTnua;
+  QLabel* LabelItra_Tik_DtTnua;
+  QLabel* LabelScum_TODAYTnua;
+
+  // Proceedings.
+  QCheckBox* CheckIkolTsadG;
+  QRadioButton* OptionFilterAlich[2];
+  QComboBox* ComboSortAlich;
+  QTableView* DBGridAlich;
+  QPushButton* CmdDelAlichDouble;
+  QPushButton* CmdPrintAlich;
+  QGroupBox* FrameAlich;
+  QLabel* LabelAlich[29];
+  QLabel* LabelHiav;
+  QPlainTextEdit* TextPerut;
+
+  // Requests.
+  QTableView* DBGridBakasha;
+  QTextEdit* RTB;
+  QPushButton* CmdChooseBakasha;
+  QPushButton* CmdFixDoubles;
+
+  // Notices and information.
+  QTableView* DBGridHodaot;
+  QPlainTextEdit* TextHoda;
+  QTableView* DBGridMeida;
+  QLabel* LabelMeida[16];
+  QLabel* LabelMedaHaiav;
+  QPushButton* CmdPrintMeida;
+
+  // Remarks and reminders.
+  QTableView* DBGridRemarks2;
+  QPlainTextEdit* TextRemarks2;
+  QComboBox* ComboPickRem;
+  QLineEdit* TextH_Z_Num;
+  QLabel* LabelAimdaName2;
+  QToolBar* ToolbarRemarks2;
+  QTableView* DBGridRemind;
+  QPlainTextEdit* TextRemind;
+  QDateEdit* DTPickerRemindDate;
+  QTimeEdit* DTPickerRemindTime;
+  QLabel* LabelAimdaName;
+  QLabel* LabelRemindAction;
+  QPushButton* CmdRemindAdd;
+  QPushButton* CmdRemindUp;
+  QPushButton* CmdRemindDel;
+  QPushButton* CmdRemindSave;
+  QPushButton* CmdRemindCancel;
+  QPushButton* CmdPrintReminds;
+
+  QTimer* TimerHaiav;
+  QTimer* TimerKlal;
+  QTimer* TimerTnhsh;
+  QTimer* TimerAlich;
+  QTimer* TimerBakasha;
+  QTimer* TimerMeida;
+  QTimer* TimerRemarks2;
+  QTimer* TimerRemind;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* buildGeneralTab();
+  QWidget* buildPartiesTab(bool debtors);
+  QWidget* buildJudgmentTab();
+  QWidget* buildKranotTab();
+  QWidget* buildAccountTab();
+  QWidget* buildAlichTab();
+  QWidget* buildBakashaTab();
+  QWidget* buildHodaotTab();
+  QWidget* buildMeidaTab();
+  QWidget* buildRemarks2Tab();
+  QWidget* buildRemindTab();
+  QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent);
+  void clearCard();
+  void fillGeneral();
+  void fillAccount();
+  void changeFile();
+  void jumpToInternalFile();
+  void remarks2Command(const QString& tag);
+  void setRemindEditing(bool editing, bool adding);
+  void saveRemind();
+  // The current row of a grid's recordset, or nullptr when the grid has none.
+  Recordset* currentRow(QTableView* grid, RecordsetModel* model);
+  // Writes an HTML page into the workstation folder; returns its path.
+  QString writePage(const QString& fileName, const QStringList& lines);
+  void showPage(const QString& path, const QString& caption, bool orderButton = false);
+  int currentAlichRow() const;
+  void TikKoteret(class TwipsPrinter& p, int page);
+  void PrintLabelAsOnScreen(class TwipsPrinter& p, const QLabel* label, const QWidget* frame);
+  void printAlichBlock(class TwipsPrinter& p, int height);
+  double PrintY = 0;
+  double PrintX = 0;
+
+  RecordsetModel* zocimModel_;
+  RecordsetModel* hiavimModel_;
+  RecordsetModel* checksModel_;
+  RecordsetModel* kranotModel_;
+  RecordsetModel* hishbonModel_;
+  RecordsetModel* alichModel_;
+  RecordsetModel* bakashaModel_;
+  RecordsetModel* hodaotModel_;
+  RecordsetModel* meidaModel_;
+  RecordsetModel* remarks2Model_;
+  RecordsetModel* remindModel_;
+  QString remarks2Mode_;
+  QString lastPage_;
+};
+
+// Registers the card's opener for the events report, the diary lists and the internal file card.
+void ConnectTikCard();
+
+}  // namespace gvia

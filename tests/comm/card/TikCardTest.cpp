@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../revaluation/RevaluationFixture.h"
+#include "comm/card/TikCard.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+AccountLine line(QDate date, const char* timex, const QString& sug, std::optional<double> schum, const char* kod,
+                 std::optional<QString> asmachta = {}, std::optional<double> itra = {}) {
+  AccountLine l;
+  l.erechDt = date;
+  l.timex = QString::fromLatin1(timex);
+  l.sugTnua = sug;
+  l.schum = schum;
+  l.kodTnua = QString::fromLatin1(kod);
+  l.hasAsmachta = asmachta.has_value();
+  l.asmachta = asmachta.value_or(QString());
+  l.itraHov = itra;
+  return l;
+}
+
+const QString H = u"חיוב"_s;
+const QString Z = u"זיכוי"_s;
+
+// A revaluation that tells dates apart: one per mille a day.
+double fakeRevalue(double sum, const QDate& from, const QDate& to) { return sum * (1 + from.daysTo(to) / 1000.0); }
+
+TEST(AccountFiguresTest, TotalsGroupsAndBalancesOfUnsortedLinesInTheRange) {
+  const QList<AccountLine> lines{
+      line(d(10, 3, 2020), "00000002", Z, 300, "0016"),                              // other credit
+      line(d(1, 1, 2020), "00000001", H, 1000, "0000", {}, 1000),                    // principal
+      line(d(10, 3, 2020), "00000001", Z, 200, "0015", {}, 1700),                    // reduction
+      line(d(5, 2, 2020), "00000001", H, 150, "0010", u"שכר טרחה"_s, 1150),         // fee
+      line(d(6, 2, 2020), "00000001", H, 50, "0010", u"אגרה"_s, 1200),               // expense
+      line(d(7, 2, 2020), "00000001", H, 70, "0010"),                                // no reference: no group
+      line(d(8, 2, 2020), "00000001", H, 12, "0012", {}, 1282),                      // expense
+      line(d(9, 2, 2020), "00000001", H, 18, "0161", {}, 1300),                      // difference
+      line(d(1, 3, 2020), "00000001", Z, 400, "0000", {}, 900),                      // principal and receipt
+      line(d(2, 3, 2020), "00000001", H, std::nullopt, "0017"),                      // no sum
+      line(d(3, 3, 2020), "00000001", H, 15, "0016"),                                // debit 0016: no group
+      line(d(10, 3, 2020), "00000003", Z, 100, "0099", {}, 1400),                    // unknown code, last line
+      line(d(1, 7, 2020), "00000001", H, 5000, "0000", {}, 6400),                    // after the range
+  };
+  const AccountFigures f = ComputeAccountFigures(lines, d(1, 1, 1900), d(1, 6, 2020), 1500.0, d(1, 4, 2020),
+                                                 d(1, 6, 2020), fakeRevalue);
+  EXPECT_DOUBLE_EQ(f.totalHiov, 1000 + 150 + 50 + 70 + 12 + 18 + 15);
+  EXPECT_DOUBLE_EQ(f.totalZecoi, 300 + 200 + 400 + 100);
+  EXPECT_DOUBLE_EQ(f.yetraHiovZecoi, 1315 - 1000);
+  EXPECT_EQ(f.groups.kranot, 1000.0 + 400.0);
+  EXPECT_EQ(f.groups.schar, 150.0);
+  EXPECT_EQ(f.groups.hosaot, 50.0 + 12.0);
+  EXPECT_EQ(f.groups.hefresh, 18.0);
+  EXPECT_EQ(f.groups.takbul, 400.0 + 100.0);
+  EXPECT_EQ(f.groups.haktanot, 200.0);
+  EXPECT_EQ(f.groups.aher, 300.0);
+  // The latest listed line is the one of the latest time stamp on the latest date.
+  ASSERT_TRUE(f.hasLastLine);
+  EXPECT_EQ(f.lastDate, d(10, 3, 2020));
+  EXPECT_EQ(f.lastItraHov, 1400.0);
+  EXPECT_DOUBLE_EQ(*f.balance2, 315 * (1 + 83 / 1000.0));
+  // The file record's date (1/4) is later than the last line's: its balance stands for both.
+  const double three = 1500 * (1 + 61 / 1000.0);
+  EXPECT_DOUBLE_EQ(*f.balance3, three);
+  EXPECT_DOUBLE_EQ(*f.balance1, three);
+}
+
+TEST(AccountFiguresTest, ReconciliationTakesTheLaterBalanceAndNeedsBothDates) {
+  const QList<AccountLine> lines{line(d(1, 5, 2020), "1", H, 800, "0000", {}, 800)};
+  struct Case {
+    const char* name;
+    std::optional<double> schumHov;
+    QDate idkun;
+    double one, three;
+  } cases[] = {
+      {"last line later: it wins", 500.0, d(1, 4, 2020), 800 * 1.031, 800 * 1.031},
+      {"equal dates: the file record wins", 500.0, d(1, 5, 2020), 500 * 1.031, 500 * 1.031},
+      {"no update date: nothing reconciled", 500.0, QDate(), 800 * 1.031, -1},
+      {"no balance on the record", std::nullopt, d(1, 4, 2020), 800 * 1.031, -1},
+  };
+  for (const Case& c : cases) {
+    const AccountFigures f =
+        ComputeAccountFigures(lines, d(1, 1, 1900), d(1, 6, 2020), c.schumHov, c.idkun, d(1, 6, 2020), fakeRevalue);
+    EXPECT_NEAR(*f.balance1, c.one, 1e-9) << c.name;
+    if (c.three < 0)
+      EXPECT_FALSE(f.balance3.has_value()) << c.name;
+    else
+      EXPECT_NEAR(*f.balance3, c.three, 1e-9) << c.name;
+  }
+  const AccountFigures none =
+      ComputeAccountFigures({}, d(1, 1, 1900), d(1, 6, 2020), 500.0, d(1, 4, 2020), d(1, 6, 2020), fakeRevalue);
+  EXPECT_FALSE(none.hasLastLine);
+  EXPECT_FALSE(none.balance1.has_value());
+  EXPECT_FALSE(none.groups.kranot.has_value());
+  EXPECT_NEAR(*none.balance3, 500 * 1.061, 1e-9);
+}
+
+TEST(AccountFiguresTest, SumsUpToTheChosenLine) {
+  const QList<AccountLine> listed{line(d(1, 1, 2020), "1", H, 1000, "0000", {}, 1000),
+                                  line(d(1, 2, 2020), "1", Z, 300, "0001", {}, 700),
+                                  line(d(1, 3, 2020), "1", u"אחר"_s, 99, "0001", {}, -5),
+                                  line(d(1, 4, 2020), "1", H, 50, "0010")};
+  const SumsToLine first = ComputeSumsToLine(listed, 0, d(1, 6, 2020), fakeRevalue);
+  EXPECT_EQ(first.hiov, 1000);
+  EXPECT_EQ(first.zecoi, 0);
+  EXPECT_NEAR(*first.itraRevalued, 1000 * (1 + 152 / 1000.0), 1e-9);
+  const SumsToLine third = ComputeSumsToLine(listed, 2, d(1, 6, 2020), fakeRevalue);
+  EXPECT_EQ(third.yetra, 700);
+  EXPECT_EQ(third.itraHov, -5.0);
+  EXPECT_FALSE(third.itraRevalued.has_value());  // a balance not above 0 is not revalued
+  EXPECT_NEAR(*third.yetraRevalued, 700 * (1 + 92 / 1000.0), 1e-9);
+  const SumsToLine last = ComputeSumsToLine(listed, 3, d(1, 6, 2020), fakeRevalue);
+  EXPECT_EQ(last.hiov, 1050);
+  EXPECT_FALSE(last.itraHov.has_value());
+}
+
+class TikCardTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    context().login.AimdaNum2 = u"02"_s;
+    kontSql(u"INSERT INTO TIK (NUM, K, Status, SCHUM_HOV, IDKUN_DT_S, TASH_AL_H) VALUES (?, '1', '2', ?, ?, ?)"_s,
+            {kTik, u"2000.00"_s, d(1, 4, 2014), u"10.00"_s});
+    for (const auto& [table, code, text] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"0001", "0001", "שטרות"}, {"0002", "0002", "פתוח"}, {"0003", "0001", "ת.ז."},
+             {"0006", "0000", "קרן"}, {"0004", "0001", "קרן פסק דין"}, {"0009", "0001", "עיקול"}})
+      kontSql(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES (?, ?, ?)"_s,
+              {QString::fromUtf8(table), QString::fromUtf8(code), QString::fromUtf8(text)});
+  }
+  void tnhsh(QDate date, const QString& timex, const QString& sug, double schum, const QString& kod, double itra) {
+    kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, SCHUM, KOD_TNUA, ITRA_HOV) VALUES (?,?,?,?,?,?,?)"_s,
+            {kTik, date, timex, sug, schum, kod, itra});
+  }
+  std::optional<TikCardData> load(const QDate& to = d(1, 6, 2014)) {
+    return LoadTikCard(kTik, d(1, 1, 1900), to, context().login, courtInterestRevalue());
+  }
+  int count(const QString& table) {
+    return Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
+  }
+  const QString kTik = u"0112345671"_s;
+};
+
+TEST_F(TikCardTest, UnknownNumberLoadsNothing) {
+  EXPECT_FALSE(LoadTikCard(u"9999999999"_s, d(1, 1, 1900), d(1, 6, 2014), context().login, courtInterestRevalue()));
+}
+
+TEST_F(TikCardTest, LoadListsRowsWhoseCodesAreMissingAndRevaluesThroughTheCore) {
+  // Court interest of 6 % over a price index that moves from 100 to 102.
+  courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
+  madad(2014, 2, 100);
+  madad(2014, 4, 102);
+  tnhsh(d(20, 3, 2014), u"2"_s, Z, 200, u"0077"_s, 800);  // code missing from the code list
+  tnhsh(d(20, 3, 2014), u"1"_s, H, 1000, u"0000"_s, 1000);
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID_K, L_NAME, F_NAME) VALUES (?, '02', '0009', 'לוי', 'דן')"_s, {kTik});
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, ID_K, L_NAME, F_NAME) VALUES (?, '01', '0001', 'כהן', 'רות')"_s, {kTik});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000123', NULL, ?)"_s, {kTik});
+
+  std::optional<TikCardData> card = load();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->kind, u"1"_s);
+  EXPECT_EQ(card->sogTikText, u"שטרות"_s);
+  EXPECT_EQ(card->statusText, u"פתוח"_s);
+  EXPECT_EQ(card->tikPnemeNum, u"000123"_s);
+  EXPECT_EQ(card->tikPnemeSogTik, u"00"_s);
+  ASSERT_EQ(card->zocim.recordCount(), 2);
+  EXPECT_EQ(card->zocim.text(u"L_NAME"_s), u"כהן"_s);
+  EXPECT_EQ(card->zocim.text(u"TEUR"_s), u"ת.ז."_s);
+  ASSERT_EQ(card->hishbon.recordCount(), 2);
+  card->hishbon.moveLast();
+  EXPECT_EQ(card->hishbon.text(u"KOD_TNUA"_s), u"0077"_s);
+  EXPECT_TRUE(card->hishbon.isNull(u"TEUR"_s));
+
+  const AccountFigures& f = card->figures;
+  EXPECT_EQ(f.totalHiov, 1000);
+  EXPECT_EQ(f.totalZecoi, 200);
+  EXPECT_EQ(f.lastItraHov, 800.0);
+  // 20/3 to 1/6: index 02/2014 to 04/2014, then 73 days of 6 % a year, compounded.
+  const auto court = [](double sum) { return sum * 1.02 * std::pow(1.06, 73 / 366.0); };
+  EXPECT_NEAR(*f.balance2, court(800), 1e-6);
+  // The file record (1/4, later than the last line) stands for both balances.
+  const double three = 2000 * 1.02 * std::pow(1.06, 61 / 366.0);
+  EXPECT_NEAR(*f.balance3, three, 1e-6);
+  EXPECT_NEAR(*f.balance1, three, 1e-6);
+}
+
+TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
+  for (const char* aimda : {"01", "02", "02"})
+    kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', 'x', ?)"_s,
+            {kTik, d(1, 1, 2014), QString::fromLatin1(aimda)});
+  EXPECT_EQ(load()->remind.recordCount(), 2);
+  context().login.IsAdmin = true;
+  EXPECT_EQ(load()->remind.recordCount(), 3);
+  // An administrator changing another workstation's reminder leaves it that workstation's.
+  Recordset r = load()->remind;
+  r.moveFirst();
+  SaveRemind(r.value(0).toLongLong(), kTik, d(2, 2, 2014), QTime(10, 30), u"שונה"_s);
+  const Recordset after = Database::open(context().paths.KontMdbPath)
+                              .query(u"SELECT AIMDA_NUM, REM, TIME FROM REMIND WHERE TAR = ?"_s, {d(2, 2, 2014)});
+  ASSERT_EQ(after.recordCount(), 1);
+  EXPECT_EQ(after.text(u"AIMDA_NUM"_s), u"01"_s);
+  EXPECT_EQ(after.text(u"TIME"_s), u"10:30:00"_s);
+}
+
+TEST_F(TikCardTest, RepeatedAccountLinesAreOnlyTrueRepeatsInTheRange) {
+  tnhsh(d(1, 1, 2014), u"1"_s, H, 100, u"0000"_s, 100);
+  tnhsh(d(1, 1, 2014), u"1"_s, H, 100, u"0000"_s, 100);  // a repeat
+  tnhsh(d(1, 1, 2014), u"1"_s, H, 100, u"0000"_s, 100);  // and another
+  tnhsh(d(1, 1, 2014), u"1"_s, H, 120, u"0000"_s, 220);  // same stamp, other amount: kept
+  tnhsh(d(2, 1, 2014), u"1"_s, H, 120, u"0000"_s, 340);  // same stamp, other date: kept
+  tnhsh(d(2, 1, 2014), u"1"_s, Z, 120, u"0001"_s, 220);  // other code: kept
+  tnhsh(d(1, 8, 2014), u"1"_s, Z, 5, u"0001"_s, 0);
+  tnhsh(d(1, 8, 2014), u"1"_s, Z, 5, u"0001"_s, 0);      // a repeat outside the range: kept
+  EXPECT_EQ(RemoveRepeatedAccountLines(kTik, d(1, 1, 1900), d(1, 6, 2014)), 2);
+  EXPECT_EQ(count(u"TNHSH"_s), 6);
+  EXPECT_EQ(RemoveRepeatedAccountLines(kTik, d(1, 1, 1900), d(1, 6, 2014)), 0);
+}
+
+TEST_F(TikCardTest, RequestDuplicateFixKeepsLinesThatDifferInText) {
+  for (const auto& [siduri, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"001", "א"}, {"002", "ב"}, {"002", "ב"}, {"002", "ג"}, {"003", "ד"}})
+    kontSql(u"INSERT INTO BAKASHA (TIK_NUM, H_NUM, NUMERATOR, SIDURI, TAMTZIT) VALUES (?, '01', '77', ?, ?)"_s,
+            {kTik, QString::fromUtf8(siduri), QString::fromUtf8(text)});
+  kontSql(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR, SIDUREI, TAMTZIT) VALUES (?, '77', '001', 'ה')"_s, {kTik});
+  kontSql(u"INSERT INTO HAHLATA (TIK_NUM, BAK_NUMR, SIDUREI, TAMTZIT) VALUES (?, '77', '002', 'ה')"_s, {kTik});
+  EXPECT_EQ(FixBakashaDoubles(kTik, u"77"_s, u"01"_s), 1);
+  EXPECT_EQ(count(u"BAKASHA"_s), 4);
+  EXPECT_EQ(count(u"HAHLATA"_s), 2);
+}
+
+TEST_F(TikCardTest, RuleOfAPrincipalShowsStoredRatesAndNothingWithoutARule) {
+  kontSql(u"INSERT INTO KLAL (TIK_NUM, KER_NUM, KLAL_K, FROM_DT, RIB_AHOZ, AHOZ_MAD) VALUES (?, '001', '006', ?, 5, 0.5)"_s,
+          {kTik, d(1, 1, 2010)});
+  kontSql(u"INSERT INTO KLAL (TIK_NUM, KER_NUM, KLAL_K) VALUES (?, '002', '123')"_s, {kTik});
+  const QStringList one = KlalTexts(kTik, u"0001"_s);
+  EXPECT_EQ(one[0], u"006- פסיקת ריבית"_s);
+  EXPECT_EQ(one[1], u"01/01/2010"_s);
+  EXPECT_EQ(one[2], QString());
+  EXPECT_EQ(one[4], u"% 5.00"_s);
+  EXPECT_EQ(one[7], u"% 0.50"_s);
+  EXPECT_EQ(KlalTexts(kTik, u"2"_s)[0], u"123- "_s);
+  EXPECT_EQ(KlalTexts(kTik, u"0003"_s), QStringList(11));
+}
+
+TEST_F(TikCardTest, ProceedingsFilterSortDetailsAndDetailLines) {
+  const auto alich = [&](const char* num, const char* k, const char* date) {
+    kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, K, H_NUM, BAKASHA_DT, SCHUM, TEUR) VALUES (?, ?, ?, '01', ?, 1234.5, 'עיקול')"_s,
+            {kTik, QString::fromLatin1(num), QString::fromLatin1(k), QString::fromLatin1(date)});
+  };
+  alich("3", "0056", "2014-01-03");
+  alich("1", "0001", "2014-01-05");
+  alich("2", "0099", "2014-01-01");  // kind missing from the code list: listed
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, ID) VALUES (?, '01', 'כהן', '123')"_s, {kTik});
+  kontSql(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50, TEUR_PARIT) VALUES (?, '1', '001', 'א', 'ב')"_s, {kTik});
+  kontSql(u"INSERT INTO PERUT (TIK_NUM, ALICH_NUM, LINE_NUM, MELEL_50, TEUR_PARIT) VALUES (?, '1', '002', 'ג', NULL)"_s, {kTik});
+
+  Recordset all = LoadAlichim(kTik, {});
+  ASSERT_EQ(all.recordCount(), 3);
+  QStringList order;
+  for (const QVariantList& r : all.rows()) order << r.at(all.fieldIndex(u"NUM"_s)).toString();
+  EXPECT_EQ(order, (QStringList{u"2"_s, u"3"_s, u"1"_s}));
+  EXPECT_EQ(all.text(u"NUM"_s), u"1"_s);  // the last row is current
+  EXPECT_EQ(all.text(u"KIND_TEUR"_s), u"עיקול"_s);
+  EXPECT_EQ(LoadAlichim(kTik, {true, {}, 2}).recordCount(), 2);
+  EXPECT_EQ(LoadAlichim(kTik, {true, u"0056"_s, 0}).recordCount(), 0);
+
+  const AlichDetails det = GetAlichDetails(kTik, all);
+  EXPECT_EQ(det.schum, u"1,234.50 ₪"_s);
+  EXPECT_EQ(det.afkada, u"0.00 ₪"_s);
+  EXPECT_EQ(det.am, u"ללא"_s);
+  EXPECT_EQ(det.hiavLine, u"ההליך מתייחס לחייב : 01-כהן , ת.ז. 123"_s);
+  EXPECT_EQ(det.perut, u"א ב ג "_s);
+  EXPECT_EQ(GetHaiavFromMeida(kTik, u"2"_s), u"01 - כהן"_s);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+#include <QXmlStreamReader>
+
+#include "../../mail/MailSamples.h"
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/card/ui/FormTQuery2.h"
+#include "comm/mail/MailEvents.h"
+#include "comm/mail/MailFile.h"
+#include "comm/mail/MailIntake.h"
+#include "core/data/Database.h"
+#include "core/ui/HtmlViewer.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::dos;
+using test::mailLine;
+
+// An office whose communication database was filled by the mail intake from a mail file
+// written by the test: one file with parties, account, principal, proceedings, a request, a
+// notice and an information item; a second file with its record alone.
+class FormTQuery2Test : public test::FormTest<test::OfficeTest, FormTQuery2> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2014, 6, 1);
+    context().login.AimdaNum2 = u"01"_s;
+    context().paths.MailInPath = path(u"mailin"_s);
+    QDir().mkpath(context().paths.MailInPath);
+    const MailFolders f = mailFolders();
+    QDir().mkpath(f.rcv);
+    kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+    const QByteArray t = kTik.toLatin1();
+    const QByteArray amount1000 = "000000000100000", amount300 = "000000000030000";
+    const QByteArrayList lines{
+        mailLine(u"01"_s, u"1000"_s,
+                 {{u"NUM"_s, t}, {u"K"_s, "2"}, {u"OPEN_DT"_s, "20130101"}, {u"Status"_s, "1"},
+                  {u"SCHUM_HOV"_s, "000000001500.00"}, {u"IDKUN_DT_S"_s, "20140401"},
+                  {u"TASH_AL_H"_s, "000000000010.00"}}),
+        mailLine(u"04"_s, u"1000"_s,
+                 {{u"NUM_TIK"_s, t}, {u"NUM"_s, "01"}, {u"ID"_s, "123456789"}, {u"ID_K"_s, "01"},
+                  {u"F_NAME"_s, dos(u"ןד"_s)}, {u"L_NAME"_s, dos(u"יול"_s)}}),
+        mailLine(u"02"_s, u"1000"_s,
+                 {{u"NUM_TIK"_s, t}, {u"NUM"_s, "01"}, {u"ID"_s, "111111111"}, {u"ID_K"_s, "01"},
+                  {u"F_NAME"_s, dos(u"תור"_s)}, {u"L_NAME"_s, dos(u"ןהכ"_s)}, {u"PAIL"_s, "1"}}),
+        mailLine(u"02"_s, u"1000"_s,
+                 {{u"NUM_TIK"_s, t}, {u"NUM"_s, "02"}, {u"ID"_s, "222222222"}, {u"ID_K"_s, "01"},
+                  {u"L_NAME"_s, dos(u"יול"_s)}, {u"HAKIRA"_s, "1"}}),
+        mailLine(u"07"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"ERECH_DT"_s, "20140320"}, {u"SCHUM"_s, amount300}, {u"SUG_TNUA"_s, "1"},
+                  {u"KOD_TNUA"_s, "015"}, {u"ITRA_HOV"_s, "000000000070000"}, {u"TIMEX"_s, "00000002"}}),
+        mailLine(u"07"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"ERECH_DT"_s, "20140101"}, {u"SCHUM"_s, amount1000}, {u"SUG_TNUA"_s, "2"},
+                  {u"KOD_TNUA"_s, "000"}, {u"ITRA_HOV"_s, amount1000}, {u"TIMEX"_s, "00000001"}}),
+        mailLine(u"05"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"KEREN_NUM"_s, "001"}, {u"OPEN_SCHOM"_s, amount1000},
+                  {u"HOV_SCHOM"_s, amount1000}}),
+        mailLine(u"06"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"KER_NUM"_s, "001"}, {u"KLAL_K"_s, "003"}, {u"FROM_DT"_s, "20130101"},
+                  {u"RIB_AHOZ"_s, "00500"}}),
+        mailLine(u"08"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"NUM"_s, "0000000011"}, {u"K"_s, "056"}, {u"H_NUM"_s, "01"},
+                  {u"BAKASHA_DT"_s, "20140201"}, {u"SCHUM"_s, amount1000}}),
+        mailLine(u"08"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"NUM"_s, "0000000012"}, {u"K"_s, "001"}, {u"H_NUM"_s, "02"},
+                  {u"BAKASHA_DT"_s, "20140301"}}),
+        mailLine(u"09"_s, u"6290"_s,
+                 {{u"TIK_NUM"_s, t}, {u"H_NUM"_s, "01"}, {u"NUMERATOR"_s, "77"}, {u"BAKASHA_DT"_s, "20140210"},
+                  {u"SIDURI"_s, "001"}, {u"TAMTZIT"_s, dos(u"השקב"_s)}}),
+        mailLine(u"21"_s, u"1000"_s,
+                 {{u"TIK_NUM"_s, t}, {u"ALICH_NUM"_s, "0000000011"}, {u"SUG_MEIDA"_s, "01"},
+                  {u"ADDRESS"_s, dos(u"לצרה"_s)}}),
+        mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, kOther.toLatin1()}, {u"K"_s, "1"}}),
+    };
+    const QString name = mailFileNameOf(u"12345"_s, 1, 7);
+    test::writeFile(f.rcv + u'/' + name, test::mailFile(lines));
+    ASSERT_EQ(ManualMail(name, QDate(2014, 5, 1)).outcome, ManualOutcome::Read);
+    kont().exec(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES ('0003', '0001', 'ת.ז.')"_s);
+    ConnectTikCard();
+  }
+  void TearDown() override {
+    delete loadedForm<FormHtmlViewer>();
+    setTikCardOpener({});
+    FormTest::TearDown();
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  FormTQuery2* openCard(const QString& tik, int tab = -1) {
+    deleteClosed();
+    tikCardOpener()(tik, tab, nullptr);
+    form_ = loadedForm<FormTQuery2>();
+    QTest::qWait(150);  // the tabs' one-shot refreshes
+    return form_;
+  }
+  QString label(const QString& name) { return child<QLabel>(name)->text(); }
+  int rows(const QString& grid) { return child<QTableView>(grid)->model()->rowCount(); }
+  QString read(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(f.readAll());
+  }
+  // The page parses as XML from its first element to its last.
+  void expectWellFormed(const QString& page) {
+    QXmlStreamReader xml(page);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  }
+
+  const QString kTik = u"0112345671"_s;
+  const QString kOther = u"0299999991"_s;
+};
+
+TEST_F(FormTQuery2Test, EveryTabShowsTheFileAndASecondFileLeavesNothingOfTheFirst) {
+  openCard(kTik, 5);
+  EXPECT_EQ(form_->SSTabTQuery2->currentIndex(), 5);
+  EXPECT_EQ(label(u"LabelTikHozlp"_s), u"01-12345-67-1"_s);
+  EXPECT_EQ(label(u"LabelMainZoci"_s), u"לוי דן"_s);
+  EXPECT_EQ(label(u"LabelMainHiav"_s), u"כהן רות"_s);
+  EXPECT_EQ(rows(u"DBGridZocim"_s), 1);
+  EXPECT_EQ(rows(u"DBGridHiavim"_s), 2);
+  EXPECT_EQ(rows(u"DBGridKranot"_s), 1);
+  EXPECT_EQ(rows(u"DBGridHishbon"_s), 2);  // codes missing from the code list are listed
+  EXPECT_EQ(rows(u"DBGridAlich"_s), 2);
+  EXPECT_EQ(rows(u"DBGridBakasha"_s), 1);
+  EXPECT_EQ(rows(u"DBGridMeida"_s), 1);
+  EXPECT_EQ(label(u"LabelHiov"_s), u"1,000.00"_s);
+  EXPECT_EQ(label(u"LabelZecoi"_s), u"300.00"_s);
+  EXPECT_EQ(label(u"LabelYetraHiovZecoi"_s), u"700.00"_s);
+  EXPECT_EQ(label(u"LabelItra_Tik"_s), u"700.00"_s);
+  EXPECT_EQ(label(u"LabelItra_Tik_Dt"_s), u"20/03/2014"_s);
+  EXPECT_EQ(label(u"LabelPayed"_s), u"10.00"_s);
+  EXPECT_EQ(label(u"LabelTik(10)"_s), u"1,500.00"_s);
+  EXPECT_EQ(label(u"LabelKlal(0)"_s), u"003- פסיקת ריבית"_s);
+  EXPECT_EQ(label(u"LabelKlal(4)"_s), u"% 5.00"_s);
+  EXPECT_FALSE(label(u"LabelItra_Lyom"_s).startsWith(u"0.00"_s));
+  // The two balances of the later date agree.
+  EXPECT_EQ(label(u"LabelScum_TODAY"_s), label(u"LabelItra_Lyom"_s));
+  EXPECT_FALSE(label(u"LabelMedaHaiav"_s).isEmpty());
+
+  openCard(kOther);
+  EXPECT_EQ(label(u"LabelTikHozlp"_s), u"02-99999-99-1"_s);
+  for (const QString& grid : {u"DBGridZocim"_s, u"DBGridHiavim"_s, u"DBGridKranot"_s, u"DBGridHishbon"_s,
+                              u"DBGridAlich"_s, u"DBGridBakasha"_s, u"DBGridMeida"_s, u"DBGridHodaot"_s})
+    EXPECT_EQ(rows(grid), 0) << grid.toStdString();
+  for (const QString& name : {u"LabelMainZoci"_s, u"LabelMainHiav"_s, u"LabelMtikNum"_s, u"LabelKlal(0)"_s,
+                              u"LabelKlal(4)"_s, u"LabelHiavim(0)"_s, u"LabelMedaHaiav"_s, u"LabelAlich(4)"_s,
+                              u"LabelHiav"_s})
+    EXPECT_EQ(label(name), QString()) << name.toStdString();
+  for (const QString& name : {u"LabelHiov"_s, u"LabelItra_Tik"_s, u"LabelScum_TODAY"_s, u"LabelItra_Lyom"_s,
+                              u"LabelPayed"_s, u"LabelTik(10)"_s})
+    EXPECT_EQ(label(name), u"0.00"_s) << name.toStdString();
+  EXPECT_EQ(form_->SSTabTQuery2->tabText(3), u"שיקים"_s);
+
+  // A number that is not there: the message, and the tabs are empty.
+  openCard(kTik);
+  openCard(u"0311111111"_s);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"אין מספר תיק כזה!"_s);
+  EXPECT_EQ(rows(u"DBGridHiavim"_s), 0);
+  EXPECT_EQ(label(u"LabelMainZoci"_s), QString());
+}
+
+TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheList) {
+  openCard(kTik, 2);
+  auto* grid = child<QTableView>(u"DBGridHiavim"_s);
+  grid->setCurrentIndex(grid->model()->index(1, 0));
+  QTest::qWait(150);
+  EXPECT_EQ(label(u"LabelMainHiav"_s), u"כהן רות"_s);
+  EXPECT_EQ(label(u"LabelHiavim(13)"_s), u"כן"_s);
+  EXPECT_TRUE(form_->FrameHaky->isVisibleTo(form_));
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::qWait(150);
+  EXPECT_EQ(label(u"LabelHiavim(0)"_s), u"כן"_s);
+  EXPECT_FALSE(form_->FrameHaky->isVisibleTo(form_));
+}
+
+TEST_F(FormTQuery2Test, RepeatedAccountLinesGoOnlyAfterAYes) {
+  kont().exec(u"INSERT INTO TNHSH SELECT * FROM TNHSH WHERE TIK_NUM = ? AND TIMEX = '00000001'"_s, {kTik});
+  openCard(kTik, 5);
+  EXPECT_EQ(rows(u"DBGridHishbon"_s), 3);
+  answer_ = MsgNo;
+  QTest::keyClick(child<QTableView>(u"DBGridHishbon"_s), Qt::Key_F7);
+  EXPECT_EQ(rows(u"DBGridHishbon"_s), 3);
+  answer_ = MsgYes;
+  QTest::keyClick(child<QTableView>(u"DBGridHishbon"_s), Qt::Key_F7);
+  EXPECT_EQ(rows(u"DBGridHishbon"_s), 2);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
+}
+
+TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
+  kont().exec(u"UPDATE HAIAV SET L_NAME = '<b>כהן & בניו</b>' WHERE NUM_TIK = ? AND NUM = '01'"_s, {kTik});
+  kont().exec(u"UPDATE ZOCI SET L_NAME = 'לוי\"<script>' WHERE NUM_TIK = ?"_s, {kTik});
+  openCard(kTik, 2);
+  form_->toolbarCommand(u"Print"_s);
+  const QString hiav = read(form_->lastPage());
+  EXPECT_TRUE(form_->lastPage().endsWith(u"TikHaiav.html"_s));
+  EXPECT_TRUE(hiav.contains(u"<meta charset='utf-8'/>"_s));
+  EXPECT_TRUE(hiav.contains(u"&lt;b&gt;כהן &amp; בניו&lt;/b&gt;"_s)) << hiav.toStdString();
+  EXPECT_FALSE(hiav.contains(u"<b>כהן"_s));
+  expectWellFormed(hiav);
+
+  for (const auto& [tab, tag, file] :
+       {std::tuple{6, u"Print"_s, u"TikAlich.html"_s}, std::tuple{6, u"Table"_s, u"TikAlichim.html"_s},
+        std::tuple{7, u"Print"_s, u"TikBakasha.html"_s}, std::tuple{9, u"Table"_s, u"TikMeida.html"_s}}) {
+    form_->SSTabTQuery2->setCurrentIndex(tab);
+    form_->toolbarCommand(tag);
+    ASSERT_TRUE(form_->lastPage().endsWith(file)) << file.toStdString();
+    const QString page = read(form_->lastPage());
+    EXPECT_FALSE(page.contains(u"<script>"_s)) << file.toStdString();
+    expectWellFormed(page);
+  }
+  // The request page is in the viewer, its order button visible; pressing it turns the order.
+  FormHtmlViewer* viewer = loadedForm<FormHtmlViewer>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->FlipHahlata->isVisible());
+  EXPECT_EQ(form_->BakashaViewMode, u"ProtHah"_s);
+  viewer->FlipHahlata->trigger();
+  EXPECT_EQ(form_->BakashaViewMode, u"HahProt"_s);
+  EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"בקשה"_s));
+}
+
+TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLinks) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000321', '02', ?)"_s, {kTik});
+  openCard(kTik);
+  EXPECT_EQ(label(u"LabelMtikNum"_s), u"000321"_s);
+  EXPECT_EQ(form_->TikPnemeSogTik, u"02"_s);
+  QWidget list;
+  list.setObjectName(u"FormDiaryList"_s);
+  tikCardOpener()(kTik, -1, &list);
+  form_->close();
+  EXPECT_TRUE(list.isVisible());
+}
+
+}  // namespace
+}  // namespace gvia

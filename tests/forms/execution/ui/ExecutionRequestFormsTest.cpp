@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../../../revaluation/RevaluationFixture.h"
+#include "PdfTools.h"
+#include "actions/ui/FormPeolot.h"
+#include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "forms/execution/ui/ExecutionRequestForm.h"
+#include "forms/execution/ui/FormMsira.h"
+#include "forms/requests/RequestFormData.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/RequestForm.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::pdfPageCount;
+using test::pdfText;
+
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+
+// Two files of two clients and two lawyers. File A (000100) has three creditors and eight
+// debtors stored out of order (two pages of a judgment request, three of a fixed-sum one), a
+// judgment, principals of several methods on a moving index, bills, a deed with vehicles and
+// fixed sums; file B (000200) one creditor and one debtor of its own.
+class ExecutionRequestFormsTest : public test::RevaluationTest {
+ protected:
+  void SetUp() override {
+    RevaluationTest::SetUp();
+    context().office.MaamAhoz = 17;
+    requestBatch() = RequestBatchState{};
+    for (int y = 2011; y <= 2014; ++y) {
+      for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
+      courtPeriod(d(1, 1, y), d(31, 12, y), 2, 5);
+    }
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return r.title == u"הוספת פעולה אוטומטית"_s ? answerAction_ : int(MsgOk);
+    });
+    mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות'), ('03','שכ\"ט')"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('05','ירושלים'), ('02','חיפה')"_s);
+    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','הפועלים')"_s);
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01','903','תשלום','ts'), ('01','019','בקשה','')"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
+            " ('000100','02','000045','0512345671','012345'), ('000200','02','000046','0254321675','000777')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME, BANK, SNIF, HISHBON) VALUES"
+            " ('012345','גולן','אבי','12','345','111111'), ('000777','ברק','דנה','12','678','222222')"_s);
+    for (const char* n : {"02", "03", "01"})
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'פרטי')"_s,
+              {QString::fromLatin1(n), u"זוכהא"_s + QString::fromLatin1(n)});
+    for (const char* n : {"05", "08", "01", "03", "07", "02", "06", "04"})
+      mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000100', ?, ?, 'חייב')"_s,
+              {QString::fromLatin1(n), u"חייבא"_s + QString::fromLatin1(n)});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000200','01','זוכהב')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000200','01','חייבב')"_s);
+    mainSql(u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Month, TARPSK) VALUES ('000100', 4512, '07', '2013-06-01')"_s);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths)"
+            " VALUES ('000100','03','01',3000,'2012-07-01',3,4,'12'), ('000100','01','01',10000,'2012-01-01',0,NULL,NULL),"
+            " ('000100','02','02',1000,'2012-01-01',0,NULL,NULL), ('000200','01','01',777,'2014-01-01',0,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA) VALUES ('000100','00001','903',1500,'2013-10-01')"_s);
+    for (int i = 1; i <= 8; ++i)
+      mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES ('000100', ?, ?, ?, '2013-03-05')"_s,
+              {QString::number(i).rightJustified(2, u'0'), u"ש%1"_s.arg(i), 1000.0 + i});
+    mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+            " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+    for (int i = 1; i <= 5; ++i)
+      mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES ('000100', ?, ?, 'מאזדה')"_s,
+              {QString::number(i).rightJustified(2, u'0'), u"%1234567"_s.arg(i)});
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES"
+            " ('000100','01',5000,'2013-01-01','0'), ('000100','02',2000,'2013-06-01','1')"_s);
+    RequestForm::printDialog() = [this](QPrinter& printer, QWidget*) {
+      if (!paperAccepted_) return false;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path(u"paper.pdf"_s));
+      return true;
+    };
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RequestForm::printDialog() = defaultDialog_;
+    setMsgInterceptor({});
+    RevaluationTest::TearDown();
+  }
+
+  // The chooser on the file, the request chosen, its parameters screen.
+  FormMsira* parameters(int tofis, const QString& tik, const QString& hiav = QStringLiteral("01")) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormTfasim* c = formInstance<FormTfasim>();
+    c->OpenFor(nullptr, tik);
+    c->MaskEdBoxHiav->setBoxText(hiav);
+    c->OptionTofis[tofis]->setChecked(true);
+    c->CmdView->click();
+    FormMsira* m = loadedForm<FormMsira>();
+    EXPECT_TRUE(m && m->isVisible());
+    return m;
+  }
+  ExecutionRequestForm* request(int tofis, const QString& tik) {
+    parameters(tofis, tik)->CmdNext->click();
+    return loadedFormOf(tofis);
+  }
+  static ExecutionRequestForm* loadedFormOf(int tofis) {
+    switch (tofis) {
+      case 1: return loadedForm<FormTofis_BT_SHTR>();
+      case 2: return loadedForm<FormTofis_BT_PSKDIN>();
+      case 3: return loadedForm<FormTofis_BT_PSKDIN_KSPI>();
+      case 14: return loadedForm<FormTofis_BT_KATZOV>();
+      default: return loadedForm<FormTofis_BT_MISHKON>();
+    }
+  }
+  QStringList docs() {
+    Recordset rs = OpenQuery(mainDb(), u"SELECT TIK, DOC_NUM, DOC_TEUR, FILE_NAME FROM DOCS ORDER BY REC_NO"_s);
+    QStringList rows;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+      rows << rs.text(u"TIK"_s) + u'|' + rs.text(u"DOC_NUM"_s) + u'|' + rs.text(u"DOC_TEUR"_s);
+    return rows;
+  }
+  QString lastPdf() {
+    const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY REC_NO DESC"_s);
+    return last.eof() ? QString()
+                      : context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s);
+  }
+  int actionQuestions() const {
+    int n = 0;
+    for (const MsgRequest& r : shown_) n += r.title == u"הוספת פעולה אוטומטית"_s;
+    return n;
+  }
+  double court(double sum, const QDate& from, const QDate& to, const QDate& judgment = {}) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, to, judgment).value;
+  }
+
+  std::vector<MsgRequest> shown_;
+  int answerAction_ = MsgNo;
+  bool paperAccepted_ = true;
+  RequestForm::PrintDialog defaultDialog_ = RequestForm::printDialog();
+};
+
+// Each request opens from the chooser through its parameters, and every slot that its fill
+// writes stands on its page, within the sheet.
+TEST_F(ExecutionRequestFormsTest, EachRequestOpensThroughItsParametersWithEverySlotOnItsPage) {
+  const struct {
+    int tofis;
+    const char* caption;
+    int pages;
+  } cases[] = {{1, "בקשה לביצוע שטר", 2},
+               {2, "בקשה לביצוע פסק דין", 2},
+               {3, "בקשה לביצוע פסק דין", 2},
+               {14, "בקשה לביצוע תביעה על סכום קצוב (תובענה)", 3},
+               {15, "בקשה למימוש (משכנתא/משכון)", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tofis);
+    ExecutionRequestForm* form = request(c.tofis, u"000100"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(loadedForm<FormMsira>()->isVisible());
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(form->MaxPages(), c.pages);
+    for (int p = 1; p <= form->MaxPages(); ++p) form->ShowPage(p);
+    EXPECT_EQ(form->missingControls(), QStringList());
+    for (QWidget* control : form->Page->controls()) {
+      const QRect r = twipsOf(control);
+      EXPECT_TRUE(r.left() >= 0 && r.right() <= form->Page->widthTwips() && r.bottom() <= form->Page->heightTwips())
+          << control->objectName().toStdString() << " at " << r.left() << "," << r.top() << " " << r.width() << "x"
+          << r.height();
+    }
+    form->close();
+  }
+}
+
+// The money-only judgment to PDF: one archived document of two pages, each with this file's
+// sums and its own slice of the parties; then action 019 for this file.
+TEST_F(ExecutionRequestFormsTest, AJudgmentRequestIsOneArchivedDocumentWithItsSumsOnEveryPage) {
+  ExecutionRequestForm* form = request(3, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  context().print.PrintWay = 1;
+  answerAction_ = MsgYes;
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_EQ(docs(), QStringList{u"000100|0001|בקשה לביצוע פסק דין"_s});
+  const QString pdf = lastPdf();
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+  const QStringList pages = pdfText(pdf).split(u'\f');
+  ASSERT_GE(pages.size(), 2);
+  const QDate j = d(1, 6, 2013), today = d(1, 6, 2014);
+  const QString keren = formatNumber(court(10000, d(1, 1, 2012), today, j) +
+                                         RevalueCompoundUnlinked(3000, 0.04, d(1, 7, 2012), today, 12).value,
+                                     u"#,##0.00"_s);
+  const QString hozaot = formatNumber(court(1000, d(1, 1, 2012), j, j), u"#,##0.00"_s);
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p + 1);
+    EXPECT_TRUE(pages[p].contains(keren)) << pages[p].toStdString();
+    EXPECT_TRUE(pages[p].contains(hozaot));
+    EXPECT_TRUE(pages[p].contains(u"05-12345-67-1"_s));
+    EXPECT_TRUE(pages[p].contains(u"111111"_s));  // the lawyer's account, chosen on the parameters screen
+    EXPECT_TRUE(pages[p].contains(u"גולן אבי עו\"ד"_s));
+  }
+  EXPECT_TRUE(pages[0].contains(u"זוכהא01"_s) && pages[0].contains(u"חייבא06"_s));
+  EXPECT_FALSE(pages[0].contains(u"זוכהא03"_s) || pages[0].contains(u"חייבא07"_s));
+  EXPECT_TRUE(pages[1].contains(u"זוכהא03"_s) && pages[1].contains(u"חייבא08"_s));
+  EXPECT_FALSE(pages[1].contains(u"זוכהא01"_s) || pages[1].contains(u"חייבא01"_s));
+  // Once, after the document; Yes opens the action of this file with code 019.
+  EXPECT_EQ(actionQuestions(), 1);
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->MaskEdBoxPeolot[1]->displayText(), u"019"_s);
+  EXPECT_EQ(context().print.PdfFirstPage, true);
+  EXPECT_EQ(context().print.PdfMorePages, false);
+}
+
+// A request made for file A and then for file B shows nothing of A on B's pages: not its
+// parties, not its lawyer's account or name, not its answers.
+TEST_F(ExecutionRequestFormsTest, FileBsRequestCarriesNothingOfFileA) {
+  FormMsira* m = parameters(3, u"000100"_s);
+  m->OptionMsira[0]->setChecked(true);
+  m->OptionAgra[0]->setChecked(true);
+  m->CmdNext->click();
+  ExecutionRequestForm* a = loadedForm<FormTofis_BT_PSKDIN_KSPI>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->label(u"LabelPskdin(9)"_s)->text(), u"1"_s);
+
+  m = parameters(3, u"000200"_s);
+  EXPECT_TRUE(m->OptionMsira[1]->isChecked());
+  EXPECT_EQ(m->account().hishbon, u"222222"_s);
+  m->CmdNext->click();
+  ExecutionRequestForm* b = loadedForm<FormTofis_BT_PSKDIN_KSPI>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->data().tikNum, u"000200"_s);
+  context().print.PrintWay = 1;
+  b->ToolbarClick(u"Print"_s);
+  const QString text = pdfText(lastPdf());
+  EXPECT_EQ(docs().last().left(6), u"000200"_s);
+  EXPECT_TRUE(text.contains(u"זוכהב"_s) && text.contains(u"222222"_s) && text.contains(u"ברק דנה"_s));
+  EXPECT_TRUE(text.contains(u"777.00"_s));
+  for (const QString& ofA : {u"זוכהא"_s, u"חייבא"_s, u"111111"_s, u"גולן"_s, u"12345-67"_s})
+    EXPECT_FALSE(text.contains(ofA)) << ofA.toStdString();
+  EXPECT_TRUE(b->label(u"LabelPskdin(9)"_s)->text().isEmpty());
+
+  // Back to file A with another request: its own account again, answers as they were left for B.
+  m = parameters(2, u"000100"_s);
+  EXPECT_EQ(m->account().hishbon, u"111111"_s);
+  EXPECT_EQ(m->MsiraAdvName(), u"גולן אבי"_s);
+}
+
+// What the user corrects on the page is printed as shown, on paper and in the PDF, whatever
+// the page on view and the view's zoom.
+TEST_F(ExecutionRequestFormsTest, CorrectionsPrintAlikeOnPaperAndInThePdf) {
+  ExecutionRequestForm* form = request(1, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  form->MyText(16)->setText(u"4321.00"_s);   // the bills total, filled by the request
+  form->MyText(14)->setText(u"05-99999-99-9"_s);
+  form->SetZoom(50);
+  form->ShowPage(2);
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  const QString pdf = pdfText(lastPdf());
+  context().print.PrintWay = 0;
+  form->ToolbarClick(u"Print"_s);
+  const QString paper = pdfText(path(u"paper.pdf"_s));
+  for (const QString* text : {&pdf, &paper}) {
+    EXPECT_TRUE(text->contains(u"4321.00"_s));
+    EXPECT_TRUE(text->contains(u"05-99999-99-9"_s));
+    EXPECT_EQ(text->count(u"05-99999-99-9"_s), 2);  // on both pages
+    EXPECT_TRUE(text->contains(u"ש8"_s));           // the eighth bill, on page 2
+  }
+  EXPECT_EQ(pdfPageCount(path(u"paper.pdf"_s)), 2);
+  EXPECT_DOUBLE_EQ(form->Page->zoom(), 0.5);
+  EXPECT_EQ(form->MyText(16)->text(), u"4321.00"_s);
+}
+
+// Nothing produced, nothing offered: an unknown print mode, a cancelled dialog, a request
+// without parties; a request that cannot be computed is not shown at all.
+TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
+  ExecutionRequestForm* form = request(15, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  context().print.PrintWay = 2;
+  form->ToolbarClick(u"Print"_s);
+  context().print.PrintWay = 0;
+  paperAccepted_ = false;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(actionQuestions(), 0);
+  EXPECT_TRUE(docs().isEmpty());
+
+  mainSql(u"DELETE FROM ZOCIM WHERE TIKNUM = '000200'; "_s);
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000200'"_s);
+  parameters(15, u"000200"_s, u"00"_s)->CmdNext->click();
+  form = loadedForm<FormTofis_BT_MISHKON>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->MaxPages(), 0);
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(actionQuestions(), 0);
+  EXPECT_TRUE(docs().isEmpty());
+
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths)"
+          " VALUES ('000100','03',100,'2013-01-01','3',4,'0')"_s);
+  shown_.clear();
+  parameters(14, u"000100"_s)->CmdNext->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"מספר 03"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(loadedForm<FormTofis_BT_KATZOV>(), nullptr);
+  EXPECT_TRUE(loadedForm<FormMsira>()->isVisible());
+}
+
+// The mortgage request offers its action with the deed's balance; the fixed-sum request is
+// archived under its own name.
+TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
+  answerAction_ = MsgYes;
+  context().print.PrintWay = 1;
+  ExecutionRequestForm* form = request(15, u"000100"_s);
+  form->ToolbarClick(u"Print"_s);
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(leadingValue(action->MyText[0]->text()), 1234.5);
+  action->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  form = request(14, u"000100"_s);
+  answerAction_ = MsgNo;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(docs().last(), u"000100|0002|בקשה לביצוע תביעה על סכום קצוב (תובענה)"_s);
+  const QString text = pdfText(lastPdf());
+  const double claim = court(5000, d(1, 1, 2013), d(1, 6, 2014)) +
+                       RevalueDelayedWages(*RateBook::Current(), 2000, d(1, 6, 2013), d(1, 6, 2014)).value;
+  EXPECT_TRUE(text.contains(formatNumber(claim, u"#,##0.00"_s)));
+  EXPECT_EQ(pdfPageCount(lastPdf()), 3);
+}
+
+}  // namespace
+}  // namespace gvia
