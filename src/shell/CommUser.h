@@ -4,6 +4,8 @@
 
 namespace gvia {
 
+class SecretStore;
+
 // The communication side's settings row (INFORM of the communication database) as the
 // communication-side user window shows it. The stored administrator password is never read
 // out: the window only knows whether there is one.
@@ -30,5 +32,20 @@ enum class CommUserSave { Saved, WrongOldPassword };
 // Edits the first row, or adds one when the table is empty, in one transaction; nothing is
 // written when the old password does not match. Fields the window does not show are kept.
 CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change);
+
+// The server that receives the missing-files list (comm/mail/MissingUpload.h), an office
+// setting of the communication side (INFORM of the communication database): its host (with
+// ":port" when not 21), the user and the password, kept sealed (SecretStore). The upload is off until all three are set; no credential is built in.
+struct MissingUploadSettings {
+  QString host;
+  QString user;
+  QString sealedPassword;
+  bool isSet() const { return !host.trimmed().isEmpty() && !user.isEmpty() && !sealedPassword.isEmpty(); }
+};
+MissingUploadSettings LoadMissingUploadSettings(const QString& kontPath);
+// Stores the host and the user; a non-empty password replaces the stored one (sealed), an empty
+// one keeps it. The communication settings row must exist.
+void SaveMissingUploadSettings(const QString& kontPath, const QString& host, const QString& user,
+                               const QString& password, const SecretStore& store);
 
 }  // namespace gvia

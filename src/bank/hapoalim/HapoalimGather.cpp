@@ -49,7 +49,7 @@ class Gatherer {
   explicit Gatherer(const HapGatherInput& in)
       : in_(in), main_(Database::open(in.mainPath)), bpl_(Database::open(in.bplPath)) {}
 
-  int run() {
+  HapGatherResult run() {
     Transaction tx(bpl_, Transaction::Mode::Immediate);
     const Recordset files = main_.query(
         u"SELECT * FROM TIKIM WHERE LAKOHNUM = ? AND Sog_Tik IN ('01','02','03','04','07','08') "
@@ -61,6 +61,7 @@ class Gatherer {
     for (file.moveFirst(); !file.eof(); file.moveNext()) {
       const QString tik = file.text(u"TikNum"_s);
       if (!tik.isEmpty()) {
+        tik_ = tik;
         fillTikim(file, tik);
         fillHiavim(tik);
         fillPeolot(tik);
@@ -75,7 +76,9 @@ class Gatherer {
       throw GviaError(err::General, u"לא ניתן לשדר לבנק עד שיתוקנו:\n"_s + shown.join(u'\n'));
     }
     tx.commit();
-    return total;
+    HapGatherResult result{total, {}};
+    for (const QString& tik : zeroIndexFiles_) result.zeroIndexWarnings << ZeroIndexWarningText(tik);
+    return result;
   }
 
  private:
@@ -201,6 +204,12 @@ class Gatherer {
     row.insert(digits, hapAmountDigits(value));
   }
 
+  double court(double sum, const QDate& date) {
+    const Revaluation r = RevalueCourtInterest(*in_.rates, sum, date, in_.workDate, {}, in_.switches);
+    if (r.zeroIndexLinks > 0 && !zeroIndexFiles_.contains(tik_)) zeroIndexFiles_ << tik_;
+    return r.value;
+  }
+
   // A sum always revalued by court interest (movements, cheques): its sign and amount when it
   // is set, the revalued ones when it is dated too, and the codes 3 / 000 in every case.
   void courtInterestAmounts(QVariantMap& row, const QVariant& sum, const QDate& date) {
@@ -208,7 +217,7 @@ class Gatherer {
       setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum.toDouble());
       if (date.isValid())
         setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s,
-                  RevalueCourtInterest(*in_.rates, sum.toDouble(), date, in_.workDate, {}, in_.switches).value);
+                  court(sum.toDouble(), date));
     }
     row.insert(u"CODE_HISH"_s, u"3"_s);
     row.insert(u"SHITAT_HISH"_s, u"000"_s);
@@ -312,7 +321,7 @@ class Gatherer {
     if (ok && method == 0) {
       row.insert(u"CODE_HISH"_s, u"3"_s);
       row.insert(u"SHITAT_HISH"_s, u"000"_s);
-      return RevalueCourtInterest(*in_.rates, sum, date, in_.workDate, {}, in_.switches).value;
+      return court(sum, date);
     }
     if (!ok || method != 2) {
       problems_ << u"%1: שיטת חישוב %2 אינה נשלחת לבנק (רק ריבית פסוקה או טבלת ריבית בנקאית)."_s.arg(
@@ -345,10 +354,12 @@ class Gatherer {
   qint64 tikimRow_ = 0;
   QHash<QString, QString> codeNames_;
   QStringList problems_;
+  QString tik_;
+  QStringList zeroIndexFiles_;
 };
 
 }  // namespace
 
-int GatherBankHapFiles(const HapGatherInput& input) { return Gatherer(input).run(); }
+HapGatherResult GatherBankHapFiles(const HapGatherInput& input) { return Gatherer(input).run(); }
 
 }  // namespace gvia

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "bank/hapoalim/HapoalimLayout.h"
@@ -24,11 +25,17 @@ struct HapGatherInput {
   std::function<void(int done, int total)> progress;
 };
 
-// Gathers in one transaction on BPL.db and returns the number of files. Debts that the bank's
+struct HapGatherResult {
+  int files = 0;
+  // One warning for each file whose revaluation met a price index of 0 (that span unlinked).
+  QStringList zeroIndexWarnings;
+};
+
+// Gathers in one transaction on BPL.db. Debts that the bank's
 // codes cannot carry (a revaluation method other than court interest and a bank table, a bank
 // table that is missing or has no Execution Office number, a compounding period of 0 months),
 // more than 99 debts or 999 movements of one date in a file: nothing is kept, and a GviaError
 // lists every such debt and file, so that they can be mended before the send.
-int GatherBankHapFiles(const HapGatherInput& input);
+HapGatherResult GatherBankHapFiles(const HapGatherInput& input);
 
 }  // namespace gvia

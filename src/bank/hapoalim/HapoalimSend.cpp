@@ -85,7 +85,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   const int office = r.sender.office.toInt();
 
   RebuildStagingTables(r.bplPath);
-  GatherBankHapFiles({r.mainPath, r.bplPath, r.lakohNum, sender, r.workDate, r.rates.get(), r.switches,
+  const HapGatherResult gathered = GatherBankHapFiles({r.mainPath, r.bplPath, r.lakohNum, sender, r.workDate, r.rates.get(), r.switches,
                       r.fileProgress});
 
   if (!MakeFolderPath(r.archiveFolder))
@@ -174,6 +174,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   RecordSend(r.bplPath, record);
   made.keep();
 
+  result.zeroIndexWarnings = gathered.zeroIndexWarnings;
   result.archivePath = archivePath;
   result.copyPath = copyPath;
   return result;

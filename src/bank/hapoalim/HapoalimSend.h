@@ -47,6 +47,7 @@ struct HapSendResult {
   QString copyPath;     // in the destination folder
   int records = 0;
   int mailLines = 0;
+  QStringList zeroIndexWarnings;  // files revalued with a price index of 0 somewhere
 };
 
 // What stops a send before anything is done, as the message to show; empty when it may go on.

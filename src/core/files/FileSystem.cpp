@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "core/context/AppContext.h"
@@ -27,6 +28,24 @@ bool IsFileExist(const QString& path) {
 QString GetParentPath(const QString& path) {
   const qsizetype at = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
   return at < 0 ? QString() : path.left(at);
+}
+
+void CopyFileWhole(const QString& from, const QString& to) {
+  QFile in(from);
+  QSaveFile out(to);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+    throw GviaError(err::General, QStringLiteral("לא ניתן להעתיק את המסמך אל %1").arg(to));
+  }
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 16);
+    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      break;
+    }
+  }
+  if (!out.commit() || !IsFileExist(to)) {
+    throw GviaError(err::General, QStringLiteral("לא ניתן להעתיק את המסמך אל %1").arg(to));
+  }
 }
 
 bool MakeFolderPath(const QString& path) {

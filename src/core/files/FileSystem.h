@@ -17,6 +17,11 @@ bool IsFileExist(const QString& path);
 // has no folder part and gives the empty text.
 QString GetParentPath(const QString& path);
 
+// Copies the file to the target through a temporary file beside it, renamed into place at the
+// end (replacing a file of that name), so the target is never half written. A failure throws
+// a GviaError with a Hebrew description and leaves the target as it was.
+void CopyFileWhole(const QString& from, const QString& to);
+
 // Creates the folder and every missing level above it. Levels that exist pass silently;
 // returns whether the whole path exists afterwards.
 bool MakeFolderPath(const QString& path);

@@ -27,26 +27,6 @@ bool isPdfFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
-// Copies the file to the target through a temporary file beside it, renamed into place at
-// the end (replacing a file of that name), so the target is never half written.
-void placeCopy(const QString& from, const QString& to) {
-  QFile in(from);
-  QSaveFile out(to);
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-    throw GviaError(err::General, u"לא ניתן להעתיק את המסמך אל %1"_s.arg(to));
-  }
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 16);
-    if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      break;
-    }
-  }
-  if (!out.commit() || !IsFileExist(to)) {
-    throw GviaError(err::General, u"לא ניתן להעתיק את המסמך אל %1"_s.arg(to));
-  }
-}
-
 // Puts the file at the target's name, replacing the target.
 void moveReplacing(const QString& from, const QString& to) {
   if (QFileInfo::exists(to) && !QFile::remove(to)) {
@@ -111,7 +91,7 @@ QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder
   const QString workingCopy = workingFolder + u'/' + fileName;
   bool placed = false;
   try {
-    placeCopy(doc.workingPath, archivePath);
+    CopyFileWhole(doc.workingPath, archivePath);
     placed = true;
     moveReplacing(doc.workingPath, workingCopy);
     tx.commit();

@@ -50,6 +50,8 @@
 #include "filecard/CardLists.h"
 #include "filecard/CardReports.h"
 #include "filecard/FileDocuments.h"
+#include "forms/documents/ui/FormAttachFiles.h"
+#include "forms/documents/ui/FormDoc.h"
 #include "filecard/FileRemarks.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "files/TikRecord.h"
@@ -975,8 +977,6 @@ QWidget* FormQuery2::buildDocumentsTab() {
     action->setObjectName(buttons[i].second);
     action->setData(buttons[i].second);
     connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { documentsButton(tag); });
-    // Creating, attaching and updating go through the document windows, not built yet.
-    if (i < 3) action->setEnabled(false);
   }
   layout->addWidget(ToolbarDocs);
   auto* find = new QHBoxLayout;
@@ -1333,7 +1333,29 @@ void FormQuery2::findDocument() {
 
 void FormQuery2::documentsButton(const QString& tag) {
   const QString folder = ctx().paths.DocumentsPath + u"/"_s + DocsTik;
-  if (tag == u"Open"_s) {
+  const DocsOwner owner{DocsCard, DocsTik, folder};
+  // The document windows open 400 twips (about 27 pixels) below the card's top.
+  auto placeBelowCard = [this](QWidget* window) { window->move(window->x(), y() + 27); };
+  if (tag == u"New"_s) {
+    FormDoc* doc = formInstance<FormDoc>();
+    connect(doc, &FormDoc::saved, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
+    doc->OpenNew(owner);
+    placeBelowCard(doc);
+  } else if (tag == u"Edit"_s) {
+    QTreeWidgetItem* item = ListViewDocuments->currentItem();
+    if (!item) return;
+    FormDoc* doc = formInstance<FormDoc>();
+    connect(doc, &FormDoc::saved, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
+    if (doc->OpenEdit(owner, item->data(1, Qt::UserRole).toString()))
+      placeBelowCard(doc);
+    else
+      doc->close();
+  } else if (tag == u"Attach"_s) {
+    FormAttachFiles* attach = formInstance<FormAttachFiles>();
+    connect(attach, &FormAttachFiles::attached, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
+    attach->OpenFor(owner);
+    placeBelowCard(attach);
+  } else if (tag == u"Open"_s) {
     QTreeWidgetItem* item = ListViewDocuments->currentItem();
     if (!item && ListViewDocuments->topLevelItemCount() > 0) item = ListViewDocuments->topLevelItem(0);
     if (item) ShellOpenFile(QDir(folder).filePath(item->data(1, Qt::UserRole).toString()));

@@ -143,6 +143,10 @@ QList<TableDecl> declare() {
            boolField(u"MULTI_KONT"_s),
            textField(u"LASTMAIL_DT"_s, 10),  // date of the latest mail taken in, dd/MM/yyyy
            textField(u"HAKAMA"_s, 1),        // "*" once the build from full dumps is closed
+           // The server that receives the missing-files list; its password sealed (SecretStore).
+           textField(u"FTP_HOST"_s, 100),
+           textField(u"FTP_USER"_s, 50),
+           textField(u"FTP_PASS"_s, 255),
        },
        {}},
       {u"AIMDA"_s, {textField(u"AIMDA"_s, 2)}, {}},

@@ -10,6 +10,8 @@ class QToolBar;
 
 namespace gvia {
 
+class RichTextBar;
+
 // The letterhead editor of the current lawyer (CurAodNum): a rich-text box saved as the
 // lawyer's letterhead file under the data root, recorded in the lawyer's Logo.
 class FormLogo : public QWidget {
@@ -37,13 +39,9 @@ class FormLogo : public QWidget {
   QTextEdit* rtbLogo() const { return rtbLogo_; }
 
  private:
-  void reflectSelection();
-  void applySize();
-
   QTextEdit* rtbLogo_;
   QToolBar* toolbarText_;
-  QComboBox* comboFont_;
-  QComboBox* comboSize_;
+  RichTextBar* bar_;
 };
 
 }  // namespace gvia

@@ -11,6 +11,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/results/SettingsLoaders.h"
+#include "core/secrets/SecretStore.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -85,12 +86,32 @@ FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
   grid->addWidget(optionYes_, 4, 1);
   grid->addWidget(optionNo_, 4, 2);
 
+  // The server that receives the missing-files list: off until the three are set.
+  frameFtp_ = new QGroupBox(QStringLiteral("שרת לשידור רשימת קבצים חסרים"), this);
+  frameFtp_->setObjectName(QStringLiteral("FrameFtp"));
+  auto* ftp = new QGridLayout(frameFtp_);
+  textFtpHost_ = new QLineEdit(frameFtp_);
+  textFtpHost_->setObjectName(QStringLiteral("TextFtpHost"));
+  textFtpHost_->setLayoutDirection(Qt::LeftToRight);
+  textFtpUser_ = new QLineEdit(frameFtp_);
+  textFtpUser_->setObjectName(QStringLiteral("TextFtpUser"));
+  textFtpUser_->setLayoutDirection(Qt::LeftToRight);
+  textFtpPass_ = passwordBox(frameFtp_, QStringLiteral("TextFtpPass"));
+  textFtpPass_->setMaxLength(128);
+  ftp->addWidget(new QLabel(QStringLiteral("שרת :"), frameFtp_), 0, 0);
+  ftp->addWidget(textFtpHost_, 0, 1);
+  ftp->addWidget(new QLabel(QStringLiteral("משתמש :"), frameFtp_), 1, 0);
+  ftp->addWidget(textFtpUser_, 1, 1);
+  ftp->addWidget(new QLabel(QStringLiteral("סיסמה :"), frameFtp_), 2, 0);
+  ftp->addWidget(textFtpPass_, 2, 1);
+  grid->addWidget(frameFtp_, 5, 0, 1, 3);
+
   auto* ok = new QPushButton(QStringLiteral("אישור"), this);
   ok->setObjectName(QStringLiteral("CmdOk"));
   auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
-  grid->addWidget(ok, 5, 1);
-  grid->addWidget(cancel, 5, 2);
+  grid->addWidget(ok, 6, 1);
+  grid->addWidget(cancel, 6, 2);
 
   connect(change, &QPushButton::clicked, this, &FormTUserSetup::CmdChngPassClick);
   connect(ok, &QPushButton::clicked, this, &FormTUserSetup::CmdOkClick);
@@ -104,6 +125,12 @@ FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
   // The stored password is a hash and is never shown; the box only says that there is one.
   if (user.hasPassword) textPass_->setPlaceholderText(QString(kPasswordLength, QLatin1Char('*')));
   if (user.hasRow) (ctx().office.MultiKont ? optionYes_ : optionNo_)->setChecked(true);
+  MissingUploadSettings server;
+  runReported([&] { server = LoadMissingUploadSettings(ctx().paths.KontMdbPath); });
+  textFtpHost_->setText(server.host);
+  textFtpUser_->setText(server.user);
+  // The stored password is sealed and never shown; an empty box keeps it.
+  if (!server.sealedPassword.isEmpty()) textFtpPass_->setPlaceholderText(QStringLiteral("שמורה"));
 }
 
 void FormTUserSetup::showEvent(QShowEvent* event) {
@@ -139,7 +166,10 @@ void FormTUserSetup::CmdOkClick() {
   CommUserSave result = CommUserSave::Saved;
   if (!runReported([&] {
         result = SaveCommUser(ctx().paths.KontMdbPath, change);
-        if (result == CommUserSave::Saved) LoadInformSettings();
+        if (result != CommUserSave::Saved) return;
+        SaveMissingUploadSettings(ctx().paths.KontMdbPath, textFtpHost_->text(), textFtpUser_->text(),
+                                  textFtpPass_->text(), SecretStore::OfOffice());
+        LoadInformSettings();
       }))
     return;
   if (result == CommUserSave::WrongOldPassword) {

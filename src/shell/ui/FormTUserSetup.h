@@ -11,7 +11,8 @@ namespace gvia {
 class MaskEdBox;
 
 // "הגדרת משתמש" of the communication side: the lawyer's sender number and name, the
-// communication administrator password and the switch for several communication databases.
+// communication administrator password, the switch for several communication databases and
+// the server that receives the missing-files list (its password sealed, never shown).
 // Saving reloads the office settings. The stored password is never shown: F11 and "שינוי
 // סיסמה" open the frame where a new one is set after the old one is typed.
 class FormTUserSetup : public QWidget {
@@ -36,6 +37,10 @@ class FormTUserSetup : public QWidget {
   QLineEdit* textPassNew_;
   QRadioButton* optionYes_;
   QRadioButton* optionNo_;
+  QGroupBox* frameFtp_;
+  QLineEdit* textFtpHost_;
+  QLineEdit* textFtpUser_;
+  QLineEdit* textFtpPass_;
   bool placed_ = false;
 };
 

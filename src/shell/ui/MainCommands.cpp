@@ -52,6 +52,8 @@
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
+#include "forms/documents/ui/FormFormsRTF.h"
+#include "forms/documents/ui/FormRichTextMake.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/FormTfasimToMany.h"
 #include "parties/ui/PartySearchForm.h"
@@ -274,6 +276,10 @@ void MainCommands::Sherokh_Click() {
 void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
 
 void MainCommands::TfasimToMany_Click() { showWindow(formInstance<FormTfasimToMany>()); }
+
+void MainCommands::FormsRTF_Click() { showWindow(formInstance<FormFormsRTF>()); }
+
+void MainCommands::FormsEditWithRTF_Click() { showWindow(formInstance<FormRichTextMake>()); }
 
 void MainCommands::IndexZocim_Click() {
   FormIndexZocim* index = formInstance<FormIndexZocim>();

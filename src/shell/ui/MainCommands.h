@@ -78,6 +78,8 @@ class MainCommands : public QObject {
   void Sherokh_Click();
   void HozlpDocs_Click();
   void TfasimToMany_Click();
+  void FormsRTF_Click();
+  void FormsEditWithRTF_Click();
   void PhoneBook_Click();
   void Lawyers_Click();
   void SystemLogo_Click();

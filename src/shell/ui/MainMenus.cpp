@@ -77,7 +77,7 @@ QList<MenuItemDecl> declareMenus() {
 
       top(u"Docs"_s, u"&טפסים"_s),
       cmd(u"HozlpDocs"_s, u"Docs"_s, u"טפסי הוצל\"פ"_s, &C::HozlpDocs_Click, u"FormTfasim"_s),
-      notBuilt(u"FormsRTF"_s, u"Docs"_s, u"טפסים שונים"_s, u"FormFormsRTF"_s),
+      cmd(u"FormsRTF"_s, u"Docs"_s, u"טפסים שונים"_s, &C::FormsRTF_Click, u"FormFormsRTF"_s),
       sep(u"Docs"_s),
       cmd(u"TfasimToMany"_s, u"Docs"_s, u"טפסי הוצל\"פ לרישמה"_s, &C::TfasimToMany_Click, u"FormTfasimToMany"_s),
 
@@ -129,7 +129,7 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"SctShtr"_s, u"System"_s, u"טבלת שכ\"ט (שטר)"_s, &C::SctShtr_Click, u"FormSctShr"_s),
       cmd(u"SctPsk"_s, u"System"_s, u"טבלת שכ\"ט (פסק דין)"_s, &C::SctPsk_Click, u"FormSctPsk"_s),
       sep(u"System"_s),
-      notBuilt(u"FormsEditWithRTF"_s, u"System"_s, u"עריכת טפסים"_s, u"FormRichTextMake"_s),
+      cmd(u"FormsEditWithRTF"_s, u"System"_s, u"עריכת טפסים"_s, &C::FormsEditWithRTF_Click, u"FormRichTextMake"_s),
       sep(u"System"_s),
       cmd(u"UpdateTables"_s, u"System"_s, u"עדכון טבלאות מ - TAB.DAT"_s, &C::UpdateTables_Click, u"FormTAB_DAT"_s),
       sep(u"System"_s),

@@ -4,6 +4,7 @@
 
 #include "../../revaluation/RevaluationFixture.h"
 #include "comm/card/TikCard.h"
+#include "comm/card/TikCardReports.h"
 #include "core/data/Database.h"
 
 namespace gvia {
@@ -277,6 +278,48 @@ TEST_F(TikCardTest, ProceedingsFilterSortDetailsAndDetailLines) {
   EXPECT_EQ(det.hiavLine, u"ההליך מתייחס לחייב : 01-כהן , ת.ז. 123"_s);
   EXPECT_EQ(det.perut, u"א ב ג "_s);
   EXPECT_EQ(GetHaiavFromMeida(kTik, u"2"_s), u"01 - כהן"_s);
+}
+
+}  // namespace
+}  // namespace gvia
+
+namespace gvia {
+namespace {
+
+class TikCardReportsTest : public test::OfficeTest {
+ protected:
+  const QString kTik = u"0112345671"_s;
+  TikCardHeader header() { return {kTik, u"שטרות"_s, u"לוי דן"_s, u"כהן רות"_s, QDate(2014, 6, 1)}; }
+};
+
+TEST_F(TikCardReportsTest, NoticesAreListedOnceWithTheirOwnCreditorAndTotal) {
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'לוי')"_s, {kTik});
+  kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '02', 'פרץ')"_s, {kTik});
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'כהן')"_s, {kTik});
+  kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '7', '2014-01-02', '002', '01', '02', 40)"_s, {kTik});
+  kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '7', '2014-01-02', '001', '01', '01', 60)"_s, {kTik});
+  kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '8', '2014-01-01', '001', '01', '01', 5)"_s, {kTik});
+  const report::Report all = HodaotReport(header(), {});
+  ASSERT_EQ(all.rows().recordCount(), 3);
+  EXPECT_EQ(all.rows().text(u"HODA_NUM"_s), u"8"_s);
+  const report::Report one = HodaotReport(header(), u"7"_s);
+  ASSERT_EQ(one.rows().recordCount(), 2);
+  EXPECT_EQ(one.rows().text(u"ZOCI_L_NAME"_s), u"לוי"_s);
+  const QString html = one.html();
+  EXPECT_TRUE(html.contains(u"100.00"_s)) << html.toStdString();
+  EXPECT_TRUE(html.contains(u"פרץ"_s));
+}
+
+TEST_F(TikCardReportsTest, AccountSheetCarriesTheCardsFiguresAndGroups) {
+  AccountFigures f;
+  f.groups.kranot = 1000;
+  f.groups.aher = 12.5;
+  HishbonSheet s{QDate(1900, 1, 1), QDate(2014, 6, 1), u"20/03/2014"_s, u"10.00"_s, u"700.00"_s,
+                 u"1,000.00"_s, u"300.00"_s, u"2,060.40 ₪"_s, u"עו'ד מייצג זוכה - כהן"_s};
+  const QString html = HishbonReport(header(), Recordset(), f, s).html();
+  for (const QString& text : {u"2,060.40 ₪"_s, u"1000.00"_s, u"12.50"_s, u"עו'ד מייצג זוכה - כהן"_s, u"01/01/1900"_s,
+                              u"01-12345-67-1"_s, u"כהן רות"_s})
+    EXPECT_TRUE(html.contains(text.toHtmlEscaped())) << text.toStdString();
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormPskDin.h"
+#include "forms/documents/ui/FormAttachFiles.h"
+#include "forms/documents/ui/FormDoc.h"
 #include "parties/ui/PartyWindows.h"
 #include "core/ui/HtmlViewer.h"
 
@@ -317,7 +319,71 @@ TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   del();
   ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
   EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
-  EXPECT_FALSE(card->ToolbarDocs->findChild<QAction*>(u"New"_s)->isEnabled());
+}
+
+TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
+  context().login.WorkDate = QDate(2024, 7, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  auto press = [&](const QString& tag) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    card->ToolbarDocs->findChild<QAction*>(tag)->trigger();
+  };
+  const QString folder = context().paths.DocumentsPath + u"/000001"_s;
+
+  // A new Word document: number and name proposed, the blank written, listed on the card.
+  press(u"New"_s);
+  FormDoc* doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->TextYes[0]->text(), u"0001"_s);
+  EXPECT_EQ(doc->TextYes[1]->text(), u"0001"_s);
+  doc->TextYes[2]->setText(u"מכתב ללקוח"_s);
+  doc->Save();
+  QFile blank(folder + u"/0001.docx"_s);
+  ASSERT_TRUE(blank.open(QIODevice::ReadOnly));
+  EXPECT_EQ(blank.read(4), QByteArray("PK\x03\x04"));
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(0), u"וורד"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(3), u"מכתב ללקוח"_s);
+
+  // Attaching: a hostile name is refused and writes nothing; a plain one is copied in.
+  const QString outside = path(u"outside"_s);
+  QDir().mkpath(outside);
+  QFile scan(outside + u"/scan.pdf"_s);
+  ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
+  scan.write("%PDF-1.4");
+  scan.close();
+  press(u"Attach"_s);
+  FormAttachFiles* attach = loadedForm<FormAttachFiles>();
+  ASSERT_NE(attach, nullptr);
+  attach->TextYes[0]->setText(outside + u"/"_s);
+  attach->TextYes[1]->setText(u"../../scan.pdf"_s);
+  shown_.clear();
+  attach->Attach();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"0001.docx"_s});
+  attach->TextYes[1]->setText(u"scan.pdf"_s);
+  attach->TextYes[2]->setText(u"סריקה"_s);
+  attach->Attach();
+  EXPECT_TRUE(shown_.back().prompt.endsWith(u"צורף בהצלחה!"_s));
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(0), u"מצורף"_s);
+  EXPECT_TRUE(scan.exists());
+  attach->close();
+
+  // Updating the first document moves it to the end of the list with its new subject.
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
+  press(u"Edit"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->MyAction, u"Edit"_s);
+  EXPECT_FALSE(doc->TextYes[1]->isEnabled());
+  EXPECT_EQ(doc->TextYes[1]->text(), u"0001"_s);
+  doc->TextYes[2]->setText(u"מכתב שני"_s);
+  doc->Save();
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(3), u"מכתב שני"_s);
+  EXPECT_TRUE(card->ListViewDocuments->topLevelItem(1)->text(5).startsWith(u"01/07/2024"_s));
 }
 
 TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {

@@ -16,6 +16,10 @@
 #include "TestSupport.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
+#include "forms/documents/ui/FormAttachFiles.h"
+#include "forms/documents/ui/FormDoc.h"
+#include "forms/documents/ui/FormFormsRTF.h"
+#include "forms/documents/ui/FormRichTextMake.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormHakama.h"
@@ -186,6 +190,10 @@ class WindowRulesTest : public test::OfficeTest {
 TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndShowsItsButtons) {
   const QStringList found = walk<
     FormTfasim,
+    FormAttachFiles,
+    FormDoc,
+    FormFormsRTF,
+    FormRichTextMake,
     FormAiroa,
     FormConvert,
     FormCopyMdbData,

@@ -487,6 +487,8 @@ void FormBankHapoalem::CmdSend_Click() {
     ListDeltaFiles->clear();
     ListComFiles->clear();
     MsgBox(u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+    if (!result.zeroIndexWarnings.isEmpty())
+      MsgRtl(result.zeroIndexWarnings.join(u'\n'), u"מדדים שגויים"_s, msg::Exclamation);
     GetAdvInfo();
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);

@@ -36,6 +36,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
+#include "core/input/KeyboardLayout.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/FormInstance.h"
@@ -203,6 +204,10 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   SSTabTQuery2->addTab(buildRemindTab(), u"תזכורות"_s);
   layout->addWidget(SSTabTQuery2, 1);
 
+  // The remarks and reminders are typed in Hebrew.
+  for (QWidget* text : {static_cast<QWidget*>(TextRemarks), static_cast<QWidget*>(TextRemarks2),
+                        static_cast<QWidget*>(TextRemind)})
+    text->installEventFilter(this);
   DTPickerTnhsh[0]->setDate(QDate(1900, 1, 1));
   DTPickerTnhsh[1]->setDate(ctx().login.WorkDate);
   DTPickerRemindDate->setDate(ctx().login.WorkDate);
@@ -1417,6 +1422,8 @@ void FormTQuery2::keyPressEvent(QKeyEvent* event) {
 
 bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelMtikNum) jumpToInternalFile();
+  if (event->type() == QEvent::FocusIn && (watched == TextRemarks || watched == TextRemarks2 || watched == TextRemind))
+    LoadKeyboardLayout(kHebrewLayout);
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_F5) {

@@ -16,10 +16,12 @@
 #include <QVBoxLayout>
 
 #include "comm/mail/MailEvents.h"
+#include "comm/mail/MissingUpload.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/report/Report.h"
+#include "core/secrets/SecretStore.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -101,7 +103,7 @@ FormMail::FormMail(QWidget* parent) : QWidget(parent) {
   LabelBlinkMissing->setVisible(false);
   CmdPrintMissing = named(new QPushButton(u"הדפס קבצים חסרים"_s, FrameFalses), u"CmdPrintMissing"_s);
   CmdSendMissing = named(new QPushButton(u"שדר רשימת קבצים חסרים לשרת גביה"_s, FrameFalses), u"CmdSendMissing"_s);
-  // The upload of the list waits for the office's own server settings.
+  // The upload of the list is off until the office has set its server (MissingFiles).
   CmdSendMissing->setEnabled(false);
   auto* falses = new QGridLayout(FrameFalses);
   falses->addWidget(new QLabel(u"קבצים חסרים :"_s, FrameFalses), 0, 0);
@@ -162,6 +164,7 @@ FormMail::FormMail(QWidget* parent) : QWidget(parent) {
   connect(CommandView, &QPushButton::clicked, this, &FormMail::CommandView_Click);
   connect(CmdManual, &QPushButton::clicked, this, &FormMail::CmdManual_Click);
   connect(CmdPrintMissing, &QPushButton::clicked, this, &FormMail::CmdPrintMissing_Click);
+  connect(CmdSendMissing, &QPushButton::clicked, this, &FormMail::CmdSendMissing_Click);
 
   resize(880, 640);
   runReported([this] { loadState(); });
@@ -258,6 +261,9 @@ void FormMail::MissingFiles() {
   const bool any = ComboMissing->count() > 0;
   FrameFalses->setVisible(any);
   LabelMissing->setText(QString::number(ComboMissing->count()));
+  bool serverSet = false;
+  runReported([&] { serverSet = LoadMissingUploadSettings(ctx().paths.KontMdbPath).isSet(); });
+  CmdSendMissing->setEnabled(any && serverSet && !uploadFailed_);
   if (any) {
     ComboMissing->setCurrentIndex(0);
     TimerBlinkMissing->start();
@@ -265,6 +271,25 @@ void FormMail::MissingFiles() {
     TimerBlinkMissing->stop();
     LabelBlinkMissing->setVisible(false);
   }
+}
+
+void FormMail::CmdSendMissing_Click() {
+  if (ComboMissing->count() == 0) return;
+  QStringList missing;
+  for (int i = 0; i < ComboMissing->count(); ++i) missing << ComboMissing->itemText(i);
+  CmdSendMissing->setEnabled(false);
+  try {
+    const QString list = WriteMissingList(odNum_, missing);
+    UploadMissingList(list, LoadMissingUploadSettings(ctx().paths.KontMdbPath), SecretStore::OfOffice());
+  } catch (const GviaError& e) {
+    // The button stays off until the window is opened again.
+    uploadFailed_ = true;
+    ShowErrObject(e.number(), e.description());
+    return;
+  }
+  MsgRtl(u"הקבצים החסרים שודרו בהצלחה לשרת 'גביה' ! נא תתקשר לחברת 'גביה' על מנת לקבל קבצים אלה ."_s,
+         u"קבצים חסרים"_s, msg::Information);
+  CmdSendMissing->setEnabled(true);
 }
 
 void FormMail::GetLastMisFromLishka() {

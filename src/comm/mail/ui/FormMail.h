@@ -31,6 +31,7 @@ class FormMail : public QWidget {
   void CommandView_Click();
   void CmdManual_Click();
   void CmdPrintMissing_Click();
+  void CmdSendMissing_Click();
   // Shift+F11 / Shift+F12 on the last-received list.
   void ListOld_KeyDown(int key, Qt::KeyboardModifiers shift);
 
@@ -57,6 +58,7 @@ class FormMail : public QWidget {
 
   QString odNum_;
   QString name_;
+  bool uploadFailed_ = false;  // a failed upload keeps the button off until the window reopens
 
   QLabel* LabelAdv = nullptr;
   QLabel* LabelNewMail = nullptr;

@@ -161,12 +161,16 @@ bool FormReportFiles::MakeReport() {
   const GeneralFilesChoice c = choice();
   // Revalued sums: one run for the whole report with the window's switches, put back as they
   // were when it ends; what the figures lack is told once at the end.
+  // The first file whose index was 0 is named in that notice.
   std::optional<RevaluationRun> run;
   Revaluer revalue;
+  QString zeroIndexFile;
   if (c.revalued) {
     run.emplace(CheckHtsmda->isChecked(), CheckRibit->isChecked());
-    revalue = [&run](double sum, const QDate& from, const QDate& to) {
-      return run->CourtInterest(sum, from, to).value;
+    revalue = [&run, &zeroIndexFile](double sum, const QDate& from, const QDate& to) {
+      const Revaluation r = run->CourtInterest(sum, from, to);
+      if (r.zeroIndexLinks > 0 && zeroIndexFile.isEmpty()) zeroIndexFile = ctx().sherokh.SherokhTikNum;
+      return r.value;
     };
   }
   int files = 0;
@@ -194,7 +198,11 @@ bool FormReportFiles::MakeReport() {
     ProgressBar1->hide();
     ReportError(e);
   }
-  if (run) ShowRevaluationWarnings(run->warnings());
+  if (run) {
+    ctx().sherokh.SherokhTikNum = zeroIndexFile;
+    ShowRevaluationWarnings(run->warnings());
+    ctx().sherokh.SherokhTikNum.clear();
+  }
   return shown;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 
 #include "../../mail/MailSamples.h"
 #include "FormTest.h"
+#include "PdfTools.h"
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/mail/MailEvents.h"
@@ -244,6 +246,29 @@ TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLi
   tikCardOpener()(kTik, -1, &list);
   form_->close();
   EXPECT_TRUE(list.isVisible());
+}
+
+TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCardsHeader) {
+  openCard(kTik, 2);
+  const QString debtors = path(u"debtors.pdf"_s), proceedings = path(u"proceedings.pdf"_s);
+  {
+    QPdfWriter pdf(debtors);
+    form_->PrintHiavim(&pdf);
+  }
+  const QString d = test::pdfText(debtors);
+  EXPECT_TRUE(d.contains(u"חייבים בתיק"_s)) << d.toStdString();
+  EXPECT_TRUE(d.contains(u"111111111"_s));
+  EXPECT_TRUE(d.contains(u"222222222"_s));
+  EXPECT_TRUE(d.contains(u"01-12345-67-1"_s));
+  {
+    QPdfWriter pdf(proceedings);
+    form_->PrintAlichim_old(&pdf);
+  }
+  const QString a = test::pdfText(proceedings);
+  EXPECT_TRUE(a.contains(u"הליך/ים בתיק"_s)) << a.toStdString();
+  EXPECT_TRUE(a.contains(u"0000000011"_s));
+  EXPECT_TRUE(a.contains(u"0000000012"_s));
+  EXPECT_EQ(form_->AlichPrintIndex, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "../FtpStandIn.h"
 #include "../MailSamples.h"
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -22,6 +23,8 @@
 #include "comm/mail/ui/FormMail.h"
 #include "core/data/Database.h"
 #include "core/files/Processes.h"
+#include "core/secrets/SecretStore.h"
+#include "shell/CommUser.h"
 
 namespace gvia {
 namespace {
@@ -85,6 +88,29 @@ TEST_F(FormMailTest, AutomaticIntakeTakesTheSequenceAndTheReportMarksOnlyWhatItS
   report->close();
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV WHERE SIMON = '*'"_s).toInt(), 1);
   EXPECT_TRUE(kont().scalar(u"SELECT SIMON FROM AV WHERE LISHKA = '07'"_s).isNull());
+}
+
+TEST_F(FormMailTest, MissingListIsUploadedOnlyOnceTheServerIsSet) {
+  kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '07', '001', '*')"_s);
+  waiting(4, "0299999991", 7);
+  open();
+  auto* send = child<QPushButton>(u"CmdSendMissing"_s);
+  ASSERT_EQ(child<QComboBox>(u"ComboMissing"_s)->count(), 2);
+  EXPECT_FALSE(send->isEnabled()) << "off until the office sets its server";
+
+  test::FtpStandIn server("gvia", "pw-77");
+  SaveMissingUploadSettings(context().paths.KontMdbPath, u"127.0.0.1:%1"_s.arg(server.port()), u"gvia"_s,
+                            u"pw-77"_s, SecretStore::OfOffice());
+  form_->close();
+  open();
+  send = child<QPushButton>(u"CmdSendMissing"_s);
+  ASSERT_TRUE(send->isEnabled());
+  send->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().title, u"קבצים חסרים"_s);
+  EXPECT_EQ(server.storedName, "12345mis.txt");
+  EXPECT_EQ(server.stored, "12345002.A07\r\n12345003.A07\r\n");
+  EXPECT_TRUE(send->isEnabled());
 }
 
 TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {

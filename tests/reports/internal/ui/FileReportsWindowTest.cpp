@@ -161,6 +161,18 @@ TEST_F(GeneralWindowTest, RevaluedRunUsesTheWindowsSwitchesAndPutsThemBack) {
   EXPECT_FALSE(f->CheckHtsmda->isChecked());
 }
 
+TEST_F(GeneralWindowTest, AZeroIndexIsToldOnceNamingTheFirstFileThatMetIt) {
+  // The index that the judgment principal of 01/01/2013 links from.
+  Database::open(context().paths.MadadMdbPath).exec(u"UPDATE MADADIM SET MADAD = 0 WHERE (YEAR = '2012' AND MONTH >= '10') OR (YEAR = '2013' AND MONTH = '01')"_s);
+  FormReportFiles* f = open();
+  f->OptionNominal[1]->click();
+  f->ReportButton->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, u"מדדים שגויים"_s);
+  EXPECT_TRUE(shown_[0].prompt.endsWith(u"000001"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(context().sherokh.SherokhTikNum, u""_s);
+}
+
 TEST_F(GeneralWindowTest, ClientFromTheIndexAndNoResults) {
   FormReportFiles* f = open();
   f->FrameLakoh->Option[1]->click();

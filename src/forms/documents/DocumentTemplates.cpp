@@ -1,0 +1,256 @@
+#include "forms/documents/DocumentTemplates.h"
+
+#include <QDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "actions/ActionRecord.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/input/NumberText.h"
+#include "core/print/Rtf.h"
+#include "files/TikRecord.h"
+#include "revaluation/FileBalance.h"
+#include "revaluation/Operations.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString mainDb() { return ctx().paths.MainMdbPath; }
+
+QString joinNames(const QString& first, const QString& second) { return first + u' ' + second; }
+
+// The principal table whose sums the template totals, by the file's type: 1 cheques and bills,
+// 2 to 6 principal sums, 7 fixed sums, any other (08, 77, none) the general principal table.
+QString principalTable(const QString& sogTik) {
+  const int type = int(leadingValue(sogTik));
+  if (type == 1) return u"CHECKS"_s;
+  if (type >= 2 && type <= 6) return u"KRANOT"_s;
+  if (type == 7) return u"KRANOT_KATZOV"_s;
+  return u"KRANOT_KLALI"_s;
+}
+
+double sumOf(const QString& sql, const QVariantList& params) {
+  const QVariant total = Database::open(mainDb()).scalar(sql, params);
+  return total.isNull() ? 0.0 : total.toDouble();
+}
+
+// The balance of the execution-office file revalued to the working date: the balance after
+// its last movement that has a code name and a kind, or, when that is not above 0, the debt of
+// the file itself from its update date. Empty when there is neither, or no date to revalue from.
+QString hozlpBalance(const QString& tikHozlp) {
+  const Database kont = Database::open(ctx().paths.KontMdbPath);
+  const Recordset moves = kont.query(
+      u"SELECT TNHSH.ITRA_HOV, TNHSH.ERECH_DT FROM TNHSH, TABLES1 WHERE TNHSH.TIK_NUM = ? "
+      u"AND TABLES1.TABLE_NUM = '0006' AND TNHSH.KOD_TNUA = TABLES1.KOD_NUM_1 "
+      u"AND TNHSH.SUG_TNUA IS NOT NULL AND TNHSH.SUG_TNUA <> '' "
+      u"ORDER BY TNHSH.ERECH_DT DESC, TNHSH.TIMEX DESC LIMIT 1"_s,
+      {tikHozlp});
+  if (moves.eof()) return {};
+  double sum = leadingValue(moves.text(u"ITRA_HOV"_s));
+  QDate from = moves.date(u"ERECH_DT"_s);
+  if (sum <= 0) {
+    const Recordset tik = kont.query(u"SELECT SCHUM_HOV, IDKUN_DT_S FROM TIK WHERE NUM = ? LIMIT 1"_s, {tikHozlp});
+    if (tik.eof()) return {};
+    sum = leadingValue(tik.text(u"SCHUM_HOV"_s));
+    from = tik.date(u"IDKUN_DT_S"_s);
+  }
+  if (!from.isValid()) return {};
+  const double revalued = SherokhPsikatRibit(sum, from, ctx().login.WorkDate, false, false, QDate());
+  return formatNumber(revalued, u"#,##0.00"_s) + u" ₪"_s;
+}
+
+// A placeholder's text found at the cursor counts as a whole word when no letter or digit
+// touches a letter or digit at its edges. The placeholders begin and end with a bracket, so a
+// Hebrew prefix letter before one ("ל[שם לקוח]") does not hide it.
+bool isWholeWord(const QTextDocument* doc, const QTextCursor& found) {
+  const int start = found.selectionStart();
+  const int end = found.selectionEnd();
+  const QChar first = doc->characterAt(start);
+  const QChar last = doc->characterAt(end - 1);
+  if (first.isLetterOrNumber() && start > 0 && doc->characterAt(start - 1).isLetterOrNumber()) return false;
+  if (last.isLetterOrNumber() && doc->characterAt(end).isLetterOrNumber()) return false;
+  return true;
+}
+
+// The first whole-word occurrence of the text at or after the position; a null cursor when none.
+QTextCursor findFrom(QTextDocument* doc, const QString& text, int position) {
+  for (;;) {
+    QTextCursor found = doc->find(text, position, QTextDocument::FindCaseSensitively);
+    if (found.isNull() || isWholeWord(doc, found)) return found;
+    position = found.selectionStart() + 1;
+  }
+}
+
+}  // namespace
+
+const QStringList& TemplatePlaceholders() {
+  static const QStringList texts{
+      u"[תיק פנימי]"_s,      u"[תיק הוצלפ]"_s,      u"[שם לקוח]"_s,       u"[שם זוכה]"_s,
+      u"[שם משפחה]"_s,       u"[שם פרטי]"_s,        u"[ת.ז. חייב]"_s,     u"[טלפון 3]"_s,
+      u"[כתובת חייב]"_s,     u"[שם עוד]"_s,         u"[תק: יתרה להיום]"_s, u"[תאריך היום]"_s,
+      u"[פנ: סכום קרנות]"_s, u"[פנ: סכום הוצאות]"_s, u"[פנ: סכום קרנות+הוצאות]"_s,
+      u"[פנ: יתרה להיום]"_s,
+  };
+  return texts;
+}
+
+QString TemplatesFolder() {
+  const QString main = ctx().paths.MainDirPath;
+  return main.isEmpty() ? QString() : QDir(main).filePath(u"FORMS_RTF"_s);
+}
+
+QStringList TemplateFiles(const QString& folder) {
+  if (folder.isEmpty()) return {};
+  return QDir(folder).entryList({u"*.rtf"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+FillValues GatherFillValues(const FillRequest& request) {
+  FillValues v;
+  auto set = [&v](Placeholder p, const QString& value) { v.values[int(p)] = value; };
+  set(Placeholder::YetratTikPnemi, u"0.00"_s);
+  set(Placeholder::PnSchomHozaot, u"0.00"_s);
+  set(Placeholder::PnSumKranotHozaot, u"0.00"_s);
+
+  const Database main = Database::open(mainDb());
+  const Recordset tik = main.query(u"SELECT * FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {request.tikNum});
+  if (tik.eof()) return v;
+  v.fileFound = true;
+  v.tikNum = tik.text(u"TikNum"_s);
+  v.sogTik = tik.text(u"Sog_Tik"_s);
+  set(Placeholder::TikPnemi, v.tikNum);
+  const QString tikHozlp = tik.text(u"TikHozlp"_s);
+  set(Placeholder::TikHozlp, tikHozlp);
+  if (!tikHozlp.trimmed().isEmpty()) set(Placeholder::YetratTikTikshorit, hozlpBalance(tikHozlp));
+
+  const QString aodNum = tik.text(u"AodNum"_s).trimmed();
+  if (!aodNum.isEmpty()) {
+    const QString padded = isNumericText(aodNum) ? formatNumber(leadingValue(aodNum), u"000000"_s) : aodNum;
+    const Recordset adv = main.query(u"SELECT FNAME, LNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {padded});
+    if (!adv.eof()) set(Placeholder::AdvName, joinNames(adv.text(u"FNAME"_s), adv.text(u"LNAME"_s)));
+  }
+  const QString lakohNum = tik.text(u"LAKOHNUM"_s);
+  if (!lakohNum.trimmed().isEmpty()) {
+    const Recordset lakoh = main.query(u"SELECT FNAME, LNAME FROM LAKOH WHERE NUM = ? LIMIT 1"_s, {lakohNum});
+    if (!lakoh.eof()) set(Placeholder::LakohName, joinNames(lakoh.text(u"FNAME"_s), lakoh.text(u"LNAME"_s)));
+  }
+  const Recordset zoci = main.query(u"SELECT LNAME, FNAME FROM ZOCIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                                    {request.tikNum, request.zociNum});
+  if (!zoci.eof()) set(Placeholder::ZociName, joinNames(zoci.text(u"LNAME"_s), zoci.text(u"FNAME"_s)));
+
+  const Recordset hiav = main.query(u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                                    {request.tikNum, request.hiavNum});
+  if (!hiav.eof()) {
+    set(Placeholder::HaiavLname, hiav.text(u"LNAME"_s));
+    set(Placeholder::HaiavFname, hiav.text(u"FNAME"_s));
+    set(Placeholder::HaiavId, hiav.text(u"Id"_s));
+    const QString tel3 = hiav.text(u"TEL3"_s);
+    const std::optional<double> telValue = numericValue(tel3);
+    set(Placeholder::HiavTel3, telValue && *telValue == 0 ? QString() : tel3);
+    set(Placeholder::HaiavAddress, QStringList{hiav.text(u"STREET"_s), hiav.text(u"STNUM"_s),
+                                               hiav.text(u"CITY"_s), hiav.text(u"MIKUD"_s)}
+                                       .join(u' '));
+  }
+
+  const double kranot = sumOf(u"SELECT SUM(SCHOM) FROM %1 WHERE TIKNUM = ?"_s.arg(principalTable(v.sogTik)),
+                              {request.tikNum});
+  const double hozaot =
+      sumOf(u"SELECT SUM(SCOM) FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = '086'"_s, {request.tikNum});
+  set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"0.00"_s));
+  set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"0.00"_s));
+  set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"0.00"_s));
+  return v;
+}
+
+int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placeholder)>& valueOf) {
+  const QStringList& texts = TemplatePlaceholders();
+  int replaced = 0;
+  int from = 0;
+  // Each round replaces the earliest placeholder at or after `from` and goes on after its value.
+  for (;;) {
+    QTextCursor earliest;
+    int which = -1;
+    for (int i = 0; i < texts.size(); ++i) {
+      const QTextCursor found = findFrom(doc, texts.at(i), from);
+      if (found.isNull()) continue;
+      if (which < 0 || found.selectionStart() < earliest.selectionStart()) {
+        earliest = found;
+        which = i;
+      }
+    }
+    if (which < 0) return replaced;
+    const int start = earliest.selectionStart();
+    QTextCursor atFirst(doc);
+    atFirst.setPosition(start + 1);  // the format of the placeholder's first character
+    const QTextCharFormat format = atFirst.charFormat();
+    const QString value = valueOf(Placeholder(which));
+    earliest.insertText(value, format);
+    from = start + int(value.size());
+    ++replaced;
+  }
+}
+
+void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request) {
+  loadRtfFile(templatePath, doc);
+  const FillValues values = GatherFillValues(request);
+  ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
+    if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);
+    if (p == Placeholder::PnYetraLehayom) return Get_YetraTik(values.tikNum, values.sogTik, true);
+    return values.values[int(p)];
+  });
+}
+
+bool AddHetraaToTik(const QString& tikNum, const QString& hiavNum) {
+  const Database main = Database::open(mainDb());
+  if (main.scalar(u"SELECT 1 FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s, {tikNum, hiavNum}).isNull() ||
+      !TikExists(mainDb(), tikNum))
+    return false;
+  ActionEntry entry;
+  entry.code = u"013"_s;
+  entry.hiavNum = hiavNum;
+  entry.date = ctx().login.WorkDate;
+  AddAction(mainDb(), tikNum, entry);
+  return true;
+}
+
+QList<FillRequest> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
+                                  const QString& zociNum) {
+  QList<FillRequest> docs;
+  if (to < from) return docs;
+  const Database main = Database::open(mainDb());
+  const Recordset files = main.query(
+      u"SELECT TikNum FROM TIKIM WHERE CAST(TikNum AS INTEGER) BETWEEN ? AND ? ORDER BY CAST(TikNum AS INTEGER)"_s,
+      {from, to});
+  for (const QVariantList& row : files.rows()) {
+    const QString tikNum = row.value(0).toString();
+    if (!allDebtors) {
+      docs.append({tikNum, hiavNum, zociNum});
+      continue;
+    }
+    const Recordset debtors =
+        main.query(u"SELECT NUMINTIK FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+    for (const QVariantList& debtor : debtors.rows()) docs.append({tikNum, debtor.value(0).toString(), zociNum});
+  }
+  return docs;
+}
+
+namespace {
+QStringList partyItems(const QString& table, const QString& tikNum) {
+  QStringList items;
+  const Recordset rs =
+      OpenQuery(mainDb(), u"SELECT NUMINTIK, LNAME, FNAME FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s.arg(table),
+                {tikNum});
+  for (const QVariantList& row : rs.rows())
+    items << row.value(0).toString() + u'-' + row.value(1).toString() + u' ' + row.value(2).toString();
+  return items;
+}
+}  // namespace
+
+QStringList FileCreditorItems(const QString& tikNum) { return partyItems(u"ZOCIM"_s, tikNum); }
+QStringList FileDebtorItems(const QString& tikNum) { return partyItems(u"HIAVIM"_s, tikNum); }
+
+}  // namespace gvia

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTextDocument;
+
+// The office's document templates: RTF files in the FORMS_RTF folder in which bracketed
+// placeholders ("[שם זוכה]") stand for the data of an internal file, one of its debtors and
+// one of its creditors. The documents form fills them; the template editor writes them.
+
+namespace gvia {
+
+// The placeholders in the order the fill walks them. The editor's menu inserts exactly these.
+enum class Placeholder {
+  TikPnemi,            // [תיק פנימי]
+  TikHozlp,            // [תיק הוצלפ]
+  LakohName,           // [שם לקוח]
+  ZociName,            // [שם זוכה]
+  HaiavLname,          // [שם משפחה]
+  HaiavFname,          // [שם פרטי]
+  HaiavId,             // [ת.ז. חייב]
+  HiavTel3,            // [טלפון 3]
+  HaiavAddress,        // [כתובת חייב]
+  AdvName,             // [שם עוד]
+  YetratTikTikshorit,  // [תק: יתרה להיום]
+  DateToday,           // [תאריך היום]
+  YetratTikPnemi,      // [פנ: סכום קרנות]
+  PnSchomHozaot,       // [פנ: סכום הוצאות]
+  PnSumKranotHozaot,   // [פנ: סכום קרנות+הוצאות]
+  PnYetraLehayom,      // [פנ: יתרה להיום]
+};
+constexpr int kPlaceholderCount = 16;
+
+// The sixteen placeholder texts, brackets included, in fill order.
+const QStringList& TemplatePlaceholders();
+inline const QString& PlaceholderText(Placeholder p) { return TemplatePlaceholders().at(int(p)); }
+
+// The templates folder: the office's Main folder followed by FORMS_RTF; empty when the data
+// paths are not set.
+QString TemplatesFolder();
+// The templates of a folder: the names of its "*.rtf" files, sorted by name.
+QStringList TemplateFiles(const QString& folder);
+
+// What a document is filled for: the internal file (six digits), the debtor and the creditor
+// (their numbers within the file, two characters each).
+struct FillRequest {
+  QString tikNum;
+  QString hiavNum;
+  QString zociNum;
+};
+
+// The values of the placeholders that do not change while a document is filled. The working
+// date and the internal balance are taken at the moment each occurrence is replaced.
+struct FillValues {
+  QString values[kPlaceholderCount];
+  bool fileFound = false;
+  QString tikNum;  // the file row's number and type, for the internal balance
+  QString sogTik;
+};
+
+// Reads the file, its client, lawyer, creditor and debtor, its principal and expense totals
+// and the balance of its execution-office file. A missing row is no failure: what depends on
+// it is empty (the totals "0.00"). A database that cannot be read throws.
+FillValues GatherFillValues(const FillRequest& request);
+
+// Replaces every placeholder of the document with valueOf(its index). A replacement keeps the
+// character format of the text it replaces, and the search goes on after the inserted value,
+// so a value is never searched again (a value that holds a placeholder's text stays as it is).
+// Returns the number of replacements.
+int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placeholder)>& valueOf);
+
+// Loads the template into the document and fills it for the request. A template that cannot
+// be read, or a database that cannot be read, throws; the document may then be partly filled.
+void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
+
+// Records action 013 ("נשלחה התראה לחייב") in the file for the debtor, dated the working
+// date, numbered inside the transaction that writes it. A file or a debtor that does not exist
+// records nothing: returns false.
+bool AddHetraaToTik(const QString& tikNum, const QString& hiavNum);
+
+// The documents of a range print: the existing files whose numbers lie from `from` to `to`
+// (none when `to` is smaller), in number order, each with the chosen debtor, or, with
+// allDebtors, once for each of its debtors in debtor-number order (a file without debtors
+// gives none).
+QList<FillRequest> RangeDocuments(int from, int to, bool allDebtors, const QString& hiavNum,
+                                  const QString& zociNum);
+
+// The parties of a file as the form's lists show them ("01-Levi Moshe"), by number.
+QStringList FileCreditorItems(const QString& tikNum);
+QStringList FileDebtorItems(const QString& tikNum);
+
+}  // namespace gvia

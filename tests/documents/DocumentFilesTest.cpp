@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "forms/documents/DocumentFiles.h"
+#include "filecard/FileDocuments.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DocumentFilesTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 5, 2);
+    owner_ = {7, u"000101"_s, context().paths.DocumentsPath + u"/000101"_s};
+    source_ = path(u"outside"_s);
+    QDir().mkpath(source_);
+  }
+  QString outsideFile(const QString& name, const QByteArray& bytes = "scan bytes") {
+    QFile f(QDir(source_).filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  int docsRows() {
+    return Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM DOCS"_s).toInt();
+  }
+  QStringList folderFiles() { return QDir(owner_.folder).entryList(QDir::Files | QDir::Hidden); }
+  // A zip archive's members as unzip lists them; empty when it is not a valid archive.
+  static QString archiveCheck(const QString& file) {
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-tq"_s, file});
+    unzip.waitForFinished(30000);
+    return unzip.exitCode() == 0 ? QString::fromUtf8(unzip.readAllStandardOutput()).trimmed() : QString();
+  }
+  DocsOwner owner_;
+  QString source_;
+};
+
+TEST_F(DocumentFilesTest, NextNumberCountsDocumentsOfEveryKind) {
+  EXPECT_EQ(NextDocNumber(owner_), u"0001"_s);
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+          "(1, 7, '000101', '0001', '3', '0001.pdf'), (2, 7, '000101', '0007', '1', '0007.docx'), "
+          "(3, 7, '000101', '0000', '0', 'scan.jpeg'), (4, 8, '000101', '0020', '1', 'x.docx')"_s);
+  EXPECT_EQ(NextDocNumber(owner_), u"0008"_s);
+  EXPECT_TRUE(DocFileNameRegistered(owner_, u"0007.docx"_s));
+  EXPECT_FALSE(DocFileNameRegistered(owner_, u"x.docx"_s));
+}
+
+TEST_F(DocumentFilesTest, NewDocumentsAreValidOfficeFilesListedOnTheCard) {
+  EXPECT_EQ(CreateNewDocument(owner_, {u"0001"_s, NewDocKind::Word, u"0001"_s, u"מכתב ללקוח"_s}), u"0001.docx"_s);
+  EXPECT_EQ(CreateNewDocument(owner_, {u"0002"_s, NewDocKind::Excel, u"0002"_s, {}}), u"0002.xlsx"_s);
+  for (const QString& name : {u"0001.docx"_s, u"0002.xlsx"_s}) {
+    const QString file = QDir(owner_.folder).filePath(name);
+    EXPECT_FALSE(archiveCheck(file).isEmpty()) << name.toStdString();
+  }
+  const QList<DocumentRow> rows = FileDocuments(mainDb(), 7, u"000101"_s, owner_.folder);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].kindWord, u"וורד"_s);
+  EXPECT_EQ(rows[0].subject, u"מכתב ללקוח"_s);
+  EXPECT_EQ(rows[1].kindWord, u"אקסל"_s);
+  EXPECT_EQ(rows[1].extension, u"xlsx"_s);
+  EXPECT_NE(rows[1].modified, u"קובץ לא קיים"_s);
+  EXPECT_TRUE(rows[1].created.startsWith(u"02/05/2024 "_s)) << rows[1].created.toStdString();
+
+  // A name already on disk is refused and the file there is left as it was.
+  QFile::remove(QDir(owner_.folder).filePath(u"0002.xlsx"_s));
+  QFile existing(QDir(owner_.folder).filePath(u"0003.docx"_s));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("mine");
+  existing.close();
+  EXPECT_THROW(CreateNewDocument(owner_, {u"0003"_s, NewDocKind::Word, u"0003"_s, {}}), GviaError);
+  EXPECT_EQ(docsRows(), 2);
+  ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+  EXPECT_EQ(existing.readAll(), QByteArray("mine"));
+}
+
+TEST_F(DocumentFilesTest, UpdateMovesTheDocumentToTheEndAndKeepsAnEmptySubject) {
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE) VALUES "
+          "(1, 7, '000101', '0001', '2', 'ישן', 'a.xlsx', '2020-01-01'), "
+          "(2, 7, '000101', '0002', '1', NULL, 'b.docx', '2020-01-01')"_s);
+  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"a.xlsx"_s, QString()));
+  EXPECT_FALSE(UpdateDocumentDetails(owner_, u"none.docx"_s, u"x"_s));
+  const Recordset rs = Database::open(mainDb()).query(
+      u"SELECT FILE_NAME, REC_NO, DOC_SOG, DOC_TEUR, DATE_CREATE FROM DOCS ORDER BY REC_NO"_s);
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.rows()[1], (QVariantList{u"a.xlsx"_s, 3, u"2"_s, u"ישן"_s, u"2024-05-02"_s}));
+  EXPECT_TRUE(UpdateDocumentDetails(owner_, u"a.xlsx"_s, u"חדש"_s));
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = 'a.xlsx'"_s).toString(),
+            u"חדש"_s);
+}
+
+TEST_F(DocumentFilesTest, AttachCopiesTheFileAndWritesItsRow) {
+  const QString scan = outsideFile(u"scan.jpeg"_s);
+  const AttachResult result = AttachFile(owner_, {source_, u"scan.jpeg"_s, u"סריקה"_s, false});
+  EXPECT_TRUE(QFile::exists(scan));
+  QFile copy(result.destination);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), QByteArray("scan bytes"));
+  const Recordset rs = Database::open(mainDb()).query(u"SELECT CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME FROM DOCS"_s);
+  ASSERT_EQ(rs.recordCount(), 1);
+  EXPECT_EQ(rs.rows()[0], (QVariantList{7, u"000101"_s, u"0000"_s, u"0"_s, u"סריקה"_s, u"scan.jpeg"_s}));
+
+  // With deletion asked, the source goes only after the copy and its row are in place.
+  outsideFile(u"letter.pdf"_s);
+  const AttachResult moved = AttachFile(owner_, {source_, u"letter.pdf"_s, {}, true});
+  EXPECT_FALSE(moved.sourceKept);
+  EXPECT_FALSE(QFile::exists(QDir(source_).filePath(u"letter.pdf"_s)));
+  EXPECT_TRUE(QFile::exists(moved.destination));
+  EXPECT_EQ(docsRows(), 2);
+}
+
+TEST_F(DocumentFilesTest, HostileOrTakenNamesAreRefusedAndWriteNothing) {
+  outsideFile(u"scan.jpeg"_s);
+  AttachFile(owner_, {source_, u"scan.jpeg"_s, {}, false});
+  QDir().mkpath(path(u"data/Main/Documents/secret"_s));
+  const QString victim = outsideFile(u"victim.txt"_s, "keep me");
+  const struct {
+    const char* name;
+    QString fileName;
+  } cases[] = {
+      {"parent folder", u"../victim.txt"_s},
+      {"dot dot", u".."_s},
+      {"backslash", u"..\\victim.txt"_s},
+      {"absolute path", victim},
+      {"empty", QString()},
+      {"already in the folder", u"scan.jpeg"_s},
+      {"missing at the source", u"nothing.txt"_s},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(AttachFile(owner_, {source_, c.fileName, {}, true}), GviaError) << c.name;
+  }
+  EXPECT_EQ(docsRows(), 1);
+  EXPECT_EQ(folderFiles(), QStringList{u"scan.jpeg"_s});
+  QFile kept(victim);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+  EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"scan.jpeg"_s)));
+}
+
+TEST_F(DocumentFilesTest, AFailedRowLeavesNoCopy) {
+  outsideFile(u"report.txt"_s);
+  mainSql(u"CREATE TRIGGER no_docs BEFORE INSERT ON DOCS BEGIN SELECT RAISE(ABORT, 'full'); END"_s);
+  EXPECT_THROW(AttachFile(owner_, {source_, u"report.txt"_s, {}, true}), GviaError);
+  EXPECT_THROW(CreateNewDocument(owner_, {u"0001"_s, NewDocKind::Word, u"0001"_s, {}}), GviaError);
+  EXPECT_TRUE(folderFiles().isEmpty());
+  EXPECT_TRUE(QFile::exists(QDir(source_).filePath(u"report.txt"_s)));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/print/Rtf.h"
+#include "forms/documents/DocumentTemplates.h"
+#include "revaluation/FileBalance.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Three files of one client: 000101 (type 03) with two debtors, an execution-office file and
+// a lawyer stored with a short number; 000102 (type 01, cheques) with one debtor; 000104
+// (type 07). No file 000103.
+class DocumentTemplatesTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2024, 3, 15);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES "
+        "('000101', '03', '000007', '1234567890', '12'), ('000102', '01', '000008', '', ''), "
+        "('000104', '07', '', NULL, NULL)"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, FNAME, LNAME) VALUES ('000007', 'דוד', 'כהן'), ('000008', '', 'בנק')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, FNAME, LNAME) VALUES ('000012', 'רות', 'לוי')"_s);
+    mainSql(
+        u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000101', '01', 'ישראלי', 'אבי'), "
+        "('000101', '02', 'שני', 'זוכה'), ('000102', '01', 'בנק', 'הפועלים')"_s);
+    mainSql(
+        u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, Id, TEL3, STREET, STNUM, CITY, MIKUD) VALUES "
+        "('000101', '02', 'מזרחי', 'שרה', '022222222', '03-5555555', 'הרצל', '5', 'חיפה', '3100000'), "
+        "('000101', '01', 'פרץ', 'יוסי', '011111111', '0', 'בלפור', '', 'תל אביב', '6100000'), "
+        "('000102', '01', 'גבאי', 'משה', '033333333', '', '', '', '', '')"_s);
+    // Principal sums in every table, so that the table chosen by the file's type shows.
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000101', '01', 1000), ('000101', '02', 250.5)"_s);
+    mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000102', '01', 700), ('000101', '01', 9)"_s);
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM) VALUES ('000104', '01', 40)"_s);
+    mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM) VALUES ('000101', '01', 5)"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000101', '00001', '086', 100), "
+        "('000101', '00002', '086', 20.25), ('000101', '00003', '080', 999)"_s);
+  }
+
+  // A template holding each text as a paragraph of its own, saved as RTF in the templates folder.
+  QString writeTemplate(const QString& name, const QStringList& paragraphs) {
+    QTextDocument doc;
+    doc.setPlainText(paragraphs.join(u'\n'));
+    QDir().mkpath(TemplatesFolder());
+    const QString file = QDir(TemplatesFolder()).filePath(name);
+    saveRtfFile(file, doc);
+    return file;
+  }
+
+  // The filled document written as RTF and read back, paragraph by paragraph.
+  QStringList filledText(const QString& templateFile, const FillRequest& request) {
+    QTextDocument doc;
+    FillRtf(&doc, templateFile, request);
+    QTextDocument back;
+    readRtf(writeRtf(doc), &back);
+    return back.toPlainText().split(u'\n');
+  }
+};
+
+TEST_F(DocumentTemplatesTest, FillsEveryPlaceholderFromTheFile) {
+  const QString file = writeTemplate(u"all.rtf"_s, TemplatePlaceholders());
+  const QStringList lines = filledText(file, {u"000101"_s, u"01"_s, u"02"_s});
+  const QStringList expected{
+      u"000101"_s,
+      u"1234567890"_s,
+      u"דוד כהן"_s,
+      u"שני זוכה"_s,
+      u"פרץ"_s,
+      u"יוסי"_s,
+      u"011111111"_s,
+      QString(),  // the third telephone holds the number 0
+      u"בלפור  תל אביב 6100000"_s,
+      u"רות לוי"_s,
+      QString(),  // the execution-office file has no account movements
+      u"15/03/2024"_s,
+      u"1250.50"_s,
+      u"120.25"_s,
+      u"1370.75"_s,
+      Get_YetraTik(u"000101"_s, u"03"_s, true),
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << TemplatePlaceholders()[i].toStdString();
+}
+
+TEST_F(DocumentTemplatesTest, PrincipalTotalsComeFromTheTableOfTheFileType) {
+  const QString file = writeTemplate(u"sum.rtf"_s, {u"[פנ: סכום קרנות]"_s});
+  const struct {
+    const char* name;
+    QString tik;
+    QString total;
+  } cases[] = {
+      {"type 03 totals KRANOT", u"000101"_s, u"1250.50"_s},
+      {"type 01 totals CHECKS", u"000102"_s, u"700.00"_s},
+      {"type 07 totals KRANOT_KATZOV", u"000104"_s, u"40.00"_s},
+      {"no file row gives 0.00", u"000103"_s, u"0.00"_s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(filledText(file, {c.tik, u"01"_s, u"01"_s}).first(), c.total) << c.name;
+}
+
+TEST_F(DocumentTemplatesTest, AFileWithoutARowLeavesNamesEmptyAndTheDate) {
+  const QString file = writeTemplate(u"none.rtf"_s, TemplatePlaceholders());
+  const QStringList lines = filledText(file, {u"000103"_s, u"01"_s, u"01"_s});
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(lines[i], QString()) << i;
+  EXPECT_EQ(lines[11], u"15/03/2024"_s);
+  EXPECT_EQ(lines.mid(12, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+  // A client whose first name is empty keeps the blank before the last name.
+  EXPECT_EQ(filledText(file, {u"000102"_s, u"01"_s, u"01"_s})[2], u" בנק"_s);
+}
+
+TEST_F(DocumentTemplatesTest, ReplacesEveryOccurrenceKeepsFormatAndNeverRefillsAValue) {
+  // The client's name holds placeholder texts: they stay as they are, the fill ends.
+  mainSql(u"UPDATE LAKOH SET FNAME = '[שם לקוח]', LNAME = '[שם זוכה]' WHERE NUM = '000007'"_s);
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  cursor.insertText(u"א [שם לקוח] ב "_s);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  cursor.insertText(u"[שם זוכה]"_s, bold);
+  cursor.insertText(u" ל[שם זוכה], [שם זוכה]ים [פנ: סכום קרנות+הוצאות] [פנ: סכום קרנות] [שם זוכה ]"_s,
+                    QTextCharFormat());
+  QDir().mkpath(TemplatesFolder());
+  const QString file = QDir(TemplatesFolder()).filePath(u"x.rtf"_s);
+  saveRtfFile(file, doc);
+
+  QTextDocument filled;
+  FillRtf(&filled, file, {u"000101"_s, u"01"_s, u"01"_s});
+  EXPECT_EQ(filled.toPlainText(),
+            u"א [שם לקוח] [שם זוכה] ב ישראלי אבי לישראלי אבי, ישראלי אביים 1370.75 1250.50 [שם זוכה ]"_s);
+  // The bold placeholder's value is bold; the text before it is not.
+  const int at = int(filled.toPlainText().indexOf(u"ישראלי"_s));
+  QTextCursor probe(&filled);
+  probe.setPosition(at + 1);
+  EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Bold);
+  probe.setPosition(at - 1);
+  EXPECT_NE(probe.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(DocumentTemplatesTest, ExecutionOfficeBalanceTakesTheLastNamedMovement) {
+  const QString file = writeTemplate(u"kont.rtf"_s, {u"[תק: יתרה להיום]"_s});
+  kontSql(u"INSERT INTO TABLES1 (TABLE_NUM, KOD_NUM_1, TEUR) VALUES ('0006', '0100', 'תשלום'), "
+          "('0009', '0200', 'אחר')"_s);
+  // Unsorted; the latest movement has no kind, the next one's code is not of list 0006.
+  kontSql(
+      u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SUG_TNUA, KOD_TNUA, ITRA_HOV) VALUES "
+      "('1234567890', '2024-03-15', '000001', 'חיוב', '0100', '1500.5'), "
+      "('1234567890', '2024-03-15', '000009', '', '0100', '7'), "
+      "('1234567890', '2024-03-15', '000005', 'זיכוי', '0200', '8'), "
+      "('1234567890', '2024-03-15', '000002', 'זיכוי', '0100', '2345.75'), "
+      "('1234567890', '2024-01-01', '000003', 'חיוב', '0100', '10')"_s);
+  EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"2,345.75 ₪"_s);
+
+  // A last balance of 0 takes the debt of the execution-office file.
+  kontSql(u"UPDATE TNHSH SET ITRA_HOV = '0' WHERE TIMEX = '000002'"_s);
+  kontSql(u"INSERT INTO TIK (NUM, SCHUM_HOV, IDKUN_DT_S) VALUES ('1234567890', '98765.4', '2024-03-15')"_s);
+  EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"98,765.40 ₪"_s);
+}
+
+TEST_F(DocumentTemplatesTest, ActionIsRecordedOnlyForAnExistingFileAndDebtor) {
+  EXPECT_TRUE(AddHetraaToTik(u"000102"_s, u"01"_s));
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000101', '00017', '001')"_s);
+  EXPECT_TRUE(AddHetraaToTik(u"000101"_s, u"02"_s));
+  EXPECT_FALSE(AddHetraaToTik(u"000101"_s, u"05"_s));
+  EXPECT_FALSE(AddHetraaToTik(u"000103"_s, u"01"_s));
+  const Recordset rs = Database::open(mainDb()).query(
+      u"SELECT TikNum, NUMINTIK, HiavNum, TARPEOLA FROM PEOLOT WHERE CODEPEOLA = '013' ORDER BY TikNum"_s);
+  ASSERT_EQ(rs.recordCount(), 2);
+  EXPECT_EQ(rs.rows()[0], (QVariantList{u"000101"_s, u"00018"_s, u"02"_s, u"2024-03-15"_s}));
+  EXPECT_EQ(rs.rows()[1], (QVariantList{u"000102"_s, u"00001"_s, u"01"_s, u"2024-03-15"_s}));
+}
+
+TEST_F(DocumentTemplatesTest, RangeDocumentsWalkExistingFilesAndTheirDebtors) {
+  auto keys = [](const QList<FillRequest>& docs) {
+    QStringList out;
+    for (const FillRequest& d : docs) out << d.tikNum + u'/' + d.hiavNum + u'/' + d.zociNum;
+    return out;
+  };
+  EXPECT_EQ(keys(RangeDocuments(101, 104, false, u"01"_s, u"02"_s)),
+            (QStringList{u"000101/01/02"_s, u"000102/01/02"_s, u"000104/01/02"_s}));
+  EXPECT_EQ(keys(RangeDocuments(100, 104, true, u"01"_s, u"01"_s)),
+            (QStringList{u"000101/01/01"_s, u"000101/02/01"_s, u"000102/01/01"_s}));
+  EXPECT_TRUE(RangeDocuments(104, 101, false, u"01"_s, u"01"_s).isEmpty());
+}
+
+TEST_F(DocumentTemplatesTest, TemplatesAreTheRtfFilesOfTheFolderByName) {
+  writeTemplate(u"b.rtf"_s, {u"x"_s});
+  writeTemplate(u"a.rtf"_s, {u"x"_s});
+  writeTemplate(u"c.doc"_s, {u"x"_s});
+  EXPECT_EQ(TemplateFiles(TemplatesFolder()), (QStringList{u"a.rtf"_s, u"b.rtf"_s}));
+  EXPECT_TRUE(TemplateFiles(QString()).isEmpty());
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "FormTest.h"
+#include "PdfTools.h"
+#include "TestSupport.h"
+#include "core/data/Database.h"
+#include "core/print/Rtf.h"
+#include "core/ui/MaskEdBox.h"
+#include "forms/documents/DocumentTemplates.h"
+#include "forms/documents/ui/FormFormsRTF.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Files 000201, 000202 and 000204 (no 000203), each with creditor 01 and debtor 01; 000202 has
+// a second debtor. One template, "התראה.rtf".
+class FormFormsRTFTest : public test::FormTest<test::OfficeTest, FormFormsRTF> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2024, 6, 9);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000201', '03'), ('000202', '03'), ('000204', '03')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '01', 'בנק', 'א'), "
+            "('000202', '01', 'בנק', 'ב'), ('000204', '01', 'בנק', 'ד')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '01', 'לוי', 'דן'), "
+            "('000202', '01', 'כהן', 'רון'), ('000202', '02', 'כהן', 'גיל'), ('000204', '01', 'פרץ', 'טל')"_s);
+    QTextDocument doc;
+    doc.setPlainText(u"לכבוד [שם פרטי] [שם משפחה], תיק [תיק פנימי]"_s);
+    QDir().mkpath(TemplatesFolder());
+    saveRtfFile(QDir(TemplatesFolder()).filePath(u"התראה.rtf"_s), doc);
+    defaultDialog_ = FormFormsRTF::printDialog();
+    FormFormsRTF::printDialog() = [this](QPrinter& printer, QWidget*) {
+      ++dialogs_;
+      if (!accept_) return false;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path(u"out.pdf"_s));
+      printer.setCopyCount(copies_);
+      return true;
+    };
+  }
+  void TearDown() override {
+    FormFormsRTF::printDialog() = defaultDialog_;
+    FormTest::TearDown();
+  }
+  void openActive() {
+    open();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  }
+  // Types a number into a box and leaves it, as the user does.
+  void typeNumber(int box, const QString& number) {
+    MaskEdBox* edit = form_->MaskEdBoxTik[box];
+    edit->setFocus();
+    edit->setBoxText(number);
+    form_->CmdView->setFocus();
+  }
+  QStringList actions013() {
+    QStringList out;
+    const Recordset rs = Database::open(mainDb()).query(
+        u"SELECT TikNum, HiavNum, NUMINTIK FROM PEOLOT WHERE CODEPEOLA = '013' ORDER BY TikNum, HiavNum"_s);
+    for (const QVariantList& row : rs.rows())
+      out << row[0].toString() + u'/' + row[1].toString() + u'/' + row[2].toString();
+    return out;
+  }
+
+  FormFormsRTF::PrintDialog defaultDialog_;
+  int dialogs_ = 0;
+  bool accept_ = true;
+  int copies_ = 1;
+};
+
+TEST_F(FormFormsRTFTest, PreviewFillsTheTemplateForTheTypedFile) {
+  openActive();
+  EXPECT_EQ(form_->ComboFilesRTF->currentText(), u"התראה.rtf"_s);
+  form_->Preview();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"לא בחרת תיק!"_s);
+  EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+
+  typeNumber(0, u"202"_s);
+  EXPECT_EQ(form_->MaskEdBoxTik[0]->text(), u"000202"_s);
+  EXPECT_EQ(form_->MaskEdBoxTik[1]->text(), u"000202"_s);
+  EXPECT_EQ(form_->ComboHaiav->count(), 2);
+  form_->ComboHaiav->setCurrentIndex(1);
+  form_->Preview();
+  EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"לכבוד גיל כהן, תיק 000202"_s);
+}
+
+TEST_F(FormFormsRTFTest, RangePrintRecordsOneActionPerDocument) {
+  openActive();
+  typeNumber(0, u"201"_s);
+  typeNumber(1, u"204"_s);
+  form_->CheckPeolaHatraa->setChecked(true);
+  copies_ = 2;
+  form_->PrintRange();
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000202/01/00001"_s, u"000204/01/00001"_s}));
+  // The last document printed is the last file's.
+  EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"000204"_s));
+
+  // All debtors: one document and one action for each debtor of each file.
+  form_->OptionHaiav[1]->setChecked(true);
+  EXPECT_FALSE(form_->ComboHaiav->isEnabled());
+  typeNumber(0, u"202"_s);
+  copies_ = 1;
+  form_->PrintRange();
+  EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000202/01/00001"_s, u"000202/01/00002"_s,
+                                       u"000202/02/00003"_s, u"000204/01/00001"_s}));
+}
+
+TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {
+  openActive();
+  form_->CheckPeolaHatraa->setChecked(true);
+  typeNumber(0, u"201"_s);
+  form_->Preview();
+  typeNumber(0, u"204"_s);  // changed after the preview
+  form_->PrintCurrentFile(false);
+  EXPECT_EQ(actions013(), QStringList{u"000201/01/00001"_s});
+  EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"000201"_s));
+
+  // A cancelled dialog prints and records nothing, and says nothing.
+  accept_ = false;
+  shown_.clear();
+  form_->PrintCurrentFile(true);
+  form_->PrintRange();
+  EXPECT_EQ(actions013(), QStringList{u"000201/01/00001"_s});
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FormFormsRTFTest, WithoutTemplatesThePrintItemsSayNoneIsChosen) {
+  QFile::remove(QDir(TemplatesFolder()).filePath(u"התראה.rtf"_s));
+  openActive();
+  EXPECT_EQ(form_->ComboFilesRTF->count(), 0);
+  form_->PrintRange();
+  form_->PrintCurrentFile(true);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].prompt, u"לא בחרת בשום טופס!"_s);
+  EXPECT_EQ(dialogs_, 0);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "core/print/Rtf.h"
+#include "core/ui/RichTextBar.h"
+#include "forms/documents/DocumentTemplates.h"
+#include "forms/documents/ui/FormRichTextMake.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormRichTextMakeTest : public test::FormTest<test::OfficeTest, FormRichTextMake> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    QDir().mkpath(TemplatesFolder());
+    defaultDialog_ = FormRichTextMake::fileDialog();
+    FormRichTextMake::fileDialog() = [this](QWidget*, bool save, const QString& folder, const QString& name) {
+      dialogs_ << (save ? u"save:"_s : u"open:"_s) + name;
+      EXPECT_EQ(folder, TemplatesFolder());
+      return save ? savePath_ : openPath_;
+    };
+  }
+  void TearDown() override {
+    FormRichTextMake::fileDialog() = defaultDialog_;
+    FormTest::TearDown();
+  }
+  QString templateFile(const QString& name) { return QDir(TemplatesFolder()).filePath(name); }
+  // The text of an RTF file as the project's reader reads it.
+  static QString readBack(const QString& file) {
+    QTextDocument doc;
+    loadRtfFile(file, &doc);
+    return doc.toPlainText();
+  }
+  // Types at the start of the text.
+  void type(const QString& text) { QTextCursor(form_->RichTextBox1->document()).insertText(text); }
+
+  FormRichTextMake::FileDialog defaultDialog_;
+  QStringList dialogs_;
+  QString savePath_, openPath_;
+};
+
+TEST_F(FormRichTextMakeTest, HebrewTemplateWithAPlaceholderSurvivesSaveAndReload) {
+  QApplication::clipboard()->setText(u"ישן"_s);
+  open();
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  EXPECT_FALSE(form_->changed());
+  type(u"לכבוד מר ישראלי, שלום רב."_s);
+  // A placeholder chosen while a word is selected replaces the word.
+  QTextCursor word = form_->RichTextBox1->document()->find(u"ישראלי"_s);
+  form_->RichTextBox1->setTextCursor(word);
+  form_->RichTextBox1->setAlignment(Qt::AlignCenter);
+  form_->Bar->toggleBold();
+  form_->findChild<QAction*>(u"ZociName"_s)->trigger();
+  EXPECT_TRUE(form_->changed());
+  savePath_ = templateFile(u"מכתב.rtf"_s);
+  form_->Save();
+  EXPECT_FALSE(form_->changed());
+  EXPECT_EQ(readBack(savePath_), u"לכבוד מר [שם זוכה], שלום רב."_s);
+
+  // Loaded again, the placeholder keeps the bold of the word it replaced and the paragraph
+  // its centring; the loaded file becomes the current one.
+  form_->New();
+  EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+  openPath_ = savePath_;
+  form_->Load();
+  EXPECT_EQ(form_->LabelFileName->text(), QDir::toNativeSeparators(savePath_));
+  EXPECT_FALSE(form_->changed());
+  QTextDocument* doc = form_->RichTextBox1->document();
+  const QTextCursor placeholder = doc->find(u"[שם זוכה]"_s);
+  ASSERT_FALSE(placeholder.isNull());
+  QTextCursor inside(doc);
+  inside.setPosition(placeholder.selectionStart() + 2);
+  EXPECT_EQ(inside.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(doc->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(dialogs_, (QStringList{u"save:"_s, u"open:"_s}));
+}
+
+TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
+  const QString first = templateFile(u"first.rtf"_s);
+  const QString second = templateFile(u"second.rtf"_s);
+  QTextDocument start;
+  start.setPlainText(u"טופס"_s);
+  saveRtfFile(first, start);
+  open();
+  openPath_ = first;
+  form_->Load();
+  form_->close();  // nothing changed: no question
+  EXPECT_TRUE(shown_.empty());
+
+  open();
+  form_->Load();
+  type(u"א"_s);
+  savePath_ = second;
+  form_->SaveAs();
+  EXPECT_EQ(readBack(second), u"אטופס"_s);
+  type(u"ב"_s);
+  form_->Save();  // the current file is still the loaded one
+  EXPECT_EQ(readBack(first), u"באטופס"_s);
+  EXPECT_EQ(readBack(second), u"אטופס"_s);
+
+  // New with changes, answered Yes: written to the current file, the text stays.
+  type(u"ג"_s);
+  answer_ = MsgYes;
+  form_->New();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"לא שמרת את השינויים . האם ברצונך לשמור כעת ?"_s);
+  EXPECT_EQ(readBack(first), u"גבאטופס"_s);
+  EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"גבאטופס"_s);
+  EXPECT_FALSE(form_->changed());
+  form_->New();  // nothing changed: cleared without a question
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(form_->RichTextBox1->toPlainText().isEmpty());
+
+  // A change, then Close and No: nothing is written.
+  type(u"ד"_s);
+  answer_ = MsgNo;
+  form_->close();
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(readBack(first), u"גבאטופס"_s);
+}
+
+TEST_F(FormRichTextMakeTest, FindSelectsAWholeWordOnlyAndThePlaceholderMenuHoldsTheSixteen) {
+  open();
+  type(u"ההתראה נשלחה. התראה שנייה"_s);
+  form_->TextFind->setText(u"התראה"_s);
+  form_->Find();
+  EXPECT_EQ(form_->RichTextBox1->textCursor().selectedText(), u"התראה"_s);
+  EXPECT_EQ(form_->RichTextBox1->textCursor().selectionStart(), 14);
+  form_->RichTextBox1->moveCursor(QTextCursor::End);
+  form_->TextFind->setText(u"נשל"_s);  // only inside a longer word
+  form_->Find();
+  EXPECT_FALSE(form_->RichTextBox1->textCursor().hasSelection());
+
+  QStringList inserted;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->menu())
+        walk(action->menu());
+      else if (!action->isSeparator())
+        inserted << action->text();
+    }
+  };
+  walk(form_->AutoText);
+  inserted.sort();
+  QStringList expected = TemplatePlaceholders();
+  expected.sort();
+  EXPECT_EQ(inserted, expected);
+}
+
+}  // namespace
+}  // namespace gvia
