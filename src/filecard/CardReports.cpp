@@ -1,5 +1,7 @@
 #include "filecard/CardReports.h"
 
+#include "core/data/DataAccess.h"
+
 namespace gvia::report {
 
 using namespace Qt::StringLiterals;
@@ -35,7 +37,75 @@ ReportDecl partiesLayout(const QString& name, const QString& title) {
   return d;
 }
 
+// Title and print date; no line of column captions; captions and values in four columns.
+ReportDecl formLayout(const QString& name, const QString& title, int width) {
+  ReportDecl d;
+  d.name = name;
+  d.caption = title;
+  d.reportHeader = Band(u"Section4"_s, {{Label({}, title, 0, Align::Center, Font(24, true))},
+                                        {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(12, true, true))},
+                                        {Label(u"LabelDate"_s, u"%d(dd/MM/yyyy)"_s, 0, Align::Left, Font(12))}});
+  d.columnCaptions = false;
+  d.detailFont = Font(12);
+  const int caption = width / 6;
+  const int value = width / 2 - caption;
+  d.columns = {Column({}, {u"CAPTION1"_s}, caption), Column({}, {u"VALUE1"_s}, value),
+               Column({}, {u"CAPTION2"_s}, caption), Column({}, {u"VALUE2"_s}, value)};
+  d.pageFooter = standardPageFooter(u"Section3"_s);
+  d.reportFooter = Band(u"Section5"_s);
+  return d;
+}
+
 }  // namespace
+
+ReportDecl DataReportTik() { return formLayout(u"DataReportTik"_s, u"פרטי תיק"_s, 7937); }
+
+ReportDecl DataReportPskdin() {
+  ReportDecl d = formLayout(u"DataReportPskdin"_s, u"פרטי פס\"ד"_s, 8511);
+  d.pageHeader = Band(u"Section2"_s, {{Label(u"LabelTik"_s, {}, 0, Align::Center, Font(14.4, true))}}, true);
+  return d;
+}
+
+Recordset FormReportLines(const QList<QStringList>& lines) {
+  QList<QVariantList> rows;
+  for (const QStringList& line : lines) {
+    QVariantList row;
+    for (int i = 0; i < 4; ++i) row << line.value(i);
+    rows << row;
+  }
+  return Recordset({u"CAPTION1"_s, u"VALUE1"_s, u"CAPTION2"_s, u"VALUE2"_s}, rows);
+}
+
+Recordset FileReportRows(const QString& path, const QString& tikNum) {
+  // Inner joins: a file whose type, client or lawyer has no row prints nothing.
+  const Recordset rows = OpenQuery(
+      path,
+      u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, SOGTIK.NAME AS TypeName, TIKIM.TARKAB, TIKIM.KISHOR,"
+      " TIKIM.TikHozlp, TIKIM.TikMikoshar, LAKOH.NUM AS LakohNum, LAKOH.FNAME AS LakohFirst,"
+      " LAKOH.LNAME AS LakohLast, ADVOCATE.NUM AS AdvNum, ADVOCATE.FNAME AS AdvFirst,"
+      " ADVOCATE.LNAME AS AdvLast FROM SOGTIK, LAKOH, ADVOCATE, TIKIM WHERE TIKIM.TikNum = ?"
+      " AND SOGTIK.CODE = TIKIM.Sog_Tik AND LAKOH.NUM = TIKIM.LAKOHNUM AND ADVOCATE.NUM = TIKIM.AodNum"_s,
+      {tikNum});
+  auto joined = [](QStringList parts) {
+    parts.removeAll(QString());
+    return parts.join(u' ');
+  };
+  QList<QStringList> lines;
+  for (Recordset r = rows; !r.eof(); r.moveNext()) {
+    const QString hozlp = r.isNull(u"TikHozlp"_s) ? QString() : formatValue(r.value(u"TikHozlp"_s), u"00-00000-00-0"_s);
+    lines << QStringList{u"מס' תיק:"_s, r.text(u"TikNum"_s), u"סוג תיק:"_s,
+                         joined({r.text(u"Sog_Tik"_s), r.text(u"TypeName"_s)})}
+          << QStringList{u"תאריך קבלה:"_s, formatValue(r.value(u"TARKAB"_s), u"dd/MM/yyyy"_s), u"מס' קישור:"_s,
+                         r.text(u"KISHOR"_s)}
+          << QStringList{u"תיק הוצל\"פ:"_s, hozlp, u"לישכה :"_s, QString()}
+          << QStringList{u"תיק מקושר:"_s, r.text(u"TikMikoshar"_s), QString(), QString()}
+          << QStringList{u"לקוח:"_s, joined({r.text(u"LakohNum"_s), r.text(u"LakohFirst"_s), r.text(u"LakohLast"_s)}),
+                         QString(), QString()}
+          << QStringList{u"עו\"ד מטפל:"_s, joined({r.text(u"AdvNum"_s), r.text(u"AdvFirst"_s), r.text(u"AdvLast"_s)}),
+                         QString(), QString()};
+  }
+  return FormReportLines(lines);
+}
 
 ReportDecl DataReportZocim() { return partiesLayout(u"DataReportZocim"_s, u"אינדקס זוכים"_s); }
 ReportDecl DataReportHiavim() { return partiesLayout(u"DataReportHiavim"_s, u"אינדקס חייבים"_s); }

@@ -35,6 +35,11 @@ const NumberedRows& kranotKlaliRows() {
   return rows;
 }
 
+const NumberedRows& kranotTveaRows() {
+  static const NumberedRows rows{u"KRANOT_TVEA"_s, QString()};
+  return rows;
+}
+
 const NumberedRows& checksRows() {
   static const NumberedRows rows{u"CHECKS"_s, u"TikNum_TikCheck"_s};
   return rows;

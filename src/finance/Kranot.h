@@ -40,6 +40,8 @@ const NumberedRows& checksRows();
 const NumberedRows& kranotKatzovRows();
 // The principal sums of the general files (the types without a table of their own).
 const NumberedRows& kranotKlaliRows();
+// The principal sums of the bank files (type 77).
+const NumberedRows& kranotTveaRows();
 
 // The entry of the principal screen as the columns it writes. A column whose value is not
 // valid (QVariant()) is left out, so that it keeps its value: the date when the date text has

@@ -72,5 +72,22 @@ TEST_F(DocumentSumsTest, ChequesAndPrincipalOfOneKind) {
   EXPECT_EQ(GetKranotBySog(u"000100"_s, u"03"_s, judgment, judgment), 0.0);
 }
 
+TEST_F(DocumentSumsTest, PrincipalOfOneKindSplitsAtTheJudgmentDay) {
+  // The 500 of kind 02 is dated 01/01/2013; revalued to a later day so that face value shows.
+  struct Case {
+    const char* name;
+    QDate judgment;
+    double expected;
+  };
+  const Case cases[] = {
+      {"dated on the judgment day: face value", d(1, 1, 2013), 500.0},
+      {"dated the day before: revalued", d(2, 1, 2013), court(500, d(1, 1, 2013), today, d(2, 1, 2013))},
+      {"dated after the judgment: face value", d(31, 12, 2012), 500.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(GetKranotBySog(u"000100"_s, u"02"_s, today, c.judgment), c.expected, 1e-9) << c.name;
+  EXPECT_GT(court(500, d(1, 1, 2013), today, d(2, 1, 2013)), 520.0);
+}
+
 }  // namespace
 }  // namespace gvia

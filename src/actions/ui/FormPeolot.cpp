@@ -35,6 +35,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "diary/ui/FormDiary.h"
 #include "files/ui/FileLinks.h"
 #include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
@@ -213,8 +214,6 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   CmdDel->setObjectName(u"CmdDel"_s);
   CmdMemo = new QPushButton(u"תזכורת"_s, this);
   CmdMemo->setObjectName(u"CmdMemo"_s);
-  // The diary entry window is not part of the program yet.
-  CmdMemo->setEnabled(false);
   for (QPushButton* b : {CmdOk, CmdCancel, CmdDel, CmdMemo}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -245,6 +244,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormPeolot::CmdOk_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdDel, &QPushButton::clicked, this, &FormPeolot::CmdDel_Click);
+  connect(CmdMemo, &QPushButton::clicked, this, &FormPeolot::CmdMemo_Click);
   connect(ToolbarPeolaNum, &QToolButton::clicked, this, [this] {
     ctx().pick.InPick = true;
     openNumberPicker();
@@ -619,6 +619,16 @@ void FormPeolot::CmdOk_Click() {
   close();
 }
 
+void FormPeolot::CmdMemo_Click() {
+  const QString tikNum = ctx().file.CurTikNum;
+  if (tikNum.isEmpty()) return;
+  FormDiary* diary = formInstance<FormDiary>();
+  diary->PvsForm = this;
+  diary->openForAdd(tikNum, QTime::currentTime());
+  diary->raise();
+  diary->activateWindow();
+}
+
 void FormPeolot::CmdDel_Click() {
   const QString number = MaskEdBoxPeolot[0]->displayText();
   bool exists = false;
@@ -646,22 +656,10 @@ void FormPeolot::closeEvent(QCloseEvent* event) {
 }
 
 void ConnectActionWindows() {
-  FileLinks& links = fileLinks();
-  auto previousOpen = links.openGuidedStep;
-  auto previousReady = links.guidedStepReady;
-  links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
-                                        const QString& number) {
-    if (tag != u"peolot"_s) {
-      if (previousOpen) previousOpen(caller, tag, typeName, number);
-      return;
-    }
-    formInstance<FormPeolot>()->OpenForNewAction(caller, typeName);
-  };
-  links.guidedStepReady = [previousOpen, previousReady](const QString& tag) {
-    if (tag == u"peolot"_s) return true;
-    if (!previousOpen) return false;
-    return !previousReady || previousReady(tag);
-  };
+  AddGuidedSteps([](const QString& tag) { return tag == u"peolot"_s; },
+                 [](QWidget* caller, const QString&, const QString& typeName, const QString&) {
+                   formInstance<FormPeolot>()->OpenForNewAction(caller, typeName);
+                 });
 }
 
 }  // namespace gvia

@@ -68,6 +68,8 @@ class FormPeolot : public QWidget {
 
   void CmdOk_Click();
   void CmdDel_Click();
+  // A new diary reminder for the current file; the action being edited stays as it is.
+  void CmdMemo_Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QBuffer>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -38,6 +39,7 @@ struct CharState {
   int asize = 0;
   int abold = -1;
   int aitalic = -1;
+  int color = 0;  // entry of the colour table; 0 the automatic colour
   bool operator==(const CharState&) const = default;
 };
 
@@ -49,7 +51,7 @@ struct ParaState {
   Direction direction = Direction::Auto;
 };
 
-enum class Destination { Body, FontTable, Skip, Picture };
+enum class Destination { Body, FontTable, ColorTable, Skip, Picture };
 
 struct GroupState {
   CharState ch;
@@ -140,8 +142,7 @@ bool isRightToLeftText(const QString& text) {
 
 // Groups of these words hold no text of the document.
 bool isSkippedDestination(const QByteArray& word) {
-  static const QSet<QByteArray> words = {"colortbl",
-                                         "stylesheet",
+  static const QSet<QByteArray> words = {"stylesheet",
                                          "info",
                                          "pict",
                                          "object",
@@ -238,6 +239,7 @@ class RtfReader {
 
   const QHash<int, FontInfo>& fonts() const { return fonts_; }
   int defaultFont() const { return defaultFont_; }
+  const QList<QColor>& colors() const { return colors_; }
 
  private:
   // After \uN the next characters are the fallback for older readers and are dropped.
@@ -352,9 +354,24 @@ class RtfReader {
       }
       return;
     }
+    if (st_.dest == Destination::ColorTable) {
+      const int component = w == "red" ? 0 : w == "green" ? 1 : w == "blue" ? 2 : -1;
+      if (component >= 0) {
+        rgb_[component] = std::clamp(p, 0, 255);
+        colorSet_ = true;
+      }
+      return;
+    }
     if (w == "fonttbl") {
       st_.dest = Destination::FontTable;
       fontNumber_ = -1;
+    } else if (w == "colortbl") {
+      st_.dest = Destination::ColorTable;
+      colors_.clear();
+      colorSet_ = false;
+      rgb_[0] = rgb_[1] = rgb_[2] = 0;
+    } else if (w == "cf") {
+      ch.color = std::max(0, p);
     } else if (w == "pict") {
       st_.dest = Destination::Picture;
       picture_ = PictureState{};
@@ -487,6 +504,16 @@ class RtfReader {
         if (c.isLetterOrNumber() && c.unicode() < 0x80) picture_.hex += char(c.unicode());
       return;
     }
+    if (st_.dest == Destination::ColorTable) {
+      // Each entry ends with a semicolon; an entry without components is the automatic colour.
+      for (const QChar c : s) {
+        if (c != QLatin1Char(';')) continue;
+        colors_.push_back(colorSet_ ? QColor(rgb_[0], rgb_[1], rgb_[2]) : QColor());
+        colorSet_ = false;
+        rgb_[0] = rgb_[1] = rgb_[2] = 0;
+      }
+      return;
+    }
     if (st_.dest == Destination::FontTable) {
       for (const QChar c : s) {
         if (c == QLatin1Char(';')) {
@@ -528,6 +555,9 @@ class RtfReader {
   int ansiCodePage_ = 1252;
   int defaultFont_ = 0;
   QHash<int, FontInfo> fonts_;
+  QList<QColor> colors_;
+  int rgb_[3] = {0, 0, 0};  // the colour-table entry being read
+  bool colorSet_ = false;
   int fontNumber_ = -1;
   int fontCharset_ = 0;
   QString fontName_;
@@ -551,7 +581,8 @@ Qt::Alignment alignmentOf(Align a) {
   }
 }
 
-QTextCharFormat charFormatOf(const Run& run, const QHash<int, FontInfo>& fonts, int defaultFont) {
+QTextCharFormat charFormatOf(const Run& run, const QHash<int, FontInfo>& fonts, int defaultFont,
+                             const QList<QColor>& colors) {
   const CharState& ch = run.ch;
   // Word processors format right-to-left text by its associated properties where given.
   const bool rtl = isRightToLeftText(run.text);
@@ -571,6 +602,8 @@ QTextCharFormat charFormatOf(const Run& run, const QHash<int, FontInfo>& fonts, 
   f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
   f.setFontItalic(italic);
   f.setFontUnderline(ch.underline);
+  if (ch.color > 0 && ch.color < colors.size() && colors.at(ch.color).isValid())
+    f.setForeground(colors.at(ch.color));
   return f;
 }
 
@@ -622,7 +655,14 @@ QByteArray escapeText(const QString& text) {
   return out;
 }
 
-QByteArray charProps(const QTextCharFormat& f, const QTextDocument& doc, const QStringList& fonts) {
+// The colour of a run's text; invalid for the automatic colour.
+QColor textColorOf(const QTextCharFormat& f) {
+  if (!f.hasProperty(QTextFormat::ForegroundBrush) || f.foreground().style() == Qt::NoBrush) return {};
+  return f.foreground().color();
+}
+
+QByteArray charProps(const QTextCharFormat& f, const QTextDocument& doc, const QStringList& fonts,
+                     const QList<QRgb>& colors) {
   const int font = std::max(0, int(fonts.indexOf(familyOf(f, doc))));
   const int size = int(std::lround(pointSizeOf(f, doc) * 2));
   QByteArray out = "\\plain\\f" + QByteArray::number(font) + "\\af" + QByteArray::number(font) + "\\fs" +
@@ -630,6 +670,8 @@ QByteArray charProps(const QTextCharFormat& f, const QTextDocument& doc, const Q
   if (f.fontWeight() >= QFont::DemiBold) out += "\\b\\ab";
   if (f.fontItalic()) out += "\\i\\ai";
   if (f.fontUnderline()) out += "\\ul";
+  const QColor color = textColorOf(f);
+  if (color.isValid()) out += "\\cf" + QByteArray::number(colors.indexOf(color.rgb()) + 1);
   return out + ' ';
 }
 
@@ -668,7 +710,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
     if (p.para.direction == Direction::RightToLeft) bf.setLayoutDirection(Qt::RightToLeft);
     if (p.para.direction == Direction::LeftToRight) bf.setLayoutDirection(Qt::LeftToRight);
     QTextCharFormat blockChar;
-    if (!p.runs.isEmpty()) blockChar = charFormatOf(p.runs.first(), reader.fonts(), reader.defaultFont());
+    if (!p.runs.isEmpty()) blockChar = charFormatOf(p.runs.first(), reader.fonts(), reader.defaultFont(), reader.colors());
     if (first) {
       cursor.setBlockFormat(bf);
       cursor.setBlockCharFormat(blockChar);
@@ -688,25 +730,37 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc) {
         cursor.insertImage(image);
         continue;
       }
-      cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont()));
+      cursor.insertText(run.text, charFormatOf(run, reader.fonts(), reader.defaultFont(), reader.colors()));
     }
   }
 }
 
 QByteArray writeRtf(const QTextDocument& doc) {
   // The font table: the document's own font first, then every face its text uses.
+  // The colour table: every text colour other than the automatic one.
   QStringList fonts{doc.defaultFont().family()};
+  QList<QRgb> colors;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QString family = familyOf(it.fragment().charFormat(), doc);
       if (!fonts.contains(family)) fonts.push_back(family);
+      const QColor color = textColorOf(it.fragment().charFormat());
+      if (color.isValid() && !colors.contains(color.rgb())) colors.push_back(color.rgb());
     }
   }
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1255\\deff0\\deflang1037{\\fonttbl";
   for (int i = 0; i < fonts.size(); ++i) {
     out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset177 " + escapeText(fonts[i]) + ";}";
   }
-  out += "}\n\\viewkind4\\uc1\n";
+  out += "}";
+  if (!colors.isEmpty()) {
+    out += "{\\colortbl ;";
+    for (const QRgb c : colors)
+      out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+             QByteArray::number(qBlue(c)) + ';';
+    out += '}';
+  }
+  out += "\n\\viewkind4\\uc1\n";
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const QTextBlockFormat bf = b.blockFormat();
     const bool rtl = bf.layoutDirection() == Qt::LayoutDirectionAuto
@@ -732,10 +786,10 @@ QByteArray writeRtf(const QTextDocument& doc) {
         out += pictureGroup(fragment.charFormat().toImageFormat(), doc);
         continue;
       }
-      out += charProps(fragment.charFormat(), doc, fonts) + escapeText(fragment.text());
+      out += charProps(fragment.charFormat(), doc, fonts, colors) + escapeText(fragment.text());
       any = true;
     }
-    if (!any) out += charProps(b.charFormat(), doc, fonts);
+    if (!any) out += charProps(b.charFormat(), doc, fonts, colors);
     out += "\\par\n";
   }
   out += "}\n";

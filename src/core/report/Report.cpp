@@ -93,12 +93,16 @@ QString Report::html() const {
              .arg(esc(d.fontFamily));
   out += bandHtml(d.reportHeader);
   out += bandHtml(d.pageHeader);
-  out += QStringLiteral("<table class=\"detail\">\n<thead><tr>");
-  for (const Column& c : d.columns)
-    out += QStringLiteral("<th style=\"width:%1pt;text-align:%2;%3\">%4</th>")
-               .arg(c.width / 20.0)
-               .arg(alignCss(c.align), fontCss(d.captionFont), esc(c.caption));
-  out += QStringLiteral("</tr></thead>\n<tbody>\n");
+  out += QStringLiteral("<table class=\"detail\">\n");
+  if (d.columnCaptions) {
+    out += QStringLiteral("<thead><tr>");
+    for (const Column& c : d.columns)
+      out += QStringLiteral("<th style=\"width:%1pt;text-align:%2;%3\">%4</th>")
+                 .arg(c.width / 20.0)
+                 .arg(alignCss(c.align), fontCss(d.captionFont), esc(c.caption));
+    out += QStringLiteral("</tr></thead>\n");
+  }
+  out += QStringLiteral("<tbody>\n");
 
   auto totalRows = [&](const QList<TotalText>& totals) {
     for (const TotalText& t : totals)

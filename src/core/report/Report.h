@@ -111,6 +111,9 @@ struct ReportDecl {
   Band reportHeader;
   Band pageHeader;
   Font captionFont{12, true, false};
+  // A layout whose detail is a form of captions and values (the rows carry both) has no line of
+  // column captions.
+  bool columnCaptions = true;
   QList<Column> columns;
   Font detailFont;
   bool ruleUnderRow = false;

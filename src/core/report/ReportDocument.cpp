@@ -59,7 +59,7 @@ class Layouter {
     totalFont_ = fontIndex(d_.totalFont);
 
     pageHeader_ = bandStrips(d_.pageHeader);
-    if (!d_.columns.isEmpty()) {
+    if (!d_.columns.isEmpty() && d_.columnCaptions) {
       QList<Strip> caps = cellStrips(columnCaptions(), captionFont_);
       if (!caps.isEmpty())
         caps.last().rules << QLineF(left_, caps.last().height + kRuleGap / 2, right_,

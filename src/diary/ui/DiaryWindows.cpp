@@ -33,6 +33,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
 #include "diary/DiaryReports.h"
@@ -139,6 +141,15 @@ void OpenExecRemindersReport() {
 }
 
 void ConnectDiaryWindows() {
+  // The file register's reminder step: a new entry for the new file.
+  AddGuidedSteps([](const QString& tag) { return tag == u"tezcoret"_s; },
+                 [](QWidget* caller, const QString&, const QString&, const QString&) {
+                   FormDiary* form = formInstance<FormDiary>();
+                   form->PvsForm = caller;
+                   form->openForAdd(ctx().file.CurTikNum, QTime::currentTime());
+                   form->raise();
+                   form->activateWindow();
+                 });
   shellWindows().showDiaryReminders = [](int count) {
     FormRemind* notice = formInstance<FormRemind>();
     notice->setCount(count);
@@ -422,10 +433,10 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
     const QString tik = item ? RemoveDashes(item->text(4)).trimmed() : QString();
     if (!tik.isEmpty() && tikCardOpener()) tikCardOpener()(tik, -1, this);
   });
-  // The internal file card opens from here once it is part of the program.
   auto* pneme = new QPushButton(u"תיק פנימי"_s, this);
   pneme->setObjectName(u"CmdPneme"_s);
-  pneme->setEnabled(false);
+  pneme->setEnabled(bool(fileLinks().showFileCard));
+  connect(pneme, &QPushButton::clicked, this, &FormDiaryList::openFileCard);
   bottom->addWidget(hozlp);
   bottom->addWidget(pneme);
   QPushButton* print = printButton(u"ToolbarPrint"_s, u"הדפס"_s, this);
@@ -461,6 +472,19 @@ void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
   }
   if (!list_->currentItem() && list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
   updateCount();
+}
+
+void FormDiaryList::openFileCard() {
+  const QTreeWidgetItem* row = list_->currentItem();
+  if (!row || !fileLinks().showFileCard) return;
+  const QString tikNum = row->text(5).trimmed();
+  if (tikNum.isEmpty()) return;
+  std::optional<TikRecord> file;
+  // A file deleted since the reminder was set has no card to show.
+  if (!runReported([&] { file = ReadTik(ctx().paths.MainMdbPath, tikNum); }) || !file) return;
+  ctx().file.CurTikNum = file->TikNum;
+  ctx().file.CurSogTik = file->Sog_Tik;
+  fileLinks().showFileCard(this);
 }
 
 void FormDiaryList::updateCount() { count_->setText(QString::number(list_->topLevelItemCount())); }

@@ -96,6 +96,8 @@ class FormDiaryList : public QWidget {
   QList<int> tickedNums() const;
   void dropTicked();
   void updateCount();
+  // The internal file card of the selected reminder's file, without revaluation.
+  void openFileCard();
   QTreeWidget* list_;
   QCheckBox* markAll_;
   QLabel* count_;

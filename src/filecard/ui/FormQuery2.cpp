@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -53,7 +54,9 @@
 #include "forms/documents/ui/FormAttachFiles.h"
 #include "forms/documents/ui/FormDoc.h"
 #include "filecard/FileRemarks.h"
+#include "filecard/ui/FormDafhishPrint.h"
 #include "filecard/ui/FormHalukaAuto.h"
+#include "filecard/ui/PerutDafFrame.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
@@ -63,6 +66,7 @@
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKlali.h"
 #include "finance/ui/FormPskDin.h"
 #include "parties/PartyRecords.h"
 #include "parties/PartySearch.h"
@@ -725,53 +729,7 @@ QWidget* FormQuery2::buildLawyerClientTab() {
   return frame;
 }
 
-QWidget* FormQuery2::buildSummaryTab() {
-  auto* frame =
-      namedFrame(this, u"FramePerutDaf"_s, u"סיכום דף חשבון בתיק משולב עם התחשבנות עם הלקוח בתיק"_s);
-  auto* layout = new QVBoxLayout(frame);
-  auto cell = [&](int index) {
-    LabelPerutDaf[index] = valueLabel(frame, u"LabelPerutDaf(%1)"_s.arg(index));
-    LabelPerutDaf[index]->setText(u"0.00"_s);
-    return LabelPerutDaf[index];
-  };
-  auto* upper = new QGridLayout;
-  const QStringList columns{u"קרנות חוב"_s, u"קרן הוצאות  +אגרת פתיחה + הוצאות"_s,
-                            u"+ קרן שכ\"ט + שכ\"ט 1     + שכ\"ט 2"_s, u"סיכום"_s};
-  const QStringList rows{u"סה\"כ נומינלי"_s, u"ריבית והצמדה"_s, u"חולק נומינלי"_s, u"ריבית והצמדה"_s,
-                         u"יתרה חלוקה"_s};
-  for (int c = 0; c < 4; ++c) upper->addWidget(new QLabel(columns[c], frame), 0, c + 1);
-  for (int r = 0; r < 5; ++r) {
-    upper->addWidget(new QLabel(rows[r], frame), r + 1, 0);
-    for (int c = 0; c < 4; ++c) upper->addWidget(cell(5 * c + r), r + 1, c + 1);
-  }
-  layout->addLayout(upper);
-  auto* lower = new QGridLayout;
-  lower->addWidget(new QLabel(u"סכום נומינלי"_s, frame), 0, 1);
-  lower->addWidget(new QLabel(u"סכום נכון להיום"_s, frame), 0, 2);
-  const QList<std::pair<QString, int>> lines{{u"סה\"כ שולם בתיק :"_s, 20},
-                                             {u"סה\"כ חולק בתיק :"_s, 30},
-                                             {u"סה\"כ נשאר לחלק בתיק :"_s, 32},
-                                             {u"התחשבנות עם הלקוח"_s, -1},
-                                             {u"א) סה\"כ קרן ללקוח  :"_s, 22},
-                                             {u"ב) סה\"כ הועבר לפקדון  :"_s, 26},
-                                             {u"סה\"כ נתקבל מהלקוח (ע\"ח) :"_s, 24},
-                                             {u"סה\"כ בפקדון :"_s, 34},
-                                             {u"סה\"כ הועבר ללקוח :"_s, 36},
-                                             {u"יתרת בפקדון :"_s, 28},
-                                             {u"יתרת קרן בתיק ללקוח  (א - ב) :"_s, 38}};
-  int row = 1;
-  for (const auto& [caption, first] : lines) {
-    lower->addWidget(new QLabel(caption, frame), row, 0);
-    if (first >= 0) {
-      lower->addWidget(cell(first), row, 1);
-      lower->addWidget(cell(first + 1), row, 2);
-    }
-    ++row;
-  }
-  layout->addLayout(lower);
-  layout->addStretch();
-  return frame;
-}
+QWidget* FormQuery2::buildSummaryTab() { return BuildPerutDafFrame(this, LabelPerutDaf); }
 
 void FormQuery2::TotalDafHesh() {
   for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
@@ -799,8 +757,10 @@ QWidget* FormQuery2::buildJudgmentTab() {
   LabelSogTikBitMishName = valueLabel(FramePskDin, u"LabelSogTikBitMishName"_s);
   grid->addWidget(LabelSogTikBitMishName, 1, 2);
   grid->addWidget(new QLabel(u"סוג פס\"ד :"_s, FramePskDin), 6, 0);
+  LabelSogPskCode = valueLabel(FramePskDin, u"LabelSogPskCode"_s);
+  grid->addWidget(LabelSogPskCode, 6, 1);
   LabelSogPskName = valueLabel(FramePskDin, u"LabelSogPskName"_s);
-  grid->addWidget(LabelSogPskName, 6, 1);
+  grid->addWidget(LabelSogPskName, 6, 2);
   grid->addWidget(new QLabel(u"עיקול זמני :"_s, FramePskDin), 7, 0);
   LabelIkulZmani = valueLabel(FramePskDin, u"LabelIkulZmani"_s);
   grid->addWidget(LabelIkulZmani, 7, 1);
@@ -810,7 +770,7 @@ QWidget* FormQuery2::buildJudgmentTab() {
 
 void FormQuery2::Get_PskDin() {
   for (QLabel* label : LabelPsk) label->clear();
-  for (QLabel* label : {LabelPskMishName, LabelSogTikBitMishName, LabelSogPskName, LabelIkulZmani})
+  for (QLabel* label : {LabelPskMishName, LabelSogTikBitMishName, LabelSogPskCode, LabelSogPskName, LabelIkulZmani})
     label->clear();
   TarPskDin = QDate();
   const QString path = ctx().paths.MainMdbPath;
@@ -825,6 +785,7 @@ void FormQuery2::Get_PskDin() {
   static const QStringList kinds{u"פס\"ד אזרחי"_s, u"פס\"ד רבני"_s, u"פס\"ד עבודה"_s, u"מזונות רבני"_s,
                                  u"מזונות אזרחי"_s};
   const int kind = rs.toInt(u"CODEPSK"_s);
+  if (!rs.isNull(u"CODEPSK"_s)) LabelSogPskCode->setText(QString::number(kind));
   if (kind >= 1 && kind <= 5) LabelSogPskName->setText(kinds[kind - 1]);
   if (rs.date(u"TARPSK"_s).isValid()) {
     TarPskDin = rs.date(u"TARPSK"_s);
@@ -1019,15 +980,16 @@ QWidget* FormQuery2::buildDocumentsTab() {
   return frame;
 }
 
-// The principal-sum window of bank files is not built yet: on the sums tab of such a file,
-// and on the account and remarks-like tabs, the buttons stay off. Fixed-sum and general files
-// add and update their sums in their own grid editors.
+// On the account and remarks-like tabs the buttons stay off. Fixed-sum, bank and general files
+// add and update their sums in their own grid editors; the card deletes the rows of bank and
+// general files itself, never those of fixed-sum files.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
   const int type = ctx().file.CurSogTik.trimmed().toInt();
   const QString sogTik = ctx().file.CurSogTik;
   const bool ordinaryOrBills = type >= 1 && type <= 6;
-  const bool gridEditor = type == 7 || (type >= 9 && type != 77);
+  // Types 0 and 8 upward (77 aside) keep their sums in the general editor.
+  const bool gridEditor = type == 0 || type >= 7;
   const bool judgment = sogTik > u"01"_s && sogTik <= u"06"_s;
   for (QAction* action : ToolbarActions->actions()) {
     const QString tag = action->data().toString();
@@ -1039,18 +1001,19 @@ void FormQuery2::enableEditButtons() {
       on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && (ordinaryOrBills || gridEditor)) ||
            (tab == 5 && judgment);
     else if (tag == u"Del"_s)
-      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && ordinaryOrBills);
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && type != 7);
     action->setEnabled(on);
   }
-  // The file, judgment and combined-account prints are not built; the button also carries the
-  // export of the tabs that have a list.
+  // The button also carries the export of the tabs that have a list.
   const bool exports = TabExportQuery(tab, ctx().file.CurTikNum, sogTik).has_value();
   Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tabPrintable(tab) || exports);
   findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
 }
 
 bool FormQuery2::tabPrintable(int tab) const {
-  return tab == 1 || tab == 2 || tab == 3 || tab == 4 || tab == 6 || tab == 7 || tab == 9;
+  // A bills file has no judgment to print; the remarks and files tabs print nothing.
+  if (tab == 5) return ctx().file.CurSogTik != u"01"_s;
+  return tab != 8 && tab != 11;
 }
 
 void FormQuery2::printTab() {
@@ -1066,6 +1029,29 @@ void FormQuery2::printTab() {
       r.emplace(std::move(decl), OpenQuery(path, q.sql, q.params));
     };
     const QString fileLine = u"מספר תיק : "_s + tikNum;
+    if (tab == 10) {
+      printCombinedAccount();
+      return;
+    }
+    if (tab == 0) r.emplace(report::DataReportTik(), report::FileReportRows(path, tikNum));
+    if (tab == 5) {
+      auto pair = [](const QLabel* code, const QLabel* name) { return code->text() + u" - "_s + name->text(); };
+      r.emplace(report::DataReportPskdin(),
+                report::FormReportLines(
+                    {{u"קוד בימ\"ש:"_s, pair(LabelPsk[0], LabelPskMishName), u"קוד פס\"ד :"_s,
+                      pair(LabelSogPskCode, LabelSogPskName)},
+                     {u"מס' תיק בימ\"ש :"_s, LabelPsk[3]->text() + u"/"_s + LabelPsk[2]->text(),
+                      u"מס' קישור(ביד\"ע) :"_s, LabelPsk[4]->text()},
+                     {QString(), u"שנה      מספר "_s, QString(), QString()},
+                     {u"תאריך מתן פס\"ד :"_s, LabelPsk[5]->text(), QString(), QString()},
+                     {u"האם קיים עיקול זמני :"_s, LabelIkulZmani->text(), u"סוג תיק בימ\"ש:"_s,
+                      pair(LabelPsk[1], LabelSogTikBitMishName)}}));
+      r->setCaption(u"Section2"_s, u"LabelTik"_s, fileLine);
+    }
+    if (tab == 6) {
+      PrintDafHeshPneme();
+      return;
+    }
     if (tab == 1) list(report::DataReportZocim(), CardList::Zocim);
     if (tab == 2) list(report::DataReportHiavim(), CardList::Hiavim);
     if (tab == 3) list(report::DataReportPeolot(), CardList::Actions);
@@ -1090,6 +1076,22 @@ void FormQuery2::printTab() {
     r->setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
     ShowReport(std::move(*r));
   });
+}
+
+void FormQuery2::printCombinedAccount(QPagedPaintDevice* device) {
+  // The page is filled from what the tab shows, printed, and gone; it is never shown.
+  FormDafhishPrint page;
+  for (int i = 0; i < 40; ++i) page.LabelPerutDaf[i]->setText(LabelPerutDaf[i]->text());
+  page.LabelPnemi->setText(ctx().file.CurTikNum);
+  page.LabelTikHozlp->setText(LabelTik[7]->text());
+  page.LabelLakohNum->setText(LabelTik[3]->text());
+  page.LabelLakohName->setText(LabelTik[4]->text());
+  if (device) {
+    page.PrintPage(*device);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  page.PrintPage(printer);
 }
 
 void FormQuery2::HalukaAuto() {
@@ -1180,8 +1182,13 @@ void FormQuery2::editButton(const QString& tag) {
       OpenKranotKatzov(this);
       return;
     }
-    if (type >= 9 && type != 77) {
-      OpenKranotKlali(this);
+    if (type == 77) {
+      // The bank editor opens in view mode on the file's first debt.
+      OpenKranotTvea(this);
+      return;
+    }
+    if (type == 0 || type >= 8) {
+      openKranotKlali(tag == u"New"_s);
       return;
     }
     if (type < 1 || type > 6) return;
@@ -1198,6 +1205,10 @@ void FormQuery2::editButton(const QString& tag) {
     if (row >= 0) form->OpenForUpdate(this, typeText(), model->recordsetAt(row));
   } else if (tab == 4 && tag == u"Del"_s) {
     const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type == 0 || type >= 8) {
+      deleteGridEditorRow(type == 77 ? kranotTveaRows() : kranotKlaliRows());
+      return;
+    }
     if (type < 1 || type > 6) return;
     const bool bills = type == 1;
     QTableView* grid = bills ? DBGridChecks : DBGridIndex;
@@ -1278,6 +1289,34 @@ void FormQuery2::editButton(const QString& tag) {
       Get_Diary();
     });
   }
+}
+
+void FormQuery2::openKranotKlali(bool adding) {
+  if (!adding && DataKranotTvea->rowCount() == 0) return;
+  const int row = currentRowOf(DBGridKranotTvea, DataKranotTvea);
+  const QString serial = row >= 0 ? DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s) : QString();
+  OpenKranotKlali(this);
+  FormKranotKlali* form = formInstance<FormKranotKlali>();
+  // The editor is already visible: its add and update put the focus on the type list.
+  if (adding) {
+    form->CmdNew_Click();
+    return;
+  }
+  form->refreshGrid(serial);
+  form->CmdUp_Click();
+}
+
+void FormQuery2::deleteGridEditorRow(const NumberedRows& table) {
+  const int row = currentRowOf(DBGridKranotTvea, DataKranotTvea);
+  if (row < 0) return;
+  if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
+      MsgYes)
+    return;
+  const QString serial = DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s);
+  // A row deleted meanwhile at another workstation deletes nothing; the list is reloaded either
+  // way, without revaluing, and the totals wait for the next load.
+  runReported([&] { table.remove(ctx().file.CurTikNum, serial); });
+  runReported([this] { loadSumsTab(false); });
 }
 
 void FormQuery2::FillDocsList() {

@@ -19,11 +19,13 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QLineEdit;
+class QPagedPaintDevice;
 
 namespace gvia {
 
 class MaskEdBox;
 class RecordsetModel;
+struct NumberedRows;
 
 // The internal file card (caption "שאילתא גביה"): one file of the main database, CurTikNum,
 // on twelve tabs. One instance for the whole program; openers set CurTikNum and CurSogTik,
@@ -57,6 +59,9 @@ class FormQuery2 : public QWidget {
   void documentsButton(const QString& tag);
   // The editing toolbar on the current tab's selected record.
   void editButton(const QString& tag);
+  // The combined account as a printed page (FormDafhishPrint) on the device, or on the default
+  // printer when none is given.
+  void printCombinedAccount(QPagedPaintDevice* device = nullptr);
   // The diary entry window opened from the card has closed: the diary tab is reloaded.
   Q_INVOKABLE void diaryEntryClosed();
   // Writes the account tab as the HTML account statement and shows it in the viewer.
@@ -167,6 +172,7 @@ class FormQuery2 : public QWidget {
   QLabel* LabelPsk[6] = {};  // court code, court-file type code, court file, year, link number, date
   QLabel* LabelPskMishName;
   QLabel* LabelSogTikBitMishName;
+  QLabel* LabelSogPskCode;
   QLabel* LabelSogPskName;
   QLabel* LabelIkulZmani;
 
@@ -212,6 +218,11 @@ class FormQuery2 : public QWidget {
   void showMethodRow();
   // The principal and cheque lists of the sums tab, with their total labels.
   void loadSumsTab(bool IFSherokh);
+
+  // The general editor in add mode, or in update mode on the row chosen in the card.
+  void openKranotKlali(bool adding);
+  // Deletes the chosen row of a bank or general file after asking, and reloads the tab.
+  void deleteGridEditorRow(const NumberedRows& table);
   QWidget* buildGeneralTab();
   QWidget* buildPartyTab(int which);
   QWidget* buildActionsTab();

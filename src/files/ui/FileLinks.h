@@ -47,4 +47,10 @@ struct FileLinks {
 
 FileLinks& fileLinks();
 
+// Adds the guided steps that a part's windows serve: `handles` tells the tags (for the current
+// file) this part opens, `open` opens them; every other tag goes on to the steps set before.
+using GuidedStepOpener =
+    std::function<void(QWidget* caller, const QString& tag, const QString& typeName, const QString& number)>;
+void AddGuidedSteps(std::function<bool(const QString& tag)> handles, GuidedStepOpener open);
+
 }  // namespace gvia

@@ -10,6 +10,7 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
@@ -24,8 +25,7 @@ int fileType() { return int(leadingValue(ctx().file.CurSogTik)); }
 
 bool handles(const QString& tag) {
   const int type = fileType();
-  // Mortgage files have their deed here; bank files a window of their own.
-  if (tag == u"kranot"_s) return type >= 1 && type != 77;
+  if (tag == u"kranot"_s) return true;
   // Mortgage files have their property here, bank files a window of their own, bills files none.
   if (tag == u"pskdin"_s) return type != 1 && type != 77;
   return false;
@@ -45,6 +45,13 @@ void OpenKranotKlali(QWidget* caller) {
   form->PvsForm = caller;
 }
 
+void OpenKranotTvea(QWidget* caller) {
+  FormKranotTvea* form = formInstance<FormKranotTvea>();
+  form->show();
+  form->raise();
+  form->PvsForm = caller;
+}
+
 void OpenMeshkntaShtar(QWidget* caller) {
   FormMeshkntaShtar* form = formInstance<FormMeshkntaShtar>();
   form->PvsForm = caller;
@@ -58,40 +65,30 @@ void OpenMeshkntaNekhes(QWidget* caller) {
 }
 
 void OpenKranotForNew(QWidget* caller, const QString& typeName) {
-  if (fileType() == 8)
-    OpenMeshkntaShtar(caller);
-  else if (fileType() == 7)
-    OpenKranotKatzov(caller);
-  else if (fileType() > 7)
-    OpenKranotKlali(caller);
-  else if (fileType() == 1)
+  const int type = fileType();
+  if (type == 1)
     formInstance<FormChecks>()->OpenForNew(caller, typeName);
-  else
+  else if (type >= 2 && type <= 6)
     formInstance<FormKranot>()->OpenForNew(caller, typeName);
+  else if (type == 7)
+    OpenKranotKatzov(caller);
+  else if (type == 8)
+    OpenMeshkntaShtar(caller);
+  else if (type == 77)
+    OpenKranotTvea(caller);
+  else
+    OpenKranotKlali(caller);
 }
 
 void ConnectFinanceWindows() {
-  FileLinks& links = fileLinks();
-  auto previousOpen = links.openGuidedStep;
-  auto previousReady = links.guidedStepReady;
-  links.openGuidedStep = [previousOpen](QWidget* caller, const QString& tag, const QString& typeName,
-                                        const QString& proposedNumber) {
-    if (handles(tag)) {
-      if (tag == u"pskdin"_s && fileType() == 8)
-        OpenMeshkntaNekhes(caller);
-      else if (tag == u"pskdin"_s)
-        formInstance<FormPskDin>()->OpenForFile(caller, typeName);
-      else
-        OpenKranotForNew(caller, typeName);
-      return;
-    }
-    if (previousOpen) previousOpen(caller, tag, typeName, proposedNumber);
-  };
-  links.guidedStepReady = [previousOpen, previousReady](const QString& tag) {
-    if (handles(tag)) return true;
-    if (!previousOpen) return false;
-    return !previousReady || previousReady(tag);
-  };
+  AddGuidedSteps(handles, [](QWidget* caller, const QString& tag, const QString& typeName, const QString&) {
+    if (tag == u"pskdin"_s && fileType() == 8)
+      OpenMeshkntaNekhes(caller);
+    else if (tag == u"pskdin"_s)
+      formInstance<FormPskDin>()->OpenForFile(caller, typeName);
+    else
+      OpenKranotForNew(caller, typeName);
+  });
 }
 
 }  // namespace gvia

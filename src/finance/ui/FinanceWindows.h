@@ -8,7 +8,7 @@ namespace gvia {
 
 // Hands the file register the finance windows its guided steps open: the "kranot" step opens
 // the bills and cheques of a file of type 01, the principal sums of types 02 to 06, the
-// fixed sums of type 07 and the deed of a mortgage file (08); the
+// fixed sums of type 07, the deed of a mortgage file (08) and the debts of a bank file (77); the
 // "pskdin" step opens the judgment of every type but 01, 08 and 77, and the mortgaged
 // property of 08. Steps of other tags
 // and file types stay with whatever handled them before. Called once at start-up, after the
@@ -16,7 +16,7 @@ namespace gvia {
 void ConnectFinanceWindows();
 
 // Opens the window of the current file's debt (CurTikNum; bills and cheques for type 01, the
-// mortgage deed for type 08,
+// mortgage deed for type 08, the bank debts of 77,
 // principal sums for 02 to 06 for adding, the fixed sums of 07 in view mode), the caller its PvsForm;
 // typeName is the file type as the caller shows it.
 void OpenKranotForNew(QWidget* caller, const QString& typeName);
@@ -30,5 +30,8 @@ void OpenMeshkntaShtar(QWidget* caller);
 void OpenMeshkntaNekhes(QWidget* caller);
 // The same for the general principal sums of the other types (09 and above, 77 excepted).
 void OpenKranotKlali(QWidget* caller);
+// Shows the debts of the current bank file (type 77) in view mode, on its first row; the caller
+// its PvsForm.
+void OpenKranotTvea(QWidget* caller);
 
 }  // namespace gvia

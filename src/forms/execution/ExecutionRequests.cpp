@@ -225,6 +225,37 @@ std::optional<double> byOwnMethod(RevaluationRun& run, double sum, const QDate& 
   return r->value;
 }
 
+// Where a principal table keeps what the revaluation of its rows needs.
+struct PrincipalFields {
+  QString table;        // named in the messages
+  QString date;         // the principal's date
+  QString method;       // its revaluation method
+  QString bankTable;    // the bank table of method 2
+  bool unrecordedIsCourt = false;  // an empty method is court interest without the judgment split
+};
+
+// Several principals, each revalued from its date to the working date by its own method (method
+// 0 split at the judgment date when there is one) and added as returned; a row that does not
+// say enough to be revalued is left out with a line for the user.
+double sumByOwnMethods(RevaluationRun& run, Recordset rows, const PrincipalFields& f, const QDate& judgment,
+                       QStringList& notes) {
+  double total = 0.0;
+  for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+    const QString num = rows.text(u"NUMINTIK"_s);
+    const QDate from = rows.date(f.date);
+    if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
+      notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
+      continue;
+    }
+    const bool unrecorded = f.unrecordedIsCourt && empty(rows.value(f.method));
+    if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, unrecorded ? QVariant(0) : rows.value(f.method),
+                                   rows.text(f.bankTable), rows.value(u"JoinMonths"_s), rows.value(u"AhozRibit"_s),
+                                   unrecorded ? QDate() : judgment, f.table, num, notes))
+      total += *v;
+  }
+  return total;
+}
+
 // Judgment fields of a money-only judgment request, and the judgment date.
 QDate judgmentKspi(RequestPageFill& fill, const QString& tikNum) {
   const Recordset p = query(u"SELECT * FROM PSKDIN WHERE TikNum = ?"_s, {tikNum});
@@ -272,22 +303,7 @@ void principalKspi(RequestPageFill& fill, RevaluationRun& run, const QString& ti
       keren = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelTarKeren"_s, ctx().login.WorkDate.toString(kDate));
-      Recordset rows = rs;
-      for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const QString num = rows.text(u"NUMINTIK"_s);
-        const QDate from = rows.date(u"TARKEREN"_s);
-        if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
-          notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
-          continue;
-        }
-        // An unrecorded method is court interest without the judgment split.
-        const QVariant method = rows.isNull(u"SHITATHISHOV"_s) ? QVariant(0) : rows.value(u"SHITATHISHOV"_s);
-        const QDate judgment = rows.isNull(u"SHITATHISHOV"_s) ? QDate() : tarPsk;
-        if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, method, rows.text(u"TAVLARIB"_s),
-                                       rows.value(u"JoinMonths"_s), rows.value(u"AhozRibit"_s), judgment,
-                                       u"KRANOT"_s, num, notes))
-          keren += *v;
-      }
+      keren = sumByOwnMethods(run, rs, {u"KRANOT"_s, u"TARKEREN"_s, u"SHITATHISHOV"_s, u"TAVLARIB"_s, true}, tarPsk, notes);
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
@@ -313,19 +329,7 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
       }
     } else {
       fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
-      Recordset rows = rs;
-      for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const QString num = rows.text(u"NUMINTIK"_s);
-        const QDate from = rows.date(u"KERENDATE"_s);
-        if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
-          notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
-          continue;
-        }
-        if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, rows.value(u"SHITAHISH"_s),
-                                       rows.text(u"TAVLAMAT"_s), rows.value(u"JoinMonths"_s),
-                                       rows.value(u"AhozRibit"_s), QDate(), u"KRANOT_KATZOV"_s, num, notes))
-          total += *v;
-      }
+      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, false}, {}, notes);
     }
   }
   fill.text(u"LabelSchom"_s, formatNumber(total, kMoney));

@@ -137,6 +137,7 @@ FormPreHatraa::FormPreHatraa(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* FormPreHatraa::Set_Hatraa() {
+  if (ChooserBoxes) ChooserBoxes(TikNum, HiavBox);
   HatraaLines lines;
   HatraaFee fee;
   if (!runReported([&] {
@@ -214,6 +215,7 @@ FormPreHatraaKatzov::FormPreHatraaKatzov(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* FormPreHatraaKatzov::Set_Hatraa() {
+  if (ChooserBoxes) ChooserBoxes(TikNum, HiavBox);
   if (leadingValue(TikNum) == 0) return nullptr;
   HatraaLines lines;
   if (!runReported([&] { lines = ReadHatraaLines(TikNum, HiavBox, OptionMishloh[1]->isChecked()); })) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/ui/HtmlViewer.h"
 #include "letters/WarningLetters.h"
@@ -26,9 +27,11 @@ class FormPreHatraa : public QWidget {
 
   // "Ragil" or "Ragil2", set by the chooser.
   QString SogHatraa = QStringLiteral("Ragil");
-  // The file and the debtor number typed in the chooser, set by the chooser.
+  // The file and the debtor number typed in the chooser, set by the chooser; while the chooser
+  // is open, ChooserBoxes reads them again from its boxes when the set-up runs.
   QString TikNum;
   QString HiavBox;
+  std::function<void(QString& tikNum, QString& hiavBox)> ChooserBoxes;
 
   // The set-up; returns the letter window it showed (nullptr for the HTML page or a failure).
   QWidget* Set_Hatraa();
@@ -52,6 +55,7 @@ class FormPreHatraaKatzov : public QWidget {
 
   QString TikNum;
   QString HiavBox;
+  std::function<void(QString& tikNum, QString& hiavBox)> ChooserBoxes;
 
   QWidget* Set_Hatraa();
 

@@ -14,4 +14,8 @@ struct PartyWindows {
 };
 PartyWindows& partyWindows();
 
+// Hands the file register's guided steps the creditor ("zocim") and debtor ("hiavim") entry
+// forms, in add mode for CurTikNum with the next number proposed.
+void ConnectPartyWindows();
+
 }  // namespace gvia

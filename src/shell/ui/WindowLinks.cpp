@@ -14,6 +14,7 @@
 #include "diary/ui/DiaryWindows.h"
 #include "filecard/ui/FormQuery2.h"
 #include "finance/ui/FinanceWindows.h"
+#include "parties/ui/PartyWindows.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
@@ -58,6 +59,7 @@ void ConnectWindowLinks() {
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
+  ConnectPartyWindows();
   ConnectRequestFormWindows();
 }
 

@@ -13,6 +13,7 @@
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "core/ui/FormInstance.h"
+#include "diary/ui/FormDiary.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/ui/FileLinks.h"
@@ -301,8 +302,37 @@ TEST_F(FormPeolotTest, TheFileRegistersGuidedStepOpensTheActionWindow) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->LabelSogTik->text(), u"שטרות - 03"_s);
   EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
-  EXPECT_FALSE(form->CmdMemo->isEnabled());
   fileLinks() = FileLinks{};
+}
+
+TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTheActionAlone) {
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+  const QString typed = form->MaskEdBoxPeolot[1]->displayText();
+  context().file.CurTikNum.clear();
+  form->CmdMemo->click();
+  settle();
+  EXPECT_EQ(loadedForm<FormDiary>(), nullptr);
+
+  context().file.CurTikNum = u"000001"_s;
+  context().modes.ModeDiary = u"Update"_s;
+  for (int click = 0; click < 2; ++click) {
+    form->CmdMemo->click();
+    settle();
+    FormDiary* diary = loadedForm<FormDiary>();
+    ASSERT_NE(diary, nullptr);
+    EXPECT_TRUE(diary->isVisible());
+    EXPECT_EQ(diary->PvsForm.data(), form);
+    EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000001"_s);
+    auto* date = diary->findChild<MaskEdBox*>(u"MyMaskEdBox(0)"_s);
+    EXPECT_EQ(date->boxText(), u"01/05/2014"_s);
+    EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+    date->setBoxText(u"09/09/2014"_s);  // the second click fills the open window again
+  }
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), typed);
+  EXPECT_TRUE(actions().isEmpty());
+  loadedForm<FormDiary>()->close();
 }
 
 }  // namespace

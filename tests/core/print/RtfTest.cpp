@@ -197,6 +197,34 @@ TEST(RtfTest, WriterAndReaderRoundTrip) {
   EXPECT_EQ(back.blockCount(), 4);
 }
 
+TEST(RtfTest, TextColoursRoundTripAndTheAutomaticColourStaysUnset) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  QTextCharFormat red;
+  red.setForeground(QColor(200, 0, 0));
+  QTextCharFormat blue;
+  blue.setForeground(QColor(0, 0, 255));
+  cursor.insertText(QStringLiteral("רגיל "));
+  cursor.insertText(QStringLiteral("אדום "), red);
+  cursor.insertText(QStringLiteral("כחול "), blue);
+  cursor.insertText(QStringLiteral("שוב אדום"), red);
+  const QByteArray rtf = writeRtf(doc);
+  EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green0\\blue255;}")) << rtf.constData();
+
+  QTextDocument back;
+  readRtf(rtf, &back);
+  auto colourAt = [&back](const QString& word) {
+    QTextCursor at(&back);
+    at.setPosition(int(back.toPlainText().indexOf(word)) + 1);
+    const QTextCharFormat f = at.charFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("auto");
+  };
+  EXPECT_EQ(colourAt(QStringLiteral("רגיל")), QStringLiteral("auto"));
+  EXPECT_EQ(colourAt(QStringLiteral("אדום")), QStringLiteral("#c80000"));
+  EXPECT_EQ(colourAt(QStringLiteral("כחול")), QStringLiteral("#0000ff"));
+  EXPECT_EQ(colourAt(QStringLiteral("שוב")), QStringLiteral("#c80000"));
+}
+
 TEST(RtfTest, FileSavedByLibreOfficeLoadsWithoutGarbage) {
   QTextDocument doc;
   loadRtfFile(QStringLiteral(GVIA_FIXTURES_DIR "/print/letterhead-libreoffice.rtf"), &doc);

@@ -9,6 +9,7 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -16,6 +17,8 @@
 #include "core/ui/ReportPreview.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "shell/MainChecks.h"
 #include "shell/ui/ShellWindows.h"
@@ -100,6 +103,60 @@ TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
   EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
   list->close();
   EXPECT_TRUE(context().diary.ShownRemList.isEmpty());
+}
+
+TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000003', '04', '0112345678')"_s);
+  QStringList cards;
+  setTikCardOpener([&cards](const QString& tik, int tab, QObject* caller) {
+    cards << tik + u"/"_s + QString::number(tab) + u"/"_s + caller->objectName();
+  });
+  int num = 0;
+  for (const char* tik : {"000003", "000009"})
+    mainSql(
+        u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA) "
+        "VALUES (?, ?, '01', '2024-03-01', '2024-03-01', '08:00:00', '0', '01')"_s,
+        {++num, QString::fromLatin1(tik)});
+  ConnectDiaryWindows();
+  ConnectFileCard();
+  shellWindows().showDiaryReminders(2);
+  loadedForm<FormRemind>()->CmdCheck_Click();
+  FormDiaryList* list = loadedForm<FormDiaryList>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->list()->topLevelItemCount(), 2);
+  auto* pneme = list->findChild<QPushButton*>(u"CmdPneme"_s);
+  ASSERT_TRUE(pneme->isEnabled());
+  context().file.CurTikNum = u"000001"_s;
+  auto choose = [list](const QString& tik) {
+    for (int i = 0; i < list->list()->topLevelItemCount(); ++i)
+      if (list->list()->topLevelItem(i)->text(5) == tik) list->list()->setCurrentItem(list->list()->topLevelItem(i));
+  };
+
+  // A file deleted since the reminder was set: no card.
+  choose(u"000009"_s);
+  pneme->click();
+  EXPECT_EQ(loadedForm<FormQuery2>(), nullptr);
+  EXPECT_EQ(context().file.CurTikNum, u"000001"_s);
+
+  choose(u"000003"_s);
+  pneme->click();
+  FormQuery2* card = loadedForm<FormQuery2>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->PvsForm.data(), list);
+  EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
+  EXPECT_EQ(context().file.CurSogTik, u"04"_s);
+  delete card;
+  fileLinks() = FileLinks{};
+
+  // The execution-office card of the reminder's file, by its ten digits.
+  auto* hozlp = list->findChild<QPushButton*>(u"CmdHozlp"_s);
+  ASSERT_TRUE(hozlp->isEnabled());
+  hozlp->click();
+  choose(u"000009"_s);
+  hozlp->click();
+  EXPECT_EQ(cards, QStringList{u"0112345678/-1/FormDiaryList"_s});
+  setTikCardOpener({});
 }
 
 TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {

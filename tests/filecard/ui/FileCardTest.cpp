@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "PdfTools.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/Database.h"
@@ -28,9 +30,12 @@
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
+#include "shell/BankSetup.h"
 #include "files/ui/FormFiles.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
+#include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
 #include "finance/ui/FormPskDin.h"
 #include "forms/documents/ui/FormAttachFiles.h"
 #include "forms/documents/ui/FormDoc.h"
@@ -177,7 +182,7 @@ TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
 TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);
-  card->SSTabQuery->setCurrentIndex(10);
+  card->SSTabQuery->setCurrentIndex(11);
   EXPECT_FALSE(print->isEnabled());
   card->SSTabQuery->setCurrentIndex(8);
   EXPECT_TRUE(card->findChild<QAction*>(u"ToExcel"_s)->isEnabled());
@@ -223,6 +228,141 @@ TEST_F(FileCardTest, PrintShowsTheTabsListLayoutAndNothingWhereNoneIsBuilt) {
     print->trigger();
   }
   EXPECT_EQ(previews().size(), 5);
+}
+
+TEST_F(FileCardTest, PrintShowsTheFileAndJudgmentFormsAndTheCombinedPage) {
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000044','לוי','רות')"_s);
+  mainSql(u"UPDATE TIKIM SET AodNum = '000044' WHERE TikNum = '000001'"_s);
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04','שלום')"_s);
+  mainSql(
+      u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK, CODEPSK, IKUL_ZMANI, KISHOR_AVODA)"
+      " VALUES ('000001','04',1234,'2023','2023-06-30',2,0,'77')"_s);
+  auto shownTexts = [] {
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ReportPreview*>(w); p && !p->testAttribute(Qt::WA_WState_Hidden)) {
+        const report::ReportDocument& doc = p->document();
+        texts << doc.caption();
+        for (int page = 0; page < doc.pageCount(); ++page)
+          for (const report::PlacedText& t : doc.page(page).texts) texts << t.text;
+        p->close();
+      }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return texts;
+  };
+  context().login.WorkDate = QDate(2024, 5, 1);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  QAction* print = card->Toolbar1->findChild<QAction*>(u"Print"_s);
+  card->SSTabQuery->setCurrentIndex(0);
+  ASSERT_TRUE(print->isEnabled());
+  print->trigger();
+  QStringList texts = shownTexts();
+  for (const QString& text : {u"פרטי תיק"_s, u"000001"_s, u"03 פסק דין"_s, u"03/02/2024"_s, u"01-12345-67-8"_s,
+                              u"000002"_s, u"000012 דוד כהן"_s, u"000044 רות לוי"_s, u"01/05/2024"_s})
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
+
+  card->SSTabQuery->setCurrentIndex(5);
+  print->trigger();
+  texts = shownTexts();
+  for (const QString& text : {u"פרטי פס\"ד"_s, u"מספר תיק : 000001"_s, u"04 - שלום"_s, u"2 - פס\"ד רבני"_s,
+                              u"2023/1234"_s, u"30/06/2023"_s, u"לא"_s, u"77"_s})
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
+
+  // The combined page prints what the tab shows at that moment, as text.
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_TRUE(print->isEnabled());
+  card->LabelPerutDaf[0]->setText(u"12,345.67"_s);
+  card->LabelPerutDaf[39]->setText(u"777.25"_s);
+  const QString pdf = path(u"combined.pdf"_s);
+  {
+    QPdfWriter writer(pdf);
+    card->printCombinedAccount(&writer);
+  }
+  const QString text = test::pdfText(pdf);
+  for (const QString& part : {u"דף חשבון משולב"_s, u"12,345.67"_s, u"777.25"_s, u"000001"_s, u"01-12345-67-8"_s,
+                              u"000012"_s, u"כהן דוד"_s})
+    EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+  EXPECT_EQ(test::pdfPageCount(pdf), 1);
+
+  // A bills file has no judgment to print.
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  card->SSTabQuery->setCurrentIndex(5);
+  EXPECT_FALSE(print->isEnabled());
+}
+
+TEST_F(FileCardTest, BankAndGeneralSumsOpenTheirEditorsAndAreDeletedFromTheCard) {
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000077','77'), ('000009','09')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000077','01','1',100),"
+      " ('000077','02','2',200), ('000077','03','5',300)"_s);
+  FormQuery2* card = open(u"000077"_s, u"77"_s);
+  auto press = [&](const QString& tag) {
+    card->SSTabQuery->setCurrentIndex(4);
+    QAction* button = card->ToolbarActions->findChild<QAction*>(tag);
+    EXPECT_TRUE(button->isEnabled()) << tag.toStdString();
+    button->trigger();
+  };
+  ASSERT_EQ(card->DataKranotTvea->rowCount(), 3);
+  // The bank editor opens in view mode on the file's first debt, whichever row is chosen.
+  card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(2, 0));
+  press(u"Update"_s);
+  FormKranotTvea* bank = loadedForm<FormKranotTvea>();
+  ASSERT_NE(bank, nullptr);
+  EXPECT_TRUE(bank->isVisible());
+  EXPECT_EQ(bank->PvsForm.data(), card);
+  EXPECT_EQ(bank->EditMode, QString());
+  QTest::qWait(10);
+  EXPECT_EQ(bank->Text_Box(0)->text(), u"01"_s);
+  bank->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  card->SSTabQuery->setCurrentIndex(4);
+  card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(1, 0));
+  answer_ = MsgNo;
+  press(u"Del"_s);
+  EXPECT_EQ(card->DataKranotTvea->rowCount(), 3);
+  answer_ = MsgYes;
+  card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(1, 0));
+  press(u"Del"_s);
+  EXPECT_EQ(shown_.back().prompt, u"האם ברצונך למחוק את קרן הזאת ?"_s);
+  EXPECT_EQ(shown_.back().title, u"מחיקת קרן"_s);
+  ASSERT_EQ(card->DataKranotTvea->rowCount(), 2);
+  EXPECT_EQ(card->DataKranotTvea->recordsetAt(1).text(u"NUMINTIK"_s), u"03"_s);
+  EXPECT_EQ(card->FrameKranotTvea->title(), u"קרנות בתיק - סה'כ = 2"_s);
+
+  // A general file: update on the chosen row, add with the next serial.
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09','01','חוב')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009','01','01',10),"
+      " ('000009','02','01',20)"_s);
+  context().file.CurTikNum = u"000009"_s;
+  context().file.CurSogTik = u"09"_s;
+  card->Fill_Query(false);
+  card->SSTabQuery->setCurrentIndex(4);
+  card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(1, 0));
+  press(u"Update"_s);
+  FormKranotKlali* general = loadedForm<FormKranotKlali>();
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->EditMode, u"Up"_s);
+  EXPECT_EQ(general->Text_Box(0)->text(), u"02"_s);
+  EXPECT_EQ(general->Text_Box(1)->text(), u"20.00"_s);
+  general->CmdCancel_Click();
+  press(u"New"_s);
+  EXPECT_EQ(general->EditMode, u"New"_s);
+  EXPECT_EQ(general->Text_Box(0)->text(), u"03"_s);
+  general->CmdCancel_Click();
+  general->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  card->SSTabQuery->setCurrentIndex(4);
+  card->DBGridKranotTvea->setCurrentIndex(card->DataKranotTvea->index(0, 0));
+  press(u"Del"_s);
+  EXPECT_EQ(card->DataKranotTvea->rowCount(), 1);
+  EXPECT_EQ(card->FrameKranotTvea->title(), u"קרנות בתיק - סה'כ = 1"_s);
 }
 
 TEST_F(FileCardTest, AutomaticDivisionReadsTheOwedCellsAndDividesThePayments) {

@@ -14,6 +14,8 @@
 
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -26,6 +28,9 @@
 #include "files/ui/FormIndexFiles.h"
 #include "files/ui/FormReplaceTikimLakoh.h"
 #include "files/ui/FormTikimToLakoh.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/PartyWindows.h"
+#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 namespace {
@@ -47,6 +52,7 @@ class FileWindowsTest : public test::OfficeTest {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
     fileLinks() = FileLinks{};
+    shellWindows() = ShellWindows{};
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }
@@ -125,6 +131,9 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_EQ(form->MyMaskEdBox[7]->boxText(), u"4"_s);
   EXPECT_TRUE(shown_.empty()) << prompts().join(u"|"_s).toStdString();
 
+  // The creditor, debtor and reminder windows take their steps.
+  ConnectPartyWindows();
+  ConnectDiaryWindows();
   form->CmdOkClick();
   EXPECT_EQ(prompts(), QStringList{u"קליטת התיק התבצעה בהצלחה!!"_s});
   EXPECT_EQ(scalar(u"SELECT Sog_Tik || LAKOHNUM || TikHozlp || TARKAB FROM TIKIM WHERE TikNum = '000005'"_s)
@@ -137,8 +146,32 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_TRUE(form->TimerBlink->isActive());
   EXPECT_TRUE(form->stepButton(u"zocim"_s)->property("stepOpen").toBool());
   EXPECT_FALSE(form->stepButton(u"pskdin"_s)->property("stepOpen").toBool());
-  // No window behind the steps yet: they stay disabled.
-  EXPECT_FALSE(form->stepButton(u"zocim"_s)->isEnabled());
+  // A step opens only when its window is there: the action step's is not connected here.
+  for (const QString& tag : {u"zocim"_s, u"hiavim"_s, u"tezcoret"_s})
+    EXPECT_TRUE(form->stepButton(tag)->isEnabled()) << tag.toStdString();
+  EXPECT_FALSE(form->stepButton(u"peolot"_s)->isEnabled());
+
+  form->stepButton(u"hiavim"_s)->trigger();
+  settle();
+  FormHiavim* debtor = loadedForm<FormHiavim>();
+  ASSERT_NE(debtor, nullptr);
+  EXPECT_TRUE(debtor->isVisible());
+  EXPECT_EQ(debtor->PvsForm.data(), form);
+  EXPECT_EQ(debtor->LabelTikNum->text(), u"000005"_s);
+  EXPECT_EQ(debtor->MyMaskEdBox(0)->boxText(), u"01"_s);
+  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  debtor->close();
+  form->stepButton(u"tezcoret"_s)->trigger();
+  settle();
+  FormDiary* diary = loadedForm<FormDiary>();
+  ASSERT_NE(diary, nullptr);
+  EXPECT_TRUE(diary->isVisible());
+  EXPECT_EQ(diary->PvsForm.data(), form);
+  EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000005"_s);
+  EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(0)"_s)->boxText(), u"01/05/2024"_s);
+  EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+  diary->close();
+  settle();
 
   // Delete is refused in Add mode, also after the save.
   shown_.clear();

@@ -347,9 +347,6 @@ TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOther
   settle();
   EXPECT_TRUE(formInstance<FormChecks>()->isVisible());
   EXPECT_EQ(passedOn, QString());
-  context().file.CurSogTik = u"77"_s;
-  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"77"_s, u"01"_s);
-  EXPECT_EQ(passedOn, u"kranot"_s);
   fileLinks().openGuidedStep(nullptr, u"zocim"_s, u"01"_s, u"01"_s);
   EXPECT_EQ(passedOn, u"zocim"_s);
 }

@@ -128,5 +128,69 @@ TEST_F(ExecutionRequestsTest, ZeroMonthsBetweenCompoundingsStopsTheRequest) {
   }
 }
 
+// The bill request names the page's first creditor and debtor in item 1, ticks "paid" when
+// there are payments, and lists seven bills a page with their amounts and dates written.
+TEST_F(ExecutionRequestsTest, BillRequestPagesAndItsFacts) {
+  for (int i = 9; i >= 1; --i)
+    mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK) VALUES ('000100', ?, ?, ?, '2013-03-05', '10')"_s,
+            {QString::number(i).rightJustified(2, u'0'), u"ש%1"_s.arg(i), 1234.5 * i});
+  const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Shtr, u"000100"_s, account);
+  EXPECT_EQ(r.pageCount, 2);
+  double bills = 0;
+  for (int i = 1; i <= 9; ++i) bills += court(1234.5 * i, d(5, 3, 2013), today);
+  EXPECT_EQ(r.fixed.textOf(u"MyText(16)"_s), formatNumber(bills, u"0.00"_s));
+  EXPECT_EQ(r.fixed.textOf(u"LabelTshlom"_s), money(court(1500, d(1, 10, 2013), today)));
+  EXPECT_EQ(r.fixed.checks, (QList<QPair<QString, bool>>{{u"MyCheck(3)"_s, true}, {u"MyCheck(6)"_s, true}, {u"MyCheck(5)"_s, false}}));
+  EXPECT_EQ(r.fixed.textOf(u"MyText(1)"_s), u"שטרות שחוללו"_s);
+  const RequestPageFill p1 = r.pagePart(1), p2 = r.pagePart(2);
+  EXPECT_EQ(p1.textOf(u"LabelChecks(0)"_s), u"ש1"_s);
+  EXPECT_EQ(p1.textOf(u"LabelChecks(1)"_s), u"1,234.50"_s);
+  EXPECT_EQ(p1.textOf(u"LabelChecks(2)"_s), u"05/03/2013"_s);
+  EXPECT_EQ(p2.textOf(u"LabelChecks(6)"_s), u"ש9"_s);
+  EXPECT_EQ(p1.textOf(u"MyText(4)"_s), u"זוכה01 פרטי"_s);
+  EXPECT_EQ(p2.textOf(u"MyText(4)"_s), u"זוכה03 פרטי"_s);
+  EXPECT_EQ(p2.textOf(u"MyText(5)"_s), u"חייב07 חייב"_s);
+}
+
+// The deed is printed as recorded; only the assets of the deed's kind are listed, three a page.
+TEST_F(ExecutionRequestsTest, MortgageRequestListsTheAssetsOfItsKind) {
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, NECHES_K) VALUES"
+          " ('000100', 2, 'D-77', '2012-03-05', 1234.5, 1)"_s);
+  for (int i = 7; i >= 1; --i)
+    mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM, TYPE) VALUES ('000100', ?, ?, 'מאזדה')"_s,
+            {QString::number(i).rightJustified(2, u'0'), QString::number(i) + u"000000"_s});
+  mainSql(u"INSERT INTO MIKARKIN (TIKNUM, SIDURI, GUSH) VALUES ('000100','01','6000')"_s);
+  const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Mishkon, u"000100"_s, account);
+  EXPECT_EQ(r.pageCount, 3);  // seven vehicles; the real estate adds nothing
+  EXPECT_EQ(r.fixed.textOf(u"LabelMeshknt(4)"_s), u"1234.50"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelMeshknt(1)"_s) + u'/' + r.fixed.textOf(u"LabelMeshknt(2)"_s) + u'/' +
+                r.fixed.textOf(u"LabelMeshknt(3)"_s),
+            u"2012/3/5"_s);
+  EXPECT_EQ(r.fixed.textOf(u"MyText(17)"_s), u"05-12345-67-1"_s);
+  EXPECT_EQ(r.fixed.textOf(u"MyText(16)"_s), u"01"_s);
+  const RequestPageFill p3 = r.pagePart(3);
+  EXPECT_EQ(p3.textOf(u"LabelRechev(0)"_s), u"7000000"_s);
+  EXPECT_TRUE(p3.hidden.contains(u"LabelRechev(2)"_s));
+  EXPECT_TRUE(p3.hidden.contains(u"LabelMikarkin(0)"_s));
+  EXPECT_TRUE(r.pagePart(1).hidden.contains(u"LabelMikarkin(0)"_s));
+}
+
+// One fixed sum is printed at face value with its own date; several are revalued each by its own
+// method, a sum whose method lacks its terms left out with a line for the user.
+TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH) VALUES ('000100','01',5000,'2013-01-01','0')"_s);
+  ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
+  EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), u"5,000.00"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/01/2013"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
+          " ('000100','03',900,'2013-02-01','3',NULL,'6'), ('000100','02',2000,'2012-06-01','4',5,'3')"_s);
+  r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
+  EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s),
+            money(court(5000, d(1, 1, 2013), today) + RevalueCompoundLinked(rates(), 2000, 0.05, d(1, 6, 2012), today, 3).value));
+  EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/06/2014"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelKlalHishov"_s), u"03"_s);
+  EXPECT_TRUE(r.warnings.contains(u"קרן מספר 03"_s)) << r.warnings.toStdString();
+}
+
 }  // namespace
 }  // namespace gvia

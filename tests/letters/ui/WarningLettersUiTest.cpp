@@ -187,6 +187,20 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
   EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
 }
 
+TEST_F(WarningLettersUiTest, TheSetUpTakesTheDebtorTheChooserShowsWhenItRuns) {
+  FormPreHatraa* options = choose<FormPreHatraa>(0, u"000301"_s, u"01"_s);
+  ASSERT_NE(options, nullptr);
+  loadedForm<FormTfasim>()->MaskEdBoxHiav->setBoxText(u"02"_s);
+  options->CmdNext->click();
+  auto* l = loadedForm<FormHatraaShtar>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->LabelHatraa(2)->text(), u"מזרחי,  ח.פ. 51234567"_s);
+  EXPECT_EQ(l->hiavNum(), u"02"_s);
+  // A house number without a street keeps the address lines where they stand.
+  EXPECT_EQ(l->LabelHatraa(20)->text(), u"רח' 12"_s);
+  EXPECT_EQ(twipsOf(l->LabelHatraa(21)).top(), 4140);
+}
+
 TEST_F(WarningLettersUiTest, ALetterheadLongerThanSevenLinesPushesThePaperTextsDown) {
   auto* l = formInstance<FormHatraaShtar>();
   const struct {

@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/secrets/SecretStore.h"
+#include "shell/CommUser.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormTUserSetup.h"
 
@@ -105,6 +107,26 @@ TEST_F(FormTUserSetupTest, SeveralDatabasesSwitchTheProceedingsAtOnce) {
   EXPECT_EQ(context().paths.AlichMdbPath, alich);
   open();
   EXPECT_EQ(child<QRadioButton>(QStringLiteral("OptionMultiKont0"))->isChecked(), true);
+}
+
+TEST_F(FormTUserSetupTest, UploadServerIsKeptWithItsPasswordSealedAndNeverShown) {
+  kontSql(QStringLiteral("INSERT INTO INFORM (OD_NUM, NAME) VALUES ('00777', 'כהן')"));
+  open();
+  box(QStringLiteral("TextFtpHost"))->setText(QStringLiteral("ftp.example.org"));
+  box(QStringLiteral("TextFtpUser"))->setText(QStringLiteral("office"));
+  box(QStringLiteral("TextFtpPass"))->setText(QStringLiteral("pw-1"));
+  ok();
+  const QString sealed = inform().text(QStringLiteral("FTP_PASS"));
+  EXPECT_EQ(SecretStore::isSealed(sealed), true);
+  EXPECT_EQ(SecretStore::OfOffice().open(sealed), QStringLiteral("pw-1"));
+
+  deleteClosed();
+  open();
+  EXPECT_EQ(box(QStringLiteral("TextFtpHost"))->text(), QStringLiteral("ftp.example.org"));
+  EXPECT_EQ(box(QStringLiteral("TextFtpPass"))->text(), QString());
+  EXPECT_EQ(box(QStringLiteral("TextFtpPass"))->echoMode(), QLineEdit::Password);
+  ok();  // the empty box keeps the stored password
+  EXPECT_EQ(LoadMissingUploadSettings(context().paths.KontMdbPath).sealedPassword, sealed);
 }
 
 }  // namespace

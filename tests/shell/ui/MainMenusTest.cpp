@@ -2,6 +2,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,7 +130,27 @@ class MainWindowTest : public test::TempDirTest {
   int ends_ = 0;
 };
 
+// The windows the program builds: every object name a window source gives itself.
+QSet<QString> builtWindowNames() {
+  QSet<QString> names;
+  QDir src(QStringLiteral(GVIA_FIXTURES_DIR));
+  src.cd(u"../../src"_s);
+  static const QRegularExpression named(uR"re(setObjectName\(u"(Form[A-Za-z0-9_]*)"_s\))re"_s);
+  QDirIterator files(src.path(), {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (!path.contains(u"/ui/"_s)) continue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto m = named.globalMatch(text); m.hasNext();) names.insert(m.next().captured(1));
+  }
+  return names;
+}
+
 TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBuilt) {
+  const QSet<QString> built = builtWindowNames();
+  ASSERT_TRUE(built.contains(u"FormQuery2"_s)) << "the sources were not found";
   int commands = 0;
   for (const MenuItemDecl& item : mainMenuItems()) {
     if (item.kind == MenuKind::Separator) continue;
@@ -138,6 +163,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
       case MenuKind::NotBuilt:
         EXPECT_FALSE(action->isEnabled()) << "its window " << item.window.toStdString() << " is not built";
         EXPECT_FALSE(item.window.isEmpty());
+        EXPECT_FALSE(built.contains(item.window)) << item.window.toStdString() << " is built: enable its item";
         continue;
       case MenuKind::SwitchedOff:
         EXPECT_FALSE(action->isEnabled());

@@ -34,6 +34,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 
@@ -371,6 +372,15 @@ void FormBankHapoalem::checkBox(QWidget* field) {
     CheckNumberField(TextAdvBnk[i], QString::fromLatin1(kFormats[i]));
     if (i == 1) setFileFolder(fileFolder_);
   }
+}
+
+void FormBankHapoalem::showEvent(QShowEvent* event) {
+  // At the top of the main window, centred across it.
+  if (!placed_) {
+    placed_ = true;
+    placeAtTopOfMainWindow(this);
+  }
+  QWidget::showEvent(event);
 }
 
 bool FormBankHapoalem::eventFilter(QObject* watched, QEvent* event) {

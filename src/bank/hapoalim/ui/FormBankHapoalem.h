@@ -78,6 +78,7 @@ class FormBankHapoalem : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void showMode();
@@ -87,6 +88,7 @@ class FormBankHapoalem : public QWidget {
 
   QFileSystemModel* dirModel_ = nullptr;
   QString fileFolder_;
+  bool placed_ = false;
 };
 
 }  // namespace gvia

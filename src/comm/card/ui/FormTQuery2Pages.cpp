@@ -18,6 +18,7 @@
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -38,19 +39,13 @@
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+using namespace tquery2;
 
 namespace {
-
-const QString kDmy = u"dd/MM/yyyy"_s;
 
 QString workingFolder() {
   const QString folder = ctx().paths.WorkstationFolder;
   return folder.isEmpty() ? QDir::homePath() : folder;
-}
-
-QString dateOf(const QVariant& v) {
-  const QDate d = dateFromStorage(v);
-  return d.isValid() ? d.toString(kDmy) : QString();
 }
 
 }  // namespace

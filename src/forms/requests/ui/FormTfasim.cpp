@@ -68,6 +68,12 @@ void openWarningOptions(FormTfasim* chooser, const QString& sogHatraa) {
   Options* options = formInstance<Options>();
   options->TikNum = digits(chooser->MaskEdBoxTik->boxText(), 6);
   options->HiavBox = chooser->MaskEdBoxHiav->boxText();
+  // The set-up reads the chooser's boxes as they stand when it runs.
+  options->ChooserBoxes = [box = QPointer<FormTfasim>(chooser)](QString& tik, QString& hiav) {
+    if (!box) return;
+    tik = digits(box->MaskEdBoxTik->boxText(), 6);
+    hiav = box->MaskEdBoxHiav->boxText();
+  };
   if constexpr (std::is_same_v<Options, FormPreHatraa>) options->SogHatraa = sogHatraa;
   options->show();
   options->raise();
@@ -211,7 +217,8 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   CmdCancel->setObjectName(u"CmdCancel"_s);
   CmdPrintTikim = new QPushButton(u"הדפס טופס לרשמת תיקים"_s, this);
   CmdPrintTikim->setObjectName(u"CmdPrintTikim"_s);
-  // It prints the fixed-sum warning letter, whose window is not part of the program yet.
+  // It prints the fixed-sum warning letter of every file without a dialog; that run over all
+  // the files is not part of the program yet.
   CmdPrintTikim->setEnabled(false);
   buttons->addWidget(CmdView);
   buttons->addWidget(CmdCancel);

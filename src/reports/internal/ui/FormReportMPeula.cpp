@@ -157,6 +157,8 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
   ranges->addWidget(rangeFrame(u"בחר טווח מספרי תיקים פנימיים"_s, CheckTikNum, u"CheckTikNum"_s, 0, u"######"_s), 0, 0);
   ranges->addWidget(rangeFrame(u"בחר טווח מספרי תיקי הוצל\"פ"_s, CheckHozlp, u"CheckHozlp"_s, 2, u"##-#####-##-#"_s),
                     0, 1);
+  for (int i = 2; i < 4; ++i)
+    MaskEdBoxTik[i]->setMinimumWidth(MaskEdBoxTik[i]->fontMetrics().horizontalAdvance(u"99-99999-99-9  "_s) + 12);
   MaskEdBoxTik[0]->setFormat(u"000000"_s);
   MaskEdBoxTik[1]->setFormat(u"000000"_s);
 

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateEdit>
+#include <QTest>
 
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -110,6 +112,34 @@ TEST_F(FormBankHapoalemTest, FullSendThenReopenShowsTheLastSendAndKeepsTheSecret
   EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
   EXPECT_TRUE(QFile::exists(path(u"dest/hb002123.zip"_s)));
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 2);
+}
+
+TEST_F(FormBankHapoalemTest, DeltaSendAsksWhenTheRangeStartsOnTheLastSendAndBoxesAreFormatted) {
+  open();
+  QApplication::setActiveWindow(form_);
+  form_->TextAdvBnk[0]->setFocus();
+  form_->TextAdvBnk[0]->setText(u"123"_s);
+  form_->TextAdvBnk[1]->setFocus();
+  EXPECT_EQ(form_->TextAdvBnk[0]->text(), u"00123"_s) << "the office box is formatted on leaving";
+  form_->TextAdvBnk[2]->setText(u"123456789"_s);
+  form_->TextAdvBnk[4]->setText(u"07"_s);
+  form_->LabelLakoh->setText(u"000777"_s);
+  form_->TextSenToFolder->setText(path(u"dest"_s));
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  ASSERT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT SEND_WAY FROM SENDS"_s).toString(), u"1"_s);
+
+  // The last send was on the working date: the range starts on it, so the send asks; No stops.
+  form_->close();
+  open();
+  EXPECT_EQ(form_->DTPicker1->date(), QDate(2014, 3, 12));
+  shown_.clear();
+  answer_ = MsgNo;
+  form_->CmdSend->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, u"תאריך שידור"_s);
+  EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 1);
 }
 
 }  // namespace

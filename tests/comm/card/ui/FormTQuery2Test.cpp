@@ -24,8 +24,12 @@
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
+#include "comm/mail/ui/FormAiroa.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
+#include "core/ui/MaskEdBox.h"
+#include "diary/ui/FormDiary.h"
+#include "forms/requests/ui/FormTfasim.h"
 
 namespace gvia {
 namespace {
@@ -246,6 +250,56 @@ TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLi
   tikCardOpener()(kTik, -1, &list);
   form_->close();
   EXPECT_TRUE(list.isVisible());
+}
+
+TEST_F(FormTQuery2Test, TheEventsReportsCheckOpensTheCardOnTheEventsTab) {
+  auto* report = new FormAiroa;
+  const QStringList names{u"LISHKA"_s, u"MIS"_s, u"LINE"_s, u"TIK"_s, u"CODE"_s, u"YESHOT_BDIKA"_s};
+  report->setEvents(Recordset(names, {{u"07"_s, u"001"_s, 5, kTik, u"1000"_s, u"08-02"_s}}));
+  QAction* check = nullptr;
+  for (QAction* a : report->findChildren<QAction*>())
+    if (a->data().toString() == u"Check"_s) check = a;
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(check->isEnabled());
+  check->trigger();
+  form_ = loadedForm<FormTQuery2>();
+  ASSERT_NE(form_, nullptr);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(form_->SSTabTQuery2->currentIndex(), 6);  // record type 08: the proceedings
+  EXPECT_EQ(label(u"LabelTikHozlp"_s), u"01-12345-67-1"_s);
+  delete report;
+}
+
+TEST_F(FormTQuery2Test, RequestFormsGoToTheInternalFileWithTodaysDebt) {
+  openCard(kTik);
+  form_->toolbarCommand(u"Forms"_s);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
+  EXPECT_EQ(loadedForm<FormTfasim>(), nullptr);
+
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000321', '02', ?)"_s, {kTik});
+  openCard(kTik);
+  form_->ComboYetraShow->setCurrentIndex(2);  // the printed sheet's choice does not matter here
+  form_->toolbarCommand(u"Forms"_s);
+  FormTfasim* forms = loadedForm<FormTfasim>();
+  ASSERT_NE(forms, nullptr);
+  EXPECT_EQ(forms->PvsForm, form_);
+  EXPECT_EQ(context().file.CurTikNum, u"000321"_s);
+  ASSERT_TRUE(form_->data->figures.balance1.has_value());
+  EXPECT_DOUBLE_EQ(forms->ScomToday, *form_->data->figures.balance1);
+  // No price index in this office: the file record's 1,500 (of the later date) stands for the
+  // last line's 700.
+  EXPECT_DOUBLE_EQ(forms->ScomToday, 1500.0);
+  delete forms;
+
+  // A diary entry for the same internal file.
+  form_->toolbarCommand(u"Remind"_s);
+  FormDiary* diary = loadedForm<FormDiary>();
+  ASSERT_NE(diary, nullptr);
+  EXPECT_EQ(diary->PvsForm, form_);
+  EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000321"_s);
+  EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+  delete diary;
 }
 
 TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCardsHeader) {

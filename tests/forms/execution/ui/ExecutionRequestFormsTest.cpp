@@ -148,18 +148,22 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
   RequestForm::PrintDialog defaultDialog_ = RequestForm::printDialog();
 };
 
-// Each request opens from the chooser through its parameters, and every slot that its fill
-// writes stands on its page, within the sheet.
-TEST_F(ExecutionRequestFormsTest, EachRequestOpensThroughItsParametersWithEverySlotOnItsPage) {
+// Each request opens from the chooser through its parameters, every slot that its fill writes
+// stands on its page within the sheet, and its PDF is one archived document of the Part's
+// number of pages, each page with this file's execution number and the request's own sum.
+TEST_F(ExecutionRequestFormsTest, EachRequestOpensThroughItsParametersAndPrintsEveryPage) {
   const struct {
     int tofis;
     const char* caption;
     int pages;
-  } cases[] = {{1, "בקשה לביצוע שטר", 2},
-               {2, "בקשה לביצוע פסק דין", 2},
-               {3, "בקשה לביצוע פסק דין", 2},
-               {14, "בקשה לביצוע תביעה על סכום קצוב (תובענה)", 3},
-               {15, "בקשה למימוש (משכנתא/משכון)", 2}};
+    const char* sum;  // the slot of the request's sum
+  } cases[] = {{1, "בקשה לביצוע שטר", 2, "MyText(16)"},
+               {2, "בקשה לביצוע פסק דין", 2, "LabelPskdin(11)"},
+               {3, "בקשה לביצוע פסק דין", 2, "LabelKeren(0)"},
+               {14, "בקשה לביצוע תביעה על סכום קצוב (תובענה)", 3, "LabelSchom"},
+               {15, "בקשה למימוש (משכנתא/משכון)", 2, "LabelMeshknt(4)"}};
+  context().print.PrintWay = 1;
+  int documents = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tofis);
     ExecutionRequestForm* form = request(c.tofis, u"000100"_s);
@@ -175,6 +179,17 @@ TEST_F(ExecutionRequestFormsTest, EachRequestOpensThroughItsParametersWithEveryS
       EXPECT_TRUE(r.left() >= 0 && r.right() <= form->Page->widthTwips() && r.bottom() <= form->Page->heightTwips())
           << control->objectName().toStdString() << " at " << r.left() << "," << r.top() << " " << r.width() << "x"
           << r.height();
+    }
+    const QString sum = form->data().fixed.textOf(QString::fromLatin1(c.sum));
+    EXPECT_GT(amountFromText(sum), 0);
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_EQ(docs().size(), ++documents);
+    EXPECT_TRUE(docs().last().endsWith(QString::fromUtf8(c.caption)));
+    EXPECT_EQ(pdfPageCount(lastPdf()), c.pages);
+    const QStringList pages = pdfText(lastPdf()).split(u'\f');
+    for (int p = 0; p < c.pages; ++p) {
+      EXPECT_TRUE(pages.value(p).contains(u"05-12345-67-1"_s)) << "page " << p + 1;
+      EXPECT_TRUE(pages.value(p).contains(sum)) << "page " << p + 1 << ": " << sum.toStdString();
     }
     form->close();
   }
@@ -335,6 +350,30 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
                        RevalueDelayedWages(*RateBook::Current(), 2000, d(1, 6, 2013), d(1, 6, 2014)).value;
   EXPECT_TRUE(text.contains(formatNumber(claim, u"#,##0.00"_s)));
   EXPECT_EQ(pdfPageCount(lastPdf()), 3);
+}
+
+// The money can go to a creditor's or a debtor's account; the signature stays the lawyer's.
+TEST_F(ExecutionRequestFormsTest, TheAccountOfACreditorOrADebtor) {
+  mainSql(u"UPDATE ZOCIM SET BANK = '12', SNIF = '901', HISHBON = '333333' WHERE TIKNUM = '000100' AND NUMINTIK = '02'"_s);
+  FormMsira* m = parameters(1, u"000100"_s);
+  EXPECT_EQ(m->LabelBank[0]->text(), u"12 - הפועלים"_s);
+  m->OptionBankTrans[1]->click();
+  ASSERT_EQ(m->ComboZoci->count(), 3);
+  EXPECT_EQ(m->ComboZoci->itemText(0), u"01-זוכהא01 פרטי"_s);
+  EXPECT_TRUE(m->LabelBank[2]->text().isEmpty());  // the first creditor has no account
+  m->ComboZoci->setCurrentIndex(1);
+  emit m->ComboZoci->activated(1);
+  EXPECT_EQ(m->LabelBank[2]->text(), u"333333"_s);
+  m->OptionHelol[1]->setChecked(true);
+  m->CmdNext->click();
+  ExecutionRequestForm* form = loadedForm<FormTofis_BT_SHTR>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->label(u"LabelAdvocate(6)"_s)->text(), u"333333"_s);
+  EXPECT_EQ(form->label(u"LabelAdvSign(1)"_s)->text(), u"גולן אבי עו\"ד"_s);
+  EXPECT_FALSE(form->MyCheck(9)->isChecked());
+  // A page switch keeps the answers and the account.
+  form->ShowPage(2);
+  EXPECT_EQ(form->label(u"LabelAdvocate(6)"_s)->text(), u"333333"_s);
 }
 
 }  // namespace

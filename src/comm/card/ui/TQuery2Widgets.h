@@ -1,0 +1,64 @@
+#pragma once
+
+// Small pieces that the card's files share: the texts its labels start from, labels that
+// remember their design text, one-shot timers and the grids' current row.
+
+#include <QDate>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+namespace gvia::tquery2 {
+
+using namespace Qt::StringLiterals;
+
+inline const QString kDmy = u"dd/MM/yyyy"_s;
+inline const QString kNoDate = u"  /  /    "_s;
+inline const QString kZero = u"0.00"_s;
+
+inline QLabel* valueLabel(const QString& name, QWidget* parent, const QString& design = {}) {
+  auto* label = new QLabel(design, parent);
+  label->setObjectName(name);
+  label->setProperty("designText", design);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+inline QString indexed(const QString& name, int i) { return u"%1(%2)"_s.arg(name).arg(i); }
+
+inline QString dateOf(const QVariant& v) {
+  const QDate d = dateFromStorage(v);
+  return d.isValid() ? d.toString(kDmy) : QString();
+}
+
+inline std::optional<double> numberOf(const QVariant& v) {
+  bool ok = false;
+  const double d = v.toString().trimmed().toDouble(&ok);
+  if (v.isNull() || !ok) return std::nullopt;
+  return d;
+}
+
+inline QTimer* oneShot(QObject* parent, const QString& name, int ms) {
+  auto* t = new QTimer(parent);
+  t->setObjectName(name);
+  t->setSingleShot(true);
+  t->setInterval(ms);
+  return t;
+}
+
+inline void goToRow(QTableView* view, int row) {
+  if (!view->model() || row < 0 || row >= view->model()->rowCount()) return;
+  view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+inline void startOnRowChange(QTableView* view, QTimer* timer) {
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, timer,
+                   qOverload<>(&QTimer::start));
+}
+
+
+}  // namespace gvia::tquery2

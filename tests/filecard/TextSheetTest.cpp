@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "filecard/TextSheet.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString sp(int n) { return QString(n, u' '); }
+
+// A type-03 file with a client, two creditors entered out of order, a judgment, two principal
+// sums and three actions: an expense, a payment dated between them, and a letter without an
+// amount or a mark.
+class TextSheetTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    for (const char* table : {"SOGTIK", "SOGBITHZLP", "SOGKEREN", "SOGHISHOV", "SOGBITMISHPT"})
+      mainSql(u"DELETE FROM %1"_s.arg(QLatin1String(table)));
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין'), ('01', 'שטרות')"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01', 'תל אביב')"_s);
+    mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01', 'קרן')"_s);
+    mainSql(u"INSERT INTO SOGHISHOV (CODE, NAME) VALUES ('0', 'כללי')"_s);
+    mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('04', 'שלום')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp) VALUES"
+        " ('000003', '03', '000012', '2024-02-03', '0112345678'), ('000004', '01', NULL, NULL, NULL)"_s);
+    mainSql(
+        u"INSERT INTO LAKOH (NUM, FNAME, LNAME, ID, STREET, STNUM, CITY, MIKUD) VALUES"
+        " ('000012', 'דוד', 'כהן', '123', 'הרצל', '5', 'חיפה', '3100')"_s);
+    mainSql(
+        u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000003', '02', 'בנק', 'ב'),"
+        " ('000003', '01', 'בנק', 'א')"_s);
+    mainSql(
+        u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK, CODEPSK, KISHOR_AVODA) VALUES"
+        " ('000003', '04', 1234, '2020', '2020-06-30', 2, '77')"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES"
+        " ('000003', '02', 1234.56, '2010-02-01', '01', 0), ('000003', '01', 10000, '2010-01-01', '01', 0)"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01', '200', 'הוצאה', 'hz'),"
+        " ('01', '100', 'תשלום', 'ts'), ('01', '300', 'מכתב', 's0')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, HovaZcot, HiavNum) VALUES"
+        " ('000003', '00001', '200', 250, '2010-01-05', 'ח', '01'),"
+        " ('000003', '00002', '100', 1000, '2010-01-03', 'ז', NULL),"
+        " ('000003', '00003', '300', NULL, '2010-03-01', NULL, NULL)"_s);
+  }
+  QList<SheetLine> sheet(std::array<bool, 8> sections, const QString& tik = u"000003"_s,
+                         const QString& type = u"03"_s) {
+    return BuildTextSheet(mainDb(), tik, type, QDate(2024, 5, 1), sections);
+  }
+  static QStringList texts(const QList<SheetLine>& lines) {
+    QStringList out;
+    for (const SheetLine& l : lines) out << l.text;
+    return out;
+  }
+  static std::array<bool, 8> only(int section) {
+    std::array<bool, 8> s{};
+    s[section] = true;
+    return s;
+  }
+};
+
+TEST_F(TextSheetTest, NoSectionsGivesTheTitleAndTheDateLineAlone) {
+  const QList<SheetLine> lines = sheet({});
+  EXPECT_EQ(lines, (QList<SheetLine>{{u"שאילתא - 1"_s, SheetStyle::Title},
+                                     {u"תאריך היום: 01/05/2024"_s, SheetStyle::DateLine},
+                                     {QString(), SheetStyle::Blank},
+                                     {QString(), SheetStyle::Blank}}));
+}
+
+TEST_F(TextSheetTest, FileClientCreditorsAndJudgmentLines) {
+  std::array<bool, 8> s{};
+  s[0] = s[1] = s[2] = s[3] = s[4] = true;
+  const QStringList t = texts(sheet(s)).mid(4);
+  const QString divider(65, u'_');
+  const QString address = u"כתובת:   הרצל 5"_s + sp(6) + u"חיפה"_s + sp(2) + u"3100       ת.ד.:   מ. ת.ד. : "_s;
+  const QStringList expected{
+      u":פרטי תיק"_s, {},
+      u"מס' תיק: 000003"_s + sp(9) + u"סוג תיק: פסק דין"_s + sp(11) + u"תאריך קבלה: 03/02/2024"_s + sp(11), {},
+      u"מס' תיק הוצל\"פ: 0112345678"_s + sp(14) + u"לשכה: תל אביב"_s + sp(11), {},
+      divider, {},
+      u":פרטי לקוח"_s, {},
+      u"שם: דוד כהן"_s + sp(7) + u"      ת.ז.: 123"_s, {},
+      address, {},
+      divider, {},
+      // Creditors in number order; no debtors, so no debtors' header at all.
+      u":פרטי זוכים"_s, {},
+      u"מס': 01  שם: בנק א"_s + sp(7) + u"      ת.ז.: "_s, {},
+      u"כתובת:    "_s + sp(6) + sp(2) + u"       ת.ד.:   מ. ת.ד. : "_s, {},
+      divider, {},
+      {},
+      u"מס': 02  שם: בנק ב"_s + sp(7) + u"      ת.ז.: "_s, {},
+      u"כתובת:    "_s + sp(6) + sp(2) + u"       ת.ד.:   מ. ת.ד. : "_s, {},
+      divider, {},
+      u":פרטי פס\"ד"_s, {},
+      u"תיק בימ\"ש: 1234/2020"_s + sp(5) + u"מס' קישור עבודה: 77"_s + sp(5) + u"תאריך מתן פס\"ד: 30/06/2020"_s +
+          sp(5), {},
+      u"מס' קישור עבודה: 77"_s + sp(5) + u"סוג בית משפט: 04-שלום"_s + sp(5) + u"קוד פס\"ד: 2-פס\"ד רבני"_s + sp(5) +
+          u"סוג תיק בית משפט: -"_s + sp(5), {},
+      divider, {}};
+  EXPECT_EQ(t, expected);
+}
+
+TEST_F(TextSheetTest, PrincipalAccountAndActionsRows) {
+  const QString cell = u"  |  "_s;
+  const QStringList sums = texts(sheet(only(5))).mid(4);
+  ASSERT_EQ(sums.size(), 5);
+  EXPECT_EQ(sums[0], u":פרטי קרנות"_s);
+  EXPECT_EQ(sums[1], u"  מס\"ד  |  תאריך  |     קוד  |  תאור"_s + sp(23) + u"|  סכום  |       |  שיטת חישוב  | "_s);
+  EXPECT_EQ(sums[1].size(), 93);
+  EXPECT_EQ(sums[3], u"ו |01  |  01/01/2010  |  01  |  קרן"_s + sp(38) + cell + sp(10) + u"10000  |  כללי"_s + sp(36));
+  // 1234.56 is seven characters: six blanks, then the rounded value padded to seven digits.
+  EXPECT_EQ(sums[4], u"ו |02  |  01/02/2010  |  01  |  קרן"_s + sp(38) + cell + sp(6) + u"0001235  |  כללי"_s + sp(36));
+
+  // The account: principal rows and the expense in date order, not the payment; the balance in
+  // whole shekels (11484.56 is 11485).
+  const QStringList account = texts(sheet(only(6))).mid(4);
+  const QString noName = sp(44);
+  ASSERT_EQ(account.size(), 6);
+  EXPECT_EQ(account[0], u":פרטי דף חשבון"_s);
+  EXPECT_EQ(account[1].size(), 89);
+  EXPECT_EQ(account[3], u"ו |1   |    01/01/2010   |    000  |    "_s + noName + cell + sp(10) + u"10000"_s + cell +
+                            u"ח"_s + sp(8) + u"10000"_s + sp(14));
+  EXPECT_EQ(account[4], u"ו |2   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(14) + u"250"_s + cell +
+                            u"ח"_s + sp(8) + u"10250"_s + sp(14));
+  EXPECT_EQ(account[5], u"ו |3   |    01/02/2010   |    000  |    "_s + noName + cell + sp(6) + u"0001235"_s + cell +
+                            u"ח"_s + sp(8) + u"11485"_s + sp(14));
+  // Building again gives the same account.
+  EXPECT_EQ(texts(sheet(only(6))).mid(4), account);
+
+  // Actions: every one, the highest number first; no amount and no mark leave their pieces out.
+  const QStringList actions = texts(sheet(only(7))).mid(4);
+  ASSERT_EQ(actions.size(), 6);
+  EXPECT_EQ(actions[1].size(), 83);
+  EXPECT_EQ(actions[3], u"ו |00003   |    01/03/2010   |    300  |    מכתב"_s + sp(36) + cell + sp(3) + cell);
+  EXPECT_EQ(actions[4], u"ו |00002   |    03/01/2010   |    100  |    תשלום"_s + sp(34) + cell + sp(12) + u"1000"_s +
+                            cell + u"ז"_s + cell);
+  EXPECT_EQ(actions[5], u"ו |00001   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(14) + u"250"_s +
+                            cell + u"ח"_s + cell + u"01"_s + cell);
+}
+
+TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRowsItsHeadersAlone) {
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR, BANK, SNIF, HESHBON, SHTARNUM) VALUES"
+      " ('000004', '01', 1500, '2023-01-31', '12', '34', '998877', '5555')"_s);
+  const QStringList bills = texts(sheet(only(5), u"000004"_s, u"01"_s)).mid(4);
+  ASSERT_EQ(bills.size(), 4);
+  EXPECT_EQ(bills[0], u":פרטי שטרות/שיקים"_s);
+  EXPECT_EQ(bills[1].size(), 91);
+  EXPECT_EQ(bills[3], u"  |  998877"_s + sp(22) + u"  |    34  |  12  |  "_s + sp(12) +
+                          u"1500  |  31/01/2023  |  5555  |  01"_s);
+  // A bill is the account's principal row.
+  const QList<SheetAccountRow> account = TextSheetAccount(mainDb(), u"000004"_s, u"01"_s);
+  ASSERT_EQ(account.size(), 1);
+  EXPECT_EQ(account[0].total, 1500);
+
+  std::array<bool, 8> all{};
+  all.fill(true);
+  const QStringList empty = texts(sheet(all, u"000005"_s, u"03"_s)).mid(4);
+  EXPECT_EQ(empty, (QStringList{u":פרטי קרנות"_s, u":פרטי דף חשבון"_s, u":פרטי פעולות"_s}));
+}
+
+TEST_F(TextSheetTest, TheBalanceRoundsEachNewValueToTheEvenWholeShekel) {
+  mainSql(u"DELETE FROM KRANOT"_s);
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES ('000003', '01', 10.60, '2010-01-02'),"
+      " ('000003', '02', 10.60, '2010-01-01'), ('000003', '03', 0.5, '2010-01-03')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01', '400', 'זיכוי', 'ag')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, HovaZcot) VALUES"
+      " ('000003', '00001', '400', 3.5, '2010-01-04', 'ז'), ('000003', '00002', '400', 99, '2010-01-05', 'x')"_s);
+  QList<long long> totals;
+  for (const SheetAccountRow& r : TextSheetAccount(mainDb(), u"000003"_s, u"03"_s)) totals << r.total;
+  // 10.60 -> 11, +10.60 -> 22 (not 21.20), +0.5 -> 22 (22.5 to even), -3.5 -> 18 (18.5 to even),
+  // a mark other than ח and ז leaves it.
+  EXPECT_EQ(totals, (QList<long long>{11, 22, 22, 18, 18}));
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormKranotTvea.h"
+#include "shell/BankSetup.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A bank file (type 77) of an office whose bank tables are built.
+class FormKranotTveaTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    BuildBankNewTables(mainDb());
+    BuildSogTik_Bank_WithKranot(mainDb());
+    context().file.CurTikNum = u"000077"_s;
+    context().file.CurSogTik = u"77"_s;
+    context().login.WorkDate = QDate(2025, 6, 1);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      shown_.push_back(r);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QTest::qWait(5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  FormKranotTvea* open() {
+    OpenKranotTvea(nullptr);
+    FormKranotTvea* form = formInstance<FormKranotTvea>();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    return form;
+  }
+  // Types into a box and leaves it by Tab, as the user does.
+  static void typeAndLeave(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    settle();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    settle();
+  }
+  void addRow(const QString& serial, const QString& columns, const QVariantList& values) {
+    QVariantList all{serial};
+    all << values;
+    QStringList marks(values.size() + 1, u"?"_s);
+    mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, %1) VALUES ('000077', %2)"_s.arg(columns, marks.join(u", "_s)),
+            all);
+  }
+  QStringList rows(const QString& columns) {
+    QStringList out;
+    const Recordset r = OpenQuery(
+        mainDb(), u"SELECT %1 FROM KRANOT_TVEA WHERE TIKNUM='000077' ORDER BY NUMINTIK"_s.arg(columns), {});
+    for (const QVariantList& row : r.rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
+      out << values.join(u'|');
+    }
+    return out;
+  }
+  QString lastPrompt() const { return shown_.empty() ? QString() : shown_.back().prompt; }
+
+  std::vector<MsgRequest> shown_;
+  int answer_ = MsgYes;
+};
+
+TEST_F(FormKranotTveaTest, AnEmptyFileAddsItsFirstDebtWithEveryField) {
+  FormKranotTvea* form = open();
+  EXPECT_EQ(form->windowTitle(), u"קרן חוב לתיק מסוג '77' - תיק מהבנק"_s);
+  EXPECT_EQ(form->gridCaption->text(), u"קרנות חוב , סה'כ : 0"_s);
+  EXPECT_EQ(form->ComboSogKeren->count(), 5);
+  EXPECT_EQ(form->Text_Box(1)->text(), u"0.00"_s);
+  EXPECT_FALSE(form->ComboSogKeren->isEnabled());
+  form->CmdUp_Click();
+  EXPECT_EQ(lastPrompt(), u"אין קרנות כדי לעדכן!"_s);
+  form->CmdDel_Click();
+  EXPECT_EQ(lastPrompt(), u"אין קרנות כדי למחוק!"_s);
+
+  shown_.clear();
+  form->CmdNew_Click();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
+  EXPECT_TRUE(form->Text_Box(0)->isReadOnly());
+  form->ComboSogKeren->setCurrentIndex(3);
+  EXPECT_EQ(form->SogKerenCode, u"5"_s);
+  form->dateBox->setBoxText(u"15/03/2024"_s);
+  typeAndLeave(form->Text_Box(1), u"1500.5"_s);
+  EXPECT_EQ(form->Text_Box(1)->text(), u"1500.50"_s);
+  typeAndLeave(form->Text_Box(2), u"12"_s);
+  typeAndLeave(form->Text_Box(3), u"034"_s);
+  EXPECT_EQ(form->Text_Box(3)->text(), u"34"_s);
+  typeAndLeave(form->Text_Box(4), u"123456"_s);
+  typeAndLeave(form->Text_Box(5), u"77"_s);
+  typeAndLeave(form->Text_Box(6), u"10"_s);
+  form->ComboMatbea->setCurrentIndex(1);
+  form->TextSipor->setPlainText(u"הערה"_s);
+  form->ComboHeshov->setCurrentIndex(3);
+  EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
+  form->CmdSave_Click();
+  EXPECT_EQ(form->EditMode, QString());
+  EXPECT_EQ(rows(u"NUMINTIK, SOGHOV, TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, MATBEA,"
+                 " SIPOR, SHITATHISHOV"_s),
+            QStringList{u"01|5|2024-03-15|1500.5|12|34|123456|77|10|1|הערה|4"_s});
+  EXPECT_EQ(form->gridCaption->text(), u"קרנות חוב , סה'כ : 1"_s);
+
+  // Shown again from what was stored.
+  form->ClearFields();
+  form->GetFields();
+  EXPECT_EQ(form->ComboSogKeren->currentText(), u"5-שיק/שטר"_s);
+  EXPECT_EQ(form->ComboHeshov->currentText(), u"4 = לפי החוק (לשיק/שטר)"_s);
+  EXPECT_EQ(form->ComboMatbea->currentText(), u"$"_s);
+}
+
+TEST_F(FormKranotTveaTest, ABankCodeThatIsNoNumberIsRefused) {
+  FormKranotTvea* form = open();
+  form->CmdNew_Click();
+  typeAndLeave(form->Text_Box(2), u"ab"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(lastPrompt(), u"הכנסת ערך סכום לא חוקי ! נסה שוב."_s);
+  EXPECT_EQ(form->Text_Box(2)->text(), u"ab"_s);
+  // The locked serial passes through the focus unchanged.
+  form->Text_Box(0)->setFocus();
+  settle();
+  form->Text_Box(1)->setFocus();
+  settle();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
+}
+
+TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankCurrencyAsShekels) {
+  const QString columns = u"SOGHOV, SCHOM, TARKEREN, HISHBON, SIPOR, MATBEA, SHITATHISHOV"_s;
+  addRow(u"01"_s, columns, {u"6"_s, 100.0, u"2024-01-01"_s, u"555"_s, u"ראשונה"_s, u"USD"_s, u"9"_s});
+  addRow(u"02"_s, columns, {u"1"_s, 200.0, u"2024-02-01"_s, u"666"_s, u"שנייה"_s, u"0"_s, u"2"_s});
+  FormKranotTvea* form = open();
+  // The editor opens on the first debt: a bank currency name shows as the first currency, an
+  // unknown calculation kind as none.
+  EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
+  EXPECT_EQ(form->ComboSogKeren->currentText(), u"6-ערבות"_s);
+  EXPECT_EQ(form->ComboMatbea->currentIndex(), 0);
+  EXPECT_EQ(form->ComboHeshov->currentIndex(), -1);
+
+  form->CmdUp_Click();
+  form->TextSipor->clear();
+  form->Text_Box(4)->clear();
+  form->CmdSave_Click();
+  EXPECT_EQ(rows(u"NUMINTIK, HISHBON, SIPOR, MATBEA, SHITATHISHOV, SCHOM"_s),
+            (QStringList{u"01|555|<null>|0|0|100"_s, u"02|666|שנייה|0|2|200"_s}));
+  EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"01"_s);
+}
+
+TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndNothingIsWritten) {
+  addRow(u"01"_s, u"SOGHOV, SCHOM"_s, {u"1"_s, 100.0});
+  FormKranotTvea* form = open();
+  form->CmdNew_Click();
+  EXPECT_EQ(form->Text_Box(0)->text(), u"02"_s);
+  // Another workstation saves its own debt "02" first.
+  addRow(u"02"_s, u"SOGHOV, SCHOM"_s, {u"2"_s, 999.0});
+  form->Text_Box(1)->setText(u"50.00"_s);
+  form->CmdSave_Click();
+  EXPECT_EQ(lastPrompt(), u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s);
+  EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|999"_s}));
+}
+
+TEST_F(FormKranotTveaTest, TheFileRegistersStepOpensTheEditorOfABankFile) {
+  ConnectFinanceWindows();
+  ASSERT_TRUE(fileLinks().guidedStepReady(u"kranot"_s));
+  QWidget caller;
+  fileLinks().openGuidedStep(&caller, u"kranot"_s, u"77"_s, QString());
+  settle();
+  FormKranotTvea* form = loadedForm<FormKranotTvea>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->PvsForm.data(), &caller);
+  EXPECT_EQ(form->EditMode, QString());
+  form->close();
+}
+
+}  // namespace
+}  // namespace gvia
