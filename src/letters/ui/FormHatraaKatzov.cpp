@@ -4,6 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/input/NumberText.h"
 #include "core/ui/PageLayout.h"
+#include "core/ui/ReportError.h"
 
 namespace gvia {
 
@@ -152,6 +153,14 @@ void FormHatraaKatzov::preparePdf() {
   const int n = rows_.recordCount();
   ctx().print.HatraaTableShift = n > 3 ? n * 250 - 750 : 0;
   ctx().print.HatraaSchumRs = rows_;
+}
+
+bool FormHatraaKatzov::PrintHatraa(bool ShowPrinter) {
+  if (!ShowPrinter) return printPaper(false);
+  bool produced = false;
+  if (!runReported([&] { produced = printPaper(true); }) || !produced) return false;
+  offerAction();
+  return true;
 }
 
 void FormHatraaKatzov::printCopy(TwipsPrinter& out) {

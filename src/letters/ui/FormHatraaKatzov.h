@@ -24,6 +24,11 @@ class FormHatraaKatzov : public HatraaWindow {
   // letterhead and the deadline (FillHatraa). Throws when a query or a revaluation fails.
   void Fill(const HatraaLines& lines, const Options& options);
 
+  // The letter on paper. With ShowPrinter: the print dialog, its copies, then the offer of
+  // action 013 (a failure is reported). Without: one copy on the current printer, nothing
+  // offered, and a failure throws (to the run that prints many letters). True when printed.
+  bool PrintHatraa(bool ShowPrinter);
+
   PageGrid* DBGridIndex = nullptr;
   PageLine* LineSign = nullptr;
   // The rows the table shows (the workstation's scratch copy).

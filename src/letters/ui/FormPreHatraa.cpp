@@ -30,12 +30,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Fills a letter inside one revaluation run and shows it; the run's warnings are told once.
-// A failure shows its message and no letter.
+// Fills the letter window without showing it. A failure shows its message, closes the
+// window and gives no letter; the revaluation warnings of the fill are handed back.
 template <class Letter, class... Args>
-Letter* showLetter(const Args&... args) {
+Letter* fillLetter(QList<RevaluationWarning>& warnings, const Args&... args) {
   Letter* letter = formInstance<Letter>();
   bool filled = false;
-  QList<RevaluationWarning> warnings;
   runReported([&] {
     RevaluationRun run;
     letter->Fill(args...);
@@ -46,6 +46,15 @@ Letter* showLetter(const Args&... args) {
     letter->close();
     return nullptr;
   }
+  return letter;
+}
+
+// A failure shows its message and no letter.
+template <class Letter, class... Args>
+Letter* showLetter(const Args&... args) {
+  QList<RevaluationWarning> warnings;
+  Letter* letter = fillLetter<Letter>(warnings, args...);
+  if (!letter) return nullptr;
   letter->show();
   letter->raise();
   letter->activateWindow();
@@ -219,12 +228,25 @@ QWidget* FormPreHatraaKatzov::Set_Hatraa() {
   if (leadingValue(TikNum) == 0) return nullptr;
   HatraaLines lines;
   if (!runReported([&] { lines = ReadHatraaLines(TikNum, HiavBox, OptionMishloh[1]->isChecked()); })) return nullptr;
+  QWidget* letter = showLetter<FormHatraaKatzov>(lines, letterOptions());
+  if (letter) close();
+  return letter;
+}
+
+FormHatraaKatzov::Options FormPreHatraaKatzov::letterOptions() const {
   FormHatraaKatzov::Options options;
   options.revalue = CheckSherokh->isChecked();
   options.registered = OptionMishloh[1]->isChecked();
   options.mevakish = ComboMevakish->currentIndex();
-  QWidget* letter = showLetter<FormHatraaKatzov>(lines, options);
-  if (letter) close();
+  return options;
+}
+
+FormHatraaKatzov* FormPreHatraaKatzov::PrepareLetter(const QString& tikNum, const QString& hiavBox) {
+  HatraaLines lines;
+  if (!runReported([&] { lines = ReadHatraaLines(tikNum, hiavBox, OptionMishloh[1]->isChecked()); })) return nullptr;
+  QList<RevaluationWarning> warnings;
+  FormHatraaKatzov* letter = fillLetter<FormHatraaKatzov>(warnings, lines, letterOptions());
+  if (letter) ShowRevaluationWarnings(warnings);
   return letter;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ui/HtmlViewer.h"
 #include "letters/WarningLetters.h"
+#include "letters/ui/FormHatraaKatzov.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,12 +59,18 @@ class FormPreHatraaKatzov : public QWidget {
   std::function<void(QString& tikNum, QString& hiavBox)> ChooserBoxes;
 
   QWidget* Set_Hatraa();
+  // The letter of a file to its debtor number `hiavBox`, filled with this window's choices and
+  // not shown (for printing without a dialog); nothing, with the message shown, on a failure.
+  FormHatraaKatzov* PrepareLetter(const QString& tikNum, const QString& hiavBox);
 
   QCheckBox* CheckSherokh = nullptr;
   QRadioButton* OptionMishloh[2] = {};
   QComboBox* ComboMevakish = nullptr;
   QPushButton* CmdPrev = nullptr;
   QPushButton* CmdNext = nullptr;
+
+ private:
+  FormHatraaKatzov::Options letterOptions() const;
 };
 
 // The viewer of the fixed-sum letter's HTML page.

@@ -275,7 +275,10 @@ void HatraaWindow::print() {
     }
   });
   // The warning action is offered only for a letter that was produced.
-  if (!ran || !produced) return;
+  if (ran && produced) offerAction();
+}
+
+void HatraaWindow::offerAction() {
   const int answer = MsgBox(u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
                             msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);
   if (answer != MsgYes) return;
@@ -283,11 +286,23 @@ void HatraaWindow::print() {
   NewPeolaInTik(this, u"013"_s, windowTitle() + u" : נשלחה "_s + mailingText(), hiavNum_, actionSum());
 }
 
-bool HatraaWindow::printPaper() {
+HatraaWindow::PrinterSetup& HatraaWindow::currentPrinter() {
+  static PrinterSetup setup = [](QPrinter&) {};
+  return setup;
+}
+
+bool HatraaWindow::printPaper(bool showPrinter) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
-  if (!RequestForm::printDialog()(printer, this)) return false;
-  const int copies = std::max(1, printer.copyCount());
+  int copies = 1;
+  if (showPrinter) {
+    if (!RequestForm::printDialog()(printer, this)) return false;
+    copies = std::max(1, printer.copyCount());
+  } else {
+    currentPrinter()(printer);
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
+      throw GviaError(err::General, u"לא הוגדרה מדפסת בתחנה; המכתב לא הודפס."_s);
+  }
   printer.setCopyCount(1);
   TwipsPrinter out(&printer);
   for (int copy = 1; copy <= copies; ++copy) {

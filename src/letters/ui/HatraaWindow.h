@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/print/TwipsPrinter.h"
 #include "core/ui/PictureDoc.h"
 #include "letters/WarningLetters.h"
 
+class QPrinter;
 class QScrollArea;
 class QScrollBar;
 class QToolBar;
@@ -30,6 +32,11 @@ class HatraaWindow : public QWidget {
   void Initpicture();
   // The toolbar's commands by tag: "Print", "End".
   void ToolbarClick(const QString& tag);
+
+  // The printer the workstation prints on when no dialog is shown: the system's default
+  // printer unless set otherwise. Tests put their own.
+  using PrinterSetup = std::function<void(QPrinter& printer)>;
+  static PrinterSetup& currentPrinter();
 
   QLabel* LabelHatraa(int index) const { return label(QStringLiteral("LabelHatraa"), index); }
   QLabel* LabelHatraa2(int index) const { return label(QStringLiteral("LabelHatraa2"), index); }
@@ -89,6 +96,12 @@ class HatraaWindow : public QWidget {
   // Before the PDF: the table's rows and how far the part under it moves.
   virtual void preparePdf() {}
 
+  // Paper: through the print dialog, as many copies as it asks (false when it was cancelled),
+  // or one copy on the current printer without a dialog. Throws when the printer fails.
+  bool printPaper(bool showPrinter = true);
+  // The offer of action 013 for the letter's file, after a letter was produced.
+  void offerAction();
+
   // The letterhead on paper, inside margins of 960 / 795 twips, on as many pages as it takes.
   void printLetterhead(TwipsPrinter& out);
   // A remark box on paper with its prefix, when it holds text.
@@ -100,7 +113,6 @@ class HatraaWindow : public QWidget {
 
  private:
   void print();
-  bool printPaper();
   void fitRemark(QLineEdit* box);
 };
 

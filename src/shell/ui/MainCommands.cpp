@@ -41,6 +41,7 @@
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -222,6 +223,7 @@ void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
 void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
+void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
 void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }

@@ -185,7 +185,7 @@ QList<MenuItemDecl> declareMenus() {
       sep(u"Mail"_s),
       cmd(u"Airoa"_s, u"Mail"_s, u"דו\"ח ארועים ישן"_s, &C::Airoa_Click, u"FormOldMail"_s),
       sep(u"Tekshoret"_s),
-      notBuilt(u"EnterTik"_s, u"Tekshoret"_s, u"שאילתות - (לפי מספר)"_s, u"FormPickTik"_s),
+      cmd(u"EnterTik"_s, u"Tekshoret"_s, u"שאילתות - (לפי מספר)"_s, &C::EnterTik_Click, u"FormPickTik"_s),
       sep(u"Tekshoret"_s),
       sub(u"MIndexes"_s, u"Tekshoret"_s, u"אינדקסים"_s),
       notBuilt(u"IndexTFiles"_s, u"MIndexes"_s, u"אינדקס תיקים"_s, u"FormIndexTFiles"_s),

@@ -301,6 +301,58 @@ TEST_F(WarningLettersUiTest, FixedSumLetterOnPaperRunsOverPagesAndLeavesTheTopMa
   EXPECT_TRUE(pdfText(pdf).contains(u"משרד עורכי דין גולן ושות'"_s));
 }
 
+TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfEveryFileInOrderWithoutADialog) {
+  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000302'"_s);  // three files: 000301, 000307, 000309
+  QStringList printed;
+  HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
+    printed << path(u"tikim-%1.pdf"_s.arg(printed.size() + 1));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed.back());
+  };
+  struct Restore {
+    ~Restore() { HatraaWindow::currentPrinter() = [](QPrinter&) {}; }
+  } restore;
+  int dialogs = 0;
+  RequestForm::printDialog() = [&](QPrinter&, QWidget*) { return ++dialogs, false; };
+
+  FormTfasim* c = formInstance<FormTfasim>();
+  c->OpenFor(nullptr, u"000301"_s);
+  // Another document chosen: the button does nothing.
+  c->OptionTofis[0]->setChecked(true);
+  c->CmdPrintTikim->click();
+  EXPECT_TRUE(printed.isEmpty());
+
+  c->OptionTofis[13]->setChecked(true);
+  c->CmdPrintTikim->click();
+  ASSERT_EQ(printed.size(), 3);
+  const QStringList files{u"000301"_s, u"000307"_s, u"000309"_s};
+  for (int i = 0; i < 3; ++i) {
+    const QString text = pdfText(printed[i]);
+    EXPECT_EQ(test::pdfPageCount(printed[i]), 1) << i;
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(text.contains(files[j]), i == j) << i << " " << j;
+  }
+  // The fixed-sum file's letter states its own debt and contract.
+  EXPECT_TRUE(pdfText(printed[1]).contains(u"חוזה שכירות"_s));
+  EXPECT_FALSE(pdfText(printed[0]).contains(u"חוזה שכירות"_s));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(offers(), 0);
+  EXPECT_EQ(context().file.CurTikNum, u"000309"_s);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(loadedForm<FormHatraaKatzov>(), nullptr);  // each letter window unloaded
+
+  // A printer that cannot print stops the run at the first file, its message shown.
+  printed.clear();
+  shown_.clear();
+  HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
+    printed << QString();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(u"no-such-folder/letter.pdf"_s));
+  };
+  c->CmdPrintTikim->click();
+  EXPECT_EQ(printed.size(), 1);
+  EXPECT_FALSE(shown_.empty());
+}
+
 TEST_F(WarningLettersUiTest, AFixedSumFileFromTheBillsOptionsGetsItsHtmlPage) {
   FormPreHatraa* options = choose<FormPreHatraa>(0, u"000307"_s, u"01"_s);
   ASSERT_NE(options, nullptr);

@@ -41,6 +41,7 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -287,6 +288,7 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormTables,
     FormTavlatBank,
     FormTikimToLakoh,
+    FormPickTik,
     FormUpTablesKontTV,
     FormUser,
     FormZocim,

@@ -34,6 +34,8 @@
 #include <QVBoxLayout>
 
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/files/CurrentKontFile.h"
+#include "comm/files/ui/FormPickTik.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
@@ -58,41 +60,6 @@ using namespace tquery2;
 namespace {
 
 QString bareNumber(const QString& tik) { return RemoveDashes(tik).trimmed(); }
-
-// Asks for a file number and finds it among the files without a mark.
-std::optional<QString> askTikNumber(QWidget* parent, const QString& current) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(u"כניסה לתיק הוצל\"פ (על פי מספר)"_s);
-  dialog.setLayoutDirection(Qt::RightToLeft);
-  auto* layout = new QFormLayout(&dialog);
-  auto* box = new MaskEdBox(&dialog);
-  box->setObjectName(u"MyMaskEdBox(4)"_s);
-  box->setMask(u"##-#####-##-#"_s);
-  box->setBoxText(formatTikHozlp(current.isEmpty() ? u"0000000000"_s : current));
-  layout->addRow(u"מס' תיק :"_s, box);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(u"כניסה לתיק"_s);
-  buttons->button(QDialogButtonBox::Cancel)->setText(u"ביטול"_s);
-  layout->addRow(buttons);
-  std::optional<QString> found;
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-    const QString n = bareNumber(box->boxText());
-    bool exists = false;
-    runReported([&] { exists = KontTikExists(n); });
-    if (!exists) {
-      MsgBox(u"תיק לא נמצא"_s, msg::Rtl, u"חיפוש"_s);
-      box->setFocus();
-      return;
-    }
-    found = n;
-    dialog.accept();
-  });
-  box->setFocus();
-  box->selectAll();
-  dialog.exec();
-  return found;
-}
 
 }  // namespace
 
@@ -564,9 +531,10 @@ void FormTQuery2::openFile(const QString& tikNum, int tab, QWidget* caller) {
 }
 
 void FormTQuery2::changeFile() {
-  const std::optional<QString> n = askTikNumber(this, CurTikHozlp);
-  if (!n) return;
-  openFile(*n, -1, nullptr);
+  // The picker starts from the file shown here and opens the one chosen on this card.
+  currentKontFile().CurTikHozlp = CurTikHozlp;
+  currentKontFile().CurTikHozlpK = CurTikHozlpK;
+  FormPickTik::ShowPicker();
 }
 
 void FormTQuery2::jumpToInternalFile() {

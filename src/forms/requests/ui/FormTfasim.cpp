@@ -28,6 +28,7 @@
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
+#include "letters/ui/FormHatraaKatzov.h"
 #include "letters/ui/FormPreHatraa.h"
 
 namespace gvia {
@@ -217,9 +218,6 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   CmdCancel->setObjectName(u"CmdCancel"_s);
   CmdPrintTikim = new QPushButton(u"הדפס טופס לרשמת תיקים"_s, this);
   CmdPrintTikim->setObjectName(u"CmdPrintTikim"_s);
-  // It prints the fixed-sum warning letter of every file without a dialog; that run over all
-  // the files is not part of the program yet.
-  CmdPrintTikim->setEnabled(false);
   buttons->addWidget(CmdView);
   buttons->addWidget(CmdCancel);
   buttons->addStretch(1);
@@ -227,6 +225,7 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   connect(CmdView, &QPushButton::clicked, this, [this] { view(); });
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(CmdPrintTikim, &QPushButton::clicked, this, [this] { PrintTikim(); });
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
@@ -436,6 +435,31 @@ void ConnectRequestFormWindows() {
     if (!previousOpen) return false;
     return !previousReady || previousReady(tag);
   };
+}
+
+void FormTfasim::PrintTikim() {
+  if (!OptionTofis[13]->isChecked()) return;
+  QStringList files;
+  if (!runReported([&] {
+        Recordset tikim =
+            OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikNum FROM TIKIM ORDER BY TikNum ASC"_s, {});
+        for (; !tikim.eof(); tikim.moveNext()) files << tikim.text(u"TikNum"_s);
+      })) {
+    return;
+  }
+  // Every file's letter goes to the debtor with the number in the debtor box, with the
+  // choices the fixed-sum options window holds.
+  const QString hiav = MaskEdBoxHiav->boxText();
+  FormPreHatraaKatzov* options = formInstance<FormPreHatraaKatzov>();
+  for (const QString& tik : files) {
+    ctx().file.CurTikNum = tik;
+    FormHatraaKatzov* letter = options->PrepareLetter(tik, hiav);
+    // A letter that cannot be made or printed stops the run, its message shown.
+    if (!letter) return;
+    const bool printed = runReported([&] { letter->PrintHatraa(false); });
+    letter->close();
+    if (!printed) return;
+  }
 }
 
 }  // namespace gvia

@@ -236,7 +236,7 @@ TEST_F(RequestFormsTest, TheChooserOffersEveryDocumentAndEnablesThoseBuilt) {
     EXPECT_EQ(c->OptionTofis[i]->isEnabled(), built.contains(i)) << c->OptionTofis[i]->text().toStdString();
   }
   EXPECT_EQ(c->OptionTofis[5]->text(), u"בקשת זוכה - 2"_s);
-  EXPECT_FALSE(c->CmdPrintTikim->isEnabled());
+  EXPECT_TRUE(c->CmdPrintTikim->isEnabled());
 
   c->CmdView->click();
   ASSERT_FALSE(shown_.empty());

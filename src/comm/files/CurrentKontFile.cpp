@@ -1,0 +1,10 @@
+#include "comm/files/CurrentKontFile.h"
+
+namespace gvia {
+
+CurrentKontFile& currentKontFile() {
+  static CurrentKontFile current;
+  return current;
+}
+
+}  // namespace gvia

@@ -1,0 +1,192 @@
+#include "comm/files/ui/FormPickTik.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "comm/files/CurrentKontFile.h"
+#include "comm/mail/HozlpCheckDigit.h"
+#include "comm/mail/MailEvents.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReportError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct BoxPart {
+  int index;
+  int from;  // position of the part in the ten digits
+  int length;
+};
+constexpr BoxPart kParts[] = {{4, 0, 2}, {5, 2, 5}, {6, 7, 2}, {7, 9, 1}};
+
+}  // namespace
+
+FormPickTik::FormPickTik(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(u"FormPickTik"_s);
+  setWindowTitle(u"כניסה לתיק הוצל\"פ (על פי מספר)"_s);
+  setLayoutDirection(Qt::RightToLeft);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* numberRow = new QHBoxLayout;
+  auto* label = new QLabel(u"מס' תיק :"_s, this);
+  label->setObjectName(u"Label1"_s);
+  numberRow->addWidget(label);
+  // The four parts read left to right as 00-00000-00-0 and take Tab in that order.
+  auto* boxes = new QWidget(this);
+  boxes->setLayoutDirection(Qt::LeftToRight);
+  auto* boxRow = new QHBoxLayout(boxes);
+  boxRow->setContentsMargins(0, 0, 0, 0);
+  for (const BoxPart& part : kParts) {
+    auto* box = new MaskEdBox(boxes);
+    box->setObjectName(u"MyMaskEdBox(%1)"_s.arg(part.index));
+    box->setMask(QString(part.length, u'#'));
+    box->setFormat(QString(part.length, u'0'));
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setFixedWidth(fontMetrics().horizontalAdvance(u'0') * (part.length + 2) + 12);
+    boxRow->addWidget(box);
+    MyMaskEdBox[part.index] = box;
+    // Any change the user makes forgets the file found before.
+    connect(box, &QLineEdit::textEdited, this, [this] { FoundTik = false; });
+  }
+  setTabOrder(MyMaskEdBox[4], MyMaskEdBox[5]);
+  setTabOrder(MyMaskEdBox[5], MyMaskEdBox[6]);
+  setTabOrder(MyMaskEdBox[6], MyMaskEdBox[7]);
+  numberRow->addWidget(boxes);
+  numberRow->addStretch();
+  layout->addLayout(numberRow);
+
+  auto* frame = new QGroupBox(u"בחר אופן הצגת התיק"_s, this);
+  frame->setObjectName(u"FrameQuery"_s);
+  auto* frameLayout = new QHBoxLayout(frame);
+  const QString captions[2] = {u"שאילתא - 1"_s, u"שאילתא - 2"_s};
+  for (int i = 0; i < 2; ++i) {
+    OptionQuery[i] = new QRadioButton(captions[i], frame);
+    OptionQuery[i]->setObjectName(u"OptionQuery(%1)"_s.arg(i));
+    frameLayout->addWidget(OptionQuery[i]);
+  }
+  // The HTML file report is not part of the program yet.
+  OptionQuery[0]->setEnabled(false);
+  OptionQuery[1]->setChecked(true);
+  layout->addWidget(frame);
+
+  auto* buttons = new QHBoxLayout;
+  CmdEnter = new QPushButton(u"כניסה לתיק"_s, this);
+  CmdEnter->setObjectName(u"CmdEnter"_s);
+  CmdCancel = new QPushButton(u"ביטול"_s, this);
+  CmdCancel->setObjectName(u"CmdCancel"_s);
+  buttons->addWidget(CmdEnter);
+  buttons->addWidget(CmdCancel);
+  layout->addLayout(buttons);
+  setTabOrder(MyMaskEdBox[7], OptionQuery[1]);
+  setTabOrder(OptionQuery[1], CmdEnter);
+  setTabOrder(CmdEnter, CmdCancel);
+
+  connect(CmdEnter, &QPushButton::clicked, this, &FormPickTik::CmdEnter_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::lostFocus, this, &FormPickTik::boxLeft);
+
+  fillBoxes(currentKontFile().CurTikHozlp);
+  adjustSize();
+  PlaceAtTopCentre(this);
+}
+
+FormPickTik* FormPickTik::ShowPicker() {
+  FormPickTik* picker = formInstance<FormPickTik>();
+  if (picker->FoundTik) picker->fillBoxes(currentKontFile().CurTikHozlp);
+  picker->show();
+  picker->raise();
+  picker->activateWindow();
+  picker->MyMaskEdBox[4]->setFocus(Qt::OtherFocusReason);
+  return picker;
+}
+
+FormPickTik* FormPickTik::ShowFile(const QString& tikNum, const QString& kind) {
+  currentKontFile().CurTikHozlp = tikNum;
+  currentKontFile().CurTikHozlpK = kind;
+  FormPickTik* picker = formInstance<FormPickTik>();
+  picker->FoundTik = true;
+  return ShowPicker();
+}
+
+void FormPickTik::fillBoxes(const QString& tikNum) {
+  const QString digits = tikNum.trimmed().isEmpty() ? u"0000000000"_s : tikNum.trimmed();
+  for (const BoxPart& part : kParts) {
+    const QString text = digits.mid(part.from, part.length);
+    MyMaskEdBox[part.index]->setBoxText(text.isEmpty() ? QString(part.length, u'0') : text);
+    MyMaskEdBox[part.index]->leaveFormat();
+  }
+}
+
+QString FormPickTik::typedNumber() const {
+  QString number;
+  for (const BoxPart& part : kParts) number += MyMaskEdBox[part.index]->boxText();
+  return number;
+}
+
+void FormPickTik::boxLeft(QWidget* box) {
+  if (box == MyMaskEdBox[6]) {
+    MyMaskEdBox[7]->setBoxText(QString::number(
+        GetHozlpCheckDigit(MyMaskEdBox[4]->boxText(), MyMaskEdBox[5]->boxText(), MyMaskEdBox[6]->boxText())));
+  } else if (box == MyMaskEdBox[7]) {
+    // Leaving the number looks it up, unless the user is closing the window or entering,
+    // which looks the number up itself.
+    QWidget* next = QApplication::focusWidget();
+    if (next != CmdCancel && next != CmdEnter) FindTik();
+  }
+}
+
+void FormPickTik::FindTik() {
+  FoundTik = false;
+  const QString number = typedNumber();
+  bool found = false;
+  QVariant kind;
+  runReported([&] {
+    const Recordset rs = Database::open(ctx().paths.KontMdbPath)
+                             .query(u"SELECT NUM, K FROM TIK WHERE SIMON IS NULL AND NUM = ? ORDER BY NUM LIMIT 1"_s,
+                                    {number});
+    if (rs.eof()) return;
+    found = true;
+    kind = rs.value(u"K"_s);
+  });
+  if (!found) {
+    notFound();
+    return;
+  }
+  currentKontFile().CurTikHozlp = number;
+  currentKontFile().CurTikHozlpK = kind.isNull() ? QString() : kind.toString();
+  FoundTik = true;
+}
+
+void FormPickTik::notFound() {
+  MsgBox(u"תיק לא נמצא"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
+  // After the focus change under way (the lookup runs as a box is left) has ended.
+  QTimer::singleShot(0, this, [this] {
+    MyMaskEdBox[4]->setFocus(Qt::OtherFocusReason);
+    SelectAllText(MyMaskEdBox[4]);
+  });
+}
+
+void FormPickTik::CmdEnter_Click() {
+  if (!FoundTik) FindTik();
+  if (!FoundTik) return;
+  hide();
+  if (const TikCardOpener& open = tikCardOpener()) open(currentKontFile().CurTikHozlp, -1, nullptr);
+}
+
+}  // namespace gvia
