@@ -234,6 +234,16 @@ struct Madbika {
   QString MadbikaAdvTel;
 };
 
+// Production of a request form for every (file, debtor) pair of the list TOFIS_TO_MANY. The
+// list window sets it when it shows the chosen form; the PDF road of that form, and of no
+// other, then produces the list. It is cleared when the list ends or is stopped, when the
+// form or the list window closes, and whenever the document chooser opens a document.
+struct RequestListState {
+  bool ToManyMode = false;
+  int ToManySeconds = 0;  // the wait before each form of the list
+  QString ToManyForm;     // the object name of the form the list was started for
+};
+
 // The application's shared state. The program owns one; a test makes a fresh one with
 // ScopedContext so nothing leaks from one test to the next.
 class AppContext {
@@ -252,6 +262,7 @@ class AppContext {
   PickState pick;
   RecordModes modes;
   RevaluationState sherokh;
+  RequestListState requests;
 
   static AppContext& current();
   static void setCurrent(AppContext* context);

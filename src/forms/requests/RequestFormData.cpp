@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/input/NumberText.h"
 #include "comm/mail/MailEvents.h"
 #include "revaluation/FileBalance.h"
@@ -23,11 +24,6 @@ double fileDebtToday(const QString& tikNum) {
 
 }  // namespace
 
-RequestBatchState& requestBatch() {
-  static RequestBatchState state;
-  return state;
-}
-
 QString RequestDebtToday(const QString& tikNum) {
   if (leadingValue(tikNum) <= 0) return u"0"_s;
   return shortestNumberText(fileDebtToday(tikNum));
@@ -39,6 +35,80 @@ QList<BatchRow> ReadTofisToMany() {
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
     const bool complete = !rs.value(u"TIK"_s).isNull() && !rs.value(u"HIAV"_s).isNull();
     rows.push_back({rs.text(u"TIK"_s), rs.text(u"HIAV"_s), complete});
+  }
+  return rows;
+}
+
+int FillTofisToMany(const TofisFilter& f) {
+  using By = TofisFilter::By;
+  // A pair stands once however many creditors of its file pass the filter.
+  QString sql = u"SELECT TIKIM.TikNum AS TIK, HIAVIM.NUMINTIK AS HIAV"
+                " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
+                " WHERE TIKIM.TikNum BETWEEN ? AND ?"_s;
+  QVariantList params{f.fromTik, f.toTik};
+  if (f.lakohNum) {
+    sql += u" AND TIKIM.LakohNum = ?"_s;
+    params << *f.lakohNum;
+  }
+  QString zoci = u"ZOCIM.TIKNUM = TIKIM.TikNum"_s;
+  if (f.zocim == By::Id) {
+    zoci += u" AND ZOCIM.ID = ?"_s;
+    params << f.zociId;
+  } else if (f.zocim == By::Name) {
+    zoci += u" AND ZOCIM.LNAME = ? AND ZOCIM.FNAME = ?"_s;
+    params << f.zociLName << f.zociFName;
+  } else if (f.zocim == By::Marked) {
+    zoci += u" AND ZOCIM.SIMON2 = 'X'"_s;
+  }
+  sql += u" AND EXISTS (SELECT 1 FROM ZOCIM WHERE "_s + zoci + u')';
+  if (f.hiavim == By::Number) {
+    sql += u" AND HIAVIM.NUMINTIK BETWEEN ? AND ?"_s;
+    params << f.fromHiav << f.toHiav;
+  } else if (f.hiavim == By::Id) {
+    sql += u" AND HIAVIM.ID = ?"_s;
+    params << f.hiavId;
+  } else if (f.hiavim == By::Name) {
+    sql += u" AND HIAVIM.LNAME = ? AND HIAVIM.FNAME = ?"_s;
+    params << f.hiavLName << f.hiavFName;
+  } else if (f.hiavim == By::Marked) {
+    sql += u" AND HIAVIM.SIMON2 = 'X'"_s;
+  }
+  sql += u" GROUP BY TIKIM.TikNum, HIAVIM.NUMINTIK ORDER BY TIKIM.TikNum, HIAVIM.NUMINTIK"_s;
+  Recordset pairs = Database::open(ctx().paths.MainMdbPath).query(sql, params);
+  const Database local = Database::open(ctx().paths.LocalMdbPath);
+  Transaction t(local);
+  local.exec(u"DELETE FROM TOFIS_TO_MANY"_s);
+  int count = 0;
+  for (pairs.moveFirst(); !pairs.eof(); pairs.moveNext(), ++count)
+    local.exec(u"INSERT INTO TOFIS_TO_MANY (TIK, HIAV) VALUES (?, ?)"_s, {pairs.value(u"TIK"_s), pairs.value(u"HIAV"_s)});
+  t.commit();
+  return count;
+}
+
+void DeleteTofisToManyRow(qint64 rowId) {
+  Database::open(ctx().paths.LocalMdbPath).exec(u"DELETE FROM TOFIS_TO_MANY WHERE rowid = ?"_s, {rowId});
+}
+
+void ClearTofisToMany() { Database::open(ctx().paths.LocalMdbPath).exec(u"DELETE FROM TOFIS_TO_MANY"_s); }
+
+QList<TofisListRow> TofisToManyRows() {
+  QList<TofisListRow> rows;
+  Recordset rs = Database::open(ctx().paths.LocalMdbPath)
+                     .query(u"SELECT rowid AS RID, TIK, HIAV FROM TOFIS_TO_MANY ORDER BY TIK, HIAV, rowid"_s);
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    rows.push_back({rs.value(u"RID"_s).toLongLong(), rs.text(u"TIK"_s), rs.text(u"HIAV"_s)});
+  return rows;
+}
+
+QList<GormimRow> ReadGormim(int groupCode, bool byName) {
+  QList<GormimRow> rows;
+  Recordset rs = Database::open(ctx().paths.KontTvMdbPath)
+                     .query(byName ? u"SELECT NumInGroup, Name FROM Gormim_Zoci3 WHERE GroupCode = ? ORDER BY Name"_s
+                                   : u"SELECT NumInGroup, Name FROM Gormim_Zoci3 WHERE GroupCode = ? ORDER BY NumInGroup"_s,
+                            {groupCode});
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const QVariant num = rs.value(u"NumInGroup"_s);
+    rows.push_back({num.toLongLong(), !num.isNull(), rs.text(u"Name"_s)});
   }
   return rows;
 }

@@ -10,16 +10,6 @@ namespace gvia {
 // (BuildFormFieldData): the debt printed on them, the batch list, and what the
 // communication database says of a file and its debtor.
 
-// Production of a request form for the list TOFIS_TO_MANY. BatchMode is -1 while the list is
-// produced: the list window sets it (with the wait before each form, BatchDelaySec) before
-// it shows the form; the form clears it when the list is done, and the document chooser
-// whenever it opens a document, so no list state is left for the next document.
-struct RequestBatchState {
-  int BatchMode = 0;
-  int BatchDelaySec = 0;
-};
-RequestBatchState& requestBatch();
-
 // The debt of an internal file as of the working date, as the forms print it (the number's
 // plain text: "1500.5", "0"). Computed for the file each time it is asked for, so one file's
 // debt never stands on another file's document. A file number of value 0 has no debt: "0".
@@ -34,6 +24,43 @@ struct BatchRow {
 };
 // The batch list of this workstation in file and debtor order.
 QList<BatchRow> ReadTofisToMany();
+
+// The filters of a list of files. An empty optional means the group or choice is not used.
+// Values are compared exactly, as typed (bound, never spliced into the SQL).
+struct TofisFilter {
+  QString fromTik = QStringLiteral("000001");
+  QString toTik = QStringLiteral("999999");
+  std::optional<QString> lakohNum;
+  enum class By { All, Id, Name, Marked, Number };
+  By zocim = By::All;
+  QString zociId, zociLName, zociFName;
+  By hiavim = By::All;
+  QString fromHiav = QStringLiteral("01"), toHiav = QStringLiteral("99");
+  QString hiavId, hiavLName, hiavFName;
+};
+// Rebuilds TOFIS_TO_MANY from the files that pass the filters: one row per (file, debtor)
+// pair of a file that has at least one creditor passing the creditor filter, however many
+// creditors pass it. All in one transaction: a failure leaves the list as it was. Returns the
+// number of rows.
+int FillTofisToMany(const TofisFilter& filter);
+// One row of the list by its row id, and the whole list.
+void DeleteTofisToManyRow(qint64 rowId);
+void ClearTofisToMany();
+// The rows with their row ids, in file and debtor order.
+struct TofisListRow {
+  qint64 rowId = 0;
+  QString tik;
+  QString hiav;
+};
+QList<TofisListRow> TofisToManyRows();
+
+// The bodies of one group of the Execution Office's list of information bodies.
+struct GormimRow {
+  qint64 numInGroup = 0;
+  bool hasNum = false;  // NumInGroup is not Null
+  QString name;
+};
+QList<GormimRow> ReadGormim(int groupCode, bool byName);
 
 // The execution-office number of an internal file (ten digits), when it has one.
 std::optional<QString> TikHozlpOfTik(const QString& tikNum);

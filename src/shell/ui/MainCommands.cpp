@@ -56,6 +56,7 @@
 #include "forms/documents/ui/FormFormsRTF.h"
 #include "forms/documents/ui/FormRichTextMake.h"
 #include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/FormTfasimToMany.h"
 #include "parties/ui/PartySearchForm.h"
 #include "revaluation/ui/FormSherokh.h"
 
@@ -275,6 +276,8 @@ void MainCommands::Sherokh_Click() {
 
 // The chooser keeps the file its load found; only the debtor box is set.
 void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
+
+void MainCommands::TfasimToMany_Click() { showWindow(formInstance<FormTfasimToMany>()); }
 
 void MainCommands::FormsRTF_Click() { showWindow(formInstance<FormFormsRTF>()); }
 

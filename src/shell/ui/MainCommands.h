@@ -77,6 +77,7 @@ class MainCommands : public QObject {
   void LakohRecozHosaot_Click();
   void Sherokh_Click();
   void HozlpDocs_Click();
+  void TfasimToMany_Click();
   void FormsRTF_Click();
   void FormsEditWithRTF_Click();
   void PhoneBook_Click();

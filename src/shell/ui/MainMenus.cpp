@@ -79,7 +79,7 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"HozlpDocs"_s, u"Docs"_s, u"טפסי הוצל\"פ"_s, &C::HozlpDocs_Click, u"FormTfasim"_s),
       cmd(u"FormsRTF"_s, u"Docs"_s, u"טפסים שונים"_s, &C::FormsRTF_Click, u"FormFormsRTF"_s),
       sep(u"Docs"_s),
-      notBuilt(u"TfasimToMany"_s, u"Docs"_s, u"טפסי הוצל\"פ לרישמה"_s, u"FormTfasimToMany"_s),
+      cmd(u"TfasimToMany"_s, u"Docs"_s, u"טפסי הוצל\"פ לרישמה"_s, &C::TfasimToMany_Click, u"FormTfasimToMany"_s),
 
       top(u"Reports"_s, u"&דוחות"_s),
       sub(u"ReportToLakoh"_s, u"Reports"_s, u"דוחות ללקוח"_s),

@@ -38,7 +38,6 @@ class WarningLettersUiTest : public test::LetterTest {
  protected:
   void SetUp() override {
     LetterTest::SetUp();
-    requestBatch() = RequestBatchState{};
     letterhead(u"000007"_s, u"משרד עורכי דין גולן ושות'\nרחוב הרצל 10 תל אביב"_s);
     setMsgInterceptor([this](const MsgRequest& r) {
       shown_.push_back(r);

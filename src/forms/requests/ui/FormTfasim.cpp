@@ -26,6 +26,7 @@
 #include "files/ui/FormIndexFiles.h"
 #include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/RequestFormData.h"
+#include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
 #include "letters/ui/FormHatraaKatzov.h"
 #include "letters/ui/FormPreHatraa.h"
@@ -96,25 +97,25 @@ const QList<FormTfasim::Document>& FormTfasim::documents() {
       {14, u"בקשה לביצוע תביעה על סכום קצוב (תובענה)"_s, openExecutionRequest<14>},
       {15, u"בקשה לביצוע (משכנתא/משכון)"_s, openExecutionRequest<15>},
       // בקשות זוכה
-      {4, u"בקשת זוכה - 1"_s, {}},
+      {4, u"בקשת זוכה - 1"_s, openRequestForm<FormTofisZoci1>},
       {5, u"בקשת זוכה - 2"_s, openRequestForm<FormTofisZoci2>},
-      {17, u"בקשת זוכה - 3"_s, {}},
-      {19, u"בקשת זוכה - 4"_s, {}},
+      {17, u"בקשת זוכה - 3"_s, openRequestForm<FormTofisZoci3>},
+      {19, u"בקשת זוכה - 4"_s, openRequestForm<FormTofisZoci4>},
       {6, u"בקשת זוכה לנקיטת הליכים מבצעיים"_s, openRequestForm<FormTofisNHM>},
       {7, u"בקשת זוכה לפעולות כספיות"_s, openRequestForm<FormTofisPeolotKspeot>},
-      {16, u"בקשת זוכה למימוש כספים"_s, {}},
+      {16, u"בקשת זוכה למימוש כספים"_s, openRequestForm<FormTofisMimoshKsf>},
       {21, u"בקשה לעיקול כספי זוכה"_s, openRequestForm<FormTofisIkolKspiZoci>},
-      {24, u"בקשה זוכה למימוש עיקול חשבון עו\"ש"_s, {}},
+      {24, u"בקשה זוכה למימוש עיקול חשבון עו\"ש"_s, openRequestForm<FormTofisMimoshIkolHishbon>},
       // בקשות חייב
       {8, u"בקשת חייב - 1"_s, openRequestForm<FormTofisHiav1>},
-      {9, u"בקשת חייב - 2"_s, {}},
+      {9, u"בקשת חייב - 2"_s, openRequestForm<FormTofisHiav2>},
       {20, u"בקשת חייב 2 - בקשה לביטול עיקול חשבון עובר ושב"_s, openRequestForm<FormTofisHiav2BitolIkul>},
       // שונות
-      {10, u"בקשת צד ג'"_s, {}},
-      {11, u"תגובה/הודעה"_s, {}},
+      {10, u"בקשת צד ג'"_s, openRequestForm<FormTofisTsdGml>},
+      {11, u"תגובה/הודעה"_s, openRequestForm<FormTofisHodaTgova>},
       {18, u"תצהיר המוסר"_s, openRequestForm<FormTofisTazherLamoser>},
       {22, u"בקשה למימוש כספים אצל הנהלת בתי המשפט "_s, openRequestForm<FormTofisMimoshKsfAtBetmishpat>},
-      {23, u"בקשה כללית ללשכת ההוצאה לפועל"_s, {}},
+      {23, u"בקשה כללית ללשכת ההוצאה לפועל"_s, openRequestForm<FormTofisToHozlap>},
   };
   return list;
 }
@@ -406,7 +407,7 @@ void FormTfasim::view() {
 
 void FormTfasim::ChooseDoc(int myDoc) {
   // A document opened here is produced for this one file and starts a document of its own.
-  requestBatch().BatchMode = 0;
+  ctx().requests = RequestListState{};
   ctx().print.PdfFirstPage = true;
   const auto doc = std::find_if(documents().cbegin(), documents().cend(),
                                 [myDoc](const Document& d) { return d.index == myDoc; });

@@ -9,11 +9,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
-#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -80,6 +83,16 @@ QString headerValue(const Madbika& m, const QString& key) {
       {u"AdvTel"_s, &Madbika::MadbikaAdvTel},
   };
   if (key == u"AdvSigned"_s) return m.MadbikaAdvName + u" עו\"ד"_s;
+  // The pleading's lines: a party with its identity when it has one, an address after its title.
+  const auto withId = [](const QString& name, const QString& id) {
+    return id.isEmpty() ? name : name + u" בעל ת.ז. "_s + id;
+  };
+  if (key == u"ZociWithId"_s) return withId(m.MadbikaMainZoci, m.MadbikaZociId);
+  if (key == u"HiavWithId"_s) return withId(m.MadbikaHiavName, m.MadbikaHiavId);
+  if (key == u"ZociAddressLine"_s) return u"כתובת : "_s + m.MadbikaZociAddress;
+  if (key == u"HiavAddressLine"_s) return u"כתובת : "_s + m.MadbikaHiavFullAddress;
+  if (key == u"AdvAddressLine"_s) return u"כתובת : "_s + m.MadbikaAdvAddress;
+  if (key == u"AdvNameNum"_s) return m.MadbikaAdvName + u"  (מ.ר. "_s + m.MadbikaAdvNum + u')';
   const auto it = fields.constFind(key);
   if (it == fields.cend()) throw GviaError(err::General, u"ערך כותרת לא מוכר בתיאור הדף: %1"_s.arg(key));
   return m.*(it.value());
@@ -146,10 +159,20 @@ RequestForm::RequestForm(const RequestFormSpec& spec, QWidget* parent) : QWidget
   VScroll1->setObjectName(u"VScroll1"_s);
   layout->addWidget(PictureBack, 1);
 
+  auto* listRow = new QHBoxLayout;
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(u"ProgressBar1"_s);
   ProgressBar1->hide();
-  layout->addWidget(ProgressBar1);
+  CmdStopList = new QPushButton(u"עצור הפקה"_s, this);
+  CmdStopList->setObjectName(u"CmdStopList"_s);
+  CmdStopList->hide();
+  connect(CmdStopList, &QPushButton::clicked, this, &RequestForm::StopList);
+  listRow->addWidget(ProgressBar1, 1);
+  listRow->addWidget(CmdStopList);
+  layout->addLayout(listRow);
+  listTimer_ = new QTimer(this);
+  listTimer_->setSingleShot(true);
+  connect(listTimer_, &QTimer::timeout, this, &RequestForm::listStep);
 
   buildPage();
   resize(Page->width() + VScroll1->sizeHint().width() + 8, 560);
@@ -198,6 +221,7 @@ void RequestForm::buildPage() {
   }
   PictureBack->setWidget(Page);
   Initpicture();
+  pageBuilt();
 }
 
 void RequestForm::Initpicture() {
@@ -220,8 +244,7 @@ RichTextBox* RequestForm::richText(const QString& name) const {
 
 void RequestForm::Fill_Madbika(const Madbika& header) {
   // A page that holds another file's or debtor's values starts again from its design.
-  if (filled_ && (header.MadbikaTikNum != pageTik_ || header.MadbikaHiavNum != pageHiav_) &&
-      requestBatch().BatchMode == 0) {
+  if (filled_ && (header.MadbikaTikNum != pageTik_ || header.MadbikaHiavNum != pageHiav_) && !listRunning_) {
     buildPage();
   }
   filled_ = true;
@@ -334,12 +357,16 @@ void RequestForm::ToolbarClick(const QString& tag) {
 
 void RequestForm::print() {
   PrintSettings& settings = ctx().print;
+  const RequestListState& list = ctx().requests;
+  // Only the form the list was started for produces it; any other form prints its own page.
+  const bool forList = list.ToManyMode && list.ToManyForm == objectName();
+  if (listRunning_) return;
   bool produced = false;
   const bool ran = runReported([&] {
     if (settings.PrintWay == 0) {
       produced = printPaper();
-    } else if (settings.PrintWay == 1 && requestBatch().BatchMode != 0) {
-      runBatch();
+    } else if (settings.PrintWay == 1 && forList) {
+      startList();
     } else if (settings.PrintWay == 1) {
       // The document belongs to the file whose header the page holds.
       const QString tik = filled_ ? pageTik_ : ctx().file.CurTikNum;
@@ -351,8 +378,8 @@ void RequestForm::print() {
       throw GviaError(err::General, u"אופן ההדפסה שנבחר בהגדרות המדפסת אינו מוכר; המסמך לא הופק."_s);
     }
   });
-  // Only a document that was produced leads to its actions.
-  if (!ran || !produced || requestBatch().BatchMode != 0) return;
+  // Only a document that was produced leads to its actions; a list offers none.
+  if (!ran || !produced || forList) return;
   if (filled_ && leadingValue(pageTik_) > 0) ctx().file.CurTikNum = pageTik_;
   QLineEdit* debtor = MyText(5);
   OfferAutoPeola(this, debtor ? debtor->text() : pageHiav_);
@@ -375,39 +402,130 @@ bool RequestForm::printPaper() {
   return true;
 }
 
-void RequestForm::runBatch() {
-  PrintSettings& settings = ctx().print;
-  // However the list ends (done, or stopped by an error that is then reported), the next print
-  // of any form is one document again and the progress bar is gone.
-  struct EndOfList {
-    QProgressBar* bar;
-    ~EndOfList() {
-      requestBatch().BatchMode = 0;
-      bar->hide();
-    }
-  } end{ProgressBar1};
-  const QList<BatchRow> rows = ReadTofisToMany();
-  if (rows.isEmpty()) return;
-  ProgressBar1->setRange(0, int(rows.size()));
+void RequestForm::fillForPair() {
+  if (HasDebtBox()) PlaceScomToday(RequestDebtToday(ctx().madbika.MadbikaTikNum));
+}
+
+void RequestForm::takeTemplate() {
+  template_.clear();
+  for (QWidget* control : Page->controls()) {
+    ControlState state{control, {}, twipsOf(control), Qt::Unchecked};
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+      state.text = box->text();
+    else if (auto* label = qobject_cast<QLabel*>(control))
+      state.text = label->text();
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+      state.check = check->checkState();
+    else
+      continue;
+    template_.push_back(state);
+  }
+}
+
+void RequestForm::restoreTemplate() {
+  for (const ControlState& state : template_) {
+    if (!state.control) continue;
+    if (auto* box = qobject_cast<QLineEdit*>(state.control.data()))
+      box->setText(state.text);
+    else if (auto* label = qobject_cast<QLabel*>(state.control.data()))
+      label->setText(state.text);
+    else if (auto* check = qobject_cast<QCheckBox*>(state.control.data()))
+      check->setCheckState(state.check);
+    setTwipsOf(state.control, state.twips);
+  }
+}
+
+// The list runs on the event loop, one pair per step, so the window paints, shows its
+// progress and can be stopped between two pairs; the wait before each form is a timer.
+void RequestForm::startList() {
+  listRows_ = ReadTofisToMany();
+  listIndex_ = 0;
+  listProduced_ = 0;
+  if (listRows_.isEmpty()) {
+    endList(ListEnd::Stopped);
+    return;
+  }
+  // What the user prepared on the page serves every pair; what each pair fills is its own.
+  takeTemplate();
+  listRunning_ = true;
+  ProgressBar1->setRange(0, int(listRows_.size()));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  const qint64 waitMs = std::max<qint64>(0, qint64(requestBatch().BatchDelaySec) * 1000);
-  for (int i = 0; i < rows.size(); ++i) {
-    const BatchRow& row = rows[i];
-    if (row.complete) {
-      // What the user typed and ticked once serves the whole list; the header and the debt
-      // are those of each row's own file.
+  CmdStopList->show();
+  scheduleListStep();
+}
+
+void RequestForm::scheduleListStep() {
+  // The wait comes before every form of the list; a row that is skipped waits for nothing.
+  const bool produces = listIndex_ < listRows_.size() && listRows_[listIndex_].complete;
+  const qint64 ms = produces ? std::max<qint64>(0, qint64(ctx().requests.ToManySeconds) * 1000) : 0;
+  listTimer_->start(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+}
+
+void RequestForm::listStep() {
+  if (!listRunning_) return;
+  if (listIndex_ >= listRows_.size()) {
+    endList(ListEnd::Done);
+    return;
+  }
+  const BatchRow row = listRows_[listIndex_];
+  if (row.complete) {
+    TopMarginRaise margin(spec_.topMarginRaise);
+    PrintSettings& settings = ctx().print;
+    try {
       BuildFormFieldData(row.tik, row.hiav);
+      restoreTemplate();
       Fill_Madbika(ctx().madbika);
-      if (HasDebtBox()) PlaceScomToday(RequestDebtToday(ctx().madbika.MadbikaTikNum));
-      if (waitMs > 0) QThread::msleep(static_cast<unsigned long>(waitMs));
+      fillForPair();
       settings.PdfFirstPage = true;
       settings.PdfMorePages = false;
       PrintAndArchiveForm(Page, ctx().madbika.MadbikaTikNum, spec_.caption, false, 0);
+      ++listProduced_;
+    } catch (const GviaError& e) {
+      endList(ListEnd::Failed, u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, e.description()));
+      return;
+    } catch (const std::exception& e) {
+      endList(ListEnd::Failed, u"תיק %1 חייב %2: %3"_s.arg(row.tik, row.hiav, QString::fromLocal8Bit(e.what())));
+      return;
     }
-    ProgressBar1->setValue(i + 1);
   }
-  MsgBox(u"הפקת הטפסים הסתיימה בהצלחה!"_s);
+  ++listIndex_;
+  ProgressBar1->setValue(listIndex_);
+  if (listIndex_ >= listRows_.size()) {
+    endList(ListEnd::Done);
+    return;
+  }
+  scheduleListStep();
+}
+
+void RequestForm::StopList() {
+  if (listRunning_) endList(ListEnd::Stopped);
+}
+
+void RequestForm::endList(ListEnd how, const QString& failure) {
+  // However the list ends, the next print of any form is one document again.
+  const bool wasRunning = listRunning_;
+  listRunning_ = false;
+  listTimer_->stop();
+  ctx().requests = RequestListState{};
+  ProgressBar1->hide();
+  CmdStopList->hide();
+  if (!wasRunning) return;
+  if (how == ListEnd::Done) {
+    MsgBox(u"הפקת הטפסים הסתיימה בהצלחה!"_s);
+  } else if (how == ListEnd::Stopped) {
+    MsgBox(u"הפקת הטפסים הופסקה. הופקו %1 טפסים."_s.arg(listProduced_), msg::Information | msg::Rtl, spec_.caption);
+  } else {
+    MsgBox(u"הפקת הטפסים נעצרה בשגיאה ב%1\nהופקו לפני כן %2 טפסים, והם שמורים."_s.arg(failure).arg(listProduced_),
+           msg::Critical | msg::Rtl, spec_.caption);
+  }
+}
+
+void RequestForm::closeEvent(QCloseEvent* event) {
+  StopList();
+  // A list started for this form ends with it.
+  if (ctx().requests.ToManyForm == objectName()) ctx().requests = RequestListState{};
+  QWidget::closeEvent(event);
 }
 
 }  // namespace gvia

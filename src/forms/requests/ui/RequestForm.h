@@ -7,12 +7,15 @@
 
 #include "core/context/AppContext.h"
 #include "core/ui/PictureDoc.h"
+#include "forms/requests/RequestFormData.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QProgressBar;
+class QPushButton;
+class QTimer;
 class QScrollArea;
 class QScrollBar;
 class QToolBar;
@@ -76,6 +79,13 @@ class RequestForm : public QWidget {
   PictureDoc* Page = nullptr;  // object name "PictureDoc"
   QLabel* LabelTmp = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
+  // Stops the production of a list after the pair being produced; shown while a list runs.
+  QPushButton* CmdStopList = nullptr;
+
+  // Whether the form is producing a list now, and how many documents the last list produced.
+  bool listRunning() const { return listRunning_; }
+  int listProduced() const { return listProduced_; }
+  void StopList();
 
   // The printer dialog of the paper road: true to print. Tests put their own.
   using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
@@ -84,6 +94,12 @@ class RequestForm : public QWidget {
  protected:
   RequestForm(const RequestFormSpec& spec, QWidget* parent);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // What a form puts into its page for one file and debtor besides the header's own keys
+  // (a list fills each pair with it). The frame puts the debt where the page has a debt box.
+  virtual void fillForPair();
+  // Called each time the page is made from its design, for what a form adds to its page.
+  virtual void pageBuilt() {}
 
  private:
   void buildPage();
@@ -92,12 +108,33 @@ class RequestForm : public QWidget {
   void moveFollowers(const QWidget* leader);
   void print();
   bool printPaper();
-  void runBatch();
+  void startList();
+  void listStep();
+  void scheduleListStep();
+  enum class ListEnd { Done, Stopped, Failed };
+  void endList(ListEnd how, const QString& failure = {});
+  void takeTemplate();
+  void restoreTemplate();
 
   RequestFormSpec spec_;
   QString pageTik_;
   QString pageHiav_;
   bool filled_ = false;
+
+  // The list being produced: its rows, the next one, the documents made, and the page as the
+  // user prepared it, put back before each pair so that nothing of one pair reaches the next.
+  struct ControlState {
+    QPointer<QWidget> control;
+    QString text;
+    QRect twips;
+    Qt::CheckState check = Qt::Unchecked;
+  };
+  QList<BatchRow> listRows_;
+  QList<ControlState> template_;
+  QTimer* listTimer_ = nullptr;
+  int listIndex_ = 0;
+  int listProduced_ = 0;
+  bool listRunning_ = false;
 };
 
 }  // namespace gvia

@@ -63,4 +63,61 @@ class FormTofisTazherLamoser : public RequestForm {
   explicit FormTofisTazherLamoser(QWidget* parent = nullptr);
 };
 
+// "בקשת זוכה - 1": the creditor's general procedural requests, with the debt of the file.
+class FormTofisZoci1 : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisZoci1(QWidget* parent = nullptr);
+};
+
+// "בקשת זוכה - 4": restrictions on the debtor; printed 500 twips lower than it stands.
+class FormTofisZoci4 : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisZoci4(QWidget* parent = nullptr);
+};
+
+// "בקשת צד ג'": a third party's request, with the text of another request and the reasons.
+class FormTofisTsdGml : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisTsdGml(QWidget* parent = nullptr);
+};
+
+// "בקשות חייב - 2": a debtor's requests, its header written into plain boxes.
+class FormTofisHiav2 : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisHiav2(QWidget* parent = nullptr);
+};
+
+// "תגובה/הודעה": a party's response to a decision or notice to the office.
+class FormTofisHodaTgova : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisHodaTgova(QWidget* parent = nullptr);
+};
+
+// "בקשה ללשכת ההוצל"פ": the general request, a free text laid out as a pleading.
+class FormTofisToHozlap : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisToHozlap(QWidget* parent = nullptr);
+};
+
+// Request 157: realising the money of an attached current account. Its documents are
+// archived under the request's own name, so they are told apart from request 57's.
+class FormTofisMimoshIkolHishbon : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisMimoshIkolHishbon(QWidget* parent = nullptr);
+};
+
+// Request 57: "בקשת זוכה למימוש כספים", with the debt of the file.
+class FormTofisMimoshKsf : public RequestForm {
+  Q_OBJECT
+ public:
+  explicit FormTofisMimoshKsf(QWidget* parent = nullptr);
+};
+
 }  // namespace gvia

@@ -42,7 +42,6 @@ class ExecutionRequestFormsTest : public test::RevaluationTest {
   void SetUp() override {
     RevaluationTest::SetUp();
     context().office.MaamAhoz = 17;
-    requestBatch() = RequestBatchState{};
     for (int y = 2011; y <= 2014; ++y) {
       for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2011) * 12 + m * 1.3);
       courtPeriod(d(1, 1, y), d(31, 12, y), 2, 5);

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -24,6 +26,8 @@
 #include "files/ui/FileLinks.h"
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/FormTfasimToMany.h"
+#include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
 #include "schema/builders/LocalTables.h"
 
@@ -41,7 +45,6 @@ class RequestFormsTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 3, 5);
-    requestBatch() = RequestBatchState{};
     fileLinks() = FileLinks{};
     setMsgInterceptor([this](const MsgRequest& r) {
       shown_.push_back(r);
@@ -227,7 +230,7 @@ TEST_F(RequestFormsTest, SubOptionsCarryNoCodeAndRequestsTheirOwn) {
 
 TEST_F(RequestFormsTest, TheChooserOffersEveryDocumentAndEnablesThoseBuilt) {
   FormTfasim* c = chooser(u"000123"_s, u"01"_s);
-  const QList<int> built{0, 1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 15, 18, 20, 21, 22};
+  const QList<int> built{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   for (int i = 0; i < 25; ++i) {
     ASSERT_NE(c->OptionTofis[i], nullptr) << i;
     EXPECT_EQ(c->OptionTofis[i]->isEnabled(), built.contains(i)) << c->OptionTofis[i]->text().toStdString();
@@ -456,9 +459,9 @@ TEST_F(RequestFormsTest, ABatchMakesOneDocumentPerRowWithItsOwnHeaderAndDebt) {
   form->MyCheck(0)->setChecked(true);
   form->MyText(8)->setText(u"777"_s);  // typed once for the whole list
   context().print.PrintWay = 1;
-  requestBatch().BatchMode = -1;
-  requestBatch().BatchDelaySec = 0;
+  context().requests = {true, 0, u"FormTofisPeolotKspeot"_s};
   form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return !form->listRunning(); }, 20000));
 
   EXPECT_EQ(docs(), QStringList({u"000123|0001|בקשת זוכה לפעולות כספיות"_s, u"000123|0002|בקשת זוכה לפעולות כספיות"_s,
                                  u"000200|0001|בקשת זוכה לפעולות כספיות"_s}));
@@ -477,8 +480,474 @@ TEST_F(RequestFormsTest, ABatchMakesOneDocumentPerRowWithItsOwnHeaderAndDebt) {
   EXPECT_TRUE(shownOffers().empty());
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().prompt, u"הפקת הטפסים הסתיימה בהצלחה!"_s);
-  EXPECT_EQ(requestBatch().BatchMode, 0);
+  EXPECT_FALSE(context().requests.ToManyMode);
   EXPECT_FALSE(form->ProgressBar1->isVisible());
+}
+
+// ---- The one-page forms of the second group ---------------------------------------------
+
+// Every form prints its file's header into an archived PDF under its own description; the
+// two requests to realise money are told apart in the archive.
+TEST_F(RequestFormsTest, TheOtherFormsPrintTheirFilesHeaderUnderTheirOwnDescriptions) {
+  struct Case {
+    int doc;
+    std::function<RequestForm*()> open;
+    QString caption;
+    int tick;
+    QStringList expected;
+    int printedX = 0;  // crosses the page prints as text
+  };
+  const QStringList sticker{u"לוי משה"_s, u"01-12345-67-1"_s, u"תל אביב"_s};
+  const Case cases[] = {
+      {4, [this] { return open<FormTofisZoci1>(4, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 1"_s, 45,
+       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"בנק הדרום"_s, u"גולן אבי עו\"ד"_s, u"זימון חייב לבירור"_s}},
+      {19, [this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 4"_s, 17,
+       sticker + QStringList{u"12345678"_s, u"זמני"_s, u"הגבלת רישיון נהיגה"_s}, 1},
+      {17, [this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, u"בקשת זוכה - 3"_s, 0,
+       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"טיס ושיט"_s, u"מרשם אוכלוסין"_s}, 1},
+      {10, [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }, u"בקשת צד ג'"_s, 16,
+       sticker + QStringList{u"12345678"_s, u"החזרת מטלטלין"_s}},
+      {9, [this] { return open<FormTofisHiav2>(9, u"000123"_s, u"02"_s); }, u"בקשות חייב - 2"_s, 36,
+       {u"כהן רינה"_s, u"הגפן"_s, u"חולון"_s, u"58000"_s, u"03-7654321"_s, u"052-2222222"_s, u"23456789"_s}},
+      {11, [this] { return open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s); }, u"תגובה/הודעה"_s, 5,
+       sticker + QStringList{u"12345678"_s, u"הארכת מועד תגובה"_s}},
+      {23, [this] { return open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s); }, u"בקשה ללשכת ההוצל\"פ"_s, -1,
+       {u"לוי משה בעל ת.ז"_s, u"12345678"_s, u"01-12345-67-1"_s, u"תל אביב"_s, u"גולן אבי"_s, u"בקשה כללית"_s}},
+      {24, [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); },
+       u"בקשת זוכה למימוש עיקול חשבון עו\"ש"_s, -1, sticker + QStringList{u"12345678"_s, u"למימוש עיקול חשבון"_s}},
+      {16, [this] { return open<FormTofisMimoshKsf>(16, u"000123"_s, u"01"_s); }, u"בקשת זוכה למימוש כספים "_s, -1,
+       sticker + QStringList{u"12345678"_s, u"1500.5"_s, u"מחשבונו/ה של"_s, u"החייב"_s}},
+  };
+  int produced = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption.toStdString());
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), c.caption);
+    if (c.tick >= 0) form->MyCheck(c.tick)->setChecked(true);
+    const QString text = printPdf(form);
+    EXPECT_EQ(docs().size(), ++produced);
+    EXPECT_TRUE(docs().last().endsWith(u'|' + c.caption)) << docs().last().toStdString();
+    for (const QString& value : c.expected)
+      EXPECT_TRUE(text.contains(value)) << value.toStdString() << " not in:\n" << text.toStdString();
+    EXPECT_EQ(crosses(text), (c.tick >= 0 ? 1 : 0) + c.printedX);
+    form->close();
+  }
+}
+
+// The pages lie within their sheets and ask about their requests in their own order; an
+// answer without an action code is not asked about, and pages without requests ask nothing.
+TEST_F(RequestFormsTest, TheOtherFormsAskAboutTheirRequestsInTheirOwnOrder) {
+  context().file.CurTikNum = u"000123"_s;
+  struct Case {
+    int doc;
+    std::function<RequestForm*()> open;
+    QList<int> ticks;
+    QStringList asked;  // captions, in the order asked, every answer No
+  };
+  const Case cases[] = {
+      {4, [this] { return open<FormTofisZoci1>(4, u"000123"_s, u"01"_s); }, {20, 45, 35, 25},
+       {u"[172] זימון חייב לבירור"_s, u"[61] עיכוב הליכים"_s}},
+      {19, [this] { return open<FormTofisZoci4>(19, u"000123"_s, u"01"_s); }, {17, 0, 40},
+       {u"163 הגבלת רישיון נהיגה  ."_s}},
+      {17, [this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, {20, 0, 30, 16},
+       {u"98 - צו למסירת מידע"_s, u"99 - צו העברת מידע"_s}},
+      {10, [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }, {0, 3, 1},
+       {u"[61] עיכוב הליכים "_s, u"[84] עיקול כספי זוכה "_s}},
+      {9, [this] { return open<FormTofisHiav2>(9, u"000123"_s, u"01"_s); }, {36, 15, 21},
+       {u"[134] חילוט/החזר/תשלום ערבון"_s}},
+      {11, [this] { return open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s); }, {0, 3, 7},
+       {u"[940] בקשה למתן הוראות להחלטה מספר:"_s, u"[910] תגובה להחלטה מספר:"_s}},
+      {24, [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); }, {10}, {}},
+      {23, [this] { return open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s); }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    SCOPED_TRACE(form->objectName().toStdString());
+    for (QWidget* control : form->Page->controls()) {
+      const QRect r = twipsOf(control);
+      EXPECT_TRUE(r.left() >= 0 && r.right() <= form->Page->widthTwips() && r.bottom() <= form->Page->heightTwips())
+            << control->objectName().toStdString() << " at " << r.left() << "," << r.top() << " " << r.width()
+            << "x" << r.height();
+    }
+    for (int i : c.ticks) form->MyCheck(i)->setChecked(true);
+    shown_.clear();
+    printPdf(form);
+    QStringList asked;
+    for (const MsgRequest& r : shownOffers())
+      asked << r.prompt.mid(QString(u"סימנת פעולה: "_s).size()).section(u'\r', 0, 0);
+    EXPECT_EQ(asked, c.asked);
+    form->close();
+  }
+}
+
+// The general request's pleading lines: a party's identity only when it has one, and a file
+// without a lawyer leaves only the lines' own words.
+TEST_F(RequestFormsTest, TheGeneralRequestWritesThePartiesAsAPleading) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp) VALUES ('000400','02','000045','0100000000')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000400','01','דהן','אורי')"_s);
+  mainSql(u"UPDATE ZOCIM SET Id = 51234567, STREET = 'הבנקים', STNUM = '1', CITY = 'תל אביב' WHERE TIKNUM = '000123'"_s);
+  auto label = [](RequestForm* form, const char* name) {
+    QLabel* l = form->Page->findChild<QLabel*>(QString::fromUtf8(name));
+    return l ? l->text() : u"<none>"_s;
+  };
+  FormTofisToHozlap* form = open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s);
+  EXPECT_EQ(label(form, "LabelZoci"), u"בנק הדרום בעל ת.ז. 51234567"_s);
+  EXPECT_EQ(label(form, "LabelZociAddress"), u"כתובת : "_s + context().madbika.MadbikaZociAddress);
+  EXPECT_EQ(label(form, "LabelHiav"), u"לוי משה בעל ת.ז. 12345678"_s);
+  EXPECT_EQ(label(form, "LabelHiavAddress"), u"כתובת : "_s + context().madbika.MadbikaHiavFullAddress);
+  EXPECT_EQ(label(form, "LabelAdvName"), u"גולן אבי  (מ.ר. 000007)"_s);
+  EXPECT_EQ(label(form, "LabelTikNum"), u"000123"_s);
+  form->close();
+
+  form = open<FormTofisToHozlap>(23, u"000400"_s, u"01"_s);
+  EXPECT_EQ(label(form, "LabelZoci"), QString());
+  EXPECT_EQ(label(form, "LabelZociAddress"), u"כתובת : "_s);
+  EXPECT_EQ(label(form, "LabelHiav"), u"דהן אורי"_s);
+  EXPECT_EQ(label(form, "LabelAdvName"), u"  (מ.ר. )"_s);
+  EXPECT_EQ(label(form, "LabelAdv"), u" עו\"ד"_s);
+  EXPECT_EQ(label(form, "LabelAdvTel"), QString());
+}
+
+// Forms that share a reasons box name share its saved text; a form with two rich-text boxes
+// brings back only its reasons.
+TEST_F(RequestFormsTest, SavedReasonsComeBackInTheFormsThatShareThem) {
+  struct Case {
+    std::function<RequestForm*()> print;
+    QString printed;
+    std::function<RequestForm*()> load;
+    QString loaded;
+    QString untouched;  // a box of the loading form the button leaves alone
+  };
+  const Case cases[] = {
+      {[this] { return open<FormTofisHodaTgova>(11, u"000123"_s, u"01"_s); }, u"RTF_TofisHodaTgova"_s,
+       [this] { return open<FormTofisToHozlap>(23, u"000123"_s, u"01"_s); }, u"RTF_TofisHodaTgova"_s, {}},
+      {[this] { return open<FormTofisMimoshKsf>(16, u"000123"_s, u"01"_s); }, u"RTF_TofisMimoshKsf"_s,
+       [this] { return open<FormTofisMimoshIkolHishbon>(24, u"000123"_s, u"01"_s); }, u"RTF_TofisMimoshKsf"_s, {}},
+      {[this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }, u"RTF_TofisZociTsdG_2"_s,
+       [this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); }, u"RTF_TofisZociTsdG_2"_s,
+       u"RTF_TofisZociTsdG_1"_s},
+      {[this] { return open<FormTofisHiav2>(9, u"000123"_s, u"01"_s); }, u"RTF_TofisHiav2_2"_s,
+       [this] { return open<FormTofisHiav2>(9, u"000123"_s, u"01"_s); }, u"RTF_TofisHiav2_2"_s, u"RTF_TofisHiav2_1"_s},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed.toStdString());
+    const QString reasons = u"נימוק מספר %1 של צ'רלי"_s.arg(++n);
+    RequestForm* first = c.print();
+    first->richText(c.printed)->setPlainText(reasons);
+    if (!c.untouched.isEmpty()) first->richText(c.untouched)->setPlainText(u"פירוט"_s);
+    printPdf(first);
+    first->close();
+    RequestForm* second = c.load();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->richText(c.loaded)->toPlainText().isEmpty());
+    second->ToolbarLoadRtfClick();
+    EXPECT_EQ(second->richText(c.loaded)->toPlainText(), reasons);
+    if (!c.untouched.isEmpty()) {
+      EXPECT_TRUE(second->richText(c.untouched)->toPlainText().isEmpty());
+    }
+    second->close();
+  }
+}
+
+// The bodies picker of creditor request 3: a group's bodies by code or by name, a search
+// that finds names with quote marks, and a choice written into the row whose arrow opened it.
+TEST_F(RequestFormsTest, TheBodiesPickerWritesTheChosenBodyIntoItsRow) {
+  test::makeDatabase(context().paths.KontTvMdbPath,
+                     {u"CREATE TABLE Gormim_Zoci3 (GroupCode INTEGER, NumInGroup INTEGER, Name TEXT, SIMON TEXT)"_s});
+  Database::open(context().paths.KontTvMdbPath)
+      .exec(u"INSERT INTO Gormim_Zoci3 (GroupCode, NumInGroup, Name) VALUES (6, 30, 'משרד הרישוי'),"
+            " (6, 12, ?), (6, 7, 'רשות הספנות'), (7, NULL, 'ללא קוד')"_s,
+            {u"ג'נרל מוטורס"_s});
+  FormTofisZoci3* form = open<FormTofisZoci3>(17, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  auto names = [form] {
+    QStringList out;
+    for (int r = 0; r < form->DBGridGormim->rowCount(); ++r) out << form->DBGridGormim->item(r, 1)->text();
+    return out;
+  };
+  EXPECT_FALSE(form->FrameGormim->isVisible());
+  form->CmdGormim_Click(5);
+  EXPECT_TRUE(form->FrameGormim->isVisible());
+  EXPECT_EQ(form->LabelGridCaption->text(), u"קבוצה: 6 - כלי רכב , טיס ושיט"_s);
+  EXPECT_EQ(names(), QStringList({u"7"_s, u"12"_s, u"30"_s}));
+  EXPECT_TRUE(form->TextFindGorim->text().isEmpty());
+  form->OptionSort[1]->click();
+  EXPECT_EQ(names(), QStringList({u"12"_s, u"30"_s, u"7"_s}));
+  form->OptionSort[0]->click();
+
+  form->TextFindGorim->setText(u"ג'נרל"_s);
+  form->CmdFind_Click();
+  EXPECT_EQ(form->DBGridGormim->currentRow(), 1);
+  form->TextFindGorim->setText(u"אין כזה"_s);
+  form->CmdFind_Click();
+  EXPECT_EQ(shown_.back().prompt, u"אין תוצאה לחיפוש!"_s);
+  EXPECT_TRUE(form->FrameGormim->isVisible());
+
+  // Another row's arrow closes the picker; pressed again it opens that row's group.
+  form->CmdGormim_Click(8);
+  EXPECT_FALSE(form->FrameGormim->isVisible());
+  form->CmdGormim_Click(5);
+  form->chooseGorem(2);
+  EXPECT_FALSE(form->FrameGormim->isVisible());
+  EXPECT_EQ(form->TextGorim(5)->text(), u"30"_s);
+  EXPECT_FALSE(form->MyCheck(10)->isChecked());
+
+  // A body without a code is not chosen.
+  form->CmdGormim_Click(6);
+  form->chooseGorem(0);
+  EXPECT_TRUE(form->FrameGormim->isVisible());
+  EXPECT_TRUE(form->TextGorim(6)->text().isEmpty());
+  const QString text = printPdf(form);
+  EXPECT_TRUE(text.contains(u"30"_s));
+  EXPECT_FALSE(text.contains(u"טבלת גורמים"_s));
+}
+
+// The list window: filters into the list, prunes it, and starts the chosen form for it.
+TEST_F(RequestFormsTest, TheListWindowBuildsThePrunesAndStartsTheList) {
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
+  window->CmdProduce->click();
+  EXPECT_EQ(shown_.back().prompt, u"אין תיקים להדפסה! יש לבצע 'סנן תיקים'."_s);
+  EXPECT_FALSE(context().requests.ToManyMode);
+
+  // Typing a "from" file copies it into the "to" box: one file is listed.
+  window->TextHoz[0]->selectAll();
+  QTest::keyClicks(window->TextHoz[0], u"000123"_s);
+  EXPECT_EQ(window->TextHoz[1]->text(), u"000123"_s);
+  window->CmdFilter->click();
+  EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 2"_s);
+  window->DBGridTikHiav->setCurrentCell(0, 0);
+  window->CmdDelRow->click();
+  EXPECT_EQ(window->DBGridTikHiav->rowCount(), 1);
+  EXPECT_EQ(window->DBGridTikHiav->item(0, 0)->text(), u"02"_s);
+
+  window->TextHoz[1]->setText(u"999999"_s);
+  window->CmdFilter->click();
+  EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 3"_s);
+
+  window->OptionTofis[16]->click();
+  window->TextSeconds->setValue(0);
+  window->CmdProduce->click();
+  auto* form = loadedForm<FormTofisMimoshKsf>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(context().requests.ToManyMode);
+  EXPECT_EQ(context().requests.ToManyForm, u"FormTofisMimoshKsf"_s);
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return !form->listRunning(); }, 30000));
+  EXPECT_EQ(docs().size(), 3);
+
+  // Started again and left unproduced, the list ends with its window.
+  window->CmdProduce->click();
+  EXPECT_TRUE(context().requests.ToManyMode);
+  window->close();
+  EXPECT_FALSE(context().requests.ToManyMode);
+  window = formInstance<FormTfasimToMany>();
+  window->CmdDelAll->click();
+  EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
+}
+
+// ---- Lists of files ---------------------------------------------------------------------
+
+class RequestListTest : public RequestFormsTest {
+ protected:
+  void SetUp() override {
+    RequestFormsTest::SetUp();
+    // A third file whose creditor and debtor carry the quote marks of Hebrew names.
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, AodNum) VALUES"
+            " ('000300','02','000046','0133333331','000007')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME, Id, SIMON2) VALUES"
+            " ('000300','01',?,'לוקאס',55555555,'X'), ('000123','02','בנק','הדרום',66666666,NULL)"_s,
+            {u"ג'ורג'"_s});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, Id, CITY, SIMON2) VALUES"
+            " ('000300','01','אבו-ח׳ליל','סמיר',45678901,'עכו','X')"_s);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES"
+            " ('000300','01','01',980.25,'2024-03-05')"_s);
+    BuildTofisToMany();
+  }
+  static QStringList pairs() {
+    QStringList out;
+    for (const TofisListRow& r : TofisToManyRows()) out << r.tik + u'/' + r.hiav;
+    return out;
+  }
+  static TofisFilter firstDebtors() {
+    TofisFilter f;
+    f.hiavim = TofisFilter::By::Number;
+    f.fromHiav = f.toHiav = u"01"_s;
+    return f;
+  }
+  template <class Form>
+  Form* listForm(int seconds) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* form = formInstance<Form>();
+    form->show();
+    context().print.PrintWay = 1;
+    context().requests = {true, seconds, form->objectName()};
+    return form;
+  }
+  static bool waitEnd(RequestForm* form) {
+    return QTest::qWaitFor([form] { return !form->listRunning(); }, 30000);
+  }
+  QString archived(const QString& tik, const QString& doc) {
+    return pdfText(context().paths.DocumentsPath + u'/' + tik + u'/' + doc + u".pdf"_s);
+  }
+};
+
+// The filters are compared as typed, quote marks included, and a pair stands once however
+// many of its file's creditors pass the filter.
+TEST_F(RequestListTest, TheListHoldsEachPairOnceAndMatchesNamesAsTyped) {
+  using By = TofisFilter::By;
+  struct Case {
+    const char* name;
+    std::function<void(TofisFilter&)> set;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"every pair, a file with two creditors once", [](TofisFilter&) {},
+       {u"000123/01"_s, u"000123/02"_s, u"000200/01"_s, u"000300/01"_s}},
+      {"creditor by a name with apostrophes",
+       [](TofisFilter& f) {
+         f.zocim = By::Name;
+         f.zociLName = u"ג'ורג'"_s;
+         f.zociFName = u"לוקאס"_s;
+       },
+       {u"000300/01"_s}},
+      {"creditor by identity",
+       [](TofisFilter& f) {
+         f.zocim = By::Id;
+         f.zociId = u"66666666"_s;
+       },
+       {u"000123/01"_s, u"000123/02"_s}},
+      {"a quote in a name matches nothing and breaks nothing",
+       [](TofisFilter& f) {
+         f.zocim = By::Name;
+         f.zociLName = u"x' OR '1'='1"_s;
+       },
+       {}},
+      {"debtor by a name with a geresh",
+       [](TofisFilter& f) {
+         f.hiavim = By::Name;
+         f.hiavLName = u"אבו-ח׳ליל"_s;
+         f.hiavFName = u"סמיר"_s;
+       },
+       {u"000300/01"_s}},
+      {"marked debtors", [](TofisFilter& f) { f.hiavim = By::Marked; }, {u"000300/01"_s}},
+      {"marked creditors", [](TofisFilter& f) { f.zocim = By::Marked; }, {u"000300/01"_s}},
+      {"one client", [](TofisFilter& f) { f.lakohNum = u"000046"_s; }, {u"000200/01"_s, u"000300/01"_s}},
+      {"a file range and the second debtors",
+       [](TofisFilter& f) {
+         f.fromTik = u"000100"_s;
+         f.toTik = u"000250"_s;
+         f.hiavim = By::Number;
+         f.fromHiav = f.toHiav = u"02"_s;
+       },
+       {u"000123/02"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TofisFilter f;
+    c.set(f);
+    const int count = FillTofisToMany(f);
+    EXPECT_EQ(pairs(), c.expected);
+    EXPECT_EQ(count, c.expected.size());
+  }
+}
+
+// Three files with their own debtors and debts: three documents, each with its own pair's
+// header and debt and the text the user typed once; then a list stopped after its first pair
+// leaves exactly that pair's document.
+TEST_F(RequestListTest, EachPairsDocumentCarriesItsOwnValuesAndAStoppedListKeepsWhatItMade) {
+  FillTofisToMany(firstDebtors());
+  ASSERT_EQ(pairs().size(), 3);
+  auto* form = listForm<FormTofisMimoshKsf>(0);
+  QTest::keyClicks(form->MyText(7), u"Leumi"_s);
+  form->MyCheck(10)->setChecked(true);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|בקשת זוכה למימוש כספים "_s, u"000200|0001|בקשת זוכה למימוש כספים "_s,
+                                 u"000300|0001|בקשת זוכה למימוש כספים "_s}));
+  const struct {
+    QString tik, debtor, debt, office;
+  } own[] = {{u"000123"_s, u"לוי משה"_s, u"1500.5"_s, u"01-12345-67-1"_s},
+             {u"000200"_s, u"מזרחי יוסף"_s, u"2750"_s, u"02-54321-67-0"_s},
+             {u"000300"_s, u"אבו-ח׳ליל סמיר"_s, u"980.25"_s, u"01-33333-33-1"_s}};
+  for (const auto& pair : own) {
+    SCOPED_TRACE(pair.tik.toStdString());
+    const QString text = archived(pair.tik, u"0001"_s);
+    for (const QString& v : {pair.debtor, pair.debt, pair.office, u"Leumi"_s})
+      EXPECT_TRUE(text.contains(v)) << v.toStdString() << " not in:\n" << text.toStdString();
+    for (const auto& other : own) {
+      if (other.tik == pair.tik) continue;
+      EXPECT_FALSE(text.contains(other.debtor)) << other.debtor.toStdString();
+      EXPECT_FALSE(text.contains(other.debt)) << other.debt.toStdString();
+    }
+    EXPECT_EQ(crosses(text), 1);
+  }
+  EXPECT_TRUE(shownOffers().empty());
+  EXPECT_EQ(shown_.back().prompt, u"הפקת הטפסים הסתיימה בהצלחה!"_s);
+  EXPECT_FALSE(context().requests.ToManyMode);
+
+  // The same list again, stopped while it waits before its second form.
+  listForm<FormTofisMimoshKsf>(1);
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_TRUE(form->listRunning());
+  EXPECT_TRUE(form->CmdStopList->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->listProduced() == 1; }, 10000));
+  form->CmdStopList->click();
+  EXPECT_FALSE(form->listRunning());
+  QTest::qWait(1500);
+  EXPECT_EQ(docs().size(), 4);
+  EXPECT_EQ(docs().last(), u"000123|0002|בקשת זוכה למימוש כספים "_s);
+  EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000200/0002.pdf"_s));
+  EXPECT_TRUE(shown_.back().prompt.contains(u"הופסקה"_s));
+  EXPECT_FALSE(context().requests.ToManyMode);
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+}
+
+TEST_F(RequestListTest, AnErrorMidListStopsNamingThePairAndKeepsThePairsBefore) {
+  FillTofisToMany(firstDebtors());
+  // The second file's documents folder cannot be made: a plain file stands in its place.
+  QFile blocker(context().paths.DocumentsPath + u"/000200"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  auto* form = listForm<FormTofisHodaTgova>(0);
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(waitEnd(form));
+  EXPECT_EQ(docs(), QStringList({u"000123|0001|תגובה/הודעה"_s}));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"תיק 000200 חייב 01"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(shown_.back().style & msg::Critical, msg::Critical);
+  EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000300"_s));
+  EXPECT_FALSE(context().requests.ToManyMode);
+}
+
+// A list belongs to the form it was started for: another form left open prints its own
+// document, and closing the list's form ends the list.
+TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
+  FillTofisToMany(firstDebtors());
+  FormTofisHodaTgova* other = open<FormTofisHodaTgova>(11, u"000200"_s, u"01"_s);
+  ASSERT_NE(other, nullptr);
+  auto* listed = listForm<FormTofisMimoshKsf>(0);
+  printPdf(other);
+  EXPECT_FALSE(other->listRunning());
+  EXPECT_EQ(docs(), QStringList({u"000200|0001|תגובה/הודעה"_s}));
+  EXPECT_TRUE(context().requests.ToManyMode);
+  listed->close();
+  EXPECT_FALSE(context().requests.ToManyMode);
+  // An empty list produces nothing, says nothing and ends the list.
+  ClearTofisToMany();
+  auto* again = listForm<FormTofisMimoshKsf>(0);
+  shown_.clear();
+  again->ToolbarClick(u"Print"_s);
+  EXPECT_FALSE(again->listRunning());
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_FALSE(context().requests.ToManyMode);
 }
 
 // ---- Editing the page -------------------------------------------------------------------
