@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/ui/RichLine.h"
 #include "core/context/AppContext.h"
 #include "core/print/PrintFonts.h"
 #include "core/ui/FormInstance.h"
@@ -117,20 +118,7 @@ void FormQuery1::FillRichLine(const QString& MyLine, const QString& MyFont, cons
                               bool MyFontBold, bool MySelUnder, int MySelAlign) {
   QTextCursor cursor(RTB->document());
   cursor.movePosition(QTextCursor::End);
-  QTextCharFormat chars;
-  chars.setFontFamilies({printFontFamily(MyFont)});
-  chars.setFontPointSize(MyFontSize.toDouble());
-  chars.setFontWeight(MyFontBold ? QFont::Bold : QFont::Normal);
-  chars.setFontUnderline(MySelUnder);
-  QTextBlockFormat block = cursor.blockFormat();
-  block.setAlignment(MySelAlign == 0 ? Qt::AlignLeft | Qt::AlignAbsolute
-                     : MySelAlign == 2 ? Qt::AlignHCenter
-                                       : Qt::AlignRight | Qt::AlignAbsolute);
-  block.setLayoutDirection(Qt::RightToLeft);
-  cursor.setBlockFormat(block);
-  cursor.setBlockCharFormat(chars);
-  cursor.insertText(MyLine, chars);
-  cursor.insertBlock(block, chars);
+  WriteRichLine(cursor, MyLine, printFontFamily(MyFont), MyFontSize.toDouble(), MyFontBold, MySelUnder, MySelAlign);
 }
 
 void FormQuery1::SetRich() {

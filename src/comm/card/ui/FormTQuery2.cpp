@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ui/RichLine.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormPickTik.h"
@@ -496,20 +497,7 @@ void FormTQuery2::BakashaView() {
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
   QTextCursor cursor = MyRTB->textCursor();
-  QTextBlockFormat block = cursor.blockFormat();
-  // Absolute: in a right-to-left paragraph a plain left or right would be mirrored.
-  block.setAlignment(MySelAlign == 2   ? Qt::AlignHCenter
-                     : MySelAlign == 1 ? Qt::AlignRight | Qt::AlignAbsolute
-                                       : Qt::AlignLeft | Qt::AlignAbsolute);
-  block.setLayoutDirection(Qt::RightToLeft);
-  cursor.setBlockFormat(block);
-  QTextCharFormat chars;
-  chars.setFontFamilies({MyFont});
-  chars.setFontPointSize(MyFontSize);
-  chars.setFontWeight(MyFontBold ? QFont::Bold : QFont::Normal);
-  chars.setFontUnderline(MySelUnder);
-  cursor.insertText(MyLine, chars);
-  cursor.insertBlock();
+  WriteRichLine(cursor, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
   MyRTB->setTextCursor(cursor);
 }
 
