@@ -213,7 +213,8 @@ QString refusalMessage(const QString& fileLabel, const ReqField& field, const QV
 
 QByteArray writeReqField(const ReqField& field, const QVariant& value, const QString& listNumber,
                          const QString& fileLabel) {
-  const QString text = valueText(value).trimmed();
+  const bool takesText = field.rule != ReqRule::Text && field.rule != ReqRule::Constant && field.rule != ReqRule::ListNumber;
+  const QString text = takesText ? valueText(value).trimmed() : QString();
   switch (field.rule) {
     case ReqRule::Constant:
       return field.constant.toLatin1();
@@ -222,9 +223,16 @@ QByteArray writeReqField(const ReqField& field, const QVariant& value, const QSt
         refuse(fileLabel, field, listNumber, u"מספר הרשימה חייב להיות בן %1 ספרות"_s.arg(field.width));
       return listNumber.toLatin1();
     }
-    case ReqRule::Number:
+    case ReqRule::Number: {
       if (text.isEmpty()) return QByteArray(field.width, '0');
+      // Plain digits, the usual case, go straight in.
+      if (text.size() <= field.width && isDigitsOnly(text)) {
+        QByteArray out(field.width - text.size(), '0');
+        out += text.toLatin1();
+        return out;
+      }
       return numberField(field, text, value, fileLabel);
+    }
     case ReqRule::LeadNumber:
       if (text.isEmpty()) return QByteArray(field.width, '0');
       if (text.size() > 1 && text[0] == u'-' && text[1].isDigit()) refuse(fileLabel, field, value, u"מספר שלילי"_s);
@@ -257,10 +265,12 @@ QByteArray writeReqField(const ReqField& field, const QVariant& value, const QSt
     case ReqRule::Text: {
       const QString raw = value.isNull() ? QString() : value.toString();
       if (raw.isEmpty()) return QByteArray(field.width, ' ');
-      const std::optional<QByteArray> dos = WinLogicalToDosVisual(raw);
+      if (raw.size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
+      std::optional<QByteArray> dos = WinLogicalToDosVisual(raw);
       if (!dos) refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
       if (dos->size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      return QByteArray(field.width - dos->size(), ' ') + *dos;
+      dos->prepend(field.width - dos->size(), ' ');
+      return *std::move(dos);
     }
   }
   return {};
