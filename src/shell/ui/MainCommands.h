@@ -89,6 +89,12 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  // The indexes of execution-office files, creditors and debtors, and the archive.
+  void IndexTFiles_Click();
+  void ArchiveTikim_Click();
+  void MZocimIndex_Click();
+  void TikimToZoci_Click();
+  void MHiavimIndex_Click();
   // The Execution Office's mail: intake, old events, the build from full dumps, office reset.
   void MailRcv_Click();
   void Airoa_Click();
