@@ -45,7 +45,10 @@
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
 #include "comm/files/ui/FormIndexTZocim.h"
+#include "comm/files/ui/FormAdminKont.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTCompareTikim.h"
+#include "comm/files/ui/FormTInform.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -233,6 +236,9 @@ void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, win
 void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }
 void MainCommands::TikimToZoci_Click() { FormIndexTZocim::OpenTikimToZoci(window_); }
 void MainCommands::MHiavimIndex_Click() { FormIndexTHiavim::OpenFor(window_, HaiavByName); }
+void MainCommands::TInform_Click() { showWindow(formInstance<FormTInform>()); }
+void MainCommands::TikshoritCompareTikim_Click() { showWindow(formInstance<FormTCompareTikim>()); }
+void MainCommands::TikshoritSet_Click() { FormAdminPass::Guard(formInstance<FormAdminKont>(), true, window_); }
 void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }

@@ -95,6 +95,9 @@ class MainCommands : public QObject {
   void MZocimIndex_Click();
   void TikimToZoci_Click();
   void MHiavimIndex_Click();
+  void TInform_Click();
+  void TikshoritSet_Click();
+  void TikshoritCompareTikim_Click();
   // The Execution Office's mail: intake, old events, the build from full dumps, office reset.
   void MailRcv_Click();
   void Airoa_Click();
