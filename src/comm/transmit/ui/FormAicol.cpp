@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "comm/files/CurrentKontFile.h"
+#include "comm/files/ui/FormIndexTHiavim.h"
 #include "comm/mail/HozlpCheckDigit.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/ui/SendToolbar.h"
@@ -98,7 +99,7 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   } boxes[] = {{4, u"##", u"00"}, {5, u"#####", u"00000"}, {6, u"##", u"00"}, {7, u"#", u"0"}, {9, u"##########.##", u"0000000000.00"}};
   for (const auto& b : boxes) {
     auto* box = new MaskEdBox(FrameOptions);
-    box->setObjectName(u"MyMaskEdBox"_s + QString::number(b.index));
+    box->setObjectName(u"MyMaskEdBox(%1)"_s.arg(b.index));
     box->setMask(QString::fromUtf16(b.mask));
     box->setFormat(QString::fromUtf16(b.format));
     box->setLayoutDirection(Qt::LeftToRight);
@@ -155,9 +156,9 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   Toolbar1->setObjectName(u"Toolbar1"_s);
   QAction* index = tagged(Toolbar1, u"אינדקס חייבים"_s, u"Index"_s);
   index->setToolTip(u"אינדקס חייבים"_s);
-  // The debtor index of the execution-office files is a window of its own that is not built
-  // yet: the button stays disabled until it is.
-  index->setEnabled(false);
+  // The debtor index, searching by name; a debtor chosen there comes back into the file boxes
+  // (FindTik), and F9 there marks the debtors of the many-debtors mode.
+  connect(index, &QAction::triggered, this, [this] { FormIndexTHiavim::OpenFor(this, 1); });
 
   // The garnishee table.
   ListViewGormim = new QTreeWidget(this);

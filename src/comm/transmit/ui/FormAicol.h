@@ -30,6 +30,8 @@ class SendToolbar;
 // sent from the shared sending toolbar.
 class FormAicol : public QWidget {
   Q_OBJECT
+  // The debtor index hands a chosen file over through these.
+  Q_PROPERTY(QString MyTikHozlp MEMBER MyTikHozlp)
  public:
   explicit FormAicol(QWidget* parent = nullptr);
 
@@ -38,7 +40,7 @@ class FormAicol : public QWidget {
   // The agreement to the warning, kept for the rest of the program run.
   static bool& AicolAgree();
 
-  void FindTik();
+  Q_INVOKABLE void FindTik();
   void MakeTikAicol(const QString& tikNum);
   void GetAicolFiles();
   void FillGormim();

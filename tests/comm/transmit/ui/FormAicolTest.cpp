@@ -91,6 +91,23 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_TRUE(FormAicol::AicolAgree());
 }
 
+// The debtor index hands a chosen file over by the boxes' names, the file-number property and
+// the lookup it invokes.
+TEST_F(FormAicolTest, TakesTheFileChosenInTheDebtorIndex) {
+  open();
+  const QString tik = u"0312345671"_s;
+  const int parts[4][3] = {{4, 0, 2}, {5, 2, 5}, {6, 7, 2}, {7, 9, 1}};
+  for (const auto& p : parts) {
+    auto* box = form_->findChild<QLineEdit*>(u"MyMaskEdBox(%1)"_s.arg(p[0]));
+    ASSERT_NE(box, nullptr);
+    box->setText(tik.mid(p[1], p[2]));
+  }
+  EXPECT_TRUE(form_->setProperty("MyTikHozlp", tik));
+  EXPECT_TRUE(QMetaObject::invokeMethod(form_, "FindTik"));
+  EXPECT_EQ(form_->MyTikHozlp, tik);
+  EXPECT_EQ(form_->ComboHaiav->count(), 2);
+}
+
 TEST_F(FormAicolTest, RefusesInactiveGarnisheesAndSortsByHeader) {
   open();
   gorem(2)->setCheckState(0, Qt::Unchecked);
