@@ -42,6 +42,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -224,6 +225,7 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::TransfareTik_Click() { FormTransfare::ShowTransfare(); }
 void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }

@@ -42,6 +42,7 @@
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -289,6 +290,7 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormTavlatBank,
     FormTikimToLakoh,
     FormPickTik,
+    FormTransfare,
     FormUpTablesKontTV,
     FormUser,
     FormZocim,
