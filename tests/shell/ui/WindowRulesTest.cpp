@@ -41,6 +41,10 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "comm/files/ui/FormIndexTFiles.h"
+#include "comm/files/ui/FormIndexTFilesSimon.h"
+#include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
@@ -291,6 +295,10 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormTikimToLakoh,
     FormPickTik,
     FormTransfare,
+    FormIndexTFiles,
+    FormIndexTFilesSimon,
+    FormIndexTZocim,
+    FormIndexTHiavim,
     FormUpTablesKontTV,
     FormUser,
     FormZocim,

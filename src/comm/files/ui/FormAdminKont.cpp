@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
@@ -137,9 +138,9 @@ FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   lishkaLayout->addWidget(CommandIndexL, 2, 1);
   lishkaLayout->addWidget(ProgressBar2, 4, 0, 1, 2);
   layout->addWidget(FrameByLishkot);
-  // The list of files by mark is not part of the program yet.
-  CommandIndexZ->setEnabled(false);
-  CommandIndexL->setEnabled(false);
+  // The files the work mode left out, each mark in a list window of its own.
+  connect(CommandIndexZ, &QPushButton::clicked, this, [this] { FormIndexTFilesSimon::Open(u"Z"_s, this); });
+  connect(CommandIndexL, &QPushButton::clicked, this, [this] { FormIndexTFilesSimon::Open(u"L"_s, this); });
 
   auto* buttons = new QHBoxLayout;
   CmdSave = button(u"CmdSave"_s, u"שינוי"_s, this);

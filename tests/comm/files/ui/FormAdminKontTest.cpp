@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "core/data/Database.h"
 #include "shell/Login.h"
@@ -91,7 +93,15 @@ TEST_F(FormAdminKontTest, OpensOnTheSavedWayWithItsListsAndName) {
   chooseWay(1);  // a click shows the frame only
   EXPECT_TRUE(form_->FrameByIdList->isVisible());
   EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s);
-  EXPECT_FALSE(form_->CommandIndexZ->isEnabled());  // the list of files by mark is not built
+  // The "Z" button opens the list of the files marked "Z", for this window.
+  form_->CommandIndexZ->click();
+  FormIndexTFilesSimon* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<FormIndexTFilesSimon*>(w); l && l->isVisible()) list = l;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->TikSimon, u"Z"_s);
+  EXPECT_EQ(list->PvsForm.data(), static_cast<QWidget*>(form_));
+  list->close();
 }
 
 TEST_F(FormAdminKontTest, SaveNeedsTheAdministratorCodeAndStoresRowAndSettingsTogether) {
