@@ -48,15 +48,21 @@ QProgressBar* progressBar(const QString& name, QWidget* parent) {
 }  // namespace
 
 std::function<bool(QWidget*)>& FormAdminKont::askAdminCode() {
-  static std::function<bool(QWidget*)> ask = [](QWidget* parent) {
-    // The administrator gate, without a window behind it: the code typed in a password box,
-    // checked against the office's own code (kept hashed), a wrong one told and tried again.
-    auto* gate = new FormAdminPass(parent);
-    gate->IsFormAdmin = true;
-    return gate->exec() == QDialog::Accepted;
-  };
+  static std::function<bool(QWidget*)> ask;
   return ask;
 }
+
+namespace {
+
+// The administrator gate, without a window behind it: the code typed in a password box,
+// checked against the office's own code (kept hashed), a wrong one told and tried again.
+bool adminGate(QWidget* parent) {
+  auto* gate = new FormAdminPass(parent);
+  gate->IsFormAdmin = true;
+  return gate->exec() == QDialog::Accepted;
+}
+
+}  // namespace
 
 FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(u"FormAdminKont"_s);
@@ -230,7 +236,7 @@ void FormAdminKont::OptionWorkWay_Click(int way) {
 }
 
 void FormAdminKont::CmdSave_Click() {
-  if (!askAdminCode()(this)) return;
+  if (!(askAdminCode() ? askAdminCode()(this) : adminGate(this))) return;
   WorkModeChoice choice;
   choice.way = WorkWay(chosenWay());
   choice.zociName = TextZociName->text();

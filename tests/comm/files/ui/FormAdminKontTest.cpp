@@ -7,11 +7,15 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "core/data/Database.h"
+#include "shell/Login.h"
+#include "shell/OfficeSecrets.h"
 
 namespace gvia {
 namespace {
@@ -159,6 +163,38 @@ TEST_F(FormAdminKontTest, TheListsTakeValidValuesOnlyARowAtATime) {
   EXPECT_EQ(column(u"SELECT ID FROM IDLIST ORDER BY ID"_s), QStringList{u"987654321"_s});
   form_->DBGridLishkot->item(1, 0)->setText(u"5"_s);
   EXPECT_EQ(column(u"SELECT LISHKA FROM BYLISHKALIST ORDER BY LISHKA"_s), (QStringList{u"01"_s, u"05"_s}));
+}
+
+// The save asks through the administrator gate: the office's own code, kept hashed, opens
+// it; the code that was once built into every copy does not.
+TEST_F(FormAdminKontTest, TheSaveAcceptsTheOfficesOwnAdministratorCodeOnly) {
+  FormAdminKont::askAdminCode() = {};
+  mainSql(u"INSERT INTO INFORM (AdvName) VALUES ('משרד')"_s);
+  SaveAdminCode(mainDb(), u"97531"_s);
+  open();
+  chooseWay(2);
+  QStringList typed{u"8593"_s, u"97531"_s};
+  QTimer typer;
+  QObject::connect(&typer, &QTimer::timeout, [&] {
+    QWidget* gate = QApplication::activeModalWidget();
+    if (!gate || gate->objectName() != u"FormAdminPass"_s) return;
+    auto* box = gate->findChild<QLineEdit*>(u"TextPass"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    if (typed.isEmpty()) {
+      gate->close();
+      return;
+    }
+    loginTries() = LoginTries{};  // no waiting between the tries of this test
+    box->setText(typed.takeFirst());
+    QTest::mouseClick(gate->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+  });
+  typer.start(20);
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  typer.stop();
+  loginTries() = LoginTries{};
+  EXPECT_EQ(prompts(), (QStringList{u"סיסמה שגויה! נסה שוב."_s, u"מערכת התקשורת השתנתה בהצלחה!"_s}));
+  EXPECT_TRUE(context().office.ByLishkaList);
 }
 
 }  // namespace
