@@ -15,6 +15,8 @@
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
+#include "bank/leumi/ui/FormAdvBankSend.h"
+#include "bank/leumi/ui/FormAdvBnk.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
@@ -320,6 +322,8 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
+void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
+void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }
