@@ -19,29 +19,29 @@ namespace {
 
 constexpr int kLineWidth = 200;
 
-BankField fixed(const QString& column, int width, const QString& text) {
-  return {column, width, BankRule::Fixed, text};
+BankOutField fixed(const QString& column, int width, const QString& text) {
+  return {column, width, BankOutRule::Fixed, text};
 }
-BankField heb(const QString& column, int width) { return {column, width, BankRule::Hebrew, {}}; }
-BankField text(const QString& column, int width) { return {column, width, BankRule::Text, {}}; }
-BankField code(const QString& column, int width, const QString& empty = {}) {
-  return {column, width, BankRule::Code, empty};
+BankOutField heb(const QString& column, int width) { return {column, width, BankOutRule::Hebrew, {}}; }
+BankOutField text(const QString& column, int width) { return {column, width, BankOutRule::Text, {}}; }
+BankOutField code(const QString& column, int width, const QString& empty = {}) {
+  return {column, width, BankOutRule::Code, empty};
 }
-BankField digits(const QString& column, int width, const QString& empty = {}) {
-  return {column, width, BankRule::Digits, empty};
+BankOutField digits(const QString& column, int width, const QString& empty = {}) {
+  return {column, width, BankOutRule::Digits, empty};
 }
-BankField amount(const QString& column) { return {column, 13, BankRule::Amount, {}}; }
-BankField size(const QString& column) { return {column, 13, BankRule::Unsigned, {}}; }
-BankField date(const QString& column) { return {column, 8, BankRule::Date, {}}; }
-BankField blanks(const QString& column, int width) { return {column, width, BankRule::Blanks, {}}; }
+BankOutField amount(const QString& column) { return {column, 13, BankOutRule::Amount, {}}; }
+BankOutField size(const QString& column) { return {column, 13, BankOutRule::Unsigned, {}}; }
+BankOutField date(const QString& column) { return {column, 8, BankOutRule::Date, {}}; }
+BankOutField blanks(const QString& column, int width) { return {column, width, BankOutRule::Blanks, {}}; }
 
 // The four columns every record of a bank file starts with. A file without a branch code sends
 // blanks in its place, so the record keeps its width.
-QList<BankField> keyFields(const QString& kind) {
+QList<BankOutField> keyFields(const QString& kind) {
   return {fixed(u"CODE"_s, 2, kind), code(u"SNIF"_s, 3), code(u"TIKNUM"_s, 7), code(u"SIDORI"_s, 3)};
 }
 
-QList<BankField> withKey(const QString& kind, const QList<BankField>& rest) { return keyFields(kind) + rest; }
+QList<BankOutField> withKey(const QString& kind, const QList<BankOutField>& rest) { return keyFields(kind) + rest; }
 
 // A row as a map by upper-case column name.
 QVariantMap rowMap(const Recordset& rs) {
@@ -58,11 +58,11 @@ bool present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toStri
 
 // Forms a record's fields; a refusal names the record kind.
 StatusRecord form(const QString& kind, const QVariantMap& raw) {
-  const BankRecordLayout& layout = StatusLayout(kind);
+  const BankOutLayout& layout = StatusLayout(kind);
   StatusRecord r{kind, {}};
-  for (const BankField& f : layout.fields) {
+  for (const BankOutField& f : layout.fields) {
     try {
-      r.fields.insert(f.column, FormBankField(f, raw.value(f.column)));
+      r.fields.insert(f.column, FormBankOutField(f, raw.value(f.column)));
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(kind, e.description()));
     }
@@ -103,8 +103,8 @@ double revalued(RevaluationRun& run, double amount, const QDate& from, const QDa
 
 }  // namespace
 
-const QList<BankRecordLayout>& StatusLayouts() {
-  static const QList<BankRecordLayout> layouts{
+const QList<BankOutLayout>& StatusLayouts() {
+  static const QList<BankOutLayout> layouts{
       {u"ADV_00"_s,
        u"00"_s,
        {fixed(u"Code"_s, 2, u"00"_s), digits(u"SAPAK_NUM"_s, 8), heb(u"SAPAK_NAME"_s, 20), date(u"TAR_NAKHON"_s),
@@ -152,8 +152,8 @@ const QList<BankRecordLayout>& StatusLayouts() {
   return layouts;
 }
 
-const BankRecordLayout& StatusLayout(const QString& code) {
-  for (const BankRecordLayout& l : StatusLayouts())
+const BankOutLayout& StatusLayout(const QString& code) {
+  for (const BankOutLayout& l : StatusLayouts())
     if (l.code == code) return l;
   throw GviaError(err::General, u"אין רשומה מסוג %1 בקובץ המצב לבנק"_s.arg(code));
 }
@@ -161,7 +161,7 @@ const BankRecordLayout& StatusLayout(const QString& code) {
 QString StatusRecord::line() const {
   QString out;
   out.reserve(kLineWidth);
-  for (const BankField& f : StatusLayout(code).fields) out += fields.value(f.column).toString();
+  for (const BankOutField& f : StatusLayout(code).fields) out += fields.value(f.column).toString();
   return out;
 }
 
@@ -523,7 +523,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       adv.exec(u"DELETE FROM ADV_00"_s);
       adv.insertRow(u"ADV_00"_s, header->fields);
     }
-    for (const BankRecordLayout& l : StatusLayouts())
+    for (const BankOutLayout& l : StatusLayouts())
       if (l.code != u"00"_s) adv.exec(u"DELETE FROM %1"_s.arg(quoteName(l.table)));
     for (const StatusRecord& r : records) adv.insertRow(StatusLayout(r.code).table, r.fields);
     tx.commit();
@@ -541,7 +541,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
 int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIODevice& out) {
   const Database db = Database::open(advBankPath);
   QStringList lines;
-  const auto addRows = [&](const BankRecordLayout& l, const Recordset& rs) {
+  const auto addRows = [&](const BankOutLayout& l, const Recordset& rs) {
     for (const QVariantList& row : rs.rows()) {
       QString line;
       for (const QVariant& v : row) line += v.toString();
@@ -553,19 +553,19 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       lines << line;
     }
   };
-  const auto columns = [](const BankRecordLayout& l) {
+  const auto columns = [](const BankOutLayout& l) {
     QStringList c;
-    for (const BankField& f : l.fields) c << quoteName(f.column);
+    for (const BankOutField& f : l.fields) c << quoteName(f.column);
     return c.join(u',');
   };
-  const BankRecordLayout& l00 = StatusLayout(u"00"_s);
+  const BankOutLayout& l00 = StatusLayout(u"00"_s);
   addRows(l00, db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(columns(l00))));
   // Each bank file once, by its number and serial, with all the rows that carry that pair.
   const Recordset groups =
       db.query(u"SELECT DISTINCT TIK_NUM, SIDORI FROM ADV_10 ORDER BY TIK_NUM, SIDORI ASC"_s);
   for (const QVariantList& g : groups.rows()) {
     const QVariantList pair{g.at(0), g.at(1)};
-    for (const BankRecordLayout& l : StatusLayouts()) {
+    for (const BankOutLayout& l : StatusLayouts()) {
       if (l.code == u"00"_s) continue;
       const bool ten = l.code == u"10"_s;
       const QString order = l.code == u"30"_s   ? u"HIAV_NUM, "_s

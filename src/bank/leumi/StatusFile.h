@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "bank/leumi/BankRecordLayout.h"
+#include "bank/leumi/BankOutLayout.h"
 
 // The bank status file: what the office reports back to Bank Leumi or the Arab bank on the bank
 // files (type 77) it marked. Records of 200 characters: the sender (00), per bank file its
@@ -22,8 +22,8 @@ namespace gvia {
 class RevaluationRun;
 
 // The layouts of the kinds 00 to 60, in the order a file's records follow one another.
-const QList<BankRecordLayout>& StatusLayouts();
-const BankRecordLayout& StatusLayout(const QString& code);  // "00" ... "60"
+const QList<BankOutLayout>& StatusLayouts();
+const BankOutLayout& StatusLayout(const QString& code);  // "00" ... "60"
 
 // The office's sender details (ADV_00 of Main.db, first row), as the bank's header carries them.
 struct StatusSender {

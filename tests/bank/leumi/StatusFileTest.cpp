@@ -10,6 +10,7 @@
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
 #include "revaluation/RevaluationCore.h"
+#include "schema/builders/BankTables.h"
 #include "shell/BankSetup.h"
 
 namespace gvia {
@@ -32,47 +33,57 @@ QString amount(double v) { return QString::asprintf("%013.2f", v); }
 
 TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
   struct Case {
-    BankRule rule;
+    BankOutRule rule;
     int width;
     QVariant value;
     QString expected;  // empty: refused
   };
   const QList<Case> cases{
-      {BankRule::Amount, 13, 1234.5, u"0000001234.50"_s},
-      {BankRule::Amount, 13, -1234.5, u"-000001234.50"_s},
-      {BankRule::Amount, 13, 0.005, u"0000000000.01"_s},
-      {BankRule::Amount, 13, 9999999999.99, u"9999999999.99"_s},
-      {BankRule::Amount, 13, 1e10, QString()},
-      {BankRule::Amount, 13, -1e9, QString()},
-      {BankRule::Amount, 13, QVariant(), u"0000000000.00"_s},
-      {BankRule::Unsigned, 13, -12.5, u"0000000012.50"_s},
-      {BankRule::Digits, 5, u"123"_s, u"00123"_s},
-      {BankRule::Digits, 3, u"0012"_s, u"012"_s},
-      {BankRule::Digits, 5, u"1234567"_s, QString()},
-      {BankRule::Digits, 9, u"12A45"_s, QString()},
-      {BankRule::Digits, 2, QVariant(), u"00"_s},
-      {BankRule::Code, 3, QVariant(), u"   "_s},
-      {BankRule::Code, 1, u"2"_s, u"2"_s},
-      {BankRule::Code, 1, u"22"_s, QString()},
-      {BankRule::Date, 8, QDate(2014, 3, 5), u"20140305"_s},
-      {BankRule::Date, 8, QVariant(), u"00000000"_s},
-      {BankRule::Text, 6, u"03-1234567"_s, u"03-123"_s},
-      {BankRule::Hebrew, 10, u"דירה 12"_s, u"   12 הריד"_s},
+      {BankOutRule::Amount, 13, 1234.5, u"0000001234.50"_s},
+      {BankOutRule::Amount, 13, -1234.5, u"-000001234.50"_s},
+      {BankOutRule::Amount, 13, 0.005, u"0000000000.01"_s},
+      {BankOutRule::Amount, 13, 9999999999.99, u"9999999999.99"_s},
+      {BankOutRule::Amount, 13, 1e10, QString()},
+      {BankOutRule::Amount, 13, -1e9, QString()},
+      {BankOutRule::Amount, 13, QVariant(), u"0000000000.00"_s},
+      {BankOutRule::Unsigned, 13, -12.5, u"0000000012.50"_s},
+      {BankOutRule::Digits, 5, u"123"_s, u"00123"_s},
+      {BankOutRule::Digits, 3, u"0012"_s, u"012"_s},
+      {BankOutRule::Digits, 5, u"1234567"_s, QString()},
+      {BankOutRule::Digits, 9, u"12A45"_s, QString()},
+      {BankOutRule::Digits, 2, QVariant(), u"00"_s},
+      {BankOutRule::Code, 3, QVariant(), u"   "_s},
+      {BankOutRule::Code, 1, u"2"_s, u"2"_s},
+      {BankOutRule::Code, 1, u"22"_s, QString()},
+      {BankOutRule::Date, 8, QDate(2014, 3, 5), u"20140305"_s},
+      {BankOutRule::Date, 8, QVariant(), u"00000000"_s},
+      {BankOutRule::Text, 6, u"03-1234567"_s, u"03-123"_s},
+      {BankOutRule::Hebrew, 10, u"דירה 12"_s, u"   12 הריד"_s},
       // A remark's line breaks would break the record: one dot for each.
-      {BankRule::Hebrew, 6, u"אב\r\nג"_s, u"  ג.בא"_s},
+      {BankOutRule::Hebrew, 6, u"אב\r\nג"_s, u"  ג.בא"_s},
   };
   for (const Case& c : cases) {
-    const BankField f{u"F"_s, c.width, c.rule, {}};
+    const BankOutField f{u"F"_s, c.width, c.rule, {}};
     if (c.expected.isEmpty()) {
-      EXPECT_THROW(FormBankField(f, c.value), GviaError) << c.value.toString().toStdString();
+      EXPECT_THROW(FormBankOutField(f, c.value), GviaError) << c.value.toString().toStdString();
     } else {
-      EXPECT_EQ(FormBankField(f, c.value), c.expected) << c.value.toString().toStdString();
+      EXPECT_EQ(FormBankOutField(f, c.value), c.expected) << c.value.toString().toStdString();
     }
   }
 }
 
-TEST(BankFieldTest, EveryLayoutIsTwoHundredWide) {
-  for (const BankRecordLayout& l : StatusLayouts()) EXPECT_EQ(l.width(), 200) << l.table.toStdString();
+TEST(BankFieldTest, EveryLayoutIsTwoHundredWideAndItsStagingTableHoldsItsFields) {
+  for (const BankOutLayout& l : StatusLayouts()) {
+    EXPECT_EQ(l.width(), 200) << l.table.toStdString();
+    // The staging table: the same columns in the same order, a text column as wide as its field.
+    const TableDecl& t = advBankTable(l.table);
+    ASSERT_EQ(t.fields.size(), l.fields.size()) << l.table.toStdString();
+    for (int i = 0; i < l.fields.size(); ++i) {
+      const FieldDecl& f = t.fields.at(i);
+      EXPECT_EQ(f.name.toUpper(), l.fields.at(i).column.toUpper()) << l.table.toStdString();
+      if (f.type == FieldType::Text) EXPECT_EQ(f.size, l.fields.at(i).width) << f.name.toStdString();
+    }
+  }
   EXPECT_EQ(StatusLayout(u"60"_s).start(12), 89);  // REM of a money movement
 }
 

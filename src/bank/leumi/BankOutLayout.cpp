@@ -1,4 +1,4 @@
-#include "bank/leumi/BankRecordLayout.h"
+#include "bank/leumi/BankOutLayout.h"
 
 #include <QDate>
 #include <cmath>
@@ -13,27 +13,27 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-int BankRecordLayout::width() const {
+int BankOutLayout::width() const {
   int w = 0;
-  for (const BankField& f : fields) w += f.width;
+  for (const BankOutField& f : fields) w += f.width;
   return w;
 }
 
-int BankRecordLayout::start(int field) const {
+int BankOutLayout::start(int field) const {
   int s = 1;
   for (int i = 0; i < field && i < fields.size(); ++i) s += fields.at(i).width;
   return s;
 }
 
-const BankField* BankRecordLayout::field(const QString& column) const {
-  for (const BankField& f : fields)
+const BankOutField* BankOutLayout::field(const QString& column) const {
+  for (const BankOutField& f : fields)
     if (f.column.compare(column, Qt::CaseInsensitive) == 0) return &f;
   return nullptr;
 }
 
 namespace {
 
-[[noreturn]] void refuse(const BankField& field, const QString& value, const QString& why) {
+[[noreturn]] void refuse(const BankOutField& field, const QString& value, const QString& why) {
   throw GviaError(err::General, u"השדה %1 (%2 תווים): הערך \"%3\" %4"_s.arg(field.column).arg(field.width)
                                     .arg(value, why));
 }
@@ -75,22 +75,22 @@ QString BankAmountText(double value, bool keepSign) {
   return negative ? u'-' + text : text;
 }
 
-QString FormBankField(const BankField& field, const QVariant& value) {
+QString FormBankOutField(const BankOutField& field, const QVariant& value) {
   const int w = field.width;
-  if (field.rule == BankRule::Fixed) return blanksLeft(field.constant, w);
-  if (field.rule == BankRule::Blanks) return QString(w, u' ');
+  if (field.rule == BankOutRule::Fixed) return blanksLeft(field.constant, w);
+  if (field.rule == BankOutRule::Blanks) return QString(w, u' ');
   if (isEmpty(value)) {
     if (!field.constant.isEmpty()) return blanksLeft(field.constant, w);
     switch (field.rule) {
-      case BankRule::Digits: return QString(w, u'0');
-      case BankRule::Amount:
-      case BankRule::Unsigned: return BankAmountText(0, false).rightJustified(w, u'0');
-      case BankRule::Date: return QString(w, u'0');
+      case BankOutRule::Digits: return QString(w, u'0');
+      case BankOutRule::Amount:
+      case BankOutRule::Unsigned: return BankAmountText(0, false).rightJustified(w, u'0');
+      case BankOutRule::Date: return QString(w, u'0');
       default: return QString(w, u' ');
     }
   }
   QString text = value.toString();
-  if (field.rule == BankRule::Text || field.rule == BankRule::Hebrew) {
+  if (field.rule == BankOutRule::Text || field.rule == BankOutRule::Hebrew) {
     // A line break inside a field would break the record: a carriage return becomes a dot, a
     // line feed goes, any other control character becomes a blank.
     text = JoinLinesWithDot(text);
@@ -98,31 +98,31 @@ QString FormBankField(const BankField& field, const QVariant& value) {
       if (c.unicode() < 0x20) c = u' ';
   }
   switch (field.rule) {
-    case BankRule::Text: return blanksLeft(text, w);
-    case BankRule::Hebrew: return blanksLeft(DosToWinPlain(WinLogicalToDosVisual(text)), w);
-    case BankRule::Code: {
+    case BankOutRule::Text: return blanksLeft(text, w);
+    case BankOutRule::Hebrew: return blanksLeft(DosToWinPlain(WinLogicalToDosVisual(text)), w);
+    case BankOutRule::Code: {
       const QString t = text.trimmed();
       if (t.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
       return blanksLeft(t, w);
     }
-    case BankRule::Digits: {
+    case BankOutRule::Digits: {
       QString d = wholeDigits(value);
       if (d.isEmpty()) refuse(field, text, u"אינו מספר שלם"_s);
       while (d.size() > w && d.startsWith(u'0')) d.remove(0, 1);
       if (d.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
       return d.rightJustified(w, u'0');
     }
-    case BankRule::Amount:
-    case BankRule::Unsigned: {
+    case BankOutRule::Amount:
+    case BankOutRule::Unsigned: {
       bool ok = false;
       const double d = value.toDouble(&ok);
       if (!ok) refuse(field, text, u"אינו סכום"_s);
-      const QString a = BankAmountText(field.rule == BankRule::Unsigned ? std::fabs(d) : d,
-                                       field.rule == BankRule::Amount);
+      const QString a = BankAmountText(field.rule == BankOutRule::Unsigned ? std::fabs(d) : d,
+                                       field.rule == BankOutRule::Amount);
       if (a.isEmpty() || a.size() > w) refuse(field, text, u"גדול מהשדה"_s);
       return a.rightJustified(w, u'0');
     }
-    case BankRule::Date: {
+    case BankOutRule::Date: {
       const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : dateFromStorage(value);
       if (!date.isValid()) refuse(field, text, u"אינו תאריך"_s);
       return DateToYyyymmdd(date);
@@ -131,10 +131,10 @@ QString FormBankField(const BankField& field, const QVariant& value) {
   }
 }
 
-QString FormBankRecord(const BankRecordLayout& layout, const QVariantMap& values) {
+QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values) {
   QString line;
   line.reserve(layout.width());
-  for (const BankField& f : layout.fields) line += FormBankField(f, values.value(f.column));
+  for (const BankOutField& f : layout.fields) line += FormBankOutField(f, values.value(f.column));
   return line;
 }
 

@@ -14,7 +14,7 @@
 
 namespace gvia {
 
-enum class BankRule {
+enum class BankOutRule {
   Fixed,   // the field's constant text
   Blanks,  // blanks only
   Text,    // blanks on the left, no conversion; a longer text keeps its first characters
@@ -29,35 +29,35 @@ enum class BankRule {
   Date,    // yyyymmdd
 };
 
-struct BankField {
+struct BankOutField {
   QString column;
   int width = 0;
-  BankRule rule = BankRule::Text;
+  BankOutRule rule = BankOutRule::Text;
   // Fixed: the text. Otherwise what an empty value (Null or an empty text) gives; when this is
   // empty the rule's own: blanks for texts and codes, zeros for digits, amounts and dates.
   QString constant;
 };
 
-struct BankRecordLayout {
+struct BankOutLayout {
   QString table;  // the staging table that holds the record's fields
   QString code;   // the record kind, its first field
-  QList<BankField> fields;
+  QList<BankOutField> fields;
   int width() const;
   int start(int field) const;  // the first position of a field, counted from 1
-  const BankField* field(const QString& column) const;
+  const BankOutField* field(const QString& column) const;
 };
 
 // The field's value formed to its width, as text in visual order (Hebrew letters still as
 // letters; BankLineBytes turns them into DOS bytes). A value that cannot be written throws a
 // GviaError whose text names the field and the value.
-QString FormBankField(const BankField& field, const QVariant& value);
+QString FormBankOutField(const BankOutField& field, const QVariant& value);
 
 // The amount form (13 characters) of a value, or an empty text when it does not fit.
 QString BankAmountText(double value, bool keepSign);
 
 // A record's fields joined, each value formed by its field. `values` by column name (a missing
-// column counts as empty). Throws as FormBankField.
-QString FormBankRecord(const BankRecordLayout& layout, const QVariantMap& values);
+// column counts as empty). Throws as FormBankOutField.
+QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values);
 
 // A staged line as the file's bytes: Hebrew letters to DOS code page 862, every other character
 // its own byte, in the order it stands.
