@@ -53,6 +53,7 @@
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTCompareTikim.h"
 #include "comm/files/ui/FormTInform.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -235,6 +236,7 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::TransfareTik_Click() { FormTransfare::ShowTransfare(); }
 void MainCommands::IndexTFiles_Click() { FormIndexTFiles::OpenFromMain(window_); }
 void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, window_); }
 void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }

@@ -93,6 +93,7 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  void TransfareTik_Click();
   // The indexes of execution-office files, creditors and debtors, and the archive.
   void IndexTFiles_Click();
   void ArchiveTikim_Click();

@@ -245,7 +245,7 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"TikshoritCompareTikim"_s, u"Admin"_s, u"השוואת תיקים משותפית עם חומר אחר"_s,
           &C::TikshoritCompareTikim_Click, u"FormTCompareTikim"_s),
       sep(u"Tekshoret"_s),
-      notBuilt(u"TransfareTik"_s, u"Tekshoret"_s, u"העברת תיקים"_s, u"FormTransfare"_s),
+      cmd(u"TransfareTik"_s, u"Tekshoret"_s, u"העברת תיקים"_s, &C::TransfareTik_Click, u"FormTransfare"_s),
 
       top(u"Account"_s, u"&הנה\"ח"_s),
       inert(u"Solmit"_s, u"Account"_s, u"סולמית"_s),
