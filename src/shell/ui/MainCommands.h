@@ -66,6 +66,8 @@ class MainCommands : public QObject {
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
   void BankHapSendData_Click();
+  void SendToBank_Click();
+  void Adv_Details_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
