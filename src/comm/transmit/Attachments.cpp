@@ -264,7 +264,7 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   QByteArray other;
   const QString otherText = otherAsset.trimmed();
   if (!otherText.isEmpty()) {
-    const std::optional<QByteArray> dos = WinLogicalToDosVisual(otherText);
+    const std::optional<QByteArray> dos = WinLogicalToDosVisualChecked(otherText);
     if (!dos)
       throw GviaError(err::General, u"לא ניתן לכתוב את קובץ הבקשות: בתיאור \"נכס אחר\" (%1) יש תווים שאינם ניתנים לכתיבה בקובץ."_s.arg(otherText));
     other = *dos;

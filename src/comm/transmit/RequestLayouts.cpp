@@ -266,7 +266,7 @@ QByteArray writeReqField(const ReqField& field, const QVariant& value, const QSt
       const QString raw = value.isNull() ? QString() : value.toString();
       if (raw.isEmpty()) return QByteArray(field.width, ' ');
       if (raw.size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      std::optional<QByteArray> dos = WinLogicalToDosVisual(raw);
+      std::optional<QByteArray> dos = WinLogicalToDosVisualChecked(raw);
       if (!dos) refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
       if (dos->size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
       dos->prepend(field.width - dos->size(), ' ');

@@ -357,50 +357,6 @@ QByteArray WinCharToDos(QStringView text) {
   return out;
 }
 
-<<<<<<< HEAD
-std::optional<QByteArray> WinLogicalToDosVisual(QStringView text) {
-  const qsizetype n = text.size();
-  if (n == 0) return QByteArray();
-  const DosBytes& bytes = dosBytes();
-  QByteArray logical(n, Qt::Uninitialized);
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    int byte = -1;
-    if (c < 0x600) {
-      byte = bytes.of[c];
-    } else if (!QChar::isSurrogate(c)) {
-      byte = unicodeToCp1255(c);
-      if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
-    }
-    if (byte < 0) return std::nullopt;
-    logical[i] = static_cast<char>(byte);
-  }
-  const DosTables& t = dosTables();
-  const auto* in = reinterpret_cast<const unsigned char*>(logical.constData());
-  if (numericImpl(n, [&](qsizetype i) { return t.plain[in[i]]; })) return logical;
-  // The reading reverses the line with its brackets mirrored and puts each left-to-right run
-  // back in its order; doing the same once more undoes it, so the writer is that reading
-  // over the bytes.
-  QByteArray visual(n, Qt::Uninitialized);
-  auto* out = reinterpret_cast<unsigned char*>(visual.data());
-  for (qsizetype i = 0; i < n; ++i) {
-    const unsigned char b = in[i];
-    const char16_t m = t.mirrored[b];
-    out[n - 1 - i] = m == t.plain[b] ? b : static_cast<unsigned char>(m);
-  }
-  for (qsizetype start = 0; start < n;) {
-    if (t.rtl[out[start]]) {
-      ++start;
-      continue;
-    }
-    qsizetype end = start + 1;
-    while (end < n && !t.rtl[out[end]]) ++end;
-    std::reverse(out + start, out + end);
-    start = end;
-  }
-  if (DosVisualToWinLogical(visual) != text) return std::nullopt;
-  return visual;
-=======
 QByteArray WinLogicalToDosVisual(QStringView text) {
   // WinCharToDos gives the DOS bytes last character first; a number stays as typed.
   QByteArray out = WinCharToDos(text);
@@ -426,7 +382,12 @@ QByteArray WinLogicalToDosVisual(QStringView text) {
     i = j;
   }
   return out;
->>>>>>> main
+}
+
+std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text) {
+  QByteArray out = WinLogicalToDosVisual(text);
+  if (DosVisualToWinLogical(out) != text) return std::nullopt;
+  return out;
 }
 
 QString LogicalToVisual(QStringView text) {

@@ -50,21 +50,16 @@ QString DosToWinHeb(QByteArrayView dos);
 // character; a character neither code page can hold is written as "?".
 QByteArray WinCharToDos(QStringView text);
 // Logical text to DOS visual Hebrew that DosVisualToWinLogical reads back to the same text:
-<<<<<<< HEAD
-// a numeric text as it stands; any other the mirror image of DosVisualToWinLogical's reading
-// (the whole text reversed with its brackets mirrored, each run of left-to-right characters
-// -- digits, Latin letters, signs -- back in its own order). "הרצל 12" is written so that the
-// number still reads 12. Empty when a character has no DOS byte (Latin accents, vowel points,
-// characters outside the basic plane) or the text would not read back the same.
-std::optional<QByteArray> WinLogicalToDosVisual(QStringView text);
-=======
 // the whole text reversed with its brackets mirrored, except that each run of left-to-right
 // characters (digits, Latin letters, punctuation other than blanks and brackets) keeps its
 // order; a text that reads as a number is written as it stands. Letters go to their DOS bytes;
 // a character neither code page can hold is written as "?".
 QByteArray WinLogicalToDosVisual(QStringView text);
+// The same for files whose every byte counts: empty, instead of a "?", when a character has no
+// DOS byte, and whenever the bytes would not read back through DosVisualToWinLogical as the
+// same text.
+std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text);
 
->>>>>>> main
 // Logical text to visual order for drawing left to right: the whole text reversed with its
 // brackets mirrored, except that each run of number characters (0-9 + - * / % $ . ,) keeps
 // its order.

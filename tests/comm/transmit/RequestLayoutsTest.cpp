@@ -34,25 +34,25 @@ TEST(VisualHebrew, WritesBytesThatReadBackTheSame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<QByteArray> out = WinLogicalToDosVisual(c.logical);
+    const std::optional<QByteArray> out = WinLogicalToDosVisualChecked(c.logical);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, c.visual);
     EXPECT_EQ(DosVisualToWinLogical(*out), c.logical);
   }
   // The older writer reverses the house number; ours must not.
-  EXPECT_NE(WinCharToDos(u"הרצל 12"_s), *WinLogicalToDosVisual(u"הרצל 12"_s));
+  EXPECT_NE(WinCharToDos(u"הרצל 12"_s), *WinLogicalToDosVisualChecked(u"הרצל 12"_s));
 }
 
 TEST(VisualHebrew, RoundTripsMixedAddressesAndNames) {
   for (const QString& text : {u"רח' בן יהודה 5/12 (אחורי)"_s, u"ת.ד. 1234 ירושלים"_s, u"שד' Rothschild 22א"_s,
                               u"[קומה 3] דירה 7"_s, u"050-1234567 נייד"_s, u"א-ב"_s}) {
     SCOPED_TRACE(text.toStdString());
-    const std::optional<QByteArray> out = WinLogicalToDosVisual(text);
+    const std::optional<QByteArray> out = WinLogicalToDosVisualChecked(text);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->size(), text.size());
     EXPECT_EQ(DosVisualToWinLogical(*out), text);
   }
-  EXPECT_FALSE(WinLogicalToDosVisual(u"Café"_s).has_value()) << "no DOS byte for é";
+  EXPECT_FALSE(WinLogicalToDosVisualChecked(u"Café"_s).has_value()) << "no DOS byte for é";
 }
 
 // Every field of a file-opening record is as wide as its staging column, the fields follow
