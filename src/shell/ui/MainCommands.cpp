@@ -17,6 +17,7 @@
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "bank/leumi/ui/FormAdvBankSend.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
+#include "bank/leumi/ui/FormSwitchToBank.h"
 #include "bank/leumi/ui/FormAdvBankRecv.h"
 #include "bank/leumi/ui/FormBankTiks.h"
 #include "conversion/ui/FormImportRashotShedor.h"
@@ -365,6 +366,7 @@ void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
 void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
 void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
+void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }

@@ -68,6 +68,7 @@ class MainCommands : public QObject {
   void BankHapSendData_Click();
   void SendToBank_Click();
   void Adv_Details_Click();
+  void SwitchToBank_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
