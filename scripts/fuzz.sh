@@ -14,7 +14,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGVIA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGVIA_FUZZ_SECONDS="$SECONDS_EACH" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# JOBS lets the fuzz build share one machine, as in build.sh.
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
 filter="^fuzz_"
 if [ $# -gt 0 ]; then filter="^fuzz_($(IFS='|'; echo "$*"))\$"; fi
 export QT_QPA_PLATFORM=offscreen

@@ -13,47 +13,6 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-const TableDecl& bank11Table() {
-  static const TableDecl t = {
-      u"BANK_11"_s,
-      {textField(u"TIKNUM"_s, 6),         textField(u"NUMTIK"_s, 7),         textField(u"TIKSIDORI"_s, 3),
-       textField(u"HALIKH"_s, 2),         intField(u"TAT_HALIKH"_s),         textField(u"TEUR_HALIKH"_s, 20),
-       dateField(u"RECV_DATE"_s),         textField(u"NAME_NETVA"_s, 20),    doubleField(u"SCHOM_TVEA"_s),
-       doubleField(u"SCHOM_HOV"_s),       textField(u"BANK_MASAV"_s, 2),     textField(u"SNIF_MASAV"_s, 3),
-       textField(u"SOG_HISH_MASAV"_s, 3), textField(u"HISH_NUM_MASAV"_s, 8), textField(u"SNIF_CODE"_s, 3),
-       textField(u"SNIF_NAME"_s, 20),     textField(u"KESHER"_s, 20),        textField(u"REM"_s, 50),
-       textField(u"SOG_TIK"_s, 1),        textField(u"TIKIZRAHI"_s, 10),     textField(u"SHITAT_ZEHOI"_s, 1),
-       textField(u"FILLER"_s, 1),         textField(u"SIMON"_s, 1)},
-      {}};
-  return t;
-}
-
-const TableDecl& adv00Table() {
-  static const TableDecl t = {
-      u"ADV_00"_s,
-      {textField(u"SAPAK_NUM"_s, 10), textField(u"SAPAK_NAME"_s, 20), dateField(u"TAR_NAKHON"_s),
-       textField(u"PROG_NAME"_s, 20), textField(u"TEL"_s, 20), textField(u"FAX"_s, 20),
-       textField(u"FILLER"_s, 130), textField(u"VERSION"_s, 2)},
-      {}};
-  return t;
-}
-
-const TableDecl& sogKerenTveaTable() {
-  static const TableDecl t = {
-      u"SOGKEREN_TVEA"_s, {textField(u"CODE"_s, 2), textField(u"NAME"_s, 30), textField(u"HATAKH"_s, 3)}, {}};
-  return t;
-}
-
-// The bank files' principal sums have the general principal table's fields.
-const TableDecl& kranotTveaTable() {
-  static const TableDecl t = [] {
-    TableDecl decl = kranotKlaliTable();
-    decl.name = u"KRANOT_TVEA"_s;
-    return decl;
-  }();
-  return t;
-}
-
 namespace {
 
 // The principal kinds of bank files: one-character codes, no "4".

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "schema/builders/TableBuilder.h"
+#include "schema/builders/BankTables.h"
 
 namespace gvia {
 
@@ -12,11 +12,7 @@ namespace gvia {
 // principal kinds and the type-77 action codes are written anew, and each bank interest table
 // keeps its code while its periods are written anew. Each step is one transaction.
 
-// The tables the set-up creates, in their column order.
-const TableDecl& bank11Table();
-const TableDecl& adv00Table();
-const TableDecl& sogKerenTveaTable();
-const TableDecl& kranotTveaTable();
+// The tables the set-up creates are declared with the other bank tables (BankTables.h).
 
 // The bank columns of TIKIM and HIAVIM, BANK_11, ADV_00, SOGKEREN_TVEA with its five kinds,
 // and the file type row "77".

@@ -5,6 +5,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/print/PrintSettings.h"
+#include "schema/builders/BankTables.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/StarterCodes.h"
@@ -27,6 +28,11 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   step(1);
   for (const TableBuildFailure& failure : BuildMainTables())
     problems << generalErrorText(failure.number, failure.description);
+  try {
+    BuildBankDatabases();
+  } catch (const GviaError& e) {
+    problems << generalErrorText(e.number(), e.description());
+  }
   step(2);
   RunMainFixes(notices);
   // A file deletion that a crash cut short is finished or undone before anyone works.

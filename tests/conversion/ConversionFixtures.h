@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <shapefil.h>
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +51,16 @@ inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QL
   DBFClose(h);
   QFile::remove(path);
   QFile::rename(stem + QStringLiteral(".dbf"), path);
+}
+
+// Writes an Excel 97 workbook at the path with xlwt (Debian's python3-xlwt): `script` is a
+// Python program that saves its workbook to sys.argv[1].
+inline QString writeXls(const char* script, const QString& path) {
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+  EXPECT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+  return path;
 }
 
 // A logical Hebrew text as the DOS edition stored it: DOS letters in visual order.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
+#include "ConversionFixtures.h"
 #include "TestSupport.h"
 #include "conversion/RashotShedorImport.h"
 #include "conversion/XlsSheet.h"
@@ -43,14 +43,7 @@ wb.save(sys.argv[1])
 
 class RashotShedorTest : public OfficeTest {
  protected:
-  QString workbook() {
-    const QString p = path(u"debts.xls"_s);
-    QProcess py;
-    py.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(kWriter), p});
-    EXPECT_TRUE(py.waitForFinished(30000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    return p;
-  }
+  QString workbook() { return writeXls(kWriter, path(u"debts.xls"_s)); }
   QStringList rows(const QString& sql) {
     QStringList out;
     const Recordset rs = Database::open(mainDb()).query(sql);

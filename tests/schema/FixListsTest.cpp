@@ -194,6 +194,7 @@ TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
        "('0300001231', '2010-01-01', NULL, NULL, '0.14')"_s,
        u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, ITRA_HOV) VALUES ('0100001231', '2011-01-01', '10:00', "
        "'999'), ('0100001231', '2011-02-01', '09:00', '1234.5'), ('0200001231', '2011-01-01', '', '0.14')"_s,
+       u"DELETE FROM ISHOYOT"_s,  // a database whose section list holds one row
        u"INSERT INTO ISHOYOT (CODE, ISHOT) VALUES ('01', 'תיק')"_s,
        u"INSERT INTO AIROA (CODE, NAME) VALUES ('1200', 'ישן'), ('1201', 'ישן')"_s,
        u"INSERT INTO HODAOT (HODA_NUM, CODE_AIROA, SIMON) VALUES ('1', '1450', NULL), ('2', '1450', 'V'), "

@@ -122,6 +122,7 @@ class BankSetupTest : public CommandsOfficeTest {
 
 TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
   // An existing BANK_11 without SIMON, with a NUMTIK of another size.
+  main().execDirect(u"DROP TABLE BANK_11"_s);
   main().execDirect(u"CREATE TABLE BANK_11 (TIKNUM TEXT(6), NUMTIK TEXT(9))"_s);
   QStringList missing;
   for (int run = 0; run < 2; ++run) {

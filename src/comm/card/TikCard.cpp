@@ -24,8 +24,8 @@ QString codeText(const QString& table, const QString& column) {
       table, column);
 }
 
-// A code written with four digits, as the code lists hold them; an empty or non-numeric code
-// stays as it is.
+}  // namespace
+
 QString code4(const QVariant& value) {
   const QString text = value.toString().trimmed();
   bool ok = false;
@@ -38,6 +38,8 @@ QString dateText(const QVariant& value) {
   const QDate d = dateFromStorage(value);
   return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
+
+namespace {
 
 QString shekelOf(const QVariant& value) { return shekelText(optionalNumber(value).value_or(0.0)); }
 

@@ -99,6 +99,16 @@ AlichDetails GetAlichDetails(const QString& tikNum, const Recordset& alich);
 // the period, then the tables, rates and frequencies. All empty when no rule is found.
 QStringList KlalTexts(const QString& tikNum, const QString& kerenNum);
 
+// ---- Texts of the execution-office records.
+
+// A code written with four digits, as the code lists hold them; an empty or non-numeric code
+// stays as it is.
+QString code4(const QVariant& value);
+// The number a text field holds; none when it is Null, blank or not a number.
+std::optional<double> optionalNumber(const QVariant& value);
+// A stored date as dd/MM/yyyy; empty when there is none.
+QString dateText(const QVariant& value);
+
 // ---- Debtors and information.
 
 // The yes-or-no text of a flag column: "כן" for 1, "לא" for 0, empty for anything else.

@@ -45,12 +45,6 @@ QString printDate(const QDate& workDate, const QString& align, int size, bool bo
   return P(u"תאריך הדפסה: "_s + workDate.toString(kDmy), align, size, bold);
 }
 
-QString code4(const QString& code) {
-  bool ok = false;
-  const int n = code.trimmed().toInt(&ok);
-  return ok ? u"%1"_s.arg(n, 4, 10, QLatin1Char('0')) : code.trimmed();
-}
-
 }  // namespace
 
 QStringList htmlPage(const QString& title, int titleSize, const QStringList& body, bool closingNote) {
@@ -82,10 +76,12 @@ QStringList tikNumberBox(const QString& tikNum) {
   return out;
 }
 
-QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& h, const QDate& workDate) {
-  QStringList b{printDate(workDate, u"left"_s, 2, false)};
-  if (tikExists) b << tikNumberBox(tikNum);
-  b << P(u"פרטי החייב"_s, u"center"_s, 3, true, true);
+QString htmlCell(int widthPercent, const QString& text, int size) { return cell(width(widthPercent), text, size); }
+
+QString htmlTable(int border) { return table(border); }
+
+QStringList hiavBlocks(const QString& tikNum, const Recordset& h) {
+  QStringList b;
   b << table(1) << u"<tr>"_s << cell(width(5), u"מס'"_s) << cell(width(43), u"שם חייב"_s)
     << cell(width(10), u"ת.ז."_s) << cell(width(42), u"כתובת"_s) << u"</tr>"_s << u"<tr>"_s
     << cell(width(5), h.text(u"NUM"_s)) << cell(width(43), h.text(u"L_NAME"_s) + u' ' + h.text(u"F_NAME"_s))
@@ -131,6 +127,14 @@ QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& h, 
                                                                         : u"סטטוס החלטה: ההחלטה לא בוצעה"_s);
     b << u"</tr>"_s << u"</table>"_s;
   }
+  return b;
+}
+
+QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& h, const QDate& workDate) {
+  QStringList b{printDate(workDate, u"left"_s, 2, false)};
+  if (tikExists) b << tikNumberBox(tikNum);
+  b << P(u"פרטי החייב"_s, u"center"_s, 3, true, true);
+  b << hiavBlocks(tikNum, h);
   b << u"<hr/>"_s;
   return htmlPage(u"פרטי חייב בתיק הוצל''פ"_s, 4, b, false);
 }

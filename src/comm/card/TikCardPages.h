@@ -23,6 +23,16 @@ void writeHtmlFile(const QString& path, const QStringList& lines);
 // The box of the file number in its four groups, with its caption.
 QStringList tikNumberBox(const QString& tikNum);
 
+// One cell of a full-width table: the width in percent, the text escaped, in the font size.
+QString htmlCell(int widthPercent, const QString& text, int size = 2);
+// The opening line of a full-width right-to-left table with the border given (0 or 1).
+QString htmlTable(int border);
+
+// One debtor of a file as tables: number, name, identity and address; the flags, the
+// instalment order and the lawyer; the partition; and the debtor's first means investigation
+// when there is one.
+QStringList hiavBlocks(const QString& tikNum, const Recordset& hiav);
+
 // The page of one debtor (the current row of the debtors, joined with their identity kind).
 QStringList hiavPage(const QString& tikNum, bool tikExists, const Recordset& hiav, const QDate& workDate);
 

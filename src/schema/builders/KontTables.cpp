@@ -249,6 +249,29 @@ void buildKvutsot(bool seedOnlyNewTable) {
   tx.commit();
 }
 
+// The sections of the file report, one per record type of the mail, come with the database:
+// the report knows a section by its place in code order, so every code from "01" is there.
+// Codes "20" and "21" are added by the numbered fixes. Written only into an empty table.
+void buildIshoyot() {
+  const QString path = kontDb();
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  BuildTable(path, kontTable(u"ISHOYOT"_s));
+  if (db.scalar(u"SELECT count(*) FROM ISHOYOT"_s).toInt() == 0) {
+    static const std::pair<const char16_t*, bool> kSections[] = {
+        {u"פרטי תיק", true},      {u"חייבים", true},       {u"חקירות יכולת", false}, {u"זוכים", true},
+        {u"קרנות", true},         {u"כללי חישוב", false},  {u"דף חשבון", true},      {u"הליכים", true},
+        {u"בקשות", true},         {u"החלטות", true},       {u"פריטי הליך", false},   {u"שטרות/שיקים", true},
+        {u"פס\"ד", true},         {u"מלל חופשי", false},   {u"משכון", false},        {u"רכב", false},
+        {u"מקרקעין", false},      {u"פירוט הליך", false},  {u"פרוטוקול דיון", true}};
+    int code = 0;
+    for (const auto& [name, ticked] : kSections)
+      db.exec(u"INSERT INTO ISHOYOT (CODE, ISHOT, SIMON) VALUES (?, ?, ?)"_s,
+              {u"%1"_s.arg(++code, 2, 10, QLatin1Char('0')), QString::fromUtf16(name), ticked ? u"X"_s : u""_s});
+  }
+  tx.commit();
+}
+
 }  // namespace
 
 const QList<TableDecl>& kontTables() {
@@ -267,6 +290,8 @@ void BuildKontTables() {
   for (const TableDecl& table : kontTables()) {
     if (table.name == u"KVUTSOT"_s)
       steps << [] { buildKvutsot(true); };
+    else if (table.name == u"ISHOYOT"_s)
+      steps << [] { buildIshoyot(); };
     else
       steps << [&table] { BuildTable(kontDb(), table); };
   }

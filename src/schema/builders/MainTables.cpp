@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "schema/builders/BankTables.h"
 #include "schema/builders/Indexes.h"
 
 namespace gvia {
@@ -313,6 +314,8 @@ QList<TableBuildFailure> BuildMainTables() {
       {u"MESHKNT"_s, CreateTableMeshknt}, {u"MIKARKIN"_s, CreateTableMikarkin},
       {u"RCHV"_s, CreateTableRchv},       {u"DOCS"_s, CreateTableDocs},
       {u"SOG_DOC"_s, CreateTableSogDoc},  {u"REMARKS"_s, CreateTableRemarks},
+      {u"BANK_11"_s, [] { BuildTable(mainPath(), bank11Table()); }},
+      {u"ADV_00"_s, [] { BuildTable(mainPath(), adv00Table()); }},
   };
   QList<TableBuildFailure> failures;
   try {

@@ -89,8 +89,8 @@ void BuildMainBaseTables(const QString& path);
 void BuildMadadTables(const QString& path);
 
 // The check of Main.db at every login: the base tables first, then INFORM, CHECKS, MESHKNT,
-// MIKARKIN, RCHV, DOCS, SOG_DOC and REMARKS, each made complete on its own. A table that
-// fails is listed and the next one is still built.
+// MIKARKIN, RCHV, DOCS, SOG_DOC, REMARKS and the bank tie tables BANK_11 and ADV_00, each made
+// complete on its own. A table that fails is listed and the next one is still built.
 QList<TableBuildFailure> BuildMainTables();
 
 void CreateTableInform();

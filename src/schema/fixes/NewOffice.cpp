@@ -5,6 +5,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "schema/builders/BankTables.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/MainTables.h"
@@ -35,6 +36,8 @@ void CreateNewOffice() {
   // The communication database comes before the fixes: some fixes of Main.db work on it.
   createDatabaseFile(paths.KontMdbPath);
   BuildKontTables();
+
+  BuildBankDatabases();
 
   RunMainFixes(silent);
   ctx().office.KontTvUpdated = false;

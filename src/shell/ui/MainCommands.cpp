@@ -41,7 +41,10 @@
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "comm/files/ui/FormAdminKont.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTCompareTikim.h"
+#include "comm/files/ui/FormTInform.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -228,6 +231,9 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::TInform_Click() { showWindow(formInstance<FormTInform>()); }
+void MainCommands::TikshoritCompareTikim_Click() { showWindow(formInstance<FormTCompareTikim>()); }
+void MainCommands::TikshoritSet_Click() { FormAdminPass::Guard(formInstance<FormAdminKont>(), true, window_); }
 void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }

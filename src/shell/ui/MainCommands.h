@@ -94,6 +94,9 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  void TInform_Click();
+  void TikshoritSet_Click();
+  void TikshoritCompareTikim_Click();
   // The Execution Office's mail: intake, old events, the build from full dumps, office reset.
   void MailRcv_Click();
   void Airoa_Click();

@@ -28,6 +28,7 @@ class MailFileTest : public test::OfficeTest {
     rcv_ = context().paths.KontDirPath + u"/Rcv"_s;
     QDir().mkpath(rcv_);
     kont().exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'עו\"ד')"_s);
+    kont().exec(u"DELETE FROM ISHOYOT"_s);
     kont().exec(u"INSERT INTO ISHOYOT (CODE, ISHOT) VALUES ('01', 'תיק'), ('02', 'חייב'), ('04', 'זוכה')"_s);
   }
   Database kont() { return Database::open(context().paths.KontMdbPath); }

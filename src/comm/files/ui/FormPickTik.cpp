@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "comm/files/CurrentKontFile.h"
+#include "comm/files/ui/FormYeshoiot.h"
 #include "comm/mail/HozlpCheckDigit.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -79,8 +80,6 @@ FormPickTik::FormPickTik(QWidget* parent) : QWidget(parent, Qt::Window) {
     OptionQuery[i]->setObjectName(u"OptionQuery(%1)"_s.arg(i));
     frameLayout->addWidget(OptionQuery[i]);
   }
-  // The HTML file report is not part of the program yet.
-  OptionQuery[0]->setEnabled(false);
   OptionQuery[1]->setChecked(true);
   layout->addWidget(frame);
 
@@ -186,7 +185,10 @@ void FormPickTik::CmdEnter_Click() {
   if (!FoundTik) FindTik();
   if (!FoundTik) return;
   hide();
-  if (const TikCardOpener& open = tikCardOpener()) open(currentKontFile().CurTikHozlp, -1, nullptr);
+  if (OptionQuery[0]->isChecked())
+    FormYeshoiot::ShowFor(currentKontFile().CurTikHozlp, currentKontFile().CurTikHozlpK);
+  else if (const TikCardOpener& open = tikCardOpener())
+    open(currentKontFile().CurTikHozlp, -1, nullptr);
 }
 
 }  // namespace gvia

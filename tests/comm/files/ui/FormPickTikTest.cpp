@@ -194,7 +194,6 @@ TEST_F(FormPickTikTest, EntryOpensTheCardForTheFoundFileAndEditingABoxForgetsIt)
   EXPECT_FALSE(form_->isVisible());
   EXPECT_EQ(loadedForm<FormPickTik>(), form_);  // hidden, not closed
   EXPECT_TRUE(form_->OptionQuery[1]->isChecked());
-  EXPECT_FALSE(form_->OptionQuery[0]->isEnabled());  // the HTML report view is not built
 }
 
 TEST_F(FormPickTikTest, TheCardsChangeButtonSwitchesTheCardToAnotherFile) {

@@ -1,0 +1,110 @@
+// gvia-xlsread: writes every cell of the first sheet of an Excel 97-2003 workbook to standard
+// output in the form conversion/XlsReaderFormat.h describes. The program reads the workbook
+// in a process of its own because freexl can overrun its buffers on a damaged file; started by
+// XlsSheet::read with a time limit, whatever happens here cannot reach the program's data.
+// usage: gvia-xlsread <workbook.xls>
+
+#include <freexl.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "conversion/XlsReaderFormat.h"
+
+namespace {
+
+namespace fmt = gvia::xlsread;
+
+std::string out;
+
+void putU32(std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+void putDouble(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  for (int i = 0; i < 8; ++i) out.push_back(char((bits >> (8 * i)) & 0xff));
+}
+
+void putText(char type, const char* text) {
+  out.push_back(type);
+  const std::size_t n = text ? std::strlen(text) : 0;
+  putU32(std::uint32_t(n));
+  out.append(text ? text : "", n);
+}
+
+void putCell(std::uint32_t row, std::uint32_t column, const FreeXL_CellValue& cell) {
+  const std::size_t mark = out.size();
+  out.push_back(fmt::kCell);
+  putU32(row);
+  putU32(column);
+  switch (cell.type) {
+    case FREEXL_CELL_INT:
+      out.push_back(fmt::kNumber);
+      putDouble(double(cell.value.int_value));
+      break;
+    case FREEXL_CELL_DOUBLE:
+      out.push_back(fmt::kNumber);
+      putDouble(cell.value.double_value);
+      break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+      putText(fmt::kText, cell.value.text_value);
+      break;
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+      putText(fmt::kDate, cell.value.text_value);
+      break;
+    case FREEXL_CELL_TIME:
+      putText(fmt::kTime, cell.value.text_value);
+      break;
+    default:  // an empty cell is not written
+      out.resize(mark);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fputs("usage: gvia-xlsread <workbook.xls>\n", stderr);
+    return fmt::kExitUsage;
+  }
+  // A crash leaves no core file behind in the office's folders.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+
+  const void* handle = nullptr;
+  if (freexl_open(argv[1], &handle) != FREEXL_OK) return fmt::kExitNotWorkbook;
+  unsigned int sheets = 0;
+  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
+      freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
+    freexl_close(handle);
+    return fmt::kExitNoSheet;
+  }
+  unsigned int rows = 0;
+  unsigned short columns = 0;
+  if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK || rows > fmt::kMaxRows ||
+      columns > fmt::kMaxColumns) {
+    freexl_close(handle);
+    return fmt::kExitSheetUnreadable;
+  }
+  out.append(fmt::kMagic, sizeof fmt::kMagic);
+  putU32(rows);
+  putU32(columns);
+  for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned short c = 0; c < columns; ++c) {
+      FreeXL_CellValue cell{};
+      // A cell the library cannot give is read as empty, as a blank cell.
+      if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK) putCell(r, c, cell);
+    }
+  freexl_close(handle);
+  out.push_back(fmt::kEnd);
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+    return fmt::kExitWriteFailed;
+  return 0;
+}

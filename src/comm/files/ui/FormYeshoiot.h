@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolBar;
+
+namespace gvia {
+
+// The file report's choice of sections (caption "שאילתא 1"): the sections of the report as a
+// list of check boxes, ticked as the office stores them; "אישור" writes the report of the
+// current execution-office file and shows it, "שמור" stores the ticks as the office's
+// default.
+class FormYeshoiot : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormYeshoiot(QWidget* parent = nullptr);
+
+  // Makes the file the current one and shows the window for it.
+  static FormYeshoiot* ShowFor(const QString& tikNum, const QString& kind);
+
+  // Fills the list from the stored sections; an empty table leaves the list as it was.
+  void FillYeshot();
+  // Writes the report of the current file with the sections ticked and shows it.
+  void FillQuery1();
+  // The toolbar's commands by tag: "Save", "DelAll", "MarkAll", "Refresh".
+  void Command(const QString& tag);
+
+  QLabel* LabelTik = nullptr;
+  QListWidget* ListYeshot = nullptr;
+  QToolBar* ToolbarYeshot = nullptr;
+  QAction* SaveButton = nullptr;  // toolbar button 1
+  QPushButton* CmdOk = nullptr;
+  QPushButton* CmdCancel = nullptr;
+
+ private:
+  QList<bool> ticks() const;
+};
+
+}  // namespace gvia

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+
+#include "schema/builders/TableBuilder.h"
+
+// The tables of the exchange with the banks that collect through the office.
+//
+// - The office database (ctx().paths.MainMdbPath): BANK_11, the tie of an internal file of
+//   type 77 to the bank's file, and ADV_00, the office's sender details for the bank. The
+//   office database's build makes them complete; the bank set-up (shell/BankSetup) makes them
+//   complete too, with the principal kinds and principal sums of bank files.
+// - The bank exchange database (ctx().paths.AdvBankMdbPath): what the bank's message files
+//   bring (BANK_01 header, BANK_02, BANK_11, BANK_31, BANK_41, BANK_51, BANK_91 trailer, and
+//   the reception log LOG_ARV), and the staging tables of the status file sent back to the bank
+//   (ADV_00 to ADV_60). A staging table holds its record's fields as texts already at their
+//   widths, in the record's order: a line is the row's columns joined in table order.
+// - The Arab bank's export database (ctx().paths.ArbBnkMdbPath): the seven ARB tables, whose
+//   design is the layout of the export file's detail records (the first column, NUMTIK, stays
+//   out of the record; every other column is written in table order by its type, a text column
+//   at its declared size), and ARBBANK, the office's details for that bank.
+
+namespace gvia {
+
+// --- The office database ----------------------------------------------------------------------
+const TableDecl& bank11Table();
+const TableDecl& adv00Table();
+const TableDecl& sogKerenTveaTable();
+const TableDecl& kranotTveaTable();
+
+// --- The bank exchange database ---------------------------------------------------------------
+// Every table, in building order: the received tables, LOG_ARV, then ADV_00 to ADV_60.
+const QList<TableDecl>& advBankTables();
+// One of them by name.
+const TableDecl& advBankTable(const QString& name);
+
+// --- The Arab bank's export database ----------------------------------------------------------
+// ARBTIK, ARBSUM, ARBHAIAV, ARBKRN, ARBMINHA, ARBTN, ARBTNZC, ARBBANK.
+const QList<TableDecl>& arbBankTables();
+const TableDecl& arbBankTable(const QString& name);
+
+// Makes both bank databases complete, creating a missing file and its folder: every missing
+// table is created and every missing field added; rows are kept. Each table is built in its
+// own transaction; a table that fails does not keep the others from being built, and the
+// first failure is rethrown at the end.
+void BuildBankDatabases();
+
+}  // namespace gvia

@@ -1,0 +1,237 @@
+#include <QFile>
+#include <algorithm>
+
+#include "TestSupport.h"
+#include "bank/leumi/BankMessageFile.h"
+#include "core/data/DataAccess.h"
+#include "core/text/HebrewText.h"
+#include "schema/builders/BankTables.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A record of the bank's message file, written here from the positions of the bank's layout
+// (not from the reader's own table): 200 columns, each value at its first column.
+class Line {
+ public:
+  explicit Line(const char* kind) : bytes_(200, ' ') { put(1, kind); }
+  Line& put(int start, const QByteArray& text) {
+    bytes_.replace(start - 1, text.size(), text);
+    return *this;
+  }
+  // Hebrew as the bank writes it: visual order with numbers kept in theirs, DOS letters,
+  // right-aligned in its width.
+  Line& hebrew(int start, int width, const QString& logical) {
+    QString visual = LogicalToVisual(logical);
+    std::reverse(visual.begin(), visual.end());  // WinCharToDos turns it back while it maps
+    const QByteArray dos = WinCharToDos(visual);
+    return put(start, QByteArray(width - dos.size(), ' ') + dos);
+  }
+  QByteArray bytes() const { return bytes_; }
+
+ private:
+  QByteArray bytes_;
+};
+
+Line header(const char* date = "20260305", const char* time = "1435") {
+  return Line("01").put(3, "10").put(5, "02").put(7, "00001234").hebrew(15, 40, u"בנק לאומי (סניף 12)"_s).put(55, date).put(63, time);
+}
+Line newFile(const char* number, const char* serial) {
+  return Line("11")
+      .put(3, number)
+      .put(10, serial)
+      .put(13, "1")
+      .put(14, "02")
+      .hebrew(16, 20, u"תביעה"_s)
+      .put(36, "20260201")
+      .hebrew(44, 20, u"כהן משה"_s)
+      .put(64, "0000012345.67")
+      .put(77, "0000010000.00")
+      .put(106, "012")
+      .hebrew(109, 20, u"מרכז"_s)
+      .put(199, "1");
+}
+Line debtor(const char* number, const char* serial, const char* n, const char* arev, const QString& name) {
+  return Line("31").put(3, number).put(10, serial).put(13, n).put(15, "01").put(17, "012345678")
+      .hebrew(26, 20, name).put(46, arev).hebrew(47, 20, u"הרצל 12"_s).hebrew(67, 10, u"חיפה"_s).put(77, "31000")
+      .put(96, "0000000500.05");
+}
+Line debt(const char* number, const char* serial, const char* date, const char* shekel) {
+  return Line("41").put(3, number).put(10, serial).put(13, date).put(21, "10").put(23, "800").put(26, "123456789")
+      .put(35, "1").put(44, shekel).put(57, "0000000000.00");
+}
+Line message(const char* number, const char* serial, const char* code, const QString& text) {
+  return Line("51").put(3, number).put(10, serial).put(13, "00000000042").put(24, code).hebrew(27, 50, text);
+}
+Line trailer() { return Line("91").put(3, "000000009").put(12, "00001"); }
+
+class BankMessageFileTest : public test::TempDirTest {
+ protected:
+  void SetUp() override {
+    context().paths.SetDataPaths(path(u"data/"_s));
+    BuildBankDatabases();
+    bank_ = context().paths.AdvBankMdbPath;
+  }
+  QString write(const QString& name, const QList<Line>& lines) {
+    QByteArray bytes;
+    for (const Line& l : lines) bytes += l.bytes() + "\r\n";
+    QFile file(path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  }
+  QStringList rows(const QString& sql) {
+    QStringList out;
+    const Recordset rs = OpenQuery(bank_, sql);
+    for (const QVariantList& row : rs.rows()) {
+      QStringList cells;
+      for (const QVariant& v : row) cells << (v.isNull() ? u"null"_s : v.toString());
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  // Everything the reception may write, to show that a refused file wrote nothing.
+  QStringList everything() {
+    QStringList out;
+    for (const char* t : {"BANK_01", "BANK_02", "BANK_11", "BANK_31", "BANK_41", "BANK_51", "BANK_91", "LOG_ARV"})
+      out << QString::fromLatin1(t) << rows(u"SELECT * FROM %1 ORDER BY rowid"_s.arg(QLatin1StringView(t)));
+    return out;
+  }
+  QString bank_;
+  BankReceptionState state_;
+};
+
+TEST_F(BankMessageFileTest, AFileIsFiledByItsLayoutsAndLogged) {
+  const QString file =
+      write(u"in.txt"_s, {header(), Line("02").put(3, "1234567").put(10, "001").put(23, "00000000042"),
+                          newFile("1234567", "001"), debtor("1234567", "001", "01", "1", u"כהן משה"_s),
+                          debtor("1234567", "001", "02", "2", u"לוי (ערב) 2"_s),
+                          debt("1234567", "001", "20250115", "0000001234.56"), message("1234567", "001", "007", u"נא לטפל"_s),
+                          message("7654321", "002", "   ", u"אחר"_s), Line("77").put(3, "ignored"), trailer()});
+  const BankReceptionResult result = ReceiveBankMessageFile(bank_, file, state_);
+  EXPECT_EQ(result.lines, 10);
+  EXPECT_EQ(result.stored, 9);
+
+  EXPECT_EQ(rows(u"SELECT BANK, Version, SAPAK, NAME, RECV_DATE, RECV_TIME FROM BANK_01"_s),
+            QStringList{u"10|02|00001234|בנק לאומי (סניף 12)|2026-03-05|14:35:00"_s});
+  EXPECT_EQ(rows(u"SELECT NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, TEUR_HALIKH, RECV_DATE, NAME_NETVA, SCHOM_TVEA, "
+                 "SCHOM_HOV, SNIF_CODE, SNIF_NAME, SOG_TIK FROM BANK_11"_s),
+            QStringList{u"1234567|001|1|02|תביעה|2026-02-01|כהן משה|0000012345.67|0000010000.00|012|"
+                        "מרכז                |1"_s});
+  // The guarantor keeps its code; the name keeps its blanks, the address and city lose them.
+  EXPECT_EQ(rows(u"SELECT SIDORI_HAIAV, HIAV_AREV, NAME, ADDRESS, CITY, MIKUD, SCHOM_HAGBALA FROM BANK_31 ORDER BY rowid"_s),
+            (QStringList{u"01|1|כהן משה             |הרצל 12|חיפה|31000|0000000500.05"_s,
+                         u"02|2|לוי (ערב) 2         |הרצל 12|חיפה|31000|0000000500.05"_s}));
+  EXPECT_EQ(rows(u"SELECT TAR_HOV, BANK_HOV, SNIF_HOV, HISHBON, SOG_HOV, SCHOM_HOV_SHEKEL FROM BANK_41"_s),
+            QStringList{u"2025-01-15|10|800|123456789|1|0000001234.56"_s});
+  EXPECT_EQ(bankAmountValue(u"0000001234.56"_s), 1234.56);
+  EXPECT_EQ(rows(u"SELECT TIKNUM, SIDORI, TIK_ADV, CODE, HODA, RECV_DATE, RECV_TIME, NIVDAK, FILE_NAME = '%1' "
+                 "FROM BANK_51 ORDER BY rowid"_s.arg(file)),
+            (QStringList{u"1234567|001|00000000042|7|נא לטפל|2026-03-05|14:35:00|0|1"_s,
+                         u"7654321|002|00000000042|0|אחר|2026-03-05|14:35:00|0|1"_s}));
+  EXPECT_EQ(rows(u"SELECT TIKNUM, ZEHOI_KODIM, TIK_ADV FROM BANK_02"_s),
+            QStringList{u"1234567|          |00000000042"_s});
+  EXPECT_EQ(rows(u"SELECT REC_COUNT, FILES_COUNT FROM BANK_91"_s), QStringList{u"000000009|00001"_s});
+  EXPECT_EQ(rows(u"SELECT TIKNUM, DATE_SEND, TIME_SEND, CODE_TNUA, REM FROM LOG_ARV ORDER BY rowid"_s),
+            (QStringList{u"1234567001|2026-03-05|14:35:00|11|פתיחת תיק חדש"_s,
+                         u"1234567001|2026-03-05|14:35:00|31|חייבים בתיק"_s,
+                         u"1234567001|2026-03-05|14:35:00|31|חייבים בתיק"_s,
+                         u"1234567001|2026-03-05|14:35:00|41|קרנות בתיק"_s,
+                         u"1234567001|2026-03-05|14:35:00|51|הודעה מהבנק"_s,
+                         u"7654321002|2026-03-05|14:35:00|51|הודעה מהבנק"_s}));
+  EXPECT_EQ(state_.recvDate.toString(), u"2026-03-05"_s);
+}
+
+TEST_F(BankMessageFileTest, ABankFileSentAgainReplacesItsRowsAndKeepsTheLog) {
+  ReceiveBankMessageFile(bank_, write(u"a.txt"_s, {header(), newFile("1234567", "001"),
+                                                    debtor("1234567", "001", "01", "1", u"כהן"_s),
+                                                    debt("1234567", "001", "20250115", "0000000100.00"),
+                                                    newFile("2222222", "001"),
+                                                    debt("2222222", "001", "20250115", "0000000300.00")}),
+                         state_);
+  // A second file without a header: its rows take the date and time of the last header read.
+  ReceiveBankMessageFile(bank_, write(u"b.txt"_s, {newFile("1234567", "001"),
+                                                    debt("1234567", "001", "20250201", "0000000200.00")}),
+                         state_);
+  EXPECT_EQ(rows(u"SELECT count(*) FROM BANK_11"_s), QStringList{u"2"_s});
+  EXPECT_EQ(rows(u"SELECT count(*) FROM BANK_31"_s), QStringList{u"0"_s});
+  EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM_HOV_SHEKEL FROM BANK_41 ORDER BY TIKNUM"_s),
+            (QStringList{u"1234567|0000000200.00"_s, u"2222222|0000000300.00"_s}));
+  EXPECT_EQ(rows(u"SELECT count(*), count(DISTINCT DATE_SEND) FROM LOG_ARV WHERE TIKNUM = '1234567001'"_s),
+            QStringList{u"5|1"_s});
+}
+
+// A line that cannot be filed refuses the whole file: the message names the line, and what was
+// stored before stays as it was (the previous header included).
+TEST_F(BankMessageFileTest, ABadLineRefusesTheFileWithItsNumber) {
+  ReceiveBankMessageFile(bank_, write(u"first.txt"_s, {header("20260101", "0900"), newFile("1111111", "001")}), state_);
+  const QStringList before = everything();
+  const struct {
+    const char* name;
+    QList<Line> lines;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"amount without its point", {header(), newFile("1234567", "001"), debt("1234567", "001", "20250115", "0000000123456")}, 3, "SCHOM_HOV_SHEKEL"},
+      {"no such day", {header(), newFile("1234567", "001"), debt("1234567", "001", "20251345", "0000000001.00")}, 3, "TAR_HOV"},
+      {"blank header date", {newFile("1234567", "001"), header("        ")}, 2, "תאריך השידור"},
+      {"header time", {header("20260305", "2575")}, 1, "שעת השידור"},
+      {"no bank file number", {header(), debtor("       ", "001", "01", "1", u"כהן"_s)}, 2, "מספר תיק הבנק"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReceiveBankMessageFile(bank_, write(u"bad.txt"_s, c.lines), state_);
+      ADD_FAILURE() << "the file was taken";
+    } catch (const BankLineError& e) {
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(u"שורה %1"_s.arg(c.line)));
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(state_.recvDate.toString(), u"2026-01-01"_s);
+  }
+}
+
+TEST_F(BankMessageFileTest, AMissingFileHasItsOwnMessage) {
+  try {
+    ReceiveBankMessageFile(bank_, path(u"none.txt"_s), state_);
+    ADD_FAILURE();
+  } catch (const GviaError& e) {
+    EXPECT_NE(e.number(), err::FileNotFound);
+    EXPECT_TRUE(e.description().contains(u"קובץ הבנק לא נמצא"_s));
+  }
+}
+
+TEST(BankAmount, TheLayoutsFormIsTheOnlyScale) {
+  EXPECT_EQ(bankAmountValue(u"0000001234.56"_s), 1234.56);
+  EXPECT_EQ(bankAmountValue(u"-000000012.50"_s), -12.5);
+  EXPECT_EQ(bankAmountValue(u"0000000000.00"_s), 0.0);
+  for (const QString& text : {u""_s, u"             "_s, u"0000000123456"_s, u"12,50"_s, u"1.5"_s})
+    EXPECT_FALSE(bankAmountValue(text).has_value()) << text.toStdString();
+}
+
+// The reader's layouts and the tables they fill are declared apart: every field has its column,
+// wide enough for it.
+TEST(BankLayouts, EveryFieldHasItsColumn) {
+  for (const BankRecordLayout& layout : bankMessageLayouts()) {
+    const TableDecl& table = advBankTable(layout.table);
+    int end = 2;
+    for (const BankField& field : layout.fields) {
+      EXPECT_EQ(field.start, end + 1) << layout.kind.toStdString() << ' ' << field.column.toStdString();
+      end = field.start + field.width - 1;
+      const auto it = std::find_if(table.fields.begin(), table.fields.end(),
+                                   [&](const FieldDecl& d) { return d.name == field.column; });
+      ASSERT_NE(it, table.fields.end()) << field.column.toStdString();
+      if (it->type == FieldType::Text) EXPECT_GE(it->size, field.width) << field.column.toStdString();
+    }
+    // The kinds that carry a bank file's key reach column 200 and no further; the message
+    // and the debtor records end earlier.
+    EXPECT_LE(end, 200) << layout.kind.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace gvia

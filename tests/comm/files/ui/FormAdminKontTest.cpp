@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/files/ui/FormAdminKont.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Four files: one whose main debtor is listed, one of office 02, one without parties and one
+// archived by the user.
+class FormAdminKontTest : public test::FormTest<test::OfficeTest, FormAdminKont> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    kontSql(u"INSERT INTO INFORM (OD_NUM, ZOCI_NAME) VALUES ('12345', 'כהן')"_s);
+    kontSql(u"INSERT INTO TIK (NUM, SIMON) VALUES ('0100001011', NULL), ('0200002011', NULL), "
+            "('0100003011', NULL), ('0100004011', 'A')"_s);
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('0100001011', '01', '123456789')"_s);
+    kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
+    kontSql(u"INSERT INTO BYLISHKALIST (LISHKA) VALUES ('01')"_s);
+    FormAdminKont::askAdminCode() = [this](QWidget*) {
+      ++asked_;
+      return codeRight_;
+    };
+  }
+  void TearDown() override {
+    FormAdminKont::askAdminCode() = {};
+    FormTest::TearDown();
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  // The work-mode fields of the settings row, "-" for Null.
+  QStringList inform() {
+    const Recordset r = kont().query(u"SELECT BYIDLIST, BYLISHKALIST, DO_DEL_TIKIM, ZOCI_NAME FROM INFORM"_s);
+    QStringList out;
+    for (const QVariant& v : r.rows().value(0)) out << (v.isNull() ? u"-"_s : v.toString());
+    return out;
+  }
+  QStringList marks() {
+    QStringList out;
+    for (const QVariantList& row : kont().query(u"SELECT SIMON FROM TIK ORDER BY NUM"_s).rows())
+      out << (row.at(0).isNull() ? u"-"_s : row.at(0).toString());
+    return out;
+  }
+  QStringList column(const QString& sql) {
+    QStringList out;
+    for (const QVariantList& row : kont().query(sql).rows()) out << row.at(0).toString();
+    return out;
+  }
+  void chooseWay(int way) {
+    form_->OptionWorkWay[way]->click();
+  }
+  QStringList prompts() {
+    QStringList out;
+    for (const MsgRequest& r : shown_) out << r.prompt;
+    return out;
+  }
+  int asked_ = 0;
+  bool codeRight_ = true;
+};
+
+TEST_F(FormAdminKontTest, OpensOnTheSavedWayWithItsListsAndName) {
+  context().office.ByIdList = true;
+  context().office.ByLishkaList = true;  // both on: the office list wins
+  context().office.DoDelTikim = true;
+  open();
+  EXPECT_TRUE(form_->OptionWorkWay[2]->isChecked());
+  EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s);
+  EXPECT_TRUE(form_->FrameByLishkot->isVisible());
+  EXPECT_FALSE(form_->FrameByIdList->isVisible());
+  EXPECT_TRUE(form_->OptionDoDelTikim[0]->isChecked());
+  EXPECT_EQ(form_->TextZociName->text(), u"כהן"_s);
+  EXPECT_EQ(form_->DBGridZocim->item(0, 0)->text(), u"123456789"_s);
+  EXPECT_EQ(form_->DBGridZocim->rowCount(), 2);  // and the row for a new number
+  EXPECT_EQ(form_->DBGridLishkot->item(0, 0)->text(), u"01"_s);
+  chooseWay(1);  // a click shows the frame only
+  EXPECT_TRUE(form_->FrameByIdList->isVisible());
+  EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s);
+  EXPECT_FALSE(form_->CommandIndexZ->isEnabled());  // the list of files by mark is not built
+}
+
+TEST_F(FormAdminKontTest, SaveNeedsTheAdministratorCodeAndStoresRowAndSettingsTogether) {
+  open();
+  chooseWay(1);
+  form_->TextZociName->setText(u"   "_s);
+  form_->OptionDoDelTikim[0]->setChecked(true);
+  codeRight_ = false;
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(inform(), (QStringList{u"-"_s, u"-"_s, u"-"_s, u"כהן"_s}));
+  EXPECT_FALSE(context().office.ByIdList);
+
+  codeRight_ = true;
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"מערכת התקשורת השתנתה בהצלחה!"_s});
+  EXPECT_EQ(inform(), (QStringList{u"1"_s, u"0"_s, u"1"_s, u"-"_s}));  // a blank search name is stored as Null
+  EXPECT_TRUE(context().office.ByIdList);
+  EXPECT_TRUE(context().office.DoDelTikim);
+  EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"1) מערכת תקשורת לפי מתוך רשימת ת.ז.  -->"_s);
+
+  kontSql(u"UPDATE INFORM SET ZOCI_NAME = 'לוי'"_s);
+  form_->TextZociName->setText(u"אחר"_s);
+  chooseWay(0);
+  form_->OptionDoDelTikim[1]->setChecked(true);
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(inform(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"לוי"_s}));  // way 0 keeps the stored name
+  EXPECT_FALSE(context().office.ByIdList);
+  EXPECT_EQ(context().office.ZociNameList, QString());
+}
+
+TEST_F(FormAdminKontTest, MarkingFollowsTheSavedWayAndNeverTouchesTheArchive) {
+  open();
+  chooseWay(1);  // chosen, not saved
+  QTest::mouseClick(form_->DellTikimNotInList, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"המערכת לא עובדת לפי רשימת ת.ז., תדאג לשנות אותה."_s});
+  EXPECT_EQ(marks(), (QStringList{u"-"_s, u"-"_s, u"A"_s, u"-"_s}));
+
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  shown_.clear();
+  QTest::mouseClick(form_->DellTikimNotInList, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"התיקים סומנו בהצלחה!"_s});
+  // 0100001011 has a listed debtor; 0100003011 has no parties; 0100004011 stays archived.
+  EXPECT_EQ(marks(), (QStringList{u"-"_s, u"Z"_s, u"A"_s, u"Z"_s}));
+
+  chooseWay(2);
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  QTest::mouseClick(form_->CmdClearSimon, Qt::LeftButton);  // answered No
+  EXPECT_EQ(marks(), (QStringList{u"-"_s, u"Z"_s, u"A"_s, u"Z"_s}));
+  answer_ = MsgYes;
+  QTest::mouseClick(form_->CmdClearSimon, Qt::LeftButton);
+  EXPECT_EQ(marks(), (QStringList{u"-"_s, u"-"_s, u"A"_s, u"-"_s}));
+  EXPECT_EQ(shown_.back().prompt, u"ניכוי הסימון הסתיים בהצלחה!"_s);
+
+  answer_ = MsgOk;
+  QTest::mouseClick(form_->DellTikimNotInLishkaList, Qt::LeftButton);
+  EXPECT_EQ(marks(), (QStringList{u"-"_s, u"-"_s, u"A"_s, u"L"_s}));  // office 02 is not chosen
+}
+
+TEST_F(FormAdminKontTest, TheListsTakeValidValuesOnlyARowAtATime) {
+  open();
+  QTableWidget* ids = form_->DBGridZocim;
+  ids->item(1, 0)->setText(u"12a"_s);
+  EXPECT_EQ(prompts(), QStringList{u"מספר ת.ז. הוא עד 9 ספרות."_s});
+  EXPECT_EQ(ids->rowCount(), 2);
+  ids->item(1, 0)->setText(u"987654321"_s);
+  EXPECT_EQ(ids->rowCount(), 3);
+  ids->item(0, 0)->setText(QString());  // an emptied row goes
+  EXPECT_EQ(column(u"SELECT ID FROM IDLIST ORDER BY ID"_s), QStringList{u"987654321"_s});
+  form_->DBGridLishkot->item(1, 0)->setText(u"5"_s);
+  EXPECT_EQ(column(u"SELECT LISHKA FROM BYLISHKALIST ORDER BY LISHKA"_s), (QStringList{u"01"_s, u"05"_s}));
+}
+
+}  // namespace
+}  // namespace gvia
