@@ -33,6 +33,13 @@ QString code4(const QVariant& value) {
   return ok ? u"%1"_s.arg(n, 4, 10, QLatin1Char('0')) : text;
 }
 
+std::optional<double> optionalNumber(const QVariant& value) {
+  if (value.isNull() || value.toString().trimmed().isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double d = value.toString().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
 
 QString dateText(const QVariant& value) {
   const QDate d = dateFromStorage(value);
@@ -44,14 +51,6 @@ namespace {
 QString shekelOf(const QVariant& value) { return shekelText(optionalNumber(value).value_or(0.0)); }
 
 }  // namespace
-
-std::optional<double> optionalNumber(const QVariant& value) {
-  if (value.isNull() || value.toString().trimmed().isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double d = value.toString().trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return d;
-}
 
 QList<AccountLine> accountLines(const Recordset& rows) {
   QList<AccountLine> lines;

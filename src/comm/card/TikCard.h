@@ -58,9 +58,6 @@ struct TikCardData {
 std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from, const QDate& to,
                                        const Login& login, const Revalue& revalue);
 
-// A stored amount (a number, or a number as text); nothing for Null, blank or not a number.
-std::optional<double> optionalNumber(const QVariant& value);
-
 // The account lines as the figures read them, from rows that carry the fields of TNHSH.
 QList<AccountLine> accountLines(const Recordset& rows);
 

@@ -30,13 +30,6 @@ QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
 // "?,?,?" for the values of an IN list.
 QString marks(int n) { return QStringList(n, u"?"_s).join(u','); }
 
-QString code4(const QVariant& value) {
-  const QString text = value.toString().trimmed();
-  bool ok = false;
-  const int n = text.toInt(&ok);
-  return ok ? u"%1"_s.arg(n, 4, 10, QLatin1Char('0')) : text;
-}
-
 QString joinName(const QVariant& last, const QVariant& first) { return last.toString() + u' ' + first.toString(); }
 
 // Code-list texts and lawyer names, each looked up once per run.
