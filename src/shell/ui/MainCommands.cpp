@@ -15,6 +15,8 @@
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
+#include "bank/leumi/ui/FormAdvBankRecv.h"
+#include "bank/leumi/ui/FormBankTiks.h"
 #include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
@@ -330,6 +332,8 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
+void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
+void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }

@@ -71,6 +71,8 @@ class MainCommands : public QObject {
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
   void BankHapSendData_Click();
+  void GetBankFiles_Click();
+  void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
   void ReportFiles_Click();
   void MReportPeula_Click();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "actions/ui/FormPeolot.h"
+#include "bank/leumi/ui/BankWindows.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
@@ -59,6 +60,7 @@ void ConnectWindowLinks() {
   ConnectDiaryWindows();
   ConnectActionWindows();
   ConnectFinanceWindows();
+  ConnectBankWindows();
   ConnectPartyWindows();
   ConnectRequestFormWindows();
 }

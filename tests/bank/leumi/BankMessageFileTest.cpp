@@ -1,10 +1,7 @@
-#include <QFile>
-#include <algorithm>
-
+#include "BankLines.h"
 #include "TestSupport.h"
 #include "bank/leumi/BankMessageFile.h"
 #include "core/data/DataAccess.h"
-#include "core/text/HebrewText.h"
 #include "schema/builders/BankTables.h"
 
 namespace gvia {
@@ -12,60 +9,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A record of the bank's message file, written here from the positions of the bank's layout
-// (not from the reader's own table): 200 columns, each value at its first column.
-class Line {
- public:
-  explicit Line(const char* kind) : bytes_(200, ' ') { put(1, kind); }
-  Line& put(int start, const QByteArray& text) {
-    bytes_.replace(start - 1, text.size(), text);
-    return *this;
-  }
-  // Hebrew as the bank writes it: visual order with numbers kept in theirs, DOS letters,
-  // right-aligned in its width.
-  Line& hebrew(int start, int width, const QString& logical) {
-    QString visual = LogicalToVisual(logical);
-    std::reverse(visual.begin(), visual.end());  // WinCharToDos turns it back while it maps
-    const QByteArray dos = WinCharToDos(visual);
-    return put(start, QByteArray(width - dos.size(), ' ') + dos);
-  }
-  QByteArray bytes() const { return bytes_; }
-
- private:
-  QByteArray bytes_;
-};
-
-Line header(const char* date = "20260305", const char* time = "1435") {
-  return Line("01").put(3, "10").put(5, "02").put(7, "00001234").hebrew(15, 40, u"בנק לאומי (סניף 12)"_s).put(55, date).put(63, time);
+using Line = test::BankLine;
+Line header(const char* date = "20260305", const char* time = "1435") { return test::bankHeader(date, time); }
+Line newFile(const char* n, const char* s) { return test::bankNewFile(n, s); }
+Line debtor(const char* n, const char* s, const char* d, const char* arev, const QString& name) {
+  return test::bankDebtor(n, s, d, arev, name);
 }
-Line newFile(const char* number, const char* serial) {
-  return Line("11")
-      .put(3, number)
-      .put(10, serial)
-      .put(13, "1")
-      .put(14, "02")
-      .hebrew(16, 20, u"תביעה"_s)
-      .put(36, "20260201")
-      .hebrew(44, 20, u"כהן משה"_s)
-      .put(64, "0000012345.67")
-      .put(77, "0000010000.00")
-      .put(106, "012")
-      .hebrew(109, 20, u"מרכז"_s)
-      .put(199, "1");
+Line debt(const char* n, const char* s, const char* date, const char* shekel) { return test::bankDebt(n, s, date, shekel); }
+Line message(const char* n, const char* s, const char* code, const QString& text) {
+  return test::bankMessage(n, s, code, text);
 }
-Line debtor(const char* number, const char* serial, const char* n, const char* arev, const QString& name) {
-  return Line("31").put(3, number).put(10, serial).put(13, n).put(15, "01").put(17, "012345678")
-      .hebrew(26, 20, name).put(46, arev).hebrew(47, 20, u"הרצל 12"_s).hebrew(67, 10, u"חיפה"_s).put(77, "31000")
-      .put(96, "0000000500.05");
-}
-Line debt(const char* number, const char* serial, const char* date, const char* shekel) {
-  return Line("41").put(3, number).put(10, serial).put(13, date).put(21, "10").put(23, "800").put(26, "123456789")
-      .put(35, "1").put(44, shekel).put(57, "0000000000.00");
-}
-Line message(const char* number, const char* serial, const char* code, const QString& text) {
-  return Line("51").put(3, number).put(10, serial).put(13, "00000000042").put(24, code).hebrew(27, 50, text);
-}
-Line trailer() { return Line("91").put(3, "000000009").put(12, "00001"); }
+Line trailer() { return test::bankTrailer(); }
 
 class BankMessageFileTest : public test::TempDirTest {
  protected:
@@ -74,14 +28,7 @@ class BankMessageFileTest : public test::TempDirTest {
     BuildBankDatabases();
     bank_ = context().paths.AdvBankMdbPath;
   }
-  QString write(const QString& name, const QList<Line>& lines) {
-    QByteArray bytes;
-    for (const Line& l : lines) bytes += l.bytes() + "\r\n";
-    QFile file(path(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
-  }
+  QString write(const QString& name, const QList<Line>& lines) { return test::writeBankFile(path(name), lines); }
   QStringList rows(const QString& sql) {
     QStringList out;
     const Recordset rs = OpenQuery(bank_, sql);

@@ -1,0 +1,308 @@
+#include "bank/leumi/BankFiles.h"
+
+#include <QDate>
+#include <QTime>
+
+#include "bank/leumi/BankMessageFile.h"
+#include "core/data/DataAccess.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+#include "schema/builders/BankTables.h"
+#include "shell/FileNumbers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QString> textOf(const Recordset& rs, const char* field) {
+  if (rs.recordCount() == 0) return std::nullopt;
+  const QVariant v = rs.value(QString::fromLatin1(field));
+  if (v.isNull()) return std::nullopt;
+  return v.toString();
+}
+
+// A stored date ("yyyy-MM-dd") as dd/MM/yyyy, a stored time as HH:mm.
+std::optional<QString> shownDate(const std::optional<QString>& stored) {
+  if (!stored) return stored;
+  const QDate d = QDate::fromString(stored->left(10), Qt::ISODate);
+  return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : *stored;
+}
+std::optional<QString> shownTime(const std::optional<QString>& stored) {
+  if (!stored) return stored;
+  const QTime t = QTime::fromString(stored->right(8), u"HH:mm:ss"_s);
+  return t.isValid() ? t.toString(u"HH:mm"_s) : *stored;
+}
+
+bool blank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// A received amount in its number: blank is no amount; a text that is not in the layout's
+// form cannot be stored as a sum.
+QVariant amountOf(const QVariant& received, const QString& column) {
+  if (blank(received)) return {};
+  const std::optional<double> value = bankAmountValue(received.toString());
+  if (!value)
+    throw GviaError(err::General,
+                    u"הסכום בשדה %1 (\"%2\") אינו סכום תקין"_s.arg(column, received.toString().trimmed()));
+  return *value;
+}
+
+// A received code of digits as a whole number; blank or no number is Null.
+QVariant wholeNumberOf(const QVariant& received) {
+  bool ok = false;
+  const int n = received.toString().trimmed().toInt(&ok);
+  return ok ? QVariant(n) : QVariant();
+}
+
+// A one-character flag of the bank into a yes/no column: "0" no, any other digit yes.
+QVariant flagOf(const QVariant& received) {
+  const QVariant n = wholeNumberOf(received);
+  return n.isNull() ? QVariant() : QVariant(n.toInt() != 0 ? 1 : 0);
+}
+
+// A number written with two digits ("3" → "03"); a text that is not a number stays as it is.
+QString twoDigits(const QVariant& value) {
+  bool ok = false;
+  const int n = value.toString().trimmed().toInt(&ok);
+  return ok ? u"%1"_s.arg(n, 2, 10, QLatin1Char('0')) : value.toString();
+}
+
+// The office's tables that a type-77 file needs exist only after the bank set-up ran.
+void requireBankSetUp(const QString& mainPath) {
+  if (!FieldExists(mainPath, u"TIKIM"_s, u"TIK_BANK"_s) || !TableExists(mainPath, u"KRANOT_TVEA"_s) ||
+      !FieldExists(mainPath, u"HIAVIM"_s, u"SCHOM_HAGBALA"_s))
+    throw GviaError(err::General, u"טבלאות הבנק טרם נבנו: יש להריץ תחילה \"בניית טבלאות הבנק\"."_s);
+}
+
+}  // namespace
+
+QList<std::optional<QString>> BankInformValues(const QString& advBankPath) {
+  const Recordset head = OpenQuery(advBankPath, u"SELECT * FROM BANK_01 ORDER BY rowid LIMIT 1"_s);
+  const Recordset tail = OpenQuery(advBankPath, u"SELECT * FROM BANK_91 ORDER BY rowid LIMIT 1"_s);
+  return {textOf(head, "BANK"),
+          textOf(head, "Version"),
+          textOf(head, "SAPAK"),
+          textOf(head, "NAME"),
+          shownDate(textOf(head, "RECV_DATE")),
+          shownTime(textOf(head, "RECV_TIME")),
+          textOf(head, "FILLER"),
+          textOf(tail, "REC_COUNT"),
+          textOf(tail, "FILES_COUNT")};
+}
+
+Recordset BankMessages(const QString& advBankPath) {
+  return OpenQuery(advBankPath,
+                   u"SELECT rowid AS RID, CASE WHEN NIVDAK = 1 THEN 'כן' ELSE 'לא' END AS NIVDAK_SHOWN, * FROM BANK_51 "
+                   "ORDER BY RECV_DATE, RECV_TIME, rowid"_s);
+}
+
+int BankMessagesStartRow(const Recordset& messages) {
+  if (messages.recordCount() == 0) return -1;
+  const int checked = messages.fieldIndex(u"NIVDAK"_s);
+  for (int i = 0; i < messages.recordCount(); ++i)
+    if (!messages.rows().at(i).at(checked).toBool()) return i;
+  return messages.recordCount() - 1;
+}
+
+void MarkBankMessageChecked(const QString& advBankPath, qint64 rowid) {
+  Database::open(advBankPath)
+      .exec(u"UPDATE BANK_51 SET NIVDAK = 1 WHERE rowid = ? AND (NIVDAK IS NULL OR NIVDAK = 0)"_s, {rowid});
+}
+
+BankFileRows BankFileDetails(const QString& advBankPath, const QString& number, const QString& serial) {
+  auto rows = [&](const char* table) {
+    return OpenQuery(advBankPath,
+                     u"SELECT * FROM %1 WHERE TIKNUM = ? AND SIDORI = ? ORDER BY rowid"_s.arg(QLatin1StringView(table)),
+                     {number, serial});
+  };
+  return {rows("BANK_31"), rows("BANK_41"), rows("BANK_51")};
+}
+
+Recordset BankFileIndex(const QString& advBankPath) {
+  return OpenQuery(advBankPath, u"SELECT * FROM BANK_11 ORDER BY NUMTIK, TIKSIDORI"_s);
+}
+
+QString LinkedInternalFile(const QString& mainPath, const QString& number, const QString& serial) {
+  if (!TableExists(mainPath, u"BANK_11"_s)) return {};
+  return Database::open(mainPath)
+      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? ORDER BY rowid LIMIT 1"_s,
+              {number, serial})
+      .toString();
+}
+
+bool InternalFileExists(const QString& mainPath, const QString& tikNum) {
+  return Database::open(mainPath).scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).isValid();
+}
+
+QString TransfareTik(const QString& mainPath, const QString& advBankPath, const QString& number,
+                     const QString& serial, const QString& curAodNum,
+                     const std::function<bool(const QString& tikNum)>& confirmOverwrite) {
+  requireBankSetUp(mainPath);
+  const Recordset file =
+      OpenQuery(advBankPath, u"SELECT * FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? LIMIT 1"_s, {number, serial});
+  if (file.recordCount() == 0)
+    throw GviaError(err::General, u"תיק הבנק %1/%2 אינו בקבצים שנקלטו מהבנק."_s.arg(number, serial));
+  const Recordset debtors = OpenQuery(
+      advBankPath, u"SELECT * FROM BANK_31 WHERE TIKNUM = ? AND SIDORI = ? ORDER BY TIKNUM, SIDORI, SIDORI_HAIAV, rowid"_s,
+      {number, serial});
+  const Recordset debts = OpenQuery(
+      advBankPath, u"SELECT * FROM BANK_41 WHERE TIKNUM = ? AND SIDORI = ? ORDER BY TIKNUM, SIDORI, rowid"_s,
+      {number, serial});
+
+  // The values are formed first: a value that cannot be stored refuses the file before a row
+  // is written.
+  QVariantMap tie;  // the tie row's columns from the received row (a Null leaves one as it is)
+  for (const FieldDecl& field : bank11Table().fields) {
+    if (field.name == u"TIKNUM"_s) continue;
+    const int at = file.fieldIndex(field.name);
+    if (at < 0) continue;
+    const QVariant received = file.value(at);
+    if (received.isNull()) continue;
+    if (received.toString().isEmpty()) {
+      tie.insert(field.name, QVariant());
+    } else if (field.type == FieldType::Double) {
+      tie.insert(field.name, amountOf(received, field.name));
+    } else if (field.type == FieldType::Integer) {
+      tie.insert(field.name, wholeNumberOf(received));
+    } else {
+      tie.insert(field.name, received);
+    }
+  }
+  QList<QVariantMap> hiavim;
+  for (const QVariantList& row : debtors.rows()) {
+    Recordset one(debtors.fieldNames(), {row});
+    const QString name = one.text(u"NAME"_s);
+    const QString address = one.text(u"ADDRESS"_s);
+    // The name is the bank's twenty characters: the first ten the last name, the rest the
+    // first name; the address's first fifteen the street, the rest the house number. Neither
+    // part is ever taken twice.
+    hiavim << QVariantMap{{u"NUMINTIK"_s, twoDigits(one.value(u"SIDORI_HAIAV"_s))},
+                          {u"ID"_s, one.value(u"ID"_s)},
+                          {u"ZEHOI"_s, one.value(u"ZEHOI"_s)},
+                          {u"LNAME"_s, name.left(10).trimmed()},
+                          {u"FNAME"_s, name.mid(10, 10).trimmed()},
+                          // The bank's code is kept: 1 debtor, 2 guarantor.
+                          {u"HIAVAREV"_s, wholeNumberOf(one.value(u"HIAV_AREV"_s))},
+                          {u"STREET"_s, address.left(15).trimmed()},
+                          {u"STNUM"_s, address.mid(15, 5).trimmed()},
+                          {u"CITY"_s, one.value(u"CITY"_s)},
+                          {u"MIKUD"_s, one.value(u"MIKUD"_s)},
+                          {u"TEL1"_s, one.value(u"TEL"_s)},
+                          {u"HAKIRA"_s, flagOf(one.value(u"HAKIRA"_s))},
+                          {u"HESDER"_s, flagOf(one.value(u"HESDER"_s))},
+                          {u"LETVOA"_s, flagOf(one.value(u"LETVOA"_s))},
+                          {u"ARVOT"_s, one.value(u"ARVOT"_s)},
+                          {u"SCHOM_HAGBALA"_s, amountOf(one.value(u"SCHOM_HAGBALA"_s), u"SCHOM_HAGBALA"_s)},
+                          {u"REM"_s, one.value(u"REM"_s)}};
+  }
+  QList<QVariantMap> kranot;
+  for (const QVariantList& row : debts.rows()) {
+    Recordset one(debts.fieldNames(), {row});
+    kranot << QVariantMap{{u"NUMINTIK"_s, u"%1"_s.arg(kranot.size() + 1, 2, 10, QLatin1Char('0'))},
+                          {u"SHTARNUM"_s, one.value(u"CHECK_NUM"_s)},
+                          {u"SCHOM"_s, amountOf(one.value(u"SCHOM_HOV_SHEKEL"_s), u"SCHOM_HOV_SHEKEL"_s)},
+                          {u"TARKEREN"_s, one.value(u"TAR_HOV"_s)},
+                          {u"BANK"_s, one.value(u"BANK_HOV"_s)},
+                          {u"SNIF"_s, one.value(u"SNIF_HOV"_s)},
+                          {u"HISHBON"_s, one.value(u"HISHBON"_s)},
+                          {u"SOGHOV"_s, one.value(u"SOG_HOV"_s)},
+                          {u"SCHOM_MATBEA"_s, amountOf(one.value(u"SCHOM_HOV_MATBEA"_s), u"SCHOM_HOV_MATBEA"_s)},
+                          {u"MATBEA"_s, one.value(u"MATBEA"_s)},
+                          {u"SHITATHISHOV"_s, one.value(u"SHITAT_HESHOV"_s)}};
+  }
+
+  // A tie whose internal file is gone counts as not transferred: the file gets a new number.
+  QString tikNum = LinkedInternalFile(mainPath, number, serial);
+  if (!tikNum.isEmpty() && !InternalFileExists(mainPath, tikNum)) tikNum.clear();
+  const bool overwrite = !tikNum.isEmpty();
+  if (overwrite && !(confirmOverwrite && confirmOverwrite(tikNum))) return {};
+
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // Another workstation may have transferred the file since the question.
+  const QString linkedNow = LinkedInternalFile(mainPath, number, serial);
+  const bool linkedNowLive = !linkedNow.isEmpty() && InternalFileExists(mainPath, linkedNow);
+  if (overwrite ? linkedNow != tikNum : linkedNowLive)
+    throw GviaError(err::General, u"תיק הבנק %1/%2 הועבר בינתיים מתחנה אחרת."_s.arg(number, serial));
+
+  const QVariantMap common{{u"Sog_Tik"_s, u"77"_s},
+                           {u"AodNum"_s, u"%1"_s.arg(curAodNum.trimmed().toInt(), 6, 10, QLatin1Char('0'))},
+                           {u"TARKAB"_s, file.value(u"RECV_DATE"_s)},
+                           {u"KISHOR"_s, number + u'/' + serial},
+                           {u"SOGBITMISH"_s, u"00"_s},
+                           {u"TIK_BANK"_s, 1}};
+  if (overwrite) {
+    // What the office recorded since the first transfer (the execution-office number, the
+    // status, the client and the rest) stays.
+    QStringList sets;
+    QVariantList params;
+    for (auto it = common.begin(); it != common.end(); ++it) {
+      sets << quoteName(it.key()) + u" = ?"_s;
+      params << it.value();
+    }
+    params << tikNum;
+    db.exec(u"UPDATE TIKIM SET %1 WHERE TikNum = ?"_s.arg(sets.join(u", "_s)), params);
+  } else {
+    tikNum = NextTikNum(mainPath);
+    QVariantMap row = common;
+    row.insert(u"TikNum"_s, tikNum);
+    row.insert(u"TikHozlp"_s, u"0000000000"_s);
+    row.insert(u"STATUS"_s, u"0"_s);
+    db.insertRow(u"TIKIM"_s, row);
+  }
+
+  tie.insert(u"TIKNUM"_s, tikNum);
+  const QVariant tieRow =
+      db.scalar(u"SELECT rowid FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? ORDER BY rowid LIMIT 1"_s,
+                {number, serial});
+  if (tieRow.isValid())
+    db.updateRow(u"BANK_11"_s, tieRow.toLongLong(), tie);
+  else
+    db.insertRow(u"BANK_11"_s, tie);
+
+  if (!hiavim.isEmpty()) {
+    db.exec(u"DELETE FROM HIAVIM WHERE TIKNUM = ?"_s, {tikNum});
+    for (QVariantMap row : hiavim) {
+      row.insert(u"TIKNUM"_s, tikNum);
+      db.insertRow(u"HIAVIM"_s, row);
+    }
+  }
+  if (!kranot.isEmpty()) {
+    db.exec(u"DELETE FROM KRANOT_TVEA WHERE TIKNUM = ?"_s, {tikNum});
+    for (QVariantMap row : kranot) {
+      row.insert(u"TIKNUM"_s, tikNum);
+      db.insertRow(u"KRANOT_TVEA"_s, row);
+    }
+  }
+  tx.commit();
+  return tikNum;
+}
+
+std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum) {
+  const Recordset rs =
+      OpenQuery(mainPath, u"SELECT * FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+  if (rs.recordCount() == 0) return std::nullopt;
+  return BankTieDetails{rs.value(u"NUMTIK"_s),       rs.value(u"TIKSIDORI"_s), rs.value(u"TIKIZRAHI"_s),
+                        rs.value(u"HALIKH"_s),       rs.value(u"TAT_HALIKH"_s), rs.value(u"SHITAT_ZEHOI"_s),
+                        rs.value(u"SOG_TIK"_s)};
+}
+
+void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& d) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const QVariantMap values{{u"TIKNUM"_s, tikNum},         {u"NUMTIK"_s, d.numTik},
+                           {u"TIKSIDORI"_s, d.tikSidori}, {u"TIKIZRAHI"_s, d.tikIzrahi},
+                           {u"HALIKH"_s, d.halikh},       {u"TAT_HALIKH"_s, d.tatHalikh},
+                           {u"SHITAT_ZEHOI"_s, d.shitatZehoi}, {u"SOG_TIK"_s, d.sogTik}};
+  const QVariant row =
+      db.scalar(u"SELECT rowid FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+  if (row.isValid())
+    db.updateRow(u"BANK_11"_s, row.toLongLong(), values);
+  else
+    db.insertRow(u"BANK_11"_s, values);
+  tx.commit();
+}
+
+}  // namespace gvia

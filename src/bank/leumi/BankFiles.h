@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+// The bank files received from the bank (the bank exchange database) and their tie to the
+// internal files of type 77 (BANK_11 of the office database): what the reception, query and
+// index windows show, and the transfer of a bank file into the register.
+
+namespace gvia {
+
+// --- What the bank sent ------------------------------------------------------------------------
+
+// The header and trailer of the last file received, in the order of the reception window's
+// labels: BANK, Version, SAPAK, NAME, RECV_DATE (dd/MM/yyyy), RECV_TIME (HH:mm), FILLER,
+// REC_COUNT, FILES_COUNT. A value the database does not have (no row, or Null) is nullopt.
+QList<std::optional<QString>> BankInformValues(const QString& advBankPath);
+
+// The bank's messages, oldest first (by date, then time), with their rowid as RID and their
+// checked mark as "כן" or "לא" in NIVDAK_SHOWN.
+Recordset BankMessages(const QString& advBankPath);
+// The row a messages list opens on: the oldest unchecked message, or the newest when all are
+// checked; -1 for no messages.
+int BankMessagesStartRow(const Recordset& messages);
+// Marks the message checked; a message checked already is not written again.
+void MarkBankMessageChecked(const QString& advBankPath, qint64 rowid);
+
+// The debtors, debts and messages of one bank file.
+struct BankFileRows {
+  Recordset debtors;
+  Recordset debts;
+  Recordset messages;
+};
+BankFileRows BankFileDetails(const QString& advBankPath, const QString& number, const QString& serial);
+
+// The received bank files by number and serial.
+Recordset BankFileIndex(const QString& advBankPath);
+
+// --- Their tie to the register -----------------------------------------------------------------
+
+// The internal file tied to the bank file (the TIKNUM of its BANK_11 row in the office
+// database), or the empty text.
+QString LinkedInternalFile(const QString& mainPath, const QString& number, const QString& serial);
+// True when TIKIM has the file.
+bool InternalFileExists(const QString& mainPath, const QString& tikNum);
+
+// Transfers one received bank file into the register as an internal file of type 77, in one
+// transaction of the office database: its TIKIM row, its BANK_11 tie, its debtors (HIAVIM) and
+// its debts (KRANOT_TVEA). A bank file transferred before is written over its internal file
+// only when `confirmOverwrite` (given that file's number) says yes; the overwrite keeps what
+// the office recorded in the file since (its execution-office number, status, client and the
+// rest), and replaces debtors and debts only where the bank sent some. A new file's number is
+// taken inside the transaction. Returns the internal file number, or the empty text when the
+// overwrite was declined. Throws GviaError (Hebrew) when the bank file is not in the bank
+// exchange database or a received value cannot be stored; nothing is written then.
+QString TransfareTik(const QString& mainPath, const QString& advBankPath, const QString& number,
+                     const QString& serial, const QString& curAodNum,
+                     const std::function<bool(const QString& tikNum)>& confirmOverwrite);
+
+// --- The extra details of a file of type 77 ---------------------------------------------------
+
+// The columns of the tie row that the office edits by hand.
+struct BankTieDetails {
+  QVariant numTik;       // NUMTIK
+  QVariant tikSidori;    // TIKSIDORI
+  QVariant tikIzrahi;    // TIKIZRAHI
+  QVariant halikh;       // HALIKH
+  QVariant tatHalikh;    // TAT_HALIKH
+  QVariant shitatZehoi;  // SHITAT_ZEHOI
+  QVariant sogTik;       // SOG_TIK
+};
+// The tie row of the internal file, or nullopt when it has none.
+std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum);
+// Writes the seven columns into the tie row of the internal file, creating the row when there
+// is none; nothing else of the row changes.
+void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& details);
+
+}  // namespace gvia

@@ -1,0 +1,66 @@
+#include "bank/leumi/ui/BankWindows.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
+#include "bank/leumi/ui/FormSogTikBank.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/ui/FileLinks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QTableView* readOnlyGrid(const QString& name, RecordsetModel* model, QWidget* parent) {
+  auto* view = named(new QTableView(parent), name);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
+void OpenInternalFileOfBankFile(QWidget* caller, const QString& tikNum) {
+  QString found;
+  try {
+    const Database db = Database::open(ctx().paths.MainMdbPath);
+    if (db.scalar(u"SELECT count(*) FROM TIKIM"_s).toInt() == 0) return;
+    found = db.scalar(u"SELECT TikNum FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
+  } catch (const GviaError& e) {
+    ReportError(e);
+    return;
+  }
+  if (found.isEmpty()) {
+    MsgBox(u"לתיק בנק זה לא קיים תיק פנימי, תדאג להעביר אותו !"_s);
+    return;
+  }
+  ctx().file.CurTikNum = found;
+  FormQuery2* card = formInstance<FormQuery2>();
+  card->PvsForm = caller;
+  card->show();
+  card->Fill_Query(false);
+  card->raise();
+  card->activateWindow();
+}
+
+void ConnectBankWindows() {
+  const auto bankFile = [] { return int(leadingValue(ctx().file.CurSogTik)) == 77; };
+  AddGuidedSteps([bankFile](const QString& tag) { return tag == u"pskdin"_s && bankFile(); },
+                 [](QWidget*, const QString&, const QString&, const QString&) {
+                   FormSogTikBank* form = formInstance<FormSogTikBank>();
+                   form->show();
+                   form->raise();
+                 });
+}
+
+}  // namespace gvia

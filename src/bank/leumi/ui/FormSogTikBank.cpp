@@ -1,0 +1,170 @@
+#include "bank/leumi/ui/FormSogTikBank.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "bank/leumi/BankFiles.h"
+#include "bank/leumi/ui/BankWindows.h"
+#include "core/context/AppContext.h"
+#include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
+#include "shell/ui/WindowPlacement.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored value in a pattern of zeros ("0000000"); a value that is not a number as it is.
+QString zeros(const QVariant& value, int width) {
+  bool ok = false;
+  const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+  return ok ? u"%1"_s.arg(n, width, 10, QLatin1Char('0')) : value.toString();
+}
+
+}  // namespace
+
+FormSogTikBank::FormSogTikBank(QWidget* parent) : QWidget(parent) {
+  setObjectName(u"FormSogTikBank"_s);
+  setWindowTitle(u"פרטים נוספים עבור תיק מסוג '77' - תיק מהבנק"_s);
+  LabelTikNum = named(new QLabel(this), u"LabelTikNum"_s);
+  const int lengths[3] = {7, 3, 2};
+  const char* const starts[3] = {"0000000", "000", "00"};
+  for (int i = 0; i < 3; ++i) {
+    Text_Box[i] = named(new QLineEdit(QString::fromLatin1(starts[i]), this), u"Text_Box(%1)"_s.arg(i));
+    Text_Box[i]->setMaxLength(lengths[i]);
+    MarkLeftToRight(Text_Box[i]);
+  }
+  MaskEdBoxTikIzrahi = named(new MaskEdBox(this), u"MaskEdBoxTikIzrahi"_s);
+  MaskEdBoxTikIzrahi->setMask(u"####/##"_s);
+  ComboKodHalikh = named(new QComboBox(this), u"ComboKodHalikh"_s);
+  ComboKodHalikh->addItems({u"1 - בית משפט"_s, u"2 - הוצל\"פ"_s, u"3 - אחר"_s});
+  ComboKodHalikh->setCurrentIndex(-1);
+  ComboZehoi = named(new QComboBox(this), u"ComboZehoi"_s);
+  ComboZehoi->addItems({u"0 = לפי מספר לקוח"_s, u"1 = לפי שיטת הבנק"_s});
+  OptionSogTik[0] = named(new QRadioButton(u"1 = נגד החייב"_s, this), u"OptionSogTik(0)"_s);
+  OptionSogTik[1] = named(new QRadioButton(u"2 = נגד הבנק"_s, this), u"OptionSogTik(1)"_s);
+  auto* kinds = new QButtonGroup(this);
+  kinds->addButton(OptionSogTik[0]);
+  kinds->addButton(OptionSogTik[1]);
+  CmdOk = named(new QPushButton(u"אישור"_s, this), u"CmdOk"_s);
+  CmdCancel = named(new QPushButton(u"ביטול"_s, this), u"CmdCancel"_s);
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  auto add = [&](const QString& caption, QWidget* box) {
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    grid->addWidget(box, row++, 1);
+  };
+  add(u"מס' תיק פנימי :"_s, LabelTikNum);
+  add(u"מס' תיק בבנק :"_s, Text_Box[0]);
+  add(u"סידורי לתיק :"_s, Text_Box[1]);
+  add(u"תיק אזרחי :"_s, MaskEdBoxTikIzrahi);
+  add(u"סוג הליך משפטי :"_s, ComboKodHalikh);
+  add(u"תת הליך :"_s, Text_Box[2]);
+  add(u"שיטת זיהוי :"_s, ComboZehoi);
+  auto* options = new QWidget(this);
+  auto* optionsRow = new QHBoxLayout(options);
+  optionsRow->setContentsMargins(0, 0, 0, 0);
+  optionsRow->addWidget(OptionSogTik[0]);
+  optionsRow->addWidget(OptionSogTik[1]);
+  add(u"סוג תיק :"_s, options);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CmdOk);
+  buttons->addWidget(CmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+
+  connect(CmdOk, &QPushButton::clicked, this, &FormSogTikBank::CmdOk_Click);
+  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+  LabelTikNum->setText(ctx().file.CurTikNum);
+  ComboZehoi->setCurrentIndex(0);
+  GetFields();
+}
+
+void FormSogTikBank::showEvent(QShowEvent* event) {
+  placeAtTopOfMainWindow(this);
+  QWidget::showEvent(event);
+}
+
+void FormSogTikBank::GetFields() {
+  std::optional<BankTieDetails> tie;
+  try {
+    tie = LoadBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum);
+  } catch (const GviaError& e) {
+    ReportError(e);
+  }
+  if (!tie) return;
+  if (!tie->numTik.isNull()) Text_Box[0]->setText(zeros(tie->numTik, 7));
+  if (!tie->tikSidori.isNull()) Text_Box[1]->setText(zeros(tie->tikSidori, 3));
+  if (!tie->tikIzrahi.isNull()) {
+    const QString digits = zeros(tie->tikIzrahi, 6);
+    MaskEdBoxTikIzrahi->setBoxText(digits.size() == 6 ? digits.left(4) + u'/' + digits.mid(4) : digits);
+  }
+  if (!tie->halikh.isNull()) {
+    bool ok = false;
+    const int n = tie->halikh.toString().trimmed().toInt(&ok);
+    ComboKodHalikh->setCurrentIndex(ok && n >= 1 && n <= 3 ? n - 1 : -1);
+  }
+  if (!tie->tatHalikh.isNull()) Text_Box[2]->setText(zeros(tie->tatHalikh, 2));
+  if (!tie->shitatZehoi.isNull()) {
+    bool ok = false;
+    const int n = tie->shitatZehoi.toString().trimmed().toInt(&ok);
+    if (ok && n >= 0 && n <= 1) ComboZehoi->setCurrentIndex(n);
+  }
+  if (!tie->sogTik.isNull()) {
+    const QString kind = tie->sogTik.toString().trimmed();
+    OptionSogTik[0]->setChecked(kind == u"1"_s);
+    OptionSogTik[1]->setChecked(kind == u"2"_s);
+  }
+}
+
+bool FormSogTikBank::PutFields() {
+  const QString sub = Text_Box[2]->text().trimmed();
+  bool ok = false;
+  const int tat = sub.toInt(&ok);
+  if (!sub.isEmpty() && !ok) {
+    MsgRtl(u"תת הליך חייב להיות מספר."_s, windowTitle(), msg::Critical);
+    Text_Box[2]->setFocus();
+    return false;
+  }
+  BankTieDetails d;
+  d.numTik = Text_Box[0]->text();
+  d.tikSidori = Text_Box[1]->text();
+  // An empty court-case box stores nothing rather than its blanks.
+  const QString izrahi = RemoveChar(MaskEdBoxTikIzrahi->boxText(), u"/"_s);
+  d.tikIzrahi = izrahi.trimmed().isEmpty() ? QVariant() : QVariant(izrahi.trimmed());
+  d.halikh = QString::number(ComboKodHalikh->currentIndex() + 1);
+  d.tatHalikh = sub.isEmpty() ? QVariant() : QVariant(tat);
+  d.shitatZehoi = QString::number(qMax(0, ComboZehoi->currentIndex()));
+  d.sogTik = OptionSogTik[0]->isChecked() ? u"1"_s : u"2"_s;
+  try {
+    SaveBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum, d);
+  } catch (const GviaError& e) {
+    ReportError(e);
+    return false;
+  }
+  return true;
+}
+
+void FormSogTikBank::CmdOk_Click() {
+  if (!PutFields()) return;
+  MsgBox(u"נשמר בהצלחה!"_s);
+  close();
+}
+
+}  // namespace gvia

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "../BankLines.h"
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "bank/leumi/BankMessageFile.h"
+#include "bank/leumi/ui/BankWindows.h"
+#include "bank/leumi/ui/FormAdvBankRecv.h"
+#include "bank/leumi/ui/FormBankQuery.h"
+#include "bank/leumi/ui/FormBankTiks.h"
+#include "bank/leumi/ui/FormSogTikBank.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "files/ui/FileLinks.h"
+#include "shell/BankSetup.h"
+
+namespace gvia::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QStringList rows(const QString& db, const QString& sql) {
+  QStringList out;
+  const Recordset rs = OpenQuery(db, sql);
+  for (const QVariantList& row : rs.rows()) {
+    QStringList cells;
+    for (const QVariant& v : row) cells << (v.isNull() ? u"null"_s : v.toString());
+    out << cells.join(u'|');
+  }
+  return out;
+}
+
+// Lets the one-millisecond timers of the windows fire.
+void settle() {
+  QTest::qWait(20);
+  QCoreApplication::processEvents();
+}
+
+class FormAdvBankRecvTest : public FormTest<OfficeTest, FormAdvBankRecv> {};
+
+TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
+  open();
+  // Nothing received yet: the labels stay empty and the query button does nothing.
+  EXPECT_EQ(form_->LabelInform[0]->text(), QString());
+  form_->CmdQuery->click();
+  EXPECT_EQ(loadedForm<FormBankQuery>(), nullptr);
+
+  form_->CmdGet->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, u"לא בחרת בשום קובץ! נסה שוב."_s);
+
+  form_->LabelFile->setText(writeBankFile(
+      path(u"in.txt"_s), {bankHeader(), bankNewFile("1234567", "001"), bankMessage("1234567", "001", "007", u"ראשונה"_s),
+                          bankMessage("7654321", "002", "008", u"שניה"_s), bankTrailer()}));
+  form_->CmdGet->click();
+  EXPECT_EQ(shown_.back().prompt, u"הקובץ נקלט בהצלחה!"_s);
+  EXPECT_FALSE(form_->ProgressBar1->isVisible());
+  const QStringList expected{u"10"_s, u"02"_s, u"00001234"_s, u"בנק לאומי (סניף 12)"_s, u"05/03/2026"_s,
+                             u"14:35"_s, QString(), u"000000009"_s, u"00001"_s};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(form_->LabelInform[i]->text(), expected.at(i)) << i;
+  ASSERT_EQ(form_->DataHodaot->rowCount(), 2);
+  EXPECT_EQ(form_->currentRow(), 0);
+  EXPECT_EQ(form_->LabelHodaa->text(), u"ראשונה"_s);
+
+  // Moving to the second message marks it checked; the first, never clicked, stays unchecked.
+  form_->DBGridHodaot->setCurrentIndex(form_->DataHodaot->index(1, 0));
+  settle();
+  const QString bank = context().paths.AdvBankMdbPath;
+  EXPECT_EQ(rows(bank, u"SELECT HODA, NIVDAK FROM BANK_51 ORDER BY rowid"_s),
+            (QStringList{u"ראשונה|0"_s, u"שניה|1"_s}));
+  EXPECT_EQ(form_->currentRow(), 1);
+  EXPECT_EQ(form_->DataHodaot->data(form_->DataHodaot->index(1, 0)).toString(), u"כן"_s);
+
+  // A refused file says which line and changes nothing shown or stored.
+  const QStringList before = rows(bank, u"SELECT * FROM BANK_51"_s);
+  form_->LabelFile->setText(writeBankFile(
+      path(u"bad.txt"_s), {bankHeader("20260401"), bankMessage("1234567", "001", "009", u"חדשה"_s),
+                           bankDebt("1234567", "001", "20250115", "0000000123456")}));
+  form_->CmdGet->click();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"שורה 3"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(rows(bank, u"SELECT * FROM BANK_51"_s), before);
+  EXPECT_EQ(form_->LabelInform[4]->text(), u"05/03/2026"_s);
+
+  // The query opens on the current message's bank file.
+  form_->CmdQuery->click();
+  FormBankQuery* query = loadedForm<FormBankQuery>();
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->LabelTikNum->text(), u"7654321"_s);
+  EXPECT_EQ(query->LabelTikSidori->text(), u"002"_s);
+  EXPECT_EQ(query->DataHodaot->rowCount(), 1);
+  EXPECT_EQ(query->LabelTikPnemi->text(), u"0"_s);
+  query->LabelTikPnemi_Click();  // the register is empty: nothing happens
+  delete query;
+}
+
+class FormBankTiksTest : public FormTest<OfficeTest, FormBankTiks> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    BuildBankNewTables(mainDb());
+    BuildSogTik_Bank_WithKranot(mainDb());
+    context().office.CurAodNum = u"000012"_s;
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000123', '02')"_s);
+    BankReceptionState state;
+    ReceiveBankMessageFile(
+        context().paths.AdvBankMdbPath,
+        writeBankFile(path(u"in.txt"_s),
+                      {bankHeader(), bankNewFile("3333333", "001"), bankNewFile("1111111", "001"),
+                       bankDebtor("1111111", "001", "01", "2", u"לוי"_s),
+                       bankDebt("1111111", "001", "20250115", "0000001234.56"), bankNewFile("2222222", "001")}),
+        state);
+  }
+  void TearDown() override {
+    delete loadedForm<FormBankQuery>();
+    FormTest::TearDown();
+  }
+};
+
+TEST_F(FormBankTiksTest, TransfersAndShowsTheLinkOfTheCurrentBankFile) {
+  open();
+  settle();
+  ASSERT_EQ(form_->DataTikim->rowCount(), 3);
+  EXPECT_EQ(form_->DataTikim->recordsetAt(0).text(u"NUMTIK"_s), u"1111111"_s);
+  EXPECT_EQ(form_->LabelTikPnemi->text(), u"0"_s);
+  form_->Toolbar1_ButtonClick(u"QeuryGvia"_s);
+  EXPECT_EQ(shown_.back().prompt, u"לתיק בנק זה לא קיים תיק פנימי, תדאג להעביר אותו !"_s);
+
+  form_->Toolbar1_ButtonClick(u"Transfare"_s);
+  settle();
+  EXPECT_EQ(shown_.back().prompt, u"הועברו 1 בהצלחה לפנימית!"_s);
+  EXPECT_EQ(shown_.back().title, u"העברת תיק"_s);
+  EXPECT_EQ(form_->LabelTikPnemi->text(), u"000124"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT SCHOM FROM KRANOT_TVEA WHERE TIKNUM = '000124'"_s), QStringList{u"1234.56"_s});
+
+  // All of them: the one transferred before asks its question, answered No.
+  answer_ = MsgNo;
+  shown_.clear();
+  form_->Toolbar1_ButtonClick(u"AllTiks"_s);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_.front().title, u"שכתוב תיק"_s);
+  EXPECT_TRUE(shown_.front().prompt.contains(u"(000124)"_s));
+  EXPECT_EQ(shown_.back().prompt, u"הועברו 2 בהצלחה לפנימית!"_s);
+  EXPECT_EQ(shown_.back().title, u"העברת תיקים"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKNUM || '=' || NUMTIK FROM BANK_11 ORDER BY TIKNUM"_s),
+            (QStringList{u"000124=1111111"_s, u"000125=2222222"_s, u"000126=3333333"_s}));
+
+  // Enter on the second row opens its query with the link the index found.
+  form_->DBGridTikim->setCurrentIndex(form_->DataTikim->index(1, 0));
+  QTest::keyClick(form_->DBGridTikim, Qt::Key_Return);
+  FormBankQuery* query = loadedForm<FormBankQuery>();
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->LabelTikNum->text(), u"2222222"_s);
+  EXPECT_EQ(query->LabelTikPnemi->text(), u"000125"_s);
+}
+
+class FormSogTikBankTest : public FormTest<OfficeTest, FormSogTikBank> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().file.CurTikNum = u"000045"_s;
+    context().file.CurSogTik = u"77"_s;
+  }
+};
+
+TEST_F(FormSogTikBankTest, TheFileRegistersBankStepOpensTheExtraDetails) {
+  ConnectBankWindows();
+  ASSERT_TRUE(fileLinks().guidedStepReady);
+  EXPECT_TRUE(fileLinks().guidedStepReady(u"pskdin"_s));
+  fileLinks().openGuidedStep(nullptr, u"pskdin"_s, u"תיק מהבנק"_s, {});
+  form_ = loadedForm<FormSogTikBank>();
+  ASSERT_NE(form_, nullptr);
+  EXPECT_TRUE(form_->isVisible());
+  // A file without a tie row opens with zeros and saving creates the row.
+  EXPECT_EQ(form_->LabelTikNum->text(), u"000045"_s);
+  EXPECT_EQ(form_->Text_Box[0]->text(), u"0000000"_s);
+  EXPECT_EQ(form_->ComboKodHalikh->currentIndex(), -1);
+  EXPECT_EQ(form_->ComboZehoi->currentIndex(), 0);
+  EXPECT_FALSE(form_->OptionSogTik[0]->isChecked() || form_->OptionSogTik[1]->isChecked());
+  form_->CmdOk->click();
+  EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKNUM, NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK, TIKIZRAHI "
+                           "FROM BANK_11"_s),
+            QStringList{u"000045|0000000|000|0|0|0|2|null"_s});
+}
+
+TEST_F(FormSogTikBankTest, ShowsAndStoresTheTieRowsColumns) {
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK, TIKIZRAHI, "
+          "NAME_NETVA) VALUES ('000045', '12345', '7', '2', 3, '1', '1', '123405', 'כהן')"_s);
+  open();
+  EXPECT_EQ(form_->Text_Box[0]->text(), u"0012345"_s);
+  EXPECT_EQ(form_->Text_Box[1]->text(), u"007"_s);
+  EXPECT_EQ(form_->MaskEdBoxTikIzrahi->text(), u"1234/05"_s);
+  EXPECT_EQ(form_->ComboKodHalikh->currentText(), u"2 - הוצל\"פ"_s);
+  EXPECT_EQ(form_->Text_Box[2]->text(), u"03"_s);
+  EXPECT_EQ(form_->ComboZehoi->currentIndex(), 1);
+  EXPECT_TRUE(form_->OptionSogTik[0]->isChecked());
+
+  form_->Text_Box[2]->setText(u"x1"_s);
+  form_->CmdOk->click();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(rows(mainDb(), u"SELECT TAT_HALIKH FROM BANK_11"_s), QStringList{u"3"_s});
+
+  form_->Text_Box[2]->setText(u"04"_s);
+  form_->OptionSogTik[1]->setChecked(true);
+  form_->CmdOk->click();
+  EXPECT_EQ(rows(mainDb(), u"SELECT NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK, TIKIZRAHI, NAME_NETVA "
+                           "FROM BANK_11"_s),
+            QStringList{u"0012345|007|2|4|1|2|123405|כהן"_s});
+}
+
+}  // namespace
+}  // namespace gvia::test
