@@ -33,15 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QToolBar* clearBar(QWidget* parent, const QString& name, QLineEdit* list) {
-  auto* bar = new QToolBar(parent);
-  bar->setObjectName(name);
-  QAction* clear = bar->addAction(u"נקה"_s);
-  clear->setToolTip(u"נקה שדה"_s);
-  QObject::connect(clear, &QAction::triggered, list, &QLineEdit::clear);
-  return bar;
-}
-
 QDate dateOf(const MaskEdBox* box) { return QDate::fromString(box->text().trimmed(), u"dd/MM/yyyy"_s); }
 
 }  // namespace
@@ -84,7 +75,7 @@ FormTReportAlich::FormTReportAlich(QWidget* parent) : QWidget(parent) {
   CmdAddAlichDo->setObjectName(u"CmdAddAlichDo"_s);
   TextAlichDo = new QLineEdit(FrameAlichDo);
   TextAlichDo->setObjectName(u"TextAlichDo"_s);
-  ToolbarCAlich = clearBar(FrameAlichDo, u"ToolbarCAlich"_s, TextAlichDo);
+  ToolbarCAlich = ClearListBar(FrameAlichDo, u"ToolbarCAlich"_s, TextAlichDo);
   a->addWidget(new QLabel(u"בחר/י הליך ולחץ/י על צרף :"_s, FrameAlichDo), 1, 0);
   a->addWidget(ComboAlichDo, 1, 1, 1, 2);
   a->addWidget(CmdAddAlichDo, 1, 3);
@@ -113,7 +104,7 @@ FormTReportAlich::FormTReportAlich(QWidget* parent) : QWidget(parent) {
   CmdStatus->setObjectName(u"CmdStatus"_s);
   TextStatus = new QLineEdit(status);
   TextStatus->setObjectName(u"TextStatus"_s);
-  ToolbarStatus = clearBar(status, u"ToolbarStatus"_s, TextStatus);
+  ToolbarStatus = ClearListBar(status, u"ToolbarStatus"_s, TextStatus);
   s->addWidget(CheckStatus, 0, 0);
   s->addWidget(new QLabel(u"בחר/י סטטוס ולחץ/י על צרף :"_s, status), 0, 1);
   s->addWidget(ComboStatus, 0, 2);

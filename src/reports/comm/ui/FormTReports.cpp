@@ -64,26 +64,11 @@ QDateEdit* datePicker(QWidget* parent, const QString& name, const QDate& date) {
   return d;
 }
 
-QToolBar* clearBar(QWidget* parent, const QString& name, QLineEdit* list) {
-  auto* bar = new QToolBar(parent);
-  bar->setObjectName(name);
-  QAction* clear = bar->addAction(u"נקה"_s);
-  clear->setToolTip(u"נקה שדה"_s);
-  QObject::connect(clear, &QAction::triggered, list, &QLineEdit::clear);
-  return bar;
-}
-
 // The chosen option's caption is blue, the others take the button text colour.
 void paintGroup(QButtonGroup* group) {
   for (QAbstractButton* b : group->buttons()) b->setStyleSheet(b->isChecked() ? u"color: rgb(0,0,255)"_s : QString());
 }
 
-int chosen(const QButtonGroup* group) {
-  const QList<QAbstractButton*> buttons = group->buttons();
-  for (int i = 0; i < buttons.size(); ++i)
-    if (buttons[i]->isChecked()) return i;
-  return -1;
-}
 
 }  // namespace
 
@@ -146,7 +131,7 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     add->setObjectName(addName);
     list = edit(frame, listName);
     list->setToolTip(u"רשימת שדות נבחרים"_s);
-    bar = clearBar(frame, barName, list);
+    bar = ClearListBar(frame, barName, list);
     grid->addWidget(options[0], 0, 0);
     grid->addWidget(options[1], 1, 0);
     grid->addWidget(combo, 1, 1);
