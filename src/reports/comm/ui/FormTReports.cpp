@@ -376,6 +376,7 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     }
   });
   MyMaskEdBox2->installEventFilter(this);
+  for (QDateEdit* d : DTPickerYear) d->installEventFilter(this);
   applyRules();
   resize(1150, 760);
   move(0, 0);
@@ -453,6 +454,13 @@ bool FormTReports::eventFilter(QObject* watched, QEvent* event) {
   if (watched == MyMaskEdBox2 && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     openClientPicker();
+    return true;
+  }
+  // Enter in a date picker moves on to the next control.
+  if (event->type() == QEvent::KeyPress && qobject_cast<QDateEdit*>(watched) &&
+      (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+    focusNextChild();
     return true;
   }
   return QWidget::eventFilter(watched, event);

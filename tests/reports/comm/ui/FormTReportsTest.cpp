@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "core/data/DataAccess.h"
+#include "core/ui/HtmlViewer.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "FormTest.h"
@@ -157,6 +159,17 @@ TEST_F(FormTReportsTest, SecondReportFillsTheGridWhichFiltersMarksAndIsReplaced)
   grid->TextNum[1]->setText(u"99999999.99"_s);
   grid->CmdFilter->click();
   EXPECT_EQ(gridFiles().size(), 3);
+}
+
+TEST_F(FormTReportsTest, FirstReportShowsTheAccountPage) {
+  form_->ComboSogDoh->setCurrentIndex(0);
+  form_->Report();
+  FormTReportTikim* viewer = loadedForm<FormTReportTikim>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->pagePath().endsWith(u"/TReportTikim.html"_s));
+  EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"01-00000-01-1"_s));
+  EXPECT_EQ(loadedForm<FormT_TikimMotam2>(), nullptr);
+  delete viewer;
 }
 
 TEST_F(FormTReportsTest, NoFileGivesItsMessage) {
