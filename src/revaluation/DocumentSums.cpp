@@ -77,10 +77,11 @@ double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& t
                                    " AND SOGKEREN.CODE = ? ORDER BY KRANOT.NUMINTIK ASC"_s,
                                    {tikNum, kind});
   for (const QVariantList& r : rows.rows()) {
-    if (!present(r)) continue;
+    if (r[0].isNull()) continue;
     const double amount = r[0].toDouble();
-    const QDate date = dateFromStorage(r[1]);
-    total += judgmentDate.isValid() && date < judgmentDate
+    // A principal without a date has nothing to run from: it counts at face value.
+    const QDate date = r[1].isValid() ? dateFromStorage(r[1]) : QDate();
+    total += judgmentDate.isValid() && date.isValid() && date < judgmentDate
                  ? run->CourtInterest(amount, date, to, judgmentDate).value
                  : amount;
   }

@@ -22,7 +22,7 @@ double GetChecksSum(const QString& tikNum, bool revalue);
 
 // The sum of a file's principal sums of one kind: a principal dated before the judgment date
 // (calendar days) revalued from its date to `to`, split at the judgment date; one dated on or
-// after it at face value. Rows without an amount or a date are left out.
+// after it, or without a date, at face value. Rows without an amount are left out.
 double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& to, const QDate& judgmentDate);
 
 }  // namespace gvia

@@ -60,9 +60,10 @@ TEST_F(RecordHelpersTest, LockedWritesAndNullFilling) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM HAIAV"_s), 1);
 
   rs = Recordset::openTable(db, u"HAIAV"_s);
-  EXPECT_EQ(FillNullFields(rs), 3);  // NAME, SCHOM and KOD; the date and SIMON stay Null
+  // Only the text NAME: the number, the whole number, the date and the mark keep their Null.
+  EXPECT_EQ(FillNullFields(rs), 1);
   EXPECT_EQ(rows(u"SELECT NAME, SCHOM, KOD, DT, SIMON FROM HAIAV"_s),
-            (QList<QVariantList>{{u" "_s, 0.0, 0, QVariant(), QVariant()}}));
+            (QList<QVariantList>{{u" "_s, QVariant(), QVariant(), QVariant(), QVariant()}}));
   EXPECT_EQ(FillNullFields(rs), 0);
 
   EditLocked(rs, [](Recordset& r) { r.setValue(u"NAME"_s, u"כהן"_s); });

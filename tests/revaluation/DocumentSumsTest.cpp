@@ -65,9 +65,10 @@ TEST_F(DocumentSumsTest, ChequesAndPrincipalOfOneKind) {
   EXPECT_EQ(GetChecksSum(u"000100"_s, false), 350.0);
   EXPECT_NEAR(GetChecksSum(u"000100"_s, true),
               court(100, d(1, 1, 2013), today) + court(250, d(1, 5, 2013), today), 1e-9);
-  // Before the judgment revalued to the date asked, on or after it at face value.
+  // Before the judgment revalued to the date asked, on or after it or undated (the 999) at face
+  // value; a row without an amount adds nothing.
   EXPECT_NEAR(GetKranotBySog(u"000100"_s, u"01"_s, judgment, judgment),
-              court(10000, d(1, 1, 2012), judgment, judgment) + 300, 1e-9);
+              court(10000, d(1, 1, 2012), judgment, judgment) + 300 + 999, 1e-9);
   EXPECT_EQ(GetKranotBySog(u"000100"_s, u"02"_s, judgment, d(1, 1, 2013)), 500.0);
   EXPECT_EQ(GetKranotBySog(u"000100"_s, u"03"_s, judgment, judgment), 0.0);
 }

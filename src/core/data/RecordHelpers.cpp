@@ -43,7 +43,7 @@ void writeLocked(Recordset& rs, bool add, const std::function<void(Recordset&)>&
 void AddNewLocked(Recordset& rs, const std::function<void(Recordset&)>& fill) { writeLocked(rs, true, fill); }
 void EditLocked(Recordset& rs, const std::function<void(Recordset&)>& fill) { writeLocked(rs, false, fill); }
 
-int FillNullFields(Recordset& rs) {
+int FillNullFields(Recordset& rs, const QStringList& keepNull) {
   const Recordset info =
       rs.database().query(u"SELECT name, type FROM pragma_table_info(?)"_s, {rs.tableName()});
   QHash<QString, FieldType> types;
@@ -54,17 +54,11 @@ int FillNullFields(Recordset& rs) {
   const QStringList& names = rs.fieldNames();
   for (int column = 1; column < names.size(); ++column) {  // column 0 is the row id
     const QString& name = names.at(column);
-    if (name.compare(u"SIMON"_s, Qt::CaseInsensitive) == 0 || !rs.value(column).isNull()) continue;
-    switch (types.value(name.toUpper(), FieldType::Text)) {
-      case FieldType::Text:
-      case FieldType::Memo:
-        fills.insert(name, u" "_s);
-        break;
-      case FieldType::DateTime:
-        break;  // a date has no blank value
-      default:
-        fills.insert(name, 0);
-    }
+    if (name.startsWith(u"SIMON"_s, Qt::CaseInsensitive) || keepNull.contains(name, Qt::CaseInsensitive) ||
+        !rs.value(column).isNull())
+      continue;
+    const FieldType type = types.value(name.toUpper(), FieldType::Text);
+    if (type == FieldType::Text || type == FieldType::Memo) fills.insert(name, u" "_s);
   }
   if (fills.isEmpty()) return 0;
   rs.edit();

@@ -25,10 +25,12 @@ QString GetFirstRecordField(const QString& path, const QString& table, const QSt
 void AddNewLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
 void EditLocked(Recordset& rs, const std::function<void(Recordset&)>& fill);
 
-// Fills the Null fields of the current row of an updatable recordset, the mark SIMON
-// excepted: 0 into numbers (Double, whole numbers, yes/no), one blank into texts and memos.
-// A date cannot take either and stays Null. Returns the number of fields filled.
-int FillNullFields(Recordset& rs);
+// Fills the Null text and memo fields of the current row of an updatable recordset with one
+// blank, saved at once. A Null that means something stays Null: numbers, yes/no and dates
+// (no zero or date is invented), every mark field (a name beginning with SIMON) and the
+// fields the caller names (codes whose blank would mean another code, numbers kept as text).
+// Returns the number of fields filled.
+int FillNullFields(Recordset& rs, const QStringList& keepNull = {});
 
 // Deletes the rows of the table that meet the condition; returns how many.
 int DeleteQueryRows(const QString& path, const QString& table, const QString& where,

@@ -43,6 +43,10 @@
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "comm/files/ui/FormIndexTFiles.h"
+#include "comm/files/ui/FormIndexTFilesSimon.h"
+#include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTCompareTikim.h"
@@ -233,6 +237,11 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::IndexTFiles_Click() { FormIndexTFiles::OpenFromMain(window_); }
+void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, window_); }
+void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }
+void MainCommands::TikimToZoci_Click() { FormIndexTZocim::OpenTikimToZoci(window_); }
+void MainCommands::MHiavimIndex_Click() { FormIndexTHiavim::OpenFor(window_, HaiavByName); }
 void MainCommands::TInform_Click() { showWindow(formInstance<FormTInform>()); }
 void MainCommands::TikshoritCompareTikim_Click() { showWindow(formInstance<FormTCompareTikim>()); }
 void MainCommands::TikshoritSet_Click() { FormAdminPass::Guard(formInstance<FormAdminKont>(), true, window_); }

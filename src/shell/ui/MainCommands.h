@@ -96,6 +96,12 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  // The indexes of execution-office files, creditors and debtors, and the archive.
+  void IndexTFiles_Click();
+  void ArchiveTikim_Click();
+  void MZocimIndex_Click();
+  void TikimToZoci_Click();
+  void MHiavimIndex_Click();
   void TInform_Click();
   void TikshoritSet_Click();
   void TikshoritCompareTikim_Click();

@@ -90,8 +90,11 @@ TEST_F(ExecutionRequestsTest, MoneyJudgmentSumsEachByItsOwnRule) {
 }
 
 TEST_F(ExecutionRequestsTest, JudgmentRequestStatesCostsAndFeeAtTheJudgmentDate) {
+  // Costs without a date count at face value.
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000100','07','02',250,NULL)"_s);
   const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Pskdin, u"000100"_s, account);
-  EXPECT_EQ(r.fixed.textOf(u"LabelPskdin(11)"_s), formatNumber(court(1000, d(1, 1, 2012), judgment, judgment) + 500, u"0.00"_s));
+  EXPECT_EQ(r.fixed.textOf(u"LabelPskdin(11)"_s),
+            formatNumber(court(1000, d(1, 1, 2012), judgment, judgment) + 500 + 250, u"0.00"_s));
   EXPECT_EQ(r.fixed.textOf(u"LabelPskdin(12)"_s), formatNumber(court(800, d(1, 5, 2012), judgment, judgment) * 1.17, u"0.00"_s));
   EXPECT_EQ(r.fixed.textOf(u"LabelPskdin(4)"_s) + r.fixed.textOf(u"LabelPskdin(5)"_s) + r.fixed.textOf(u"LabelPskdin(6)"_s),
             u"20130601"_s);

@@ -41,6 +41,10 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "comm/files/ui/FormIndexTFiles.h"
+#include "comm/files/ui/FormIndexTFilesSimon.h"
+#include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "diary/ui/DiaryWindows.h"
@@ -289,6 +293,10 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormTavlatBank,
     FormTikimToLakoh,
     FormPickTik,
+    FormIndexTFiles,
+    FormIndexTFilesSimon,
+    FormIndexTZocim,
+    FormIndexTHiavim,
     FormUpTablesKontTV,
     FormUser,
     FormZocim,

@@ -114,8 +114,8 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(a, &QAction::triggered, this, [this, tag] { toolbarCommand(tag); });
     return a;
   };
-  tool(u"זוכים"_s, u"Zocim"_s)->setEnabled(false);  // the creditor index is not part of the program yet
-  tool(u"חייבים"_s, u"Hiavim"_s)->setEnabled(false);  // nor the debtor index
+  tool(u"זוכים"_s, u"Zocim"_s);
+  tool(u"חייבים"_s, u"Hiavim"_s);
   tool(u"תזכורת"_s, u"Remind"_s);
   QAction* print = tool(u"הדפס"_s, u"Print"_s);
   auto* printMenu = new QMenu(this);

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QPushButton>
 
+#include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -434,6 +436,10 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
   const bool bills = CurTikHozlpK.toInt() == 1;
   if (tag == u"End"_s) {
     close();
+  } else if (tag == u"Zocim"_s) {
+    FormIndexTZocim::OpenFor(this, -1);
+  } else if (tag == u"Hiavim"_s) {
+    FormIndexTHiavim::OpenFor(this, -1);
   } else if (tag == u"Remind"_s || tag == u"Forms"_s) {
     if (TikPnemeNum.isEmpty()) {
       if (tag == u"Forms"_s) MsgBox(u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);

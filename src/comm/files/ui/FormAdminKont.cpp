@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
@@ -48,15 +49,21 @@ QProgressBar* progressBar(const QString& name, QWidget* parent) {
 }  // namespace
 
 std::function<bool(QWidget*)>& FormAdminKont::askAdminCode() {
-  static std::function<bool(QWidget*)> ask = [](QWidget* parent) {
-    // The administrator gate, without a window behind it: the code typed in a password box,
-    // checked against the office's own code (kept hashed), a wrong one told and tried again.
-    auto* gate = new FormAdminPass(parent);
-    gate->IsFormAdmin = true;
-    return gate->exec() == QDialog::Accepted;
-  };
+  static std::function<bool(QWidget*)> ask;
   return ask;
 }
+
+namespace {
+
+// The administrator gate, without a window behind it: the code typed in a password box,
+// checked against the office's own code (kept hashed), a wrong one told and tried again.
+bool adminGate(QWidget* parent) {
+  auto* gate = new FormAdminPass(parent);
+  gate->IsFormAdmin = true;
+  return gate->exec() == QDialog::Accepted;
+}
+
+}  // namespace
 
 FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(u"FormAdminKont"_s);
@@ -131,9 +138,9 @@ FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   lishkaLayout->addWidget(CommandIndexL, 2, 1);
   lishkaLayout->addWidget(ProgressBar2, 4, 0, 1, 2);
   layout->addWidget(FrameByLishkot);
-  // The list of files by mark is not part of the program yet.
-  CommandIndexZ->setEnabled(false);
-  CommandIndexL->setEnabled(false);
+  // The files the work mode left out, each mark in a list window of its own.
+  connect(CommandIndexZ, &QPushButton::clicked, this, [this] { FormIndexTFilesSimon::Open(u"Z"_s, this); });
+  connect(CommandIndexL, &QPushButton::clicked, this, [this] { FormIndexTFilesSimon::Open(u"L"_s, this); });
 
   auto* buttons = new QHBoxLayout;
   CmdSave = button(u"CmdSave"_s, u"שינוי"_s, this);
@@ -230,7 +237,7 @@ void FormAdminKont::OptionWorkWay_Click(int way) {
 }
 
 void FormAdminKont::CmdSave_Click() {
-  if (!askAdminCode()(this)) return;
+  if (!(askAdminCode() ? askAdminCode()(this) : adminGate(this))) return;
   WorkModeChoice choice;
   choice.way = WorkWay(chosenWay());
   choice.zociName = TextZociName->text();

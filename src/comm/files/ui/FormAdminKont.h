@@ -24,7 +24,8 @@ class FormAdminKont : public QWidget {
  public:
   explicit FormAdminKont(QWidget* parent = nullptr);
 
-  // Asks for the administrator code before a save; tests replace it. True when it was right.
+  // Asks for the administrator code before a save in place of the administrator gate (tests
+  // set it; empty, the gate asks). True when it was right.
   static std::function<bool(QWidget* parent)>& askAdminCode();
 
   void OptionWorkWay_Click(int way);

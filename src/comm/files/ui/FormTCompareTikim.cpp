@@ -55,14 +55,12 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 }  // namespace
 
 std::function<QString(QWidget*)>& FormTCompareTikim::chooseDatabase() {
-  static std::function<QString(QWidget*)> choose = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, {}, {}, u"Kont.db / Kont.mdb (Kont.db kont.db Kont.mdb kont.mdb)"_s);
-  };
+  static std::function<QString(QWidget*)> choose;
   return choose;
 }
 
 std::function<void(const QString&)>& FormTCompareTikim::openWorkbook() {
-  static std::function<void(const QString&)> open = [](const QString& path) { ShellOpenFile(path); };
+  static std::function<void(const QString&)> open;
   return open;
 }
 
@@ -163,8 +161,13 @@ void FormTCompareTikim::showResult() {
   });
 }
 
-void FormTCompareTikim::CmdBrowse_Click() { LabelFile->setText(chooseDatabase()(this)); }
-void FormTCompareTikim::CmdBrowse2_Click() { LabelFile2->setText(chooseDatabase()(this)); }
+QString FormTCompareTikim::askDatabase() {
+  if (chooseDatabase()) return chooseDatabase()(this);
+  return QFileDialog::getOpenFileName(this, {}, {}, u"Kont.db / Kont.mdb (Kont.db kont.db Kont.mdb kont.mdb)"_s);
+}
+
+void FormTCompareTikim::CmdBrowse_Click() { LabelFile->setText(askDatabase()); }
+void FormTCompareTikim::CmdBrowse2_Click() { LabelFile2->setText(askDatabase()); }
 
 void FormTCompareTikim::compare(QLabel* file, QPushButton* browse, bool strike) {
   const QString path = file->text();
@@ -206,7 +209,10 @@ void FormTCompareTikim::CmdTOExcel_Click() {
   }
   QString path;
   if (!runReported([&] { path = ExportCompareResult(ctx().login.WorkDate); })) return;
-  openWorkbook()(path);
+  if (openWorkbook())
+    openWorkbook()(path);
+  else
+    ShellOpenFile(path);
 }
 
 }  // namespace gvia

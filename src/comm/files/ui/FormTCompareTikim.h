@@ -22,9 +22,10 @@ class FormTCompareTikim : public QWidget {
  public:
   explicit FormTCompareTikim(QWidget* parent = nullptr);
 
-  // Asks for a communication database to compare with; empty when cancelled. Tests replace it.
+  // Tests set these in place of the file dialog that asks for a communication database to
+  // compare with (empty when cancelled) and of the desktop's program that opens the exported
+  // workbook; empty, the dialog and the desktop are used.
   static std::function<QString(QWidget* parent)>& chooseDatabase();
-  // Opens the exported workbook with the desktop's program. Tests replace it.
   static std::function<void(const QString& path)>& openWorkbook();
 
   void ComboFind_Click();
@@ -42,6 +43,7 @@ class FormTCompareTikim : public QWidget {
   QProgressBar* ProgressBar1;
 
  private:
+  QString askDatabase();
   void showResult();
   void compare(QLabel* file, QPushButton* browse, bool strike);
   RecordsetModel* tikimModel_;

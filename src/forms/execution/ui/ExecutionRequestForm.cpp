@@ -117,7 +117,10 @@ ExecutionRequestForm::ExecutionRequestForm(const ExecutionRequestSpec& spec, QWi
     c->setProperty(kDesignFont, c->font());
     if (auto* box = qobject_cast<QLineEdit*>(c)) {
       box->installEventFilter(this);
-      connect(box, &QLineEdit::textEdited, this, [this, box] { fitBox(box); });
+      connect(box, &QLineEdit::textEdited, this, [this, box] {
+        fitBox(box);
+        if (spec_.caretToEnd) box->end(false);
+      });
     }
   }
   PictureBack->setWidget(Page);
@@ -336,7 +339,7 @@ double ExecutionRequestForm::actionSum() const {
 
 FormTofis_BT_SHTR::FormTofis_BT_SHTR(QWidget* parent)
     : ExecutionRequestForm({u"FormTofis_BT_SHTR"_s, u"בקשה לביצוע שטר"_s, layoutOf(u"FormTofis_BT_SHTR"_s),
-                            ExecutionRequestKind::Shtr, true},
+                            ExecutionRequestKind::Shtr, true, true},
                            parent) {}
 
 FormTofis_BT_PSKDIN::FormTofis_BT_PSKDIN(QWidget* parent)

@@ -24,6 +24,7 @@ struct ExecutionRequestSpec {
   QString layoutPath;  // ":/forms/execution/layouts/FormTofis_BT_PSKDIN_KSPI.layout"
   ExecutionRequestKind kind = ExecutionRequestKind::PskdinKspi;
   bool actionDefaultNo = false;  // the action question has No as its default button
+  bool caretToEnd = false;       // after every character typed into a box the caret goes to its end
 };
 
 // The frame of the Execution Office's multi-page execution requests: the landscape page

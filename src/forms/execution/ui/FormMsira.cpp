@@ -1,5 +1,6 @@
 #include "forms/execution/ui/FormMsira.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,8 +111,24 @@ void FormMsira::reset() {
   LabelAdvName->clear();
 }
 
+void FormMsira::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (chooser_) chooser_->setEnabled(false);
+}
+
+void FormMsira::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (chooser_) chooser_->setEnabled(true);
+}
+
+void FormMsira::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && chooser_ && chooser_->isVisible()) chooser_->activateWindow();
+}
+
 void FormMsira::OpenFor(QWidget* chooser, int tmpTofis, const QString& tikNum) {
   if (chooser && chooser != chooser_) {
+    if (chooser_) chooser_->setEnabled(true);
     chooser_ = chooser;
     // Closing the chooser closes this screen.
     connect(chooser, &QObject::destroyed, this, &QWidget::close);

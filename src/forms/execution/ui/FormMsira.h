@@ -51,6 +51,13 @@ class FormMsira : public QWidget {
   QPushButton* CmdNext = nullptr;
   QPushButton* CmdBack = nullptr;
 
+ protected:
+  // While the screen is on view its chooser is disabled; hidden ("המשך >") or closed, the
+  // chooser is enabled again, and a close gives it the focus.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void reset();
   void partyChosen(QComboBox* combo, bool creditors);

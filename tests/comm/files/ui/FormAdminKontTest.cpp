@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,11 +8,16 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "core/data/Database.h"
+#include "shell/Login.h"
+#include "shell/OfficeSecrets.h"
 
 namespace gvia {
 namespace {
@@ -87,7 +93,15 @@ TEST_F(FormAdminKontTest, OpensOnTheSavedWayWithItsListsAndName) {
   chooseWay(1);  // a click shows the frame only
   EXPECT_TRUE(form_->FrameByIdList->isVisible());
   EXPECT_EQ(form_->LabelSystemWorkWay->text(), u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s);
-  EXPECT_FALSE(form_->CommandIndexZ->isEnabled());  // the list of files by mark is not built
+  // The "Z" button opens the list of the files marked "Z", for this window.
+  form_->CommandIndexZ->click();
+  FormIndexTFilesSimon* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<FormIndexTFilesSimon*>(w); l && l->isVisible()) list = l;
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->TikSimon, u"Z"_s);
+  EXPECT_EQ(list->PvsForm.data(), static_cast<QWidget*>(form_));
+  list->close();
 }
 
 TEST_F(FormAdminKontTest, SaveNeedsTheAdministratorCodeAndStoresRowAndSettingsTogether) {
@@ -159,6 +173,38 @@ TEST_F(FormAdminKontTest, TheListsTakeValidValuesOnlyARowAtATime) {
   EXPECT_EQ(column(u"SELECT ID FROM IDLIST ORDER BY ID"_s), QStringList{u"987654321"_s});
   form_->DBGridLishkot->item(1, 0)->setText(u"5"_s);
   EXPECT_EQ(column(u"SELECT LISHKA FROM BYLISHKALIST ORDER BY LISHKA"_s), (QStringList{u"01"_s, u"05"_s}));
+}
+
+// The save asks through the administrator gate: the office's own code, kept hashed, opens
+// it; the code that was once built into every copy does not.
+TEST_F(FormAdminKontTest, TheSaveAcceptsTheOfficesOwnAdministratorCodeOnly) {
+  FormAdminKont::askAdminCode() = {};
+  mainSql(u"INSERT INTO INFORM (AdvName) VALUES ('משרד')"_s);
+  SaveAdminCode(mainDb(), u"97531"_s);
+  open();
+  chooseWay(2);
+  QStringList typed{u"8593"_s, u"97531"_s};
+  QTimer typer;
+  QObject::connect(&typer, &QTimer::timeout, [&] {
+    QWidget* gate = QApplication::activeModalWidget();
+    if (!gate || gate->objectName() != u"FormAdminPass"_s) return;
+    auto* box = gate->findChild<QLineEdit*>(u"TextPass"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    if (typed.isEmpty()) {
+      gate->close();
+      return;
+    }
+    loginTries() = LoginTries{};  // no waiting between the tries of this test
+    box->setText(typed.takeFirst());
+    QTest::mouseClick(gate->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+  });
+  typer.start(20);
+  QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+  typer.stop();
+  loginTries() = LoginTries{};
+  EXPECT_EQ(prompts(), (QStringList{u"סיסמה שגויה! נסה שוב."_s, u"מערכת התקשורת השתנתה בהצלחה!"_s}));
+  EXPECT_TRUE(context().office.ByLishkaList);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "../../../revaluation/RevaluationFixture.h"
 #include "PdfTools.h"
@@ -266,6 +267,33 @@ TEST_F(ExecutionRequestFormsTest, FileBsRequestCarriesNothingOfFileA) {
   m = parameters(2, u"000100"_s);
   EXPECT_EQ(m->account().hishbon, u"111111"_s);
   EXPECT_EQ(m->MsiraAdvName(), u"גולן אבי"_s);
+}
+
+// The chooser waits while the parameters are on view and comes back when they are closed or
+// the request is shown. In the bill request the caret follows every typed character to the
+// end of the box; the judgment request leaves it where it was.
+TEST_F(ExecutionRequestFormsTest, TheChooserWaitsForTheParametersAndTheBillBoxKeepsItsCaretAtTheEnd) {
+  FormMsira* m = parameters(1, u"000100"_s);
+  FormTfasim* chooser = loadedForm<FormTfasim>();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_FALSE(chooser->isEnabled());
+  m->CmdBack->click();
+  EXPECT_TRUE(chooser->isEnabled());
+  parameters(1, u"000100"_s)->CmdNext->click();
+  EXPECT_TRUE(chooser->isEnabled()) << "the request is on view, the chooser free again";
+
+  auto typeInTheMiddle = [](QLineEdit* box) {
+    box->setText(u"1234"_s);
+    box->setCursorPosition(1);
+    QTest::keyClick(box, Qt::Key_9);
+    EXPECT_EQ(box->text(), u"19234"_s);
+    return box->cursorPosition();
+  };
+  ASSERT_NE(loadedFormOf(1), nullptr);
+  EXPECT_EQ(typeInTheMiddle(loadedFormOf(1)->MyText(14)), 5);
+  ExecutionRequestForm* judgment = request(2, u"000100"_s);
+  ASSERT_NE(judgment, nullptr);
+  EXPECT_EQ(typeInTheMiddle(judgment->MyText(14)), 2);
 }
 
 // What the user corrects on the page is printed as shown, on paper and in the PDF, whatever

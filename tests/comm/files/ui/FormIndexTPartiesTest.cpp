@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "FormTest.h"
+#include "KontIndexFixture.h"
+#include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormIndexTZocim.h"
+#include "comm/files/ui/FormPickTik.h"
+#include "comm/mail/MailEvents.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/ReportPreview.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Four files came in by mail; the creditor "גל" (ID 333) has two of them, one archived.
+template <class Form>
+class PartyIndexTest : public test::FormTest<test::OfficeTest, Form> {
+ protected:
+  using Base = test::FormTest<test::OfficeTest, Form>;
+  void SetUp() override {
+    Base::SetUp();
+    test::TakeInKontFiles(this->context(), this->path(u"mailin"_s),
+                          {{u"0112345145"_s, "2", u"בר"_s, u"222"_s, u"לוי"_s, u"902"_s},
+                           {u"0200077150"_s, "1", u"גל"_s, u"333"_s, u"אורן"_s, u"903"_s},
+                           {u"0112345138"_s, "1", u"אבן"_s, u"111"_s, u"כהן"_s, u"901"_s},
+                           {u"0300001140"_s, "1", u"גל"_s, u"333"_s, u"מור"_s, u"904"_s}});
+    this->kontSql(u"UPDATE TIK SET SIMON = 'A' WHERE NUM = '0300001140'"_s);
+    mainWindow_.setObjectName(u"MDIFormMain"_s);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &mainWindow_ && w != this->form_) w->close();
+    delete loadedForm<FormPickTik>();
+    setTikCardOpener({});
+    this->deleteClosed();
+    Base::TearDown();
+  }
+  QString value(const QString& sql) { return Database::open(this->context().paths.KontMdbPath).scalar(sql).toString(); }
+  QString at(const QString& field) const {
+    const Recordset& l = this->form_->list();
+    return l.rows().at(this->form_->currentRow()).at(l.fieldIndex(field)).toString();
+  }
+  void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+  }
+  void row(int r) { this->form_->Grid->setCurrentIndex(this->form_->Grid->model()->index(r, 0)); }
+  ReportPreview* preview() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible()) return p;
+    return nullptr;
+  }
+  QStringList previewTexts() {
+    QStringList texts;
+    if (ReportPreview* p = preview())
+      for (const auto& t : p->document().page(0).texts) texts << t.text;
+    return texts;
+  }
+
+  QWidget mainWindow_;
+};
+
+using FormIndexTZocimTest = PartyIndexTest<FormIndexTZocim>;
+using FormIndexTHiavimTest = PartyIndexTest<FormIndexTHiavim>;
+
+TEST_F(FormIndexTZocimTest, OpensByNameMarksTheRowsShownAndArchivesTheFile) {
+  form_ = FormIndexTZocim::OpenFor(&mainWindow_, ZociByName);
+  ASSERT_EQ(form_->rowCount(), 3);  // the archived file's creditor is not listed
+  EXPECT_EQ(form_->key(), ZociByName);
+  EXPECT_TRUE(form_->MyFrame[1]->isVisible());
+  EXPECT_EQ(at(u"L_NAME"_s), u"אבן"_s);
+
+  // The name search: last name, then Enter in the first-name box.
+  form_->TextLName->setText(u"ג"_s);
+  key(form_->TextFName, Qt::Key_Return);
+  EXPECT_EQ(at(u"NUM_TIK"_s), u"0200077150"_s);
+
+  // F9 marks and moves on; on the last row it stays there.
+  form_->Grid->setFocus();
+  key(form_->Grid, Qt::Key_F9);
+  EXPECT_EQ(value(u"SELECT SIMON FROM ZOCI WHERE NUM_TIK = '0200077150'"_s), u"X"_s);
+  EXPECT_EQ(form_->currentRow(), 2);
+
+  // Marking every row of the list leaves the creditor of the archived file as it was.
+  form_->CheckSimonAll->click();
+  EXPECT_EQ(value(u"SELECT count(*) FROM ZOCI WHERE SIMON = 'X'"_s), u"3"_s);
+  EXPECT_TRUE(value(u"SELECT SIMON FROM ZOCI WHERE NUM_TIK = '0300001140'"_s).isEmpty());
+
+  // The printed marked list reads the table; the archive takes the file out of the list.
+  form_->print(PartyPrint::Marked);
+  EXPECT_TRUE(previewTexts().contains(u"02-00077-15-0"_s));
+  row(0);
+  answer_ = MsgYes;
+  form_->archiveCurrent();
+  EXPECT_EQ(value(u"SELECT SIMON FROM TIK WHERE NUM = '0112345138'"_s), u"A"_s);
+  EXPECT_EQ(form_->rowCount(), 2);
+  EXPECT_EQ(form_->currentRow(), 0);
+
+  // A choice from the main window shows the picker with the file.
+  form_->Choose();
+  ASSERT_NE(loadedForm<FormPickTik>(), nullptr);
+  EXPECT_TRUE(loadedForm<FormPickTik>()->FoundTik);
+  EXPECT_EQ(currentKontFile().CurTikHozlp, at(u"NUM_TIK"_s));
+}
+
+TEST_F(FormIndexTZocimTest, FilesToCreditorPrintsTheCreditorsFilesUntilAnotherOpening) {
+  currentKontFile().CurTikHozlp = u"0200077150"_s;
+  form_ = FormIndexTZocim::OpenTikimToZoci(&mainWindow_);
+  EXPECT_EQ(form_->key(), ZociByTik);
+  EXPECT_EQ(at(u"NUM_TIK"_s), u"0200077150"_s);
+  form_->Choose();
+  // By the identity number, the archived file too; no picker.
+  const QStringList texts = previewTexts();
+  EXPECT_TRUE(texts.contains(u"02-00077-15-0"_s));
+  EXPECT_TRUE(texts.contains(u"03-00001-14-0"_s));
+  EXPECT_TRUE(texts.join(u"|"_s).contains(u"333"_s));
+  EXPECT_EQ(loadedForm<FormPickTik>(), nullptr);
+
+  // The creditor index from the menu leaves the mode: the choice goes to the picker.
+  preview()->close();
+  FormIndexTZocim::OpenFor(&mainWindow_, ZociByName);
+  EXPECT_TRUE(form_->ReportZoci.isEmpty());
+  form_->Choose();
+  EXPECT_NE(loadedForm<FormPickTik>(), nullptr);
+}
+
+TEST_F(FormIndexTZocimTest, FromTheCardAChoiceSwitchesTheCardAndHidesTheIndex) {
+  QWidget card;
+  card.setObjectName(u"FormTQuery2"_s);
+  QString opened;
+  QObject* caller = nullptr;
+  setTikCardOpener([&](const QString& tik, int, QObject* c) {
+    opened = tik;
+    caller = c;
+  });
+  form_ = FormIndexTZocim::OpenFor(&card, -1);
+  EXPECT_EQ(form_->key(), ZociByName);  // a fresh index comes up by name
+  row(1);
+  form_->Choose();
+  EXPECT_EQ(opened, u"0112345145"_s);
+  EXPECT_EQ(caller, form_);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(FormIndexTHiavimTest, StateMarksSelectionAndTheStatusFilter) {
+  form_ = FormIndexTHiavim::OpenFor(&mainWindow_, HaiavByName);
+  ASSERT_EQ(form_->rowCount(), 3);
+  EXPECT_EQ(form_->GridCaption->text(), u"אינדקס חייבים : 3"_s);
+  EXPECT_EQ(at(u"L_NAME"_s), u"אורן"_s);
+  form_->Grid->setFocus();
+
+  // Shift+G marks a stay of proceedings and moves on; Shift+X closes the next one.
+  key(form_->Grid, Qt::Key_G, Qt::ShiftModifier);
+  EXPECT_EQ(value(u"SELECT SIMON FROM HAIAV WHERE NUM_TIK = '0200077150'"_s), u"ע"_s);
+  EXPECT_EQ(form_->currentRow(), 1);
+  key(form_->Grid, Qt::Key_X, Qt::ShiftModifier);
+  EXPECT_EQ(value(u"SELECT SIMON FROM HAIAV WHERE NUM_TIK = '0112345138'"_s), u"ס"_s);
+
+  // F9 selects; again on the same debtor clears it to an empty text.
+  row(0);
+  key(form_->Grid, Qt::Key_F9);
+  EXPECT_EQ(value(u"SELECT SIMON2 FROM HAIAV WHERE NUM_TIK = '0200077150'"_s), u"X"_s);
+  row(0);
+  key(form_->Grid, Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_EQ(value(u"SELECT quote(SIMON2) FROM HAIAV WHERE NUM_TIK = '0200077150'"_s), u"''"_s);
+  EXPECT_EQ(form_->currentRow(), 0);  // with Shift it stays
+
+  // The filter with its opening boxes shows every debtor but the closed one, archived too.
+  form_->CheckView[0]->click();
+  EXPECT_TRUE(form_->CheckView[2]->isEnabled());
+  EXPECT_EQ(form_->rowCount(), 3);
+  for (int r = 0; r < form_->rowCount(); ++r) {
+    row(r);
+    EXPECT_NE(at(u"SIMON"_s), u"ס"_s);
+  }
+  // Shift+Space on the debtor in stay clears the mark.
+  for (int r = 0; r < form_->rowCount(); ++r) {
+    row(r);
+    if (at(u"SIMON"_s) == u"ע"_s) break;
+  }
+  key(form_->Grid, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_TRUE(value(u"SELECT SIMON FROM HAIAV WHERE NUM_TIK = '0200077150'"_s).isEmpty());
+  form_->CheckView[0]->click();
+  EXPECT_FALSE(form_->CheckView[2]->isEnabled());
+  EXPECT_EQ(form_->rowCount(), 3);
+}
+
+TEST_F(FormIndexTHiavimTest, TheLawyerKeyPadsTheNumberAndTheAttachmentWindowTakesTheFile) {
+  this->kontSql(u"UPDATE HAIAV SET OD_NUM = '00345' WHERE NUM_TIK = '0112345145'"_s);
+  QWidget aicol;
+  aicol.setObjectName(u"FormAicol"_s);
+  QLineEdit* boxes[4];
+  for (int i = 0; i < 4; ++i) {
+    boxes[i] = new QLineEdit(&aicol);
+    boxes[i]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(i + 4));
+  }
+  form_ = FormIndexTHiavim::OpenFor(&aicol, HaiavByName);
+  form_->setKey(HaiavByOdNum);
+  form_->TextOdNum->setText(u"345"_s);
+  key(form_->TextOdNum, Qt::Key_Return);
+  EXPECT_EQ(form_->TextOdNum->text(), u"00345"_s);
+  EXPECT_EQ(at(u"NUM_TIK"_s), u"0112345145"_s);
+
+  form_->Choose();
+  EXPECT_EQ(boxes[0]->text() + boxes[1]->text() + boxes[2]->text() + boxes[3]->text(), u"0112345145"_s);
+  EXPECT_EQ(aicol.property("MyTikHozlp").toString(), u"0112345145"_s);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+}  // namespace
+}  // namespace gvia
