@@ -15,6 +15,8 @@
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
+#include "bank/leumi/ui/FormAdvBankSend.h"
+#include "bank/leumi/ui/FormAdvBnk.h"
 #include "bank/leumi/ui/FormAdvBankRecv.h"
 #include "bank/leumi/ui/FormBankTiks.h"
 #include "conversion/ui/FormImportRashotShedor.h"
@@ -51,6 +53,7 @@
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTCompareTikim.h"
 #include "comm/files/ui/FormTInform.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -237,6 +240,7 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::TransfareTik_Click() { FormTransfare::ShowTransfare(); }
 void MainCommands::IndexTFiles_Click() { FormIndexTFiles::OpenFromMain(window_); }
 void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, window_); }
 void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }
@@ -341,6 +345,8 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
+void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
+void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }

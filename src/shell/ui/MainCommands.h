@@ -71,6 +71,8 @@ class MainCommands : public QObject {
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
   void BankHapSendData_Click();
+  void SendToBank_Click();
+  void Adv_Details_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
@@ -96,6 +98,7 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  void TransfareTik_Click();
   // The indexes of execution-office files, creditors and debtors, and the archive.
   void IndexTFiles_Click();
   void ArchiveTikim_Click();
