@@ -17,6 +17,7 @@
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "bank/leumi/ui/FormAdvBankSend.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
+#include "bank/leumi/ui/FormSwitchToBank.h"
 #include "bank/leumi/ui/FormAdvBankRecv.h"
 #include "bank/leumi/ui/FormBankTiks.h"
 #include "conversion/ui/FormImportRashotShedor.h"
@@ -57,6 +58,10 @@
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/transmit/ui/FormAicol.h"
+#include "comm/transmit/ui/FormAicolSend.h"
+#include "comm/transmit/ui/FormLishkaZeroAicol.h"
+#include "comm/transmit/ui/FormShedorToHozlp.h"
 #include "comm/mail/ui/FormMail.h"
 #include "comm/mail/ui/FormOldMail.h"
 #include "diary/ui/DiaryWindows.h"
@@ -254,6 +259,24 @@ void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
 void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
 
+void MainCommands::PtihatTikim_Click() { showWindow(formInstance<FormShedorToHozlp>()); }
+
+void MainCommands::TIkul3_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->AicolToMany = false;
+  showWindow(form);
+}
+
+void MainCommands::TIkul4_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->SetManyMode();
+  showWindow(form);
+}
+
+void MainCommands::AicolSend_Click() { showWindow(formInstance<FormAicolSend>()); }
+
+void MainCommands::LishkaZeroAicol_Click() { showWindow(formInstance<FormLishkaZeroAicol>()); }
+
 void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
 
 void MainCommands::FileExist_Click() { FormFiles::OpenExistingFile(window_); }
@@ -347,6 +370,7 @@ void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
 void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
 void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
+void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }

@@ -73,6 +73,7 @@ class MainCommands : public QObject {
   void BankHapSendData_Click();
   void SendToBank_Click();
   void Adv_Details_Click();
+  void SwitchToBank_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
@@ -113,6 +114,11 @@ class MainCommands : public QObject {
   void Airoa_Click();
   void MFilesBuild_Click();
   void LishkaZero_Click();
+  void PtihatTikim_Click();
+  void TIkul3_Click();
+  void TIkul4_Click();
+  void AicolSend_Click();
+  void LishkaZeroAicol_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "../StagingTables.h"
 #include "FormTest.h"
@@ -14,6 +15,7 @@
 #include "bank/leumi/StatusFile.h"
 #include "bank/leumi/ui/FormAdvBankSend.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
+#include "bank/leumi/ui/FormSwitchToBank.h"
 #include "core/data/Database.h"
 #include "shell/BankSetup.h"
 
@@ -90,6 +92,29 @@ TEST_F(SenderTest, SavesTheOneRowAndRefusesASupplierNumberTheBankCannotRead) {
             QStringList({u"12345"_s, u"כהן"_s, u"גביה"_s, u"03-5551234"_s, QString(), u"3"_s}));
   EXPECT_EQ(db.scalar(u"SELECT FILLER FROM ADV_00"_s).toString(), u"שמור"_s);
   EXPECT_EQ(db.scalar(u"SELECT TAR_NAKHON FROM ADV_00"_s).toString().left(10), u"2020-01-01"_s);
+}
+
+using SwitchTest = test::FormTest<BankOffice, FormSwitchToBank>;
+
+TEST_F(SwitchTest, AKeywordStopIsNotReportedAsSuccess) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000001','02','1234567890'),"
+          " ('000002','02','12-34'), ('000003','02',NULL), ('000004','77','1234567890')"_s);
+  for (const char* t : {"000001", "000002", "000003", "000004"}) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+  }
+  open();
+  EXPECT_EQ(child<QLabel>(u"LabelTikimCount"_s)->text(), u"3"_s);
+  auto* byKeyword = child<QCheckBox>(u"CheckIfMafteh"_s);
+  QTest::mouseClick(byKeyword, Qt::LeftButton);
+  EXPECT_EQ(child<QLabel>(u"LabelMisomanin"_s)->text(), u"2"_s);
+  QTest::mouseClick(child<QPushButton>(u"Command1"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.at(0).prompt.contains(u"ערך לא נומרי"_s));
+  EXPECT_EQ(shown_.at(0).title, u"מילת מפתח"_s);
+  EXPECT_TRUE(shown_.at(1).prompt.contains(u"הומרו 1 מתוך 2"_s)) << shown_.at(1).prompt.toStdString();
+  // The converted file has left the list.
+  EXPECT_EQ(child<QTreeWidget>(u"ListViewTikim"_s)->topLevelItemCount(), 2);
 }
 
 }  // namespace
