@@ -384,6 +384,12 @@ QByteArray WinLogicalToDosVisual(QStringView text) {
   return out;
 }
 
+std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text) {
+  QByteArray out = WinLogicalToDosVisual(text);
+  if (DosVisualToWinLogical(out) != text) return std::nullopt;
+  return out;
+}
+
 QString LogicalToVisual(QStringView text) {
   const auto isNumberChar = [](char16_t c) {
     return isDigit(c) || c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '$' || c == '.' ||

@@ -58,6 +58,10 @@
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/transmit/ui/FormAicol.h"
+#include "comm/transmit/ui/FormAicolSend.h"
+#include "comm/transmit/ui/FormLishkaZeroAicol.h"
+#include "comm/transmit/ui/FormShedorToHozlp.h"
 #include "comm/mail/ui/FormMail.h"
 #include "comm/mail/ui/FormOldMail.h"
 #include "diary/ui/DiaryWindows.h"
@@ -250,6 +254,24 @@ void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
 void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
+
+void MainCommands::PtihatTikim_Click() { showWindow(formInstance<FormShedorToHozlp>()); }
+
+void MainCommands::TIkul3_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->AicolToMany = false;
+  showWindow(form);
+}
+
+void MainCommands::TIkul4_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->SetManyMode();
+  showWindow(form);
+}
+
+void MainCommands::AicolSend_Click() { showWindow(formInstance<FormAicolSend>()); }
+
+void MainCommands::LishkaZeroAicol_Click() { showWindow(formInstance<FormLishkaZeroAicol>()); }
 
 void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
 

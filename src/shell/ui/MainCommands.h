@@ -109,6 +109,11 @@ class MainCommands : public QObject {
   void Airoa_Click();
   void MFilesBuild_Click();
   void LishkaZero_Click();
+  void PtihatTikim_Click();
+  void TIkul3_Click();
+  void TIkul4_Click();
+  void AicolSend_Click();
+  void LishkaZeroAicol_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();
