@@ -22,13 +22,17 @@ QVariant storedDate(const QDate& date) {
   return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : QVariant();
 }
 
-// One PEOLOT row; SIPOR and File empty unless given.
-void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
-                  const ActionEntry& entry, double scom, const QString& sipor, const QString& file) {
+void insertActionRow(const Database& db, const QVariantList& values) {
   db.exec(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file});
+      values);
+}
+
+// One PEOLOT row; SIPOR and File empty unless given.
+void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
+                  const ActionEntry& entry, double scom, const QString& sipor, const QString& file) {
+  insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file});
 }
 
 QVariant firstActionOfCode(const Database& db, const QString& tikNum, int code) {
@@ -87,6 +91,12 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
   tx.commit();
   return first;
+}
+
+void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
+                  const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor) {
+  insertActionRow(Database::open(mainPath),
+                  {tikNum, numInTik, code, hiavNum, toStorage(date), scom, sipor, QVariant()});
 }
 
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {

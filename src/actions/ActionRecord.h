@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The actions ledger of an internal file: the PEOLOT rows numbered per file with five digits,
@@ -54,6 +55,11 @@ QString NextActionNumber(const QString& mainPath, const QString& tikNum);
 // Adds the action with the rows its code brings and the file's status (in one transaction) and
 // returns the number of the action itself. For an opening the file's TikHozlp is written too.
 QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
+// Appends one action under the number given, exactly as given: no rows follow from its code and
+// the file's status is left alone. For copies of actions made outside the ledger (the transfer
+// of execution-office files); runs inside the caller's transaction.
+void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
+                  const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor);
 // Rewrites the action of entry.numInTik (and, for an opening, its fee actions) and the file's
 // status, in one transaction; false when the file has no action of that number, and nothing
 // is written.

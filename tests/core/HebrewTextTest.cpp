@@ -107,6 +107,18 @@ TEST(WinCharToDos, OneBytePerCharacterAlways) {
   EXPECT_EQ(WinCharToDos(u"אع😀"), QByteArray("??\x80"));
 }
 
+TEST(WinLogicalToDosVisual, ReadsBackThroughTheDosReader) {
+  // Hebrew turned round with its brackets, each left-to-right run (digits, Latin, signs) in
+  // its own order, and a number as typed.
+  EXPECT_EQ(WinLogicalToDosVisual(u"רחוב הרצל 12א"), dos(u"א12 לצרה בוחר"));
+  EXPECT_EQ(WinLogicalToDosVisual(u"כהן (2) ושות'"), dos(u"'תושו (2) ןהכ"));
+  EXPECT_EQ(WinLogicalToDosVisual(u"-1,250.50"), QByteArray("-1,250.50"));
+  const char16_t* texts[] = {u"ישראלי (בע\"מ) 3", u"טל' 03-5551234 שלוחה 7", u"abc דף 12/3",
+                             u"[א] {ב} <ג>", u"  רווח בסוף ", u"(12)", u"12 ג", u""};
+  for (const char16_t* t : texts)
+    EXPECT_EQ(DosVisualToWinLogical(WinLogicalToDosVisual(t)), QString::fromUtf16(t));
+}
+
 TEST(LogicalToVisual, ExampleTexts) {
   const TextCase cases[] = {
       {"an amount keeps its order", u"סכום 1,234.50", u"1,234.50 םוכס"},

@@ -3,6 +3,7 @@
 // database stays small.
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "bank/leumi/BankMessageFile.h"
@@ -10,11 +11,13 @@
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "schema/builders/BankTables.h"
+#include "schema/builders/BuildSteps.h"
 
 namespace {
 
 QString bankPath;
 QString inputPath;
+gvia::Database* bank = nullptr;
 
 }  // namespace
 
@@ -24,8 +27,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static gvia::ScopedContext context;
   gvia::Paths& p = context->paths;
   p.SetDataPaths(dir.path() + QStringLiteral("/"));
-  gvia::BuildBankDatabases();
   bankPath = p.AdvBankMdbPath;
+  gvia::EnsureDatabaseFile(bankPath);
+  gvia::BuildTableSet(bankPath, gvia::advBankTables());
+  // The reader opens the same connection by its path; the fuzzer's copy needs no durability.
+  bank = new gvia::Database(gvia::Database::open(bankPath));
+  bank->execDirect(QStringLiteral("PRAGMA synchronous = OFF"));
+  bank->execDirect(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+  // The connection is closed before the leak check at exit sees it.
+  std::atexit([] { gvia::Database::closeAll(); });
   inputPath = dir.filePath(QStringLiteral("in.txt"));
   return 0;
 }
@@ -41,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const gvia::GviaError&) {
     // A line that cannot be filed refuses the file; nothing was written.
   }
-  const gvia::Database db = gvia::Database::open(bankPath);
   for (const gvia::TableDecl& table : gvia::advBankTables())
-    db.execDirect(QStringLiteral("DELETE FROM ") + gvia::quoteName(table.name));
+    bank->execDirect(QStringLiteral("DELETE FROM ") + gvia::quoteName(table.name));
   return 0;
 }

@@ -149,16 +149,11 @@ Report HodaotReport(const TikCardHeader& h, const QString& hodaNum) {
                                         {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(11, true))},
                                         {Label(u"LabelDate"_s, {}, 0, Align::Left, Font(11))}});
   d.pageHeader = Band(u"Section2"_s);
-  d.columns = {Column(u"מס' תיק"_s, {u"TIK_NUM"_s}, 1300, u"00-00000-00-0"_s),
-               Column(u"מזהה הודעה"_s, {u"HODA_NUM"_s}, 1000), Column(u"ת. הודעה"_s, {u"HODA_DT"_s}, 1000, kDmy),
-               Column(u"קוד אירוע"_s, {u"CODE_AIROA"_s}, 700), Column(u"מס' הליך"_s, {u"ALICH_NUM"_s}, 900),
-               Column(u"מס' קובץ"_s, {u"MISHL_NUM"_s}, 600),
-               Column(u"חייב"_s, {u"H_NUM"_s, u"HIAV_L_NAME"_s, u"HIAV_F_NAME"_s}, 1500),
-               Column(u"זוכה"_s, {u"Z_NUM"_s, u"ZOCI_L_NAME"_s, u"ZOCI_F_NAME"_s}, 1500),
-               Column(u"רשומה"_s, {u"SIDURI_NUM"_s}, 600), Column(u"סכום"_s, {u"SCHOM"_s}, 1100, u"#,##0.00"_s),
-               Column(u"פרטים"_s, {u"MELEL_HOD"_s}, 3000)};
-  d.ruleUnderRow = true;
-  d.landscape = true;
+  // A block of captions and values for each notice line, closed by its details across the page.
+  d.columnCaptions = false;
+  d.blockRows = true;
+  d.columns = {Column({}, {u"CAPTION1"_s}, 1500), Column({}, {u"VALUE1"_s}, 3500), Column({}, {u"CAPTION2"_s}, 1500),
+               Column({}, {u"VALUE2"_s}, 2500)};
   d.pageFooter = standardPageFooter();
   d.reportFooter = Band(u"Section5"_s);
   d.totals = {Total(Aggregate::Sum, u"SCHOM"_s, u"סה\"כ : "_s, u"#,##0.00 \"₪\""_s)};
@@ -176,9 +171,38 @@ Report HodaotReport(const TikCardHeader& h, const QString& hodaNum) {
     params << hodaNum;
   }
   sql += u" ORDER BY HODA_DT, HODA_NUM, LINE_NUM, rowid"_s;
-  Report r(d, kont().query(sql, params));
-  setHeader(r, h, false);
-  return r;
+  const Recordset notices = kont().query(sql, params);
+  const auto field = [&](int row, const QString& name, const QString& format = {}) {
+    const int i = notices.fieldIndex(name);
+    return i < 0 ? QString() : formatValue(notices.rows()[row].at(i), format);
+  };
+  const auto joined = [&](int row, const QStringList& names) {
+    QStringList parts;
+    for (const QString& n : names)
+      if (const QString v = field(row, n).trimmed(); !v.isEmpty()) parts << v;
+    return parts.join(u' ');
+  };
+  QList<QVariantList> lines;
+  for (int r = 0; r < notices.recordCount(); ++r) {
+    const QVariant schom = notices.rows()[r].at(notices.fieldIndex(u"SCHOM"_s));
+    const QString amount = schom.isNull() ? QString() : formatValue(schom, u"#,##0.00"_s) + u"  ₪"_s;
+    // The notice's number and sum on its first row, for the report's total.
+    lines << QVariantList{field(r, u"HODA_NUM"_s), schom, u"מס' תיק :"_s, field(r, u"TIK_NUM"_s, u"00-00000-00-0"_s),
+                          u"קוד אירוע :"_s, field(r, u"CODE_AIROA"_s)}
+          << QVariantList{QVariant(), QVariant(), u"מזהה הודעה :"_s, field(r, u"HODA_NUM"_s), u"ת. הודעה :"_s,
+                          field(r, u"HODA_DT"_s, kDmy)}
+          << QVariantList{QVariant(), QVariant(), u"מס' הליך :"_s, field(r, u"ALICH_NUM"_s), u"מס' קובץ :"_s,
+                          field(r, u"MISHL_NUM"_s)}
+          << QVariantList{QVariant(), QVariant(), u"חייב :"_s,
+                          joined(r, {u"H_NUM"_s, u"HIAV_L_NAME"_s, u"HIAV_F_NAME"_s}), u"זוכה :"_s,
+                          joined(r, {u"Z_NUM"_s, u"ZOCI_L_NAME"_s, u"ZOCI_F_NAME"_s})}
+          << QVariantList{QVariant(), QVariant(), u"רשומה :"_s, field(r, u"SIDURI_NUM"_s), u"סכום :"_s, amount}
+          << QVariantList{QVariant(), QVariant(), u"פרטים\n"_s + field(r, u"MELEL_HOD"_s), QString(), QString(),
+                          QString()};
+  }
+  Report rep(d, Recordset({u"HODA_NUM"_s, u"SCHOM"_s, u"CAPTION1"_s, u"VALUE1"_s, u"CAPTION2"_s, u"VALUE2"_s}, lines));
+  setHeader(rep, h, false);
+  return rep;
 }
 
 Report AlichReport(const TikCardHeader& h, const QString& alichNum) {

@@ -13,4 +13,9 @@ struct CurrentKontFile {
 
 CurrentKontFile& currentKontFile();
 
+// Looks a ten-digit number up among the files in use (no mark) of the communication database:
+// found, it becomes the current file with its kind as stored, and the answer is true; not
+// found, the current file is left as it was.
+bool SelectKontFileInUse(const QString& tikNum);
+
 }  // namespace gvia

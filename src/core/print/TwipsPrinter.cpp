@@ -32,7 +32,7 @@ void TwipsPrinter::print(const QString& text) {
   font.setItalic(fontItalic);
   font.setUnderline(fontUnderline);
   painter_.setFont(font);
-  painter_.setPen(Qt::black);
+  painter_.setPen(foreColor);
   const double x = rightToLeft ? scaleWidth() - currentX : currentX;
   const double height = drawTextLine(painter_, px(x), px(currentY), text, rightToLeft);
   currentY += height * 1440.0 / device_->logicalDpiY();

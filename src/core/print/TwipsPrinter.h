@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ class TwipsPrinter {
   bool fontBold = false;
   bool fontItalic = false;
   bool fontUnderline = false;
+  QColor foreColor = Qt::black;  // the colour of the text printed
 
   // A straight line in the pen width.
   void line(double x1, double y1, double x2, double y2);

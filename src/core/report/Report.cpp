@@ -78,6 +78,13 @@ QString bandHtml(const Band& band) {
 
 }  // namespace
 
+bool closesBlock(const ReportDecl& d, const QStringList& texts) {
+  if (!d.blockRows || texts.isEmpty() || texts.first().isEmpty()) return false;
+  for (qsizetype i = 1; i < texts.size(); ++i)
+    if (!texts[i].isEmpty()) return false;
+  return true;
+}
+
 QString Report::html() const {
   const ReportDecl& d = decl_;
   const int span = qMax(1, int(d.columns.size()));
@@ -115,6 +122,12 @@ QString Report::html() const {
     out += QStringLiteral("<tr class=\"group\"><td colspan=\"%1\">%2</td></tr>\n").arg(span).arg(esc(text));
   };
   events.row = [&](const QStringList& cells) {
+    if (closesBlock(d, cells)) {
+      out += QStringLiteral("<tr><td colspan=\"%1\" style=\"border-bottom:1px solid #000\">%2</td></tr>\n")
+                 .arg(span)
+                 .arg(esc(cells.value(0)).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+      return;
+    }
     out += QStringLiteral("<tr>");
     for (int c = 0; c < cells.size(); ++c)
       out += QStringLiteral("<td style=\"text-align:%1\">%2</td>")

@@ -117,12 +117,18 @@ struct ReportDecl {
   QList<Column> columns;
   Font detailFont;
   bool ruleUnderRow = false;
+  // A detail of blocks of captions and values, a block of several rows: a row with text in its
+  // first column only closes its block, drawn across the whole width with a rule under it.
+  bool blockRows = false;
   QList<Group> groups;
   Band pageFooter;
   Band reportFooter;
   QList<Total> totals;  // in the report footer, after its lines
   Font totalFont{12, true, false};
 };
+
+// True when the row's texts close a block of a detail of blocks (ReportDecl::blockRows).
+bool closesBlock(const ReportDecl& d, const QStringList& texts);
 
 // The caption of page footers as most layouts have it: "דף מספר : " n "מתוך : " m.
 Band standardPageFooter(const QString& name = QStringLiteral("Section3"));

@@ -225,6 +225,13 @@ class Layouter {
   }
 
   QList<Strip> rowStrips(const QStringList& texts) const {
+    if (closesBlock(d_, texts)) {
+      QList<Strip> strips = cellStrips({Cell{left_, right_, texts.value(0), detailFont_, Align::Right}});
+      Strip& last = strips.last();
+      last.rules << QLineF(left_, last.height + kRuleGap / 2, right_, last.height + kRuleGap / 2);
+      last.height += kRuleGap;
+      return strips;
+    }
     QList<Cell> cells;
     double x = right_;
     for (int c = 0; c < d_.columns.size(); ++c) {

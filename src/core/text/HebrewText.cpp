@@ -357,6 +357,39 @@ QByteArray WinCharToDos(QStringView text) {
   return out;
 }
 
+QByteArray WinLogicalToDosVisual(QStringView text) {
+  // WinCharToDos gives the DOS bytes last character first; a number stays as typed.
+  QByteArray out = WinCharToDos(text);
+  if (IsNumericText(text)) {
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
+  // The reader reverses the line with its brackets mirrored and then turns each left-to-right
+  // run back: so mirror the brackets here and turn every left-to-right run round once already.
+  const DosTables& t = dosTables();
+  auto* b = reinterpret_cast<unsigned char*>(out.data());
+  const qsizetype n = out.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (isBracket(b[i])) b[i] = static_cast<unsigned char>(mirror(b[i]));
+  for (qsizetype i = 0; i < n;) {
+    if (t.rtl[b[i]]) {
+      ++i;
+      continue;
+    }
+    qsizetype j = i;
+    while (j < n && !t.rtl[b[j]]) ++j;
+    std::reverse(b + i, b + j);
+    i = j;
+  }
+  return out;
+}
+
+std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text) {
+  QByteArray out = WinLogicalToDosVisual(text);
+  if (DosVisualToWinLogical(out) != text) return std::nullopt;
+  return out;
+}
+
 QString LogicalToVisual(QStringView text) {
   const auto isNumberChar = [](char16_t c) {
     return isDigit(c) || c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '$' || c == '.' ||

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace gvia {
 
@@ -48,6 +49,17 @@ QString DosToWinHeb(QByteArrayView dos);
 // character to its first, letters to their DOS bytes, nothing mirrored. One byte per
 // character; a character neither code page can hold is written as "?".
 QByteArray WinCharToDos(QStringView text);
+// Logical text to DOS visual Hebrew that DosVisualToWinLogical reads back to the same text:
+// the whole text reversed with its brackets mirrored, except that each run of left-to-right
+// characters (digits, Latin letters, punctuation other than blanks and brackets) keeps its
+// order; a text that reads as a number is written as it stands. Letters go to their DOS bytes;
+// a character neither code page can hold is written as "?".
+QByteArray WinLogicalToDosVisual(QStringView text);
+// The same for files whose every byte counts: empty, instead of a "?", when a character has no
+// DOS byte, and whenever the bytes would not read back through DosVisualToWinLogical as the
+// same text.
+std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text);
+
 // Logical text to visual order for drawing left to right: the whole text reversed with its
 // brackets mirrored, except that each run of number characters (0-9 + - * / % $ . ,) keeps
 // its order.

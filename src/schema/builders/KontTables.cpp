@@ -87,6 +87,25 @@ QList<TableDecl> declare() {
            textField(u"LISHKA"_s, 2),
            dateField(u"SEND_DATE"_s),
            doubleField(u"SCHOM_GORIM"_s),
+           // The request itself: kind "56", requesting party "01", the sum to attach (0 for
+           // none), delivery way, garnishee, assets (1-5), kind and period of the attachment.
+           textField(u"SUG_PEULA"_s, 2),
+           textField(u"YESHUT_NUM"_s, 2),
+           doubleField(u"SCHUM"_s),
+           intField(u"DO_PRINT"_s),
+           textField(u"KOD_TO_DO"_s, 4),
+           intField(u"KOD_IKUL"_s),
+           intField(u"SUG_IKUL"_s),
+           intField(u"MEZ_TKUF"_s),
+           textField(u"SIMON"_s, 1),  // Null while waiting, "*" once sent
+           textField(u"TEUR_ALICH"_s, 40),
+           textField(u"PIRTIALICH"_s, 40),
+           textField(u"NAME_TO_DO"_s, 40),
+           textField(u"ADDR_TO_DO"_s, 40),
+           textField(u"ISHUV"_s, 10),
+           textField(u"MIKOD"_s, 7),
+           textField(u"HAH_NUM"_s, 10),
+           textField(u"FILER"_s, 20),
        },
        {}},
       byFile(u"ASE"_s),
@@ -129,7 +148,8 @@ QList<TableDecl> declare() {
        {textField(u"NAME"_s, 12), longField(u"LINE"_s), textField(u"FIELD"_s, 30), textField(u"FIELD_VALUE"_s, 255),
         textField(u"MESSAGE"_s, 255), dateField(u"REFUSED_AT"_s)},
        {}},
-      {u"YIZ_F"_s, {textField(u"NAME"_s, 20)}, {}},
+      // The request files sent, one row each: sender, office and running number (001-999).
+      {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
       {u"INFORM"_s,
        {
            textField(u"OD_NUM"_s, 5),  // the office's sender number

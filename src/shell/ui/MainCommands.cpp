@@ -15,6 +15,9 @@
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
+#include "bank/leumi/ui/FormAdvBankSend.h"
+#include "bank/leumi/ui/FormAdvBnk.h"
+#include "bank/leumi/ui/FormSwitchToBank.h"
 #include "bank/leumi/ui/FormAdvBankRecv.h"
 #include "bank/leumi/ui/FormBankTiks.h"
 #include "conversion/ui/FormImportRashotShedor.h"
@@ -51,9 +54,14 @@
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTCompareTikim.h"
 #include "comm/files/ui/FormTInform.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/transmit/ui/FormAicol.h"
+#include "comm/transmit/ui/FormAicolSend.h"
+#include "comm/transmit/ui/FormLishkaZeroAicol.h"
+#include "comm/transmit/ui/FormShedorToHozlp.h"
 #include "comm/mail/ui/FormMail.h"
 #include "comm/mail/ui/FormOldMail.h"
 #include "diary/ui/DiaryWindows.h"
@@ -233,6 +241,7 @@ void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>());
 
 void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
 void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
+void MainCommands::TransfareTik_Click() { FormTransfare::ShowTransfare(); }
 void MainCommands::IndexTFiles_Click() { FormIndexTFiles::OpenFromMain(window_); }
 void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, window_); }
 void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }
@@ -245,6 +254,24 @@ void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
 void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
 void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
 void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
+
+void MainCommands::PtihatTikim_Click() { showWindow(formInstance<FormShedorToHozlp>()); }
+
+void MainCommands::TIkul3_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->AicolToMany = false;
+  showWindow(form);
+}
+
+void MainCommands::TIkul4_Click() {
+  FormAicol* form = formInstance<FormAicol>();
+  form->SetManyMode();
+  showWindow(form);
+}
+
+void MainCommands::AicolSend_Click() { showWindow(formInstance<FormAicolSend>()); }
+
+void MainCommands::LishkaZeroAicol_Click() { showWindow(formInstance<FormLishkaZeroAicol>()); }
 
 void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
 
@@ -337,6 +364,9 @@ void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()
 void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
 
 void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
+void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
+void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
+void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }

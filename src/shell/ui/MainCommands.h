@@ -66,6 +66,9 @@ class MainCommands : public QObject {
   void IndexAdv_Click();
   void ReportTikimToLakoh_Click();
   void BankHapSendData_Click();
+  void SendToBank_Click();
+  void Adv_Details_Click();
+  void SwitchToBank_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
   void ChecksToLakoh_Click();
@@ -91,6 +94,7 @@ class MainCommands : public QObject {
   void FixAllProg_Click();
   void Up_Tables_KontTv_Click();
   void EnterTik_Click();
+  void TransfareTik_Click();
   // The indexes of execution-office files, creditors and debtors, and the archive.
   void IndexTFiles_Click();
   void ArchiveTikim_Click();
@@ -105,6 +109,11 @@ class MainCommands : public QObject {
   void Airoa_Click();
   void MFilesBuild_Click();
   void LishkaZero_Click();
+  void PtihatTikim_Click();
+  void TIkul3_Click();
+  void TIkul4_Click();
+  void AicolSend_Click();
+  void LishkaZeroAicol_Click();
   void CSystemDate_Click();
   void Fixes_Click();
   void FixKont_Click();

@@ -131,5 +131,27 @@ TEST_F(BankFilesTest, ARefusedTransferWritesNothing) {
   }
 }
 
+// The messages list opens on the oldest unchecked message, or on the newest when all are
+// checked; marking a message twice writes it once.
+TEST_F(BankFilesTest, TheMessagesOpenOnTheOldestUnchecked) {
+  receive({test::bankHeader("20260305", "1435"), test::bankMessage("1234567", "001", "001", u"א"_s)});
+  receive({test::bankHeader("20260301", "0900"), test::bankMessage("1234567", "001", "002", u"ב"_s),
+           test::bankMessage("1234567", "001", "003", u"ג"_s)});
+  EXPECT_EQ(BankMessagesStartRow(BankMessages(bank_)), 0);
+  Recordset messages = BankMessages(bank_);
+  EXPECT_EQ(messages.text(u"HODA"_s), u"ב"_s);  // the older file's first message
+  MarkBankMessageChecked(bank_, messages.value(u"RID"_s).toLongLong());
+  messages = BankMessages(bank_);
+  EXPECT_EQ(BankMessagesStartRow(messages), 1);
+  for (const QVariantList& row : messages.rows())
+    MarkBankMessageChecked(bank_, row.at(messages.fieldIndex(u"RID"_s)).toLongLong());
+  messages = BankMessages(bank_);
+  EXPECT_EQ(BankMessagesStartRow(messages), 2);
+  messages.moveTo(2);
+  EXPECT_EQ(messages.text(u"HODA"_s), u"א"_s);
+  EXPECT_EQ(messages.text(u"NIVDAK_SHOWN"_s), u"כן"_s);
+  EXPECT_EQ(BankMessagesStartRow(Recordset()), -1);
+}
+
 }  // namespace
 }  // namespace gvia

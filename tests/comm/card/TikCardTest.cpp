@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "PdfTools.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/TikCardReports.h"
 #include "core/data/Database.h"
@@ -325,15 +326,31 @@ TEST_F(TikCardReportsTest, NoticesAreListedOnceWithTheirOwnCreditorAndTotal) {
   kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '7', '2014-01-02', '002', '01', '02', 40)"_s, {kTik});
   kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '7', '2014-01-02', '001', '01', '01', 60)"_s, {kTik});
   kontSql(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, LINE_NUM, H_NUM, Z_NUM, SCHOM) VALUES (?, '8', '2014-01-01', '001', '01', '01', 5)"_s, {kTik});
+  kontSql(u"UPDATE HODAOT SET MELEL_HOD = 'הודעה <ראשונה>' WHERE LINE_NUM = '001' AND HODA_NUM = '7'"_s);
+  // A block of six rows for each notice line: the number on its first row, its details last.
+  auto notices = [](const report::Report& r) {
+    QStringList out;
+    for (const QVariantList& row : r.rows().rows())
+      if (!row[0].isNull()) out << row[0].toString();
+    return out;
+  };
   const report::Report all = HodaotReport(header(), {});
-  ASSERT_EQ(all.rows().recordCount(), 3);
-  EXPECT_EQ(all.rows().text(u"HODA_NUM"_s), u"8"_s);
+  EXPECT_EQ(notices(all), (QStringList{u"8"_s, u"7"_s, u"7"_s}));
+  EXPECT_EQ(all.rows().recordCount(), 18);
   const report::Report one = HodaotReport(header(), u"7"_s);
-  ASSERT_EQ(one.rows().recordCount(), 2);
-  EXPECT_EQ(one.rows().text(u"ZOCI_L_NAME"_s), u"לוי"_s);
+  EXPECT_EQ(notices(one), (QStringList{u"7"_s, u"7"_s}));
   const QString html = one.html();
   EXPECT_TRUE(html.contains(u"100.00"_s)) << html.toStdString();
-  EXPECT_TRUE(html.contains(u"פרץ"_s));
+  // Each line with its own creditor; the first line's creditor 01 (לוי), the second's 02 (פרץ).
+  EXPECT_LT(html.indexOf(u"01 לוי"_s), html.indexOf(u"02 פרץ"_s));
+  EXPECT_TRUE(html.contains(u"60.00  ₪"_s));
+  // The details close the block across the whole width, escaped.
+  EXPECT_TRUE(html.contains(u"<td colspan=\"4\" style=\"border-bottom:1px solid #000\">פרטים<br>הודעה &lt;ראשונה&gt;</td>"_s))
+      << html.toStdString();
+  const QString pdf = path(u"notices.pdf"_s);
+  one.writePdf(pdf);
+  const QString text = test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(u"פרטים"_s) && text.contains(u"ראשונה"_s)) << text.toStdString();
 }
 
 TEST_F(TikCardReportsTest, AccountSheetCarriesTheCardsFiguresAndGroups) {

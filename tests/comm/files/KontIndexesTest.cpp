@@ -205,12 +205,15 @@ TEST_F(KontIndexesTest, TheRepairFillsEmptyTextsAndKeepsEveryMeaningfulNull) {
             2);
   EXPECT_EQ(FixNullForTik(u"0700000020"_s), 0);
 
-  // A file row fills its texts, but not its marks, its group, its dates or its amounts.
+  // A file row fills its texts, but not its marks, its group, its dates or its amounts; nor
+  // does a principal sum get an invented zero.
   kontSql(u"INSERT INTO TIK (NUM) VALUES ('0700000010')"_s);
+  kontSql(u"INSERT INTO KRANOT (TIK_NUM) VALUES ('0700000010')"_s);
   EXPECT_GT(FixNullForTik(u"0700000010"_s), 0);
   EXPECT_EQ(value(u"SELECT K FROM TIK WHERE NUM = '0700000010'"_s).toString(), u" "_s);
   for (const QString field : {u"SIMON"_s, u"SIMON2"_s, u"CODE_KVUTSA"_s, u"OPEN_DT"_s, u"SCHUM_HOV"_s})
     EXPECT_TRUE(value(u"SELECT %1 FROM TIK WHERE NUM = '0700000010'"_s.arg(field)).isNull()) << field.toStdString();
+  EXPECT_TRUE(value(u"SELECT HOV_SCHOM FROM KRANOT WHERE TIK_NUM = '0700000010'"_s).isNull());
   EXPECT_EQ(FixNullMessage(0), u"אין שדות ריקים בתיק זה!"_s);
   EXPECT_EQ(FixNullMessage(6), u"נמצאו : 6 שדות ריקים בתיק זה."_s);
 }

@@ -46,6 +46,7 @@
 #include "comm/files/ui/FormIndexTHiavim.h"
 #include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -293,6 +294,7 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormTavlatBank,
     FormTikimToLakoh,
     FormPickTik,
+    FormTransfare,
     FormIndexTFiles,
     FormIndexTFilesSimon,
     FormIndexTZocim,

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextBlockFormat>
@@ -52,6 +53,7 @@
 #include "diary/DiaryReports.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormFiles.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 
@@ -621,6 +623,14 @@ void FormTQuery2::closeEvent(QCloseEvent* event) {
     PvsForm = nullptr;
   }
   QWidget::closeEvent(event);
+}
+
+void FormTQuery2::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    placeAtTopOfMainWindow(this);
+  }
+  QWidget::showEvent(event);
 }
 
 void ConnectTikCard() {

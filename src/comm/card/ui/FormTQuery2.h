@@ -78,9 +78,11 @@ class FormTQuery2 : public QWidget {
   void ShowKranotReport();
   void ShowHishbonReport(bool full);
   void ShowHodaotReport(const QString& hodaNum);
-  void PrintCardImage();
+  // The card as it stands on screen, without its toolbar, on the printer (or the device given).
+  void PrintCardImage(QPaintDevice* device = nullptr);
   // Sheets drawn on the printer (or the device given): the debtors list, the current
-  // proceeding and all proceedings, each under the card's header.
+  // proceeding and all proceedings, each under the card's header. The debtors list is printed
+  // in blue, PrintCopies times, each copy from a new page.
   void PrintHiavim(QPaintDevice* device = nullptr);
   void PrintAlich_old(QPaintDevice* device = nullptr);
   void PrintAlichim_old(QPaintDevice* device = nullptr);
@@ -97,6 +99,8 @@ class FormTQuery2 : public QWidget {
   std::optional<TikCardData> data;
   QString BakashaViewMode;
   int AlichPrintIndex = 0;
+  // The copies the card's print dialog holds for the debtors list (the dialog is never shown).
+  int PrintCopies = 1;
 
   // Header.
   QLabel* LabelTikHozlp;
@@ -222,6 +226,8 @@ class FormTQuery2 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The card opens at the top of the main window, centred across it.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* buildGeneralTab();
@@ -269,6 +275,7 @@ class FormTQuery2 : public QWidget {
   RecordsetModel* remindModel_;
   QString remarks2Mode_;
   QString lastPage_;
+  bool placed_ = false;
 };
 
 // Registers the card's opener for the events report, the diary lists and the internal file card.

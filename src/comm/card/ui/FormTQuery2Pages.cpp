@@ -228,12 +228,12 @@ void FormTQuery2::ShowHodaotReport(const QString& hodaNum) {
 
 // ---- The card's image.
 
-void FormTQuery2::PrintCardImage() {
+void FormTQuery2::PrintCardImage(QPaintDevice* device) {
   Toolbar1->hide();
   CmdTikHozlp->hide();
   QPrinter printer(QPrinter::HighResolution);
   QPainter painter;
-  if (painter.begin(&printer)) {
+  if (painter.begin(device ? device : &printer)) {
     const QRect page = painter.viewport();
     QPixmap image = grab();
     const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
@@ -364,6 +364,7 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
+    p.foreColor = QColor(0, 0, 255);
     const double y0 = 270 + ctx().print.TopMargin;  // the debtors list's place on the card
     const double x0 = 150;
     const auto at = [&](double x, double y, double size, bool bold, bool underline, const QString& text) {
@@ -384,45 +385,53 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
       for (int c = 0; c < columns.size(); ++c) at(x0 + offsets[c], PrintY, 12, true, true, columns[c].first);
       PrintY += 300;
     };
-    at(x0 + 4928, y0, 20, true, true, u"חייבים בתיק"_s);
-    at(9000, y0, 11, true, true, u"תאריך הדפסה: "_s + ctx().login.WorkDate.toString(kDmy));
-    at(2000, y0 + 500, 14, true, true, u"מס' תיק: "_s + formatTikHozlp(CurTikHozlp));
-    at(6000, y0 + 500, 14, true, true, u"סוג תיק: "_s + LabelSogTik->text());
-    at(x0, y0 + 900, 14, true, true, u"זוכה עיקרי: "_s + LabelMainZoci->text());
-    at(x0 + 6000, y0 + 900, 14, true, true, u"חייב עיקרי: "_s + LabelMainHiav->text());
-    PrintY = y0 + 1250;
-    p.line(500, PrintY, 11000, PrintY);
-    PrintY += 50;
-    headings();
-    for (int i = 0; i < hiavimModel_->rowCount(); ++i) {
-      DBGridHiavim->setCurrentIndex(hiavimModel_->index(i, 0));
-      refreshHiav();
-      const Recordset& h = hiavimModel_->recordsetAt(i);
-      // A debtor's block is printed whole on one page.
-      const double height = 50 + 200 + 1700 + (h.text(u"HAKIRA"_s).trimmed() == u"1"_s ? 1100 : 0);
-      if (PrintY + height >= kPageEnd) {
-        p.newPage();
-        PrintY = y0;
-        p.line(500, PrintY, 11000, PrintY);
-        PrintY += 50;
-        headings();
-      }
+    for (int copy = 0; copy < std::max(1, PrintCopies); ++copy) {
+      if (copy > 0) p.newPage();
+      at(x0 + 4928, y0, 20, true, true, u"חייבים בתיק"_s);
+      at(9000, y0, 11, true, true, u"תאריך הדפסה: "_s + ctx().login.WorkDate.toString(kDmy));
+      at(2000, y0 + 500, 14, true, true, u"מס' תיק: "_s + formatTikHozlp(CurTikHozlp));
+      at(6000, y0 + 500, 14, true, true, u"סוג תיק: "_s + LabelSogTik->text());
+      at(x0, y0 + 900, 14, true, true, u"זוכה עיקרי: "_s + LabelMainZoci->text());
+      at(x0 + 6000, y0 + 900, 14, true, true, u"חייב עיקרי: "_s + LabelMainHiav->text());
+      PrintY = y0 + 1250;
       p.line(500, PrintY, 11000, PrintY);
       PrintY += 50;
-      for (int c = 0; c < columns.size(); ++c) at(x0 + offsets[c], PrintY, 12, false, false, h.text(columns[c].second));
-      PrintY += 200;
-      for (const QLabel* l : LabelHiavim) PrintLabelAsOnScreen(p, l, FrameHiavim);
-      PrintY += 1700;
-      if (h.text(u"HAKIRA"_s).trimmed() == u"1"_s) {
+      headings();
+      // A page holds six debtors, a debtor with an investigation block counting twice; a block
+      // that would run past the page's end begins the next page all the same.
+      int onPage = 0;
+      for (int i = 0; i < hiavimModel_->rowCount(); ++i) {
+        DBGridHiavim->setCurrentIndex(hiavimModel_->index(i, 0));
+        refreshHiav();
+        const Recordset& h = hiavimModel_->recordsetAt(i);
+        const bool hakira = h.text(u"HAKIRA"_s).trimmed() == u"1"_s;
+        const double height = 50 + 200 + 1700 + (hakira ? 1100 : 0);
+        if (onPage > 0 && (onPage >= 6 || PrintY + height >= kPageEnd)) {
+          p.newPage();
+          PrintY = y0;
+          p.line(500, PrintY, 11000, PrintY);
+          PrintY += 50;
+          headings();
+          onPage = 0;
+        }
+        p.line(500, PrintY, 11000, PrintY);
         PrintY += 50;
-        p.line(3000, PrintY, 6000, PrintY);
-        PrintY += 50;
-        at(6000, PrintY, 12, true, true, u"פרטי חקירה"_s);
-        for (const QLabel* l : LabelHaky) PrintLabelAsOnScreen(p, l, FrameHaky);
-        PrintY += 1000;
+        for (int c = 0; c < columns.size(); ++c) at(x0 + offsets[c], PrintY, 12, false, false, h.text(columns[c].second));
+        PrintY += 200;
+        for (const QLabel* l : LabelHiavim) PrintLabelAsOnScreen(p, l, FrameHiavim);
+        PrintY += 1700;
+        if (hakira) {
+          PrintY += 50;
+          p.line(3000, PrintY, 6000, PrintY);
+          PrintY += 50;
+          at(6000, PrintY, 12, true, true, u"פרטי חקירה"_s);
+          for (const QLabel* l : LabelHaky) PrintLabelAsOnScreen(p, l, FrameHaky);
+          PrintY += 1000;
+        }
+        onPage += hakira ? 2 : 1;
       }
+      p.line(500, PrintY, 11000, PrintY);
     }
-    p.line(500, PrintY, 11000, PrintY);
     p.end();
   });
   DBGridHiavim->setCurrentIndex(hiavimModel_->index(current, 0));

@@ -36,7 +36,10 @@ const QList<ListColumn> kColumns{{u"SIMON2"_s, u"סמון"_s, {}},
                                  {u"HAIAV.L_NAME"_s, u"חייב"_s, {}},
                                  {u"ZOCI.F_NAME"_s, u"עיקרי"_s, {}},
                                  {u"ZOCI.L_NAME"_s, u"זוכה"_s, {}},
-                                 {u"TIK_SHOW"_s, u"מס' תיק"_s, {}}};
+                                 {u"TIK_SHOW"_s, u"מס' תיק"_s, {}},
+                                 {u"HAIAV.F_NAME"_s, u"HAIAV.F_NAME"_s, {}},
+                                 {u"ZOCI.NUM"_s, u"ZOCI.NUM"_s, {}},
+                                 {u"HAIAV.NUM"_s, u"HAIAV.NUM"_s, {}}};
 
 }  // namespace
 

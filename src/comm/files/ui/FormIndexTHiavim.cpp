@@ -132,13 +132,22 @@ bool FormIndexTHiavim::gridKey(QKeyEvent* key) {
 
 void FormIndexTHiavim::chooseForOther(const QString& opener, const QString& tikNum) {
   if (opener != u"FormAicol"_s || !PvsForm) return;
-  // The attachment-request window takes the file into its four number boxes and looks it up.
+  // The attachment-request window takes the file into its four number boxes and looks it up
+  // (its FindTik, invokable); it is reached by its names, being a window of another subsystem.
   const int parts[4][3] = {{4, 0, 2}, {5, 2, 5}, {6, 7, 2}, {7, 9, 1}};
+  QLineEdit* first = nullptr;
   for (const auto& p : parts)
-    if (auto* box = PvsForm->findChild<QLineEdit*>(u"MyMaskEdBox(%1)"_s.arg(p[0])))
-      box->setText(tikNum.mid(p[1], p[2]));
-  PvsForm->setProperty("MyTikHozlp", tikNum);
+    if (auto* box = PvsForm->findChild<QLineEdit*>(u"MyMaskEdBox(%1)"_s.arg(p[0]))) {
+      if (auto* masked = qobject_cast<MaskEdBox*>(box))
+        masked->setBoxText(tikNum.mid(p[1], p[2]));
+      else
+        box->setText(tikNum.mid(p[1], p[2]));
+      if (!first) first = box;
+    }
   QMetaObject::invokeMethod(PvsForm, "FindTik");
+  auto* options = PvsForm->findChild<QWidget*>(u"FrameOptions"_s);
+  if (first && options && options->isEnabled()) first->setFocus(Qt::OtherFocusReason);
+  PvsForm->setProperty("MyTikHozlp", tikNum);
   PvsForm->setEnabled(true);
   PvsForm->show();
   hide();

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "comm/files/CurrentKontFile.h"
+#include "comm/files/ui/HozlpNumberBoxes.h"
 #include "comm/files/ui/FormYeshoiot.h"
-#include "comm/mail/HozlpCheckDigit.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -26,17 +26,6 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct BoxPart {
-  int index;
-  int from;  // position of the part in the ten digits
-  int length;
-};
-constexpr BoxPart kParts[] = {{4, 0, 2}, {5, 2, 5}, {6, 7, 2}, {7, 9, 1}};
-
-}  // namespace
-
 FormPickTik::FormPickTik(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(u"FormPickTik"_s);
   setWindowTitle(u"כניסה לתיק הוצל\"פ (על פי מספר)"_s);
@@ -48,26 +37,11 @@ FormPickTik::FormPickTik(QWidget* parent) : QWidget(parent, Qt::Window) {
   label->setObjectName(u"Label1"_s);
   numberRow->addWidget(label);
   // The four parts read left to right as 00-00000-00-0 and take Tab in that order.
-  auto* boxes = new QWidget(this);
-  boxes->setLayoutDirection(Qt::LeftToRight);
-  auto* boxRow = new QHBoxLayout(boxes);
-  boxRow->setContentsMargins(0, 0, 0, 0);
-  for (const BoxPart& part : kParts) {
-    auto* box = new MaskEdBox(boxes);
-    box->setObjectName(u"MyMaskEdBox(%1)"_s.arg(part.index));
-    box->setMask(QString(part.length, u'#'));
-    box->setFormat(QString(part.length, u'0'));
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setFixedWidth(fontMetrics().horizontalAdvance(u'0') * (part.length + 2) + 12);
-    boxRow->addWidget(box);
-    MyMaskEdBox[part.index] = box;
-    // Any change the user makes forgets the file found before.
-    connect(box, &QLineEdit::textEdited, this, [this] { FoundTik = false; });
-  }
-  setTabOrder(MyMaskEdBox[4], MyMaskEdBox[5]);
-  setTabOrder(MyMaskEdBox[5], MyMaskEdBox[6]);
-  setTabOrder(MyMaskEdBox[6], MyMaskEdBox[7]);
-  numberRow->addWidget(boxes);
+  boxes_ = new HozlpNumberBoxes(this);
+  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
+  // Any change the user makes forgets the file found before.
+  connect(boxes_, &HozlpNumberBoxes::edited, this, [this] { FoundTik = false; });
+  numberRow->addWidget(boxes_);
   numberRow->addStretch();
   layout->addLayout(numberRow);
 
@@ -123,26 +97,13 @@ FormPickTik* FormPickTik::ShowFile(const QString& tikNum, const QString& kind) {
   return ShowPicker();
 }
 
-void FormPickTik::fillBoxes(const QString& tikNum) {
-  const QString digits = tikNum.trimmed().isEmpty() ? u"0000000000"_s : tikNum.trimmed();
-  for (const BoxPart& part : kParts) {
-    const QString text = digits.mid(part.from, part.length);
-    MyMaskEdBox[part.index]->setBoxText(text.isEmpty() ? QString(part.length, u'0') : text);
-    MyMaskEdBox[part.index]->leaveFormat();
-  }
-}
+void FormPickTik::fillBoxes(const QString& tikNum) { boxes_->fill(tikNum); }
 
-QString FormPickTik::typedNumber() const {
-  QString number;
-  for (const BoxPart& part : kParts) number += MyMaskEdBox[part.index]->boxText();
-  return number;
-}
+QString FormPickTik::typedNumber() const { return boxes_->typedNumber(); }
 
 void FormPickTik::boxLeft(QWidget* box) {
-  if (box == MyMaskEdBox[6]) {
-    MyMaskEdBox[7]->setBoxText(QString::number(
-        GetHozlpCheckDigit(MyMaskEdBox[4]->boxText(), MyMaskEdBox[5]->boxText(), MyMaskEdBox[6]->boxText())));
-  } else if (box == MyMaskEdBox[7]) {
+  boxes_->boxLeft(box);
+  if (box == MyMaskEdBox[7]) {
     // Leaving the number looks it up, unless the user is closing the window or entering,
     // which looks the number up itself.
     QWidget* next = QApplication::focusWidget();
@@ -154,21 +115,11 @@ void FormPickTik::FindTik() {
   FoundTik = false;
   const QString number = typedNumber();
   bool found = false;
-  QVariant kind;
-  runReported([&] {
-    const Recordset rs = Database::open(ctx().paths.KontMdbPath)
-                             .query(u"SELECT NUM, K FROM TIK WHERE SIMON IS NULL AND NUM = ? ORDER BY NUM LIMIT 1"_s,
-                                    {number});
-    if (rs.eof()) return;
-    found = true;
-    kind = rs.value(u"K"_s);
-  });
+  runReported([&] { found = SelectKontFileInUse(number); });
   if (!found) {
     notFound();
     return;
   }
-  currentKontFile().CurTikHozlp = number;
-  currentKontFile().CurTikHozlpK = kind.isNull() ? QString() : kind.toString();
   FoundTik = true;
 }
 

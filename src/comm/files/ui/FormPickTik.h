@@ -8,6 +8,7 @@ class QRadioButton;
 
 namespace gvia {
 
+class HozlpNumberBoxes;
 class MaskEdBox;
 
 // The small window that opens one execution-office file by its number (caption "כניסה לתיק
@@ -43,6 +44,7 @@ class FormPickTik : public QWidget {
   QPushButton* CmdCancel = nullptr;
 
  private:
+  HozlpNumberBoxes* boxes_ = nullptr;
   void fillBoxes(const QString& tikNum);
   void boxLeft(QWidget* box);
   void CmdEnter_Click();

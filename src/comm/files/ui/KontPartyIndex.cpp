@@ -238,7 +238,8 @@ void KontPartyIndex::Choose() {
   if (rowCount() == 0) return;
   const QString tikNum = currentText(u"NUM_TIK"_s);
   const QString opener = chooseFile(tikNum, false);
-  if (opener == QStringView(kMainWindowName)) {
+  // An opener that has closed meanwhile (the attachment window) leaves the main window's road.
+  if (opener.isEmpty() || opener == QStringView(kMainWindowName)) {
     chooseFromMain(tikNum);
   } else if (opener == u"FormTQuery2"_s) {
     // The card switches to the file and comes back to this list.

@@ -11,15 +11,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -397,6 +400,72 @@ TEST_F(FormTQuery2Test, PrintedSheetsDrawTheDebtorsAndTheProceedingsUnderTheCard
   EXPECT_TRUE(a.contains(u"0000000011"_s));
   EXPECT_TRUE(a.contains(u"0000000012"_s));
   EXPECT_EQ(form_->AlichPrintIndex, 1);
+}
+
+// The debtors list in blue, a new page after six debtors (an investigated debtor counts twice),
+// and the whole list again from a new page for each copy.
+TEST_F(FormTQuery2Test, TheDebtorsListIsBlueSixDebtorsAPageAndOnceForEachCopy) {
+  for (int n = 3; n <= 10; ++n)
+    kont().exec(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID, L_NAME) VALUES (?, ?, ?, 'לוי')"_s,
+                {kTik, u"%1"_s.arg(n, 2, 10, QChar(u'0')), u"9000000%1"_s.arg(n, 2, 10, QChar(u'0'))});
+  openCard(kTik, 2);
+  const QString one = path(u"one.pdf"_s), two = path(u"two.pdf"_s);
+  {
+    QPdfWriter pdf(one);
+    form_->PrintHiavim(&pdf);
+  }
+  // 01, 02 (investigated: two), 03, 04, 05 make six; a page of the blocks' height would take 06 too.
+  const QStringList pages = test::pdfText(one).split(u'\f');
+  ASSERT_EQ(test::pdfPageCount(one), 2);
+  EXPECT_TRUE(pages[0].contains(u"900000005"_s) && !pages[0].contains(u"900000006"_s)) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains(u"900000006"_s) && pages[1].contains(u"900000010"_s));
+  form_->PrintCopies = 2;
+  {
+    QPdfWriter pdf(two);
+    form_->PrintHiavim(&pdf);
+  }
+  EXPECT_EQ(test::pdfPageCount(two), 4);
+  EXPECT_TRUE(test::pdfText(two).split(u'\f').value(2).contains(u"חייבים בתיק"_s));
+
+  QImage sheet(800, 1100, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  form_->PrintHiavim(&sheet);
+  int blue = 0, red = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x) {
+      const QColor c = sheet.pixelColor(x, y);
+      blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      red += c.red() > 200 && c.blue() < 60;
+    }
+  EXPECT_GT(blue, 500);
+  EXPECT_EQ(red, 0);
+}
+
+// The card's image on the printer without its toolbar, which comes back afterwards; the account
+// to a workbook that the desktop opens.
+TEST_F(FormTQuery2Test, TheCardsImageAndTheAccountsWorkbook) {
+  openCard(kTik, 5);
+  QImage page(800, 1100, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  form_->PrintCardImage(&page);
+  int inked = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) inked += page.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inked, 10000);
+  EXPECT_TRUE(form_->Toolbar1->isVisible());
+
+  ViewerOpenedUrls opened;
+  QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+  form_->toolbarCommand(u"HishbonToExcel"_s);
+  QDesktopServices::unsetUrlHandler(u"file"_s);
+  ASSERT_EQ(opened.paths.size(), 1);
+  ASSERT_TRUE(opened.paths[0].endsWith(u".xlsx"_s));
+  QProcess unzip;
+  unzip.start(u"unzip"_s, {u"-p"_s, opened.paths[0], u"xl/worksheets/sheet1.xml"_s});
+  unzip.waitForFinished();
+  const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+  EXPECT_TRUE(sheet.contains(u"<v>1000</v>"_s) && sheet.contains(u"<v>300</v>"_s)) << sheet.toStdString();
+  QFile::remove(opened.paths[0]);
 }
 
 TEST_F(FormTQuery2Test, RequestViewLinesSummaryAndProceedingSheetFollowTheCurrentRows) {

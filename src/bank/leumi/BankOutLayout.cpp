@@ -1,0 +1,148 @@
+#include "bank/leumi/BankOutLayout.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/results/Rounding.h"
+#include "core/text/HebrewText.h"
+#include "core/text/TextHelpers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+int BankOutLayout::width() const {
+  int w = 0;
+  for (const BankOutField& f : fields) w += f.width;
+  return w;
+}
+
+int BankOutLayout::start(int field) const {
+  int s = 1;
+  for (int i = 0; i < field && i < fields.size(); ++i) s += fields.at(i).width;
+  return s;
+}
+
+const BankOutField* BankOutLayout::field(const QString& column) const {
+  for (const BankOutField& f : fields)
+    if (f.column.compare(column, Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
+namespace {
+
+[[noreturn]] void refuse(const BankOutField& field, const QString& value, const QString& why) {
+  throw GviaError(err::General, u"השדה %1 (%2 תווים): הערך \"%3\" %4"_s.arg(field.column).arg(field.width)
+                                    .arg(value, why));
+}
+
+QString blanksLeft(const QString& text, int width) {
+  return text.size() >= width ? text.left(width) : QString(width - text.size(), u' ') + text;
+}
+
+bool isEmpty(const QVariant& v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
+
+// The whole number a value holds: digits only (blanks around them allowed), or a double with no
+// fraction. Empty when it is not one.
+QString wholeDigits(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < 0 || d != std::floor(d) || d > 1e15) return {};
+    return QString::number(d, 'f', 0);
+  }
+  const QString t = v.toString().trimmed();
+  if (t.isEmpty()) return {};
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return {};
+  return t;
+}
+
+}  // namespace
+
+QString BankAmountText(double value, bool keepSign) {
+  if (!std::isfinite(value)) return {};
+  const double cents = std::fabs(RoundTo(value, 2, RoundMode::HalfAwayFromZero)) * 100.0;
+  const double rounded = std::round(cents);
+  const bool negative = keepSign && value < 0 && rounded > 0;
+  const int places = negative ? 9 : 10;
+  if (rounded >= std::pow(10.0, places + 2)) return {};
+  const auto whole = static_cast<qint64>(rounded / 100);
+  const auto frac = static_cast<qint64>(rounded) % 100;
+  QString text = QString::number(whole).rightJustified(places, u'0') + u'.' +
+                 QString::number(frac).rightJustified(2, u'0');
+  return negative ? u'-' + text : text;
+}
+
+QString FormBankOutField(const BankOutField& field, const QVariant& value) {
+  const int w = field.width;
+  if (field.rule == BankOutRule::Fixed) return blanksLeft(field.constant, w);
+  if (field.rule == BankOutRule::Blanks) return QString(w, u' ');
+  if (isEmpty(value)) {
+    if (!field.constant.isEmpty()) return blanksLeft(field.constant, w);
+    switch (field.rule) {
+      case BankOutRule::Digits: return QString(w, u'0');
+      case BankOutRule::Amount:
+      case BankOutRule::Unsigned: return BankAmountText(0, false).rightJustified(w, u'0');
+      case BankOutRule::Date: return QString(w, u'0');
+      default: return QString(w, u' ');
+    }
+  }
+  QString text = value.toString();
+  if (field.rule == BankOutRule::Text || field.rule == BankOutRule::Hebrew) {
+    // A line break inside a field would break the record: a carriage return becomes a dot, a
+    // line feed goes, any other control character becomes a blank.
+    text = JoinLinesWithDot(text);
+    for (QChar& c : text)
+      if (c.unicode() < 0x20) c = u' ';
+  }
+  switch (field.rule) {
+    case BankOutRule::Text: return blanksLeft(text, w);
+    case BankOutRule::Hebrew: return blanksLeft(DosToWinPlain(WinLogicalToDosVisual(text)), w);
+    case BankOutRule::Code: {
+      const QString t = text.trimmed();
+      if (t.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
+      return blanksLeft(t, w);
+    }
+    case BankOutRule::Digits: {
+      QString d = wholeDigits(value);
+      if (d.isEmpty()) refuse(field, text, u"אינו מספר שלם"_s);
+      while (d.size() > w && d.startsWith(u'0')) d.remove(0, 1);
+      if (d.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
+      return d.rightJustified(w, u'0');
+    }
+    case BankOutRule::Amount:
+    case BankOutRule::Unsigned: {
+      bool ok = false;
+      const double d = value.toDouble(&ok);
+      if (!ok) refuse(field, text, u"אינו סכום"_s);
+      const QString a = BankAmountText(field.rule == BankOutRule::Unsigned ? std::fabs(d) : d,
+                                       field.rule == BankOutRule::Amount);
+      if (a.isEmpty() || a.size() > w) refuse(field, text, u"גדול מהשדה"_s);
+      return a.rightJustified(w, u'0');
+    }
+    case BankOutRule::Date: {
+      const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : dateFromStorage(value);
+      if (!date.isValid()) refuse(field, text, u"אינו תאריך"_s);
+      return DateToYyyymmdd(date);
+    }
+    default: return QString(w, u' ');
+  }
+}
+
+QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values) {
+  QString line;
+  line.reserve(layout.width());
+  for (const BankOutField& f : layout.fields) line += FormBankOutField(f, values.value(f.column));
+  return line;
+}
+
+QByteArray BankLineBytes(const QString& line) {
+  QString reversed;
+  reversed.reserve(line.size());
+  for (qsizetype i = line.size(); i-- > 0;) reversed.append(line.at(i));
+  return WinCharToDos(reversed);
+}
+
+}  // namespace gvia

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// Fixed-width records of the files the office sends to Bank Leumi and the Arab bank. A record
+// is a list of fields (column, width, rule), its positions following from the order; the same
+// list drives the forming of the staged fields and the writer, and the staging table is declared
+// with the same columns in the same order (a test holds the two together). A field's value is formed by its rule into exactly its width, or
+// refused: a record never comes out longer or shorter than its layout.
+
+namespace gvia {
+
+enum class BankOutRule {
+  Fixed,   // the field's constant text
+  Blanks,  // blanks only
+  Text,    // blanks on the left, no conversion; a longer text keeps its first characters
+  Hebrew,  // DOS visual Hebrew, blanks on the left; a longer text keeps the first characters
+           // of its visual form (the last ones as typed)
+  Code,    // a short code as stored, blanks on the left; a longer one is refused
+  Digits,  // a whole number, zeros on the left; not a whole number from 0 up, or more
+           // digits than the width, is refused
+  Amount,  // "0000000000.00" to the cent; below zero a minus sign takes the first place
+           // ("-000001234.50"); a sum that does not fit is refused
+  Unsigned,  // an amount without its sign (interest and linkage sent as sizes)
+  Date,    // yyyymmdd
+};
+
+struct BankOutField {
+  QString column;
+  int width = 0;
+  BankOutRule rule = BankOutRule::Text;
+  // Fixed: the text. Otherwise what an empty value (Null or an empty text) gives; when this is
+  // empty the rule's own: blanks for texts and codes, zeros for digits, amounts and dates.
+  QString constant;
+};
+
+struct BankOutLayout {
+  QString table;  // the staging table that holds the record's fields
+  QString code;   // the record kind, its first field
+  QList<BankOutField> fields;
+  int width() const;
+  int start(int field) const;  // the first position of a field, counted from 1
+  const BankOutField* field(const QString& column) const;
+};
+
+// The field's value formed to its width, as text in visual order (Hebrew letters still as
+// letters; BankLineBytes turns them into DOS bytes). A value that cannot be written throws a
+// GviaError whose text names the field and the value.
+QString FormBankOutField(const BankOutField& field, const QVariant& value);
+
+// The amount form (13 characters) of a value, or an empty text when it does not fit.
+QString BankAmountText(double value, bool keepSign);
+
+// A record's fields joined, each value formed by its field. `values` by column name (a missing
+// column counts as empty). Throws as FormBankOutField.
+QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values);
+
+// A staged line as the file's bytes: Hebrew letters to DOS code page 862, every other character
+// its own byte, in the order it stands.
+QByteArray BankLineBytes(const QString& line);
+
+}  // namespace gvia

@@ -1,0 +1,171 @@
+#include "bank/leumi/SwitchToBank.h"
+
+#include <QHash>
+
+#include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QString SwitchPeolaToBank(const QString& code) {
+  static const QHash<QString, QString> table{
+      {u"013"_s, u"051"_s}, {u"019"_s, u"201"_s}, {u"020"_s, u"102"_s}, {u"021"_s, u"202"_s}, {u"022"_s, u"210"_s},
+      {u"023"_s, u"212"_s}, {u"024"_s, u"110"_s}, {u"025"_s, u"211"_s}, {u"026"_s, u"288"_s}, {u"028"_s, u"289"_s},
+      {u"030"_s, u"222"_s}, {u"031"_s, u"217"_s}, {u"032"_s, u"218"_s}, {u"033"_s, u"258"_s}, {u"035"_s, u"231"_s},
+      {u"036"_s, u"268"_s}, {u"039"_s, u"255"_s}, {u"041"_s, u"271"_s}, {u"042"_s, u"271"_s}, {u"043"_s, u"280"_s},
+      {u"045"_s, u"265"_s}, {u"046"_s, u"234"_s}, {u"049"_s, u"245"_s}, {u"050"_s, u"228"_s}, {u"056"_s, u"230"_s},
+      {u"057"_s, u"226"_s}, {u"058"_s, u"131"_s}, {u"063"_s, u"256"_s}, {u"080"_s, u"275"_s}, {u"090"_s, u"275"_s},
+      {u"083"_s, u"315"_s}, {u"084"_s, u"316"_s}, {u"085"_s, u"276"_s}, {u"086"_s, u"313"_s}, {u"087"_s, u"190"_s},
+      {u"088"_s, u"190"_s}, {u"089"_s, u"190"_s}, {u"091"_s, u"190"_s}};
+  return table.value(code, u"051"_s);
+}
+
+Recordset SwitchCandidates(const QString& mainPath) {
+  return Database::open(mainPath).query(
+      u"SELECT TIKIM.TikNum, TIKIM.TIKHOZLP, TIKIM.Sog_Tik, TIKIM.MAFTEH, ZOCIM.LNAME AS ZLNAME,"
+      " ZOCIM.FNAME AS ZFNAME, HIAVIM.LNAME AS HLNAME, HIAVIM.FNAME AS HFNAME"
+      " FROM (TIKIM INNER JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
+      " WHERE TIKIM.Sog_Tik IN ('01','02','03','04','05','06','07') AND ZOCIM.NUMINTIK = '01'"
+      " AND HIAVIM.NUMINTIK = '01' ORDER BY TIKIM.TikNum"_s);
+}
+
+namespace {
+
+bool digitsOnly(const QString& t) {
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// The keyword's refusal, or an empty text when it holds a bank number.
+QString keywordRefusal(const QString& tikNum, const QVariant& mafteh) {
+  const QString head = u"בתיק פנימי מספר: "_s + tikNum;
+  if (mafteh.isNull() || mafteh.toString().trimmed().isEmpty())
+    return head + u"  חסר מס' תיק בנק שנשמר ב- 'מילת מפתח'"_s;
+  const QString k = mafteh.toString().trimmed();
+  if (!digitsOnly(k)) return head + u"  ערך לא נומרי למס' תיק בנק שנשמר ב- 'מילת מפתח'"_s;
+  if (k.size() < 10)
+    return head + u"  מס' תיק בנק קטן מ 10 ספרות שנשמר ב- 'מילת מפתח':\n0000000000\nמס' תיק סניף"_s;
+  return {};
+}
+
+void convertOne(const Database& db, const QString& tikNum, const QVariantList& tik) {
+  // tik: Sog_Tik, MAFTEH, TARKAB
+  const QString sogTik = tik.at(0).toString();
+  const QString keyword = tik.at(1).toString().trimmed();
+  const QString branch = keyword.left(3);
+  const QString bankNumber = keyword.mid(3, 7);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  double total = 0;
+  const int type = sogTik.toInt();
+  if (type >= 1 && type <= 6) {
+    const bool checks = type == 1;
+    const Recordset src =
+        db.query(checks ? u"SELECT * FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s
+                        : u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
+                 {tikNum});
+    for (Recordset r = src; !r.eof(); r.moveNext()) {
+      const auto text = [&](const QString& f) {
+        const QVariant v = r.fieldIndex(f) >= 0 ? r.value(f) : QVariant();
+        return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
+      };
+      QVariantMap row{{u"TIKNUM"_s, tikNum},
+                      {u"NUMINTIK"_s, r.value(u"NUMINTIK"_s)},
+                      {u"SOGHOV"_s, checks ? u"5"_s : u"1"_s},
+                      {u"TARKEREN"_s, r.value(checks ? u"TARSHTAR"_s : u"TARKEREN"_s)},
+                      {u"SCHOM"_s, r.value(u"SCHOM"_s)},
+                      {u"SCHOM_MATBEA"_s, 0.0},
+                      {u"MATBEA"_s, u"0"_s},
+                      {u"SIPOR"_s, text(u"REM"_s)},
+                      {u"SHITATHISHOV"_s, u"4"_s}};
+      if (checks) {
+        row.insert(u"BANK"_s, text(u"BANK"_s));
+        row.insert(u"SNIF"_s, text(u"SNIF"_s));
+        row.insert(u"HISHBON"_s, text(u"HESHBON"_s));
+        row.insert(u"SHTARNUM"_s, text(u"SHTARNUM"_s));
+      }
+      db.insertRow(u"KRANOT_TVEA"_s, row);
+      total += r.toDouble(u"SCHOM"_s);
+    }
+  }
+  const Recordset debtor = db.query(
+      u"SELECT LNAME, FNAME FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC LIMIT 1"_s, {tikNum});
+  QString name;
+  if (!debtor.eof()) {
+    if (!debtor.isNull(u"LNAME"_s)) name = debtor.text(u"LNAME"_s);
+    if (!debtor.isNull(u"FNAME"_s)) name += u' ' + debtor.text(u"FNAME"_s);
+  }
+  name = name.left(20);
+  if (name.isEmpty()) name = u" "_s;
+  QString civil = u"000000"_s;
+  const Recordset psk = db.query(u"SELECT TIKBITMISH, Year FROM PSKDIN WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s,
+                                 {tikNum});
+  if (!psk.eof()) {
+    const auto leading = [](const QVariant& v) {
+      const QString t = v.toString().trimmed();
+      qsizetype n = 0;
+      while (n < t.size() && t.at(n).isDigit()) ++n;
+      return t.left(n).isEmpty() ? 0LL : t.left(n).toLongLong();
+    };
+    if (!psk.isNull(u"TIKBITMISH"_s)) {
+      civil = QString::number(leading(psk.value(u"TIKBITMISH"_s))).rightJustified(4, u'0');
+      if (!psk.isNull(u"Year"_s)) civil += QString::number(leading(psk.value(u"Year"_s))).rightJustified(2, u'0');
+    }
+  }
+  db.insertRow(u"BANK_11"_s, {{u"TIKNUM"_s, tikNum},
+                              {u"NUMTIK"_s, bankNumber},
+                              {u"TIKSIDORI"_s, branch},
+                              {u"HALIKH"_s, u"2"_s},
+                              {u"RECV_DATE"_s, tik.at(2)},
+                              {u"NAME_NETVA"_s, name},
+                              {u"SNIF_CODE"_s, branch},
+                              {u"SCHOM_TVEA"_s, 0.0},
+                              {u"SCHOM_HOV"_s, total},
+                              {u"SOG_TIK"_s, u"1"_s},
+                              {u"SHITAT_ZEHOI"_s, u"1"_s},
+                              {u"TIKIZRAHI"_s, civil}});
+  db.exec(u"UPDATE TIKIM SET Sog_Tik = '77', TIK_BANK = 1, KISHOR = ? WHERE TikNum = ?"_s,
+          {bankNumber + u'/' + branch, tikNum});
+  const Recordset acts = db.query(u"SELECT rowid, CODEPEOLA FROM PEOLOT WHERE TIKNUM = ?"_s, {tikNum});
+  for (const QVariantList& a : acts.rows())
+    db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ? WHERE rowid = ?"_s, {SwitchPeolaToBank(a.at(1).toString()), a.at(0)});
+  tx.commit();
+}
+
+}  // namespace
+
+SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,
+                                const std::function<void(int)>& progress) {
+  if (!TableExists(mainPath, u"BANK_11"_s) || !TableExists(mainPath, u"KRANOT_TVEA"_s) ||
+      !FieldExists(mainPath, u"TIKIM"_s, u"TIK_BANK"_s))
+    throw GviaError(err::General, u"טבלאות הבנק עדיין לא נבנו: יש להפעיל קודם את \"בניית טבלאות הבנק\"."_s);
+  const Database db = Database::open(mainPath);
+  SwitchResult result;
+  int seen = 0;
+  for (const QString& tikNum : tikNums) {
+    if (progress) progress(++seen);
+    const Recordset t = db.query(u"SELECT Sog_Tik, MAFTEH, TARKAB FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+    if (t.eof()) continue;
+    const QVariantList tik = t.rows().first();
+    const int type = tik.at(0).toString().toInt();
+    if (tik.at(0).toString() == u"77"_s || type < 1 || type > 7) continue;
+    const QString refusal = keywordRefusal(tikNum, tik.at(1));
+    if (!refusal.isEmpty()) {
+      result.stopMessage = refusal;
+      break;
+    }
+    try {
+      convertOne(db, tikNum, tik);
+    } catch (const GviaError& e) {
+      throw GviaError(e.number(), u"ישנה בעיה בתיק מס: %1\n%2"_s.arg(tikNum, e.description()));
+    }
+    ++result.converted;
+  }
+  return result;
+}
+
+}  // namespace gvia

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/data/Recordset.h"
+
+// Conversion of ordinary internal files (types 01 to 07) into bank files (type 77) in place: the
+// bank's number of the file, typed beforehand into its keyword MAFTEH as ten digits (branch,
+// then the bank's file number), becomes the file's bank details row; its principal sums are
+// copied into the bank files' principal table; its actions take the bank files' action codes.
+
+namespace gvia {
+
+// The action code of a bank file for an ordinary action code; "051" for any code not listed.
+QString SwitchPeolaToBank(const QString& code);
+
+// The candidates: files of types 01 to 07 with a creditor 01 and a debtor 01 (TikNum,
+// TIKHOZLP, Sog_Tik, MAFTEH, the creditor's and the debtor's names).
+Recordset SwitchCandidates(const QString& mainPath);
+
+struct SwitchResult {
+  int converted = 0;
+  QString stopMessage;  // why the run stopped before its end (a keyword that is no bank number)
+  bool stopped() const { return !stopMessage.isEmpty(); }
+};
+
+// Converts the files in order, each in one transaction (a file is converted whole or not at
+// all). A keyword that is missing, not a number or shorter than ten characters stops the run at
+// that file, whose message is returned; the files before it stay converted. A file that is no
+// longer a candidate type (converted meanwhile) is passed over. `progress` hears the number of
+// files looked at so far.
+SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,
+                                const std::function<void(int)>& progress = {});
+
+}  // namespace gvia

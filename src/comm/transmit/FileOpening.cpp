@@ -1,0 +1,406 @@
+#include "comm/transmit/FileOpening.h"
+
+#include <QHash>
+#include <QMap>
+
+#include "comm/transmit/RequestLayouts.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
+#include "core/text/TextHelpers.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Database mainDb() { return Database::open(ctx().paths.MainMdbPath); }
+
+const QString kTypes = u"('01','02','03','04','05','06','07','08')"_s;
+
+QString orderBy(int sortIndex, bool staging) {
+  switch (sortIndex) {
+    case 0: return u" ORDER BY TIKIM.TikNum ASC"_s;
+    case 1: return staging ? u" ORDER BY SOGTIK.CODE ASC, TIKIM.TikNum ASC"_s : u" ORDER BY SOGTIK.NAME ASC, TIKIM.TikNum ASC"_s;
+    case 2: return u" ORDER BY TIKIM.TARKAB ASC, TIKIM.TikNum ASC"_s;
+    case 3: return u" ORDER BY TIKIM.KISHOR ASC, TIKIM.TikNum ASC"_s;
+    case 4: return u" ORDER BY ZOCIM.LNAME, ZOCIM.FNAME ASC"_s;
+    case 5: return u" ORDER BY HIAVIM.LNAME, HIAVIM.FNAME ASC"_s;
+    default: return {};
+  }
+}
+
+const QString kJoin =
+    u" FROM ((TIKIM LEFT JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) LEFT JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM)"
+    " LEFT JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"_s;
+
+// A staged value: the source cut to its first n characters; a missing or empty source is Null.
+QVariant cut(const QVariant& v, int n) {
+  if (v.isNull()) return {};
+  const QString s = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+  if (s.isEmpty()) return {};
+  return s.left(n);
+}
+QVariant asStored(const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+  const QString s = v.toString();
+  return s.isEmpty() ? QVariant() : QVariant(s);
+}
+QVariant yyyymmdd(const Recordset& r, const QString& field) {
+  if (r.fieldIndex(field) < 0 || r.isNull(field)) return {};
+  const QString s = DateToYyyymmdd(r.date(field));
+  return s.isEmpty() ? QVariant() : QVariant(s);
+}
+QVariant fieldOrNull(const Recordset& r, const QString& field) {
+  return r.fieldIndex(field) < 0 ? QVariant() : r.value(field);
+}
+
+int nextRecNo(const Database& db, const QString& table) {
+  const QVariant max = db.scalar(u"SELECT MAX(REC_NO) FROM %1"_s.arg(quoteName(table)));
+  return max.isNull() ? 1 : max.toInt() + 1;
+}
+
+void addStaged(const Database& db, const QString& table, QVariantMap values) {
+  values.insert(u"REC_NO"_s, nextRecNo(db, table));
+  db.insertRow(table, values);
+}
+
+QString objectionText(const Database& db, const Recordset& tik) {
+  const QString code = tik.isNull(u"SOGBITMISH"_s) ? u"00"_s : tik.text(u"SOGBITMISH"_s).rightJustified(2, u'0');
+  QString text = u"ההתנגדות בבית משפט : "_s + GetCodeName(db.path(), u"SOGBITMISHPT"_s, code);
+  const QString rem = tik.text(u"REM"_s);
+  if (!rem.isEmpty()) text += u", סיבת ההתנגדות: "_s + rem;
+  return text;
+}
+
+QString klalOfMethod(const QVariant& method) {
+  if (method.isNull() || method.toString().trimmed().isEmpty()) return {};
+  bool ok = false;
+  const int m = method.toString().trimmed().toInt(&ok);
+  if (!ok) return {};
+  switch (m) {
+    case 0: return u"003"_s;
+    case 1: return u"001"_s;
+    case 2: return u"007"_s;
+    case 3: return u"009"_s;
+    case 4: return u"008"_s;
+    default: return {};
+  }
+}
+
+void stageParty(const Database& db, const QString& tikNum, bool debtor) {
+  const QString source = debtor ? u"HIAVIM"_s : u"ZOCIM"_s;
+  const QString sfx = debtor ? u"_H"_s : u"_Z"_s;
+  const Recordset parties =
+      db.query(u"SELECT * FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s.arg(source), {tikNum});
+  for (int i = 0; i < parties.recordCount(); ++i) {
+    Recordset p = parties;
+    p.moveTo(i);
+    QVariantMap v;
+    v[u"PNIMI_TIK"_s] = tikNum;
+    v[debtor ? u"HIAV_NUM"_s : u"ZOCI_NUM"_s] = cut(p.value(u"NUMINTIK"_s), 2);
+    v[u"NAME_L"_s + sfx] = cut(p.value(u"LNAME"_s), 15);
+    v[u"NAME_F"_s + sfx] = cut(p.value(u"FNAME"_s), 10);
+    v[u"ID"_s + sfx] = cut(p.value(u"ID"_s), 9);
+    v[u"K_ID"_s + sfx] = cut(p.value(u"ZEHOI"_s), 2);
+    const QString street = p.text(u"STREET"_s);
+    if (!street.isEmpty()) {
+      QString address = street;
+      if (!p.isNull(u"STNUM"_s)) address += u' ' + p.text(u"STNUM"_s);
+      v[u"ADDRESS"_s + sfx] = address.left(20);
+    }
+    v[u"ISHUV"_s + sfx] = cut(p.value(u"CITY"_s), 10);
+    v[u"MIKUD"_s + sfx] = cut(p.value(u"MIKUD"_s), 5);
+    // The record's phone field takes digits only: "03-1234567" goes as 031234567.
+    v[u"TELEFON"_s + sfx] = cut(DigitsOnly(p.text(u"TEL1"_s)), 10);
+    if (debtor) {
+      v[u"K_KSHIRUT_H"_s] = cut(p.value(u"KSHEROT"_s), 1);
+      v[u"SHTACHIM_H"_s] = cut(p.value(u"SHTAHIM"_s), 1);
+      v[u"MIN_H"_s] = cut(p.value(u"MEEN"_s), 1);
+      v[u"LEIDA_SHNAT_H"_s] = cut(p.value(u"LIDA"_s), 4);
+    }
+    addStaged(db, debtor ? u"PTIHA_HIAV"_s : u"PTIHA_ZOCI"_s, v);
+  }
+}
+
+void stageSums(const Database& db, const QString& tikNum, bool fixedSum) {
+  const Recordset sums = db.query(
+      u"SELECT * FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s.arg(fixedSum ? u"KRANOT_KATZOV"_s : u"KRANOT"_s),
+      {tikNum});
+  for (int i = 0; i < sums.recordCount(); ++i) {
+    Recordset k = sums;
+    k.moveTo(i);
+    QVariantMap v;
+    v[u"PNIMI_TIK"_s] = tikNum;
+    v[u"NUM_IN_TIK"_s] = cut(k.value(u"NUMINTIK"_s), 2);
+    v[u"NUM_KEREN"_s] = asStored(k.value(u"NUMINTIK"_s));
+    const QString kind = k.text(u"SOGKRN"_s).trimmed();
+    v[u"SUG_KEREN"_s] = kind.isEmpty() ? QVariant() : QVariant(QString::number(kind.toInt()));
+    v[u"SCHUM_KEREN"_s] = asStored(k.value(u"SCHOM"_s));
+    v[u"DT_KEREN"_s] = yyyymmdd(k, fixedSum ? u"KERENDATE"_s : u"TARKEREN"_s);
+    const QString klal = klalOfMethod(k.value(fixedSum ? u"SHITAHISH"_s : u"SHITATHISHOV"_s));
+    if (!klal.isEmpty()) v[u"NUM_KLAL"_s] = klal;
+    v[u"DT_UNTIL"_s] = yyyymmdd(k, u"AD_TAR"_s);
+    v[u"TBL_RIBIT"_s] = cut(k.value(u"TAVLARIB"_s), 4);
+    v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"AhozRibit"_s), 5);
+    v[u"TKUFA_RIBIT"_s] = cut(k.value(u"JoinMonths"_s), 2);
+    v[u"TBL_MAT"_s] = cut(k.value(u"TAVLAMAT"_s), 4);
+    addStaged(db, u"PTIHA_KEREN"_s, v);
+  }
+}
+
+// One file into the staging; its rows in one transaction with the caller.
+void stageFile(const Database& db, const QString& tikNum, const QString& listNumber) {
+  const Recordset tik = db.query(u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+  if (tik.recordCount() == 0) return;
+  const int kind = tik.text(u"Sog_Tik"_s).trimmed().toInt();
+  QVariantMap file;
+  file[u"LISHKA"_s] = cut(tik.value(u"TikHozlp"_s), 2);
+  file[u"K_TIK"_s] = QString::number(kind == 7 ? 0 : kind);
+  file[u"PNIMI_TIK"_s] = tikNum;
+  file[u"NUM_REC"_s] = listNumber;
+  if (!tik.isNull(u"AodNum"_s)) {
+    const Recordset adv = db.query(u"SELECT BANK, SNIF, HISHBON FROM ADVOCATE WHERE NUM = ?"_s, {tik.value(u"AodNum"_s)});
+    if (adv.recordCount() > 0) {
+      file[u"K_BANK"_s] = asStored(adv.value(u"BANK"_s));
+      file[u"NUM_SNIF"_s] = asStored(adv.value(u"SNIF"_s));
+      const QString account = DigitsOnly(adv.text(u"HISHBON"_s));
+      if (!account.isEmpty()) file[u"NUM_HESHBON"_s] = account;
+    }
+  }
+  addStaged(db, u"PTIHA_TIK"_s, file);
+  const QString objection = objectionText(db, tik);
+  stageParty(db, tikNum, false);
+  stageParty(db, tikNum, true);
+  if (kind == 1) {
+    const Recordset checks = db.query(u"SELECT * FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+    for (int i = 0; i < checks.recordCount(); ++i) {
+      Recordset c = checks;
+      c.moveTo(i);
+      QVariantMap v;
+      v[u"PNIMI_TIK"_s] = tikNum;
+      v[u"NUM_IN_TIK"_s] = asStored(c.value(u"NUMINTIK"_s));
+      v[u"SHTAR_NUM"_s] = cut(c.value(u"SHTARNUM"_s), 10);
+      v[u"SHTAR_SCHUM"_s] = asStored(c.value(u"SCHOM"_s));
+      v[u"SHTAR_DT"_s] = yyyymmdd(c, u"TARSHTAR"_s);
+      v[u"BANK_K"_s] = asStored(c.value(u"BANK"_s));
+      v[u"SNIF_NUM"_s] = asStored(c.value(u"SNIF"_s));
+      v[u"HESHBON_NUM"_s] = cut(c.value(u"HESHBON"_s), 10);
+      v[u"MELEL_120"_s] = objection.left(120);
+      addStaged(db, u"PTIHA_SHTAR"_s, v);
+    }
+  } else if (kind == 2) {
+    // A judgment file without its judgment row gets no judgment record.
+    const Recordset p = db.query(u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+    if (p.recordCount() > 0) {
+      QVariantMap v;
+      v[u"PNIMI_TIK"_s] = tikNum;
+      v[u"NUM_IN_TIK"_s] = u"01"_s;
+      v[u"BMSH_K"_s] = cut(p.value(u"SOGBITMISHPT"_s), 2);
+      v[u"BMSH_TIK_NUM"_s] = cut(p.value(u"TIKBITMISH"_s), 6);
+      v[u"YEAR"_s] = cut(p.value(u"Year"_s), 4);
+      v[u"BMSH_SUG_TIK"_s] = cut(p.value(u"SOGTIKBITMISHPT"_s), 4);
+      v[u"PSAK_DIN_DT"_s] = yyyymmdd(p, u"TARPSK"_s);
+      v[u"PSAK_DIN_K"_s] = cut(p.value(u"CODEPSK"_s), 1);
+      v[u"IKUL_K"_s] = cut(p.value(u"IKUL_ZMANI"_s), 1);
+      v[u"MELEL_120"_s] = cut(fieldOrNull(p, u"REM"_s), 120);
+      addStaged(db, u"PTIHA_PSKDIN"_s, v);
+    }
+  } else if (kind == 7) {
+    addStaged(db, u"PTIHA_KATZOV"_s,
+              {{u"PNIMI_TIK"_s, tikNum}, {u"NUM_IN_TIK"_s, u"01"_s}, {u"MELEL_120"_s, objection.left(120)}});
+  }
+  if (kind == 2 || kind == 8) stageSums(db, tikNum, false);
+  if (kind == 7) stageSums(db, tikNum, true);
+}
+
+// Rows of a staging table grouped by internal file, each group in the order given.
+QHash<QString, QList<QVariantMap>> stagedRowsByFile(const Database& db, const QString& table, const QString& order) {
+  QHash<QString, QList<QVariantMap>> byFile;
+  const Recordset r = db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(table, order));
+  const QStringList& names = r.fieldNames();
+  for (const QVariantList& row : r.rows()) {
+    QVariantMap m;
+    for (int c = 0; c < names.size(); ++c) m.insert(names[c].toUpper(), row[c]);
+    byFile[m.value(u"PNIMI_TIK"_s).toString()].append(m);
+  }
+  return byFile;
+}
+
+}  // namespace
+
+const QStringList& stagingTableNames() {
+  static const QStringList names{u"PTIHA_TIK"_s,    u"PTIHA_ZOCI"_s,   u"PTIHA_HIAV"_s,   u"PTIHA_SHTAR"_s,
+                                 u"PTIHA_PSKDIN"_s, u"PTIHA_KEREN"_s,  u"PTIHA_MSHKNT"_s, u"PTIHA_MKRKIN"_s,
+                                 u"PTIHA_REKHEV"_s, u"PTIHA_KATZOV"_s};
+  return names;
+}
+
+QString candidateQuery(int sortIndex, bool showOpened) {
+  QString sql =
+      u"SELECT TIKIM.Simon2 AS SIMON2, HIAVIM.FNAME AS H_FNAME, HIAVIM.LNAME AS H_LNAME, HIAVIM.NUMINTIK AS H_NUM,"
+      " ZOCIM.FNAME AS Z_FNAME, ZOCIM.LNAME AS Z_LNAME, ZOCIM.NUMINTIK AS Z_NUM, TIKIM.AodNum AS AODNUM,"
+      " TIKIM.KISHOR AS KISHOR, TIKIM.TikHozlp AS TIKHOZLP, TIKIM.TARKAB AS TARKAB, SOGTIK.NAME AS NAME,"
+      " SOGTIK.CODE AS CODE, TIKIM.TikNum AS TIKNUM"_s +
+      kJoin + u" WHERE TIKIM.Sog_Tik IN "_s + kTypes;
+  if (!showOpened) sql += u" AND substr(TIKIM.TikHozlp, 3, 5) = '00000'"_s;
+  return sql + orderBy(sortIndex, false);
+}
+
+QString stagedFilesQuery() {
+  return u"SELECT PTIHA_HIAV.NAME_F_H, PTIHA_HIAV.NAME_L_H, PTIHA_ZOCI.NAME_F_Z, PTIHA_ZOCI.NAME_L_Z,"
+         " TIKIM.AodNum AS AODNUM, TIKIM.KISHOR AS KISHOR, TIKIM.TARKAB AS TARKAB, SOGTIK.NAME AS NAME,"
+         " TIKIM.Sog_Tik AS SOG_TIK, TIKIM.TikNum AS TIKNUM, PTIHA_TIK.LISHKA, PTIHA_TIK.REC_NO"
+         " FROM PTIHA_TIK JOIN TIKIM ON PTIHA_TIK.PNIMI_TIK = TIKIM.TikNum"
+         " LEFT JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"
+         " JOIN PTIHA_ZOCI ON PTIHA_ZOCI.PNIMI_TIK = TIKIM.TikNum AND PTIHA_ZOCI.ZOCI_NUM = '01'"
+         " JOIN PTIHA_HIAV ON PTIHA_HIAV.PNIMI_TIK = TIKIM.TikNum AND PTIHA_HIAV.HIAV_NUM = '01'"
+         " WHERE TIKIM.Sog_Tik IN "_s +
+         kTypes + u" ORDER BY TIKIM.TikNum"_s;
+}
+
+int GetTikimCount() { return mainDb().scalar(u"SELECT COUNT(REC_NO) FROM PTIHA_TIK"_s).toInt(); }
+
+int GetCountMisoman() {
+  return mainDb().scalar(u"SELECT COUNT(TikNum) FROM TIKIM WHERE Sog_Tik IN "_s + kTypes + u" AND Simon2 = 'X'"_s).toInt();
+}
+
+void DelTikFromStaging(const QString& tikNum) {
+  const Database db = mainDb();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const QString& table : stagingTableNames()) db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tikNum});
+  tx.commit();
+}
+
+void DelAllStaging() {
+  const Database db = mainDb();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const QString& table : stagingTableNames()) db.exec(u"DELETE FROM %1"_s.arg(table));
+  tx.commit();
+}
+
+QString GetReshima() {
+  const QVariant v = mainDb().scalar(u"SELECT RESHIMA FROM INFORM ORDER BY rowid LIMIT 1"_s);
+  return v.isNull() ? QString() : v.toString();
+}
+
+StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
+                            const std::function<bool(const QString&)>& continueAfterZeroOffice,
+                            const std::function<void(int, int)>& progress) {
+  StagingRun run;
+  const Database db = mainDb();
+  const Recordset rows = db.query(u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP"_s + kJoin +
+                                  u" WHERE TIKIM.Sog_Tik IN "_s + kTypes + u" AND TIKIM.Simon2 = 'X'"_s +
+                                  orderBy(sortIndex, true));
+  const int total = rows.recordCount();
+  for (int i = 0; i < total; ++i) {
+    const QString tikNum = rows.rows()[i][0].toString();
+    const QVariant hozlp = rows.rows()[i][1];
+    if (!hozlp.isNull() && hozlp.toString().startsWith(u"00"_s)) {
+      if (!continueAfterZeroOffice || !continueAfterZeroOffice(tikNum)) {
+        run.stopped = true;
+        break;
+      }
+    } else {
+      Transaction tx(db, Transaction::Mode::Immediate);
+      if (!db.scalar(u"SELECT 1 FROM PTIHA_TIK WHERE PNIMI_TIK = ? LIMIT 1"_s, {tikNum}).isValid()) {
+        stageFile(db, tikNum, listNumber);
+        ++run.staged;
+      }
+      tx.commit();
+    }
+    if (progress) progress(i + 1, total);
+  }
+  return run;
+}
+
+FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate) {
+  checkSenderNumber(sender);
+  FileOpeningLock lock;
+  const Database db = mainDb();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const int count = db.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s).toInt();
+  if (count == 0) {
+    lock.outcome = FileOpeningLock::Outcome::NoRows;
+    return lock;
+  }
+  if (count > 28999) {
+    lock.outcome = FileOpeningLock::Outcome::TooManyRows;
+    return lock;
+  }
+
+  // The offices in the order their files first come by internal file number.
+  const Recordset files = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY PNIMI_TIK, REC_NO"_s);
+  QStringList offices;
+  QSet<QString> seenFiles;
+  for (const QVariantList& row : files.rows()) {
+    const QString tik = row[0].toString();
+    const QString office = row[1].toString().trimmed();
+    if (office.size() != 2 || !office[0].isDigit() || !office[1].isDigit() || office == u"00"_s) {
+      if (!seenFiles.contains(tik)) lock.unplaced << tik;
+    } else if (!offices.contains(office)) {
+      offices << office;
+    }
+    seenFiles.insert(tik);
+  }
+
+  // Every line of every office, made and checked before any file is begun.
+  const auto tikRows = stagedRowsByFile(db, u"PTIHA_TIK"_s, u"REC_NO"_s);
+  const auto zoci = stagedRowsByFile(db, u"PTIHA_ZOCI"_s, u"ZOCI_NUM, REC_NO"_s);
+  const auto hiav = stagedRowsByFile(db, u"PTIHA_HIAV"_s, u"HIAV_NUM, REC_NO"_s);
+  const auto shtar = stagedRowsByFile(db, u"PTIHA_SHTAR"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const auto pskdin = stagedRowsByFile(db, u"PTIHA_PSKDIN"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const auto katzov = stagedRowsByFile(db, u"PTIHA_KATZOV"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const auto keren = stagedRowsByFile(db, u"PTIHA_KEREN"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
+
+  QList<OfficeBatch> batches;
+  QHash<QString, QStringList> filesOfOffice;
+  for (const QString& office : offices) {
+    OfficeBatch batch;
+    batch.office = office;
+    int sequence = 0;
+    for (const QVariantList& row : byOffice.rows()) {
+      if (row[1].toString().trimmed() != office) continue;
+      const QString tik = row[0].toString();
+      if (filesOfOffice[office].contains(tik)) continue;
+      filesOfOffice[office] << tik;
+      ++sequence;
+      const auto write = [&](const QString& type, const QVariantMap& values) {
+        batch.lines << writeReqRecord(fileOpeningLayout(type), sequence,
+                                      [&](const QString& c) { return values.value(c.toUpper()); }, listNumber, tik);
+      };
+      write(u"01"_s, tikRows.value(tik).first());
+      for (const QVariantMap& v : zoci.value(tik)) write(u"02"_s, v);
+      for (const QVariantMap& v : hiav.value(tik)) write(u"03"_s, v);
+      for (const QVariantMap& v : shtar.value(tik)) write(u"04"_s, v);
+      if (!pskdin.value(tik).isEmpty()) write(u"05"_s, pskdin.value(tik).first());
+      if (!katzov.value(tik).isEmpty()) write(u"12"_s, katzov.value(tik).first());
+      for (const QVariantMap& v : keren.value(tik)) write(u"09"_s, v);
+    }
+    batch.written = [&db, files = filesOfOffice[office]] {
+      for (const QString& tik : files) {
+        for (const QString& table : stagingTableNames())
+          db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tik});
+        db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum = ?"_s, {tik});
+      }
+    };
+    batches << batch;
+  }
+
+  // The rows of the offices written leave the staging with their files, also when a later
+  // office stops the lock.
+  lock.files = WriteRequestFiles(sender, batches, workDate);
+  if (lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
+    db.exec(u"UPDATE INFORM SET RESHIMA = ? WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s,
+            {listNumber});
+  tx.commit();
+  if (lock.files.failure) std::rethrow_exception(lock.files.failure);
+  return lock;
+}
+
+}  // namespace gvia

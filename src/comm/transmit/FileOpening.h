@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "comm/transmit/RequestFiles.h"
+
+// Requests to open execution files for internal files: the candidate list of the window, the
+// staging of marked files into the ten PTIHA_ tables of the main database, and the lock that
+// writes one request file per execution office from the staged rows.
+
+namespace gvia {
+
+// The staging tables, in the order the window and the lock empty them.
+const QStringList& stagingTableNames();
+
+// The candidate list: one row per creditor and debtor of every internal file of types 01 to 08,
+// only files not yet opened at the Execution Office unless `showOpened`; ordered by the sort
+// choice (0 file number, 1 type name, 2 receipt date, 3 link number, 4 creditor, 5 debtor).
+QString candidateQuery(int sortIndex, bool showOpened);
+// The staged files with their creditor 01 and debtor 01, by internal file number.
+QString stagedFilesQuery();
+
+int GetTikimCount();     // staged files
+int GetCountMisoman();   // marked files of types 01 to 08
+void DelTikFromStaging(const QString& tikNum);  // one file out of every staging table
+void DelAllStaging();                           // every staging table emptied
+QString GetReshima();                           // the list number kept in INFORM ("" for none)
+
+struct StagingRun {
+  int staged = 0;       // files staged by this run
+  bool stopped = false; // the user stopped at a file whose office is 00
+};
+// Stages every marked file of types 01 to 08 that is not staged yet, in the order of the sort
+// choice, each file whole in its own transaction. A file whose execution office is "00" is
+// asked about (`continueAfterZeroOffice(tikNum)`: true goes on with the next row, false ends
+// the run); it is not staged. `progress(done, total)` follows the rows.
+StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
+                            const std::function<bool(const QString& tikNum)>& continueAfterZeroOffice,
+                            const std::function<void(int, int)>& progress = {});
+
+struct FileOpeningLock {
+  enum class Outcome { Written, NoRows, TooManyRows } outcome = Outcome::Written;
+  LockResult files;
+  QStringList unplaced;  // staged files without an execution office: left staged
+};
+// The lock of the file-opening window. Every staged file of every office is checked and made
+// into record lines before anything is written (a value that cannot be written refuses the
+// whole lock, naming the file and field); then one request file per office. The staged rows
+// of the files written leave the staging, the list number is kept in INFORM and the marks of
+// the files written are cleared; the rows of an office that was not written stay staged.
+FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate);
+
+}  // namespace gvia

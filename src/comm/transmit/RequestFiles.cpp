@@ -1,0 +1,297 @@
+#include "comm/transmit/RequestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "comm/transmit/RequestLayouts.h"
+#include "core/context/AppContext.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::chrono::minutes kArjLimit{5};
+
+[[noreturn]] void fail(const QString& message) { throw GviaError(err::General, message); }
+
+QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); }
+
+// The files of a folder whose names pass the test, full paths by name.
+QStringList filesOf(const QString& folder, const std::function<bool(const QString&)>& test) {
+  QStringList out;
+  if (folder.isEmpty() || !QDir(folder).exists()) return out;
+  QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+  for (const QString& name : names)
+    if (test(name)) out << folder + u'/' + name;
+  return out;
+}
+
+void writeWholeFile(const QString& path, const QList<QByteArray>& lines, const QByteArray& trailer) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) fail(u"לא ניתן ליצור את הקובץ %1"_s.arg(path));
+  QByteArray bytes = requestFileStart() + "\r\n";
+  for (const QByteArray& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  bytes += trailer + "\r\n";
+  if (file.write(bytes) != bytes.size() || !file.commit()) fail(u"כתיבת הקובץ %1 נכשלה"_s.arg(path));
+}
+
+}  // namespace
+
+OutgoingFolders outgoingFolders() {
+  const Paths& p = ctx().paths;
+  const QString snd = p.KontDirPath.isEmpty() ? QString() : p.KontDirPath + u"/Snd"_s;
+  return {snd, snd.isEmpty() ? QString() : snd + u"/Old"_s, p.MailOutPath};
+}
+
+QString requestFileName(const QString& sender, const QString& mis, const QString& office) {
+  return sender + mis + u".O"_s + office;
+}
+
+QString archiveNameOf(const QString& name) { return name.left(9) + u'B' + name.right(2); }
+
+bool isRequestFileOf(const QString& name, const QString& sender, bool archive) {
+  if (sender.isEmpty()) return false;
+  const QRegularExpression pattern(u"^"_s + QRegularExpression::escape(sender) + (archive ? u"\\d{3}\\.B\\d{2}$"_s : u"\\d{3}\\.O\\d{2}$"_s),
+                                   QRegularExpression::CaseInsensitiveOption);
+  return pattern.match(name).hasMatch();
+}
+
+QStringList waitingRequestFiles(const QString& sender) {
+  QStringList names;
+  for (const QString& path : filesOf(outgoingFolders().snd, [&](const QString& n) { return isRequestFileOf(n, sender); }))
+    names << QFileInfo(path).fileName();
+  return names;
+}
+
+void checkSenderNumber(const QString& sender) {
+  if (sender.trimmed().isEmpty()) fail(u"עורך דין לא מוגדר במערכת"_s);
+  static const QRegularExpression fiveDigits(u"^\\d{5}$"_s);
+  if (!fiveDigits.match(sender).hasMatch())
+    fail(u"מספר עורך הדין \"%1\" אינו בן 5 ספרות; שמות הקבצים לשליחה נבנים ממנו. תקן אותו בהגדרות המערכת."_s.arg(sender));
+}
+
+int lastRunningNumber(const Database& kont, const QString& sender, const QString& office) {
+  const QVariant last = kont.scalar(u"SELECT MAX(CAST(MIS AS INTEGER)) FROM YIZ_F WHERE NAME = ? AND LISHKA = ?"_s,
+                                    {sender, office});
+  return last.isNull() ? 0 : last.toInt();
+}
+
+LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate) {
+  checkSenderNumber(sender);
+  const OutgoingFolders folders = outgoingFolders();
+  if (folders.snd.isEmpty() || !MakeFolderPath(folders.snd)) fail(u"תיקיית הקבצים לשליחה (Snd) לא קיימת"_s);
+  LockResult result;
+  const Database kont = Database::open(ctx().paths.KontMdbPath);
+  for (const OfficeBatch& batch : batches) {
+    QString path;
+    try {
+      Transaction tx(kont, Transaction::Mode::Immediate);
+      const int last = lastRunningNumber(kont, sender, batch.office);
+      if (last >= 999) {
+        result.stoppedAtOffice = batch.office;
+        return result;
+      }
+      const QString mis = threeDigits(last + 1);
+      path = folders.snd + u'/' + requestFileName(sender, mis, batch.office);
+      if (QFileInfo::exists(path)) {
+        const QString existing = path;
+        path.clear();  // not ours: never removed
+        fail(u"הקובץ %1 כבר ממתין לשליחה. הכן אותו למשלוח או אפס את הלשכה לפני נעילה נוספת."_s.arg(existing));
+      }
+      writeWholeFile(path, batch.lines, requestFileTrailer(sender, mis, int(batch.lines.size()), workDate));
+      if (batch.markSent) batch.markSent(kont, mis);
+      kont.exec(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES (?, ?, ?)"_s, {sender, batch.office, mis});
+      tx.commit();
+    } catch (...) {
+      if (!path.isEmpty()) QFile::remove(path);
+      result.failure = std::current_exception();
+      return result;
+    }
+    result.files << path;
+    try {
+      if (batch.written) batch.written();
+    } catch (...) {
+      result.failure = std::current_exception();
+      return result;
+    }
+  }
+  return result;
+}
+
+// ---- Preparing.
+
+PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode) {
+  checkSenderNumber(sender);
+  const OutgoingFolders folders = outgoingFolders();
+  PrepareResult result;
+  const QStringList names = waitingRequestFiles(sender);
+  if (names.isEmpty()) {
+    result.noFiles = true;
+    return result;
+  }
+  if (folders.mailOut.trimmed().isEmpty() || folders.sndOld.isEmpty())
+    fail(u"הספריות של הדואר היוצא לא הוגדרו , נסה להגדיר אותם"_s);
+  const QString arj = FindProgram(u"arj"_s);
+  if (arj.isEmpty()) fail(u"תוכנית הדחיסה arj לא נמצאת במערכת שלך! יש להתקין את החבילה arj."_s);
+  if (!MakeFolderPath(folders.mailOut)) fail(u"לא ניתן ליצור את תיקיית הדואר היוצא %1"_s.arg(folders.mailOut));
+  if (!MakeFolderPath(folders.sndOld)) fail(u"לא ניתן ליצור את התיקייה %1"_s.arg(folders.sndOld));
+
+  // Pack and test every file first; nothing leaves Snd until every archive is sound.
+  QStringList archives;
+  for (const QString& name : names) {
+    const QString request = folders.snd + u'/' + name;
+    const QString archive = folders.snd + u'/' + archiveNameOf(name);
+    QFile::remove(archive);  // an archive left by a failed run would be added to, not replaced
+    const ProgramRun add = RunProgram(arj, {u"a"_s, u"-e"_s, u"-y"_s, archive, request}, kArjLimit);
+    if (add.crashed || add.exitCode != 0 || !QFileInfo::exists(archive)) {
+      QFile::remove(archive);
+      for (const QString& made : archives) QFile::remove(made);
+      fail(u"דחיסת הקובץ %1 נכשלה (קוד יציאה %2). הקבצים נשארו ממתינים לשליחה.\n%3"_s.arg(name).arg(add.exitCode).arg(add.output));
+    }
+    const ProgramRun test = RunProgram(arj, {u"t"_s, u"-y"_s, archive}, kArjLimit);
+    if (test.crashed || test.exitCode != 0 || !test.output.contains(name, Qt::CaseInsensitive)) {
+      QFile::remove(archive);
+      for (const QString& made : archives) QFile::remove(made);
+      fail(u"בדיקת הארכיון %1 נכשלה. הקבצים נשארו ממתינים לשליחה.\n%2"_s.arg(archiveNameOf(name), test.output));
+    }
+    archives << archive;
+  }
+  for (int i = 0; i < names.size(); ++i) {
+    const QString archiveName = QFileInfo(archives[i]).fileName();
+    CopyFileWhole(archives[i], folders.mailOut + u'/' + archiveName);
+    CopyFileWhole(archives[i], folders.sndOld + u'/' + archiveName);
+    if (mode == PrepareMode::KeepCopies) CopyFileWhole(folders.snd + u'/' + names[i], folders.sndOld + u'/' + names[i]);
+    result.archives << archiveName;
+  }
+  for (int i = 0; i < names.size(); ++i) {
+    QFile::remove(archives[i]);
+    if (!QFile::remove(folders.snd + u'/' + names[i]) && QFileInfo::exists(folders.snd + u'/' + names[i]))
+      fail(u"הקובץ %1 נארז ונשלח לתיקיית הדואר היוצא אך לא נמחק מ-Snd; מחק אותו לפני נעילה נוספת."_s.arg(names[i]));
+  }
+  return result;
+}
+
+// ---- Reset.
+
+QStringList officeSenders() {
+  QStringList senders;
+  const auto add = [&](const QVariant& v) {
+    const QString s = v.toString().trimmed();
+    if (!s.isEmpty() && !senders.contains(s)) senders << s;
+  };
+  const Paths& p = ctx().paths;
+  if (QFileInfo::exists(p.MainMdbPath))
+    add(Database::open(p.MainMdbPath).scalar(u"SELECT Lisence FROM INFORM ORDER BY rowid LIMIT 1"_s));
+  if (QFileInfo::exists(p.KontMdbPath))
+    add(Database::open(p.KontMdbPath).scalar(u"SELECT OD_NUM FROM INFORM ORDER BY rowid LIMIT 1"_s));
+  return senders;
+}
+
+QStringList resetFolders() {
+  const OutgoingFolders f = outgoingFolders();
+  return {f.mailOut, f.snd, f.sndOld};
+}
+
+namespace {
+
+QString placeholders(qsizetype n) {
+  QStringList marks;
+  for (qsizetype i = 0; i < n; ++i) marks << u"?"_s;
+  return marks.join(u", "_s);
+}
+
+QStringList resetFiles(const QString& office, const QStringList& senders, const OutgoingResetOptions& options) {
+  const bool all = office == QLatin1String(kAllOfficesReset);
+  QStringList files;
+  const QStringList folders = resetFolders();
+  for (int i = 0; i < 3; ++i) {
+    if (!all && !options.folders[i]) continue;
+    files << filesOf(folders[i], [&](const QString& name) {
+      for (const QString& sender : senders)
+        if ((isRequestFileOf(name, sender) || isRequestFileOf(name, sender, true)) && (all || name.right(2) == office))
+          return true;
+      return false;
+    });
+  }
+  return files;
+}
+
+bool reached999(const Database& kont, const QString& office, const QStringList& senders) {
+  if (senders.isEmpty()) return false;
+  QVariantList params{office};
+  for (const QString& s : senders) params << s;
+  return kont.scalar(u"SELECT 1 FROM YIZ_F WHERE LISHKA = ? AND MIS = '999' AND NAME IN (%1) LIMIT 1"_s.arg(placeholders(senders.size())),
+                     params)
+      .isValid();
+}
+
+}  // namespace
+
+OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOptions& options) {
+  OutgoingResetPlan plan;
+  const QStringList senders = officeSenders();
+  if (office == QLatin1String(kAllOfficesReset)) {
+    plan.reached999 = true;
+    plan.files = resetFiles(office, senders, options);
+    return plan;
+  }
+  const Database kont = Database::open(ctx().paths.KontMdbPath);
+  plan.reached999 = reached999(kont, office, senders);
+  if (!plan.reached999) return plan;
+  QVariantList params{office};
+  for (const QString& s : senders) params << s;
+  if (options.numbering)
+    plan.yizFRows = kont.scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = ? AND NAME IN (%1)"_s.arg(placeholders(senders.size())),
+                                params)
+                        .toInt();
+  if (options.attachments)
+    plan.aicolRows = kont.scalar(u"SELECT COUNT(*) FROM AICOL WHERE LISHKA = ? AND SIMON IS NOT NULL"_s, {office}).toInt();
+  plan.files = resetFiles(office, senders, options);
+  return plan;
+}
+
+OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingResetOptions& options) {
+  OutgoingResetResult result;
+  const QStringList senders = officeSenders();
+  const bool all = office == QLatin1String(kAllOfficesReset);
+  if (!all) {
+    const Database kont = Database::open(ctx().paths.KontMdbPath);
+    Transaction tx(kont, Transaction::Mode::Immediate);
+    result.reached999 = reached999(kont, office, senders);
+    if (!result.reached999) return result;
+    QVariantList params{office};
+    for (const QString& s : senders) params << s;
+    if (options.numbering)
+      result.yizFRows =
+          kont.exec(u"DELETE FROM YIZ_F WHERE LISHKA = ? AND NAME IN (%1)"_s.arg(placeholders(senders.size())), params);
+    if (options.attachments)
+      result.aicolRows = kont.exec(u"DELETE FROM AICOL WHERE LISHKA = ? AND SIMON IS NOT NULL"_s, {office});
+    tx.commit();
+  } else {
+    result.reached999 = true;
+  }
+  for (const QString& path : resetFiles(office, senders, options)) {
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    if (file.remove())
+      result.removed << path;
+    else
+      result.failures << path;
+  }
+  return result;
+}
+
+}  // namespace gvia

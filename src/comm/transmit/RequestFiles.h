@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+namespace gvia {
+
+class Database;
+
+// The outgoing request files of the office: where they wait, how they are named and numbered,
+// how one lock writes them, and how they are packed for the mail program.
+//
+// A request file is named by the sender (the lawyer's five-digit number), the running number
+// of that sender and office (001 to 999, kept in YIZ_F of the communication database) and the
+// office: 40517012.O03. Its archive carries "B" in place of "O": 40517012.B03.
+
+struct OutgoingFolders {
+  QString snd;      // <Kont>/Snd: the locked files wait here
+  QString sndOld;   // <Kont>/Snd/Old: copies of what was prepared
+  QString mailOut;  // the workstation's outgoing mail folder; empty when not set
+};
+OutgoingFolders outgoingFolders();
+
+QString requestFileName(const QString& sender, const QString& mis, const QString& office);
+QString archiveNameOf(const QString& requestFileName);
+// Whether the name is a request file (or with `archive`, an archive) of the sender: the sender,
+// three digits, ".O" (".B") and two digits, in either letter case.
+bool isRequestFileOf(const QString& name, const QString& sender, bool archive = false);
+// The sender's request files waiting in Snd, by name.
+QStringList waitingRequestFiles(const QString& sender);
+
+// The sender number must be five digits: the file name, the trailer and the archive rely on it.
+// Refuses with the Hebrew message when it is empty or of another form.
+void checkSenderNumber(const QString& sender);
+
+// The last running number used by the sender at the office (0 for none).
+int lastRunningNumber(const Database& kont, const QString& sender, const QString& office);
+
+// One office's share of a lock, made and checked whole before anything is written.
+struct OfficeBatch {
+  QString office;
+  QList<QByteArray> lines;  // the record lines, without line ends
+  // Records in the open transaction of the communication database what the file carried (the
+  // send marks of attachment rows); runs after the file is complete, before its number is kept.
+  std::function<void(const Database& kont, const QString& mis)> markSent;
+  // Runs once the office's file is complete and numbered (the file openings remove the staged
+  // rows of the files written).
+  std::function<void()> written;
+};
+
+struct LockResult {
+  QStringList files;         // the request files written, full paths
+  QString stoppedAtOffice;   // the office whose numbering reached 999; nothing written from it on
+  std::exception_ptr failure;  // what stopped the run at an office, the offices before it kept
+};
+
+// Writes one request file per batch, in order. Each office's running number is taken and
+// recorded in one transaction of the communication database together with its file: the
+// transaction holds the database's write lock from reading the last number to the commit, so
+// two workstations never get the same number, and a file name already waiting in Snd is never
+// replaced. An office at 999 stops the run there (offices before it keep their files); any
+// error removes the file of the office being written and passes on, the offices before it
+// kept (the failure is handed back for the caller to commit its own work first and rethrow).
+// A file is written beside its name and renamed into place only when whole.
+LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate);
+
+// ---- Preparing for the mail program.
+
+enum class PrepareMode {
+  KeepCopies,  // archives to the mail folder and to Snd/Old, the request files to Snd/Old too
+  NoCopies,    // archives to the mail folder and to Snd/Old, the request files only removed
+};
+struct PrepareResult {
+  QStringList archives;  // archive names made
+  bool noFiles = false;  // no request file of the sender waited
+};
+// Packs every waiting request file of the sender with arj (argument lists, no shell, a time
+// limit, its exit code checked) in Snd, tests each archive, copies the archives to the mail
+// folder and to Snd/Old (with the request files when asked), and only then removes the
+// request files and archives from Snd. Empty folder settings, a missing arj or a failed
+// archive stop it before anything is removed. Only files of the sender are touched.
+PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode);
+
+// ---- Resetting an office's outgoing numbering.
+
+// The office code that stands for every office: only files are removed, no rows.
+inline constexpr const char* kAllOfficesReset = "88";
+
+struct OutgoingResetOptions {
+  bool numbering = true;  // the office's YIZ_F rows of the office's own senders
+  bool attachments = true;  // the office's sent attachment rows (waiting rows stay)
+  bool folders[3] = {true, true, true};  // mail-out, Snd, Snd/Old
+};
+struct OutgoingResetPlan {
+  bool reached999 = false;
+  int yizFRows = 0;
+  int aicolRows = 0;
+  QStringList files;  // full paths that would be removed
+};
+// The office's own senders: the lawyer number of the main database and the sender number of
+// the communication database (each when set).
+QStringList officeSenders();
+// The three folders in the window's order: mail-out, Snd, Snd/Old.
+QStringList resetFolders();
+// What a reset of the office would remove. For the all-offices code every request file and
+// archive of the office's senders in the three folders.
+OutgoingResetPlan PlanOutgoingReset(const QString& office, const OutgoingResetOptions& options);
+struct OutgoingResetResult {
+  bool reached999 = false;
+  int yizFRows = 0;
+  int aicolRows = 0;
+  QStringList removed;
+  QStringList failures;  // files that could not be removed
+};
+// Runs the reset: nothing when the office (other than the all-offices code) has not reached
+// 999; the rows in one transaction, then the files of the plan.
+OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingResetOptions& options);
+
+}  // namespace gvia

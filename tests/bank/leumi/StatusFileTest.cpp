@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+
+#include "StagingTables.h"
+#include "TestSupport.h"
+#include "bank/leumi/StatusFile.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/text/HebrewText.h"
+#include "revaluation/RevaluationCore.h"
+#include "schema/builders/BankTables.h"
+#include "shell/BankSetup.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The file's bytes of a line written out here by hand: Hebrew letters to their DOS bytes, every
+// other character its own byte, in the order written.
+QByteArray dos(const QString& visual) {
+  QByteArray out;
+  for (QChar c : visual) {
+    const char16_t u = c.unicode();
+    out += u >= 0x5D0 && u <= 0x5EA ? char(0x80 + (u - 0x5D0)) : char(u);
+  }
+  return out;
+}
+
+QString amount(double v) { return QString::asprintf("%013.2f", v); }
+
+TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
+  struct Case {
+    BankOutRule rule;
+    int width;
+    QVariant value;
+    QString expected;  // empty: refused
+  };
+  const QList<Case> cases{
+      {BankOutRule::Amount, 13, 1234.5, u"0000001234.50"_s},
+      {BankOutRule::Amount, 13, -1234.5, u"-000001234.50"_s},
+      {BankOutRule::Amount, 13, 0.005, u"0000000000.01"_s},
+      {BankOutRule::Amount, 13, 9999999999.99, u"9999999999.99"_s},
+      {BankOutRule::Amount, 13, 1e10, QString()},
+      {BankOutRule::Amount, 13, -1e9, QString()},
+      {BankOutRule::Amount, 13, QVariant(), u"0000000000.00"_s},
+      {BankOutRule::Unsigned, 13, -12.5, u"0000000012.50"_s},
+      {BankOutRule::Digits, 5, u"123"_s, u"00123"_s},
+      {BankOutRule::Digits, 3, u"0012"_s, u"012"_s},
+      {BankOutRule::Digits, 5, u"1234567"_s, QString()},
+      {BankOutRule::Digits, 9, u"12A45"_s, QString()},
+      {BankOutRule::Digits, 2, QVariant(), u"00"_s},
+      {BankOutRule::Code, 3, QVariant(), u"   "_s},
+      {BankOutRule::Code, 1, u"2"_s, u"2"_s},
+      {BankOutRule::Code, 1, u"22"_s, QString()},
+      {BankOutRule::Date, 8, QDate(2014, 3, 5), u"20140305"_s},
+      {BankOutRule::Date, 8, QVariant(), u"00000000"_s},
+      {BankOutRule::Text, 6, u"03-1234567"_s, u"03-123"_s},
+      {BankOutRule::Hebrew, 10, u"דירה 12"_s, u"   12 הריד"_s},
+      // A remark's line breaks would break the record: one dot for each.
+      {BankOutRule::Hebrew, 6, u"אב\r\nג"_s, u"  ג.בא"_s},
+  };
+  for (const Case& c : cases) {
+    const BankOutField f{u"F"_s, c.width, c.rule, {}};
+    if (c.expected.isEmpty()) {
+      EXPECT_THROW(FormBankOutField(f, c.value), GviaError) << c.value.toString().toStdString();
+    } else {
+      EXPECT_EQ(FormBankOutField(f, c.value), c.expected) << c.value.toString().toStdString();
+    }
+  }
+}
+
+TEST(BankFieldTest, EveryLayoutIsTwoHundredWideAndItsStagingTableHoldsItsFields) {
+  for (const BankOutLayout& l : StatusLayouts()) {
+    EXPECT_EQ(l.width(), 200) << l.table.toStdString();
+    // The staging table: the same columns in the same order, a text column as wide as its field.
+    const TableDecl& t = advBankTable(l.table);
+    ASSERT_EQ(t.fields.size(), l.fields.size()) << l.table.toStdString();
+    for (int i = 0; i < l.fields.size(); ++i) {
+      const FieldDecl& f = t.fields.at(i);
+      EXPECT_EQ(f.name.toUpper(), l.fields.at(i).column.toUpper()) << l.table.toStdString();
+      if (f.type == FieldType::Text) EXPECT_EQ(f.size, l.fields.at(i).width) << f.name.toStdString();
+    }
+  }
+  EXPECT_EQ(StatusLayout(u"60"_s).start(12), 89);  // REM of a money movement
+}
+
+// An office with two marked bank files (entered out of order), one marked file without bank
+// details and one not marked; a price index that rises every month and a court-interest
+// period a year.
+class StatusFileTest : public test::BankOffice {
+ protected:
+  void SetUp() override {
+    test::BankOffice::SetUp();
+    const Database madad = Database::open(context().paths.MadadMdbPath);
+    for (int y = 2018; y <= 2024; ++y) {
+      for (int m = 1; m <= 12; ++m)
+        madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
+                   {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2018) * 12 + m});
+      madad.exec(u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
+                 {QDate(y, 1, 1), QDate(y, 12, 31)});
+    }
+    mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77'"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+        " ('77','201','פתיחה','',''), ('77','160','פסק דין','',''), ('77','300','שכ\"ט','ח','s1'),"
+        " ('77','400','תשלום','ז','ts'), ('01','400','תשלום','ז','ts')"_s);
+    mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME, PROG_NAME, TEL, FAX, VERSION) VALUES"
+            " ('12345','כהן (2) ושות','גביה','03-5551234',NULL,'3')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('7','לוי','דן')"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, STATUS, Simon2) VALUES"
+            " ('000009','77','0112345059','5','7','2020-02-03','הערה 1','2','X'),"
+            " ('000004','77',NULL,NULL,'99',NULL,NULL,'9','X'),"
+            " ('000006','77',NULL,NULL,NULL,NULL,NULL,NULL,'X'),"
+            " ('000008','77',NULL,NULL,NULL,NULL,NULL,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE, HALIKH, NAME_NETVA, TIKIZRAHI,"
+            " SHITAT_ZEHOI, SOG_TIK) VALUES"
+            " ('000009','1234567','001','12','2','ישראלי (בע\"מ) 3','012309','1','1'),"
+            " ('000004','7654321','002',NULL,NULL,NULL,NULL,NULL,NULL),"
+            " ('000008','1111111','001','1',NULL,NULL,NULL,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, CITY, MIKUD,"
+            " TEL1) VALUES ('000009','02','1','23456789','בר','רון',2,'הרצל','10','חיפה','3303910','04-8123456'),"
+            " ('000009','01',NULL,NULL,'ישראלי',NULL,NULL,NULL,NULL,NULL,NULL,NULL)"_s);
+    mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, BANK, SNIF, HISHBON, SHTARNUM) VALUES"
+            " ('000009','02',500,'2021-06-10',NULL,NULL,NULL,NULL),"
+            " ('000009','01',1000,'2020-01-15','12','345','12-3456','77')"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum, SIPOR) VALUES"
+            " ('000009','00003','400','2023-01-10',-250,'01','החזר (שיק 5)'),"
+            " ('000009','00001','201','2020-02-03',1500,'01',NULL),"
+            " ('000009','00002','160','2021-03-04',NULL,'01','פסק דין'),"
+            " ('000009','00004','300','2022-07-01',1170,'01',NULL),"
+            " ('000009','00005','300',NULL,NULL,'01',NULL)"_s);
+  }
+  QString out() { return path(u"status.txt"_s); }
+  double court(double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, QDate(2024, 5, 1)).value;
+  }
+  Revaluation courtRun(double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, QDate(2024, 5, 1));
+  }
+};
+
+TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
+  RevaluationRun run;
+  const StatusBuildResult result = BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(),
+                                              QDate(2024, 5, 1), run);
+  EXPECT_EQ(result.files, 2);
+  EXPECT_EQ(result.withoutDetails, 1);
+
+  const double keren = court(1000, QDate(2020, 1, 15)) + court(500, QDate(2021, 6, 10));
+  const Revaluation pay = courtRun(-250, QDate(2023, 1, 10));
+  const Revaluation fee = courtRun(1170, QDate(2022, 7, 1));
+  ASSERT_GT(keren, 1700.0);  // the index moves: a revaluation that did nothing shows
+  ASSERT_LT(pay.linkage, -1.0);
+
+  // Visual Hebrew as the bank reads it, written out by hand, blanks on the left.
+  const auto r = [](const QString& visual, int width) { return visual.rightJustified(width, u' '); };
+  const QString sender = r(u"תושו (2) ןהכ"_s, 20);
+  QStringList lines;
+  lines << u"00"_s + u"00012345"_s + sender + u"20240501"_s + r(u"היבג"_s, 10) + u"03-5551234"_s +
+               QString(10, u' ') + QString(130, u' ') + u"03"_s;
+  // File 000009 (bank number 1234567, branch 12) comes first by its bank number.
+  lines << u"10"_s + u"012"_s + u"1234567"_s + u"001"_s + u"00000000009"_s + u"0112345059"_s + u"    012309"_s +
+               r(u"3 (מ\"עב) ילארשי"_s, 20) + u"005"_s + u"01"_s + r(u"ןד יול"_s, 20) +
+               r(u"בייח ןיד ךרוע "_s, 20) + u"20200203"_s + u"2"_s + u"3"_s + amount(1500) + amount(1500) +
+               r(u"1 הרעה"_s, 50) + u"1"_s + u"1"_s + u" "_s;
+  lines << u"20"_s + u"0121234567001"_s + amount(1500) + amount(keren) + amount(1170) +
+               amount(court(1170, QDate(2022, 7, 1))) + amount(0) + amount(0) + amount(-250) +
+               amount(court(-250, QDate(2023, 1, 10))) + amount(0).repeated(4) + sender + QString(9, u' ');
+  lines << u"30"_s + u"0121234567001"_s + u"01"_s + u"00"_s + u"000000000"_s + r(u"ילארשי"_s, 20) + u"1"_s +
+               QString(20, u' ') + QString(10, u' ') + u"00000"_s + QString(10, u' ') + u"20210304"_s + u"0010"_s +
+               QString(94, u' ');
+  lines << u"30"_s + u"0121234567001"_s + u"02"_s + u"01"_s + u"023456789"_s + r(u"ןור רב"_s, 20) + u"2"_s +
+               r(u"10 לצרה"_s, 20) + r(u"הפיח"_s, 10) + u"33039"_s + u"04-8123456"_s + u"20210304"_s + u"0010"_s +
+               QString(94, u' ');
+  lines << u"40"_s + u"0121234567001"_s + u"20200115"_s + u"12"_s + u"345"_s + u"0000123456"_s + u"00000077"_s +
+               amount(1000) + QString(141, u' ');
+  lines << u"40"_s + u"0121234567001"_s + u"20210610"_s + u"00"_s + u"000"_s + u"0000000000"_s + u"00000000"_s +
+               amount(500) + QString(141, u' ');
+  lines << u"50"_s + u"0121234567001"_s + u"20200203"_s + u"201"_s + r(u"החיתפ"_s, 20) + u"01"_s +
+               QString(50, u' ') + QString(102, u' ');
+  lines << u"50"_s + u"0121234567001"_s + u"20210304"_s + u"160"_s + r(u"ןיד קספ"_s, 20) + u"01"_s +
+               r(u"ןיד קספ"_s, 50) + QString(102, u' ');
+  // Money movements by date: the undated fee first (zeros, nothing revalued), the dated fee,
+  // then the payment, a credit that is negative as stored.
+  lines << u"60"_s + u"0121234567001"_s + u"00000000"_s + u"300"_s + r(u"ט\"כש"_s, 20) + u"01"_s + u"1"_s +
+               amount(0).repeated(3) + QString(50, u' ') + QString(62, u' ');
+  lines << u"60"_s + u"0121234567001"_s + u"20220701"_s + u"300"_s + r(u"ט\"כש"_s, 20) + u"01"_s + u"1"_s +
+               amount(1170) + amount(fee.interest) + amount(fee.linkage) + QString(50, u' ') + QString(62, u' ');
+  lines << u"60"_s + u"0121234567001"_s + u"20230110"_s + u"400"_s + r(u"םולשת"_s, 20) + u"01"_s + u"2"_s +
+               amount(-250) + amount(std::fabs(pay.interest)) + amount(std::fabs(pay.linkage)) +
+               r(u"(5 קיש) רזחה"_s, 50) + QString(62, u' ');
+  // File 000004 (bank number 7654321) has no branch, no lawyer, no debts: blanks and zeros.
+  lines << u"10"_s + u"   "_s + u"7654321"_s + u"002"_s + u"00000000004"_s + u"0000000000"_s + QString(10, u' ') +
+               QString(20, u' ') + u"000"_s + u"  "_s + r(u"אמגודל ןיד ךרוע"_s, 20) + r(u"בייח ןיד ךרוע "_s, 20) +
+               u"00000000"_s + u"1"_s + u"8"_s + amount(0) + amount(0) + QString(50, u' ') + u"0"_s + u"1"_s + u" "_s;
+  lines << u"20"_s + u"   7654321002"_s + amount(0).repeated(12) + sender + QString(9, u' ');
+  lines << u"99"_s + u"00012345"_s + u"0000000015"_s + QString(180, u' ');
+
+  QByteArray expected;
+  for (const QString& l : lines) {
+    EXPECT_EQ(l.size(), 200) << l.toStdString();
+    expected += dos(l) + "\r\n";
+  }
+  QFile f(out());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray written = f.readAll();
+  const QList<QByteArray> got = written.split('\n');
+  const QList<QByteArray> want = expected.split('\n');
+  for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+    EXPECT_EQ(got.at(i), want.at(i)) << "line " << i + 1;
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(result.lines, 15);
+  // The Hebrew reads back through the DOS reader: digits and brackets in their places.
+  EXPECT_EQ(DosVisualToWinLogical(written.mid(202 + 46, 20)).trimmed(), u"ישראלי (בע\"מ) 3"_s);
+}
+
+TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
+  QFile old(out());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("earlier file\r\n");
+  old.close();
+  mainSql(u"UPDATE HIAVIM SET Id = 'AB12345' WHERE NUMINTIK = '02'"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM) VALUES ('000004','01',12345678901)"_s);
+  RevaluationRun run;
+  try {
+    BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+    FAIL() << "built";
+  } catch (const GviaError& e) {
+    // Every refusal of the run, each with its file and field.
+    const QString text = e.description();
+    EXPECT_TRUE(text.contains(u"תיק פנימי 000009: חייב 02, רשומה 30, השדה Id"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"תיק פנימי 000004: רשומה 10, השדה SCHOM_TVEA"_s)) << text.toStdString();
+  }
+  QFile again(out());
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), QByteArray("earlier file\r\n"));
+  EXPECT_EQ(Database::open(context().paths.AdvBankMdbPath).scalar(u"SELECT COUNT(*) FROM ADV_10"_s).toInt(), 0);
+}
+
+TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
+  mainSql(u"UPDATE TIKIM SET Simon2 = NULL"_s);
+  RevaluationRun run;
+  EXPECT_THROW(BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run),
+               GviaError);
+  EXPECT_FALSE(QFile::exists(out()));
+  // Without sender details and without bank files the file is the closing record alone.
+  QBuffer buf;
+  buf.open(QIODevice::WriteOnly);
+  EXPECT_EQ(FillAdvTablesToTxtFile(context().paths.AdvBankMdbPath, 0, buf), 1);
+  EXPECT_EQ(buf.data(), dos(u"99000000000000000001"_s + QString(180, u' ')) + "\r\n");
+}
+
+}  // namespace
+}  // namespace gvia

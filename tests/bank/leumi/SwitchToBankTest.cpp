@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "StagingTables.h"
+#include "bank/leumi/SwitchToBank.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(SwitchPeolaToBank, CodesByTheTable) {
+  const std::pair<QString, QString> cases[] = {{u"001"_s, u"051"_s}, {u"099"_s, u"051"_s}, {u"013"_s, u"051"_s},
+                                               {u"090"_s, u"275"_s}, {u"042"_s, u"271"_s}, {u"091"_s, u"190"_s},
+                                               {u"19"_s, u"051"_s}};
+  for (const auto& [code, bank] : cases) EXPECT_EQ(SwitchPeolaToBank(code), bank) << code.toStdString();
+}
+
+class SwitchToBankTest : public test::BankOffice {};
+
+TEST_F(SwitchToBankTest, ConvertsEachFileWholeAndStopsAtAKeywordThatIsNoBankNumber) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH, TARKAB) VALUES ('000001','01','12345678901','2023-02-01'),"
+          " ('000002','03','123456789',NULL), ('000003','07','9990000001',NULL)"_s);
+  for (const char* t : {"000001", "000002", "000003"}) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, '01', 'כהן', 'ישראל ישראלי הארוך')"_s,
+            {QString::fromLatin1(t)});
+  }
+  mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR, BANK, HESHBON, REM) VALUES"
+          " ('000001','02',250,'2022-05-01','12','','שיק'), ('000001','01',100,'2022-04-01',NULL,'555',NULL)"_s);
+  mainSql(u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year) VALUES ('000001', 123, '9')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001','00001','090'), ('000001','00002','001')"_s);
+  EXPECT_EQ(SwitchCandidates(mainDb()).recordCount(), 3);
+
+  const SwitchResult r = ConvertFilesToBank(mainDb(), {u"000001"_s, u"000002"_s, u"000003"_s});
+  EXPECT_EQ(r.converted, 1);
+  EXPECT_TRUE(r.stopMessage.contains(u"000002"_s) && r.stopMessage.contains(u"קטן מ 10 ספרות"_s));
+
+  const Database db = Database::open(mainDb());
+  const Recordset tik = db.query(u"SELECT Sog_Tik, TIK_BANK, KISHOR, MAFTEH FROM TIKIM ORDER BY TikNum"_s);
+  EXPECT_EQ(tik.rows().at(0), QVariantList({u"77"_s, 1, u"4567890/123"_s, u"12345678901"_s}));
+  EXPECT_EQ(tik.rows().at(1).at(0), u"03"_s);  // the refused file and the one after it stay as they were
+  EXPECT_EQ(tik.rows().at(2).at(0), u"07"_s);
+  const Recordset b = db.query(u"SELECT NUMTIK, TIKSIDORI, SNIF_CODE, HALIKH, NAME_NETVA, SCHOM_HOV, TIKIZRAHI,"
+                               " RECV_DATE FROM BANK_11"_s);
+  ASSERT_EQ(b.recordCount(), 1);
+  EXPECT_EQ(b.rows().at(0), QVariantList({u"4567890"_s, u"123"_s, u"123"_s, u"2"_s, u"כהן ישראל ישראלי האר"_s,
+                                          350.0, u"012309"_s, u"2023-02-01"_s}));
+  const Recordset k = db.query(u"SELECT NUMINTIK, SOGHOV, SCHOM, TARKEREN, BANK, HISHBON, SIPOR FROM KRANOT_TVEA"
+                               " ORDER BY rowid"_s);
+  ASSERT_EQ(k.recordCount(), 2);
+  EXPECT_EQ(k.rows().at(0), QVariantList({u"01"_s, u"5"_s, 100.0, u"2022-04-01"_s, QVariant(), u"555"_s, QVariant()}));
+  EXPECT_EQ(k.rows().at(1), QVariantList({u"02"_s, u"5"_s, 250.0, u"2022-05-01"_s, u"12"_s, QVariant(), u"שיק"_s}));
+  EXPECT_EQ(db.query(u"SELECT CODEPEOLA FROM PEOLOT ORDER BY NUMINTIK"_s).rows(),
+            QList<QVariantList>({{u"275"_s}, {u"051"_s}}));
+  // A converted file leaves the candidates; converting it again adds nothing.
+  EXPECT_EQ(SwitchCandidates(mainDb()).recordCount(), 2);
+  EXPECT_EQ(ConvertFilesToBank(mainDb(), {u"000001"_s}).converted, 0);
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA"_s).toInt(), 2);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "../StagingTables.h"
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "bank/leumi/StatusFile.h"
+#include "bank/leumi/ui/FormAdvBankSend.h"
+#include "bank/leumi/ui/FormAdvBnk.h"
+#include "bank/leumi/ui/FormSwitchToBank.h"
+#include "core/data/Database.h"
+#include "shell/BankSetup.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using test::BankOffice;
+
+using SendTest = test::FormTest<BankOffice, FormAdvBankSend>;
+
+TEST_F(SendTest, F9MarksRowByRowAndTheBuildWritesOnlyMarkedFiles) {
+  for (int i = 1; i <= 10; ++i)
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES (?, '77')"_s, {QString::number(i).rightJustified(6, u'0')});
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000099', '01', 'X')"_s);
+  open();
+  auto* grid = child<QTableView>(u"DBGridFiles"_s);
+  auto* count = child<QLabel>(u"LabelMisomanim"_s);
+  const QString path = child<QLineEdit>(u"TextFileBank"_s)->text();
+
+  // Nothing marked: the build says so and writes nothing.
+  QTest::mouseClick(child<QPushButton>(u"CmdMakeFile"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, u"לא סימנתם אף תיק!"_s);
+  EXPECT_FALSE(QFile::exists(path));
+
+  grid->setFocus();
+  for (int i = 0; i < 5; ++i) QTest::keyClick(grid, Qt::Key_F9);
+  EXPECT_EQ(count->text(), u"5"_s);
+  EXPECT_EQ(grid->currentIndex().row(), 5);
+  EXPECT_EQ(CountMarkedBankFiles(mainDb()), 5);
+
+  // The second marked file has bank details; the others send nothing.
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES ('000002','1234567','001','5')"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdMakeFile"_s), Qt::LeftButton);
+  EXPECT_TRUE(shown_.back().prompt.startsWith(u"בנית הקובץ הסתימה בהצלחה!"_s)) << shown_.back().prompt.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 4);  // 10, 20, 99 and nothing after the last line end
+  EXPECT_TRUE(lines.at(0).startsWith("100051234567001"));
+  EXPECT_EQ(lines.at(2).left(20), QByteArray("99000000000000000003"));
+  f.close();
+
+  // Unticking "mark all" empties every mark; a new build to the same name asks first.
+  auto* all = child<QCheckBox>(u"CheckMarkAll"_s);
+  all->setChecked(true);
+  QTest::mouseClick(all, Qt::LeftButton);
+  EXPECT_EQ(count->text(), u"0"_s);
+  EXPECT_EQ(CountMarkedBankFiles(mainDb()), 0);
+}
+
+using SenderTest = test::FormTest<BankOffice, FormAdvBnk>;
+
+TEST_F(SenderTest, SavesTheOneRowAndRefusesASupplierNumberTheBankCannotRead) {
+  mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, TEL, FILLER, TAR_NAKHON) VALUES ('1', NULL, 'שמור', '2020-01-01')"_s);
+  open();
+  EXPECT_EQ(child<QLineEdit>(u"TextAdvBnk(0)"_s)->text(), u"1"_s);
+  EXPECT_TRUE(child<QLineEdit>(u"TextAdvBnk(3)"_s)->text().isEmpty());
+  const QString typed[6] = {u"12A"_s, u"כהן"_s, u"גביה"_s, u"03-5551234"_s, u""_s, u"3"_s};
+  for (int i = 0; i < 6; ++i) child<QLineEdit>(u"TextAdvBnk(%1)"_s.arg(i))->setText(typed[i]);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"מס' הספק"_s));
+  EXPECT_EQ(ReadSenderDetails(mainDb()).value(0), u"1"_s);
+
+  child<QLineEdit>(u"TextAdvBnk(0)"_s)->setText(u"12345"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"פרטי העו'ד נקלטו בהצלחה !!"_s);
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ADV_00"_s).toInt(), 1);
+  EXPECT_EQ(ReadSenderDetails(mainDb()),
+            QStringList({u"12345"_s, u"כהן"_s, u"גביה"_s, u"03-5551234"_s, QString(), u"3"_s}));
+  EXPECT_EQ(db.scalar(u"SELECT FILLER FROM ADV_00"_s).toString(), u"שמור"_s);
+  EXPECT_EQ(db.scalar(u"SELECT TAR_NAKHON FROM ADV_00"_s).toString().left(10), u"2020-01-01"_s);
+}
+
+using SwitchTest = test::FormTest<BankOffice, FormSwitchToBank>;
+
+TEST_F(SwitchTest, AKeywordStopIsNotReportedAsSuccess) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000001','02','1234567890'),"
+          " ('000002','02','12-34'), ('000003','02',NULL), ('000004','77','1234567890')"_s);
+  for (const char* t : {"000001", "000002", "000003", "000004"}) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES (?, '01')"_s, {QString::fromLatin1(t)});
+  }
+  open();
+  EXPECT_EQ(child<QLabel>(u"LabelTikimCount"_s)->text(), u"3"_s);
+  auto* byKeyword = child<QCheckBox>(u"CheckIfMafteh"_s);
+  QTest::mouseClick(byKeyword, Qt::LeftButton);
+  EXPECT_EQ(child<QLabel>(u"LabelMisomanin"_s)->text(), u"2"_s);
+  QTest::mouseClick(child<QPushButton>(u"Command1"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.at(0).prompt.contains(u"ערך לא נומרי"_s));
+  EXPECT_EQ(shown_.at(0).title, u"מילת מפתח"_s);
+  EXPECT_TRUE(shown_.at(1).prompt.contains(u"הומרו 1 מתוך 2"_s)) << shown_.at(1).prompt.toStdString();
+  // The converted file has left the list.
+  EXPECT_EQ(child<QTreeWidget>(u"ListViewTikim"_s)->topLevelItemCount(), 2);
+}
+
+}  // namespace
+}  // namespace gvia

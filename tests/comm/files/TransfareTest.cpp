@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "TestSupport.h"
+#include "comm/files/Transfare.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using K = TransfareOutcome::Kind;
+
+const QString kOffice = u"12345"_s;
+// Three files of the communication side: the office acts for the creditors of A and C and for
+// two debtors of B.
+const QString kA = u"0112345145"_s;
+const QString kB = u"0100077158"_s;
+const QString kC = u"0200500136"_s;
+
+class TransfareTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES (?)"_s, {kOffice});
+  }
+
+  void tik(const QString& num, const QVariant& k, const QString& odNum, const QVariant& debtAtOpening,
+           const QString& openDt = u"2014-03-02"_s) {
+    kontSql(u"INSERT INTO TIK (NUM, K, OPEN_DT, OD_NUM, S_HOV_IN_P) VALUES (?, ?, ?, ?, ?)"_s,
+            {num, k, openDt, odNum, debtAtOpening});
+  }
+  void zoci(const QString& tik, const QString& num, const QString& lname, const QVariant& id,
+            const QString& idK = u"0001"_s) {
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME, F_NAME, ID, ID_K, ADDRES, ISHUV, MIKUD) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {tik, num, lname, u"פ"_s + num, id, idK, u"הרצל 1"_s, u"חיפה"_s, u"31000"_s});
+  }
+  void haiav(const QString& tik, const QString& num, const QString& lname, const QVariant& id,
+             const QVariant& odNum = {}) {
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME, ID, ID_K, ADDRES, ISHUV, MIKUD, OD_NUM, "
+            "KSHEROT_K, SHTACHEM, MIN, SHNAT_LIDA) VALUES (?, ?, ?, ?, ?, '0003', ?, ?, ?, ?, '2', '0', 'ז', '1970')"_s,
+            {tik, num, lname, u"ח"_s + num, id, u"יפו 5"_s, u"ירושלים"_s, u"91000"_s, odNum});
+  }
+  void account(const QString& tik, const QString& timex, const QString& code, double sum,
+               const QString& kind = u"חיוב"_s, const QString& asmachta = {}) {
+    kontSql(u"INSERT INTO TNHSH (TIK_NUM, TIMEX, ERECH_DT, KOD_TNUA, SUG_TNUA, SCHUM, ASMACHTA) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            {tik, timex, u"2014-04-%1"_s.arg(timex.right(2)), code, kind, sum, asmachta});
+  }
+  void proceeding(const QString& tik, const QString& num, const QVariant& k, const QString& hNum) {
+    kontSql(u"INSERT INTO ALICH (TIK_NUM, NUM, K, H_NUM, BAKASHA_DT, MESIRA_DT, FILLER) "
+            "VALUES (?, ?, ?, ?, '2014-05-01', '2014-06-09', ?)"_s,
+            {tik, num, k, hNum, u"הליך "_s + num});
+  }
+
+  // File B: the example of how actions are numbered, on the debtors' side.
+  void fileB() {
+    tik(kB, u"4"_s, u"99999"_s, u"2000.00"_s);
+    zoci(kB, u"01"_s, u"בנק"_s, u"520000001"_s);
+    haiav(kB, u"03"_s, u"גל"_s, u"300000003"_s, kOffice);
+    haiav(kB, u"01"_s, u"אבן"_s, u"300000001"_s, kOffice);
+    haiav(kB, u"02"_s, u"בר"_s, u"300000002"_s, u"54321"_s);
+    account(kB, u"00000012"_s, u"0017"_s, 150.0);
+    account(kB, u"00000011"_s, u"0000"_s, 1800.5);
+    account(kB, u"00000013"_s, u"0018"_s, 60.25);
+    proceeding(kB, u"0000000003"_s, u"0078"_s, u"02"_s);
+    proceeding(kB, u"0000000001"_s, u"0001"_s, u"01"_s);
+    proceeding(kB, u"0000000002"_s, u"0099"_s, u"01"_s);
+  }
+
+  void threeFiles() {
+    // A: two creditors and two debtors given out of order, two bills, two judgments, and an
+    // account with every kind of row.
+    tik(kA, u"2"_s, kOffice, u"10500.75"_s);
+    zoci(kA, u"02"_s, u"שני"_s, u"511111112"_s);
+    zoci(kA, u"01"_s, u"ראשון"_s, u"511111111"_s, u"0003"_s);
+    haiav(kA, u"02"_s, u"לוי"_s, u"022222222"_s, kOffice);  // the office's, but A is a creditor file
+    haiav(kA, u"01"_s, u"כהן"_s, u"011111111"_s);
+    kontSql(u"INSERT INTO \"CHECK\" (TIK_NUM, SHTAR_NUM, SHTAR_DT, SHTAR_SCHO, BANK_NUM, SNIF_NUM, HESHB_NUM) "
+            "VALUES (?, '200', '2013-02-01', 700.1, '12', '600', '123456'), "
+            "(?, '100', '2013-01-01', 300.55, '10', '800', '654321')"_s,
+            {kA, kA});
+    kontSql(u"INSERT INTO PD (TIK_NUM, BMSH_K, BM_TIK_NUM, YEAR, PD_DT, PD_K, IKUL_ZMANI, BM_SUG_TIK) "
+            "VALUES (?, '05', '4567', '2012', '2012-11-20', '2', '1', 'תא'), "
+            "(?, '07', '9999', '2011', '2011-01-01', '1', '0', 'בש')"_s,
+            {kA, kA});
+    account(kA, u"00000109"_s, u"0022"_s, 40.0);
+    account(kA, u"00000101"_s, u"0000"_s, 10000.4);
+    account(kA, u"00000102"_s, u"0017"_s, 250.0);
+    account(kA, u"00000103"_s, u"0010"_s, 90.0, u"חיוב"_s, u"שכ\"ט"_s);
+    account(kA, u"00000104"_s, u"0010"_s, 35.0);
+    account(kA, u"00000105"_s, u"0016"_s, 500.0, u"זיכוי"_s);
+    account(kA, u"00000106"_s, u"0040"_s, -120.3, u"זיכוי"_s);
+    account(kA, u"00000107"_s, u"0040"_s, 80.0);
+    account(kA, u"00000108"_s, u"0021"_s, 17.0);
+    account(kA, u"00000110"_s, u"0017"_s, 75.0);  // a second opening row
+    account(kA, u"00000111"_s, u"0011"_s, 12.0);
+    fileB();
+    // C: a bills file whose creditor 01 is A's creditor 01 (the same client).
+    tik(kC, u"1"_s, kOffice, u"300.00"_s);
+    zoci(kC, u"01"_s, u"ראשון"_s, u"511111111"_s);
+    haiav(kC, u"01"_s, u"מזרחי"_s, u"033333333"_s);
+  }
+
+  Database main() { return Database::open(mainDb()); }
+  int rows(const QString& table) { return main().scalar(u"SELECT count(*) FROM %1"_s.arg(table)).toInt(); }
+  // The rows of a table of the file, each as its columns joined by '|', in NUMINTIK order.
+  QStringList table(const QString& table, const QString& columns, const QString& tikNum) {
+    return rowsOf(u"SELECT %1 FROM %2 WHERE TIKNUM = ? ORDER BY NUMINTIK"_s.arg(columns, table), {tikNum});
+  }
+  // The rows of a query, each as its columns joined by '|', Null written "∅".
+  QStringList rowsOf(const QString& sql, const QVariantList& params = {}) {
+    const Recordset rs = main().query(sql, params);
+    QStringList out;
+    for (const QVariantList& row : rs.rows()) {
+      QStringList cells;
+      for (const QVariant& v : row) cells << (v.isNull() ? u"∅"_s : v.toString());
+      out << cells.join(u'|');
+    }
+    return out;
+  }
+  TransfareRun transfer(const QStringList& files) {
+    TransfareRun run;
+    for (const QString& f : files) run.files << Transfare(f, ReadOfficeOdNum());
+    return run;
+  }
+};
+
+// The numbering of actions through the account and then the proceedings: an account of
+// "0000", "0017", "0018" and proceedings of kinds 1, 99 and 78.
+TEST_F(TransfareTest, ActionsAreNumberedThroughTheAccountAndTheProceedings) {
+  fileB();
+  const TransfareOutcome out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  EXPECT_EQ(table(u"KRANOT"_s, u"NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV"_s, out.tikNum),
+            QStringList{u"01|01|1800.5|2014-04-11|0"_s});
+  EXPECT_EQ(table(u"PEOLOT"_s, u"NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR"_s, out.tikNum),
+            (QStringList{u"00002|021|01|2014-04-12|2000|∅"_s, u"00003|028|01|2014-04-12|150|∅"_s,
+                         u"00004|083|01|2014-04-13|60.25|∅"_s, u"00005|031|01|2014-05-01|0|הליך 0000000001"_s,
+                         u"00007|020|02|2014-06-09|0|הליך 0000000003"_s}));
+}
+
+TEST_F(TransfareTest, ThreeFilesBecomeTheExpectedInternalFiles) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, ID, Simon2) VALUES ('000004', 'קיים', '300000001', '0')"_s);
+  threeFiles();
+  const TransfareRun run = transfer({kA, kB, kC});
+  ASSERT_EQ(run.count(K::Transferred), 3) << run.summary().toStdString();
+
+  EXPECT_EQ(rowsOf(u"SELECT TikNum, Sog_Tik, TARKAB, TikHozlp, AodNum, LAKOHNUM FROM TIKIM ORDER BY TikNum"_s),
+            (QStringList{u"000001|02|2014-03-02|0112345145|012345|000005"_s,
+                         u"000002|06|2014-03-02|0100077158|012345|000006"_s,
+                         u"000003|01|2014-03-02|0200500136|012345|000005"_s}));
+  // A's creditor 01 made client 5 (after the client already there); B's debtors 01 and 03 are
+  // the office's: 01 matched the client already there, 03 made client 6, the file's client;
+  // C's creditor 01 matched client 5.
+  EXPECT_EQ(rowsOf(u"SELECT NUM, LNAME, FNAME, ID, STREET, CITY, MIKUD FROM LAKOH ORDER BY NUM"_s),
+            (QStringList{u"000004|קיים|∅|300000001|∅|∅|∅"_s, u"000005|ראשון|פ01|511111111|הרצל 1|חיפה|31000"_s,
+                         u"000006|גל|ח03|300000003|יפו 5|ירושלים|91000"_s}));
+
+  EXPECT_EQ(table(u"ZOCIM"_s, u"NUMINTIK, LNAME, ID, ZEHOI, STREET, CITY, MIKUD"_s, u"000001"_s),
+            (QStringList{u"01|ראשון|511111111|03|הרצל 1|חיפה|31000"_s,
+                         u"02|שני|511111112|01|הרצל 1|חיפה|31000"_s}));
+  EXPECT_EQ(table(u"HIAVIM"_s, u"NUMINTIK, LNAME, ID, ZEHOI, KSHEROT, SHTAHIM, MEEN, LIDA, HIAVAREV"_s, u"000001"_s),
+            (QStringList{u"01|כהן|011111111|03|2|0|ז|1970|1"_s, u"02|לוי|022222222|03|2|0|ז|1970|1"_s}));
+  EXPECT_EQ(table(u"CHECKS"_s, u"NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, HESHBON"_s, u"000001"_s),
+            (QStringList{u"01|100|300.55|2013-01-01|10|800|654321"_s, u"02|200|700.1|2013-02-01|12|600|123456"_s}));
+  EXPECT_EQ(rowsOf(u"SELECT TikNum, TIKBITMISH, Year, SOGBITMISHPT, TARPSK, CODEPSK, IKUL_ZMANI, "
+                   "SOGTIKBITMISHPT FROM PSKDIN"_s),
+            QStringList{u"000001|4567|2012|05|2012-11-20|2|1|תא"_s});
+  EXPECT_EQ(table(u"KRANOT"_s, u"NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV"_s, u"000001"_s),
+            (QStringList{u"01|01|10000.4|2014-04-01|0"_s, u"02|03|17|2014-04-08|0"_s,
+                         u"03|02|40|2014-04-09|0"_s}));
+  // The opening debt keeps its agorot and is written once; the second opening row brings
+  // only its fee. Rows that yield nothing (code 16, a debit of code 40) still use a number.
+  EXPECT_EQ(table(u"PEOLOT"_s, u"NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom"_s, u"000001"_s),
+            (QStringList{u"00002|021|01|2014-04-02|10500.75"_s, u"00003|028|01|2014-04-02|250"_s,
+                         u"00004|034|01|2014-04-03|90"_s, u"00005|086|01|2014-04-04|35"_s,
+                         u"00007|087|01|2014-04-06|-120.3"_s, u"00012|028|01|2014-04-10|75"_s,
+                         u"00013|036|01|2014-04-11|12"_s}));
+
+  EXPECT_EQ(table(u"HIAVIM"_s, u"NUMINTIK, LNAME"_s, u"000002"_s),
+            (QStringList{u"01|אבן"_s, u"02|בר"_s, u"03|גל"_s}));
+  EXPECT_EQ(table(u"ZOCIM"_s, u"NUMINTIK, LNAME"_s, u"000003"_s), QStringList{u"01|ראשון"_s});
+  EXPECT_EQ(rows(u"PSKDIN"_s), 1);
+  EXPECT_EQ(rows(u"CHECKS"_s), 2);
+  EXPECT_EQ(run.summary().section(u'\n', 0, 0), u"העברת התיקים הסתיימה בהצלחה!"_s);
+}
+
+TEST_F(TransfareTest, ASecondTransferWritesNothingAndSaysSo) {
+  threeFiles();
+  ASSERT_EQ(transfer({kA, kB, kC}).count(K::Transferred), 3);
+  const QStringList tables{u"TIKIM"_s, u"LAKOH"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"CHECKS"_s,
+                           u"PSKDIN"_s, u"KRANOT"_s, u"PEOLOT"_s};
+  QList<int> before;
+  for (const QString& t : tables) before << rows(t);
+
+  const TransfareRun again = transfer({kB, kA});
+  QList<int> after;
+  for (const QString& t : tables) after << rows(t);
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(again.count(K::AlreadyInRegister), 2);
+  EXPECT_EQ(again.files.at(0).tikNum, u"000002"_s);
+  EXPECT_FALSE(again.summary().contains(u"בהצלחה"_s));
+  EXPECT_TRUE(again.summary().contains(u"01-00077-15-8 - כבר קיים במשרד כתיק 000002"_s)) << again.summary().toStdString();
+}
+
+// A write that fails in the middle of a file (here its last action) leaves nothing of that
+// file, its new client included; the files around it are transferred, and the next file takes
+// the number the failed one did not keep.
+TEST_F(TransfareTest, AFileThatFailsInTheMiddleLeavesNothingBehind) {
+  threeFiles();
+  main().execDirect(u"CREATE TRIGGER fail_020 BEFORE INSERT ON PEOLOT WHEN NEW.CODEPEOLA = '020' "
+                    "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
+  const TransfareRun run = transfer({kA, kB, kC});
+  ASSERT_EQ(run.files.size(), 3);
+  EXPECT_EQ(run.files.at(0).kind, K::Transferred);
+  EXPECT_EQ(run.files.at(1).kind, K::Failed);
+  EXPECT_TRUE(run.files.at(1).reason.contains(u"disk I/O error"_s)) << run.files.at(1).reason.toStdString();
+  EXPECT_EQ(run.files.at(2).kind, K::Transferred);
+  EXPECT_EQ(run.files.at(2).tikNum, u"000002"_s);
+
+  EXPECT_EQ(main().scalar(u"SELECT count(*) FROM TIKIM WHERE TikHozlp = ?"_s, {kB}).toInt(), 0);
+  EXPECT_EQ(main().scalar(u"SELECT count(*) FROM LAKOH WHERE ID LIKE '30000000%'"_s).toInt(), 0);
+  for (const QString& t : {u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT"_s, u"PEOLOT"_s})
+    EXPECT_EQ(main().scalar(u"SELECT count(*) FROM %1 WHERE TIKNUM NOT IN ('000001', '000002')"_s.arg(t)).toInt(),
+              0)
+        << t.toStdString();
+  const QString summary = run.summary();
+  EXPECT_FALSE(summary.contains(u"בהצלחה"_s));
+  EXPECT_TRUE(summary.startsWith(u"הועברו 2 תיקים מתוך 3."_s)) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(u"01-00077-15-8 - "_s)) << summary.toStdString();
+}
+
+// Files that cannot be mapped are refused with their reason, and nothing of them is written.
+TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    QString officeOdNum;
+    QString reasonPart;
+  };
+  const QString t = kA;
+  const std::vector<Case> cases{
+      {"not in the communication database", [] {}, kOffice, u"אינו קיים במאגר התקשורת"_s},
+      {"no office number",
+       [&] {
+         tik(t, u"1"_s, kOffice, u"1"_s);
+         zoci(t, u"01"_s, u"ז"_s, u"1"_s);
+       },
+       QString(), u"אינו רשום"_s},
+      {"kind not a number",
+       [&] {
+         tik(t, u"X"_s, kOffice, u"1"_s);
+         zoci(t, u"01"_s, u"ז"_s, u"1"_s);
+       },
+       kOffice, u"\"X\""_s},
+      {"creditor side without creditor 01",
+       [&] {
+         tik(t, u"1"_s, kOffice, u"1"_s);
+         zoci(t, u"03"_s, u"ג"_s, u"3"_s);
+         zoci(t, u"02"_s, u"ב"_s, u"2"_s);
+       },
+       kOffice, u"זוכה 01"_s},
+      {"debtor side with none of the office's debtors",
+       [&] {
+         tik(t, u"1"_s, u"999"_s, u"1"_s);
+         zoci(t, u"01"_s, u"ז"_s, u"1"_s);
+         haiav(t, u"01"_s, u"ח"_s, u"2"_s, u"54321"_s);
+         haiav(t, u"02"_s, u"ח"_s, u"3"_s);
+       },
+       kOffice, u"אין בתיק צד שיהיה הלקוח"_s},
+      {"two creditors with one number",
+       [&] {
+         tik(t, u"1"_s, kOffice, u"1"_s);
+         zoci(t, u"01"_s, u"א"_s, u"1"_s);
+         zoci(t, u"01"_s, u"ב"_s, u"2"_s);
+       },
+       kOffice, u"שני זוכים במספר 01"_s},
+      {"transaction code not a number",
+       [&] {
+         tik(t, u"1"_s, kOffice, u"1"_s);
+         zoci(t, u"01"_s, u"ז"_s, u"1"_s);
+         account(t, u"00000001"_s, u"0000"_s, 5.0);
+         account(t, u"00000002"_s, u"  "_s, 5.0);
+       },
+       kOffice, u"בשורה 2 של דף החשבון"_s},
+      {"opening row without the debt at opening",
+       [&] {
+         tik(t, u"1"_s, kOffice, QVariant());
+         zoci(t, u"01"_s, u"ז"_s, u"1"_s);
+         account(t, u"00000001"_s, u"0017"_s, 5.0);
+       },
+       kOffice, u"סכום החוב בפתיחת התיק"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM TIK"_s);
+    kontSql(u"DELETE FROM ZOCI"_s);
+    kontSql(u"DELETE FROM HAIAV"_s);
+    kontSql(u"DELETE FROM TNHSH"_s);
+    c.setUp();
+    const TransfareOutcome out = Transfare(t, c.officeOdNum);
+    EXPECT_EQ(out.kind, K::Refused);
+    EXPECT_TRUE(out.reason.contains(c.reasonPart)) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"TIKIM"_s) + rows(u"LAKOH"_s) + rows(u"ZOCIM"_s) + rows(u"KRANOT"_s), 0);
+  }
+}
+
+TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {
+  const QList<std::pair<QVariant, QVariant>> kinds{
+      {u"0"_s, u"07"_s}, {u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"3"_s, u"08"_s},
+      {u"4"_s, u"06"_s}, {u"5"_s, u"00"_s}, {QVariant(), QString()}, {u" "_s, QString()}};
+  int serial = 10;
+  for (const auto& [k, sogTik] : kinds) {
+    const QString num = u"01%1140"_s.arg(++serial, 5, 10, QLatin1Char('0'));
+    tik(num, k, kOffice, u"1"_s);
+    zoci(num, u"01"_s, u"ז"_s, u"1"_s);
+    const TransfareOutcome out = Transfare(num, kOffice);
+    ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+    EXPECT_EQ(main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString(),
+              sogTik.toString())
+        << k.toString().toStdString();
+  }
+}
+
+// The client is found by identity number only: a party without one never takes the client
+// of an earlier file, and a new client is numbered after every LAKOH row, contacts included.
+TEST_F(TransfareTest, ClientsAreMatchedOnlyByARealIdentityNumber) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, ID, Simon2) VALUES ('000003', 'ללא', '', '0'), "
+          "('900001', 'איש קשר', '000000000', '1')"_s);
+  tik(kA, u"1"_s, kOffice, u"1"_s);
+  zoci(kA, u"01"_s, u"חדש"_s, QVariant());
+  tik(kC, u"1"_s, kOffice, u"1"_s);
+  zoci(kC, u"01"_s, u"אפסים"_s, u"000000000"_s);
+  const TransfareRun run = transfer({kA, kC});
+  ASSERT_EQ(run.count(K::Transferred), 2) << run.summary().toStdString();
+  EXPECT_EQ(run.files.at(0).lakohNum, u"900002"_s);
+  EXPECT_TRUE(run.files.at(0).newClient);
+  EXPECT_EQ(run.files.at(1).lakohNum, u"900003"_s);
+  EXPECT_EQ(rows(u"LAKOH"_s), 4);
+}
+
+}  // namespace
+}  // namespace gvia

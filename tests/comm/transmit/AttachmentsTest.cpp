@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "TestSupport.h"
+#include "comm/transmit/Attachments.h"
+#include "comm/transmit/FileOpening.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AttachmentsTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
+    test::makeDatabase(context().paths.KontTvMdbPath,
+                       {u"CREATE TABLE IF NOT EXISTS GORMIM (TABLE_NUM TEXT, KOD_TO_DO TEXT, NAME_TO_DO TEXT, PAEIL TEXT,"
+                        " TADEROT TEXT, KOD_TASHLUM TEXT, FILLER TEXT, SIMON TEXT)"_s});
+  }
+  Database kont() { return Database::open(context().paths.KontMdbPath); }
+  QString snd() { return context().paths.KontDirPath + u"/Snd"_s; }
+  QByteArray read(const QString& name) {
+    QFile f(snd() + u'/' + name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  void waiting(const QString& tik, const QString& h, const QString& gorem, int siduri, double sum = 0, int kodIkul = 2,
+               const QVariant& mis = QVariant()) {
+    kontSql(u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
+            " KOD_IKUL, SUG_IKUL, MEZ_TKUF, MIS, SCHOM_GORIM) VALUES (?, '56', '01', ?, ?, ?, ?, 2, ?, ?, 0, 0, ?, 8)"_s,
+            {siduri, tik, tik.left(2), h, sum, gorem, kodIkul, mis});
+  }
+  void gorem(const QString& code, const QString& paeil, const QString& taderot, const QVariant& pay) {
+    Database::open(context().paths.KontTvMdbPath)
+        .exec(u"INSERT INTO GORMIM (TABLE_NUM, KOD_TO_DO, NAME_TO_DO, PAEIL, TADEROT, KOD_TASHLUM) VALUES ('0030', ?, ?, ?, ?, ?)"_s,
+              {code, u"גורם "_s + code, paeil, taderot, pay});
+  }
+};
+
+// The office's waiting rows go out as lines of 43 characters, numbered in the file, and are
+// marked with the file's number and the working date; rows of another office stay waiting.
+TEST_F(AttachmentsTest, LockWritesAndMarksTheOfficeRows) {
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 2, 1500);
+  waiting(u"0312345671"_s, u"01"_s, u"0456"_s, 1);
+  waiting(u"0398765432"_s, u"02"_s, u"0123"_s, 3);
+  waiting(u"0500000011"_s, u"01"_s, u"0123"_s, 1);
+  const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  ASSERT_EQ(lock.files.files.size(), 2);
+  const QByteArray expected = "START FILE\r\n"
+                              "0000156010312345671" "01" "000000000000000" "2" "0456" "02\r\n"
+                              "0000256010312345671" "01" "000000000150000" "2" "0123" "02\r\n"
+                              "0000356010398765432" "02" "000000000000000" "2" "0123" "02\r\n"
+                              "END FILE4051700100000300003" "20261214\r\n";
+  EXPECT_EQ(read(u"40517001.O03"_s), expected);
+  const Recordset rows = kont().query(
+      u"SELECT SIDURI_NUM, MIS, SEND_DATE, SIMON FROM AICOL WHERE LISHKA = '03' ORDER BY SIDURI_NUM"_s);
+  ASSERT_EQ(rows.recordCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(rows.rows()[i][0].toInt(), i + 1);
+    EXPECT_EQ(rows.rows()[i][1].toString(), u"001"_s);
+    EXPECT_EQ(rows.rows()[i][2].toString().left(10), u"2026-12-14"_s);
+    EXPECT_EQ(rows.rows()[i][3].toString(), u"*"_s);
+  }
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 0);
+}
+
+// A row sent before and waiting again keeps its first sending and a copy records the new one;
+// file openings and attachments of one sender and office share their numbering.
+TEST_F(AttachmentsTest, ResendKeepsTheEarlierSendingAndSharesTheNumbering) {
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '004')"_s);
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 7, 0, 4, u"004"_s);
+  LockAttachments(u"40517"_s, QDate(2026, 12, 14), u"רכב 12"_s);
+  const QByteArray file = read(u"40517005.O03"_s);
+  EXPECT_TRUE(file.contains("0000156010312345671" "01" "000000000000000" "2" "0123" "04" "12 \x81\x8B\x98"))
+      << file.constData();
+  const Recordset rows = kont().query(u"SELECT MIS, SIMON, SIDURI_NUM FROM AICOL ORDER BY rowid"_s);
+  ASSERT_EQ(rows.recordCount(), 2);
+  EXPECT_EQ(rows.rows()[0][0].toString(), u"004"_s);
+  EXPECT_EQ(rows.rows()[0][1].toString(), u"*"_s);
+  EXPECT_EQ(rows.rows()[1][0].toString(), u"005"_s);
+  EXPECT_EQ(rows.rows()[1][2].toInt(), 1);
+
+  Database::open(mainDb()).exec(u"UPDATE INFORM SET Lisence = '40517'"_s);
+  if (Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM INFORM"_s).toInt() == 0)
+    mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('40517')"_s);
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(QFile::exists(snd() + u"/40517006.O03"_s));
+}
+
+// The checks of one file and debtor, in order, up to the first refusal.
+TEST_F(AttachmentsTest, ChecksTheFileAndDebtorInOrder) {
+  kontSql(u"INSERT INTO TIK (NUM, OD_NUM, Status, K, IKUV_ALICH, SCHUM_HOV) VALUES ('0312345671', '40517', '3', '1', '1', '5.00')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, PAIL, IKUV_HAL, MESIRA_DT) VALUES ('0312345671', '01', '1', '0', '2026-11-25')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, PAIL) VALUES ('0312345671', '02', '0')"_s);
+  const QDate today(2026, 12, 14);
+  QList<AicolCheck> steps = CheckTikForAicol(u"0312345671"_s, u"01"_s, 9, today);
+  ASSERT_EQ(steps.size(), 3);
+  EXPECT_EQ(steps[0].title, u"עיכוב"_s);
+  EXPECT_TRUE(steps[1].focusSum);
+  EXPECT_TRUE(steps[2].message.contains(u"25 ימים"_s)) << "delivered 19 days before";
+  steps = CheckTikForAicol(u"0312345671"_s, u"02"_s, 9, today);
+  EXPECT_FALSE(steps.last().question);
+  EXPECT_EQ(steps.last().message, u"החייב אינו פעיל בתיק!"_s);
+  EXPECT_EQ(CheckTikForAicol(u"0312345672"_s, u"01"_s, 9, today).last().message, u"תיק לא נמצא!"_s);
+  kontSql(u"UPDATE TIK SET K = '4'"_s);
+  EXPECT_EQ(CheckTikForAicol(u"0312345671"_s, u"01"_s, 9, today).last().message, u"תיק מסוג זה אי אפשר לעקל !"_s);
+
+  // The rows of a request: 9.00 in the box asks no sum; a second request for the same pair
+  // while the first waits is refused whole.
+  EXPECT_EQ(AddAicolRows(u"0312345671"_s, u"01"_s, 9.0, 1, {{u"0123"_s, u"8"_s}, {u"0456"_s, u"0"_s}}), 2);
+  const Recordset rows = kont().query(u"SELECT SIDURI_NUM, SCHUM, LISHKA, SCHOM_GORIM FROM AICOL ORDER BY SIDURI_NUM"_s);
+  EXPECT_EQ(rows.rows()[1][0].toInt(), 2);
+  EXPECT_EQ(rows.rows()[0][1].toDouble(), 0.0);
+  EXPECT_EQ(rows.rows()[0][2].toString(), u"03"_s);
+  EXPECT_EQ(rows.rows()[0][3].toDouble(), 8.0);
+  EXPECT_THROW(AddAicolRows(u"0312345671"_s, u"01"_s, 100, 1, {{u"0789"_s, u"8"_s}}), GviaError);
+  EXPECT_EQ(CheckTikForAicol(u"0312345671"_s, u"01"_s, 9, today).last().message, u"תיק זה וחייב זה כבר צורפו לעיקול זה!"_s);
+}
+
+// Rows for marked debtors: one per debtor and garnishee, numbered per debtor; a second run adds
+// no request that already waits.
+TEST_F(AttachmentsTest, MarkedDebtorsGetTheirRowsOnce) {
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, SIMON2) VALUES ('0312345671', '01', 'X'), ('0312345671', '02', 'X'),"
+          " ('0598765432', '01', 'X'), ('0500000000', '01', NULL)"_s);
+  const QList<ChosenGorem> gormim{{u"0123"_s, u"8"_s}, {u"0456"_s, u"0"_s}};
+  MarkedRun run = MakeAicolForMarked(2, gormim);
+  EXPECT_EQ(run.rows, 6);
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(SIDURI_NUM) FROM AICOL WHERE TIK_NUM = '0312345671' AND H_NUM = '02'"_s).toString(),
+            u"1,2"_s);
+  run = MakeAicolForMarked(2, gormim);
+  EXPECT_EQ(run.rows, 0);
+  EXPECT_EQ(run.skipped, 6);
+}
+
+TEST_F(AttachmentsTest, GarnisheeCostsAndTheFundBalance) {
+  gorem(u"0001"_s, u"1"_s, u"3"_s, u"01"_s);
+  gorem(u"0002"_s, u"2"_s, u"1"_s, u"02"_s);
+  gorem(u"0003"_s, u"0"_s, u"3"_s, u"01"_s);  // inactive: not counted, red
+  gorem(u"0004"_s, u"1"_s, u"3"_s, u"00"_s);  // free
+  gorem(u"0005"_s, u"1"_s, u"3"_s, QVariant());
+  gorem(u"9993"_s, u"0"_s, u"3"_s, u"93"_s);
+  gorem(u"9999"_s, u"0"_s, QString(), u"99"_s);
+  const QList<Gorem> list = LoadGormim();
+  ASSERT_EQ(list.size(), 7);
+  EXPECT_EQ(list[0].costText(), u"8"_s);
+  EXPECT_TRUE(list[2].inactive());
+  EXPECT_EQ(list[3].costText(), u"0"_s);
+  EXPECT_EQ(list[4].costText(), u"0"_s) << "no payment code is no cost, never -1";
+  EXPECT_EQ(list[5].cost, 8.0) << "one active paid garnishee of frequency 3";
+  EXPECT_EQ(list[6].cost, 16.0);
+  EXPECT_FALSE(list[5].inactive());
+  EXPECT_EQ(list[6].frequencyText(), QString());
+
+  kontSql(u"INSERT INTO HODAOT (HODA_DT, TIK_NUM, MELEL_HOD) VALUES ('2026-01-01', '0300000000', 'היתרה בקופת ההפקדות: 100.00')"_s);
+  kontSql(u"INSERT INTO HODAOT (HODA_DT, TIK_NUM, MELEL_HOD) VALUES ('2026-02-01', '0300000000', 'היתרה בקופת ההפקדות בלשכה 03: 1,250.50')"_s);
+  kontSql(u"INSERT INTO HODAOT (HODA_DT, TIK_NUM, MELEL_HOD) VALUES ('2026-03-01', '0400000000', 'היתרה בקופת ההפקדות: 9.00')"_s);
+  EXPECT_DOUBLE_EQ(GetYetratKopatHafkadot(u"03"_s), 1250.5);
+  EXPECT_DOUBLE_EQ(GetYetratKopatHafkadot(u"05"_s), 0.0);
+}
+
+// The sent list compares its bounds as text, values bound: a file number typed "5" finds
+// nothing, "005" finds its rows; waiting rows never show.
+TEST_F(AttachmentsTest, SentListFilters) {
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1, 0, 1, u"005"_s);
+  kontSql(u"UPDATE AICOL SET SIMON = '*', SEND_DATE = '2026-05-01'"_s);
+  waiting(u"0312345671"_s, u"02"_s, u"0123"_s, 1);
+  SentFilter f;
+  f.goremFrom = u"0000"_s;
+  f.goremTo = u"9999"_s;
+  QVariantList params;
+  EXPECT_EQ(kont().query(aicolSentQuery(f, &params), params).recordCount(), 1);
+  f.fileFrom = f.fileTo = u"5"_s;
+  EXPECT_EQ(kont().query(aicolSentQuery(f, &params), params).recordCount(), 0);
+  f.fileFrom = f.fileTo = u"005"_s;
+  f.bySendDate = true;
+  f.dateFrom = QDate(2026, 5, 1);
+  f.dateTo = QDate(2026, 5, 1);
+  const Recordset r = kont().query(aicolSentQuery(f, &params), params);
+  ASSERT_EQ(r.recordCount(), 1);
+  ToggleSentMark(r.value(u"RID"_s).toLongLong());
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 2);
+  f.officeFrom = u"04"_s;
+  EXPECT_EQ(kont().query(aicolSentQuery(f, &params), params).recordCount(), 0);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "SecondWorkstation.h"
+#include "TestSupport.h"
+#include "comm/transmit/FileOpening.h"
+#include "comm/transmit/RequestLayouts.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray dos(std::initializer_list<int> bytes) {
+  QByteArray out;
+  for (int b : bytes) out += char(b);
+  return out;
+}
+QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+class FileOpeningLockTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (Lisence, RESHIMA) VALUES ('40517', '00')"_s);
+  }
+  QString snd() { return context().paths.KontDirPath + u"/Snd"_s; }
+  QStringList sndFiles() { return QDir(snd()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+  QByteArray read(const QString& name) {
+    QFile f(snd() + u'/' + name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  int count(const QString& sql, const QVariantList& params = {}) {
+    return Database::open(mainDb()).scalar(sql, params).toInt();
+  }
+  int kontCount(const QString& sql, const QVariantList& params = {}) {
+    return Database::open(context().paths.KontMdbPath).scalar(sql, params).toInt();
+  }
+  // A staged file with its creditor and debtor, as the staging leaves them.
+  void stage(const QString& tik, const QVariant& office, int recNo) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', ?, 'X')"_s,
+            {tik, office.isNull() ? QVariant() : QVariant(office.toString() + u"00000000"_s)});
+    mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK, NUM_REC) VALUES (?, ?, '3', ?, '55')"_s,
+            {recNo, office, tik});
+    mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM, NAME_L_Z) VALUES (?, ?, '01', 'כהן')"_s, {recNo, tik});
+    mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (?, ?, '01', 'לוי')"_s, {recNo, tik});
+  }
+};
+
+// The whole file of one office, compared byte for byte with lines made by hand from the layout.
+TEST_F(FileOpeningLockTest, WritesTheOfficeFileByteForByte) {
+  mainSql(u"INSERT INTO PTIHA_TIK VALUES (1, '03', '1', '000123', '55', '12', '345', '1234567')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (1, '000123', '01', 'כהן', 'דוד', '12345678', '1', 'הרצל 12', 'חיפה',"
+          " '33000', '041234567')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (2, '000123', '02', 'Levi Ltd', NULL, NULL, NULL, NULL, NULL, NULL, NULL)"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H, K_KSHIRUT_H, SHTACHIM_H, MIN_H, LEIDA_SHNAT_H)"
+          " VALUES (1, '000123', '01', 'לוי', '1', '0', '1', '1970')"_s);
+  mainSql(u"INSERT INTO PTIHA_SHTAR VALUES (1, '000123', '1', '77', '1234.5', '20140515', '10', '800', '998877',"
+          " 'ההתנגדות')"_s);
+  mainSql(u"INSERT INTO PTIHA_KEREN (REC_NO, PNIMI_TIK, NUM_IN_TIK, NUM_KEREN, SUG_KEREN, SCHUM_KEREN, DT_KEREN,"
+          " NUM_KLAL, RIBIT_ACHUZ) VALUES (1, '000123', '01', '1', '2', '0.29', '20200101', '009', '4.5')"_s);
+
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  ASSERT_EQ(lock.files.files.size(), 1);
+  ASSERT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+
+  const QByteArray l01 = "00001" "10" "01" "1" "0000000123" "07" "12" "345" "0001234567";
+  const QByteArray l02a = "00001" "10" "02" + blanks(12) + dos({0x8F, 0x84, 0x8B}) + blanks(7) + dos({0x83, 0x85, 0x83}) +
+                          "012345678" "01" + blanks(13) + "12 " + dos({0x8C, 0x96, 0x98, 0x84}) + blanks(6) +
+                          dos({0x84, 0x94, 0x89, 0x87}) + "33000" "0041234567";
+  const QByteArray l02b = "00001" "10" "02" + blanks(7) + "Ltd Levi" + blanks(10) + "000000000" "00" + blanks(20) +
+                          blanks(10) + "00000" "0000000000";
+  const QByteArray l03 = "00001" "10" "03" + blanks(12) + dos({0x89, 0x85, 0x8C}) + blanks(10) + "000000000" "00" +
+                         blanks(30) + "00000" "0000000000" "1" "0" "1" "1970";
+  const QByteArray l04 = "00001" "10" "04" "0000000077" "000000000123450" "20140515" "10" "800" "0000998877" +
+                         blanks(112) + dos({0x9A, 0x85, 0x83, 0x82, 0x90, 0x9A, 0x84, 0x84});
+  const QByteArray l09 = "00001" "10" "09" "001" "2" "000000000000029" "20200101" "009" "00000000" "0000" "00005"
+                         "00" "0000" "00000" "00" "0000" "00000";
+  const QByteArray expected = "START FILE\r\n" + l01 + "\r\n" + l02a + "\r\n" + l02b + "\r\n" + l03 + "\r\n" + l04 +
+                              "\r\n" + l09 + "\r\n" "END FILE40517001000006000062026" "1214\r\n";
+  EXPECT_EQ(l02a.size(), 90);
+  EXPECT_EQ(l03.size(), 97);
+  EXPECT_EQ(l04.size(), 177);
+  EXPECT_EQ(l09.size(), 78);
+  EXPECT_EQ(read(u"40517001.O03"_s), expected);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_KEREN"_s), 0);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"07"_s);
+}
+
+// Each office gets its own file and number; a later lock goes on from the last number.
+TEST_F(FileOpeningLockTest, NumbersPerOfficeAndGoesOn) {
+  stage(u"000003"_s, u"03"_s, 1);
+  stage(u"000001"_s, u"01"_s, 2);
+  stage(u"000002"_s, u"03"_s, 3);
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
+  // Office 03's two files: sequence 1 and 2, in staging order; its trailer counts its own lines.
+  const QList<QByteArray> lines = read(u"40517001.O03"_s).split('\n');
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_TRUE(lines[1].startsWith("000011001")) << lines[1].constData();
+  EXPECT_TRUE(lines[1].contains("0000000003"));
+  EXPECT_TRUE(lines[4].startsWith("000021001"));
+  EXPECT_TRUE(lines[7].startsWith("END FILE40517001000006"));
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F WHERE NAME = '40517'"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 0);
+
+  QFile::remove(snd() + u"/40517001.O01"_s);
+  stage(u"000004"_s, u"01"_s, 4);
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(sndFiles().contains(u"40517002.O01"_s));
+}
+
+// At 999 the lock stops at that office: the offices before it are written and leave the
+// staging; the stopped office leaves no begun file and keeps its staged rows.
+TEST_F(FileOpeningLockTest, StopsAt999WithoutABegunFile) {
+  Database::open(context().paths.KontMdbPath)
+      .exec(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '999')"_s);
+  stage(u"000001"_s, u"01"_s, 1);
+  stage(u"000002"_s, u"03"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.files.stoppedAtOffice, u"03"_s);
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O01"_s});
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000001'"_s), 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000002'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV WHERE PNIMI_TIK = '000002'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
+}
+
+// A value that cannot be written refuses the whole lock before any file is begun.
+TEST_F(FileOpeningLockTest, RefusesBeforeWritingAnything) {
+  stage(u"000001"_s, u"01"_s, 1);
+  stage(u"000002"_s, u"03"_s, 2);
+  mainSql(u"UPDATE PTIHA_ZOCI SET TELEFON_Z = '03-123456' WHERE PNIMI_TIK = '000002'"_s);
+  try {
+    LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    ADD_FAILURE() << "locked";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"000002"_s));
+    EXPECT_TRUE(e.description().contains(u"TELEFON_Z"_s));
+  }
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+}
+
+// A staged file without an office (no execution-file number) cannot go in any file: it is
+// reported and stays staged, while the others are written.
+TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
+  stage(u"000001"_s, u"01"_s, 1);
+  stage(u"000002"_s, QVariant(), 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.unplaced, QStringList{u"000002"_s});
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O01"_s});
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
+}
+
+// Two workstations locking for the same sender and office: the second cannot read the last
+// number while the first holds it, leaves nothing behind, and gets the next number after.
+TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
+  test::SecondWorkstation second;
+  stage(u"000001"_s, u"03"_s, 1);
+  OfficeBatch other;
+  other.office = u"03"_s;
+  other.lines << "line";
+  second.beforeWrite(context().paths.KontMdbPath, u"YIZ_F"_s, [&] {
+    const LockResult r = WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14));
+    if (r.failure) std::rethrow_exception(r.failure);
+  });
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(second.outcome().ran);
+  EXPECT_TRUE(second.outcome().lockedOut) << second.outcome().error.toStdString();
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  const LockResult later = second.run([&] { return WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14)); });
+  EXPECT_FALSE(later.failure);
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+}
+
+TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {
+  stage(u"000001"_s, u"03"_s, 1);
+  EXPECT_THROW(LockFileOpenings(QString(), u"00"_s, QDate(2026, 12, 14)), GviaError);
+  EXPECT_THROW(LockFileOpenings(u"4051"_s, u"00"_s, QDate(2026, 12, 14)), GviaError);
+  EXPECT_TRUE(sndFiles().isEmpty());
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "TestSupport.h"
+#include "comm/transmit/RequestFiles.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "core/files/Processes.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PrepareResetTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().paths.MailOutPath = path(u"mailout"_s);
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('40517')"_s);
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
+    QDir().mkpath(snd());
+    QDir().mkpath(old());
+    QDir().mkpath(mailOut());
+  }
+  QString snd() { return context().paths.KontDirPath + u"/Snd"_s; }
+  QString old() { return snd() + u"/Old"_s; }
+  QString mailOut() { return context().paths.MailOutPath; }
+  static void put(const QString& path, const QByteArray& bytes = "START FILE\r\nEND FILE\r\n") {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  static QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+};
+
+// Each waiting file is packed and its archive tested; the archives reach the mail folder and
+// Snd/Old with a copy of the request file, and only then leave Snd. Another sender's files
+// are not touched.
+TEST_F(PrepareResetTest, PacksTestsCopiesThenRemoves) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  put(snd() + u"/40517012.O03"_s);
+  put(snd() + u"/40517001.O01"_s);
+  put(snd() + u"/11111001.O03"_s);
+  const PrepareResult result = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
+  EXPECT_EQ(result.archives, (QStringList{u"40517001.B01"_s, u"40517012.B03"_s}));
+  EXPECT_EQ(files(snd()), QStringList{u"11111001.O03"_s});
+  EXPECT_EQ(files(mailOut()), (QStringList{u"40517001.B01"_s, u"40517012.B03"_s}));
+  EXPECT_EQ(files(old()), (QStringList{u"40517001.B01"_s, u"40517001.O01"_s, u"40517012.B03"_s, u"40517012.O03"_s}));
+  const ProgramRun test = RunProgram(FindProgram(u"arj"_s), {u"t"_s, mailOut() + u"/40517012.B03"_s});
+  EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+
+  put(snd() + u"/40517013.O03"_s);
+  PrepareRequestFiles(u"40517"_s, PrepareMode::NoCopies);
+  EXPECT_TRUE(QFile::exists(mailOut() + u"/40517013.B03"_s));
+  EXPECT_TRUE(QFile::exists(old() + u"/40517013.B03"_s));
+  EXPECT_FALSE(QFile::exists(old() + u"/40517013.O03"_s));
+  EXPECT_FALSE(QFile::exists(snd() + u"/40517013.O03"_s));
+}
+
+TEST_F(PrepareResetTest, EmptyMailFolderLeavesEverythingInPlace) {
+  put(snd() + u"/40517012.O03"_s);
+  context().paths.MailOutPath.clear();
+  EXPECT_THROW(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies), GviaError);
+  EXPECT_EQ(files(snd()), QStringList{u"40517012.O03"_s});
+  EXPECT_TRUE(files(old()).isEmpty());
+}
+
+// The reset of an office at 999 removes its numbering of the office's own senders, its sent
+// attachment rows and its files in the three folders; other offices, other senders and files
+// that merely look alike (.BAK) stay.
+TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '998'), ('40517', '05', '999'),"
+          " ('11111', '05', '003'), ('40517', '03', '010')"_s);
+  kontSql(u"INSERT INTO AICOL (TIK_NUM, LISHKA, MIS, SIMON) VALUES ('0500000001', '05', '999', '*'),"
+          " ('0500000002', '05', NULL, NULL), ('0300000001', '03', '010', '*')"_s);
+  put(snd() + u"/40517999.O05"_s);
+  put(old() + u"/40517998.B05"_s);
+  put(mailOut() + u"/40517999.B05"_s);
+  put(mailOut() + u"/40517010.B03"_s);
+  put(old() + u"/11111003.O05"_s);
+  put(old() + u"/NOTES.BAK"_s);
+
+  OutgoingResetOptions options;
+  const OutgoingResetPlan plan = PlanOutgoingReset(u"05"_s, options);
+  EXPECT_TRUE(plan.reached999);
+  EXPECT_EQ(plan.yizFRows, 2);
+  EXPECT_EQ(plan.aicolRows, 1);
+  EXPECT_EQ(plan.files.size(), 3);
+
+  const OutgoingResetResult result = ResetOutgoingOffice(u"05"_s, options);
+  EXPECT_TRUE(result.failures.isEmpty());
+  EXPECT_EQ(result.removed.size(), 3);
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  EXPECT_EQ(kont.scalar(u"SELECT group_concat(NAME || LISHKA || MIS) FROM YIZ_F ORDER BY rowid"_s).toString(),
+            u"1111105003,4051703010"_s);
+  EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM AICOL WHERE LISHKA = '05'"_s).toInt(), 1) << "the waiting row stays";
+  EXPECT_EQ(files(mailOut()), QStringList{u"40517010.B03"_s});
+  EXPECT_EQ(files(old()), (QStringList{u"11111003.O05"_s, u"NOTES.BAK"_s}));
+
+  // An office below 999 is left as it is.
+  EXPECT_FALSE(ResetOutgoingOffice(u"03"_s, options).reached999);
+  EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '03'"_s).toInt(), 1);
+
+  // All offices: only files, only ours.
+  put(snd() + u"/40517011.O03"_s);
+  ResetOutgoingOffice(QString::fromLatin1(kAllOfficesReset), options);
+  EXPECT_TRUE(files(snd()).isEmpty());
+  EXPECT_TRUE(files(mailOut()).isEmpty());
+  EXPECT_EQ(files(old()), (QStringList{u"11111003.O05"_s, u"NOTES.BAK"_s}));
+  EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 2);
+}
+
+}  // namespace
+}  // namespace gvia

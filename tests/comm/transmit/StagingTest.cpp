@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "comm/transmit/FileOpening.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StagingTest : public test::OfficeTest {
+ protected:
+  Database db() { return Database::open(mainDb()); }
+  QString value(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toString(); }
+  int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }
+  void file(const QString& tik, const QString& type, const QVariant& hozlp, const QString& mark = u"X"_s) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2, AodNum, SOGBITMISH, REM) VALUES (?, ?, ?, ?, '000007', NULL, NULL)"_s,
+            {tik, type, hozlp, mark});
+  }
+  void party(const QString& table, const QString& tik, const QString& num, const QString& lname) {
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME) VALUES (?, ?, ?)"_s.arg(table), {tik, num, lname});
+  }
+};
+
+// A file of two creditors and three debtors stands in six rows of the marked list and is
+// staged once; a second run with the same marks adds nothing.
+TEST_F(StagingTest, StagesEachMarkedFileOnce) {
+  file(u"000010"_s, u"03"_s, u"0300000000"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"01"_s, u"כהן"_s);
+  party(u"ZOCIM"_s, u"000010"_s, u"02"_s, u"לוי"_s);
+  for (const QString& n : {u"01"_s, u"02"_s, u"03"_s}) party(u"HIAVIM"_s, u"000010"_s, n, u"חייב"_s);
+  file(u"000011"_s, u"04"_s, u"0400000000"_s, QString());  // not marked
+  EXPECT_EQ(StageMarkedFiles(0, u"07"_s, {}).staged, 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV"_s), 3);
+  EXPECT_EQ(value(u"SELECT NUM_REC FROM PTIHA_TIK"_s), u"07"_s);
+  EXPECT_EQ(StageMarkedFiles(0, u"07"_s, {}).staged, 0);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV"_s), 3);
+  EXPECT_EQ(GetTikimCount(), 1);
+  EXPECT_EQ(GetCountMisoman(), 1);
+}
+
+// The staged values: lawyer's account digits, address, phone digits, the fixed-sum rows and
+// the calculation rule of each revaluation method.
+TEST_F(StagingTest, ShapesTheValuesForTheRecords) {
+  mainSql(u"INSERT INTO ADVOCATE (NUM, BANK, SNIF, HISHBON) VALUES ('000007', '12', '345', '12-345/67')"_s);
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('00', 'שלום')"_s);
+  file(u"000020"_s, u"07"_s, u"0500000000"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, STREET, STNUM, TEL1) VALUES ('000020', '01', 'כהן',"
+          " 'שדרות רוטשילד הארוכה', '120', '03-1234567')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, STNUM) VALUES ('000020', '01', 'לוי', '5')"_s);
+  int n = 0;
+  for (const QVariant& method : {QVariant(3), QVariant(4), QVariant(), QVariant(5)})
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, AHOZRIBIT)"
+            " VALUES ('000020', ?, '02', 1000.5, '2020-03-01', ?, 4.5)"_s,
+            {QString::number(++n).rightJustified(2, u'0'), method});
+  StageMarkedFiles(0, u"00"_s, {});
+  EXPECT_EQ(value(u"SELECT K_TIK FROM PTIHA_TIK"_s), u"0"_s);
+  EXPECT_EQ(value(u"SELECT LISHKA FROM PTIHA_TIK"_s), u"05"_s);
+  EXPECT_EQ(value(u"SELECT NUM_HESHBON FROM PTIHA_TIK"_s), u"1234567"_s);
+  EXPECT_EQ(value(u"SELECT ADDRESS_Z FROM PTIHA_ZOCI"_s), u"שדרות רוטשילד הארוכה"_s);
+  EXPECT_EQ(value(u"SELECT TELEFON_Z FROM PTIHA_ZOCI"_s), u"031234567"_s);
+  EXPECT_TRUE(db().scalar(u"SELECT ADDRESS_H FROM PTIHA_HIAV"_s).isNull()) << "a house number without a street";
+  EXPECT_EQ(value(u"SELECT MELEL_120 FROM PTIHA_KATZOV WHERE NUM_IN_TIK = '01'"_s), u"ההתנגדות בבית משפט : שלום"_s);
+  const Recordset sums = db().query(u"SELECT NUM_KLAL, DT_KEREN, SCHUM_KEREN, SUG_KEREN FROM PTIHA_KEREN ORDER BY NUM_IN_TIK"_s);
+  ASSERT_EQ(sums.recordCount(), 4);
+  EXPECT_EQ(sums.rows()[0][0].toString(), u"009"_s);
+  EXPECT_EQ(sums.rows()[1][0].toString(), u"008"_s);
+  EXPECT_TRUE(sums.rows()[2][0].isNull());
+  EXPECT_TRUE(sums.rows()[3][0].isNull());
+  EXPECT_EQ(sums.rows()[0][1].toString(), u"20200301"_s);
+  EXPECT_EQ(sums.rows()[0][2].toString(), u"1000.5"_s);
+  EXPECT_EQ(sums.rows()[0][3].toString(), u"2"_s);
+}
+
+// A file whose office is 00 is asked about at each of its rows and never staged; No ends the
+// run before any later file.
+TEST_F(StagingTest, AsksAboutOfficeZero) {
+  file(u"000001"_s, u"03"_s, u"0000000000"_s);
+  party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"א"_s);
+  party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"ב"_s);
+  file(u"000002"_s, u"03"_s, u"0300000000"_s);
+  int asked = 0;
+  StageMarkedFiles(0, u"00"_s, [&](const QString& tik) {
+    EXPECT_EQ(tik, u"000001"_s);
+    ++asked;
+    return true;
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(value(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s), u"000002"_s);
+  DelAllStaging();
+  const StagingRun run = StageMarkedFiles(0, u"00"_s, [](const QString&) { return false; });
+  EXPECT_TRUE(run.stopped);
+  EXPECT_EQ(GetTikimCount(), 0);
+}
+
+TEST_F(StagingTest, RemovesOneFileFromEveryTable) {
+  file(u"000030"_s, u"07"_s, u"0300000000"_s);
+  file(u"000031"_s, u"07"_s, u"0300000000"_s);
+  StageMarkedFiles(0, u"00"_s, {});
+  DelTikFromStaging(u"000030"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_KATZOV"_s), 1);
+  EXPECT_EQ(value(u"SELECT PNIMI_TIK FROM PTIHA_TIK"_s), u"000031"_s);
+  DelAllStaging();
+  StageMarkedFiles(0, u"00"_s, {});
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_KATZOV"_s), 2);
+}
+
+}  // namespace
+}  // namespace gvia

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/transmit/ui/FormAicolSend.h"
+#include "comm/transmit/ui/FormLishkaZeroAicol.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormAicolSendTest : public test::FormTest<test::OfficeTest, FormAicolSend> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2026, 12, 14);
+    test::makeDatabase(context().paths.KontTvMdbPath,
+                       {u"CREATE TABLE IF NOT EXISTS GORMIM (TABLE_NUM TEXT, KOD_TO_DO TEXT, NAME_TO_DO TEXT, PAEIL TEXT,"
+                        " TADEROT TEXT, KOD_TASHLUM TEXT, FILLER TEXT, SIMON TEXT)"_s,
+                        u"INSERT INTO GORMIM (TABLE_NUM, KOD_TO_DO, NAME_TO_DO) VALUES ('0030', '0100', 'א'), ('0030', '0200', 'ב')"_s});
+    kontSql(u"INSERT INTO AICOL (TIK_NUM, H_NUM, KOD_TO_DO, LISHKA, MIS, SIDURI_NUM, SEND_DATE, SIMON) VALUES"
+            " ('0312345671', '01', '0200', '03', '005', 1, '2026-05-01', '*'),"
+            " ('0312345671', '02', '0100', '03', '005', 2, '2026-05-01', '*'),"
+            " ('0312345671', '01', '0100', '03', NULL, 1, NULL, NULL)"_s);
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME) VALUES ('0312345671', '02', 'לוי', 'דן')"_s);
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES ('0312345671', '01', 'בנק')"_s);
+  }
+};
+
+TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
+  open();
+  EXPECT_EQ(form_->DBGrid1->model()->rowCount(), 0) << "empty until the filter runs";
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"99"_s);
+  EXPECT_EQ(form_->ComboGorim[1]->currentIndex(), 1);
+  form_->CmdSortAicol->click();
+  ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
+  EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(form_->LabelDetails[0]->text(), u"בנק"_s);
+  EXPECT_EQ(form_->LabelDetails[1]->text(), u"02 - לוי דן"_s);
+  EXPECT_EQ(form_->LabelDetails[3]->text(), u"א"_s);
+
+  form_->TextFile[0]->setText(u"5"_s);
+  EXPECT_EQ(form_->TextFile[1]->text(), u"5"_s);
+  form_->CmdSortAicol->click();
+  EXPECT_EQ(form_->DBGrid1->model()->rowCount(), 0);
+  form_->TextFile[0]->setText(u"005"_s);
+  form_->CmdSortAicol->click();
+  ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
+
+  form_->DBGrid1->setCurrentIndex(form_->DBGrid1->model()->index(0, 0));
+  QTest::keyClick(form_->DBGrid1, Qt::Key_F9);
+  EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 2);
+}
+
+class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLishkaZeroAicol> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
+    kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '999'), ('40517', '03', '004')"_s);
+    QDir().mkpath(context().paths.KontDirPath + u"/Snd"_s);
+    QFile f(context().paths.KontDirPath + u"/Snd/40517999.O05"_s);
+    f.open(QIODevice::WriteOnly);
+  }
+};
+
+TEST_F(FormLishkaZeroAicolTest, AsksNamingWhatGoesThenResets) {
+  open();
+  form_->CmdZero->click();
+  EXPECT_EQ(shown_.back().prompt, u"לא בחרת בשום לשכה."_s);
+  form_->MyMaskEdBox4->setText(u"03"_s);
+  form_->CmdZero->click();
+  EXPECT_EQ(shown_.back().prompt, u"בלשכה זו לא הגעת לקובץ עיקולים מספר 999 "_s);
+
+  form_->MyMaskEdBox4->setText(u"05"_s);
+  answer_ = MsgNo;
+  form_->CmdZero->click();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"40517999.O05"_s)) << "the question names the files";
+  EXPECT_TRUE(QFile::exists(context().paths.KontDirPath + u"/Snd/40517999.O05"_s));
+  answer_ = MsgYes;
+  form_->CmdZero->click();
+  EXPECT_FALSE(QFile::exists(context().paths.KontDirPath + u"/Snd/40517999.O05"_s));
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 1);
+  EXPECT_TRUE(shown_.back().prompt.startsWith(u"איפוס הלשכה הסתיים בהצלחה"_s));
+}
+
+}  // namespace
+}  // namespace gvia

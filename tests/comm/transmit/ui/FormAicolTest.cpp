@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/transmit/ui/FormAicol.h"
+#include "comm/transmit/ui/SendToolbar.h"
+#include "core/data/Database.h"
+#include "core/ui/MaskEdBox.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormAicolTest : public test::FormTest<test::OfficeTest, FormAicol> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    FormAicol::AicolAgree() = false;
+    context().login.WorkDate = QDate(2026, 12, 14);
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
+    kontSql(u"INSERT INTO TIK (NUM, OD_NUM, Status, K, IKUV_ALICH, SCHUM_HOV) VALUES ('0312345671', '40517', '3', '1', '0', '5000.00')"_s);
+    kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME, PAIL, IKUV_HAL, MESIRA_DT) VALUES"
+            " ('0312345671', '02', 'לוי', 'דן', '1', '0', '2026-01-01'), ('0312345671', '01', 'כהן', 'רון', '1', '0', '2026-01-01')"_s);
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES ('0312345671', '01', 'בנק')"_s);
+    test::makeDatabase(context().paths.KontTvMdbPath,
+                       {u"CREATE TABLE IF NOT EXISTS GORMIM (TABLE_NUM TEXT, KOD_TO_DO TEXT, NAME_TO_DO TEXT, PAEIL TEXT,"
+                        " TADEROT TEXT, KOD_TASHLUM TEXT, FILLER TEXT, SIMON TEXT)"_s,
+                        u"INSERT INTO GORMIM VALUES ('0030', '0200', 'בנק הפועלים', '1', '2', '01', '', ''),"
+                        " ('0030', '0100', 'ביטוח לאומי', '1', '1', '00', '', ''),"
+                        " ('0030', '0300', 'גורם סגור', '0', '1', '01', '', 'X')"_s});
+  }
+  QTreeWidgetItem* gorem(int row) { return form_->ListViewGormim->topLevelItem(row); }
+  int waiting() {
+    return Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt();
+  }
+};
+
+TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
+  open();
+  // Sorted by code; the inactive garnishee keeps its saved tick and is red.
+  ASSERT_EQ(form_->ListViewGormim->topLevelItemCount(), 3);
+  EXPECT_EQ(gorem(0)->text(4), u"0100"_s);
+  EXPECT_EQ(gorem(2)->checkState(0), Qt::Checked);
+  EXPECT_EQ(gorem(2)->text(2), u"לא פעיל"_s);
+  gorem(2)->setCheckState(0, Qt::Unchecked);
+
+  form_->MyMaskEdBox[4]->setBoxText(u"03"_s);
+  form_->MyMaskEdBox[5]->setBoxText(u"12345"_s);
+  form_->MyMaskEdBox[6]->setBoxText(u"67"_s);
+  form_->MyMaskEdBox[7]->setBoxText(u"1"_s);
+  form_->FindTik();
+  EXPECT_EQ(form_->MyTikHozlp, u"0312345671"_s);
+  EXPECT_EQ(form_->MyMaskEdBox[9]->text(), u"0000000009.00"_s);
+  ASSERT_EQ(form_->ComboHaiav->count(), 2);
+  EXPECT_EQ(form_->ComboHaiav->currentText(), u"01 - כהן רון"_s);
+
+  gorem(0)->setCheckState(0, Qt::Checked);
+  gorem(1)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(form_->LabelGormim->text(), u"2"_s);
+  EXPECT_EQ(form_->LabelPay->text(), u"8.00"_s);
+
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(shown_.back().title, u"ביצוע עיקול"_s) << "the warning must be agreed to first";
+  EXPECT_EQ(waiting(), 0);
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;  // the fund balance is 0: go on all the same
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 2);
+  EXPECT_EQ(shown_.back().title, u"תקינות"_s);
+  EXPECT_EQ(form_->DBGridAicol->model()->rowCount(), 2);
+  EXPECT_EQ(form_->LabelAlotGormim->text(), u"8.00"_s);
+
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(waiting(), 0);
+  EXPECT_EQ(form_->DBGridAicol->model()->rowCount(), 0);
+  EXPECT_EQ(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
+  EXPECT_EQ(form_->ToolbarFinish->ComboFiles->currentText(), u"40517001.O03"_s);
+  EXPECT_TRUE(FormAicol::AicolAgree());
+}
+
+// The debtor index hands a chosen file over by the boxes' names, the file-number property and
+// the lookup it invokes.
+TEST_F(FormAicolTest, TakesTheFileChosenInTheDebtorIndex) {
+  open();
+  const QString tik = u"0312345671"_s;
+  const int parts[4][3] = {{4, 0, 2}, {5, 2, 5}, {6, 7, 2}, {7, 9, 1}};
+  for (const auto& p : parts) {
+    auto* box = form_->findChild<QLineEdit*>(u"MyMaskEdBox(%1)"_s.arg(p[0]));
+    ASSERT_NE(box, nullptr);
+    box->setText(tik.mid(p[1], p[2]));
+  }
+  EXPECT_TRUE(form_->setProperty("MyTikHozlp", tik));
+  EXPECT_TRUE(QMetaObject::invokeMethod(form_, "FindTik"));
+  EXPECT_EQ(form_->MyTikHozlp, tik);
+  EXPECT_EQ(form_->ComboHaiav->count(), 2);
+}
+
+TEST_F(FormAicolTest, RefusesInactiveGarnisheesAndSortsByHeader) {
+  open();
+  gorem(2)->setCheckState(0, Qt::Unchecked);
+  shown_.clear();
+  gorem(2)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(gorem(2)->checkState(0), Qt::Unchecked);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().title, u"גורם לא פעיל"_s);
+
+  form_->ComboAutoSign->setCurrentIndex(1);
+  form_->CheckFreeGormim(true);
+  EXPECT_EQ(form_->LabelGormim->text(), u"1"_s) << "only the free active garnishee";
+
+  form_->SortGormim(4);  // the code column again: descending
+  EXPECT_EQ(gorem(0)->text(4), u"0300"_s);
+  form_->SortGormim(3);  // another column: ascending by name
+  EXPECT_EQ(gorem(0)->text(3), u"ביטוח לאומי"_s);
+}
+
+TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
+  kontSql(u"UPDATE HAIAV SET SIMON2 = 'X'"_s);
+  open();
+  form_->SetManyMode();
+  EXPECT_TRUE(form_->FrameOptions->isHidden());
+  gorem(2)->setCheckState(0, Qt::Unchecked);
+  gorem(0)->setCheckState(0, Qt::Checked);
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 2);
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 2) << "the same requests are not added twice";
+}
+
+}  // namespace
+}  // namespace gvia

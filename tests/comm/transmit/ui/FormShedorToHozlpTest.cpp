@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "comm/transmit/ui/FormShedorToHozlp.h"
+#include "comm/transmit/ui/SendToolbar.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormShedorToHozlpTest : public test::FormTest<test::OfficeTest, FormShedorToHozlp> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().login.WorkDate = QDate(2026, 12, 14);
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (Lisence, RESHIMA) VALUES ('40517', '03')"_s);
+    // Files 000001 (two creditors, two debtors: four rows) and 000002, not yet opened; 000003
+    // already open at the Execution Office.
+    for (const auto& [tik, hozlp] : {std::pair{u"000001"_s, u"0300000000"_s}, std::pair{u"000002"_s, u"0500000000"_s},
+                                     std::pair{u"000003"_s, u"0312345671"_s}}) {
+      mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES (?, '03', ?)"_s, {tik, hozlp});
+      mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'כהן')"_s, {tik});
+      mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'לוי')"_s, {tik});
+    }
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '02', 'ב')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '02', 'ג')"_s);
+  }
+  QString mark(const QString& tik) {
+    return Database::open(mainDb()).scalar(u"SELECT Simon2 FROM TIKIM WHERE TikNum = ?"_s, {tik}).toString();
+  }
+};
+
+// F9 on any row of a file marks the whole file and moves to the next file; staging, then the
+// lock, writes one file per office and leaves the lists empty.
+TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
+  open();
+  QTableView* grid = form_->DBGridFiles;
+  ASSERT_EQ(grid->model()->rowCount(), 5) << "file 000003 is already open";
+  EXPECT_EQ(form_->TextRshima->text(), u"03"_s);
+  grid->setCurrentIndex(grid->model()->index(2, 0));
+  QTest::keyClick(grid, Qt::Key_F9);
+  EXPECT_EQ(mark(u"000001"_s), u"X"_s);
+  EXPECT_EQ(grid->currentIndex().row(), 4) << "on the first row of the next file";
+  QTest::keyClick(grid, Qt::Key_F9);
+  EXPECT_EQ(mark(u"000002"_s), u"X"_s);
+  EXPECT_EQ(grid->currentIndex().row(), 4) << "the last row stays the last";
+  EXPECT_EQ(form_->LabelMisomanim->text(), u"2"_s);
+
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"2"_s);
+  EXPECT_EQ(form_->DBGrid2->model()->rowCount(), 2);
+
+  form_->TextRshima->clear();
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(form_->TextRshima->text(), u"00"_s) << "the first click only fills the list number";
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"2"_s);
+  form_->TextRshima->setText(u"7"_s);
+  form_->ToolbarFinish->Lock->trigger();
+  EXPECT_EQ(form_->TextRshima->text(), u"07"_s);
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"0"_s);
+  EXPECT_EQ(form_->LabelMisomanim->text(), u"0"_s);
+  EXPECT_EQ(shown_.back().title, u"נעילה"_s);
+  EXPECT_EQ(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files),
+            (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+  EXPECT_EQ(form_->ToolbarFinish->ComboFiles->count(), 2);
+}
+
+TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
+  open();
+  form_->CheckMarkAll->click();
+  EXPECT_EQ(mark(u"000001"_s), u"X"_s);
+  EXPECT_EQ(mark(u"000003"_s), QString()) << "not listed";
+  form_->CheckTikimOpen->click();
+  EXPECT_EQ(form_->DBGridFiles->model()->rowCount(), 6);
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"2"_s);
+
+  form_->TextFind->setText(u"2"_s);
+  form_->CmdFind->click();
+  EXPECT_EQ(form_->DBGridFiles->currentIndex().row(), 4) << "first file numbered 000002 or above";
+}
+
+}  // namespace
+}  // namespace gvia
