@@ -113,6 +113,68 @@ SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const
   return s;
 }
 
+ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
+                                   const QString& extraCode, std::optional<double> schumHov, const QDate& idkunDt,
+                                   const QDate& workDate, const Revalue& revalue) {
+  static const QStringList kGrouped{u"0000"_s, u"0010"_s, u"0011"_s, u"0017"_s,
+                                    u"0018"_s, u"0021"_s, u"0022"_s};
+  ReportFigures f;
+  const AccountLine* lastCredit = nullptr;
+  const AccountLine* lastBalance = nullptr;
+  for (const AccountLine& line : lines) {
+    if (!inRange(line, from, to)) continue;
+    const QString& k = line.kodTnua;
+    const bool coded = !k.isEmpty();
+    const bool debit = line.sugTnua == kHiov;
+    const bool credit = line.sugTnua == kZecoi;
+    const bool fee = line.hasAsmachta && line.asmachta.left(2) == u"שכ"_s;
+    if (k == u"0000"_s) add(f.kranot, line);
+    if ((k == u"0010"_s && fee) || k == u"0017"_s || k == u"0021"_s) add(f.schar, line);
+    if ((k == u"0010"_s && line.hasAsmachta && !fee) || k == u"0011"_s || k == u"0018"_s || k == u"0022"_s)
+      add(f.hosaot, line);
+    if (debit && coded && !kGrouped.contains(k)) add(f.aher, line);
+    if (debit) add(f.hiov, line);
+    if (credit) add(f.zecoi, line);
+    if (credit && coded && k != u"0015"_s && k != u"0016"_s) add(f.takbul, line);
+    if (credit && k == u"0015"_s) add(f.haktanot, line);
+    if (!extraCode.isEmpty() && k == extraCode) add(f.motaam, line);
+    if (credit && coded && k != u"0016"_s && (!lastCredit || !lineOrder(line, *lastCredit))) lastCredit = &line;
+    if (line.itraHov && (!lastBalance || !lineOrder(line, *lastBalance))) lastBalance = &line;
+  }
+  auto cents = [](std::optional<double>& v) {
+    if (v) v = RoundCents(*v, RoundMode::HalfAwayFromZero);
+  };
+  for (std::optional<double>* v : {&f.kranot, &f.schar, &f.hosaot, &f.aher, &f.zecoi, &f.takbul, &f.haktanot,
+                                   &f.motaam})
+    cents(*v);
+  if (lastCredit) {
+    f.lastZecoi = lastCredit->schum;
+    cents(f.lastZecoi);
+    f.lastZecoiDt = lastCredit->erechDt;
+  }
+  f.yetra = f.hiov.value_or(0.0) - f.zecoi.value_or(0.0);
+  if (lastBalance) {
+    if (*lastBalance->itraHov > 0 && lastBalance->erechDt.isValid())
+      f.yetraMeshorakh = revalue(*lastBalance->itraHov, lastBalance->erechDt, workDate);
+    else if (schumHov)
+      f.yetraMeshorakh = idkunDt.isValid() ? revalue(*schumHov, idkunDt, workDate) : *schumHov;
+    cents(f.yetraMeshorakh);
+  }
+  return f;
+}
+
+BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date) {
+  const AccountLine* last = nullptr;
+  for (const AccountLine& line : lines)
+    if (line.erechDt.isValid() && line.erechDt <= date && (!last || !lineOrder(line, *last))) last = &line;
+  BalanceAsOf b;
+  if (!last) return b;
+  b.found = true;
+  b.date = last->erechDt;
+  b.itraHov = last->itraHov;
+  return b;
+}
+
 QString moneyText(double value) { return report::formatValue(value, u"#,##0.00"_s); }
 QString plainMoneyText(double value) { return report::formatValue(value, u"0.00"_s); }
 QString shekelText(double value) { return moneyText(value) + u" ₪"_s; }

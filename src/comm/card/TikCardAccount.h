@@ -84,6 +84,44 @@ struct SumsToLine {
 SumsToLine ComputeSumsToLine(const QList<AccountLine>& listed, int chosen, const QDate& workDate,
                              const Revalue& revalue);
 
+// The figures of the custom files report over the lines of one file (any order): sums by
+// groups of codes over the lines whose value date is in the range (each empty when no line with
+// an amount counts), the last credit, the balance debits less credits and the last stated
+// balance revalued to the working date. The conditions are those of a database query: a line
+// without a code counts in no group of codes, a fee-or-expense line (0010) without a reference
+// in neither of the two.
+struct ReportFigures {
+  std::optional<double> kranot;    // 1: code 0000
+  std::optional<double> schar;     // 2: 0010 with a reference beginning "שכ", 0017, 0021
+  std::optional<double> hosaot;    // 3: 0010 with another reference, 0011, 0018, 0022
+  std::optional<double> aher;      // 4: debits of any other code
+  std::optional<double> hiov;      // 5: every debit
+  std::optional<double> zecoi;     // 6: every credit
+  std::optional<double> takbul;    // 7: credits but 0015 and 0016
+  std::optional<double> haktanot;  // 8: credits of 0015
+  std::optional<double> motaam;    // 9: the extra code, either kind (only when one is given)
+  std::optional<double> lastZecoi;  // 10: the latest credit but 0016 (date, then time)
+  QDate lastZecoiDt;
+  std::optional<double> yetraMeshorakh;  // 12: the latest stated balance revalued (below)
+  double yetra = 0;                      // 13: debits less credits (credits to the cent)
+};
+// Sums and the last credit are to the cent. The revalued balance: the latest line in the range
+// with a stated balance; a positive balance with its date revalued from that date; otherwise the
+// file record's debt (schumHov), revalued from its update date when it has one; nothing when no
+// line of the range states a balance.
+ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
+                                   const QString& extraCode, std::optional<double> schumHov, const QDate& idkunDt,
+                                   const QDate& workDate, const Revalue& revalue);
+
+// The account's last line on or before a date (by value date, then time) with its stated
+// balance, whatever the range: the balance a file has as of that date.
+struct BalanceAsOf {
+  bool found = false;  // the account has a line on or before the date
+  QDate date;
+  std::optional<double> itraHov;  // empty when that line states no balance
+};
+BalanceAsOf LastBalanceOnOrBefore(const QList<AccountLine>& lines, const QDate& date);
+
 // Number texts as the card shows them: "#,##0.00", "0.00" and "#,##0.00 ₪".
 QString moneyText(double value);
 QString plainMoneyText(double value);

@@ -49,7 +49,7 @@ QString aimdaName(const QString& code) {
 std::optional<report::Report> BuildRemarksReport(const QString& sql, const QString& title,
                                                  const QString& orderList, const QString& mode,
                                                  const QVariantList& params) {
-  const QString order = checkedOrder(orderList);
+  checkedOrder(orderList);  // refused before anything is written
   const Recordset source = OpenQuery(ctx().paths.KontMdbPath, sql, params);
   QList<int> sourceColumn;
   for (const QString& f : copiedFields()) sourceColumn << source.fieldIndex(f);
@@ -78,10 +78,14 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
   }
 
   if (mode != QStringLiteral("Print")) return std::nullopt;
+  return RemarksTableReport(title, orderList);
+}
 
-  report::Report report(
-      report::DataReportT_Remarks2(),
-      OpenQuery(local, QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
+report::Report RemarksTableReport(const QString& title, const QString& orderList) {
+  const QString order = checkedOrder(orderList);
+  report::Report report(report::DataReportT_Remarks2(),
+                        OpenQuery(ctx().paths.LocalMdbPath,
+                                  QStringLiteral("SELECT * FROM HODAOT_TO_AIMDA ORDER BY %1 ASC").arg(order)));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelDate"),
                     ctx().login.WorkDate.toString(QStringLiteral("dd/MM/yyyy")));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelTitle"), title);

@@ -19,4 +19,8 @@ std::optional<report::Report> BuildRemarksReport(const QString& sql, const QStri
                                                  const QString& orderList, const QString& mode,
                                                  const QVariantList& params = {});
 
+// The remarks report over the rows HODAOT_TO_AIMDA holds now, in the order of the order list,
+// its date label set to the working date and its title label to the title.
+report::Report RemarksTableReport(const QString& title, const QString& orderList);
+
 }  // namespace gvia

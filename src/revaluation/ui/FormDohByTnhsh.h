@@ -25,6 +25,8 @@ class FormDohByTnhsh : public QWidget {
   void MarkCurrent();      // F9
   void CheckSimonClick();  // mark all or none
   void Command1Click();    // the printout
+  // Reads DOH_BY_TNHSH again (after the report by movements refilled it).
+  void Refresh() { reload(0); }
 
   QTableView* DBGrid1 = nullptr;
   QCheckBox* CheckSimon = nullptr;

@@ -23,7 +23,8 @@ const TableDecl& bank11Table() {
        textField(u"SNIF_NAME"_s, 20),     textField(u"KESHER"_s, 20),        textField(u"REM"_s, 50),
        textField(u"SOG_TIK"_s, 1),        textField(u"TIKIZRAHI"_s, 10),     textField(u"SHITAT_ZEHOI"_s, 1),
        textField(u"FILLER"_s, 1),         textField(u"SIMON"_s, 1)},
-      {}};
+      // The status file and the card look a file's bank details up by its internal number.
+      {{u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
   return t;
 }
 
@@ -48,6 +49,7 @@ const TableDecl& kranotTveaTable() {
   static const TableDecl t = [] {
     TableDecl decl = kranotKlaliTable();
     decl.name = u"KRANOT_TVEA"_s;
+    decl.indexes = {{u"TIKNUM"_s, {u"TIKNUM"_s, u"NUMINTIK"_s}, false}};
     return decl;
   }();
   return t;

@@ -4,6 +4,8 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/data/Statement.h"
 #include "schema/builders/BuildSteps.h"
 
 namespace gvia {
@@ -261,6 +263,22 @@ TableDecl tikimPskdin() {
           {}};
 }
 
+// The proceedings report's tables: the files of a kind not done (PEOLA2), each file's latest
+// proceeding (PEOLA3), and the rows the report shows (PEOLA_RESULT).
+TableDecl peolaFiles(const QString& name) { return {name, {textField(u"NUM_TIK_HZLP"_s, 10)}, {}}; }
+TableDecl peola3() {
+  return {u"PEOLA3"_s,
+          {textField(u"NUM_TIK_HZLP"_s, 10), dateField(u"BAKASHA_DT"_s), dateField(u"MESIRA_DT"_s),
+           textField(u"K"_s, 4), textField(u"K_NAME"_s, 40)},
+          {}};
+}
+TableDecl peolaResult() {
+  return {u"PEOLA_RESULT"_s,
+          {textField(u"NUM_TIK_HZLP"_s, 10), textField(u"ZOCI_NAME"_s, 40), textField(u"HIAV_NAME"_s, 40),
+           dateField(u"BAKASHA_DT"_s), dateField(u"MESIRA_DT"_s), textField(u"K"_s, 4), textField(u"K_NAME"_s, 40)},
+          {}};
+}
+
 // The workstation's database, created on a workstation that has none yet.
 QString localDb() {
   const QString path = ctx().paths.LocalMdbPath;
@@ -277,7 +295,7 @@ const QList<TableDecl>& localTables() {
       folders(),        setting(),      printer(),      sherokhTmp(),    dohTikimPneme(),
       tikimMotaam2(),   tikCompare(),   tikimByPeloa(), tofisToMany(),   sherokhTable(),
       sherokhDetails(), kranotKatzov(), dohByTnhsh(),   hodaotToAimda(), windowPlaces(),
-      tikimPskdin(),
+      tikimPskdin(),    peolaFiles(u"PEOLA1"_s), peolaFiles(u"PEOLA2"_s), peola3(), peolaResult(),
   };
   return tables;
 }
@@ -321,6 +339,40 @@ void CreateLocalSherokhTables() {
 
 void CreateLocalKranotKatzov() {
   BuildTable(localDb(), localTable(u"KRANOT_KATZOV"_s), BuildMode::CreateOnly);
+}
+
+int FillScratchTable(const QString& table, const QList<QVariantList>& rows) {
+  const TableDecl& decl = localTable(table);
+  const QString path = localDb();
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (table == u"DOH_BY_TNHSH"_s) {
+    BuildTable(path, decl);
+    db.execDirect(u"DELETE FROM DOH_BY_TNHSH"_s);
+  } else {
+    DropAndCreateTable(path, decl);
+  }
+  QStringList columns;
+  for (const FieldDecl& f : decl.fields) columns << quoteName(f.name);
+  Statement& insert = db.prepared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+      quoteName(table), columns.join(u','), QStringList(columns.size(), u"?"_s).join(u',')));
+  int cut = 0;
+  for (const QVariantList& row : rows) {
+    QVariantList values = row;
+    for (int i = 0; i < decl.fields.size() && i < values.size(); ++i) {
+      const FieldDecl& f = decl.fields.at(i);
+      if (f.type == FieldType::Text && f.size > 0 && values.at(i).typeId() == QMetaType::QString &&
+          values.at(i).toString().size() > f.size) {
+        values[i] = values.at(i).toString().left(f.size);
+        ++cut;
+      }
+    }
+    insert.bind(values);
+    insert.step();
+    insert.reset();
+  }
+  tx.commit();
+  return cut;
 }
 
 void BuildDohByTnhsh() { BuildTable(localDb(), localTable(u"DOH_BY_TNHSH"_s)); }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include "schema/builders/TableBuilder.h"
 
@@ -33,6 +34,12 @@ void BuildTikimByPeloa();
 void BuildTofisToMany();
 // SHEROKH_TMP, then DOH_TIKIMPNEME; the second is built even when the first fails.
 void BuildLocalScratchTables();
+
+// Puts the rows (values in the order of the table's declared fields) in place of a scratch
+// table's rows, in one transaction: the table is dropped and created anew (DOH_BY_TNHSH, which
+// is kept, is completed and emptied instead). A text longer than its field is cut to the
+// field's width; returns how many were cut. A failure leaves the table as it was.
+int FillScratchTable(const QString& table, const QList<QVariantList>& rows);
 
 // ---- Settings and work tables.
 // Creates FOLDERS when missing and adds the folder fields it lacks; its row is kept. Creates

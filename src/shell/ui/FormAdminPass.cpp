@@ -58,7 +58,7 @@ void FormAdminPass::CmdOkClick() {
   AdminCodeMatch code = AdminCodeMatch::None;
   const bool ok = runReported([&] {
     if (!IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
-    if (!right) code = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
+    if (!right && !OfficePasswordOnly) code = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
     right = right || code == AdminCodeMatch::Accepted;
   });
   if (!ok) return;
@@ -89,6 +89,13 @@ void FormAdminPass::Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent) 
   auto* gate = new FormAdminPass(parent);
   gate->DestForm = destForm;
   gate->IsFormAdmin = isFormAdmin;
+  gate->exec();
+}
+
+void FormAdminPass::GuardByOfficePassword(QWidget* destForm, QWidget* parent) {
+  auto* gate = new FormAdminPass(parent);
+  gate->DestForm = destForm;
+  gate->OfficePasswordOnly = true;
   gate->exec();
 }
 

@@ -18,6 +18,8 @@ class FormAdminPass : public QDialog {
 
   QPointer<QWidget> DestForm;
   bool IsFormAdmin = false;
+  // Only the office's entry password opens the gate (no administrator code).
+  bool OfficePasswordOnly = false;
 
   // Sets the caption by the mode; call after IsFormAdmin is set (showEvent does it too).
   void applyMode();
@@ -25,6 +27,8 @@ class FormAdminPass : public QDialog {
 
   // Opens a new gate modally in front of the window.
   static void Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent = nullptr);
+  // Opens a new gate that takes the office's entry password only.
+  static void GuardByOfficePassword(QWidget* destForm, QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -86,6 +86,10 @@
 #include "reference/ui/FormTables.h"
 #include "schema/ui/FormFixProg.h"
 #include "shell/ui/FormAbout.h"
+#include "reports/comm/ui/FormHatakhDate.h"
+#include "reports/comm/ui/FormReportRemarks2.h"
+#include "reports/comm/ui/FormTReportAlich.h"
+#include "reports/comm/ui/FormTReports.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
 #include "shell/ui/FormCalander.h"
@@ -391,6 +395,21 @@ void MainCommands::DiaryIndex_Click() { OpenDiaryIndex(window_); }
 void MainCommands::DiaryList_Click() { OpenDiaryList(); }
 
 void MainCommands::TremindReports_Click() { OpenExecRemindersReport(); }
+void MainCommands::TReports_Click() {
+  FormTReports* form = formInstance<FormTReports>();
+  form->PvsForm = window_;
+  showWindow(form);
+}
+void MainCommands::TReportsAlich_Click() {
+  FormTReportAlich* form = formInstance<FormTReportAlich>();
+  form->PvsForm = window_;
+  showWindow(form);
+}
+void MainCommands::MReportHodaot_Click() { formInstance<FormHatakhDate>()->ShowForNotices(); }
+void MainCommands::MReportZecoi_Click() { formInstance<FormHatakhDate>()->ShowForMovements(); }
+void MainCommands::TRemarks2Report_Click() {
+  FormAdminPass::GuardByOfficePassword(formInstance<FormReportRemarks2>(), window_);
+}
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 

@@ -50,6 +50,11 @@ class MainCommands : public QObject {
   void DiaryIndex_Click();
   void DiaryList_Click();
   void TremindReports_Click();
+  void TRemarks2Report_Click();
+  void TReports_Click();
+  void TReportsAlich_Click();
+  void MReportHodaot_Click();
+  void MReportZecoi_Click();
   void Query2_Click();
   void Kvoiem_Click();
   void SctShtr_Click();

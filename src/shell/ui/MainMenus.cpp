@@ -40,7 +40,7 @@ MenuItemDecl cmd(const QString& name, const QString& parent, const QString& capt
                  const QString& window = {}) {
   return {name, parent, caption, MenuKind::Command, std::move(command), window};
 }
-// A window behind the administrator gate.
+// A window behind the password gate.
 MenuItemDecl gated(const QString& name, const QString& parent, const QString& caption, MenuCommand command,
                    const QString& window) {
   return {name, parent, caption, MenuKind::Command, std::move(command), window, true};
@@ -196,15 +196,17 @@ QList<MenuItemDecl> declareMenus() {
       cmd(u"ArchiveTikim"_s, u"MIndexes"_s, u"תיקים בארכיב"_s, &C::ArchiveTikim_Click, u"FormIndexTFilesSimon"_s),
       sub(u"MailReport"_s, u"Tekshoret"_s, u"דוחות"_s),
       cmd(u"TikimToZoci"_s, u"MailReport"_s, u"תיקים לזוכה"_s, &C::TikimToZoci_Click, u"FormIndexTZocim"_s),
-      notBuilt(u"TReports"_s, u"MailReport"_s, u"דוח תיקים (מותאם אישית)"_s, u"FormTReports"_s),
-      notBuilt(u"TReportsAlich"_s, u"MailReport"_s, u"דו\"ח תיקים לפי פעולות"_s, u"FormTReportAlich"_s),
-      notBuilt(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s,
-               u"FormHatakhDate"_s),
-      notBuilt(u"TRemarks2Report"_s, u"MailReport"_s, u"דו\"ח הערות בתיקים"_s, u"FormReportRemarks2"_s),
+      cmd(u"TReports"_s, u"MailReport"_s, u"דוח תיקים (מותאם אישית)"_s, &C::TReports_Click, u"FormTReports"_s),
+      cmd(u"TReportsAlich"_s, u"MailReport"_s, u"דו\"ח תיקים לפי פעולות"_s, &C::TReportsAlich_Click,
+          u"FormTReportAlich"_s),
+      cmd(u"MReportZecoi"_s, u"MailReport"_s, u"דו\"ח תיקים לפי תנועות בדף חשבון"_s, &C::MReportZecoi_Click,
+          u"FormHatakhDate"_s),
+      gated(u"TRemarks2Report"_s, u"MailReport"_s, u"דו\"ח הערות בתיקים"_s, &C::TRemarks2Report_Click,
+            u"FormReportRemarks2"_s),
       cmd(u"TremindReports"_s, u"MailReport"_s, u"דו'ח תזכורות מותאם"_s, &C::TremindReports_Click, u"FormTReminds"_s),
       sep(u"MailReport"_s),
-      notBuilt(u"MReportHodaot"_s, u"MailReport"_s, u"דו\"ח הודעות / מס\"בים (כסף שעבר לבנק)"_s,
-               u"FormHatakhDate"_s),
+      cmd(u"MReportHodaot"_s, u"MailReport"_s, u"דו\"ח הודעות / מס\"בים (כסף שעבר לבנק)"_s, &C::MReportHodaot_Click,
+          u"FormHatakhDate"_s),
       sep(u"Tekshoret"_s),
       sub(u"CourtActions"_s, u"Tekshoret"_s, u"פעולות הוצל\"פ "_s),
       cmd(u"TIkul3"_s, u"CourtActions"_s, u"עיקול צד ג'"_s, &C::TIkul3_Click, u"FormAicol"_s),

@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 101);
+  EXPECT_EQ(commands, 106);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.

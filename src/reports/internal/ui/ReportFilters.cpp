@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "clients/ui/FormIndexLakoh.h"
@@ -85,6 +86,15 @@ QToolBar* ReportToolbar(QWidget* window, QAction*& report, QAction*& end) {
   end = bar->addAction(u"סיום"_s);
   end->setObjectName(u"End"_s);
   QObject::connect(end, &QAction::triggered, window, &QWidget::close);
+  return bar;
+}
+
+QToolBar* ClearListBar(QWidget* parent, const QString& name, QLineEdit* list) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  QAction* clear = bar->addAction(u"נקה"_s);
+  clear->setToolTip(u"נקה שדה"_s);
+  QObject::connect(clear, &QAction::triggered, list, &QLineEdit::clear);
   return bar;
 }
 

@@ -5,6 +5,7 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QRadioButton;
 class QToolBar;
 
@@ -46,6 +47,10 @@ void FillActionCombos(const QList<QComboBox*>& combos, const QString& mainPath);
 // The toolbar of a report window, "ToolbarReport", with its buttons "Report" ("הפק דו"ח") and
 // "End" ("סיום", which closes the window).
 QToolBar* ReportToolbar(QWidget* window, QAction*& report, QAction*& end);
+
+// The clearing bar of a list box of chosen codes: one button, tool tip "נקה שדה", that empties
+// the list whatever option of its frame is chosen.
+QToolBar* ClearListBar(QWidget* parent, const QString& name, QLineEdit* list);
 
 // Shows the client index for a report window: a choice there is written into the window's
 // client labels.
