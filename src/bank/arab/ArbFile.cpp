@@ -1,0 +1,182 @@
+#include "bank/arab/ArbFile.h"
+
+#include <QSaveFile>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
+#include "schema/builders/BankTables.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLineWidth = 200;
+constexpr int kAmountWidth = 13;
+constexpr int kDateWidth = 8;
+
+[[noreturn]] void refuse(const QString& text) {
+  throw GviaError(err::General, text + u"; הקובץ arb.txt לא נכתב."_s);
+}
+
+// A stored text as the record takes it: line breaks folded (a carriage return becomes a dot, a
+// line feed goes, any other control character a blank), then right-aligned to the column's
+// size, so that the reversed word keeps its blanks on the right. A longer text is refused.
+QVariant fitText(const BankOutField& f, const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return value;
+  QString text = JoinLinesWithDot(value.toString());
+  for (QChar& c : text)
+    if (c.unicode() < 0x20) c = u' ';
+  if (text.size() > f.width)
+    throw GviaError(err::General, u"השדה %1 (%2 תווים): הערך \"%3\" ארוך מהשדה"_s.arg(f.column)
+                                      .arg(f.width)
+                                      .arg(text));
+  return PadLeftSpaces(text, f.width);
+}
+
+QString formRow(const BankOutLayout& layout, const Recordset& rs, int row) {
+  QString content;
+  const QVariantList& values = rs.rows().at(row);
+  for (int i = 0; i < layout.fields.size(); ++i) {
+    const BankOutField& f = layout.fields.at(i);
+    const QVariant v = f.rule == BankOutRule::Hebrew ? fitText(f, values.at(i)) : values.at(i);
+    content += FormBankOutField(f, v);
+  }
+  return content;
+}
+
+QString columnList(const BankOutLayout& layout) {
+  QStringList names;
+  for (const BankOutField& f : layout.fields) names << quoteName(f.column);
+  return names.join(u',');
+}
+
+QString line(const QString& content) { return PadLeftSpaces(content, kLineWidth); }
+
+}  // namespace
+
+const QStringList& ArbDetailTables() {
+  static const QStringList tables{u"ARBTIK"_s, u"ARBSUM"_s,   u"ARBHAIAV"_s, u"ARBKRN"_s,
+                                  u"ARBMINHA"_s, u"ARBTN"_s, u"ARBTNZC"_s};
+  return tables;
+}
+
+BankOutLayout ArbRecordLayout(const QString& table) {
+  const TableDecl& decl = arbBankTable(table);
+  BankOutLayout layout{table, {}, {}};
+  for (int i = 1; i < decl.fields.size(); ++i) {
+    const FieldDecl& f = decl.fields.at(i);
+    switch (f.type) {
+      case FieldType::Text: layout.fields << BankOutField{f.name, f.size, BankOutRule::Hebrew, {}}; break;
+      case FieldType::Double: layout.fields << BankOutField{f.name, kAmountWidth, BankOutRule::Amount, {}}; break;
+      case FieldType::DateTime: layout.fields << BankOutField{f.name, kDateWidth, BankOutRule::Date, {}}; break;
+      default: break;  // other types do not appear in the record
+    }
+  }
+  return layout;
+}
+
+const BankOutLayout& ArbHeaderLayout() {
+  static const BankOutLayout layout{u"ARBBANK"_s,
+                                    u"00"_s,
+                                    {{u"KODTN"_s, 2, BankOutRule::Fixed, u"00"_s},
+                                     {u"Id"_s, 8, BankOutRule::Digits, {}},
+                                     {u"Name"_s, 20, BankOutRule::Hebrew, {}},
+                                     {u"WorkDate"_s, 8, BankOutRule::Date, {}},
+                                     {u"NMPRG"_s, 10, BankOutRule::Hebrew, {}},
+                                     {u"TEL"_s, 10, BankOutRule::Digits, {}},
+                                     {u"FAX"_s, 10, BankOutRule::Digits, {}},
+                                     {u"KBANK"_s, 2, BankOutRule::Digits, {}}}};
+  return layout;
+}
+
+const BankOutLayout& ArbTrailerLayout() {
+  static const BankOutLayout layout{u"ARBBANK"_s,
+                                    u"99"_s,
+                                    {{u"KODTN"_s, 2, BankOutRule::Fixed, u"99"_s},
+                                     {u"Id"_s, 8, BankOutRule::Digits, {}},
+                                     {u"Lines"_s, 10, BankOutRule::Digits, {}}}};
+  return layout;
+}
+
+QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result) {
+  const Database db = Database::open(arbPath);
+  QStringList lines;
+
+  const Recordset bank = db.query(u"SELECT Id, Name, NMPRG, TEL, FAX, KBANK FROM ARBBANK ORDER BY Id LIMIT 1"_s);
+  if (bank.recordCount() == 0)
+    refuse(u"פרטי המשרד לבנק הערבי (טבלת ARBBANK) חסרים: אין מספר משרד לכותרת ולסיום הקובץ"_s);
+  QVariantMap office;
+  for (int i = 0; i < bank.fieldNames().size(); ++i) office.insert(bank.fieldNames().at(i), bank.rows().at(0).at(i));
+  office.insert(u"WorkDate"_s, workDate);
+  try {
+    lines << line(FormBankOutRecord(ArbHeaderLayout(), office));
+  } catch (const GviaError& e) {
+    refuse(u"כותרת הקובץ, טבלה ARBBANK: %1"_s.arg(e.description()));
+  }
+
+  QList<BankOutLayout> layouts;
+  for (const QString& t : ArbDetailTables()) layouts << ArbRecordLayout(t);
+
+  // Each internal file once, however many execution-office numbers it was prepared under; its
+  // rows of each table in the order they were prepared.
+  const Recordset files = db.query(u"SELECT DISTINCT NUMTIK FROM ARBTIK ORDER BY NUMTIK"_s);
+  for (const QVariantList& file : files.rows()) {
+    const QString numTik = file.at(0).toString();
+    for (const BankOutLayout& layout : layouts) {
+      const Recordset rs = db.query(u"SELECT %1 FROM %2 WHERE NUMTIK = ? ORDER BY rowid"_s.arg(
+                                        columnList(layout), quoteName(layout.table)),
+                                    {numTik});
+      for (int r = 0; r < rs.recordCount(); ++r) {
+        QString content;
+        try {
+          content = formRow(layout, rs, r);
+        } catch (const GviaError& e) {
+          refuse(u"תיק %1, טבלה %2: %3"_s.arg(numTik, layout.table, e.description()));
+        }
+        if (content.size() > kLineWidth)
+          refuse(u"תיק %1, טבלה %2: הרשומה באורך %3 תווים, יותר מ-%4"_s.arg(numTik, layout.table)
+                     .arg(content.size())
+                     .arg(kLineWidth));
+        lines << line(content);
+      }
+    }
+  }
+
+  const QVariantMap trailer{{u"Id"_s, office.value(u"Id"_s)}, {u"Lines"_s, int(lines.size()) + 1}};
+  try {
+    lines << line(FormBankOutRecord(ArbTrailerLayout(), trailer));
+  } catch (const GviaError& e) {
+    refuse(u"סיום הקובץ: %1"_s.arg(e.description()));
+  }
+  if (result) {
+    result->lines = int(lines.size());
+    result->files = files.recordCount();
+  }
+  return lines;
+}
+
+void WriteArbLines(const QStringList& lines, QIODevice& out) {
+  QByteArray bytes;
+  bytes.reserve(lines.size() * (kLineWidth + 2));
+  for (const QString& l : lines) bytes += BankLineBytes(l) + "\r\n";
+  if (out.write(bytes) != bytes.size())
+    throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
+}
+
+ArbFileResult WriteArbFile(const QString& arbPath, const QDate& workDate, const QString& outPath) {
+  ArbFileResult result;
+  const QStringList lines = ArbFileLines(arbPath, workDate, &result);
+  QSaveFile file(outPath);
+  if (!file.open(QIODevice::WriteOnly))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, file.errorString()));
+  WriteArbLines(lines, file);
+  if (!file.commit())
+    throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, file.errorString()));
+  return result;
+}
+
+}  // namespace gvia
