@@ -59,8 +59,12 @@ QList<QByteArray> writeLines(const QList<StagedFile>& files) {
 void writeFile(const QString& path, const QList<QByteArray>& lines) {
   QFile out(path);
   out.open(QIODevice::WriteOnly);
+  // As the request file writer does: each line and its line end appended in place.
   QByteArray bytes = "START FILE\r\n";
-  for (const QByteArray& l : lines) bytes += l + "\r\n";
+  for (const QByteArray& l : lines) {
+    bytes += l;
+    bytes += "\r\n";
+  }
   bytes += "END FILE\r\n";
   out.write(bytes);
 }

@@ -1,6 +1,7 @@
 #include "comm/transmit/RequestLayouts.h"
 
 #include <QDate>
+#include <charconv>
 
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
@@ -115,7 +116,7 @@ ReqRecordLayout declareAttachment() {
           }};
 }
 
-bool isDigitsOnly(const QString& s) {
+bool isDigitsOnly(QStringView s) {
   if (s.isEmpty()) return false;
   for (QChar c : s)
     if (c < u'0' || c > u'9') return false;
@@ -211,45 +212,88 @@ QString refusalMessage(const QString& fileLabel, const ReqField& field, const QV
       .arg(fileLabel, field.caption, field.column, value.toString(), why);
 }
 
-QByteArray writeReqField(const ReqField& field, const QVariant& value, const QString& listNumber,
-                         const QString& fileLabel) {
-  const bool takesText = field.rule != ReqRule::Text && field.rule != ReqRule::Constant && field.rule != ReqRule::ListNumber;
-  const QString text = takesText ? valueText(value).trimmed() : QString();
+namespace {
+
+// Characters known to be ASCII (digits, the layout's codes) appended as their bytes.
+void appendAscii(QByteArray& line, QStringView text) {
+  for (QChar c : text) line.append(char(c.unicode()));
+}
+
+void appendField(QByteArray& line, const ReqField& field, const QVariant& value, const QString& listNumber,
+                 const QString& fileLabel) {
   switch (field.rule) {
     case ReqRule::Constant:
-      return field.constant.toLatin1();
-    case ReqRule::ListNumber: {
+      line += field.constant.toLatin1();
+      return;
+    case ReqRule::ListNumber:
       if (listNumber.size() != field.width || !isDigitsOnly(listNumber))
         refuse(fileLabel, field, listNumber, u"מספר הרשימה חייב להיות בן %1 ספרות"_s.arg(field.width));
-      return listNumber.toLatin1();
-    }
-    case ReqRule::Number: {
-      if (text.isEmpty()) return QByteArray(field.width, '0');
-      // Plain digits, the usual case, go straight in.
-      if (text.size() <= field.width && isDigitsOnly(text)) {
-        QByteArray out(field.width - text.size(), '0');
-        out += text.toLatin1();
-        return out;
+      appendAscii(line, listNumber);
+      return;
+    case ReqRule::Text: {
+      // A stored text is read in place; any other value through its text.
+      const bool isString = value.typeId() == QMetaType::QString;
+      const QString converted = isString || value.isNull() ? QString() : value.toString();
+      const QStringView raw = isString ? QStringView(*static_cast<const QString*>(value.constData())) : converted;
+      if (raw.isEmpty()) {
+        line.append(field.width, ' ');
+        return;
       }
-      return numberField(field, text, value, fileLabel);
+      if (raw.size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
+      const qsizetype start = line.size();
+      if (!AppendWinLogicalToDosVisualChecked(raw, line))
+        refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
+      const qsizetype written = line.size() - start;
+      if (written > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
+      line.insert(start, field.width - written, ' ');
+      return;
     }
+    default:
+      break;
+  }
+  // The number rules read the value's text without its surrounding blanks.
+  const bool isString = value.typeId() == QMetaType::QString;
+  const QString converted = isString ? QString() : valueText(value);
+  const QStringView text =
+      (isString ? QStringView(*static_cast<const QString*>(value.constData())) : QStringView(converted)).trimmed();
+  switch (field.rule) {
+    case ReqRule::Number:
+      if (text.isEmpty()) {
+        line.append(field.width, '0');
+      } else if (text.size() <= field.width && isDigitsOnly(text)) {
+        // Plain digits, the usual case, go straight in.
+        line.append(field.width - text.size(), '0');
+        appendAscii(line, text);
+      } else {
+        line += numberField(field, text.toString(), value, fileLabel);
+      }
+      return;
     case ReqRule::LeadNumber:
-      if (text.isEmpty()) return QByteArray(field.width, '0');
+      if (text.isEmpty()) {
+        line.append(field.width, '0');
+        return;
+      }
       if (text.size() > 1 && text[0] == u'-' && text[1].isDigit()) refuse(fileLabel, field, value, u"מספר שלילי"_s);
-      return numberField(field, leadingNumber(text), value, fileLabel);
+      line += numberField(field, leadingNumber(text.toString()), value, fileLabel);
+      return;
     case ReqRule::Digits:
       if (text.size() != field.width || !isDigitsOnly(text))
         refuse(fileLabel, field, value, u"חייב להיות בן %1 ספרות בדיוק"_s.arg(field.width));
-      return text.toLatin1();
+      appendAscii(line, text);
+      return;
     case ReqRule::Amount: {
-      if (text.isEmpty()) return QByteArray(field.width, '0');
+      if (text.isEmpty()) {
+        line.append(field.width, '0');
+        return;
+      }
       double amount = 0;
       if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
           value.typeId() == QMetaType::LongLong) {
         amount = value.toDouble();
       } else {
         const bool negative = text.startsWith(u'-');
-        if (roundedWhole(negative ? text.mid(1) : text).isEmpty()) refuse(fileLabel, field, value, u"אינו סכום"_s);
+        if (roundedWhole((negative ? text.mid(1) : text).toString()).isEmpty())
+          refuse(fileLabel, field, value, u"אינו סכום"_s);
         amount = text.toDouble();
       }
       if (amount < 0) refuse(fileLabel, field, value, u"סכום שלילי"_s);
@@ -260,20 +304,22 @@ QByteArray writeReqField(const ReqField& field, const QVariant& value, const QSt
         refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(field.width));
       }
       if (agorot.size() != field.width) refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(field.width));
-      return agorot.toLatin1();
+      line += agorot.toLatin1();
+      return;
     }
-    case ReqRule::Text: {
-      const QString raw = value.isNull() ? QString() : value.toString();
-      if (raw.isEmpty()) return QByteArray(field.width, ' ');
-      if (raw.size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      std::optional<QByteArray> dos = WinLogicalToDosVisualChecked(raw);
-      if (!dos) refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
-      if (dos->size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      dos->prepend(field.width - dos->size(), ' ');
-      return *std::move(dos);
-    }
+    default:
+      return;
   }
-  return {};
+}
+
+}  // namespace
+
+QByteArray writeReqField(const ReqField& field, const QVariant& value, const QString& listNumber,
+                         const QString& fileLabel) {
+  QByteArray out;
+  out.reserve(field.width);
+  appendField(out, field, value, listNumber, fileLabel);
+  return out;
 }
 
 QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
@@ -281,11 +327,19 @@ QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
                           const QString& fileLabel) {
   QByteArray line;
   line.reserve(layout.length());
-  line += QByteArray::number(sequence).rightJustified(5, '0');
-  line += layout.kind.toLatin1();
-  line += layout.type.toLatin1();
+  // The sequence in five digits (a longer one keeps all its digits).
+  if (sequence < 0) {
+    line += QByteArray::number(sequence).rightJustified(5, '0');
+  } else {
+    char digits[12];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, sequence).ptr - digits;
+    if (count < 5) line.append(5 - count, '0');
+    line.append(digits, count);
+  }
+  appendAscii(line, layout.kind);
+  appendAscii(line, layout.type);
   for (const ReqField& field : layout.fields)
-    line += writeReqField(field, field.column.isEmpty() ? QVariant() : value(field.column), listNumber, fileLabel);
+    appendField(line, field, field.column.isEmpty() ? QVariant() : value(field.column), listNumber, fileLabel);
   return line;
 }
 

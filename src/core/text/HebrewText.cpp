@@ -1,6 +1,7 @@
 #include "core/text/HebrewText.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -225,16 +226,15 @@ QString ReverseUnlessNumOrDate(QStringView text) {
   return ReverseMirrored(text);
 }
 
-QString DosVisualToWinLogical(QByteArrayView dos) {
-  const qsizetype n = dos.size();
-  if (n == 0) return {};
+namespace {
+
+// DosVisualToWinLogical into `o`, which has room for the `n` characters.
+void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
+  if (n == 0) return;
   const DosTables& t = dosTables();
-  const auto* in = reinterpret_cast<const unsigned char*>(dos.data());
-  QString out(n, Qt::Uninitialized);
-  char16_t* o = reinterpret_cast<char16_t*>(out.data());
   if (numericImpl(n, [&](qsizetype i) { return t.plain[in[i]]; })) {
     for (qsizetype i = 0; i < n; ++i) o[i] = t.plain[in[i]];
-    return out;
+    return;
   }
   // The runs come out last first, a right-to-left run reversed: so a right-to-left character
   // lands where the whole line reversed would put it. Reverse the whole line (mirroring is
@@ -276,6 +276,16 @@ QString DosVisualToWinLogical(QByteArrayView dos) {
     if (end - start > 1) std::reverse(o + n - end, o + n - start);
     start = next(end, true);
   }
+}
+
+}  // namespace
+
+QString DosVisualToWinLogical(QByteArrayView dos) {
+  const qsizetype n = dos.size();
+  if (n == 0) return {};
+  QString out(n, Qt::Uninitialized);
+  dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(dos.data()), n,
+                         reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
 
@@ -334,10 +344,12 @@ QString DosToWinHeb(QByteArrayView dos) {
   return result;
 }
 
-QByteArray WinCharToDos(QStringView text) {
+namespace {
+
+// WinCharToDos into `o`, which has room for one byte per UTF-16 unit; returns the bytes written.
+qsizetype winCharToDosInto(QStringView text, char* o) {
   const DosBytes& t = dosBytes();
-  QByteArray out(text.size(), Qt::Uninitialized);
-  char* o = out.data();
+  char* const first = o;
   const char16_t* in = text.utf16();
   for (qsizetype i = text.size(); i > 0;) {
     const char16_t c = in[i - 1];
@@ -353,22 +365,22 @@ QByteArray WinCharToDos(QStringView text) {
     *o++ = byte < 0 ? '?' : static_cast<char>(byte);
     --i;
   }
-  out.truncate(o - out.data());
-  return out;
+  return o - first;
 }
 
-QByteArray WinLogicalToDosVisual(QStringView text) {
-  // WinCharToDos gives the DOS bytes last character first; a number stays as typed.
-  QByteArray out = WinCharToDos(text);
+// WinLogicalToDosVisual into `o`, which has room for one byte per UTF-16 unit; returns the
+// bytes written.
+qsizetype winLogicalToDosVisualInto(QStringView text, char* o) {
+  // winCharToDosInto gives the DOS bytes last character first; a number stays as typed.
+  const qsizetype n = winCharToDosInto(text, o);
+  auto* b = reinterpret_cast<unsigned char*>(o);
   if (IsNumericText(text)) {
-    std::reverse(out.begin(), out.end());
-    return out;
+    std::reverse(b, b + n);
+    return n;
   }
   // The reader reverses the line with its brackets mirrored and then turns each left-to-right
   // run back: so mirror the brackets here and turn every left-to-right run round once already.
   const DosTables& t = dosTables();
-  auto* b = reinterpret_cast<unsigned char*>(out.data());
-  const qsizetype n = out.size();
   for (qsizetype i = 0; i < n; ++i)
     if (isBracket(b[i])) b[i] = static_cast<unsigned char>(mirror(b[i]));
   for (qsizetype i = 0; i < n;) {
@@ -381,12 +393,41 @@ QByteArray WinLogicalToDosVisual(QStringView text) {
     std::reverse(b + i, b + j);
     i = j;
   }
+  return n;
+}
+
+}  // namespace
+
+QByteArray WinCharToDos(QStringView text) {
+  QByteArray out(text.size(), Qt::Uninitialized);
+  out.truncate(winCharToDosInto(text, out.data()));
   return out;
 }
 
+QByteArray WinLogicalToDosVisual(QStringView text) {
+  QByteArray out(text.size(), Qt::Uninitialized);
+  out.truncate(winLogicalToDosVisualInto(text, out.data()));
+  return out;
+}
+
+bool AppendWinLogicalToDosVisualChecked(QStringView text, QByteArray& out) {
+  const qsizetype start = out.size();
+  out.resize(start + text.size());
+  const qsizetype n = winLogicalToDosVisualInto(text, out.data() + start);
+  out.truncate(start + n);
+  // Read the bytes back as the DOS reader does, without a string of its own for short fields.
+  QVarLengthArray<char16_t, 256> back(n);
+  dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(out.constData() + start), n, back.data());
+  if (QStringView(back.data(), n) != text) {
+    out.truncate(start);
+    return false;
+  }
+  return true;
+}
+
 std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text) {
-  QByteArray out = WinLogicalToDosVisual(text);
-  if (DosVisualToWinLogical(out) != text) return std::nullopt;
+  QByteArray out;
+  if (!AppendWinLogicalToDosVisualChecked(text, out)) return std::nullopt;
   return out;
 }
 

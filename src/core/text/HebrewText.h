@@ -59,6 +59,9 @@ QByteArray WinLogicalToDosVisual(QStringView text);
 // DOS byte, and whenever the bytes would not read back through DosVisualToWinLogical as the
 // same text.
 std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text);
+// The same bytes appended to `out`, for writers that build a line field by field; false, and
+// `out` as it was, where WinLogicalToDosVisualChecked gives nothing.
+bool AppendWinLogicalToDosVisualChecked(QStringView text, QByteArray& out);
 
 // Logical text to visual order for drawing left to right: the whole text reversed with its
 // brackets mirrored, except that each run of number characters (0-9 + - * / % $ . ,) keeps
