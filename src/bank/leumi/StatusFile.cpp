@@ -646,10 +646,12 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       lines << line;
     }
   };
+  // A record's line as one text, its fields joined by the database in the layout's order (a Null
+  // field adds nothing, so a short line is still caught below).
   const auto columns = [](const BankOutLayout& l) {
     QStringList c;
-    for (const BankOutField& f : l.fields) c << quoteName(f.column);
-    return c.join(u',');
+    for (const BankOutField& f : l.fields) c << u"COALESCE(%1, '')"_s.arg(quoteName(f.column));
+    return c.join(u" || "_s);
   };
   const BankOutLayout& l00 = StatusLayout(u"00"_s);
   addRows(l00, db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(columns(l00))).rows());
