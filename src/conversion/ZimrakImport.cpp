@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QVariantMap>
 #include <cmath>
+#include <optional>
 
 #include "comm/mail/HozlpCheckDigit.h"
 #include "conversion/DosFolder.h"
@@ -165,13 +166,30 @@ class ExportFile {
     AddRem(db_.path(), ImportTikNum, date, text);
   }
   void addAction(const QString& code, const QDate& date, double sum, const QString& sipor) {
+    insertAction(code, sum, date.isValid() ? QVariant(date) : QVariant(), sipor);
+  }
+  // The file's next action; without a text the row gets no SIPOR value at all.
+  void insertAction(const QString& code, const QVariant& sum, const QVariant& date,
+                    const std::optional<QString>& sipor = std::nullopt) {
     ++PeolaSeq;
-    db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
-                                {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
-                                {u"CODEPEOLA"_s, code},
-                                {u"Scom"_s, sum},
-                                {u"TARPEOLA"_s, date.isValid() ? QVariant(date) : QVariant()},
-                                {u"SIPOR"_s, sipor}});
+    QVariantMap values{{u"TikNum"_s, ImportTikNum},
+                       {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
+                       {u"CODEPEOLA"_s, code},
+                       {u"Scom"_s, sum},
+                       {u"TARPEOLA"_s, date}};
+    if (sipor) values.insert(u"SIPOR"_s, *sipor);
+    db_.insertRow(u"PEOLOT"_s, values);
+  }
+  // A group of lines that holds one row: its first line says whether the group is filled.
+  bool groupFilled(const QByteArray& v, int offset) {
+    if (offset == 0) GroupHasData = !v.isEmpty();
+    return GroupHasData;
+  }
+  // The row of the n-th party, cheque or such of the file.
+  void beginFileRow(Row& r, const QString& table, int n) {
+    r.begin(table);
+    r.set(u"TIKNUM"_s, ImportTikNum);
+    r.set(u"NUMINTIK"_s, formatNumber(n, u"00"_s));
   }
   // A payment is recorded as "080"; a marker in its text adds the split action: "+*" 092,
   // "-*" 082, "--" 084, the later in that order winning. Without a marker the payment is
@@ -237,12 +255,7 @@ class ExportFile {
       Has083 = true;
     } else if (L == 147) {
       if (Has083) {
-        ++PeolaSeq;
-        db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
-                                    {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
-                                    {u"CODEPEOLA"_s, u"083"_s},
-                                    {u"Scom"_s, Sum083},
-                                    {u"TARPEOLA"_s, v.isEmpty() ? QVariant() : QVariant(needDate(text))}});
+        insertAction(u"083"_s, Sum083, v.isEmpty() ? QVariant() : QVariant(needDate(text)));
         Has083 = false;
       }
     } else if (L == 149) {
@@ -312,15 +325,12 @@ class ExportFile {
   }
 
   void debtorA(const QByteArray& v, int offset) {
-    if (offset == 0) GroupHasData = !v.isEmpty();
-    if (!GroupHasData) return;
+    if (!groupFilled(v, offset)) return;
     const QString h = heb(v);
     switch (offset) {
       case 0:
         ++HiavCount;
-        hiav_.begin(u"HIAVIM"_s);
-        hiav_.set(u"TIKNUM"_s, ImportTikNum);
-        hiav_.set(u"NUMINTIK"_s, formatNumber(HiavCount, u"00"_s));
+        beginFileRow(hiav_, u"HIAVIM"_s, HiavCount);
         hiav_.set(u"LNAME"_s, h.left(15).trimmed());
         break;
       case 1:
@@ -349,15 +359,12 @@ class ExportFile {
   }
 
   void chequeA(const QByteArray& v, int offset) {
-    if (offset == 0) GroupHasData = !v.isEmpty();
-    if (!GroupHasData) return;
+    if (!groupFilled(v, offset)) return;
     const QString text = plain(v);
     switch (offset) {
       case 0:
         ++CheckCount;
-        check_.begin(u"CHECKS"_s);
-        check_.set(u"TIKNUM"_s, ImportTikNum);
-        check_.set(u"NUMINTIK"_s, formatNumber(CheckCount, u"00"_s));
+        beginFileRow(check_, u"CHECKS"_s, CheckCount);
         check_.set(u"SHTARNUM"_s, text);
         break;
       case 1:
@@ -386,8 +393,7 @@ class ExportFile {
   }
 
   void remarkA(const QByteArray& v, int offset) {
-    if (offset == 0) GroupHasData = !v.isEmpty();
-    if (!GroupHasData) return;
+    if (!groupFilled(v, offset)) return;
     if (offset == 0) {
       if (const auto d = dateFromText(plain(v))) PeolaDate = *d;
     } else if (offset == 1) {
@@ -399,8 +405,7 @@ class ExportFile {
   }
 
   void accountA(const QByteArray& v, int offset) {
-    if (offset == 0) GroupHasData = !v.isEmpty();
-    if (!GroupHasData) return;
+    if (!groupFilled(v, offset)) return;
     const QString text = plain(v);
     if (offset == 0) {
       PeolaSum = numericValue(text).value_or(0.0);
@@ -535,9 +540,7 @@ class ExportFile {
 
   void debtorB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no debtor
-    hiav_.begin(u"HIAVIM"_s);
-    hiav_.set(u"TIKNUM"_s, ImportTikNum);
-    hiav_.set(u"NUMINTIK"_s, formatNumber(line_ - 4, u"00"_s));
+    beginFileRow(hiav_, u"HIAVIM"_s, line_ - 4);
     for (const auto& [n, val] : values) {
       const QString h = heb(val);
       if (n == 1) hiav_.set(u"LNAME"_s, h.trimmed());
@@ -557,9 +560,7 @@ class ExportFile {
 
   void chequeB(const QList<std::pair<int, QByteArray>>& values) {
     if (values.isEmpty()) return;  // an empty line is no cheque
-    check_.begin(u"CHECKS"_s);
-    check_.set(u"TIKNUM"_s, ImportTikNum);
-    check_.set(u"NUMINTIK"_s, formatNumber(line_ - 10, u"00"_s));
+    beginFileRow(check_, u"CHECKS"_s, line_ - 10);
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) check_.set(u"SHTARNUM"_s, text);
@@ -585,12 +586,7 @@ class ExportFile {
       if (n == 2 && !text.isEmpty()) date = needDate(text);
     }
     if (!taken) return;  // no action without its first value
-    ++PeolaSeq;
-    db_.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, ImportTikNum},
-                                {u"NUMINTIK"_s, formatNumber(PeolaSeq, u"00000"_s)},
-                                {u"CODEPEOLA"_s, u"028"_s},
-                                {u"Scom"_s, sum},
-                                {u"TARPEOLA"_s, date}});
+    insertAction(u"028"_s, sum, date);
   }
 
   void judgmentB(const QList<std::pair<int, QByteArray>>& values) {

@@ -1,6 +1,7 @@
 #include "bank/leumi/StatusFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <cmath>
 
@@ -192,9 +193,92 @@ StatusRecord StatusSenderRecord(const StatusSender& sender, const QDate& workDat
                         {u"Version"_s, col(r, u"VERSION"_s)}});
 }
 
-QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap& tik, const QVariantMap& bank11,
-                                      const QString& senderName, const QDate& workDate, RevaluationRun& run) {
-  const Database db = Database::open(mainPath);
+namespace {
+
+// What the records of the bank files are formed from, read once for a whole set of files: each
+// source table is read with one query joined to the set's file numbers and grouped here by file,
+// in the order the records need.
+struct FileSources {
+  QHash<QString, QVariantMap> bank11;               // the first BANK_11 row of each file
+  QHash<QString, QVariant> debtTotal;               // SUM of KRANOT_TVEA.SCHOM
+  QHash<QString, QVariant> openingSum;              // SCOM of the first action 201
+  QHash<QString, QList<QVariantMap>> debts;         // KRANOT_TVEA by NUMINTIK
+  QHash<QString, QList<QVariantMap>> debtors;       // HIAVIM by NUMINTIK
+  QHash<QString, QList<QVariantList>> marks;        // actions 110/160/170: code, date
+  QHash<QString, QList<QVariantList>> classed;      // bank actions with a sum: sum, date, class
+  QHash<QString, QList<QVariantList>> actions;      // bank actions by NUMINTIK
+  QHash<QString, QString> advocates;                // the lawyer's name by number, as looked up
+};
+
+// Rows whose first column is the file number, grouped by it (the rest of each row kept in order).
+QHash<QString, QList<QVariantList>> groupedRows(const Database& db, const QString& sql, const QVariantList& params) {
+  QHash<QString, QList<QVariantList>> out;
+  const Recordset rs = db.query(sql, params);
+  for (const QVariantList& r : rs.rows()) out[r.at(0).toString()].append(r.mid(1));
+  return out;
+}
+
+QHash<QString, QList<QVariantMap>> groupedMaps(const Database& db, const QString& sql, const QVariantList& params) {
+  QHash<QString, QList<QVariantMap>> out;
+  const Recordset rs = db.query(sql, params);
+  QStringList names = rs.fieldNames();
+  for (QString& n : names) n = n.toUpper();
+  for (const QVariantList& r : rs.rows()) {
+    QVariantMap m;
+    for (int i = 1; i < names.size(); ++i) m.insert(names.at(i), r.at(i));
+    out[r.at(0).toString()].append(std::move(m));
+  }
+  return out;
+}
+
+// `scope` is a query of one column K: the file numbers to read.
+FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
+  FileSources s;
+  const QString join = u" JOIN (%1) M ON %2.TIKNUM = M.K"_s;
+  const auto banks = groupedMaps(db, u"SELECT M.K, BANK_11.* FROM BANK_11"_s + join.arg(scope, u"BANK_11"_s) +
+                                         u" ORDER BY M.K, BANK_11.rowid"_s,
+                                     params);
+  for (auto it = banks.cbegin(); it != banks.cend(); ++it) s.bank11.insert(it.key(), it.value().first());
+  const Recordset totals = db.query(
+      u"SELECT M.K, COALESCE(SUM(SCHOM), 0) FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) + u" GROUP BY M.K"_s,
+      params);
+  for (const QVariantList& r : totals.rows()) s.debtTotal.insert(r.at(0).toString(), r.at(1));
+  const auto openings = groupedRows(db, u"SELECT M.K, PEOLOT.SCOM FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
+                                            u" WHERE PEOLOT.CODEPEOLA = '201' ORDER BY M.K, PEOLOT.rowid"_s,
+                                        params);
+  for (auto it = openings.cbegin(); it != openings.cend(); ++it) s.openingSum.insert(it.key(), it.value().first().at(0));
+  s.debts = groupedMaps(db, u"SELECT M.K, KRANOT_TVEA.* FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) +
+                                u" ORDER BY M.K, KRANOT_TVEA.NUMINTIK ASC, KRANOT_TVEA.rowid"_s,
+                            params);
+  s.debtors = groupedMaps(db, u"SELECT M.K, HIAVIM.* FROM HIAVIM"_s + join.arg(scope, u"HIAVIM"_s) +
+                                  u" ORDER BY M.K, HIAVIM.NUMINTIK ASC, HIAVIM.rowid"_s,
+                              params);
+  s.marks = groupedRows(db, u"SELECT M.K, PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA FROM PEOLOT"_s +
+                                join.arg(scope, u"PEOLOT"_s) +
+                                u" WHERE PEOLOT.CODEPEOLA IN ('110','160','170')"
+                                " ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK, PEOLOT.rowid"_s,
+                            params);
+  s.classed = groupedRows(
+      db, u"SELECT M.K, PEOLOT.Scom, PEOLOT.TARPEOLA, SOGPEOLA.HATAKH FROM PEOLOT JOIN SOGPEOLA ON"
+          " PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s + join.arg(scope, u"PEOLOT"_s) +
+          u" WHERE SOGPEOLA.SOG_TIK = '77' AND SOGPEOLA.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal')"
+          " AND PEOLOT.Scom <> 0 ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
+      params);
+  s.actions = groupedRows(
+      db, u"SELECT M.K, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.HiavNum, PEOLOT.SIPOR, PEOLOT.Scom,"
+          " SOGPEOLA.HOVA_ZCOT, PEOLOT.NUMINTIK FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s +
+          join.arg(scope, u"PEOLOT"_s) +
+          u" WHERE SOGPEOLA.SOG_TIK = '77' ORDER BY M.K, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
+      params);
+  return s;
+}
+
+const QList<QVariantList> kNoRows;
+const QList<QVariantMap> kNoMaps;
+
+QList<StatusRecord> FormFileRecords(const Database& db, FileSources& src, const QVariantMap& tik,
+                                    const QVariantMap& bank11, const QString& senderName, const QDate& workDate,
+                                    RevaluationRun& run) {
   const QString tikNum = str(tik, u"TikNum"_s);
   const BankKeys keys{tikNum, str(bank11, u"NUMTIK"_s), str(bank11, u"TIKSIDORI"_s), col(bank11, u"SNIF_CODE"_s)};
   const QVariantMap key = keyValues(keys);
@@ -213,11 +297,15 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
     v.insert(u"HAIAV_NAME"_s, col(bank11, u"NAME_NETVA"_s));
     v.insert(u"MISHPAT"_s, col(tik, u"SOGBITMISH"_s));
     v.insert(u"HOZLP"_s, hozlp.left(2));
-    const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s,
-                                   {str(tik, u"AodNum"_s)});
-    v.insert(u"ADV_NAME"_s, adv.eof() ? u"עורך דין לדוגמא"_s
-                                      : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed())
-                                            .trimmed());
+    const QString aodNum = str(tik, u"AodNum"_s);
+    auto lawyer = src.advocates.find(aodNum);
+    if (lawyer == src.advocates.end()) {
+      const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {aodNum});
+      lawyer = src.advocates.insert(
+          aodNum, adv.eof() ? u"עורך דין לדוגמא"_s
+                            : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
+    }
+    v.insert(u"ADV_NAME"_s, *lawyer);
     v.insert(u"HAIAV_ADV"_s, u" עורך דין חייב"_s);
     v.insert(u"TAR_OPEN"_s, col(tik, u"TARKAB"_s));
     v.insert(u"SOG_HALIKH"_s, col(bank11, u"HALIKH"_s));
@@ -230,11 +318,8 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
                                           .arg(status.toString()));
       v.insert(u"Status"_s, QString::number(std::min(n + 1, 8)));
     }
-    v.insert(u"SCHOM_TVEA"_s,
-             db.scalar(u"SELECT COALESCE(SUM(SCHOM), 0) FROM KRANOT_TVEA WHERE TIKNUM = ?"_s, {tikNum}));
-    v.insert(u"SCHOM_PTIHA"_s,
-             db.scalar(u"SELECT SCOM FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = '201' ORDER BY rowid LIMIT 1"_s,
-                       {tikNum}));
+    v.insert(u"SCHOM_TVEA"_s, src.debtTotal.value(tikNum, QVariant(qlonglong(0))));
+    v.insert(u"SCHOM_PTIHA"_s, src.openingSum.value(tikNum));
     v.insert(u"REM"_s, col(tik, u"REM"_s));
     v.insert(u"ZEHOI"_s, col(bank11, u"SHITAT_ZEHOI"_s));
     v.insert(u"SogTik"_s, col(bank11, u"SOG_TIK"_s));
@@ -245,11 +330,10 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
   {
     QVariantMap v = key;
     double booked = 0, grown = 0;
-    const Recordset kr =
-        db.query(u"SELECT SCHOM, TARKEREN FROM KRANOT_TVEA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (const QVariantList& r : kr.rows()) {
-      const double a = r.at(0).toDouble();
-      const QDate from = dateFromStorage(r.at(1));
+    const QList<QVariantMap>& debts = src.debts.contains(tikNum) ? src.debts[tikNum] : kNoMaps;
+    for (const QVariantMap& r : debts) {
+      const double a = r.value(u"SCHOM"_s).toDouble();
+      const QDate from = dateFromStorage(r.value(u"TARKEREN"_s));
       booked += a;
       // A sum without a date cannot grow: it counts as it stands.
       grown += from.isValid() ? revalued(run, a, from, workDate) : a;
@@ -262,20 +346,11 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
         {{u"ts"_s}, {u"SCHOM_TAKBUL"_s, u"SCHOM_SHEROKH_TAKBUL"_s}},
         {{u"tls"_s}, {u"SCHOM_NETKABEL_BANK"_s, u"SCHOM_SHEROKH_KBL_BNK"_s}},
         {{u"tal"_s}, {u"SCHOM_HOVAR_BANK"_s, u"SCHOM_SHEROKH_AVR_BNK"_s}}};
+    const QList<QVariantList>& classed = src.classed.contains(tikNum) ? src.classed[tikNum] : kNoRows;
     for (const auto& [hatakh, columns] : classes) {
-      QVariantList params{tikNum};
-      QStringList marks;
-      for (const QString& h : hatakh) {
-        params << h;
-        marks << u"?"_s;
-      }
-      const Recordset acts = db.query(
-          u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-          " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = '77' AND SOGPEOLA.HATAKH IN (%1)"
-          " AND PEOLOT.Scom <> 0 ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC"_s.arg(marks.join(u',')),
-          params);
       double b = 0, g = 0;
-      for (const QVariantList& r : acts.rows()) {
+      for (const QVariantList& r : classed) {
+        if (!hatakh.contains(r.at(2).toString())) continue;
         const double a = r.at(0).toDouble();
         const QDate from = dateFromStorage(r.at(1));
         b += a;
@@ -290,13 +365,9 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
 
   // Record 30: the debtors, each with the file's judgment and settlement marks.
   {
-    const Recordset p = db.query(
-        u"SELECT CODEPEOLA, TARPEOLA FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA IN ('110','160','170')"
-        " ORDER BY TARPEOLA, NUMINTIK"_s,
-        {tikNum});
     QVariant judgmentDate;
     bool has110 = false, has160 = false, has170 = false;
-    for (const QVariantList& r : p.rows()) {
+    for (const QVariantList& r : src.marks.contains(tikNum) ? src.marks[tikNum] : kNoRows) {
       const QString c = r.at(0).toString();
       if (c == u"110"_s) has110 = true;
       if (c == u"170"_s) has170 = true;
@@ -305,9 +376,7 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
         judgmentDate = r.at(1);
       }
     }
-    const Recordset hv = db.query(u"SELECT * FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (Recordset h = hv; !h.eof(); h.moveNext()) {
-      const QVariantMap d = rowMap(h);
+    for (const QVariantMap& d : src.debtors.contains(tikNum) ? src.debtors[tikNum] : kNoMaps) {
       QVariantMap v = key;
       v.insert(u"HIAV_NUM"_s, col(d, u"NUMINTIK"_s));
       v.insert(u"ZEHOI"_s, col(d, u"ZEHOI"_s));
@@ -341,9 +410,7 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
 
   // Record 40: the debts.
   {
-    const Recordset kr = db.query(u"SELECT * FROM KRANOT_TVEA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (Recordset k = kr; !k.eof(); k.moveNext()) {
-      const QVariantMap d = rowMap(k);
+    for (const QVariantMap& d : src.debts.contains(tikNum) ? src.debts[tikNum] : kNoMaps) {
       QVariantMap v = key;
       v.insert(u"TAR_HOV"_s, col(d, u"TARKEREN"_s));
       v.insert(u"BANK_HOV"_s, col(d, u"BANK"_s));
@@ -357,13 +424,8 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
 
   // Records 50 and 60: the actions of the bank file type, proceedings and money movements.
   {
-    const Recordset acts = db.query(
-        u"SELECT PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.HiavNum, PEOLOT.SIPOR, PEOLOT.Scom,"
-        " SOGPEOLA.HOVA_ZCOT, PEOLOT.NUMINTIK FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-        " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = '77' ORDER BY PEOLOT.NUMINTIK ASC"_s,
-        {tikNum});
     QList<StatusRecord> proceedings, movements;
-    for (const QVariantList& r : acts.rows()) {
+    for (const QVariantList& r : src.actions.contains(tikNum) ? src.actions[tikNum] : kNoRows) {
       const QString mark = r.at(6).toString().trimmed();
       QVariantMap v = key;
       v.insert(u"TAR_TNUA"_s, r.at(0));
@@ -396,6 +458,15 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
     out << proceedings << movements;
   }
   return out;
+}
+
+}  // namespace
+
+QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap& tik, const QVariantMap& bank11,
+                                      const QString& senderName, const QDate& workDate, RevaluationRun& run) {
+  const Database db = Database::open(mainPath);
+  FileSources src = ReadFileSources(db, u"SELECT ? AS K"_s, {str(tik, u"TikNum"_s)});
+  return FormFileRecords(db, src, tik, bank11, senderName, workDate, run);
 }
 
 QString StatusTrailer(qint64 senderNumber, int lines) {
@@ -491,19 +562,21 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       refusals << u"פרטי השולח: %1"_s.arg(e.description());
     }
   }
+  FileSources src = ReadFileSources(
+      main, u"SELECT DISTINCT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
   QList<StatusRecord> records;
   int seen = 0;
   for (Recordset t = marked; !t.eof(); t.moveNext()) {
     if (progress) progress(++seen);
     const QVariantMap tik = rowMap(t);
     const QString tikNum = str(tik, u"TikNum"_s);
-    const Recordset b = main.query(u"SELECT * FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
-    if (b.eof()) {
+    const auto b = src.bank11.constFind(tikNum);
+    if (b == src.bank11.constEnd()) {
       ++result.withoutDetails;
       continue;
     }
     try {
-      records += StatusFileRecords(mainPath, tik, rowMap(b), sender.name, workDate, run);
+      records += FormFileRecords(main, src, tik, *b, sender.name, workDate, run);
       ++result.files;
     } catch (const GviaError& e) {
       refusals << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
@@ -525,7 +598,27 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     }
     for (const BankOutLayout& l : StatusLayouts())
       if (l.code != u"00"_s) adv.exec(u"DELETE FROM %1"_s.arg(quoteName(l.table)));
-    for (const StatusRecord& r : records) adv.insertRow(StatusLayout(r.code).table, r.fields);
+    // One prepared insert per table, its columns in the layout's order, reused for every row.
+    QHash<QString, std::pair<const BankOutLayout*, std::shared_ptr<Statement>>> inserts;
+    for (const BankOutLayout& l : StatusLayouts()) {
+      QStringList columns, marks;
+      for (const BankOutField& f : l.fields) {
+        columns << quoteName(f.column);
+        marks << u"?"_s;
+      }
+      inserts.insert(l.code, {&l, adv.preparedShared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                                      quoteName(l.table), columns.join(u','), marks.join(u',')))});
+    }
+    QVariantList values;
+    for (const StatusRecord& r : records) {
+      const auto& [layout, insert] = inserts.value(r.code);
+      values.clear();
+      for (const BankOutField& f : layout->fields) values << r.fields.value(f.column);
+      insert->bind(values);
+      while (insert->step()) {
+      }
+      insert->reset();
+    }
     tx.commit();
   }
 
@@ -541,8 +634,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
 int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIODevice& out) {
   const Database db = Database::open(advBankPath);
   QStringList lines;
-  const auto addRows = [&](const BankOutLayout& l, const Recordset& rs) {
-    for (const QVariantList& row : rs.rows()) {
+  const auto addRows = [&](const BankOutLayout& l, const QList<QVariantList>& rows) {
+    for (const QVariantList& row : rows) {
       QString line;
       for (const QVariant& v : row) line += v.toString();
       if (line.size() != kLineWidth)
@@ -553,28 +646,46 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       lines << line;
     }
   };
+  // A record's line as one text, its fields joined by the database in the layout's order (a Null
+  // field adds nothing, so a short line is still caught below).
   const auto columns = [](const BankOutLayout& l) {
     QStringList c;
-    for (const BankOutField& f : l.fields) c << quoteName(f.column);
-    return c.join(u',');
+    for (const BankOutField& f : l.fields) c << u"COALESCE(%1, '')"_s.arg(quoteName(f.column));
+    return c.join(u" || "_s);
   };
   const BankOutLayout& l00 = StatusLayout(u"00"_s);
-  addRows(l00, db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(columns(l00))));
-  // Each bank file once, by its number and serial, with all the rows that carry that pair.
+  addRows(l00, db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(columns(l00))).rows());
+  // Each bank file once, by its number and serial, with all the rows that carry that pair. Each
+  // table is read once, ordered within a pair as the file wants, and grouped here by the pair.
+  using Pair = std::pair<QString, QString>;
+  struct Table {
+    const BankOutLayout* layout;
+    QHash<Pair, QList<QVariantList>> rows;
+  };
+  QList<Table> tables;
+  for (const BankOutLayout& l : StatusLayouts()) {
+    if (l.code == u"00"_s) continue;
+    const QString number = l.code == u"10"_s ? u"TIK_NUM"_s : u"TIKNUM"_s;
+    const QString order = l.code == u"30"_s   ? u"HIAV_NUM, "_s
+                          : l.code == u"40"_s ? u"TAR_HOV, "_s
+                          : l.code == u"50"_s || l.code == u"60"_s ? u"TAR_TNUA, "_s
+                                                                   : QString();
+    Table t{&l, {}};
+    // A pair with a Null part matches nothing, as in SQL.
+    const Recordset rs =
+        db.query(u"SELECT %1, SIDORI, %2 FROM %3 WHERE %1 IS NOT NULL AND SIDORI IS NOT NULL ORDER BY %1, SIDORI, %4rowid"_s.arg(
+                     number, columns(l), quoteName(l.table), order));
+    for (const QVariantList& r : rs.rows()) t.rows[{r.at(0).toString(), r.at(1).toString()}].append(r.mid(2));
+    tables << std::move(t);
+  }
   const Recordset groups =
       db.query(u"SELECT DISTINCT TIK_NUM, SIDORI FROM ADV_10 ORDER BY TIK_NUM, SIDORI ASC"_s);
   for (const QVariantList& g : groups.rows()) {
-    const QVariantList pair{g.at(0), g.at(1)};
-    for (const BankOutLayout& l : StatusLayouts()) {
-      if (l.code == u"00"_s) continue;
-      const bool ten = l.code == u"10"_s;
-      const QString order = l.code == u"30"_s   ? u"HIAV_NUM, "_s
-                            : l.code == u"40"_s ? u"TAR_HOV, "_s
-                            : l.code == u"50"_s || l.code == u"60"_s ? u"TAR_TNUA, "_s
-                                                                     : QString();
-      addRows(l, db.query(u"SELECT %1 FROM %2 WHERE %3 = ? AND SIDORI = ? ORDER BY %4rowid"_s.arg(
-                              columns(l), quoteName(l.table), ten ? u"TIK_NUM"_s : u"TIKNUM"_s, order),
-                          pair));
+    if (g.at(0).isNull() || g.at(1).isNull()) continue;
+    const Pair pair{g.at(0).toString(), g.at(1).toString()};
+    for (const Table& t : tables) {
+      const auto found = t.rows.constFind(pair);
+      if (found != t.rows.constEnd()) addRows(*t.layout, *found);
     }
   }
   lines << StatusTrailer(senderNumber, int(lines.size()) + 1);

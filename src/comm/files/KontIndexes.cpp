@@ -257,6 +257,10 @@ QString KontTikKind(const QString& tikNum) {
   return k.isEmpty() ? QString() : k.rightJustified(2, u'0');
 }
 
+Recordset AllTikRows() {
+  return kont().query(u"SELECT TIK.*, "_s + shownNumber(u"TIK.NUM"_s) + u" FROM TIK ORDER BY TIK.NUM"_s);
+}
+
 QStringList KvutsotItems() {
   QStringList items;
   const Recordset rs = kont().query(u"SELECT CODE, NAME FROM KVUTSOT ORDER BY CODE"_s);

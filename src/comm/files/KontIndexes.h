@@ -78,6 +78,10 @@ QString OfficeRepresentsLine();
 // The file's kind formatted "00" (empty when it has none or there is no such file).
 QString KontTikKind(const QString& tikNum);
 
+// Every row of TIK (archived and marked files too) in file-number order, all its columns in
+// table order, followed by TIK_SHOW: the number written 00-00000-00-0.
+Recordset AllTikRows();
+
 // ---- Groups.
 // The items of the group lists, "code - name", in code order.
 QStringList KvutsotItems();

@@ -129,41 +129,29 @@ void FormFixDb::setKontFolder(const QString& folder) {
 void FormFixDb::showResult(const DosRunResult& result) { MsgBox(result.report()); }
 
 void FormFixDb::Command1_Click() {
-  if (kontFolder_.isEmpty()) {
-    MsgBox(u"יש לבחור את תיקיית נתוני התקשורת"_s);
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    const DosRunResult result =
-        RunKontConversion(kontFolder_, ctx().paths.KontMdbPath, [this](const QString& file, int r, int n) {
-          LabelKontFile->setText(file);
-          ProgressBar1->setMaximum(n);
-          ProgressBar1->setValue(r);
-          if (r % 200 == 0 || r == n) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    QApplication::restoreOverrideCursor();
-    showResult(result);
-  } catch (const GviaError& e) {
-    QApplication::restoreOverrideCursor();
-    ReportError(e);
-  }
+  convert(RunKontConversion, kontFolder_, ctx().paths.KontMdbPath, u"יש לבחור את תיקיית נתוני התקשורת"_s,
+          LabelKontFile, ProgressBar1);
 }
 
 void FormFixDb::Command2_Click() {
-  if (hozlpFolder_.isEmpty()) {
-    MsgBox(u"יש לבחור את תיקיית נתוני המשרד"_s);
+  convert(RunOfficeConversion, hozlpFolder_, ctx().paths.MainMdbPath, u"יש לבחור את תיקיית נתוני המשרד"_s,
+          LabelHozFile, ProgressBar2);
+}
+
+void FormFixDb::convert(Conversion conversion, const QString& folder, const QString& database,
+                        const QString& noFolder, QLabel* fileLabel, QProgressBar* bar) {
+  if (folder.isEmpty()) {
+    MsgBox(noFolder);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    const DosRunResult result =
-        RunOfficeConversion(hozlpFolder_, ctx().paths.MainMdbPath, [this](const QString& file, int r, int n) {
-          LabelHozFile->setText(file);
-          ProgressBar2->setMaximum(n);
-          ProgressBar2->setValue(r);
-          if (r % 200 == 0 || r == n) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const DosRunResult result = conversion(folder, database, [fileLabel, bar](const QString& file, int r, int n) {
+      fileLabel->setText(file);
+      bar->setMaximum(n);
+      bar->setValue(r);
+      if (r % 200 == 0 || r == n) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     QApplication::restoreOverrideCursor();
     showResult(result);
   } catch (const GviaError& e) {

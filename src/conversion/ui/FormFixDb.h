@@ -2,14 +2,14 @@
 
 #include <QWidget>
 
+#include "conversion/DosConversion.h"
+
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 
 namespace gvia {
-
-struct DosRunResult;
 
 // "המרת נתונים מקבצי DBF תחת DOS לקבצי MDB של ACCESS": the two conversions of the DOS
 // edition's data, each from a folder of its own: the office register into the office database
@@ -46,6 +46,11 @@ class FormFixDb : public QWidget {
 
  private:
   void showResult(const DosRunResult& result);
+  // Runs one conversion of the chosen folder into the database, its progress on the label
+  // and the bar; an unchosen folder gets `noFolder` and nothing runs.
+  using Conversion = DosRunResult (*)(const QString&, const QString&, const DosProgress&);
+  void convert(Conversion conversion, const QString& folder, const QString& database, const QString& noFolder,
+               QLabel* fileLabel, QProgressBar* bar);
 
   QString hozlpFolder_;
   QString kontFolder_;

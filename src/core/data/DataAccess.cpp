@@ -21,8 +21,6 @@ QString compactionTempPath(const QString& path) {
   return folder + QStringLiteral("tmp") + info.fileName();
 }
 
-// A "tmp" file left by an earlier run that stopped midway no longer blocks the compaction: it
-// is removed and the compaction runs (see below).
 void CompactMdb(const QString& path) {
   const QString temp = compactionTempPath(path);
   // A "tmp" file is only ever a copy being made: the database is replaced by it in one rename,

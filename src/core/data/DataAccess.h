@@ -20,7 +20,8 @@ void CreateMdbFile(const QString& path);
 // Compacts the database in place. The compacted copy is written beside the file as
 // "tmp" + its name, checked, and only then put in the file's place in one rename, so the
 // database is never missing: a failure at any step leaves the file as it was. A "tmp" file
-// left by an earlier run makes the compaction fail without touching either file.
+// (and its journal) left by an earlier run that stopped midway is removed first; only one
+// that cannot be removed makes the compaction fail, the database untouched.
 void CompactMdb(const QString& path);
 
 // The name of the compaction's temporary file for a database path.

@@ -17,16 +17,19 @@ struct ErrorRoads {
 ErrorRoads& errorRoads();
 
 // The common reporter. Cancels are silent; a lost file or folder offers to retry (start-up
-// runs again) or to relocate the data folder; a locked or busy database shows its advice and
-// ends the program; anything else shows "שגיאה מספר: (n) - תאור: ...".
+// runs again) or to relocate the data folder; a database busy with another workstation's
+// write says nothing was saved and what to do, and the program goes on; a locked database
+// shows its advice and ends the program; anything else shows "שגיאה מספר: (n) - תאור: ...".
 void ReportError(int number, const QString& description);
 void ReportError(const GviaError& error);
 
 // The box for a run-time error object: nothing for number 0.
 void ShowErrObject(int number, const QString& description);
 
-// Runs a window's handler and passes whatever it throws to the reporter. Returns true when
-// the handler ran to its end.
+// Runs a window's handler and passes whatever it throws to the reporter (a standard
+// exception as a general error). While another workstation's write keeps the database busy,
+// the handler is run again under a waiting notice until it gets through, the user stops
+// waiting or the longest wait passes. Returns true when the handler ran to its end.
 bool runReported(const std::function<void()>& handler);
 
 }  // namespace gvia

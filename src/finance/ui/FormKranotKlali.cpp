@@ -26,6 +26,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "finance/ui/KranotFields.h"
 #include "reference/ui/FormSogKerenKlali.h"
 #include "revaluation/Operations.h"
 
@@ -56,14 +57,6 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   grid->setObjectName(u"DBGridKranotTvea"_s);
   gridData->setObjectName(u"DataKranot"_s);
 
-  auto box = [this](int index, int maxLength) {
-    auto* b = new QLineEdit;
-    b->setObjectName(u"Text_Box(%1)"_s.arg(index));
-    if (maxLength > 0) b->setMaxLength(maxLength);
-    b->setLayoutDirection(Qt::LeftToRight);
-    boxes_.insert(index, b);
-    return b;
-  };
   auto* details = new QWidget;
   auto* column = new QVBoxLayout(details);
   auto* form = new QGridLayout;
@@ -78,13 +71,6 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   form->addWidget(new QLabel(u"סוג תיק :"_s), 1, 0);
   form->addWidget(LabelSogTikNum, 1, 1);
   form->addWidget(LabelSogTikName, 1, 2, 1, 2);
-  form->addWidget(new QLabel(u"מס\"ד קרן:"_s), 2, 0);
-  QLineEdit* serialBox = box(0, 2);
-  serialBox->setAlignment(Qt::AlignCenter);
-  serialBox->setReadOnly(true);
-  form->addWidget(serialBox, 2, 1);
-  ComboSogKeren = new QComboBox;
-  ComboSogKeren->setObjectName(u"ComboSogKeren"_s);
   ToolbarSogKeren = new QToolBar;
   ToolbarSogKeren->setObjectName(u"ToolbarSogKeren"_s);
   ButtonDelSog = ToolbarSogKeren->addAction(u"-"_s);
@@ -93,31 +79,11 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   ButtonUpSog->setToolTip(u"עדכון סוג קרן"_s);
   ButtonAddSog = ToolbarSogKeren->addAction(u"+"_s);
   ButtonAddSog->setToolTip(u"הוספת סוג קרן חדשה"_s);
-  form->addWidget(new QLabel(u"סוג קרן :"_s), 3, 0);
-  form->addWidget(ComboSogKeren, 3, 1, 1, 2);
-  form->addWidget(ToolbarSogKeren, 3, 3);
-  form->addWidget(new QLabel(u"תאריך קרן :"_s), 4, 0);
-  form->addWidget(dateBox, 4, 1);
-  form->addWidget(new QLabel(u"סכום  הקרן בש\"ח :"_s), 5, 0);
-  form->addWidget(box(1, 0), 5, 1);
-  form->addWidget(new QLabel(u"₪"_s), 5, 2);
-  const QStringList captions{u"קוד בנק :"_s, u"קוד סניף :"_s, u"מס' חשבון :"_s, u"מס' שטר :"_s};
-  const int lengths[] = {2, 3, 10, 8};
-  for (int i = 0; i < 4; ++i) {
-    form->addWidget(new QLabel(captions[i]), 6 + i, 0);
-    form->addWidget(box(2 + i, lengths[i]), 6 + i, 1);
-  }
-  form->addWidget(new QLabel(u"סכום  הקרן במט\"ח :"_s), 10, 0);
-  form->addWidget(box(6, 0), 10, 1);
-  ComboMatbea = new QComboBox;
-  ComboMatbea->setObjectName(u"ComboMatbea"_s);
-  ComboMatbea->addItems({u"₪"_s, u"$"_s, u"£"_s, u"€"_s});
-  form->addWidget(ComboMatbea, 10, 2);
-  TextSipor = new QPlainTextEdit;
-  TextSipor->setObjectName(u"Text_Box(7)"_s);
-  TextSipor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  form->addWidget(new QLabel(u"הערה:"_s), 11, 0);
-  form->addWidget(TextSipor, 11, 1, 1, 3);
+  KranotFields fields;
+  addKranotFields(form, 2, dateBox, boxes_, ToolbarSogKeren, 3, fields);
+  ComboSogKeren = fields.sogKeren;
+  ComboMatbea = fields.matbea;
+  TextSipor = fields.sipor;
   column->addLayout(form);
 
   auto* method = new QGroupBox(u"שיטת חישוב"_s);
@@ -144,12 +110,12 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   FrameAhozShnati->setObjectName(u"FrameAhozShnati"_s);
   auto* percentRow = new QHBoxLayout(FrameAhozShnati);
   percentRow->addWidget(new QLabel(u"אחוז ריבית שנתית :"_s));
-  percentRow->addWidget(box(8, 6));
+  percentRow->addWidget(addKranotBox(boxes_, 8, 6));
   percentRow->addWidget(new QLabel(u"%"_s));
   ahozim->addWidget(FrameAhozShnati);
   auto* monthsRow = new QHBoxLayout;
   monthsRow->addWidget(new QLabel(u"מצטרפת לקרן כל"_s));
-  monthsRow->addWidget(box(9, 2));
+  monthsRow->addWidget(addKranotBox(boxes_, 9, 2));
   monthsRow->addWidget(new QLabel(u"חודשים"_s));
   ahozim->addLayout(monthsRow);
   methodColumn->addWidget(FrameAhozim);

@@ -19,6 +19,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "finance/ui/KranotFields.h"
 
 namespace gvia {
 
@@ -40,55 +41,21 @@ FormKranotTvea::FormKranotTvea(QWidget* parent)
   grid->setObjectName(u"DBGridKranotTvea"_s);
   gridData->setObjectName(u"DataKranot"_s);
 
-  auto box = [this](int index, int maxLength) {
-    auto* b = new QLineEdit;
-    b->setObjectName(u"Text_Box(%1)"_s.arg(index));
-    if (maxLength > 0) b->setMaxLength(maxLength);
-    b->setLayoutDirection(Qt::LeftToRight);
-    boxes_.insert(index, b);
-    return b;
-  };
   auto* details = new QWidget;
   auto* column = new QVBoxLayout(details);
   auto* form = new QGridLayout;
-  form->addWidget(new QLabel(u"מס\"ד קרן:"_s), 0, 0);
-  QLineEdit* serialBox = box(0, 2);
-  serialBox->setAlignment(Qt::AlignCenter);
   // A new debt takes the serial proposed; it is never typed over.
-  serialBox->setReadOnly(true);
-  form->addWidget(serialBox, 0, 1);
-  ComboSogKeren = new QComboBox;
-  ComboSogKeren->setObjectName(u"ComboSogKeren"_s);
-  form->addWidget(new QLabel(u"סוג קרן :"_s), 1, 0);
-  form->addWidget(ComboSogKeren, 1, 1, 1, 2);
-  form->addWidget(new QLabel(u"תאריך קרן :"_s), 2, 0);
-  form->addWidget(dateBox, 2, 1);
-  form->addWidget(new QLabel(u"סכום  הקרן בש\"ח :"_s), 3, 0);
-  form->addWidget(box(1, 0), 3, 1);
-  form->addWidget(new QLabel(u"₪"_s), 3, 2);
-  const QStringList captions{u"קוד בנק :"_s, u"קוד סניף :"_s, u"מס' חשבון :"_s, u"מס' שטר :"_s};
-  const int lengths[] = {2, 3, 10, 8};
-  for (int i = 0; i < 4; ++i) {
-    form->addWidget(new QLabel(captions[i]), 4 + i, 0);
-    form->addWidget(box(2 + i, lengths[i]), 4 + i, 1);
-  }
-  form->addWidget(new QLabel(u"סכום  הקרן במט\"ח :"_s), 8, 0);
-  form->addWidget(box(6, 0), 8, 1);
-  ComboMatbea = new QComboBox;
-  ComboMatbea->setObjectName(u"ComboMatbea"_s);
-  ComboMatbea->addItems({u"₪"_s, u"$"_s, u"£"_s, u"€"_s});
-  form->addWidget(ComboMatbea, 8, 2);
-  TextSipor = new QPlainTextEdit;
-  TextSipor->setObjectName(u"Text_Box(7)"_s);
-  TextSipor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  form->addWidget(new QLabel(u"הערה:"_s), 9, 0);
-  form->addWidget(TextSipor, 9, 1, 1, 2);
+  KranotFields fields;
+  const int row = addKranotFields(form, 0, dateBox, boxes_, nullptr, 2, fields);
+  ComboSogKeren = fields.sogKeren;
+  ComboMatbea = fields.matbea;
+  TextSipor = fields.sipor;
   ComboHeshov = new QComboBox;
   ComboHeshov->setObjectName(u"ComboHeshov"_s);
   ComboHeshov->addItems({u"1 = חח\"ד"_s, u"2 = חש\"ק"_s, u"3 = פיגורים"_s, u"4 = לפי החוק (לשיק/שטר)"_s,
                          u"5 = הלוואה"_s, u"6 = מט\"ח"_s, u"7 = לפי חוק ערבות"_s});
-  form->addWidget(new QLabel(u"שיטת חישוב לפי :"_s), 10, 0);
-  form->addWidget(ComboHeshov, 10, 1, 1, 2);
+  form->addWidget(new QLabel(u"שיטת חישוב לפי :"_s), row, 0);
+  form->addWidget(ComboHeshov, row, 1, 1, 2);
   column->addLayout(form);
 
   connect(ComboSogKeren, &QComboBox::currentIndexChanged, this,

@@ -24,6 +24,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
+#include "core/ui/PageWindowFrame.h"
 #include "core/ui/PrintAndArchiveForm.h"
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/ReportError.h"
@@ -59,23 +60,11 @@ HatraaWindow::HatraaWindow(const QString& name, int pageHeight, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  Toolbar1 = new QToolBar(this);
-  Toolbar1->setObjectName(u"Toolbar1"_s);
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const auto& [caption, tag] : {std::pair{u"סיים"_s, u"End"_s}, std::pair{u"הדפס"_s, u"Print"_s}}) {
-    QAction* action = Toolbar1->addAction(caption);
-    action->setObjectName(tag);
-    action->setData(tag);
-    connect(action, &QAction::triggered, this, [this, tag] { ToolbarClick(tag); });
-  }
-  layout->addWidget(Toolbar1);
+  Toolbar1 = addTaggedToolbar(this, layout, {{u"סיים"_s, u"End"_s}, {u"הדפס"_s, u"Print"_s}},
+                              [this](const QString& tag) { ToolbarClick(tag); });
 
-  PictureBack = new QScrollArea(this);
-  PictureBack->setObjectName(u"PictureBack"_s);
-  PictureBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  PictureBack = addPageScrollArea(this, layout);
   VScroll1 = PictureBack->verticalScrollBar();
-  VScroll1->setObjectName(u"VScroll1"_s);
-  layout->addWidget(PictureBack, 1);
 
   Page = new PictureDoc;
   Page->setSizeTwips(kPageWidth, pageHeight);

@@ -44,6 +44,7 @@
 #include "comm/files/ui/FormIndexTFiles.h"
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
+#include "comm/files/ui/FormTikIndex.h"
 #include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
 #include "comm/files/ui/FormTransfare.h"
@@ -299,6 +300,7 @@ TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndSh
     FormIndexTFilesSimon,
     FormIndexTZocim,
     FormIndexTHiavim,
+    FormTikIndex,
     FormUpTablesKontTV,
     FormUser,
     FormZocim,

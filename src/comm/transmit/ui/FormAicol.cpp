@@ -207,7 +207,7 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
                               {u"H_NUM_HAIAV"_s, u"מס' חייב"_s, {}},
                               {u"KOD_IKUL"_s, u"נכס"_s, {}},
                               {u"SCHUM"_s, u"סכום"_s, u"###,###,##0.00"_s},
-                              {u"TIK_NUM"_s, u"מס' תיק"_s, {}},
+                              {u"TIK_NUM"_s, u"מס' תיק"_s, u"00-00000-00-0"_s},
                               {u"SIDURI_NUM"_s, u"מס\"ד"_s, {}}},
                              this);
   LabelGridCaption = new QLabel(this);

@@ -85,7 +85,7 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
   rows_ = new RecordsetModel({{u"SIMON"_s, u"נשלח"_s, {}},
                               {u"KOD_TO_DO"_s, u"גורם"_s, {}},
                               {u"H_NUM"_s, u"חייב"_s, {}},
-                              {u"TIK_NUM"_s, u"תיק הוצל\"פ"_s, {}},
+                              {u"TIK_NUM"_s, u"תיק הוצל\"פ"_s, u"00-00000-00-0"_s},
                               {u"SEND_DATE"_s, u"ת. שליחה"_s, u"dd/MM/yyyy"_s},
                               {u"SIDURI_NUM"_s, u"סידורי"_s, {}},
                               {u"MIS"_s, u"מס' קובץ"_s, {}},

@@ -75,7 +75,7 @@ FormShedorToHozlp::FormShedorToHozlp(QWidget* parent) : QWidget(parent) {
                                {u"Z_NUM"_s, u"זוכה"_s, {}},
                                {u"AODNUM"_s, u"עו\"ד"_s, {}},
                                {u"KISHOR"_s, u"מס' קישור"_s, {}},
-                               {u"TIKHOZLP"_s, u"תיק הוצל\"פ"_s, {}},
+                               {u"TIKHOZLP"_s, u"תיק הוצל\"פ"_s, u"00-00000-00-0"_s},
                                {u"TARKAB"_s, u"ת. קבלה"_s, u"dd/MM/yyyy"_s},
                                {u"NAME"_s, u"שם סוג"_s, {}},
                                {u"CODE"_s, u"סוג"_s, {}},

@@ -1,5 +1,8 @@
 #include "forms/documents/ui/FormAttachFiles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
+#include "forms/documents/ui/DocWindowHeader.h"
 #include "forms/documents/ui/FormDoc.h"
 
 namespace gvia {
@@ -27,25 +31,13 @@ FormAttachFiles::FormAttachFiles(QWidget* parent) : QWidget(parent) {
   setWindowTitle(u"צרף קבצים לתיק"_s);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
-  Toolbar1 = new QToolBar(this);
-  Toolbar1->setObjectName(u"Toolbar1"_s);
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  Toolbar1->addAction(u"צרף"_s, this, &FormAttachFiles::Attach)->setObjectName(u"Attach"_s);
-  Toolbar1->addAction(u"ביטול"_s, this, &QWidget::close)->setObjectName(u"Cancel"_s);
-  layout->addWidget(Toolbar1);
-
-  auto* form = new QFormLayout;
-  LabelCard = new QLabel(this);
-  LabelCard->setObjectName(u"LabelCard"_s);
-  LabelTikNum = new QLabel(this);
-  LabelTikNum->setObjectName(u"LabelTikNum"_s);
-  for (int i = 0; i < 4; ++i) {
-    TextYes[i] = new QLineEdit(this);
-    TextYes[i]->setObjectName(u"TextYes(%1)"_s.arg(i));
-  }
-  TextYes[2]->setMaxLength(50);  // DOC_TEUR
-  // The documents folder is the file's own; the window never copies anywhere else.
-  TextYes[3]->setReadOnly(true);
+  const DocWindowHeader header = buildDocWindowHeader(this, layout, u"צרף"_s, u"Attach"_s, [this] { Attach(); });
+  Toolbar1 = header.toolbar;
+  LabelCard = header.card;
+  LabelTikNum = header.tik;
+  std::copy(std::begin(header.boxes), std::end(header.boxes), TextYes);
+  QFormLayout* form = header.form;
+  // The documents folder (box 3) is the file's own; the window never copies anywhere else.
   ToolbarBrowse = new QToolBar(this);
   ToolbarBrowse->setObjectName(u"ToolbarBrowse"_s);
   ToolbarBrowse->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -55,8 +47,6 @@ FormAttachFiles::FormAttachFiles(QWidget* parent) : QWidget(parent) {
   sourceRow->addWidget(ToolbarBrowse);
   CheckDelFileAfter = new QCheckBox(u"מחק קובץ מקור לאחר סיום צירוף הקובץ ."_s, this);
   CheckDelFileAfter->setObjectName(u"CheckDelFileAfter"_s);
-  form->addRow(u"חשבון :"_s, LabelCard);
-  form->addRow(u"מס' תיק:"_s, LabelTikNum);
   form->addRow(u"שם קובץ:"_s, TextYes[1]);
   form->addRow(u"מ- תיקיית :"_s, sourceRow);
   form->addRow(u"נושא:"_s, TextYes[2]);

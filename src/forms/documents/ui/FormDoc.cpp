@@ -1,5 +1,8 @@
 #include "forms/documents/ui/FormDoc.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "forms/documents/ui/DocWindowHeader.h"
 
 namespace gvia {
 
@@ -28,25 +32,13 @@ FormDoc::FormDoc(QWidget* parent) : QWidget(parent) {
   setWindowTitle(u"הוספה/עדכון פרטי מסמך"_s);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
-  Toolbar1 = new QToolBar(this);
-  Toolbar1->setObjectName(u"Toolbar1"_s);
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  Toolbar1->addAction(u"שמירה"_s, this, &FormDoc::Save)->setObjectName(u"Save"_s);
-  Toolbar1->addAction(u"ביטול"_s, this, &QWidget::close)->setObjectName(u"Cancel"_s);
-  layout->addWidget(Toolbar1);
-
-  auto* form = new QFormLayout;
-  LabelCard = new QLabel(this);
-  LabelCard->setObjectName(u"LabelCard"_s);
-  LabelTikNum = new QLabel(this);
-  LabelTikNum->setObjectName(u"LabelTikNum"_s);
-  for (int i = 0; i < 4; ++i) {
-    TextYes[i] = new QLineEdit(this);
-    TextYes[i]->setObjectName(u"TextYes(%1)"_s.arg(i));
-  }
+  const DocWindowHeader header = buildDocWindowHeader(this, layout, u"שמירה"_s, u"Save"_s, [this] { Save(); });
+  Toolbar1 = header.toolbar;
+  LabelCard = header.card;
+  LabelTikNum = header.tik;
+  std::copy(std::begin(header.boxes), std::end(header.boxes), TextYes);
+  QFormLayout* form = header.form;
   TextYes[0]->setMaxLength(4);
-  TextYes[2]->setMaxLength(50);  // DOC_TEUR
-  TextYes[3]->setReadOnly(true);
   ImageCombo1 = new QComboBox(this);
   ImageCombo1->setObjectName(u"ImageCombo1"_s);
   ImageCombo1->addItem(QIcon::fromTheme(u"x-office-document"_s), u"מסמך וורד"_s);
@@ -57,8 +49,6 @@ FormDoc::FormDoc(QWidget* parent) : QWidget(parent) {
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(TextYes[1], 1);
   nameRow->addWidget(LabelFileType);
-  form->addRow(u"חשבון :"_s, LabelCard);
-  form->addRow(u"מס' תיק:"_s, LabelTikNum);
   form->addRow(u"מס' רץ לקובץ :"_s, TextYes[0]);
   form->addRow(u"סוג קובץ :"_s, ImageCombo1);
   form->addRow(u"שם קובץ:"_s, nameRow);

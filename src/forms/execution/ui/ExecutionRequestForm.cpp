@@ -21,6 +21,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
+#include "core/ui/PageWindowFrame.h"
 #include "core/ui/PrintAndArchiveForm.h"
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/ReportError.h"
@@ -65,15 +66,8 @@ ExecutionRequestForm::ExecutionRequestForm(const ExecutionRequestSpec& spec, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  Toolbar1 = new QToolBar(this);
-  Toolbar1->setObjectName(u"Toolbar1"_s);
-  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const auto& [caption, tag] : {std::pair{u"סיים"_s, u"End"_s}, std::pair{u"הדפס"_s, u"Print"_s}}) {
-    QAction* action = Toolbar1->addAction(caption);
-    action->setObjectName(tag);
-    action->setData(tag);
-    connect(action, &QAction::triggered, this, [this, tag] { ToolbarClick(tag); });
-  }
+  Toolbar1 = addTaggedToolbar(this, layout, {{u"סיים"_s, u"End"_s}, {u"הדפס"_s, u"Print"_s}},
+                              [this](const QString& tag) { ToolbarClick(tag); });
   Toolbar1->addSeparator();
   Toolbar1->addAction(u"עבור דף"_s)->setObjectName(u"PageCaption"_s);
   TextPages = new QLineEdit(u"1"_s, Toolbar1);
@@ -97,14 +91,8 @@ ExecutionRequestForm::ExecutionRequestForm(const ExecutionRequestSpec& spec, QWi
   Toolbar1->addWidget(ComboSize);
   connect(ComboSize, &QComboBox::currentIndexChanged, this,
           [this](int i) { SetZoom(ComboSize->itemText(i).chopped(1).toInt()); });
-  layout->addWidget(Toolbar1);
 
-  PictureBack = new QScrollArea(this);
-  PictureBack->setObjectName(u"PictureBack"_s);
-  PictureBack->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  PictureBack->verticalScrollBar()->setObjectName(u"VScroll1"_s);
-  PictureBack->horizontalScrollBar()->setObjectName(u"HScroll1"_s);
-  layout->addWidget(PictureBack, 1);
+  PictureBack = addPageScrollArea(this, layout);
 
   Page = new PictureDoc;
   LoadPageLayoutFile(Page, spec.layoutPath);

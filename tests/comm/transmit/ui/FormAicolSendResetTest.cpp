@@ -47,6 +47,7 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   form_->CmdSortAicol->click();
   ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
   EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);
+  EXPECT_EQ(form_->DBGrid1->model()->index(0, 3).data().toString(), u"03-12345-67-1"_s) << "execution-office number";
   EXPECT_EQ(form_->LabelDetails[0]->text(), u"בנק"_s);
   EXPECT_EQ(form_->LabelDetails[1]->text(), u"02 - לוי דן"_s);
   EXPECT_EQ(form_->LabelDetails[3]->text(), u"א"_s);

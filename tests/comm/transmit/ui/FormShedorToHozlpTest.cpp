@@ -51,6 +51,7 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
   QTableView* grid = form_->DBGridFiles;
   ASSERT_EQ(grid->model()->rowCount(), 5) << "file 000003 is already open";
   EXPECT_EQ(form_->TextRshima->text(), u"03"_s);
+  EXPECT_EQ(grid->model()->index(0, 9).data().toString(), u"03-00000-00-0"_s) << "execution-office number";
   grid->setCurrentIndex(grid->model()->index(2, 0));
   QTest::keyClick(grid, Qt::Key_F9);
   EXPECT_EQ(mark(u"000001"_s), u"X"_s);

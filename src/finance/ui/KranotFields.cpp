@@ -1,0 +1,64 @@
+#include "finance/ui/KranotFields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/ui/MaskEdBox.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength) {
+  auto* b = new QLineEdit;
+  b->setObjectName(u"Text_Box(%1)"_s.arg(index));
+  if (maxLength > 0) b->setMaxLength(maxLength);
+  b->setLayoutDirection(Qt::LeftToRight);
+  boxes.insert(index, b);
+  return b;
+}
+
+int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QLineEdit*>& boxes,
+                    QWidget* typeExtra, int remarkSpan, KranotFields& fields) {
+  int row = top;
+  form->addWidget(new QLabel(u"מס\"ד קרן:"_s), row, 0);
+  QLineEdit* serialBox = addKranotBox(boxes, 0, 2);
+  serialBox->setAlignment(Qt::AlignCenter);
+  // A new debt takes the serial proposed; the form decides whether it may be typed over.
+  serialBox->setReadOnly(true);
+  form->addWidget(serialBox, row++, 1);
+  fields.sogKeren = new QComboBox;
+  fields.sogKeren->setObjectName(u"ComboSogKeren"_s);
+  form->addWidget(new QLabel(u"סוג קרן :"_s), row, 0);
+  form->addWidget(fields.sogKeren, row, 1, 1, 2);
+  if (typeExtra) form->addWidget(typeExtra, row, 3);
+  ++row;
+  form->addWidget(new QLabel(u"תאריך קרן :"_s), row, 0);
+  form->addWidget(dateBox, row++, 1);
+  form->addWidget(new QLabel(u"סכום  הקרן בש\"ח :"_s), row, 0);
+  form->addWidget(addKranotBox(boxes, 1, 0), row, 1);
+  form->addWidget(new QLabel(u"₪"_s), row++, 2);
+  const QStringList captions{u"קוד בנק :"_s, u"קוד סניף :"_s, u"מס' חשבון :"_s, u"מס' שטר :"_s};
+  const int lengths[] = {2, 3, 10, 8};
+  for (int i = 0; i < 4; ++i, ++row) {
+    form->addWidget(new QLabel(captions[i]), row, 0);
+    form->addWidget(addKranotBox(boxes, 2 + i, lengths[i]), row, 1);
+  }
+  form->addWidget(new QLabel(u"סכום  הקרן במט\"ח :"_s), row, 0);
+  form->addWidget(addKranotBox(boxes, 6, 0), row, 1);
+  fields.matbea = new QComboBox;
+  fields.matbea->setObjectName(u"ComboMatbea"_s);
+  fields.matbea->addItems({u"₪"_s, u"$"_s, u"£"_s, u"€"_s});
+  form->addWidget(fields.matbea, row++, 2);
+  fields.sipor = new QPlainTextEdit;
+  fields.sipor->setObjectName(u"Text_Box(7)"_s);
+  fields.sipor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  form->addWidget(new QLabel(u"הערה:"_s), row, 0);
+  form->addWidget(fields.sipor, row++, 1, 1, remarkSpan);
+  return row;
+}
+
+}  // namespace gvia

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMap>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace gvia {
+
+class MaskEdBox;
+
+// The fields a principal-debt form shows for one debt, whichever table holds it.
+struct KranotFields {
+  QComboBox* sogKeren = nullptr;
+  QComboBox* matbea = nullptr;
+  QPlainTextEdit* sipor = nullptr;  // box 7 of Text_Box
+};
+
+// A left-to-right box "Text_Box(index)", kept in boxes under its index; maxLength 0 leaves
+// the length free.
+QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength);
+
+// Puts the debt's fields on the grid from row `top` down, captions in column 0: the serial
+// (box 0, locked), the type with `typeExtra` beside it in column 3 when given, the date, the
+// sum in shekels (box 1), bank, branch, account and bill (boxes 2 to 5), the foreign sum
+// (box 6) with its currency, and the remark across `remarkSpan` columns. Returns the first
+// free row below them.
+int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QLineEdit*>& boxes,
+                    QWidget* typeExtra, int remarkSpan, KranotFields& fields);
+
+}  // namespace gvia
