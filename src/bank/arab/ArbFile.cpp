@@ -64,6 +64,25 @@ const QStringList& ArbDetailTables() {
   return tables;
 }
 
+namespace {
+
+int deletePrepared(const QString& arbPath, const QString* numTik) {
+  const Database db = Database::open(arbPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  int rows = 0;
+  for (const QString& t : ArbDetailTables())
+    rows += numTik ? db.exec(u"DELETE FROM %1 WHERE NUMTIK = ?"_s.arg(quoteName(t)), {*numTik})
+                   : db.exec(u"DELETE FROM %1"_s.arg(quoteName(t)));
+  tx.commit();
+  return rows;
+}
+
+}  // namespace
+
+int ArbDeletePrepared(const QString& arbPath, const QString& numTik) { return deletePrepared(arbPath, &numTik); }
+
+int ArbDeleteAllPrepared(const QString& arbPath) { return deletePrepared(arbPath, nullptr); }
+
 BankOutLayout ArbRecordLayout(const QString& table) {
   const TableDecl& decl = arbBankTable(table);
   BankOutLayout layout{table, {}, {}};

@@ -17,6 +17,11 @@ namespace gvia {
 // The seven tables in the order their records follow one another for each file.
 const QStringList& ArbDetailTables();
 
+// Takes a prepared file out of all seven tables, or every prepared file, in one transaction:
+// all its rows go or none. Returns the rows deleted.
+int ArbDeletePrepared(const QString& arbPath, const QString& numTik);
+int ArbDeleteAllPrepared(const QString& arbPath);
+
 // The record of one ARB table, from the table's own declaration: every column after NUMTIK in
 // column order, a text column at its declared size (numbers as stored, words in visual Hebrew,
 // blanks on the right of the reversed word), a Double column as a 13-character amount, a date

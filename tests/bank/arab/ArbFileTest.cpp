@@ -215,5 +215,26 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
   EXPECT_THROW(WriteArbFile(arbDb(), QDate(2014, 3, 5), out), GviaError);
 }
 
+TEST_F(ArbFileTest, DeletingAPreparedFileTakesItsRowsFromEveryTableAndNoOther) {
+  office();
+  fileRecord(u"0000000010"_s, u"0112345671"_s);
+  fileRecord(u"0000000010"_s, u"0112345689"_s);
+  fileRecord(u"0000000020"_s, u"0198765432"_s);
+  for (const QString& t : ArbDetailTables())
+    if (t != u"ARBTIK"_s)
+      for (const char* n : {"0000000010", "0000000020"})
+        row(t, {{u"NUMTIK"_s, QString::fromLatin1(n)}, {u"KODTN"_s, u"00"_s}});
+  EXPECT_EQ(ArbDeletePrepared(arbDb(), u"0000000010"_s), 2 + 6);
+  const Database db = Database::open(arbDb());
+  for (const QString& t : ArbDetailTables()) {
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM %1 WHERE NUMTIK = '0000000010'"_s.arg(t)).toInt(), 0) << t.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM %1 WHERE NUMTIK = '0000000020'"_s.arg(t)).toInt(), 1) << t.toStdString();
+  }
+  EXPECT_EQ(ArbDeleteAllPrepared(arbDb()), 7);
+  for (const QString& t : ArbDetailTables())
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(t)).toInt(), 0) << t.toStdString();
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ARBBANK"_s).toInt(), 1);
+}
+
 }  // namespace
 }  // namespace gvia
