@@ -1,109 +1,36 @@
 #include "comm/transmit/ui/FormLishkaZeroAicol.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "comm/transmit/RequestFiles.h"
-#include "core/context/AppContext.h"
-#include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
-#include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
-#include "reference/ui/CodePicker.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-FormLishkaZeroAicol::FormLishkaZeroAicol(QWidget* parent) : QWidget(parent) {
-  setObjectName(u"FormLishkaZeroAicol"_s);
-  setWindowTitle(u"איפוס לישכה בעיקולים"_s);
-  setLayoutDirection(Qt::RightToLeft);
+namespace {
 
-  MyMaskEdBox4 = new QLineEdit(u"00"_s, this);
-  MyMaskEdBox4->setObjectName(u"MyMaskEdBox4"_s);
-  MyMaskEdBox4->setInputMask(u"99"_s);
-  MyMaskEdBox4->setLayoutDirection(Qt::LeftToRight);
-  LabelSogHozlp = new QLabel(this);
-  LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);
-  connect(MyMaskEdBox4, &QLineEdit::editingFinished, this, &FormLishkaZeroAicol::showOfficeName);
-  auto* ToolbarHoz = new QToolButton(this);
-  ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
-  ToolbarHoz->setText(u"..."_s);
-  ToolbarHoz->setToolTip(u"טבלת בתי הוצל\"פ"_s);
-  connect(ToolbarHoz, &QToolButton::clicked, this,
-          [this] { OpenPickerForm(this, formInstance<FormSogHoz>(), MyMaskEdBox4, LabelSogHozlp); });
-
-  CheckMail[0] = new QCheckBox(u"אפס את המספור של קבצי העיקול בלשכה זו (טבלה YIZ_F) :"_s, this);
-  CheckMail[1] = new QCheckBox(u"מחק את כל השורות של פרטי העיקולים בלשכה זו(טבלה AICOL) :"_s, this);
-  for (int i = 0; i < 2; ++i) {
-    CheckMail[i]->setObjectName(u"CheckMail"_s + QString::number(i));
-    CheckMail[i]->setChecked(true);
-  }
-
-  // The folders are the office's own outgoing folders and cannot be typed: a typed path would
-  // steer the deletion anywhere.
-  const QStringList folders = resetFolders();
-  const QString captions[3] = {u"דואר יוצא להוצל\"פ      :"_s, u"קבצים מוכנים לשליחה :"_s, u"קבצי עיקול ישנים        :"_s};
-  auto* frame = new QGroupBox(u"מחק קבצי עעקול ישנים  (השייכים לאותה לשכה בלבד) מהמחיצות :"_s, this);
-  auto* grid = new QGridLayout(frame);
-  for (int i = 0; i < 3; ++i) {
-    CheckDir[i] = new QCheckBox(captions[i], frame);
-    CheckDir[i]->setObjectName(u"CheckDir"_s + QString::number(i));
-    CheckDir[i]->setChecked(true);
-    TextMail[i] = new QLineEdit(folders.value(i), frame);
-    TextMail[i]->setObjectName(u"TextMail"_s + QString::number(i));
-    TextMail[i]->setReadOnly(true);
-    TextMail[i]->setLayoutDirection(Qt::LeftToRight);
-    grid->addWidget(CheckDir[i], i, 0);
-    grid->addWidget(TextMail[i], i, 1);
-  }
-
-  CmdZero = new QPushButton(u"התחל איפוס"_s, this);
-  CmdZero->setObjectName(u"CmdZero"_s);
-  CmdCancel = new QPushButton(u"ביטול"_s, this);
-  CmdCancel->setObjectName(u"CmdCancel"_s);
-  connect(CmdZero, &QPushButton::clicked, this, &FormLishkaZeroAicol::CmdZero_Click);
-  connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
-
-  auto* office = new QHBoxLayout;
-  office->addWidget(new QLabel(u"הכנס מס' לישכה שברצונך לאפס :"_s, this));
-  office->addWidget(MyMaskEdBox4);
-  office->addWidget(ToolbarHoz);
-  office->addWidget(LabelSogHozlp, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(CmdZero);
-  buttons->addWidget(CmdCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(office);
-  layout->addWidget(CheckMail[0]);
-  layout->addWidget(CheckMail[1]);
-  layout->addWidget(frame);
-  layout->addLayout(buttons);
+OfficeResetTexts resetTexts() {
+  const QStringList f = resetFolders();
+  return {u"FormLishkaZeroAicol"_s,
+           u"איפוס לישכה בעיקולים"_s,
+           {u"אפס את המספור של קבצי העיקול בלשכה זו (טבלה YIZ_F) :"_s,
+            u"מחק את כל השורות של פרטי העיקולים בלשכה זו(טבלה AICOL) :"_s},
+           u"מחק קבצי עעקול ישנים  (השייכים לאותה לשכה בלבד) מהמחיצות :"_s,
+           {u"דואר יוצא להוצל\"פ      :"_s, u"קבצים מוכנים לשליחה :"_s, u"קבצי עיקול ישנים        :"_s},
+           {f.value(0), f.value(1), f.value(2)},
+           QString::fromLatin1(kAllOfficesReset)};
 }
 
-void FormLishkaZeroAicol::showOfficeName() {
-  if (ctx().pick.InPick) return;
-  const QString office = MyMaskEdBox4->text().trimmed().rightJustified(2, u'0');
-  MyMaskEdBox4->setText(office);
-  if (office == u"00"_s || office == QLatin1String(kAllOfficesReset)) {
-    LabelSogHozlp->clear();
-    return;
-  }
-  ShowCodeNameOrAdd(MyMaskEdBox4, PickTable{ctx().paths.MainMdbPath, u"SOGBITHZLP"_s}, u"CODE"_s, LabelSogHozlp,
-                    u"סוגי בתי הוצל\"פ"_s, this);
-}
+}  // namespace
+
+FormLishkaZeroAicol::FormLishkaZeroAicol(QWidget* parent) : OfficeResetForm(resetTexts(), parent) {}
 
 void FormLishkaZeroAicol::CmdZero_Click() {
-  const QString office = MyMaskEdBox4->text().trimmed().rightJustified(2, u'0');
+  const QString office = this->office();
   if (office.toInt() <= 0) {
     MsgBox(u"לא בחרת בשום לשכה."_s);
     return;

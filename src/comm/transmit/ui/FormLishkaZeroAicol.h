@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "comm/mail/ui/OfficeResetForm.h"
 
 namespace gvia {
 
@@ -13,22 +8,11 @@ namespace gvia {
 // was sent. It names what it will remove and asks first; it removes only the office's own rows
 // and files (of the office's own senders) in the office's own folders. The reserved office 88
 // removes the request files and archives of every office instead, and no rows.
-class FormLishkaZeroAicol : public QWidget {
+class FormLishkaZeroAicol : public OfficeResetForm {
   Q_OBJECT
  public:
   explicit FormLishkaZeroAicol(QWidget* parent = nullptr);
-  void CmdZero_Click();
-
-  QLineEdit* MyMaskEdBox4 = nullptr;
-  QLabel* LabelSogHozlp = nullptr;
-  QCheckBox* CheckMail[2] = {};
-  QCheckBox* CheckDir[3] = {};
-  QLineEdit* TextMail[3] = {};
-  QPushButton* CmdZero = nullptr;
-  QPushButton* CmdCancel = nullptr;
-
- private:
-  void showOfficeName();
+  void CmdZero_Click() override;
 };
 
 }  // namespace gvia
