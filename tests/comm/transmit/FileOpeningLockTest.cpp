@@ -163,6 +163,35 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
+// When no staged file has an office the lock writes nothing: no file, no number, the list
+// number as it was, every file still staged and marked.
+TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
+  stage(u"000001"_s, QVariant(), 1);
+  stage(u"000002"_s, u"00"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(lock.files.files.isEmpty());
+  EXPECT_EQ(lock.unplaced, (QStringList{u"000001"_s, u"000002"_s}));
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 2);
+}
+
+// A file's trailer counts its lines in five digits: an office with more lines than that is
+// refused before any file is begun, also the files of the offices before it.
+TEST_F(FileOpeningLockTest, RefusesMoreLinesThanTheTrailerCounts) {
+  const OfficeBatch fullest{u"01"_s, QList<QByteArray>(kMaxRequestRecords, "line"), {}, {}};
+  const OfficeBatch over{u"03"_s, QList<QByteArray>(kMaxRequestRecords + 1, "line"), {}, {}};
+  EXPECT_THROW(WriteRequestFiles(u"40517"_s, {fullest, over}, QDate(2026, 12, 14)), GviaError);
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+
+  const LockResult written = WriteRequestFiles(u"40517"_s, {fullest}, QDate(2026, 12, 14));
+  ASSERT_FALSE(written.failure);
+  EXPECT_TRUE(read(u"40517001.O01"_s).endsWith("line\r\nEND FILE4051700109999999999" "20261214\r\n"));
+}
+
 // Two workstations locking for the same sender and office: the second cannot read the last
 // number while the first holds it, leaves nothing behind, and gets the next number after.
 TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {

@@ -123,6 +123,7 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
     ReqRule rule;
     int width;
     QVariant value;
+    QString listNumber = u"07"_s;
   };
   const Case cases[] = {
       {"phone with a dash", ReqRule::Number, 10, u"03-123456"_s},
@@ -138,7 +139,7 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      field(c.rule, c.width, c.value);
+      writeReqField({1, c.width, c.rule, u"COL"_s, u"שדה"_s, {}}, c.value, c.listNumber, u"000123"_s);
       ADD_FAILURE() << "written";
     } catch (const GviaError& e) {
       EXPECT_TRUE(e.description().contains(u"000123"_s)) << e.description().toStdString();
@@ -147,9 +148,14 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
   }
 }
 
-TEST(RequestLayouts, TrailerCountsAndKeepsLongCounts) {
+// The trailer is always 35 characters: a count that its five-digit field cannot hold is
+// refused, never written longer.
+TEST(RequestLayouts, TrailerIsAlwaysItsLength) {
   EXPECT_EQ(requestFileTrailer(u"40517"_s, u"012"_s, 3, QDate(2026, 12, 14)), "END FILE4051701200000300003" "20261214");
-  EXPECT_EQ(requestFileTrailer(u"40517"_s, u"012"_s, 123456, QDate(2026, 1, 2)), "END FILE40517012123456123456" "20260102");
+  const QByteArray fullest = requestFileTrailer(u"40517"_s, u"012"_s, kMaxRequestRecords, QDate(2026, 1, 2));
+  EXPECT_EQ(fullest, "END FILE4051701209999999999" "20260102");
+  EXPECT_EQ(fullest.size(), 35);
+  EXPECT_THROW(requestFileTrailer(u"40517"_s, u"012"_s, kMaxRequestRecords + 1, QDate(2026, 1, 2)), GviaError);
 }
 
 }  // namespace
