@@ -100,6 +100,9 @@ TEST(RequestLayouts, WritesEachRule) {
       {"date passes unchanged", ReqRule::Number, 8, u"20140515"_s, "20140515"},
       {"leading number of a text", ReqRule::LeadNumber, 4, u"12ב"_s, "0012"},
       {"text without number is zero", ReqRule::LeadNumber, 2, u"בג"_s, "00"},
+      {"leading decimal rounds", ReqRule::LeadNumber, 4, u"12.5ב"_s, "0013"},
+      {"a dash without digits is zero", ReqRule::LeadNumber, 2, u"-ב"_s, "00"},
+      {"largest amount", ReqRule::Amount, 15, u"9999999999999.99"_s, "999999999999999"},
       {"cheque in agorot", ReqRule::Amount, 15, u"1234.5"_s, "000000000123450"},
       {"small amount", ReqRule::Amount, 15, u"0.29"_s, "000000000000029"},
       {"empty amount", ReqRule::Amount, 15, QVariant(), "000000000000000"},
@@ -135,6 +138,12 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
       {"text too long", ReqRule::Text, 3, u"ירושלים"_s},
       {"character without a DOS byte", ReqRule::Text, 10, u"Café"_s},
       {"short stored digits", ReqRule::Digits, 10, u"12345"_s},
+      {"amount over fifteen digits", ReqRule::Amount, 15, u"10000000000000"_s},
+      {"negative leading number", ReqRule::LeadNumber, 4, u"-12ב"_s},
+      {"leading number too long", ReqRule::LeadNumber, 2, u"123ב"_s},
+      {"list number of one digit", ReqRule::ListNumber, 2, {}, u"7"_s},
+      {"list number not a number", ReqRule::ListNumber, 2, {}, u"א1"_s},
+      {"empty list number", ReqRule::ListNumber, 2, {}, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
