@@ -58,6 +58,8 @@ struct FileOpeningLock {
 // whole lock, naming the file and field); then one request file per office. The staged rows
 // of the files written leave the staging, the list number is kept in INFORM and the marks of
 // the files written are cleared; the rows of an office that was not written stay staged.
+// When no staged file has an office, no file is written (`files.files` is empty), the files
+// are all in `unplaced` and the list number is not kept.
 //
 // The request file, its number and the files it carries (YIZ_F_TIK, by the sending key of
 // each staged file) are committed to the communication database before the staging of the
