@@ -27,6 +27,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -34,6 +35,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "revaluation/RevaluationCore.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
@@ -56,15 +58,6 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
   return named(new QLabel(caption, parent), name);
 }
 
-// The busy pointer for the life of the scope.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // Why a file was not prepared, in the user's words.
 QString refusalText(const ArbPrepareOutcome& outcome) {
   if (!outcome.message.isEmpty()) return outcome.message;
@@ -79,11 +72,6 @@ QString refusalText(const ArbPrepareOutcome& outcome) {
 }
 
 }  // namespace
-
-FormBankReport::Preparer& FormBankReport::preparer() {
-  static Preparer prepare;
-  return prepare;
-}
 
 FormBankReport::SaveDialog& FormBankReport::saveDialog() {
   static SaveDialog dialog = [](QWidget* parent, const QString& start) {
@@ -244,9 +232,6 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::lostFocus, this, &FormBankReport::boxLeft);
 
-  // The run stays off while this build has no preparation to run.
-  CmdBegin->setEnabled(bool(preparer()));
-
   boxes_->fill({});
   runReported([this] { DataBank->setRecordset(ArbFileIndex(ctx().paths.MainMdbPath)); });
   if (DataBank->rowCount() > 0) DBGridTikim->setCurrentIndex(DataBank->index(0, 0));
@@ -323,8 +308,6 @@ void FormBankReport::CmdBegin_Click() {
     MsgBox(u"לא נבחרו תיקים ברשימה להכנה."_s);
     return;
   }
-  const Preparer& prepare = preparer();
-  if (!prepare) return;
 
   run_.clear();
   CmdBegin->setEnabled(false);
@@ -339,8 +322,11 @@ void FormBankReport::CmdBegin_Click() {
     LabelHandel->repaint();
     ProgressBar2->repaint();
   };
+  QString warnings;
   {
     BusyCursor busy;
+    // One revaluation run for the whole list, so that a gap in the price index is told once.
+    RevaluationRun revaluation;
     ProgressBar1->setMaximum(count);
     ProgressBar1->setValue(0);
     for (int i = 0; i < count; ++i) {
@@ -352,7 +338,7 @@ void FormBankReport::CmdBegin_Click() {
         ArbPrepareOutcome outcome;
         outcome.tikHozlp = tikHozlp;
         try {
-          outcome = prepare(mainPath, arbPath, tikHozlp, workDate, progress);
+          outcome = ArbPrepareFile(mainPath, arbPath, tikHozlp, workDate, progress);
         } catch (const GviaError& e) {
           outcome.status = ArbPrepareStatus::Refused;
           outcome.message = e.description();
@@ -367,9 +353,11 @@ void FormBankReport::CmdBegin_Click() {
       ProgressBar1->setValue(i + 1);
       ProgressBar1->repaint();
     }
+    warnings = RevaluationWarningsText(revaluation.warnings());
   }
   CmdBegin->setEnabled(true);
   showRunReport(chosen);
+  if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
 }
 
 void FormBankReport::showRunReport(int chosen) {

@@ -34,11 +34,6 @@ class FormBankReport : public QWidget {
  public:
   explicit FormBankReport(QWidget* parent = nullptr);
 
-  // The preparation of one file that the run calls for each selected entry.
-  using Preparer = std::function<ArbPrepareOutcome(const QString& mainPath, const QString& arbPath,
-                                                   const QString& tikHozlp, const QDate& workDate,
-                                                   const ArbPrepareProgress& progress)>;
-  static Preparer& preparer();
   // Asks where the bank's file goes, starting at `start`; an empty answer cancels the lock.
   using SaveDialog = std::function<QString(QWidget* parent, const QString& start)>;
   static SaveDialog& saveDialog();

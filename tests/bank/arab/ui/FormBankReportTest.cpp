@@ -53,7 +53,7 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
       QStringList debtors;
     } files[] = {{"000003", "0100003149", {u"01"_s, u"01"_s}},
                  {"000001", "0100001145", {u"01"_s}},
-                 {"000002", "0100002142", {u"02"_s}},
+                 {"000002", "0100002146", {u"02"_s}},
                  {"000004", "", {u"01"_s}}};
     for (const auto& f : files) {
       const QString tik = QString::fromLatin1(f.tikNum);
@@ -64,11 +64,9 @@ class FormBankReportTest : public test::FormTest<test::OfficeTest, FormBankRepor
                 {tik, d, u"לוי"_s + tik.right(1)});
     }
     QDesktopServices::setUrlHandler(u"file"_s, &opened_, "open");
-    FormBankReport::preparer() = {};
   }
   void TearDown() override {
     QDesktopServices::unsetUrlHandler(u"file"_s);
-    FormBankReport::preparer() = {};
     FormBankReport::saveDialog() = savedDialog_;
     delete loadedForm<FormAdvBnk>();
     FormTest::TearDown();
@@ -194,64 +192,54 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
 }
 
 TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
-  // The preparation stands in here: it refuses file 3 as prepared before.
-  QStringList asked;
-  FormBankReport::preparer() = [&](const QString&, const QString& arbPath, const QString& tikHozlp, const QDate& date,
-                                   const ArbPrepareProgress& progress) {
-    EXPECT_EQ(arbPath, arbDb());
-    EXPECT_EQ(date, QDate(2014, 3, 5));
-    asked << tikHozlp;
-    progress(u"תיק"_s, {}, 1, 2);
-    ArbPrepareOutcome outcome;
-    outcome.tikHozlp = tikHozlp;
-    outcome.status = tikHozlp == u"0100003149"_s ? ArbPrepareStatus::AlreadyPrepared : ArbPrepareStatus::Prepared;
-    if (outcome.status == ArbPrepareStatus::Prepared) prepared(tikHozlp.right(6), tikHozlp);
-    return outcome;
-  };
+  // File 3 was prepared before.
+  prepared(u"000003"_s, u"0100003149"_s);
   open();
-  EXPECT_TRUE(form_->CmdBegin->isEnabled());
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"אין תיקים מוכנים להעברה!"_s});
 
+  // Files 1 and 3 from the index; a number no file has and file 2, typed.
   click(form_->CmdAddAll);
-  type(4, u"12"_s);
-  type(5, u"34567"_s);
-  type(6, u"08"_s);
-  key(Qt::Key_Tab);
-  click(form_->CmdAddTik);
-  // The typed file waits: deselected, it is skipped, and the bar still passes it.
-  form_->ListTikim->item(2)->setSelected(false);
+  const auto typeNumber = [&](const QString& office, const QString& serial, const QString& year) {
+    type(4, office);
+    type(5, serial);
+    type(6, year);
+    key(Qt::Key_Tab);
+    click(form_->CmdAddTik);
+  };
+  typeNumber(u"12"_s, u"34567"_s, u"08"_s);
+  typeNumber(u"01"_s, u"00002"_s, u"14"_s);
+  // File 2 waits: deselected, it is skipped, and the bar still passes it.
+  form_->ListTikim->item(3)->setSelected(false);
   shown_.clear();
   click(form_->CmdBegin);
-  EXPECT_EQ(asked, (QStringList{u"0100001145"_s, u"0100003149"_s}));
-  EXPECT_EQ(form_->ProgressBar1->maximum(), 3);
-  EXPECT_EQ(form_->ProgressBar1->value(), 3);
-  EXPECT_EQ(form_->LabelTikNum->text(), u"01-00003-14-9"_s);
-  EXPECT_EQ(form_->LabelHandel->text(), u"תיק"_s);
+  EXPECT_EQ(form_->ProgressBar1->maximum(), 4);
+  EXPECT_EQ(form_->ProgressBar1->value(), 4);
+  EXPECT_EQ(form_->LabelTikNum->text(), u"12-34567-08-2"_s);
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_.front().prompt, u"הוכנו 1 תיקים מתוך 2.\nלא הוכנו 1 תיקים:\n01-00003-14-9 - יש תיק כזה!"_s);
-  ASSERT_EQ(form_->lastRun().size(), 2);
+  EXPECT_EQ(shown_.front().prompt, u"הוכנו 1 תיקים מתוך 3.\nלא הוכנו 2 תיקים:\n01-00003-14-9 - יש תיק כזה!\n"
+                                   "12-34567-08-2 - אין מספר תיק כזה."_s);
+  EXPECT_EQ(form_->lastRun().size(), 3);
   // The grid of prepared files shows the file prepared in the run; the list is kept.
-  EXPECT_EQ(preparedShown(), QStringList{u"01-00001-14-5"_s});
-  EXPECT_EQ(form_->ListTikim->count(), 3);
+  EXPECT_EQ(preparedShown(), (QStringList{u"01-00001-14-5"_s, u"01-00003-14-9"_s}));
+  EXPECT_EQ(arbCount(u"ARBTIK"_s), 2);
+  EXPECT_EQ(form_->ListTikim->count(), 4);
 
-  // Everything prepared: the success message with the count.
-  form_->ListTikim->item(1)->setSelected(false);
+  // Only file 2: prepared, the success message with the count.
+  form_->ListTikim->clearSelection();
+  form_->ListTikim->item(3)->setSelected(true);
   shown_.clear();
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"העברת התיקים הסתיימה בהצלחה!\nהוכנו 1 תיקים."_s});
+  EXPECT_EQ(form_->LabelTikNum->text(), u"01-00002-14-6"_s);
+  EXPECT_FALSE(form_->LabelHandel->text().isEmpty());
+  EXPECT_EQ(arbCount(u"ARBTIK"_s), 3);
+
   // Nothing selected: nothing runs.
   form_->ListTikim->clearSelection();
   shown_.clear();
-  asked.clear();
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"לא נבחרו תיקים ברשימה להכנה."_s});
-  EXPECT_TRUE(asked.isEmpty());
-}
-
-TEST_F(FormBankReportTest, TheRunStaysOffWithoutAPreparation) {
-  open();
-  EXPECT_FALSE(form_->CmdBegin->isEnabled());
 }
 
 TEST_F(FormBankReportTest, DeletingTakesTheCurrentPreparedFileOrAllOfThemFromEveryTable) {
@@ -261,12 +249,12 @@ TEST_F(FormBankReportTest, DeletingTakesTheCurrentPreparedFileOrAllOfThemFromEve
   toolbar(u"DelAll"_s);
   EXPECT_EQ(arbCount(u"ARBSUM"_s), 1);
 
-  prepared(u"0000000020"_s, u"0100002142"_s);
+  prepared(u"0000000020"_s, u"0100002146"_s);
   prepared(u"0000000010"_s, u"0100001145"_s);
   prepared(u"0000000030"_s, u"0100003149"_s);
   toolbar(u"DelTik"_s);  // the grid showed no file: nothing is deleted, and it now shows them
   EXPECT_EQ(arbCount(u"ARBTIK"_s), 3);
-  EXPECT_EQ(preparedShown(), (QStringList{u"01-00001-14-5"_s, u"01-00002-14-2"_s, u"01-00003-14-9"_s}));
+  EXPECT_EQ(preparedShown(), (QStringList{u"01-00001-14-5"_s, u"01-00002-14-6"_s, u"01-00003-14-9"_s}));
   form_->DBGridTikimToGo->setCurrentIndex(form_->DBGridTikimToGo->model()->index(1, 0));
   toolbar(u"DelTik"_s);
   EXPECT_EQ(arbCount(u"ARBTIK"_s, u"0000000020"_s) + arbCount(u"ARBSUM"_s, u"0000000020"_s), 0);
