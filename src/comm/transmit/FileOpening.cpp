@@ -10,6 +10,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/TextHelpers.h"
@@ -458,6 +459,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
                   {key, sender, office, mis, tik});
     };
     batch.written = [&db, files = filesOfOffice[office]] {
+      crashPoint("file-opening:office-written");  // the file and its number are committed
       Transaction removal(db);
       for (const QString& tik : files) removeStagedFile(db, tik);
       removal.commit();
