@@ -170,7 +170,8 @@ TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
   stage(u"000001"_s, u"03"_s, 1);
   OfficeBatch other;
   other.office = u"03"_s;
-  other.lines << "line";
+  other.records = "line\r\n";
+  other.recordCount = 1;
   second.beforeWrite(context().paths.KontMdbPath, u"YIZ_F"_s, [&] {
     const LockResult r = WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14));
     if (r.failure) std::rethrow_exception(r.failure);
