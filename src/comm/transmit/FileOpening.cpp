@@ -417,8 +417,10 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
 
   // The rows of the offices written leave the staging with their files, also when a later
   // office stops the lock.
+  // A lock that wrote no file (every staged file without an office) keeps the list number
+  // as it was: nothing of this list went out.
   lock.files = WriteRequestFiles(sender, batches, workDate);
-  if (lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
+  if (!lock.files.files.isEmpty() && lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
     db.exec(u"UPDATE INFORM SET RESHIMA = ? WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s,
             {listNumber});
   tx.commit();

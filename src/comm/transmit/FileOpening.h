@@ -51,6 +51,8 @@ struct FileOpeningLock {
 // whole lock, naming the file and field); then one request file per office. The staged rows
 // of the files written leave the staging, the list number is kept in INFORM and the marks of
 // the files written are cleared; the rows of an office that was not written stay staged.
+// When no staged file has an office, no file is written (`files.files` is empty), the files
+// are all in `unplaced` and the list number is not kept.
 FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate);
 
 }  // namespace gvia

@@ -78,10 +78,14 @@ class ReqRecordWriter {
   QList<int> columns_;  // per field, its place in the row; -1 for none
 };
 
+// The most record lines one request file can carry: the trailer repeats the count in a field
+// of five digits, and a longer count would lengthen the trailer.
+inline constexpr int kMaxRequestRecords = 99999;
+
 // The first line and the trailer of a request file.
 QByteArray requestFileStart();
-// "END FILE", the sender, the running number, the record count in six and in five digits (a
-// longer count keeps all its digits) and the working date as yyyyMMdd.
+// "END FILE", the sender, the running number, the record count in six and in five digits and
+// the working date as yyyyMMdd. A count above kMaxRequestRecords is refused (GviaError).
 QByteArray requestFileTrailer(const QString& sender, const QString& mis, int records, const QDate& workDate);
 
 }  // namespace gvia

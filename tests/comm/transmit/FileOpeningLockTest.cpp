@@ -95,6 +95,41 @@ TEST_F(FileOpeningLockTest, WritesTheOfficeFileByteForByte) {
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"07"_s);
 }
 
+// The judgment (05) and fixed-sum (12) records, byte for byte: each from the file's first row
+// by its number in the file (the rows are staged out of order), written before the principal
+// sums; the judgment's fields read by value (a court code that is no number is zeros, "12ב" is
+// 12, a year with more after it keeps its leading number).
+TEST_F(FileOpeningLockTest, WritesTheJudgmentAndFixedSumRecordsByteForByte) {
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '1', '000123')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM, NAME_L_Z) VALUES (1, '000123', '01', 'כהן')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (1, '000123', '01', 'לוי')"_s);
+  mainSql(u"INSERT INTO PTIHA_KEREN (REC_NO, PNIMI_TIK, NUM_IN_TIK, NUM_KEREN, SUG_KEREN, SCHUM_KEREN)"
+          " VALUES (1, '000123', '01', '1', '1', '100')"_s);
+  const QString judgment = u"INSERT INTO PTIHA_PSKDIN (REC_NO, PNIMI_TIK, NUM_IN_TIK, BMSH_K, BMSH_TIK_NUM, YEAR,"
+                            " BMSH_SUG_TIK, PSAK_DIN_DT, PSAK_DIN_K, IKUL_K, ASE_K, MELEL_120) VALUES "_s;
+  mainSql(judgment + u"(1, '000123', '02', '99', '999999', '1999', '9', '19990101', '9', '9', '9', 'אחר')"_s);
+  mainSql(judgment + u"(2, '000123', '01', 'תא', '1234', '2019/20', '12ב', '20200115', '2', NULL, 'ג', 'פסק דין 5')"_s);
+  const QString fixedSum = u"INSERT INTO PTIHA_KATZOV (REC_NO, PNIMI_TIK, NUM_IN_TIK, MELEL_120) VALUES "_s;
+  mainSql(fixedSum + u"(1, '000123', '02', 'אחר')"_s);
+  mainSql(fixedSum + u"(2, '000123', '01', 'סכום קצוב')"_s);
+
+  LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  const QByteArray l01 = "00001" "10" "01" "1" "0000000123" "07" "00" "000" "0000000000";
+  const QByteArray l02 = "00001" "10" "02" + blanks(12) + dos({0x8F, 0x84, 0x8B}) + blanks(10) + "000000000" "00" +
+                         blanks(30) + "00000" "0000000000";
+  const QByteArray l03 = "00001" "10" "03" + blanks(12) + dos({0x89, 0x85, 0x8C}) + blanks(10) + "000000000" "00" +
+                         blanks(30) + "00000" "0000000000" + blanks(3) + "0000";
+  const QByteArray l05 = "00001" "10" "05" "00" "001234" "2019" "0012" "20200115" "2" "0" "0" + blanks(111) + "5 " +
+                         dos({0x8F, 0x89, 0x83}) + " " + dos({0x97, 0x91, 0x94});
+  const QByteArray l12 = "00001" "10" "12" + blanks(111) + dos({0x81, 0x85, 0x96, 0x97}) + " " + dos({0x8D, 0x85, 0x8B, 0x91});
+  const QByteArray l09 = "00001" "10" "09" "001" "1" "000000000010000" "00000000" "000" "00000000" "0000" "00000" "00"
+                         "0000" "00000" "00" "0000" "00000";
+  EXPECT_EQ(l05.size(), 156);
+  EXPECT_EQ(l12.size(), 129);
+  EXPECT_EQ(read(u"40517001.O03"_s), "START FILE\r\n" + l01 + "\r\n" + l02 + "\r\n" + l03 + "\r\n" + l05 + "\r\n" + l12 +
+                                         "\r\n" + l09 + "\r\n" "END FILE40517001000006000062026" "1214\r\n");
+}
+
 // Each office gets its own file and number; a later lock goes on from the last number.
 TEST_F(FileOpeningLockTest, NumbersPerOfficeAndGoesOn) {
   stage(u"000003"_s, u"03"_s, 1);
@@ -161,6 +196,35 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(sndFiles(), QStringList{u"40517001.O01"_s});
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 1);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
+}
+
+// When no staged file has an office the lock writes nothing: no file, no number, the list
+// number as it was, every file still staged and marked.
+TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
+  stage(u"000001"_s, QVariant(), 1);
+  stage(u"000002"_s, u"00"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(lock.files.files.isEmpty());
+  EXPECT_EQ(lock.unplaced, (QStringList{u"000001"_s, u"000002"_s}));
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 2);
+}
+
+// A file's trailer counts its lines in five digits: an office with more lines than that is
+// refused before any file is begun, also the files of the offices before it.
+TEST_F(FileOpeningLockTest, RefusesMoreLinesThanTheTrailerCounts) {
+  const OfficeBatch fullest{u"01"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords), kMaxRequestRecords, {}, {}};
+  const OfficeBatch over{u"03"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords + 1), kMaxRequestRecords + 1, {}, {}};
+  EXPECT_THROW(WriteRequestFiles(u"40517"_s, {fullest, over}, QDate(2026, 12, 14)), GviaError);
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+
+  const LockResult written = WriteRequestFiles(u"40517"_s, {fullest}, QDate(2026, 12, 14));
+  ASSERT_FALSE(written.failure);
+  EXPECT_TRUE(read(u"40517001.O01"_s).endsWith("line\r\nEND FILE4051700109999999999" "20261214\r\n"));
 }
 
 // Two workstations locking for the same sender and office: the second cannot read the last

@@ -371,9 +371,13 @@ void FormShedorToHozlp::Lock_Click() {
            msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
-  if (!lock.unplaced.isEmpty())
-    MsgBox(u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s + lock.unplaced.join(u", "_s),
-           msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  if (!lock.unplaced.isEmpty()) {
+    QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
+                   lock.unplaced.join(u", "_s);
+    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  }
+  if (lock.files.files.isEmpty()) return;
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);
 }
 
