@@ -1,7 +1,6 @@
 #include "bank/arab/ArbPrepare.h"
 
 #include <QVariantMap>
-
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -27,11 +26,11 @@ struct BankCode {
   int code;
   const char16_t* bank;
 };
-constexpr BankCode kAdministrative[] = {
-    {2, u"020"},  {13, u"051"}, {20, u"058"}, {22, u"085"}, {23, u"087"}, {25, u"086"},
-    {30, u"075"}, {31, u"060"}, {32, u"059"}, {35, u"066"}, {36, u"078"}, {37, u"061"},
-    {39, u"081"}, {40, u"018"}, {42, u"012"}, {43, u"013"}, {44, u"079"}, {45, u"077"},
-    {46, u"074"}, {49, u"016"}, {50, u"062"}, {57, u"014"}, {59, u"099"}, {64, u"064"}};
+constexpr BankCode kAdministrative[] = {{2, u"020"},  {13, u"051"}, {20, u"058"}, {22, u"085"}, {23, u"087"},
+                                        {25, u"086"}, {30, u"075"}, {31, u"060"}, {32, u"059"}, {35, u"066"},
+                                        {36, u"078"}, {37, u"061"}, {39, u"081"}, {40, u"018"}, {42, u"012"},
+                                        {43, u"013"}, {44, u"079"}, {45, u"077"}, {46, u"074"}, {49, u"016"},
+                                        {50, u"062"}, {57, u"014"}, {59, u"099"}, {64, u"064"}};
 constexpr BankCode kCode009{9, u"073"};
 
 // The number that an action code's leading digits give, when it is a whole number.
@@ -80,7 +79,8 @@ QVariant dateOrNull(const QVariant& stored) {
 // least that many digits, any other text unchanged, an empty (null) value empty.
 QVariant zeros(const QVariant& value, int width) {
   if (!present(value)) return {};
-  const QString text = value.typeId() == QMetaType::Double ? shortestNumberText(value.toDouble()) : value.toString();
+  const QString text =
+      value.typeId() == QMetaType::Double ? shortestNumberText(value.toDouble()) : value.toString();
   const auto n = numericValue(text);
   if (!n) return text;
   return formatNumber(*n, QString(width, u'0'));
@@ -149,13 +149,17 @@ class Preparation {
     if (progress_) progress_(part, tikNum_, step, steps);
   }
   [[noreturn]] void refuse(const QString& what) const { throw Refused(what); }
-  double revalued(double amount, const QDate& from) { return run_.CourtInterest(amount, from, workDate_).value; }
+  double revalued(double amount, const QDate& from) {
+    return run_.CourtInterest(amount, from, workDate_).value;
+  }
   QVariantMap head(const QString& kind) const {
-    return {{u"NUMTIK"_s, numTik_}, {u"KODTN"_s, kind}, {u"SNIF"_s, snif_}, {u"LAKOH"_s, lakoh_}, {u"SIDORI"_s, u"01"_s}};
+    return {{u"NUMTIK"_s, numTik_},
+            {u"KODTN"_s, kind},
+            {u"SNIF"_s, snif_},
+            {u"LAKOH"_s, lakoh_},
+            {u"SIDORI"_s, u"01"_s}};
   }
-  QVariant maam() const {
-    return main_.scalar(u"SELECT Maam FROM KVOIEM ORDER BY AHOZAGSHTR LIMIT 1"_s);
-  }
+  QVariant maam() const { return main_.scalar(u"SELECT Maam FROM KVOIEM ORDER BY AHOZAGSHTR LIMIT 1"_s); }
   void fileRow();
   void sumRow();
   void debtorRows();
@@ -178,17 +182,21 @@ class Preparation {
   Recordset principal_;  // the cheques (file type 01) or the principal sums
   QList<Action> actions_;
 
-  double principal = 0, principalW = 0, costs = 0, costsW = 0, feePrincipal = 0, fees = 0, feesW = 0,
-         expenses = 0, expensesW = 0, payments = 0, paymentsW = 0, receipts = 0, receiptsW = 0, deposits = 0,
-         depositsW = 0;
+  // The running totals of the sums row.
+  struct Totals {
+    double principal = 0, principalW = 0, costs = 0, costsW = 0, feePrincipal = 0, fees = 0, feesW = 0,
+           expenses = 0, expensesW = 0, payments = 0, paymentsW = 0, receipts = 0, receiptsW = 0,
+           deposits = 0, depositsW = 0;
+  } t_;
 
   QList<ArbRow> rows_;
 };
 
 bool Preparation::build() {
-  tik_ = main_.query(u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum"
-                     " FROM TIKIM WHERE TikHozlp = ? ORDER BY TikNum LIMIT 1"_s,
-                     {tikHozlp_});
+  tik_ = main_.query(
+      u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum"
+      " FROM TIKIM WHERE TikHozlp = ? ORDER BY TikNum LIMIT 1"_s,
+      {tikHozlp_});
   if (tik_.recordCount() == 0) return false;
   tikNum_ = tik_.text(u"TikNum"_s);
   numTik_ = zeros(tikNum_, 10);
@@ -217,50 +225,57 @@ void Preparation::fileRow() {
   r.insert(u"SogTik"_s, leadingValue(sogTik_));
   r.insert(u"Stat"_s, tik_.isNull(u"SIMON1"_s) ? 1.0 : leadingValue(tik_.text(u"SIMON1"_s)) + 1);
 
-  const Recordset debtor = main_.query(u"SELECT SNIF, HISHBON, LNAME, FNAME, AODHIAV FROM HIAVIM"
-                                       " WHERE TIKNUM = ? AND NUMINTIK = '01' ORDER BY rowid LIMIT 1"_s,
-                                       {tikNum_});
+  const Recordset debtor = main_.query(
+      u"SELECT SNIF, HISHBON, LNAME, FNAME, AODHIAV FROM HIAVIM"
+      " WHERE TIKNUM = ? AND NUMINTIK = '01' ORDER BY rowid LIMIT 1"_s,
+      {tikNum_});
   if (debtor.recordCount() > 0) {
-    if (debtor.isNull(u"SNIF"_s) == false) snif_ = zeros(debtor.value(u"SNIF"_s), 3).toString();
-    if (debtor.isNull(u"HISHBON"_s) == false) lakoh_ = zeros(debtor.value(u"HISHBON"_s), 8).toString();
+    if (!debtor.isNull(u"SNIF"_s)) snif_ = zeros(debtor.value(u"SNIF"_s), 3).toString();
+    if (!debtor.isNull(u"HISHBON"_s)) lakoh_ = zeros(debtor.value(u"HISHBON"_s), 8).toString();
     r.insert(u"SNIF"_s, snif_);
     r.insert(u"LAKOH"_s, lakoh_);
     r.insert(u"NMHAV"_s, joined(debtor.value(u"LNAME"_s), debtor.value(u"FNAME"_s), 20));
-    const Recordset adv = main_.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
-                                      {debtor.value(u"AODHIAV"_s)});
-    if (adv.recordCount() > 0) r.insert(u"AODHAV"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
+    const Recordset adv =
+        main_.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
+                    {debtor.value(u"AODHIAV"_s)});
+    if (adv.recordCount() > 0)
+      r.insert(u"AODHAV"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
   }
-  const Recordset judgment =
-      main_.query(u"SELECT TIKBITMISH, Year FROM PSKDIN WHERE TikNum = ? ORDER BY rowid LIMIT 1"_s, {tikNum_});
+  const Recordset judgment = main_.query(
+      u"SELECT TIKBITMISH, Year FROM PSKDIN WHERE TikNum = ? ORDER BY rowid LIMIT 1"_s, {tikNum_});
   if (judgment.recordCount() > 0) {
     const QVariant caseNum = judgment.value(u"TIKBITMISH"_s);
     const QVariant year = judgment.value(u"Year"_s);
     if (present(caseNum) || present(year)) {
-      const QString text = (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) + year.toString();
+      const QString text =
+          (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) + year.toString();
       r.insert(u"TIKAZR"_s, zeros(text, 10));
     }
   }
-  const Recordset adv =
-      main_.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tik_.value(u"AodNum"_s)});
+  const Recordset adv = main_.query(
+      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tik_.value(u"AodNum"_s)});
   if (adv.recordCount() > 0) r.insert(u"NMAOD"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
 
   // The principal: the cheques of a bills-and-cheques file, else the principal sums by kind;
   // each dated row revalued by itself from its own date.
   if (sogTik_ == u"01"_s) {
-    principal_ = main_.query(u"SELECT NUMINTIK, SCHOM, TARSHTAR, BANK, SNIF, HESHBON, SHTARNUM FROM CHECKS"
-                             " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
-                             {tikNum_});
+    principal_ = main_.query(
+        u"SELECT NUMINTIK, SCHOM, TARSHTAR, BANK, SNIF, HESHBON, SHTARNUM FROM CHECKS"
+        " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+        {tikNum_});
     for (const QVariantList& c : principal_.rows()) {
       if (!present(c.at(1))) refuse(u"לצ'ק %1 אין סכום (SCHOM)"_s.arg(c.at(0).toString()));
       const QDate date = dateFromStorage(c.at(2));
-      if (!date.isValid()) refuse(u"לצ'ק %1 אין תאריך (TARSHTAR), ואי אפשר לשערך את סכומו"_s.arg(c.at(0).toString()));
-      principal += c.at(1).toDouble();
-      principalW += revalued(c.at(1).toDouble(), date);
+      if (!date.isValid())
+        refuse(u"לצ'ק %1 אין תאריך (TARSHTAR), ואי אפשר לשערך את סכומו"_s.arg(c.at(0).toString()));
+      t_.principal += c.at(1).toDouble();
+      t_.principalW += revalued(c.at(1).toDouble(), date);
     }
   } else {
-    principal_ = main_.query(u"SELECT NUMINTIK, SCHOM, TARKEREN, SOGKRN FROM KRANOT"
-                             " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
-                             {tikNum_});
+    principal_ = main_.query(
+        u"SELECT NUMINTIK, SCHOM, TARKEREN, SOGKRN FROM KRANOT"
+        " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+        {tikNum_});
     for (const QVariantList& k : principal_.rows()) {
       const QString kind = k.at(3).toString();
       if (kind != u"01"_s && kind != u"02"_s && kind != u"03"_s) continue;
@@ -268,17 +283,17 @@ void Preparation::fileRow() {
       const double schom = k.at(1).toDouble();
       const QDate date = dateFromStorage(k.at(2));
       if (kind == u"01"_s) {
-        principal += schom;
-        if (date.isValid()) principalW += revalued(schom, date);
+        t_.principal += schom;
+        if (date.isValid()) t_.principalW += revalued(schom, date);
       } else if (kind == u"02"_s) {
-        costs += schom;
-        if (date.isValid()) costsW += revalued(schom, date);
+        t_.costs += schom;
+        if (date.isValid()) t_.costsW += revalued(schom, date);
       } else {
-        feePrincipal += schom;
+        t_.feePrincipal += schom;
       }
     }
   }
-  r.insert(u"SUMTV"_s, sogTik_ == u"01"_s ? 0.0 : principal);
+  r.insert(u"SUMTV"_s, sogTik_ == u"01"_s ? 0.0 : t_.principal);
   if (sogTik_ == u"01"_s) r.insert(u"TIKAZR"_s, PadLeftSpaces(QString(), 10));
   // The opening of the execution-office file (action 021) gives the opening sum.
   const Recordset opening = main_.query(
@@ -299,18 +314,24 @@ void Preparation::sumRow() {
       " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK"_s,
       {tikNum_, peolaSogTik_});
   for (const QVariantList& a : rs.rows())
-    actions_ << Action{a.at(0).toString(), a.at(1).toString(), a.at(2), dateOrNull(a.at(3)),
-                       a.at(4),           a.at(5),           a.at(6), a.at(7).toString()};
+    actions_ << Action{
+        a.at(0).toString(), a.at(1).toString(), a.at(2), dateOrNull(a.at(3)), a.at(4), a.at(5), a.at(6),
+        a.at(7).toString()};
   int done = 0;
   for (const Action& a : actions_) {
     show(u"סכומים"_s, done++, int(actions_.size()));
     double* nominal = nullptr;
     double* revaluedTotal = nullptr;
-    if (a.hatakh == u"s1"_s || a.hatakh == u"s2"_s) nominal = &fees, revaluedTotal = &feesW;
-    else if (a.hatakh == u"hz"_s || a.hatakh == u"ag"_s) nominal = &expenses, revaluedTotal = &expensesW;
-    else if (a.hatakh == u"ts"_s) nominal = &payments, revaluedTotal = &paymentsW;
-    else if (a.hatakh == u"tl"_s) nominal = &receipts, revaluedTotal = &receiptsW;
-    else if (a.hatakh == u"tap"_s) nominal = &deposits, revaluedTotal = &depositsW;
+    if (a.hatakh == u"s1"_s || a.hatakh == u"s2"_s)
+      nominal = &t_.fees, revaluedTotal = &t_.feesW;
+    else if (a.hatakh == u"hz"_s || a.hatakh == u"ag"_s)
+      nominal = &t_.expenses, revaluedTotal = &t_.expensesW;
+    else if (a.hatakh == u"ts"_s)
+      nominal = &t_.payments, revaluedTotal = &t_.paymentsW;
+    else if (a.hatakh == u"tl"_s)
+      nominal = &t_.receipts, revaluedTotal = &t_.receiptsW;
+    else if (a.hatakh == u"tap"_s)
+      nominal = &t_.deposits, revaluedTotal = &t_.depositsW;
     if (!nominal || !a.counts()) continue;
     if (a.date.isNull())
       refuse(u"לפעולה %1 (קוד %2) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה"_s.arg(a.numIntik, a.code));
@@ -318,30 +339,31 @@ void Preparation::sumRow() {
     *revaluedTotal += revalued(a.amount(), a.date.toDate());
   }
   const QVariant vat = maam();
-  if (vat.isValid()) feePrincipal *= 1 + vat.toDouble() / 100;
+  if (vat.isValid()) t_.feePrincipal *= 1 + vat.toDouble() / 100;
 
   QVariantMap r = head(u"20"_s);
-  r.insert(u"SUMKRN"_s, principal);
-  r.insert(u"SUMKRNW"_s, principalW);
-  r.insert(u"SUMSC"_s, fees + feePrincipal);
-  r.insert(u"SUMSCW"_s, feesW);
-  r.insert(u"SUMHZ"_s, costs + expenses);
-  r.insert(u"SUMHZW"_s, costsW + expensesW);
-  r.insert(u"SumTakb"_s, payments);
-  r.insert(u"SUMTAKW"_s, paymentsW);
-  r.insert(u"SUMTAKBNK"_s, receipts);
-  r.insert(u"SUMTAKBNKW"_s, receiptsW);
-  r.insert(u"SUMAVBNK"_s, deposits);
-  r.insert(u"SUMAVBNKW"_s, depositsW);
+  r.insert(u"SUMKRN"_s, t_.principal);
+  r.insert(u"SUMKRNW"_s, t_.principalW);
+  r.insert(u"SUMSC"_s, t_.fees + t_.feePrincipal);
+  r.insert(u"SUMSCW"_s, t_.feesW);
+  r.insert(u"SUMHZ"_s, t_.costs + t_.expenses);
+  r.insert(u"SUMHZW"_s, t_.costsW + t_.expensesW);
+  r.insert(u"SumTakb"_s, t_.payments);
+  r.insert(u"SUMTAKW"_s, t_.paymentsW);
+  r.insert(u"SUMTAKBNK"_s, t_.receipts);
+  r.insert(u"SUMTAKBNKW"_s, t_.receiptsW);
+  r.insert(u"SUMAVBNK"_s, t_.deposits);
+  r.insert(u"SUMAVBNKW"_s, t_.depositsW);
   show(u"סכומים"_s, int(actions_.size()), int(actions_.size()));
   rows_ << ArbRow{u"ARBSUM"_s, r};
 }
 
 // One row (kind 30) per debtor of the file, each with the file's judgment date.
 void Preparation::debtorRows() {
-  const Recordset debtors = main_.query(u"SELECT NUMINTIK, ZEHOI, ID, LNAME, FNAME, HIAVAREV, STREET, STNUM, CITY,"
-                                        " MIKUD, TEL1 FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
-                                        {tikNum_});
+  const Recordset debtors = main_.query(
+      u"SELECT NUMINTIK, ZEHOI, ID, LNAME, FNAME, HIAVAREV, STREET, STNUM, CITY,"
+      " MIKUD, TEL1 FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+      {tikNum_});
   const Recordset judgment =
       main_.query(u"SELECT TARPSK FROM PSKDIN WHERE TikNum = ? ORDER BY rowid LIMIT 1"_s, {tikNum_});
   const int n = debtors.recordCount();
@@ -478,8 +500,9 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
   out.tikHozlp = tikHozlp;
   const auto refused = [&](const QString& why) {
     out.status = ArbPrepareStatus::Refused;
-    out.message = (out.numTik.isEmpty() ? u"תיק הוצל\"פ %1: "_s.arg(FormatTikHozlp(tikHozlp))
-                                        : u"תיק פנימי %1 (תיק הוצל\"פ %2): "_s.arg(out.numTik, FormatTikHozlp(tikHozlp))) +
+    out.message = (out.numTik.isEmpty()
+                       ? u"תיק הוצל\"פ %1: "_s.arg(FormatTikHozlp(tikHozlp))
+                       : u"תיק פנימי %1 (תיק הוצל\"פ %2): "_s.arg(out.numTik, FormatTikHozlp(tikHozlp))) +
                   why + u"\nהתיק לא הוכן."_s;
     return out;
   };
@@ -506,6 +529,18 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
       return refused(r.text());
     }
     out.numTik = prep.tikNum();
+    // The internal file prepared under another execution-office number (its number changed
+    // since): a second set of its rows would send the file twice.
+    const QString numTik = prep.rows().first().values.value(u"NUMTIK"_s).toString();
+    const auto preparedAs = [&] {
+      return arb.scalar(u"SELECT TIKHZLP FROM ARBTIK WHERE NUMTIK = ? LIMIT 1"_s, {numTik});
+    };
+    const auto twice = [&](const QVariant& other) {
+      return refused(
+          u"התיק הפנימי כבר הוכן לבנק בתיק הוצל\"פ %1; יש למחוק אותו מהתיקים שכבר הוכנו ולהכין שוב"_s.arg(
+              FormatTikHozlp(other.toString())));
+    };
+    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
     // Every row must form its record of the export file before any is written.
     for (const ArbRow& row : prep.rows()) {
       try {
@@ -521,6 +556,7 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
       out.message = u"יש תיק כזה!"_s;
       return out;
     }
+    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
     for (const ArbRow& row : prep.rows()) arb.insertRow(row.table, row.values);
     tx.commit();
     out.status = ArbPrepareStatus::Prepared;

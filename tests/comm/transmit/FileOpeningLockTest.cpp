@@ -56,7 +56,7 @@ class FileOpeningLockTest : public test::OfficeTest {
 
 // The whole file of one office, compared byte for byte with lines made by hand from the layout.
 TEST_F(FileOpeningLockTest, WritesTheOfficeFileByteForByte) {
-  mainSql(u"INSERT INTO PTIHA_TIK VALUES (1, '03', '1', '000123', '55', '12', '345', '1234567')"_s);
+  mainSql(u"INSERT INTO PTIHA_TIK VALUES (1, '03', '1', '000123', '55', '12', '345', '1234567', NULL)"_s);
   mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (1, '000123', '01', 'כהן', 'דוד', '12345678', '1', 'הרצל 12', 'חיפה',"
           " '33000', '041234567')"_s);
   mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (2, '000123', '02', 'Levi Ltd', NULL, NULL, NULL, NULL, NULL, NULL, NULL)"_s);
@@ -246,6 +246,109 @@ TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
   const LockResult later = second.run([&] { return WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14)); });
   EXPECT_FALSE(later.failure);
   EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+}
+
+// A lock whose commit on the main database fails after its file was written, numbered and
+// recorded in the communication database (here a reader on another workstation holds the main
+// database; a crash leaves the same state) keeps the file staged. The next lock removes it
+// from the staging and names it instead of sending it again; the file written stays.
+TEST_F(FileOpeningLockTest, ALockCutShortBeforeEmptyingTheStagingNeverSendsTwice) {
+  test::SecondWorkstation second;
+  stage(u"000001"_s, u"03"_s, 1);
+  second.beforeWrite(mainDb(), u"INFORM"_s, [&] {
+    const Database reader = Database::open(mainDb());
+    reader.execDirect(u"BEGIN"_s);
+    reader.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s);
+  });
+  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)), GviaError);
+  ASSERT_TRUE(second.outcome().ran);
+  second.run([&] { Database::open(mainDb()).execDirect(u"COMMIT"_s); });
+  ASSERT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  ASSERT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV WHERE PNIMI_TIK = '000001'"_s), 1) << "the staging was kept";
+  const QByteArray written = read(u"40517001.O03"_s);
+  ASSERT_TRUE(written.contains("0000000001"));
+
+  stage(u"000002"_s, u"03"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  ASSERT_EQ(lock.sentBefore.size(), 1);
+  EXPECT_EQ(lock.sentBefore[0].tikNum, u"000001"_s);
+  EXPECT_EQ(lock.sentBefore[0].requestFile, u"40517001.O03"_s);
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+  EXPECT_EQ(read(u"40517001.O03"_s), written);
+  const QByteArray next = read(u"40517002.O03"_s);
+  EXPECT_TRUE(next.contains("0000000002"));
+  EXPECT_FALSE(next.contains("0000000001")) << next.constData();
+  EXPECT_TRUE(next.contains("END FILE40517002000003")) << "one file of three lines";
+  for (const QString& table : stagingTableNames())
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1"_s.arg(table)), 0) << table.toStdString();
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 0);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000001' AND MIS = '001'"_s), 1);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000002' AND MIS = '002'"_s), 1);
+
+  // Nothing staged but what was sent: the file is removed and named, nothing is written.
+  stage(u"000003"_s, u"03"_s, 3);
+  second.beforeWrite(mainDb(), u"INFORM"_s, [&] {
+    const Database reader = Database::open(mainDb());
+    reader.execDirect(u"BEGIN"_s);
+    reader.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s);
+  });
+  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)), GviaError);
+  second.run([&] { Database::open(mainDb()).execDirect(u"COMMIT"_s); });
+  const FileOpeningLock last = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(last.outcome, FileOpeningLock::Outcome::NoRows);
+  ASSERT_EQ(last.sentBefore.size(), 1);
+  EXPECT_EQ(last.sentBefore[0].requestFile, u"40517003.O03"_s);
+  EXPECT_EQ(sndFiles().size(), 3);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
+}
+
+// A file staged again after it was sent is a new request: its new staging is sent.
+TEST_F(FileOpeningLockTest, AFileStagedAgainAfterItsLockIsSentAgain) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
+  for (int run = 1; run <= 2; ++run) {
+    mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
+    ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+    const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    EXPECT_TRUE(lock.sentBefore.isEmpty());
+    EXPECT_EQ(lock.files.files.size(), 1);
+  }
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+}
+
+// The judgment record: the court-file fields by value and the 120-character text of the
+// judgment row in visual 862, digits kept in their order, right-aligned. A database without
+// the text column writes blanks.
+TEST_F(FileOpeningLockTest, WritesTheJudgmentRecordByteForByte) {
+  const QByteArray head = "00001" "10" "05" "12" "004567" "2019" "0007" "20200517" "1" "0" "0";
+  // "קרן 1250 וריבית 3" as it is read on the receiving side: "3 תיבירו 1250 ןרק".
+  const QByteArray text =
+      "3 " + dos({0x9A, 0x89, 0x81, 0x89, 0x98, 0x85}) + " 1250 " + dos({0x8F, 0x98, 0x97});
+  struct Case {
+    bool remarkColumn;
+    QByteArray expected;
+  };
+  // Without the column first: the second case adds it.
+  for (const Case& c : {Case{false, head + blanks(120)}, Case{true, head + blanks(120 - int(text.size())) + text}}) {
+    SCOPED_TRACE(c.remarkColumn ? "with the text column" : "without it");
+    for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    for (const QString& name : sndFiles()) QFile::remove(snd() + u'/' + name);
+    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    if (c.remarkColumn) mainSql(u"ALTER TABLE PSKDIN ADD COLUMN REM TEXT(120)"_s);
+
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000042', '02', '0300000000', 'X')"_s);
+    mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK, CODEPSK, IKUL_ZMANI, SOGTIKBITMISHPT)"
+            " VALUES ('000042', '12', 4567, '2019', '2020-05-17', 1, 0, '7')"_s);
+    if (c.remarkColumn) mainSql(u"UPDATE PSKDIN SET REM = ?"_s, {u"קרן 1250 וריבית 3"_s});
+    ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+    LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    const QList<QByteArray> lines = read(u"40517001.O03"_s).split('\n');
+    ASSERT_EQ(lines.size(), 5);  // start, 01, 05, trailer and the empty end
+    EXPECT_EQ(lines[2], c.expected + "\r");
+    EXPECT_EQ(lines[2].size(), 157);
+  }
 }
 
 TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {

@@ -355,8 +355,22 @@ void FormShedorToHozlp::Lock_Click() {
   ShowCounts();
   ToolbarFinish->FillFiles();
   if (!ran) return;
+  if (!lock.sentBefore.isEmpty()) {
+    // A lock cut short may leave thousands: the first ones by name, the rest counted.
+    constexpr int kShown = 20;
+    QStringList lines;
+    for (const FileOpeningLock::SentBefore& sent : lock.sentBefore.first(std::min<qsizetype>(kShown, lock.sentBefore.size())))
+      lines << sent.tikNum + u" - "_s + sent.requestFile;
+    if (lock.sentBefore.size() > kShown) lines << u"ועוד %1 תיקים."_s.arg(lock.sentBefore.size() - kShown);
+    MsgBox(u"התיקים הבאים כבר נכתבו לקובץ לשליחה בנעילה קודמת שלא הסתיימה. הם לא נשלחו שוב והוסרו מרשימת התיקים לפתיחה:\n"_s +
+               lines.join(u'\n'),
+           msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  }
   if (lock.outcome == FileOpeningLock::Outcome::NoRows) {
-    MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    if (lock.sentBefore.isEmpty()) MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    if (CheckMarkAll->isChecked()) CheckMarkAll->setChecked(false);
+    LoadTikim();
+    ShowCounts();
     return;
   }
   if (lock.outcome == FileOpeningLock::Outcome::TooManyRows) {
