@@ -261,8 +261,8 @@ TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
 // A file's trailer counts its lines in five digits: an office with more lines than that is
 // refused before any file is begun, also the files of the offices before it.
 TEST_F(FileOpeningLockTest, RefusesMoreLinesThanTheTrailerCounts) {
-  const OfficeBatch fullest{u"01"_s, QList<QByteArray>(kMaxRequestRecords, "line"), {}, {}};
-  const OfficeBatch over{u"03"_s, QList<QByteArray>(kMaxRequestRecords + 1, "line"), {}, {}};
+  const OfficeBatch fullest{u"01"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords), kMaxRequestRecords, {}, {}};
+  const OfficeBatch over{u"03"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords + 1), kMaxRequestRecords + 1, {}, {}};
   EXPECT_THROW(WriteRequestFiles(u"40517"_s, {fullest, over}, QDate(2026, 12, 14)), GviaError);
   EXPECT_TRUE(sndFiles().isEmpty());
   EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
@@ -279,7 +279,8 @@ TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
   stage(u"000001"_s, u"03"_s, 1);
   OfficeBatch other;
   other.office = u"03"_s;
-  other.lines << "line";
+  other.records = "line\r\n";
+  other.recordCount = 1;
   second.beforeWrite(context().paths.KontMdbPath, u"YIZ_F"_s, [&] {
     const LockResult r = WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14));
     if (r.failure) std::rethrow_exception(r.failure);
