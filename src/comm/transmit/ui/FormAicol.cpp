@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +26,9 @@
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -282,11 +286,18 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
 
   // Behaviour.
   connect(CheckWorningAgree, &QCheckBox::toggled, this, [](bool on) { AicolAgree() = on; });
-  connect(MyMaskEdBox[6], &QLineEdit::editingFinished, this, [this] {
-    MyMaskEdBox[7]->setBoxText(QString::number(
-        GetHozlpCheckDigit(MyMaskEdBox[4]->text(), MyMaskEdBox[5]->text(), MyMaskEdBox[6]->text())));
+  // The file frame in the order of its steps: the file number, the debtor, the amount, the assets.
+  QWidget* order[] = {MyMaskEdBox[4], MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7],
+                      ComboHaiav,     MyMaskEdBox[9], ComboNikhis,    TextNikhisAher};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // The amount keeps its text as typed when entered; the number boxes show their zeros.
+  MyMaskEdBox[9]->setFormatOnFocus(false);
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == TextFindGorim) LoadKeyboardLayout(kHebrewLayout);
   });
-  connect(MyMaskEdBox[7], &QLineEdit::editingFinished, this, [this] { FindTik(); });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
+  ComboHaiav->installEventFilter(this);
   connect(ComboNikhis, &QComboBox::activated, this, [this](int i) {
     if (i == 3) {
       TextNikhisAher->show();
@@ -353,6 +364,27 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   SortAscending = false;
   SortGormim(ColCode);  // ascending by code
   CheckWorningAgree->setChecked(AicolAgree());
+}
+
+void FormAicol::fieldLeft(QWidget* field) {
+  if (field == MyMaskEdBox[6]) {
+    MyMaskEdBox[7]->setBoxText(QString::number(
+        GetHozlpCheckDigit(MyMaskEdBox[4]->text(), MyMaskEdBox[5]->text(), MyMaskEdBox[6]->text())));
+  } else if (field == MyMaskEdBox[7]) {
+    FindTik();
+  }
+}
+
+bool FormAicol::eventFilter(QObject* watched, QEvent* event) {
+  // The debtor list moves on by Enter; its arrows choose the debtor.
+  if (watched == ComboHaiav && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (keyCodeOf(key->key(), key->modifiers()) == key::Enter) {
+      NextFieldByKey(key::Enter);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FormAicol::SetManyMode() {

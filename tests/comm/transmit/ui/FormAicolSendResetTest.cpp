@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "comm/transmit/ui/FormAicolSend.h"
 #include "comm/transmit/ui/FormLishkaZeroAicol.h"
 #include "core/data/Database.h"
+#include "core/ui/MaskEdBox.h"
 
 namespace gvia {
 namespace {
@@ -64,6 +66,44 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   QTest::keyClick(form_->DBGrid1, Qt::Key_F9);
   EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 2);
+}
+
+// The bounds are walked by the keyboard, each lower bound before its upper one: Enter and the
+// down arrow move on, the up arrow back, also from the office lists (whose entry the arrows
+// leave alone); the upper debtor bound takes its two digits like every other box.
+TEST_F(FormAicolSendTest, EnterAndArrowsWalkTheBounds) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  const auto press = [&](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    settle();
+    return QApplication::focusWidget();
+  };
+  form_->ComboLishka[0]->setFocus();
+  settle();
+  EXPECT_EQ(press(Qt::Key_Down), form_->ComboLishka[1]);
+  EXPECT_EQ(form_->ComboLishka[0]->currentText(), u"01"_s);
+  EXPECT_EQ(press(Qt::Key_Up), form_->ComboLishka[0]);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"99"_s);
+  EXPECT_EQ(press(Qt::Key_Return), form_->ComboLishka[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextFile[0]);
+  EXPECT_EQ(form_->TextFile[0]->selectedText(), u"000"_s);
+  EXPECT_EQ(press(Qt::Key_Down), form_->TextFile[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->MaskEdBoxTik[0]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->MaskEdBoxTik[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextHaiav[0]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextHaiav[1]);
+  QTest::keyClicks(form_->TextHaiav[1], u"12"_s);
+  settle();
+  EXPECT_EQ(form_->TextHaiav[1]->text(), u"12"_s);
+  EXPECT_EQ(QApplication::focusWidget(), form_->TextHaiav[1]);
+  EXPECT_EQ(press(Qt::Key_Up), form_->TextHaiav[0]);
+  EXPECT_EQ(press(Qt::Key_Down), form_->TextHaiav[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->ComboGorim[0]);
 }
 
 class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLishkaZeroAicol> {
