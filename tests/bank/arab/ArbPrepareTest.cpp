@@ -237,9 +237,16 @@ TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
   // 08, which takes its own codes.
   EXPECT_EQ(records(u"ARBTN"_s).value(0).mid(15 + 8, 3), u"104"_s);
   ASSERT_EQ(prepare(u"0300001012"_s).status, ArbPrepareStatus::Prepared);
+  // A fixed-sum file (type 07) still takes the codes of type 01.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000600','07','0400002013')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+      " ('000600','00001','600','1','2021-01-01',20)"_s);
+  ASSERT_EQ(prepare(u"0400002013"_s).status, ArbPrepareStatus::Prepared);
   const QStringList tn = records(u"ARBTN"_s);
-  ASSERT_EQ(tn.size(), 2);
+  ASSERT_EQ(tn.size(), 3);
   EXPECT_EQ(tn.at(1).mid(15 + 8, 3), u"103"_s);
+  EXPECT_EQ(tn.at(2).mid(15 + 8, 3), u"104"_s);
 }
 
 TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
