@@ -200,12 +200,15 @@ int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox,
   return siduri;
 }
 
-MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim) {
+MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
+                             const std::function<void(int, int)>& progress) {
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   const Recordset marked = db.query(u"SELECT NUM_TIK, NUM FROM HAIAV WHERE SIMON2 = 'X' ORDER BY NUM_TIK, NUM ASC"_s);
+  int done = 0;
   for (const QVariantList& row : marked.rows()) {
+    if (progress) progress(++done, marked.recordCount());
     if (row[0].isNull() || row[1].isNull()) continue;
     const QString tik = row[0].toString();
     const QString num = row[1].toString();

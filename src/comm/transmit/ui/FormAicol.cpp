@@ -230,6 +230,7 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   LabelAlotGormim->setObjectName(u"LabelAlotGormim"_s);
 
   ToolbarFinish = new SendToolbar(this, false);
+  ToolbarFinish->addStepMarkers(6);
   ToolbarFinish->sender = [this] { return SenderNum; };
   ToolbarFinish->lock = [this] { Lock_Click(); };
 
@@ -600,7 +601,16 @@ void FormAicol::Toolbar2_Click() {
                msg::YesNo | msg::Question | msg::Rtl, u"עיקולים לרשימה"_s) != MsgYes)
       return;
     MarkedRun run;
-    if (!runReported([&] { run = MakeAicolForMarked(ComboNikhis->currentIndex() + 1, chosen); })) return;
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const bool ran = runReported([&] {
+      run = MakeAicolForMarked(ComboNikhis->currentIndex() + 1, chosen, [this](int done, int total) {
+        ProgressBar1->setMaximum(total);
+        ProgressBar1->setValue(done);
+      });
+    });
+    ProgressBar1->hide();
+    if (!ran) return;
     if (run.debtors == 0) return;
     GetAicolFiles();
     QString done = u"ביצוע עיקול לחייבים מסומנים בוצע בהצלחה.\rאזהרה:\r"

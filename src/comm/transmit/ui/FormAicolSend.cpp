@@ -137,6 +137,11 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
 
   // The lower bound of a pair is copied into the upper one.
   connect(ComboLishka[0], &QComboBox::currentIndexChanged, this, [this](int i) { ComboLishka[1]->setCurrentIndex(i); });
+  // A typed office that stands in the list is copied too; a partial one leaves the upper bound.
+  connect(ComboLishka[0], &QComboBox::editTextChanged, this, [this](const QString& text) {
+    const int i = ComboLishka[0]->findText(text);
+    if (i >= 0) ComboLishka[1]->setCurrentIndex(i);
+  });
   connect(ComboGorim[0], &QComboBox::activated, this, [this](int i) { ComboGorim[1]->setCurrentIndex(i); });
   connect(TextFile[0], &QLineEdit::textChanged, this, [this](const QString& t) { TextFile[1]->setText(t); });
   connect(TextHaiav[0], &QLineEdit::textChanged, this, [this](const QString& t) { TextHaiav[1]->setText(t); });

@@ -62,6 +62,23 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   form_->CmdSortAicol->click();
   ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
 
+  // An office typed in the lower bound that stands in the list is copied to the upper one; a
+  // text that is none leaves the upper bound as it was.
+  QLineEdit* from = form_->ComboLishka[0]->lineEdit();
+  from->clear();
+  QTest::keyClicks(from, u"04"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"04"_s);
+  form_->CmdSortAicol->click();
+  EXPECT_EQ(form_->DBGrid1->model()->rowCount(), 0);
+  from->clear();
+  QTest::keyClicks(from, u"7"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"04"_s);
+  from->clear();
+  QTest::keyClicks(from, u"03"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"03"_s);
+  form_->CmdSortAicol->click();
+  ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
+
   form_->DBGrid1->setCurrentIndex(form_->DBGrid1->model()->index(0, 0));
   QTest::keyClick(form_->DBGrid1, Qt::Key_F9);
   EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);

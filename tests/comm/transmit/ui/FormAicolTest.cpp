@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -200,8 +201,19 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
   answer_ = MsgYes;
   form_->Toolbar2->actions().first()->trigger();
   EXPECT_EQ(waiting(), 2);
+  // The bar followed the two marked debtors and is hidden again.
+  EXPECT_EQ(form_->ProgressBar1->maximum(), 2);
+  EXPECT_EQ(form_->ProgressBar1->value(), 2);
+  EXPECT_TRUE(form_->ProgressBar1->isHidden());
   form_->Toolbar2->actions().first()->trigger();
   EXPECT_EQ(waiting(), 2) << "the same requests are not added twice";
+
+  // The sending steps carry their markers (6) to (8).
+  for (int i = 5; i <= 7; ++i) {
+    const auto* marker = form_->ToolbarFinish->findChild<QLabel*>(u"LabelSteps%1"_s.arg(i));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
+  }
 }
 
 }  // namespace
