@@ -1,7 +1,6 @@
 #include "shell/BankSetup.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -33,10 +32,6 @@ QStringList columnsOf(const Database& db, const QString& table) {
 }
 
 }  // namespace
-
-QString bankSogPeolaPath(const QString& mainPath) {
-  return QFileInfo(mainPath).absolutePath() + u"/BANK_SOGPEOLA.db"_s;
-}
 
 void BuildBankNewTables(const QString& mainPath) {
   const Database db = Database::open(mainPath);

@@ -20,17 +20,16 @@ void BuildBankNewTables(const QString& mainPath);
 // KRANOT_TVEA.
 void BuildSogTik_Bank_WithKranot(const QString& mainPath);
 // The action codes of file type 77, copied by column position from SOGPEOLA of the action-code
-// source BANK_SOGPEOLA.db beside the office database. A missing source is a GviaError and
-// changes nothing; a source without type-77 codes leaves the office with none.
+// source BANK_SOGPEOLA.db beside the office database (bankSogPeolaPath; the start-up creates it
+// with the codes the program itself uses, and the office may load the bank's full list into
+// it). A missing source is a GviaError and changes nothing; a source without type-77 codes
+// leaves the office with none.
 void Fill_SogPeolot_ForSogTikBank(const QString& mainPath);
 // One bank interest table named `name` for the Execution Office table `office` of the series
 // `source` in MADAD_RIBIT of KONT_TV. Returns false when the series has no rows: the table's
 // row stays, without periods.
 bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
                          const QString& office, const QString& name);
-
-// The action-code source beside the office database.
-QString bankSogPeolaPath(const QString& mainPath);
 
 // The whole command after the administrator code; the names of the interest tables whose
 // series was missing are returned in order.

@@ -120,6 +120,20 @@ TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 3);
 }
 
+// A query kept from before a field was added sees the field (the builders add fields to
+// tables in use).
+TEST_F(DataAccessTest, AKeptQuerySeesAFieldAddedSince) {
+  const Database db = Database::open(db_);
+  const QString sql = QStringLiteral("SELECT * FROM HIAVIM WHERE TikNum = ?");
+  EXPECT_EQ(db.query(sql, {QStringLiteral("000105")}).fieldNames().size(), 3);
+  db.execDirect(QStringLiteral("ALTER TABLE HIAVIM ADD COLUMN REM TEXT(20)"));
+  db.exec(QStringLiteral("UPDATE HIAVIM SET REM = 'x'"));
+  const Recordset r = db.query(sql, {QStringLiteral("000105")});
+  ASSERT_EQ(r.fieldNames().size(), 4);
+  EXPECT_EQ(r.text(QStringLiteral("REM")), QStringLiteral("x"));
+  EXPECT_EQ(db.query(sql, {QStringLiteral("999999")}).fieldNames().size(), 4) << "also with no row";
+}
+
 TEST_F(DataAccessTest, MissingFileIsALostFileAndBadSqlIsGeneral) {
   try {
     OpenQuery(path(QStringLiteral("Nowhere.db")), QStringLiteral("SELECT 1"));

@@ -35,7 +35,7 @@ const QList<Layout>& layouts() {
   static const QList<Layout> all{
       {"PTIHA_TIK", CreateTablePtihaTik,
        cols({"REC_NO:LONG", "LISHKA:TEXT(2)", "K_TIK:TEXT(1)", "PNIMI_TIK:TEXT(10)", "NUM_REC:TEXT(2)",
-             "K_BANK:TEXT(2)", "NUM_SNIF:TEXT(3)", "NUM_HESHBON:TEXT(10)"})},
+             "K_BANK:TEXT(2)", "NUM_SNIF:TEXT(3)", "NUM_HESHBON:TEXT(10)", "SEND_KEY:TEXT(36)"})},
       {"PTIHA_ZOCI", CreateTablePtihaZoci,
        cols({"REC_NO:LONG", "PNIMI_TIK:TEXT(10)", "ZOCI_NUM:TEXT(2)", "NAME_L_Z:TEXT(15)",
              "NAME_F_Z:TEXT(10)", "ID_Z:TEXT(9)", "K_ID_Z:TEXT(2)", "ADDRESS_Z:TEXT(20)", "ISHUV_Z:TEXT(10)",

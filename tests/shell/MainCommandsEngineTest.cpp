@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
+#include "bank/leumi/SwitchToBank.h"
+#include "schema/builders/StarterCodes.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/BankSetup.h"
 #include "shell/DiaryCalendar.h"
@@ -95,10 +97,62 @@ TEST_F(CommandsOfficeTest, FileToOpenIsTheCurrentOneOrTheHighest) {
 
 // ---- Bank file type set-up ---------------------------------------------------------------
 
+// The action-code source as a new office gets it, and the set-up's copy of it.
+TEST_F(CommandsOfficeTest, ANewOfficesBankCodesAreTheCodesTheProgramGivesAndLooksFor) {
+  const QString source = bankSogPeolaPath(paths().MainMdbPath);
+  const Database src = Database::open(source);
+  EXPECT_EQ(column(src, u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s),
+            column(main(), u"SELECT name FROM pragma_table_info('SOGPEOLA') ORDER BY cid"_s));
+
+  // Every code the conversion into bank files can give, and those the status file looks up.
+  QStringList expected{u"110"_s, u"160"_s, u"170"_s, u"201"_s};
+  for (int n = 0; n < 1000; ++n) expected << SwitchPeolaToBank(u"%1"_s.arg(n, 3, 10, QChar(u'0')));
+  expected.removeDuplicates();
+  expected.sort();
+  EXPECT_EQ(column(src, u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s), expected);
+  EXPECT_EQ(count(src, u"SELECT count(*) FROM SOGPEOLA WHERE SOG_TIK <> '77' OR ifnull(Name, '') = ''"_s), 0);
+
+  // A converted action keeps the mark and class of the ordinary code it replaces, so that the
+  // file's balances do not change with its type (051 stands for whatever has no code of its own).
+  int carried = 0;
+  const auto ordinary = std::find_if(starterCodeTables().cbegin(), starterCodeTables().cend(),
+                                     [](const StarterCodeTable& t) { return t.table == u"SOGPEOLA"_s; });
+  ASSERT_NE(ordinary, starterCodeTables().cend());
+  for (const QVariantList& row : ordinary->rows) {
+    const QString bank = SwitchPeolaToBank(row.at(1).toString());
+    if (row.at(0).toString() != u"01"_s || bank == u"051"_s) continue;
+    SCOPED_TRACE(row.at(1).toString().toStdString());
+    const Recordset code =
+        src.query(u"SELECT ifnull(HOVA_ZCOT, ''), ifnull(Hatakh, '') FROM SOGPEOLA WHERE CODE = ?"_s, {bank});
+    ASSERT_EQ(code.recordCount(), 1);
+    EXPECT_EQ(code.value(0).toString(), row.at(3).toString());
+    EXPECT_EQ(code.value(1).toString(), row.at(4).toString());
+    ++carried;
+  }
+  EXPECT_GE(carried, 20);
+
+  // The set-up copies them all, column for column.
+  Fill_SogPeolot_ForSogTikBank(paths().MainMdbPath);
+  const QString all =
+      u"SELECT SOG_TIK, CODE, Name, ifnull(AutoScom, ''), ifnull(HOVA_ZCOT, ''), ifnull(Hatakh, '')"
+      " FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s;
+  EXPECT_EQ(src.query(all).rows(), main().query(all).rows());
+
+  // A source left without its table (an empty file) gets it at the next start.
+  Database::closeAll();
+  QFile::remove(source);
+  test::makeDatabase(source);
+  BuildBankDatabases();
+  EXPECT_EQ(column(Database::open(source), u"SELECT CODE FROM SOGPEOLA ORDER BY CODE"_s), expected);
+}
+
 class BankSetupTest : public CommandsOfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    // The source as an office loaded it, in place of the one the new office got.
+    Database::closeAll();
+    QFile::remove(bankSogPeolaPath(paths().MainMdbPath));
     test::makeDatabase(
         bankSogPeolaPath(paths().MainMdbPath),
         {u"CREATE TABLE SOGPEOLA (SOG_TIK TEXT, CODE TEXT, NAME TEXT, AUTOSCOM DOUBLE, HOVA TEXT)"_s,
@@ -159,6 +213,20 @@ TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
   for (const QString& f : {u"HAKIRA"_s, u"HESDER"_s, u"LETVOA"_s, u"ARVOT"_s, u"SCHOM_HAGBALA"_s})
     EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"HIAVIM"_s, f)) << f.toStdString();
   EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"TIKIM"_s, u"TIK_BANK"_s));
+}
+
+TEST_F(BankSetupTest, TheStartUpKeepsTheSourceTheOfficeLoaded) {
+  const QString source = bankSogPeolaPath(paths().MainMdbPath);
+  const QString everything =
+      u"SELECT SOG_TIK || CODE || NAME || ifnull(AUTOSCOM, '') || ifnull(HOVA, '') FROM SOGPEOLA"_s;
+  const QStringList schema = column(Database::open(source), u"SELECT sql FROM sqlite_master ORDER BY name"_s);
+  const QStringList rows = column(Database::open(source), everything);
+  BuildBankDatabases();
+  EXPECT_EQ(column(Database::open(source), u"SELECT sql FROM sqlite_master ORDER BY name"_s), schema);
+  EXPECT_EQ(column(Database::open(source), everything), rows);
+  Fill_SogPeolot_ForSogTikBank(paths().MainMdbPath);
+  EXPECT_EQ(column(main(), u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s),
+            (QStringList{u"001"_s, u"002"_s}));
 }
 
 TEST_F(BankSetupTest, EmptyBankTableListStartsAtOneAndAMissingSourceChangesNothing) {

@@ -37,9 +37,8 @@ QVariant fitText(const BankOutField& f, const QVariant& value) {
   return PadLeftSpaces(text, f.width);
 }
 
-QString formRow(const BankOutLayout& layout, const Recordset& rs, int row) {
+QString formValues(const BankOutLayout& layout, const QVariantList& values) {
   QString content;
-  const QVariantList& values = rs.rows().at(row);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     const QVariant v = f.rule == BankOutRule::Hebrew ? fitText(f, values.at(i)) : values.at(i);
@@ -98,6 +97,15 @@ BankOutLayout ArbRecordLayout(const QString& table) {
   return layout;
 }
 
+QString ArbRecordContent(const BankOutLayout& layout, const QVariantMap& values) {
+  QVariantList ordered;
+  for (const BankOutField& f : layout.fields) ordered << values.value(f.column);
+  const QString content = formValues(layout, ordered);
+  if (content.size() > kLineWidth)
+    throw GviaError(err::General, u"הרשומה באורך %1 תווים, יותר מ-%2"_s.arg(content.size()).arg(kLineWidth));
+  return content;
+}
+
 const BankOutLayout& ArbHeaderLayout() {
   static const BankOutLayout layout{u"ARBBANK"_s,
                                     u"00"_s,
@@ -152,7 +160,7 @@ QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileR
       for (int r = 0; r < rs.recordCount(); ++r) {
         QString content;
         try {
-          content = formRow(layout, rs, r);
+          content = formValues(layout, rs.rows().at(r));
         } catch (const GviaError& e) {
           refuse(u"תיק %1, טבלה %2: %3"_s.arg(numTik, layout.table, e.description()));
         }

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "bank/leumi/BankOutLayout.h"
 
@@ -27,6 +28,9 @@ int ArbDeleteAllPrepared(const QString& arbPath);
 // blanks on the right of the reversed word), a Double column as a 13-character amount, a date
 // column as yyyymmdd; columns of other types are not written.
 BankOutLayout ArbRecordLayout(const QString& table);
+// The content of one row's record as the file will hold it, values by column name (a missing
+// column is empty). A value that cannot be written throws a GviaError naming the field.
+QString ArbRecordContent(const BankOutLayout& layout, const QVariantMap& values);
 // The header (office details and the working date) and the trailer (office number and line
 // count).
 const BankOutLayout& ArbHeaderLayout();

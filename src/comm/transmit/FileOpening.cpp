@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
+#include <QUuid>
+#include <algorithm>
 
 #include "comm/transmit/RequestLayouts.h"
 #include "core/context/AppContext.h"
@@ -10,6 +13,8 @@
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/TextHelpers.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/StagingTables.h"
 
 namespace gvia {
 
@@ -153,6 +158,9 @@ void stageSums(const Database& db, const QString& tikNum, bool fixedSum) {
   }
 }
 
+// The key of one staging of a file: a file staged again after it was sent gets a new one.
+QString newSendKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 // One file into the staging; its rows in one transaction with the caller.
 void stageFile(const Database& db, const QString& tikNum, const QString& listNumber) {
   const Recordset tik = db.query(u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
@@ -163,6 +171,7 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
   file[u"K_TIK"_s] = QString::number(kind == 7 ? 0 : kind);
   file[u"PNIMI_TIK"_s] = tikNum;
   file[u"NUM_REC"_s] = listNumber;
+  file[u"SEND_KEY"_s] = newSendKey();
   if (!tik.isNull(u"AodNum"_s)) {
     const Recordset adv = db.query(u"SELECT BANK, SNIF, HISHBON FROM ADVOCATE WHERE NUM = ?"_s, {tik.value(u"AodNum"_s)});
     if (adv.recordCount() > 0) {
@@ -231,6 +240,55 @@ QHash<QString, QList<QVariantMap>> stagedRowsByFile(const Database& db, const QS
   return byFile;
 }
 
+// The file leaves every staging table and loses its mark, in the caller's transaction.
+void removeStagedFile(const Database& db, const QString& tik) {
+  for (const QString& table : stagingTableNames()) db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tik});
+  db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum = ?"_s, {tik});
+}
+
+// Gives a sending key to every staged file that has none (rows staged before the keys were
+// kept, or written by other means); returns how many were given.
+int keyStagedFiles(const Database& db) {
+  const Recordset unkeyed = db.query(u"SELECT rowid FROM PTIHA_TIK WHERE SEND_KEY IS NULL OR SEND_KEY = ''"_s);
+  for (const QVariantList& row : unkeyed.rows())
+    db.exec(u"UPDATE PTIHA_TIK SET SEND_KEY = ? WHERE rowid = ?"_s, {newSendKey(), row[0]});
+  return unkeyed.recordCount();
+}
+
+// The staged files that a request file already carries: a lock recorded them in the
+// communication database and was cut short (a crash, a failed commit) before it removed them
+// here. They leave the staging, in the caller's transaction, and are not sent again.
+QList<FileOpeningLock::SentBefore> dropFilesSentBefore(const Database& db) {
+  const Recordset staged =
+      db.query(u"SELECT PNIMI_TIK, SEND_KEY FROM PTIHA_TIK WHERE SEND_KEY IS NOT NULL ORDER BY PNIMI_TIK, REC_NO"_s);
+  // The recorded request file of each staged key, asked in groups of bound keys.
+  QHash<QString, QString> sentIn;
+  const Database kont = Database::open(ctx().paths.KontMdbPath);
+  constexpr qsizetype kGroup = 500;
+  const QList<QVariantList>& rows = staged.rows();
+  for (qsizetype from = 0; from < rows.size(); from += kGroup) {
+    QVariantList keys;
+    for (qsizetype i = from; i < std::min(from + kGroup, rows.size()); ++i) keys << rows[i][1];
+    const Recordset sent = kont.query(
+        u"SELECT SEND_KEY, NAME, LISHKA, MIS FROM YIZ_F_TIK WHERE SEND_KEY IN (%1)"_s.arg(
+            QStringList(keys.size(), u"?"_s).join(u", "_s)),
+        keys);
+    for (const QVariantList& r : sent.rows())
+      sentIn.insert(r[0].toString(), requestFileName(r[1].toString(), r[3].toString(), r[2].toString()));
+  }
+  QList<FileOpeningLock::SentBefore> dropped;
+  QSet<QString> done;
+  for (const QVariantList& row : rows) {
+    const QString tik = row[0].toString();
+    const auto it = sentIn.constFind(row[1].toString());
+    if (it == sentIn.constEnd() || done.contains(tik)) continue;
+    done.insert(tik);
+    removeStagedFile(db, tik);
+    dropped.append({tik, it.value()});
+  }
+  return dropped;
+}
+
 }  // namespace
 
 const QStringList& stagingTableNames() {
@@ -292,6 +350,7 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
                             const std::function<bool(const QString&)>& continueAfterZeroOffice,
                             const std::function<void(int, int)>& progress) {
   StagingRun run;
+  CreateTablePtihaTik();  // a database from before the sending keys gains their column
   const Database db = mainDb();
   const Recordset rows = db.query(u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP"_s + kJoin +
                                   u" WHERE TIKIM.Sog_Tik IN "_s + kTypes + u" AND TIKIM.Simon2 = 'X'"_s +
@@ -318,18 +377,23 @@ StagingRun StageMarkedFiles(int sortIndex, const QString& listNumber,
   return run;
 }
 
-FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate) {
-  checkSenderNumber(sender);
+namespace {
+
+// The lock proper, in the transaction the caller holds on the main database: every staged
+// file has its sending key.
+FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QString& sender, const QString& listNumber,
+                                const QDate& workDate) {
   FileOpeningLock lock;
-  const Database db = mainDb();
-  Transaction tx(db, Transaction::Mode::Immediate);
+  lock.sentBefore = dropFilesSentBefore(db);
   const int count = db.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s).toInt();
   if (count == 0) {
     lock.outcome = FileOpeningLock::Outcome::NoRows;
+    tx.commit();
     return lock;
   }
   if (count > 28999) {
     lock.outcome = FileOpeningLock::Outcome::TooManyRows;
+    tx.commit();
     return lock;
   }
 
@@ -363,6 +427,7 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
+    QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
     int sequence = 0;
     for (const QVariantList& row : byOffice.rows()) {
       if (row[1].toString().trimmed() != office) continue;
@@ -374,7 +439,9 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
         batch.lines << writeReqRecord(fileOpeningLayout(type), sequence,
                                       [&](const QString& c) { return values.value(c.toUpper()); }, listNumber, tik);
       };
-      write(u"01"_s, tikRows.value(tik).first());
+      const QVariantMap first = tikRows.value(tik).first();
+      keys.append({tik, first.value(u"SEND_KEY"_s)});
+      write(u"01"_s, first);
       for (const QVariantMap& v : zoci.value(tik)) write(u"02"_s, v);
       for (const QVariantMap& v : hiav.value(tik)) write(u"03"_s, v);
       for (const QVariantMap& v : shtar.value(tik)) write(u"04"_s, v);
@@ -382,25 +449,52 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
       if (!katzov.value(tik).isEmpty()) write(u"12"_s, katzov.value(tik).first());
       for (const QVariantMap& v : keren.value(tik)) write(u"09"_s, v);
     }
+    // The files go into the communication database with the number of their request file,
+    // in the transaction that keeps that number: from then on a later lock knows them as sent,
+    // even if this one stops before the staging below is emptied.
+    batch.markSent = [sender, office, keys](const Database& kont, const QString& mis) {
+      for (const auto& [tik, key] : keys)
+        kont.exec(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES (?, ?, ?, ?, ?)"_s,
+                  {key, sender, office, mis, tik});
+    };
     batch.written = [&db, files = filesOfOffice[office]] {
-      for (const QString& tik : files) {
-        for (const QString& table : stagingTableNames())
-          db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tik});
-        db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum = ?"_s, {tik});
-      }
+      Transaction removal(db);
+      for (const QString& tik : files) removeStagedFile(db, tik);
+      removal.commit();
     };
     batches << batch;
   }
 
   // The rows of the offices written leave the staging with their files, also when a later
   // office stops the lock.
+  // A lock that wrote no file (every staged file without an office) keeps the list number
+  // as it was: nothing of this list went out.
   lock.files = WriteRequestFiles(sender, batches, workDate);
-  if (lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
+  if (!lock.files.files.isEmpty() && lock.files.stoppedAtOffice.isEmpty() && !lock.files.failure)
     db.exec(u"UPDATE INFORM SET RESHIMA = ? WHERE rowid = (SELECT rowid FROM INFORM ORDER BY rowid LIMIT 1)"_s,
             {listNumber});
   tx.commit();
   if (lock.files.failure) std::rethrow_exception(lock.files.failure);
   return lock;
+}
+
+}  // namespace
+
+FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate) {
+  checkSenderNumber(sender);
+  const Database db = mainDb();
+  // A database from before the sending keys gains their column and table.
+  CreateTablePtihaTik();
+  BuildTable(ctx().paths.KontMdbPath, kontTable(u"YIZ_F_TIK"_s));
+  // The keys are committed before any file is numbered, so that what the communication
+  // database records always names a staged row that outlives a lock cut short. A file staged
+  // without a key (an older row) is keyed and the lock begins again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (keyStagedFiles(db) == 0) return lockStagedFiles(db, tx, sender, listNumber, workDate);
+    tx.commit();
+  }
+  throw GviaError(err::General, u"רשימת התיקים לפתיחה משתנה כעת מעמדה אחרת. נסה לנעול שוב בעוד רגע."_s);
 }
 
 }  // namespace gvia

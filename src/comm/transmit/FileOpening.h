@@ -45,12 +45,27 @@ struct FileOpeningLock {
   enum class Outcome { Written, NoRows, TooManyRows } outcome = Outcome::Written;
   LockResult files;
   QStringList unplaced;  // staged files without an execution office: left staged
+  // Staged files that an earlier lock had already written, which was cut short before it
+  // emptied the staging: removed from the staging now, not sent again.
+  struct SentBefore {
+    QString tikNum;
+    QString requestFile;  // the name of the request file that carried it
+  };
+  QList<SentBefore> sentBefore;
 };
 // The lock of the file-opening window. Every staged file of every office is checked and made
 // into record lines before anything is written (a value that cannot be written refuses the
 // whole lock, naming the file and field); then one request file per office. The staged rows
 // of the files written leave the staging, the list number is kept in INFORM and the marks of
 // the files written are cleared; the rows of an office that was not written stay staged.
+// When no staged file has an office, no file is written (`files.files` is empty), the files
+// are all in `unplaced` and the list number is not kept.
+//
+// The request file, its number and the files it carries (YIZ_F_TIK, by the sending key of
+// each staged file) are committed to the communication database before the staging of the
+// main database is emptied. A lock cut short between the two leaves the staged rows of files
+// already written; the next lock finds their keys recorded, removes them from the staging and
+// reports them in `sentBefore`, so no file is sent twice.
 FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumber, const QDate& workDate);
 
 }  // namespace gvia

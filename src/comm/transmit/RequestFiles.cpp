@@ -91,6 +91,15 @@ int lastRunningNumber(const Database& kont, const QString& sender, const QString
 
 LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate) {
   checkSenderNumber(sender);
+  // A file's trailer counts its lines in five digits: a longer batch is refused before any
+  // file is begun.
+  for (const OfficeBatch& batch : batches)
+    if (batch.lines.size() > kMaxRequestRecords)
+      fail(u"לא ניתן לכתוב את קובץ הבקשות ללשכה %1: %2 שורות, וקובץ אחד יכול לשאת עד %3 שורות. "
+           "הוצא חלק מהתיקים מהרשימה ונעל אותם בנעילה נפרדת; שום קובץ לא נכתב."_s
+               .arg(batch.office)
+               .arg(batch.lines.size())
+               .arg(kMaxRequestRecords));
   const OutgoingFolders folders = outgoingFolders();
   if (folders.snd.isEmpty() || !MakeFolderPath(folders.snd)) fail(u"תיקיית הקבצים לשליחה (Snd) לא קיימת"_s);
   LockResult result;

@@ -346,6 +346,10 @@ QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
 QByteArray requestFileStart() { return "START FILE"; }
 
 QByteArray requestFileTrailer(const QString& sender, const QString& mis, int records, const QDate& workDate) {
+  if (records < 0 || records > kMaxRequestRecords)
+    throw GviaError(err::General, u"לא ניתן לכתוב את קובץ הבקשות: %1 שורות, וקובץ אחד יכול לשאת עד %2 שורות."_s
+                                      .arg(records)
+                                      .arg(kMaxRequestRecords));
   const QByteArray count = QByteArray::number(records);
   return "END FILE" + sender.toLatin1() + mis.toLatin1() + count.rightJustified(6, '0') +
          count.rightJustified(5, '0') + DateToYyyymmdd(workDate).toLatin1();

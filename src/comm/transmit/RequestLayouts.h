@@ -65,10 +65,14 @@ QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
                           const std::function<QVariant(const QString&)>& value, const QString& listNumber,
                           const QString& fileLabel);
 
+// The most record lines one request file can carry: the trailer repeats the count in a field
+// of five digits, and a longer count would lengthen the trailer.
+inline constexpr int kMaxRequestRecords = 99999;
+
 // The first line and the trailer of a request file.
 QByteArray requestFileStart();
-// "END FILE", the sender, the running number, the record count in six and in five digits (a
-// longer count keeps all its digits) and the working date as yyyyMMdd.
+// "END FILE", the sender, the running number, the record count in six and in five digits and
+// the working date as yyyyMMdd. A count above kMaxRequestRecords is refused (GviaError).
 QByteArray requestFileTrailer(const QString& sender, const QString& mis, int records, const QDate& workDate);
 
 }  // namespace gvia

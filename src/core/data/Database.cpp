@@ -220,10 +220,13 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) const 
 Recordset Database::query(const QString& sql, const QVariantList& params) const {
   Statement& s = prepared(sql);
   s.bind(params);
+  // The columns are read after the first step: a kept statement is prepared again there when
+  // the schema changed since (a field added), and "SELECT *" then has the new column.
+  bool more = s.step();
   QStringList names = s.columnNames();
   const int columns = names.size();
   QList<QVariantList> rows;
-  while (s.step()) {
+  for (; more; more = s.step()) {
     QVariantList row;
     row.reserve(columns);
     for (int i = 0; i < columns; ++i) row << s.value(i);

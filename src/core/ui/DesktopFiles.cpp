@@ -11,21 +11,13 @@
 #include "core/export/ExcelExport.h"
 #include "core/files/Backup.h"
 #include "core/files/FileSystem.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
 
 namespace {
-
-// The busy pointer for the life of the scope.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void openWithDesktop(const QString& path) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

@@ -1,10 +1,13 @@
 #include "schema/builders/BankTables.h"
 
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "core/context/AppContext.h"
+#include "core/data/Database.h"
 #include "schema/builders/BuildSteps.h"
 #include "schema/builders/MainTables.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 
@@ -277,9 +280,29 @@ const QList<TableDecl>& arbBankTables() {
 
 const TableDecl& arbBankTable(const QString& name) { return byName(arbBankTables(), name); }
 
+QString bankSogPeolaPath(const QString& mainPath) {
+  return QFileInfo(mainPath).absolutePath() + u"/BANK_SOGPEOLA.db"_s;
+}
+
+const TableDecl& bankSogPeolaTable() {
+  static const TableDecl t = {u"SOGPEOLA"_s, mainBaseTable(u"SOGPEOLA"_s).fields, {}};
+  return t;
+}
+
+void BuildBankSogPeolaSource(const QString& path) {
+  EnsureDatabaseFile(path);
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (TableExists(path, bankSogPeolaTable().name)) return;
+  const StarterCodeTable& codes = bankActionCodes();
+  buildSeededTable(path, {bankSogPeolaTable(), codes.fields, codes.rows});
+  tx.commit();
+}
+
 void BuildBankDatabases() {
   const Paths& paths = ctx().paths;
-  RunEachStep({[&] {
+  RunEachStep({[&] { BuildBankSogPeolaSource(bankSogPeolaPath(paths.MainMdbPath)); },
+               [&] {
                  EnsureDatabaseFile(paths.AdvBankMdbPath);
                  BuildTableSet(paths.AdvBankMdbPath, advBankTables());
                },

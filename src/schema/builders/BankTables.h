@@ -39,10 +39,20 @@ const TableDecl& advBankTable(const QString& name);
 const QList<TableDecl>& arbBankTables();
 const TableDecl& arbBankTable(const QString& name);
 
+// --- The bank set-up's action-code source -------------------------------------------------------
+// BANK_SOGPEOLA.db beside the office database: its table SOGPEOLA has the office table's
+// columns in their order, and the bank set-up copies its type-77 rows into the office.
+QString bankSogPeolaPath(const QString& mainPath);
+const TableDecl& bankSogPeolaTable();
+// Creates the source's table with the codes the program itself uses (bankActionCodes) when
+// the source has no such table, in one transaction. A table the source has is the office's
+// (it may hold the bank's full list) and is left exactly as it is.
+void BuildBankSogPeolaSource(const QString& path);
+
 // Makes both bank databases complete, creating a missing file and its folder: every missing
 // table is created and every missing field added; rows are kept. Each table is built in its
 // own transaction; a table that fails does not keep the others from being built, and the
-// first failure is rethrown at the end.
+// first failure is rethrown at the end. The action-code source is created when missing.
 void BuildBankDatabases();
 
 }  // namespace gvia

@@ -150,6 +150,12 @@ QList<TableDecl> declare() {
        {}},
       // The request files sent, one row each: sender, office and running number (001-999).
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
+      // The internal files each file-opening request file carried, by the sending key of their
+      // staged row: written in the transaction that numbers the file.
+      {u"YIZ_F_TIK"_s,
+       {textField(u"SEND_KEY"_s, 36), textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3),
+        textField(u"PNIMI_TIK"_s, 10)},
+       {{u"SEND_KEY"_s, {u"SEND_KEY"_s}, false}}},
       {u"INFORM"_s,
        {
            textField(u"OD_NUM"_s, 5),  // the office's sender number

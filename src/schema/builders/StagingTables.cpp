@@ -27,6 +27,10 @@ QList<TableDecl> declare() {
            textField(u"K_BANK"_s, 2),
            textField(u"NUM_SNIF"_s, 3),
            textField(u"NUM_HESHBON"_s, 10),
+           // Not part of the record: the key under which the lock records the file as written
+           // (YIZ_F_TIK of the communication database), so that a lock cut short between its
+           // two databases never sends the file again.
+           textField(u"SEND_KEY"_s, 36),
        },
        {}},
       {u"PTIHA_ZOCI"_s,  // record type 02

@@ -5,10 +5,9 @@
 #include "schema/builders/TableBuilder.h"
 
 // The ten staging tables of the main database in which a request to open execution files is
-// gathered before it is written out. The writer of the request file walks each row's fields in
-// table order and writes every field after the leading REC_NO and PNIMI_TIK (LISHKA in
-// PTIHA_TIK) at the width of its declared size, so the order and the sizes here are the layout
-// of the outgoing records.
+// gathered before it is written out. The columns and their sizes follow the outgoing records
+// (comm/transmit/RequestLayouts); PTIHA_TIK also keeps the file's sending key, which is not
+// written.
 //
 // Each builder makes its table complete in ctx().paths.MainMdbPath: it creates the table when
 // missing and appends the fields it lacks, in one transaction; rows are kept. It decides for

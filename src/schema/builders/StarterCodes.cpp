@@ -71,13 +71,82 @@ QList<QVariantList> starterActionCodes() {
   return rows;
 }
 
+// The fields of an action-code row, its key first (the code list, then the code).
+QStringList actionCodeFields() { return {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s, u"HOVA_ZCOT"_s, u"Hatakh"_s}; }
+
+// The type-77 codes. Where the code stands for ordinary codes in the conversion, its name, mark
+// and class are those of the ordinary codes above (043 is the stay of proceedings that the
+// request forms record); 201 is the opening sum and 160 the judgment as the status file reads
+// them, 170 the arrangement whose mark the status file sets, and 051 the conversion's code for
+// any action it has no other code for. A code whose meaning the program does not know is named
+// by its number until the office loads the bank's list.
+QList<QVariantList> bankActionCodeRows() {
+  const QString debit = u"ח"_s;
+  const QString credit = u"ז"_s;
+  const QString unnamed = u"פעולת בנק %1"_s;
+  const struct {
+    const char* code;
+    QString name;  // empty: named by its number
+    QString mark;
+    const char* hatakh;
+  } codes[] = {
+      {"051", u"פעולה אחרת"_s, {}, ""},   // 013 and every unlisted code
+      {"102", u"מסירה לחייב"_s, {}, ""},  // 020
+      {"110", {}, {}, ""},                // 024
+      {"131", {}, {}, ""},                // 058
+      {"160", u"פסק דין"_s, {}, ""},
+      {"170", u"הסדר"_s, {}, ""},
+      {"190", u"תשלום"_s, credit, "ts"},                       // 087, 088, 089, 091
+      {"201", u"סכום פתיחה"_s, {}, ""},                        // 019
+      {"202", u"פתיחת תיק בהוצל\"פ"_s, {}, ""},                // 021
+      {"210", {}, {}, ""},                                     // 022
+      {"211", {}, {}, ""},                                     // 025
+      {"212", {}, {}, ""},                                     // 023
+      {"217", u"פעולות מבצעיות"_s, {}, ""},                    // 031
+      {"218", u"עיקול מקרקעין"_s, {}, ""},                     // 032
+      {"222", u"עיקול צד ג'"_s, {}, ""},                       // 030
+      {"226", u"עיכוב יציאה מהארץ"_s, {}, ""},                 // 057
+      {"228", {}, {}, ""},                                     // 050
+      {"230", u"עיקול רכב"_s, {}, ""},                         // 056
+      {"231", {}, {}, ""},                                     // 035
+      {"234", u"צו הבאה"_s, {}, ""},                           // 046
+      {"245", {}, {}, ""},                                     // 049
+      {"255", {}, {}, ""},                                     // 039
+      {"256", {}, {}, ""},                                     // 063
+      {"258", {}, {}, ""},                                     // 033
+      {"265", {}, {}, ""},                                     // 045
+      {"268", u"צו מאסר"_s, {}, ""},                           // 036
+      {"271", u"סגירת תיק"_s, {}, ""},                         // 041, 042
+      {"275", u"תשלום"_s, credit, "ts"},                       // 080, 090
+      {"276", u"תשלום ישירות לזוכה"_s, credit, "ts"},          // 085
+      {"280", u"עיכוב הליכים"_s, {}, ""},                      // 043
+      {"288", {}, {}, ""},                                     // 026
+      {"289", u"שכ\"ט עו\"ד בפתיחת התיק"_s, debit, "s1"},      // 028
+      {"313", u"הוצאות שונות/הגדלת חוב בקרן"_s, debit, "hz"},  // 086
+      {"315", u"אגרת פתיחה בהוצל\"פ"_s, debit, "ag"},          // 083
+      {"316", u"הועבר לפקדון"_s, {}, "tap"},                   // 084
+  };
+  QList<QVariantList> rows;
+  for (const auto& c : codes) {
+    const QString code = QString::fromLatin1(c.code);
+    rows << QVariantList{u"77"_s, code, c.name.isEmpty() ? unnamed.arg(code) : c.name, c.mark,
+                         QString::fromLatin1(c.hatakh)};
+  }
+  return rows;
+}
+
 }  // namespace
+
+const StarterCodeTable& bankActionCodes() {
+  static const StarterCodeTable table{u"SOGPEOLA"_s, actionCodeFields(), 2, bankActionCodeRows()};
+  return table;
+}
 
 const QList<StarterCodeTable>& starterCodeTables() {
   static const QList<StarterCodeTable> tables{
       {u"SOGTIK"_s, {u"CODE"_s, u"NAME"_s}, 1, starterFileTypes()},
       {u"SOGKEREN"_s, {u"CODE"_s, u"NAME"_s}, 1, starterPrincipalKinds()},
-      {u"SOGPEOLA"_s, {u"SOG_TIK"_s, u"CODE"_s, u"Name"_s, u"HOVA_ZCOT"_s, u"Hatakh"_s}, 2, starterActionCodes()},
+      {u"SOGPEOLA"_s, actionCodeFields(), 2, starterActionCodes()},
   };
   return tables;
 }

@@ -19,6 +19,15 @@ struct StarterCodeTable {
 };
 const QList<StarterCodeTable>& starterCodeTables();
 
+// The action codes of the bank's file type 77 that the program itself gives or looks for: every
+// code the conversion of ordinary files into bank files writes, and the opening sum (201), 110,
+// the judgment (160) and the arrangement (170) that the status file sent to the bank looks up.
+// A code that replaces ordinary codes in the conversion carries their debit/credit mark and
+// account class, so that a converted file's balances stay what they were. They fill the
+// bank set-up's action-code source when it is created; the bank's full list is the office's
+// to load there.
+const StarterCodeTable& bankActionCodes();
+
 // Adds to the office database every starter code it does not hold yet (by the row's key), all
 // in one transaction; a code the office holds keeps its own name. The first-run road calls it
 // for a new office only.

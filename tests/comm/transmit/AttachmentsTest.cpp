@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
@@ -70,6 +71,32 @@ TEST_F(AttachmentsTest, LockWritesAndMarksTheOfficeRows) {
     EXPECT_EQ(rows.rows()[i][3].toString(), u"*"_s);
   }
   EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 0);
+}
+
+// The attachment lock numbers, writes and marks in one transaction of the communication
+// database: when its commit fails (a reader on another workstation holds the database), the
+// files it wrote are removed and nothing is marked, so the next lock sends the rows once.
+TEST_F(AttachmentsTest, AFailedCommitLeavesNoFileAndNoMark) {
+  test::SecondWorkstation second;
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1);
+  waiting(u"0500000011"_s, u"01"_s, u"0123"_s, 1);
+  second.beforeWrite(context().paths.KontMdbPath, u"YIZ_F"_s, [&] {
+    const Database reader = Database::open(context().paths.KontMdbPath);
+    reader.execDirect(u"BEGIN"_s);
+    reader.scalar(u"SELECT COUNT(*) FROM AICOL"_s);
+  });
+  EXPECT_THROW(LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString()), GviaError);
+  ASSERT_TRUE(second.outcome().ran);
+  second.run([&] { Database::open(context().paths.KontMdbPath).execDirect(u"COMMIT"_s); });
+  EXPECT_TRUE(QDir(snd()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 2);
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 0);
+
+  const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  EXPECT_EQ(lock.files.files.size(), 2);
+  EXPECT_EQ(QDir(snd()).entryList(QDir::Files), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL"_s).toInt(), 2);
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON = '*' AND MIS = '001'"_s).toInt(), 2);
 }
 
 // A row sent before and waiting again keeps its first sending and a copy records the new one;

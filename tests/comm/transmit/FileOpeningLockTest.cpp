@@ -56,7 +56,7 @@ class FileOpeningLockTest : public test::OfficeTest {
 
 // The whole file of one office, compared byte for byte with lines made by hand from the layout.
 TEST_F(FileOpeningLockTest, WritesTheOfficeFileByteForByte) {
-  mainSql(u"INSERT INTO PTIHA_TIK VALUES (1, '03', '1', '000123', '55', '12', '345', '1234567')"_s);
+  mainSql(u"INSERT INTO PTIHA_TIK VALUES (1, '03', '1', '000123', '55', '12', '345', '1234567', NULL)"_s);
   mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (1, '000123', '01', 'כהן', 'דוד', '12345678', '1', 'הרצל 12', 'חיפה',"
           " '33000', '041234567')"_s);
   mainSql(u"INSERT INTO PTIHA_ZOCI VALUES (2, '000123', '02', 'Levi Ltd', NULL, NULL, NULL, NULL, NULL, NULL, NULL)"_s);
@@ -93,6 +93,41 @@ TEST_F(FileOpeningLockTest, WritesTheOfficeFileByteForByte) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_KEREN"_s), 0);
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"07"_s);
+}
+
+// The judgment (05) and fixed-sum (12) records, byte for byte: each from the file's first row
+// by its number in the file (the rows are staged out of order), written before the principal
+// sums; the judgment's fields read by value (a court code that is no number is zeros, "12ב" is
+// 12, a year with more after it keeps its leading number).
+TEST_F(FileOpeningLockTest, WritesTheJudgmentAndFixedSumRecordsByteForByte) {
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '1', '000123')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM, NAME_L_Z) VALUES (1, '000123', '01', 'כהן')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (1, '000123', '01', 'לוי')"_s);
+  mainSql(u"INSERT INTO PTIHA_KEREN (REC_NO, PNIMI_TIK, NUM_IN_TIK, NUM_KEREN, SUG_KEREN, SCHUM_KEREN)"
+          " VALUES (1, '000123', '01', '1', '1', '100')"_s);
+  const QString judgment = u"INSERT INTO PTIHA_PSKDIN (REC_NO, PNIMI_TIK, NUM_IN_TIK, BMSH_K, BMSH_TIK_NUM, YEAR,"
+                            " BMSH_SUG_TIK, PSAK_DIN_DT, PSAK_DIN_K, IKUL_K, ASE_K, MELEL_120) VALUES "_s;
+  mainSql(judgment + u"(1, '000123', '02', '99', '999999', '1999', '9', '19990101', '9', '9', '9', 'אחר')"_s);
+  mainSql(judgment + u"(2, '000123', '01', 'תא', '1234', '2019/20', '12ב', '20200115', '2', NULL, 'ג', 'פסק דין 5')"_s);
+  const QString fixedSum = u"INSERT INTO PTIHA_KATZOV (REC_NO, PNIMI_TIK, NUM_IN_TIK, MELEL_120) VALUES "_s;
+  mainSql(fixedSum + u"(1, '000123', '02', 'אחר')"_s);
+  mainSql(fixedSum + u"(2, '000123', '01', 'סכום קצוב')"_s);
+
+  LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  const QByteArray l01 = "00001" "10" "01" "1" "0000000123" "07" "00" "000" "0000000000";
+  const QByteArray l02 = "00001" "10" "02" + blanks(12) + dos({0x8F, 0x84, 0x8B}) + blanks(10) + "000000000" "00" +
+                         blanks(30) + "00000" "0000000000";
+  const QByteArray l03 = "00001" "10" "03" + blanks(12) + dos({0x89, 0x85, 0x8C}) + blanks(10) + "000000000" "00" +
+                         blanks(30) + "00000" "0000000000" + blanks(3) + "0000";
+  const QByteArray l05 = "00001" "10" "05" "00" "001234" "2019" "0012" "20200115" "2" "0" "0" + blanks(111) + "5 " +
+                         dos({0x8F, 0x89, 0x83}) + " " + dos({0x97, 0x91, 0x94});
+  const QByteArray l12 = "00001" "10" "12" + blanks(111) + dos({0x81, 0x85, 0x96, 0x97}) + " " + dos({0x8D, 0x85, 0x8B, 0x91});
+  const QByteArray l09 = "00001" "10" "09" "001" "1" "000000000010000" "00000000" "000" "00000000" "0000" "00000" "00"
+                         "0000" "00000" "00" "0000" "00000";
+  EXPECT_EQ(l05.size(), 156);
+  EXPECT_EQ(l12.size(), 129);
+  EXPECT_EQ(read(u"40517001.O03"_s), "START FILE\r\n" + l01 + "\r\n" + l02 + "\r\n" + l03 + "\r\n" + l05 + "\r\n" + l12 +
+                                         "\r\n" + l09 + "\r\n" "END FILE40517001000006000062026" "1214\r\n");
 }
 
 // Each office gets its own file and number; a later lock goes on from the last number.
@@ -163,6 +198,35 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
+// When no staged file has an office the lock writes nothing: no file, no number, the list
+// number as it was, every file still staged and marked.
+TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
+  stage(u"000001"_s, QVariant(), 1);
+  stage(u"000002"_s, u"00"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(lock.files.files.isEmpty());
+  EXPECT_EQ(lock.unplaced, (QStringList{u"000001"_s, u"000002"_s}));
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 2);
+}
+
+// A file's trailer counts its lines in five digits: an office with more lines than that is
+// refused before any file is begun, also the files of the offices before it.
+TEST_F(FileOpeningLockTest, RefusesMoreLinesThanTheTrailerCounts) {
+  const OfficeBatch fullest{u"01"_s, QList<QByteArray>(kMaxRequestRecords, "line"), {}, {}};
+  const OfficeBatch over{u"03"_s, QList<QByteArray>(kMaxRequestRecords + 1, "line"), {}, {}};
+  EXPECT_THROW(WriteRequestFiles(u"40517"_s, {fullest, over}, QDate(2026, 12, 14)), GviaError);
+  EXPECT_TRUE(sndFiles().isEmpty());
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
+
+  const LockResult written = WriteRequestFiles(u"40517"_s, {fullest}, QDate(2026, 12, 14));
+  ASSERT_FALSE(written.failure);
+  EXPECT_TRUE(read(u"40517001.O01"_s).endsWith("line\r\nEND FILE4051700109999999999" "20261214\r\n"));
+}
+
 // Two workstations locking for the same sender and office: the second cannot read the last
 // number while the first holds it, leaves nothing behind, and gets the next number after.
 TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
@@ -182,6 +246,109 @@ TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
   const LockResult later = second.run([&] { return WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14)); });
   EXPECT_FALSE(later.failure);
   EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+}
+
+// A lock whose commit on the main database fails after its file was written, numbered and
+// recorded in the communication database (here a reader on another workstation holds the main
+// database; a crash leaves the same state) keeps the file staged. The next lock removes it
+// from the staging and names it instead of sending it again; the file written stays.
+TEST_F(FileOpeningLockTest, ALockCutShortBeforeEmptyingTheStagingNeverSendsTwice) {
+  test::SecondWorkstation second;
+  stage(u"000001"_s, u"03"_s, 1);
+  second.beforeWrite(mainDb(), u"INFORM"_s, [&] {
+    const Database reader = Database::open(mainDb());
+    reader.execDirect(u"BEGIN"_s);
+    reader.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s);
+  });
+  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)), GviaError);
+  ASSERT_TRUE(second.outcome().ran);
+  second.run([&] { Database::open(mainDb()).execDirect(u"COMMIT"_s); });
+  ASSERT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  ASSERT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_HIAV WHERE PNIMI_TIK = '000001'"_s), 1) << "the staging was kept";
+  const QByteArray written = read(u"40517001.O03"_s);
+  ASSERT_TRUE(written.contains("0000000001"));
+
+  stage(u"000002"_s, u"03"_s, 2);
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  ASSERT_EQ(lock.sentBefore.size(), 1);
+  EXPECT_EQ(lock.sentBefore[0].tikNum, u"000001"_s);
+  EXPECT_EQ(lock.sentBefore[0].requestFile, u"40517001.O03"_s);
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+  EXPECT_EQ(read(u"40517001.O03"_s), written);
+  const QByteArray next = read(u"40517002.O03"_s);
+  EXPECT_TRUE(next.contains("0000000002"));
+  EXPECT_FALSE(next.contains("0000000001")) << next.constData();
+  EXPECT_TRUE(next.contains("END FILE40517002000003")) << "one file of three lines";
+  for (const QString& table : stagingTableNames())
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1"_s.arg(table)), 0) << table.toStdString();
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 0);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000001' AND MIS = '001'"_s), 1);
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F_TIK WHERE PNIMI_TIK = '000002' AND MIS = '002'"_s), 1);
+
+  // Nothing staged but what was sent: the file is removed and named, nothing is written.
+  stage(u"000003"_s, u"03"_s, 3);
+  second.beforeWrite(mainDb(), u"INFORM"_s, [&] {
+    const Database reader = Database::open(mainDb());
+    reader.execDirect(u"BEGIN"_s);
+    reader.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s);
+  });
+  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)), GviaError);
+  second.run([&] { Database::open(mainDb()).execDirect(u"COMMIT"_s); });
+  const FileOpeningLock last = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(last.outcome, FileOpeningLock::Outcome::NoRows);
+  ASSERT_EQ(last.sentBefore.size(), 1);
+  EXPECT_EQ(last.sentBefore[0].requestFile, u"40517003.O03"_s);
+  EXPECT_EQ(sndFiles().size(), 3);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
+}
+
+// A file staged again after it was sent is a new request: its new staging is sent.
+TEST_F(FileOpeningLockTest, AFileStagedAgainAfterItsLockIsSentAgain) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
+  for (int run = 1; run <= 2; ++run) {
+    mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
+    ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+    const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    EXPECT_TRUE(lock.sentBefore.isEmpty());
+    EXPECT_EQ(lock.files.files.size(), 1);
+  }
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O03"_s, u"40517002.O03"_s}));
+}
+
+// The judgment record: the court-file fields by value and the 120-character text of the
+// judgment row in visual 862, digits kept in their order, right-aligned. A database without
+// the text column writes blanks.
+TEST_F(FileOpeningLockTest, WritesTheJudgmentRecordByteForByte) {
+  const QByteArray head = "00001" "10" "05" "12" "004567" "2019" "0007" "20200517" "1" "0" "0";
+  // "קרן 1250 וריבית 3" as it is read on the receiving side: "3 תיבירו 1250 ןרק".
+  const QByteArray text =
+      "3 " + dos({0x9A, 0x89, 0x81, 0x89, 0x98, 0x85}) + " 1250 " + dos({0x8F, 0x98, 0x97});
+  struct Case {
+    bool remarkColumn;
+    QByteArray expected;
+  };
+  // Without the column first: the second case adds it.
+  for (const Case& c : {Case{false, head + blanks(120)}, Case{true, head + blanks(120 - int(text.size())) + text}}) {
+    SCOPED_TRACE(c.remarkColumn ? "with the text column" : "without it");
+    for (const QString& table : stagingTableNames()) mainSql(u"DELETE FROM %1"_s.arg(table));
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    for (const QString& name : sndFiles()) QFile::remove(snd() + u'/' + name);
+    Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
+    if (c.remarkColumn) mainSql(u"ALTER TABLE PSKDIN ADD COLUMN REM TEXT(120)"_s);
+
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000042', '02', '0300000000', 'X')"_s);
+    mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK, CODEPSK, IKUL_ZMANI, SOGTIKBITMISHPT)"
+            " VALUES ('000042', '12', 4567, '2019', '2020-05-17', 1, 0, '7')"_s);
+    if (c.remarkColumn) mainSql(u"UPDATE PSKDIN SET REM = ?"_s, {u"קרן 1250 וריבית 3"_s});
+    ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
+    LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    const QList<QByteArray> lines = read(u"40517001.O03"_s).split('\n');
+    ASSERT_EQ(lines.size(), 5);  // start, 01, 05, trailer and the empty end
+    EXPECT_EQ(lines[2], c.expected + "\r");
+    EXPECT_EQ(lines[2].size(), 157);
+  }
 }
 
 TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {

@@ -100,6 +100,9 @@ TEST(RequestLayouts, WritesEachRule) {
       {"date passes unchanged", ReqRule::Number, 8, u"20140515"_s, "20140515"},
       {"leading number of a text", ReqRule::LeadNumber, 4, u"12ב"_s, "0012"},
       {"text without number is zero", ReqRule::LeadNumber, 2, u"בג"_s, "00"},
+      {"leading decimal rounds", ReqRule::LeadNumber, 4, u"12.5ב"_s, "0013"},
+      {"a dash without digits is zero", ReqRule::LeadNumber, 2, u"-ב"_s, "00"},
+      {"largest amount", ReqRule::Amount, 15, u"9999999999999.99"_s, "999999999999999"},
       {"cheque in agorot", ReqRule::Amount, 15, u"1234.5"_s, "000000000123450"},
       {"small amount", ReqRule::Amount, 15, u"0.29"_s, "000000000000029"},
       {"empty amount", ReqRule::Amount, 15, QVariant(), "000000000000000"},
@@ -123,6 +126,7 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
     ReqRule rule;
     int width;
     QVariant value;
+    QString listNumber = u"07"_s;
   };
   const Case cases[] = {
       {"phone with a dash", ReqRule::Number, 10, u"03-123456"_s},
@@ -134,11 +138,17 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
       {"text too long", ReqRule::Text, 3, u"ירושלים"_s},
       {"character without a DOS byte", ReqRule::Text, 10, u"Café"_s},
       {"short stored digits", ReqRule::Digits, 10, u"12345"_s},
+      {"amount over fifteen digits", ReqRule::Amount, 15, u"10000000000000"_s},
+      {"negative leading number", ReqRule::LeadNumber, 4, u"-12ב"_s},
+      {"leading number too long", ReqRule::LeadNumber, 2, u"123ב"_s},
+      {"list number of one digit", ReqRule::ListNumber, 2, {}, u"7"_s},
+      {"list number not a number", ReqRule::ListNumber, 2, {}, u"א1"_s},
+      {"empty list number", ReqRule::ListNumber, 2, {}, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      field(c.rule, c.width, c.value);
+      writeReqField({1, c.width, c.rule, u"COL"_s, u"שדה"_s, {}}, c.value, c.listNumber, u"000123"_s);
       ADD_FAILURE() << "written";
     } catch (const GviaError& e) {
       EXPECT_TRUE(e.description().contains(u"000123"_s)) << e.description().toStdString();
@@ -147,9 +157,14 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
   }
 }
 
-TEST(RequestLayouts, TrailerCountsAndKeepsLongCounts) {
+// The trailer is always 35 characters: a count that its five-digit field cannot hold is
+// refused, never written longer.
+TEST(RequestLayouts, TrailerIsAlwaysItsLength) {
   EXPECT_EQ(requestFileTrailer(u"40517"_s, u"012"_s, 3, QDate(2026, 12, 14)), "END FILE4051701200000300003" "20261214");
-  EXPECT_EQ(requestFileTrailer(u"40517"_s, u"012"_s, 123456, QDate(2026, 1, 2)), "END FILE40517012123456123456" "20260102");
+  const QByteArray fullest = requestFileTrailer(u"40517"_s, u"012"_s, kMaxRequestRecords, QDate(2026, 1, 2));
+  EXPECT_EQ(fullest, "END FILE4051701209999999999" "20260102");
+  EXPECT_EQ(fullest.size(), 35);
+  EXPECT_THROW(requestFileTrailer(u"40517"_s, u"012"_s, kMaxRequestRecords + 1, QDate(2026, 1, 2)), GviaError);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "comm/files/CurrentKontFile.h"
+#include "comm/files/ui/ChosenFileLists.h"
 #include "comm/files/ui/HozlpNumberBoxes.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -101,13 +102,9 @@ FormTransfare::FormTransfare(QWidget* parent) : QWidget(parent, Qt::Window) {
   commands->addStretch();
 
   // The chosen files: only the selected entries are transferred.
-  ListTransfare = new QListWidget(this);
-  ListTransfare->setObjectName(u"ListTransfare"_s);
-  ListTransfare->setSelectionMode(QAbstractItemView::MultiSelection);
-  ListTransfare->setLayoutDirection(Qt::LeftToRight);
-  ListTmp = new QListWidget(this);
-  ListTmp->setObjectName(u"ListTmp"_s);
-  ListTmp->hide();
+  chosen_ = new ChosenFileLists(u"ListTransfare"_s, this);
+  ListTransfare = chosen_->shown();
+  ListTmp = chosen_->hidden();
 
   auto* lists = new QHBoxLayout;
   lists->addLayout(source, 3);
@@ -181,44 +178,25 @@ void FormTransfare::FindTik() {
   if (!found) MsgBox(u"תיק לא נמצא"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
 }
 
-void FormTransfare::append(const QString& tikNum, bool tellWhenListed) {
-  const QString shown = formatTikHozlp(tikNum);
-  if (!ListTransfare->findItems(shown, Qt::MatchExactly).isEmpty()) {
-    if (tellWhenListed) MsgBox(u"תיק קיים כבר ברשימה!"_s);
-    return;
-  }
-  ListTransfare->addItem(shown);
-  ListTransfare->item(ListTransfare->count() - 1)->setSelected(true);
-  ListTmp->addItem(tikNum);
-}
-
-void FormTransfare::CmdAddTik_Click() { append(boxes_->typedNumber(), true); }
+void FormTransfare::CmdAddTik_Click() { chosen_->append(boxes_->typedNumber(), true); }
 
 void FormTransfare::CmdAddFromList_Click() {
   if (model_->rowCount() == 0) return;
   const QModelIndex current = DBGridTikim->currentIndex();
   const int row = current.isValid() ? current.row() : 0;
-  append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), true);
+  chosen_->append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), true);
 }
 
 void FormTransfare::CmdAddAll_Click() {
   CmdRemoveAll_Click();
   // A file with two rows in the grid is listed once.
   for (int row = 0; row < model_->rowCount(); ++row)
-    append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), false);
+    chosen_->append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), false);
 }
 
-void FormTransfare::CmdRemove_Click() {
-  const int row = ListTransfare->currentRow();
-  if (row < 0) return;
-  delete ListTmp->takeItem(row);
-  delete ListTransfare->takeItem(row);
-}
+void FormTransfare::CmdRemove_Click() { chosen_->removeCurrent(); }
 
-void FormTransfare::CmdRemoveAll_Click() {
-  ListTransfare->clear();
-  ListTmp->clear();
-}
+void FormTransfare::CmdRemoveAll_Click() { chosen_->clear(); }
 
 void FormTransfare::CmdBegin_Click() {
   const int count = ListTransfare->count();

@@ -13,6 +13,7 @@ class QTableView;
 
 namespace gvia {
 
+class ChosenFileLists;
 class HozlpNumberBoxes;
 class MaskEdBox;
 class RecordsetModel;
@@ -62,10 +63,9 @@ class FormTransfare : public QWidget {
 
  private:
   void boxLeft(QWidget* box);
-  // Appends a file to the list, selected; a file already listed is refused with a notice.
-  void append(const QString& tikNum, bool tellWhenListed);
 
   HozlpNumberBoxes* boxes_ = nullptr;
+  ChosenFileLists* chosen_ = nullptr;
   RecordsetModel* model_ = nullptr;
   QString OfficeOdNum;
   TransfareRun run_;

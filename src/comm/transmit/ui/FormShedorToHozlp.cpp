@@ -355,8 +355,22 @@ void FormShedorToHozlp::Lock_Click() {
   ShowCounts();
   ToolbarFinish->FillFiles();
   if (!ran) return;
+  if (!lock.sentBefore.isEmpty()) {
+    // A lock cut short may leave thousands: the first ones by name, the rest counted.
+    constexpr int kShown = 20;
+    QStringList lines;
+    for (const FileOpeningLock::SentBefore& sent : lock.sentBefore.first(std::min<qsizetype>(kShown, lock.sentBefore.size())))
+      lines << sent.tikNum + u" - "_s + sent.requestFile;
+    if (lock.sentBefore.size() > kShown) lines << u"ועוד %1 תיקים."_s.arg(lock.sentBefore.size() - kShown);
+    MsgBox(u"התיקים הבאים כבר נכתבו לקובץ לשליחה בנעילה קודמת שלא הסתיימה. הם לא נשלחו שוב והוסרו מרשימת התיקים לפתיחה:\n"_s +
+               lines.join(u'\n'),
+           msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  }
   if (lock.outcome == FileOpeningLock::Outcome::NoRows) {
-    MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    if (lock.sentBefore.isEmpty()) MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    if (CheckMarkAll->isChecked()) CheckMarkAll->setChecked(false);
+    LoadTikim();
+    ShowCounts();
     return;
   }
   if (lock.outcome == FileOpeningLock::Outcome::TooManyRows) {
@@ -371,9 +385,13 @@ void FormShedorToHozlp::Lock_Click() {
            msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
-  if (!lock.unplaced.isEmpty())
-    MsgBox(u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s + lock.unplaced.join(u", "_s),
-           msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  if (!lock.unplaced.isEmpty()) {
+    QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
+                   lock.unplaced.join(u", "_s);
+    if (lock.files.files.isEmpty()) text += u"\rלא נכתב אף קובץ לשליחה."_s;
+    MsgBox(text, msg::Exclamation | msg::Rtl, u"נעילה"_s);
+  }
+  if (lock.files.files.isEmpty()) return;
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);
 }
 

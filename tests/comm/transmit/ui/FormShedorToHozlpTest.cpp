@@ -80,6 +80,22 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
   EXPECT_EQ(form_->ToolbarFinish->ComboFiles->count(), 2);
 }
 
+// A lock that could place no staged file in any office's file says so and nothing else: no
+// success, the list number kept as it was.
+TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, NULL, '3', '000001')"_s);
+  open();
+  form_->TextRshima->setText(u"07"_s);
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"000001"_s));
+  EXPECT_TRUE(shown_[0].prompt.contains(u"לא נכתב אף קובץ"_s));
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"03"_s);
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+}
+
 TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
   open();
   form_->CheckMarkAll->click();

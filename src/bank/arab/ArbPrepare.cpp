@@ -1,0 +1,569 @@
+#include "bank/arab/ArbPrepare.h"
+
+#include <QVariantMap>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "bank/arab/ArbFile.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "core/results/FormFieldData.h"
+#include "core/text/TextHelpers.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The administrative action codes and the bank's code for each. 009 has a bank code too, but
+// it is not an administrative action, so no administrative record carries it.
+struct BankCode {
+  int code;
+  const char16_t* bank;
+};
+constexpr BankCode kAdministrative[] = {{2, u"020"},  {13, u"051"}, {20, u"058"}, {22, u"085"}, {23, u"087"},
+                                        {25, u"086"}, {30, u"075"}, {31, u"060"}, {32, u"059"}, {35, u"066"},
+                                        {36, u"078"}, {37, u"061"}, {39, u"081"}, {40, u"018"}, {42, u"012"},
+                                        {43, u"013"}, {44, u"079"}, {45, u"077"}, {46, u"074"}, {49, u"016"},
+                                        {50, u"062"}, {57, u"014"}, {59, u"099"}, {64, u"064"}};
+constexpr BankCode kCode009{9, u"073"};
+
+// The number that an action code's leading digits give, when it is a whole number.
+std::optional<int> codeNumber(const QString& code) {
+  const double v = leadingValue(code);
+  if (v != std::floor(v) || v < 0 || v > 1e6) return std::nullopt;
+  return int(v);
+}
+
+// Whether the action code is one of the administrative codes.
+bool CodeInList(const QString& code) {
+  const auto n = codeNumber(code);
+  if (!n) return false;
+  for (const BankCode& c : kAdministrative)
+    if (c.code == *n) return true;
+  return false;
+}
+
+// The bank's code of an administrative action code; empty for any other code.
+QString SwitchCodes(const QString& code) {
+  const auto n = codeNumber(code);
+  if (!n) return {};
+  for (const BankCode& c : kAdministrative)
+    if (c.code == *n) return QString::fromUtf16(c.bank);
+  if (*n == kCode009.code) return QString::fromUtf16(kCode009.bank);
+  return {};
+}
+
+// The bank's code of a movement of the file's account, by its class.
+QString SwitchHatakh(const QString& hatakh, const QString& peolaSogTik) {
+  if (hatakh == u"ag"_s) return leadingValue(peolaSogTik) == 1 ? u"104"_s : u"103"_s;
+  if (hatakh == u"hz"_s) return u"108"_s;
+  if (hatakh == u"ts"_s) return u"117"_s;
+  return {};
+}
+
+bool present(const QVariant& v) { return v.isValid() && !v.isNull(); }
+
+// A stored date as a date, or null.
+QVariant dateOrNull(const QVariant& stored) {
+  const QDate d = dateFromStorage(stored);
+  return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// A value written with a pattern of zeros of the width: a number as a whole number with at
+// least that many digits, any other text unchanged, an empty (null) value empty.
+QVariant zeros(const QVariant& value, int width) {
+  if (!present(value)) return {};
+  const QString text =
+      value.typeId() == QMetaType::Double ? shortestNumberText(value.toDouble()) : value.toString();
+  const auto n = numericValue(text);
+  if (!n) return text;
+  return formatNumber(*n, QString(width, u'0'));
+}
+
+// A text right-aligned in the width, cut to its first characters when longer; a null value is
+// the empty text.
+QString padded(const QVariant& value, int width) {
+  return PadLeftSpaces(present(value) ? value.toString() : QString(), width);
+}
+
+// Two parts joined by a blank (a null part is the empty text), right-aligned in the width.
+QString joined(const QVariant& a, const QVariant& b, int width) {
+  return PadLeftSpaces(a.toString() + u' ' + b.toString(), width);
+}
+
+// An action's text for the record: its line breaks folded (a carriage return becomes a dot, a
+// line feed goes) and then right-aligned to 50, so that the record keeps its width.
+QString remark(const QVariant& sipor) {
+  return PadLeftSpaces(present(sipor) ? JoinLinesWithDot(sipor.toString()) : QString(), 50);
+}
+
+struct ArbRow {
+  QString table;
+  QVariantMap values;
+};
+
+// One action of the file with its code's row.
+struct Action {
+  QString numIntik;
+  QString code;
+  QVariant hiavNum;
+  QVariant date;  // QDate or null
+  QVariant scom;
+  QVariant sipor;
+  QVariant name;
+  QString hatakh;
+  double amount() const { return scom.toDouble(); }
+  bool counts() const { return present(scom) && scom.toDouble() != 0; }
+};
+
+class Refused : public std::exception {
+ public:
+  explicit Refused(QString text) : text_(std::move(text)) {}
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+class Preparation {
+ public:
+  Preparation(const Database& main, const QString& tikHozlp, const QDate& workDate,
+              const ArbPrepareProgress& progress, RevaluationRun& run)
+      : main_(main), tikHozlp_(tikHozlp), workDate_(workDate), progress_(progress), run_(run) {}
+
+  // Reads the file from the register and builds every row of the seven tables; throws
+  // Refused for a value that cannot be taken. Returns false when no file has the number.
+  bool build();
+
+  const QString& tikNum() const { return tikNum_; }
+  const QList<ArbRow>& rows() const { return rows_; }
+
+ private:
+  void show(const QString& part, int step, int steps) const {
+    if (progress_) progress_(part, tikNum_, step, steps);
+  }
+  [[noreturn]] void refuse(const QString& what) const { throw Refused(what); }
+  double revalued(double amount, const QDate& from) {
+    return run_.CourtInterest(amount, from, workDate_).value;
+  }
+  QVariantMap head(const QString& kind) const {
+    return {{u"NUMTIK"_s, numTik_},
+            {u"KODTN"_s, kind},
+            {u"SNIF"_s, snif_},
+            {u"LAKOH"_s, lakoh_},
+            {u"SIDORI"_s, u"01"_s}};
+  }
+  QVariant maam() const { return main_.scalar(u"SELECT Maam FROM KVOIEM ORDER BY AHOZAGSHTR LIMIT 1"_s); }
+  void fileRow();
+  void sumRow();
+  void debtorRows();
+  void principalRows();
+  void actionRows();
+
+  Database main_;
+  QString tikHozlp_;
+  QDate workDate_;
+  const ArbPrepareProgress& progress_;
+  RevaluationRun& run_;
+
+  Recordset tik_;
+  QString tikNum_;
+  QVariant numTik_;
+  QString sogTik_;
+  QVariant peolaSogTik_;
+  QString snif_ = u"000"_s;
+  QString lakoh_ = u"00000000"_s;
+  Recordset principal_;  // the cheques (file type 01) or the principal sums
+  QList<Action> actions_;
+
+  // The running totals of the sums row.
+  struct Totals {
+    double principal = 0, principalW = 0, costs = 0, costsW = 0, feePrincipal = 0, fees = 0, feesW = 0,
+           expenses = 0, expensesW = 0, payments = 0, paymentsW = 0, receipts = 0, receiptsW = 0,
+           deposits = 0, depositsW = 0;
+  } t_;
+
+  QList<ArbRow> rows_;
+};
+
+bool Preparation::build() {
+  tik_ = main_.query(
+      u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum"
+      " FROM TIKIM WHERE TikHozlp = ? ORDER BY TikNum LIMIT 1"_s,
+      {tikHozlp_});
+  if (tik_.recordCount() == 0) return false;
+  tikNum_ = tik_.text(u"TikNum"_s);
+  numTik_ = zeros(tikNum_, 10);
+  sogTik_ = tik_.text(u"Sog_Tik"_s);
+  const double sog = leadingValue(sogTik_);
+  peolaSogTik_ = sog >= 1 && sog <= 7 ? QVariant(u"01"_s) : zeros(tik_.value(u"Sog_Tik"_s), 2);
+
+  fileRow();
+  sumRow();
+  debtorRows();
+  principalRows();
+  actionRows();
+  return true;
+}
+
+// The file row (kind 77), with the principal totals that its claim sum needs.
+void Preparation::fileRow() {
+  show(u"תיק"_s, 0, 1);
+  QVariantMap r{{u"NUMTIK"_s, numTik_}, {u"KODTN"_s, u"77"_s}, {u"SIDORI"_s, u"01"_s}};
+  const QString kishor = tik_.text(u"KISHOR"_s).trimmed();
+  r.insert(u"TIK_INOD"_s, kishor.isEmpty() ? zeros(tikNum_, 11) : QVariant(PadLeftSpaces(tikNum_, 11)));
+  r.insert(u"TIKHZLP"_s, tik_.value(u"TikHozlp"_s));
+  r.insert(u"BITMISH"_s, zeros(tik_.value(u"SOGBITMISH"_s), 3));
+  r.insert(u"BITHZLP"_s, tik_.text(u"TikHozlp"_s).left(2));
+  r.insert(u"TARKAB"_s, dateOrNull(tik_.value(u"TARKAB"_s)));
+  r.insert(u"SogTik"_s, leadingValue(sogTik_));
+  r.insert(u"Stat"_s, tik_.isNull(u"SIMON1"_s) ? 1.0 : leadingValue(tik_.text(u"SIMON1"_s)) + 1);
+
+  const Recordset debtor = main_.query(
+      u"SELECT SNIF, HISHBON, LNAME, FNAME, AODHIAV FROM HIAVIM"
+      " WHERE TIKNUM = ? AND NUMINTIK = '01' ORDER BY rowid LIMIT 1"_s,
+      {tikNum_});
+  if (debtor.recordCount() > 0) {
+    if (!debtor.isNull(u"SNIF"_s)) snif_ = zeros(debtor.value(u"SNIF"_s), 3).toString();
+    if (!debtor.isNull(u"HISHBON"_s)) lakoh_ = zeros(debtor.value(u"HISHBON"_s), 8).toString();
+    r.insert(u"SNIF"_s, snif_);
+    r.insert(u"LAKOH"_s, lakoh_);
+    r.insert(u"NMHAV"_s, joined(debtor.value(u"LNAME"_s), debtor.value(u"FNAME"_s), 20));
+    const Recordset adv =
+        main_.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s,
+                    {debtor.value(u"AODHIAV"_s)});
+    if (adv.recordCount() > 0)
+      r.insert(u"AODHAV"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
+  }
+  const Recordset judgment = main_.query(
+      u"SELECT TIKBITMISH, Year FROM PSKDIN WHERE TikNum = ? ORDER BY rowid LIMIT 1"_s, {tikNum_});
+  if (judgment.recordCount() > 0) {
+    const QVariant caseNum = judgment.value(u"TIKBITMISH"_s);
+    const QVariant year = judgment.value(u"Year"_s);
+    if (present(caseNum) || present(year)) {
+      const QString text =
+          (present(caseNum) ? shortestNumberText(caseNum.toDouble()) : QString()) + year.toString();
+      r.insert(u"TIKAZR"_s, zeros(text, 10));
+    }
+  }
+  const Recordset adv = main_.query(
+      u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tik_.value(u"AodNum"_s)});
+  if (adv.recordCount() > 0) r.insert(u"NMAOD"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
+
+  // The principal: the cheques of a bills-and-cheques file, else the principal sums by kind;
+  // each dated row revalued by itself from its own date.
+  if (sogTik_ == u"01"_s) {
+    principal_ = main_.query(
+        u"SELECT NUMINTIK, SCHOM, TARSHTAR, BANK, SNIF, HESHBON, SHTARNUM FROM CHECKS"
+        " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+        {tikNum_});
+    for (const QVariantList& c : principal_.rows()) {
+      if (!present(c.at(1))) refuse(u"לצ'ק %1 אין סכום (SCHOM)"_s.arg(c.at(0).toString()));
+      const QDate date = dateFromStorage(c.at(2));
+      if (!date.isValid())
+        refuse(u"לצ'ק %1 אין תאריך (TARSHTAR), ואי אפשר לשערך את סכומו"_s.arg(c.at(0).toString()));
+      t_.principal += c.at(1).toDouble();
+      t_.principalW += revalued(c.at(1).toDouble(), date);
+    }
+  } else {
+    principal_ = main_.query(
+        u"SELECT NUMINTIK, SCHOM, TARKEREN, SOGKRN FROM KRANOT"
+        " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+        {tikNum_});
+    for (const QVariantList& k : principal_.rows()) {
+      const QString kind = k.at(3).toString();
+      if (kind != u"01"_s && kind != u"02"_s && kind != u"03"_s) continue;
+      if (!present(k.at(1))) refuse(u"לקרן %1 אין סכום (SCHOM)"_s.arg(k.at(0).toString()));
+      const double schom = k.at(1).toDouble();
+      const QDate date = dateFromStorage(k.at(2));
+      if (kind == u"01"_s) {
+        t_.principal += schom;
+        if (date.isValid()) t_.principalW += revalued(schom, date);
+      } else if (kind == u"02"_s) {
+        t_.costs += schom;
+        if (date.isValid()) t_.costsW += revalued(schom, date);
+      } else {
+        t_.feePrincipal += schom;
+      }
+    }
+  }
+  r.insert(u"SUMTV"_s, sogTik_ == u"01"_s ? 0.0 : t_.principal);
+  if (sogTik_ == u"01"_s) r.insert(u"TIKAZR"_s, PadLeftSpaces(QString(), 10));
+  // The opening of the execution-office file (action 021) gives the opening sum.
+  const Recordset opening = main_.query(
+      u"SELECT Scom FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021' ORDER BY rowid LIMIT 1"_s, {tikNum_});
+  if (opening.recordCount() > 0) r.insert(u"SUMPTIHA"_s, opening.value(u"Scom"_s));
+  show(u"תיק"_s, 1, 1);
+  rows_ << ArbRow{u"ARBTIK"_s, r};
+}
+
+// The sums row (kind 20): the action totals, each nominal and revalued.
+void Preparation::sumRow() {
+  show(u"סכומים"_s, 0, 1);
+  // Every action of the file under the action codes of its type, by date and number; an action
+  // code stands once per file type, so the join takes the file type's row only.
+  const Recordset rs = main_.query(
+      u"SELECT PEOLOT.NUMINTIK, PEOLOT.CODEPEOLA, PEOLOT.HiavNum, PEOLOT.TARPEOLA, PEOLOT.Scom, PEOLOT.SIPOR,"
+      " SOGPEOLA.Name, SOGPEOLA.Hatakh FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
+      " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK"_s,
+      {tikNum_, peolaSogTik_});
+  for (const QVariantList& a : rs.rows())
+    actions_ << Action{
+        a.at(0).toString(), a.at(1).toString(), a.at(2), dateOrNull(a.at(3)), a.at(4), a.at(5), a.at(6),
+        a.at(7).toString()};
+  int done = 0;
+  for (const Action& a : actions_) {
+    show(u"סכומים"_s, done++, int(actions_.size()));
+    double* nominal = nullptr;
+    double* revaluedTotal = nullptr;
+    if (a.hatakh == u"s1"_s || a.hatakh == u"s2"_s)
+      nominal = &t_.fees, revaluedTotal = &t_.feesW;
+    else if (a.hatakh == u"hz"_s || a.hatakh == u"ag"_s)
+      nominal = &t_.expenses, revaluedTotal = &t_.expensesW;
+    else if (a.hatakh == u"ts"_s)
+      nominal = &t_.payments, revaluedTotal = &t_.paymentsW;
+    else if (a.hatakh == u"tl"_s)
+      nominal = &t_.receipts, revaluedTotal = &t_.receiptsW;
+    else if (a.hatakh == u"tap"_s)
+      nominal = &t_.deposits, revaluedTotal = &t_.depositsW;
+    if (!nominal || !a.counts()) continue;
+    if (a.date.isNull())
+      refuse(u"לפעולה %1 (קוד %2) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה"_s.arg(a.numIntik, a.code));
+    *nominal += a.amount();
+    *revaluedTotal += revalued(a.amount(), a.date.toDate());
+  }
+  const QVariant vat = maam();
+  if (vat.isValid()) t_.feePrincipal *= 1 + vat.toDouble() / 100;
+
+  QVariantMap r = head(u"20"_s);
+  r.insert(u"SUMKRN"_s, t_.principal);
+  r.insert(u"SUMKRNW"_s, t_.principalW);
+  r.insert(u"SUMSC"_s, t_.fees + t_.feePrincipal);
+  r.insert(u"SUMSCW"_s, t_.feesW);
+  r.insert(u"SUMHZ"_s, t_.costs + t_.expenses);
+  r.insert(u"SUMHZW"_s, t_.costsW + t_.expensesW);
+  r.insert(u"SumTakb"_s, t_.payments);
+  r.insert(u"SUMTAKW"_s, t_.paymentsW);
+  r.insert(u"SUMTAKBNK"_s, t_.receipts);
+  r.insert(u"SUMTAKBNKW"_s, t_.receiptsW);
+  r.insert(u"SUMAVBNK"_s, t_.deposits);
+  r.insert(u"SUMAVBNKW"_s, t_.depositsW);
+  show(u"סכומים"_s, int(actions_.size()), int(actions_.size()));
+  rows_ << ArbRow{u"ARBSUM"_s, r};
+}
+
+// One row (kind 30) per debtor of the file, each with the file's judgment date.
+void Preparation::debtorRows() {
+  const Recordset debtors = main_.query(
+      u"SELECT NUMINTIK, ZEHOI, ID, LNAME, FNAME, HIAVAREV, STREET, STNUM, CITY,"
+      " MIKUD, TEL1 FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
+      {tikNum_});
+  const Recordset judgment =
+      main_.query(u"SELECT TARPSK FROM PSKDIN WHERE TikNum = ? ORDER BY rowid LIMIT 1"_s, {tikNum_});
+  const int n = debtors.recordCount();
+  show(u"חייבים"_s, 0, n);
+  for (int i = 0; i < n; ++i) {
+    const QVariantList& d = debtors.rows().at(i);
+    QVariantMap r = head(u"30"_s);
+    r.insert(u"NUMHAIAV"_s, zeros(d.at(0), 2));
+    r.insert(u"ZIHOI"_s, zeros(d.at(1), 2));
+    r.insert(u"Id"_s, zeros(d.at(2), 9));
+    r.insert(u"Name"_s, joined(d.at(3), d.at(4), 20));
+    r.insert(u"AREV"_s, d.at(5));
+    r.insert(u"KTOVET"_s, joined(d.at(6), d.at(7), 20));
+    r.insert(u"CITY"_s, padded(d.at(8), 10));
+    r.insert(u"MIKOD"_s, padded(d.at(9), 5));
+    if (present(d.at(10))) r.insert(u"TEL"_s, padded(d.at(10), 10));
+    if (judgment.recordCount() > 0) r.insert(u"TARPSK"_s, dateOrNull(judgment.value(u"TARPSK"_s)));
+    rows_ << ArbRow{u"ARBHAIAV"_s, r};
+    show(u"חייבים"_s, i + 1, n);
+  }
+}
+
+// One row (kind 40) per cheque of a bills-and-cheques file, or per principal sum of any other.
+void Preparation::principalRows() {
+  const int n = principal_.recordCount();
+  if (n == 0) return;
+  const bool cheques = sogTik_ == u"01"_s;
+  const QString part = cheques ? u"צ'קים"_s : u"קרנות"_s;
+  show(part, 0, n);
+  for (int i = 0; i < n; ++i) {
+    const QVariantList& p = principal_.rows().at(i);
+    QVariantMap r = head(u"40"_s);
+    if (cheques) {
+      r.insert(u"TARHOV"_s, dateOrNull(p.at(2)));
+      r.insert(u"BANKHOV"_s, zeros(p.at(3), 2));
+      r.insert(u"SNIFHOV"_s, zeros(p.at(4), 3));
+      r.insert(u"HENHOV"_s, padded(p.at(5), 10));
+      r.insert(u"CHECKNUM"_s, zeros(p.at(6), 8));
+      r.insert(u"SUMHOV"_s, p.at(1));
+    } else {
+      r.insert(u"TARHOV"_s, dateOrNull(p.at(2)));
+      r.insert(u"BANKHOV"_s, u"00"_s);
+      r.insert(u"SNIFHOV"_s, u"000"_s);
+      r.insert(u"HENHOV"_s, u"0000000000"_s);
+      r.insert(u"CHECKNUM"_s, u"00000000"_s);
+      if (p.at(3).toString() != u"03"_s) {
+        r.insert(u"SUMHOV"_s, p.at(1));
+      } else if (const QVariant vat = maam(); vat.isValid()) {
+        r.insert(u"SUMHOV"_s, p.at(1).toDouble() * (1 + vat.toDouble() / 100));
+      }
+    }
+    rows_ << ArbRow{u"ARBKRN"_s, r};
+    show(part, i + 1, n);
+  }
+}
+
+// The administrative actions (kind 50), the movements of the file's account (kind 60) and of
+// the lawyer-client account (kind 70), each selection apart, in date and number order.
+void Preparation::actionRows() {
+  auto movement = [&](const Action& a, const QString& kind) {
+    QVariantMap r = head(kind);
+    r.insert(u"TAR"_s, a.date);
+    r.insert(u"Teur"_s, padded(a.name, 20));
+    r.insert(u"HAIAV"_s, zeros(a.hiavNum, 2));
+    r.insert(u"KRN"_s, a.scom);
+    if (a.counts()) {
+      if (a.date.isNull())
+        refuse(u"לפעולה %1 (קוד %2) אין תאריך (TARPEOLA), ואי אפשר לשערך את סכומה"_s.arg(a.numIntik, a.code));
+      const Revaluation rv = run_.CourtInterest(a.amount(), a.date.toDate(), workDate_);
+      r.insert(u"Ribit"_s, rv.interest);
+      r.insert(u"HAZM"_s, rv.linkage);
+    } else if (present(a.scom)) {
+      r.insert(u"Ribit"_s, 0.0);
+      r.insert(u"HAZM"_s, 0.0);
+    }
+    r.insert(u"REM"_s, remark(a.sipor));
+    return r;
+  };
+  struct Stage {
+    QString part;
+    std::function<bool(const Action&)> takes;
+    std::function<void(const Action&)> add;
+  };
+  const QList<Stage> stages{
+      // Every action is read; the administrative ones give a row.
+      {u"פעולות מינהל"_s, [](const Action&) { return true; },
+       [&](const Action& a) {
+         if (!CodeInList(a.code)) return;
+         QVariantMap r = head(u"50"_s);
+         r.insert(u"TAR"_s, a.date);
+         r.insert(u"SOG"_s, SwitchCodes(a.code));
+         r.insert(u"Teur"_s, padded(a.name, 20));
+         r.insert(u"HAIAV"_s, zeros(a.hiavNum, 2));
+         r.insert(u"REM"_s, remark(a.sipor));
+         rows_ << ArbRow{u"ARBMINHA"_s, r};
+       }},
+      {u"תנועות דף חשבון"_s,
+       [](const Action& a) { return a.hatakh == u"ag"_s || a.hatakh == u"hz"_s || a.hatakh == u"ts"_s; },
+       [&](const Action& a) {
+         QVariantMap r = movement(a, u"60"_s);
+         r.insert(u"SOG"_s, SwitchHatakh(a.hatakh, peolaSogTik_.toString()));
+         r.insert(u"ZCHV"_s, a.hatakh == u"ts"_s ? 2.0 : 1.0);
+         rows_ << ArbRow{u"ARBTN"_s, r};
+       }},
+      // Received from the client and moved to deposit: the two classes whose totals the sums
+      // row sends, each with its bank code and side.
+      {u"תנועות דף עו'ד זוכה"_s, [](const Action& a) { return a.hatakh == u"tl"_s || a.hatakh == u"tap"_s; },
+       [&](const Action& a) {
+         QVariantMap r = movement(a, u"70"_s);
+         const bool received = a.hatakh == u"tl"_s;
+         r.insert(u"SOG"_s, received ? 201.0 : 204.0);
+         r.insert(u"ZCHV"_s, received ? 1.0 : 2.0);
+         rows_ << ArbRow{u"ARBTNZC"_s, r};
+       }},
+  };
+  for (const Stage& s : stages) {
+    QList<const Action*> taken;
+    for (const Action& a : actions_)
+      if (s.takes(a)) taken << &a;
+    if (taken.isEmpty()) continue;
+    show(s.part, 0, int(taken.size()));
+    for (int i = 0; i < taken.size(); ++i) {
+      s.add(*taken.at(i));
+      show(s.part, i + 1, int(taken.size()));
+    }
+  }
+}
+
+}  // namespace
+
+ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath, const QString& tikHozlp,
+                                 const QDate& workDate, const ArbPrepareProgress& progress) {
+  ArbPrepareOutcome out;
+  out.tikHozlp = tikHozlp;
+  const auto refused = [&](const QString& why) {
+    out.status = ArbPrepareStatus::Refused;
+    out.message = (out.numTik.isEmpty()
+                       ? u"תיק הוצל\"פ %1: "_s.arg(FormatTikHozlp(tikHozlp))
+                       : u"תיק פנימי %1 (תיק הוצל\"פ %2): "_s.arg(out.numTik, FormatTikHozlp(tikHozlp))) +
+                  why + u"\nהתיק לא הוכן."_s;
+    return out;
+  };
+  const auto prepared = [&](const Database& arb) {
+    return arb.scalar(u"SELECT 1 FROM ARBTIK WHERE TIKHZLP = ? LIMIT 1"_s, {tikHozlp}).isValid();
+  };
+  try {
+    const Database arb = Database::open(arbPath);
+    if (prepared(arb)) {
+      out.status = ArbPrepareStatus::AlreadyPrepared;
+      out.message = u"יש תיק כזה!"_s;
+      return out;
+    }
+    ActiveOrOwnRun run;
+    Preparation prep(Database::open(mainPath), tikHozlp, workDate, progress, *run);
+    try {
+      if (!prep.build()) {
+        out.status = ArbPrepareStatus::NoSuchFile;
+        out.message = u"אין מספר תיק כזה."_s;
+        return out;
+      }
+    } catch (const Refused& r) {
+      out.numTik = prep.tikNum();
+      return refused(r.text());
+    }
+    out.numTik = prep.tikNum();
+    // The internal file prepared under another execution-office number (its number changed
+    // since): a second set of its rows would send the file twice.
+    const QString numTik = prep.rows().first().values.value(u"NUMTIK"_s).toString();
+    const auto preparedAs = [&] {
+      return arb.scalar(u"SELECT TIKHZLP FROM ARBTIK WHERE NUMTIK = ? LIMIT 1"_s, {numTik});
+    };
+    const auto twice = [&](const QVariant& other) {
+      return refused(
+          u"התיק הפנימי כבר הוכן לבנק בתיק הוצל\"פ %1; יש למחוק אותו מהתיקים שכבר הוכנו ולהכין שוב"_s.arg(
+              FormatTikHozlp(other.toString())));
+    };
+    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
+    // Every row must form its record of the export file before any is written.
+    for (const ArbRow& row : prep.rows()) {
+      try {
+        ArbRecordContent(ArbRecordLayout(row.table), row.values);
+      } catch (const GviaError& e) {
+        return refused(u"טבלה %1: %2"_s.arg(row.table, e.description()));
+      }
+    }
+    // The file enters all seven tables or none.
+    Transaction tx(arb, Transaction::Mode::Immediate);
+    if (prepared(arb)) {  // prepared meanwhile at another workstation
+      out.status = ArbPrepareStatus::AlreadyPrepared;
+      out.message = u"יש תיק כזה!"_s;
+      return out;
+    }
+    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
+    for (const ArbRow& row : prep.rows()) arb.insertRow(row.table, row.values);
+    tx.commit();
+    out.status = ArbPrepareStatus::Prepared;
+    return out;
+  } catch (const GviaError& e) {
+    return refused(e.description());
+  }
+}
+
+}  // namespace gvia

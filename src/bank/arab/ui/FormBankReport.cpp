@@ -1,0 +1,440 @@
+#include "bank/arab/ui/FormBankReport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "bank/arab/ArbFile.h"
+#include "bank/arab/ArbFileIndex.h"
+#include "bank/leumi/ui/BankWindows.h"
+#include "bank/leumi/ui/FormAdvBnk.h"
+#include "comm/files/ui/ChosenFileLists.h"
+#include "comm/files/ui/HozlpNumberBoxes.h"
+#include "comm/mail/MailEvents.h"
+#include "core/context/AppContext.h"
+#include "core/errors/GviaError.h"
+#include "core/ui/BusyCursor.h"
+#include "core/ui/DesktopFiles.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "revaluation/RevaluationCore.h"
+#include "shell/ui/WindowPlacement.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHozlpFormat = u"00-00000-00-0"_s;
+// The refused files a run's report lists by name; beyond them it gives their number.
+constexpr int kRefusedListed = 30;
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+  auto* b = named(new QPushButton(caption, parent), name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+  return named(new QLabel(caption, parent), name);
+}
+
+// Why a file was not prepared, in the user's words.
+QString refusalText(const ArbPrepareOutcome& outcome) {
+  if (!outcome.message.isEmpty()) return outcome.message;
+  switch (outcome.status) {
+    case ArbPrepareStatus::AlreadyPrepared:
+      return u"יש תיק כזה!"_s;
+    case ArbPrepareStatus::NoSuchFile:
+      return u"אין מספר תיק כזה."_s;
+    default:
+      return u"התיק לא הוכן."_s;
+  }
+}
+
+}  // namespace
+
+FormBankReport::SaveDialog& FormBankReport::saveDialog() {
+  static SaveDialog dialog = [](QWidget* parent, const QString& start) {
+    // The replace question is the window's own, asked after the choice.
+    return QFileDialog::getSaveFileName(parent, u"שמירת קובץ לבנק"_s, start, u"קובץ טקסט (*.txt);;כל הקבצים (*)"_s,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+  };
+  return dialog;
+}
+
+FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(u"FormBankReport"_s);
+  setWindowTitle(u"הכנת תיקים לבנק"_s);
+  setLayoutDirection(Qt::RightToLeft);
+
+  // The typed number.
+  auto* typed = named(new QGroupBox(u"הקלד מס' תיק"_s, this), u"FrameTik"_s);
+  auto* typedRow = new QHBoxLayout(typed);
+  typedRow->addWidget(label(u"Label1"_s, u"תיק הוצל\"פ :"_s, typed));
+  boxes_ = new HozlpNumberBoxes(typed);
+  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
+  typedRow->addWidget(boxes_);
+  typedRow->addStretch();
+  CmdAddTik = button(u"CmdAddTik"_s, u"הוסף >"_s, typed);
+  typedRow->addWidget(CmdAddTik);
+
+  // The register's files to choose from.
+  auto* indexFrame = named(new QGroupBox(u"אינדקס תיקים"_s, this), u"FrameIndex"_s);
+  auto* indexLayout = new QVBoxLayout(indexFrame);
+  DataBank = named(new RecordsetModel({{u"HIAVIM_FNAME"_s, u"חייב"_s, {}},
+                                       {u"HIAVIM_LNAME"_s, u"שם"_s, {}},
+                                       {u"ZOCIM_FNAME"_s, u"זוכה"_s, {}},
+                                       {u"ZOCIM_LNAME"_s, u"שם"_s, {}},
+                                       {u"TikHozlp"_s, u"תיק הוצל\"פ"_s, kHozlpFormat},
+                                       {u"TikNum"_s, u"תיק פנימי"_s, {}},
+                                       {u"HIAVIM_LNAME"_s, u"HIAVIM.LNAME"_s, {}},
+                                       {u"HIAVIM_FNAME"_s, u"HIAVIM.FNAME"_s, {}}},
+                                      this),
+                   u"DataBank"_s);
+  DBGridTikim = readOnlyGrid(u"DBGridTikim"_s, DataBank, indexFrame);
+  indexLayout->addWidget(DBGridTikim);
+
+  auto* source = new QVBoxLayout;
+  source->addWidget(typed);
+  source->addWidget(indexFrame, 1);
+
+  CmdAddFromList = button(u"CmdAddFromList"_s, u"הוסף >"_s, this);
+  CmdAddAll = button(u"CmdAddAll"_s, u"הוסף הכל >>"_s, this);
+  CmdRemove = button(u"CmdRemove"_s, u"< הוצא "_s, this);
+  CmdRemoveAll = button(u"CmdRemoveAll"_s, u"<< הוצא הכל"_s, this);
+  auto* commands = new QVBoxLayout;
+  commands->addStretch();
+  for (QPushButton* b : {CmdAddFromList, CmdAddAll, CmdRemove, CmdRemoveAll}) commands->addWidget(b);
+  commands->addStretch();
+
+  // The chosen files: only the selected entries are prepared.
+  chosen_ = new ChosenFileLists(u"ListTikim"_s, this);
+  ListTikim = chosen_->shown();
+  ListTmp = chosen_->hidden();
+  auto* chosenLayout = new QVBoxLayout;
+  chosenLayout->addWidget(label(u"Label2"_s, u"תיקי מוכנים"_s, this));
+  chosenLayout->addWidget(ListTikim, 1);
+
+  auto* lists = new QHBoxLayout;
+  lists->addLayout(source, 3);
+  lists->addLayout(commands);
+  lists->addLayout(chosenLayout, 1);
+
+  // The run.
+  CmdBegin = button(u"CmdBegin"_s, u"התחל הכנה"_s, this);
+  LabelTikNum = label(u"LabelTikNum"_s, {}, this);
+  LabelTikNum->setLayoutDirection(Qt::LeftToRight);
+  LabelHandel = label(u"LabelHandel"_s, {}, this);
+  ProgressBar1 = named(new QProgressBar(this), u"ProgressBar1"_s);
+  ProgressBar1->setValue(0);
+  ProgressBar2 = named(new QProgressBar(this), u"ProgressBar2"_s);
+  ProgressBar2->setValue(0);
+  auto* state = new QGridLayout;
+  state->addWidget(label(u"Label3"_s, u"מס' תיק :"_s, this), 0, 0);
+  state->addWidget(LabelTikNum, 0, 1);
+  state->addWidget(label(u"Label4"_s, u"טיפול ב-"_s, this), 0, 2);
+  state->addWidget(LabelHandel, 0, 3);
+  state->addWidget(ProgressBar1, 1, 0, 1, 4);
+  state->addWidget(ProgressBar2, 2, 0, 1, 4);
+  state->setColumnStretch(1, 1);
+  state->setColumnStretch(3, 1);
+  auto* runRow = new QHBoxLayout;
+  runRow->addLayout(state, 1);
+  runRow->addWidget(CmdBegin);
+
+  // The prepared files.
+  auto* preparedFrame = named(new QGroupBox(u"תיקים שכבר הוכנו"_s, this), u"FramePrepared"_s);
+  auto* preparedLayout = new QVBoxLayout(preparedFrame);
+  ToolbarTikim = named(new QToolBar(preparedFrame), u"ToolbarTikim"_s);
+  QAction* delAll = ToolbarTikim->addAction(style()->standardIcon(QStyle::SP_TrashIcon), u"מחק הכל"_s);
+  delAll->setData(u"DelAll"_s);
+  ToolbarTikim->addSeparator();
+  QAction* delTik = ToolbarTikim->addAction(style()->standardIcon(QStyle::SP_DialogDiscardButton), u"מחק תיק"_s);
+  delTik->setData(u"DelTik"_s);
+  ToolbarTikim->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  preparedLayout->addWidget(ToolbarTikim);
+  QList<ListColumn> preparedColumns{{u"SUMPTIHA"_s, u"סכום פתיחה"_s, u"#,##0.00"_s},
+                                    {u"SUMTV"_s, u"סכום תביעה"_s, u"#,##0.00"_s},
+                                    {u"STAT"_s, u"סטטוס"_s, {}},
+                                    {u"SOGTIK"_s, u"סוג תיק"_s, {}},
+                                    {u"TARKAB"_s, u"ת. קבלה"_s, u"dd/MM/yyyy"_s},
+                                    {u"NMAOD"_s, u"שם עו\"ד"_s, {}},
+                                    {u"BITHZLP"_s, u"הוצל\"פ"_s, {}},
+                                    {u"NMHAV"_s, u"שם חייב"_s, {}},
+                                    {u"TIKAZR"_s, u"ת. אזרחי"_s, {}},
+                                    {u"TIKHZLP"_s, u"תיק הוצל\"פ"_s, kHozlpFormat},
+                                    {u"NUMTIK"_s, u"תיק פנימי"_s, {}}};
+  for (const QString& field : {u"NMAOD"_s, u"AODHAV"_s, u"TARKAB"_s, u"SOGTIK"_s, u"STAT"_s, u"SUMTV"_s,
+                               u"SUMPTIHA"_s, u"REM"_s, u"FILLER"_s})
+    preparedColumns << ListColumn{field, field, {}};
+  DataTikimToGo = named(new RecordsetModel(preparedColumns, this), u"DataTikimToGo"_s);
+  DBGridTikimToGo = readOnlyGrid(u"DBGridTikimToGo"_s, DataTikimToGo, preparedFrame);
+  preparedLayout->addWidget(DBGridTikimToGo, 1);
+
+  // The bank's file.
+  TextFileBank = named(new QLineEdit(ctx().paths.MainDirPath + u"/arb.txt"_s, this), u"TextFileBank"_s);
+  TextFileBank->setLayoutDirection(Qt::LeftToRight);
+  ToolbarOpen = named(new QToolBar(this), u"ToolbarOpen"_s);
+  QAction* open = ToolbarOpen->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), u"הצג קובץ"_s);
+  open->setToolTip(u"הצג קובץ"_s);
+  CmdLock = button(u"CmdLock"_s, u"נעילה"_s, this);
+  CmdAdv = button(u"CmdAdv"_s, u"קליטת/שינוי פרטי עו\"ד"_s, this);
+  CmdEnd = button(u"CmdEnd"_s, u"סיום"_s, this);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(label(u"Label5"_s, u"שם קובץ :"_s, this));
+  fileRow->addWidget(TextFileBank, 1);
+  fileRow->addWidget(ToolbarOpen);
+  fileRow->addWidget(CmdLock);
+  fileRow->addWidget(CmdAdv);
+  fileRow->addWidget(CmdEnd);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(lists, 1);
+  layout->addLayout(runRow);
+  layout->addWidget(preparedFrame, 1);
+  layout->addLayout(fileRow);
+
+  setTabOrder(MyMaskEdBox[7], CmdAddTik);
+
+  connect(CmdAddTik, &QPushButton::clicked, this, &FormBankReport::CmdAddTik_Click);
+  connect(CmdAddFromList, &QPushButton::clicked, this, &FormBankReport::CmdAddFromList_Click);
+  connect(DBGridTikim, &QTableView::doubleClicked, this, &FormBankReport::CmdAddFromList_Click);
+  connect(CmdAddAll, &QPushButton::clicked, this, &FormBankReport::CmdAddAll_Click);
+  connect(CmdRemove, &QPushButton::clicked, this, &FormBankReport::CmdRemove_Click);
+  connect(CmdRemoveAll, &QPushButton::clicked, this, &FormBankReport::CmdRemoveAll_Click);
+  connect(CmdBegin, &QPushButton::clicked, this, &FormBankReport::CmdBegin_Click);
+  connect(ToolbarTikim, &QToolBar::actionTriggered, this,
+          [this](QAction* action) { ToolbarTikim_ButtonClick(action->data().toString()); });
+  connect(open, &QAction::triggered, this, &FormBankReport::ShowFile);
+  connect(CmdLock, &QPushButton::clicked, this, &FormBankReport::CmdLock_Click);
+  connect(CmdAdv, &QPushButton::clicked, this, &FormBankReport::CmdAdv_Click);
+  connect(CmdEnd, &QPushButton::clicked, this, &QWidget::close);
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::lostFocus, this, &FormBankReport::boxLeft);
+
+  boxes_->fill({});
+  runReported([this] { DataBank->setRecordset(ArbFileIndex(ctx().paths.MainMdbPath)); });
+  if (DataBank->rowCount() > 0) DBGridTikim->setCurrentIndex(DataBank->index(0, 0));
+  reloadPrepared();
+  resize(980, 640);
+}
+
+void FormBankReport::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    placeAtTopOfMainWindow(this);
+  }
+  QWidget::showEvent(event);
+}
+
+void FormBankReport::reloadPrepared() {
+  const QModelIndex current = DBGridTikimToGo->currentIndex();
+  runReported([this] { DataTikimToGo->setRecordset(ArbPreparedFiles(ctx().paths.ArbBnkMdbPath)); });
+  const int rows = DataTikimToGo->rowCount();
+  if (rows > 0)
+    DBGridTikimToGo->setCurrentIndex(DataTikimToGo->index(current.isValid() ? std::min(current.row(), rows - 1) : 0, 0));
+}
+
+void FormBankReport::boxLeft(QWidget* box) {
+  boxes_->boxLeft(box);
+  // Leaving the check digit looks the number up, unless the user is closing the window.
+  if (box == MyMaskEdBox[7] && QApplication::focusWidget() != CmdEnd) FindTik();
+}
+
+void FormBankReport::FindTik() {
+  const QString number = boxes_->typedNumber();
+  bool found = true;
+  if (!runReported([&] { found = ArbTikHozlpExists(ctx().paths.MainMdbPath, number); })) return;
+  if (!found) StageAndShowMsg(u"תיק לא נמצא"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
+}
+
+void FormBankReport::CmdAddTik_Click() { chosen_->append(boxes_->typedNumber(), true); }
+
+void FormBankReport::CmdAddFromList_Click() {
+  if (DataBank->rowCount() == 0) return;
+  const QModelIndex current = DBGridTikim->currentIndex();
+  const QString tikHozlp = DataBank->recordsetAt(current.isValid() ? current.row() : 0).text(u"TikHozlp"_s).trimmed();
+  // A file without an execution-office number has nothing the preparation could find it by.
+  if (tikHozlp.isEmpty()) {
+    MsgBox(u"לתיק זה אין מספר תיק הוצל\"פ."_s, msg::OkOnly | msg::Exclamation | msg::Rtl);
+    return;
+  }
+  chosen_->append(tikHozlp, true);
+}
+
+void FormBankReport::CmdAddAll_Click() {
+  chosen_->clear();
+  // A file listed twice in the index (two main debtors) is chosen once; a file without an
+  // execution-office number is left out.
+  for (int row = 0; row < DataBank->rowCount(); ++row) {
+    const QString tikHozlp = DataBank->recordsetAt(row).text(u"TikHozlp"_s).trimmed();
+    if (!tikHozlp.isEmpty()) chosen_->append(tikHozlp, false);
+  }
+}
+
+void FormBankReport::CmdRemove_Click() { chosen_->removeCurrent(); }
+
+void FormBankReport::CmdRemoveAll_Click() { chosen_->clear(); }
+
+void FormBankReport::CmdBegin_Click() {
+  const int count = chosen_->count();
+  if (count == 0) {
+    MsgBox(u"אין תיקים מוכנים להעברה!"_s);
+    return;
+  }
+  int chosen = 0;
+  for (int i = 0; i < count; ++i) chosen += chosen_->isChosen(i) ? 1 : 0;
+  if (chosen == 0) {
+    MsgBox(u"לא נבחרו תיקים ברשימה להכנה."_s);
+    return;
+  }
+
+  run_.clear();
+  CmdBegin->setEnabled(false);
+  const QString mainPath = ctx().paths.MainMdbPath;
+  const QString arbPath = ctx().paths.ArbBnkMdbPath;
+  const QDate workDate = ctx().login.WorkDate;
+  // The labels and bars are painted at once; the user's input waits for the run's end.
+  const ArbPrepareProgress progress = [this](const QString& part, const QString&, int step, int steps) {
+    LabelHandel->setText(part);
+    ProgressBar2->setMaximum(std::max(steps, 1));
+    ProgressBar2->setValue(std::clamp(step, 0, ProgressBar2->maximum()));
+    LabelHandel->repaint();
+    ProgressBar2->repaint();
+  };
+  QString warnings;
+  {
+    BusyCursor busy;
+    // One revaluation run for the whole list, so that a gap in the price index is told once.
+    RevaluationRun revaluation;
+    ProgressBar1->setMaximum(count);
+    ProgressBar1->setValue(0);
+    for (int i = 0; i < count; ++i) {
+      if (chosen_->isChosen(i)) {
+        const QString tikHozlp = chosen_->tikAt(i);
+        LabelTikNum->setText(formatTikHozlp(tikHozlp));
+        LabelTikNum->repaint();
+        ProgressBar2->setValue(0);
+        ArbPrepareOutcome outcome;
+        outcome.tikHozlp = tikHozlp;
+        try {
+          outcome = ArbPrepareFile(mainPath, arbPath, tikHozlp, workDate, progress);
+        } catch (const GviaError& e) {
+          outcome.status = ArbPrepareStatus::Refused;
+          outcome.message = e.description();
+        } catch (const std::exception& e) {
+          outcome.status = ArbPrepareStatus::Refused;
+          outcome.message = QString::fromLocal8Bit(e.what());
+        }
+        if (outcome.tikHozlp.isEmpty()) outcome.tikHozlp = tikHozlp;
+        run_ << outcome;
+        if (outcome.status == ArbPrepareStatus::Prepared) reloadPrepared();
+      }
+      ProgressBar1->setValue(i + 1);
+      ProgressBar1->repaint();
+    }
+    warnings = RevaluationWarningsText(revaluation.warnings());
+  }
+  CmdBegin->setEnabled(true);
+  showRunReport(chosen);
+  if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
+}
+
+void FormBankReport::showRunReport(int chosen) {
+  QStringList refused;
+  int prepared = 0;
+  for (const ArbPrepareOutcome& outcome : run_) {
+    if (outcome.status == ArbPrepareStatus::Prepared)
+      ++prepared;
+    else
+      refused << formatTikHozlp(outcome.tikHozlp) + u" - "_s + refusalText(outcome);
+  }
+  if (refused.isEmpty()) {
+    MsgBox(u"העברת התיקים הסתיימה בהצלחה!\nהוכנו %1 תיקים."_s.arg(prepared));
+    return;
+  }
+  QString text = u"הוכנו %1 תיקים מתוך %2.\nלא הוכנו %3 תיקים:\n"_s.arg(prepared).arg(chosen).arg(refused.size());
+  text += refused.mid(0, kRefusedListed).join(u'\n');
+  if (refused.size() > kRefusedListed) text += u"\nועוד %1 תיקים."_s.arg(refused.size() - kRefusedListed);
+  MsgBox(text, msg::OkOnly | msg::Exclamation | msg::Rtl, u"הכנת תיקים לבנק"_s);
+}
+
+void FormBankReport::ToolbarTikim_ButtonClick(const QString& tag) {
+  const QString arbPath = ctx().paths.ArbBnkMdbPath;
+  if (tag == u"DelTik"_s) {
+    // The file deleted is the one the user sees as current; a grid that shows none deletes none.
+    if (DataTikimToGo->rowCount() > 0) {
+      const QModelIndex current = DBGridTikimToGo->currentIndex();
+      const QString numTik = DataTikimToGo->recordsetAt(current.isValid() ? current.row() : 0).text(u"NUMTIK"_s);
+      runReported([&] { ArbDeletePrepared(arbPath, numTik); });
+    }
+  } else if (tag == u"DelAll"_s) {
+    // With no prepared file the button does nothing, whatever the other tables hold.
+    bool any = false;
+    runReported([&] { any = ArbPreparedFiles(arbPath).recordCount() > 0; });
+    if (any) runReported([&] { ArbDeleteAllPrepared(arbPath); });
+  } else {
+    return;
+  }
+  reloadPrepared();
+}
+
+void FormBankReport::CmdLock_Click() {
+  const QString path = saveDialog()(this, TextFileBank->text());
+  if (path.isEmpty()) return;
+  TextFileBank->setText(path);
+  const QString title = u"נעילה"_s;
+  if (QFileInfo::exists(path) &&
+      MsgBox(u"הקובץ %1 קיים. להחליף אותו?"_s.arg(path), msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl,
+             title) != MsgYes)
+    return;
+  ArbFileResult written;
+  try {
+    BusyCursor busy;
+    written = WriteArbFile(ctx().paths.ArbBnkMdbPath, ctx().login.WorkDate, path);
+  } catch (const GviaError& e) {
+    // A refusal names the file, table and field; the file at the path is left as it was.
+    if (e.number() == err::General)
+      MsgBox(e.description(), msg::OkOnly | msg::Critical | msg::Rtl, title);
+    else
+      ReportError(e);
+    return;
+  }
+  MsgBox(u"הקובץ %1 נכתב: %2 תיקים, %3 שורות."_s.arg(path).arg(written.files).arg(written.lines),
+         msg::OkOnly | msg::Information | msg::Rtl, title);
+  ShowFile();
+}
+
+void FormBankReport::ShowFile() {
+  const QString path = TextFileBank->text().trimmed();
+  if (!path.isEmpty()) ShellOpenFile(path);
+}
+
+void FormBankReport::CmdAdv_Click() {
+  FormAdvBnk* form = formInstance<FormAdvBnk>();
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+}  // namespace gvia

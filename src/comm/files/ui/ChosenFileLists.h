@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QListWidget;
+class QWidget;
+
+namespace gvia {
+
+// The list of chosen execution-office files that a run works through, as two lists kept in
+// step: the shown one holds each file as 00-00000-00-0, several selected at once (only the
+// selected entries take part in a run, and every entry is selected when it is added); the
+// hidden one ("ListTmp") holds the same file as it was added, ten digits without dashes.
+// Entry i of one always belongs to entry i of the other.
+class ChosenFileLists : public QObject {
+ public:
+  // Makes both lists as children of `parent`; the shown one takes `shownName`.
+  ChosenFileLists(const QString& shownName, QWidget* parent);
+
+  QListWidget* shown() const { return shown_; }
+  QListWidget* hidden() const { return hidden_; }
+
+  // Appends a file, selected. Entries are compared in their shown form, so a typed number and
+  // a grid row of the same ten digits are one entry: a file already listed is not added again,
+  // and with `tellWhenListed` the user hears "תיק קיים כבר ברשימה!". Returns whether it was added.
+  bool append(const QString& tikNum, bool tellWhenListed);
+  // Removes the current entry of the shown list from both lists; nothing without one.
+  void removeCurrent();
+  void clear();
+
+  int count() const;
+  // Whether entry i takes part in a run, and its number as added.
+  bool isChosen(int i) const;
+  QString tikAt(int i) const;
+
+ private:
+  QListWidget* shown_ = nullptr;
+  QListWidget* hidden_ = nullptr;
+};
+
+}  // namespace gvia

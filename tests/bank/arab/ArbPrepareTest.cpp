@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+#include "TestSupport.h"
+#include "bank/arab/ArbFile.h"
+#include "bank/arab/ArbPrepare.h"
+#include "bank/leumi/BankOutLayout.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "revaluation/RevaluationCore.h"
+#include "schema/builders/BankTables.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QDate kWorkDate(2024, 5, 1);
+
+QString blanks(int n) { return QString(n, u' '); }
+// A word right-aligned in its column as the register gives it, then as the file holds it:
+// reversed, its blanks on the right.
+QString word(const QString& text, int width) {
+  QString t = QString(width - text.size(), u' ') + text;
+  std::reverse(t.begin(), t.end());
+  return t;
+}
+QString amount(double v) { return BankAmountText(v, true); }
+
+// The file's bytes of lines written here by hand: Hebrew letters to their DOS bytes, every
+// other character its own byte; each line right-aligned to 200 and ended by CR LF.
+QByteArray fileBytes(const QStringList& contents) {
+  QByteArray out;
+  for (const QString& content : contents) {
+    EXPECT_LE(content.size(), 200) << content.toStdString();
+    for (QChar c : QString(200 - content.size(), u' ') + content) {
+      const char16_t u = c.unicode();
+      out += u >= 0x5D0 && u <= 0x5EA ? char(0x80 + (u - 0x5D0)) : char(u);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// An office with a price index that rises every month and a court-interest period a year, the
+// action codes of file types 01 (which files of types 02 to 07 use), 02 and 08, and files:
+//  - 001234, type 02, execution number 0112345059: two debtors entered out of order, five
+//    principal sums of every kind entered out of order (one without a date), a judgment, and
+//    actions of every class, one without an amount, entered out of order;
+//  - 000077, type 01, execution number 0254321068: a link number, no debtor, two cheques;
+//  - 000500, type 08, execution number 0300001012: one execution-fee action.
+class ArbPrepareTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    BuildBankDatabases();
+    const Database madad = Database::open(context().paths.MadadMdbPath);
+    for (int y = 2018; y <= 2024; ++y) {
+      for (int m = 1; m <= 12; ++m)
+        madad.exec(
+            u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
+            {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2018) * 12 + m});
+      madad.exec(
+          u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
+          {QDate(y, 1, 1), QDate(y, 12, 31)});
+    }
+    mainSql(u"DELETE FROM SOGPEOLA"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES"
+        " ('01','021','פתיחת תיק',''), ('01','042','עיקול בנק','hz'), ('01','013','אזהרה',''),"
+        " ('01','300','שכר טרחה','s1'), ('01','400','תשלום','ts'), ('01','500','התקבל מלקוח','tl'),"
+        " ('01','510','הועבר לפקדון','tap'), ('01','520','הועבר ללקוח','tal'), ('01','600','אגרה','ag'),"
+        " ('02','400','תשלום','ts'), ('08','600','אגרה','ag')"_s);
+    mainSql(u"UPDATE KVOIEM SET Maam = 17"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('7','כהן','משה'), ('8','פרץ','רות')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum) VALUES"
+        " ('001234','02','0112345059',NULL,'5','2020-02-03','2','7'),"
+        " ('000077','01','0254321068','5',NULL,NULL,NULL,NULL),"
+        " ('000500','08','0300001012',NULL,NULL,NULL,'0',NULL)"_s);
+    mainSql(
+        u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, ID, ZEHOI, STREET, STNUM, CITY, MIKUD, TEL1,"
+        " SNIF, HISHBON, HIAVAREV, AODHIAV) VALUES"
+        " ('001234','02','בן-אברהם-רוזנבלום','יעקב',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,2,NULL),"
+        " ('001234','01','לוי','דן','12345678','1','הרצל','12','חיפה','3303123','04-8123456','12','456789',1,'8')"_s);
+    mainSql(
+        u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year, TARPSK) VALUES ('001234', 4567, '2019', '2019-06-10')"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
+        " ('001234','03',300,'2020-04-01','03'), ('001234','01',1000,'2020-03-01','01'),"
+        " ('001234','05',77,'2020-03-01','09'), ('001234','02',200,'2021-01-15','02'),"
+        " ('001234','04',500,NULL,'01'), ('000077','01',999,'2020-01-01','01')"_s);
+    mainSql(
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR, BANK, SNIF, HESHBON) VALUES"
+        " ('000077','02','1234567',500,'2021-02-01','12','34','98765'),"
+        " ('000077','01','7',1000,'2020-07-01','4','611',NULL)"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES"
+        " ('001234','00003','042','1','2021-05-10',150,'עיקול' || char(13) || char(10) || 'בנק'),"
+        " ('001234','00001','021','1','2020-02-03',2500,NULL),"
+        " ('001234','00002','300','1','2020-06-01',400,NULL),"
+        " ('001234','00009','300','1','2020-06-01',0,NULL),"
+        " ('001234','00004','400','2','2022-01-01',250,'תשלום'),"
+        " ('001234','00006','510','1','2022-04-01',60,NULL),"
+        " ('001234','00005','500','1','2022-03-01',100,NULL),"
+        " ('001234','00007','520','1','2022-05-01',40,NULL),"
+        " ('001234','00008','013','1','2023-01-05',NULL,NULL),"
+        " ('000077','00001','600','1','2021-01-01',30,NULL),"
+        " ('000500','00001','600','1','2021-01-01',80,NULL)"_s);
+  }
+
+  QString arbDb() { return context().paths.ArbBnkMdbPath; }
+  ArbPrepareOutcome prepare(const QString& tikHozlp, QStringList* parts = nullptr) {
+    return ArbPrepareFile(mainDb(), arbDb(), tikHozlp, kWorkDate,
+                          [parts](const QString& part, const QString&, int, int) {
+                            if (parts && (parts->isEmpty() || parts->last() != part)) *parts << part;
+                          });
+  }
+  // The rows of one table, each as its record in the file.
+  QStringList records(const QString& table) {
+    const BankOutLayout layout = ArbRecordLayout(table);
+    const Recordset rs = Database::open(arbDb()).query(u"SELECT * FROM %1 ORDER BY rowid"_s.arg(table));
+    QStringList out;
+    for (const QVariantList& row : rs.rows()) {
+      QVariantMap values;
+      for (int i = 0; i < rs.fieldNames().size(); ++i) values.insert(rs.fieldNames().at(i), row.at(i));
+      out << ArbRecordContent(layout, values);
+    }
+    return out;
+  }
+  int rowsOfAllTables() {
+    int n = 0;
+    for (const QString& t : ArbDetailTables())
+      n += Database::open(arbDb()).scalar(u"SELECT COUNT(*) FROM %1"_s.arg(t)).toInt();
+    return n;
+  }
+  static double rv(double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, kWorkDate).value;
+  }
+  static Revaluation full(double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, kWorkDate);
+  }
+  static QString head(const QString& kind) { return kind + u"012"_s + u"00456789"_s + u"01"_s; }
+};
+
+TEST_F(ArbPrepareTest, AFileOfPrincipalSumsGivesItsRowsWithEachSumRevaluedFromItsOwnDate) {
+  QStringList parts;
+  const ArbPrepareOutcome out = prepare(u"0112345059"_s, &parts);
+  ASSERT_EQ(out.status, ArbPrepareStatus::Prepared) << out.message.toStdString();
+  EXPECT_EQ(out.numTik, u"001234"_s);
+  EXPECT_TRUE(out.message.isEmpty());
+  EXPECT_EQ(parts, (QStringList{u"תיק"_s, u"סכומים"_s, u"חייבים"_s, u"קרנות"_s, u"פעולות מינהל"_s,
+                                u"תנועות דף חשבון"_s, u"תנועות דף עו'ד זוכה"_s}));
+
+  // The index moves, so a revalued sum is well above its nominal one, and each row counts from
+  // its own date (the costs below differ from their total revalued from the earlier date).
+  const double principalW = rv(1000, {2020, 3, 1});
+  ASSERT_GT(principalW, 1050.0);
+  ASSERT_GT(std::fabs(rv(200, {2021, 1, 15}) + rv(150, {2021, 5, 10}) - rv(350, {2021, 1, 15})), 0.5);
+  EXPECT_EQ(records(u"ARBTIK"_s),
+            QStringList{u"77"_s + u"01"_s + u"00000001234"_s + u"0112345059"_s + u"005"_s + u"01"_s +
+                        u"20200203"_s + amount(2) + amount(3) + u"012"_s + u"00456789"_s +
+                        word(u"לוי דן"_s, 20) + word(u"פרץ רות"_s, 20) + u"0045672019"_s +
+                        word(u"כהן משה"_s, 20) + amount(1500) + amount(2500) + blanks(29)});
+  // Principal 1000 dated and 500 without a date; costs 200 and an expense of 150; fees 400 and
+  // a fee principal of 300 with VAT 17%; one payment (its code stands under two file types);
+  // received from the client 100, moved to deposit 60; amounts of 0 count nowhere.
+  EXPECT_EQ(records(u"ARBSUM"_s),
+            QStringList{head(u"20"_s) + amount(1500) + amount(principalW) + amount(751) +
+                        amount(rv(400, {2020, 6, 1})) + amount(350) +
+                        amount(rv(200, {2021, 1, 15}) + rv(150, {2021, 5, 10})) + amount(250) +
+                        amount(rv(250, {2022, 1, 1})) + amount(100) + amount(rv(100, {2022, 3, 1})) +
+                        amount(60) + amount(rv(60, {2022, 4, 1}))});
+  // Debtors by number; a long name keeps its first 20 characters, a seven-digit postal code its
+  // first five; a debtor without a telephone, address or identity gets blanks.
+  EXPECT_EQ(records(u"ARBHAIAV"_s),
+            (QStringList{head(u"30"_s) + u"01"_s + u"01"_s + u"012345678"_s + word(u"לוי דן"_s, 20) + u"1"_s +
+                             u"12 לצרה"_s + blanks(13) + word(u"חיפה"_s, 10) + u"33031"_s + u"04-8123456"_s +
+                             u"20190610"_s,
+                         head(u"30"_s) + u"02"_s + blanks(2) + blanks(9) + u"עי םולבנזור-םהרבא-ןב"_s +
+                             u"2"_s + blanks(20) + blanks(10) + blanks(5) + blanks(10) + u"20190610"_s}));
+  const QString noCheque = u"00"_s + u"000"_s + u"0000000000"_s + u"00000000"_s;
+  EXPECT_EQ(records(u"ARBKRN"_s), (QStringList{head(u"40"_s) + u"20200301"_s + noCheque + amount(1000),
+                                               head(u"40"_s) + u"20210115"_s + noCheque + amount(200),
+                                               head(u"40"_s) + u"20200401"_s + noCheque + amount(351),
+                                               head(u"40"_s) + u"00000000"_s + noCheque + amount(500),
+                                               head(u"40"_s) + u"20200301"_s + noCheque + amount(77)}));
+  // Administrative actions by date: the attachment (a remark of two lines) and the warning.
+  EXPECT_EQ(
+      records(u"ARBMINHA"_s),
+      (QStringList{head(u"50"_s) + u"20210510"_s + u"012"_s + word(u"עיקול בנק"_s, 20) + u"01"_s +
+                       word(u"עיקול.בנק"_s, 50),
+                   head(u"50"_s) + u"20230105"_s + u"051"_s + word(u"אזהרה"_s, 20) + u"01"_s + blanks(50)}));
+  const Revaluation attach = full(150, {2021, 5, 10});
+  const Revaluation pay = full(250, {2022, 1, 1});
+  EXPECT_EQ(records(u"ARBTN"_s),
+            (QStringList{
+                head(u"60"_s) + u"20210510"_s + u"108"_s + word(u"עיקול בנק"_s, 20) + u"01"_s + amount(1) +
+                    amount(150) + amount(attach.interest) + amount(attach.linkage) + word(u"עיקול.בנק"_s, 50),
+                head(u"60"_s) + u"20220101"_s + u"117"_s + word(u"תשלום"_s, 20) + u"02"_s + amount(2) +
+                    amount(250) + amount(pay.interest) + amount(pay.linkage) + word(u"תשלום"_s, 50)}));
+  // Received from the client and moved to deposit, as the sums row totals them; money passed
+  // to the client has no bank code and no row.
+  const Revaluation in = full(100, {2022, 3, 1});
+  const Revaluation dep = full(60, {2022, 4, 1});
+  EXPECT_EQ(
+      records(u"ARBTNZC"_s),
+      (QStringList{head(u"70"_s) + u"20220301"_s + amount(201) + amount(1) + word(u"התקבל מלקוח"_s, 20) +
+                       u"01"_s + amount(100) + amount(in.interest) + amount(in.linkage) + blanks(50),
+                   head(u"70"_s) + u"20220401"_s + amount(204) + amount(2) + word(u"הועבר לפקדון"_s, 20) +
+                       u"01"_s + amount(60) + amount(dep.interest) + amount(dep.linkage) + blanks(50)}));
+}
+
+TEST_F(ArbPrepareTest, ChequesFileWithoutDebtorAndFileTypeOwnCodes) {
+  QStringList parts;
+  ASSERT_EQ(prepare(u"0254321068"_s, &parts).status, ArbPrepareStatus::Prepared);
+  // No debtor: no branch, account or names, zeros in the other rows; the debtors' stage still
+  // shows. A link number puts blanks before the internal number; the civil number is blanks.
+  EXPECT_EQ(parts.mid(0, 4), (QStringList{u"תיק"_s, u"סכומים"_s, u"חייבים"_s, u"צ'קים"_s}));
+  EXPECT_EQ(records(u"ARBTIK"_s),
+            QStringList{u"77"_s + u"01"_s + u"     000077"_s + u"0254321068"_s + blanks(3) + u"02"_s +
+                        u"00000000"_s + amount(1) + amount(1) + blanks(3) + blanks(8) + blanks(40) +
+                        blanks(10) + blanks(20) + amount(0) + amount(0) + blanks(29)});
+  const QString zeroHead = u"000"_s + u"00000000"_s + u"01"_s;
+  // Cheques by number; the principal sums of a cheques file are not read.
+  EXPECT_EQ(records(u"ARBSUM"_s).value(0).left(2 + 13 + 26),
+            u"20"_s + zeroHead + amount(1500) + amount(rv(1000, {2020, 7, 1}) + rv(500, {2021, 2, 1})));
+  EXPECT_EQ(records(u"ARBKRN"_s), (QStringList{u"40"_s + zeroHead + u"20200701"_s + u"04"_s + u"611"_s +
+                                                   blanks(10) + u"00000007"_s + amount(1000),
+                                               u"40"_s + zeroHead + u"20210201"_s + u"12"_s + u"034"_s +
+                                                   u"     98765"_s + u"01234567"_s + amount(500)}));
+  EXPECT_TRUE(records(u"ARBHAIAV"_s).isEmpty());
+  // An execution fee is 104 in files that take the codes of type 01 and 103 in a file of type
+  // 08, which takes its own codes.
+  EXPECT_EQ(records(u"ARBTN"_s).value(0).mid(15 + 8, 3), u"104"_s);
+  ASSERT_EQ(prepare(u"0300001012"_s).status, ArbPrepareStatus::Prepared);
+  // A fixed-sum file (type 07) still takes the codes of type 01.
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000600','07','0400002013')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+      " ('000600','00001','600','1','2021-01-01',20)"_s);
+  ASSERT_EQ(prepare(u"0400002013"_s).status, ArbPrepareStatus::Prepared);
+  const QStringList tn = records(u"ARBTN"_s);
+  ASSERT_EQ(tn.size(), 3);
+  EXPECT_EQ(tn.at(1).mid(15 + 8, 3), u"103"_s);
+  EXPECT_EQ(tn.at(2).mid(15 + 8, 3), u"104"_s);
+}
+
+TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
+  Database::open(arbDb()).exec(
+      u"INSERT INTO ARBBANK (Id, Name, NMPRG, TEL, FAX, KBANK) VALUES"
+      " (1234, 'משרד כהן', 'גביה', '031234567', '035556666', '13')"_s);
+  ASSERT_EQ(prepare(u"0254321068"_s).status, ArbPrepareStatus::Prepared);
+  const QString out = path(u"arb.txt"_s);
+  const ArbFileResult result = WriteArbFile(arbDb(), kWorkDate, out);
+  EXPECT_EQ(result.lines, 7);
+  const QString zeroHead = u"000"_s + u"00000000"_s + u"01"_s;
+  const Revaluation fee = full(30, {2021, 1, 1});
+  const QByteArray expected = fileBytes(
+      {u"00"_s + u"00001234"_s + blanks(12) + u"ןהכ דרשמ"_s + u"20240501"_s + blanks(6) + u"היבג"_s +
+           u"0031234567"_s + u"0035556666"_s + u"13"_s,
+       u"77"_s + u"01"_s + u"     000077"_s + u"0254321068"_s + blanks(3) + u"02"_s + u"00000000"_s +
+           amount(1) + amount(1) + blanks(3) + blanks(8) + blanks(40) + blanks(10) + blanks(20) + amount(0) +
+           amount(0) + blanks(29),
+       u"20"_s + zeroHead + amount(1500) + amount(rv(1000, {2020, 7, 1}) + rv(500, {2021, 2, 1})) +
+           amount(0) + amount(0) + amount(30) + amount(fee.value) + amount(0) + amount(0) + amount(0) +
+           amount(0) + amount(0) + amount(0),
+       u"40"_s + zeroHead + u"20200701"_s + u"04"_s + u"611"_s + blanks(10) + u"00000007"_s + amount(1000),
+       u"40"_s + zeroHead + u"20210201"_s + u"12"_s + u"034"_s + u"     98765"_s + u"01234567"_s +
+           amount(500),
+       u"60"_s + zeroHead + u"20210101"_s + u"104"_s + word(u"אגרה"_s, 20) + u"01"_s + amount(1) +
+           amount(30) + amount(fee.interest) + amount(fee.linkage) + blanks(50),
+       u"99"_s + u"00001234"_s + u"0000000007"_s});
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), expected);
+}
+
+TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
+  // Already prepared: the second call adds nothing.
+  ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);
+  const int rows = rowsOfAllTables();
+  ArbPrepareOutcome again = prepare(u"0112345059"_s);
+  EXPECT_EQ(again.status, ArbPrepareStatus::AlreadyPrepared);
+  EXPECT_EQ(again.message, u"יש תיק כזה!"_s);
+  EXPECT_EQ(rowsOfAllTables(), rows);
+  // The same internal file under its new execution-office number would be sent twice.
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345067' WHERE TikNum = '001234'"_s);
+  const ArbPrepareOutcome renumbered = prepare(u"0112345067"_s);
+  EXPECT_EQ(renumbered.status, ArbPrepareStatus::Refused);
+  EXPECT_TRUE(renumbered.message.contains(u"01-12345-05-9"_s)) << renumbered.message.toStdString();
+  EXPECT_EQ(rowsOfAllTables(), rows);
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345059' WHERE TikNum = '001234'"_s);
+  ArbDeleteAllPrepared(arbDb());
+
+  const ArbPrepareOutcome none = prepare(u"9999999999"_s);
+  EXPECT_EQ(none.status, ArbPrepareStatus::NoSuchFile);
+  EXPECT_EQ(none.message, u"אין מספר תיק כזה."_s);
+  EXPECT_EQ(rowsOfAllTables(), 0);
+
+  // A value that cannot be taken, found after the file's first rows were formed: the file is
+  // refused by name and field, and no table gets a row.
+  struct Case {
+    QString sql;
+    QString hozlp;
+    QStringList named;
+  };
+  const QList<Case> cases{
+      {u"UPDATE CHECKS SET TARSHTAR = NULL WHERE NUMINTIK = '02'"_s,
+       u"0254321068"_s,
+       {u"000077"_s, u"TARSHTAR"_s}},
+      {u"UPDATE PEOLOT SET TARPEOLA = NULL WHERE TikNum = '001234' AND NUMINTIK = '00005'"_s,
+       u"0112345059"_s,
+       {u"001234"_s, u"TARPEOLA"_s, u"00005"_s}},
+      {u"UPDATE HIAVIM SET HISHBON = '123456789' WHERE NUMINTIK = '01'"_s,
+       u"0112345059"_s,
+       {u"001234"_s, u"ARBTIK"_s, u"LAKOH"_s}},
+      {u"UPDATE KRANOT SET SCHOM = 2e10 WHERE TIKNUM = '001234' AND NUMINTIK = '05'"_s,
+       u"0112345059"_s,
+       {u"001234"_s, u"ARBKRN"_s, u"SUMHOV"_s}},
+      {u"UPDATE HIAVIM SET HIAVAREV = 12 WHERE NUMINTIK = '02'"_s,
+       u"0112345059"_s,
+       {u"001234"_s, u"ARBHAIAV"_s, u"AREV"_s}},
+  };
+  for (const Case& c : cases) {
+    Database main = Database::open(mainDb());
+    Transaction undo(main);
+    main.exec(c.sql);
+    const ArbPrepareOutcome out = prepare(c.hozlp);
+    EXPECT_EQ(out.status, ArbPrepareStatus::Refused) << c.sql.toStdString();
+    for (const QString& n : c.named)
+      EXPECT_TRUE(out.message.contains(n)) << out.message.toStdString() << " / " << n.toStdString();
+    EXPECT_EQ(rowsOfAllTables(), 0) << c.sql.toStdString();
+    undo.rollback();
+  }
+
+  // A failure while the rows are written (the last table is missing) undoes the tables
+  // written before it.
+  Database::open(arbDb()).execDirect(u"DROP TABLE ARBTNZC"_s);
+  const ArbPrepareOutcome broken = prepare(u"0112345059"_s);
+  EXPECT_EQ(broken.status, ArbPrepareStatus::Refused);
+  EXPECT_FALSE(broken.message.isEmpty());
+  int left = 0;
+  for (const QString& t : ArbDetailTables())
+    if (t != u"ARBTNZC"_s)
+      left += Database::open(arbDb()).scalar(u"SELECT COUNT(*) FROM %1"_s.arg(t)).toInt();
+  EXPECT_EQ(left, 0);
+}
+
+}  // namespace
+}  // namespace gvia
