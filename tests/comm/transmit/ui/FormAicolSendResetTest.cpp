@@ -136,6 +136,20 @@ class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLish
   }
 };
 
+TEST_F(FormLishkaZeroAicolTest, TheOfficeBoxIsSelectedOnEnteringAndEnterMovesOn) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  form_->CmdZero->setFocus();
+  form_->MyMaskEdBox4->setFocus();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(form_->MyMaskEdBox4->selectedText(), u"00"_s);
+  QTest::keyClick(form_->MyMaskEdBox4, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), form_->MyMaskEdBox4);
+  EXPECT_TRUE(shown_.empty()) << "the office 00 is not looked up";
+}
+
 TEST_F(FormLishkaZeroAicolTest, AsksNamingWhatGoesThenResets) {
   open();
   form_->CmdZero->click();
