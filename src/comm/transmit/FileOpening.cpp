@@ -265,10 +265,19 @@ struct StagedRecords {
   }
 };
 
-// The file leaves every staging table and loses its mark, in the caller's transaction.
-void removeStagedFile(const Database& db, const QString& tik) {
-  for (const QString& table : stagingTableNames()) db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tik});
-  db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum = ?"_s, {tik});
+// The files leave every staging table and lose their marks, in the caller's transaction. The
+// staging tables have no index on the file number: the files go in groups of bound numbers, so
+// a lock of thousands of files reads each table a few times, not once per file.
+void removeStagedFiles(const Database& db, const QStringList& tiks) {
+  constexpr qsizetype kGroup = 500;
+  for (qsizetype from = 0; from < tiks.size(); from += kGroup) {
+    const QStringList group = tiks.mid(from, kGroup);
+    const QVariantList numbers(group.begin(), group.end());
+    const QString marks = QStringList(group.size(), u"?"_s).join(u", "_s);
+    for (const QString& table : stagingTableNames())
+      db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK IN (%2)"_s.arg(table, marks), numbers);
+    db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum IN (%1)"_s.arg(marks), numbers);
+  }
 }
 
 // Gives a sending key to every staged file that has none (rows staged before the keys were
@@ -308,9 +317,11 @@ QList<FileOpeningLock::SentBefore> dropFilesSentBefore(const Database& db) {
     const auto it = sentIn.constFind(row[1].toString());
     if (it == sentIn.constEnd() || done.contains(tik)) continue;
     done.insert(tik);
-    removeStagedFile(db, tik);
     dropped.append({tik, it.value()});
   }
+  QStringList tiks;
+  for (const FileOpeningLock::SentBefore& d : dropped) tiks << d.tikNum;
+  removeStagedFiles(db, tiks);
   return dropped;
 }
 
@@ -489,7 +500,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
     batch.written = [&db, files = filesOfOffice[office]] {
       crashPoint("file-opening:office-written");  // the file and its number are committed
       Transaction removal(db);
-      for (const QString& tik : files) removeStagedFile(db, tik);
+      removeStagedFiles(db, files);
       removal.commit();
     };
     batches << batch;

@@ -243,6 +243,25 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
+// The files written leave the staging in groups: a lock of more files than one group empties
+// every table and clears every mark of the files written, the last file included, and leaves
+// the file without an office staged and marked.
+TEST_F(FileOpeningLockTest, ALargeLockEmptiesTheStagingOfEveryFileWritten) {
+  constexpr int kFiles = 1001;
+  Transaction tx(Database::open(mainDb()));
+  for (int i = 1; i <= kFiles; ++i) stage(QString::number(i).rightJustified(6, u'0'), i % 2 ? u"03"_s : u"05"_s, i);
+  stage(u"009999"_s, QVariant(), kFiles + 1);
+  tx.commit();
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.files.files.size(), 2);
+  EXPECT_EQ(lock.unplaced, QStringList{u"009999"_s});
+  for (const QString& table : {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s})
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE PNIMI_TIK <> '009999'"_s.arg(table)), 0) << table.toStdString();
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '009999'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X' AND TikNum = '009999'"_s), 1);
+}
+
 // When no staged file has an office the lock writes nothing: no file, no number, the list
 // number as it was, every file still staged and marked.
 TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {

@@ -29,8 +29,8 @@ TEST(RecordsetModelTest, CellTextsInTheColumnPatterns) {
       {u""_s, sum, u""_s},
       {u"1234.5"_s, sum, u"1,234.50"_s},
       {1234.5, sum, u"1,234.50"_s},
-      {2.675, sum, u"2.68"_s},
-      {u"-2.675"_s, sum, u"-2.68"_s},
+      {1.005, sum, u"1.01"_s},
+      {u"-1.005"_s, sum, u"-1.01"_s},
       {u"לא ידוע"_s, sum, u"לא ידוע"_s},
       // Dates and times as stored.
       {u"2026-05-01"_s, u"dd/MM/yyyy"_s, u"01/05/2026"_s},
