@@ -2,6 +2,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "comm/transmit/FileOpening.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
@@ -215,6 +217,60 @@ TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
                    EXPECT_EQ(rowsOf(u"000008"_s), 1502);
                    EXPECT_EQ(documentsOf(u"000008"_s), 40);
                  });
+}
+
+// The file-opening lock commits each office's request file and number in the communication
+// database, then empties the staging in the main database. Killed between the two, it leaves
+// the written files staged; the next lock sends every staged file exactly once. (Only the
+// named point: a kill between a file's rename and its number's commit leaves a file that the
+// next lock refuses to replace, by design.)
+TEST_F(CrashSafetyTest, AFileOpeningLockKilledBetweenItsDatabasesSendsEachFileOnce) {
+  const QStringList tiks{u"000001"_s, u"000002"_s, u"000003"_s};
+  for (int i = 0; i < tiks.size(); ++i) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', ?, 'X')"_s,
+            {tiks[i], i == 1 ? u"0500000000"_s : u"0300000000"_s});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tiks[i], u"לוי"_s});
+  }
+  ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 3);
+  keepAsStart();
+  const QString snd = context().paths.KontDirPath + u"/Snd"_s;
+  const auto requestFiles = [&] { return QDir(snd).entryList(QDir::Files, QDir::Name); };
+  // How many times each internal file went out, over every request file waiting.
+  const auto timesSent = [&] {
+    QMap<QString, int> times;
+    for (const QString& name : requestFiles()) {
+      QFile file(snd + u'/' + name);
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+      for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.mid(5, 4) == "1001") ++times[QString::fromLatin1(line.mid(14, 6))];
+    }
+    return times;
+  };
+  const QMap<QString, int> once{{tiks[0], 1}, {tiks[1], 1}, {tiks[2], 1}};
+  const auto staged = [&] {
+    return Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s).toInt();
+  };
+
+  restoreStart();
+  ASSERT_TRUE(runWorker({u"lock-openings"_s, u"40517"_s}));
+  EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+  EXPECT_EQ(timesSent(), once);
+  EXPECT_EQ(staged(), 0);
+
+  restoreStart();
+  EXPECT_FALSE(runWorker({u"lock-openings"_s, u"40517"_s}, -1, "file-opening:office-written"));
+  expectWhole(mainDb());
+  expectWhole(context().paths.KontMdbPath);
+  EXPECT_EQ(requestFiles(), QStringList{u"40517001.O03"_s}) << "killed after the first office";
+  EXPECT_EQ(staged(), 3) << "the main database rolled back";
+  const FileOpeningLock next = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  QStringList sentBefore;
+  for (const FileOpeningLock::SentBefore& s : next.sentBefore) sentBefore << s.tikNum + u' ' + s.requestFile;
+  EXPECT_EQ(sentBefore, (QStringList{u"000001 40517001.O03"_s, u"000003 40517001.O03"_s}));
+  EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+  EXPECT_EQ(timesSent(), once);
+  EXPECT_EQ(staged(), 0);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s).toInt(), 0);
 }
 
 TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {

@@ -1,6 +1,7 @@
 #include "bank/leumi/BankFiles.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QTime>
 
 #include "bank/leumi/BankMessageFile.h"
@@ -130,6 +131,24 @@ QString LinkedInternalFile(const QString& mainPath, const QString& number, const
       .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? ORDER BY rowid LIMIT 1"_s,
               {number, serial})
       .toString();
+}
+
+QString FileTiedToBankNumber(const Database& db, const QString& number, const QString& serial,
+                             const QString& tikNum) {
+  // An empty or all-zero number is the window's "no number yet", not a bank file.
+  const QString n = number.trimmed();
+  if (std::all_of(n.begin(), n.end(), [](QChar c) { return c == u'0'; })) return {};
+  return db
+      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE TRIM(NUMTIK) = ? AND COALESCE(TRIM(TIKSIDORI), '') = ?"
+              " AND TIKNUM <> ? ORDER BY rowid LIMIT 1"_s,
+              {number.trimmed(), serial.trimmed(), tikNum})
+      .toString();
+}
+
+QString BankNumberTakenMessage(const QString& number, const QString& serial, const QString& other,
+                               const QString& tikNum) {
+  return u"תיק הבנק %1 סידורי %2 כבר קשור לתיק פנימי מספר %3; לא ניתן לקשור אותו גם לתיק פנימי מספר %4."_s
+      .arg(number.trimmed(), serial.trimmed(), other, tikNum);
 }
 
 bool InternalFileExists(const QString& mainPath, const QString& tikNum) {
@@ -296,6 +315,11 @@ void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDe
                            {u"TIKSIDORI"_s, d.tikSidori}, {u"TIKIZRAHI"_s, d.tikIzrahi},
                            {u"HALIKH"_s, d.halikh},       {u"TAT_HALIKH"_s, d.tatHalikh},
                            {u"SHITAT_ZEHOI"_s, d.shitatZehoi}, {u"SOG_TIK"_s, d.sogTik}};
+  const QString number = d.numTik.toString();
+  const QString other = FileTiedToBankNumber(db, number, d.tikSidori.toString(), tikNum);
+  if (!other.isEmpty())
+    throw GviaError(err::General, BankNumberTakenMessage(number, d.tikSidori.toString(), other, tikNum) +
+                                      u" הפרטים לא נשמרו."_s);
   const QVariant row =
       db.scalar(u"SELECT rowid FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
   if (row.isValid())

@@ -14,6 +14,8 @@
 
 namespace gvia {
 
+class Database;
+
 // --- What the bank sent ------------------------------------------------------------------------
 
 // The header and trailer of the last file received, in the order of the reception window's
@@ -46,6 +48,16 @@ Recordset BankFileIndex(const QString& advBankPath);
 // The internal file tied to the bank file (the TIKNUM of its BANK_11 row in the office
 // database), or the empty text.
 QString LinkedInternalFile(const QString& mainPath, const QString& number, const QString& serial);
+// A bank file number and serial belong to one internal file: the status file gathers a bank
+// file's records by the pair. The internal file other than `tikNum` that the pair is tied to
+// already (blanks around the values do not count), or the empty text; an empty or all-zero
+// number ties nothing. Run it inside the
+// transaction that writes the tie, so that two workstations cannot both take the pair.
+QString FileTiedToBankNumber(const Database& db, const QString& number, const QString& serial,
+                             const QString& tikNum);
+// The refusal when the pair is taken: names the bank file and both internal files.
+QString BankNumberTakenMessage(const QString& number, const QString& serial, const QString& other,
+                               const QString& tikNum);
 // True when TIKIM has the file.
 bool InternalFileExists(const QString& mainPath, const QString& tikNum);
 

@@ -43,6 +43,32 @@ QString blanksLeft(const QString& text, int width) {
   return text.size() >= width ? text.left(width) : QString(width - text.size(), u' ') + text;
 }
 
+const QString& unwritable() {
+  static const QString why = u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s;
+  return why;
+}
+
+// A text written in its own order (the Text and Code rules): every character must have a byte of
+// its own in the file, one that reads back as the same character; a "?" in its place would go
+// to the bank as data.
+void checkBytes(const BankOutField& field, const QString& text, const QString& value) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80) continue;
+    if (!WinLogicalToDosVisualChecked(QStringView(text).mid(i, 1))) refuse(field, value, unwritable());
+  }
+}
+
+// A Hebrew text in visual order, fitted to the width: a longer text is cut as typed, so the
+// field holds its beginning, and only then turned round; the field reads back through the DOS
+// reader as that beginning. A text the file cannot hold (a character without a DOS byte, or an
+// order that would not read back) is refused.
+QString visualHebrew(const BankOutField& field, const QString& text) {
+  const std::optional<QByteArray> dos = WinLogicalToDosVisualChecked(QStringView(text).left(field.width));
+  if (!dos) refuse(field, text, unwritable());
+  return blanksLeft(DosToWinPlain(*dos), field.width);
+}
+
 bool isEmpty(const QVariant& v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
 
 // The whole number a value holds: digits only (blanks around them allowed), or a double with no
@@ -103,11 +129,16 @@ QString FormBankOutField(const BankOutField& field, const QVariant& value) {
       if (c.unicode() < 0x20) c = u' ';
   }
   switch (field.rule) {
-    case BankOutRule::Text: return blanksLeft(text, w);
-    case BankOutRule::Hebrew: return blanksLeft(DosToWinPlain(WinLogicalToDosVisual(text)), w);
+    case BankOutRule::Text: {
+      const QString t = text.left(w);
+      checkBytes(field, t, text);
+      return blanksLeft(t, w);
+    }
+    case BankOutRule::Hebrew: return visualHebrew(field, text);
     case BankOutRule::Code: {
       const QString t = text.trimmed();
       if (t.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
+      checkBytes(field, t, text);
       return blanksLeft(t, w);
     }
     case BankOutRule::Digits: {

@@ -18,9 +18,10 @@ enum class BankOutRule {
   Fixed,   // the field's constant text
   Blanks,  // blanks only
   Text,    // blanks on the left, no conversion; a longer text keeps its first characters
-  Hebrew,  // DOS visual Hebrew, blanks on the left; a longer text keeps the first characters
-           // of its visual form (the last ones as typed)
+  Hebrew,  // DOS visual Hebrew, blanks on the left; a longer text is cut as typed (it keeps its
+           // beginning) and then turned round, so it reads back as that beginning
   Code,    // a short code as stored, blanks on the left; a longer one is refused
+  // Text, Hebrew and Code refuse a character that has no byte of its own in the file.
   Digits,  // a whole number, zeros on the left; not a whole number from 0 up, or more
            // digits than the width, is refused
   Amount,  // "0000000000.00" to the cent; below zero a minus sign takes the first place

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "bank/leumi/BankFiles.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
@@ -53,13 +54,19 @@ QString keywordRefusal(const QString& tikNum, const QVariant& mafteh) {
   return {};
 }
 
-void convertOne(const Database& db, const QString& tikNum, const QVariantList& tik) {
+// Converts one file in one transaction. Returns the refusal when the bank number of its keyword
+// is tied to another internal file already (nothing is written then), else the empty text.
+QString convertOne(const Database& db, const QString& tikNum, const QVariantList& tik) {
   // tik: Sog_Tik, MAFTEH, TARKAB
   const QString sogTik = tik.at(0).toString();
   const QString keyword = tik.at(1).toString().trimmed();
   const QString branch = keyword.left(3);
   const QString bankNumber = keyword.mid(3, 7);
   Transaction tx(db, Transaction::Mode::Immediate);
+  const QString other = FileTiedToBankNumber(db, bankNumber, branch, tikNum);
+  if (!other.isEmpty())
+    return u"בתיק פנימי מספר: "_s + tikNum + u"  "_s + BankNumberTakenMessage(bankNumber, branch, other, tikNum) +
+           u" התיק לא הומר."_s;
   double total = 0;
   const int type = sogTik.toInt();
   if (type >= 1 && type <= 6) {
@@ -134,6 +141,7 @@ void convertOne(const Database& db, const QString& tikNum, const QVariantList& t
   for (const QVariantList& a : acts.rows())
     db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ? WHERE rowid = ?"_s, {SwitchPeolaToBank(a.at(1).toString()), a.at(0)});
   tx.commit();
+  return {};
 }
 
 }  // namespace
@@ -153,15 +161,17 @@ SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikN
     const QVariantList tik = t.rows().first();
     const int type = tik.at(0).toString().toInt();
     if (tik.at(0).toString() == u"77"_s || type < 1 || type > 7) continue;
-    const QString refusal = keywordRefusal(tikNum, tik.at(1));
+    QString refusal = keywordRefusal(tikNum, tik.at(1));
+    if (refusal.isEmpty()) {
+      try {
+        refusal = convertOne(db, tikNum, tik);
+      } catch (const GviaError& e) {
+        throw GviaError(e.number(), u"ישנה בעיה בתיק מס: %1\n%2"_s.arg(tikNum, e.description()));
+      }
+    }
     if (!refusal.isEmpty()) {
       result.stopMessage = refusal;
       break;
-    }
-    try {
-      convertOne(db, tikNum, tik);
-    } catch (const GviaError& e) {
-      throw GviaError(e.number(), u"ישנה בעיה בתיק מס: %1\n%2"_s.arg(tikNum, e.description()));
     }
     ++result.converted;
   }

@@ -22,13 +22,15 @@ Recordset SwitchCandidates(const QString& mainPath);
 
 struct SwitchResult {
   int converted = 0;
-  QString stopMessage;  // why the run stopped before its end (a keyword that is no bank number)
+  QString stopMessage;  // why the run stopped before its end (a keyword that is no bank number,
+                        // or one that another internal file holds already)
   bool stopped() const { return !stopMessage.isEmpty(); }
 };
 
 // Converts the files in order, each in one transaction (a file is converted whole or not at
-// all). A keyword that is missing, not a number or shorter than ten characters stops the run at
-// that file, whose message is returned; the files before it stay converted. A file that is no
+// all). A keyword that is missing, not a number or shorter than ten characters, or whose bank
+// number and branch are tied to another internal file already, stops the run at that file,
+// whose message is returned; the files before it stay converted. A file that is no
 // longer a candidate type (converted meanwhile) is passed over. `progress` hears the number of
 // files looked at so far.
 SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,

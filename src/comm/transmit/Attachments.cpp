@@ -200,12 +200,15 @@ int AddAicolRows(const QString& tikNum, const QString& debtorNum, double sumBox,
   return siduri;
 }
 
-MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim) {
+MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
+                             const std::function<void(int, int)>& progress) {
   MarkedRun run;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   const Recordset marked = db.query(u"SELECT NUM_TIK, NUM FROM HAIAV WHERE SIMON2 = 'X' ORDER BY NUM_TIK, NUM ASC"_s);
+  int done = 0;
   for (const QVariantList& row : marked.rows()) {
+    if (progress) progress(++done, marked.recordCount());
     if (row[0].isNull() || row[1].isNull()) continue;
     const QString tik = row[0].toString();
     const QString num = row[1].toString();
@@ -280,15 +283,16 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
         u"SELECT rowid AS RID, * FROM AICOL WHERE substr(TIK_NUM, 1, 2) = ? AND SIMON IS NULL ORDER BY SIDURI_NUM, rowid"_s,
         {batch.office});
     QList<QVariantMap> rowMaps;
+    const ReqRecordWriter writer(attachmentLayout(), rows.fieldNames());
+    batch.records.reserve(rows.recordCount() * (attachmentLayout().length() + other.size() + 2));
     int k = 0;
     for (const QVariantList& row : rows.rows()) {
       QVariantMap m;
       for (int c = 0; c < rows.fieldNames().size(); ++c) m.insert(rows.fieldNames()[c].toUpper(), row[c]);
-      const QString tik = text(m.value(u"TIK_NUM"_s));
-      QByteArray line = writeReqRecord(attachmentLayout(), ++k, [&](const QString& c) { return m.value(c.toUpper()); },
-                                       {}, tik);
-      if (m.value(u"KOD_IKUL"_s).toInt() == 4) line += other;
-      batch.lines << line;
+      writer.append(batch.records, row, ++k, {}, text(m.value(u"TIK_NUM"_s)));
+      if (m.value(u"KOD_IKUL"_s).toInt() == 4) batch.records += other;
+      batch.records += "\r\n";
+      ++batch.recordCount;
       rowMaps << m;
     }
     if (batch.office.size() != 2 || !batch.office[0].isDigit() || !batch.office[1].isDigit())

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "comm/transmit/RequestFiles.h"
@@ -88,7 +89,9 @@ struct MarkedRun {
 };
 // One waiting row per marked debtor (HAIAV.SIMON2 "X") and garnishee, without the checks of
 // one file; a request that already waits is not added twice. The rows ask no sum.
-MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim);
+// `progress(done, total)` follows the marked debtors.
+MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
+                             const std::function<void(int, int)>& progress = {});
 
 // The grid of waiting rows (with their debtor and main creditor) and its count.
 QString aicolWaitingQuery();

@@ -10,6 +10,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/TextHelpers.h"
@@ -227,23 +228,56 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
   if (kind == 7) stageSums(db, tikNum, true);
 }
 
-// Rows of a staging table grouped by internal file, each group in the order given.
-QHash<QString, QList<QVariantMap>> stagedRowsByFile(const Database& db, const QString& table, const QString& order) {
-  QHash<QString, QList<QVariantMap>> byFile;
-  const Recordset r = db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(table, order));
-  const QStringList& names = r.fieldNames();
-  for (const QVariantList& row : r.rows()) {
-    QVariantMap m;
-    for (int c = 0; c < names.size(); ++c) m.insert(names[c].toUpper(), row[c]);
-    byFile[m.value(u"PNIMI_TIK"_s).toString()].append(m);
-  }
-  return byFile;
-}
+// The rows of a staging table that go out as one record type, grouped by internal file, each
+// group in the order given, with the writer of their lines.
+struct StagedRecords {
+  Recordset rows;
+  QHash<QString, QList<int>> byFile;  // row numbers by internal file
+  ReqRecordWriter writer;
 
-// The file leaves every staging table and loses its mark, in the caller's transaction.
-void removeStagedFile(const Database& db, const QString& tik) {
-  for (const QString& table : stagingTableNames()) db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(table), {tik});
-  db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum = ?"_s, {tik});
+  StagedRecords(const Database& db, const QString& type, const QString& order)
+      : rows(db.query(u"SELECT * FROM %1 ORDER BY %2"_s.arg(fileOpeningLayout(type).table, order))),
+        writer(fileOpeningLayout(type), rows.fieldNames()) {
+    const int file = rows.fieldIndex(u"PNIMI_TIK"_s);
+    for (int r = 0; r < rows.recordCount(); ++r) byFile[rows.rows()[r][file].toString()].append(r);
+  }
+  // The rows of the file, all or only the first.
+  QList<int> of(const QString& tik, bool firstOnly = false) const {
+    const QList<int> all = byFile.value(tik);
+    return firstOnly ? all.mid(0, 1) : all;
+  }
+  // A column of the file's first row (none when the file has no row).
+  QVariant firstValue(const QString& tik, const QString& column) const {
+    const QList<int> all = byFile.value(tik);
+    const int c = rows.fieldIndex(column);
+    return all.isEmpty() || c < 0 ? QVariant() : rows.rows()[all.first()][c];
+  }
+  qsizetype lineBytes(const QString& tik, bool firstOnly = false) const {
+    return of(tik, firstOnly).size() * (writer.layout().length() + 2);
+  }
+  void write(OfficeBatch& batch, const QString& tik, int sequence, const QString& listNumber,
+             bool firstOnly = false) const {
+    for (int r : of(tik, firstOnly)) {
+      writer.append(batch.records, rows.rows()[r], sequence, listNumber, tik);
+      batch.records += "\r\n";
+      ++batch.recordCount;
+    }
+  }
+};
+
+// The files leave every staging table and lose their marks, in the caller's transaction. The
+// staging tables have no index on the file number: the files go in groups of bound numbers, so
+// a lock of thousands of files reads each table a few times, not once per file.
+void removeStagedFiles(const Database& db, const QStringList& tiks) {
+  constexpr qsizetype kGroup = 500;
+  for (qsizetype from = 0; from < tiks.size(); from += kGroup) {
+    const QStringList group = tiks.mid(from, kGroup);
+    const QVariantList numbers(group.begin(), group.end());
+    const QString marks = QStringList(group.size(), u"?"_s).join(u", "_s);
+    for (const QString& table : stagingTableNames())
+      db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK IN (%2)"_s.arg(table, marks), numbers);
+    db.exec(u"UPDATE TIKIM SET Simon2 = NULL WHERE TikNum IN (%1)"_s.arg(marks), numbers);
+  }
 }
 
 // Gives a sending key to every staged file that has none (rows staged before the keys were
@@ -283,9 +317,11 @@ QList<FileOpeningLock::SentBefore> dropFilesSentBefore(const Database& db) {
     const auto it = sentIn.constFind(row[1].toString());
     if (it == sentIn.constEnd() || done.contains(tik)) continue;
     done.insert(tik);
-    removeStagedFile(db, tik);
     dropped.append({tik, it.value()});
   }
+  QStringList tiks;
+  for (const FileOpeningLock::SentBefore& d : dropped) tiks << d.tikNum;
+  removeStagedFiles(db, tiks);
   return dropped;
 }
 
@@ -413,13 +449,13 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   }
 
   // Every line of every office, made and checked before any file is begun.
-  const auto tikRows = stagedRowsByFile(db, u"PTIHA_TIK"_s, u"REC_NO"_s);
-  const auto zoci = stagedRowsByFile(db, u"PTIHA_ZOCI"_s, u"ZOCI_NUM, REC_NO"_s);
-  const auto hiav = stagedRowsByFile(db, u"PTIHA_HIAV"_s, u"HIAV_NUM, REC_NO"_s);
-  const auto shtar = stagedRowsByFile(db, u"PTIHA_SHTAR"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const auto pskdin = stagedRowsByFile(db, u"PTIHA_PSKDIN"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const auto katzov = stagedRowsByFile(db, u"PTIHA_KATZOV"_s, u"NUM_IN_TIK, REC_NO"_s);
-  const auto keren = stagedRowsByFile(db, u"PTIHA_KEREN"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const StagedRecords tikRows(db, u"01"_s, u"REC_NO"_s);
+  const StagedRecords zoci(db, u"02"_s, u"ZOCI_NUM, REC_NO"_s);
+  const StagedRecords hiav(db, u"03"_s, u"HIAV_NUM, REC_NO"_s);
+  const StagedRecords shtar(db, u"04"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const StagedRecords pskdin(db, u"05"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const StagedRecords katzov(db, u"12"_s, u"NUM_IN_TIK, REC_NO"_s);
+  const StagedRecords keren(db, u"09"_s, u"NUM_IN_TIK, REC_NO"_s);
   const Recordset byOffice = db.query(u"SELECT PNIMI_TIK, LISHKA FROM PTIHA_TIK ORDER BY REC_NO"_s);
 
   QList<OfficeBatch> batches;
@@ -427,27 +463,31 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   for (const QString& office : offices) {
     OfficeBatch batch;
     batch.office = office;
-    QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
-    int sequence = 0;
+    QStringList& tiks = filesOfOffice[office];
+    QSet<QString> seen;
     for (const QVariantList& row : byOffice.rows()) {
       if (row[1].toString().trimmed() != office) continue;
       const QString tik = row[0].toString();
-      if (filesOfOffice[office].contains(tik)) continue;
-      filesOfOffice[office] << tik;
+      if (!seen.contains(tik)) tiks << tik;
+      seen.insert(tik);
+    }
+    qsizetype bytes = 0;
+    for (const QString& tik : tiks)
+      bytes += tikRows.lineBytes(tik, true) + zoci.lineBytes(tik) + hiav.lineBytes(tik) + shtar.lineBytes(tik) +
+               pskdin.lineBytes(tik, true) + katzov.lineBytes(tik, true) + keren.lineBytes(tik);
+    batch.records.reserve(bytes);
+    QList<std::pair<QString, QVariant>> keys;  // each file written with its sending key
+    int sequence = 0;
+    for (const QString& tik : tiks) {
       ++sequence;
-      const auto write = [&](const QString& type, const QVariantMap& values) {
-        batch.lines << writeReqRecord(fileOpeningLayout(type), sequence,
-                                      [&](const QString& c) { return values.value(c.toUpper()); }, listNumber, tik);
-      };
-      const QVariantMap first = tikRows.value(tik).first();
-      keys.append({tik, first.value(u"SEND_KEY"_s)});
-      write(u"01"_s, first);
-      for (const QVariantMap& v : zoci.value(tik)) write(u"02"_s, v);
-      for (const QVariantMap& v : hiav.value(tik)) write(u"03"_s, v);
-      for (const QVariantMap& v : shtar.value(tik)) write(u"04"_s, v);
-      if (!pskdin.value(tik).isEmpty()) write(u"05"_s, pskdin.value(tik).first());
-      if (!katzov.value(tik).isEmpty()) write(u"12"_s, katzov.value(tik).first());
-      for (const QVariantMap& v : keren.value(tik)) write(u"09"_s, v);
+      keys.append({tik, tikRows.firstValue(tik, u"SEND_KEY"_s)});
+      tikRows.write(batch, tik, sequence, listNumber, true);
+      zoci.write(batch, tik, sequence, listNumber);
+      hiav.write(batch, tik, sequence, listNumber);
+      shtar.write(batch, tik, sequence, listNumber);
+      pskdin.write(batch, tik, sequence, listNumber, true);
+      katzov.write(batch, tik, sequence, listNumber, true);
+      keren.write(batch, tik, sequence, listNumber);
     }
     // The files go into the communication database with the number of their request file,
     // in the transaction that keeps that number: from then on a later lock knows them as sent,
@@ -458,8 +498,9 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
                   {key, sender, office, mis, tik});
     };
     batch.written = [&db, files = filesOfOffice[office]] {
+      crashPoint("file-opening:office-written");  // the file and its number are committed
       Transaction removal(db);
-      for (const QString& tik : files) removeStagedFile(db, tik);
+      removeStagedFiles(db, files);
       removal.commit();
     };
     batches << batch;

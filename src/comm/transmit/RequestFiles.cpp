@@ -36,16 +36,14 @@ QStringList filesOf(const QString& folder, const std::function<bool(const QStrin
   return out;
 }
 
-void writeWholeFile(const QString& path, const QList<QByteArray>& lines, const QByteArray& trailer) {
+void writeWholeFile(const QString& path, const QByteArray& records, const QByteArray& trailer) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(u"לא ניתן ליצור את הקובץ %1"_s.arg(path));
-  QByteArray bytes = requestFileStart() + "\r\n";
-  for (const QByteArray& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  bytes += trailer + "\r\n";
-  if (file.write(bytes) != bytes.size() || !file.commit()) fail(u"כתיבת הקובץ %1 נכשלה"_s.arg(path));
+  const QByteArray start = requestFileStart() + "\r\n";
+  const QByteArray end = trailer + "\r\n";
+  if (file.write(start) != start.size() || file.write(records) != records.size() || file.write(end) != end.size() ||
+      !file.commit())
+    fail(u"כתיבת הקובץ %1 נכשלה"_s.arg(path));
 }
 
 }  // namespace
@@ -94,11 +92,11 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
   // A file's trailer counts its lines in five digits: a longer batch is refused before any
   // file is begun.
   for (const OfficeBatch& batch : batches)
-    if (batch.lines.size() > kMaxRequestRecords)
+    if (batch.recordCount > kMaxRequestRecords)
       fail(u"לא ניתן לכתוב את קובץ הבקשות ללשכה %1: %2 שורות, וקובץ אחד יכול לשאת עד %3 שורות. "
            "הוצא חלק מהתיקים מהרשימה ונעל אותם בנעילה נפרדת; שום קובץ לא נכתב."_s
                .arg(batch.office)
-               .arg(batch.lines.size())
+               .arg(batch.recordCount)
                .arg(kMaxRequestRecords));
   const OutgoingFolders folders = outgoingFolders();
   if (folders.snd.isEmpty() || !MakeFolderPath(folders.snd)) fail(u"תיקיית הקבצים לשליחה (Snd) לא קיימת"_s);
@@ -120,7 +118,7 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
         path.clear();  // not ours: never removed
         fail(u"הקובץ %1 כבר ממתין לשליחה. הכן אותו למשלוח או אפס את הלשכה לפני נעילה נוספת."_s.arg(existing));
       }
-      writeWholeFile(path, batch.lines, requestFileTrailer(sender, mis, int(batch.lines.size()), workDate));
+      writeWholeFile(path, batch.records, requestFileTrailer(sender, mis, batch.recordCount, workDate));
       if (batch.markSent) batch.markSent(kont, mis);
       kont.exec(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES (?, ?, ?)"_s, {sender, batch.office, mis});
       tx.commit();

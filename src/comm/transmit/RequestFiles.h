@@ -44,7 +44,10 @@ int lastRunningNumber(const Database& kont, const QString& sender, const QString
 // One office's share of a lock, made and checked whole before anything is written.
 struct OfficeBatch {
   QString office;
-  QList<QByteArray> lines;  // the record lines, without line ends
+  // The record lines one after the other, each ended by CR LF, made in one buffer (reserve it
+  // once: a lock can hold thousands of lines), and how many they are.
+  QByteArray records;
+  int recordCount = 0;
   // Records in the open transaction of the communication database what the file carried (the
   // send marks of attachment rows); runs after the file is complete, before its number is kept.
   std::function<void(const Database& kont, const QString& mis)> markSent;

@@ -1,7 +1,9 @@
 #include "comm/transmit/RequestLayouts.h"
 
 #include <QDate>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
@@ -214,76 +216,91 @@ QString refusalMessage(const QString& fileLabel, const ReqField& field, const QV
 
 namespace {
 
-// Characters known to be ASCII (digits, the layout's codes) appended as their bytes.
-void appendAscii(QByteArray& line, QStringView text) {
-  for (QChar c : text) line.append(char(c.unicode()));
+// Characters known to be ASCII (digits, the layout's codes) written as their bytes.
+char* putAscii(char* at, QStringView text) {
+  for (QChar c : text) *at++ = char(c.unicode());
+  return at;
 }
 
-void appendField(QByteArray& line, const ReqField& field, const QVariant& value, const QString& listNumber,
-                 const QString& fileLabel) {
+// A stored text read in place; any other value through `asText`, kept in `converted`.
+template <typename AsText>
+QStringView textOf(const QVariant& value, QString& converted, AsText asText) {
+  if (value.typeId() == QMetaType::QString) return *static_cast<const QString*>(value.constData());
+  converted = asText(value);
+  return converted;
+}
+
+// Writes the field's bytes, exactly its width of them, at `at`, or refuses the value.
+void writeField(char* at, const ReqField& field, const QVariant& value, const QString& listNumber,
+                const QString& fileLabel) {
+  const int width = field.width;
+  QString converted;
   switch (field.rule) {
-    case ReqRule::Constant:
-      line += field.constant.toLatin1();
+    case ReqRule::Constant: {
+      const QByteArray bytes = field.constant.toLatin1();
+      if (bytes.size() != width) refuse(fileLabel, field, field.constant, u"חייב להיות בן %1 תווים"_s.arg(width));
+      memcpy(at, bytes.constData(), size_t(width));
       return;
+    }
     case ReqRule::ListNumber:
-      if (listNumber.size() != field.width || !isDigitsOnly(listNumber))
-        refuse(fileLabel, field, listNumber, u"מספר הרשימה חייב להיות בן %1 ספרות"_s.arg(field.width));
-      appendAscii(line, listNumber);
+      if (listNumber.size() != width || !isDigitsOnly(listNumber))
+        refuse(fileLabel, field, listNumber, u"מספר הרשימה חייב להיות בן %1 ספרות"_s.arg(width));
+      putAscii(at, listNumber);
       return;
     case ReqRule::Text: {
-      // A stored text is read in place; any other value through its text.
-      const bool isString = value.typeId() == QMetaType::QString;
-      const QString converted = isString || value.isNull() ? QString() : value.toString();
-      const QStringView raw = isString ? QStringView(*static_cast<const QString*>(value.constData())) : converted;
+      const QStringView raw =
+          value.isNull() ? QStringView() : textOf(value, converted, [](const QVariant& v) { return v.toString(); });
       if (raw.isEmpty()) {
-        line.append(field.width, ' ');
+        memset(at, ' ', size_t(width));
         return;
       }
-      if (raw.size() > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      const qsizetype start = line.size();
-      if (!AppendWinLogicalToDosVisualChecked(raw, line))
-        refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
-      const qsizetype written = line.size() - start;
-      if (written > field.width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(field.width));
-      line.insert(start, field.width - written, ' ');
+      if (raw.size() > width) refuse(fileLabel, field, value, u"ארוך מ-%1 תווים"_s.arg(width));
+      // The bytes go in at the field's start (one byte at most per character), then move right
+      // behind their blanks.
+      const qsizetype written = WriteWinLogicalToDosVisualChecked(raw, at);
+      if (written < 0) refuse(fileLabel, field, value, u"יש בו תווים שאינם ניתנים לכתיבה בקובץ"_s);
+      memmove(at + (width - written), at, size_t(written));
+      memset(at, ' ', size_t(width - written));
       return;
     }
     default:
       break;
   }
   // The number rules read the value's text without its surrounding blanks.
-  const bool isString = value.typeId() == QMetaType::QString;
-  const QString converted = isString ? QString() : valueText(value);
-  const QStringView text =
-      (isString ? QStringView(*static_cast<const QString*>(value.constData())) : QStringView(converted)).trimmed();
+  const QStringView text = textOf(value, converted, valueText).trimmed();
+  const auto put = [&](const QByteArray& bytes) {
+    // The rules below refuse a value of another width; a line never shifts.
+    if (bytes.size() != width) refuse(fileLabel, field, value, u"ארוך מ-%1 ספרות"_s.arg(width));
+    memcpy(at, bytes.constData(), size_t(width));
+  };
   switch (field.rule) {
     case ReqRule::Number:
       if (text.isEmpty()) {
-        line.append(field.width, '0');
-      } else if (text.size() <= field.width && isDigitsOnly(text)) {
+        memset(at, '0', size_t(width));
+      } else if (text.size() <= width && isDigitsOnly(text)) {
         // Plain digits, the usual case, go straight in.
-        line.append(field.width - text.size(), '0');
-        appendAscii(line, text);
+        memset(at, '0', size_t(width - text.size()));
+        putAscii(at + (width - text.size()), text);
       } else {
-        line += numberField(field, text.toString(), value, fileLabel);
+        put(numberField(field, text.toString(), value, fileLabel));
       }
       return;
     case ReqRule::LeadNumber:
       if (text.isEmpty()) {
-        line.append(field.width, '0');
+        memset(at, '0', size_t(width));
         return;
       }
       if (text.size() > 1 && text[0] == u'-' && text[1].isDigit()) refuse(fileLabel, field, value, u"מספר שלילי"_s);
-      line += numberField(field, leadingNumber(text.toString()), value, fileLabel);
+      put(numberField(field, leadingNumber(text.toString()), value, fileLabel));
       return;
     case ReqRule::Digits:
-      if (text.size() != field.width || !isDigitsOnly(text))
-        refuse(fileLabel, field, value, u"חייב להיות בן %1 ספרות בדיוק"_s.arg(field.width));
-      appendAscii(line, text);
+      if (text.size() != width || !isDigitsOnly(text))
+        refuse(fileLabel, field, value, u"חייב להיות בן %1 ספרות בדיוק"_s.arg(width));
+      putAscii(at, text);
       return;
     case ReqRule::Amount: {
       if (text.isEmpty()) {
-        line.append(field.width, '0');
+        memset(at, '0', size_t(width));
         return;
       }
       double amount = 0;
@@ -299,12 +316,12 @@ void appendField(QByteArray& line, const ReqField& field, const QVariant& value,
       if (amount < 0) refuse(fileLabel, field, value, u"סכום שלילי"_s);
       QString agorot;
       try {
-        agorot = FormatAgorot(amount, StringOfZeros(field.width));
+        agorot = FormatAgorot(amount, StringOfZeros(width));
       } catch (const GviaError&) {
-        refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(field.width));
+        refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(width));
       }
-      if (agorot.size() != field.width) refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(field.width));
-      line += agorot.toLatin1();
+      if (agorot.size() != width) refuse(fileLabel, field, value, u"גדול מ-%1 ספרות"_s.arg(width));
+      putAscii(at, agorot);
       return;
     }
     default:
@@ -316,31 +333,47 @@ void appendField(QByteArray& line, const ReqField& field, const QVariant& value,
 
 QByteArray writeReqField(const ReqField& field, const QVariant& value, const QString& listNumber,
                          const QString& fileLabel) {
-  QByteArray out;
-  out.reserve(field.width);
-  appendField(out, field, value, listNumber, fileLabel);
+  QByteArray out(field.width, Qt::Uninitialized);
+  writeField(out.data(), field, value, listNumber, fileLabel);
   return out;
 }
 
-QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
-                          const std::function<QVariant(const QString&)>& value, const QString& listNumber,
-                          const QString& fileLabel) {
-  QByteArray line;
-  line.reserve(layout.length());
-  // The sequence in five digits (a longer one keeps all its digits).
-  if (sequence < 0) {
-    line += QByteArray::number(sequence).rightJustified(5, '0');
-  } else {
-    char digits[12];
-    const qsizetype count = std::to_chars(digits, digits + sizeof digits, sequence).ptr - digits;
-    if (count < 5) line.append(5 - count, '0');
-    line.append(digits, count);
+ReqRecordWriter::ReqRecordWriter(const ReqRecordLayout& layout, const QStringList& columnNames) : layout_(&layout) {
+  columns_.reserve(layout.fields.size());
+  for (const ReqField& field : layout.fields) {
+    int place = -1;
+    if (!field.column.isEmpty())
+      for (int c = 0; c < columnNames.size() && place < 0; ++c)
+        if (columnNames[c].compare(field.column, Qt::CaseInsensitive) == 0) place = c;
+    columns_ << place;
   }
-  appendAscii(line, layout.kind);
-  appendAscii(line, layout.type);
-  for (const ReqField& field : layout.fields)
-    appendField(line, field, field.column.isEmpty() ? QVariant() : value(field.column), listNumber, fileLabel);
-  return line;
+}
+
+void ReqRecordWriter::append(QByteArray& out, const QVariantList& row, int sequence, const QString& listNumber,
+                             const QString& fileLabel) const {
+  // The sequence in five digits (a longer one keeps all its digits).
+  char digits[12];
+  const int count = int(std::to_chars(digits, digits + sizeof digits, sequence).ptr - digits);
+  const int head = std::max(count, 5);
+  const qsizetype start = out.size();
+  const qsizetype length = layout_->length() - 5 + head;
+  out.resize(start + length);
+  char* const line = out.data() + start;
+  memset(line, '0', size_t(head - count));
+  memcpy(line + head - count, digits, size_t(count));
+  char* const fields = putAscii(putAscii(line + head, layout_->kind), layout_->type) - 9;  // column 1 of the fields
+  static const QVariant none;
+  try {
+    for (qsizetype i = 0; i < layout_->fields.size(); ++i) {
+      const ReqField& field = layout_->fields[i];
+      const int place = columns_[i];
+      writeField(fields + field.start - 1, field, place < 0 || place >= row.size() ? none : row[place], listNumber,
+                 fileLabel);
+    }
+  } catch (...) {
+    out.truncate(start);
+    throw;
+  }
 }
 
 QByteArray requestFileStart() { return "START FILE"; }

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-#include <functional>
 
 // The record layouts of the request files sent to the Execution Office. Each record type is
 // one table of fields (first column, width, rule, staged column); the same table drives the
@@ -59,11 +59,24 @@ QString refusalMessage(const QString& fileLabel, const ReqField& field, const QV
 QByteArray writeReqField(const ReqField& field, const QVariant& value, const QString& listNumber,
                          const QString& fileLabel);
 
-// One record line without its line end: the five-digit sequence, the kind, the type and every
-// field of the layout from the row's values (looked up by column).
-QByteArray writeReqRecord(const ReqRecordLayout& layout, int sequence,
-                          const std::function<QVariant(const QString&)>& value, const QString& listNumber,
-                          const QString& fileLabel);
+// Writes the record lines of one layout from the rows of one query. Each field's column is found
+// once, by name without regard to letter case, among the rows' column names; a column the rows
+// lack reads as empty.
+class ReqRecordWriter {
+ public:
+  ReqRecordWriter(const ReqRecordLayout& layout, const QStringList& columnNames);
+  const ReqRecordLayout& layout() const { return *layout_; }
+  // Appends one record line without its line end to `out`: the five-digit sequence (a longer one
+  // keeps all its digits), the kind, the type and every field of the layout from the row, so the
+  // line has exactly the record's length. A value that cannot be written throws a GviaError
+  // naming `fileLabel` and the field, and leaves `out` as it was.
+  void append(QByteArray& out, const QVariantList& row, int sequence, const QString& listNumber,
+              const QString& fileLabel) const;
+
+ private:
+  const ReqRecordLayout* layout_;
+  QList<int> columns_;  // per field, its place in the row; -1 for none
+};
 
 // The most record lines one request file can carry: the trailer repeats the count in a field
 // of five digits, and a longer count would lengthen the trailer.

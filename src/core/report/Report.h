@@ -178,6 +178,9 @@ class ValueFormat {
   explicit ValueFormat(const QString& format = {});
   // The value's text, as formatValue gives it.
   QString text(const QVariant& value) const;
+  // A digit mask ("00-00000-00-0"), or a date or time format ("dd/MM/yyyy", "hh:mm").
+  bool isMask() const { return kind_ == Kind::Mask; }
+  bool isDateOrTime() const { return kind_ == Kind::Date; }
 
  private:
   enum class Kind { None, Date, Mask, Number };

@@ -410,19 +410,20 @@ QByteArray WinLogicalToDosVisual(QStringView text) {
   return out;
 }
 
+qsizetype WriteWinLogicalToDosVisualChecked(QStringView text, char* out) {
+  const qsizetype n = winLogicalToDosVisualInto(text, out);
+  // Read the bytes back as the DOS reader does, without a string of its own for short fields.
+  QVarLengthArray<char16_t, 256> back(n);
+  dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(out), n, back.data());
+  return QStringView(back.data(), n) == text ? n : -1;
+}
+
 bool AppendWinLogicalToDosVisualChecked(QStringView text, QByteArray& out) {
   const qsizetype start = out.size();
   out.resize(start + text.size());
-  const qsizetype n = winLogicalToDosVisualInto(text, out.data() + start);
-  out.truncate(start + n);
-  // Read the bytes back as the DOS reader does, without a string of its own for short fields.
-  QVarLengthArray<char16_t, 256> back(n);
-  dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(out.constData() + start), n, back.data());
-  if (QStringView(back.data(), n) != text) {
-    out.truncate(start);
-    return false;
-  }
-  return true;
+  const qsizetype n = WriteWinLogicalToDosVisualChecked(text, out.data() + start);
+  out.truncate(n < 0 ? start : start + n);
+  return n >= 0;
 }
 
 std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text) {

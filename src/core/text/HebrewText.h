@@ -62,6 +62,10 @@ std::optional<QByteArray> WinLogicalToDosVisualChecked(QStringView text);
 // The same bytes appended to `out`, for writers that build a line field by field; false, and
 // `out` as it was, where WinLogicalToDosVisualChecked gives nothing.
 bool AppendWinLogicalToDosVisualChecked(QStringView text, QByteArray& out);
+// The same bytes written at `out`, which has room for one byte per UTF-16 unit of the text, for
+// writers that fill a field of a line in place: the number of bytes written, or -1 (and the
+// room's contents undefined) where WinLogicalToDosVisualChecked gives nothing.
+qsizetype WriteWinLogicalToDosVisualChecked(QStringView text, char* out);
 
 // Logical text to visual order for drawing left to right: the whole text reversed with its
 // brackets mirrored, except that each run of number characters (0-9 + - * / % $ . ,) keeps

@@ -1,6 +1,7 @@
 #include "core/ui/RecordsetModel.h"
 
 #include "core/input/NumberText.h"
+#include "core/report/Report.h"
 
 namespace gvia {
 
@@ -11,6 +12,17 @@ QString listCellText(const QVariant& value, const ListColumn& column) {
   if (format.contains(QLatin1Char('d'))) {
     const QDate date = dateFromStorage(value);
     return date.isValid() ? date.toString(format) : value.toString();
+  }
+  // Digit masks and times are written as the reports write them: a blank text shows blank
+  // and a text that is not all digits shows as it stands (never as "00-00000-00-0").
+  const report::ValueFormat rule(format);
+  if (rule.isMask() || rule.isDateOrTime()) return rule.text(value);
+  // A number pattern writes numbers; a stored text that is blank or no number stays as it is.
+  if (value.typeId() == QMetaType::QString) {
+    bool number = false;
+    const double v = value.toString().toDouble(&number);
+    if (number) return formatNumber(v, format);
+    return value.toString().trimmed().isEmpty() ? QString() : value.toString();
   }
   return formatNumber(value.toDouble(), format);
 }

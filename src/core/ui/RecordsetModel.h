@@ -8,8 +8,9 @@
 
 namespace gvia {
 
-// A value as a list's column shows it: as stored, or a date or number written in the
-// column's pattern; Null is the empty text.
+// A value as a list's column shows it: as stored, or a date, time, digit mask or number
+// written in the column's pattern; Null and a blank text are the empty text, and a text that
+// the pattern cannot write (no number, or not all digits for a mask) stands as stored.
 QString listCellText(const QVariant& value, const ListColumn& column);
 
 // A read-only grid model over a recordset: one column per ListColumn, numbers and dates

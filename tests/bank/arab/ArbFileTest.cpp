@@ -186,6 +186,9 @@ TEST_F(ArbFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
       {"name too long", u"ARBHAIAV"_s, with(base, u"Name"_s, u"שם ארוך מאוד מעשרים תווים"_s),
        {u"0000000010"_s, u"ARBHAIAV"_s, u"Name"_s}},
       {"not a date", u"ARBMINHA"_s, with(base, u"TAR"_s, u"31/02/2014"_s), {u"ARBMINHA"_s, u"TAR"_s}},
+      // Arabic letters have no DOS byte: refused, never written as "?".
+      {"no DOS byte", u"ARBHAIAV"_s, with(base, u"Name"_s, u"עבאס \u0639\u0628\u0627\u0633"_s),
+       {u"0000000010"_s, u"ARBHAIAV"_s, u"Name"_s}},
   };
   const QString out = path(u"arb.txt"_s);
   {

@@ -59,6 +59,16 @@ TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
       {BankOutRule::Date, 8, QVariant(), u"00000000"_s},
       {BankOutRule::Text, 6, u"03-1234567"_s, u"03-123"_s},
       {BankOutRule::Hebrew, 10, u"דירה 12"_s, u"   12 הריד"_s},
+      // A longer text keeps its beginning: cut as typed, then turned round (its number in order).
+      {BankOutRule::Hebrew, 10, u"משה כהן 12345"_s, u"12 ןהכ השמ"_s},
+      // A character beyond the cut is not written, so it does not stop the file.
+      {BankOutRule::Hebrew, 4, u"אבגד\u00e9"_s, u"דגבא"_s},
+      // A character without a DOS byte of its own is refused, never written as "?": a Latin
+      // accent, Arabic letters and digits, and the euro sign, whose 1255 byte is the DOS alef.
+      {BankOutRule::Hebrew, 10, u"Andr\u00e9"_s, QString()},
+      {BankOutRule::Hebrew, 20, u"עבאס \u0639\u0628\u0627\u0633"_s, QString()},
+      {BankOutRule::Text, 10, u"03\u20ac1234"_s, QString()},
+      {BankOutRule::Code, 3, u"\u0661\u0662"_s, QString()},
       // A remark's line breaks would break the record: one dot for each.
       {BankOutRule::Hebrew, 6, u"אב\r\nג"_s, u"  ג.בא"_s},
   };
@@ -122,7 +132,7 @@ class StatusFileTest : public test::BankOffice {
             " ('000008','1111111','001','1',NULL,NULL,NULL,NULL,NULL)"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, CITY, MIKUD,"
             " TEL1) VALUES ('000009','02','1','23456789','בר','רון',2,'הרצל','10','חיפה','3303910','04-8123456'),"
-            " ('000009','01',NULL,NULL,'ישראלי',NULL,NULL,NULL,NULL,NULL,NULL,NULL)"_s);
+            " ('000009','01',NULL,NULL,'ישראלי 12 בן אברהם','יצחק',NULL,NULL,NULL,NULL,NULL,NULL)"_s);
     mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, BANK, SNIF, HISHBON, SHTARNUM) VALUES"
             " ('000009','02',500,'2021-06-10',NULL,NULL,NULL,NULL),"
             " ('000009','01',1000,'2020-01-15','12','345','12-3456','77')"_s);
@@ -169,7 +179,8 @@ TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
   lines << u"20"_s + u"0121234567001"_s + amount(1500) + amount(keren) + amount(1170) +
                amount(court(1170, QDate(2022, 7, 1))) + amount(0) + amount(0) + amount(-250) +
                amount(court(-250, QDate(2023, 1, 10))) + amount(0).repeated(4) + sender + QString(9, u' ');
-  lines << u"30"_s + u"0121234567001"_s + u"01"_s + u"00"_s + u"000000000"_s + r(u"ילארשי"_s, 20) + u"1"_s +
+  // A debtor's name of 23 characters: its first 20, turned round, the number in its order.
+  lines << u"30"_s + u"0121234567001"_s + u"01"_s + u"00"_s + u"000000000"_s + u"י םהרבא ןב 12 ילארשי"_s + u"1"_s +
                QString(20, u' ') + QString(10, u' ') + u"00000"_s + QString(10, u' ') + u"20210304"_s + u"0010"_s +
                QString(94, u' ');
   lines << u"30"_s + u"0121234567001"_s + u"02"_s + u"01"_s + u"023456789"_s + r(u"ןור רב"_s, 20) + u"2"_s +
@@ -215,6 +226,7 @@ TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
   EXPECT_EQ(result.lines, 15);
   // The Hebrew reads back through the DOS reader: digits and brackets in their places.
   EXPECT_EQ(DosVisualToWinLogical(written.mid(202 + 46, 20)).trimmed(), u"ישראלי (בע\"מ) 3"_s);
+  EXPECT_EQ(DosVisualToWinLogical(written.mid(3 * 202 + 28, 20)), u"ישראלי 12 בן אברהם י"_s);
 }
 
 TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
@@ -224,6 +236,8 @@ TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
   old.close();
   mainSql(u"UPDATE HIAVIM SET Id = 'AB12345' WHERE NUMINTIK = '02'"_s);
   mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM) VALUES ('000004','01',12345678901)"_s);
+  // A remark with an Arabic word: no DOS byte for its letters.
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X', REM = 'הערה \u0639\u0631\u0628\u064a' WHERE TikNum = '000008'"_s);
   RevaluationRun run;
   try {
     BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
@@ -233,6 +247,7 @@ TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {
     const QString text = e.description();
     EXPECT_TRUE(text.contains(u"תיק פנימי 000009: חייב 02, רשומה 30, השדה Id"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"תיק פנימי 000004: רשומה 10, השדה SCHOM_TVEA"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"תיק פנימי 000008: רשומה 10, השדה REM"_s)) << text.toStdString();
   }
   QFile again(out());
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));

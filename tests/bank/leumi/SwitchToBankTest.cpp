@@ -59,5 +59,40 @@ TEST_F(SwitchToBankTest, ConvertsEachFileWholeAndStopsAtAKeywordThatIsNoBankNumb
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA"_s).toInt(), 2);
 }
 
+// The status file gathers a bank file's records by its number and branch, so two internal files
+// must not hold the same pair: the second is refused whole, naming both, and the run stops there.
+TEST_F(SwitchToBankTest, ABankNumberAnotherFileHoldsStopsTheRunAndWritesNothingForThatFile) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000011','03','1234567890'),"
+          " ('000012','02','1234567890'), ('000013','03','1230000001')"_s);
+  for (const char* t : {"000011", "000012", "000013"}) {
+    const QString tik = QString::fromLatin1(t);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s, {tik});
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES (?, '01', 100, '2022-01-01')"_s, {tik});
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES (?, '00001', '090')"_s, {tik});
+  }
+  // 000012 is first in the run: it takes the pair; 000011 comes next with the same keyword.
+  const SwitchResult r = ConvertFilesToBank(mainDb(), {u"000012"_s, u"000011"_s, u"000013"_s});
+  EXPECT_EQ(r.converted, 1);
+  EXPECT_TRUE(r.stopMessage.contains(u"000011"_s) && r.stopMessage.contains(u"000012"_s) &&
+              r.stopMessage.contains(u"4567890"_s))
+      << r.stopMessage.toStdString();
+
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.query(u"SELECT TikNum, Sog_Tik, KISHOR FROM TIKIM ORDER BY TikNum"_s).rows(),
+            QList<QVariantList>({{u"000011"_s, u"03"_s, QVariant()},
+                                 {u"000012"_s, u"77"_s, u"4567890/123"_s},
+                                 {u"000013"_s, u"03"_s, QVariant()}}));
+  EXPECT_EQ(db.query(u"SELECT TIKNUM FROM BANK_11"_s).rows(), QList<QVariantList>({{u"000012"_s}}));
+  EXPECT_EQ(db.query(u"SELECT TIKNUM FROM KRANOT_TVEA"_s).rows(), QList<QVariantList>({{u"000012"_s}}));
+  EXPECT_EQ(db.query(u"SELECT TikNum, CODEPEOLA FROM PEOLOT ORDER BY TikNum"_s).rows(),
+            QList<QVariantList>({{u"000011"_s, u"090"_s}, {u"000012"_s, u"275"_s}, {u"000013"_s, u"090"_s}}));
+
+  // A tie typed by hand with blanks around the same pair is the same bank file.
+  mainSql(u"UPDATE BANK_11 SET NUMTIK = ' 4567890', TIKSIDORI = '123 '"_s);
+  EXPECT_EQ(ConvertFilesToBank(mainDb(), {u"000011"_s}).converted, 0);
+  EXPECT_EQ(ConvertFilesToBank(mainDb(), {u"000013"_s}).converted, 1);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -73,6 +73,69 @@ TEST_F(AttachmentsTest, LockWritesAndMarksTheOfficeRows) {
   EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 0);
 }
 
+// An office at 999 stops the lock there: the office before it is written and marked; that
+// office and the one after it write nothing and their rows stay waiting, unnumbered.
+TEST_F(AttachmentsTest, LockStopsAtAnOfficeAt999) {
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '999')"_s);
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1);
+  waiting(u"0512345678"_s, u"01"_s, u"0123"_s, 1);
+  waiting(u"0712345670"_s, u"01"_s, u"0123"_s, 1);
+  const AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  EXPECT_EQ(lock.files.stoppedAtOffice, u"05"_s);
+  EXPECT_EQ(QDir(snd()).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
+                          " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)
+                .toString(),
+            u"03:001:* 05:-:- 07:-:-"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || MIS, ' ') FROM (SELECT * FROM YIZ_F ORDER BY LISHKA)"_s).toString(),
+            u"03001 05999"_s);
+}
+
+// A lock refused on the second office: a value that cannot be written refuses the whole lock
+// before any file is begun; a file of that name already waiting in Snd is never replaced, and
+// the office before it keeps its file and marks.
+TEST_F(AttachmentsTest, LockRefusalsWriteNothingHalfWay) {
+  struct Case {
+    const char* name;
+    QString secondTik;
+    QString otherAsset;
+    bool nameTaken;
+    QString marks;  // office:MIS:SIMON of each row after the refusal
+  };
+  const Case cases[] = {
+      {"other asset without a DOS byte", u"0512345678"_s, u"Café"_s, false, u"03:-:- 05:-:-"_s},
+      {"office code not two digits", u"0A12345678"_s, QString(), false, u"03:-:- 0A:-:-"_s},
+      {"file name already waiting", u"0512345678"_s, QString(), true, u"03:001:* 05:-:-"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM AICOL"_s);
+    kontSql(u"DELETE FROM YIZ_F"_s);
+    QDir(snd()).removeRecursively();
+    QDir().mkpath(snd());
+    waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1);
+    waiting(c.secondTik, u"01"_s, u"0123"_s, 1, 0, 4);
+    if (c.nameTaken) {
+      QFile taken(snd() + u"/40517001.O05"_s);
+      ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+      taken.write("not ours");
+    }
+    EXPECT_THROW(LockAttachments(u"40517"_s, QDate(2026, 12, 14), c.otherAsset), GviaError);
+    EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || ':' || ifnull(MIS, '-') || ':' || ifnull(SIMON, '-'), ' ')"
+                            " FROM (SELECT * FROM AICOL ORDER BY TIK_NUM)"_s)
+                  .toString(),
+              c.marks);
+    if (c.nameTaken) {
+      EXPECT_EQ(QDir(snd()).entryList(QDir::Files), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+      EXPECT_EQ(read(u"40517001.O05"_s), "not ours");
+      EXPECT_EQ(kont().scalar(u"SELECT group_concat(LISHKA || MIS) FROM YIZ_F"_s).toString(), u"03001"_s);
+    } else {
+      EXPECT_TRUE(QDir(snd()).entryList(QDir::Files).isEmpty());
+      EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 0);
+    }
+  }
+}
+
 // The attachment lock numbers, writes and marks in one transaction of the communication
 // database: when its commit fails (a reader on another workstation holds the database), the
 // files it wrote are removed and nothing is marked, so the next lock sends the rows once.

@@ -169,6 +169,51 @@ TEST_F(FileOpeningLockTest, StopsAt999WithoutABegunFile) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
 }
 
+// The numbering wraps only through the reset: 999 is written, the next lock stops at the
+// office and keeps its file staged; after the office's reset the next file is numbered 001.
+TEST_F(FileOpeningLockTest, WrapsAt999ThroughTheReset) {
+  Database::open(context().paths.KontMdbPath)
+      .exec(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '998')"_s);
+  stage(u"000001"_s, u"03"_s, 1);
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(sndFiles(), QStringList{u"40517999.O03"_s});
+  EXPECT_TRUE(read(u"40517999.O03"_s).contains("END FILE40517999"));
+
+  stage(u"000002"_s, u"03"_s, 2);
+  EXPECT_EQ(LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14)).files.stoppedAtOffice, u"03"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000002'"_s), 1);
+
+  ASSERT_TRUE(ResetOutgoingOffice(u"03"_s, OutgoingResetOptions{}).reached999);
+  const FileOpeningLock after = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  EXPECT_TRUE(after.files.stoppedAtOffice.isEmpty());
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  const QByteArray file = read(u"40517001.O03"_s);
+  EXPECT_TRUE(file.contains("0000000002")) << "the file that waited";
+  EXPECT_TRUE(file.contains("END FILE40517001000003"));
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '03' AND MIS = '001'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 0);
+}
+
+// A file of the name the lock would write already waits in Snd: it is never replaced; the
+// office before it is written and leaves the staging, the refused office stays staged.
+TEST_F(FileOpeningLockTest, NeverReplacesAFileWaitingInSnd) {
+  stage(u"000001"_s, u"01"_s, 1);
+  stage(u"000002"_s, u"03"_s, 2);
+  QDir().mkpath(snd());
+  QFile taken(snd() + u"/40517001.O03"_s);
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("not ours");
+  taken.close();
+  EXPECT_THROW(LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14)), GviaError);
+  EXPECT_EQ(read(u"40517001.O03"_s), "not ours");
+  EXPECT_EQ(sndFiles(), (QStringList{u"40517001.O01"_s, u"40517001.O03"_s}));
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 1);
+  const Database main = Database::open(mainDb());
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_TIK"_s).toString(), u"000002"_s);
+  EXPECT_EQ(main.scalar(u"SELECT group_concat(PNIMI_TIK) FROM PTIHA_HIAV"_s).toString(), u"000002"_s);
+  EXPECT_EQ(main.scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"00"_s);
+}
+
 // A value that cannot be written refuses the whole lock before any file is begun.
 TEST_F(FileOpeningLockTest, RefusesBeforeWritingAnything) {
   stage(u"000001"_s, u"01"_s, 1);
@@ -198,6 +243,25 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
+// The files written leave the staging in groups: a lock of more files than one group empties
+// every table and clears every mark of the files written, the last file included, and leaves
+// the file without an office staged and marked.
+TEST_F(FileOpeningLockTest, ALargeLockEmptiesTheStagingOfEveryFileWritten) {
+  constexpr int kFiles = 1001;
+  Transaction tx(Database::open(mainDb()));
+  for (int i = 1; i <= kFiles; ++i) stage(QString::number(i).rightJustified(6, u'0'), i % 2 ? u"03"_s : u"05"_s, i);
+  stage(u"009999"_s, QVariant(), kFiles + 1);
+  tx.commit();
+  const FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.files.files.size(), 2);
+  EXPECT_EQ(lock.unplaced, QStringList{u"009999"_s});
+  for (const QString& table : {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s})
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE PNIMI_TIK <> '009999'"_s.arg(table)), 0) << table.toStdString();
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '009999'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X' AND TikNum = '009999'"_s), 1);
+}
+
 // When no staged file has an office the lock writes nothing: no file, no number, the list
 // number as it was, every file still staged and marked.
 TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
@@ -216,8 +280,8 @@ TEST_F(FileOpeningLockTest, WritesNothingWhenNoFileHasAnOffice) {
 // A file's trailer counts its lines in five digits: an office with more lines than that is
 // refused before any file is begun, also the files of the offices before it.
 TEST_F(FileOpeningLockTest, RefusesMoreLinesThanTheTrailerCounts) {
-  const OfficeBatch fullest{u"01"_s, QList<QByteArray>(kMaxRequestRecords, "line"), {}, {}};
-  const OfficeBatch over{u"03"_s, QList<QByteArray>(kMaxRequestRecords + 1, "line"), {}, {}};
+  const OfficeBatch fullest{u"01"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords), kMaxRequestRecords, {}, {}};
+  const OfficeBatch over{u"03"_s, QByteArray("line\r\n").repeated(kMaxRequestRecords + 1), kMaxRequestRecords + 1, {}, {}};
   EXPECT_THROW(WriteRequestFiles(u"40517"_s, {fullest, over}, QDate(2026, 12, 14)), GviaError);
   EXPECT_TRUE(sndFiles().isEmpty());
   EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 0);
@@ -234,7 +298,8 @@ TEST_F(FileOpeningLockTest, TwoWorkstationsNeverShareANumber) {
   stage(u"000001"_s, u"03"_s, 1);
   OfficeBatch other;
   other.office = u"03"_s;
-  other.lines << "line";
+  other.records = "line\r\n";
+  other.recordCount = 1;
   second.beforeWrite(context().paths.KontMdbPath, u"YIZ_F"_s, [&] {
     const LockResult r = WriteRequestFiles(u"40517"_s, {other}, QDate(2026, 12, 14));
     if (r.failure) std::rethrow_exception(r.failure);

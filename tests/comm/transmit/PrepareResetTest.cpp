@@ -62,6 +62,50 @@ TEST_F(PrepareResetTest, PacksTestsCopiesThenRemoves) {
   EXPECT_FALSE(QFile::exists(snd() + u"/40517013.O03"_s));
 }
 
+// arj failing at the second file, in each of the ways a pack can fail: nothing leaves Snd,
+// nothing reaches the mail folder or Snd/Old, and no archive is left behind, also not the
+// first file's sound one. A stub arj on the search path stands in for the real one.
+TEST_F(PrepareResetTest, FailedPackOrTestLeavesEverythingWaiting) {
+  struct Case {
+    const char* name;
+    const char* pack;  // what the stub does for "a" on the second archive
+    const char* test;  // and for "t"
+  };
+  const Case cases[] = {
+      {"pack exits with an error", "exit 2", ""},
+      {"pack makes no archive", "exit 0", ""},
+      {"test exits with an error", "", "exit 1"},
+      {"test does not name the file", "", "echo 'Testing OK'; exit 0"},
+  };
+  const QString bin = path(u"bin"_s);
+  QDir().mkpath(bin);
+  const QByteArray searchPath = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + searchPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "a -e -y ARCHIVE FILE" keeps the file's name as the archive; "t -y ARCHIVE" lists it.
+    QFile stub(bin + u"/arj"_s);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stub.write(QByteArray(R"sh(#!/bin/sh
+case "$1" in
+a) case "$4" in *.B03) )sh") + c.pack + R"sh( ;; esac
+   echo "$5" > "$4" ;;
+t) case "$3" in *.B03) )sh" + c.test + R"sh( ;; esac
+   echo "Testing $(basename "$(cat "$3")") OK" ;;
+esac
+)sh");
+    stub.close();
+    stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
+    put(snd() + u"/40517001.O01"_s);
+    put(snd() + u"/40517012.O03"_s);
+    EXPECT_THROW(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies), GviaError);
+    EXPECT_EQ(files(snd()), (QStringList{u"40517001.O01"_s, u"40517012.O03"_s}));
+    EXPECT_TRUE(files(mailOut()).isEmpty());
+    EXPECT_TRUE(files(old()).isEmpty());
+  }
+  qputenv("PATH", searchPath);
+}
+
 TEST_F(PrepareResetTest, EmptyMailFolderLeavesEverythingInPlace) {
   put(snd() + u"/40517012.O03"_s);
   context().paths.MailOutPath.clear();

@@ -157,6 +157,33 @@ TEST(RequestLayouts, RefusesValuesThatDoNotFit) {
   }
 }
 
+// The writer finds each field's column once by name, whatever the rows' column order and letter
+// case; a column the rows lack is empty. Lines go one after another into one buffer, and a
+// refused row leaves the buffer as it was.
+TEST(RequestLayouts, RecordWriterPlacesColumnsByNameIntoOneBuffer) {
+  const QStringList columns{u"rec_no"_s, u"Telefon_Z"_s, u"NAME_F_Z"_s, u"id_z"_s, u"PNIMI_TIK"_s, u"NAME_L_Z"_s,
+                            u"ADDRESS_Z"_s};  // no K_ID_Z, ISHUV_Z, MIKUD_Z
+  const ReqRecordWriter writer(fileOpeningLayout(u"02"_s), columns);
+  QByteArray out = "START FILE\r\n";
+  writer.append(out, {7, u"041234567"_s, u"Ltd"_s, u"12345678"_s, u"000123"_s, u"כהן"_s, u"הרצל 12"_s}, 3, u"07"_s,
+                u"000123"_s);
+  out += "\r\n";
+  writer.append(out, {8, QVariant(), QVariant(), u"5"_s, u"000124"_s, QVariant(), QVariant()}, 12, u"07"_s, u"000124"_s);
+  const QByteArray first = "0000310" "02" + QByteArray(12, ' ') + dos({0x8F, 0x84, 0x8B}) + "       Ltd" + "012345678" +
+                           "00" + QByteArray(13, ' ') + "12 " + dos({0x8C, 0x96, 0x98, 0x84}) + QByteArray(10, ' ') +
+                           "00000" + "0041234567";
+  const QByteArray second = "0001210" "02" + QByteArray(25, ' ') + "000000005" + "00" + QByteArray(30, ' ') + "00000" +
+                            "0000000000";
+  EXPECT_EQ(out, "START FILE\r\n" + first + "\r\n" + second);
+  EXPECT_EQ(first.size(), 90);
+
+  const QByteArray before = out;
+  EXPECT_THROW(writer.append(out, {9, u"03-123"_s, QVariant(), QVariant(), u"000125"_s, QVariant(), QVariant()}, 13,
+                             u"07"_s, u"000125"_s),
+               GviaError);
+  EXPECT_EQ(out, before);
+}
+
 // The trailer is always 35 characters: a count that its five-digit field cannot hold is
 // refused, never written longer.
 TEST(RequestLayouts, TrailerIsAlwaysItsLength) {

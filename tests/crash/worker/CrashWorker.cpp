@@ -6,11 +6,13 @@
 // usage: gvia_crash_worker <data root> compact
 //        gvia_crash_worker <data root> delete-file <file number>
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
+//        gvia_crash_worker <data root> lock-openings <sender>
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+#include "comm/transmit/FileOpening.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
       gvia::TabDatChoice all;
       all.fill(true);
       gvia::ImportTabDat(gvia::ctx().paths.KontTvMdbPath, argument, all);
+    } else if (operation == QStringLiteral("lock-openings")) {
+      gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;

@@ -7,10 +7,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -23,6 +21,7 @@
 #include "bank/leumi/ui/BankWindows.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
 #include "comm/files/ui/ChosenFileLists.h"
+#include "comm/files/ui/FileChoicePanel.h"
 #include "comm/files/ui/HozlpNumberBoxes.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -87,20 +86,8 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(u"הכנת תיקים לבנק"_s);
   setLayoutDirection(Qt::RightToLeft);
 
-  // The typed number.
-  auto* typed = named(new QGroupBox(u"הקלד מס' תיק"_s, this), u"FrameTik"_s);
-  auto* typedRow = new QHBoxLayout(typed);
-  typedRow->addWidget(label(u"Label1"_s, u"תיק הוצל\"פ :"_s, typed));
-  boxes_ = new HozlpNumberBoxes(typed);
-  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
-  typedRow->addWidget(boxes_);
-  typedRow->addStretch();
-  CmdAddTik = button(u"CmdAddTik"_s, u"הוסף >"_s, typed);
-  typedRow->addWidget(CmdAddTik);
-
-  // The register's files to choose from.
-  auto* indexFrame = named(new QGroupBox(u"אינדקס תיקים"_s, this), u"FrameIndex"_s);
-  auto* indexLayout = new QVBoxLayout(indexFrame);
+  // The choice of files: typed, from the register's index or all of them; only the selected
+  // entries of the list are prepared.
   DataBank = named(new RecordsetModel({{u"HIAVIM_FNAME"_s, u"חייב"_s, {}},
                                        {u"HIAVIM_LNAME"_s, u"שם"_s, {}},
                                        {u"ZOCIM_FNAME"_s, u"זוכה"_s, {}},
@@ -111,34 +98,18 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
                                        {u"HIAVIM_FNAME"_s, u"HIAVIM.FNAME"_s, {}}},
                                       this),
                    u"DataBank"_s);
-  DBGridTikim = readOnlyGrid(u"DBGridTikim"_s, DataBank, indexFrame);
-  indexLayout->addWidget(DBGridTikim);
-
-  auto* source = new QVBoxLayout;
-  source->addWidget(typed);
-  source->addWidget(indexFrame, 1);
-
-  CmdAddFromList = button(u"CmdAddFromList"_s, u"הוסף >"_s, this);
-  CmdAddAll = button(u"CmdAddAll"_s, u"הוסף הכל >>"_s, this);
-  CmdRemove = button(u"CmdRemove"_s, u"< הוצא "_s, this);
-  CmdRemoveAll = button(u"CmdRemoveAll"_s, u"<< הוצא הכל"_s, this);
-  auto* commands = new QVBoxLayout;
-  commands->addStretch();
-  for (QPushButton* b : {CmdAddFromList, CmdAddAll, CmdRemove, CmdRemoveAll}) commands->addWidget(b);
-  commands->addStretch();
-
-  // The chosen files: only the selected entries are prepared.
-  chosen_ = new ChosenFileLists(u"ListTikim"_s, this);
+  choice_ = new FileChoicePanel(DataBank, u"TikHozlp"_s, {u"תיק הוצל\"פ :"_s, u"ListTikim"_s, u"תיקי מוכנים"_s}, this);
+  boxes_ = choice_->boxes();
+  chosen_ = choice_->chosen();
+  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
+  CmdAddTik = choice_->CmdAddTik;
+  DBGridTikim = choice_->DBGridTikim;
+  CmdAddFromList = choice_->CmdAddFromList;
+  CmdAddAll = choice_->CmdAddAll;
+  CmdRemove = choice_->CmdRemove;
+  CmdRemoveAll = choice_->CmdRemoveAll;
   ListTikim = chosen_->shown();
   ListTmp = chosen_->hidden();
-  auto* chosenLayout = new QVBoxLayout;
-  chosenLayout->addWidget(label(u"Label2"_s, u"תיקי מוכנים"_s, this));
-  chosenLayout->addWidget(ListTikim, 1);
-
-  auto* lists = new QHBoxLayout;
-  lists->addLayout(source, 3);
-  lists->addLayout(commands);
-  lists->addLayout(chosenLayout, 1);
 
   // The run.
   CmdBegin = button(u"CmdBegin"_s, u"התחל הכנה"_s, this);
@@ -209,19 +180,14 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   fileRow->addWidget(CmdEnd);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(lists, 1);
+  layout->addWidget(choice_, 1);
   layout->addLayout(runRow);
   layout->addWidget(preparedFrame, 1);
   layout->addLayout(fileRow);
 
   setTabOrder(MyMaskEdBox[7], CmdAddTik);
 
-  connect(CmdAddTik, &QPushButton::clicked, this, &FormBankReport::CmdAddTik_Click);
-  connect(CmdAddFromList, &QPushButton::clicked, this, &FormBankReport::CmdAddFromList_Click);
   connect(DBGridTikim, &QTableView::doubleClicked, this, &FormBankReport::CmdAddFromList_Click);
-  connect(CmdAddAll, &QPushButton::clicked, this, &FormBankReport::CmdAddAll_Click);
-  connect(CmdRemove, &QPushButton::clicked, this, &FormBankReport::CmdRemove_Click);
-  connect(CmdRemoveAll, &QPushButton::clicked, this, &FormBankReport::CmdRemoveAll_Click);
   connect(CmdBegin, &QPushButton::clicked, this, &FormBankReport::CmdBegin_Click);
   connect(ToolbarTikim, &QToolBar::actionTriggered, this,
           [this](QAction* action) { ToolbarTikim_ButtonClick(action->data().toString()); });
@@ -268,29 +234,11 @@ void FormBankReport::FindTik() {
   if (!found) StageAndShowMsg(u"תיק לא נמצא"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
 }
 
-void FormBankReport::CmdAddTik_Click() { chosen_->append(boxes_->typedNumber(), true); }
+void FormBankReport::CmdAddTik_Click() { choice_->addTyped(); }
 
-void FormBankReport::CmdAddFromList_Click() {
-  if (DataBank->rowCount() == 0) return;
-  const QModelIndex current = DBGridTikim->currentIndex();
-  const QString tikHozlp = DataBank->recordsetAt(current.isValid() ? current.row() : 0).text(u"TikHozlp"_s).trimmed();
-  // A file without an execution-office number has nothing the preparation could find it by.
-  if (tikHozlp.isEmpty()) {
-    MsgBox(u"לתיק זה אין מספר תיק הוצל\"פ."_s, msg::OkOnly | msg::Exclamation | msg::Rtl);
-    return;
-  }
-  chosen_->append(tikHozlp, true);
-}
+void FormBankReport::CmdAddFromList_Click() { choice_->addFromIndex(); }
 
-void FormBankReport::CmdAddAll_Click() {
-  chosen_->clear();
-  // A file listed twice in the index (two main debtors) is chosen once; a file without an
-  // execution-office number is left out.
-  for (int row = 0; row < DataBank->rowCount(); ++row) {
-    const QString tikHozlp = DataBank->recordsetAt(row).text(u"TikHozlp"_s).trimmed();
-    if (!tikHozlp.isEmpty()) chosen_->append(tikHozlp, false);
-  }
-}
+void FormBankReport::CmdAddAll_Click() { choice_->addAll(); }
 
 void FormBankReport::CmdRemove_Click() { chosen_->removeCurrent(); }
 

@@ -18,6 +18,7 @@ class QToolBar;
 namespace gvia {
 
 class ChosenFileLists;
+class FileChoicePanel;
 class HozlpNumberBoxes;
 class MaskEdBox;
 class RecordsetModel;
@@ -91,6 +92,7 @@ class FormBankReport : public QWidget {
   void showRunReport(int chosen);
 
   HozlpNumberBoxes* boxes_ = nullptr;
+  FileChoicePanel* choice_ = nullptr;
   ChosenFileLists* chosen_ = nullptr;
   QList<ArbPrepareOutcome> run_;
   bool placed_ = false;

@@ -152,7 +152,8 @@ void FormSwitchToBank::Command1_Click() {
   }
   ProgressBar1->hide();
   if (result.stopped()) {
-    // The run stopped at a file whose keyword is no bank number: say so, and how far it came.
+    // The run stopped at a file whose keyword is no bank number, or a bank number another
+    // internal file holds: say so, and how far it came.
     MsgBox(result.stopMessage, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מילת מפתח"_s);
     MsgBox(u"ההמרה נעצרה: הומרו %1 מתוך %2 התיקים המסומנים."_s.arg(result.converted).arg(files.size()),
            msg::OkOnly | msg::Rtl);

@@ -16,6 +16,7 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/ChosenFileLists.h"
+#include "comm/files/ui/FileChoicePanel.h"
 #include "comm/files/ui/HozlpNumberBoxes.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -52,28 +53,8 @@ FormTransfare::FormTransfare(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(u"העברת תיקים"_s);
   setLayoutDirection(Qt::RightToLeft);
 
-  // The typed number.
-  auto* typed = new QGroupBox(u"הקלד מס' תיק"_s, this);
-  typed->setObjectName(u"FrameTik"_s);
-  auto* typedRow = new QHBoxLayout(typed);
-  typedRow->addWidget(label(u"Label1"_s, u"מס' תיק הוצל\"פ :"_s, typed));
-  boxes_ = new HozlpNumberBoxes(typed);
-  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
-  typedRow->addWidget(boxes_);
-  typedRow->addStretch();
-  CmdAddTik = button(u"CmdAddTik"_s, u"הוסף >"_s, typed);
-  typedRow->addWidget(CmdAddTik);
-
-  // The communication files that can be chosen.
-  auto* gridFrame = new QGroupBox(u"אינדקס תיקים"_s, this);
-  gridFrame->setObjectName(u"FrameGrid"_s);
-  auto* gridLayout = new QVBoxLayout(gridFrame);
-  DBGridTikim = new QTableView(gridFrame);
-  DBGridTikim->setObjectName(u"DBGridTikim"_s);
-  DBGridTikim->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridTikim->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGridTikim->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridTikim->verticalHeader()->hide();
+  // The choice of files: typed, from the communication files or all of them; only the
+  // selected entries of the list are transferred.
   model_ = new RecordsetModel({{u"NUM"_s, u"מס' תיק"_s, u"00-00000-00-0"_s},
                                {u"ZOCI_L_NAME"_s, u"זוכה"_s, {}},
                                {u"ZOCI_F_NAME"_s, u"עיקרי"_s, {}},
@@ -84,32 +65,17 @@ FormTransfare::FormTransfare(QWidget* parent) : QWidget(parent, Qt::Window) {
                                {u"ZOCI_NUM"_s, u"ZOCI.NUM"_s, {}},
                                {u"HAIAV_NUM"_s, u"HAIAV.NUM"_s, {}}},
                               this);
-  DBGridTikim->setModel(model_);
-  gridLayout->addWidget(DBGridTikim);
-
-  auto* source = new QVBoxLayout;
-  source->addWidget(typed);
-  source->addWidget(gridFrame, 1);
-
-  // The commands between the grid and the list.
-  CmdAddFromList = button(u"CmdAddFromList"_s, u"הוסף >"_s, this);
-  CmdAddAll = button(u"CmdAddAll"_s, u"הוסף הכל >>"_s, this);
-  CmdRemove = button(u"CmdRemove"_s, u"< הוצא "_s, this);
-  CmdRemoveAll = button(u"CmdRemoveAll"_s, u"<< הוצא הכל"_s, this);
-  auto* commands = new QVBoxLayout;
-  commands->addStretch();
-  for (QPushButton* b : {CmdAddFromList, CmdAddAll, CmdRemove, CmdRemoveAll}) commands->addWidget(b);
-  commands->addStretch();
-
-  // The chosen files: only the selected entries are transferred.
-  chosen_ = new ChosenFileLists(u"ListTransfare"_s, this);
-  ListTransfare = chosen_->shown();
-  ListTmp = chosen_->hidden();
-
-  auto* lists = new QHBoxLayout;
-  lists->addLayout(source, 3);
-  lists->addLayout(commands);
-  lists->addWidget(ListTransfare, 1);
+  choice_ = new FileChoicePanel(model_, u"NUM"_s, {u"מס' תיק הוצל\"פ :"_s, u"ListTransfare"_s, {}}, this);
+  boxes_ = choice_->boxes();
+  for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
+  CmdAddTik = choice_->CmdAddTik;
+  DBGridTikim = choice_->DBGridTikim;
+  CmdAddFromList = choice_->CmdAddFromList;
+  CmdAddAll = choice_->CmdAddAll;
+  CmdRemove = choice_->CmdRemove;
+  CmdRemoveAll = choice_->CmdRemoveAll;
+  ListTransfare = choice_->chosen()->shown();
+  ListTmp = choice_->chosen()->hidden();
 
   // The transfer under way.
   CmdBegin = button(u"CmdBegin"_s, u"התחל העברה"_s, this);
@@ -136,14 +102,9 @@ FormTransfare::FormTransfare(QWidget* parent) : QWidget(parent, Qt::Window) {
   bottom->addWidget(CmdBegin);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(lists, 1);
+  layout->addWidget(choice_, 1);
   layout->addLayout(bottom);
 
-  connect(CmdAddTik, &QPushButton::clicked, this, &FormTransfare::CmdAddTik_Click);
-  connect(CmdAddFromList, &QPushButton::clicked, this, &FormTransfare::CmdAddFromList_Click);
-  connect(CmdAddAll, &QPushButton::clicked, this, &FormTransfare::CmdAddAll_Click);
-  connect(CmdRemove, &QPushButton::clicked, this, &FormTransfare::CmdRemove_Click);
-  connect(CmdRemoveAll, &QPushButton::clicked, this, &FormTransfare::CmdRemoveAll_Click);
   connect(CmdBegin, &QPushButton::clicked, this, &FormTransfare::CmdBegin_Click);
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::lostFocus, this, &FormTransfare::boxLeft);
@@ -178,25 +139,15 @@ void FormTransfare::FindTik() {
   if (!found) MsgBox(u"תיק לא נמצא"_s, msg::OkOnly | msg::Critical | msg::Rtl, u"חיפוש"_s);
 }
 
-void FormTransfare::CmdAddTik_Click() { chosen_->append(boxes_->typedNumber(), true); }
+void FormTransfare::CmdAddTik_Click() { choice_->addTyped(); }
 
-void FormTransfare::CmdAddFromList_Click() {
-  if (model_->rowCount() == 0) return;
-  const QModelIndex current = DBGridTikim->currentIndex();
-  const int row = current.isValid() ? current.row() : 0;
-  chosen_->append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), true);
-}
+void FormTransfare::CmdAddFromList_Click() { choice_->addFromIndex(); }
 
-void FormTransfare::CmdAddAll_Click() {
-  CmdRemoveAll_Click();
-  // A file with two rows in the grid is listed once.
-  for (int row = 0; row < model_->rowCount(); ++row)
-    chosen_->append(model_->recordsetAt(row).text(u"NUM"_s).trimmed(), false);
-}
+void FormTransfare::CmdAddAll_Click() { choice_->addAll(); }
 
-void FormTransfare::CmdRemove_Click() { chosen_->removeCurrent(); }
+void FormTransfare::CmdRemove_Click() { choice_->chosen()->removeCurrent(); }
 
-void FormTransfare::CmdRemoveAll_Click() { chosen_->clear(); }
+void FormTransfare::CmdRemoveAll_Click() { choice_->chosen()->clear(); }
 
 void FormTransfare::CmdBegin_Click() {
   const int count = ListTransfare->count();

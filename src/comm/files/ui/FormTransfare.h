@@ -13,7 +13,7 @@ class QTableView;
 
 namespace gvia {
 
-class ChosenFileLists;
+class FileChoicePanel;
 class HozlpNumberBoxes;
 class MaskEdBox;
 class RecordsetModel;
@@ -65,7 +65,7 @@ class FormTransfare : public QWidget {
   void boxLeft(QWidget* box);
 
   HozlpNumberBoxes* boxes_ = nullptr;
-  ChosenFileLists* chosen_ = nullptr;
+  FileChoicePanel* choice_ = nullptr;
   RecordsetModel* model_ = nullptr;
   QString OfficeOdNum;
   TransfareRun run_;

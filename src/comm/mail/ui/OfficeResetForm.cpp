@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
 #include "reference/ui/CodePicker.h"
@@ -32,6 +33,8 @@ OfficeResetForm::OfficeResetForm(const OfficeResetTexts& texts, QWidget* parent)
   LabelSogHozlp = new QLabel(this);
   LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);
   connect(MyMaskEdBox4, &QLineEdit::editingFinished, this, &OfficeResetForm::showOfficeName);
+  // Entered, the office is selected; Enter and the arrows move on like in every form.
+  (new FieldNavigation(this))->add(MyMaskEdBox4);
   auto* ToolbarHoz = new QToolButton(this);
   ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
   ToolbarHoz->setText(u"..."_s);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +26,9 @@
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/InputChecks.h"
+#include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -226,6 +230,7 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   LabelAlotGormim->setObjectName(u"LabelAlotGormim"_s);
 
   ToolbarFinish = new SendToolbar(this, false);
+  ToolbarFinish->addStepMarkers(6);
   ToolbarFinish->sender = [this] { return SenderNum; };
   ToolbarFinish->lock = [this] { Lock_Click(); };
 
@@ -282,11 +287,18 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
 
   // Behaviour.
   connect(CheckWorningAgree, &QCheckBox::toggled, this, [](bool on) { AicolAgree() = on; });
-  connect(MyMaskEdBox[6], &QLineEdit::editingFinished, this, [this] {
-    MyMaskEdBox[7]->setBoxText(QString::number(
-        GetHozlpCheckDigit(MyMaskEdBox[4]->text(), MyMaskEdBox[5]->text(), MyMaskEdBox[6]->text())));
+  // The file frame in the order of its steps: the file number, the debtor, the amount, the assets.
+  QWidget* order[] = {MyMaskEdBox[4], MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7],
+                      ComboHaiav,     MyMaskEdBox[9], ComboNikhis,    TextNikhisAher};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // The amount keeps its text as typed when entered; the number boxes show their zeros.
+  MyMaskEdBox[9]->setFormatOnFocus(false);
+  FieldNavigation* navigation = FieldNavigation::Install(this);
+  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
+    if (field == TextFindGorim) LoadKeyboardLayout(kHebrewLayout);
   });
-  connect(MyMaskEdBox[7], &QLineEdit::editingFinished, this, [this] { FindTik(); });
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
+  ComboHaiav->installEventFilter(this);
   connect(ComboNikhis, &QComboBox::activated, this, [this](int i) {
     if (i == 3) {
       TextNikhisAher->show();
@@ -353,6 +365,27 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   SortAscending = false;
   SortGormim(ColCode);  // ascending by code
   CheckWorningAgree->setChecked(AicolAgree());
+}
+
+void FormAicol::fieldLeft(QWidget* field) {
+  if (field == MyMaskEdBox[6]) {
+    MyMaskEdBox[7]->setBoxText(QString::number(
+        GetHozlpCheckDigit(MyMaskEdBox[4]->text(), MyMaskEdBox[5]->text(), MyMaskEdBox[6]->text())));
+  } else if (field == MyMaskEdBox[7]) {
+    FindTik();
+  }
+}
+
+bool FormAicol::eventFilter(QObject* watched, QEvent* event) {
+  // The debtor list moves on by Enter; its arrows choose the debtor.
+  if (watched == ComboHaiav && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (keyCodeOf(key->key(), key->modifiers()) == key::Enter) {
+      NextFieldByKey(key::Enter);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FormAicol::SetManyMode() {
@@ -568,7 +601,16 @@ void FormAicol::Toolbar2_Click() {
                msg::YesNo | msg::Question | msg::Rtl, u"עיקולים לרשימה"_s) != MsgYes)
       return;
     MarkedRun run;
-    if (!runReported([&] { run = MakeAicolForMarked(ComboNikhis->currentIndex() + 1, chosen); })) return;
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const bool ran = runReported([&] {
+      run = MakeAicolForMarked(ComboNikhis->currentIndex() + 1, chosen, [this](int done, int total) {
+        ProgressBar1->setMaximum(total);
+        ProgressBar1->setValue(done);
+      });
+    });
+    ProgressBar1->hide();
+    if (!ran) return;
     if (run.debtors == 0) return;
     GetAicolFiles();
     QString done = u"ביצוע עיקול לחייבים מסומנים בוצע בהצלחה.\rאזהרה:\r"

@@ -90,7 +90,11 @@ class FormAicol : public QWidget {
   QTimer* TimerBlinkWorning = nullptr;
   QTimer* TimerBlinkAlot = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void fieldLeft(QWidget* field);
   void checkBalance();
   void itemChecked(QTreeWidgetItem* item);
   bool filling_ = false;

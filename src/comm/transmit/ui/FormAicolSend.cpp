@@ -16,7 +16,9 @@
 #include "comm/transmit/Attachments.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/InputChecks.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -124,8 +126,22 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
   layout->addWidget(LabelCaption);
   layout->addWidget(DBGrid1, 1);
 
+  // The bounds in the order they stand, each lower bound before its upper one; Enter and the
+  // down arrow move on through them, the up arrow back (the office lists take the keys too).
+  const QList<QWidget*> order{ComboLishka[0],  ComboLishka[1],  TextFile[0],     TextFile[1],   MaskEdBoxTik[0],
+                              MaskEdBoxTik[1], TextHaiav[0],    TextHaiav[1],    ComboGorim[0], ComboGorim[1],
+                              CheckSendDate,   DTPickerSend[0], DTPickerSend[1], CmdSortAicol};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  FieldNavigation::Install(this);
+  for (QComboBox* combo : ComboLishka) combo->installEventFilter(this);
+
   // The lower bound of a pair is copied into the upper one.
   connect(ComboLishka[0], &QComboBox::currentIndexChanged, this, [this](int i) { ComboLishka[1]->setCurrentIndex(i); });
+  // A typed office that stands in the list is copied too; a partial one leaves the upper bound.
+  connect(ComboLishka[0], &QComboBox::editTextChanged, this, [this](const QString& text) {
+    const int i = ComboLishka[0]->findText(text);
+    if (i >= 0) ComboLishka[1]->setCurrentIndex(i);
+  });
   connect(ComboGorim[0], &QComboBox::activated, this, [this](int i) { ComboGorim[1]->setCurrentIndex(i); });
   connect(TextFile[0], &QLineEdit::textChanged, this, [this](const QString& t) { TextFile[1]->setText(t); });
   connect(TextHaiav[0], &QLineEdit::textChanged, this, [this](const QString& t) { TextHaiav[1]->setText(t); });
@@ -223,8 +239,15 @@ void FormAicolSend::ShowDetails() {
 }
 
 bool FormAicolSend::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DBGrid1 && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == DBGrid1 && key->key() == Qt::Key_F9) {
     ToggleCurrent();
+    return true;
+  }
+  const int code = keyCodeOf(key->key(), key->modifiers());
+  if ((watched == ComboLishka[0] || watched == ComboLishka[1]) && keyMoveFor(code) != KeyMove::None) {
+    NextFieldByKey(code);
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -20,6 +20,7 @@
 #include "core/data/Database.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -172,6 +173,11 @@ FormShedorToHozlp::FormShedorToHozlp(QWidget* parent) : QWidget(parent) {
     TextFind->clear();
     if (isVisible()) TextFind->setFocus();
   });
+  // The search box takes Hebrew and has its text selected when entered; Enter stays in it.
+  auto* navigation = new FieldNavigation(this);
+  navigation->add(TextFind);
+  FieldNavigation::keepEnter(TextFind);
+  connect(navigation, &FieldNavigation::gotFocus, this, [] { LoadKeyboardLayout(kHebrewLayout); });
   connect(CheckTikimOpen, &QCheckBox::toggled, this, [this] { LoadTikim(); });
   connect(CheckMarkAll, &QCheckBox::clicked, this, [this] { CheckMarkAll_Click(); });
   connect(CmdFind, &QPushButton::clicked, this, [this] { Find(false); });

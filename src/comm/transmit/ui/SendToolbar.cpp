@@ -66,6 +66,16 @@ SendToolbar::SendToolbar(QWidget* window, bool openingWindow) : QToolBar(window)
   connect(End, &QAction::triggered, this, guarded([this] { window_->close(); }));
 }
 
+void SendToolbar::addStepMarkers(int first) {
+  int step = first;
+  for (QAction* button : {Lock, Prepare, Send}) {
+    auto* marker = new QLabel(u"(%1)"_s.arg(step), this);
+    marker->setObjectName(u"LabelSteps%1"_s.arg(step - 1));
+    insertWidget(button, marker);
+    ++step;
+  }
+}
+
 void SendToolbar::FillFiles() {
   const QString s = sender ? sender() : QString();
   if (s.isEmpty()) return;

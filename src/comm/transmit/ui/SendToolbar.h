@@ -38,6 +38,10 @@ class SendToolbar : public QToolBar {
   QAction* Send = nullptr;
   QAction* End = nullptr;
 
+  // Puts the step markers "(first)", "(first+1)" and "(first+2)" beside the lock, prepare and
+  // send buttons, for a window that numbers its steps.
+  void addStepMarkers(int first);
+
   // Lists the sender's request files waiting in Snd; an empty list leaves the combo as it is.
   void FillFiles();
   void prepare(bool keepCopies, bool checked);

@@ -242,6 +242,22 @@ TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
   EXPECT_EQ(prompts(), QStringList{u"לא נבחרו תיקים ברשימה להכנה."_s});
 }
 
+TEST_F(FormBankReportTest, ARunTellsOnceOfSumsItCouldNotRevalue) {
+  // Two files with principal sums from days that no court-interest period covers.
+  Database::open(context().paths.MadadMdbPath).exec(u"DELETE FROM AHOZIRIBIT"_s);
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '02'"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
+          " ('000001','01',1000,'2010-03-01','01'), ('000003','01',500,'2010-03-01','01')"_s);
+  open();
+  click(form_->CmdAddAll);
+  shown_.clear();
+  click(form_->CmdBegin);
+  ASSERT_EQ(shown_.size(), 2u) << prompts().join(u'|').toStdString();
+  EXPECT_EQ(shown_.at(0).prompt, u"העברת התיקים הסתיימה בהצלחה!\nהוכנו 2 תיקים."_s);
+  EXPECT_EQ(shown_.at(1).title, u"מדדים שגויים"_s);
+  EXPECT_EQ(shown_.at(1).prompt.count(u'\n'), 0) << shown_.at(1).prompt.toStdString();
+}
+
 TEST_F(FormBankReportTest, DeletingTakesTheCurrentPreparedFileOrAllOfThemFromEveryTable) {
   // Only leftovers of another table, no prepared file: both buttons do nothing.
   arbRow(u"ARBSUM"_s, {{u"NUMTIK"_s, u"0000000099"_s}, {u"KODTN"_s, u"20"_s}});

@@ -218,5 +218,34 @@ TEST_F(FormSogTikBankTest, ShowsAndStoresTheTieRowsColumns) {
             QStringList{u"0012345|007|2|4|1|2|123405|כהן"_s});
 }
 
+// A bank file number and serial held by another internal file are refused, naming both files,
+// and nothing of the tie is saved; the window's zeros (no number yet) are no bank file.
+TEST_F(FormSogTikBankTest, RefusesABankNumberAnotherFileHolds) {
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000046', '0012345', '007'),"
+          " ('000047', '0000000', '000')"_s);
+  open();
+  form_->Text_Box[0]->setText(u"0012345"_s);
+  form_->Text_Box[1]->setText(u"007"_s);
+  form_->CmdOk->click();
+  EXPECT_TRUE(form_->isVisible());
+  ASSERT_FALSE(shown_.empty());
+  const QString refusal = shown_.back().prompt;
+  EXPECT_TRUE(refusal.contains(u"000046"_s) && refusal.contains(u"000045"_s) && refusal.contains(u"0012345"_s))
+      << refusal.toStdString();
+  EXPECT_TRUE(rows(mainDb(), u"SELECT TIKNUM FROM BANK_11 WHERE TIKNUM = '000045'"_s).isEmpty());
+
+  // Another serial is another bank file; the zeros of a file without a number clash with nothing.
+  form_->Text_Box[1]->setText(u"008"_s);
+  form_->CmdOk->click();
+  EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+  open();
+  form_->Text_Box[0]->setText(u"0000000"_s);
+  form_->Text_Box[1]->setText(u"000"_s);
+  form_->CmdOk->click();
+  EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+  EXPECT_EQ(rows(mainDb(), u"SELECT TIKNUM, NUMTIK, TIKSIDORI FROM BANK_11 ORDER BY TIKNUM"_s),
+            (QStringList{u"000045|0000000|000"_s, u"000046|0012345|007"_s, u"000047|0000000|000"_s}));
+}
+
 }  // namespace
 }  // namespace gvia::test

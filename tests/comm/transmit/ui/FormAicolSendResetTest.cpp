@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "comm/transmit/ui/FormAicolSend.h"
 #include "comm/transmit/ui/FormLishkaZeroAicol.h"
 #include "core/data/Database.h"
+#include "core/ui/MaskEdBox.h"
 
 namespace gvia {
 namespace {
@@ -60,10 +62,65 @@ TEST_F(FormAicolSendTest, FiltersShowsDetailsAndSendsARowAgain) {
   form_->CmdSortAicol->click();
   ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
 
+  // An office typed in the lower bound that stands in the list is copied to the upper one; a
+  // text that is none leaves the upper bound as it was.
+  QLineEdit* from = form_->ComboLishka[0]->lineEdit();
+  from->clear();
+  QTest::keyClicks(from, u"04"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"04"_s);
+  form_->CmdSortAicol->click();
+  EXPECT_EQ(form_->DBGrid1->model()->rowCount(), 0);
+  from->clear();
+  QTest::keyClicks(from, u"7"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"04"_s);
+  from->clear();
+  QTest::keyClicks(from, u"03"_s);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"03"_s);
+  form_->CmdSortAicol->click();
+  ASSERT_EQ(form_->DBGrid1->model()->rowCount(), 2);
+
   form_->DBGrid1->setCurrentIndex(form_->DBGrid1->model()->index(0, 0));
   QTest::keyClick(form_->DBGrid1, Qt::Key_F9);
   EXPECT_EQ(form_->DBGrid1->currentIndex().row(), 1);
   EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 2);
+}
+
+// The bounds are walked by the keyboard, each lower bound before its upper one: Enter and the
+// down arrow move on, the up arrow back, also from the office lists (whose entry the arrows
+// leave alone); the upper debtor bound takes its two digits like every other box.
+TEST_F(FormAicolSendTest, EnterAndArrowsWalkTheBounds) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  const auto press = [&](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    settle();
+    return QApplication::focusWidget();
+  };
+  form_->ComboLishka[0]->setFocus();
+  settle();
+  EXPECT_EQ(press(Qt::Key_Down), form_->ComboLishka[1]);
+  EXPECT_EQ(form_->ComboLishka[0]->currentText(), u"01"_s);
+  EXPECT_EQ(press(Qt::Key_Up), form_->ComboLishka[0]);
+  EXPECT_EQ(form_->ComboLishka[1]->currentText(), u"99"_s);
+  EXPECT_EQ(press(Qt::Key_Return), form_->ComboLishka[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextFile[0]);
+  EXPECT_EQ(form_->TextFile[0]->selectedText(), u"000"_s);
+  EXPECT_EQ(press(Qt::Key_Down), form_->TextFile[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->MaskEdBoxTik[0]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->MaskEdBoxTik[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextHaiav[0]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->TextHaiav[1]);
+  QTest::keyClicks(form_->TextHaiav[1], u"12"_s);
+  settle();
+  EXPECT_EQ(form_->TextHaiav[1]->text(), u"12"_s);
+  EXPECT_EQ(QApplication::focusWidget(), form_->TextHaiav[1]);
+  EXPECT_EQ(press(Qt::Key_Up), form_->TextHaiav[0]);
+  EXPECT_EQ(press(Qt::Key_Down), form_->TextHaiav[1]);
+  EXPECT_EQ(press(Qt::Key_Return), form_->ComboGorim[0]);
 }
 
 class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLishkaZeroAicol> {
@@ -78,6 +135,20 @@ class FormLishkaZeroAicolTest : public test::FormTest<test::OfficeTest, FormLish
     f.open(QIODevice::WriteOnly);
   }
 };
+
+TEST_F(FormLishkaZeroAicolTest, TheOfficeBoxIsSelectedOnEnteringAndEnterMovesOn) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  form_->CmdZero->setFocus();
+  form_->MyMaskEdBox4->setFocus();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(form_->MyMaskEdBox4->selectedText(), u"00"_s);
+  QTest::keyClick(form_->MyMaskEdBox4, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), form_->MyMaskEdBox4);
+  EXPECT_TRUE(shown_.empty()) << "the office 00 is not looked up";
+}
 
 TEST_F(FormLishkaZeroAicolTest, AsksNamingWhatGoesThenResets) {
   open();

@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -16,6 +18,7 @@
 #include "comm/transmit/ui/FormAicol.h"
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/data/Database.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 
 namespace gvia {
@@ -108,6 +111,66 @@ TEST_F(FormAicolTest, TakesTheFileChosenInTheDebtorIndex) {
   EXPECT_EQ(form_->ComboHaiav->count(), 2);
 }
 
+// Typing a file number by the keyboard: the box entered turns yellow and the one left white,
+// Enter and the arrows move between the boxes, leaving the year writes the check digit and
+// leaving the check digit looks the file up; the debtor list moves on by Enter only.
+TEST_F(FormAicolTest, KeyboardEntryOfTheFileNumber) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  const auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+  MaskEdBox** box = form_->MyMaskEdBox;
+  box[4]->setFocus();
+  settle();
+  EXPECT_EQ(base(box[4]), kFocusColour);
+  EXPECT_EQ(box[4]->selectedText(), u"00"_s);
+
+  QTest::keyClicks(box[4], u"03"_s);
+  QTest::keyClick(box[4], Qt::Key_Return);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), box[5]);
+  EXPECT_EQ(base(box[5]), kFocusColour);
+  EXPECT_EQ(base(box[4]), kLeftColour);
+  QTest::keyClicks(box[5], u"12345"_s);
+  QTest::keyClick(box[5], Qt::Key_Down);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), box[6]);
+  QTest::keyClick(box[6], Qt::Key_Up);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), box[5]);
+  EXPECT_EQ(box[5]->selectedText(), u"12345"_s);
+  EXPECT_EQ(base(box[6]), kLeftColour);
+  QTest::keyClick(box[5], Qt::Key_Down);
+  settle();
+  QTest::keyClicks(box[6], u"67"_s);
+  QTest::keyClick(box[6], Qt::Key_Return);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), box[7]);
+  EXPECT_EQ(box[7]->text(), u"7"_s) << "the check digit of 03-12345-67";
+  EXPECT_TRUE(form_->MyTikHozlp.isEmpty());
+
+  // The stored file carries 1; typed over the computed digit, leaving the box finds it.
+  QTest::keyClicks(box[7], u"1"_s);
+  QTest::keyClick(box[7], Qt::Key_Return);
+  settle();
+  EXPECT_TRUE(shown_.empty()) << (shown_.empty() ? "" : shown_.back().prompt.toStdString());
+  EXPECT_EQ(form_->MyTikHozlp, u"0312345671"_s);
+  ASSERT_EQ(QApplication::focusWidget(), form_->ComboHaiav);
+  EXPECT_EQ(base(box[7]), kLeftColour);
+  QTest::keyClick(form_->ComboHaiav, Qt::Key_Down);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), form_->ComboHaiav) << "the arrows choose the debtor";
+  EXPECT_EQ(form_->ComboHaiav->currentIndex(), 1);
+  QTest::keyClick(form_->ComboHaiav, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), box[9]);
+  EXPECT_EQ(base(box[9]), kFocusColour);
+  EXPECT_EQ(box[9]->selectedText(), u"0000000009.00"_s);
+}
+
 TEST_F(FormAicolTest, RefusesInactiveGarnisheesAndSortsByHeader) {
   open();
   gorem(2)->setCheckState(0, Qt::Unchecked);
@@ -138,8 +201,19 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
   answer_ = MsgYes;
   form_->Toolbar2->actions().first()->trigger();
   EXPECT_EQ(waiting(), 2);
+  // The bar followed the two marked debtors and is hidden again.
+  EXPECT_EQ(form_->ProgressBar1->maximum(), 2);
+  EXPECT_EQ(form_->ProgressBar1->value(), 2);
+  EXPECT_TRUE(form_->ProgressBar1->isHidden());
   form_->Toolbar2->actions().first()->trigger();
   EXPECT_EQ(waiting(), 2) << "the same requests are not added twice";
+
+  // The sending steps carry their markers (6) to (8).
+  for (int i = 5; i <= 7; ++i) {
+    const auto* marker = form_->ToolbarFinish->findChild<QLabel*>(u"LabelSteps%1"_s.arg(i));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
+  }
 }
 
 }  // namespace

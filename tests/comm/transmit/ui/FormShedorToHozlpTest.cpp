@@ -96,6 +96,27 @@ TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
 }
 
+// What a lock cut short after its file was numbered leaves: the file staged and marked, its
+// key recorded as written. The next lock names it, sends nothing, and says nothing else.
+TEST_F(FormShedorToHozlpTest, LockNamesTheFilesAnEarlierLockAlreadyWrote) {
+  mainSql(u"UPDATE TIKIM SET Simon2 = 'X' WHERE TikNum = '000001'"_s);
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK, SEND_KEY) VALUES (1, '03', '3', '000001', 'k1')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM, NAME_L_H) VALUES (1, '000001', '01', 'לוי')"_s);
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '03', '001')"_s);
+  kontSql(u"INSERT INTO YIZ_F_TIK (SEND_KEY, NAME, LISHKA, MIS, PNIMI_TIK) VALUES ('k1', '40517', '03', '001', '000001')"_s);
+  open();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"000001 - 40517001.O03"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"לא נשלחו שוב"_s));
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"0"_s);
+  EXPECT_EQ(form_->DBGrid2->model()->rowCount(), 0);
+  EXPECT_EQ(mark(u"000001"_s), QString());
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
   open();
   form_->CheckMarkAll->click();
