@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/text/TextHelpers.h"
 
@@ -78,6 +79,19 @@ TEST(Dates, YyyymmddBothWays) {
   EXPECT_EQ(YyyymmddToDate(QStringLiteral("20140515")), QStringLiteral("15/05/2014"));
   EXPECT_EQ(YyyymmddToDate(QString()), QStringLiteral("//"));
   EXPECT_EQ(YyyymmddToDate(QStringLiteral("2014051")), QStringLiteral("51/05/2014"));
+}
+
+// Stored dates are read and yyyymmdd written without the format parser: every text gives what
+// the parser gives (a day that does not exist, year 0, a time after the date, a short form).
+TEST(Dates, StoredFormReadAndWrittenAsTheParserDoes) {
+  for (const char* text : {"2024-02-29", "2023-02-29", "2024-13-01", "2024-00-10", "0000-01-01", "0999-12-31",
+                           "2024-01-15 10:30:00", "2024-1-15", "20240115", "", "abcd-ef-gh", "2024-01-5x"}) {
+    const QString t = QString::fromLatin1(text);
+    EXPECT_EQ(dateFromStorage(t), QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"))) << text;
+  }
+  for (const QDate& d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(2024, 3, 5),
+                         QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 2, 3)})
+    EXPECT_EQ(DateToYyyymmdd(d), d.toString(QStringLiteral("yyyyMMdd"))) << d.toString().toStdString();
 }
 
 TEST(TextSheet, FormatNumToWidth) {

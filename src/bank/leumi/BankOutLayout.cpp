@@ -1,6 +1,7 @@
 #include "bank/leumi/BankOutLayout.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/Recordset.h"
@@ -93,12 +94,16 @@ QString BankAmountText(double value, bool keepSign) {
   const double rounded = std::round(cents);
   const bool negative = keepSign && value < 0 && rounded > 0;
   const int places = negative ? 9 : 10;
-  if (rounded >= std::pow(10.0, places + 2)) return {};
-  const auto whole = static_cast<qint64>(rounded / 100);
-  const auto frac = static_cast<qint64>(rounded) % 100;
-  QString text = QString::number(whole).rightJustified(places, u'0') + u'.' +
-                 QString::number(frac).rightJustified(2, u'0');
-  return negative ? u'-' + text : text;
+  if (rounded >= (negative ? 1e11 : 1e12)) return {};
+  // The digits written straight, last first: the whole part to its places, a point, two decimals.
+  char16_t text[14];
+  const int length = places + 3 + (negative ? 1 : 0);
+  auto n = static_cast<qint64>(rounded);
+  for (int i = length - 1; i >= length - 2; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
+  text[length - 3] = u'.';
+  for (int i = length - 4; i >= length - 3 - places; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
+  if (negative) text[0] = u'-';
+  return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
 QString FormBankOutField(const BankOutField& field, const QVariant& value) {
@@ -170,9 +175,8 @@ QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values
 }
 
 QByteArray BankLineBytes(const QString& line) {
-  QString reversed;
-  reversed.reserve(line.size());
-  for (qsizetype i = line.size(); i-- > 0;) reversed.append(line.at(i));
+  QString reversed(line.size(), Qt::Uninitialized);
+  std::reverse_copy(line.cbegin(), line.cend(), reversed.begin());
   return WinCharToDos(reversed);
 }
 

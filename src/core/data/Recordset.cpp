@@ -139,6 +139,21 @@ QDate dateFromStorage(const QVariant& value) {
   if (value.metaType().id() == QMetaType::QDate) return value.toDate();
   if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().date();
   const QString text = value.toString();
+  // The stored form, "yyyy-MM-dd" (a time may follow), is read straight: the format parser costs
+  // more than the rest of a date's use where many are read.
+  if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+    int digits[8];
+    int n = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+      const char16_t c = text.at(i).unicode();
+      if (c < u'0' || c > u'9') break;
+      digits[n++] = c - u'0';
+    }
+    if (n == 8) {
+      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+      if (year >= 1) return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    }
+  }
   return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -11,6 +11,8 @@ namespace {
 // The value with 15 significant digits, as the decimal text a person would have typed.
 double significant15(double value) {
   if (!std::isfinite(value) || value == 0.0) return value;
+  // A whole number of at most 15 digits is its own text: nothing to print and read back.
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) return value;
   char text[40];
   std::snprintf(text, sizeof text, "%.15g", value);
   return std::strtod(text, nullptr);

@@ -98,7 +98,15 @@ QString FormatAgorot(double amount, const QString& format) {
 }
 
 QString DateToYyyymmdd(const QDate& date) {
-  return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+  if (!date.isValid()) return {};
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  if (y < 1000 || y > 9999) return date.toString(QStringLiteral("yyyyMMdd"));
+  // Written straight: the format's parser costs more than the date where many are written.
+  char16_t text[8];
+  const int parts[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+  for (int i = 0; i < 8; ++i) text[i] = char16_t(u'0' + parts[i]);
+  return QString(reinterpret_cast<const QChar*>(text), 8);
 }
 
 QString YyyymmddToDate(const QString& text) {
