@@ -1,16 +1,25 @@
 // The bank status file for 10,000 marked bank files (one debtor, two debts, a proceeding, a fee
-// and a payment each), beside the revaluation it calls: the same court-interest calculations
-// (each debt, the fee and the payment for the balances, the fee and the payment again for their
-// interest and linkage) from values read beforehand. Several repetitions; min and median printed.
+// and a payment each), beside the revaluation it calls, measured two ways in the same run:
+// - the calculation alone: the same court-interest calculations (each debt, the fee and the
+//   payment for the balances, the fee and the payment again for their interest and linkage) from
+//   values held in memory beforehand;
+// - the revaluation with its reads: the same calculations, their sums and dates read from Main.db
+//   for the marked files first, as any revaluation of those files must.
+// The three are run in turn, several times, so the machine's load falls on each alike; min and
+// median printed, and what the file adds over each.
 // Goal: writing adds under 20% to the revaluation time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 
 #include "BenchSupport.h"
 #include "bank/leumi/StatusFile.h"
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/data/Statement.h"
 #include "revaluation/RevaluationCore.h"
 #include "shell/BankSetup.h"
 
@@ -19,6 +28,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kFiles = 10000;
+constexpr int kRuns = 5;
 const QDate kWorkDate(2024, 5, 1);
 
 struct Sum {
@@ -74,36 +84,94 @@ void fillOffice() {
   tx.commit();
 }
 
-void BM_StatusFile10000(benchmark::State& state) {
+double seconds(gvia::bench::Clock::time_point from) { return gvia::bench::secondsSince(from); }
+
+double statusFile(const QString& out) {
+  const auto start = gvia::bench::Clock::now();
+  gvia::RevaluationRun run;
+  const gvia::StatusBuildResult r = gvia::BuildStatusFile(gvia::ctx().paths.MainMdbPath,
+                                                          gvia::ctx().paths.AdvBankMdbPath, out, kWorkDate, run);
+  benchmark::DoNotOptimize(r.lines);
+  return seconds(start);
+}
+
+double calculationAlone() {
+  const auto start = gvia::bench::Clock::now();
+  gvia::RevaluationRun run;
+  double total = 0;
+  for (const Sum& s : gSums) total += run.CourtInterest(s.amount, s.from, kWorkDate).value;
+  benchmark::DoNotOptimize(total);
+  return seconds(start);
+}
+
+// The sums of the marked files read from Main.db (their principal sums, and their actions with an
+// account class or a debit or credit mark), then revalued: the class and the mark each take a
+// calculation of their own, as in the file.
+double revaluationWithReads() {
+  const auto start = gvia::bench::Clock::now();
+  gvia::RevaluationRun run;
+  const gvia::Database db = gvia::Database::open(gvia::ctx().paths.MainMdbPath);
+  const QString marked = u" JOIN TIKIM T ON T.TikNum = %1.TIKNUM AND T.SOG_TIK = '77' AND T.Simon2 = 'X'"_s;
+  double total = 0;
+  gvia::Statement& debts = db.prepared(u"SELECT KRANOT_TVEA.SCHOM, KRANOT_TVEA.TARKEREN FROM KRANOT_TVEA"_s +
+                                       marked.arg(u"KRANOT_TVEA"_s));
+  debts.bind({});
+  while (debts.step()) {
+    const QDate from = gvia::dateFromStorage(debts.value(1));
+    if (from.isValid()) total += run.CourtInterest(debts.value(0).toDouble(), from, kWorkDate).value;
+  }
+  debts.reset();
+  gvia::Statement& actions = db.prepared(
+      u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA, SOGPEOLA.HATAKH, SOGPEOLA.HOVA_ZCOT FROM PEOLOT JOIN SOGPEOLA ON"
+      " PEOLOT.CODEPEOLA = SOGPEOLA.CODE AND SOGPEOLA.SOG_TIK = '77'"_s +
+      marked.arg(u"PEOLOT"_s) + u" WHERE PEOLOT.Scom IS NOT NULL"_s);
+  actions.bind({});
+  while (actions.step()) {
+    const QDate from = gvia::dateFromStorage(actions.value(1));
+    if (!from.isValid()) continue;
+    const double a = actions.value(0).toDouble();
+    if (!actions.value(2).toString().trimmed().isEmpty()) total += run.CourtInterest(a, from, kWorkDate).value;
+    if (!actions.value(3).toString().trimmed().isEmpty()) {
+      const gvia::Revaluation r = run.CourtInterest(a, from, kWorkDate);
+      total += r.interest + r.linkage;
+    }
+  }
+  actions.reset();
+  benchmark::DoNotOptimize(total);
+  return seconds(start);
+}
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_StatusFileBesideRevaluation(benchmark::State& state) {
   QTemporaryDir out;
+  std::vector<double> file, alone, withReads;
   for (auto _ : state) {
-    const auto start = gvia::bench::Clock::now();
-    gvia::RevaluationRun run;
-    const gvia::StatusBuildResult r =
-        gvia::BuildStatusFile(gvia::ctx().paths.MainMdbPath, gvia::ctx().paths.AdvBankMdbPath,
-                              out.filePath(u"status.txt"_s), kWorkDate, run);
-    benchmark::DoNotOptimize(r.lines);
-    state.SetIterationTime(gvia::bench::secondsSince(start));
+    for (int i = 0; i < kRuns; ++i) {
+      file.push_back(statusFile(out.filePath(u"status.txt"_s)));
+      alone.push_back(calculationAlone());
+      withReads.push_back(revaluationWithReads());
+    }
   }
+  const auto ms = [](double s) { return s * 1000; };
+  std::printf("status file for %d bank files, %d runs each, in turn:\n", kFiles, kRuns);
+  std::printf("  status file                      min %8.1f ms  median %8.1f ms\n", ms(minOf(file)),
+              ms(medianOf(file)));
+  std::printf("  revaluation, calculation alone   min %8.1f ms  median %8.1f ms  (file/this: min %.2fx, median %.2fx)\n",
+              ms(minOf(alone)), ms(medianOf(alone)), minOf(file) / minOf(alone), medianOf(file) / medianOf(alone));
+  std::printf("  revaluation with its reads       min %8.1f ms  median %8.1f ms  (file/this: min %.2fx, median %.2fx)\n",
+              ms(minOf(withReads)), ms(medianOf(withReads)), minOf(file) / minOf(withReads),
+              medianOf(file) / medianOf(withReads));
+  std::printf("  goal: file/revaluation under 1.20x\n");
+  state.counters["file_median_ms"] = ms(medianOf(file));
+  state.counters["calc_median_ms"] = ms(medianOf(alone));
+  state.counters["reads_median_ms"] = ms(medianOf(withReads));
 }
-
-void BM_RevaluationItCalls(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = gvia::bench::Clock::now();
-    gvia::RevaluationRun run;
-    double total = 0;
-    for (const Sum& s : gSums) total += run.CourtInterest(s.amount, s.from, kWorkDate).value;
-    benchmark::DoNotOptimize(total);
-    state.SetIterationTime(gvia::bench::secondsSince(start));
-  }
-}
-
-BENCHMARK(BM_StatusFile10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
-  gvia::bench::minAndMedian(b, 5);
-});
-BENCHMARK(BM_RevaluationItCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
-  gvia::bench::minAndMedian(b, 5);
-});
+BENCHMARK(BM_StatusFileBesideRevaluation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

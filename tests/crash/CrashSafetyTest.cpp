@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
+#include "comm/transmit/RequestFiles.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
@@ -219,12 +221,13 @@ TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
                  });
 }
 
-// The file-opening lock commits each office's request file and number in the communication
-// database, then empties the staging in the main database. Killed between the two, it leaves
-// the written files staged; the next lock sends every staged file exactly once. (Only the
-// named point: a kill between a file's rename and its number's commit leaves a file that the
-// next lock refuses to replace, by design.)
-TEST_F(CrashSafetyTest, AFileOpeningLockKilledBetweenItsDatabasesSendsEachFileOnce) {
+// The file-opening lock writes each office's request file as a pending file, commits its
+// number in the communication database, gives the file its name, then empties the staging in
+// the main database. Killed at any of these steps, the next lock sends every staged file
+// exactly once: a pending file whose number was not committed is dropped and written again
+// under the same number; one whose number was committed takes its name; and a prepare between
+// the two never packs a file whose number is not recorded.
+TEST_F(CrashSafetyTest, AFileOpeningLockKilledMidwaySendsEachFileOnce) {
   const QStringList tiks{u"000001"_s, u"000002"_s, u"000003"_s};
   for (int i = 0; i < tiks.size(); ++i) {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', ?, 'X')"_s,
@@ -235,20 +238,27 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledBetweenItsDatabasesSendsEachFileOn
   keepAsStart();
   const QString snd = context().paths.KontDirPath + u"/Snd"_s;
   const auto requestFiles = [&] { return QDir(snd).entryList(QDir::Files, QDir::Name); };
+  const auto bytesOf = [&](const QString& name) {
+    QFile file(snd + u'/' + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+  };
   // How many times each internal file went out, over every request file waiting.
   const auto timesSent = [&] {
     QMap<QString, int> times;
-    for (const QString& name : requestFiles()) {
-      QFile file(snd + u'/' + name);
-      EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-      for (const QByteArray& line : file.readAll().split('\n'))
+    for (const QString& name : requestFiles())
+      for (const QByteArray& line : bytesOf(name).split('\n'))
         if (line.mid(5, 4) == "1001") ++times[QString::fromLatin1(line.mid(14, 6))];
-    }
     return times;
   };
   const QMap<QString, int> once{{tiks[0], 1}, {tiks[1], 1}, {tiks[2], 1}};
   const auto staged = [&] {
     return Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s).toInt();
+  };
+  const auto numbers = [&] {
+    return Database::open(context().paths.KontMdbPath)
+        .scalar(u"SELECT group_concat(LISHKA || '/' || MIS) FROM (SELECT * FROM YIZ_F ORDER BY LISHKA)"_s)
+        .toString();
   };
 
   restoreStart();
@@ -256,21 +266,94 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledBetweenItsDatabasesSendsEachFileOn
   EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
   EXPECT_EQ(timesSent(), once);
   EXPECT_EQ(staged(), 0);
+  const QByteArray office03 = bytesOf(u"40517001.O03"_s);
+  const QByteArray office05 = bytesOf(u"40517001.O05"_s);
 
-  restoreStart();
-  EXPECT_FALSE(runWorker({u"lock-openings"_s, u"40517"_s}, -1, "file-opening:office-written"));
-  expectWhole(mainDb());
-  expectWhole(context().paths.KontMdbPath);
-  EXPECT_EQ(requestFiles(), QStringList{u"40517001.O03"_s}) << "killed after the first office";
-  EXPECT_EQ(staged(), 3) << "the main database rolled back";
-  const FileOpeningLock next = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
-  QStringList sentBefore;
-  for (const FileOpeningLock::SentBefore& s : next.sentBefore) sentBefore << s.tikNum + u' ' + s.requestFile;
-  EXPECT_EQ(sentBefore, (QStringList{u"000001 40517001.O03"_s, u"000003 40517001.O03"_s}));
-  EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
-  EXPECT_EQ(timesSent(), once);
-  EXPECT_EQ(staged(), 0);
-  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s).toInt(), 0);
+  struct Case {
+    const char* point;
+    QString leftInSnd;   // after the kill, in the first office
+    QString numbered;    // the numbers recorded after the kill
+    bool sentBefore;     // whether the next lock finds the first office's files sent
+  };
+  const Case cases[] = {
+      {"request-file:written", u"40517001.O03.new"_s, u""_s, false},
+      {"request-file:committed", u"40517001.O03.new"_s, u"03/001"_s, true},
+      {"file-opening:office-written", u"40517001.O03"_s, u"03/001"_s, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    restoreStart();
+    EXPECT_FALSE(runWorker({u"lock-openings"_s, u"40517"_s}, -1, c.point));
+    expectWhole(mainDb());
+    expectWhole(context().paths.KontMdbPath);
+    EXPECT_EQ(requestFiles(), QStringList{c.leftInSnd});
+    EXPECT_EQ(numbers(), c.numbered);
+    EXPECT_EQ(staged(), 3) << "the main database rolled back";
+    if (!c.sentBefore) {
+      // Nothing numbered waits: a prepare packs nothing and drops the pending file.
+      context().paths.MailOutPath = path(u"mailout"_s);
+      EXPECT_TRUE(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies).noFiles);
+      EXPECT_TRUE(requestFiles().isEmpty());
+    }
+
+    const FileOpeningLock next = LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+    QStringList sentBefore;
+    for (const FileOpeningLock::SentBefore& s : next.sentBefore) sentBefore << s.tikNum + u' ' + s.requestFile;
+    EXPECT_EQ(sentBefore, c.sentBefore ? (QStringList{u"000001 40517001.O03"_s, u"000003 40517001.O03"_s}) : QStringList{});
+    EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+    EXPECT_EQ(bytesOf(u"40517001.O03"_s), office03);
+    EXPECT_EQ(bytesOf(u"40517001.O05"_s), office05);
+    EXPECT_EQ(timesSent(), once);
+    EXPECT_EQ(numbers(), u"03/001,05/001"_s);
+    EXPECT_EQ(staged(), 0);
+    EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s).toInt(), 0);
+  }
+}
+
+// The attachment lock marks its rows and numbers its files in one transaction and names the
+// files after its commit. Killed before the commit, its pending file is dropped and the rows go
+// out with the next lock under the same number; killed after it, the next lock names the files
+// and sends nothing again.
+TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
+  const QString kont = context().paths.KontMdbPath;
+  int siduri = 0;
+  for (const QString& tik : {u"0312345671"_s, u"0500000011"_s, u"0300000021"_s})
+    Database::open(kont).exec(
+        u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
+        " KOD_IKUL, SUG_IKUL, MEZ_TKUF, SCHOM_GORIM) VALUES (?, '56', '01', ?, ?, '01', 0, 2, '0123', 2, 0, 0, 8)"_s,
+        {++siduri, tik, tik.left(2)});
+  keepAsStart();
+  const QString snd = context().paths.KontDirPath + u"/Snd"_s;
+  const auto requestFiles = [&] { return QDir(snd).entryList(QDir::Files, QDir::Name); };
+  const auto marked = [&] {
+    return Database::open(kont).scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON = '*' AND MIS = '001'"_s).toInt();
+  };
+  const auto numbers = [&] { return Database::open(kont).scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(); };
+
+  struct Case {
+    const char* point;
+    QStringList leftInSnd;
+    int marked;
+  };
+  const Case cases[] = {
+      {"request-file:written", {u"40517001.O03.new"_s}, 0},
+      {"request-file:committed", {u"40517001.O03.new"_s, u"40517001.O05.new"_s}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    restoreStart();
+    EXPECT_FALSE(runWorker({u"lock-attachments"_s, u"40517"_s}, -1, c.point));
+    expectWhole(kont);
+    EXPECT_EQ(requestFiles(), c.leftInSnd);
+    EXPECT_EQ(marked(), c.marked);
+    EXPECT_EQ(numbers(), c.marked ? 2 : 0);
+    const AttachmentLock next = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+    EXPECT_EQ(next.files.files.size(), c.marked ? 0 : 2);
+    EXPECT_EQ(requestFiles(), (QStringList{u"40517001.O03"_s, u"40517001.O05"_s}));
+    EXPECT_EQ(marked(), 3);
+    EXPECT_EQ(numbers(), 2);
+    EXPECT_EQ(Database::open(kont).scalar(u"SELECT COUNT(*) FROM AICOL"_s).toInt(), 3);
+  }
 }
 
 TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {

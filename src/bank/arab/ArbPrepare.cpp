@@ -92,6 +92,17 @@ QString padded(const QVariant& value, int width) {
   return PadLeftSpaces(present(value) ? value.toString() : QString(), width);
 }
 
+// A telephone or account number right-aligned in the width; a number is never cut. A text
+// longer than the width loses its surrounding blanks, and a telephone also its dashes and other
+// non-digits ("052-1234567" becomes "0521234567"); nothing when it is still too long.
+std::optional<QString> fittedNumber(const QVariant& value, int width, bool phone) {
+  QString text = present(value) ? value.toString() : QString();
+  if (text.size() > width) text = text.trimmed();
+  if (phone && text.size() > width) text.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+  if (text.size() > width) return std::nullopt;
+  return PadLeftSpaces(text, width);
+}
+
 // Two parts joined by a blank (a null part is the empty text), right-aligned in the width.
 QString joined(const QVariant& a, const QVariant& b, int width) {
   return PadLeftSpaces(a.toString() + u' ' + b.toString(), width);
@@ -379,7 +390,13 @@ void Preparation::debtorRows() {
     r.insert(u"KTOVET"_s, joined(d.at(6), d.at(7), 20));
     r.insert(u"CITY"_s, padded(d.at(8), 10));
     r.insert(u"MIKOD"_s, padded(d.at(9), 5));
-    if (present(d.at(10))) r.insert(u"TEL"_s, padded(d.at(10), 10));
+    if (present(d.at(10))) {
+      const std::optional<QString> tel = fittedNumber(d.at(10), 10, true);
+      if (!tel)
+        refuse(u"טבלה ARBHAIAV, השדה TEL: הטלפון של חייב %1 (TEL1) \"%2\" ארוך מ-10 ספרות"_s.arg(
+            d.at(0).toString(), d.at(10).toString()));
+      r.insert(u"TEL"_s, *tel);
+    }
     if (judgment.recordCount() > 0) r.insert(u"TARPSK"_s, dateOrNull(judgment.value(u"TARPSK"_s)));
     rows_ << ArbRow{u"ARBHAIAV"_s, r};
     show(u"חייבים"_s, i + 1, n);
@@ -400,7 +417,11 @@ void Preparation::principalRows() {
       r.insert(u"TARHOV"_s, dateOrNull(p.at(2)));
       r.insert(u"BANKHOV"_s, zeros(p.at(3), 2));
       r.insert(u"SNIFHOV"_s, zeros(p.at(4), 3));
-      r.insert(u"HENHOV"_s, padded(p.at(5), 10));
+      const std::optional<QString> account = fittedNumber(p.at(5), 10, false);
+      if (!account)
+        refuse(u"טבלה ARBKRN, השדה HENHOV: מספר החשבון של צ'ק %1 (HESHBON) \"%2\" ארוך מ-10 תווים"_s.arg(
+            p.at(0).toString(), p.at(5).toString()));
+      r.insert(u"HENHOV"_s, *account);
       r.insert(u"CHECKNUM"_s, zeros(p.at(6), 8));
       r.insert(u"SUMHOV"_s, p.at(1));
     } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bank/leumi/BankOutLayout.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
@@ -22,30 +23,34 @@ constexpr int kSealedPassWidth = 120;
 HapField plain(const QString& name, int width) { return {name, width, false}; }
 HapField hebrew(const QString& name, int width) { return {name, width, true}; }
 
-// Text as one byte a character, in its own order (digits, Latin letters; a Hebrew letter of a
-// plain field goes to its DOS byte without turning the text round).
-QByteArray dosInOrder(const QString& text) {
-  QString reversed;
-  reversed.reserve(text.size());
-  for (qsizetype i = text.size(); i-- > 0;) reversed.append(text.at(i));
-  return WinCharToDos(reversed);
+// The record's fields go through the bank files' one field forming (BankOutLayout), then to
+// their bytes. A Hebrew field is cut as typed to its width, so it keeps its beginning, then
+// turned into visual order with its digits readable and blanks on its left; a plain field is
+// zeros on the left and written in its own order. Either refuses a character that has no byte
+// of its own in the file, rather than sending a "?" to the bank.
+QByteArray formedBytes(const HapField& field, const QString& value, BankOutRule rule, const QString& table) {
+  try {
+    return BankLineBytes(FormBankOutField({field.name, field.width, rule, {}}, value));
+  } catch (const GviaError& e) {
+    throw GviaError(e.number(), u"טבלה %1, %2"_s.arg(table, e.description()));
+  }
 }
 
-QByteArray hebrewField(const HapField& field, const QString& value) {
-  // The visual form first, then blanks on the left; a longer text keeps its first characters.
-  QByteArray dos = WinCharToDos(value);
-  if (dos.size() > field.width) dos.truncate(field.width);
-  return QByteArray(field.width - dos.size(), ' ') + dos;
-}
+// Text as one byte a character, in its own order (the sender's numbers of the mail lines and
+// the trailer, digits checked by the window).
+QByteArray dosInOrder(const QString& text) { return BankLineBytes(text); }
 
 QByteArray fieldBytes(const HapField& field, const QString& value, const QString& table) {
-  if (field.hebrew) return hebrewField(field, value);
+  if (field.hebrew) return formedBytes(field, value, BankOutRule::Hebrew, table);
+  QString zeros;
   try {
-    return dosInOrder(PadLeftZeros(value, field.width));
+    zeros = PadLeftZeros(value, field.width);
   } catch (const GviaError&) {
     throw GviaError(err::General, u"הערך \"%1\" ארוך מהשדה %2 של %3 (%4 תווים)."_s.arg(value, field.name, table)
                                       .arg(field.width));
   }
+  // Already of the field's width: the text rule only checks that every character has its byte.
+  return formedBytes(field, zeros, BankOutRule::Text, table);
 }
 
 QByteArray padLine(QByteArray line) {
@@ -190,22 +195,25 @@ int FillPnemiTablesToTxtFile(const QString& bplPath, const HapSender& sender, co
   const QList<HapRecord>& records = hapStagingRecords();
   const Recordset files = db.query(u"SELECT * FROM TIKIM ORDER BY MISRAD_TIK ASC"_s);
   for (const QVariantList& fileRow : files.rows()) {
-    writeLine(out, hapRecordLine(records[0], sender, fileRow));
-    ++count;
     const QVariant tik = fileRow.value(4);
+    // A value the file cannot carry names its file, table and field.
+    const auto writeRecord = [&](const HapRecord& record, const QVariantList& row) {
+      QByteArray line;
+      try {
+        line = hapRecordLine(record, sender, row);
+      } catch (const GviaError& e) {
+        throw GviaError(e.number(), u"תיק %1: %2"_s.arg(valueText(tik), e.description()));
+      }
+      writeLine(out, line);
+      ++count;
+    };
+    writeRecord(records[0], fileRow);
     for (int r = 1; r < records.size(); ++r) {
       const HapRecord& child = records[r];
       const Recordset rows = db.query(u"SELECT * FROM %1 WHERE MISRAD_TIK = ? ORDER BY %2 ASC, rowid ASC"_s.arg(
                                           child.table, child.childOrder),
                                       {tik});
-      for (const QVariantList& row : rows.rows()) {
-        try {
-          writeLine(out, hapRecordLine(child, sender, row));
-        } catch (const GviaError& e) {
-          throw GviaError(e.number(), u"תיק %1: %2"_s.arg(valueText(tik), e.description()));
-        }
-        ++count;
-      }
+      for (const QVariantList& row : rows.rows()) writeRecord(child, row);
     }
   }
   return count;

@@ -19,7 +19,9 @@ namespace gvia {
 struct HapField {
   QString name;
   int width = 0;
-  bool hebrew = false;  // DOS visual Hebrew, blanks on the left; else zeros on the left
+  // DOS visual Hebrew, blanks on the left, a longer text cut as typed (it keeps its beginning);
+  // else zeros on the left.
+  bool hebrew = false;
 };
 
 struct HapRecord {
@@ -74,7 +76,8 @@ QString hapAmountSign(double value);
 QString hapAmountDigits(double value);
 
 // One line of the file (without its line end): the fields padded to their widths, then blanks
-// up to 300. A value wider than its field throws a GviaError naming the field.
+// up to 300. A plain value wider than its field, or a character without a byte of its own in
+// the file, throws a GviaError naming the table and the field.
 QByteArray hapRecordLine(const HapRecord& record, const HapSender& sender, const QVariantList& values);
 
 // Writes the header and every staging row of BPL.db: each file (TIKIM by MISRAD_TIK) followed

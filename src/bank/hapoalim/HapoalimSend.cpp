@@ -114,7 +114,12 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
     QFile text(textPath);
     if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
-    result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
+    try {
+      result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
+    } catch (const GviaError& e) {
+      // A value the file cannot carry: the half-written text file goes with the send.
+      throw GviaError(e.number(), e.description() + u"\nלא נשלח דבר."_s);
+    }
     ClientFileLookup lookup(r.mainPath, r.lakohNum);
     int done = 0;
     for (const QString& mail : r.mailFiles) {

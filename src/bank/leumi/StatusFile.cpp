@@ -3,11 +3,16 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/RevaluationCore.h"
@@ -57,30 +62,22 @@ QVariant col(const QVariantMap& row, const QString& name) { return row.value(nam
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
 bool present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
-// Forms a record's fields; a refusal names the record kind.
-StatusRecord form(const QString& kind, const QVariantMap& raw) {
-  const BankOutLayout& layout = StatusLayout(kind);
-  StatusRecord r{kind, {}};
-  for (const BankOutField& f : layout.fields) {
+// A record's values by the places of its layout's fields (the widest layout has 21).
+using Values = std::array<QVariant, 24>;
+
+// Forms a record's fields from its values; a refusal names the record kind.
+StatusRecord form(const BankOutLayout& layout, const Values& values) {
+  StatusRecord r{&layout, {}};
+  r.text.reserve(kLineWidth);
+  for (int i = 0; i < layout.fields.size(); ++i) {
+    const BankOutField& f = layout.fields.at(i);
     try {
-      r.fields.insert(f.column, FormBankOutField(f, raw.value(f.column)));
+      r.text += FormBankOutField(f, values[i]);
     } catch (const GviaError& e) {
-      throw GviaError(err::General, u"רשומה %1, %2"_s.arg(kind, e.description()));
+      throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
   }
   return r;
-}
-
-QVariantMap keyValues(const BankKeys& k) {
-  QVariant snif = k.snif;
-  // The branch is sent as three digits; a stored code that is no number goes as it stands.
-  if (present(snif)) {
-    const QString t = snif.toString().trimmed();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    snif = ok && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t;
-  }
-  return {{u"SNIF"_s, snif}, {u"TIKNUM"_s, k.numTik}, {u"SIDORI"_s, k.sidori}};
 }
 
 // Account and cheque numbers are often typed with dashes or blanks between their digits.
@@ -159,12 +156,24 @@ const BankOutLayout& StatusLayout(const QString& code) {
   throw GviaError(err::General, u"אין רשומה מסוג %1 בקובץ המצב לבנק"_s.arg(code));
 }
 
-QString StatusRecord::line() const {
-  QString out;
-  out.reserve(kLineWidth);
-  for (const BankOutField& f : StatusLayout(code).fields) out += fields.value(f.column).toString();
-  return out;
+QStringView StatusRecord::field(int index) const {
+  return QStringView(text).mid(layout->start(index) - 1, layout->fields.at(index).width);
 }
+
+namespace {
+
+// The place of a column in its record kind's layout, looked up once by each user.
+int place(const QString& kind, const QString& column) {
+  const BankOutLayout& l = StatusLayout(kind);
+  for (int i = 0; i < l.fields.size(); ++i)
+    if (l.fields.at(i).column == column) return i;
+  throw GviaError(err::General, u"אין שדה %1 ברשומה %2 של קובץ המצב לבנק"_s.arg(column, kind));
+}
+
+// The three bank keys follow the kind's code in every record of a bank file.
+constexpr int kSnifPlace = 1, kTikNumPlace = 2, kSidoriPlace = 3;
+
+}  // namespace
 
 StatusSender ReadStatusSender(const QString& mainPath) {
   StatusSender s;
@@ -182,122 +191,188 @@ StatusSender ReadStatusSender(const QString& mainPath) {
 }
 
 StatusRecord StatusSenderRecord(const StatusSender& sender, const QDate& workDate) {
+  static const BankOutLayout& l = StatusLayout(u"00"_s);
   const QVariantMap& r = sender.row;
-  return form(u"00"_s, {{u"SAPAK_NUM"_s, col(r, u"SAPAK_NUM"_s)},
-                        {u"SAPAK_NAME"_s, col(r, u"SAPAK_NAME"_s)},
-                        {u"TAR_NAKHON"_s, workDate},
-                        {u"PROG_NAME"_s, col(r, u"PROG_NAME"_s)},
-                        {u"TEL"_s, col(r, u"TEL"_s)},
-                        {u"FAX"_s, col(r, u"FAX"_s)},
-                        {u"FILLER"_s, col(r, u"FILLER"_s)},
-                        {u"Version"_s, col(r, u"VERSION"_s)}});
+  Values v;
+  for (const QString& c : {u"SAPAK_NUM"_s, u"SAPAK_NAME"_s, u"PROG_NAME"_s, u"TEL"_s, u"FAX"_s, u"FILLER"_s})
+    v[place(u"00"_s, c)] = col(r, c);
+  v[place(u"00"_s, u"TAR_NAKHON"_s)] = workDate;
+  v[place(u"00"_s, u"Version"_s)] = col(r, u"VERSION"_s);
+  return form(l, v);
 }
 
 namespace {
 
-// What the records of the bank files are formed from, read once for a whole set of files: each
-// source table is read with one query joined to the set's file numbers and grouped here by file,
-// in the order the records need.
-struct FileSources {
-  QHash<QString, QVariantMap> bank11;               // the first BANK_11 row of each file
-  QHash<QString, QVariant> debtTotal;               // SUM of KRANOT_TVEA.SCHOM
-  QHash<QString, QVariant> openingSum;              // SCOM of the first action 201
-  QHash<QString, QList<QVariantMap>> debts;         // KRANOT_TVEA by NUMINTIK
-  QHash<QString, QList<QVariantMap>> debtors;       // HIAVIM by NUMINTIK
-  QHash<QString, QList<QVariantList>> marks;        // actions 110/160/170: code, date
-  QHash<QString, QList<QVariantList>> classed;      // bank actions with a sum: sum, date, class
-  QHash<QString, QList<QVariantList>> actions;      // bank actions by NUMINTIK
-  QHash<QString, QString> advocates;                // the lawyer's name by number, as looked up
+// The source rows, each a fixed list of values in the order of its query's columns.
+template <int N>
+using Row = std::array<QVariant, N>;
+
+// The file's own row (TIKIM): the columns the records use.
+enum TikColumn { tTikNum, tTikHozlp, tSogBitMish, tAodNum, tTarKab, tRem, tStatus, tColumns };
+const QString kTikColumns = u"TikNum, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, STATUS"_s;
+using TikRow = Row<tColumns>;
+
+// The bank details (BANK_11).
+enum BankColumn { bNumTik, bSidori, bSnif, bIzrahi, bNetva, bHalikh, bZehoi, bSogTik, bColumns };
+const QString kBankColumns = u"NUMTIK, TIKSIDORI, SNIF_CODE, TIKIZRAHI, NAME_NETVA, HALIKH, SHITAT_ZEHOI, SOG_TIK"_s;
+using BankRow = Row<bColumns>;
+
+// A principal sum (KRANOT_TVEA).
+enum DebtColumn { dSchom, dTarKeren, dBank, dSnif, dHishbon, dShtarNum, dColumns };
+const QString kDebtColumns = u"SCHOM, TARKEREN, BANK, SNIF, HISHBON, SHTARNUM"_s;
+
+// A debtor (HIAVIM).
+enum DebtorColumn {
+  hNumInTik, hZehoi, hId, hLName, hFName, hHiavArev, hStreet, hStNum, hPob, hCity, hMikud, hTel1, hColumns
+};
+const QString kDebtorColumns = u"NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, POB, CITY, MIKUD, TEL1"_s;
+
+// An action of the bank file type (PEOLOT with its SOGPEOLA row).
+enum ActionColumn { aDate, aCode, aName, aHiavNum, aSipor, aScom, aZcot, aNumInTik, aColumns };
+
+// What the records of one bank file are formed from.
+struct FileRows {
+  std::optional<BankRow> bank;                 // the first BANK_11 row
+  QVariant debtTotal{qlonglong(0)};            // SUM of KRANOT_TVEA.SCHOM
+  QVariant openingSum;                         // SCOM of the first action 201
+  bool hasOpening = false;
+  std::vector<Row<dColumns>> debts;            // by NUMINTIK
+  std::vector<Row<hColumns>> debtors;          // by NUMINTIK
+  std::vector<Row<2>> marks;                   // actions 110/160/170: code, date; by date
+  std::vector<Row<3>> classed;                 // bank actions with a sum: sum, date, class; by date
+  std::vector<Row<aColumns>> actions;          // bank actions by NUMINTIK
 };
 
-// Rows whose first column is the file number, grouped by it (the rest of each row kept in order).
-QHash<QString, QList<QVariantList>> groupedRows(const Database& db, const QString& sql, const QVariantList& params) {
-  QHash<QString, QList<QVariantList>> out;
-  const Recordset rs = db.query(sql, params);
-  for (const QVariantList& r : rs.rows()) out[r.at(0).toString()].append(r.mid(1));
-  return out;
+// The sources of a whole set of files, read once: each source table with one query joined to
+// the set's file numbers, its rows put with their file in the order the records need.
+struct FileSources {
+  QHash<QString, FileRows> files;
+  QHash<QString, QString> advocates;  // the lawyer's name by number, as looked up
+};
+
+// Runs a query whose first column is the file number; `take` gets each row's file and statement.
+template <typename Take>
+void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileSources& src, Take take) {
+  const std::shared_ptr<Statement> st = db.preparedShared(sql);
+  struct Reset {
+    Statement& s;
+    ~Reset() { s.reset(); }
+  } reset{*st};
+  st->bind(params);
+  // The rows come by file: the file of the row before is looked up again only when it changes.
+  QString key;
+  FileRows* file = nullptr;
+  while (st->step()) {
+    const QString k = st->value(0).toString();
+    if (!file || k != key) {
+      key = k;
+      file = &src.files[key];
+    }
+    take(*file, *st);
+  }
 }
 
-QHash<QString, QList<QVariantMap>> groupedMaps(const Database& db, const QString& sql, const QVariantList& params) {
-  QHash<QString, QList<QVariantMap>> out;
-  const Recordset rs = db.query(sql, params);
-  QStringList names = rs.fieldNames();
-  for (QString& n : names) n = n.toUpper();
-  for (const QVariantList& r : rs.rows()) {
-    QVariantMap m;
-    for (int i = 1; i < names.size(); ++i) m.insert(names.at(i), r.at(i));
-    out[r.at(0).toString()].append(std::move(m));
-  }
-  return out;
+template <int N>
+Row<N> rowOf(const Statement& st, int first = 1) {
+  Row<N> r;
+  for (int i = 0; i < N; ++i) r[i] = st.value(first + i);
+  return r;
 }
 
 // `scope` is a query of one column K: the file numbers to read.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
   FileSources s;
   const QString join = u" JOIN (%1) M ON %2.TIKNUM = M.K"_s;
-  const auto banks = groupedMaps(db, u"SELECT M.K, BANK_11.* FROM BANK_11"_s + join.arg(scope, u"BANK_11"_s) +
-                                         u" ORDER BY M.K, BANK_11.rowid"_s,
-                                     params);
-  for (auto it = banks.cbegin(); it != banks.cend(); ++it) s.bank11.insert(it.key(), it.value().first());
-  const Recordset totals = db.query(
-      u"SELECT M.K, COALESCE(SUM(SCHOM), 0) FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) + u" GROUP BY M.K"_s,
-      params);
-  for (const QVariantList& r : totals.rows()) s.debtTotal.insert(r.at(0).toString(), r.at(1));
-  const auto openings = groupedRows(db, u"SELECT M.K, PEOLOT.SCOM FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
-                                            u" WHERE PEOLOT.CODEPEOLA = '201' ORDER BY M.K, PEOLOT.rowid"_s,
-                                        params);
-  for (auto it = openings.cbegin(); it != openings.cend(); ++it) s.openingSum.insert(it.key(), it.value().first().at(0));
-  s.debts = groupedMaps(db, u"SELECT M.K, KRANOT_TVEA.* FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) +
-                                u" ORDER BY M.K, KRANOT_TVEA.NUMINTIK ASC, KRANOT_TVEA.rowid"_s,
-                            params);
-  s.debtors = groupedMaps(db, u"SELECT M.K, HIAVIM.* FROM HIAVIM"_s + join.arg(scope, u"HIAVIM"_s) +
-                                  u" ORDER BY M.K, HIAVIM.NUMINTIK ASC, HIAVIM.rowid"_s,
-                              params);
-  s.marks = groupedRows(db, u"SELECT M.K, PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA FROM PEOLOT"_s +
-                                join.arg(scope, u"PEOLOT"_s) +
-                                u" WHERE PEOLOT.CODEPEOLA IN ('110','160','170')"
-                                " ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK, PEOLOT.rowid"_s,
-                            params);
-  s.classed = groupedRows(
-      db, u"SELECT M.K, PEOLOT.Scom, PEOLOT.TARPEOLA, SOGPEOLA.HATAKH FROM PEOLOT JOIN SOGPEOLA ON"
-          " PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s + join.arg(scope, u"PEOLOT"_s) +
-          u" WHERE SOGPEOLA.SOG_TIK = '77' AND SOGPEOLA.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal')"
-          " AND PEOLOT.Scom <> 0 ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
-      params);
-  s.actions = groupedRows(
-      db, u"SELECT M.K, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.HiavNum, PEOLOT.SIPOR, PEOLOT.Scom,"
+  eachRow(db, u"SELECT M.K, %1 FROM BANK_11"_s.arg(kBankColumns) + join.arg(scope, u"BANK_11"_s) +
+                  u" ORDER BY M.K, BANK_11.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) {
+            if (!f.bank) f.bank = rowOf<bColumns>(st);
+          });
+  eachRow(db, u"SELECT M.K, COALESCE(SUM(SCHOM), 0) FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) +
+                  u" GROUP BY M.K"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.debtTotal = st.value(1); });
+  eachRow(db, u"SELECT M.K, PEOLOT.SCOM FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
+                  u" WHERE PEOLOT.CODEPEOLA = '201' ORDER BY M.K, PEOLOT.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) {
+            if (f.hasOpening) return;
+            f.hasOpening = true;
+            f.openingSum = st.value(1);
+          });
+  QStringList debtColumns, debtorColumns;
+  for (const QString& c : kDebtColumns.split(u", "_s)) debtColumns << u"KRANOT_TVEA."_s + c;
+  for (const QString& c : kDebtorColumns.split(u", "_s)) debtorColumns << u"HIAVIM."_s + c;
+  eachRow(db, u"SELECT M.K, %1 FROM KRANOT_TVEA"_s.arg(debtColumns.join(u", "_s)) +
+                  join.arg(scope, u"KRANOT_TVEA"_s) + u" ORDER BY M.K, KRANOT_TVEA.NUMINTIK ASC, KRANOT_TVEA.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.debts.push_back(rowOf<dColumns>(st)); });
+  eachRow(db, u"SELECT M.K, %1 FROM HIAVIM"_s.arg(debtorColumns.join(u", "_s)) + join.arg(scope, u"HIAVIM"_s) +
+                  u" ORDER BY M.K, HIAVIM.NUMINTIK ASC, HIAVIM.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.debtors.push_back(rowOf<hColumns>(st)); });
+  eachRow(db, u"SELECT M.K, PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
+                  u" WHERE PEOLOT.CODEPEOLA IN ('110','160','170')"
+                  " ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK, PEOLOT.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.marks.push_back(rowOf<2>(st)); });
+  eachRow(db,
+          u"SELECT M.K, PEOLOT.Scom, PEOLOT.TARPEOLA, SOGPEOLA.HATAKH FROM PEOLOT JOIN SOGPEOLA ON"
+          " PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s +
+              join.arg(scope, u"PEOLOT"_s) +
+              u" WHERE SOGPEOLA.SOG_TIK = '77' AND SOGPEOLA.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal')"
+              " AND PEOLOT.Scom <> 0 ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.classed.push_back(rowOf<3>(st)); });
+  eachRow(db,
+          u"SELECT M.K, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.HiavNum, PEOLOT.SIPOR, PEOLOT.Scom,"
           " SOGPEOLA.HOVA_ZCOT, PEOLOT.NUMINTIK FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s +
-          join.arg(scope, u"PEOLOT"_s) +
-          u" WHERE SOGPEOLA.SOG_TIK = '77' ORDER BY M.K, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
-      params);
+              join.arg(scope, u"PEOLOT"_s) +
+              u" WHERE SOGPEOLA.SOG_TIK = '77' ORDER BY M.K, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
+          params, s, [](FileRows& f, const Statement& st) { f.actions.push_back(rowOf<aColumns>(st)); });
   return s;
 }
 
-const QList<QVariantList> kNoRows;
-const QList<QVariantMap> kNoMaps;
+// The branch is sent as three digits; a stored code that is no number goes as it stands.
+QVariant branchCode(const QVariant& stored) {
+  if (!present(stored)) return stored;
+  const QString t = stored.toString().trimmed();
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  return ok && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t;
+}
 
-QList<StatusRecord> FormFileRecords(const Database& db, FileSources& src, const QVariantMap& tik,
-                                    const QVariantMap& bank11, const QString& senderName, const QDate& workDate,
-                                    RevaluationRun& run) {
-  const QString tikNum = str(tik, u"TikNum"_s);
-  const BankKeys keys{tikNum, str(bank11, u"NUMTIK"_s), str(bank11, u"TIKSIDORI"_s), col(bank11, u"SNIF_CODE"_s)};
-  const QVariantMap key = keyValues(keys);
-  QList<StatusRecord> out;
+// Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
+void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows, const TikRow& tik,
+                     const BankRow& bank11, const QString& senderName, const QDate& workDate, RevaluationRun& run,
+                     std::vector<StatusRecord>& out) {
+  static const BankOutLayout& l10 = StatusLayout(u"10"_s);
+  static const BankOutLayout& l20 = StatusLayout(u"20"_s);
+  static const BankOutLayout& l30 = StatusLayout(u"30"_s);
+  static const BankOutLayout& l40 = StatusLayout(u"40"_s);
+  static const BankOutLayout& l50 = StatusLayout(u"50"_s);
+  static const BankOutLayout& l60 = StatusLayout(u"60"_s);
+  const QString tikNum = tik[tTikNum].toString();
+  Values key;
+  key[kSnifPlace] = branchCode(bank11[bSnif]);
+  key[kTikNumPlace] = bank11[bNumTik].toString();
+  key[kSidoriPlace] = bank11[bSidori].toString();
 
   // Record 10: the bank file's details.
   {
-    QVariantMap v;
-    v.insert(u"SNIF_NUM"_s, key.value(u"SNIF"_s));
-    v.insert(u"TIK_NUM"_s, keys.numTik);
-    v.insert(u"SIDORI"_s, keys.sidori);
-    v.insert(u"TIK_ADV"_s, tikNum);
-    const QString hozlp = str(tik, u"TikHozlp"_s).trimmed();
-    v.insert(u"TikHozlp"_s, hozlp);
-    v.insert(u"TIKIZRAHI"_s, col(bank11, u"TIKIZRAHI"_s));
-    v.insert(u"HAIAV_NAME"_s, col(bank11, u"NAME_NETVA"_s));
-    v.insert(u"MISHPAT"_s, col(tik, u"SOGBITMISH"_s));
-    v.insert(u"HOZLP"_s, hozlp.left(2));
-    const QString aodNum = str(tik, u"AodNum"_s);
+    static const struct {
+      int tikAdv = place(u"10"_s, u"TIK_ADV"_s), tikHozlp = place(u"10"_s, u"TikHozlp"_s),
+          izrahi = place(u"10"_s, u"TIKIZRAHI"_s), haiavName = place(u"10"_s, u"HAIAV_NAME"_s),
+          mishpat = place(u"10"_s, u"MISHPAT"_s), hozlp = place(u"10"_s, u"HOZLP"_s),
+          advName = place(u"10"_s, u"ADV_NAME"_s), haiavAdv = place(u"10"_s, u"HAIAV_ADV"_s),
+          tarOpen = place(u"10"_s, u"TAR_OPEN"_s), halikh = place(u"10"_s, u"SOG_HALIKH"_s),
+          status = place(u"10"_s, u"Status"_s), tvea = place(u"10"_s, u"SCHOM_TVEA"_s),
+          ptiha = place(u"10"_s, u"SCHOM_PTIHA"_s), rem = place(u"10"_s, u"REM"_s),
+          zehoi = place(u"10"_s, u"ZEHOI"_s), sogTik = place(u"10"_s, u"SogTik"_s);
+    } p;
+    Values v = key;
+    v[p.tikAdv] = tikNum;
+    const QString hozlp = tik[tTikHozlp].toString().trimmed();
+    v[p.tikHozlp] = hozlp;
+    v[p.izrahi] = bank11[bIzrahi];
+    v[p.haiavName] = bank11[bNetva];
+    v[p.mishpat] = tik[tSogBitMish];
+    v[p.hozlp] = hozlp.left(2);
+    const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
     if (lawyer == src.advocates.end()) {
       const Recordset adv = db.query(u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? LIMIT 1"_s, {aodNum});
@@ -305,159 +380,197 @@ QList<StatusRecord> FormFileRecords(const Database& db, FileSources& src, const 
           aodNum, adv.eof() ? u"עורך דין לדוגמא"_s
                             : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
     }
-    v.insert(u"ADV_NAME"_s, *lawyer);
-    v.insert(u"HAIAV_ADV"_s, u" עורך דין חייב"_s);
-    v.insert(u"TAR_OPEN"_s, col(tik, u"TARKAB"_s));
-    v.insert(u"SOG_HALIKH"_s, col(bank11, u"HALIKH"_s));
-    const QVariant status = col(tik, u"STATUS"_s);
+    v[p.advName] = *lawyer;
+    v[p.haiavAdv] = u" עורך דין חייב"_s;
+    v[p.tarOpen] = tik[tTarKab];
+    v[p.halikh] = bank11[bHalikh];
+    const QVariant& status = tik[tStatus];
     if (present(status)) {
       bool ok = false;
       const int n = status.toString().trimmed().toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General, u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s
                                           .arg(status.toString()));
-      v.insert(u"Status"_s, QString::number(std::min(n + 1, 8)));
+      v[p.status] = QString::number(std::min(n + 1, 8));
     }
-    v.insert(u"SCHOM_TVEA"_s, src.debtTotal.value(tikNum, QVariant(qlonglong(0))));
-    v.insert(u"SCHOM_PTIHA"_s, src.openingSum.value(tikNum));
-    v.insert(u"REM"_s, col(tik, u"REM"_s));
-    v.insert(u"ZEHOI"_s, col(bank11, u"SHITAT_ZEHOI"_s));
-    v.insert(u"SogTik"_s, col(bank11, u"SOG_TIK"_s));
-    out << form(u"10"_s, v);
+    v[p.tvea] = rows.debtTotal;
+    v[p.ptiha] = rows.openingSum;
+    v[p.rem] = tik[tRem];
+    v[p.zehoi] = bank11[bZehoi];
+    v[p.sogTik] = bank11[bSogTik];
+    out.push_back(form(l10, v));
   }
 
   // Record 20: six sums, each as booked and revalued to the working date.
   {
-    QVariantMap v = key;
+    static const struct {
+      int keren = place(u"20"_s, u"SCHOM_KEREN"_s), kerenGrown = place(u"20"_s, u"SCHOM_SHEROKH_KEREN"_s),
+          gorim = place(u"20"_s, u"TAFKID_GORIM"_s);
+      // The sums by account class: the classes, the places of the booked and the revalued sum.
+      std::array<std::pair<QStringList, std::pair<int, int>>, 5> classes{{
+          {{u"s0"_s, u"s1"_s, u"s2"_s}, {place(u"20"_s, u"SCHOM_SCHAR"_s), place(u"20"_s, u"SCHOM_SHEROKH_SCHAR"_s)}},
+          {{u"hz"_s}, {place(u"20"_s, u"SCHOM_HOSAOT"_s), place(u"20"_s, u"SCHOM_SHEROKH_HOSAOT"_s)}},
+          {{u"ts"_s}, {place(u"20"_s, u"SCHOM_TAKBUL"_s), place(u"20"_s, u"SCHOM_SHEROKH_TAKBUL"_s)}},
+          {{u"tls"_s},
+           {place(u"20"_s, u"SCHOM_NETKABEL_BANK"_s), place(u"20"_s, u"SCHOM_SHEROKH_KBL_BNK"_s)}},
+          {{u"tal"_s}, {place(u"20"_s, u"SCHOM_HOVAR_BANK"_s), place(u"20"_s, u"SCHOM_SHEROKH_AVR_BNK"_s)}},
+      }};
+    } p;
+    Values v = key;
     double booked = 0, grown = 0;
-    const QList<QVariantMap>& debts = src.debts.contains(tikNum) ? src.debts[tikNum] : kNoMaps;
-    for (const QVariantMap& r : debts) {
-      const double a = r.value(u"SCHOM"_s).toDouble();
-      const QDate from = dateFromStorage(r.value(u"TARKEREN"_s));
+    for (const auto& r : rows.debts) {
+      const double a = r[dSchom].toDouble();
+      const QDate from = dateFromStorage(r[dTarKeren]);
       booked += a;
       // A sum without a date cannot grow: it counts as it stands.
       grown += from.isValid() ? revalued(run, a, from, workDate) : a;
     }
-    v.insert(u"SCHOM_KEREN"_s, booked);
-    v.insert(u"SCHOM_SHEROKH_KEREN"_s, grown);
-    const QList<std::pair<QStringList, std::pair<QString, QString>>> classes{
-        {{u"s0"_s, u"s1"_s, u"s2"_s}, {u"SCHOM_SCHAR"_s, u"SCHOM_SHEROKH_SCHAR"_s}},
-        {{u"hz"_s}, {u"SCHOM_HOSAOT"_s, u"SCHOM_SHEROKH_HOSAOT"_s}},
-        {{u"ts"_s}, {u"SCHOM_TAKBUL"_s, u"SCHOM_SHEROKH_TAKBUL"_s}},
-        {{u"tls"_s}, {u"SCHOM_NETKABEL_BANK"_s, u"SCHOM_SHEROKH_KBL_BNK"_s}},
-        {{u"tal"_s}, {u"SCHOM_HOVAR_BANK"_s, u"SCHOM_SHEROKH_AVR_BNK"_s}}};
-    const QList<QVariantList>& classed = src.classed.contains(tikNum) ? src.classed[tikNum] : kNoRows;
-    for (const auto& [hatakh, columns] : classes) {
+    v[p.keren] = booked;
+    v[p.kerenGrown] = grown;
+    for (const auto& [hatakh, places] : p.classes) {
       double b = 0, g = 0;
-      for (const QVariantList& r : classed) {
-        if (!hatakh.contains(r.at(2).toString())) continue;
-        const double a = r.at(0).toDouble();
-        const QDate from = dateFromStorage(r.at(1));
+      for (const Row<3>& r : rows.classed) {
+        if (!hatakh.contains(r[2].toString())) continue;
+        const double a = r[0].toDouble();
+        const QDate from = dateFromStorage(r[1]);
         b += a;
         g += from.isValid() ? revalued(run, a, from, workDate) : a;
       }
-      v.insert(columns.first, b);
-      v.insert(columns.second, g);
+      v[places.first] = b;
+      v[places.second] = g;
     }
-    v.insert(u"TAFKID_GORIM"_s, senderName);
-    out << form(u"20"_s, v);
+    v[p.gorim] = senderName;
+    out.push_back(form(l20, v));
   }
 
   // Record 30: the debtors, each with the file's judgment and settlement marks.
   {
+    static const struct {
+      int hiavNum = place(u"30"_s, u"HIAV_NUM"_s), zehoi = place(u"30"_s, u"ZEHOI"_s), id = place(u"30"_s, u"Id"_s),
+          name = place(u"30"_s, u"Name"_s), hiavArev = place(u"30"_s, u"HIAV_AREV"_s),
+          address = place(u"30"_s, u"ADDRESS"_s), city = place(u"30"_s, u"CITY"_s), mikud = place(u"30"_s, u"MIKUD"_s),
+          tel = place(u"30"_s, u"TEL"_s), tarPsk = place(u"30"_s, u"TAR_PSK"_s), hesder = place(u"30"_s, u"HESDER"_s),
+          reshot = place(u"30"_s, u"MISMAKH_RESHOT"_s), pskdin = place(u"30"_s, u"MISMAKH_PSKDIN"_s),
+          mHesder = place(u"30"_s, u"MISMAKH_HESDER"_s);
+    } p;
     QVariant judgmentDate;
     bool has110 = false, has160 = false, has170 = false;
-    for (const QVariantList& r : src.marks.contains(tikNum) ? src.marks[tikNum] : kNoRows) {
-      const QString c = r.at(0).toString();
+    for (const Row<2>& r : rows.marks) {
+      const QString c = r[0].toString();
       if (c == u"110"_s) has110 = true;
       if (c == u"170"_s) has170 = true;
       if (c == u"160"_s && !has160) {
         has160 = true;
-        judgmentDate = r.at(1);
+        judgmentDate = r[1];
       }
     }
-    for (const QVariantMap& d : src.debtors.contains(tikNum) ? src.debtors[tikNum] : kNoMaps) {
-      QVariantMap v = key;
-      v.insert(u"HIAV_NUM"_s, col(d, u"NUMINTIK"_s));
-      v.insert(u"ZEHOI"_s, col(d, u"ZEHOI"_s));
-      v.insert(u"Id"_s, col(d, u"Id"_s));
-      v.insert(u"Name"_s, (str(d, u"LNAME"_s).trimmed() + u' ' + str(d, u"FNAME"_s).trimmed()).trimmed());
-      v.insert(u"HIAV_AREV"_s, col(d, u"HIAVAREV"_s));
+    for (const auto& d : rows.debtors) {
+      Values v = key;
+      v[p.hiavNum] = d[hNumInTik];
+      v[p.zehoi] = d[hZehoi];
+      v[p.id] = d[hId];
+      v[p.name] = (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
+      v[p.hiavArev] = d[hHiavArev];
       QString address;
-      for (const QString& part : {u"STREET"_s, u"STNUM"_s, u"POB"_s})
-        if (present(col(d, part))) address += u' ' + str(d, part).trimmed();
-      v.insert(u"ADDRESS"_s, address.trimmed());
-      v.insert(u"CITY"_s, col(d, u"CITY"_s));
+      for (int part : {hStreet, hStNum, hPob})
+        if (present(d[part])) address += u' ' + d[part].toString().trimmed();
+      v[p.address] = address.trimmed();
+      v[p.city] = d[hCity];
       // Seven-digit postal codes extend the five-digit ones the layout holds.
-      QVariant mikud = col(d, u"MIKUD"_s);
+      QVariant mikud = d[hMikud];
       if (present(mikud) && mikud.toString().trimmed().size() == 7) mikud = mikud.toString().trimmed().left(5);
-      v.insert(u"MIKUD"_s, mikud);
-      v.insert(u"TEL"_s, col(d, u"TEL1"_s));
-      v.insert(u"TAR_PSK"_s, judgmentDate);
-      v.insert(u"HESDER"_s, has170 ? 1 : 0);
-      v.insert(u"MISMAKH_RESHOT"_s, has110 ? 1 : 0);
-      v.insert(u"MISMAKH_PSKDIN"_s, has160 ? 1 : 0);
-      v.insert(u"MISMAKH_HESDER"_s, has170 ? 1 : 0);
-      StatusRecord r;
+      v[p.mikud] = mikud;
+      v[p.tel] = d[hTel1];
+      v[p.tarPsk] = judgmentDate;
+      v[p.hesder] = has170 ? 1 : 0;
+      v[p.reshot] = has110 ? 1 : 0;
+      v[p.pskdin] = has160 ? 1 : 0;
+      v[p.mHesder] = has170 ? 1 : 0;
       try {
-        r = form(u"30"_s, v);
+        out.push_back(form(l30, v));
       } catch (const GviaError& e) {
-        throw GviaError(err::General, u"חייב %1, %2"_s.arg(str(d, u"NUMINTIK"_s), e.description()));
+        throw GviaError(err::General, u"חייב %1, %2"_s.arg(d[hNumInTik].toString(), e.description()));
       }
-      out << r;
     }
   }
 
   // Record 40: the debts.
   {
-    for (const QVariantMap& d : src.debts.contains(tikNum) ? src.debts[tikNum] : kNoMaps) {
-      QVariantMap v = key;
-      v.insert(u"TAR_HOV"_s, col(d, u"TARKEREN"_s));
-      v.insert(u"BANK_HOV"_s, col(d, u"BANK"_s));
-      v.insert(u"SNIF_HOV"_s, col(d, u"SNIF"_s));
-      v.insert(u"HISH_HOV"_s, numberWithoutSeparators(col(d, u"HISHBON"_s)));
-      v.insert(u"Check"_s, numberWithoutSeparators(col(d, u"SHTARNUM"_s)));
-      v.insert(u"SCHOM_HOV"_s, col(d, u"SCHOM"_s));
-      out << form(u"40"_s, v);
+    static const struct {
+      int tarHov = place(u"40"_s, u"TAR_HOV"_s), bank = place(u"40"_s, u"BANK_HOV"_s),
+          snif = place(u"40"_s, u"SNIF_HOV"_s), hishbon = place(u"40"_s, u"HISH_HOV"_s),
+          check = place(u"40"_s, u"Check"_s), schom = place(u"40"_s, u"SCHOM_HOV"_s);
+    } p;
+    for (const auto& d : rows.debts) {
+      Values v = key;
+      v[p.tarHov] = d[dTarKeren];
+      v[p.bank] = d[dBank];
+      v[p.snif] = d[dSnif];
+      v[p.hishbon] = numberWithoutSeparators(d[dHishbon]);
+      v[p.check] = numberWithoutSeparators(d[dShtarNum]);
+      v[p.schom] = d[dSchom];
+      out.push_back(form(l40, v));
     }
   }
 
   // Records 50 and 60: the actions of the bank file type, proceedings and money movements.
   {
-    QList<StatusRecord> proceedings, movements;
-    for (const QVariantList& r : src.actions.contains(tikNum) ? src.actions[tikNum] : kNoRows) {
-      const QString mark = r.at(6).toString().trimmed();
-      QVariantMap v = key;
-      v.insert(u"TAR_TNUA"_s, r.at(0));
-      v.insert(u"SOG_TNUA"_s, r.at(1));
-      v.insert(u"TEUR_TNUA"_s, r.at(2));
-      v.insert(u"REM"_s, r.at(4));
+    static const struct {
+      int date50 = place(u"50"_s, u"TAR_TNUA"_s), code50 = place(u"50"_s, u"SOG_TNUA"_s),
+          name50 = place(u"50"_s, u"TEUR_TNUA"_s), debtor50 = place(u"50"_s, u"HETYAHIS_LHOV"_s),
+          rem50 = place(u"50"_s, u"REM"_s);
+      int date60 = place(u"60"_s, u"TAR_TNUA"_s), code60 = place(u"60"_s, u"SOG_TNUA"_s),
+          name60 = place(u"60"_s, u"TEUR_TNUA"_s), debtor60 = place(u"60"_s, u"HETYAHIS_LAHOV"_s),
+          zcot = place(u"60"_s, u"ZCOT"_s), keren = place(u"60"_s, u"SCHOM_KEREN"_s),
+          ribit = place(u"60"_s, u"SCHOM_RIBIT"_s), hefresh = place(u"60"_s, u"SCHOM_HEFRESH"_s),
+          rem60 = place(u"60"_s, u"REM"_s);
+    } p;
+    std::vector<StatusRecord> movements;
+    for (const auto& r : rows.actions) {
+      const QString mark = r[aZcot].toString().trimmed();
+      Values v = key;
       try {
         if (mark.isEmpty()) {
-          v.insert(u"HETYAHIS_LHOV"_s, r.at(3));
-          proceedings << form(u"50"_s, v);
+          v[p.date50] = r[aDate];
+          v[p.code50] = r[aCode];
+          v[p.name50] = r[aName];
+          v[p.rem50] = r[aSipor];
+          v[p.debtor50] = r[aHiavNum];
+          out.push_back(form(l50, v));
           continue;
         }
-        v.insert(u"HETYAHIS_LAHOV"_s, r.at(3));
-        if (mark == u"ח"_s) v.insert(u"ZCOT"_s, u"1"_s);
-        if (mark == u"ז"_s) v.insert(u"ZCOT"_s, u"2"_s);
-        const QDate from = dateFromStorage(r.at(0));
-        if (present(r.at(5)) && from.isValid()) {
-          const double a = r.at(5).toDouble();
+        v[p.date60] = r[aDate];
+        v[p.code60] = r[aCode];
+        v[p.name60] = r[aName];
+        v[p.rem60] = r[aSipor];
+        v[p.debtor60] = r[aHiavNum];
+        if (mark == u"ח"_s) v[p.zcot] = u"1"_s;
+        if (mark == u"ז"_s) v[p.zcot] = u"2"_s;
+        const QDate from = dateFromStorage(r[aDate]);
+        if (present(r[aScom]) && from.isValid()) {
+          const double a = r[aScom].toDouble();
           const Revaluation rv = run.CourtInterest(a, from, workDate);
-          v.insert(u"SCHOM_KEREN"_s, a);
-          v.insert(u"SCHOM_RIBIT"_s, rv.interest);
+          v[p.keren] = a;
+          v[p.ribit] = rv.interest;
           // The linkage is sent from the figure itself, whatever its number of decimals.
-          v.insert(u"SCHOM_HEFRESH"_s, rv.linkage);
+          v[p.hefresh] = rv.linkage;
         }
-        movements << form(u"60"_s, v);
+        movements.push_back(form(l60, v));
       } catch (const GviaError& e) {
-        throw GviaError(err::General, u"פעולה %1, %2"_s.arg(r.at(7).toString(), e.description()));
+        throw GviaError(err::General, u"פעולה %1, %2"_s.arg(r[aNumInTik].toString(), e.description()));
       }
     }
-    out << proceedings << movements;
+    for (StatusRecord& m : movements) out.push_back(std::move(m));
   }
-  return out;
+}
+
+// A row given as a map by column name, as the columns of `names` list it.
+template <int N>
+Row<N> rowFromMap(const QVariantMap& map, const QString& names) {
+  Row<N> r;
+  const QStringList columns = names.split(u", "_s);
+  for (int i = 0; i < N; ++i) r[i] = col(map, columns.at(i));
+  return r;
 }
 
 }  // namespace
@@ -465,8 +578,12 @@ QList<StatusRecord> FormFileRecords(const Database& db, FileSources& src, const 
 QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap& tik, const QVariantMap& bank11,
                                       const QString& senderName, const QDate& workDate, RevaluationRun& run) {
   const Database db = Database::open(mainPath);
-  FileSources src = ReadFileSources(db, u"SELECT ? AS K"_s, {str(tik, u"TikNum"_s)});
-  return FormFileRecords(db, src, tik, bank11, senderName, workDate, run);
+  const QString tikNum = str(tik, u"TikNum"_s);
+  FileSources src = ReadFileSources(db, u"SELECT ? AS K"_s, {tikNum});
+  std::vector<StatusRecord> out;
+  FormFileRecords(db, src, src.files[tikNum], rowFromMap<tColumns>(tik, kTikColumns),
+                  rowFromMap<bColumns>(bank11, kBankColumns), senderName, workDate, run, out);
+  return QList<StatusRecord>(out.begin(), out.end());
 }
 
 QString StatusTrailer(qint64 senderNumber, int lines) {
@@ -540,13 +657,124 @@ void SaveSenderDetails(const QString& mainPath, const QStringList& values) {
   tx.commit();
 }
 
+
+namespace {
+
+// The order SQLite gives texts (byte order of their UTF-8 form, which is the order of their code
+// points): the order the staged rows are read back in.
+bool storedTextLess(QStringView a, QStringView b) {
+  // UTF-16 units order as code points, except that the surrogates (D800-DFFF) come after the
+  // units E000-FFFF in code point order.
+  const auto rank = [](char16_t c) { return c >= 0xD800 ? char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000) : c; };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+    if (x != y) return rank(x) < rank(y);
+  }
+  return a.size() < b.size();
+}
+
+// Every line checked to be 200 characters, then the closing record, then the whole written at
+// once. Returns the number of lines.
+int writeStatusLines(QList<QString> lines, qint64 senderNumber, QIODevice& out) {
+  lines << StatusTrailer(senderNumber, int(lines.size()) + 1);
+  if (lines.last().size() != kLineWidth)
+    throw GviaError(err::General, u"מספר השולח %1 ארוך משמונה ספרות; הקובץ לא נכתב."_s.arg(senderNumber));
+  QByteArray bytes;
+  bytes.reserve(lines.size() * (kLineWidth + 2));
+  for (const QString& line : lines) bytes += BankLineBytes(line) + "\r\n";
+  if (out.write(bytes) != bytes.size())
+    throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
+  return int(lines.size());
+}
+
+void checkWidth(const BankOutLayout& l, const QString& line) {
+  if (line.size() != kLineWidth)
+    throw GviaError(err::General, u"רשומה %1 בטבלה %2 באורך %3 תווים במקום %4; הקובץ לא נכתב."_s
+                                      .arg(l.code, l.table)
+                                      .arg(line.size())
+                                      .arg(kLineWidth));
+}
+
+// A staged record's line as one text, its fields joined by the database in the layout's order (a
+// Null field adds nothing, so a short line is still caught).
+QString joinedColumns(const BankOutLayout& l) {
+  QStringList c;
+  for (const BankOutField& f : l.fields) c << u"COALESCE(%1, '')"_s.arg(quoteName(f.column));
+  return c.join(u" || "_s);
+}
+
+// The staged sender rows (ADV_00), as the table returns them.
+QList<QString> stagedHeaderLines(const Database& db) {
+  const BankOutLayout& l00 = StatusLayout(u"00"_s);
+  QList<QString> lines;
+  const Recordset rs = db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(joinedColumns(l00)));
+  for (const QVariantList& row : rs.rows()) {
+    lines << row.at(0).toString();
+    checkWidth(l00, lines.last());
+  }
+  return lines;
+}
+
+// The records of a build in the order the staged rows are written: each bank file once, by its
+// bank number and serial, with every record that carries that pair (two internal files of one
+// bank file share its group); within a group the kinds 10 to 60 in turn, each kind in the order
+// of its sort column and then as staged.
+QList<QString> fileOrder(const std::vector<StatusRecord>& records) {
+  using Pair = std::pair<QStringView, QStringView>;
+  const auto pairLess = [](const Pair& a, const Pair& b) {
+    if (storedTextLess(a.first, b.first)) return true;
+    if (storedTextLess(b.first, a.first)) return false;
+    return storedTextLess(a.second, b.second);
+  };
+  const QList<BankOutLayout>& layouts = StatusLayouts();
+  // The column each kind is sorted by within its group, none for the kinds 10 and 20.
+  static const std::vector<int> sortPlace = [&] {
+    std::vector<int> places;
+    for (const BankOutLayout& l : layouts)
+      places.push_back(l.code == u"30"_s   ? place(l.code, u"HIAV_NUM"_s)
+                       : l.code == u"40"_s ? place(l.code, u"TAR_HOV"_s)
+                       : l.code == u"50"_s || l.code == u"60"_s ? place(l.code, u"TAR_TNUA"_s)
+                                                                : -1);
+    return places;
+  }();
+  static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
+  // The records of each pair by kind (in the layouts' order), as staged.
+  std::map<Pair, std::vector<std::vector<const StatusRecord*>>, decltype(pairLess)> groups(pairLess);
+  for (const StatusRecord& r : records) {
+    auto& kinds = groups[{r.field(kTikNumPlace), r.field(kSidoriPlace)}];
+    kinds.resize(layouts.size());
+    kinds[r.layout - layouts.constData()].push_back(&r);
+  }
+  QList<QString> lines;
+  lines.reserve(qsizetype(records.size()));
+  for (auto& [pair, kinds] : groups) {
+    // Rows whose pair no record 10 carries are not written.
+    if (kinds[kind10].empty()) continue;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      std::vector<const StatusRecord*>& rows = kinds[k];
+      if (const int by = sortPlace[k]; by >= 0)
+        std::stable_sort(rows.begin(), rows.end(), [by](const StatusRecord* a, const StatusRecord* b) {
+          return storedTextLess(a->field(by), b->field(by));
+        });
+      for (const StatusRecord* r : rows) {
+        checkWidth(*r->layout, r->text);
+        lines << r->text;
+      }
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
 StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBankPath, const QString& outPath,
                                   const QDate& workDate, RevaluationRun& run,
                                   const std::function<void(int)>& progress) {
   requireBankTables(mainPath);
   const Database main = Database::open(mainPath);
-  const Recordset marked =
-      main.query(u"SELECT * FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s);
+  const Recordset marked = main.query(
+      u"SELECT %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
   if (marked.recordCount() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
 
   // Everything is formed before anything is staged or written: a refusal leaves the staging
@@ -564,21 +792,24 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   }
   FileSources src = ReadFileSources(
       main, u"SELECT DISTINCT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
-  QList<StatusRecord> records;
+  std::vector<StatusRecord> records;
   int seen = 0;
-  for (Recordset t = marked; !t.eof(); t.moveNext()) {
+  for (const QVariantList& t : marked.rows()) {
     if (progress) progress(++seen);
-    const QVariantMap tik = rowMap(t);
-    const QString tikNum = str(tik, u"TikNum"_s);
-    const auto b = src.bank11.constFind(tikNum);
-    if (b == src.bank11.constEnd()) {
+    TikRow tik;
+    for (int i = 0; i < tColumns; ++i) tik[i] = t.at(i);
+    const QString tikNum = tik[tTikNum].toString();
+    const auto file = src.files.constFind(tikNum);
+    if (file == src.files.constEnd() || !file->bank) {
       ++result.withoutDetails;
       continue;
     }
+    const std::size_t before = records.size();
     try {
-      records += FormFileRecords(main, src, tik, *b, sender.name, workDate, run);
+      FormFileRecords(main, src, *file, tik, *file->bank, sender.name, workDate, run, records);
       ++result.files;
     } catch (const GviaError& e) {
+      records.resize(before);
       refusals << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
     }
   }
@@ -589,43 +820,54 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     throw GviaError(err::General, text);
   }
 
+  // The staging tables hold the build's records when it ends, as the rows the file was written
+  // from (FillAdvTablesToTxtFile gives the same file from them).
   const Database adv = Database::open(advBankPath);
+  QList<QString> lines;
   {
     Transaction tx(adv, Transaction::Mode::Immediate);
-    if (header) {
-      adv.exec(u"DELETE FROM ADV_00"_s);
-      adv.insertRow(u"ADV_00"_s, header->fields);
-    }
+    if (header) adv.exec(u"DELETE FROM ADV_00"_s);
     for (const BankOutLayout& l : StatusLayouts())
       if (l.code != u"00"_s) adv.exec(u"DELETE FROM %1"_s.arg(quoteName(l.table)));
-    // One prepared insert per table, its columns in the layout's order, reused for every row.
-    QHash<QString, std::pair<const BankOutLayout*, std::shared_ptr<Statement>>> inserts;
+    // One prepared insert per table, its columns in the layout's order, reused for every row;
+    // each field bound straight from the record's text.
+    QHash<const BankOutLayout*, std::shared_ptr<Statement>> inserts;
     for (const BankOutLayout& l : StatusLayouts()) {
       QStringList columns, marks;
       for (const BankOutField& f : l.fields) {
         columns << quoteName(f.column);
         marks << u"?"_s;
       }
-      inserts.insert(l.code, {&l, adv.preparedShared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                                      quoteName(l.table), columns.join(u','), marks.join(u',')))});
+      inserts.insert(&l, adv.preparedShared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                             quoteName(l.table), columns.join(u','), marks.join(u','))));
     }
-    QVariantList values;
-    for (const StatusRecord& r : records) {
-      const auto& [layout, insert] = inserts.value(r.code);
+    std::vector<QStringView> values;
+    const auto stage = [&](const StatusRecord& r) {
+      Statement& insert = *inserts.value(r.layout);
       values.clear();
-      for (const BankOutField& f : layout->fields) values << r.fields.value(f.column);
-      insert->bind(values);
-      while (insert->step()) {
+      qsizetype at = 0;
+      for (const BankOutField& f : r.layout->fields) {
+        values.push_back(QStringView(r.text).mid(at, f.width));
+        at += f.width;
       }
-      insert->reset();
-    }
+      insert.bindTexts(values);
+      while (insert.step()) {
+      }
+      insert.reset();
+    };
+    if (header) stage(*header);
+    for (const StatusRecord& r : records) stage(r);
+    // The sender rows as the table now holds them (the office's earlier ones when it has no
+    // sender details), then the bank files' records from memory in the order of their rows.
+    lines = stagedHeaderLines(adv);
     tx.commit();
   }
+  lines += fileOrder(records);
 
   QSaveFile file(outPath);
   if (!file.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, file.errorString()));
-  result.lines = FillAdvTablesToTxtFile(advBankPath, sender.found ? sender.number : 0, file);
+  result.lines = writeStatusLines(std::move(lines), sender.found ? sender.number : 0, file);
   if (!file.commit())
     throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, file.errorString()));
   return result;
@@ -633,34 +875,13 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
 
 int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIODevice& out) {
   const Database db = Database::open(advBankPath);
-  QStringList lines;
-  const auto addRows = [&](const BankOutLayout& l, const QList<QVariantList>& rows) {
-    for (const QVariantList& row : rows) {
-      QString line;
-      for (const QVariant& v : row) line += v.toString();
-      if (line.size() != kLineWidth)
-        throw GviaError(err::General, u"רשומה %1 בטבלה %2 באורך %3 תווים במקום %4; הקובץ לא נכתב."_s
-                                          .arg(l.code, l.table)
-                                          .arg(line.size())
-                                          .arg(kLineWidth));
-      lines << line;
-    }
-  };
-  // A record's line as one text, its fields joined by the database in the layout's order (a Null
-  // field adds nothing, so a short line is still caught below).
-  const auto columns = [](const BankOutLayout& l) {
-    QStringList c;
-    for (const BankOutField& f : l.fields) c << u"COALESCE(%1, '')"_s.arg(quoteName(f.column));
-    return c.join(u" || "_s);
-  };
-  const BankOutLayout& l00 = StatusLayout(u"00"_s);
-  addRows(l00, db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(columns(l00))).rows());
+  QList<QString> lines = stagedHeaderLines(db);
   // Each bank file once, by its number and serial, with all the rows that carry that pair. Each
   // table is read once, ordered within a pair as the file wants, and grouped here by the pair.
   using Pair = std::pair<QString, QString>;
   struct Table {
     const BankOutLayout* layout;
-    QHash<Pair, QList<QVariantList>> rows;
+    QHash<Pair, QList<QString>> rows;
   };
   QList<Table> tables;
   for (const BankOutLayout& l : StatusLayouts()) {
@@ -672,10 +893,10 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
                                                                    : QString();
     Table t{&l, {}};
     // A pair with a Null part matches nothing, as in SQL.
-    const Recordset rs =
-        db.query(u"SELECT %1, SIDORI, %2 FROM %3 WHERE %1 IS NOT NULL AND SIDORI IS NOT NULL ORDER BY %1, SIDORI, %4rowid"_s.arg(
-                     number, columns(l), quoteName(l.table), order));
-    for (const QVariantList& r : rs.rows()) t.rows[{r.at(0).toString(), r.at(1).toString()}].append(r.mid(2));
+    const Recordset rs = db.query(
+        u"SELECT %1, SIDORI, %2 FROM %3 WHERE %1 IS NOT NULL AND SIDORI IS NOT NULL ORDER BY %1, SIDORI, %4rowid"_s.arg(
+            number, joinedColumns(l), quoteName(l.table), order));
+    for (const QVariantList& r : rs.rows()) t.rows[{r.at(0).toString(), r.at(1).toString()}].append(r.at(2).toString());
     tables << std::move(t);
   }
   const Recordset groups =
@@ -685,18 +906,14 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
     const Pair pair{g.at(0).toString(), g.at(1).toString()};
     for (const Table& t : tables) {
       const auto found = t.rows.constFind(pair);
-      if (found != t.rows.constEnd()) addRows(*t.layout, *found);
+      if (found == t.rows.constEnd()) continue;
+      for (const QString& line : *found) {
+        checkWidth(*t.layout, line);
+        lines << line;
+      }
     }
   }
-  lines << StatusTrailer(senderNumber, int(lines.size()) + 1);
-  if (lines.last().size() != kLineWidth)
-    throw GviaError(err::General, u"מספר השולח %1 ארוך משמונה ספרות; הקובץ לא נכתב."_s.arg(senderNumber));
-  QByteArray bytes;
-  bytes.reserve(lines.size() * (kLineWidth + 2));
-  for (const QString& line : lines) bytes += BankLineBytes(line) + "\r\n";
-  if (out.write(bytes) != bytes.size())
-    throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
-  return int(lines.size());
+  return writeStatusLines(std::move(lines), senderNumber, out);
 }
 
 }  // namespace gvia

@@ -15,7 +15,9 @@
 // details (10), balances (20), debtors (30), debts (40), proceedings (50) and money movements
 // (60), and the closing record (99). The records are formed from the register, staged in the
 // tables ADV_00 to ADV_60 of ADV_BANK.db (one table per kind, one column per field, each
-// already formed to its width) and written from there.
+// already formed to its width), which stay as written after the build; the file is written from
+// the same formed records, in the order the staged rows give (FillAdvTablesToTxtFile writes the
+// same file from the tables alone).
 
 namespace gvia {
 
@@ -34,11 +36,14 @@ struct StatusSender {
 };
 StatusSender ReadStatusSender(const QString& mainPath);
 
-// One formed record: its kind and its fields by column, each formed to its width.
+// One formed record: its layout and its fields, each formed to its width, joined in the layout's
+// order.
 struct StatusRecord {
-  QString code;
-  QVariantMap fields;
-  QString line() const;  // the fields joined in the layout's order
+  const BankOutLayout* layout = nullptr;
+  QString text;
+  const QString& code() const { return layout->code; }
+  const QString& line() const { return text; }
+  QStringView field(int index) const;  // by its place in the layout
 };
 
 // The bank keys of a bank file, from its BANK_11 row.

@@ -7,6 +7,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
 
@@ -255,6 +256,8 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   AttachmentLock lock;
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
+  // What a lock cut short left in Snd is finished first, also when nothing waits now.
+  settlePendingRequestFiles(db, sender);
   const int count = db.scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt();
   if (count == 0) {
     lock.outcome = AttachmentLock::Outcome::NoRows;
@@ -328,9 +331,13 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   try {
     tx.commit();
   } catch (...) {
-    for (const QString& path : lock.files.files) QFile::remove(path);
+    for (const QString& path : lock.files.files) QFile::remove(pendingPathOf(path));
     throw;
   }
+  // Cut short here, the files wait as pending under committed numbers; the next lock or
+  // prepare gives them their names.
+  crashPoint("request-file:committed");
+  for (const QString& path : lock.files.files) publishRequestFile(path);
   if (lock.files.failure) std::rethrow_exception(lock.files.failure);
   return lock;
 }

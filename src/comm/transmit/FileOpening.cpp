@@ -527,6 +527,8 @@ FileOpeningLock LockFileOpenings(const QString& sender, const QString& listNumbe
   // A database from before the sending keys gains their column and table.
   CreateTablePtihaTik();
   BuildTable(ctx().paths.KontMdbPath, kontTable(u"YIZ_F_TIK"_s));
+  // What a lock cut short left in Snd is finished first, also when nothing is staged now.
+  settlePendingRequestFiles(sender);
   // The keys are committed before any file is numbered, so that what the communication
   // database records always names a staged row that outlives a lock cut short. A file staged
   // without a key (an older row) is keyed and the lock begins again.

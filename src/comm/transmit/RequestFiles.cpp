@@ -10,6 +10,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -67,6 +68,59 @@ bool isRequestFileOf(const QString& name, const QString& sender, bool archive) {
   return pattern.match(name).hasMatch();
 }
 
+QString pendingPathOf(const QString& requestFilePath) { return requestFilePath + u".new"_s; }
+
+namespace {
+
+// A request file written by a lock whose number is not committed yet: its name and ".new".
+bool isPendingRequestFileOf(const QString& name, const QString& sender) {
+  return name.endsWith(u".new"_s, Qt::CaseInsensitive) && isRequestFileOf(name.chopped(4), sender);
+}
+
+bool isRecorded(const Database& kont, const QString& sender, const QString& name) {
+  // <sender><three digits>.O<office>
+  const QString mis = name.mid(sender.size(), 3);
+  const QString office = name.right(2);
+  return kont.scalar(u"SELECT 1 FROM YIZ_F WHERE NAME = ? AND LISHKA = ? AND CAST(MIS AS INTEGER) = ? LIMIT 1"_s,
+                     {sender, office, mis.toInt()})
+      .isValid();
+}
+
+}  // namespace
+
+bool publishRequestFile(const QString& path) {
+  const QString pending = pendingPathOf(path);
+  if (QFile::rename(pending, path)) return true;
+  // Another workstation may have finished it first.
+  return QFileInfo::exists(path) && !QFileInfo::exists(pending);
+}
+
+SettledRequestFiles settlePendingRequestFiles(const Database& kont, const QString& sender) {
+  SettledRequestFiles settled;
+  for (const QString& pending :
+       filesOf(outgoingFolders().snd, [&](const QString& n) { return isPendingRequestFileOf(n, sender); })) {
+    const QString path = pending.chopped(4);
+    const QString name = QFileInfo(path).fileName();
+    if (isRecorded(kont, sender, name)) {
+      // Committed, cut short before its rename: it takes its name now. A file already under
+      // that name is never replaced.
+      if (!QFileInfo::exists(path) && publishRequestFile(path)) settled.completed << name;
+    } else if (QFile::remove(pending)) {
+      // Its lock never committed: its rows are still waiting and go out again under this number.
+      settled.discarded << name;
+    }
+  }
+  return settled;
+}
+
+SettledRequestFiles settlePendingRequestFiles(const QString& sender) {
+  const Database kont = Database::open(ctx().paths.KontMdbPath);
+  Transaction tx(kont, Transaction::Mode::Immediate);
+  SettledRequestFiles settled = settlePendingRequestFiles(kont, sender);
+  tx.commit();
+  return settled;
+}
+
 QStringList waitingRequestFiles(const QString& sender) {
   QStringList names;
   for (const QString& path : filesOf(outgoingFolders().snd, [&](const QString& n) { return isRequestFileOf(n, sender); }))
@@ -102,6 +156,8 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
   if (folders.snd.isEmpty() || !MakeFolderPath(folders.snd)) fail(u"תיקיית הקבצים לשליחה (Snd) לא קיימת"_s);
   LockResult result;
   const Database kont = Database::open(ctx().paths.KontMdbPath);
+  const bool nested = kont.inTransaction();
+  settlePendingRequestFiles(sender);
   for (const OfficeBatch& batch : batches) {
     QString path;
     try {
@@ -112,22 +168,32 @@ LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& ba
         return result;
       }
       const QString mis = threeDigits(last + 1);
-      path = folders.snd + u'/' + requestFileName(sender, mis, batch.office);
-      if (QFileInfo::exists(path)) {
-        const QString existing = path;
-        path.clear();  // not ours: never removed
-        fail(u"הקובץ %1 כבר ממתין לשליחה. הכן אותו למשלוח או אפס את הלשכה לפני נעילה נוספת."_s.arg(existing));
-      }
-      writeWholeFile(path, batch.records, requestFileTrailer(sender, mis, batch.recordCount, workDate));
+      const QString target = folders.snd + u'/' + requestFileName(sender, mis, batch.office);
+      if (QFileInfo::exists(target) || QFileInfo::exists(pendingPathOf(target)))
+        // The next number is never recorded: the file there is left by a lock of an earlier
+        // version cut short, or kept by a reset. It is never replaced nor sent.
+        fail(u"הקובץ %1 נמצא בתיקיית הקבצים לשליחה אך מספרו לא נרשם (נעילה קודמת שלא הסתיימה או איפוס לשכה), "
+             "ולכן לא יוכן למשלוח. בדוק אותו והסר אותו מהתיקייה לפני נעילה נוספת."_s
+                 .arg(target));
+      path = target;
+      writeWholeFile(pendingPathOf(path), batch.records, requestFileTrailer(sender, mis, batch.recordCount, workDate));
       if (batch.markSent) batch.markSent(kont, mis);
       kont.exec(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES (?, ?, ?)"_s, {sender, batch.office, mis});
+      crashPoint("request-file:written");  // the file is whole, its number not yet committed
       tx.commit();
     } catch (...) {
-      if (!path.isEmpty()) QFile::remove(path);
+      if (!path.isEmpty()) QFile::remove(pendingPathOf(path));
       result.failure = std::current_exception();
       return result;
     }
     result.files << path;
+    // Under its name only once its number is committed; in a caller's transaction that is
+    // the caller's commit (publishRequestFile). Cut short in between, the next lock or prepare
+    // finishes the rename.
+    if (!nested) {
+      crashPoint("request-file:committed");
+      publishRequestFile(path);
+    }
     try {
       if (batch.written) batch.written();
     } catch (...) {
@@ -144,7 +210,17 @@ PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode) {
   checkSenderNumber(sender);
   const OutgoingFolders folders = outgoingFolders();
   PrepareResult result;
-  const QStringList names = waitingRequestFiles(sender);
+  // Only a file whose number is committed goes out; one cut short before its rename is
+  // finished first. Both under the write lock, so no lock of another workstation is half-way.
+  QStringList names;
+  {
+    const Database kont = Database::open(ctx().paths.KontMdbPath);
+    Transaction tx(kont, Transaction::Mode::Immediate);
+    settlePendingRequestFiles(kont, sender);
+    for (const QString& name : waitingRequestFiles(sender))
+      (isRecorded(kont, sender, name) ? names : result.unrecorded) << name;
+    tx.commit();
+  }
   if (names.isEmpty()) {
     result.noFiles = true;
     return result;
@@ -281,6 +357,8 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     if (!result.reached999) return result;
     QVariantList params{office};
     for (const QString& s : senders) params << s;
+    // A file cut short before its rename is finished while its number is still recorded.
+    for (const QString& s : senders) settlePendingRequestFiles(kont, s);
     if (options.numbering)
       result.yizFRows =
           kont.exec(u"DELETE FROM YIZ_F WHERE LISHKA = ? AND NAME IN (%1)"_s.arg(placeholders(senders.size())), params);

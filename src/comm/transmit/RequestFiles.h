@@ -34,6 +34,23 @@ bool isRequestFileOf(const QString& name, const QString& sender, bool archive = 
 // The sender's request files waiting in Snd, by name.
 QStringList waitingRequestFiles(const QString& sender);
 
+// A lock writes each request file as <name>.new and gives it its name only once its number is
+// committed, so a file under its name is always numbered in YIZ_F. Publishing renames it (false
+// when it could not; the next lock or prepare finishes it).
+QString pendingPathOf(const QString& requestFilePath);
+bool publishRequestFile(const QString& requestFilePath);
+struct SettledRequestFiles {
+  QStringList completed;  // numbered, renamed now
+  QStringList discarded;  // never numbered (its lock did not commit), removed
+};
+// Finishes what locks cut short left in Snd for the sender: a pending file whose number is
+// recorded takes its name, one whose number is not is removed (its rows were not marked and go
+// out with the next lock). Call it inside a write transaction of the communication database,
+// so that no other workstation's lock is between writing and committing.
+SettledRequestFiles settlePendingRequestFiles(const Database& kont, const QString& sender);
+// The same in a write transaction of its own (a savepoint inside the caller's).
+SettledRequestFiles settlePendingRequestFiles(const QString& sender);
+
 // The sender number must be five digits: the file name, the trailer and the archive rely on it.
 // Refuses with the Hebrew message when it is empty or of another form.
 void checkSenderNumber(const QString& sender);
@@ -69,7 +86,9 @@ struct LockResult {
 // replaced. An office at 999 stops the run there (offices before it keep their files); any
 // error removes the file of the office being written and passes on, the offices before it
 // kept (the failure is handed back for the caller to commit its own work first and rethrow).
-// A file is written beside its name and renamed into place only when whole.
+// A file is written as <name>.new and renamed after its number's commit; when the caller holds
+// a transaction of the communication database, the caller renames after its own commit
+// (publishRequestFile) or removes the pending files when it rolls back.
 LockResult WriteRequestFiles(const QString& sender, const QList<OfficeBatch>& batches, const QDate& workDate);
 
 // ---- Preparing for the mail program.
@@ -81,12 +100,16 @@ enum class PrepareMode {
 struct PrepareResult {
   QStringList archives;  // archive names made
   bool noFiles = false;  // no request file of the sender waited
+  // Waiting files whose number is not recorded in YIZ_F (left by a lock that never committed
+  // in an earlier version, or kept by a reset): left in Snd, not packed.
+  QStringList unrecorded;
 };
 // Packs every waiting request file of the sender with arj (argument lists, no shell, a time
 // limit, its exit code checked) in Snd, tests each archive, copies the archives to the mail
 // folder and to Snd/Old (with the request files when asked), and only then removes the
 // request files and archives from Snd. Empty folder settings, a missing arj or a failed
-// archive stop it before anything is removed. Only files of the sender are touched.
+// archive stop it before anything is removed. Only files of the sender are touched, and of
+// those only the ones whose number is recorded (the others are named in `unrecorded`).
 PrepareResult PrepareRequestFiles(const QString& sender, PrepareMode mode);
 
 // ---- Resetting an office's outgoing numbering.

@@ -110,6 +110,18 @@ void Statement::bind(const QVariantList& values) {
   }
 }
 
+void Statement::bindTexts(std::span<const QStringView> values) {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  for (int i = 0; i < int(values.size()); ++i) {
+    const QStringView text = values[i];
+    const int rc = text.isNull() ? sqlite3_bind_null(statement_, i + 1)
+                                 : sqlite3_bind_text16(statement_, i + 1, text.utf16(),
+                                                       int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) throw errorForSqliteCode(rc, lastMessage(connection_), sql_);
+  }
+}
+
 bool Statement::step() {
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;

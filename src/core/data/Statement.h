@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +25,9 @@ class Statement {
 
   // Resets the statement and binds the values in order (dates as ISO text, booleans 0/1).
   void bind(const QVariantList& values);
+  // The same for texts only, each copied as it stands (a null view binds Null): no value is made
+  // for a text that is a piece of a longer one.
+  void bindTexts(std::span<const QStringView> values);
   // Runs to the next row; false when there is none. A failure throws.
   bool step();
   // Ends a run and releases the statement's read lock.

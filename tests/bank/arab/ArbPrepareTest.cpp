@@ -350,5 +350,48 @@ TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
   EXPECT_EQ(left, 0);
 }
 
+// A telephone or cheque account number is never cut: a dashed telephone too long for its field
+// goes without its dashes, and a number still too long refuses the file by field.
+TEST_F(ArbPrepareTest, LongTelephoneAndAccountNumbersAreNeverCut) {
+  struct Case {
+    QString sql;
+    QString hozlp;
+    QString table;
+    QString field;
+    QString written;  // empty: refused, naming the file and the field
+  };
+  const QList<Case> cases{
+      {u"UPDATE HIAVIM SET TEL1 = '04-8123456' WHERE NUMINTIK = '01'"_s, u"0112345059"_s, u"ARBHAIAV"_s,
+       u"TEL"_s, u"04-8123456"_s},
+      {u"UPDATE HIAVIM SET TEL1 = '052-1234567' WHERE NUMINTIK = '01'"_s, u"0112345059"_s, u"ARBHAIAV"_s,
+       u"TEL"_s, u"0521234567"_s},
+      {u"UPDATE HIAVIM SET TEL1 = '052-12345678' WHERE NUMINTIK = '01'"_s, u"0112345059"_s, u"ARBHAIAV"_s,
+       u"TEL"_s, {}},
+      {u"UPDATE CHECKS SET HESHBON = '1234567890' WHERE NUMINTIK = '02'"_s, u"0254321068"_s, u"ARBKRN"_s,
+       u"HENHOV"_s, u"1234567890"_s},
+      {u"UPDATE CHECKS SET HESHBON = '12345678901' WHERE NUMINTIK = '02'"_s, u"0254321068"_s, u"ARBKRN"_s,
+       u"HENHOV"_s, {}},
+  };
+  for (const Case& c : cases) {
+    Database main = Database::open(mainDb());
+    Transaction undo(main);
+    main.exec(c.sql);
+    const ArbPrepareOutcome out = prepare(c.hozlp);
+    if (c.written.isEmpty()) {
+      EXPECT_EQ(out.status, ArbPrepareStatus::Refused) << c.sql.toStdString();
+      for (const QString& n : {out.numTik, c.table, c.field})
+        EXPECT_TRUE(!n.isEmpty() && out.message.contains(n)) << out.message.toStdString() << " / " << n.toStdString();
+      EXPECT_EQ(rowsOfAllTables(), 0) << c.sql.toStdString();
+    } else {
+      EXPECT_EQ(out.status, ArbPrepareStatus::Prepared) << out.message.toStdString();
+      const QVariant stored = Database::open(arbDb()).scalar(
+          u"SELECT COUNT(*) FROM %2 WHERE %1 = ?"_s.arg(c.field, c.table), {c.written});
+      EXPECT_EQ(stored.toInt(), 1) << c.sql.toStdString();
+      ArbDeleteAllPrepared(arbDb());
+    }
+    undo.rollback();
+  }
+}
+
 }  // namespace
 }  // namespace gvia

@@ -14,6 +14,7 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/secrets/SecretStore.h"
+#include "core/text/HebrewText.h"
 
 namespace gvia {
 namespace {
@@ -62,6 +63,57 @@ TEST(HapoalimLayout, FileNamesAndAmountForm) {
                         Case{-1250, "-", "125000"}, Case{-0.004, " ", "0"}, Case{250.5, " ", "25050"}}) {
     EXPECT_EQ(hapAmountSign(c.value), QString::fromLatin1(c.sign)) << c.value;
     EXPECT_EQ(hapAmountDigits(c.value), QString::fromLatin1(c.digits)) << c.value;
+  }
+}
+
+// A debtor record (10002) of file 000020 with the given name, address and city; its NAME
+// stands at 54-79, ADDRESS at 80-97, CITY at 98-109, the record ends at 124.
+QByteArray debtorLine(const QString& name, const QString& address, const QString& city,
+                      const QString& id = u"012345678"_s) {
+  const HapSender s{u"00123"_s, u"01234"_s, u"123456789"_s, u"07"_s};
+  return hapRecordLine(hapStagingRecord(u"HIAVIM"_s), s,
+                       {u"00123"_s, u"01234"_s, u"10002"_s, QVariant(), u"000020"_s, u"01"_s, id, u"01"_s, name,
+                        address, city, u"12345"_s, u"1"_s, u"1"_s, u"00"_s, u"0"_s, u"ז"_s, u"1970"_s});
+}
+
+TEST(HapoalimLayout, HebrewTextsAreCutAsTypedAndReadBackWithTheirNumbers) {
+  // 36 characters for a field of 26: the field holds the first 26, turned round as a whole
+  // while the number keeps its order, so the bank's reader gets the beginning back.
+  const QString name = u"ישראל 12 בן אברהם יצחק הכהן מירושלים"_s;
+  const QByteArray line = debtorLine(name, u"הרצל 124"_s, u"באר שבע"_s);
+  ASSERT_EQ(line.size(), 300);
+  EXPECT_EQ(DosVisualToWinLogical(line.mid(53, 26)), name.left(26));
+  EXPECT_EQ(line.mid(53, 26),
+            QByteArray("\x84\x8B\x84 \x97\x87\x96\x89 \x8D\x84\x98\x81\x80 \x8F\x81 12 \x8C\x80\x98\x99\x89"));
+  // A short text gets blanks on its left; its number reads as typed, not "421".
+  EXPECT_EQ(line.mid(79, 18), QByteArray(10, ' ') + "124 \x8C\x96\x98\x84");
+  EXPECT_EQ(line.mid(97, 12), QByteArray(5, ' ') + "\x92\x81\x99 \x98\x80\x81");
+  EXPECT_EQ(line.mid(109, 15), QByteArray("12345" "1" "1" "00" "0" "\x86" "1970"));
+  // A character the file cannot hold that lies beyond the cut stops nothing.
+  EXPECT_EQ(debtorLine(QString(26, u'א') + u"é"_s, {}, {}).mid(53, 26), QByteArray(26, '\x80'));
+
+  // A character without a byte of its own is refused, naming the table and the field, in a
+  // Hebrew field and in a plain one alike; the euro sign's byte would come back as an alef.
+  struct Refused {
+    const char* why;
+    QString name, address, city, id;
+    const char* field;
+  };
+  const Refused refused[] = {
+      {"Latin letter with an accent", u"André כהן"_s, {}, {}, u"1"_s, "NAME"},
+      {"Arabic letters", {}, {}, u"القدس"_s, u"1"_s, "CITY"},
+      {"euro sign", {}, u"הרצל €5"_s, {}, u"1"_s, "ADDRESS"},
+      {"plain field", {}, {}, {}, u"12é"_s, "ID"},
+  };
+  for (const Refused& c : refused) {
+    try {
+      debtorLine(c.name, c.address, c.city, c.id);
+      ADD_FAILURE() << c.why << ": not refused";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().startsWith(u"טבלה HIAVIM, השדה "_s + QString::fromLatin1(c.field)))
+          << c.why << ": " << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(u"שאינם ניתנים לכתיבה בקובץ"_s)) << c.why;
+    }
   }
 }
 
@@ -249,8 +301,25 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
 
 TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
   HapSendRequest r = request();
-  r.zipProgram = u"false"_s;
   const SecretStore store = SecretStore::OfOffice();
+  // A debtor's city the file cannot carry: the user is told which file, table and field.
+  const QString city = u"UPDATE HIAVIM SET CITY = ? WHERE TIKNUM = '000020' AND NUMINTIK = '01'"_s;
+  mainSql(city, {u"القدس"_s});
+  try {
+    SendBankHapoalem(r, store);
+    ADD_FAILURE() << "not refused";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().startsWith(u"תיק 000020: טבלה HIAVIM, השדה CITY (12 תווים)"_s))
+        << e.description().toStdString();
+    EXPECT_TRUE(e.description().endsWith(u"לא נשלח דבר."_s));
+  }
+  EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files), QStringList()) << "no text file, no archive";
+  EXPECT_EQ(QDir(path(u"dest"_s)).entryList(QDir::Files), QStringList());
+  EXPECT_FALSE(GetAdvInfo(bpl_).exists);
+  EXPECT_EQ(sendsRows(), 0);
+  mainSql(city, {u"חיפה"_s});
+
+  r.zipProgram = u"false"_s;
   EXPECT_THROW(SendBankHapoalem(r, store), GviaError);
   EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files), QStringList()) << "no text file, no archive";
   EXPECT_EQ(QDir(path(u"dest"_s)).entryList(QDir::Files), QStringList());

@@ -268,5 +268,69 @@ TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
   EXPECT_EQ(buf.data(), dos(u"99000000000000000001"_s + QString(180, u' ')) + "\r\n");
 }
 
+// The file is written from the records formed in memory; the staged rows give the same file
+// through the table writer. Groups go by the bank number as sent (a short number padded with
+// blanks comes first), two internal files of one bank file share one group whose rows of each kind
+// are sorted together, and without sender details the sender rows left in the staging table lead.
+TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000013','77','X'), ('000012','77','X'),"
+          " ('000011','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES ('000013','999','001',NULL),"
+          " ('000012','2222222','001','5'), ('000011','2222222','001','5')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000011','02','כהן'), ('000012','01','לוי')"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES"
+          " ('000011','01',300,'2022-03-01'), ('000012','01',200,'2021-03-01')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+          " ('000011','00001','300','2023-01-01',100,'02'), ('000012','00001','400','2022-05-05',-50,'01'),"
+          " ('000012','00002','160',NULL,NULL,'01')"_s);
+  const QString adv = context().paths.AdvBankMdbPath;
+  const auto fromTables = [&](qint64 sender) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    FillAdvTablesToTxtFile(adv, sender, buf);
+    return buf.data();
+  };
+  const auto written = [&] {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+  const QByteArray first = written();
+  EXPECT_EQ(first, fromTables(12345));
+
+  // Each line's kind, bank number and serial, and the column it is sorted by (for a record 10 the
+  // internal number, which tells the two files of one bank file apart).
+  QStringList order;
+  const QList<QByteArray> lines = first.split('\n');
+  for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
+    const QString l = QString::fromLatin1(lines.at(i));
+    const QString kind = l.left(2);
+    const int width = kind == u"10"_s ? 11 : kind == u"30"_s ? 2 : kind == u"20"_s ? 0 : 8;
+    order << kind + u'|' + l.mid(5, 10) + u'|' + l.mid(15, width);
+  }
+  const QStringList expected{
+      u"10|    999001|00000000013"_s, u"20|    999001|"_s,
+      u"10|1234567001|00000000009"_s, u"20|1234567001|"_s, u"30|1234567001|01"_s, u"30|1234567001|02"_s,
+      u"40|1234567001|20200115"_s, u"40|1234567001|20210610"_s, u"50|1234567001|20200203"_s,
+      u"50|1234567001|20210304"_s, u"60|1234567001|00000000"_s, u"60|1234567001|20220701"_s,
+      u"60|1234567001|20230110"_s,
+      u"10|2222222001|00000000011"_s, u"10|2222222001|00000000012"_s, u"20|2222222001|"_s, u"20|2222222001|"_s,
+      u"30|2222222001|01"_s, u"30|2222222001|02"_s, u"40|2222222001|20210301"_s, u"40|2222222001|20220301"_s,
+      u"50|2222222001|00000000"_s, u"60|2222222001|20220505"_s, u"60|2222222001|20230101"_s,
+      u"10|7654321002|00000000004"_s, u"20|7654321002|"_s};
+  EXPECT_EQ(order, expected);
+
+  // Without sender details the staging table keeps the last sender row, and the file starts
+  // with it; the closing record carries sender number 0.
+  mainSql(u"DELETE FROM ADV_00"_s);
+  BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+  const QByteArray second = written();
+  EXPECT_EQ(second, fromTables(0));
+  EXPECT_EQ(second.left(202), first.left(202));
+  EXPECT_EQ(second.right(202).mid(2, 8), QByteArray("00000000"));
+}
+
 }  // namespace
 }  // namespace gvia

@@ -35,6 +35,11 @@ class PrepareResetTest : public test::OfficeTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
+  // A request file as a lock leaves it: in Snd, its number recorded.
+  void waiting(const QString& name, const QByteArray& bytes = "START FILE\r\nEND FILE\r\n") {
+    put(snd() + u'/' + name, bytes);
+    kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES (?, ?, ?)"_s, {name.left(5), name.right(2), name.mid(5, 3)});
+  }
   static QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 };
 
@@ -43,8 +48,8 @@ class PrepareResetTest : public test::OfficeTest {
 // are not touched.
 TEST_F(PrepareResetTest, PacksTestsCopiesThenRemoves) {
   if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
-  put(snd() + u"/40517012.O03"_s);
-  put(snd() + u"/40517001.O01"_s);
+  waiting(u"40517012.O03"_s);
+  waiting(u"40517001.O01"_s);
   put(snd() + u"/11111001.O03"_s);
   const PrepareResult result = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
   EXPECT_EQ(result.archives, (QStringList{u"40517001.B01"_s, u"40517012.B03"_s}));
@@ -54,12 +59,38 @@ TEST_F(PrepareResetTest, PacksTestsCopiesThenRemoves) {
   const ProgramRun test = RunProgram(FindProgram(u"arj"_s), {u"t"_s, mailOut() + u"/40517012.B03"_s});
   EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
 
-  put(snd() + u"/40517013.O03"_s);
+  waiting(u"40517013.O03"_s);
   PrepareRequestFiles(u"40517"_s, PrepareMode::NoCopies);
   EXPECT_TRUE(QFile::exists(mailOut() + u"/40517013.B03"_s));
   EXPECT_TRUE(QFile::exists(old() + u"/40517013.B03"_s));
   EXPECT_FALSE(QFile::exists(old() + u"/40517013.O03"_s));
   EXPECT_FALSE(QFile::exists(snd() + u"/40517013.O03"_s));
+}
+
+// What locks cut short leave in Snd: only files whose number is recorded are packed. A pending
+// file with a recorded number takes its name and goes out; one without is removed (its rows
+// still wait); a file under its name whose number is not recorded stays and is named.
+TEST_F(PrepareResetTest, PacksOnlyFilesWhoseNumberIsRecorded) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  waiting(u"40517001.O03"_s);
+  put(snd() + u"/40517002.O03"_s);  // number never recorded
+  put(snd() + u"/40517002.O05.new"_s, "PENDING 002\r\n");
+  kontSql(u"INSERT INTO YIZ_F (NAME, LISHKA, MIS) VALUES ('40517', '05', '002')"_s);
+  put(snd() + u"/40517003.O05.new"_s);  // its lock never committed
+  put(snd() + u"/11111004.O05.new"_s);  // another sender's
+  const PrepareResult result = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
+  EXPECT_EQ(result.archives, (QStringList{u"40517001.B03"_s, u"40517002.B05"_s}));
+  EXPECT_EQ(result.unrecorded, QStringList{u"40517002.O03"_s});
+  EXPECT_EQ(files(snd()), (QStringList{u"11111004.O05.new"_s, u"40517002.O03"_s}));
+  EXPECT_EQ(files(mailOut()), (QStringList{u"40517001.B03"_s, u"40517002.B05"_s}));
+  QFile copy(old() + u"/40517002.O05"_s);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), "PENDING 002\r\n");
+
+  // Nothing recorded waits: nothing is packed, the leftover is still named.
+  const PrepareResult none = PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies);
+  EXPECT_TRUE(none.noFiles);
+  EXPECT_EQ(none.unrecorded, QStringList{u"40517002.O03"_s});
 }
 
 // arj failing at the second file, in each of the ways a pack can fail: nothing leaves Snd,
@@ -96,8 +127,8 @@ esac
 )sh");
     stub.close();
     stub.setPermissions(stub.permissions() | QFileDevice::ExeOwner);
-    put(snd() + u"/40517001.O01"_s);
-    put(snd() + u"/40517012.O03"_s);
+    waiting(u"40517001.O01"_s);
+    waiting(u"40517012.O03"_s);
     EXPECT_THROW(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies), GviaError);
     EXPECT_EQ(files(snd()), (QStringList{u"40517001.O01"_s, u"40517012.O03"_s}));
     EXPECT_TRUE(files(mailOut()).isEmpty());
@@ -107,7 +138,7 @@ esac
 }
 
 TEST_F(PrepareResetTest, EmptyMailFolderLeavesEverythingInPlace) {
-  put(snd() + u"/40517012.O03"_s);
+  waiting(u"40517012.O03"_s);
   context().paths.MailOutPath.clear();
   EXPECT_THROW(PrepareRequestFiles(u"40517"_s, PrepareMode::KeepCopies), GviaError);
   EXPECT_EQ(files(snd()), QStringList{u"40517012.O03"_s});

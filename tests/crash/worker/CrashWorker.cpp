@@ -7,11 +7,13 @@
 //        gvia_crash_worker <data root> delete-file <file number>
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
+//        gvia_crash_worker <data root> lock-attachments <sender>
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+#include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
       gvia::ImportTabDat(gvia::ctx().paths.KontTvMdbPath, argument, all);
     } else if (operation == QStringLiteral("lock-openings")) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
+    } else if (operation == QStringLiteral("lock-attachments")) {
+      gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;

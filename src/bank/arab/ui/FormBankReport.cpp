@@ -258,6 +258,7 @@ void FormBankReport::CmdBegin_Click() {
   }
 
   run_.clear();
+  unrevalued_.clear();
   CmdBegin->setEnabled(false);
   const QString mainPath = ctx().paths.MainMdbPath;
   const QString arbPath = ctx().paths.ArbBnkMdbPath;
@@ -270,11 +271,8 @@ void FormBankReport::CmdBegin_Click() {
     LabelHandel->repaint();
     ProgressBar2->repaint();
   };
-  QString warnings;
   {
     BusyCursor busy;
-    // One revaluation run for the whole list, so that a gap in the price index is told once.
-    RevaluationRun revaluation;
     ProgressBar1->setMaximum(count);
     ProgressBar1->setValue(0);
     for (int i = 0; i < count; ++i) {
@@ -285,8 +283,12 @@ void FormBankReport::CmdBegin_Click() {
         ProgressBar2->setValue(0);
         ArbPrepareOutcome outcome;
         outcome.tikHozlp = tikHozlp;
+        QStringList warnings;
         try {
+          // A revaluation run of the file's own, so that each warning is told with its file.
+          RevaluationRun revaluation;
           outcome = ArbPrepareFile(mainPath, arbPath, tikHozlp, workDate, progress);
+          for (const RevaluationWarning& w : revaluation.warnings()) warnings << w.text();
         } catch (const GviaError& e) {
           outcome.status = ArbPrepareStatus::Refused;
           outcome.message = e.description();
@@ -296,18 +298,23 @@ void FormBankReport::CmdBegin_Click() {
         }
         if (outcome.tikHozlp.isEmpty()) outcome.tikHozlp = tikHozlp;
         run_ << outcome;
-        if (outcome.status == ArbPrepareStatus::Prepared) reloadPrepared();
+        if (outcome.status == ArbPrepareStatus::Prepared) {
+          if (!warnings.isEmpty())
+            unrevalued_ << formatTikHozlp(outcome.tikHozlp) + u" - "_s + warnings.join(u' ');
+          reloadPrepared();
+        }
       }
       ProgressBar1->setValue(i + 1);
       ProgressBar1->repaint();
     }
-    warnings = RevaluationWarningsText(revaluation.warnings());
   }
   CmdBegin->setEnabled(true);
   showRunReport(chosen);
-  if (!warnings.isEmpty()) MsgBox(warnings, msg::OkOnly | msg::Exclamation | msg::Rtl, u"מדדים שגויים"_s);
 }
 
+// One report for the run: success only when every chosen file was prepared with its sums fully
+// revalued; otherwise how many were prepared, the refused files with their reasons, and the
+// prepared files whose sums go to the bank without full linkage and interest.
 void FormBankReport::showRunReport(int chosen) {
   QStringList refused;
   int prepared = 0;
@@ -317,13 +324,20 @@ void FormBankReport::showRunReport(int chosen) {
     else
       refused << formatTikHozlp(outcome.tikHozlp) + u" - "_s + refusalText(outcome);
   }
-  if (refused.isEmpty()) {
+  if (refused.isEmpty() && unrevalued_.isEmpty()) {
     MsgBox(u"העברת התיקים הסתיימה בהצלחה!\nהוכנו %1 תיקים."_s.arg(prepared));
     return;
   }
-  QString text = u"הוכנו %1 תיקים מתוך %2.\nלא הוכנו %3 תיקים:\n"_s.arg(prepared).arg(chosen).arg(refused.size());
-  text += refused.mid(0, kRefusedListed).join(u'\n');
-  if (refused.size() > kRefusedListed) text += u"\nועוד %1 תיקים."_s.arg(refused.size() - kRefusedListed);
+  const auto listed = [](const QStringList& lines) {
+    QString text = lines.mid(0, kRefusedListed).join(u'\n');
+    if (lines.size() > kRefusedListed) text += u"\nועוד %1 תיקים."_s.arg(lines.size() - kRefusedListed);
+    return text;
+  };
+  QString text = u"הוכנו %1 תיקים מתוך %2."_s.arg(prepared).arg(chosen);
+  if (!refused.isEmpty()) text += u"\nלא הוכנו %1 תיקים:\n"_s.arg(refused.size()) + listed(refused);
+  if (!unrevalued_.isEmpty())
+    text += u"\nסכומי %1 תיקים לא שוערכו במלואם (נשלחים בלי הצמדה וריבית מלאות):\n"_s.arg(unrevalued_.size()) +
+            listed(unrevalued_);
   MsgBox(text, msg::OkOnly | msg::Exclamation | msg::Rtl, u"הכנת תיקים לבנק"_s);
 }
 

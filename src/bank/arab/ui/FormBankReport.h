@@ -95,6 +95,9 @@ class FormBankReport : public QWidget {
   FileChoicePanel* choice_ = nullptr;
   ChosenFileLists* chosen_ = nullptr;
   QList<ArbPrepareOutcome> run_;
+  // The prepared files of the last run whose sums were not fully revalued: the formatted number
+  // and the warnings, one line each.
+  QStringList unrevalued_;
   bool placed_ = false;
 };
 

@@ -106,6 +106,11 @@ void SendToolbar::prepare(bool keepCopies, bool checked) {
     FillFiles();
     return;
   }
+  if (!result.unrecorded.isEmpty())
+    MsgBox(u"הקבצים הבאים נמצאים בתיקיית הקבצים לשליחה אך מספרם לא נרשם, ולכן לא הוכנו למשלוח "
+           "(נעילה שלא הסתיימה או איפוס לשכה). בדוק אותם והסר אותם מהתיקייה:\n"_s +
+               result.unrecorded.join(u'\n'),
+           msg::Exclamation | msg::Rtl, title);
   if (result.noFiles) {
     const QString none = opening_ ? (checked ? u"אין קבצים לפתיחה"_s : u"אין קבצים לפתיחת תיקים"_s) : u"אין קבצים לעיקול"_s;
     MsgBox(none, msg::Critical | msg::Rtl, title);

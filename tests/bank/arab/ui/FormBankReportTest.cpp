@@ -22,6 +22,7 @@
 #include "bank/leumi/ui/FormAdvBnk.h"
 #include "core/data/Database.h"
 #include "core/ui/MaskEdBox.h"
+#include "revaluation/RevaluationCore.h"
 #include "schema/builders/BankTables.h"
 
 namespace gvia {
@@ -242,20 +243,49 @@ TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
   EXPECT_EQ(prompts(), QStringList{u"לא נבחרו תיקים ברשימה להכנה."_s});
 }
 
-TEST_F(FormBankReportTest, ARunTellsOnceOfSumsItCouldNotRevalue) {
-  // Two files with principal sums from days that no court-interest period covers.
+TEST_F(FormBankReportTest, ARunNamesEachFileWhoseSumsItCouldNotRevalueAndClaimsNoSuccess) {
+  // Files 1 and 3 have principal sums from days that no court-interest period covers; file 2 has
+  // none and is prepared cleanly.
   Database::open(context().paths.MadadMdbPath).exec(u"DELETE FROM AHOZIRIBIT"_s);
   mainSql(u"UPDATE TIKIM SET Sog_Tik = '02'"_s);
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES"
-          " ('000001','01',1000,'2010-03-01','01'), ('000003','01',500,'2010-03-01','01')"_s);
+          " ('000003','01',500,'2011-06-01','01'), ('000001','01',1000,'2010-03-01','01')"_s);
   open();
   click(form_->CmdAddAll);
+  type(4, u"01"_s);
+  type(5, u"00002"_s);
+  type(6, u"14"_s);
+  key(Qt::Key_Tab);
+  click(form_->CmdAddTik);
   shown_.clear();
   click(form_->CmdBegin);
-  ASSERT_EQ(shown_.size(), 2u) << prompts().join(u'|').toStdString();
-  EXPECT_EQ(shown_.at(0).prompt, u"העברת התיקים הסתיימה בהצלחה!\nהוכנו 2 תיקים."_s);
-  EXPECT_EQ(shown_.at(1).title, u"מדדים שגויים"_s);
-  EXPECT_EQ(shown_.at(1).prompt.count(u'\n'), 0) << shown_.at(1).prompt.toStdString();
+  const auto uncovered = [](QDate from) {
+    RevaluationWarning w;
+    w.kind = RevaluationWarning::Kind::UncoveredSpan;
+    w.from = from;
+    w.to = QDate(2014, 3, 5);
+    return w.text();
+  };
+  ASSERT_EQ(shown_.size(), 1u) << prompts().join(u'|').toStdString();
+  EXPECT_EQ(shown_.front().prompt,
+            u"הוכנו 3 תיקים מתוך 3.\nסכומי 2 תיקים לא שוערכו במלואם (נשלחים בלי הצמדה וריבית מלאות):\n"_s +
+                u"01-00001-14-5 - "_s + uncovered(QDate(2010, 3, 1)) + u"\n01-00003-14-9 - "_s +
+                uncovered(QDate(2011, 6, 1)));
+  EXPECT_EQ(arbCount(u"ARBTIK"_s), 3);
+
+  // A refused file and a warned one in the same run: both named in the one report.
+  ArbDeleteAllPrepared(arbDb());
+  prepared(u"000003"_s, u"0100003149"_s);
+  form_->ListTikim->clearSelection();
+  form_->ListTikim->item(0)->setSelected(true);
+  form_->ListTikim->item(1)->setSelected(true);
+  shown_.clear();
+  click(form_->CmdBegin);
+  ASSERT_EQ(shown_.size(), 1u) << prompts().join(u'|').toStdString();
+  EXPECT_EQ(shown_.front().prompt,
+            u"הוכנו 1 תיקים מתוך 2.\nלא הוכנו 1 תיקים:\n01-00003-14-9 - יש תיק כזה!\n"
+            "סכומי 1 תיקים לא שוערכו במלואם (נשלחים בלי הצמדה וריבית מלאות):\n01-00001-14-5 - "_s +
+                uncovered(QDate(2010, 3, 1)));
 }
 
 TEST_F(FormBankReportTest, DeletingTakesTheCurrentPreparedFileOrAllOfThemFromEveryTable) {
