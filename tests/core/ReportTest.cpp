@@ -210,6 +210,24 @@ TEST_F(ReportTest, WritingWhereNoFileCanBeMadeIsAnError) {
   EXPECT_THROW(report.writeHtml(nowhere + QStringLiteral(".html")), GviaError);
 }
 
+// Sums are written as the screen writes them: these rows add up to 1.005, printed 1.01 both in
+// the sum's own format and as the plain total, never the 1.00 that rounding the binary double
+// (1.00499999...) would print; the rows themselves round the same way.
+TEST_F(ReportTest, SumsOnHalfAnAgoraRoundAwayFromZero) {
+  ReportDecl decl;
+  decl.name = QStringLiteral("Sums");
+  decl.columns = {Column{QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 1800, QStringLiteral("#,##0.00")}};
+  decl.totals = {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ :"), {}, {}},
+                 Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ בתבנית :"),
+                       QStringLiteral("#,##0.00"), {}}};
+  const QList<QVariantList> rows{{1.0}, {0.005}, {-2.675}, {2.675}};
+  const QStringList texts = placedTexts(Report(decl, Recordset({QStringLiteral("SCHOM")}, rows)).layout());
+  EXPECT_TRUE(texts.contains(QStringLiteral("0.01"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("-2.68"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("2.68"))) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("1.01")), 2) << texts.join(u'|').toStdString();
+}
+
 TEST(ReportFormat, ValuesInDisplayFormats) {
   struct Case {
     const char* name;

@@ -192,9 +192,8 @@ class ValueFormat {
   QString format_;
   QString pattern_;  // a date format as Qt writes it
   QString prefix_, suffix_;
-  int places_ = 0;  // zeros of a mask, or of a number's whole part
-  int maxDecimals_ = 0, minDecimals_ = 0;
-  bool group_ = false;
+  QString numberPattern_;  // a number format's digits as formatNumber writes them
+  int places_ = 0;  // zeros of a mask
 };
 
 }  // namespace gvia::report

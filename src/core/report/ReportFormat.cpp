@@ -1,6 +1,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "core/input/NumberText.h"
 #include "core/report/Report.h"
 
 namespace gvia::report {
@@ -150,10 +151,17 @@ ValueFormat::ValueFormat(const QString& format) : format_(format) {
   const int dot = int(pattern.indexOf(QLatin1Char('.')));
   const QString intPart = dot < 0 ? pattern : pattern.left(dot);
   const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-  maxDecimals_ = int(fracPart.size());
-  minDecimals_ = int(fracPart.count(QLatin1Char('0')));
-  places_ = int(intPart.count(QLatin1Char('0')));
-  group_ = intPart.contains(QLatin1Char(','));
+  // The number is written by the grids' own number rule (formatNumber), so that a printed sum
+  // rounds exactly as the screen shows it: every zero of the whole part is a digit always
+  // written, a comma in it groups thousands, every place after the point is a decimal, and
+  // the decimals' zeros are the ones always kept.
+  const int maxDecimals = int(fracPart.size());
+  const int minDecimals = int(fracPart.count(QLatin1Char('0')));
+  numberPattern_ = intPart.contains(QLatin1Char(',')) ? QStringLiteral("#,#") : QStringLiteral("#");
+  numberPattern_ += QString(intPart.count(QLatin1Char('0')), QLatin1Char('0'));
+  if (maxDecimals > 0)
+    numberPattern_ += QLatin1Char('.') + QString(minDecimals, QLatin1Char('0')) +
+                      QString(maxDecimals - minDecimals, QLatin1Char('#'));
 }
 
 QString ValueFormat::text(const QVariant& value) const {
@@ -202,20 +210,12 @@ QString ValueFormat::maskText(const QVariant& value) const {
 QString ValueFormat::numberText(const QVariant& value) const {
   bool ok = false;
   const double v = value.toDouble(&ok);
-  if (!ok) return value.toString();
-  // Half away from zero, as the printed sums have always been rounded.
-  const double scale = std::pow(10.0, maxDecimals_);
-  const double rounded = std::round(std::fabs(v) * scale) / scale;
-  const QString digits = QString::number(rounded, 'f', maxDecimals_);
-  QString whole = digits.section(QLatin1Char('.'), 0, 0);
-  QString frac = digits.section(QLatin1Char('.'), 1);
-  while (frac.size() > minDecimals_ && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-  if (whole == QStringLiteral("0") && places_ == 0) whole.clear();
-  if (whole.size() < places_) whole = QString(places_ - whole.size(), QLatin1Char('0')) + whole;
-  if (group_)
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
-  const QString number = frac.isEmpty() ? whole : whole + QLatin1Char('.') + frac;
-  const bool negative = v < 0 && rounded != 0;
+  if (!ok || !std::isfinite(v)) return value.toString();
+  QString number = formatNumber(v, numberPattern_);
+  const bool negative = number.startsWith(QLatin1Char('-'));
+  if (negative) number.remove(0, 1);
+  // Optional decimals that all came out zero leave no point behind ("#,##0.##" writes 3 as "3").
+  if (number.endsWith(QLatin1Char('.'))) number.chop(1);
   return (negative ? QStringLiteral("-") : QString()) + prefix_ + number + suffix_;
 }
 

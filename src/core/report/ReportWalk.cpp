@@ -1,6 +1,7 @@
 #include "core/report/ReportWalk.h"
 
 #include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
 
 namespace gvia::report {
 
@@ -115,7 +116,7 @@ class Walker {
       if (total.kind == Aggregate::Count)
         text = formatValue(tallies[t].count, total.format);
       else
-        text = total.format.isEmpty() ? QString::number(tallies[t].sum, 'f', 2)
+        text = total.format.isEmpty() ? formatNumber(tallies[t].sum, QStringLiteral("0.00"))
                                       : formatValue(tallies[t].sum, total.format);
       out << TotalText{&total, text};
     }

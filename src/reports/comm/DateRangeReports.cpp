@@ -2,6 +2,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "schema/builders/LocalTables.h"
 
@@ -98,7 +99,7 @@ ReportDecl DataReportHodaot() {
 Report NoticesReport(const NoticesCut& cut, const QDate& workDate) {
   Recordset lines = NoticeLines(cut);
   const bool showTotal = cut.kind == 1 && lines.recordCount() > 0;
-  const QString total = showTotal ? QString::number(NoticesTotal(lines), 'f', 2) : QString();
+  const QString total = showTotal ? formatNumber(NoticesTotal(lines), u"0.00"_s) : QString();
   Report r(DataReportHodaot(), std::move(lines));
   r.setCaption(u"Section4"_s, u"LabelDate"_s, dmy(workDate));
   r.setCaption(u"Section5"_s, u"LabelTotName"_s, showTotal ? u"סה\"כ : "_s : QString());
