@@ -50,7 +50,10 @@ class Recordset {
   double toDouble(const QString& field) const { return value(field).toDouble(); }
   QDate date(const QString& field) const;
 
-  const QList<QVariantList>& rows() const { return rows_; }
+  // A temporary recordset hands its rows over by value, so that
+  // `for (const auto& row : db.query(sql).rows())` never walks rows already freed.
+  const QList<QVariantList>& rows() const& { return rows_; }
+  QList<QVariantList> rows() && { return std::move(rows_); }
 
   // Editing (updatable recordsets only).
   bool updatable() const { return !table_.isEmpty(); }
