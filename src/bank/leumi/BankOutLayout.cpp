@@ -448,19 +448,21 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
     default:
       break;
   }
+  const int type = value.typeId();
+  if (type == QMetaType::QString) {
+    // A Null text holds the empty text.
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (QStringView(text).trimmed().isEmpty()) {
+      appendEmpty(line, field);
+      return true;
+    }
+    return appendText(line, field, value, text);
+  }
   if (value.isNull()) {
     appendEmpty(line, field);
     return true;
   }
-  switch (value.typeId()) {
-    case QMetaType::QString: {
-      const QString& text = *static_cast<const QString*>(value.constData());
-      if (QStringView(text).trimmed().isEmpty()) {
-        appendEmpty(line, field);
-        return true;
-      }
-      return appendText(line, field, value, text);
-    }
+  switch (type) {
     case QMetaType::LongLong:
       return appendWhole(line, field, value, *static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Int:

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -60,19 +61,27 @@ QVariantMap rowMap(const Recordset& rs) {
 
 QVariant col(const QVariantMap& row, const QString& name) { return row.value(name.toUpper()); }
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
-bool present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
+bool present(const QVariant& v) {
+  // A Null text holds the empty text.
+  if (v.typeId() == QMetaType::QString)
+    return !QStringView(*static_cast<const QString*>(v.constData())).trimmed().isEmpty();
+  return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
 
-// A record's values by the places of its layout's fields (the widest layout has 21).
-using Values = std::array<QVariant, 24>;
+// A record's values by the places of its layout's fields (the widest layout has 21): each
+// points at a value the caller holds, none for an empty field. The values are formed where
+// they lie, not copied per record.
+using Values = std::array<const QVariant*, 24>;
 
 // Forms a record's fields from its values; a refusal names the record kind.
 StatusRecord form(const BankOutLayout& layout, const Values& values) {
+  static const QVariant none;
   StatusRecord r{&layout, {}};
   r.text.reserve(kLineWidth);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {
-      AppendBankOutField(r.text, f, values[i]);
+      AppendBankOutField(r.text, f, values[i] ? *values[i] : none);
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
@@ -193,11 +202,17 @@ StatusSender ReadStatusSender(const QString& mainPath) {
 StatusRecord StatusSenderRecord(const StatusSender& sender, const QDate& workDate) {
   static const BankOutLayout& l = StatusLayout(u"00"_s);
   const QVariantMap& r = sender.row;
-  Values v;
+  std::array<QVariant, 24> held;
+  Values v{};
+  const auto put = [&](const QString& column, const QVariant& value) {
+    const int at = place(u"00"_s, column);
+    held[at] = value;
+    v[at] = &held[at];
+  };
   for (const QString& c : {u"SAPAK_NUM"_s, u"SAPAK_NAME"_s, u"PROG_NAME"_s, u"TEL"_s, u"FAX"_s, u"FILLER"_s})
-    v[place(u"00"_s, c)] = col(r, c);
-  v[place(u"00"_s, u"TAR_NAKHON"_s)] = workDate;
-  v[place(u"00"_s, u"Version"_s)] = col(r, u"VERSION"_s);
+    put(c, col(r, c));
+  put(u"TAR_NAKHON"_s, workDate);
+  put(u"Version"_s, col(r, u"VERSION"_s));
   return form(l, v);
 }
 
@@ -347,10 +362,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   static const BankOutLayout& l50 = StatusLayout(u"50"_s);
   static const BankOutLayout& l60 = StatusLayout(u"60"_s);
   const QString tikNum = tik[tTikNum].toString();
-  Values key;
-  key[kSnifPlace] = branchCode(bank11[bSnif]);
-  key[kTikNumPlace] = bank11[bNumTik].toString();
-  key[kSidoriPlace] = bank11[bSidori].toString();
+  const QVariant snif = branchCode(bank11[bSnif]);
+  const QVariant numTik = bank11[bNumTik].toString();
+  const QVariant sidori = bank11[bSidori].toString();
+  Values key{};
+  key[kSnifPlace] = &snif;
+  key[kTikNumPlace] = &numTik;
+  key[kSidoriPlace] = &sidori;
 
   // Record 10: the bank file's details.
   {
@@ -365,13 +383,15 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           zehoi = place(u"10"_s, u"ZEHOI"_s), sogTik = place(u"10"_s, u"SogTik"_s);
     } p;
     Values v = key;
-    v[p.tikAdv] = tikNum;
+    const QVariant tikAdv = tikNum;
+    v[p.tikAdv] = &tikAdv;
     const QString hozlp = tik[tTikHozlp].toString().trimmed();
-    v[p.tikHozlp] = hozlp;
-    v[p.izrahi] = bank11[bIzrahi];
-    v[p.haiavName] = bank11[bNetva];
-    v[p.mishpat] = tik[tSogBitMish];
-    v[p.hozlp] = hozlp.left(2);
+    const QVariant tikHozlp = hozlp, hozlpCode = hozlp.left(2);
+    v[p.tikHozlp] = &tikHozlp;
+    v[p.izrahi] = &bank11[bIzrahi];
+    v[p.haiavName] = &bank11[bNetva];
+    v[p.mishpat] = &tik[tSogBitMish];
+    v[p.hozlp] = &hozlpCode;
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
     if (lawyer == src.advocates.end()) {
@@ -380,24 +400,28 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           aodNum, adv.eof() ? u"עורך דין לדוגמא"_s
                             : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
     }
-    v[p.advName] = *lawyer;
-    v[p.haiavAdv] = u" עורך דין חייב"_s;
-    v[p.tarOpen] = tik[tTarKab];
-    v[p.halikh] = bank11[bHalikh];
+    const QVariant advName = *lawyer;
+    static const QVariant haiavAdv = u" עורך דין חייב"_s;
+    v[p.advName] = &advName;
+    v[p.haiavAdv] = &haiavAdv;
+    v[p.tarOpen] = &tik[tTarKab];
+    v[p.halikh] = &bank11[bHalikh];
     const QVariant& status = tik[tStatus];
+    QVariant statusCode;
     if (present(status)) {
       bool ok = false;
       const int n = status.toString().trimmed().toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General, u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s
                                           .arg(status.toString()));
-      v[p.status] = QString::number(std::min(n + 1, 8));
+      statusCode = QString::number(std::min(n + 1, 8));
+      v[p.status] = &statusCode;
     }
-    v[p.tvea] = rows.debtTotal;
-    v[p.ptiha] = rows.openingSum;
-    v[p.rem] = tik[tRem];
-    v[p.zehoi] = bank11[bZehoi];
-    v[p.sogTik] = bank11[bSogTik];
+    v[p.tvea] = &rows.debtTotal;
+    v[p.ptiha] = &rows.openingSum;
+    v[p.rem] = &tik[tRem];
+    v[p.zehoi] = &bank11[bZehoi];
+    v[p.sogTik] = &bank11[bSogTik];
     out.push_back(form(l10, v));
   }
 
@@ -417,6 +441,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       }};
     } p;
     Values v = key;
+    std::array<QVariant, 2 + 2 * 5> sums;  // booked and revalued: the principal, then each class
     double booked = 0, grown = 0;
     for (const auto& r : rows.debts) {
       const double a = r[dSchom].toDouble();
@@ -425,21 +450,36 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       // A sum without a date cannot grow: it counts as it stands.
       grown += from.isValid() ? revalued(run, a, from, workDate) : a;
     }
-    v[p.keren] = booked;
-    v[p.kerenGrown] = grown;
-    for (const auto& [hatakh, places] : p.classes) {
+    sums[0] = booked;
+    sums[1] = grown;
+    v[p.keren] = &sums[0];
+    v[p.kerenGrown] = &sums[1];
+    // Each action's class looked up once; the sums then taken class by class.
+    QVarLengthArray<int, 16> classOf;
+    for (const Row<3>& r : rows.classed) {
+      const QString hatakh = r[2].toString();
+      int k = 0;
+      while (k < int(p.classes.size()) && !p.classes[k].first.contains(hatakh)) ++k;
+      classOf.append(k);
+    }
+    for (int k = 0; k < int(p.classes.size()); ++k) {
       double b = 0, g = 0;
-      for (const Row<3>& r : rows.classed) {
-        if (!hatakh.contains(r[2].toString())) continue;
+      for (std::size_t i = 0; i < rows.classed.size(); ++i) {
+        if (classOf[qsizetype(i)] != k) continue;
+        const Row<3>& r = rows.classed[i];
         const double a = r[0].toDouble();
         const QDate from = dateFromStorage(r[1]);
         b += a;
         g += from.isValid() ? revalued(run, a, from, workDate) : a;
       }
-      v[places.first] = b;
-      v[places.second] = g;
+      const auto [bookedAt, grownAt] = p.classes[k].second;
+      sums[2 + 2 * k] = b;
+      sums[3 + 2 * k] = g;
+      v[bookedAt] = &sums[2 + 2 * k];
+      v[grownAt] = &sums[3 + 2 * k];
     }
-    v[p.gorim] = senderName;
+    const QVariant gorim = senderName;
+    v[p.gorim] = &gorim;
     out.push_back(form(l20, v));
   }
 
@@ -453,7 +493,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           reshot = place(u"30"_s, u"MISMAKH_RESHOT"_s), pskdin = place(u"30"_s, u"MISMAKH_PSKDIN"_s),
           mHesder = place(u"30"_s, u"MISMAKH_HESDER"_s);
     } p;
-    QVariant judgmentDate;
+    const QVariant* judgmentDate = nullptr;
     bool has110 = false, has160 = false, has170 = false;
     for (const Row<2>& r : rows.marks) {
       const QString c = r[0].toString();
@@ -461,31 +501,34 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       if (c == u"170"_s) has170 = true;
       if (c == u"160"_s && !has160) {
         has160 = true;
-        judgmentDate = r[1];
+        judgmentDate = &r[1];
       }
     }
+    static const QVariant yes(1), no(0);
     for (const auto& d : rows.debtors) {
       Values v = key;
-      v[p.hiavNum] = d[hNumInTik];
-      v[p.zehoi] = d[hZehoi];
-      v[p.id] = d[hId];
-      v[p.name] = (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
-      v[p.hiavArev] = d[hHiavArev];
-      QString address;
+      v[p.hiavNum] = &d[hNumInTik];
+      v[p.zehoi] = &d[hZehoi];
+      v[p.id] = &d[hId];
+      const QVariant name = (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
+      v[p.name] = &name;
+      v[p.hiavArev] = &d[hHiavArev];
+      QString street;
       for (int part : {hStreet, hStNum, hPob})
-        if (present(d[part])) address += u' ' + d[part].toString().trimmed();
-      v[p.address] = address.trimmed();
-      v[p.city] = d[hCity];
+        if (present(d[part])) street += u' ' + d[part].toString().trimmed();
+      const QVariant address = street.trimmed();
+      v[p.address] = &address;
+      v[p.city] = &d[hCity];
       // Seven-digit postal codes extend the five-digit ones the layout holds.
       QVariant mikud = d[hMikud];
       if (present(mikud) && mikud.toString().trimmed().size() == 7) mikud = mikud.toString().trimmed().left(5);
-      v[p.mikud] = mikud;
-      v[p.tel] = d[hTel1];
+      v[p.mikud] = &mikud;
+      v[p.tel] = &d[hTel1];
       v[p.tarPsk] = judgmentDate;
-      v[p.hesder] = has170 ? 1 : 0;
-      v[p.reshot] = has110 ? 1 : 0;
-      v[p.pskdin] = has160 ? 1 : 0;
-      v[p.mHesder] = has170 ? 1 : 0;
+      v[p.hesder] = has170 ? &yes : &no;
+      v[p.reshot] = has110 ? &yes : &no;
+      v[p.pskdin] = has160 ? &yes : &no;
+      v[p.mHesder] = has170 ? &yes : &no;
       try {
         out.push_back(form(l30, v));
       } catch (const GviaError& e) {
@@ -503,12 +546,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     } p;
     for (const auto& d : rows.debts) {
       Values v = key;
-      v[p.tarHov] = d[dTarKeren];
-      v[p.bank] = d[dBank];
-      v[p.snif] = d[dSnif];
-      v[p.hishbon] = numberWithoutSeparators(d[dHishbon]);
-      v[p.check] = numberWithoutSeparators(d[dShtarNum]);
-      v[p.schom] = d[dSchom];
+      const QVariant hishbon = numberWithoutSeparators(d[dHishbon]), check = numberWithoutSeparators(d[dShtarNum]);
+      v[p.tarHov] = &d[dTarKeren];
+      v[p.bank] = &d[dBank];
+      v[p.snif] = &d[dSnif];
+      v[p.hishbon] = &hishbon;
+      v[p.check] = &check;
+      v[p.schom] = &d[dSchom];
       out.push_back(form(l40, v));
     }
   }
@@ -525,35 +569,40 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           ribit = place(u"60"_s, u"SCHOM_RIBIT"_s), hefresh = place(u"60"_s, u"SCHOM_HEFRESH"_s),
           rem60 = place(u"60"_s, u"REM"_s);
     } p;
+    static const QVariant debit = u"1"_s, credit = u"2"_s;
     std::vector<StatusRecord> movements;
     for (const auto& r : rows.actions) {
       const QString mark = r[aZcot].toString().trimmed();
       Values v = key;
       try {
         if (mark.isEmpty()) {
-          v[p.date50] = r[aDate];
-          v[p.code50] = r[aCode];
-          v[p.name50] = r[aName];
-          v[p.rem50] = r[aSipor];
-          v[p.debtor50] = r[aHiavNum];
+          v[p.date50] = &r[aDate];
+          v[p.code50] = &r[aCode];
+          v[p.name50] = &r[aName];
+          v[p.rem50] = &r[aSipor];
+          v[p.debtor50] = &r[aHiavNum];
           out.push_back(form(l50, v));
           continue;
         }
-        v[p.date60] = r[aDate];
-        v[p.code60] = r[aCode];
-        v[p.name60] = r[aName];
-        v[p.rem60] = r[aSipor];
-        v[p.debtor60] = r[aHiavNum];
-        if (mark == u"ח"_s) v[p.zcot] = u"1"_s;
-        if (mark == u"ז"_s) v[p.zcot] = u"2"_s;
+        v[p.date60] = &r[aDate];
+        v[p.code60] = &r[aCode];
+        v[p.name60] = &r[aName];
+        v[p.rem60] = &r[aSipor];
+        v[p.debtor60] = &r[aHiavNum];
+        if (mark == u"ח"_s) v[p.zcot] = &debit;
+        if (mark == u"ז"_s) v[p.zcot] = &credit;
         const QDate from = dateFromStorage(r[aDate]);
+        QVariant keren, ribit, hefresh;
         if (present(r[aScom]) && from.isValid()) {
           const double a = r[aScom].toDouble();
           const Revaluation rv = run.CourtInterest(a, from, workDate);
-          v[p.keren] = a;
-          v[p.ribit] = rv.interest;
+          keren = a;
+          ribit = rv.interest;
           // The linkage is sent from the figure itself, whatever its number of decimals.
-          v[p.hefresh] = rv.linkage;
+          hefresh = rv.linkage;
+          v[p.keren] = &keren;
+          v[p.ribit] = &ribit;
+          v[p.hefresh] = &hefresh;
         }
         movements.push_back(form(l60, v));
       } catch (const GviaError& e) {
