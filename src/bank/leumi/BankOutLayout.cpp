@@ -125,11 +125,16 @@ constexpr int kAmountWidth = 13;
 // digit. False when the sum does not fit.
 bool writeAmount(double cents, bool negative, char16_t* text) {
   if (cents >= (negative ? 1e11 : 1e12)) return false;
-  // The digits written straight, last first.
-  auto n = static_cast<qint64>(cents);
-  for (int i = kAmountWidth - 1; i >= kAmountWidth - 2; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
-  text[kAmountWidth - 3] = u'.';
-  for (int i = kAmountWidth - 4; i >= (negative ? 1 : 0); --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
+  // The digits written straight, last first: the eight low ones and the rest (at most four)
+  // each taken in 32 bits.
+  const auto n = static_cast<quint64>(cents);
+  quint32 low = quint32(n % 100000000), high = quint32(n / 100000000);
+  char16_t* o = text + kAmountWidth;
+  for (int i = 0; i < 8; ++i, low /= 10) {
+    *--o = char16_t(u'0' + low % 10);
+    if (i == 1) *--o = u'.';
+  }
+  for (char16_t* first = text + (negative ? 1 : 0); o > first; high /= 10) *--o = char16_t(u'0' + high % 10);
   if (negative) text[0] = u'-';
   return true;
 }
@@ -380,7 +385,7 @@ bool appendText(QString& line, const BankOutField& field, const QVariant& value,
       QVarLengthArray<char16_t, 256> cut(w);
       const qsizetype n = fieldText(text, w, cut.data());
       if (field.rule == BankOutRule::Text) {
-        if (!std::all_of(cut.data(), cut.data() + n, ownByte)) return false;
+        if (!std::all_of(cut.data(), cut.data() + n, [](char16_t c) { return ownByte(c); })) return false;
         appendBlanksLeft(line, QStringView(cut.data(), n), w);
         return true;
       }
@@ -393,13 +398,15 @@ bool appendText(QString& line, const BankOutField& field, const QVariant& value,
     }
     case BankOutRule::Code: {
       const QStringView t = QStringView(text).trimmed();
-      if (t.size() > w || !std::all_of(t.utf16(), t.utf16() + t.size(), ownByte)) return false;
+      if (t.size() > w ||
+          !std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return ownByte(c); }))
+        return false;
       appendBlanksLeft(line, t, w);
       return true;
     }
     case BankOutRule::Digits: {
       const QStringView t = QStringView(text).trimmed();
-      if (!std::all_of(t.utf16(), t.utf16() + t.size(), isDigit)) return false;
+      if (!std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return isDigit(c); })) return false;
       return appendDigits(line, w, t);
     }
     case BankOutRule::Amount:
@@ -452,7 +459,7 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
   if (type == QMetaType::QString) {
     // A Null text holds the empty text.
     const QString& text = *static_cast<const QString*>(value.constData());
-    if (QStringView(text).trimmed().isEmpty()) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
       appendEmpty(line, field);
       return true;
     }
