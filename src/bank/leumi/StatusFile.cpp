@@ -73,7 +73,7 @@ StatusRecord form(const BankOutLayout& layout, const Values& values) {
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {
-      r.text += FormBankOutField(f, values[i]);
+      AppendBankOutField(r.text, f, values[i]);
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
