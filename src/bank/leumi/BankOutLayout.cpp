@@ -1,6 +1,7 @@
 #include "bank/leumi/BankOutLayout.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +36,8 @@ const BankOutField* BankOutLayout::field(const QString& column) const {
 namespace {
 
 [[noreturn]] void refuse(const BankOutField& field, const QString& value, const QString& why) {
-  throw GviaError(err::General, u"השדה %1 (%2 תווים): הערך \"%3\" %4"_s.arg(field.column).arg(field.width)
-                                    .arg(value, why));
+  throw GviaError(err::General,
+                  u"השדה %1 (%2 תווים): הערך \"%3\" %4"_s.arg(field.column).arg(field.width).arg(value, why));
 }
 
 QString blanksLeft(const QString& text, int width) {
@@ -88,36 +89,85 @@ QString wholeDigits(const QVariant& v) {
 
 }  // namespace
 
-QString BankAmountText(double value, bool keepSign) {
-  if (!std::isfinite(value)) return {};
-  const double cents = std::fabs(RoundTo(value, 2, RoundMode::HalfAwayFromZero)) * 100.0;
-  const double rounded = std::round(cents);
-  const bool negative = keepSign && value < 0 && rounded > 0;
-  const int places = negative ? 9 : 10;
-  if (rounded >= (negative ? 1e11 : 1e12)) return {};
-  // The digits written straight, last first: the whole part to its places, a point, two decimals.
-  char16_t text[14];
-  const int length = places + 3 + (negative ? 1 : 0);
-  auto n = static_cast<qint64>(rounded);
-  for (int i = length - 1; i >= length - 2; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
-  text[length - 3] = u'.';
-  for (int i = length - 4; i >= length - 3 - places; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
-  if (negative) text[0] = u'-';
-  return QString(reinterpret_cast<const QChar*>(text), length);
+namespace {
+
+// The agorot an amount is written with: the sum rounded to the agora half away from zero, as the
+// office rounds (through the sum's 15 significant digits), as a whole number.
+double centsByRounding(double value) {
+  return std::round(std::fabs(RoundTo(value, 2, RoundMode::HalfAwayFromZero)) * 100.0);
 }
 
-QString FormBankOutField(const BankOutField& field, const QVariant& value) {
+// The same without the decimal texts that rounding goes through, where that cannot change the
+// result: taking a value to 15 significant digits moves it by less than 1e-14 of itself, so
+// where the hundredfold lies further than that from a whole number and from a half, its whole
+// part and its side of the half stay. -1 where they might not (or where the sum is too large
+// to be written anyway): the rounding itself decides then.
+double centsStraight(double value) {
+  const double x = std::fabs(value * 100.0);
+  if (!(x < 1e13)) return -1;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;
+  if (fraction == 0) return whole;
+  const double margin = 1e-14 * (x + 1);
+  if (fraction <= margin || fraction >= 1 - margin || std::fabs(fraction - 0.5) <= margin) return -1;
+  return fraction > 0.5 ? whole + 1 : whole;
+}
+
+double centsOf(double value) {
+  const double cents = centsStraight(value);
+  return cents >= 0 ? cents : centsByRounding(value);
+}
+
+constexpr int kAmountWidth = 13;
+
+// The amount form of a sum of whole agorot at `text` (13 characters): the whole part to its
+// places, a point, two decimals; a minus sign first when `negative`, in the place of the first
+// digit. False when the sum does not fit.
+bool writeAmount(double cents, bool negative, char16_t* text) {
+  if (cents >= (negative ? 1e11 : 1e12)) return false;
+  // The digits written straight, last first.
+  auto n = static_cast<qint64>(cents);
+  for (int i = kAmountWidth - 1; i >= kAmountWidth - 2; --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
+  text[kAmountWidth - 3] = u'.';
+  for (int i = kAmountWidth - 4; i >= (negative ? 1 : 0); --i, n /= 10) text[i] = char16_t(u'0' + n % 10);
+  if (negative) text[0] = u'-';
+  return true;
+}
+
+QString amountText(double value, double cents, bool keepSign) {
+  char16_t text[kAmountWidth];
+  if (!writeAmount(cents, keepSign && value < 0 && cents > 0, text)) return {};
+  return QString(reinterpret_cast<const QChar*>(text), kAmountWidth);
+}
+
+QString amountTextByRounding(double value, bool keepSign) {
+  if (!std::isfinite(value)) return {};
+  return amountText(value, centsByRounding(value), keepSign);
+}
+
+}  // namespace
+
+QString BankAmountText(double value, bool keepSign) {
+  if (!std::isfinite(value)) return {};
+  return amountText(value, centsOf(value), keepSign);
+}
+
+QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value) {
   const int w = field.width;
   if (field.rule == BankOutRule::Fixed) return blanksLeft(field.constant, w);
   if (field.rule == BankOutRule::Blanks) return QString(w, u' ');
   if (isEmpty(value)) {
     if (!field.constant.isEmpty()) return blanksLeft(field.constant, w);
     switch (field.rule) {
-      case BankOutRule::Digits: return QString(w, u'0');
+      case BankOutRule::Digits:
+        return QString(w, u'0');
       case BankOutRule::Amount:
-      case BankOutRule::Unsigned: return BankAmountText(0, false).rightJustified(w, u'0');
-      case BankOutRule::Date: return QString(w, u'0');
-      default: return QString(w, u' ');
+      case BankOutRule::Unsigned:
+        return amountTextByRounding(0, false).rightJustified(w, u'0');
+      case BankOutRule::Date:
+        return QString(w, u'0');
+      default:
+        return QString(w, u' ');
     }
   }
   QString text = value.toString();
@@ -134,7 +184,8 @@ QString FormBankOutField(const BankOutField& field, const QVariant& value) {
       checkBytes(field, t, text);
       return blanksLeft(t, w);
     }
-    case BankOutRule::Hebrew: return visualHebrew(field, text);
+    case BankOutRule::Hebrew:
+      return visualHebrew(field, text);
     case BankOutRule::Code: {
       const QString t = text.trimmed();
       if (t.size() > w) refuse(field, text, u"ארוך מהשדה"_s);
@@ -153,8 +204,8 @@ QString FormBankOutField(const BankOutField& field, const QVariant& value) {
       bool ok = false;
       const double d = value.toDouble(&ok);
       if (!ok) refuse(field, text, u"אינו סכום"_s);
-      const QString a = BankAmountText(field.rule == BankOutRule::Unsigned ? std::fabs(d) : d,
-                                       field.rule == BankOutRule::Amount);
+      const QString a = amountTextByRounding(field.rule == BankOutRule::Unsigned ? std::fabs(d) : d,
+                                             field.rule == BankOutRule::Amount);
       if (a.isEmpty() || a.size() > w) refuse(field, text, u"גדול מהשדה"_s);
       return a.rightJustified(w, u'0');
     }
@@ -163,14 +214,288 @@ QString FormBankOutField(const BankOutField& field, const QVariant& value) {
       if (!date.isValid()) refuse(field, text, u"אינו תאריך"_s);
       return DateToYyyymmdd(date);
     }
-    default: return QString(w, u' ');
+    default:
+      return QString(w, u' ');
   }
+}
+
+namespace {
+
+// The values a status file is mostly made of (texts, whole numbers, sums, stored dates) are
+// formed here straight into the line, without the texts the rules above go through; each
+// gives exactly what the rules give. Anything else, and every value the rules refuse, is left
+// to the rules: false, with the line as it was.
+
+// `n` more characters at the end of the line, for the caller to fill.
+char16_t* grow(QString& line, qsizetype n) {
+  const qsizetype at = line.size();
+  line.resize(at + n);
+  return reinterpret_cast<char16_t*>(line.data()) + at;
+}
+
+void appendFilled(QString& line, qsizetype n, char16_t c) {
+  if (n > 0) std::fill_n(grow(line, n), n, c);
+}
+
+void appendBlanksLeft(QString& line, QStringView text, int width) {
+  if (text.size() >= width) {
+    line.append(text.left(width));
+    return;
+  }
+  char16_t* o = grow(line, width);
+  const qsizetype pad = width - text.size();
+  std::fill_n(o, pad, u' ');
+  std::copy_n(text.utf16(), text.size(), o + pad);
+}
+
+void appendEmpty(QString& line, const BankOutField& field) {
+  const int w = field.width;
+  if (!field.constant.isEmpty()) return appendBlanksLeft(line, field.constant, w);
+  switch (field.rule) {
+    case BankOutRule::Digits:
+    case BankOutRule::Date:
+      return appendFilled(line, w, u'0');
+    case BankOutRule::Amount:
+    case BankOutRule::Unsigned: {
+      // The zero sum, zeros on its left to the width.
+      appendFilled(line, w - kAmountWidth, u'0');
+      writeAmount(0, false, grow(line, kAmountWidth));
+      return;
+    }
+    default:
+      return appendFilled(line, w, u' ');
+  }
+}
+
+constexpr bool isHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+// A character the file holds as a byte of its own that reads back as itself.
+constexpr bool ownByte(char16_t c) { return c < 0x80 || isHebrewLetter(c); }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool isBracket(char16_t c) { return MirrorBracket(QChar(c)).unicode() != c; }
+bool rightToLeft(char16_t c) { return isHebrewLetter(c) || c == u' ' || isBracket(c); }
+
+// The text as a Text or Hebrew field holds it (a carriage return a dot, a line feed gone, any
+// other control character a blank), cut to the width, at `out`; returns its length.
+qsizetype fieldText(QStringView text, int width, char16_t* out) {
+  qsizetype n = 0;
+  for (const QChar q : text) {
+    if (n == width) break;
+    const char16_t c = q.unicode();
+    if (c == u'\n') continue;
+    out[n++] = c == u'\r' ? u'.' : c < 0x20 ? u' ' : c;
+  }
+  return n;
+}
+
+// A text of Hebrew letters and printable ASCII characters at `o` in the visual order the DOS
+// conversion writes it in and reads it back from: from its last character to its first with
+// its brackets mirrored, each run of left-to-right characters (neither a letter, a blank nor a
+// bracket) in its own order; a text without letters that reads as a number as it stands. False
+// for any other character, and where the conversion would refuse the text: one without letters
+// whose turned form reads as a number, which would read back as that form.
+bool writeVisual(const char16_t* t, qsizetype n, char16_t* o) {
+  bool letters = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (isHebrewLetter(t[i]))
+      letters = true;
+    else if (t[i] < 0x20 || t[i] > 0x7E)
+      return false;
+  }
+  if (!letters && IsNumericText(QStringView(t, n))) {
+    std::copy_n(t, n, o);
+    return true;
+  }
+  for (qsizetype i = n; i > 0;) {
+    if (rightToLeft(t[i - 1])) {
+      *o++ = MirrorBracket(QChar(t[i - 1])).unicode();
+      --i;
+      continue;
+    }
+    qsizetype j = i - 1;
+    while (j > 0 && !rightToLeft(t[j - 1])) --j;
+    o = std::copy(t + j, t + i, o);
+    i = j;
+  }
+  return letters || !IsNumericText(QStringView(o - n, n));
+}
+
+bool appendDigits(QString& line, int width, QStringView digits) {
+  while (digits.size() > width && digits.front() == u'0') digits = digits.mid(1);
+  if (digits.size() > width) return false;
+  appendFilled(line, width - digits.size(), u'0');
+  line.append(digits);
+  return true;
+}
+
+bool appendAmount(QString& line, const BankOutField& field, double value) {
+  const double a = field.rule == BankOutRule::Unsigned ? std::fabs(value) : value;
+  if (!std::isfinite(a) || field.width < kAmountWidth) return false;
+  const double cents = centsOf(a);
+  const qsizetype at = line.size();
+  appendFilled(line, field.width - kAmountWidth, u'0');
+  if (writeAmount(cents, field.rule == BankOutRule::Amount && a < 0 && cents > 0, grow(line, kAmountWidth)))
+    return true;
+  line.truncate(at);
+  return false;
+}
+
+void writeDate(int year, int month, int day, char16_t* o) {
+  const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10,
+                       month / 10,  month % 10,      day / 10,       day % 10};
+  for (int i = 0; i < 8; ++i) o[i] = char16_t(u'0' + parts[i]);
+}
+
+bool appendDate(QString& line, const QDate& date) {
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  if (!date.isValid() || y < 1000 || y > 9999) return false;
+  writeDate(y, m, d, grow(line, 8));
+  return true;
+}
+
+// A date stored in its stored form, "yyyy-MM-dd" (a time may follow).
+bool appendStoredDate(QString& line, QStringView text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return false;
+  int digits[8];
+  int n = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    const char16_t c = text[i].unicode();
+    if (!isDigit(c)) return false;
+    digits[n++] = c - u'0';
+  }
+  const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const int month = digits[4] * 10 + digits[5], day = digits[6] * 10 + digits[7];
+  if (year < 1000 || !QDate::isValid(year, month, day)) return false;
+  writeDate(year, month, day, grow(line, 8));
+  return true;
+}
+
+// A value given as text (a stored text, or a number's text for the text rules).
+bool appendText(QString& line, const BankOutField& field, const QVariant& value, const QString& text) {
+  const int w = field.width;
+  switch (field.rule) {
+    case BankOutRule::Text:
+    case BankOutRule::Hebrew: {
+      QVarLengthArray<char16_t, 256> cut(w);
+      const qsizetype n = fieldText(text, w, cut.data());
+      if (field.rule == BankOutRule::Text) {
+        if (!std::all_of(cut.data(), cut.data() + n, ownByte)) return false;
+        appendBlanksLeft(line, QStringView(cut.data(), n), w);
+        return true;
+      }
+      const qsizetype at = line.size();
+      char16_t* o = grow(line, w);
+      std::fill_n(o, w - n, u' ');
+      if (writeVisual(cut.data(), n, o + (w - n))) return true;
+      line.truncate(at);
+      return false;
+    }
+    case BankOutRule::Code: {
+      const QStringView t = QStringView(text).trimmed();
+      if (t.size() > w || !std::all_of(t.utf16(), t.utf16() + t.size(), ownByte)) return false;
+      appendBlanksLeft(line, t, w);
+      return true;
+    }
+    case BankOutRule::Digits: {
+      const QStringView t = QStringView(text).trimmed();
+      if (!std::all_of(t.utf16(), t.utf16() + t.size(), isDigit)) return false;
+      return appendDigits(line, w, t);
+    }
+    case BankOutRule::Amount:
+    case BankOutRule::Unsigned: {
+      bool ok = false;
+      const double d = value.toDouble(&ok);
+      return ok && appendAmount(line, field, d);
+    }
+    case BankOutRule::Date:
+      return appendStoredDate(line, text);
+    default:
+      return false;
+  }
+}
+
+bool appendWhole(QString& line, const BankOutField& field, const QVariant& value, qint64 n) {
+  switch (field.rule) {
+    case BankOutRule::Digits: {
+      if (n < 0) return false;
+      char16_t digits[20];
+      qsizetype at = 20;
+      do {
+        digits[--at] = char16_t(u'0' + n % 10);
+        n /= 10;
+      } while (n > 0);
+      return appendDigits(line, field.width, QStringView(digits + at, 20 - at));
+    }
+    case BankOutRule::Amount:
+    case BankOutRule::Unsigned:
+      return appendAmount(line, field, double(n));
+    case BankOutRule::Date:
+      return false;
+    default:
+      return appendText(line, field, value, value.toString());
+  }
+}
+
+bool appendStraight(QString& line, const BankOutField& field, const QVariant& value) {
+  switch (field.rule) {
+    case BankOutRule::Fixed:
+      appendBlanksLeft(line, field.constant, field.width);
+      return true;
+    case BankOutRule::Blanks:
+      appendFilled(line, field.width, u' ');
+      return true;
+    default:
+      break;
+  }
+  const int type = value.typeId();
+  if (type == QMetaType::QString) {
+    // A Null text holds the empty text.
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (QStringView(text).trimmed().isEmpty()) {
+      appendEmpty(line, field);
+      return true;
+    }
+    return appendText(line, field, value, text);
+  }
+  if (value.isNull()) {
+    appendEmpty(line, field);
+    return true;
+  }
+  switch (type) {
+    case QMetaType::LongLong:
+      return appendWhole(line, field, value, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Int:
+      return appendWhole(line, field, value, *static_cast<const int*>(value.constData()));
+    case QMetaType::Double:
+      if (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned)
+        return appendAmount(line, field, *static_cast<const double*>(value.constData()));
+      return false;
+    case QMetaType::QDate:
+      return field.rule == BankOutRule::Date &&
+             appendDate(line, *static_cast<const QDate*>(value.constData()));
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void AppendBankOutField(QString& line, const BankOutField& field, const QVariant& value) {
+  if (!appendStraight(line, field, value)) line += FormBankOutFieldByRules(field, value);
+}
+
+QString FormBankOutField(const BankOutField& field, const QVariant& value) {
+  QString text;
+  text.reserve(field.width);
+  AppendBankOutField(text, field, value);
+  return text;
 }
 
 QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values) {
   QString line;
   line.reserve(layout.width());
-  for (const BankOutField& f : layout.fields) line += FormBankOutField(f, values.value(f.column));
+  for (const BankOutField& f : layout.fields) AppendBankOutField(line, f, values.value(f.column));
   return line;
 }
 

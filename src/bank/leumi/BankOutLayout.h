@@ -53,6 +53,14 @@ struct BankOutLayout {
 // GviaError whose text names the field and the value.
 QString FormBankOutField(const BankOutField& field, const QVariant& value);
 
+// The same appended to `line`, for writers that build a record field by field. Throws as
+// FormBankOutField, leaving the line as it was.
+void AppendBankOutField(QString& line, const BankOutField& field, const QVariant& value);
+
+// The same formed by the rules alone, without the straight ways AppendBankOutField takes for
+// the common values; for tests that hold the two together.
+QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value);
+
 // The amount form (13 characters) of a value, or an empty text when it does not fit.
 QString BankAmountText(double value, bool keepSign);
 

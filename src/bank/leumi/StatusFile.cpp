@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -65,19 +67,27 @@ QVariantMap rowMap(const Recordset& rs) {
 
 QVariant col(const QVariantMap& row, const QString& name) { return row.value(name.toUpper()); }
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
-bool present(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
+bool present(const QVariant& v) {
+  // A Null text holds the empty text.
+  if (v.typeId() == QMetaType::QString)
+    return !QStringView(*static_cast<const QString*>(v.constData())).trimmed().isEmpty();
+  return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
 
-// A record's values by the places of its layout's fields (the widest layout has 21).
-using Values = std::array<QVariant, 24>;
+// A record's values by the places of its layout's fields (the widest layout has 21): each
+// points at a value the caller holds, none for an empty field. The values are formed where
+// they lie, not copied per record.
+using Values = std::array<const QVariant*, 24>;
 
 // Forms a record's fields from its values; a refusal names the record kind.
 StatusRecord form(const BankOutLayout& layout, const Values& values) {
+  static const QVariant none;
   StatusRecord r{&layout, {}};
   r.text.reserve(kLineWidth);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {
-      r.text += FormBankOutField(f, values[i]);
+      AppendBankOutField(r.text, f, values[i] ? *values[i] : none);
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
@@ -198,11 +208,17 @@ StatusSender ReadStatusSender(const QString& mainPath) {
 StatusRecord StatusSenderRecord(const StatusSender& sender, const QDate& workDate) {
   static const BankOutLayout& l = StatusLayout(u"00"_s);
   const QVariantMap& r = sender.row;
-  Values v;
+  std::array<QVariant, 24> held;
+  Values v{};
+  const auto put = [&](const QString& column, const QVariant& value) {
+    const int at = place(u"00"_s, column);
+    held[at] = value;
+    v[at] = &held[at];
+  };
   for (const QString& c : {u"SAPAK_NUM"_s, u"SAPAK_NAME"_s, u"PROG_NAME"_s, u"TEL"_s, u"FAX"_s, u"FILLER"_s})
-    v[place(u"00"_s, c)] = col(r, c);
-  v[place(u"00"_s, u"TAR_NAKHON"_s)] = workDate;
-  v[place(u"00"_s, u"Version"_s)] = col(r, u"VERSION"_s);
+    put(c, col(r, c));
+  put(u"TAR_NAKHON"_s, workDate);
+  put(u"Version"_s, col(r, u"VERSION"_s));
   return form(l, v);
 }
 
@@ -255,25 +271,68 @@ struct FileSources {
   QHash<QString, QString> advocates;  // the lawyer's name by number, as looked up
 };
 
+// SQLite's order of texts in a UTF-8 database (defined with the file's writing below).
+bool storedTextLess(QStringView a, QStringView b);
+
+// The files being read, each once: the first query adds them, the others find them. The rows of
+// those come grouped by file, by number, so a file is looked for first where the last one was;
+// a number out of that order is looked up among all.
+class FileTable {
+ public:
+  FileRows& add(const QString& number) {
+    rows_.emplace_back();
+    order_.emplace_back(number, rows_.size() - 1);
+    return rows_.back();
+  }
+  // Once all are added: by number, each number once (the first added).
+  void sort() {
+    std::stable_sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+    order_.erase(std::unique(order_.begin(), order_.end(), same), order_.end());
+  }
+  FileRows& find(const QString& number) {
+    for (std::size_t i = at_; i < std::min(at_ + 2, order_.size()); ++i)
+      if (order_[i].first == number) return rows_[order_[at_ = i].second];
+    const auto it = std::lower_bound(order_.begin(), order_.end(), number,
+                                     [](const auto& a, const QString& n) { return a.first < n; });
+    if (it != order_.end() && it->first == number) return rows_[order_[at_ = std::size_t(it - order_.begin())].second];
+    return others_[number];  // not among those added
+  }
+  // Starts each query's walk at the first file.
+  void rewind() { at_ = 0; }
+  std::deque<FileRows>& rows() { return rows_; }
+  void moveInto(QHash<QString, FileRows>& files) {
+    files.reserve(qsizetype(order_.size() + others_.size()));
+    for (auto& [number, index] : order_) files.emplace(number, std::move(rows_[index]));
+    for (auto& [number, rows] : others_) files.emplace(number, std::move(rows));
+  }
+
+ private:
+  std::deque<FileRows> rows_;  // kept in place as they are added
+  std::vector<std::pair<QString, std::size_t>> order_;
+  std::size_t at_ = 0;
+  std::map<QString, FileRows> others_;
+};
+
 // Runs a query whose first column is the file number; `take` gets each row's file and statement.
-template <typename Take>
-void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileSources& src, Take take) {
+template <typename File, typename Take>
+void eachRow(const Database& db, const QString& sql, const QVariantList& params, File file, Take take) {
   const std::shared_ptr<Statement> st = db.preparedShared(sql);
   struct Reset {
     Statement& s;
     ~Reset() { s.reset(); }
   } reset{*st};
   st->bind(params);
-  // The rows come by file: the file of the row before is looked up again only when it changes.
+  // The file of the row before is looked up again only when the number changes.
   QString key;
-  FileRows* file = nullptr;
+  FileRows* rows = nullptr;
   while (st->step()) {
-    const QString k = st->value(0).toString();
-    if (!file || k != key) {
-      key = k;
-      file = &src.files[key];
+    QString k = st->value(0).toString();
+    if (!rows || k != key) {
+      rows = &file(k);
+      key = std::move(k);
     }
-    take(*file, *st);
+    take(*rows, *st);
   }
 }
 
@@ -284,51 +343,143 @@ Row<N> rowOf(const Statement& st, int first = 1) {
   return r;
 }
 
-// `scope` is a query of one column K: the file numbers to read.
+// The order SQLite gives the values of one column: Null, then numbers by value (a whole number
+// and a fraction compared exactly), then texts, then blobs byte by byte.
+int storageRank(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+      return 1;
+    case QMetaType::QString:
+      return 2;
+    case QMetaType::QByteArray:
+      return 3;
+    default:
+      return 0;
+  }
+}
+bool sqlOrderLess(const QVariant& a, const QVariant& b) {
+  const int ra = storageRank(a), rb = storageRank(b);
+  if (ra != rb) return ra < rb;
+  switch (ra) {
+    case 1:
+      if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+        return a.toLongLong() < b.toLongLong();
+      // A long double holds every 64-bit whole number exactly, as SQLite compares them.
+      return (a.typeId() == QMetaType::LongLong ? static_cast<long double>(a.toLongLong()) : a.toDouble()) <
+             (b.typeId() == QMetaType::LongLong ? static_cast<long double>(b.toLongLong()) : b.toDouble());
+    case 2:
+      return storedTextLess(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+    case 3:
+      return *static_cast<const QByteArray*>(a.constData()) < *static_cast<const QByteArray*>(b.constData());
+    default:
+      return false;
+  }
+}
+
+// Sorts a file's few rows, which come in the order of NUMINTIK and then of row id, by the value
+// at `by`, keeping that order among equal values.
+template <typename R>
+void sortBy(std::vector<R>& rows, int by) {
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    for (std::size_t j = i; j > 0 && sqlOrderLess(rows[j][by], rows[j - 1][by]); --j) std::swap(rows[j], rows[j - 1]);
+}
+
+// `scope` is a query of one column K: the file numbers to read. Each table is read once, through
+// its index by file number, so its rows come grouped by file in the order the records need
+// without a sort of the whole result.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
-  FileSources s;
-  const QString join = u" JOIN (%1) M ON %2.TIKNUM = M.K"_s;
-  eachRow(db, u"SELECT M.K, %1 FROM BANK_11"_s.arg(kBankColumns) + join.arg(scope, u"BANK_11"_s) +
-                  u" ORDER BY M.K, BANK_11.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) {
+  FileTable files;
+  const auto add = [&](const QString& k) -> FileRows& { return files.add(k); };
+  const auto find = [&](const QString& k) -> FileRows& { return files.find(k); };
+  const QString in = u" IN (%1)"_s.arg(scope);
+  const auto qualified = [](const QString& table, const QString& columns) {
+    QStringList c;
+    for (const QString& name : columns.split(u", "_s)) c << table + u'.' + name;
+    return c.join(u", "_s);
+  };
+  // Every file of the scope with its total, SQLite's sum over the file's rows in the order of
+  // the index, its type that of the sum (whole when every sum is whole), 0 without rows. A file
+  // without a number has no rows.
+  eachRow(db,
+          u"SELECT M.K, (SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = M.K) FROM (%1) M"
+          " WHERE M.K IS NOT NULL"_s.arg(scope),
+          params, add, [](FileRows& f, const Statement& st) { f.debtTotal = st.value(1); });
+  files.sort();
+  eachRow(db, u"SELECT B.TIKNUM, %1 FROM BANK_11 B WHERE B.TIKNUM"_s.arg(qualified(u"B"_s, kBankColumns)) + in +
+                  u" ORDER BY B.TIKNUM, B.rowid"_s,
+          params, find, [](FileRows& f, const Statement& st) {
             if (!f.bank) f.bank = rowOf<bColumns>(st);
           });
-  eachRow(db, u"SELECT M.K, COALESCE(SUM(SCHOM), 0) FROM KRANOT_TVEA"_s + join.arg(scope, u"KRANOT_TVEA"_s) +
-                  u" GROUP BY M.K"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.debtTotal = st.value(1); });
-  eachRow(db, u"SELECT M.K, PEOLOT.SCOM FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
-                  u" WHERE PEOLOT.CODEPEOLA = '201' ORDER BY M.K, PEOLOT.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) {
-            if (f.hasOpening) return;
-            f.hasOpening = true;
-            f.openingSum = st.value(1);
-          });
-  QStringList debtColumns, debtorColumns;
-  for (const QString& c : kDebtColumns.split(u", "_s)) debtColumns << u"KRANOT_TVEA."_s + c;
-  for (const QString& c : kDebtorColumns.split(u", "_s)) debtorColumns << u"HIAVIM."_s + c;
-  eachRow(db, u"SELECT M.K, %1 FROM KRANOT_TVEA"_s.arg(debtColumns.join(u", "_s)) +
-                  join.arg(scope, u"KRANOT_TVEA"_s) + u" ORDER BY M.K, KRANOT_TVEA.NUMINTIK ASC, KRANOT_TVEA.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.debts.push_back(rowOf<dColumns>(st)); });
-  eachRow(db, u"SELECT M.K, %1 FROM HIAVIM"_s.arg(debtorColumns.join(u", "_s)) + join.arg(scope, u"HIAVIM"_s) +
-                  u" ORDER BY M.K, HIAVIM.NUMINTIK ASC, HIAVIM.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.debtors.push_back(rowOf<hColumns>(st)); });
-  eachRow(db, u"SELECT M.K, PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA FROM PEOLOT"_s + join.arg(scope, u"PEOLOT"_s) +
-                  u" WHERE PEOLOT.CODEPEOLA IN ('110','160','170')"
-                  " ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK, PEOLOT.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.marks.push_back(rowOf<2>(st)); });
-  eachRow(db,
-          u"SELECT M.K, PEOLOT.Scom, PEOLOT.TARPEOLA, SOGPEOLA.HATAKH FROM PEOLOT JOIN SOGPEOLA ON"
-          " PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s +
-              join.arg(scope, u"PEOLOT"_s) +
-              u" WHERE SOGPEOLA.SOG_TIK = '77' AND SOGPEOLA.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal')"
-              " AND PEOLOT.Scom <> 0 ORDER BY M.K, PEOLOT.TARPEOLA, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.classed.push_back(rowOf<3>(st)); });
-  eachRow(db,
-          u"SELECT M.K, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.HiavNum, PEOLOT.SIPOR, PEOLOT.Scom,"
-          " SOGPEOLA.HOVA_ZCOT, PEOLOT.NUMINTIK FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"_s +
-              join.arg(scope, u"PEOLOT"_s) +
-              u" WHERE SOGPEOLA.SOG_TIK = '77' ORDER BY M.K, PEOLOT.NUMINTIK ASC, PEOLOT.rowid"_s,
-          params, s, [](FileRows& f, const Statement& st) { f.actions.push_back(rowOf<aColumns>(st)); });
+  files.rewind();
+  eachRow(db, u"SELECT D.TIKNUM, %1 FROM KRANOT_TVEA D WHERE D.TIKNUM"_s.arg(qualified(u"D"_s, kDebtColumns)) + in +
+                  u" ORDER BY D.TIKNUM, D.NUMINTIK ASC, D.rowid"_s,
+          params, find, [](FileRows& f, const Statement& st) { f.debts.push_back(rowOf<dColumns>(st)); });
+  files.rewind();
+  eachRow(db, u"SELECT H.TIKNUM, %1 FROM HIAVIM H WHERE H.TIKNUM"_s.arg(qualified(u"H"_s, kDebtorColumns)) + in +
+                  u" ORDER BY H.TIKNUM, H.NUMINTIK ASC, H.rowid"_s,
+          params, find, [](FileRows& f, const Statement& st) { f.debtors.push_back(rowOf<hColumns>(st)); });
+
+  // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
+  // An action joins its SOGPEOLA rows of the bank file type (once per such row, as the bank
+  // actions and classed sums count them; once when it has none); the conditions are SQLite's own.
+  enum {
+    pRowid = 1, pNumInTik, pCode, pDate, pScom, pHiavNum, pSipor, pType, pName, pZcot, pHatakh, pClassed,
+    pOpening, pMark
+  };
+  const QString actions =
+      u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR,"
+      " S.rowid, S.NAME, S.HOVA_ZCOT, S.HATAKH,"
+      " S.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal') AND P.Scom <> 0,"
+      " P.CODEPEOLA = '201', P.CODEPEOLA IN ('110','160','170')"
+      " FROM PEOLOT P LEFT JOIN SOGPEOLA S ON P.CODEPEOLA = S.CODE AND S.SOG_TIK = '77'"
+      " WHERE P.TikNum"_s +
+      in +
+      u" AND (S.rowid IS NOT NULL OR P.CODEPEOLA IN ('201','110','160','170'))"
+      " ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+  // An action's rows follow one another (its row id comes before the SOGPEOLA row in the order).
+  std::optional<qint64> lastAction;
+  qint64 openingAction = 0;
+  // The few SOGPEOLA rows' values, read once each and then shared: the code (the action's own,
+  // which it equals), the name, the mark and the class.
+  std::map<qint64, std::array<QVariant, 4>> types;
+  files.rewind();
+  eachRow(db, actions, params, find, [&](FileRows& f, const Statement& st) {
+    const qint64 rowid = st.value(pRowid).toLongLong();
+    const bool first = rowid != lastAction;  // the action's first row
+    lastAction = rowid;
+    const QVariant type = st.value(pType);
+    const bool opening = first && st.value(pOpening).toLongLong() == 1;
+    const bool mark = first && st.value(pMark).toLongLong() == 1;
+    if (!opening && !mark && type.isNull()) return;
+    const std::array<QVariant, 4>* known = nullptr;
+    if (!type.isNull()) {
+      auto it = types.find(type.toLongLong());
+      if (it == types.end())
+        it = types.emplace(type.toLongLong(), std::array<QVariant, 4>{st.value(pCode), st.value(pName),
+                                                                      st.value(pZcot), st.value(pHatakh)}).first;
+      known = &it->second;
+    }
+    const QVariant date = st.value(pDate), code = known ? (*known)[0] : st.value(pCode), scom = st.value(pScom);
+    // The opening sum is that of the first action 201 as entered.
+    if (opening && (!f.hasOpening || rowid < openingAction)) {
+      f.hasOpening = true;
+      f.openingSum = scom;
+      openingAction = rowid;
+    }
+    if (mark) f.marks.push_back({code, date});
+    if (!known) return;
+    const auto& [typeCode, name, zcot, hatakh] = *known;  // the code is the action's own
+    if (st.value(pClassed).toLongLong() == 1) f.classed.push_back({scom, date, hatakh});
+    f.actions.push_back({date, code, name, st.value(pHiavNum), st.value(pSipor), scom, zcot, st.value(pNumInTik)});
+  });
+  // The marks and the classed sums go by date, then as read.
+  FileSources s;
+  for (FileRows& f : files.rows()) {
+    sortBy(f.marks, 1);
+    sortBy(f.classed, 1);
+  }
+  files.moveInto(s.files);
   return s;
 }
 
@@ -352,10 +503,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   static const BankOutLayout& l50 = StatusLayout(u"50"_s);
   static const BankOutLayout& l60 = StatusLayout(u"60"_s);
   const QString tikNum = tik[tTikNum].toString();
-  Values key;
-  key[kSnifPlace] = branchCode(bank11[bSnif]);
-  key[kTikNumPlace] = bank11[bNumTik].toString();
-  key[kSidoriPlace] = bank11[bSidori].toString();
+  const QVariant snif = branchCode(bank11[bSnif]);
+  const QVariant numTik = bank11[bNumTik].toString();
+  const QVariant sidori = bank11[bSidori].toString();
+  Values key{};
+  key[kSnifPlace] = &snif;
+  key[kTikNumPlace] = &numTik;
+  key[kSidoriPlace] = &sidori;
 
   // Record 10: the bank file's details.
   {
@@ -370,13 +524,15 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           zehoi = place(u"10"_s, u"ZEHOI"_s), sogTik = place(u"10"_s, u"SogTik"_s);
     } p;
     Values v = key;
-    v[p.tikAdv] = tikNum;
+    const QVariant tikAdv = tikNum;
+    v[p.tikAdv] = &tikAdv;
     const QString hozlp = tik[tTikHozlp].toString().trimmed();
-    v[p.tikHozlp] = hozlp;
-    v[p.izrahi] = bank11[bIzrahi];
-    v[p.haiavName] = bank11[bNetva];
-    v[p.mishpat] = tik[tSogBitMish];
-    v[p.hozlp] = hozlp.left(2);
+    const QVariant tikHozlp = hozlp, hozlpCode = hozlp.left(2);
+    v[p.tikHozlp] = &tikHozlp;
+    v[p.izrahi] = &bank11[bIzrahi];
+    v[p.haiavName] = &bank11[bNetva];
+    v[p.mishpat] = &tik[tSogBitMish];
+    v[p.hozlp] = &hozlpCode;
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
     if (lawyer == src.advocates.end()) {
@@ -385,24 +541,28 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           aodNum, adv.eof() ? u"עורך דין לדוגמא"_s
                             : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
     }
-    v[p.advName] = *lawyer;
-    v[p.haiavAdv] = u" עורך דין חייב"_s;
-    v[p.tarOpen] = tik[tTarKab];
-    v[p.halikh] = bank11[bHalikh];
+    const QVariant advName = *lawyer;
+    static const QVariant haiavAdv = u" עורך דין חייב"_s;
+    v[p.advName] = &advName;
+    v[p.haiavAdv] = &haiavAdv;
+    v[p.tarOpen] = &tik[tTarKab];
+    v[p.halikh] = &bank11[bHalikh];
     const QVariant& status = tik[tStatus];
+    QVariant statusCode;
     if (present(status)) {
       bool ok = false;
       const int n = status.toString().trimmed().toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General, u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s
                                           .arg(status.toString()));
-      v[p.status] = QString::number(std::min(n + 1, 8));
+      statusCode = QString::number(std::min(n + 1, 8));
+      v[p.status] = &statusCode;
     }
-    v[p.tvea] = rows.debtTotal;
-    v[p.ptiha] = rows.openingSum;
-    v[p.rem] = tik[tRem];
-    v[p.zehoi] = bank11[bZehoi];
-    v[p.sogTik] = bank11[bSogTik];
+    v[p.tvea] = &rows.debtTotal;
+    v[p.ptiha] = &rows.openingSum;
+    v[p.rem] = &tik[tRem];
+    v[p.zehoi] = &bank11[bZehoi];
+    v[p.sogTik] = &bank11[bSogTik];
     out.push_back(form(l10, v));
   }
 
@@ -422,6 +582,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       }};
     } p;
     Values v = key;
+    std::array<QVariant, 2 + 2 * 5> sums;  // booked and revalued: the principal, then each class
     double booked = 0, grown = 0;
     for (const auto& r : rows.debts) {
       const double a = r[dSchom].toDouble();
@@ -430,21 +591,36 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       // A sum without a date cannot grow: it counts as it stands.
       grown += from.isValid() ? revalued(run, a, from, workDate) : a;
     }
-    v[p.keren] = booked;
-    v[p.kerenGrown] = grown;
-    for (const auto& [hatakh, places] : p.classes) {
+    sums[0] = booked;
+    sums[1] = grown;
+    v[p.keren] = &sums[0];
+    v[p.kerenGrown] = &sums[1];
+    // Each action's class looked up once; the sums then taken class by class.
+    QVarLengthArray<int, 16> classOf;
+    for (const Row<3>& r : rows.classed) {
+      const QString hatakh = r[2].toString();
+      int k = 0;
+      while (k < int(p.classes.size()) && !p.classes[k].first.contains(hatakh)) ++k;
+      classOf.append(k);
+    }
+    for (int k = 0; k < int(p.classes.size()); ++k) {
       double b = 0, g = 0;
-      for (const Row<3>& r : rows.classed) {
-        if (!hatakh.contains(r[2].toString())) continue;
+      for (std::size_t i = 0; i < rows.classed.size(); ++i) {
+        if (classOf[qsizetype(i)] != k) continue;
+        const Row<3>& r = rows.classed[i];
         const double a = r[0].toDouble();
         const QDate from = dateFromStorage(r[1]);
         b += a;
         g += from.isValid() ? revalued(run, a, from, workDate) : a;
       }
-      v[places.first] = b;
-      v[places.second] = g;
+      const auto [bookedAt, grownAt] = p.classes[k].second;
+      sums[2 + 2 * k] = b;
+      sums[3 + 2 * k] = g;
+      v[bookedAt] = &sums[2 + 2 * k];
+      v[grownAt] = &sums[3 + 2 * k];
     }
-    v[p.gorim] = senderName;
+    const QVariant gorim = senderName;
+    v[p.gorim] = &gorim;
     out.push_back(form(l20, v));
   }
 
@@ -458,7 +634,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           reshot = place(u"30"_s, u"MISMAKH_RESHOT"_s), pskdin = place(u"30"_s, u"MISMAKH_PSKDIN"_s),
           mHesder = place(u"30"_s, u"MISMAKH_HESDER"_s);
     } p;
-    QVariant judgmentDate;
+    const QVariant* judgmentDate = nullptr;
     bool has110 = false, has160 = false, has170 = false;
     for (const Row<2>& r : rows.marks) {
       const QString c = r[0].toString();
@@ -466,31 +642,34 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       if (c == u"170"_s) has170 = true;
       if (c == u"160"_s && !has160) {
         has160 = true;
-        judgmentDate = r[1];
+        judgmentDate = &r[1];
       }
     }
+    static const QVariant yes(1), no(0);
     for (const auto& d : rows.debtors) {
       Values v = key;
-      v[p.hiavNum] = d[hNumInTik];
-      v[p.zehoi] = d[hZehoi];
-      v[p.id] = d[hId];
-      v[p.name] = (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
-      v[p.hiavArev] = d[hHiavArev];
-      QString address;
+      v[p.hiavNum] = &d[hNumInTik];
+      v[p.zehoi] = &d[hZehoi];
+      v[p.id] = &d[hId];
+      const QVariant name = (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
+      v[p.name] = &name;
+      v[p.hiavArev] = &d[hHiavArev];
+      QString street;
       for (int part : {hStreet, hStNum, hPob})
-        if (present(d[part])) address += u' ' + d[part].toString().trimmed();
-      v[p.address] = address.trimmed();
-      v[p.city] = d[hCity];
+        if (present(d[part])) street += u' ' + d[part].toString().trimmed();
+      const QVariant address = street.trimmed();
+      v[p.address] = &address;
+      v[p.city] = &d[hCity];
       // Seven-digit postal codes extend the five-digit ones the layout holds.
       QVariant mikud = d[hMikud];
       if (present(mikud) && mikud.toString().trimmed().size() == 7) mikud = mikud.toString().trimmed().left(5);
-      v[p.mikud] = mikud;
-      v[p.tel] = d[hTel1];
+      v[p.mikud] = &mikud;
+      v[p.tel] = &d[hTel1];
       v[p.tarPsk] = judgmentDate;
-      v[p.hesder] = has170 ? 1 : 0;
-      v[p.reshot] = has110 ? 1 : 0;
-      v[p.pskdin] = has160 ? 1 : 0;
-      v[p.mHesder] = has170 ? 1 : 0;
+      v[p.hesder] = has170 ? &yes : &no;
+      v[p.reshot] = has110 ? &yes : &no;
+      v[p.pskdin] = has160 ? &yes : &no;
+      v[p.mHesder] = has170 ? &yes : &no;
       try {
         out.push_back(form(l30, v));
       } catch (const GviaError& e) {
@@ -508,12 +687,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     } p;
     for (const auto& d : rows.debts) {
       Values v = key;
-      v[p.tarHov] = d[dTarKeren];
-      v[p.bank] = d[dBank];
-      v[p.snif] = d[dSnif];
-      v[p.hishbon] = numberWithoutSeparators(d[dHishbon]);
-      v[p.check] = numberWithoutSeparators(d[dShtarNum]);
-      v[p.schom] = d[dSchom];
+      const QVariant hishbon = numberWithoutSeparators(d[dHishbon]), check = numberWithoutSeparators(d[dShtarNum]);
+      v[p.tarHov] = &d[dTarKeren];
+      v[p.bank] = &d[dBank];
+      v[p.snif] = &d[dSnif];
+      v[p.hishbon] = &hishbon;
+      v[p.check] = &check;
+      v[p.schom] = &d[dSchom];
       out.push_back(form(l40, v));
     }
   }
@@ -530,35 +710,40 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           ribit = place(u"60"_s, u"SCHOM_RIBIT"_s), hefresh = place(u"60"_s, u"SCHOM_HEFRESH"_s),
           rem60 = place(u"60"_s, u"REM"_s);
     } p;
+    static const QVariant debit = u"1"_s, credit = u"2"_s;
     std::vector<StatusRecord> movements;
     for (const auto& r : rows.actions) {
       const QString mark = r[aZcot].toString().trimmed();
       Values v = key;
       try {
         if (mark.isEmpty()) {
-          v[p.date50] = r[aDate];
-          v[p.code50] = r[aCode];
-          v[p.name50] = r[aName];
-          v[p.rem50] = r[aSipor];
-          v[p.debtor50] = r[aHiavNum];
+          v[p.date50] = &r[aDate];
+          v[p.code50] = &r[aCode];
+          v[p.name50] = &r[aName];
+          v[p.rem50] = &r[aSipor];
+          v[p.debtor50] = &r[aHiavNum];
           out.push_back(form(l50, v));
           continue;
         }
-        v[p.date60] = r[aDate];
-        v[p.code60] = r[aCode];
-        v[p.name60] = r[aName];
-        v[p.rem60] = r[aSipor];
-        v[p.debtor60] = r[aHiavNum];
-        if (mark == u"ח"_s) v[p.zcot] = u"1"_s;
-        if (mark == u"ז"_s) v[p.zcot] = u"2"_s;
+        v[p.date60] = &r[aDate];
+        v[p.code60] = &r[aCode];
+        v[p.name60] = &r[aName];
+        v[p.rem60] = &r[aSipor];
+        v[p.debtor60] = &r[aHiavNum];
+        if (mark == u"ח"_s) v[p.zcot] = &debit;
+        if (mark == u"ז"_s) v[p.zcot] = &credit;
         const QDate from = dateFromStorage(r[aDate]);
+        QVariant keren, ribit, hefresh;
         if (present(r[aScom]) && from.isValid()) {
           const double a = r[aScom].toDouble();
           const Revaluation rv = run.CourtInterest(a, from, workDate);
-          v[p.keren] = a;
-          v[p.ribit] = rv.interest;
+          keren = a;
+          ribit = rv.interest;
           // The linkage is sent from the figure itself, whatever its number of decimals.
-          v[p.hefresh] = rv.linkage;
+          hefresh = rv.linkage;
+          v[p.keren] = &keren;
+          v[p.ribit] = &ribit;
+          v[p.hefresh] = &hefresh;
         }
         movements.push_back(form(l60, v));
       } catch (const GviaError& e) {
@@ -1024,8 +1209,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   const LargePageCache cache(adv);
   Transaction tx(adv, Transaction::Mode::Immediate);
   Stager stager(adv, header);
-  FileSources src = ReadFileSources(
-      main, u"SELECT DISTINCT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
+  FileSources src =
+      ReadFileSources(main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
   // Records go to the stager a few hundred at a time, whole files only.
   constexpr std::size_t kBatch = 512;
   std::vector<StatusRecord> records;

@@ -400,5 +400,44 @@ TEST_F(StatusFileTest, ABuildOfManyFilesStagesThemAllOrNothing) {
   EXPECT_EQ(written(), file);
 }
 
+// The rows of several files entered interleaved and out of order: the opening sum is the first
+// action 201 as entered, the judgment date that of the earliest action 160, whatever the order of
+// their numbers in the file.
+TEST_F(StatusFileTest, EachFileTakesItsFirstOpeningAndItsEarliestJudgment) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000022','77','X'), ('000021','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000022','3000002','001'),"
+          " ('000021','3000001','001')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000022','01','כהן'), ('000021','01','לוי')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+          " ('000022','00002','201','2020-01-01',700,'01'), ('000021','00003','160','2021-05-05',NULL,'01'),"
+          " ('000022','00001','201','2020-01-01',800,'01'), ('000021','00001','160','2022-06-06',NULL,'01'),"
+          " ('000021','00002','201','2019-01-01',300,'01'), ('000022','00003','160','2021-01-01',NULL,'01'),"
+          " ('000021','00004','160','2021-05-05',NULL,'01'), ('000022','00004','160','2020-12-12',NULL,'01')"_s);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  QFile f(out());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // A field of a written line, by its record kind's layout.
+  const auto field = [](const QString& line, const QString& column) {
+    const BankOutLayout& l = StatusLayout(line.left(2));
+    for (int i = 0; i < l.fields.size(); ++i)
+      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
+    return QString();
+  };
+  QMap<QString, QString> opening, judgment;
+  for (const QByteArray& bytes : f.readAll().split('\n')) {
+    const QString line = QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+    if (line.startsWith(u"10"_s)) opening[field(line, u"TIK_NUM"_s)] = field(line, u"SCHOM_PTIHA"_s);
+    if (line.startsWith(u"30"_s)) judgment[field(line, u"TIKNUM"_s)] = field(line, u"TAR_PSK"_s);
+  }
+  EXPECT_EQ(opening.value(u"3000001"_s), amount(300));
+  EXPECT_EQ(opening.value(u"3000002"_s), amount(700));
+  EXPECT_EQ(judgment.value(u"3000001"_s), u"20210505"_s);
+  EXPECT_EQ(judgment.value(u"3000002"_s), u"20201212"_s);
+  // The file entered first keeps its own rows.
+  EXPECT_EQ(opening.value(u"1234567"_s), amount(1500));
+  EXPECT_EQ(judgment.value(u"1234567"_s), u"20210304"_s);
+}
+
 }  // namespace
 }  // namespace gvia
