@@ -5,12 +5,17 @@
 //   values held in memory beforehand;
 // - the revaluation with its reads: the same calculations, their sums and dates read from Main.db
 //   for the marked files first, as any revaluation of those files must.
-// The three are run in turn, several times, so the machine's load falls on each alike; min and
+// Beside them, the floor that the staging and the saving set by themselves: the same rows
+// deleted from and inserted into the staging tables in one durable transaction, and the same
+// bytes saved to the file, with nothing read from the register, formed or revalued.
+// The four are run in turn, several times, so the machine's load falls on each alike; min and
 // median printed, and what the file adds over each.
 // Goal: writing adds under 20% to the revaluation time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +146,63 @@ double revaluationWithReads() {
   return seconds(start);
 }
 
+// The staged rows and the file's bytes of a build, kept to be staged and saved again.
+struct Staged {
+  QString table;
+  int columns = 0;
+  std::vector<QByteArray> values;  // row after row, column after column
+};
+std::vector<Staged> gStaged;
+QByteArray gFileBytes;
+
+void keepBuild(const QString& file) {
+  const gvia::Database adv = gvia::Database::open(gvia::ctx().paths.AdvBankMdbPath);
+  for (const QString& table : {u"ADV_10"_s, u"ADV_20"_s, u"ADV_30"_s, u"ADV_40"_s, u"ADV_50"_s, u"ADV_60"_s}) {
+    Staged s{table, 0, {}};
+    gvia::Statement& rows = adv.prepared(u"SELECT * FROM %1 ORDER BY rowid"_s.arg(table));
+    rows.bind({});
+    while (rows.step()) {
+      s.columns = rows.columnCount();
+      for (int c = 0; c < s.columns; ++c) s.values.push_back(rows.value(c).toString().toUtf8());
+    }
+    rows.reset();
+    gStaged.push_back(std::move(s));
+  }
+  QFile f(file);
+  if (f.open(QIODevice::ReadOnly)) gFileBytes = f.readAll();
+}
+
+double stagingAndSaving(const QString& out) {
+  const auto start = gvia::bench::Clock::now();
+  const gvia::Database adv = gvia::Database::open(gvia::ctx().paths.AdvBankMdbPath);
+  adv.exec(u"PRAGMA cache_size = -65536"_s);
+  {
+    gvia::Transaction tx(adv, gvia::Transaction::Mode::Immediate);
+    std::vector<QByteArrayView> row;
+    for (const Staged& s : gStaged) {
+      adv.exec(u"DELETE FROM %1"_s.arg(s.table));
+      QStringList marks;
+      for (int c = 0; c < s.columns; ++c) marks << u"?"_s;
+      gvia::Statement& insert = adv.prepared(u"INSERT INTO %1 VALUES (%2)"_s.arg(s.table, marks.join(u',')));
+      for (std::size_t at = 0; at < s.values.size(); at += std::size_t(s.columns)) {
+        row.assign(s.values.begin() + qsizetype(at), s.values.begin() + qsizetype(at) + s.columns);
+        insert.bindUtf8Texts(row);
+        while (insert.step()) {
+        }
+        insert.reset();
+      }
+    }
+    tx.commit();
+  }
+  adv.exec(u"PRAGMA cache_size = -2000"_s);
+  QSaveFile file(out);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(gFileBytes);
+    file.commit();
+  }
+  return seconds(start);
+}
+
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double medianOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -149,12 +211,14 @@ double medianOf(std::vector<double> v) {
 
 void BM_StatusFileBesideRevaluation(benchmark::State& state) {
   QTemporaryDir out;
-  std::vector<double> file, alone, withReads;
+  std::vector<double> file, alone, withReads, floor;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
       file.push_back(statusFile(out.filePath(u"status.txt"_s)));
+      if (gStaged.empty()) keepBuild(out.filePath(u"status.txt"_s));
       alone.push_back(calculationAlone());
       withReads.push_back(revaluationWithReads());
+      floor.push_back(stagingAndSaving(out.filePath(u"again.txt"_s)));
     }
   }
   const auto ms = [](double s) { return s * 1000; };
@@ -166,10 +230,13 @@ void BM_StatusFileBesideRevaluation(benchmark::State& state) {
   std::printf("  revaluation with its reads       min %8.1f ms  median %8.1f ms  (file/this: min %.2fx, median %.2fx)\n",
               ms(minOf(withReads)), ms(medianOf(withReads)), minOf(file) / minOf(withReads),
               medianOf(file) / medianOf(withReads));
+  std::printf("  staging and saving alone         min %8.1f ms  median %8.1f ms  (the same rows and bytes, nothing formed)\n",
+              ms(minOf(floor)), ms(medianOf(floor)));
   std::printf("  goal: file/revaluation under 1.20x\n");
   state.counters["file_median_ms"] = ms(medianOf(file));
   state.counters["calc_median_ms"] = ms(medianOf(alone));
   state.counters["reads_median_ms"] = ms(medianOf(withReads));
+  state.counters["floor_median_ms"] = ms(medianOf(floor));
 }
 BENCHMARK(BM_StatusFileBesideRevaluation)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/data/Database.h"
@@ -859,18 +864,35 @@ bool storedTextLess(QStringView a, QStringView b) {
   return a.size() < b.size();
 }
 
-// Every line checked to be 200 characters, then the closing record, then the whole written at
-// once. Returns the number of lines.
-int writeStatusLines(QList<QString> lines, qint64 senderNumber, QIODevice& out) {
-  lines << StatusTrailer(senderNumber, int(lines.size()) + 1);
-  if (lines.last().size() != kLineWidth)
+// A line as the file carries it: its DOS bytes and the line break.
+void appendLine(QByteArray& bytes, const QString& line) {
+  bytes += BankLineBytes(line);
+  bytes += "\r\n";
+}
+
+// The closing record after `lines` lines, checked to be 200 characters.
+QString checkedTrailer(qint64 senderNumber, int lines) {
+  QString trailer = StatusTrailer(senderNumber, lines + 1);
+  if (trailer.size() != kLineWidth)
     throw GviaError(err::General, u"מספר השולח %1 ארוך משמונה ספרות; הקובץ לא נכתב."_s.arg(senderNumber));
-  QByteArray bytes;
-  bytes.reserve(lines.size() * (kLineWidth + 2));
-  for (const QString& line : lines) bytes += BankLineBytes(line) + "\r\n";
+  return trailer;
+}
+
+void writeAll(QIODevice& out, const QByteArray& bytes) {
   if (out.write(bytes) != bytes.size())
     throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
-  return int(lines.size());
+}
+
+// Every line checked to be 200 characters, then the closing record, then the whole written at
+// once. Returns the number of lines.
+int writeStatusLines(const QList<QString>& lines, qint64 senderNumber, QIODevice& out) {
+  const QString trailer = checkedTrailer(senderNumber, int(lines.size()));
+  QByteArray bytes;
+  bytes.reserve((lines.size() + 1) * (kLineWidth + 2));
+  for (const QString& line : lines) appendLine(bytes, line);
+  appendLine(bytes, trailer);
+  writeAll(out, bytes);
+  return int(lines.size()) + 1;
 }
 
 void checkWidth(const BankOutLayout& l, const QString& line) {
@@ -905,7 +927,34 @@ QList<QString> stagedHeaderLines(const Database& db) {
 // bank number and serial, with every record that carries that pair (two internal files of one
 // bank file share its group); within a group the kinds 10 to 60 in turn, each kind in the order
 // of its sort column and then as staged.
-QList<QString> fileOrder(const std::vector<StatusRecord>& records) {
+// A formed record with its line as the file's bytes.
+struct FormedLine {
+  const StatusRecord* record;
+  QByteArrayView bytes;  // the DOS bytes and the line break
+};
+
+// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
+class ChunkedWriter {
+ public:
+  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
+  void put(QByteArrayView bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void flush() {
+    writeAll(out_, buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr qsizetype kChunk = 1 << 20;
+  QIODevice& out_;
+  QByteArray buffer_;
+};
+
+// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
+// the staged rows give; returns the number of lines written.
+int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   using Pair = std::pair<QStringView, QStringView>;
   const auto pairLess = [](const Pair& a, const Pair& b) {
     if (storedTextLess(a.first, b.first)) return true;
@@ -924,32 +973,212 @@ QList<QString> fileOrder(const std::vector<StatusRecord>& records) {
     return places;
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
-  // The records of each pair by kind (in the layouts' order), as staged.
-  std::map<Pair, std::vector<std::vector<const StatusRecord*>>, decltype(pairLess)> groups(pairLess);
-  for (const StatusRecord& r : records) {
-    auto& kinds = groups[{r.field(kTikNumPlace), r.field(kSidoriPlace)}];
-    kinds.resize(layouts.size());
-    kinds[r.layout - layouts.constData()].push_back(&r);
+  const auto kindOf = [&](const FormedLine* line) { return line->record->layout - layouts.constData(); };
+  // The records of each pair, as staged. A file's records come one after another, so the group
+  // is looked up again only when the pair changes.
+  std::map<Pair, std::vector<const FormedLine*>, decltype(pairLess)> groups(pairLess);
+  std::vector<const FormedLine*>* group = nullptr;
+  Pair last;
+  for (const FormedLine& line : records) {
+    const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
+    if (!group || pair != last) {
+      group = &groups[pair];
+      last = pair;
+    }
+    group->push_back(&line);
   }
-  QList<QString> lines;
-  lines.reserve(qsizetype(records.size()));
-  for (auto& [pair, kinds] : groups) {
+  int lines = 0;
+  for (auto& [pair, rows] : groups) {
     // Rows whose pair no record 10 carries are not written.
-    if (kinds[kind10].empty()) continue;
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-      std::vector<const StatusRecord*>& rows = kinds[k];
-      if (const int by = sortPlace[k]; by >= 0)
-        std::stable_sort(rows.begin(), rows.end(), [by](const StatusRecord* a, const StatusRecord* b) {
-          return storedTextLess(a->field(by), b->field(by));
-        });
-      for (const StatusRecord* r : rows) {
-        checkWidth(*r->layout, r->text);
-        lines << r->text;
-      }
+    if (std::none_of(rows.begin(), rows.end(), [&](const FormedLine* l) { return kindOf(l) == kind10; })) continue;
+    // The kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
+    std::stable_sort(rows.begin(), rows.end(), [&](const FormedLine* a, const FormedLine* b) {
+      const qsizetype ka = kindOf(a), kb = kindOf(b);
+      if (ka != kb) return ka < kb;
+      const int by = sortPlace[std::size_t(ka)];
+      return by >= 0 && storedTextLess(a->record->field(by), b->record->field(by));
+    });
+    for (const FormedLine* line : rows) {
+      checkWidth(*line->record->layout, line->record->text);
+      out.put(line->bytes);
+      ++lines;
     }
   }
   return lines;
 }
+
+// A build rewrites every staging table in one transaction. With the connection's usual page
+// cache the changed pages would be spilled to the file halfway, each spill syncing the journal
+// first; for the build the cache holds them all (64 MB at most), and then goes back to its size.
+class LargePageCache {
+ public:
+  explicit LargePageCache(const Database& db) : db_(db), size_(db.scalar(u"PRAGMA cache_size"_s)) {
+    db_.exec(u"PRAGMA cache_size = -65536"_s);
+  }
+  LargePageCache(const LargePageCache&) = delete;
+  LargePageCache& operator=(const LargePageCache&) = delete;
+  ~LargePageCache() {
+    try {
+      db_.exec(u"PRAGMA cache_size = %1"_s.arg(size_.toLongLong()));
+    } catch (...) {
+      // The size only affects speed; a destructor must not throw.
+    }
+  }
+
+ private:
+  Database db_;
+  QVariant size_;
+};
+
+// Stages a build's records in the staging tables on a thread of its own, while the caller goes
+// on reading and forming the next files. The caller opens the transaction and prepares every
+// statement on the staging database's connection before the thread starts, and leaves that
+// connection alone until finish() or the destructor returns: the thread only binds and steps
+// those statements (SQLite lets one thread at a time use a connection).
+class Stager {
+ public:
+  Stager(const Database& adv, const std::optional<StatusRecord>& header) : header_(header) {
+    if (header_) deletes_.push_back(adv.preparedShared(u"DELETE FROM ADV_00"_s));
+    for (const BankOutLayout& l : StatusLayouts()) {
+      if (l.code != u"00"_s) deletes_.push_back(adv.preparedShared(u"DELETE FROM %1"_s.arg(quoteName(l.table))));
+      // One insert per table, its columns in the layout's order, reused for every row.
+      QStringList columns, marks;
+      for (const BankOutField& f : l.fields) {
+        columns << quoteName(f.column);
+        marks << u"?"_s;
+      }
+      inserts_.push_back(adv.preparedShared(
+          u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteName(l.table), columns.join(u','), marks.join(u','))));
+    }
+    thread_ = std::thread([this] { run(); });
+  }
+  Stager(const Stager&) = delete;
+  Stager& operator=(const Stager&) = delete;
+  ~Stager() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      cancelled_ = true;
+      closed_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  // Hands over the records of one or more whole files; they stay here, unchanged, until the end.
+  void hand(std::vector<StatusRecord> records) {
+    if (records.empty()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      batches_.push_back(std::make_unique<Batch>(Batch{std::move(records), {}, {}}));
+    }
+    wake_.notify_one();
+  }
+
+  // Waits until everything handed over is staged; throws what the staging met.
+  void finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+  // Every record handed over with its line, in the order handed (after finish()).
+  std::vector<FormedLine> lines() const {
+    std::vector<FormedLine> all;
+    for (const auto& b : batches_) {
+      qsizetype at = 0;
+      for (std::size_t i = 0; i < b->records.size(); ++i) {
+        all.push_back({&b->records[i], QByteArrayView(b->bytes).sliced(at, b->ends[i] - at)});
+        at = b->ends[i];
+      }
+    }
+    return all;
+  }
+
+ private:
+  void run() {
+    try {
+      for (const auto& d : deletes_) {
+        while (d->step()) {
+        }
+        d->reset();
+      }
+      if (header_) stage(*header_);
+      for (std::size_t next = 0;; ++next) {
+        Batch* batch = nullptr;
+        {
+          std::unique_lock lock(mutex_);
+          wake_.wait(lock, [&] { return cancelled_ || next < batches_.size() || closed_; });
+          if (cancelled_ || next >= batches_.size()) return;
+          batch = batches_[next].get();
+        }
+        // Each record is staged, and its line made ready for the file while the thread has it.
+        batch->bytes.reserve(qsizetype(batch->records.size()) * (kLineWidth + 2));
+        for (const StatusRecord& r : batch->records) {
+          stage(r);
+          appendLine(batch->bytes, r.text);
+          batch->ends.push_back(batch->bytes.size());
+        }
+      }
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  }
+
+  // One row: each field bound as the UTF-8 piece of the record's text that it covers.
+  void stage(const StatusRecord& r) {
+    Statement& insert = *inserts_[std::size_t(r.layout - StatusLayouts().constData())];
+    utf8_.resize(r.text.size() * 3);
+    views_.clear();
+    char* const first = utf8_.data();
+    char* o = first;
+    const auto* in = reinterpret_cast<const char16_t*>(r.text.utf16());
+    const char16_t* const end = in + r.text.size();
+    for (const BankOutField& f : r.layout->fields) {
+      char* const start = o;
+      for (const char16_t* fieldEnd = std::min(in + f.width, end); in < fieldEnd; ++in) {
+        const char16_t c = *in;
+        if (c < 0x80) {
+          *o++ = char(c);
+        } else if (c < 0x800) {
+          *o++ = char(0xC0 | (c >> 6));
+          *o++ = char(0x80 | (c & 0x3F));
+        } else {
+          // A formed field holds only characters the file can carry, none outside the basic plane.
+          *o++ = char(0xE0 | (c >> 12));
+          *o++ = char(0x80 | ((c >> 6) & 0x3F));
+          *o++ = char(0x80 | (c & 0x3F));
+        }
+      }
+      views_.emplace_back(start, o - start);
+    }
+    insert.bindUtf8Texts(views_);
+    while (insert.step()) {
+    }
+    insert.reset();
+  }
+
+  const std::optional<StatusRecord>& header_;
+  std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
+  std::vector<char> utf8_;
+  std::vector<QByteArrayView> views_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  // The records as handed over; the thread adds their lines, read by the caller after finish().
+  struct Batch {
+    std::vector<StatusRecord> records;
+    QByteArray bytes;
+    std::vector<qsizetype> ends;
+  };
+  std::vector<std::unique_ptr<Batch>> batches_;
+  bool closed_ = false, cancelled_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -962,8 +1191,6 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       u"SELECT %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
   if (marked.recordCount() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
 
-  // Everything is formed before anything is staged or written: a refusal leaves the staging
-  // tables and the file as they were.
   const StatusSender sender = ReadStatusSender(mainPath);
   StatusBuildResult result;
   QStringList refusals;
@@ -975,9 +1202,19 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       refusals << u"פרטי השולח: %1"_s.arg(e.description());
     }
   }
+  // The records are staged as they are formed, in one transaction of the staging database that
+  // is committed only once every file is formed and staged: a refusal or a failure leaves the
+  // staging tables as they were, and the file is not written.
+  const Database adv = Database::open(advBankPath);
+  const LargePageCache cache(adv);
+  Transaction tx(adv, Transaction::Mode::Immediate);
+  Stager stager(adv, header);
   FileSources src =
       ReadFileSources(main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
+  // Records go to the stager a few hundred at a time, whole files only.
+  constexpr std::size_t kBatch = 512;
   std::vector<StatusRecord> records;
+  records.reserve(kBatch + 64);
   int seen = 0;
   for (const QVariantList& t : marked.rows()) {
     if (progress) progress(++seen);
@@ -997,6 +1234,12 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       records.resize(before);
       refusals << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
     }
+    // Once a file is refused nothing more is staged: the build will not be kept.
+    if (records.size() >= kBatch && refusals.isEmpty()) {
+      stager.hand(std::move(records));
+      records = {};
+      records.reserve(kBatch + 64);
+    }
   }
   if (!refusals.isEmpty()) {
     const int shown = std::min<int>(int(refusals.size()), 20);
@@ -1004,57 +1247,42 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     if (refusals.size() > shown) text += u"\n(ועוד %1)"_s.arg(refusals.size() - shown);
     throw GviaError(err::General, text);
   }
+  stager.hand(std::move(records));
+  stager.finish();
 
-  // The staging tables hold the build's records when it ends, as the rows the file was written
-  // from (FillAdvTablesToTxtFile gives the same file from them).
-  const Database adv = Database::open(advBankPath);
-  QList<QString> lines;
-  {
-    Transaction tx(adv, Transaction::Mode::Immediate);
-    if (header) adv.exec(u"DELETE FROM ADV_00"_s);
-    for (const BankOutLayout& l : StatusLayouts())
-      if (l.code != u"00"_s) adv.exec(u"DELETE FROM %1"_s.arg(quoteName(l.table)));
-    // One prepared insert per table, its columns in the layout's order, reused for every row;
-    // each field bound straight from the record's text.
-    QHash<const BankOutLayout*, std::shared_ptr<Statement>> inserts;
-    for (const BankOutLayout& l : StatusLayouts()) {
-      QStringList columns, marks;
-      for (const BankOutField& f : l.fields) {
-        columns << quoteName(f.column);
-        marks << u"?"_s;
-      }
-      inserts.insert(&l, adv.preparedShared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                             quoteName(l.table), columns.join(u','), marks.join(u','))));
+  // The file: the sender rows as the table now holds them (the office's earlier ones when it has
+  // no sender details), then the bank files' records in the order of their rows, then the
+  // closing record. It is written, beside the file it will replace, while the staging commits;
+  // it takes its place only once the staging is committed.
+  const QList<QString> headerLines = stagedHeaderLines(adv);
+  const qint64 senderNumber = sender.found ? sender.number : 0;
+  QSaveFile out(outPath);
+  if (!out.open(QIODevice::WriteOnly))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, out.errorString()));
+  std::future<int> written = std::async(std::launch::async, [&] {
+    ChunkedWriter writer(out);
+    for (const QString& line : headerLines) {
+      QByteArray bytes;
+      appendLine(bytes, line);
+      writer.put(bytes);
     }
-    std::vector<QStringView> values;
-    const auto stage = [&](const StatusRecord& r) {
-      Statement& insert = *inserts.value(r.layout);
-      values.clear();
-      qsizetype at = 0;
-      for (const BankOutField& f : r.layout->fields) {
-        values.push_back(QStringView(r.text).mid(at, f.width));
-        at += f.width;
-      }
-      insert.bindTexts(values);
-      while (insert.step()) {
-      }
-      insert.reset();
-    };
-    if (header) stage(*header);
-    for (const StatusRecord& r : records) stage(r);
-    // The sender rows as the table now holds them (the office's earlier ones when it has no
-    // sender details), then the bank files' records from memory in the order of their rows.
-    lines = stagedHeaderLines(adv);
+    const int lines = int(headerLines.size()) + writeFileOrder(stager.lines(), writer);
+    QByteArray trailer;
+    appendLine(trailer, checkedTrailer(senderNumber, lines));
+    writer.put(trailer);
+    writer.flush();
+    return lines + 1;
+  });
+  // The writing thread has the file until it is done, whatever the commit does.
+  try {
     tx.commit();
+  } catch (...) {
+    written.wait();
+    throw;
   }
-  lines += fileOrder(records);
-
-  QSaveFile file(outPath);
-  if (!file.open(QIODevice::WriteOnly))
-    throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, file.errorString()));
-  result.lines = writeStatusLines(std::move(lines), sender.found ? sender.number : 0, file);
-  if (!file.commit())
-    throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, file.errorString()));
+  result.lines = written.get();
+  if (!out.commit())
+    throw GviaError(err::DiskOrNetwork, u"כתיבת הקובץ %1 נכשלה: %2"_s.arg(outPath, out.errorString()));
   return result;
 }
 
@@ -1098,7 +1326,7 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       }
     }
   }
-  return writeStatusLines(std::move(lines), senderNumber, out);
+  return writeStatusLines(lines, senderNumber, out);
 }
 
 }  // namespace gvia

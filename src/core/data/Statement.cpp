@@ -110,14 +110,14 @@ void Statement::bind(const QVariantList& values) {
   }
 }
 
-void Statement::bindTexts(std::span<const QStringView> values) {
+void Statement::bindUtf8Texts(std::span<const QByteArrayView> values) {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
   for (int i = 0; i < int(values.size()); ++i) {
-    const QStringView text = values[i];
+    const QByteArrayView text = values[i];
     const int rc = text.isNull() ? sqlite3_bind_null(statement_, i + 1)
-                                 : sqlite3_bind_text16(statement_, i + 1, text.utf16(),
-                                                       int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+                                 : sqlite3_bind_text(statement_, i + 1, text.data(), int(text.size()),
+                                                     SQLITE_STATIC);
     if (rc != SQLITE_OK) throw errorForSqliteCode(rc, lastMessage(connection_), sql_);
   }
 }

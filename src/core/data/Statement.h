@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,9 +26,10 @@ class Statement {
 
   // Resets the statement and binds the values in order (dates as ISO text, booleans 0/1).
   void bind(const QVariantList& values);
-  // The same for texts only, each copied as it stands (a null view binds Null): no value is made
-  // for a text that is a piece of a longer one.
-  void bindTexts(std::span<const QStringView> values);
+  // The same for UTF-8 texts only, each as it stands (a null view binds Null): no value is made
+  // for a text that is a piece of a longer one. The bytes are not copied: they must stay as they
+  // are until the run ends (step() gave false, or reset()).
+  void bindUtf8Texts(std::span<const QByteArrayView> values);
   // Runs to the next row; false when there is none. A failure throws.
   bool step();
   // Ends a run and releases the statement's read lock.

@@ -333,6 +333,73 @@ TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
 }
 
 
+// A build of many files stages them while it forms the next ones: when a later file is refused,
+// the rows already staged go too, and the staging tables and the file stay as the last build
+// left them; a build that succeeds gives the file its staged rows give.
+TEST_F(StatusFileTest, ABuildOfManyFilesStagesThemAllOrNothing) {
+  const QString adv = context().paths.AdvBankMdbPath;
+  constexpr int kFiles = 150;
+  {
+    const Database db = Database::open(mainDb());
+    Transaction tx(db);
+    for (int i = 0; i < kFiles; ++i) {
+      const QString tik = QString::number(100 + i).rightJustified(6, u'0');
+      // Bank numbers run against the internal numbers, so the file's order is not the forming order.
+      db.exec(u"INSERT INTO TIKIM (TikNum, Sog_Tik, REM, Simon2) VALUES (?, '77', 'א', 'X')"_s, {tik});
+      db.exec(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES (?, ?, '001', '7')"_s,
+              {tik, QString::number(3000000 - i)});
+      db.exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, Id) VALUES (?, '01', 'כהן', '12345678')"_s, {tik});
+      db.exec(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES (?, '01', ?, '2022-03-01'),"
+              " (?, '02', 10, '2021-01-01')"_s,
+              {tik, 100 + i, tik});
+      db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+              " (?, '00001', '300', '2023-01-01', 100, '01'), (?, '00002', '160', '2022-01-01', NULL, '01')"_s,
+              {tik, tik});
+    }
+    tx.commit();
+  }
+  const auto staged = [&] {
+    QStringList rows;
+    const Database db = Database::open(adv);
+    for (const QString& table : {u"ADV_10"_s, u"ADV_30"_s, u"ADV_60"_s})
+      rows << db.scalar(u"SELECT COUNT(*) || ':' || group_concat(REM || TIKNUM, ',') FROM (SELECT * FROM %1 ORDER BY rowid)"_s
+                            .arg(table == u"ADV_10"_s ? u"(SELECT REM, TIK_NUM AS TIKNUM, rowid FROM ADV_10)"_s
+                                 : table == u"ADV_30"_s ? u"(SELECT Name AS REM, TIKNUM, rowid FROM ADV_30)"_s
+                                                        : u"(SELECT REM, TIKNUM, rowid FROM ADV_60)"_s))
+                  .toString();
+    return rows;
+  };
+  const auto written = [&] {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  RevaluationRun run;
+  const StatusBuildResult built = BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+  EXPECT_EQ(built.files, kFiles + 2);
+  const QByteArray file = written();
+  QBuffer fromTables;
+  fromTables.open(QIODevice::WriteOnly);
+  FillAdvTablesToTxtFile(adv, 12345, fromTables);
+  EXPECT_EQ(file, fromTables.data());
+  EXPECT_EQ(file.count('\n'), built.lines);
+  const QStringList before = staged();
+  ASSERT_TRUE(before.at(0).startsWith(u"152:"_s)) << before.at(0).toStdString();
+
+  // The first file formed changes, the last one cannot be written: nothing of the build stays.
+  mainSql(u"UPDATE TIKIM SET REM = 'ב' WHERE TikNum = '000100'"_s);
+  mainSql(u"UPDATE HIAVIM SET Id = 'AB12345' WHERE TIKNUM = '000249'"_s);
+  try {
+    BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+    FAIL() << "built";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"תיק פנימי 000249: חייב 01, רשומה 30, השדה Id"_s))
+        << e.description().toStdString();
+  }
+  EXPECT_EQ(staged(), before);
+  EXPECT_EQ(written(), file);
+}
+
 // The rows of several files entered interleaved and out of order: the opening sum is the first
 // action 201 as entered, the judgment date that of the earliest action 160, whatever the order of
 // their numbers in the file.
