@@ -17,6 +17,7 @@
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/DesktopFiles.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -55,9 +56,7 @@ FormPeolotInTik::FormPeolotInTik(QWidget* parent) : PickerForm(parent) {
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
   DBGridIndex->setModel(DataIndex);
-  DBGridIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridIndex);
 

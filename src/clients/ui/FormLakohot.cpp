@@ -26,6 +26,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -103,9 +104,7 @@ LakohListForm::LakohListForm(bool phoneBook, QWidget* parent) : QWidget(parent),
   DBGridLakoh = new QTableView(this);
   DBGridLakoh->setObjectName(u"DBGridLakoh"_s);
   DBGridLakoh->setModel(DataLakoh);
-  DBGridLakoh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridLakoh->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridLakoh->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridLakoh);
   layout->addWidget(DBGridLakoh);
 
   TimerPos = new QTimer(this);

@@ -22,6 +22,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/IndexPageModel.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
@@ -110,9 +111,7 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
   DBGridIndex->setModel(DataIndex);
-  DBGridIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->setStyleSheet(u"QTableView { color: blue; background: white; }"_s);
   const int widths[5] = {1778, 1588, 2731, 2731, 1058};
   for (int c = 0; c < 5; ++c) DBGridIndex->setColumnWidth(c, widths[c] / 15);

@@ -17,6 +17,7 @@
 #include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
@@ -68,9 +69,7 @@ FormConvert::FormConvert(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableWidget(0, int(gridColumns().size()), this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setHorizontalHeaderLabels(gridColumns());
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGrid1);
 
   auto button = [this](const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, this);

@@ -10,6 +10,7 @@
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "filecard/ui/FormQuery2.h"
@@ -34,9 +35,7 @@ FormZimrakBadPeolot::FormZimrakBadPeolot(QWidget* parent) : QWidget(parent) {
   DBGridPeolot = new QTableView(this);
   DBGridPeolot->setObjectName(u"DBGridPeolot"_s);
   DBGridPeolot->setModel(DataPeolot);
-  DBGridPeolot->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridPeolot->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGridPeolot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(DBGridPeolot);
   DBGridPeolot->horizontalHeader()->setStretchLastSection(true);
   Command1 = new QPushButton(u"כניסה לתיק"_s, this);
   Command1->setObjectName(u"Command1"_s);

@@ -40,6 +40,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -110,9 +111,7 @@ QTableView* readOnlyGrid(QWidget* parent, const QString& name, RecordsetModel* m
   auto* grid = new QTableView(parent);
   grid->setObjectName(name);
   grid->setModel(model);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(grid);
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setStyleSheet(u"color: blue;"_s);
   return grid;

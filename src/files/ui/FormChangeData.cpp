@@ -19,6 +19,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "files/FileDetails.h"
@@ -101,9 +102,7 @@ FormChangeData::FormChangeData(QWidget* parent) : QWidget(parent) {
   DBGridFiles = new QTableView(this);
   DBGridFiles->setObjectName(u"DBGridFiles"_s);
   DBGridFiles->setModel(DataIndex);
-  DBGridFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridFiles);
   DBGridFiles->horizontalHeader()->setStretchLastSection(true);
   listSide->addWidget(DBGridFiles);
   auto* frame2 = new QGroupBox(u"פרטי תיק"_s, this);

@@ -27,6 +27,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/IndexPageModel.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 #include "files/FileDetails.h"
 #include "files/FileSearch.h"
@@ -138,9 +139,7 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
   DBGridFiles = new QTableView(this);
   DBGridFiles->setObjectName(u"DBGridFiles"_s);
   DBGridFiles->setModel(DataIndex);
-  DBGridFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridFiles);
   DBGridFiles->horizontalHeader()->setStretchLastSection(true);
   DataIndex->followScrolling(DBGridFiles);
   layout->addWidget(DBGridFiles);

@@ -13,6 +13,7 @@
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "files/FileDetails.h"
@@ -60,9 +61,7 @@ FormTikimToLakoh::FormTikimToLakoh(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setModel(DataTikim);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGrid1);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGrid1);
 

@@ -15,6 +15,7 @@
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "finance/ui/FormChecks.h"
@@ -56,9 +57,7 @@ FileRowList::FileRowList(const Layout& layout_, QWidget* parent) : PickerForm(pa
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
   DBGridIndex->setModel(DataIndex);
-  DBGridIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridIndex);
 

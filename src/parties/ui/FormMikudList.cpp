@@ -16,6 +16,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "parties/PostalCodes.h"
@@ -58,9 +59,7 @@ FormMikudList::FormMikudList(QWidget* parent) : QWidget(parent) {
   DBGridMikud = new QTableView(this);
   DBGridMikud->setObjectName(u"DBGridMikud"_s);
   DBGridMikud->setModel(DataMikud);
-  DBGridMikud->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridMikud->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridMikud->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridMikud);
   DBGridMikud->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridMikud);
 

@@ -16,6 +16,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "parties/ui/FormHiavim.h"
@@ -71,9 +72,7 @@ PartiesInTik::PartiesInTik(PartyKind kind, const QString& name, const QString& c
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
   DBGridIndex->setModel(DataIndex);
-  DBGridIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
   QPalette palette = DBGridIndex->palette();
   palette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));

@@ -32,6 +32,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/IndexPageModel.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
 #include "parties/DataReportIndexZocim.h"
@@ -141,9 +142,7 @@ void PartySearchForm::build(const Spec& spec) {
   DBGridIndex = new QTableView(this);
   DBGridIndex->setObjectName(u"DBGridIndex"_s);
   DBGridIndex->setModel(DataIndex);
-  DBGridIndex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridIndex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridIndex->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->horizontalHeader()->setStretchLastSection(true);
   DataIndex->followScrolling(DBGridIndex);
   layout->addWidget(DBGridIndex);

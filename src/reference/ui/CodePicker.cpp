@@ -16,6 +16,7 @@
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/CodePickers.h"
@@ -57,9 +58,7 @@ CodePicker::CodePicker(const CodePickerSpec& spec, QWidget* parent) : PickerForm
   DBGridList = new QTableView(this);
   DBGridList->setObjectName(u"DBGridList"_s);
   DBGridList->setModel(DataList);
-  DBGridList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridList->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridList);
   DBGridList->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridList);
 

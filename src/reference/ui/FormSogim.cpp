@@ -21,6 +21,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/CodeTables.h"
@@ -116,9 +117,7 @@ FormSogim::FormSogim(QWidget* parent) : QWidget(parent) {
     DBGridTable[i] = new QTableView(this);
     DBGridTable[i]->setObjectName(u"DBGridTable(%1)"_s.arg(i));
     DBGridTable[i]->setModel(DataSog[i]);
-    DBGridTable[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridTable[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridTable[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpReadOnlyGrid(DBGridTable[i]);
     DBGridTable[i]->horizontalHeader()->setStretchLastSection(true);
     DBGridTable[i]->setMinimumHeight(twips(4545));
     NavSog[i] = navigationBar(this, DBGridTable[i], i);

@@ -10,6 +10,7 @@
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/KontCodeTables.h"
@@ -38,9 +39,7 @@ FormTables::FormTables(QWidget* parent) : QWidget(parent) {
     DBGridTables[i]->setObjectName(u"DBGridTables(%1)"_s.arg(i));
     DBGridTables[i]->setModel(DataTables[i]);
     // Read only: no typing into cells, no rows added or deleted.
-    DBGridTables[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridTables[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridTables[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetUpReadOnlyGrid(DBGridTables[i]);
     DBGridTables[i]->setMinimumHeight(5055 / 15);
     DBGridTables[i]->installEventFilter(this);
     layout->addWidget(GridCaption[i]);

@@ -11,6 +11,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -42,9 +43,7 @@ FormDohByTnhsh::FormDohByTnhsh(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setModel(Data1);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGrid1);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->installEventFilter(this);
   layout->addWidget(DBGrid1, 1);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/FormInstance.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "revaluation/SherokhCalculator.h"
@@ -47,9 +48,7 @@ FormSherokh_Index::FormSherokh_Index(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setModel(DataSaves);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGrid1);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->installEventFilter(this);
   layout->addWidget(DBGrid1);

@@ -14,6 +14,7 @@
 
 #include "core/data/Database.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
@@ -42,9 +43,7 @@ FormFixes::FormFixes(QWidget* parent) : QWidget(parent) {
   DBGridFixes = new QTableView(this);
   DBGridFixes->setObjectName(u"DBGridFixes"_s);
   DBGridFixes->setModel(DataFixes);
-  DBGridFixes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridFixes->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridFixes->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridFixes);
   DBGridFixes->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
   DBGridFixes->installEventFilter(this);
 

@@ -14,6 +14,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 #include "shell/ui/FormAimdaAddUp.h"
 #include "shell/ui/WindowPlacement.h"
@@ -59,9 +60,7 @@ FormAimdot::FormAimdot(QWidget* parent) : QWidget(parent) {
       {QStringLiteral("EMAIL - דוא\"ל"), QStringLiteral("טלפון"), QStringLiteral("שם מלא"),
        QStringLiteral("שם עמדה"), QStringLiteral("מס'"), QStringLiteral("SIMON"), QStringLiteral("שם עמדה")});
   grid_->setModel(model_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(grid_);
   grid_->verticalHeader()->setVisible(false);
   grid_->installEventFilter(this);
   layout->addWidget(grid_, 1);

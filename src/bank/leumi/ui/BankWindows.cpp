@@ -11,6 +11,7 @@
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "filecard/ui/FormQuery2.h"
@@ -23,9 +24,7 @@ using namespace Qt::StringLiterals;
 QTableView* readOnlyGrid(const QString& name, RecordsetModel* model, QWidget* parent) {
   auto* view = named(new QTableView(parent), name);
   view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(view);
   view->horizontalHeader()->setStretchLastSection(true);
   return view;
 }

@@ -17,6 +17,7 @@
 #include "core/data/ListColumn.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "revaluation/RevaluationCore.h"
@@ -50,9 +51,7 @@ FormAdvBankSend::FormAdvBankSend(QWidget* parent) : QWidget(parent) {
   DBGridFiles = new QTableView(this);
   DBGridFiles->setObjectName(u"DBGridFiles"_s);
   DBGridFiles->setModel(DataIndex);
-  DBGridFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridFiles);
   DBGridFiles->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridFiles);
   auto* browse = new QLabel(u"דפדוף"_s, this);

@@ -47,6 +47,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -165,9 +166,7 @@ QTableView* FormTQuery2::grid(const QString& name, RecordsetModel* model, QWidge
   auto* view = new QTableView(parent);
   view->setObjectName(name);
   view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(view);
   view->verticalHeader()->setDefaultSectionSize(20);
   view->installEventFilter(this);
   return view;

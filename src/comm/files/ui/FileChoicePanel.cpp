@@ -12,6 +12,7 @@
 #include "comm/files/ui/ChosenFileLists.h"
 #include "comm/files/ui/HozlpNumberBoxes.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 
 namespace gvia {
@@ -53,9 +54,7 @@ FileChoicePanel::FileChoicePanel(RecordsetModel* index, QString numberField, con
   auto* gridLayout = new QVBoxLayout(gridFrame);
   DBGridTikim = new QTableView(gridFrame);
   DBGridTikim->setObjectName(u"DBGridTikim"_s);
-  DBGridTikim->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridTikim->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGridTikim->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(DBGridTikim);
   DBGridTikim->verticalHeader()->hide();
   DBGridTikim->setModel(index_);
   gridLayout->addWidget(DBGridTikim);

@@ -7,6 +7,7 @@
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/KontIndexes.h"
 #include "comm/mail/MailEvents.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -21,9 +22,7 @@ FormTikIndex::FormTikIndex(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   DBGridTik = new QTableView(this);
   DBGridTik->setObjectName(u"DBGridTik"_s);
-  DBGridTik->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridTik->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridTik->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridTik);
   DBGridTik->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   connect(DBGridTik, &QTableView::doubleClicked, this, [this] { runReported([this] { openCurrent(); }); });
   layout->addWidget(DBGridTik);

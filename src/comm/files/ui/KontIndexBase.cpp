@@ -27,6 +27,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -129,9 +130,7 @@ void KontIndexBase::buildGrid(const QString& objectName, const QList<ListColumn>
   Grid = new QTableView(this);
   Grid->setObjectName(objectName);
   Grid->setModel(model_);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(Grid);
   Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   connect(Grid, &QTableView::doubleClicked, this, [this] { Choose(); });

@@ -14,6 +14,7 @@
 #include "comm/mail/MailFile.h"
 #include "core/context/AppContext.h"
 #include "core/report/Report.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -73,9 +74,7 @@ FormAiroa::FormAiroa(QWidget* parent) : QWidget(parent) {
   DBGridAiroa = new QTableView(this);
   DBGridAiroa->setObjectName(u"DBGridAiroa"_s);
   DBGridAiroa->setModel(model_);
-  DBGridAiroa->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridAiroa->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGridAiroa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(DBGridAiroa);
   DBGridAiroa->horizontalHeader()->setStretchLastSection(true);
   DBGridAiroa->installEventFilter(this);
   connect(DBGridAiroa, &QTableView::doubleClicked, this, &FormAiroa::Goto_Tik);

@@ -22,6 +22,7 @@
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -35,9 +36,7 @@ QTableView* grid(QWidget* parent, const QString& name, RecordsetModel* model) {
   auto* view = new QTableView(parent);
   view->setObjectName(name);
   view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpReadOnlyGrid(view);
   view->verticalHeader()->setDefaultSectionSize(20);
   return view;
 }

@@ -22,6 +22,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 #include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
@@ -233,9 +234,7 @@ FormTfasimToMany::FormTfasimToMany(QWidget* parent) : QWidget(parent) {
   DBGridTikHiav = new QTableWidget(0, 2, listBox);
   DBGridTikHiav->setObjectName(u"DBGridTikHiav"_s);
   DBGridTikHiav->setHorizontalHeaderLabels({u"חייב"_s, u"תיק"_s});
-  DBGridTikHiav->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridTikHiav->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridTikHiav->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridTikHiav);
   DBGridTikHiav->verticalHeader()->hide();
   CmdDelRow = new QPushButton(u"מחק שורה"_s, listBox);
   CmdDelRow->setObjectName(u"CmdDelRow"_s);

@@ -14,6 +14,7 @@
 
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
@@ -87,9 +88,7 @@ void FormTofisZoci3::pageBuilt() {
   DBGridGormim = new QTableWidget(0, 2, FrameGormim);
   DBGridGormim->setObjectName(u"DBGridGormim"_s);
   DBGridGormim->setHorizontalHeaderLabels({u"תאור גורם"_s, u"קוד"_s});
-  DBGridGormim->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridGormim->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridGormim->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridGormim);
   DBGridGormim->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   DBGridGormim->verticalHeader()->hide();
   grid->addWidget(DBGridGormim, 4, 0, 1, 4);

@@ -20,6 +20,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -88,9 +89,7 @@ FormReportRemarks2::FormReportRemarks2(QWidget* parent) : QWidget(parent) {
   DBGridRemarks2 = new QTableView(this);
   DBGridRemarks2->setObjectName(u"DBGridRemarks2"_s);
   DBGridRemarks2->setModel(DataRemarks2);
-  DBGridRemarks2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridRemarks2->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridRemarks2->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGridRemarks2);
   DBGridRemarks2->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   layout->addWidget(new QLabel(u"כל ההערות"_s, this));
   layout->addWidget(DBGridRemarks2, 1);

@@ -18,6 +18,7 @@
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -79,9 +80,7 @@ FormT_TikimMotam2::FormT_TikimMotam2(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setModel(DataReport);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(DBGrid1);
   DBGrid1->installEventFilter(this);
   layout->addWidget(new QLabel(u"רשימת תיקים"_s, this));
   layout->addWidget(DBGrid1, 1);
