@@ -107,6 +107,21 @@ TEST(WinCharToDos, OneBytePerCharacterAlways) {
   EXPECT_EQ(WinCharToDos(u"אع😀"), QByteArray("??\x80"));
 }
 
+TEST(WinCharToDos, InTheTextsOwnOrderOneBytePerUnit) {
+  const auto inOrder = [](QStringView t) {
+    QByteArray out(t.size(), '\0');
+    out.truncate(WriteWinCharToDosInOrder(t, out.data()));
+    return out;
+  };
+  for (const char16_t* t : {u"שלום 12", u"(א) AB", u"ך-ת 05/12", u"\u00e9\u0639", u""}) {
+    QByteArray reversed = WinCharToDos(t);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(inOrder(t), reversed) << QString::fromUtf16(t).toStdString();
+  }
+  // Each unit of a pair of surrogates is a "?" of its own, so a line keeps its width in bytes.
+  EXPECT_EQ(inOrder(u"א😀ב"), QByteArray("\x80??\x81"));
+}
+
 TEST(WinLogicalToDosVisual, ReadsBackThroughTheDosReader) {
   // Hebrew turned round with its brackets, each left-to-right run (digits, Latin, signs) in
   // its own order, and a number as typed.

@@ -507,9 +507,15 @@ QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values
 }
 
 QByteArray BankLineBytes(const QString& line) {
-  QString reversed(line.size(), Qt::Uninitialized);
-  std::reverse_copy(line.cbegin(), line.cend(), reversed.begin());
-  return WinCharToDos(reversed);
+  QByteArray out;
+  AppendBankLineBytes(out, line);
+  return out;
+}
+
+void AppendBankLineBytes(QByteArray& out, QStringView line) {
+  const qsizetype at = out.size();
+  out.resize(at + line.size());
+  out.truncate(at + WriteWinCharToDosInOrder(line, out.data() + at));
 }
 
 }  // namespace gvia

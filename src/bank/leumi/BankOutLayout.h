@@ -71,5 +71,7 @@ QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values
 // A staged line as the file's bytes: Hebrew letters to DOS code page 862, every other character
 // its own byte, in the order it stands.
 QByteArray BankLineBytes(const QString& line);
+// The same bytes added at the end of `out`.
+void AppendBankLineBytes(QByteArray& out, QStringView line);
 
 }  // namespace gvia

@@ -866,7 +866,7 @@ bool storedTextLess(QStringView a, QStringView b) {
 
 // A line as the file carries it: its DOS bytes and the line break.
 void appendLine(QByteArray& bytes, const QString& line) {
-  bytes += BankLineBytes(line);
+  AppendBankLineBytes(bytes, line);
   bytes += "\r\n";
 }
 
@@ -1259,7 +1259,9 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, out.errorString()));
-  std::future<int> written = std::async(std::launch::async, [&] {
+  // The register's rows are no longer needed: the writing thread lets them go once the file is
+  // written, while the staging may still be committing.
+  std::future<int> written = std::async(std::launch::async, [&, sources = std::move(src)]() mutable {
     ChunkedWriter writer(out);
     for (const QString& line : headerLines) {
       QByteArray bytes;
@@ -1271,6 +1273,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     appendLine(trailer, checkedTrailer(senderNumber, lines));
     writer.put(trailer);
     writer.flush();
+    sources = {};
     return lines + 1;
   });
   // The writing thread has the file until it is done, whatever the commit does.

@@ -154,9 +154,9 @@ QVariant Statement::value(int column) const {
     case SQLITE_FLOAT:
       return QVariant(sqlite3_column_double(statement_, column));
     case SQLITE_TEXT: {
-      const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement_, column));
-      const int bytes = sqlite3_column_bytes16(statement_, column);
-      return QVariant(QString(text, bytes / int(sizeof(QChar))));
+      // Texts are kept as UTF-8: read as stored, without SQLite making a UTF-16 copy first.
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
     }
     case SQLITE_BLOB: {
       const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));

@@ -398,6 +398,23 @@ qsizetype winLogicalToDosVisualInto(QStringView text, char* o) {
 
 }  // namespace
 
+qsizetype WriteWinCharToDosInOrder(QStringView text, char* out) {
+  const DosBytes& t = dosBytes();
+  const char16_t* in = text.utf16();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = in[i];
+    int byte = -1;
+    if (c < 0x600) {
+      byte = t.of[c];
+    } else {
+      byte = unicodeToCp1255(c);
+      if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
+    }
+    out[i] = byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return text.size();
+}
+
 QByteArray WinCharToDos(QStringView text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   out.truncate(winCharToDosInto(text, out.data()));

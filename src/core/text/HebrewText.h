@@ -49,6 +49,10 @@ QString DosToWinHeb(QByteArrayView dos);
 // character to its first, letters to their DOS bytes, nothing mirrored. One byte per
 // character; a character neither code page can hold is written as "?".
 QByteArray WinCharToDos(QStringView text);
+// The same bytes in the text's own order, written at `out`, which has room for one byte per
+// UTF-16 unit: one byte per unit (a character outside the basic plane gives two "?"). Returns
+// the number of bytes written.
+qsizetype WriteWinCharToDosInOrder(QStringView text, char* out);
 // Logical text to DOS visual Hebrew that DosVisualToWinLogical reads back to the same text:
 // the whole text reversed with its brackets mirrored, except that each run of left-to-right
 // characters (digits, Latin letters, punctuation other than blanks and brackets) keeps its
