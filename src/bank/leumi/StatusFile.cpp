@@ -1055,14 +1055,17 @@ class Stager {
   Stager(const Stager&) = delete;
   Stager& operator=(const Stager&) = delete;
   ~Stager() {
-    if (!thread_.joinable()) return;
-    {
-      const std::lock_guard lock(mutex_);
-      cancelled_ = true;
-      closed_ = true;
+    if (thread_.joinable()) {
+      {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        closed_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
     }
-    wake_.notify_one();
-    thread_.join();
+    // The inserts stay in the connection's cache: they keep no pointer into the row buffer.
+    for (const auto& insert : inserts_) insert->clearBindings();
   }
 
   // Hands over the records of one or more whole files; they stay here, unchanged, until the end.

@@ -34,6 +34,8 @@ class Statement {
   bool step();
   // Ends a run and releases the statement's read lock.
   void reset();
+  // Forgets the bound values (Null in their place), so no bytes bound without a copy are kept.
+  void clearBindings();
 
   int columnCount() const;
   QString columnName(int column) const;
