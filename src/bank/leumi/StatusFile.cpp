@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
@@ -883,15 +884,37 @@ void writeAll(QIODevice& out, const QByteArray& bytes) {
     throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
 }
 
-// Every line checked to be 200 characters, then the closing record, then the whole written at
-// once. Returns the number of lines.
+// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
+class ChunkedWriter {
+ public:
+  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
+  void put(QByteArrayView bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void putLine(const QString& line) {
+    appendLine(buffer_, line);
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void flush() {
+    writeAll(out_, buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr qsizetype kChunk = 1 << 20;
+  QIODevice& out_;
+  QByteArray buffer_;
+};
+
+// The lines, then the closing record (checked before the first byte is written). Returns the
+// number of lines.
 int writeStatusLines(const QList<QString>& lines, qint64 senderNumber, QIODevice& out) {
   const QString trailer = checkedTrailer(senderNumber, int(lines.size()));
-  QByteArray bytes;
-  bytes.reserve((lines.size() + 1) * (kLineWidth + 2));
-  for (const QString& line : lines) appendLine(bytes, line);
-  appendLine(bytes, trailer);
-  writeAll(out, bytes);
+  ChunkedWriter writer(out);
+  for (const QString& line : lines) writer.putLine(line);
+  writer.putLine(trailer);
+  writer.flush();
   return int(lines.size()) + 1;
 }
 
@@ -931,25 +954,6 @@ QList<QString> stagedHeaderLines(const Database& db) {
 struct FormedLine {
   const StatusRecord* record;
   QByteArrayView bytes;  // the DOS bytes and the line break
-};
-
-// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
-class ChunkedWriter {
- public:
-  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
-  void put(QByteArrayView bytes) {
-    buffer_ += bytes;
-    if (buffer_.size() >= kChunk) flush();
-  }
-  void flush() {
-    writeAll(out_, buffer_);
-    buffer_.clear();
-  }
-
- private:
-  static constexpr qsizetype kChunk = 1 << 20;
-  QIODevice& out_;
-  QByteArray buffer_;
 };
 
 // Writes the lines of the bank files' records, each checked to be 200 characters, in the order
@@ -1137,26 +1141,12 @@ class Stager {
     Statement& insert = *inserts_[std::size_t(r.layout - StatusLayouts().constData())];
     utf8_.resize(r.text.size() * 3);
     views_.clear();
-    char* const first = utf8_.data();
-    char* o = first;
-    const auto* in = reinterpret_cast<const char16_t*>(r.text.utf16());
-    const char16_t* const end = in + r.text.size();
+    char* o = utf8_.data();
+    qsizetype at = 0;
     for (const BankOutField& f : r.layout->fields) {
       char* const start = o;
-      for (const char16_t* fieldEnd = std::min(in + f.width, end); in < fieldEnd; ++in) {
-        const char16_t c = *in;
-        if (c < 0x80) {
-          *o++ = char(c);
-        } else if (c < 0x800) {
-          *o++ = char(0xC0 | (c >> 6));
-          *o++ = char(0x80 | (c & 0x3F));
-        } else {
-          // A formed field holds only characters the file can carry, none outside the basic plane.
-          *o++ = char(0xE0 | (c >> 12));
-          *o++ = char(0x80 | ((c >> 6) & 0x3F));
-          *o++ = char(0x80 | (c & 0x3F));
-        }
-      }
+      o = utf8Encoder_.appendToBuffer(o, QStringView(r.text).mid(at, f.width));
+      at += f.width;
       views_.emplace_back(start, o - start);
     }
     insert.bindUtf8Texts(views_);
@@ -1167,6 +1157,7 @@ class Stager {
 
   const std::optional<StatusRecord>& header_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
+  QStringEncoder utf8Encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
   std::vector<char> utf8_;
   std::vector<QByteArrayView> views_;
   std::mutex mutex_;
@@ -1266,15 +1257,9 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   // written, while the staging may still be committing.
   std::future<int> written = std::async(std::launch::async, [&, sources = std::move(src)]() mutable {
     ChunkedWriter writer(out);
-    for (const QString& line : headerLines) {
-      QByteArray bytes;
-      appendLine(bytes, line);
-      writer.put(bytes);
-    }
+    for (const QString& line : headerLines) writer.putLine(line);
     const int lines = int(headerLines.size()) + writeFileOrder(stager.lines(), writer);
-    QByteArray trailer;
-    appendLine(trailer, checkedTrailer(senderNumber, lines));
-    writer.put(trailer);
+    writer.putLine(checkedTrailer(senderNumber, lines));
     writer.flush();
     sources = {};
     return lines + 1;

@@ -346,24 +346,32 @@ QString DosToWinHeb(QByteArrayView dos) {
 
 namespace {
 
+// The DOS byte of one UTF-16 unit: Hebrew letters to code page 862, other characters as code
+// page 1255 holds them, "?" where neither holds it.
+char dosByteOf(const DosBytes& t, char16_t c) {
+  int byte;
+  if (c < 0x600) {
+    byte = t.of[c];
+  } else {
+    byte = unicodeToCp1255(c);
+    if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
+  }
+  return byte < 0 ? '?' : static_cast<char>(byte);
+}
+
 // WinCharToDos into `o`, which has room for one byte per UTF-16 unit; returns the bytes written.
 qsizetype winCharToDosInto(QStringView text, char* o) {
   const DosBytes& t = dosBytes();
   char* const first = o;
   const char16_t* in = text.utf16();
-  for (qsizetype i = text.size(); i > 0;) {
+  for (qsizetype i = text.size(); i > 0; --i) {
     const char16_t c = in[i - 1];
-    int byte = -1;
-    if (c < 0x600) {
-      byte = t.of[c];
-    } else if (QChar::isLowSurrogate(c) && i >= 2 && QChar::isHighSurrogate(in[i - 2])) {
+    if (QChar::isLowSurrogate(c) && i >= 2 && QChar::isHighSurrogate(in[i - 2])) {
       --i;  // one character outside the basic plane, one "?"
+      *o++ = '?';
     } else {
-      byte = unicodeToCp1255(c);
-      if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
+      *o++ = dosByteOf(t, c);
     }
-    *o++ = byte < 0 ? '?' : static_cast<char>(byte);
-    --i;
   }
   return o - first;
 }
@@ -401,17 +409,7 @@ qsizetype winLogicalToDosVisualInto(QStringView text, char* o) {
 qsizetype WriteWinCharToDosInOrder(QStringView text, char* out) {
   const DosBytes& t = dosBytes();
   const char16_t* in = text.utf16();
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = in[i];
-    int byte = -1;
-    if (c < 0x600) {
-      byte = t.of[c];
-    } else {
-      byte = unicodeToCp1255(c);
-      if (byte >= kWinAlef && byte <= kWinTav) byte -= kDosToWin;
-    }
-    out[i] = byte < 0 ? '?' : static_cast<char>(byte);
-  }
+  for (qsizetype i = 0; i < text.size(); ++i) out[i] = dosByteOf(t, in[i]);
   return text.size();
 }
 
