@@ -154,6 +154,16 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);
   EXPECT_NEAR(s.Total, s.TotalPsk + 200 - s.Shulam + 5000 * 1.17, 1e-9);
+
+  // A fee that grows by its method bears VAT on what it has grown to.
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths)"
+          " VALUES ('000302','04','03',600,'2013-01-01','3',4,12)"_s);
+  const JudgmentLetterSums grown = ComputeJudgmentLetterSums(u"000302"_s, u"03"_s, fee, 17, j.MyTarPskdin, today);
+  const double fee04 = RevalueCompoundUnlinked(600, 0.04, QDate(2013, 1, 1), today, 12).value;
+  EXPECT_DOUBLE_EQ(grown.Keren[2], 1800);
+  EXPECT_NEAR(grown.Tosefet[2], fee04 - 600, 1e-9);
+  EXPECT_GT(grown.Tosefet[2], 10);
+  EXPECT_NEAR(grown.MaamSct, 0.17 * (1200 + fee04), 1e-9);
 }
 
 TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
