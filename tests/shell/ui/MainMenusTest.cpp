@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 106);
+  EXPECT_EQ(commands, 107);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -223,6 +223,18 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
   EXPECT_EQ(bar, (QStringList{u"File"_s, u"Query"_s, u"Indexes"_s, u"Docs"_s, u"Reports"_s, u"Diary"_s,
                               u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s,
                               u"minus100"_s, u"MyTool"_s}));
+}
+
+// The Arab bank's export window is reached beside the other bank commands.
+TEST_F(MainWindowTest, TheArabBankExportOpensFromTheBankMenu) {
+  QAction* item = window_->menuAction(u"BankReport"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->parent(), window_->menuAction(u"BankArab"_s)->menu());
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  QWidget* shown = shownWindow(u"FormBankReport"_s);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), u"הכנת תיקים לבנק"_s);
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
