@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -247,12 +248,12 @@ TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
                          u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
   window_->show();
   QString dropped;
-  QTimer::singleShot(100, [&] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      dropped = popup->objectName();
-      popup->close();
-    }
-  });
+  test::whenReady([] { return QApplication::activePopupWidget() != nullptr; },
+                  [&] {
+                    QWidget* popup = QApplication::activePopupWidget();
+                    dropped = popup->objectName();
+                    popup->close();
+                  });
   toolbar->actions().at(10)->trigger();
   EXPECT_EQ(dropped, u"Help"_s);
 
