@@ -89,10 +89,7 @@ struct ArchiveListing {
 ArchiveListing listArchive(const QString& arj, const QString& path) {
   ArchiveListing listing;
   listing.run = RunProgram(arj, {u"v"_s, path}, kArjLimit);
-  static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
-  if (listing.ok())
-    for (auto it = member.globalMatch(listing.run.output); it.hasNext();)
-      listing.members << it.next().captured(1).trimmed();
+  if (listing.ok()) listing.members = archiveMembersInListing(listing.run.output);
   return listing;
 }
 
@@ -170,6 +167,13 @@ QStringList archiveMembers(const QString& archivePath) {
   return listing.members;
 }
 
+QStringList archiveMembersInListing(const QString& listing) {
+  static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
+  QStringList names;
+  for (auto it = member.globalMatch(listing); it.hasNext();) names << it.next().captured(1).trimmed();
+  return names;
+}
+
 QStringList archivesWithNewMail(const QString& lawyer) {
   const MailFolders f = mailFolders();
   const QString arj = FindProgram(u"arj"_s);
@@ -240,6 +244,7 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
         else
           result.refusedMembers << name + u": "_s + member;
       }
+      wanted.removeDuplicates();
       // The archive is unpacked into a folder of its own: nothing of it reaches the receiving
       // folder unless all of it came out, and a file waiting there is never written over.
       bool allOut = true;

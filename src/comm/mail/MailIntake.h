@@ -76,6 +76,8 @@ struct MailPrepareResult {
 MailPrepareResult PrepareMail(const QString& lawyer);
 // The members of an archive, as the archiver lists them.
 QStringList archiveMembers(const QString& archivePath);
+// The member names in the archiver's listing ("arj v"): each line "nnn) name".
+QStringList archiveMembersInListing(const QString& listing);
 // The lawyer's archives in the incoming and receiving folders that bring something new: a mail
 // file neither taken in nor waiting in the receiving folder. An archive that cannot be listed
 // counts as new (the preparation tells what is wrong with it).
