@@ -1,10 +1,9 @@
 // Converts 10 MB of fixed-width DOS visual records (80-character Hebrew and digit fields) to
-// logical text and back, field by field as the file readers and writers do, beside a plain
-// byte-copy loop over the same buffer in the same run.
+// logical text (one way, as the readers do) and back (as the writers do), field by field,
+// beside a plain byte-copy loop over the same buffer in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -46,53 +45,44 @@ QByteArray makeRecords() {
   return buf;
 }
 
-double seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double convertRoundTrip(const QByteArray& in, QByteArray& out) {
-  const auto start = std::chrono::steady_clock::now();
+void convertRoundTrip(const QByteArray& in, QByteArray& out) {
   char* o = out.data();
   for (qsizetype p = 0; p < in.size(); p += kFieldWidth) {
     const QString logical = gvia::DosVisualToWinLogical(QByteArrayView(in.constData() + p, kFieldWidth));
     const QByteArray back = gvia::WinCharToDos(logical);
     std::memcpy(o + p, back.constData(), size_t(back.size()));
   }
-  return seconds(start);
 }
 
-double copyLoop(const QByteArray& in, QByteArray& out) {
-  const auto start = std::chrono::steady_clock::now();
+// One way, as the file readers do: each field to its own string.
+void visualToLogical(const QByteArray& in) {
+  for (qsizetype p = 0; p < in.size(); p += kFieldWidth) {
+    const QString logical = gvia::DosVisualToWinLogical(QByteArrayView(in.constData() + p, kFieldWidth));
+    benchmark::DoNotOptimize(logical.constData());
+  }
+}
+
+void copyLoop(const QByteArray& in, QByteArray& out) {
   const char* s = in.constData();
   char* d = out.data();
   for (qsizetype i = 0; i < in.size(); ++i) d[i] = s[i];
   benchmark::DoNotOptimize(d);
   benchmark::ClobberMemory();
-  return seconds(start);
 }
 
-const QByteArray& records() {
-  static const QByteArray r = makeRecords();
-  return r;
+// The baseline is a plain byte copy of the same buffer.
+void BM_DosTextBesideByteCopy(benchmark::State& state) {
+  const QByteArray in = makeRecords();
+  QByteArray out(in.size(), Qt::Uninitialized);
+  using gvia::bench::timed;
+  for (auto _ : state)
+    gvia::bench::compareInTurn(
+        {{"byte copy of 10 MB", [&] { return timed([&] { copyLoop(in, out); }); }},
+         {"DOS visual -> logical, one way", [&] { return timed([&] { visualToLogical(in); }); }},
+         {"DOS visual -> logical -> DOS visual", [&] { return timed([&] { convertRoundTrip(in, out); }); }}},
+        9);
 }
-
-void BM_ConvertRoundTrip(benchmark::State& state) {
-  QByteArray out(records().size(), Qt::Uninitialized);
-  for (auto _ : state) state.SetIterationTime(convertRoundTrip(records(), out));
-}
-
-// The baseline: a plain byte copy of the same buffer.
-void BM_ByteCopy(benchmark::State& state) {
-  QByteArray out(records().size(), Qt::Uninitialized);
-  for (auto _ : state) state.SetIterationTime(copyLoop(records(), out));
-}
-
-void settings(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(1);
-  gvia::bench::minAndMedian(b);
-}
-BENCHMARK(BM_ConvertRoundTrip)->Apply(settings);
-BENCHMARK(BM_ByteCopy)->Apply(settings);
+BENCHMARK(BM_DosTextBesideByteCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
