@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "PdfTools.h"
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
@@ -923,7 +924,8 @@ TEST_F(RequestListTest, EachPairsDocumentCarriesItsOwnValuesAndAStoppedListKeeps
   ASSERT_TRUE(QTest::qWaitFor([form] { return form->listProduced() == 1; }, 10000));
   form->CmdStopList->click();
   EXPECT_FALSE(form->listRunning());
-  QTest::qWait(1500);
+  EXPECT_TRUE(test::timersIdle(form)) << "no wait for a next form is left running";
+  QCoreApplication::processEvents();
   EXPECT_EQ(docs().size(), 4);
   EXPECT_EQ(docs().last(), u"000123|0002|בקשת זוכה למימוש כספים "_s);
   EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000200/0002.pdf"_s));
