@@ -244,11 +244,13 @@ std::uint32_t convertChunk(const DosTables& t, const unsigned char* in, char16_t
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const __m128i zero = _mm_setzero_si128();
-  // Bytes up to the last letter (the whole of a usual line): the ASCII bytes are their own
-  // characters, the letters (the sign bit) move to the Hebrew block, and a bracket turns into
+  // Bytes from 0x01 up to the last letter (the whole of a usual line): the ASCII bytes are their
+  // own characters, the letters (the sign bit) move to the Hebrew block, and a bracket turns into
   // its partner by flipping one or two bits: ( ) differ in 0x01, < > in 0x02, [ ] and { } in
-  // 0x06, and [ { and ] } only in 0x20.
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(char(kDosTav))), zero)) == 0xFFFF) {
+  // 0x06, and [ { and ] } only in 0x20. A NUL (read as a blank) goes the way of the table.
+  const __m128i usual =
+      _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(char(kDosTav))), zero));
+  if (_mm_movemask_epi8(usual) == 0xFFFF) {
     const auto eq = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
     const auto masked = [&](char m) { return _mm_and_si128(v, _mm_set1_epi8(m)); };
     const __m128i round = eq(masked(char(0xFE)), '(');
