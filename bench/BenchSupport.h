@@ -8,12 +8,10 @@
 
 #include <QDir>
 #include <QString>
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,81 +32,49 @@ inline benchmark::internal::Benchmark* minAndMedian(benchmark::internal::Benchma
       ->ReportAggregatesOnly(true);
 }
 
+// A measure and the baseline that does the same work plainly, by their benchmark names (the
+// function's name, then "/" and the arguments when it has any).
+struct Ratio {
+  std::string measure;
+  std::string baseline;
+};
+
+// Runs the benchmarks the command line selects, printing them as usual, then the ratio of each
+// measure to its baseline in this run: of their medians and of their minimums. A pair whose
+// two sides did not both run is left out.
+inline void runWithRatios(const std::vector<Ratio>& ratios) {
+  class Collector : public benchmark::ConsoleReporter {
+   public:
+    std::map<std::string, double> median, minimum;  // seconds, by benchmark name
+    void ReportRuns(const std::vector<Run>& runs) override {
+      for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.aggregate_name == "median") median[name] = seconds;
+        if (run.aggregate_name == "min") minimum[name] = seconds;
+      }
+      ConsoleReporter::ReportRuns(runs);
+    }
+  } collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const Ratio& r : ratios) {
+    const auto m = collector.median.find(r.measure), mb = collector.median.find(r.baseline);
+    const auto n = collector.minimum.find(r.measure), nb = collector.minimum.find(r.baseline);
+    if (m == collector.median.end() || mb == collector.median.end() || n == collector.minimum.end() ||
+        nb == collector.minimum.end())
+      continue;
+    std::printf("ratio %s / %s: median %.2fx (%.3f ms / %.3f ms), min %.2fx (%.3f ms / %.3f ms)\n",
+                r.measure.c_str(), r.baseline.c_str(), m->second / mb->second, m->second * 1e3,
+                mb->second * 1e3, n->second / nb->second, n->second * 1e3, nb->second * 1e3);
+  }
+  std::fflush(stdout);
+}
+
 using Clock = std::chrono::steady_clock;
 inline double secondsSince(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// One timed run: wall time, and the CPU time of the whole process (every thread) over the same span.
-struct Sample {
-  double wall = 0;
-  double cpu = 0;
-};
-
-inline double processCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Times `work` alone; a measure does its set-up before and its checks after.
-template <typename Work>
-Sample timed(Work&& work) {
-  const double cpu = processCpuSeconds();
-  const auto wall = Clock::now();
-  work();
-  return {secondsSince(wall), processCpuSeconds() - cpu};
-}
-
-// A measure of a comparison: its name as printed and one run of it, returning the timed part.
-struct Measure {
-  std::string name;
-  std::function<Sample()> run;
-};
-
-// The samples of one measure, with their minimum and median.
-struct Series {
-  std::string name;
-  std::vector<double> wall, cpu;
-  static double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-  static double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
-  double wallMin() const { return minOf(wall); }
-  double wallMedian() const { return medianOf(wall); }
-  double cpuMin() const { return minOf(cpu); }
-  double cpuMedian() const { return medianOf(cpu); }
-};
-
-// Runs every measure once untimed (the warm-up: caches, fonts, prepared statements), then
-// `runs` times in turn, so that the machine's load falls on each alike. Prints each measure's
-// minimum and median (wall, and CPU when `showCpu`) and its median over the first measure's
-// median. The first measure is the baseline.
-inline std::vector<Series> compareInTurn(const std::vector<Measure>& measures, int runs, bool showCpu = false) {
-  std::vector<Series> out;
-  for (const Measure& m : measures) {
-    out.push_back({m.name, {}, {}});
-    m.run();
-  }
-  for (int r = 0; r < runs; ++r)
-    for (size_t i = 0; i < measures.size(); ++i) {
-      const Sample s = measures[i].run();
-      out[i].wall.push_back(s.wall);
-      out[i].cpu.push_back(s.cpu);
-    }
-  const Series& base = out.front();
-  std::printf("%d runs each after a warm-up, in turn; ratio = median over the first line's median\n", runs);
-  for (const Series& s : out) {
-    std::printf("  %-44s wall min %9.2f ms median %9.2f ms  %6.2fx", s.name.c_str(), s.wallMin() * 1e3,
-                s.wallMedian() * 1e3, s.wallMedian() / base.wallMedian());
-    if (showCpu)
-      std::printf("   cpu min %9.2f ms median %9.2f ms  %6.2fx", s.cpuMin() * 1e3, s.cpuMedian() * 1e3,
-                  s.cpuMedian() / base.cpuMedian());
-    std::printf("\n");
-  }
-  return out;
 }
 
 // The paths of an office under the folder, with its workstation folder (and its LOCAL

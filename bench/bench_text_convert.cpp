@@ -70,20 +70,47 @@ void copyLoop(const QByteArray& in, QByteArray& out) {
   benchmark::ClobberMemory();
 }
 
-// The baseline is a plain byte copy of the same buffer.
-void BM_DosTextBesideByteCopy(benchmark::State& state) {
-  const QByteArray in = makeRecords();
-  QByteArray out(in.size(), Qt::Uninitialized);
-  using gvia::bench::timed;
-  for (auto _ : state)
-    gvia::bench::compareInTurn(
-        {{"byte copy of 10 MB", [&] { return timed([&] { copyLoop(in, out); }); }},
-         {"DOS visual -> logical, one way", [&] { return timed([&] { visualToLogical(in); }); }},
-         {"DOS visual -> logical -> DOS visual", [&] { return timed([&] { convertRoundTrip(in, out); }); }}},
-        9);
+const QByteArray& records() {
+  static const QByteArray r = makeRecords();
+  return r;
 }
-BENCHMARK(BM_DosTextBesideByteCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+template <typename Work>
+void timed(benchmark::State& state, Work&& work) {
+  for (auto _ : state) {
+    const auto start = gvia::bench::Clock::now();
+    work();
+    state.SetIterationTime(gvia::bench::secondsSince(start));
+  }
+}
+
+void BM_VisualToLogical(benchmark::State& state) { timed(state, [] { visualToLogical(records()); }); }
+
+void BM_ConvertRoundTrip(benchmark::State& state) {
+  QByteArray out(records().size(), Qt::Uninitialized);
+  timed(state, [&] { convertRoundTrip(records(), out); });
+}
+
+// The baseline: a plain byte copy of the same buffer.
+void BM_ByteCopy(benchmark::State& state) {
+  QByteArray out(records().size(), Qt::Uninitialized);
+  timed(state, [&] { copyLoop(records(), out); });
+}
+
+// Each measure runs untimed for a moment first.
+void settings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+  gvia::bench::minAndMedian(b, 9);
+}
+BENCHMARK(BM_VisualToLogical)->Apply(settings);
+BENCHMARK(BM_ConvertRoundTrip)->Apply(settings);
+BENCHMARK(BM_ByteCopy)->Apply(settings);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  gvia::bench::runWithRatios({{"BM_VisualToLogical", "BM_ByteCopy"}, {"BM_ConvertRoundTrip", "BM_ByteCopy"}});
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,7 @@
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "reference/TabDat.h"
+#include "schema/fixes/NewOffice.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else if (operation == QStringLiteral("lock-attachments")) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
+    } else if (operation == QStringLiteral("new-office")) {
+      gvia::ctx().paths.LocalMdbPath = argument;
+      gvia::CreateNewOffice();
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;
