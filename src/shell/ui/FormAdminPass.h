@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QLineEdit;
 
 namespace gvia {
@@ -34,6 +35,7 @@ class FormAdminPass : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLabel* label_;
   QLineEdit* textPass_;
 };
 
