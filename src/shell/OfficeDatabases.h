@@ -21,8 +21,12 @@ void PrepareWorkstationDatabase(FixNotices& notices);
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int step)>& progress = {});
 
 // The notice a new office is given once, on its first day, when reference tables that the
-// revaluation needs are still empty: which ones, and where each is filled. Empty when none is.
+// revaluation needs, or the lists a file is opened at the Execution Office with, are still
+// empty: which ones, and where each is filled. Empty when none is.
 QString EmptyReferenceTablesNotice(const Paths& paths);
+
+// The program's README: the installed copy, or the one of the source tree it was built from.
+QString ProgramReadmePath();
 
 // Makes a data root that holds no databases into a new office: every database with its tables,
 // and the starter codes (file types, principal kinds, action codes) of its first day.
