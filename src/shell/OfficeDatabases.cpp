@@ -1,6 +1,5 @@
 #include "shell/OfficeDatabases.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "core/context/AppContext.h"
@@ -51,13 +50,6 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   return problems;
 }
 
-QString ProgramReadmePath() {
-  // The installed copy, or the one of the source tree the program was built from.
-  for (const QString path : {QStringLiteral(GVIA_INSTALLED_README), QStringLiteral(GVIA_SOURCE_README)})
-    if (QFileInfo::exists(path)) return QDir::toNativeSeparators(path);
-  return QDir::toNativeSeparators(QStringLiteral(GVIA_INSTALLED_README));
-}
-
 QString EmptyReferenceTablesNotice(const Paths& paths) {
   auto emptyIn = [](const QString& database, const QString& table) {
     return !TableExists(database, table) ||
@@ -67,9 +59,9 @@ QString EmptyReferenceTablesNotice(const Paths& paths) {
   if (emptyIn(paths.MadadMdbPath, QStringLiteral("MADADIM")))
     revaluation << QStringLiteral("• טבלת מדדי המחירים לצרכן ריקה: יש להזין את המדדים בתפריט מערכת ← טבלאות ← \"מדדים\".");
   if (emptyIn(paths.MadadMdbPath, QStringLiteral("AHOZIRIBIT")))
-    revaluation << QStringLiteral("• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: אין לה חלון במערכת; אופן מילויה "
-                                  "מתואר בקובץ %1, בפרק \"Reference tables of a new office\".")
-                       .arg(QChar(0x202A) + ProgramReadmePath() + QChar(0x202C));
+    revaluation << QStringLiteral(
+        "• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: יש להזין את התקופות בתפריט מערכת ← "
+        "טבלאות ← \"ריבית פסוקה\".");
   // The lists a file at the Execution Office is opened with.
   QStringList lists;
   if (emptyIn(paths.MainMdbPath, QStringLiteral("SOGBITHZLP")))

@@ -25,9 +25,6 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
 // empty: which ones, and where each is filled. Empty when none is.
 QString EmptyReferenceTablesNotice(const Paths& paths);
 
-// The program's README: the installed copy, or the one of the source tree it was built from.
-QString ProgramReadmePath();
-
 // Makes a data root that holds no databases into a new office: every database with its tables,
 // and the starter codes (file types, principal kinds, action codes) of its first day.
 void CreateEmptyOffice(const QString& dataRoot);

@@ -109,8 +109,7 @@ bool ArchivesTik(const QString& tikNum) { return tikNum.trimmed().toLongLong() !
 QString FinishedPdfPath(const QString& tikNum) {
   const QString name = ctx().print.PdfFileName;
   if (name.isEmpty()) return {};
-  return QDir::cleanPath(ArchivesTik(tikNum) ? ctx().paths.DocumentsPath + u'/' + tikNum + u'/' + name
-                                             : WorkingFilesFolder() + u'/' + name);
+  return QDir::cleanPath(ctx().paths.DocumentsPath + u'/' + tikNum + u'/' + name);
 }
 
 QString NextPdfDocNum(const QString& tikNum) {
@@ -133,8 +132,14 @@ void NextPdfDocNumLimitReached(const QString& tikNum) {
 PdfCanvas& BeginArchivedPdf(const QString& tikNum, const QString& description, bool singleDocument,
                             int layout) {
   dropDocument();
-  // A file with no number left is told so before anything is drawn.
-  if (ArchivesTik(tikNum)) NextPdfDocNum(tikNum);
+  // A PDF is kept only with its file: with no current file, or a file with no number left, the
+  // user is told so before anything is drawn.
+  if (!ArchivesTik(tikNum)) {
+    throw GviaError(err::General,
+                    u"לא נבחר תיק: מסמך PDF נשמר בתיק שאליו הוא שייך, ולכן יש לבחור "
+                    u"תיק לפני הפקתו. המסמך לא הופק."_s);
+  }
+  NextPdfDocNum(tikNum);
 
   const QString folder = WorkingFilesFolder();
   MakeFolderPath(folder);
@@ -176,14 +181,7 @@ void FinishArchivedPdf() {
     if (!isPdfFile(doc->workingPath)) {
       throw GviaError(err::General, u"המסמך לא נכתב לקובץ PDF, ולכן לא נשמר בתיק"_s);
     }
-    const QString workingFolder = QFileInfo(doc->workingPath).absolutePath();
-    QString docNum;
-    if (ArchivesTik(doc->tikNum)) {
-      docNum = archiveDocument(*doc, workingFolder);
-    } else {
-      docNum = NextPdfDocNum(doc->tikNum);
-      moveReplacing(doc->workingPath, workingFolder + u'/' + docNum + u".pdf"_s);
-    }
+    const QString docNum = archiveDocument(*doc, QFileInfo(doc->workingPath).absolutePath());
     print.PdfDocNum = docNum;
     print.PdfFileName = docNum + u".pdf"_s;
   } catch (...) {

@@ -26,12 +26,9 @@ void PrintAndArchiveForm(PictureDoc* form, const QString& tikNum, const QString&
   FinishArchivedPdf();
   // A document the user asked for says where it went; batch production says nothing per file.
   if (!singleDocument) return;
-  const QString where = ArchivesTik(tikNum)
-                            ? QStringLiteral("המסמך נשמר בתיק %1 כמסמך מס' %2:").arg(tikNum, print.PdfDocNum)
-                            : QStringLiteral("המסמך נשמר בקובץ:");
-  // The path reads left to right on its line of the right-to-left message.
-  MsgBox(where + QLatin1Char('\n') + QChar(0x202A) + QDir::toNativeSeparators(FinishedPdfPath(tikNum)) + QChar(0x202C),
-         msg::Information | msg::Rtl, QStringLiteral("הדפסה"));
+  const QString where = QStringLiteral("המסמך נשמר בתיק %1 כמסמך מס' %2:").arg(tikNum, print.PdfDocNum);
+  MsgBox(where + QLatin1Char('\n') + QDir::toNativeSeparators(FinishedPdfPath(tikNum)), msg::Information | msg::Rtl,
+         QStringLiteral("הדפסה"));
 }
 
 }  // namespace gvia

@@ -68,12 +68,8 @@ class PrintAndArchiveTest : public test::OfficeTest {
     return QDir(context().paths.DocumentsPath + u"/000123"_s).entryList(QDir::Files, QDir::Name);
   }
   QStringList workingFiles() { return QDir(workingFolder()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name); }
-  // What the user was told, without the direction marks around the path.
-  QStringList told() const {
-    QStringList out = told_;
-    for (QString& t : out) t.remove(QChar(0x202A)).remove(QChar(0x202C));
-    return out;
-  }
+  // What the user was told.
+  QStringList told() const { return told_; }
 
   QStringList told_;
 };
@@ -91,13 +87,9 @@ TEST_F(PrintAndArchiveTest, SingleDocumentsAreNumberedInTheirFile) {
   EXPECT_TRUE(told()[1].contains(QDir::toNativeSeparators(archived(u"0002.pdf"_s)))) << told()[1].toStdString();
   EXPECT_TRUE(told()[1].contains(u"000123"_s));
 
-  // A document of no file stays in the workstation folder, and says so; batch production
-  // says nothing per document.
-  PrintAndArchiveForm(page(u"ללא תיק"_s).get(), u"000000"_s, u"אזהרה"_s, true, 0);
-  ASSERT_EQ(told().size(), 3);
-  EXPECT_TRUE(told()[2].contains(QDir::toNativeSeparators(workingFolder() + u"/0001.pdf"_s))) << told()[2].toStdString();
+  // Batch production says nothing per document.
   PrintAndArchiveForm(page(u"אזהרה שלישית"_s).get(), u"000123"_s, u"אזהרה"_s, false, 0);
-  EXPECT_EQ(told().size(), 3);
+  EXPECT_EQ(told().size(), 2);
   EXPECT_EQ(docNums().size(), 3);
 }
 

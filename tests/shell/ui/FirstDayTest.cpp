@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -143,14 +142,10 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
     user->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(u"86420"_s);
   answer_ = MsgOk;
   user->CmdOkClick();
-  // Told once which reference tables and lists are empty and where each is filled; the file
-  // the notice names for the interest periods is there.
+  // Told once which reference tables and lists are empty and where each is filled.
   const QString notice = prompts_.join(u"|"_s);
   for (const QString& where : {u"\"מדדים\""_s, u"\"בתי הוצל\"פ\""_s, u"\"בתי משפט\""_s, u"TAB.DAT"_s})
     EXPECT_TRUE(notice.contains(where)) << where.toStdString() << " in " << notice.toStdString();
-  const QRegularExpression readme(u"\u202A([^\u202C]*README[^\u202C]*)\u202C"_s);
-  const QString readmePath = readme.match(notice).captured(1);
-  EXPECT_TRUE(QFileInfo::exists(readmePath)) << notice.toStdString();
 
   // The login, in the same run.
   FormSplash* splash = loadedForm<FormSplash>();
@@ -295,8 +290,7 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
     const QString pdf = context().paths.DocumentsPath + u'/' + tik + u'/' + docNum + u".pdf"_s;
     EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
     // "הדפס" says where the document was archived.
-    QString told = prompts_.join(u"|"_s);
-    told.remove(QChar(0x202A)).remove(QChar(0x202C));
+    const QString told = prompts_.join(u"|"_s);
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(pdf))) << told.toStdString();
   };
   chooser->OptionTofis[4]->setChecked(true);
