@@ -1,6 +1,7 @@
 #include "comm/transmit/Attachments.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "comm/transmit/RequestLayouts.h"
@@ -51,6 +52,8 @@ double CalcAlotGormimByTaderot(const QString& taderot) {
   }
   return kGoremTariff * kontTv().scalar(sql, params).toInt();
 }
+
+bool GormimListPresent() { return QFileInfo::exists(ctx().paths.KontTvMdbPath); }
 
 QList<Gorem> LoadGormim() {
   QList<Gorem> list;

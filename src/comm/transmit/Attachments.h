@@ -41,6 +41,9 @@ struct Gorem {
 double CalcAlotGormimByTaderot(const QString& taderot);
 // The garnishees of table 0030 by code, with their costs.
 QList<Gorem> LoadGormim();
+// Whether the Execution Office's tables (KONT_TV.db, written by the import of its TAB.DAT)
+// are there: before the first import the garnishees' list has nowhere to come from.
+bool GormimListPresent();
 // Keeps the checks as the office's default choice (SIMON "X" or empty), all in one transaction.
 void SaveGormimMarks(const QMap<QString, bool>& checkedByCode);
 // The deposit-fund balance of the office from its latest notice ("היתרה בקופת ההפקדות..."):

@@ -20,6 +20,7 @@
 #include "comm/mail/ui/FormAiroa.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/NumberText.h"
 #include "core/report/Report.h"
 #include "core/secrets/SecretStore.h"
 #include "core/ui/FormInstance.h"
@@ -170,10 +171,23 @@ FormMail::FormMail(QWidget* parent) : QWidget(parent) {
   runReported([this] { loadState(); });
 }
 
+std::function<void()>& FormMail::openLawyerSetup() {
+  static std::function<void()> open;
+  return open;
+}
+
 void FormMail::loadState() {
   const KontInform inform = ReadKontInform();
-  if (!inform.exists || inform.odNum.isEmpty()) {
-    MsgBox(u"עוד לא מוגדר"_s);
+  if (!inform.exists || leadingValue(inform.odNum) <= 0) {
+    MsgBox(u"קליטת הדואר נעשית לפי מספר הרשיון של עורך הדין (מספר השולח בהוצל\"פ), והוא עוד לא מוגדר.\n"
+           u"המספר נקבע בחלון \"הגדרת משתמש\" (תקשורת ← מערכת ← הגדרת משתמש), שייפתח כעת אחרי הקלדת קוד "
+           u"המנהל של המשרד."_s,
+           msg::Exclamation | msg::Rtl, u"קליטת דואר"_s);
+    // Without the number the window can do nothing: it gives way to the window that sets it.
+    QTimer::singleShot(0, this, [this] {
+      close();
+      if (openLawyerSetup()) openLawyerSetup()();
+    });
     return;
   }
   odNum_ = inform.odNum;

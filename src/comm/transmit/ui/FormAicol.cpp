@@ -457,6 +457,15 @@ void FormAicol::GetAicolFiles() {
 }
 
 void FormAicol::FillGormim() {
+  if (!GormimListPresent()) {
+    // Before the office's first TAB.DAT there is no list of garnishees: said once, plainly.
+    if (!toldNoGormim_)
+      MsgBox(u"רשימת הצדדים השלישיים לעיקול עוד לא נקלטה: היא מגיעה בקובץ TAB.DAT של ההוצל\"פ, ונקלטת "
+             u"בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\". עד אז לא ניתן לבחור למי לשלוח את העיקול."_s,
+             msg::Exclamation | msg::Rtl, u"עיקול צד ג'"_s);
+    toldNoGormim_ = true;
+    return;
+  }
   QList<Gorem> list;
   if (!runReported([&] { list = LoadGormim(); })) return;
   if (!list.isEmpty()) {

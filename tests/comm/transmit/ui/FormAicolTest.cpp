@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -229,6 +230,18 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
   }
+}
+
+// A new office before its first TAB.DAT has no garnishees' list: the window says where the list
+// comes from, once, in plain words, with no file error or network advice.
+TEST_F(FormAicolTest, BeforeTheFirstTabDatTheWindowSaysWhereTheGarnisheesComeFrom) {
+  Database::close(context().paths.KontTvMdbPath);
+  ASSERT_TRUE(QFile::remove(context().paths.KontTvMdbPath));
+  open();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"TAB.DAT"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_FALSE(shown_[0].prompt.contains(u"KONT_TV"_s));
+  EXPECT_EQ(form_->ListViewGormim->topLevelItemCount(), 0);
 }
 
 }  // namespace

@@ -149,5 +149,44 @@ TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
   EXPECT_EQ(form_->DBGridFiles->currentIndex().row(), 4) << "first file numbered 000002 or above";
 }
 
+// A file whose execution-office number starts with office 00 is refused with where the office
+// is set (the file's own window) and where the offices' list is filled.
+TEST_F(FormShedorToHozlpTest, OfficeZeroIsRefusedWithWhereTheOfficeIsSet) {
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0000000000', Simon2 = 'X' WHERE TikNum = '000002'"_s);
+  open();
+  answer_ = MsgNo;
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_FALSE(shown_.empty());
+  const QString refusal = shown_.back().prompt;
+  EXPECT_TRUE(refusal.contains(u"000002"_s) && refusal.contains(u"הלשכה שווה 00"_s)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(u"תיק ← עדכון תיק קיים"_s)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(u"מערכת ← טבלאות ← \"בתי הוצל\"פ\""_s)) << refusal.toStdString();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"0"_s);
+}
+
+// Coming back to the window after the file was updated elsewhere shows the file as it is now.
+TEST_F(FormShedorToHozlpTest, TheFilesListIsReadAgainWhenTheWindowComesBack) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  QTableView* grid = form_->DBGridFiles;
+  const auto debtors = [&] {
+    QStringList names;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) names << grid->model()->index(row, 2).data().toString();
+    return names;
+  };
+  ASSERT_TRUE(debtors().contains(u"לוי"_s));
+  grid->setCurrentIndex(grid->model()->index(4, 0));
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'לוינסון' WHERE TIKNUM = '000002'"_s);
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  EXPECT_TRUE(debtors().contains(u"לוינסון"_s)) << debtors().join(u","_s).toStdString();
+  EXPECT_EQ(grid->currentIndex().row(), 4) << "on the same file";
+}
+
 }  // namespace
 }  // namespace gvia
