@@ -1,0 +1,241 @@
+#pragma once
+
+// The steps of building the bank's status file, each in a file of its own: reading the
+// register's rows of the marked files (StatusReading.cpp), forming their records
+// (StatusForming.cpp), staging them in the staging tables (StatusStaging.cpp) and writing the
+// file (StatusWriting.cpp); StatusFile.cpp holds the layouts and runs the build. Only those
+// files include this header.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QIODevice>
+#include <QStringEncoder>
+#include <QVariant>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "bank/leumi/StatusFile.h"
+#include "core/data/Database.h"
+
+namespace gvia {
+class Recordset;
+class Statement;
+}  // namespace gvia
+
+namespace gvia::statusfile {
+
+constexpr int kLineWidth = 200;
+
+// ---- Values and fields (StatusForming.cpp) -----------------------------------------------
+
+QVariant col(const QVariantMap& row, const QString& name);
+QString str(const QVariantMap& row, const QString& name);
+bool present(const QVariant& v);
+
+// A record's values by the places of its layout's fields (the widest layout has 21): each
+// points at a value the caller holds, none for an empty field. The values are formed where
+// they lie, not copied per record.
+using Values = std::array<const QVariant*, 24>;
+
+// Forms a record's fields from its values; a refusal names the record kind.
+StatusRecord form(const BankOutLayout& layout, const Values& values);
+
+// The place of a column in its record kind's layout, looked up once by each user.
+int place(const QString& kind, const QString& column);
+
+// The three bank keys follow the kind's code in every record of a bank file.
+constexpr int kSnifPlace = 1, kTikNumPlace = 2, kSidoriPlace = 3;
+
+// ---- The register's rows (StatusReading.cpp) ---------------------------------------------
+
+// The source rows, each a fixed list of values in the order of its query's columns.
+template <int N>
+using Row = std::array<QVariant, N>;
+
+// The file's own row (TIKIM): the columns the records use.
+enum TikColumn { tTikNum, tTikHozlp, tSogBitMish, tAodNum, tTarKab, tRem, tStatus, tColumns };
+inline const QString kTikColumns =
+    QStringLiteral("TikNum, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, STATUS");
+using TikRow = Row<tColumns>;
+
+// The bank details (BANK_11).
+enum BankColumn { bNumTik, bSidori, bSnif, bIzrahi, bNetva, bHalikh, bZehoi, bSogTik, bColumns };
+inline const QString kBankColumns =
+    QStringLiteral("NUMTIK, TIKSIDORI, SNIF_CODE, TIKIZRAHI, NAME_NETVA, HALIKH, SHITAT_ZEHOI, SOG_TIK");
+using BankRow = Row<bColumns>;
+
+// A principal sum (KRANOT_TVEA).
+enum DebtColumn { dSchom, dTarKeren, dBank, dSnif, dHishbon, dShtarNum, dColumns };
+inline const QString kDebtColumns = QStringLiteral("SCHOM, TARKEREN, BANK, SNIF, HISHBON, SHTARNUM");
+
+// A debtor (HIAVIM).
+enum DebtorColumn {
+  hNumInTik,
+  hZehoi,
+  hId,
+  hLName,
+  hFName,
+  hHiavArev,
+  hStreet,
+  hStNum,
+  hPob,
+  hCity,
+  hMikud,
+  hTel1,
+  hColumns
+};
+inline const QString kDebtorColumns =
+    QStringLiteral("NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, POB, CITY, MIKUD, TEL1");
+
+// An action of the bank file type (PEOLOT with its SOGPEOLA row).
+enum ActionColumn { aDate, aCode, aName, aHiavNum, aSipor, aScom, aZcot, aNumInTik, aColumns };
+
+// What the records of one bank file are formed from.
+struct FileRows {
+  std::optional<BankRow> bank;       // the first BANK_11 row
+  QVariant debtTotal{qlonglong(0)};  // SUM of KRANOT_TVEA.SCHOM
+  QVariant openingSum;               // SCOM of the first action 201
+  bool hasOpening = false;
+  std::vector<Row<dColumns>> debts;    // by NUMINTIK
+  std::vector<Row<hColumns>> debtors;  // by NUMINTIK
+  std::vector<Row<2>> marks;           // actions 110/160/170: code, date; by date
+  std::vector<Row<3>> classed;         // bank actions with a sum: sum, date, class; by date
+  std::vector<Row<aColumns>> actions;  // bank actions by NUMINTIK
+};
+
+// The sources of a whole set of files, read once: each source table with one query joined to
+// the set's file numbers, its rows put with their file in the order the records need.
+struct FileSources {
+  QHash<QString, FileRows> files;
+  QHash<QString, QString> advocates;  // the lawyer's name by number, as looked up
+};
+
+// SQLite's order of texts in a UTF-8 database: the order the staged rows are read back in
+// (StatusWriting.cpp).
+bool storedTextLess(QStringView a, QStringView b);
+
+// `scope` is a query of one column K: the file numbers to read.
+FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params);
+
+// ---- Forming (StatusForming.cpp) ---------------------------------------------------------
+
+// Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
+void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows, const TikRow& tik,
+                     const BankRow& bank11, const QString& senderName, const QDate& workDate,
+                     RevaluationRun& run, std::vector<StatusRecord>& out);
+
+// ---- Writing (StatusWriting.cpp) ---------------------------------------------------------
+
+// A line as the file carries it: its DOS bytes and the line break.
+void appendLine(QByteArray& bytes, const QString& line);
+// The closing record after `lines` lines, checked to be 200 characters.
+QString checkedTrailer(qint64 senderNumber, int lines);
+void writeAll(QIODevice& out, const QByteArray& bytes);
+
+// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
+class ChunkedWriter {
+ public:
+  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
+  void put(QByteArrayView bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void putLine(const QString& line) {
+    appendLine(buffer_, line);
+    if (buffer_.size() >= kChunk) flush();
+  }
+  void flush() {
+    writeAll(out_, buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr qsizetype kChunk = 1 << 20;
+  QIODevice& out_;
+  QByteArray buffer_;
+};
+
+// The records of a build in the order the staged rows are written: each bank file once, by its
+// bank number and serial, with every record that carries that pair (two internal files of one
+// bank file share its group); within a group the kinds 10 to 60 in turn, each kind in the order
+// of its sort column and then as staged.
+// A formed record with its line as the file's bytes.
+struct FormedLine {
+  const StatusRecord* record;
+  QByteArrayView bytes;  // the DOS bytes and the line break
+};
+
+// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
+// the staged rows give; returns the number of lines written.
+int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out);
+// The staged sender rows (ADV_00), as the table returns them.
+QList<QString> stagedHeaderLines(const Database& db);
+
+// ---- Staging (StatusStaging.cpp) ---------------------------------------------------------
+
+// A build rewrites every staging table in one transaction. With the connection's usual page
+// cache the changed pages would be spilled to the file halfway, each spill syncing the journal
+// first; for the build the cache holds them all (64 MB at most), and then goes back to its size.
+class LargePageCache {
+ public:
+  explicit LargePageCache(const Database& db);
+  LargePageCache(const LargePageCache&) = delete;
+  LargePageCache& operator=(const LargePageCache&) = delete;
+  ~LargePageCache();
+
+ private:
+  Database db_;
+  QVariant size_;
+};
+
+// Stages a build's records in the staging tables on a thread of its own, while the caller goes
+// on reading and forming the next files. The caller opens the transaction and prepares every
+// statement on the staging database's connection before the thread starts, and leaves that
+// connection alone until finish() or the destructor returns: the thread only binds and steps
+// those statements (SQLite lets one thread at a time use a connection).
+class Stager {
+ public:
+  Stager(const Database& adv, const std::optional<StatusRecord>& header);
+  Stager(const Stager&) = delete;
+  Stager& operator=(const Stager&) = delete;
+  ~Stager();
+
+  // Hands over the records of one or more whole files; they stay here, unchanged, until the end.
+  void hand(std::vector<StatusRecord> records);
+  // Waits until everything handed over is staged; throws what the staging met.
+  void finish();
+  // Every record handed over with its line, in the order handed (after finish()).
+  std::vector<FormedLine> lines() const;
+
+ private:
+  void run();
+  // One row: each field bound as the UTF-8 piece of the record's text that it covers.
+  void stage(const StatusRecord& r);
+
+  const std::optional<StatusRecord>& header_;
+  std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
+  QStringEncoder utf8Encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+  std::vector<char> utf8_;
+  std::vector<QByteArrayView> views_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  // The records as handed over; the thread adds their lines, read by the caller after finish().
+  struct Batch {
+    std::vector<StatusRecord> records;
+    QByteArray bytes;
+    std::vector<qsizetype> ends;
+  };
+  std::vector<std::unique_ptr<Batch>> batches_;
+  bool closed_ = false, cancelled_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
+
+}  // namespace gvia::statusfile

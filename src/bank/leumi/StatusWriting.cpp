@@ -1,0 +1,212 @@
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "bank/leumi/StatusFileSteps.h"
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
+#include "core/data/Statement.h"
+#include "core/errors/GviaError.h"
+#include "core/text/TextHelpers.h"
+#include "revaluation/RevaluationCore.h"
+
+namespace gvia::statusfile {
+
+using namespace Qt::StringLiterals;
+
+// The order SQLite gives texts (byte order of their UTF-8 form, which is the order of their code
+// points): the order the staged rows are read back in.
+bool storedTextLess(QStringView a, QStringView b) {
+  // UTF-16 units order as code points, except that the surrogates (D800-DFFF) come after the
+  // units E000-FFFF in code point order.
+  const auto rank = [](char16_t c) {
+    return c >= 0xD800 ? char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000) : c;
+  };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+    if (x != y) return rank(x) < rank(y);
+  }
+  return a.size() < b.size();
+}
+
+// A line as the file carries it: its DOS bytes and the line break.
+void appendLine(QByteArray& bytes, const QString& line) {
+  AppendBankLineBytes(bytes, line);
+  bytes += "\r\n";
+}
+
+// The closing record after `lines` lines, checked to be 200 characters.
+QString checkedTrailer(qint64 senderNumber, int lines) {
+  QString trailer = StatusTrailer(senderNumber, lines + 1);
+  if (trailer.size() != kLineWidth)
+    throw GviaError(err::General, u"מספר השולח %1 ארוך משמונה ספרות; הקובץ לא נכתב."_s.arg(senderNumber));
+  return trailer;
+}
+
+void writeAll(QIODevice& out, const QByteArray& bytes) {
+  if (out.write(bytes) != bytes.size())
+    throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
+}
+
+// The lines, then the closing record (checked before the first byte is written). Returns the
+// number of lines.
+int writeStatusLines(const QList<QString>& lines, qint64 senderNumber, QIODevice& out) {
+  const QString trailer = checkedTrailer(senderNumber, int(lines.size()));
+  ChunkedWriter writer(out);
+  for (const QString& line : lines) writer.putLine(line);
+  writer.putLine(trailer);
+  writer.flush();
+  return int(lines.size()) + 1;
+}
+
+void checkWidth(const BankOutLayout& l, const QString& line) {
+  if (line.size() != kLineWidth)
+    throw GviaError(err::General,
+                    u"רשומה %1 בטבלה %2 באורך %3 תווים במקום %4; הקובץ לא נכתב."_s.arg(l.code, l.table)
+                        .arg(line.size())
+                        .arg(kLineWidth));
+}
+
+// A staged record's line as one text, its fields joined by the database in the layout's order (a
+// Null field adds nothing, so a short line is still caught).
+QString joinedColumns(const BankOutLayout& l) {
+  QStringList c;
+  for (const BankOutField& f : l.fields) c << u"COALESCE(%1, '')"_s.arg(quoteName(f.column));
+  return c.join(u" || "_s);
+}
+
+// The staged sender rows (ADV_00), as the table returns them.
+QList<QString> stagedHeaderLines(const Database& db) {
+  const BankOutLayout& l00 = StatusLayout(u"00"_s);
+  QList<QString> lines;
+  const Recordset rs = db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(joinedColumns(l00)));
+  for (const QVariantList& row : rs.rows()) {
+    lines << row.at(0).toString();
+    checkWidth(l00, lines.last());
+  }
+  return lines;
+}
+
+// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
+// the staged rows give; returns the number of lines written.
+int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
+  using Pair = std::pair<QStringView, QStringView>;
+  const auto pairLess = [](const Pair& a, const Pair& b) {
+    if (storedTextLess(a.first, b.first)) return true;
+    if (storedTextLess(b.first, a.first)) return false;
+    return storedTextLess(a.second, b.second);
+  };
+  const QList<BankOutLayout>& layouts = StatusLayouts();
+  // The column each kind is sorted by within its group, none for the kinds 10 and 20.
+  static const std::vector<int> sortPlace = [&] {
+    std::vector<int> places;
+    for (const BankOutLayout& l : layouts)
+      places.push_back(l.code == u"30"_s                        ? place(l.code, u"HIAV_NUM"_s)
+                       : l.code == u"40"_s                      ? place(l.code, u"TAR_HOV"_s)
+                       : l.code == u"50"_s || l.code == u"60"_s ? place(l.code, u"TAR_TNUA"_s)
+                                                                : -1);
+    return places;
+  }();
+  static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
+  const auto kindOf = [&](const FormedLine* line) { return line->record->layout - layouts.constData(); };
+  // The records of each pair, as staged. A file's records come one after another, so the group
+  // is looked up again only when the pair changes.
+  std::map<Pair, std::vector<const FormedLine*>, decltype(pairLess)> groups(pairLess);
+  std::vector<const FormedLine*>* group = nullptr;
+  Pair last;
+  for (const FormedLine& line : records) {
+    const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
+    if (!group || pair != last) {
+      group = &groups[pair];
+      last = pair;
+    }
+    group->push_back(&line);
+  }
+  int lines = 0;
+  for (auto& [pair, rows] : groups) {
+    // Rows whose pair no record 10 carries are not written.
+    if (std::none_of(rows.begin(), rows.end(), [&](const FormedLine* l) { return kindOf(l) == kind10; }))
+      continue;
+    // The kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
+    std::stable_sort(rows.begin(), rows.end(), [&](const FormedLine* a, const FormedLine* b) {
+      const qsizetype ka = kindOf(a), kb = kindOf(b);
+      if (ka != kb) return ka < kb;
+      const int by = sortPlace[std::size_t(ka)];
+      return by >= 0 && storedTextLess(a->record->field(by), b->record->field(by));
+    });
+    for (const FormedLine* line : rows) {
+      checkWidth(*line->record->layout, line->record->text);
+      out.put(line->bytes);
+      ++lines;
+    }
+  }
+  return lines;
+}
+
+}  // namespace gvia::statusfile
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+using namespace statusfile;
+
+int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIODevice& out) {
+  const Database db = Database::open(advBankPath);
+  QList<QString> lines = stagedHeaderLines(db);
+  // Each bank file once, by its number and serial, with all the rows that carry that pair. Each
+  // table is read once, ordered within a pair as the file wants, and grouped here by the pair.
+  using Pair = std::pair<QString, QString>;
+  struct Table {
+    const BankOutLayout* layout;
+    QHash<Pair, QList<QString>> rows;
+  };
+  QList<Table> tables;
+  for (const BankOutLayout& l : StatusLayouts()) {
+    if (l.code == u"00"_s) continue;
+    const QString number = l.code == u"10"_s ? u"TIK_NUM"_s : u"TIKNUM"_s;
+    const QString order = l.code == u"30"_s                        ? u"HIAV_NUM, "_s
+                          : l.code == u"40"_s                      ? u"TAR_HOV, "_s
+                          : l.code == u"50"_s || l.code == u"60"_s ? u"TAR_TNUA, "_s
+                                                                   : QString();
+    Table t{&l, {}};
+    // A pair with a Null part matches nothing, as in SQL.
+    const Recordset rs = db.query(
+        u"SELECT %1, SIDORI, %2 FROM %3 WHERE %1 IS NOT NULL AND SIDORI IS NOT NULL ORDER BY %1, SIDORI, %4rowid"_s
+            .arg(number, joinedColumns(l), quoteName(l.table), order));
+    for (const QVariantList& r : rs.rows())
+      t.rows[{r.at(0).toString(), r.at(1).toString()}].append(r.at(2).toString());
+    tables << std::move(t);
+  }
+  const Recordset groups =
+      db.query(u"SELECT DISTINCT TIK_NUM, SIDORI FROM ADV_10 ORDER BY TIK_NUM, SIDORI ASC"_s);
+  for (const QVariantList& g : groups.rows()) {
+    if (g.at(0).isNull() || g.at(1).isNull()) continue;
+    const Pair pair{g.at(0).toString(), g.at(1).toString()};
+    for (const Table& t : tables) {
+      const auto found = t.rows.constFind(pair);
+      if (found == t.rows.constEnd()) continue;
+      for (const QString& line : *found) {
+        checkWidth(*t.layout, line);
+        lines << line;
+      }
+    }
+  }
+  return writeStatusLines(lines, senderNumber, out);
+}
+
+}  // namespace gvia
