@@ -14,13 +14,13 @@
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "files/ui/FormTikimToLakoh.h"
 #include "reports/internal/LakohReports.h"
-#include "reports/internal/ui/FormPreLakohRprt.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -135,7 +135,7 @@ void FormIndexLakoh::routeByFunction(const Recordset& row) {
     form->show();
     form->raise();
   } else if (LakohReportKindOf(mode)) {
-    formInstance<FormPreLakohRprt>()->Preset(mode, num, PersonCaption(row));
+    WindowRegistry::open(u"FormPreLakohRprt"_s, WindowRequest{this, mode, num, nullptr, PersonCaption(row)});
   } else if (mode == u"ChecksToLakoh"_s) {
     runReported([&] {
       report::Report r(report::DataReportLakohChecks(), LakohChecksRows(ctx().paths.MainMdbPath, num));

@@ -13,7 +13,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "filecard/ui/FormQuery2.h"
+#include "core/ui/WindowRegistry.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
@@ -75,20 +75,8 @@ void FormZimrakBadPeolot::GoTOTik() {
   const QString tik = rs.text(u"TIKNUM"_s);
   const QString action = rs.text(u"NUMINTIK"_s);
   ctx().file.CurTikNum = tik;
-  FormQuery2* card = formInstance<FormQuery2>();
-  card->PvsForm = this;
-  card->show();
-  card->Fill_Query(false);
-  card->activateWindow();
-  card->SSTabQuery->setCurrentIndex(3);
-  if (action.isEmpty()) return;
-  for (int r = 0; r < card->DataPeolot->rowCount(); ++r) {
-    const Recordset& peola = card->DataPeolot->recordsetAt(r);
-    if (peola.text(u"TIKNUM"_s) == tik && peola.text(u"NUMINTIK"_s) == action) {
-      card->DBGridPeolot->selectRow(r);
-      break;
-    }
-  }
+  // The card opens on its actions, standing on this one.
+  WindowRegistry::open(u"FormQuery2"_s, WindowRequest{this, u"action"_s, action});
 }
 
 }  // namespace gvia

@@ -1,5 +1,7 @@
 #include "diary/ui/DiaryRegistration.h"
 
+#include <QTime>
+
 #include "core/ui/WindowRegistry.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -9,10 +11,16 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 void RegisterDiaryWindows() {
-  // The entry window: "new" is a new entry with no file.
+  // The entry window: a new entry for the file whose number is the text, or with no file.
   RegisterForm<FormDiary>(u"FormDiary"_s, [](const WindowRequest& r) -> QWidget* {
-    OpenDiaryNew(r.caller);
-    return loadedForm<FormDiary>();
+    if (r.text.isEmpty()) {
+      OpenDiaryNew(r.caller);
+      return loadedForm<FormDiary>();
+    }
+    FormDiary* diary = formInstance<FormDiary>();
+    diary->PvsForm = r.caller;
+    diary->openForAdd(r.text, QTime::currentTime());
+    return diary;
   });
   RegisterForm<FormIndexDiary>(u"FormIndexDiary"_s, [](const WindowRequest& r) -> QWidget* {
     OpenDiaryIndex(r.caller);

@@ -14,7 +14,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "filecard/ui/FormQuery2.h"
+#include "core/ui/WindowRegistry.h"
 #include "files/ui/FileLinks.h"
 
 namespace gvia {
@@ -44,12 +44,7 @@ void OpenInternalFileOfBankFile(QWidget* caller, const QString& tikNum) {
     return;
   }
   ctx().file.CurTikNum = found;
-  FormQuery2* card = formInstance<FormQuery2>();
-  card->PvsForm = caller;
-  card->show();
-  card->Fill_Query(false);
-  card->raise();
-  card->activateWindow();
+  WindowRegistry::open(u"FormQuery2"_s, caller);
 }
 
 void ConnectBankWindows() {

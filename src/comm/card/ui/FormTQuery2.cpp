@@ -37,7 +37,6 @@
 #include "core/ui/RichLine.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/files/CurrentKontFile.h"
-#include "comm/files/ui/FormPickTik.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
@@ -51,9 +50,8 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/DiaryReports.h"
-#include "filecard/ui/FormQuery2.h"
-#include "files/ui/FormFiles.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
@@ -547,7 +545,7 @@ void FormTQuery2::changeFile() {
   // The picker starts from the file shown here and opens the one chosen on this card.
   currentKontFile().CurTikHozlp = CurTikHozlp;
   currentKontFile().CurTikHozlpK = CurTikHozlpK;
-  FormPickTik::ShowPicker();
+  WindowRegistry::open(u"FormPickTik"_s, this);
 }
 
 void FormTQuery2::jumpToInternalFile() {
@@ -555,16 +553,10 @@ void FormTQuery2::jumpToInternalFile() {
   ctx().file.CurTikNum = TikPnemeNum;
   ctx().file.CurSogTik = TikPnemeSogTik;
   if (TikPnemeSogTik == u"00"_s) {
-    FormFiles::OpenExistingFile(nullptr);
+    WindowRegistry::open(u"FormFiles"_s, nullptr);
     return;
   }
-  FormQuery2* card = formInstance<FormQuery2>();
-  card->Fill_Query(false);
-  card->PvsForm = this;
-  card->setEnabled(true);
-  card->show();
-  card->raise();
-  card->activateWindow();
+  if (QWidget* card = WindowRegistry::open(u"FormQuery2"_s, this)) card->setEnabled(true);
 }
 
 void FormTQuery2::keyPressEvent(QKeyEvent* event) {

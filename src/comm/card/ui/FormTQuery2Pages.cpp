@@ -15,8 +15,6 @@
 #include <QToolBar>
 #include <QPushButton>
 
-#include "comm/files/ui/FormIndexTHiavim.h"
-#include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -33,10 +31,8 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/DiaryReports.h"
-#include "diary/ui/FormDiary.h"
-#include "files/ui/FormFiles.h"
-#include "forms/requests/ui/FormTfasim.h"
 
 namespace gvia {
 
@@ -446,9 +442,9 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
   if (tag == u"End"_s) {
     close();
   } else if (tag == u"Zocim"_s) {
-    FormIndexTZocim::OpenFor(this, -1);
+    WindowRegistry::open(u"FormIndexTZocim"_s, this, u"card"_s);
   } else if (tag == u"Hiavim"_s) {
-    FormIndexTHiavim::OpenFor(this, -1);
+    WindowRegistry::open(u"FormIndexTHiavim"_s, this, u"card"_s);
   } else if (tag == u"Remind"_s || tag == u"Forms"_s) {
     if (TikPnemeNum.isEmpty()) {
       if (tag == u"Forms"_s) MsgBox(u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
@@ -457,19 +453,16 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
     ctx().file.CurTikNum = TikPnemeNum;
     ctx().file.CurSogTik = TikPnemeSogTik;
     if (TikPnemeSogTik == u"00"_s) {
-      FormFiles::OpenExistingFile(nullptr);
+      WindowRegistry::open(u"FormFiles"_s, nullptr);
       return;
     }
     if (tag == u"Remind"_s) {
-      FormDiary* diary = formInstance<FormDiary>();
-      diary->PvsForm = this;
-      diary->openForAdd(TikPnemeNum, QTime::currentTime());
+      WindowRegistry::open(u"FormDiary"_s, WindowRequest{this, {}, TikPnemeNum});
       return;
     }
-    FormTfasim* forms = formInstance<FormTfasim>();
     // Today's debt is balance (1), taken from the figures, not read back from the label.
-    forms->ScomToday = data && data->figures.balance1 ? *data->figures.balance1 : 0.0;
-    forms->OpenFor(this, LabelMtikNum->text());
+    const double today = data && data->figures.balance1 ? *data->figures.balance1 : 0.0;
+    WindowRegistry::open(u"FormTfasim"_s, WindowRequest{this, {}, LabelMtikNum->text(), nullptr, today});
   } else if (tag == u"Print"_s) {
     switch (tab) {
       case 2: PrintHiav(); break;

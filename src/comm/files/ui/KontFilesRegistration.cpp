@@ -30,13 +30,14 @@ void RegisterKontFilesWindows() {
   RegisterForm<FormIndexTFilesSimon>(u"FormIndexTFilesSimon"_s, [](const WindowRequest& r) -> QWidget* {
     return FormIndexTFilesSimon::Open(r.mode, r.caller);
   });
-  // The creditors' index by name, or ("TikimToZoci") the files of a creditor.
+  // The creditors' index by name, or ("TikimToZoci") the files of a creditor; from a card
+  // ("card") the list stays sorted as it stands.
   RegisterForm<FormIndexTZocim>(u"FormIndexTZocim"_s, [](const WindowRequest& r) -> QWidget* {
     if (r.mode == u"TikimToZoci"_s) return FormIndexTZocim::OpenTikimToZoci(r.caller);
-    return FormIndexTZocim::OpenFor(r.caller, ZociByName);
+    return FormIndexTZocim::OpenFor(r.caller, r.mode == u"card"_s ? -1 : int(ZociByName));
   });
   RegisterForm<FormIndexTHiavim>(u"FormIndexTHiavim"_s, [](const WindowRequest& r) -> QWidget* {
-    return FormIndexTHiavim::OpenFor(r.caller, HaiavByName);
+    return FormIndexTHiavim::OpenFor(r.caller, r.mode == u"card"_s ? -1 : int(HaiavByName));
   });
   RegisterForm<FormTInform>(u"FormTInform"_s);
   RegisterForm<FormTCompareTikim>(u"FormTCompareTikim"_s);

@@ -10,9 +10,10 @@ using namespace Qt::StringLiterals;
 
 void RegisterRequestsWindows() {
   // The chooser of request forms for a file number (the text); with none it keeps the file
-  // its load found.
+  // its load found. A card hands today's debt as the value.
   RegisterForm<FormTfasim>(u"FormTfasim"_s, [](const WindowRequest& r) {
     FormTfasim* form = formInstance<FormTfasim>();
+    if (r.value.isValid()) form->ScomToday = r.value.toDouble();
     form->OpenFor(r.caller, r.text);
     return form;
   });

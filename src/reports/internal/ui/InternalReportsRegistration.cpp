@@ -1,6 +1,7 @@
 #include "reports/internal/ui/InternalReportsRegistration.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "reports/internal/ui/FormPreLakohRprt.h"
 #include "reports/internal/ui/FormReportFiles.h"
 #include "reports/internal/ui/FormReportMPeula.h"
 #include "reports/internal/ui/FormReportTikiPskdin.h"
@@ -13,6 +14,13 @@ void RegisterInternalReportsWindows() {
   RegisterForm<FormReportFiles>(u"FormReportFiles"_s);
   RegisterForm<FormReportMPeula>(u"FormReportMPeula"_s);
   RegisterForm<FormReportTikiPskdin>(u"FormReportTikiPskdin"_s);
+  // A client's report of a kind (the mode) for the client's number (the text), its caption
+  // the value.
+  RegisterForm<FormPreLakohRprt>(u"FormPreLakohRprt"_s, [](const WindowRequest& r) {
+    FormPreLakohRprt* form = formInstance<FormPreLakohRprt>();
+    form->Preset(r.mode, r.text, r.value.toString());
+    return form;
+  });
 }
 
 }  // namespace gvia
