@@ -15,13 +15,15 @@ class Recordset;
 
 // What a window is opened with: the window that asks (the one to return to), the way to open
 // it where it has several (a menu's mode, "new" or "update"), a text it needs (a file type's
-// caption, a file number), the row it opens on and a value it is handed (an amount).
+// caption, a file number), the row it opens on, a value it is handed (an amount), and what to
+// run each time the window changes what the caller shows (a document saved).
 struct WindowRequest {
   QWidget* caller = nullptr;
   QString mode;
   QString text;
   const Recordset* row = nullptr;
   QVariant value;
+  std::function<void()> changed;
 };
 
 // Opens a window for a request and returns it (nullptr when it did not open, e.g. it said why).

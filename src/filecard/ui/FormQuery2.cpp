@@ -44,6 +44,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/Diary.h"
 #include "diary/DiaryReports.h"
 #include "diary/ui/DiaryWindows.h"
@@ -52,9 +53,13 @@
 #include "filecard/CardLists.h"
 #include "filecard/CardReports.h"
 #include "filecard/FileDocuments.h"
-#include "forms/documents/ui/FormAttachFiles.h"
-#include "forms/documents/ui/FormDoc.h"
 #include "filecard/FileRemarks.h"
+#include "filecard/ui/FileCardDocuments.h"
+#include "filecard/ui/FileCardEditing.h"
+#include "filecard/ui/FileCardGrids.h"
+#include "filecard/ui/FileCardPrinting.h"
+#include "filecard/ui/FileCardSums.h"
+#include "filecard/ui/FileCardRemarks.h"
 #include "filecard/ui/FormDafhishPrint.h"
 #include "filecard/ui/FormHalukaAuto.h"
 #include "filecard/ui/PerutDafFrame.h"
@@ -62,7 +67,6 @@
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
-#include "forms/requests/ui/FormTfasim.h"
 #include "finance/Kranot.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
@@ -81,6 +85,7 @@
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+using namespace filecard;
 
 namespace {
 
@@ -88,58 +93,12 @@ const QList<ListColumn> kPartyColumns{{u"NUMINTIK"_s, u"מס\"ד"_s, {}}, {u"LNA
                                       {u"FNAME"_s, u"פרטי"_s, {}},     {u"ZEHOI"_s, u"קוד"_s, {}},
                                       {u"ID"_s, u"זיהוי"_s, {}},       {u"STREET"_s, u"רחוב"_s, {}},
                                       {u"STNUM"_s, u"מס"_s, {}},       {u"CITY"_s, u"עיר/ישוב"_s, {}}};
-const QList<ListColumn> kActionColumns{
-    {u"NUMINTIK"_s, u"מס\"ד"_s, {}}, {u"TARPEOLA"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
-    {u"CODE"_s, u"קוד"_s, {}},       {u"NAME"_s, u"תאור"_s, {}},
-    {u"HiavNum"_s, u"חייב"_s, {}},   {u"Scom"_s, u"סכום"_s, u"0.00"_s},
-    {u"HOVA_ZCOT"_s, u"ח/ז"_s, {}}};
 const QList<ListColumn> kDiaryColumns{{u"FNAME"_s, u"שם"_s, {}},
                                       {u"LNAME"_s, u"עו\"ד"_s, {}},
                                       {u"TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
                                       {u"Time"_s, u"שעה"_s, u"HH:mm"_s},
                                       {u"SOGBITMISH"_s, u"בימ\"ש"_s, {}},
                                       {u"JUDGENAME"_s, u"שופט"_s, {}}};
-
-QLabel* valueLabel(QWidget* parent, const QString& name, const char* color = "blue") {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setStyleSheet(u"color: %1;"_s.arg(QLatin1String(color)));
-  return label;
-}
-
-QTableView* readOnlyGrid(QWidget* parent, const QString& name, RecordsetModel* model) {
-  auto* grid = new QTableView(parent);
-  grid->setObjectName(name);
-  grid->setModel(model);
-  SetUpReadOnlyGrid(grid);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  grid->setStyleSheet(u"color: blue;"_s);
-  return grid;
-}
-
-QGroupBox* namedFrame(QWidget* parent, const QString& name, const QString& title = {}) {
-  auto* frame = new QGroupBox(title, parent);
-  frame->setObjectName(name);
-  return frame;
-}
-
-// The row of a grid its data source stands on: the grid's current row, or the first row.
-int currentRowOf(QTableView* grid, RecordsetModel* model) {
-  if (model->rowCount() == 0) return -1;
-  const QModelIndex index = grid->currentIndex();
-  return index.isValid() ? index.row() : 0;
-}
-
-void setRows(QTableView* grid, RecordsetModel* model, Recordset rows) {
-  model->setRecordset(std::move(rows));
-  if (model->rowCount() > 0) grid->setCurrentIndex(model->index(0, 0));
-}
-
-QString fieldText(RecordsetModel* model, int row, const QString& field) {
-  if (row < 0) return {};
-  Recordset& rs = model->recordsetAt(row);
-  return rs.fieldIndex(field) < 0 ? QString() : rs.text(field);
-}
 
 QWidget* findMainWindow() {
   for (QWidget* top : QApplication::topLevelWidgets())
@@ -150,6 +109,9 @@ QWidget* findMainWindow() {
 }  // namespace
 
 FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
+  printing_ = new FileCardPrinting(*this);
+  editing_ = new FileCardEditing(*this);
+  sums_ = new FileCardSums(*this);
   setObjectName(u"FormQuery2"_s);
   setWindowTitle(u"שאילתא גביה"_s);
   setLayoutDirection(Qt::RightToLeft);
@@ -441,292 +403,15 @@ QWidget* FormQuery2::buildDiaryTab() {
   return frame;
 }
 
-// The navigation bar under a grid: first, previous, next and last row.
-static QToolBar* navigationBar(QWidget* parent, const QString& caption, QTableView* grid) {
-  auto* bar = new QToolBar(parent);
-  bar->addWidget(new QLabel(caption, bar));
-  auto go = [grid](int which) {
-    const int count = grid->model()->rowCount();
-    if (count == 0) return;
-    const int now = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-    const int to = which == 0   ? 0
-                   : which == 1 ? qMax(0, now - 1)
-                   : which == 2 ? qMin(count - 1, now + 1)
-                                : count - 1;
-    grid->setCurrentIndex(grid->model()->index(to, 0));
-  };
-  bar->addAction(u"|<"_s, bar, [go] { go(0); });
-  bar->addAction(u"<"_s, bar, [go] { go(1); });
-  bar->addAction(u">"_s, bar, [go] { go(2); });
-  bar->addAction(u">|"_s, bar, [go] { go(3); });
-  return bar;
-}
+QWidget* FormQuery2::buildSumsTab() { return sums_->buildSumsTab(); }
 
-QWidget* FormQuery2::buildSumsTab() {
-  auto* tab = new QWidget(this);
-  tab->setObjectName(u"Frame8"_s);
-  auto* layout = new QVBoxLayout(tab);
-  FrameChecks = namedFrame(tab, u"FrameChecks"_s);
-  FrameKranot = namedFrame(tab, u"FrameKranot"_s);
-  FrameKranotKazov = namedFrame(tab, u"FrameKranotKazov"_s);
-  FrameKranotTvea = namedFrame(tab, u"FrameKranotTvea"_s);
-  for (QGroupBox* f : {FrameChecks, FrameKranot, FrameKranotKazov, FrameKranotTvea}) {
-    layout->addWidget(f);
-    f->hide();
-  }
+void FormQuery2::showMethodRow() { sums_->showMethodRow(); }
 
-  // Ordinary files.
-  auto* kranot = new QVBoxLayout(FrameKranot);
-  kranot->addWidget(new QLabel(u"קרנות בתיק"_s, FrameKranot));
-  DataKranot = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
-                                   {u"TARKEREN"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
-                                   {u"CODE"_s, u"קוד"_s, {}},
-                                   {u"NAME"_s, u"תאור"_s, {}},
-                                   {u"SCHOM"_s, u"סכום"_s, u"0.00"_s}},
-                                  this);
-  DataKranot->setObjectName(u"DataKranot"_s);
-  DBGridIndex = readOnlyGrid(FrameKranot, u"DBGridIndex"_s, DataKranot);
-  kranot->addWidget(DBGridIndex);
-  kranot->addWidget(navigationBar(FrameKranot, u"דפדוף קרנות"_s, DBGridIndex));
-  auto* lines = new QGridLayout;
-  lines->addWidget(new QLabel(u"הערות :"_s, FrameKranot), 0, 0);
-  LabelRem[2] = valueLabel(FrameKranot, u"LabelRem(2)"_s);
-  lines->addWidget(LabelRem[2], 0, 1);
-  lines->addWidget(new QLabel(u"סה\"כ : "_s, FrameKranot), 1, 0);
-  LabelSumKeren = valueLabel(FrameKranot, u"LabelSumKeren"_s);
-  LabelSumKeren->setText(u"0.00"_s);
-  lines->addWidget(LabelSumKeren, 1, 1);
-  lines->addWidget(new QLabel(u"שיטת חישוב :"_s, FrameKranot), 2, 0);
-  LabelShitatHesh = valueLabel(FrameKranot, u"LabelShitatHesh"_s);
-  LabelShitatHesh->setText(u"א"_s);
-  lines->addWidget(LabelShitatHesh, 2, 1);
-  ComboHeshov = new QComboBox(FrameKranot);
-  ComboHeshov->setObjectName(u"ComboHeshov"_s);
-  ComboHeshov->addItems(MethodList());
-  ComboHeshov->setCurrentIndex(-1);
-  lines->addWidget(ComboHeshov, 2, 2);
-  kranot->addLayout(lines);
-  // The row has already moved when the grid reports it, so the method follows at once.
-  connect(DBGridIndex->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &FormQuery2::showMethodRow);
+void FormQuery2::loadSumsTab(bool IFSherokh) { sums_->loadSumsTab(IFSherokh); }
 
-  // Bank and general files.
-  auto* tvea = new QVBoxLayout(FrameKranotTvea);
-  DataKranotTvea = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
-                                       {u"TARKEREN"_s, u"ת. קרן"_s, u"dd/MM/yyyy"_s},
-                                       {u"SOGHOV"_s, u"סוג"_s, {}},
-                                       {u"NAME"_s, u"תאור קרן"_s, {}},
-                                       {u"SCHOM"_s, u"סכום קרן"_s, u"0.00"_s},
-                                       {u"BANK"_s, u"בנק"_s, {}},
-                                       {u"SNIF"_s, u"סניף"_s, {}},
-                                       {u"SHTARNUM"_s, u"מס שטר"_s, {}}},
-                                      this);
-  DataKranotTvea->setObjectName(u"DataKranotTvea"_s);
-  DBGridKranotTvea = readOnlyGrid(FrameKranotTvea, u"DBGridKranotTvea"_s, DataKranotTvea);
-  tvea->addWidget(DBGridKranotTvea);
-  auto* tveaLines = new QGridLayout;
-  tveaLines->addWidget(new QLabel(u"הערות :"_s, FrameKranotTvea), 0, 0);
-  LabelRem[3] = valueLabel(FrameKranotTvea, u"LabelRem(3)"_s);
-  tveaLines->addWidget(LabelRem[3], 0, 1);
-  tveaLines->addWidget(new QLabel(u"סה'כ סכום קרנות:"_s, FrameKranotTvea), 1, 0);
-  LabelSumKranot = valueLabel(FrameKranotTvea, u"LabelSumKranot"_s);
-  tveaLines->addWidget(LabelSumKranot, 1, 1);
-  tvea->addLayout(tveaLines);
+QWidget* FormQuery2::buildAccountTab() { return sums_->buildAccountTab(); }
 
-  // Fixed-sum files.
-  auto* katzov = new QVBoxLayout(FrameKranotKazov);
-  katzov->addWidget(new QLabel(u"קרנות - סכום קצוב"_s, FrameKranotKazov));
-  DataKranotKazov = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
-                                        {u"SOGKRN"_s, u"קוד"_s, {}},
-                                        {u"NAME"_s, u"תאור"_s, {}},
-                                        {u"KERENDATE"_s, u"תארין"_s, u"dd/MM/yyyy"_s},
-                                        {u"SCHOM"_s, u"סכום"_s, u"#,##0.00"_s}},
-                                       this);
-  DataKranotKazov->setObjectName(u"DataKranotKazov"_s);
-  DBGrid3 = readOnlyGrid(FrameKranotKazov, u"DBGrid3"_s, DataKranotKazov);
-  katzov->addWidget(DBGrid3);
-
-  // Bills files.
-  auto* checks = new QVBoxLayout(FrameChecks);
-  checks->addWidget(new QLabel(u"צ'קים בתיק"_s, FrameChecks));
-  DataChecks = new RecordsetModel({{u"NUMINTIK"_s, u"מס\"ד"_s, {}},
-                                   {u"SHTARNUM"_s, u"מס' שטר"_s, {}},
-                                   {u"TARSHTAR"_s, u"תאריך פרעון"_s, u"dd/MM/yyyy"_s},
-                                   {u"SCHOM"_s, u"סכום"_s, u"0.00"_s},
-                                   {u"BANK"_s, u"בנק"_s, {}},
-                                   {u"NAME"_s, u"שם בנק"_s, {}},
-                                   {u"SNIF"_s, u"סניף"_s, {}},
-                                   {u"HESHBON"_s, u"מס' חשבון"_s, {}}},
-                                  this);
-  DataChecks->setObjectName(u"DataChecks"_s);
-  DBGridChecks = readOnlyGrid(FrameChecks, u"DBGridChecks"_s, DataChecks);
-  checks->addWidget(DBGridChecks);
-  checks->addWidget(navigationBar(FrameChecks, u"דפדוף צ'קים"_s, DBGridChecks));
-  auto* sum = new QHBoxLayout;
-  sum->addWidget(new QLabel(u"סה\"כ : "_s, FrameChecks));
-  LabelSumCheck = valueLabel(FrameChecks, u"LabelSumCheck"_s);
-  LabelSumCheck->setText(u"0.00"_s);
-  sum->addWidget(LabelSumCheck, 1);
-  checks->addLayout(sum);
-
-  for (auto [grid, model, rem] :
-       {std::tuple{DBGridIndex, DataKranot, 2}, {DBGridKranotTvea, DataKranotTvea, 3}}) {
-    auto showRem = [this, grid, model, rem] {
-      LabelRem[rem]->setText(fieldText(model, currentRowOf(grid, model), u"REM"_s));
-    };
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showRem);
-    connect(model, &QAbstractItemModel::modelReset, this, showRem);
-  }
-  return tab;
-}
-
-void FormQuery2::showMethodRow() {
-  const int row = currentRowOf(DBGridIndex, DataKranot);
-  if (row < 0) return;
-  Recordset& rs = DataKranot->recordsetAt(row);
-  if (rs.fieldIndex(u"SHITATHISHOV"_s) < 0 || rs.isNull(u"SHITATHISHOV"_s) ||
-      rs.text(u"SHITATHISHOV"_s).trimmed().isEmpty())
-    return;
-  const int method = rs.text(u"SHITATHISHOV"_s).trimmed().toInt();
-  if (method >= 0 && method < ComboHeshov->count()) ComboHeshov->setCurrentIndex(method);
-  LabelShitatHesh->setText(ComboHeshov->currentText());
-}
-
-void FormQuery2::loadSumsTab(bool IFSherokh) {
-  const QString path = ctx().paths.MainMdbPath;
-  const QString tikNum = ctx().file.CurTikNum;
-  const QString sogTik = ctx().file.CurSogTik;
-  auto shekels = [](double value) { return u"₪ "_s + formatNumber(value, u"#,##0.00"_s); };
-  setRows(DBGridChecks, DataChecks, CardCheques(path, tikNum));
-  LabelSumCheck->setText(DataChecks->rowCount() == 0 ? u"0.00"_s : shekels(Checks.Nominal));
-
-  const int type = sogTik.trimmed().toInt();
-  // A bills file's principal rows come from the general table, as its totals do.
-  Recordset rows = CardPrincipalRows(path, tikNum, sogTik);
-  const int count = rows.recordCount();
-  DataKranot->setRecordset({});
-  DataKranotTvea->setRecordset({});
-  DataKranotKazov->setRecordset({});
-  if (type >= 2 && type <= 6) {
-    setRows(DBGridIndex, DataKranot, std::move(rows));
-    LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(Kranot.All.Nominal));
-  } else if (type == 7) {
-    setRows(DBGrid3, DataKranotKazov, std::move(rows));
-  } else {
-    setRows(DBGridKranotTvea, DataKranotTvea, std::move(rows));
-    FrameKranotTvea->setTitle(u"קרנות בתיק - סה'כ = "_s + QString::number(count));
-    if (IFSherokh) LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(Kranot.All.Nominal));
-  }
-}
-
-QWidget* FormQuery2::buildAccountTab() {
-  auto* frame = namedFrame(this, u"FrameDafHesh"_s);
-  auto* layout = new QVBoxLayout(frame);
-  CheckHtsmda = new QCheckBox(u"לחשב הצמדה"_s, frame);
-  CheckHtsmda->setObjectName(u"CheckHtsmda"_s);
-  CheckHtsmda->setChecked(true);
-  CheckRibit = new QCheckBox(u"לחשב ריבית"_s, frame);
-  CheckRibit->setObjectName(u"CheckRibit"_s);
-  CheckRibit->setChecked(true);
-  auto* switches = new QHBoxLayout;
-  switches->addWidget(CheckHtsmda);
-  switches->addWidget(CheckRibit);
-  CmdSherokh = new QPushButton(u"שערך סכומים"_s, frame);
-  CmdSherokh->setObjectName(u"CmdSherokh"_s);
-  CmdSherokh->setAutoDefault(false);
-  connect(CmdSherokh, &QPushButton::clicked, this, [this] { Fill_Query(true); });
-  switches->addWidget(CmdSherokh);
-  switches->addStretch();
-  layout->addLayout(switches);
-  // The grids of the principal sums and cheques belong to their tab's loaders; the account
-  // shows which of the two stands for the principal of this file.
-  DBGridKranotH = new QLabel(u"קרנות"_s, frame);
-  DBGridKranotH->setObjectName(u"DBGridKranotH"_s);
-  DBGridChecksH = new QLabel(u"צ'קים/שטרות"_s, frame);
-  DBGridChecksH->setObjectName(u"DBGridChecksH"_s);
-  layout->addWidget(DBGridKranotH);
-  layout->addWidget(DBGridChecksH);
-  layout->addWidget(new QLabel(u"תנועות כספיות"_s, frame));
-  DataPeolotH = new RecordsetModel(kActionColumns, this);
-  DataPeolotH->setObjectName(u"DataPeolotH"_s);
-  DBGridPeolotH = readOnlyGrid(frame, u"DBGridPeolotH"_s, DataPeolotH);
-  layout->addWidget(DBGridPeolotH);
-  auto* box = new QGridLayout;
-  box->addWidget(new QLabel(u"נומינלי"_s, frame), 0, 1);
-  box->addWidget(new QLabel(u"משוערך להיום"_s, frame), 0, 2);
-  const QList<std::tuple<QString, QString, QLabel**>> rows{
-      {u"סכום מקורי להיום     :"_s, u"LabelScomToday"_s, LabelScomToday},
-      {u"תשלומים להיום         :"_s, u"LabelTshlom"_s, LabelTshlom},
-      {u"אגרה להיום                :"_s, u"LabelAgra"_s, LabelAgra},
-      {u"שכ\"ט 1 עו\"ד (כולל) :"_s, u"LabelSct1"_s, LabelSct1},
-      {u"שכ\"ט 2 עו\"ד (כולל) :"_s, u"LabelSct2"_s, LabelSct2},
-      {u"הוצאות                       :"_s, u"LabelHozaot"_s, LabelHozaot},
-      {u"יתרה                           :"_s, u"LabelYetra"_s, LabelYetra}};
-  int row = 1;
-  for (const auto& [caption, name, labels] : rows) {
-    const bool red = name == u"LabelYetra"_s;
-    auto* title = new QLabel(caption, frame);
-    if (red) title->setStyleSheet(u"color: red;"_s);
-    box->addWidget(title, row, 0);
-    for (int i = 0; i < 2; ++i) {
-      labels[i] = valueLabel(frame, u"%1(%2)"_s.arg(name).arg(i), red ? "red" : "blue");
-      labels[i]->setText(u"0.00"_s);
-      box->addWidget(labels[i], row, i + 1);
-    }
-    ++row;
-  }
-  layout->addLayout(box);
-  return frame;
-}
-
-QWidget* FormQuery2::buildLawyerClientTab() {
-  auto* frame = namedFrame(this, u"Frame1"_s);
-  auto* layout = new QVBoxLayout(frame);
-  layout->addWidget(new QLabel(u"דף חשבון - עו\"ד מול לקוח"_s, frame));
-  DataHeshbon_AL = new RecordsetModel({{u"HATAKH"_s, u"חתך"_s, {}},
-                                       {u"NUMINTIK"_s, u"מס\"ד"_s, {}},
-                                       {u"TARPEOLA"_s, u"תאריך"_s, u"dd/MM/yyyy"_s},
-                                       {u"CODE"_s, u"קוד"_s, {}},
-                                       {u"NAME"_s, u"תאור"_s, {}},
-                                       {u"Scom"_s, u"סכום"_s, u"0.00"_s},
-                                       {u"HOVA_ZCOT"_s, u"ח/ז"_s, {}}},
-                                      this);
-  DataHeshbon_AL->setObjectName(u"DataHeshbon_AL"_s);
-  DBGridHeshbon_AL = readOnlyGrid(frame, u"DBGridHeshbon_AL"_s, DataHeshbon_AL);
-  layout->addWidget(DBGridHeshbon_AL);
-  auto* story = new QHBoxLayout;
-  story->addWidget(new QLabel(u"הערות:"_s, frame));
-  TextSipor2 = new QPlainTextEdit(frame);
-  TextSipor2->setObjectName(u"TextSipor2"_s);
-  story->addWidget(TextSipor2);
-  layout->addLayout(story);
-  auto* totals = new QGridLayout;
-  const QList<std::pair<QString, QLabel**>> rows{
-      {u"סה\"כ  הועבר לפקדון  :"_s, &LabelSumPkdon}, {u"סה\"כ  התקבל מהלקוח  :"_s, &LabelHitkabil},
-      {u"סה\"כ  בפקדון :"_s, &LabelSumAllPikadon},   {u"סה\"כ  הועבר ללקוח  :"_s, &LabelHohzar},
-      {u"יתרה בפקדון :"_s, &LabelPikadonYetra},      {u"הועבר לשכ\"ט"_s, &LabelSumSct},
-      {u"הועבר להוצאות"_s, &LabelSumHozaot}};
-  const QStringList names{u"LabelSumPkdon"_s, u"LabelHitkabil"_s,     u"LabelSumAllPikadon"_s,
-                          u"LabelHohzar"_s,   u"LabelPikadonYetra"_s, u"LabelSumSct"_s,
-                          u"LabelSumHozaot"_s};
-  for (int i = 0; i < rows.size(); ++i) {
-    totals->addWidget(new QLabel(rows[i].first, frame), i, 0);
-    *rows[i].second = valueLabel(frame, names[i]);
-    (*rows[i].second)->setText(u"0.00 ש'ח"_s);
-    totals->addWidget(*rows[i].second, i, 1);
-  }
-  layout->addLayout(totals);
-  TimerSipor = new QTimer(this);
-  TimerSipor->setInterval(1);
-  TimerSipor->setSingleShot(true);
-  connect(TimerSipor, &QTimer::timeout, this, [this] {
-    const int row = currentRowOf(DBGridHeshbon_AL, DataHeshbon_AL);
-    TextSipor2->setPlainText(fieldText(DataHeshbon_AL, row, u"SIPOR"_s));
-  });
-  connect(DBGridHeshbon_AL->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerSipor,
-          qOverload<>(&QTimer::start));
-  return frame;
-}
+QWidget* FormQuery2::buildLawyerClientTab() { return sums_->buildLawyerClientTab(); }
 
 QWidget* FormQuery2::buildSummaryTab() { return BuildPerutDafFrame(this, LabelPerutDaf); }
 
@@ -799,184 +484,29 @@ void FormQuery2::Get_PskDin() {
 }
 
 QWidget* FormQuery2::buildRemarksTab() {
-  auto* frame = namedFrame(this, u"Frame7"_s);
-  auto* layout = new QHBoxLayout(frame);
-  auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(u"הערות"_s, frame));
-  DataRem =
-      new RecordsetModel({{u"REM_NUM"_s, u"מס."_s, {}}, {u"REM_TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}}, this);
-  DataRem->setObjectName(u"DataRem"_s);
-  DBGridRem = readOnlyGrid(frame, u"DBGridRem"_s, DataRem);
-  left->addWidget(DBGridRem);
-  layout->addLayout(left);
-  auto* right = new QVBoxLayout;
-  ToolbarRem = new QToolBar(frame);
-  ToolbarRem->setObjectName(u"ToolbarRem"_s);
-  const QList<std::pair<QString, QString>> buttons{
-      {u"מחק"_s, u"Del"_s}, {u"שמור"_s, u"Save"_s}, {u"עדכן"_s, u"Update"_s}, {u"חדש"_s, u"New"_s}};
-  for (int i = 0; i < buttons.size(); ++i) {
-    if (i > 0) ToolbarRem->addSeparator();
-    QAction* action = ToolbarRem->addAction(buttons[i].first);
-    action->setObjectName(buttons[i].second);
-    action->setData(buttons[i].second);
-    connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { remarksButton(tag); });
-  }
-  right->addWidget(ToolbarRem);
-  TextRem = new QPlainTextEdit(frame);
-  TextRem->setObjectName(u"TextRem"_s);
-  TextRem->setReadOnly(true);
-  right->addWidget(TextRem);
-  layout->addLayout(right, 1);
-  TimerRem = new QTimer(this);
-  TimerRem->setInterval(1);
-  TimerRem->setSingleShot(true);
-  connect(TimerRem, &QTimer::timeout, this,
-          [this] { TextRem->setPlainText(fieldText(DataRem, currentRowOf(DBGridRem, DataRem), u"REM"_s)); });
-  connect(DBGridRem->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerRem,
-          qOverload<>(&QTimer::start));
-  connect(DataRem, &QAbstractItemModel::modelReset, TimerRem, qOverload<>(&QTimer::start));
-  setRemarkButtons(true, false, true, true);
-  return frame;
+  remarks_ = new FileCardRemarks(this, [this] { return DocsTik; });
+  DataRem = remarks_->DataRem;
+  DBGridRem = remarks_->DBGridRem;
+  TextRem = remarks_->TextRem;
+  ToolbarRem = remarks_->ToolbarRem;
+  TimerRem = remarks_->TimerRem;
+  return remarks_;
 }
 
-void FormQuery2::setRemarkButtons(bool del, bool save, bool update, bool add) {
-  for (QAction* action : ToolbarRem->actions()) {
-    const QString tag = action->data().toString();
-    if (tag == u"Del"_s) action->setEnabled(del);
-    if (tag == u"Save"_s) action->setEnabled(save);
-    if (tag == u"Update"_s) action->setEnabled(update);
-    if (tag == u"New"_s) action->setEnabled(add);
-  }
-}
+void FormQuery2::GetRemarks(const QString& MyTik) { remarks_->load(MyTik); }
 
-void FormQuery2::GetRemarks(const QString& MyTik) {
-  DataRem->setRecordset(FileRemarks(ctx().paths.MainMdbPath, MyTik));
-  if (DataRem->rowCount() > 0) DBGridRem->setCurrentIndex(DataRem->index(DataRem->rowCount() - 1, 0));
-  TextRem->setPlainText(fieldText(DataRem, currentRowOf(DBGridRem, DataRem), u"REM"_s));
-}
-
-void FormQuery2::remarksButton(const QString& tag) {
-  const int row = currentRowOf(DBGridRem, DataRem);
-  if (tag == u"New"_s) {
-    TextRem->setReadOnly(false);
-    TextRem->clear();
-    TextRem->setFocus(Qt::OtherFocusReason);
-    RemMode = u"Add"_s;
-    remTik_ = ctx().file.CurTikNum;
-    setRemarkButtons(false, true, false, true);
-    DBGridRem->setEnabled(false);
-  } else if (tag == u"Update"_s) {
-    if (row < 0) return;
-    TextRem->setReadOnly(false);
-    TextRem->setFocus(Qt::OtherFocusReason);
-    RemMode = u"Update"_s;
-    remTik_ = DocsTik;
-    remNum_ = DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong();
-    DBGridRem->setEnabled(false);
-    setRemarkButtons(false, true, true, false);
-  } else if (tag == u"Del"_s) {
-    if (row < 0) return;
-    if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
-    TextRem->clear();
-    runReported([&] {
-      DeleteRemark(ctx().paths.MainMdbPath, DocsTik,
-                   DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong());
-      GetRemarks(DocsTik);
-    });
-  } else if (tag == u"Save"_s) {
-    const QString text = TextRem->toPlainText();
-    bool saved = false;
-    if (RemMode == u"Add"_s) {
-      saved = runReported([&] {
-        const qint64 number = AddRemark(ctx().paths.MainMdbPath, remTik_, text, ctx().login.WorkDate);
-        if (remTik_ != DocsTik) return;
-        GetRemarks(remTik_);
-        for (int r = 0; r < DataRem->rowCount(); ++r)
-          if (DataRem->recordsetAt(r).value(u"REM_NUM"_s).toLongLong() == number)
-            DBGridRem->setCurrentIndex(DataRem->index(r, 0));
-      });
-    } else if (RemMode == u"Update"_s) {
-      saved = runReported([&] { UpdateRemark(ctx().paths.MainMdbPath, remTik_, remNum_, text); });
-      if (saved && remTik_ == DocsTik) {
-        const int current = currentRowOf(DBGridRem, DataRem);
-        GetRemarks(remTik_);
-        if (current >= 0 && current < DataRem->rowCount())
-          DBGridRem->setCurrentIndex(DataRem->index(current, 0));
-      }
-    }
-    if (!RemMode.isEmpty() && !saved) return;  // the edit stays open after a failed save
-    if (!RemMode.isEmpty()) setRemarkButtons(true, false, true, true);
-    TextRem->setReadOnly(true);
-    DBGridRem->setEnabled(true);
-    RemMode.clear();
-  }
-}
+void FormQuery2::remarksButton(const QString& tag) { remarks_->button(tag); }
 
 QWidget* FormQuery2::buildDocumentsTab() {
-  auto* frame = namedFrame(this, u"FrameQuery(4)"_s);
-  auto* layout = new QVBoxLayout(frame);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(u"תיקיית הקבצים :"_s, frame));
-  LabelFilesFolder = valueLabel(frame, u"LabelFilesFolder"_s);
-  LabelFilesFolder->setCursor(Qt::PointingHandCursor);
-  LabelFilesFolder->installEventFilter(this);
-  top->addWidget(LabelFilesFolder, 1);
-  LabelCountFiles = valueLabel(frame, u"LabelCountFiles"_s);
-  top->addWidget(LabelCountFiles);
-  layout->addLayout(top);
-  ToolbarDocs = new QToolBar(frame);
-  ToolbarDocs->setObjectName(u"ToolbarDocs"_s);
-  const QList<std::pair<QString, QString>> buttons{{u"חדש"_s, u"New"_s},
-                                                   {u"צרף"_s, u"Attach"_s},
-                                                   {u"עדכן"_s, u"Edit"_s},
-                                                   {u"מחק"_s, u"Del"_s},
-                                                   {u"פתח"_s, u"Open"_s}};
-  for (int i = 0; i < buttons.size(); ++i) {
-    if (i > 0) ToolbarDocs->addSeparator();
-    QAction* action = ToolbarDocs->addAction(buttons[i].first);
-    action->setObjectName(buttons[i].second);
-    action->setData(buttons[i].second);
-    connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { documentsButton(tag); });
-  }
-  layout->addWidget(ToolbarDocs);
-  auto* find = new QHBoxLayout;
-  find->addWidget(new QLabel(u"חפש לפי נושא :"_s, frame));
-  TextFind = new QLineEdit(frame);
-  TextFind->setObjectName(u"TextFind"_s);
-  find->addWidget(TextFind);
-  CmdFind = new QPushButton(u"חפש"_s, frame);
-  CmdFind->setObjectName(u"CmdFind"_s);
-  CmdFind->setAutoDefault(false);
-  find->addWidget(CmdFind);
-  CheckMarkAllFiles = new QCheckBox(u"סמן הכל"_s, frame);
-  CheckMarkAllFiles->setObjectName(u"CheckMarkAllFiles"_s);
-  find->addWidget(CheckMarkAllFiles);
-  layout->addLayout(find);
-  ListViewDocuments = new QTreeWidget(frame);
-  ListViewDocuments->setObjectName(u"ListViewDocuments"_s);
-  ListViewDocuments->setRootIsDecorated(false);
-  ListViewDocuments->setHeaderLabels(
-      {u"סוג הקובץ"_s, u"שם קובץ"_s, u"סיומת"_s, u"נושא"_s, u"השתנה בתאריך"_s, u"נוצר בתאריך"_s});
-  ListViewDocuments->header()->setSectionsClickable(true);
-  ListViewDocuments->header()->setSortIndicatorShown(true);
-  layout->addWidget(ListViewDocuments, 1);
-  connect(ListViewDocuments->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-    const bool descending = ListViewDocuments->isSortingEnabled() &&
-                            ListViewDocuments->sortColumn() == column &&
-                            ListViewDocuments->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-    ListViewDocuments->setSortingEnabled(true);
-    ListViewDocuments->sortItems(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-  });
-  connect(ListViewDocuments, &QTreeWidget::itemDoubleClicked, this, [this] { documentsButton(u"Open"_s); });
-  ListViewDocuments->installEventFilter(this);
-  connect(CmdFind, &QPushButton::clicked, this, &FormQuery2::findDocument);
-  connect(TextFind, &QLineEdit::textChanged, this, [this] { CmdFind->setText(u"חפש"_s); });
-  connect(TextFind, &QLineEdit::returnPressed, this, &FormQuery2::findDocument);
-  connect(CheckMarkAllFiles, &QCheckBox::clicked, this, [this](bool on) {
-    for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i)
-      ListViewDocuments->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-  });
-  return frame;
+  documents_ = new FileCardDocuments(this, [this] { return FileCardDocuments::Owner{DocsCard, DocsTik}; });
+  LabelFilesFolder = documents_->LabelFilesFolder;
+  ListViewDocuments = documents_->ListViewDocuments;
+  LabelCountFiles = documents_->LabelCountFiles;
+  TextFind = documents_->TextFind;
+  CmdFind = documents_->CmdFind;
+  CheckMarkAllFiles = documents_->CheckMarkAllFiles;
+  ToolbarDocs = documents_->ToolbarDocs;
+  return documents_;
 }
 
 // On the account and remarks-like tabs the buttons stay off. Fixed-sum, bank and general files
@@ -1009,149 +539,21 @@ void FormQuery2::enableEditButtons() {
   findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
 }
 
-bool FormQuery2::tabPrintable(int tab) const {
-  // A bills file has no judgment to print; the remarks and files tabs print nothing.
-  if (tab == 5) return ctx().file.CurSogTik != u"01"_s;
-  return tab != 8 && tab != 11;
-}
+bool FormQuery2::tabPrintable(int tab) const { return printing_->tabPrintable(tab); }
 
-void FormQuery2::printTab() {
-  const int tab = SSTabQuery->currentIndex();
-  if (!tabPrintable(tab)) return;
-  const QString path = ctx().paths.MainMdbPath;
-  const QString tikNum = ctx().file.CurTikNum;
-  const QString sogTik = ctx().file.CurSogTik;
-  runReported([&] {
-    std::optional<report::Report> r;
-    auto list = [&](report::ReportDecl decl, CardList which) {
-      const ListQuery q = CardListQuery(which, tikNum, sogTik);
-      r.emplace(std::move(decl), OpenQuery(path, q.sql, q.params));
-    };
-    const QString fileLine = u"מספר תיק : "_s + tikNum;
-    if (tab == 10) {
-      printCombinedAccount();
-      return;
-    }
-    if (tab == 0) r.emplace(report::DataReportTik(), report::FileReportRows(path, tikNum));
-    if (tab == 5) {
-      auto pair = [](const QLabel* code, const QLabel* name) { return code->text() + u" - "_s + name->text(); };
-      r.emplace(report::DataReportPskdin(),
-                report::FormReportLines(
-                    {{u"קוד בימ\"ש:"_s, pair(LabelPsk[0], LabelPskMishName), u"קוד פס\"ד :"_s,
-                      pair(LabelSogPskCode, LabelSogPskName)},
-                     {u"מס' תיק בימ\"ש :"_s, LabelPsk[3]->text() + u"/"_s + LabelPsk[2]->text(),
-                      u"מס' קישור(ביד\"ע) :"_s, LabelPsk[4]->text()},
-                     {QString(), u"שנה      מספר "_s, QString(), QString()},
-                     {u"תאריך מתן פס\"ד :"_s, LabelPsk[5]->text(), QString(), QString()},
-                     {u"האם קיים עיקול זמני :"_s, LabelIkulZmani->text(), u"סוג תיק בימ\"ש:"_s,
-                      pair(LabelPsk[1], LabelSogTikBitMishName)}}));
-      r->setCaption(u"Section2"_s, u"LabelTik"_s, fileLine);
-    }
-    if (tab == 6) {
-      PrintDafHeshPneme();
-      return;
-    }
-    if (tab == 1) list(report::DataReportZocim(), CardList::Zocim);
-    if (tab == 2) list(report::DataReportHiavim(), CardList::Hiavim);
-    if (tab == 3) list(report::DataReportPeolot(), CardList::Actions);
-    if (tab == 4 && sogTik == u"01"_s) list(report::DataReportChecks(), CardList::Cheques);
-    if (tab == 4 && sogTik != u"01"_s) {
-      const ListQuery q = PrincipalReportQuery(tikNum, sogTik);
-      r.emplace(report::DataReportKranot(), OpenQuery(path, q.sql, q.params));
-    }
-    if (tab >= 1 && tab <= 4) r->setCaption(u"Section4"_s, u"LabelTik"_s, fileLine);
-    if (tab == 7) {
-      const DiaryQuery q = FileDiaryReportQuery(tikNum);
-      r.emplace(report::DataReportDiary(), RunDiaryQuery(path, q));
-      r->setCaption(u"Section2"_s, u"LabelOrder"_s, q.caption);
-    }
-    if (tab == 9) {
-      list(report::DataReportHeshbon_AL(), CardList::LawyerClient);
-      r->setCaption(u"Section4"_s, u"LabelTik"_s, u"דף חשבון עבור תיק מס': "_s + tikNum);
-      for (QLabel* label : {LabelSumSct, LabelSumHozaot, LabelSumPkdon, LabelHitkabil, LabelSumAllPikadon,
-                            LabelHohzar, LabelPikadonYetra})
-        r->setCaption(u"Section5"_s, label->objectName(), label->text());
-    }
-    r->setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
-    ShowReport(std::move(*r));
-  });
-}
+void FormQuery2::printTab() { printing_->printTab(); }
 
-void FormQuery2::printCombinedAccount(QPagedPaintDevice* device) {
-  // The page is filled from what the tab shows, printed, and gone; it is never shown.
-  FormDafhishPrint page;
-  for (int i = 0; i < 40; ++i) page.LabelPerutDaf[i]->setText(LabelPerutDaf[i]->text());
-  page.LabelPnemi->setText(ctx().file.CurTikNum);
-  page.LabelTikHozlp->setText(LabelTik[7]->text());
-  page.LabelLakohNum->setText(LabelTik[3]->text());
-  page.LabelLakohName->setText(LabelTik[4]->text());
-  if (device) {
-    page.PrintPage(*device);
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  page.PrintPage(printer);
-}
+void FormQuery2::printCombinedAccount(QPagedPaintDevice* device) { printing_->printCombinedAccount(device); }
 
-void FormQuery2::HalukaAuto() {
-  FormHalukaAuto* form = formInstance<FormHalukaAuto>();
-  for (int cell : {0, 3, 6, 12, 9}) form->LabelPerutDaf[cell]->setText(LabelPerutDaf[cell]->text());
-  const PaymentDivision d = DividePayments(Account.Tshlom.Today, Account.Agra.Today + Account.Hozaot.Today,
-                                           Account.Sct1.Today + Account.Sct2.Today, Account.Keren.Today);
-  form->LabelPerutDaf[17]->setText(shortestNumberText(d.expenses));
-  form->LabelPerutDaf[16]->setText(shortestNumberText(d.fees));
-  form->LabelPerutDaf[18]->setText(shortestNumberText(d.principal));
-  // The balances are read back from the cells as they show, thousands separators and all.
-  auto cell = [form](int i) { return numericValue(form->LabelPerutDaf[i]->text()).value_or(0.0); };
-  auto write = [form](int i, double value) {
-    form->LabelPerutDaf[i]->setText(formatNumber(value, u"0.00"_s));
-  };
-  write(23, cell(0) - cell(18));
-  write(22, cell(3) - cell(17));
-  write(21, cell(6) - cell(16));
-  write(19, cell(17) + cell(16) + cell(18));
-  write(24, cell(22) + cell(21) + cell(23));
-}
+void FormQuery2::HalukaAuto() { printing_->HalukaAuto(); }
 
-void FormQuery2::PrintDafHeshPneme() {
-  AccountStatementInput in;
-  in.tikNum = ctx().file.CurTikNum;
-  in.sogTik = ctx().file.CurSogTik;
-  in.typeName = LabelTik[2]->text();
-  in.status = LabelStatus->text();
-  in.kishor = LabelTik[6]->text();
-  in.hozlp = LabelTik[7]->text();
-  in.lakohNum = LabelTik[3]->text();
-  in.lakohName = LabelTik[4]->text();
-  in.lawyerName = LabelTik[12]->text();
-  in.zocim = DataZocim->recordset();
-  in.hiavim = DataHiavim->recordset();
-  in.actions = DataPeolotH->recordset();
-  in.checks = DataChecks->recordset();
-  in.tarPskDin = TarPskDin;
-  auto copy = [](QString* to, QLabel** from) {
-    to[0] = from[0]->text();
-    to[1] = from[1]->text();
-  };
-  copy(in.scom, LabelScomToday);
-  copy(in.agra, LabelAgra);
-  copy(in.hozaot, LabelHozaot);
-  copy(in.tshlom, LabelTshlom);
-  copy(in.yetra, LabelYetra);
-  in.sct1Nominal = Account.Sct1.Nominal;
-  in.sct2Nominal = Account.Sct2.Nominal;
-  in.sct1Today = Account.Sct1.Today;
-  in.sct2Today = Account.Sct2.Today;
-  QString path;
-  RevaluationRun run(CheckHtsmda->isChecked(), CheckRibit->isChecked());
-  if (!runReported([&] {
-        in.principal = CardPrincipalRows(ctx().paths.MainMdbPath, in.tikNum, in.sogTik);
-        path = WriteAccountStatement(in);
-      }))
-    return;
-  ShowRevaluationWarnings(run.warnings());
-  ShowHtmlPage(formInstance<FormDafHeshPneme>(), path);
-}
+void FormQuery2::PrintDafHeshPneme() { printing_->PrintDafHeshPneme(); }
+
+void FormQuery2::editButton(const QString& tag) { editing_->editButton(tag); }
+
+void FormQuery2::openKranotKlali(bool adding) { editing_->openKranotKlali(adding); }
+
+void FormQuery2::deleteGridEditorRow(const NumberedRows& table) { editing_->deleteGridEditorRow(table); }
 
 QString FormQuery2::typeText() const { return LabelTik[1]->text() + u"-"_s + LabelTik[2]->text(); }
 
@@ -1159,266 +561,11 @@ void FormQuery2::diaryEntryClosed() {
   runReported([this] { Get_Diary(); });
 }
 
-void FormQuery2::editButton(const QString& tag) {
-  const int tab = SSTabQuery->currentIndex();
-  const QString path = ctx().paths.MainMdbPath;
-  const bool open = tag == u"New"_s || tag == u"Update"_s;
-  if (tab == 0 && tag == u"Update"_s) {
-    FormFiles::OpenFromCard(this);
-  } else if ((tab == 3 || tab == 9) && open) {
-    FormPeolot* form = formInstance<FormPeolot>();
-    if (tag == u"New"_s) {
-      form->OpenForNewAction(this, typeText());
-      return;
-    }
-    QTableView* grid = tab == 3 ? DBGridPeolot : DBGridHeshbon_AL;
-    RecordsetModel* model = tab == 3 ? DataPeolot : DataHeshbon_AL;
-    const int row = currentRowOf(grid, model);
-    if (row >= 0) form->OpenForAction(this, model->recordsetAt(row), typeText());
-  } else if (tab == 4 && open) {
-    const int type = ctx().file.CurSogTik.trimmed().toInt();
-    if (type == 7) {
-      OpenKranotKatzov(this);
-      return;
-    }
-    if (type == 77) {
-      // The bank editor opens in view mode on the file's first debt.
-      OpenKranotTvea(this);
-      return;
-    }
-    if (type == 0 || type >= 8) {
-      openKranotKlali(tag == u"New"_s);
-      return;
-    }
-    if (type < 1 || type > 6) return;
-    const bool bills = type == 1;
-    NumberedEntryForm* form = bills ? static_cast<NumberedEntryForm*>(formInstance<FormChecks>())
-                                    : static_cast<NumberedEntryForm*>(formInstance<FormKranot>());
-    if (tag == u"New"_s) {
-      form->OpenForNew(this, typeText());
-      return;
-    }
-    QTableView* grid = bills ? DBGridChecks : DBGridIndex;
-    RecordsetModel* model = bills ? DataChecks : DataKranot;
-    const int row = currentRowOf(grid, model);
-    if (row >= 0) form->OpenForUpdate(this, typeText(), model->recordsetAt(row));
-  } else if (tab == 4 && tag == u"Del"_s) {
-    const int type = ctx().file.CurSogTik.trimmed().toInt();
-    if (type == 0 || type >= 8) {
-      deleteGridEditorRow(type == 77 ? kranotTveaRows() : kranotKlaliRows());
-      return;
-    }
-    if (type < 1 || type > 6) return;
-    const bool bills = type == 1;
-    QTableView* grid = bills ? DBGridChecks : DBGridIndex;
-    RecordsetModel* model = bills ? DataChecks : DataKranot;
-    const int row = currentRowOf(grid, model);
-    if (row < 0) return;
-    const QString prompt =
-        bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
-    const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
-    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
-    const QString tikNum = ctx().file.CurTikNum;
-    // The list is refreshed; the tab's totals stay as loaded until the next load.
-    runReported([&] {
-      (bills ? checksRows() : kranotRows()).remove(tikNum, model->recordsetAt(row).text(u"NUMINTIK"_s));
-      if (bills)
-        setRows(DBGridChecks, DataChecks, CardCheques(path, tikNum));
-      else
-        setRows(DBGridIndex, DataKranot, CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
-    });
-  } else if (tab == 5 && open) {
-    const QString sogTik = ctx().file.CurSogTik;
-    if (sogTik <= u"01"_s || sogTik > u"06"_s) return;
-    formInstance<FormPskDin>()->OpenForFile(this, sogTik + u" - "_s + LabelTik[2]->text());
-  } else if (tab == 7 && open) {
-    if (tag == u"New"_s) {
-      toolbarClicked(u"Diary"_s);
-      return;
-    }
-    const int row = currentRowOf(DBGridDiary, DataDiary);
-    if (row >= 0) OpenDiaryForUpdate(int(DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong()), this);
-    runReported([this] { Get_Diary(); });
-  } else if (tab == 1 || tab == 2) {
-    const bool zocim = tab == 1;
-    RecordsetModel* model = zocim ? DataZocim : DataHiavim;
-    const int row = currentRowOf(zocim ? DBGridZocim : DBGridHiavim, model);
-    auto entryForm = [zocim]() -> PartyEntryForm* {
-      if (zocim) return formInstance<FormZocim>();
-      return formInstance<FormHiavim>();
-    };
-    if (open) {
-      if (tag == u"Update"_s && row < 0) return;
-      PartyEntryForm* form = entryForm();
-      connect(form, &PartyEntryForm::partiesChanged, this,
-              zocim ? &FormQuery2::Get_Zocim : &FormQuery2::Get_Hiavim, Qt::UniqueConnection);
-      if (tag == u"New"_s)
-        form->OpenForNewParty(this);
-      else
-        form->OpenForUpdate(this, model->recordsetAt(row));
-      return;
-    }
-    if (tag != u"Del"_s || row < 0) return;
-    const QString prompt =
-        zocim ? u"האם ברצונך למחוק את הזוכה הזה ?"_s : u"האם ברצונך למחוק את החייב הזה ?"_s;
-    const QString title = zocim ? u"מחיקת זוכה"_s : u"מחיקת חייב"_s;
-    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
-    runReported([&] {
-      DeleteParty(zocim ? PartyKind::Zoci : PartyKind::Hiav, ctx().file.CurTikNum,
-                  model->recordsetAt(row).text(u"NUMINTIK"_s));
-      zocim ? Get_Zocim() : Get_Hiavim();
-    });
-  } else if (tab == 3 && tag == u"Del"_s) {
-    const int row = currentRowOf(DBGridPeolot, DataPeolot);
-    if (row < 0) return;
-    if (MsgBox(u"האם ברצונך למחוק את הפעולה הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
-               u"מחיקת פעולה"_s) != MsgYes)
-      return;
-    runReported([&] {
-      DeleteAction(path, ctx().file.CurTikNum, DataPeolot->recordsetAt(row).text(u"NUMINTIK"_s));
-      Get_Peolot();
-    });
-  } else if (tab == 7 && tag == u"Del"_s) {
-    const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
-                              msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
-    runReported([&] {
-      const int row = currentRowOf(DBGridDiary, DataDiary);
-      if (answer == MsgYes && row >= 0)
-        DeleteDiaryEntry(path, DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
-      Get_Diary();
-    });
-  }
-}
+void FormQuery2::FillDocsList() { documents_->fill(); }
 
-void FormQuery2::openKranotKlali(bool adding) {
-  if (!adding && DataKranotTvea->rowCount() == 0) return;
-  const int row = currentRowOf(DBGridKranotTvea, DataKranotTvea);
-  const QString serial = row >= 0 ? DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s) : QString();
-  OpenKranotKlali(this);
-  FormKranotKlali* form = formInstance<FormKranotKlali>();
-  // The editor is already visible: its add and update put the focus on the type list.
-  if (adding) {
-    form->CmdNew_Click();
-    return;
-  }
-  form->refreshGrid(serial);
-  form->CmdUp_Click();
-}
+void FormQuery2::GotoFile(const QString& MyFile) { documents_->gotoFile(MyFile); }
 
-void FormQuery2::deleteGridEditorRow(const NumberedRows& table) {
-  const int row = currentRowOf(DBGridKranotTvea, DataKranotTvea);
-  if (row < 0) return;
-  if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
-      MsgYes)
-    return;
-  const QString serial = DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s);
-  // A row deleted meanwhile at another workstation deletes nothing; the list is reloaded either
-  // way, without revaluing, and the totals wait for the next load.
-  runReported([&] { table.remove(ctx().file.CurTikNum, serial); });
-  runReported([this] { loadSumsTab(false); });
-}
-
-void FormQuery2::FillDocsList() {
-  ListViewDocuments->clear();
-  const QString folder = ctx().paths.DocumentsPath + u"/"_s + DocsTik;
-  const QList<DocumentRow> rows = FileDocuments(ctx().paths.MainMdbPath, DocsCard, DocsTik, folder);
-  static const char* const icons[] = {nullptr, "x-office-document", "x-office-spreadsheet", "mail-attachment",
-                                      "application-pdf"};
-  for (const DocumentRow& row : rows) {
-    auto* item = new QTreeWidgetItem(
-        QStringList{row.kindWord, row.name, row.extension, row.subject, row.modified, row.created});
-    item->setData(1, Qt::UserRole, row.fileName);
-    item->setCheckState(0, Qt::Unchecked);
-    if (row.icon > 0) item->setIcon(0, QIcon::fromTheme(QLatin1String(icons[row.icon])));
-    item->setTextAlignment(2, Qt::AlignCenter);
-    ListViewDocuments->addTopLevelItem(item);
-  }
-  LabelCountFiles->setText(QString::number(rows.size()));
-}
-
-void FormQuery2::GotoFile(const QString& MyFile) {
-  for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);
-    if (item->text(1) != MyFile) continue;
-    ListViewDocuments->setFocus(Qt::OtherFocusReason);
-    ListViewDocuments->setCurrentItem(item);
-    return;
-  }
-}
-
-void FormQuery2::findDocument() {
-  auto bare = [](const QString& name) {
-    const int dot = name.lastIndexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
-  };
-  if (CmdFind->text() == u"חפש"_s) {
-    runReported([&] {
-      findMatches_ = DocumentsWithSubject(ctx().paths.MainMdbPath, DocsCard, DocsTik, TextFind->text());
-    });
-    if (findMatches_.isEmpty()) return;
-    findNext_ = 1;
-    GotoFile(bare(findMatches_.first()));
-    CmdFind->setText(u"חפש הבא"_s);
-    return;
-  }
-  if (findNext_ >= findMatches_.size()) {
-    MsgBox(u"החיפוש הסתיים"_s);
-    CmdFind->setText(u"חפש"_s);
-    return;
-  }
-  GotoFile(bare(findMatches_.at(findNext_++)));
-}
-
-void FormQuery2::documentsButton(const QString& tag) {
-  const QString folder = ctx().paths.DocumentsPath + u"/"_s + DocsTik;
-  const DocsOwner owner{DocsCard, DocsTik, folder};
-  // The document windows open 400 twips (about 27 pixels) below the card's top.
-  auto placeBelowCard = [this](QWidget* window) { window->move(window->x(), y() + 27); };
-  if (tag == u"New"_s) {
-    FormDoc* doc = formInstance<FormDoc>();
-    connect(doc, &FormDoc::saved, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
-    doc->OpenNew(owner);
-    placeBelowCard(doc);
-  } else if (tag == u"Edit"_s) {
-    QTreeWidgetItem* item = ListViewDocuments->currentItem();
-    if (!item) return;
-    FormDoc* doc = formInstance<FormDoc>();
-    connect(doc, &FormDoc::saved, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
-    if (doc->OpenEdit(owner, item->data(1, Qt::UserRole).toString()))
-      placeBelowCard(doc);
-    else
-      doc->close();
-  } else if (tag == u"Attach"_s) {
-    FormAttachFiles* attach = formInstance<FormAttachFiles>();
-    connect(attach, &FormAttachFiles::attached, this, &FormQuery2::FillDocsList, Qt::UniqueConnection);
-    attach->OpenFor(owner);
-    placeBelowCard(attach);
-  } else if (tag == u"Open"_s) {
-    QTreeWidgetItem* item = ListViewDocuments->currentItem();
-    if (!item && ListViewDocuments->topLevelItemCount() > 0) item = ListViewDocuments->topLevelItem(0);
-    if (item) ShellOpenFile(QDir(folder).filePath(item->data(1, Qt::UserRole).toString()));
-  } else if (tag == u"Del"_s) {
-    if (ListViewDocuments->topLevelItemCount() == 0) return;
-    QStringList marked;
-    for (int i = 0; i < ListViewDocuments->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);
-      if (item->checkState(0) == Qt::Checked) marked << item->data(1, Qt::UserRole).toString();
-    }
-    if (marked.isEmpty()) {
-      MsgBox(u"לא סומן אף קובץ למחיקה !"_s, msg::Information, u"מחיקת קבצים"_s);
-      return;
-    }
-    if (MsgBox(u"האם ברצונך למחוק קבצים מסומנים ?"_s, msg::YesNo | msg::Question, u"מחיקת קבצים"_s) ==
-        MsgYes) {
-      QStringList failed;
-      runReported(
-          [&] { failed = DeleteDocuments(ctx().paths.MainMdbPath, DocsCard, DocsTik, folder, marked); });
-      if (!failed.isEmpty())
-        MsgRtl(u"לא ניתן למחוק את הקבצים :\n"_s + failed.join(u"\n"_s), u"מחיקת קבצים"_s, msg::Critical);
-    }
-    runReported([&] { FillDocsList(); });
-  }
-}
+void FormQuery2::documentsButton(const QString& tag) { documents_->button(tag); }
 
 void FormQuery2::Fill_Query(bool IFSherokh) {
   // The switches hold the account tab's check boxes for this load only; one reading of the rate
@@ -1665,7 +812,7 @@ void FormQuery2::toolbarClicked(const QString& tag) {
     if (const auto q = TabExportQuery(SSTabQuery->currentIndex(), tikNum, ctx().file.CurSogTik))
       ExportQueryToExcel(1, ctx().paths.MainMdbPath, q->sql, q->params);
   } else if (tag == u"Forms"_s) {
-    formInstance<FormTfasim>()->OpenFor(this, tikNum);
+    WindowRegistry::open(u"FormTfasim"_s, WindowRequest{this, {}, tikNum});
   } else if (tag == u"Diary"_s && !tikNum.isEmpty()) {
     FormDiary* diary = formInstance<FormDiary>();
     diary->PvsForm = this;
@@ -1701,16 +848,6 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[7] && !CardTikHozlp.isEmpty() &&
       tikCardOpener())
     tikCardOpener()(CardTikHozlp, -1, this);
-  if (event->type() == QEvent::MouseButtonRelease && watched == LabelFilesFolder &&
-      !LabelFilesFolder->text().isEmpty())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(LabelFilesFolder->text()));
-  if (event->type() == QEvent::KeyPress && watched == ListViewDocuments) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      documentsButton(u"Open"_s);
-      return true;
-    }
-  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -23,6 +23,11 @@ class QPagedPaintDevice;
 
 namespace gvia {
 
+class FileCardDocuments;
+class FileCardEditing;
+class FileCardPrinting;
+class FileCardRemarks;
+class FileCardSums;
 class MaskEdBox;
 class RecordsetModel;
 struct NumberedRows;
@@ -176,13 +181,13 @@ class FormQuery2 : public QWidget {
   QLabel* LabelSogPskName;
   QLabel* LabelIkulZmani;
 
-  // Remarks.
+  // Remarks (the widgets of the remarks tab, FileCardRemarks).
+  FileCardRemarks* remarks() const { return remarks_; }
   RecordsetModel* DataRem;
   QTableView* DBGridRem;
   QPlainTextEdit* TextRem;
   QToolBar* ToolbarRem;
   QTimer* TimerRem;
-  QString RemMode;
 
   // Combined summary.
   QLabel* LabelPerutDaf[40] = {};
@@ -234,14 +239,16 @@ class FormQuery2 : public QWidget {
   QWidget* buildSummaryTab();
   QWidget* buildJudgmentTab();
   QWidget* buildRemarksTab();
-  void setRemarkButtons(bool del, bool save, bool update, bool add);
-  // The file and remark an edit under way belongs to, so that a save never writes one file's
-  // text into another file's remark when the card has moved meanwhile.
-  QString remTik_;
-  qint64 remNum_ = 0;
-  QStringList findMatches_;  // the subject search under way, in document-number order
-  int findNext_ = 0;
-  void findDocument();
+  // The card's parts: printing and the editing toolbar work on the card's tabs; the remarks and
+  // documents tabs are classes of their own that load their own rows.
+  friend class FileCardPrinting;
+  friend class FileCardEditing;
+  friend class FileCardSums;
+  FileCardPrinting* printing_ = nullptr;
+  FileCardEditing* editing_ = nullptr;
+  FileCardSums* sums_ = nullptr;
+  FileCardRemarks* remarks_ = nullptr;
+  FileCardDocuments* documents_ = nullptr;
   void enableEditButtons();
   // Prints the current tab's list through its report layout.
   bool tabPrintable(int tab) const;

@@ -28,6 +28,7 @@
 #include "core/ui/ReportPreview.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormHalukaAuto.h"
+#include "filecard/ui/FileCardRemarks.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
@@ -417,7 +418,7 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   ASSERT_EQ(card->DataRem->rowCount(), 1);
   EXPECT_TRUE(card->TextRem->isReadOnly());
   EXPECT_EQ(card->TextRem->toPlainText(), u"לחזור ללקוח"_s);
-  EXPECT_EQ(card->RemMode, QString());
+  EXPECT_EQ(card->remarks()->RemMode, QString());
 
   button(u"Update"_s);
   card->TextRem->setPlainText(u"עודכן"_s);

@@ -1,0 +1,247 @@
+#include "filecard/ui/FileCardEditing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "actions/ui/FormPeolot.h"
+#include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
+#include "core/input/CodeLookup.h"
+#include "core/input/NumberText.h"
+#include "core/ui/DesktopFiles.h"
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/HtmlViewer.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
+#include "diary/Diary.h"
+#include "diary/DiaryReports.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
+#include "filecard/AccountStatement.h"
+#include "filecard/CardLists.h"
+#include "filecard/CardReports.h"
+#include "filecard/FileDocuments.h"
+#include "filecard/FileRemarks.h"
+#include "filecard/ui/FileCardGrids.h"
+#include "filecard/ui/FormDafhishPrint.h"
+#include "filecard/ui/FormHalukaAuto.h"
+#include "filecard/ui/FormQuery2.h"
+#include "filecard/ui/PerutDafFrame.h"
+#include "files/TikRecord.h"
+#include "files/ui/FileLinks.h"
+#include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
+#include "finance/Kranot.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormPskDin.h"
+#include "parties/PartyRecords.h"
+#include "parties/PartySearch.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormZocim.h"
+#include "parties/ui/PartyWindows.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+using namespace filecard;
+
+FileCardEditing::FileCardEditing(FormQuery2& card) : QObject(&card), card_(card) {}
+
+void FileCardEditing::editButton(const QString& tag) {
+  const int tab = card_.SSTabQuery->currentIndex();
+  const QString path = ctx().paths.MainMdbPath;
+  const bool open = tag == u"New"_s || tag == u"Update"_s;
+  if (tab == 0 && tag == u"Update"_s) {
+    FormFiles::OpenFromCard(&card_);
+  } else if ((tab == 3 || tab == 9) && open) {
+    FormPeolot* form = formInstance<FormPeolot>();
+    if (tag == u"New"_s) {
+      form->OpenForNewAction(&card_, card_.typeText());
+      return;
+    }
+    QTableView* grid = tab == 3 ? card_.DBGridPeolot : card_.DBGridHeshbon_AL;
+    RecordsetModel* model = tab == 3 ? card_.DataPeolot : card_.DataHeshbon_AL;
+    const int row = currentRowOf(grid, model);
+    if (row >= 0) form->OpenForAction(&card_, model->recordsetAt(row), card_.typeText());
+  } else if (tab == 4 && open) {
+    const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type == 7) {
+      OpenKranotKatzov(&card_);
+      return;
+    }
+    if (type == 77) {
+      // The bank editor opens in view mode on the file's first debt.
+      OpenKranotTvea(&card_);
+      return;
+    }
+    if (type == 0 || type >= 8) {
+      openKranotKlali(tag == u"New"_s);
+      return;
+    }
+    if (type < 1 || type > 6) return;
+    const bool bills = type == 1;
+    NumberedEntryForm* form = bills ? static_cast<NumberedEntryForm*>(formInstance<FormChecks>())
+                                    : static_cast<NumberedEntryForm*>(formInstance<FormKranot>());
+    if (tag == u"New"_s) {
+      form->OpenForNew(&card_, card_.typeText());
+      return;
+    }
+    QTableView* grid = bills ? card_.DBGridChecks : card_.DBGridIndex;
+    RecordsetModel* model = bills ? card_.DataChecks : card_.DataKranot;
+    const int row = currentRowOf(grid, model);
+    if (row >= 0) form->OpenForUpdate(&card_, card_.typeText(), model->recordsetAt(row));
+  } else if (tab == 4 && tag == u"Del"_s) {
+    const int type = ctx().file.CurSogTik.trimmed().toInt();
+    if (type == 0 || type >= 8) {
+      deleteGridEditorRow(type == 77 ? kranotTveaRows() : kranotKlaliRows());
+      return;
+    }
+    if (type < 1 || type > 6) return;
+    const bool bills = type == 1;
+    QTableView* grid = bills ? card_.DBGridChecks : card_.DBGridIndex;
+    RecordsetModel* model = bills ? card_.DataChecks : card_.DataKranot;
+    const int row = currentRowOf(grid, model);
+    if (row < 0) return;
+    const QString prompt =
+        bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
+    const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
+    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
+    const QString tikNum = ctx().file.CurTikNum;
+    // The list is refreshed; the tab's totals stay as loaded until the next load.
+    runReported([&] {
+      (bills ? checksRows() : kranotRows()).remove(tikNum, model->recordsetAt(row).text(u"NUMINTIK"_s));
+      if (bills)
+        setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
+      else
+        setRows(card_.DBGridIndex, card_.DataKranot, CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
+    });
+  } else if (tab == 5 && open) {
+    const QString sogTik = ctx().file.CurSogTik;
+    if (sogTik <= u"01"_s || sogTik > u"06"_s) return;
+    formInstance<FormPskDin>()->OpenForFile(&card_, sogTik + u" - "_s + card_.LabelTik[2]->text());
+  } else if (tab == 7 && open) {
+    if (tag == u"New"_s) {
+      card_.toolbarClicked(u"Diary"_s);
+      return;
+    }
+    const int row = currentRowOf(card_.DBGridDiary, card_.DataDiary);
+    if (row >= 0)
+      OpenDiaryForUpdate(int(card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong()), &card_);
+    runReported([this] { card_.Get_Diary(); });
+  } else if (tab == 1 || tab == 2) {
+    const bool zocim = tab == 1;
+    RecordsetModel* model = zocim ? card_.DataZocim : card_.DataHiavim;
+    const int row = currentRowOf(zocim ? card_.DBGridZocim : card_.DBGridHiavim, model);
+    auto entryForm = [zocim]() -> PartyEntryForm* {
+      if (zocim) return formInstance<FormZocim>();
+      return formInstance<FormHiavim>();
+    };
+    if (open) {
+      if (tag == u"Update"_s && row < 0) return;
+      PartyEntryForm* form = entryForm();
+      connect(form, &PartyEntryForm::partiesChanged, &card_,
+              zocim ? &FormQuery2::Get_Zocim : &FormQuery2::Get_Hiavim, Qt::UniqueConnection);
+      if (tag == u"New"_s)
+        form->OpenForNewParty(&card_);
+      else
+        form->OpenForUpdate(&card_, model->recordsetAt(row));
+      return;
+    }
+    if (tag != u"Del"_s || row < 0) return;
+    const QString prompt =
+        zocim ? u"האם ברצונך למחוק את הזוכה הזה ?"_s : u"האם ברצונך למחוק את החייב הזה ?"_s;
+    const QString title = zocim ? u"מחיקת זוכה"_s : u"מחיקת חייב"_s;
+    if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
+    runReported([&] {
+      DeleteParty(zocim ? PartyKind::Zoci : PartyKind::Hiav, ctx().file.CurTikNum,
+                  model->recordsetAt(row).text(u"NUMINTIK"_s));
+      zocim ? card_.Get_Zocim() : card_.Get_Hiavim();
+    });
+  } else if (tab == 3 && tag == u"Del"_s) {
+    const int row = currentRowOf(card_.DBGridPeolot, card_.DataPeolot);
+    if (row < 0) return;
+    if (MsgBox(u"האם ברצונך למחוק את הפעולה הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
+               u"מחיקת פעולה"_s) != MsgYes)
+      return;
+    runReported([&] {
+      DeleteAction(path, ctx().file.CurTikNum, card_.DataPeolot->recordsetAt(row).text(u"NUMINTIK"_s));
+      card_.Get_Peolot();
+    });
+  } else if (tab == 7 && tag == u"Del"_s) {
+    const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
+                              msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
+    runReported([&] {
+      const int row = currentRowOf(card_.DBGridDiary, card_.DataDiary);
+      if (answer == MsgYes && row >= 0)
+        DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
+      card_.Get_Diary();
+    });
+  }
+}
+
+void FileCardEditing::openKranotKlali(bool adding) {
+  if (!adding && card_.DataKranotTvea->rowCount() == 0) return;
+  const int row = currentRowOf(card_.DBGridKranotTvea, card_.DataKranotTvea);
+  const QString serial = row >= 0 ? card_.DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s) : QString();
+  OpenKranotKlali(&card_);
+  FormKranotKlali* form = formInstance<FormKranotKlali>();
+  // The editor is already visible: its add and update put the focus on the type list.
+  if (adding) {
+    form->CmdNew_Click();
+    return;
+  }
+  form->refreshGrid(serial);
+  form->CmdUp_Click();
+}
+
+void FileCardEditing::deleteGridEditorRow(const NumberedRows& table) {
+  const int row = currentRowOf(card_.DBGridKranotTvea, card_.DataKranotTvea);
+  if (row < 0) return;
+  if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
+      MsgYes)
+    return;
+  const QString serial = card_.DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s);
+  // A row deleted meanwhile at another workstation deletes nothing; the list is reloaded either
+  // way, without revaluing, and the totals wait for the next load.
+  runReported([&] { table.remove(ctx().file.CurTikNum, serial); });
+  runReported([this] { card_.loadSumsTab(false); });
+}
+
+}  // namespace gvia

@@ -1,0 +1,161 @@
+#include "filecard/ui/FileCardRemarks.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/context/AppContext.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
+#include "core/ui/RecordsetModel.h"
+#include "core/ui/ReportError.h"
+#include "filecard/FileRemarks.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The row of the grid its data source stands on: the grid's current row, or the first row.
+int currentRow(QTableView* grid, RecordsetModel* model) {
+  if (model->rowCount() == 0) return -1;
+  const QModelIndex index = grid->currentIndex();
+  return index.isValid() ? index.row() : 0;
+}
+
+QString remarkText(RecordsetModel* model, int row) {
+  if (row < 0) return {};
+  Recordset& rs = model->recordsetAt(row);
+  return rs.fieldIndex(u"REM"_s) < 0 ? QString() : rs.text(u"REM"_s);
+}
+
+}  // namespace
+
+FileCardRemarks::FileCardRemarks(QWidget* parent, std::function<QString()> shownFile)
+    : QGroupBox(parent), shownFile_(std::move(shownFile)) {
+  setObjectName(u"Frame7"_s);
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(u"הערות"_s, this));
+  DataRem =
+      new RecordsetModel({{u"REM_NUM"_s, u"מס."_s, {}}, {u"REM_TAR"_s, u"תאריך"_s, u"dd/MM/yyyy"_s}}, this);
+  DataRem->setObjectName(u"DataRem"_s);
+  DBGridRem = new QTableView(this);
+  DBGridRem->setObjectName(u"DBGridRem"_s);
+  DBGridRem->setModel(DataRem);
+  SetUpReadOnlyGrid(DBGridRem);
+  DBGridRem->horizontalHeader()->setStretchLastSection(true);
+  DBGridRem->setStyleSheet(u"color: blue;"_s);
+  left->addWidget(DBGridRem);
+  layout->addLayout(left);
+  auto* right = new QVBoxLayout;
+  ToolbarRem = new QToolBar(this);
+  ToolbarRem->setObjectName(u"ToolbarRem"_s);
+  const QList<std::pair<QString, QString>> buttons{
+      {u"מחק"_s, u"Del"_s}, {u"שמור"_s, u"Save"_s}, {u"עדכן"_s, u"Update"_s}, {u"חדש"_s, u"New"_s}};
+  for (int i = 0; i < buttons.size(); ++i) {
+    if (i > 0) ToolbarRem->addSeparator();
+    QAction* action = ToolbarRem->addAction(buttons[i].first);
+    action->setObjectName(buttons[i].second);
+    action->setData(buttons[i].second);
+    connect(action, &QAction::triggered, this, [this, tag = buttons[i].second] { button(tag); });
+  }
+  right->addWidget(ToolbarRem);
+  TextRem = new QPlainTextEdit(this);
+  TextRem->setObjectName(u"TextRem"_s);
+  TextRem->setReadOnly(true);
+  right->addWidget(TextRem);
+  layout->addLayout(right, 1);
+  TimerRem = new QTimer(this);
+  TimerRem->setInterval(1);
+  TimerRem->setSingleShot(true);
+  connect(TimerRem, &QTimer::timeout, this,
+          [this] { TextRem->setPlainText(remarkText(DataRem, currentRow(DBGridRem, DataRem))); });
+  connect(DBGridRem->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerRem,
+          qOverload<>(&QTimer::start));
+  connect(DataRem, &QAbstractItemModel::modelReset, TimerRem, qOverload<>(&QTimer::start));
+  setButtons(true, false, true, true);
+}
+
+void FileCardRemarks::setButtons(bool del, bool save, bool update, bool add) {
+  for (QAction* action : ToolbarRem->actions()) {
+    const QString tag = action->data().toString();
+    if (tag == u"Del"_s) action->setEnabled(del);
+    if (tag == u"Save"_s) action->setEnabled(save);
+    if (tag == u"Update"_s) action->setEnabled(update);
+    if (tag == u"New"_s) action->setEnabled(add);
+  }
+}
+
+void FileCardRemarks::load(const QString& MyTik) {
+  DataRem->setRecordset(FileRemarks(ctx().paths.MainMdbPath, MyTik));
+  if (DataRem->rowCount() > 0) DBGridRem->setCurrentIndex(DataRem->index(DataRem->rowCount() - 1, 0));
+  TextRem->setPlainText(remarkText(DataRem, currentRow(DBGridRem, DataRem)));
+}
+
+void FileCardRemarks::button(const QString& tag) {
+  const int row = currentRow(DBGridRem, DataRem);
+  const QString shown = shownFile_();
+  if (tag == u"New"_s) {
+    TextRem->setReadOnly(false);
+    TextRem->clear();
+    TextRem->setFocus(Qt::OtherFocusReason);
+    RemMode = u"Add"_s;
+    remTik_ = ctx().file.CurTikNum;
+    setButtons(false, true, false, true);
+    DBGridRem->setEnabled(false);
+  } else if (tag == u"Update"_s) {
+    if (row < 0) return;
+    TextRem->setReadOnly(false);
+    TextRem->setFocus(Qt::OtherFocusReason);
+    RemMode = u"Update"_s;
+    remTik_ = shown;
+    remNum_ = DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong();
+    DBGridRem->setEnabled(false);
+    setButtons(false, true, true, false);
+  } else if (tag == u"Del"_s) {
+    if (row < 0) return;
+    if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
+    TextRem->clear();
+    runReported([&] {
+      DeleteRemark(ctx().paths.MainMdbPath, shown,
+                   DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong());
+      load(shown);
+    });
+  } else if (tag == u"Save"_s) {
+    const QString text = TextRem->toPlainText();
+    bool saved = false;
+    if (RemMode == u"Add"_s) {
+      saved = runReported([&] {
+        const qint64 number = AddRemark(ctx().paths.MainMdbPath, remTik_, text, ctx().login.WorkDate);
+        if (remTik_ != shown) return;
+        load(remTik_);
+        for (int r = 0; r < DataRem->rowCount(); ++r)
+          if (DataRem->recordsetAt(r).value(u"REM_NUM"_s).toLongLong() == number)
+            DBGridRem->setCurrentIndex(DataRem->index(r, 0));
+      });
+    } else if (RemMode == u"Update"_s) {
+      saved = runReported([&] { UpdateRemark(ctx().paths.MainMdbPath, remTik_, remNum_, text); });
+      if (saved && remTik_ == shown) {
+        const int current = currentRow(DBGridRem, DataRem);
+        load(remTik_);
+        if (current >= 0 && current < DataRem->rowCount())
+          DBGridRem->setCurrentIndex(DataRem->index(current, 0));
+      }
+    }
+    if (!RemMode.isEmpty() && !saved) return;  // the edit stays open after a failed save
+    if (!RemMode.isEmpty()) setButtons(true, false, true, true);
+    TextRem->setReadOnly(true);
+    DBGridRem->setEnabled(true);
+    RemMode.clear();
+  }
+}
+
+}  // namespace gvia

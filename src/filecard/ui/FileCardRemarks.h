@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <functional>
+
+class QPlainTextEdit;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace gvia {
+
+class RecordsetModel;
+
+// The remarks tab of the file card: the remarks of the card's file, the last one current, and
+// their add, update, delete and save. It loads its own rows; `shownFile` gives the file the
+// card shows now (DocsTik).
+class FileCardRemarks : public QGroupBox {
+  Q_OBJECT
+ public:
+  FileCardRemarks(QWidget* parent, std::function<QString()> shownFile);
+
+  // Binds the remarks of the file; the last one becomes current.
+  void load(const QString& MyTik);
+  void button(const QString& tag);
+
+  RecordsetModel* DataRem;
+  QTableView* DBGridRem;
+  QPlainTextEdit* TextRem;
+  QToolBar* ToolbarRem;
+  QTimer* TimerRem;
+  QString RemMode;
+
+ private:
+  void setButtons(bool del, bool save, bool update, bool add);
+
+  std::function<QString()> shownFile_;
+  // The file and remark an edit under way belongs to, so that a save never writes one file's
+  // text into another file's remark when the card has moved meanwhile.
+  QString remTik_;
+  qint64 remNum_ = 0;
+};
+
+}  // namespace gvia
