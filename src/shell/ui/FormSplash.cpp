@@ -238,19 +238,21 @@ void FormSplash::EnterProg() {
     return;
   }
   Login& login = ctx().login;
-  if (!passTryWait(this)) return;
+  const bool workstationsListed = !comboAimda_->isHidden();
+  const QString aimda = loginAimdaCode(workstationsListed, comboAimda_->currentText());
+  if (!passTryWait(this, aimda)) return;
   LoginCheck check;
   const bool ok = runReported([&] {
-    check = CheckLoginPassword(ctx().paths.MainMdbPath, !comboAimda_->isHidden(), comboAimda_->currentText(),
+    check = CheckLoginPassword(ctx().paths.MainMdbPath, workstationsListed, comboAimda_->currentText(),
                                textPassword_->text(), login.ProgPassword);
   });
   if (!ok) return;
   if (!check.accepted) {
-    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    countTry(aimda, false);
     refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
     return;
   }
-  recordGoodTry(loginTries());
+  countTry(aimda, true);
   if (!check.rehashedProgPassword.isEmpty()) login.ProgPassword = check.rehashedProgPassword;
   login.WorkDate = workDate;
   login.AimdaNum = check.aimdaCode;

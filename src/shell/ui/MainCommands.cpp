@@ -175,13 +175,13 @@ bool MainCommands::askAdminCode() {
   bool ok = false;
   const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
   if (!ok || typed.isEmpty()) return false;
-  if (!passTryWait(window_)) return false;
+  if (!passTryWait(window_, ctx().login.AimdaNum)) return false;
   if (!matchesAdminCode(typed, code, AdminCodeComparison::AsText)) {
-    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    countTry(ctx().login.AimdaNum, false);
     MsgBox(u"סיסמה שגויה! נסה שוב."_s);
     return false;
   }
-  recordGoodTry(loginTries());
+  countTry(ctx().login.AimdaNum, true);
   return true;
 }
 

@@ -8,8 +8,13 @@
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
+//
+// wrong-try is one run of the program that counts a wrong password at the workstation, at the
+// moment given, and prints how many milliseconds the next try there must wait.
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <cstdio>
 
@@ -19,6 +24,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "reference/TabDat.h"
+#include "shell/Login.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -45,6 +51,10 @@ int main(int argc, char** argv) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else if (operation == QStringLiteral("lock-attachments")) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
+    } else if (operation == QStringLiteral("wrong-try")) {
+      const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
+      gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);
+      std::printf("%lld\n", static_cast<long long>(gvia::tryWaitMs(gvia::ctx().paths.MainMdbPath, argument, at)));
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;
