@@ -145,8 +145,8 @@ MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(windo
   presence_ = std::make_unique<WorkstationPresence>(
       !mainDir.isEmpty() && QDir(mainDir).exists() ? presenceFilePath(mainDir) : QString());
   presence_->take();
-  // A workstation that logged in while another had the office to itself takes its presence
-  // as soon as it can.
+  // A presence lost (not taken back after a command that had the office to itself, because
+  // another workstation began one meanwhile) is taken again as soon as it can be.
   presenceRetry_ = new QTimer(this);
   presenceRetry_->setInterval(60000);
   connect(presenceRetry_, &QTimer::timeout, this, [this] { presence_->take(0); });

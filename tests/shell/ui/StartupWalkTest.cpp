@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
@@ -17,6 +18,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/Login.h"
+#include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminCode.h"
@@ -332,6 +334,54 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePas
       OpenQuery(main, QStringLiteral("SELECT PASS FROM AIMDA WHERE AIMDA = '01'")).text(QStringLiteral("PASS"));
   EXPECT_TRUE(isPasswordHash(stored)) << stored.toStdString();
   EXPECT_TRUE(verifyPassword(stored, QStringLiteral("111")));
+}
+
+TEST_F(StartupWalkTest, ALoginWaitsWhileAnotherWorkstationHasTheOfficeToItself) {
+  const QString main = olderOffice();
+  ASSERT_FALSE(main.isEmpty());
+  Database::open(main).exec(QStringLiteral("INSERT INTO INFORM (AdvName, Password, ADMIN_CODE) VALUES ('a', ?, ?)"),
+                            {hashPassword(QStringLiteral("13579")), hashPassword(QStringLiteral("97531"))});
+  // Another workstation compacts: it has the office to itself. The boxes are answered from a
+  // list; the other workstation is done once the box has come up as often as asked.
+  const QString presence = presenceFilePath(context().paths.MainDirPath);
+  struct Other {
+    std::unique_ptr<OfficeToItself> compaction;
+    QList<int> answers;
+    int doneAfterBoxes = -1;
+  };
+  const auto other = std::make_shared<Other>();
+  other->compaction = std::make_unique<OfficeToItself>(presence, nullptr);
+  setMsgInterceptor([this, other](const MsgRequest& r) {
+    boxes_ << r.prompt;
+    if (boxes_.size() == other->doneAfterBoxes) other->compaction.reset();
+    return other->answers.isEmpty() ? MsgOk : other->answers.takeFirst();
+  });
+  const auto logIn = [&] {
+    FormSplash* splash = startToLogin();
+    ASSERT_NE(splash, nullptr);
+    splash->findChild<QLineEdit*>(QStringLiteral("TextPassword"))->setText(QStringLiteral("13579"));
+    boxes_.clear();
+    splash->EnterProg();
+  };
+
+  // Told why, it may leave: the office is not opened.
+  other->answers = {MsgCancel};
+  logIn();
+  EXPECT_EQ(boxes_, QStringList{officeHeldByAnotherText()});
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+
+  // Or wait: it tries again when asked, and logs in once the other workstation is done.
+  other->answers = {MsgRetry, MsgRetry};
+  other->doneAfterBoxes = 2;
+  logIn();
+  EXPECT_EQ(boxes_, (QStringList{officeHeldByAnotherText(), officeHeldByAnotherText()}));
+  EXPECT_FALSE(other->compaction);
+  MDIFormMain* window = loadedForm<MDIFormMain>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ends_, 1);
+  // Now its own presence keeps any other workstation from having the office to itself.
+  EXPECT_THROW(OfficeToItself(presence, nullptr, 50), OtherWorkstationsLoggedIn);
 }
 
 }  // namespace
