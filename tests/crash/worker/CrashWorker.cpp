@@ -4,6 +4,7 @@
 // starts, so that the test times its kill from the start of the write itself.
 //
 // usage: gvia_crash_worker <data root> compact
+//        gvia_crash_worker <data root> backup
 //        gvia_crash_worker <data root> delete-file <file number>
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
@@ -23,6 +24,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
+#include "core/files/Backup.h"
 #include "reference/TabDat.h"
 #include "shell/Login.h"
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (operation == QStringLiteral("compact")) {
       gvia::CompactMdb(gvia::ctx().paths.MainMdbPath);
+    } else if (operation == QStringLiteral("backup")) {
+      gvia::MakeBackupArchive(gvia::ctx().paths.MainMdbPath);
     } else if (operation == QStringLiteral("delete-file")) {
       gvia::DeleteTikAllData(argument);
     } else if (operation == QStringLiteral("tabdat")) {
