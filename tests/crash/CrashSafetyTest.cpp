@@ -22,7 +22,9 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/files/Backup.h"
 #include "reference/TabDat.h"
+#include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/fixes/NewOffice.h"
 #include "shell/OfficeDatabases.h"
 
 // Each write that must survive a crash is run in a worker process that is killed in the middle
@@ -159,6 +161,28 @@ class CrashSafetyTest : public test::OfficeTest {
         for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
         out << values.join(u"|"_s);
       }
+    }
+    return out;
+  }
+
+  // Every database file under the folder, by its path relative to it: its schema and its rows.
+  static QStringList dumpAll(const QString& folder) {
+    QStringList out;
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      QFile f(file);
+      if (f.open(QIODevice::ReadOnly) && f.read(16).startsWith("SQLite format 3")) files << file;
+    }
+    files.sort();
+    for (const QString& db : files) {
+      out << QDir(folder).relativeFilePath(db);
+      expectWhole(db);
+      const Recordset schema =
+          OpenQuery(db, u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"_s);
+      for (const QVariantList& row : schema.rows()) out << row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(3).toString();
+      out << dump(db);
     }
     return out;
   }
@@ -442,6 +466,39 @@ TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
     EXPECT_EQ(numbers(), 2);
     EXPECT_EQ(Database::open(kont).scalar(u"SELECT COUNT(*) FROM AICOL"_s).toInt(), 3);
   }
+}
+
+// Creating an office writes each of its databases in one transaction, the main database last.
+// Killed at any moment, every database is whole, and creating the office again (it only adds
+// what is missing) makes it the same as an office created at one go.
+TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
+  Database::closeAll();
+  Paths& paths = context().paths;
+  const QString fresh = path(u"fresh/"_s);
+  paths.SetDataPaths(fresh);
+  paths.WorkstationFolder = fresh + u"ws"_s;
+  paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
+  QDir().mkpath(paths.WorkstationFolder);
+  BuildLocalTables();
+  keepAsStart();
+  QStringList whole;
+  killEverywhere({u"new-office"_s, paths.LocalMdbPath}, {"new-office:last-commit"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    if (whole.isEmpty()) {  // the uninterrupted run
+      whole = dumpAll(fresh);
+      ASSERT_TRUE(whole.contains(u"Main/Main.db"_s));
+      ASSERT_TRUE(whole.contains(u"Kont/Kont.db"_s));
+      return;
+    }
+    dumpAll(fresh);  // each database whole as the kill left it
+    CreateNewOffice();
+    Database::closeAll();
+    const QStringList now = dumpAll(fresh);
+    qsizetype at = 0;
+    while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
+    EXPECT_EQ(now.size(), whole.size());
+    EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+  });
 }
 
 TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {

@@ -14,6 +14,7 @@
 
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
+#include "bank/arab/ui/FormBankReport.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "bank/leumi/ui/FormAdvBankSend.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
@@ -368,6 +369,7 @@ void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>());
 void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
+void MainCommands::BankReport_Click() { showWindow(formInstance<FormBankReport>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }

@@ -9,6 +9,7 @@
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
 //        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
 //
 // wrong-try is one run of the program that counts a wrong password at the workstation, at the
@@ -27,6 +28,7 @@
 #include "core/files/Backup.h"
 #include "reference/TabDat.h"
 #include "shell/Login.h"
+#include "schema/fixes/NewOffice.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
       const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
       gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);
       std::printf("%lld\n", static_cast<long long>(gvia::tryWaitMs(gvia::ctx().paths.MainMdbPath, argument, at)));
+    } else if (operation == QStringLiteral("new-office")) {
+      gvia::ctx().paths.LocalMdbPath = argument;
+      gvia::CreateNewOffice();
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 106);
+  EXPECT_EQ(commands, 107);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -227,6 +228,18 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
   EXPECT_EQ(bar, (QStringList{u"File"_s, u"Query"_s, u"Indexes"_s, u"Docs"_s, u"Reports"_s, u"Diary"_s,
                               u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s,
                               u"minus100"_s, u"MyTool"_s}));
+}
+
+// The Arab bank's export window is reached beside the other bank commands.
+TEST_F(MainWindowTest, TheArabBankExportOpensFromTheBankMenu) {
+  QAction* item = window_->menuAction(u"BankReport"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->parent(), window_->menuAction(u"BankArab"_s)->menu());
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  QWidget* shown = shownWindow(u"FormBankReport"_s);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), u"הכנת תיקים לבנק"_s);
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
@@ -239,12 +252,12 @@ TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
                          u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
   window_->show();
   QString dropped;
-  QTimer::singleShot(100, [&] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      dropped = popup->objectName();
-      popup->close();
-    }
-  });
+  test::whenReady([] { return QApplication::activePopupWidget() != nullptr; },
+                  [&] {
+                    QWidget* popup = QApplication::activePopupWidget();
+                    dropped = popup->objectName();
+                    popup->close();
+                  });
   toolbar->actions().at(10)->trigger();
   EXPECT_EQ(dropped, u"Help"_s);
 
