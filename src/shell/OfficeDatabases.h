@@ -29,7 +29,8 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
 QStringList RemoveOfficeLeftovers();
 
 // The notice a new office is given once, on its first day, when reference tables that the
-// revaluation needs are still empty: which ones, and where each is filled. Empty when none is.
+// revaluation needs, or the lists a file is opened at the Execution Office with, are still
+// empty: which ones, and where each is filled. Empty when none is.
 QString EmptyReferenceTablesNotice(const Paths& paths);
 
 // Makes a data root that holds no databases into a new office: every database with its tables,
