@@ -8,6 +8,7 @@
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -15,9 +16,11 @@
 
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
+#include "conversion/DosConversion.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SteppedImport.h"
 #include "reference/TabDat.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else if (operation == QStringLiteral("lock-attachments")) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
+    } else if (operation == QStringLiteral("dos-office")) {
+      gvia::SteppedImport::setStepUnits(args.value(3).toInt());
+      gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;
