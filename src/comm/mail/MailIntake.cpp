@@ -201,6 +201,9 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
                    const std::function<void(int, int)>& lineProgress) {
   IntakeRun run;
   const MailFolders f = mailFolders();
+  // Each mail file is taken in whole in a transaction of its own; a long run of them lets the
+  // other workstations in between.
+  RunPauses pauses;
   for (int i = 0; i < entries.size(); ++i) {
     const IntakeEntry& entry = entries[i];
     if (fileProgress) fileProgress(i, int(entries.size()), entry.name);
@@ -219,6 +222,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       run.passedOver << entry.name;
     } else {
       const MailReadResult r = ReadMailFile(path, QFileInfo(path).lastModified().date(), lineProgress);
+      pauses.afterTransaction();
       if (r.status == MailReadStatus::TakenIn) {
         run.takenIn << entry.name;
         MoveToOld(path);

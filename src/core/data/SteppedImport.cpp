@@ -129,4 +129,10 @@ int SteppedImport::undo(const Database& db, const QString& name, const std::func
   }
 }
 
+void RunPauses::afterTransaction() {
+  if (since_.elapsed() < SteppedImport::kStepMs) return;
+  pause();
+  since_.restart();
+}
+
 }  // namespace gvia

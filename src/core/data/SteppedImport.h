@@ -82,4 +82,17 @@ class SteppedImport {
   std::optional<qint64> position_;
 };
 
+// A long run of short transactions of their own (the files of a folder, each taken in whole in
+// one): once half a second has passed since the run last let go, it pauses as a stepped import
+// pauses between its steps, so that a workstation waiting for the lock takes it in between.
+class RunPauses {
+ public:
+  RunPauses() { since_.start(); }
+  // Called after each of the run's transactions ends.
+  void afterTransaction();
+
+ private:
+  QElapsedTimer since_;
+};
+
 }  // namespace gvia
