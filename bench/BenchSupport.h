@@ -10,6 +10,9 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/context/AppContext.h"
@@ -27,6 +30,46 @@ inline benchmark::internal::Benchmark* minAndMedian(benchmark::internal::Benchma
       ->ComputeStatistics("min",
                           [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
       ->ReportAggregatesOnly(true);
+}
+
+// A measure and the baseline that does the same work plainly, by their benchmark names (the
+// function's name, then "/" and the arguments when it has any).
+struct Ratio {
+  std::string measure;
+  std::string baseline;
+};
+
+// Runs the benchmarks the command line selects, printing them as usual, then the ratio of each
+// measure to its baseline in this run: of their medians and of their minimums. A pair whose
+// two sides did not both run is left out.
+inline void runWithRatios(const std::vector<Ratio>& ratios) {
+  class Collector : public benchmark::ConsoleReporter {
+   public:
+    std::map<std::string, double> median, minimum;  // seconds, by benchmark name
+    void ReportRuns(const std::vector<Run>& runs) override {
+      for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Aggregate || run.error_occurred) continue;
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.aggregate_name == "median") median[name] = seconds;
+        if (run.aggregate_name == "min") minimum[name] = seconds;
+      }
+      ConsoleReporter::ReportRuns(runs);
+    }
+  } collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const Ratio& r : ratios) {
+    const auto m = collector.median.find(r.measure), mb = collector.median.find(r.baseline);
+    const auto n = collector.minimum.find(r.measure), nb = collector.minimum.find(r.baseline);
+    if (m == collector.median.end() || mb == collector.median.end() || n == collector.minimum.end() ||
+        nb == collector.minimum.end())
+      continue;
+    std::printf("ratio %s / %s: median %.2fx (%.3f ms / %.3f ms), min %.2fx (%.3f ms / %.3f ms)\n",
+                r.measure.c_str(), r.baseline.c_str(), m->second / mb->second, m->second * 1e3,
+                mb->second * 1e3, n->second / nb->second, n->second * 1e3, nb->second * 1e3);
+  }
+  std::fflush(stdout);
 }
 
 using Clock = std::chrono::steady_clock;

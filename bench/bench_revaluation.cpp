@@ -6,7 +6,8 @@
 //   beside the same load without revaluation;
 // - the balance of 1,000 files with 5 sums each, revalued (goal under 2 s), beside the nominal one;
 // - 10,000 sums by court interest over 100 periods with the computing core (goal within 5x),
-//   beside a plain loop doing the same lookups and arithmetic on plain arrays.
+//   beside a plain loop doing the same arithmetic on plain arrays with the index of every day
+//   computed in advance (its total checked equal to the core's).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,10 +17,12 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "clients/FileBalance.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/results/Rounding.h"
 #include "filecard/FileAccount.h"
 #include "revaluation/Operations.h"
 #include "revaluation/RevaluationCore.h"
@@ -29,6 +32,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using gvia::bench::Clock;
+using gvia::bench::secondsSince;
 
 constexpr int kSums = 10000;
 
@@ -256,65 +261,82 @@ const HundredPeriods& hundredPeriods() {
   return data;
 }
 
+// The computing core's total of the 10,000 sums, and the plain loop's, which must be the same.
+double coreTotal(const HundredPeriods& h) {
+  double total = 0.0;
+  for (size_t i = 0; i < h.sums.size(); ++i)
+    total += gvia::RevalueCourtInterest(*h.rates, h.sums[i], h.starts[i], h.end).value;
+  return total;
+}
+
 void BM_Court10000Sums100Periods(benchmark::State& state) {
   const HundredPeriods& h = hundredPeriods();
   for (auto _ : state) {
-    double total = 0.0;
-    for (size_t i = 0; i < h.sums.size(); ++i)
-      total += gvia::RevalueCourtInterest(*h.rates, h.sums[i], h.starts[i], h.end).value;
-    benchmark::DoNotOptimize(total);
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(coreTotal(h));
+    state.SetIterationTime(secondsSince(start));
   }
   state.SetLabel("computing core");
 }
-BENCHMARK(BM_Court10000Sums100Periods)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { repeated(b, 7); });
+BENCHMARK(BM_Court10000Sums100Periods)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1)->Apply([](auto* b) {
+  gvia::bench::minAndMedian(b);
+});
 
-// The same walk, index lookups and arithmetic over plain arrays: day numbers, a sorted array of
-// (month, index) searched for each end of each line, the rate and mark of each period.
+// The same walk and arithmetic over plain arrays, with the index of every day computed in
+// advance: per sum, the rounding to cents, then per period the linkage by the index of its two
+// ends, the interest (simple for a marked period, compound otherwise) and the running sum, its
+// linkage and interest kept as the core keeps them. Its total must equal the core's.
+struct PlainPeriod {
+  qint64 from, to;
+  double arrears;
+  bool simple;
+};
+
+double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& periods, const std::vector<double>& dayIndex,
+                  qint64 firstDay) {
+  const qint64 end = h.end.toJulianDay();
+  double total = 0.0;
+  for (size_t i = 0; i < h.sums.size(); ++i) {
+    double running = gvia::RoundCents(h.sums[i]);
+    double linkage = 0.0, interest = 0.0;
+    qint64 from = h.starts[i].toJulianDay();
+    for (const PlainPeriod& p : periods) {
+      if (p.to < from) continue;
+      const qint64 to = std::min(p.to, end);
+      const double linked = running * dayIndex[size_t(to - firstDay)] / dayIndex[size_t(from - firstDay)];
+      const double t = double(to - from) / 366.0;
+      const double grown = linked * (p.simple ? 1.0 + p.arrears * t : std::pow(1.0 + p.arrears, t));
+      linkage += linked - running;
+      interest += grown - linked;
+      running += (linked - running) + (grown - linked);
+      if (to == end) break;
+      from = to + 1;
+    }
+    benchmark::DoNotOptimize(linkage + interest);
+    total += running;
+  }
+  return total;
+}
+
 void BM_Court10000Sums100PeriodsPlainLoop(benchmark::State& state) {
   const HundredPeriods& h = hundredPeriods();
-  struct Period {
-    qint64 from, to;
-    double arrears;
-    bool simple;
-  };
-  std::vector<Period> periods;
+  std::vector<PlainPeriod> periods;
   for (const gvia::RatePeriod& p : h.rates->CourtPeriods())
     periods.push_back({p.from.toJulianDay(), p.to.toJulianDay(), p.arrearsPercent / 100.0, p.mark == u"k"_s});
-  std::vector<std::pair<int, double>> index;
-  for (int y = 1989; y <= 2015; ++y)
-    for (int m = 1; m <= 12; ++m)
-      index.emplace_back(y * 12 + m - 1, std::round((100.0 + (y - 1989) * 9.1 + m * 0.73) * 100) / 100);
-  auto indexOf = [&](qint64 julian) {
-    const QDate d = QDate::fromJulianDay(julian);
-    const QDate month = d.addMonths(d.day() < 15 ? -2 : -1);
-    const int key = month.year() * 12 + month.month() - 1;
-    auto it =
-        std::upper_bound(index.begin(), index.end(), key, [](int k, const auto& r) { return k < r.first; });
-    return it == index.begin() ? 0.0 : std::prev(it)->second;
-  };
-  const qint64 end = h.end.toJulianDay();
+  // The index of every day from the first start to the end, by the rule of the 15th.
+  const qint64 firstDay = QDate(1990, 1, 1).toJulianDay();
+  std::vector<double> dayIndex;
+  for (qint64 d = firstDay; d <= h.end.toJulianDay(); ++d) dayIndex.push_back(h.rates->Index(QDate::fromJulianDay(d)).value);
+  if (plainTotal(h, periods, dayIndex, firstDay) != coreTotal(h)) state.SkipWithError("the totals differ");
   for (auto _ : state) {
-    double total = 0.0;
-    for (size_t i = 0; i < h.sums.size(); ++i) {
-      double running = std::round(h.sums[i] * 100) / 100;
-      qint64 from = h.starts[i].toJulianDay();
-      for (const Period& p : periods) {
-        if (p.to < from) continue;
-        const qint64 to = std::min(p.to, end);
-        const double linked = running * indexOf(to) / indexOf(from);
-        const double t = double(to - from) / 366.0;
-        running = linked * (p.simple ? 1.0 + p.arrears * t : std::pow(1.0 + p.arrears, t));
-        if (to == end) break;
-        from = to + 1;
-      }
-      total += running;
-    }
-    benchmark::DoNotOptimize(total);
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(plainTotal(h, periods, dayIndex, firstDay));
+    state.SetIterationTime(secondsSince(start));
   }
-  state.SetLabel("baseline: plain loop");
+  state.SetLabel("baseline: plain loop, the index of each day in advance");
 }
-BENCHMARK(BM_Court10000Sums100PeriodsPlainLoop)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
-  repeated(b, 7);
+BENCHMARK(BM_Court10000Sums100PeriodsPlainLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1)->Apply([](auto* b) {
+  gvia::bench::minAndMedian(b);
 });
 
 }  // namespace
@@ -327,7 +349,7 @@ int main(int argc, char** argv) {
   addCardFile();
   addBalanceFiles();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  gvia::bench::runWithRatios({{"BM_Court10000Sums100Periods", "BM_Court10000Sums100PeriodsPlainLoop"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();
   return 0;

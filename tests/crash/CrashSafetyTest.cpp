@@ -20,7 +20,9 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "reference/TabDat.h"
+#include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
+#include "schema/fixes/NewOffice.h"
 
 // Each write that must survive a crash is run in a worker process that is killed in the middle
 // of it: at its named crash points and at random moments over the time a whole run takes. After
@@ -146,6 +148,28 @@ class CrashSafetyTest : public test::OfficeTest {
     return out;
   }
 
+  // Every database file under the folder, by its path relative to it: its schema and its rows.
+  static QStringList dumpAll(const QString& folder) {
+    QStringList out;
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString file = it.next();
+      QFile f(file);
+      if (f.open(QIODevice::ReadOnly) && f.read(16).startsWith("SQLite format 3")) files << file;
+    }
+    files.sort();
+    for (const QString& db : files) {
+      out << QDir(folder).relativeFilePath(db);
+      expectWhole(db);
+      const Recordset schema =
+          OpenQuery(db, u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"_s);
+      for (const QVariantList& row : schema.rows()) out << row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(3).toString();
+      out << dump(db);
+    }
+    return out;
+  }
+
   std::mt19937 rng_;
 };
 
@@ -235,6 +259,7 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledMidwaySendsEachFileOnce) {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', ?, 'X')"_s,
             {tiks[i], i == 1 ? u"0500000000"_s : u"0300000000"_s});
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tiks[i], u"לוי"_s});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tiks[i], u"כהן"_s});
   }
   ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 3);
   keepAsStart();
@@ -319,11 +344,14 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledMidwaySendsEachFileOnce) {
 TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
   const QString kont = context().paths.KontMdbPath;
   int siduri = 0;
-  for (const QString& tik : {u"0312345671"_s, u"0500000011"_s, u"0300000021"_s})
+  for (const QString& tik : {u"0312345671"_s, u"0500000011"_s, u"0300000021"_s}) {
     Database::open(kont).exec(
         u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
         " KOD_IKUL, SUG_IKUL, MEZ_TKUF, SCHOM_GORIM) VALUES (?, '56', '01', ?, ?, '01', 0, 2, '0123', 2, 0, 0, 8)"_s,
         {++siduri, tik, tik.left(2)});
+    Database::open(kont).exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES (?, '01')"_s, {tik});
+    Database::open(kont).exec(u"INSERT INTO HAIAV (NUM_TIK, NUM) VALUES (?, '01')"_s, {tik});
+  }
   keepAsStart();
   const QString snd = context().paths.KontDirPath + u"/Snd"_s;
   const auto requestFiles = [&] { return QDir(snd).entryList(QDir::Files, QDir::Name); };
@@ -356,6 +384,39 @@ TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
     EXPECT_EQ(numbers(), 2);
     EXPECT_EQ(Database::open(kont).scalar(u"SELECT COUNT(*) FROM AICOL"_s).toInt(), 3);
   }
+}
+
+// Creating an office writes each of its databases in one transaction, the main database last.
+// Killed at any moment, every database is whole, and creating the office again (it only adds
+// what is missing) makes it the same as an office created at one go.
+TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
+  Database::closeAll();
+  Paths& paths = context().paths;
+  const QString fresh = path(u"fresh/"_s);
+  paths.SetDataPaths(fresh);
+  paths.WorkstationFolder = fresh + u"ws"_s;
+  paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
+  QDir().mkpath(paths.WorkstationFolder);
+  BuildLocalTables();
+  keepAsStart();
+  QStringList whole;
+  killEverywhere({u"new-office"_s, paths.LocalMdbPath}, {"new-office:last-commit"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    if (whole.isEmpty()) {  // the uninterrupted run
+      whole = dumpAll(fresh);
+      ASSERT_TRUE(whole.contains(u"Main/Main.db"_s));
+      ASSERT_TRUE(whole.contains(u"Kont/Kont.db"_s));
+      return;
+    }
+    dumpAll(fresh);  // each database whole as the kill left it
+    CreateNewOffice();
+    Database::closeAll();
+    const QStringList now = dumpAll(fresh);
+    qsizetype at = 0;
+    while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
+    EXPECT_EQ(now.size(), whole.size());
+    EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+  });
 }
 
 TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {

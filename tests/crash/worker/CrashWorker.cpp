@@ -9,6 +9,7 @@
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
 //        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
+//        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -22,6 +23,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SteppedImport.h"
 #include "reference/TabDat.h"
+#include "schema/fixes/NewOffice.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
     } else if (operation == QStringLiteral("dos-office")) {
       gvia::SteppedImport::setStepUnits(args.value(3).toInt());
       gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
+    } else if (operation == QStringLiteral("new-office")) {
+      gvia::ctx().paths.LocalMdbPath = argument;
+      gvia::CreateNewOffice();
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;

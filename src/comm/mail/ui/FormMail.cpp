@@ -195,8 +195,11 @@ void FormMail::loadState() {
 }
 
 void FormMail::showNewMailState() {
-  const MailFolders f = mailFolders();
-  if (lawyerArchives(f.mailIn, odNum_).isEmpty() && lawyerArchives(f.rcv, odNum_).isEmpty()) {
+  // Only archives that bring something new call for a preparation: one whose files wait here
+  // already (for their turn, or for a correction) or were taken in has nothing to add.
+  QStringList fresh;
+  runReported([&] { fresh = archivesWithNewMail(odNum_); });
+  if (fresh.isEmpty()) {
     LabelNewMail->setText(u"אין דואר חדש שהורד"_s);
     LabelNewMail->setStyleSheet(u"color: blue"_s);
     return;
@@ -219,15 +222,21 @@ void FormMail::CmdPrepare_Click() {
   if (odNum_.isEmpty()) return;
   // The archiver runs while the window waits, painting but taking no clicks.
   setEnabled(false);
-  PrepareResult result;
+  MailPrepareResult result;
   const bool ran = runReported([&] { result = PrepareMail(odNum_); });
   setEnabled(true);
   if (!ran) return;
+  if (!result.damaged.isEmpty()) MsgBox(result.damaged.join(u'\n'), msg::Critical, u"קליטה"_s);
   if (!result.failures.isEmpty()) {
     MsgBox(u"הדואר לא נפתח כראוי:\n"_s + result.failures.join(u'\n'), msg::Critical, u"קליטה"_s);
   } else if (result.archives > 0) {
     MsgBox(u"פתיחת הקבצים הסתיימה בהצלחה!"_s);
   }
+  if (!result.keptWaiting.isEmpty())
+    MsgBox(u"הקבצים הבאים ממתינים כבר בתיקיית הקליטה ונשמרו כפי שהם; העותק שבארכיון לא נפתח עליהם:\n"_s +
+               result.keptWaiting.join(u'\n'),
+           msg::Exclamation, u"קליטה"_s);
+  showRefused();
   if (!result.refusedMembers.isEmpty())
     MsgBox(u"קבצים שאינם קבצי דואר של עורך הדין לא נפתחו:\n"_s + result.refusedMembers.join(u'\n'), msg::Exclamation,
            u"קליטה"_s);

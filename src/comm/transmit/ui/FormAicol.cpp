@@ -669,12 +669,14 @@ void FormAicol::Lock_Click() {
   if (!ran) return;
   if (lock.outcome == AttachmentLock::Outcome::NoRows) {
     MsgBox(u"אין תיקים מוכנים לעיקול!"_s, msg::Critical | msg::Rtl, kTitle);
+    ToolbarFinish->showIncomplete(lock.incomplete);
     return;
   }
   if (lock.outcome == AttachmentLock::Outcome::TooManyRows) {
     MsgBox(u"מס' השורות גדול מדי (יותר מ-29000) ,נסה למחוק כמה שורות"_s, msg::Critical | msg::Rtl, kTitle);
     return;
   }
+  ToolbarFinish->showIncomplete(lock.incomplete);
   if (!lock.files.stoppedAtOffice.isEmpty()) {
     MsgBox(u"הגעת לקובץ מס' 999 בלשכה "_s + lock.files.stoppedAtOffice + u" . צריך לאפס לשכה זו."_s,
            msg::Critical | msg::Rtl, u"נעילה"_s);

@@ -373,6 +373,7 @@ void FormShedorToHozlp::Lock_Click() {
   }
   if (lock.outcome == FileOpeningLock::Outcome::NoRows) {
     if (lock.sentBefore.isEmpty()) MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    ToolbarFinish->showIncomplete(lock.incomplete);
     if (CheckMarkAll->isChecked()) CheckMarkAll->setChecked(false);
     LoadTikim();
     ShowCounts();
@@ -390,6 +391,7 @@ void FormShedorToHozlp::Lock_Click() {
            msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
+  ToolbarFinish->showIncomplete(lock.incomplete);
   if (!lock.unplaced.isEmpty()) {
     QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
                    lock.unplaced.join(u", "_s);

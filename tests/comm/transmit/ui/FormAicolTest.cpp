@@ -94,6 +94,21 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_TRUE(FormAicol::AicolAgree());
 }
 
+// A waiting request whose debtor is gone from the file is refused as an empty lock, and its
+// report names the file, the debtor and what is missing; the row stays waiting.
+TEST_F(FormAicolTest, ALockOfIncompleteRequestsIsRefusedAndNamesThem) {
+  kontSql(u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
+          " KOD_IKUL, SUG_IKUL, MEZ_TKUF) VALUES (1, '56', '01', '0312345671', '03', '05', 0, 2, '0200', 2, 0, 0)"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"אין תיקים מוכנים לעיקול!"_s);
+  EXPECT_TRUE(shown_[1].prompt.contains(u"03-12345-67-1 חייב 05 - אין חייב 05"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_EQ(waiting(), 1);
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
+}
+
 // The debtor index hands a chosen file over by the boxes' names, the file-number property and
 // the lookup it invokes.
 TEST_F(FormAicolTest, TakesTheFileChosenInTheDebtorIndex) {

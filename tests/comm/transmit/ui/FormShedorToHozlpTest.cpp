@@ -84,6 +84,8 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
 // success, the list number kept as it was.
 TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, NULL, '3', '000001')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM) VALUES (1, '000001', '01')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
   open();
   form_->TextRshima->setText(u"07"_s);
   shown_.clear();
@@ -93,6 +95,21 @@ TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   EXPECT_TRUE(shown_[0].prompt.contains(u"לא נכתב אף קובץ"_s));
   EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"03"_s);
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+}
+
+// A lock whose only staged file lacks its creditor 01 is refused as an empty one, and its
+// report names the file and what it lacks; nothing is written and the file stays staged.
+TEST_F(FormShedorToHozlpTest, ALockOfIncompleteFilesIsRefusedAndNamesThem) {
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"אין תיקים מוכנים לפתיחת תיקים!"_s);
+  EXPECT_TRUE(shown_[1].prompt.contains(u"000001 - אין זוכה 01"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
 }
 
