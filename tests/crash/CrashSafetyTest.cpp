@@ -10,10 +10,10 @@
 #include <random>
 #include <thread>
 
-#include "../conversion/ConversionFixtures.h"
 #include <signal.h>
 #include <unistd.h>
 
+#include "../conversion/ConversionFixtures.h"
 #include "TestSupport.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
