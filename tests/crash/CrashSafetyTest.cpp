@@ -13,10 +13,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "../conversion/ConversionFixtures.h"
 #include "TestSupport.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
 #include "comm/transmit/RequestFiles.h"
+#include "conversion/DosConversion.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
@@ -555,6 +557,49 @@ TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {
       return;
     }
     EXPECT_TRUE(now == before || now == after) << now.mid(0, 3).join(u"; "_s).toStdString();
+  });
+}
+
+// The DOS edition's conversion writes its tables in steps. Killed at the end of a step or at
+// any moment, the office is whole, and the next run finishes the conversion: the office then
+// holds what one run that was never cut short gives, opening sums moved once.
+TEST_F(CrashSafetyTest, AConversionCutShortIsFinishedByTheNextRun) {
+  const QString folder = path(u"dos"_s);
+  QDir().mkpath(folder);
+  QList<QVariantList> tikim;
+  QList<QVariantList> peolot;
+  for (int f = 1; f <= 60; ++f) {
+    const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
+    tikim.append({tik, QByteArray("02")});
+    for (int a = 1; a <= 80; ++a)
+      peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
+                     double(f * 100 + a)});
+  }
+  test::writeDbf(folder + u"/TIKIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"SOG_TIK", 'C', 2}}, tikim);
+  test::writeDbf(folder + u"/PEOLOT.DBF"_s,
+                 {{"TIKNUM", 'C', 6},
+                  {"NUMINTIK", 'N', 6},
+                  {"CODEPEOLA", 'C', 3},
+                  {"HIAVNUM", 'C', 2},
+                  {"TARPEOLA", 'D', 8},
+                  {"SCOM", 'N', 12, 2}},
+                 peolot);
+  const QString main = mainDb();
+  const QStringList tables{u"TIKIM"_s, u"PEOLOT"_s};
+  keepAsStart();
+  QStringList after;
+  killEverywhere({u"dos-office"_s, folder, u"500"_s}, {"import:step-committed"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(main);
+    if (after.isEmpty()) {  // the uninterrupted run
+      after = dump(main, tables);
+      ASSERT_EQ(after.size(), 2 + 60 + 60 * 81);
+      return;
+    }
+    const DosRunResult again = RunOfficeConversion(folder, main);
+    EXPECT_TRUE(again.marked || again.alreadyDone) << again.report().toStdString();
+    EXPECT_EQ(dump(main, tables), after);
+    Database::closeAll();
   });
 }
 

@@ -9,6 +9,7 @@
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
 //        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
 //        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
 //
@@ -22,9 +23,11 @@
 
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
+#include "conversion/DosConversion.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SteppedImport.h"
 #include "core/files/Backup.h"
 #include "reference/TabDat.h"
 #include "shell/Login.h"
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else if (operation == QStringLiteral("lock-attachments")) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
+    } else if (operation == QStringLiteral("dos-office")) {
+      gvia::SteppedImport::setStepUnits(args.value(3).toInt());
+      gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
     } else if (operation == QStringLiteral("wrong-try")) {
       const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
       gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);
