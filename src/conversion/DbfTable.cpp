@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "core/errors/GviaError.h"
+#include "core/text/CodePage1255.h"
 
 namespace gvia {
 
@@ -91,6 +92,22 @@ int DbfTable::fieldIndex(const QString& name) const {
   return -1;
 }
 
+namespace {
+
+// The field's bytes as the record holds them, a NUL read as a blank (the library's own reading
+// ends the field at a NUL), without the blanks around them.
+QByteArray fieldBytes(DBFHandle h, int record, int field, int width) {
+  const char* row = DBFReadTuple(h, record);
+  if (!row) return {};
+  QByteArray bytes = blankNuls(QByteArray(row + h->panFieldOffset[field], width));
+  qsizetype from = 0, to = bytes.size();
+  while (from < to && bytes[from] == ' ') ++from;
+  while (to > from && bytes[to - 1] == ' ') --to;
+  return bytes.mid(from, to - from);
+}
+
+}  // namespace
+
 QVariant DbfTable::value(int record, int field) const {
   const DBFHandle h = handleOf(handle_);
   const int r = live_.at(record);
@@ -99,14 +116,14 @@ QVariant DbfTable::value(int record, int field) const {
   switch (f.type) {
     case 'N':
     case 'F': {
-      const QByteArray text = QByteArray(DBFReadStringAttribute(h, r, field)).trimmed();
+      const QByteArray text = fieldBytes(h, r, field, f.width).trimmed();
       bool ok = false;
       const double v = text.toDouble(&ok);
       // A number the field cannot hold comes as its bytes, for the caller to refuse by name.
       return ok ? QVariant(v) : QVariant(text);
     }
     case 'D': {
-      const QByteArray text = QByteArray(DBFReadStringAttribute(h, r, field)).trimmed();
+      const QByteArray text = fieldBytes(h, r, field, f.width).trimmed();
       const QDate d = QDate::fromString(QString::fromLatin1(text), u"yyyyMMdd"_s);
       return d.isValid() ? QVariant(d) : QVariant(text);
     }
@@ -117,7 +134,7 @@ QVariant DbfTable::value(int record, int field) const {
       return {};
     }
     default:
-      return QByteArray(DBFReadStringAttribute(h, r, field));
+      return fieldBytes(h, r, field, f.width);
   }
 }
 

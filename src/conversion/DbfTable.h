@@ -22,7 +22,7 @@ struct DbfField {
 // left out: recordCount() counts the live ones and record numbers run over them only.
 //
 // Values come as the file holds them: Null for an empty field, the raw DOS bytes of a text
-// field (blanks at both ends removed; the caller converts the code page as its table says), a
+// field (a NUL read as a blank, blanks at both ends removed; the caller converts the code page as its table says), a
 // double for a number, a QDate for a date, a bool for a logical field. Memo fields live in a
 // separate file that the DOS edition never used for these tables; they read as Null.
 class DbfTable {

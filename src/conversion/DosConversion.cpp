@@ -210,8 +210,12 @@ class TableCopy {
   TableCopy(const Database& db, const TableRule& rule, const DbfTable& dbf, DosTableOutcome& out)
       : db_(db), rule_(rule), dbf_(dbf), out_(out), columns_(targetColumns(db, rule.table)) {}
 
-  // Why the file cannot be copied into its table, or empty.
-  QString mismatch() const {
+  // Why the file cannot be copied into its table, or empty. A file with more fields than its
+  // table would lose values and is refused; one with fewer leaves the table's last columns at
+  // their defaults. The office files must also name their fields as the table names its
+  // columns; the communication files' own field names say nothing about the table's columns
+  // (they are copied by position alone).
+  QString mismatch(bool namesMustMatch) const {
     if (columns_.isEmpty()) return u"בבסיס הנתונים אין טבלה %1"_s.arg(rule_.table);
     for (const Position& p : rule_.positions)
       if (!p.column.isEmpty() && columnIndex(columns_, p.column) < 0)
@@ -229,6 +233,7 @@ class TableCopy {
           .arg(dbf_.fieldCount())
           .arg(rule_.table)
           .arg(columns_.size());
+    if (!namesMustMatch) return {};
     for (int p = 0; p < copied; ++p) {
       if (positionRule(p).has_value()) continue;  // written by name, not by position
       const QString& name = dbf_.fields()[p].name;
@@ -385,7 +390,7 @@ void setMark(const Database& db, bool kont) {
 }
 
 DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
-                            const DosProgress& progress) {
+                            bool kont, const DosProgress& progress) {
   DosTableOutcome out;
   out.file = file;
   if (!rule) {
@@ -413,7 +418,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
     return out;
   }
   TableCopy copy(db, *rule, *dbf, out);
-  if (const QString fault = copy.mismatch(); !fault.isEmpty()) {
+  if (const QString fault = copy.mismatch(!kont); !fault.isEmpty()) {
     out.kind = DosTableOutcome::Kind::Refused;
     out.fault = fault;
     return out;
@@ -453,7 +458,7 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     const TableRule* rule = nullptr;
     for (const TableRule& r : rules)
       if (r.file.compare(file, Qt::CaseInsensitive) == 0) rule = &r;
-    result.tables << convertFile(db, folder, file, rule, progress);
+    result.tables << convertFile(db, folder, file, rule, kont, progress);
   }
   // The once-only mark: only when every accepted file was taken whole, now or before.
   bool all = false;

@@ -13,6 +13,7 @@
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
 
 namespace gvia {
@@ -39,7 +40,7 @@ QByteArray trimBlanks(QByteArray b) {
 QList<QByteArray> readLines(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw FileFailure{u"לא ניתן לפתוח את הקובץ"_s};
-  QByteArray all = f.readAll();
+  const QByteArray all = blankNuls(f.readAll());
   QList<QByteArray> lines = all.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QByteArray& l : lines)

@@ -9,6 +9,7 @@
 #include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
 #include "reference/CodePickers.h"
+#include "revaluation/DocumentSums.h"
 
 namespace gvia {
 
@@ -248,11 +249,11 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
   return s;
 }
 
-double KatzovDebt(const QString& tikNum, bool revalue, const QDate& workDate) {
+double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate) {
   ActiveOrOwnRun run;
-  auto total = [&](const QString& sql) {
+  // Amount and date are the first two columns of both queries.
+  auto total = [&](const Recordset& rows) {
     double sum = 0.0;
-    const Recordset rows = OpenQuery(mainPath(), sql, {tikNum});
     for (const QVariantList& r : rows.rows()) {
       if (r[0].isNull()) continue;
       const QDate from = dateFromStorage(r[1]);
@@ -261,9 +262,11 @@ double KatzovDebt(const QString& tikNum, bool revalue, const QDate& workDate) {
     }
     return sum;
   };
-  return total(u"SELECT SCHOM, KERENDATE FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s) -
-         total(u"SELECT Scom, TARPEOLA FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '080'"
-               " ORDER BY NUMINTIK ASC"_s);
+  return total(
+             OpenQuery(mainPath(),
+                       u"SELECT SCHOM, KERENDATE FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
+                       {tikNum})) -
+         total(FilePayments(tikNum, sogTik));
 }
 
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
@@ -286,18 +289,13 @@ QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
   }
   // Every payment stands in the table, so that the table and the debt agree; its name is the
   // code's in the file's own action-code list.
-  const Recordset payments = OpenQuery(
-      mainPath(),
-      u"SELECT PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.Name, PEOLOT.Scom, PEOLOT.SIPOR FROM PEOLOT"
-      " LEFT JOIN SOGPEOLA ON SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = ?"
-      " WHERE PEOLOT.TikNum = ? AND PEOLOT.CODEPEOLA = '080' ORDER BY PEOLOT.NUMINTIK ASC"_s,
-      {ActionListType(sogTik), tikNum});
+  const Recordset payments = FilePayments(tikNum, sogTik);
   for (const QVariantList& r : payments.rows()) {
     KatzovRow row;
-    row.KERENDATE = r[0];
-    row.CODE = r[1].toString();
-    row.NAME = r[2].toString();
-    row.SCHOM = r[3];
+    row.KERENDATE = r[1];
+    row.CODE = r[2].toString();
+    row.NAME = r[3].toString();
+    row.SCHOM = r[0];
     row.REM = r[4].toString();
     row.payment = true;
     rows.push_back(row);

@@ -124,14 +124,15 @@ struct KatzovRow {
   bool payment = false;
 };
 
-// The fixed-sum debt of a file: its principal sums (KRANOT_KATZOV) less its payments (action
-// code 080), each revalued from its own date to the working date by court interest when
-// `revalue` is on. A row without an amount counts 0; revalued, a row without a date counts
-// at its face amount.
-double KatzovDebt(const QString& tikNum, bool revalue, const QDate& workDate);
+// The fixed-sum debt of a file: its principal sums (KRANOT_KATZOV) less its payments (the
+// file's actions of the payment class "ts", as every document counts them: FilePayments), each
+// revalued from its own date to the working date by court interest when `revalue` is on. A row
+// without an amount counts 0; revalued, a row without a date counts at its face amount.
+double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate);
 
 // The rows of the fixed-sum letter: every principal sum in NUMINTIK order with its kind's code
-// and name, then every payment (code 080) with the code's name in the file's action-code list.
+// and name, then every payment (FilePayments) with the code's name in the file's action-code
+// list.
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik);
 
 // Puts the rows into the workstation's scratch KRANOT_KATZOV (LOCAL.db), in one transaction.

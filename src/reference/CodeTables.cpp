@@ -114,6 +114,21 @@ const QList<EditorTable>& editorTables() {
         u"00"_s,
         CodeDialog::SogKerenKlali};
     list << plainTable(12, u"קודי קבוצות תיקים בתקשורת"_s, u"KVUTSOT"_s, false, CodeDatabase::Kont);
+    // The court-interest periods the revaluation cuts a span at: the office enters them as it
+    // enters the price indices.
+    list << EditorTable{13,
+                        u"ריבית פסוקה"_s,
+                        CodeDatabase::Madad,
+                        u"AHOZIRIBIT"_s,
+                        u"SELECT rowid AS rowid, * FROM AHOZIRIBIT ORDER BY FROM_DT, rowid"_s,
+                        {{u"FROM_DT"_s, u"מ-תאריך"_s, u"dd/MM/yyyy"_s},
+                         {u"TO_DT"_s, u"עד-תאריך"_s, u"dd/MM/yyyy"_s},
+                         {u"RIBIT_TSMODA"_s, u"ריבית צמודה %"_s, u"0.00"_s},
+                         {u"AHOZ_RIBIT_PIGOR"_s, u"ריבית פיגורים %"_s, u"0.00"_s},
+                         {u"Simon1"_s, u"ריבית פשוטה (k)"_s, {}}},
+                        {},
+                        {},
+                        CodeDialog::CourtPeriods};
     return list;
   }();
   return tables;

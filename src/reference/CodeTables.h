@@ -9,18 +9,17 @@
 #include "core/data/ListColumn.h"
 #include "core/data/Recordset.h"
 
-// The twelve tables of the code-tables editor and the rules of its actions: which rows are
-// reserved, the code proposed for a new row, and the delete, which refuses a code that rows
-// still use.
+// The tables of the code-tables editor and the rules of its actions: which rows are reserved,
+// the code proposed for a new row, and the delete, which refuses a code that rows still use.
 
 namespace gvia {
 
 // The dialog that adds or updates a row of a table.
-enum class CodeDialog { Code, CodePeola, Madadim, TavlatBank, AhozRebit, SogKerenKlali };
+enum class CodeDialog { Code, CodePeola, Madadim, TavlatBank, AhozRebit, SogKerenKlali, CourtPeriods };
 enum class CodeDatabase { Main, Madad, Kont };
 
 struct EditorTable {
-  int position = 0;  // 1 to 12, the place in the editor's list
+  int position = 0;  // 1 to 13, the place in the editor's list
   QString caption;   // the list caption, without its number
   CodeDatabase database = CodeDatabase::Main;
   QString table;   // the table whose rows are edited and deleted
@@ -33,7 +32,7 @@ struct EditorTable {
 
 // The editor's tables in list order.
 const QList<EditorTable>& editorTables();
-// The table at a list position (1 to 12).
+// The table at a list position (1 to 13).
 const EditorTable& editorTable(int position);
 // "n - caption": the list text, the grid caption and the dialogs' table label.
 QString numberedCaption(const EditorTable& table);

@@ -1,6 +1,7 @@
 #include "reference/RateTables.h"
 
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 
@@ -91,6 +92,61 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRo
     return {*updateRowId, {}};
   }
   return {db.insertRow(u"TAVLATBANK_AHOZIM"_s, values), {}};
+}
+
+std::optional<double> CourtRatePercent(const QString& text) {
+  const std::optional<double> value = numericValue(text.trimmed());
+  if (!value || *value < 0 || *value > 999.99) return std::nullopt;
+  return value;
+}
+
+TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
+                          const CourtPeriodEntry& entry) {
+  const std::optional<QDate> from = dateFromText(entry.fromText);
+  const std::optional<QDate> to = dateFromText(entry.toText);
+  if (!from || !to) return {std::nullopt, kBadDate};
+  if (*to < *from) return {std::nullopt, u"תאריך הסיום של התקופה קודם לתאריך תחילתה."_s};
+  const std::optional<double> linked = CourtRatePercent(entry.linkedText);
+  const std::optional<double> arrears = CourtRatePercent(entry.arrearsText);
+  if (!linked || !arrears)
+    return {std::nullopt,
+            u"שיעור ריבית לא חוקי: יש להקליד אחוז שנתי בין 0 ל-999.99 (למשל 5.25 עבור 5.25%)."_s};
+
+  const QString first = from->toString(Qt::ISODate);
+  const QString last = to->toString(Qt::ISODate);
+  const Database db = Database::open(madadPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // Another period overlaps when the two share more than one boundary day, or begin together.
+  QVariantList params{last, first, first};
+  QString others;
+  if (updateRowId) {
+    others = u" AND rowid <> ?"_s;
+    params << *updateRowId;
+  }
+  const Recordset clash =
+      db.query(u"SELECT FROM_DT, TO_DT FROM AHOZIRIBIT WHERE ((FROM_DT < ? AND ? < TO_DT) OR FROM_DT = ?)"_s +
+                   others + u" ORDER BY FROM_DT LIMIT 1"_s,
+               params);
+  if (clash.recordCount() > 0) {
+    const auto day = [](const QVariant& v) { return dateFromStorage(v).toString(u"dd/MM/yyyy"_s); };
+    return {std::nullopt,
+            u"התקופה חופפת לתקופה %1 עד %2 שכבר נמצאת בטבלה. תקופות סמוכות יכולות לחלוק "
+            u"רק את יום הגבול."_s.arg(day(clash.rows().at(0).at(0)), day(clash.rows().at(0).at(1)))};
+  }
+  const QVariantMap values{{u"FROM_DT"_s, first},
+                           {u"TO_DT"_s, last},
+                           {u"RIBIT_TSMODA"_s, *linked},
+                           {u"AHOZ_RIBIT_PIGOR"_s, *arrears},
+                           {u"Simon1"_s, entry.simple ? QVariant(u"k"_s) : QVariant()}};
+  qint64 rowid = 0;
+  if (updateRowId) {
+    db.updateRow(u"AHOZIRIBIT"_s, *updateRowId, values);
+    rowid = *updateRowId;
+  } else {
+    rowid = db.insertRow(u"AHOZIRIBIT"_s, values);
+  }
+  tx.commit();
+  return {rowid, {}};
 }
 
 QString OlderRatesSql() {

@@ -5,9 +5,9 @@
 #include <optional>
 
 // The tables the office keeps by hand beside the code tables: the monthly price indices
-// (MADADIM of MADAD.db), the bank interest tables (TAVLATBANK) and their rate periods
-// (TAVLATBANK_AHOZIM). Every save checks and writes in one transaction; a refused save gives
-// its Hebrew reason and writes nothing.
+// (MADADIM of MADAD.db), the court-interest periods (AHOZIRIBIT of MADAD.db), the bank interest
+// tables (TAVLATBANK) and their rate periods (TAVLATBANK_AHOZIM). Every save checks and writes
+// in one transaction; a refused save gives its Hebrew reason and writes nothing.
 
 namespace gvia {
 
@@ -30,6 +30,27 @@ TableSave AddMadad(const QString& madadPath, const QString& year, const QString&
 void UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value);
 // "MM/yyyy" of the month, as the last index entered is shown.
 QString MadadMonthText(const QString& year, const QString& month);
+
+// --- Court-interest periods ---------------------------------------------------------------
+
+// A court-interest period as typed: its first and last day (dd/MM/yyyy), its linked interest
+// (before a judgment date) and its arrears interest as annual percents (5.25 is 5.25 %), and
+// whether its interest is simple (stored as Simon1 "k") rather than compound.
+struct CourtPeriodEntry {
+  QString fromText;
+  QString toText;
+  QString linkedText;
+  QString arrearsText;
+  bool simple = false;
+};
+// Adds a period or changes the row. Both days must be dates, the first not after the last; each
+// rate a percent from 0 to 999.99; and the period may not overlap another: two periods share at
+// most one boundary day (the last day of one the first of the next) and never their first day.
+TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
+                          const CourtPeriodEntry& entry);
+// The rate a box holds as a percent, or nothing when the text is not one (SaveCourtPeriod's
+// rule, for the dialog to put the focus on the box).
+std::optional<double> CourtRatePercent(const QString& text);
 
 // --- Bank interest tables -----------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/errors/CrashPoint.h"
 #include "core/input/NumberText.h"
 #include "core/results/Rounding.h"
+#include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/TableBuilder.h"
@@ -252,7 +253,8 @@ int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDa
   return import.lines();
 }
 
-QList<QByteArray> SplitTabDatLines(const QByteArray& all) {
+QList<QByteArray> SplitTabDatLines(const QByteArray& input) {
+  const QByteArray all = blankNuls(input);
   QList<QByteArray> lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < all.size(); ++i) {

@@ -77,8 +77,8 @@ class TabDatImport {
 // transaction. Returns the number of lines of the file.
 int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen);
 
-// The lines of the file, without their ends (CR LF, CR or LF). A file that cannot be read
-// throws (error 53).
+// The lines of the file, without their ends (CR LF, CR or LF), a NUL byte read as a blank. A
+// file that cannot be read throws (error 53).
 QList<QByteArray> ReadTabDatFile(const QString& path);
 // The same for the file's bytes.
 QList<QByteArray> SplitTabDatLines(const QByteArray& bytes);

@@ -54,6 +54,15 @@ double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate) {
   return principal + expenses + fees - payments;
 }
 
+Recordset FilePayments(const QString& tikNum, const QString& sogTik) {
+  return OpenQuery(mainPath(),
+                   u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.Name, PEOLOT.SIPOR"
+                   " FROM PEOLOT INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
+                   " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? AND SOGPEOLA.Hatakh = 'ts'"
+                   " ORDER BY PEOLOT.NUMINTIK ASC"_s,
+                   {tikNum, ActionListType(sogTik)});
+}
+
 double GetChecksSum(const QString& tikNum, bool revalue) {
   ActiveOrOwnRun run;
   double total = 0.0;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/data/Recordset.h"
+
 namespace gvia {
 
 // Revalued sums of one file that the execution requests and the reports print. Each revalues by
@@ -15,6 +17,12 @@ namespace gvia {
 // judgment split. Rows without an amount or a date are left out; actions are those of the
 // file's own action-code list, each counted once. A file with no rows gives 0.
 double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate);
+
+// The payments on account of a file: its actions whose code has the payment class "ts" in the
+// file's own action-code list (a code kept under several file types counts once), whatever the
+// code, in NUMINTIK order. The one rule of what a file was paid, for every document that states
+// its payments. Columns: Scom, TARPEOLA, CODEPEOLA, Name (the code's), SIPOR.
+Recordset FilePayments(const QString& tikNum, const QString& sogTik);
 
 // The sum of a file's bills and cheques: revalued from each due date to the working date, or at
 // face value. Rows without an amount or a due date are left out either way.

@@ -187,8 +187,9 @@ double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool
     Transaction tx(db, Transaction::Mode::Immediate);
     replaceTmpLines(db, r, false);
     CopyTmpToDetails(db, state.SherokhNum);
-    AddTableLine(db, start, judgment ? judgmentDate : QDate(), end, sum, r.linkage, r.interest, r.value,
-                 QString(), 0, state.SherokhNum);
+    // The judgment date is recorded whenever one is given, also when it does not split the span.
+    AddTableLine(db, start, judgmentDate, end, sum, r.linkage, r.interest, r.value, QString(), 0,
+                 state.SherokhNum);
     tx.commit();
   }
   report(r);

@@ -48,6 +48,8 @@ double LinkSumByMadad(double sum, double fromIndex, double toIndex);
 // Method 0, court interest: the span cut at the periods of AHOZIRIBIT, each line linked and
 // then bearing interest, compounding from line to line; linked interest up to the judgment
 // date (when `judgment` is on and the date is a judgment date) and arrears interest after it.
+// A recorded calculation keeps the judgment date in PSKDIN whenever it is a judgment date, with
+// `judgment` on or off.
 double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool record, bool judgment,
                           const QDate& judgmentDate);
 

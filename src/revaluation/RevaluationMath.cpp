@@ -95,13 +95,16 @@ namespace {
 // first) to its end or to the end date, whichever comes first; it stops at the period that
 // reaches the end date, or before a period that begins after it (an end date in a gap). With a
 // split date, a line that holds it becomes two (before and after it), and a period wholly
-// after it takes the after-rate; `rate(period, beforeSplit)` gives the percent.
+// after it takes the after-rate; `rate(period, beforeSplit)` gives the percent. Once the span
+// has been split it splits no more: a period that begins on the split date (periods sharing
+// their boundary day) is wholly after it.
 template <typename Rate>
 QList<PeriodLine> walk(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                        const QDate& split, Rate rate) {
   QList<PeriodLine> lines;
   if (!start.isValid() || !end.isValid() || end < start) return lines;
   bool started = false;
+  bool splitDone = false;
   for (const RatePeriod& p : periods) {
     if (!p.from.isValid() || !p.to.isValid()) continue;
     QDate from;
@@ -118,13 +121,14 @@ QList<PeriodLine> walk(const QList<RatePeriod>& periods, const QDate& start, con
     auto line = [&](const QDate& a, const QDate& b, bool before) {
       lines.append({a, b, rate(p, before), p.mark});
     };
-    if (!split.isValid() || split < from)
+    if (!split.isValid() || splitDone || split < from)
       line(from, to, false);
     else if (split > to)
       line(from, to, true);
     else {
       line(from, split, true);
       line(split, to, false);
+      splitDone = true;
     }
     if (last) break;
   }

@@ -47,8 +47,10 @@ LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, 
     check.aimdaCode = QStringLiteral("01");
     expected = progPassword;
   }
+  const AdminCode adminCode = LoadAdminCode(mainPath);
   if (verifyPassword(expected, typed)) {
     check.accepted = true;
+    check.byOfficePassword = !workstationsListed;
     if (!expected.isEmpty() && !isPasswordHash(expected)) {
       // A password kept in the clear by an older edition: from now on only its hash.
       const QString hash = hashPassword(typed);
@@ -63,13 +65,10 @@ LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, 
       }
     }
   } else {
-    switch (matchAdminCode(typed, LoadAdminCode(mainPath), AdminCodeComparison::AsNumber)) {
-      case AdminCodeMatch::Accepted: check.accepted = true; break;
-      case AdminCodeMatch::MustChooseOwn: check.mustChooseAdminCode = true; break;
-      case AdminCodeMatch::None: break;
-    }
+    check.accepted = matchesAdminCode(typed, adminCode, AdminCodeComparison::AsNumber);
   }
   check.isAdmin = check.accepted && adminWorkstation;
+  check.mustChooseAdminCode = check.accepted && !adminCode.isSet();
   return check;
 }
 

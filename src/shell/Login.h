@@ -30,16 +30,17 @@ struct LoginCheck {
   bool accepted = false;
   QString aimdaCode;  // the workstation code, "01" for an office without workstations
   bool isAdmin = false;
-  // The shared administrator code of an office that has not chosen its own: it opens only
-  // the prompt that sets the office's own code.
+  // The office has no administrator code of its own yet: once logged in, the user is asked
+  // to choose one, with the office password unless the login was made with it.
   bool mustChooseAdminCode = false;
+  bool byOfficePassword = false;  // the typed password was the office password
   // The office password as now stored, when this login replaced a clear-text one by its hash.
   QString rehashedProgPassword;
 };
 
 // Checks the typed password: the chosen workstation's password, or the office password when
-// the office has no workstations, or the administrator code (read as a number). The
-// administrator code opens any workstation but gives administrator rights only to a
+// the office has no workstations, or the office's own administrator code (read as a number).
+// The administrator code opens any workstation but gives administrator rights only to a
 // workstation marked as one. A password still stored in the clear (an older edition, a data
 // conversion) is replaced by its hash when it is accepted.
 LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, const QString& workstationText,

@@ -58,8 +58,9 @@ QString EmptyReferenceTablesNotice(const Paths& paths) {
   if (empty(QStringLiteral("MADADIM")))
     lines << QStringLiteral("• טבלת מדדי המחירים לצרכן ריקה: יש להזין את המדדים בתפריט מערכת ← טבלאות ← \"מדדים\".");
   if (empty(QStringLiteral("AHOZIRIBIT")))
-    lines << QStringLiteral("• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: אין לה חלון במערכת; אופן מילויה "
-                            "מתואר בקובץ README שבתיקיית התוכנה, בפרק \"טבלאות עזר של משרד חדש\".");
+    lines << QStringLiteral(
+        "• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: יש להזין את התקופות בתפריט מערכת ← "
+        "טבלאות ← \"ריבית פסוקה\".");
   if (lines.isEmpty()) return {};
   return QStringLiteral("עד שיימולאו טבלאות העזר הבאות, שערוך החובות לא יוסיף הצמדה וריבית:") + QLatin1Char('\n') +
          lines.join(QLatin1Char('\n'));

@@ -9,19 +9,18 @@
 
 namespace gvia {
 
-namespace {
-// The hash of the administrator code that every office shared before each chose its own.
-const char kSharedAdminCodeHash[] =
-    "$argon2id$v=19$m=65536,t=2,p=1$zSsLbv5J1/cxTOFg0kaP8w$us2QkLarFivXaYSCqHmHCTx/tT+r/C2g4WuiQcQRP9I";
-}  // namespace
-
 AdminCode LoadAdminCode(const QString& mainPath) {
   if (FieldExists(mainPath, QStringLiteral("INFORM"), QStringLiteral("ADMIN_CODE"))) {
     const Recordset rs = OpenQuery(mainPath, QStringLiteral("SELECT ADMIN_CODE FROM INFORM LIMIT 1"));
     if (rs.recordCount() > 0 && !rs.text(QStringLiteral("ADMIN_CODE")).isEmpty())
-      return {rs.text(QStringLiteral("ADMIN_CODE")), false};
+      return {rs.text(QStringLiteral("ADMIN_CODE"))};
   }
-  return {QString::fromLatin1(kSharedAdminCodeHash), true};
+  return {};
+}
+
+QString adminCodeNotSetText() {
+  return QStringLiteral("למשרד עדיין אין קוד מנהל משלו, ולכן פעולות המנהל סגורות. "
+                        "קוד המנהל נקבע בכניסה לתוכנה, בסיסמת המשרד.");
 }
 
 bool isValidAdminCode(const QString& code) {
@@ -56,16 +55,17 @@ void SaveAdminCode(const QString& mainPath, const QString& code) {
   tx.commit();
 }
 
-AdminCodeMatch matchAdminCode(const QString& typed, const AdminCode& code, AdminCodeComparison comparison) {
+bool matchesAdminCode(const QString& typed, const AdminCode& code, AdminCodeComparison comparison) {
+  // Only a hash is ever a code: a stored value in the clear, or none, opens nothing.
+  if (!code.isSet() || !isPasswordHash(code.hash)) return false;
   QString text = typed;
   if (comparison == AdminCodeComparison::AsNumber) {
     bool ok = false;
     const qlonglong number = typed.trimmed().toLongLong(&ok);
-    if (!ok || number < 0) return AdminCodeMatch::None;
+    if (!ok || number < 0) return false;
     text = QString::number(number);
   }
-  if (text.isEmpty() || !verifyPassword(code.hash, text)) return AdminCodeMatch::None;
-  return code.isShared ? AdminCodeMatch::MustChooseOwn : AdminCodeMatch::Accepted;
+  return !text.isEmpty() && verifyPassword(code.hash, text);
 }
 
 }  // namespace gvia

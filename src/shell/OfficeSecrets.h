@@ -7,13 +7,17 @@ namespace gvia {
 // The administrator code: one code per office, accepted by the login in place of any
 // password and by the administrator gates. It is an office setting (INFORM's ADMIN_CODE in
 // the office database, kept as a hash), chosen with the office password on the first day.
-// An office from before that choice still holds the code every office once shared: that
-// code opens nothing but the prompt to choose the office's own.
+// An office from before that choice has no code at all: no typed text is its administrator
+// code, its administrator gates stay closed, and it chooses its code after a login made with
+// the office password (the prompt asks for it when the login was a workstation's).
 struct AdminCode {
-  QString hash;
-  bool isShared = false;  // the office has not chosen its own code yet
+  QString hash;  // empty while the office has not chosen its code
+  bool isSet() const { return !hash.isEmpty(); }
 };
 AdminCode LoadAdminCode(const QString& mainPath);
+
+// What an administrator gate says while the office has no administrator code of its own.
+QString adminCodeNotSetText();
 
 // An administrator code is a number of 4 to 10 digits without a leading zero, so that the
 // login, which reads it as a number, and the gates, which compare text, agree.
@@ -30,14 +34,10 @@ QString officePasswordProblem(const QString& password, const QString& repeated);
 // transaction. Throws when the office has no row.
 void SaveAdminCode(const QString& mainPath, const QString& code);
 
-// How the typed text stands to the administrator code. At the login the text is read as a
-// number (leading zeros and blanks do not matter); at the gates it is compared as text.
+// Whether the typed text is the office's administrator code; never while the office has none.
+// At the login the text is read as a number (leading zeros and blanks do not matter); at the
+// gates it is compared as text.
 enum class AdminCodeComparison { AsNumber, AsText };
-enum class AdminCodeMatch {
-  None,          // not the code
-  Accepted,      // the office's own code
-  MustChooseOwn  // the shared code of an office that has not chosen its own: only the prompt
-};
-AdminCodeMatch matchAdminCode(const QString& typed, const AdminCode& code, AdminCodeComparison comparison);
+bool matchesAdminCode(const QString& typed, const AdminCode& code, AdminCodeComparison comparison);
 
 }  // namespace gvia

@@ -53,6 +53,25 @@ TEST_F(DbfTableTest, EmptyFieldsReadAsNull) {
   EXPECT_TRUE(t.value(1, 3).isNull());
 }
 
+// A NUL byte in a field is a blank (the library alone would end the field there).
+TEST_F(DbfTableTest, ANulByteIsReadAsABlankAndEndsNoField) {
+  const QString p = path(u"NUL.DBF"_s);
+  writeDbf(p, {{"NAME", 'C', 8}, {"SCOM", 'N', 8, 0}},
+           {{QByteArray("AB\0CD", 5), QByteArray("12")}});
+  // shapelib writes the text up to its NUL; the field's bytes are put in place by hand.
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QByteArray all = f.readAll();
+  const qsizetype record = all.indexOf("AB");
+  ASSERT_GT(record, 0);
+  f.seek(record);
+  f.write(QByteArray("AB\0CD\0  " "1\0002    ", 16));
+  f.close();
+  const DbfTable t = DbfTable::open(p);
+  EXPECT_EQ(t.value(0, 0).toByteArray(), QByteArray("AB CD"));
+  EXPECT_EQ(t.value(0, 1), QVariant(QByteArray("1 2"))) << "a NUL inside a number makes no number of its first digit";
+}
+
 // Damaged files are refused with a message before the reader walks past their end.
 TEST_F(DbfTableTest, DamagedFilesAreRefusedNotRead) {
   struct Case {

@@ -189,6 +189,47 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
   EXPECT_NE(hamara(), u"*"_s) << "the office database keeps no mark of the communication run";
 }
 
+// The communication files are copied by position: the DOS edition named its fields in its own
+// way, and only a file with more fields than its table (values that would be lost) is refused.
+TEST_F(DosConversionTest, CommunicationFilesAreCopiedByPositionWhateverTheirFieldNames) {
+  writeDbf(dbf(u"HAIAV.DBF"_s),
+           {{"TIKNO", 'C', 10}, {"MISPAR", 'C', 2}, {"TZ", 'C', 9}, {"SUGTZ", 'N', 2}, {"SHANA", 'C', 4},
+            {"X1", 'C', 1}, {"X2", 'C', 1}, {"PRATI", 'C', 10}, {"MISHPACHA", 'C', 15}, {"KTOVET", 'C', 20},
+            {"YISHUV", 'C', 10}, {"MK", 'C', 7}},
+           {{QByteArray("1234567890"), QByteArray("01"), QByteArray("012345678"), 12.0, QByteArray("1980"),
+             QVariant(), QVariant(), dos(u"משה"_s), dos(u"כהן"_s), dos(u"הרצל 5"_s), dos(u"חיפה"_s),
+             QByteArray("3100")}});
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  const int zociColumns = kont.scalar(u"SELECT count(*) FROM pragma_table_info('ZOCI')"_s).toInt();
+  std::vector<QByteArray> names;
+  for (int i = 0; i <= zociColumns; ++i) names.push_back("F" + QByteArray::number(i));
+  QList<DbfSpec> zoci;
+  QVariantList zociRow;
+  for (const QByteArray& name : names) {
+    zoci.append({name.constData(), 'C', 5});
+    zociRow << QByteArray("1");
+  }
+  writeDbf(dbf(u"ZOCI.DBF"_s), zoci, {zociRow});
+
+  const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
+  ASSERT_NE(table(r, u"HAIAV"_s), nullptr);
+  EXPECT_TRUE(table(r, u"HAIAV"_s)->whole()) << r.report().toStdString();
+  const Recordset haiav =
+      kont.query(u"SELECT NUM_TIK, NUM, ID, ID_K, SHNAT_LIDA, F_NAME, L_NAME, ADDRES, ISHUV, MIKUD FROM HAIAV"_s);
+  ASSERT_EQ(haiav.recordCount(), 1);
+  EXPECT_EQ(haiav.rows()[0], (QVariantList{u"1234567890"_s, u"01"_s, u"012345678"_s, u"0012"_s, u"1980"_s, u"משה"_s,
+                                           u"כהן"_s, u"הרצל 5"_s, u"חיפה"_s, u"3100"_s}));
+
+  const DosTableOutcome* refused = table(r, u"ZOCI"_s);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->kind, DosTableOutcome::Kind::Refused);
+  EXPECT_TRUE(refused->fault.contains(u"ZOCI"_s) && refused->fault.contains(QString::number(zociColumns + 1)) &&
+              refused->fault.contains(QString::number(zociColumns)))
+      << refused->fault.toStdString();
+  EXPECT_EQ(kont.scalar(u"SELECT count(*) FROM ZOCI"_s).toInt(), 0);
+  EXPECT_FALSE(r.marked);
+}
+
 TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSeen) {
   writeDbf(dbf(u"REMIND.DBF"_s),
            {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}, {"L2", 'C', 20}, {"L3", 'C', 20},

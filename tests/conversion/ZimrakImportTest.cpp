@@ -133,6 +133,16 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
             QStringList{u"1|2004-05-01|בוצע ע'י: רון\rהתקשר"_s});
 }
 
+// A NUL byte in a value is a blank: it ends neither the value nor the line.
+TEST_F(ZimrakImportTest, ANulByteIsReadAsABlankAndEndsNoValue) {
+  std::map<int, QByteArray> sample = sampleA();
+  sample[5] = dos(u"כהן"_s) + '\0' + dos(u"לוי"_s);
+  sample[7] = QByteArray("1234") + '\0' + "56789";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(sample)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT LNAME, ID FROM ZOCIM"_s), QStringList{u"לוי כהן|1234 56789"_s});
+}
+
 TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) {
   mainSql(u"INSERT INTO TIKIM (TikNum) VALUES ('012345')"_s);
   std::map<int, QByteArray> bad = sampleA();

@@ -185,7 +185,12 @@ TEST(IsDateText, DayMonthYear) {
 TEST(CodePage1255, EveryByteSurvivesARoundTrip) {
   QByteArray all;
   for (int b = 0; b < 256; ++b) all.append(char(b));
-  EXPECT_EQ(encodeCp1255(decodeCp1255(all)), all);
+  // All but NUL, which an outside file never keeps: it reads as a blank.
+  QByteArray back = all;
+  back[0] = ' ';
+  EXPECT_EQ(encodeCp1255(decodeCp1255(all)), back);
+  EXPECT_EQ(decodeCp1255(QByteArray("a\0b", 3)), QStringLiteral("a b"));
+  EXPECT_EQ(blankNuls(QByteArray("\0a\0\0", 4)), QByteArray(" a  "));
   // Defined bytes read as their characters; undefined ones as stand-ins that are not "?".
   EXPECT_EQ(decodeCp1255("\xA4\xE0\xFA\x80\xFD"), QStringLiteral("₪את€\u200E"));
   EXPECT_EQ(decodeCp1255("\x81\xD9\xFF"), QStringLiteral("\u0081\uF7D9\uF7FF"));
@@ -206,6 +211,7 @@ TEST(DosBytes, EveryDosByteComesBackThroughTheProgram) {
     QByteArray expected = one;
     if (QByteArray("()<>[]{}").contains(c)) expected = QByteArray(1, MirrorBracket(QChar(c)).toLatin1());
     if (b >= 0xE0 && b <= 0xFA) expected = QByteArray(1, char(b - 0x60));
+    if (b == 0) expected = " ";  // a NUL reads as a blank
     EXPECT_EQ(WinCharToDos(DosToWinKeepOrder(one)), expected) << b;
   }
 }

@@ -201,6 +201,21 @@ const QList<NumberCase>& numberCases() {
   return cases;
 }
 
+// An action's number is read under the lock it is written under: workstation 2 adds its action
+// just before workstation 1 takes that lock, so a number read before it would be taken twice.
+TEST_F(TwoWorkstationsTest, AnActionNumberIsReadUnderTheLockItIsWrittenUnder) {
+  QString raced;
+  second_.beforeStatement(mainDb(), u"^\\s*BEGIN\\b"_s, [&] { raced = actionTaken(mainDb(), u"013"_s); });
+  const QString first = actionTaken(mainDb(), u"013"_s);
+  ASSERT_TRUE(second_.outcome().ran);
+  EXPECT_FALSE(second_.outcome().lockedOut);
+  EXPECT_TRUE(second_.outcome().error.isEmpty()) << second_.outcome().error.toStdString();
+  EXPECT_EQ(raced, u"00001"_s);
+  EXPECT_EQ(first, u"00002"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001"_s, u"00002"_s}));
+}
+
 TEST_F(TwoWorkstationsTest, EveryNextNumberIsTakenOnceWhenTwoWorkstationsAskAtOnce) {
   for (const NumberCase& c : numberCases()) {
     SCOPED_TRACE(c.what);

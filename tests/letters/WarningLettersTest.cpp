@@ -5,6 +5,7 @@
 
 #include "LetterFixture.h"
 #include "core/errors/GviaError.h"
+#include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
 
 namespace gvia {
@@ -154,6 +155,38 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);
   EXPECT_NEAR(s.Total, s.TotalPsk + 200 - s.Shulam + 5000 * 1.17, 1e-9);
+
+  // A fee that grows by its method bears VAT on what it has grown to.
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths)"
+          " VALUES ('000302','04','03',600,'2013-01-01','3',4,12)"_s);
+  const JudgmentLetterSums grown = ComputeJudgmentLetterSums(u"000302"_s, u"03"_s, fee, 17, j.MyTarPskdin, today);
+  const double fee04 = RevalueCompoundUnlinked(600, 0.04, QDate(2013, 1, 1), today, 12).value;
+  EXPECT_DOUBLE_EQ(grown.Keren[2], 1800);
+  EXPECT_NEAR(grown.Tosefet[2], fee04 - 600, 1e-9);
+  EXPECT_GT(grown.Tosefet[2], 10);
+  EXPECT_NEAR(grown.MaamSct, 0.17 * (1200 + fee04), 1e-9);
+}
+
+// The fixed-sum letter states the payments the fixed-sum execution request states: every action
+// of the payment class "ts" in the file's action-code list, whatever its code; an expense is
+// none of them.
+TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR) VALUES"
+      " ('000307','00003','901',200,'2013-02-01',NULL), ('000307','00002','903',300,'2013-09-01','שיק')"_s);
+  QStringList payments;
+  for (const KatzovRow& r : KatzovRows(u"000307"_s, u"07"_s))
+    if (r.payment)
+      payments << r.NUMINTIK + u'|' + r.CODE + u'|' + r.NAME + u'|' + r.SCHOM.toString() + u'|' + r.REM;
+  EXPECT_EQ(payments, (QStringList{u"04|080|תשלום על חשבון|250|העברה בנקאית"_s, u"05|903|תשלום|300|שיק"_s}));
+
+  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, u"07"_s, false, today), 1700 - 250 - 300);
+  RevaluationRun run;
+  const double paid = court(250, QDate(2013, 6, 1)) + court(300, QDate(2013, 9, 1));
+  EXPECT_NEAR(RevaluedPayments(u"000307"_s, u"07"_s), paid, 1e-9);
+  const double principal =
+      court(1000, QDate(2012, 1, 1)) + court(500, QDate(2013, 1, 1)) + court(200, QDate(2013, 3, 1));
+  EXPECT_NEAR(KatzovDebt(u"000307"_s, u"07"_s, true, today), principal - paid, 1e-9);
 }
 
 TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
@@ -168,11 +201,11 @@ TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
   EXPECT_EQ(rows[3].REM, u"העברה בנקאית"_s);
   EXPECT_TRUE(rows[3].payment);
 
-  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, false, today), 1450);
+  EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, u"07"_s, false, today), 1450);
   RevaluationRun run;
   const double revalued = court(1000, QDate(2012, 1, 1)) + court(500, QDate(2013, 1, 1)) +
                           court(200, QDate(2013, 3, 1)) - court(250, QDate(2013, 6, 1));
-  EXPECT_NEAR(KatzovDebt(u"000307"_s, true, today), revalued, 1e-9);
+  EXPECT_NEAR(KatzovDebt(u"000307"_s, u"07"_s, true, today), revalued, 1e-9);
 
   FillKranotKatzovScratch(context().paths.LocalMdbPath, u"000307"_s, rows);
   FillKranotKatzovScratch(context().paths.LocalMdbPath, u"000307"_s, rows);  // replaces, never adds

@@ -72,11 +72,13 @@ class CodeTablesTest : public test::CodeTablesOfficeTest {
 };
 
 TEST_F(CodeTablesTest, TheListCaptionsAreNumbered) {
-  EXPECT_EQ(editorTables().size(), 12);
+  EXPECT_EQ(editorTables().size(), 13);
   EXPECT_EQ(numberedCaption(editorTable(1)), u"1 - בתי משפט"_s);
   EXPECT_EQ(numberedCaption(editorTable(11)), u"11 - סוגי קרנות כללי"_s);
   EXPECT_EQ(editorPath(editorTable(12)), context().paths.KontMdbPath);
   EXPECT_EQ(editorPath(editorTable(7)), context().paths.MadadMdbPath);
+  EXPECT_EQ(numberedCaption(editorTable(13)), u"13 - ריבית פסוקה"_s);
+  EXPECT_EQ(editorPath(editorTable(13)), context().paths.MadadMdbPath);
 }
 
 TEST_F(CodeTablesTest, ReservedCodesAreNeitherUpdatedNorDeleted) {

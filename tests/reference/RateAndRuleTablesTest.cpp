@@ -71,6 +71,50 @@ TEST_F(RateTablesTest, APeriodNeedsTwoDatesAndKeepsThemAsTyped) {
             QStringList{u"01|2024-01-01|2023-12-31|5.25"_s});
 }
 
+// The court-interest periods: two dates in order, percents, and no overlap but a shared
+// boundary day; a refused period writes nothing.
+TEST_F(RateTablesTest, ACourtInterestPeriodIsCheckedAgainstItsNeighbours) {
+  const auto save = [&](const CourtPeriodEntry& e, std::optional<qint64> row = std::nullopt) {
+    return SaveCourtPeriod(madad(), row, e);
+  };
+  const TableSave second = save({u"01/07/2024"_s, u"31/12/2024"_s, u"3"_s, u"5.5"_s, false});
+  ASSERT_TRUE(second.ok()) << second.refusal.toStdString();
+  ASSERT_TRUE(save({u"01/01/2024"_s, u"01/07/2024"_s, u"2.25"_s, u" 4 "_s, true}).ok());  // shares 01/07
+
+  const struct {
+    const char* name;
+    CourtPeriodEntry entry;
+    const char* refusal;  // a part of the reason
+  } refused[] = {
+      {"no first day", {u"  /  /    "_s, u"31/12/2025"_s, u"1"_s, u"1"_s}, "התאריך"},
+      {"no such day", {u"01/01/2025"_s, u"31/02/2025"_s, u"1"_s, u"1"_s}, "התאריך"},
+      {"last day first", {u"31/12/2025"_s, u"01/01/2025"_s, u"1"_s, u"1"_s}, "קודם לתאריך"},
+      {"empty rate", {u"01/01/2025"_s, u"31/12/2025"_s, u""_s, u"1"_s}, "אחוז שנתי"},
+      {"rate not a number", {u"01/01/2025"_s, u"31/12/2025"_s, u"1"_s, u"5%x"_s}, "אחוז שנתי"},
+      {"negative rate", {u"01/01/2025"_s, u"31/12/2025"_s, u"-1"_s, u"1"_s}, "אחוז שנתי"},
+      {"inside another", {u"01/03/2024"_s, u"31/03/2024"_s, u"1"_s, u"1"_s}, "01/01/2024 עד 01/07/2024"},
+      {"over the end of another",
+       {u"01/12/2024"_s, u"31/01/2025"_s, u"1"_s, u"1"_s},
+       "01/07/2024 עד 31/12/2024"},
+      {"around others", {u"01/01/2023"_s, u"31/12/2025"_s, u"1"_s, u"1"_s}, "חופפת"},
+      {"the same first day", {u"01/07/2024"_s, u"01/07/2024"_s, u"1"_s, u"1"_s}, "01/07/2024 עד 31/12/2024"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const TableSave r = save(c.entry);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.refusal.contains(QString::fromUtf8(c.refusal))) << r.refusal.toStdString();
+  }
+  // A period changed in place is not its own neighbour; the next one may begin on its last day.
+  EXPECT_TRUE(save({u"01/07/2024"_s, u"30/11/2024"_s, u"3"_s, u"6"_s, false}, second.rowid).ok());
+  EXPECT_TRUE(save({u"30/11/2024"_s, u"31/12/2024"_s, u"0"_s, u"999.99"_s, false}).ok());
+  EXPECT_EQ(column(u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT"
+                   " ORDER BY FROM_DT"_s,
+                   madad()),
+            (QStringList{u"2024-01-01|2024-07-01|2.25|4|k"_s, u"2024-07-01|2024-11-30|3|6|<null>"_s,
+                         u"2024-11-30|2024-12-31|0|999.99|<null>"_s}));
+}
+
 TEST_F(RateTablesTest, RuleConstantsAreWrittenWholeAndAnEmptyOfficeIsNone) {
   KvoiemRow row;
   for (int p = 0; p < 9; ++p) row.values[size_t(p)] = p + 0.5;

@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include "CodeTablesOfficeTest.h"
 #include "core/data/SchemaHelpers.h"
 #include "reference/TabDat.h"
@@ -148,6 +150,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, TabDatFailureTest,
                                                        "0001"
                                                        "2021AB01"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL byte in the file is a blank: it neither ends a field nor is stored.
+TEST_F(TabDatTest, ANulByteIsReadAsABlankAndEndsNoField) {
+  const QString file = path(u"TAB.DAT"_s);
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray("000100120000", 12) + QByteArray("X\0Y\0\0", 5).leftJustified(40, ' ') +
+            QByteArray("F\0", 2).leftJustified(28, ' ') + "\r\n");
+  out.write(QByteArray("00300101    ", 12) + QByteArray("Ltd\0ABC", 7).leftJustified(40, ' ') + "03" + "07\r\n");
+  out.close();
+  EXPECT_EQ(ImportTabDat(kontTv(), file, all()), 2);
+  EXPECT_EQ(rows(u"SELECT TEUR || '|' || FILLER FROM TABLES1"_s), QStringList{u"Y X|F"_s});
+  EXPECT_EQ(rows(u"SELECT NAME_TO_DO || '|' || KOD_TASHLUM FROM GORMIM"_s), QStringList{u"ABC Ltd|07"_s});
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TABLES1 WHERE instr(TEUR || FILLER, char(0)) > 0"_s), QStringList{u"0"_s});
+}
 
 TEST_F(TabDatTest, AFailingLineChangesNoTableAndNamesItsLine) {
   load(all());

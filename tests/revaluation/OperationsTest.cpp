@@ -90,6 +90,42 @@ TEST_F(OperationsTest, CourtInterestWithJudgmentRecordsItsLinesAndTableLine) {
   EXPECT_TRUE(table.isNull(u"SHITA_CODE"_s));
 }
 
+// The judgment date goes into the recorded calculation whenever one is given; the flag only
+// decides whether it splits the span into linked and arrears interest.
+TEST_F(OperationsTest, RecordedCalculationKeepsTheJudgmentDateWithTheFlagOnOrOff) {
+  for (int y = 2009; y <= 2010; ++y)
+    for (int m = 1; m <= 12; ++m) madad(y, m, 100 + (y - 2009) * 12 + m * 1.7);
+  courtPeriod(d(1, 7, 2010), d(31, 12, 2010), 3, 5);
+  courtPeriod(d(1, 1, 2010), d(30, 6, 2010), 2, 4);
+  const struct {
+    const char* name;
+    bool flag;
+    QDate date;
+    QDate recorded;  // null: PSKDIN stays empty
+    QList<double> rates;
+  } cases[] = {
+      {"flag on", true, d(10, 5, 2010), d(10, 5, 2010), {2, 4, 5}},
+      {"flag off", false, d(10, 5, 2010), d(10, 5, 2010), {4, 5}},
+      {"zero date", false, QDate(1899, 12, 30), {}, {4, 5}},
+      {"no date", false, {}, {}, {4, 5}},
+  };
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    context().sherokh.SherokhNum = ++num;
+    SherokhPsikatRibit(1000, d(15, 3, 2010), d(20, 10, 2010), true, c.flag, c.date);
+    Recordset table = local(u"SELECT PSKDIN FROM SHEROKH_TABLE WHERE NUM = %1"_s.arg(num));
+    ASSERT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.isNull(u"PSKDIN"_s), c.recorded.isNull());
+    if (!c.recorded.isNull()) EXPECT_EQ(table.date(u"PSKDIN"_s), c.recorded);
+    QList<double> rates;
+    Recordset details =
+        local(u"SELECT AHOZ_RIBIT FROM SHEROKH_DETAILS WHERE NUMLINE = %1 ORDER BY NUMINLINE"_s.arg(num));
+    for (const QVariantList& r : details.rows()) rates << r[0].toDouble();
+    EXPECT_EQ(rates, c.rates);
+  }
+}
+
 TEST_F(OperationsTest, ZeroIndexWarnsOncePerLineAndNamesTheFileOnlyWhenSet) {
   courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
   const double result = SherokhPsikatRibit(1000, d(1, 3, 2014), d(1, 3, 2014), false, false, QDate());

@@ -29,12 +29,16 @@ double idx(int year, int month) {
 // P3 01/02/2011-31/12/2011 (3.5, 6, simple "k").
 // Bank table "01" out of order: 01/01/2010-30/06/2010 at 6 %, 01/07/2010-31/12/2010 at 12 %,
 // 01/02/2011-31/12/2011 at 8 %.
-std::shared_ptr<const RateBook> book() {
-  QList<IndexRow> indices;
+QList<IndexRow> indices() {
+  QList<IndexRow> rows;
   for (int y = 2009; y <= 2012; ++y)
     for (int m = 1; m <= 12; ++m)
-      indices.append({QString::number(y), QString::number(m).rightJustified(2, u'0'), idx(y, m)});
-  std::reverse(indices.begin(), indices.end());
+      rows.append({QString::number(y), QString::number(m).rightJustified(2, u'0'), idx(y, m)});
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+std::shared_ptr<const RateBook> book() {
   const QList<RatePeriod> court{{d(1, 2, 2011), d(31, 12, 2011), 3.5, 6, u"k"_s},
                                 {d(1, 1, 2010), d(30, 6, 2010), 2, 4, {}},
                                 {d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}}};
@@ -42,7 +46,15 @@ std::shared_ptr<const RateBook> book() {
   bank[u"01"_s] = {{d(1, 7, 2010), d(31, 12, 2010), 0, 12, {}},
                    {d(1, 2, 2011), d(31, 12, 2011), 0, 8, {}},
                    {d(1, 1, 2010), d(30, 6, 2010), 0, 6, {}}};
-  return std::make_shared<const RateBook>(indices, court, bank);
+  return std::make_shared<const RateBook>(indices(), court, bank);
+}
+
+// The same index with periods that share their boundary day, stored out of order:
+// P1 01/01/2010-01/07/2010 (linked 2, arrears 4), P2 01/07/2010-31/12/2010 (3, 5).
+std::shared_ptr<const RateBook> sharedBoundaryBook() {
+  const QList<RatePeriod> court{{d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}},
+                                {d(1, 1, 2010), d(1, 7, 2010), 2, 4, {}}};
+  return std::make_shared<const RateBook>(indices(), court, QHash<QString, QList<RatePeriod>>{});
 }
 
 // An expected line: its dates, the index months of its two ends, its percent and mark.
@@ -70,6 +82,7 @@ struct CourtCase {
   QDate start, end, judgment;
   QList<Line> lines;
   QList<RevaluationWarning> warnings;
+  bool sharedBoundaries = false;  // the periods of sharedBoundaryBook()
 };
 
 class CourtInterestCases : public ::testing::TestWithParam<CourtCase> {};
@@ -77,7 +90,8 @@ class CourtInterestCases : public ::testing::TestWithParam<CourtCase> {};
 TEST_P(CourtInterestCases, LinesValueAndWarnings) {
   const CourtCase& c = GetParam();
   const double sum = 1000.004;
-  const Revaluation r = RevalueCourtInterest(*book(), sum, c.start, c.end, c.judgment);
+  const Revaluation r = RevalueCourtInterest(c.sharedBoundaries ? *sharedBoundaryBook() : *book(), sum,
+                                             c.start, c.end, c.judgment);
   ASSERT_EQ(r.lines.size(), c.lines.size());
   for (qsizetype i = 0; i < r.lines.size(); ++i) {
     const RevaluationLine& got = r.lines[i];
@@ -168,7 +182,27 @@ INSTANTIATE_TEST_SUITE_P(
                   d(1, 3, 2010),
                   {},
                   {},
-                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(1, 3, 2010)}}}),
+                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(1, 3, 2010)}}},
+        // Past the judgment date the walk splits no more: the next period, which begins on that
+        // same day, is at arrears interest from its first day.
+        CourtCase{"judgment_on_a_shared_boundary_day_splits_once",
+                  d(15, 3, 2010),
+                  d(20, 10, 2010),
+                  d(1, 7, 2010),
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 2},
+                   {d(1, 7, 2010), d(1, 7, 2010), 2010, 5, 2010, 5, 4},
+                   {d(1, 7, 2010), d(20, 10, 2010), 2010, 5, 2010, 9, 5}},
+                  {},
+                  true},
+        CourtCase{"judgment_inside_the_period_after_a_shared_boundary",
+                  d(15, 3, 2010),
+                  d(20, 10, 2010),
+                  d(10, 8, 2010),
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 2},
+                   {d(1, 7, 2010), d(10, 8, 2010), 2010, 5, 2010, 6, 3},
+                   {d(10, 8, 2010), d(20, 10, 2010), 2010, 6, 2010, 9, 5}},
+                  {},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {

@@ -62,22 +62,48 @@ TEST(Secrets, AdministratorCodeRules) {
 
 class AdminCodeTest : public test::OfficeTest {};
 
-TEST_F(AdminCodeTest, TheSharedCodeOnlyLeadsToChoosingTheOfficesOwn) {
-  mainSql("INSERT INTO INFORM (AdvName, Password) VALUES ('a', ?)", {hashPassword("1")});
-  AdminCode code = LoadAdminCode(mainDb());
-  ASSERT_TRUE(code.isShared);
-  EXPECT_EQ(matchAdminCode("2468", code, AdminCodeComparison::AsText), AdminCodeMatch::MustChooseOwn);
-  EXPECT_EQ(matchAdminCode(" 02468", code, AdminCodeComparison::AsNumber), AdminCodeMatch::MustChooseOwn);
-  EXPECT_EQ(matchAdminCode("02468", code, AdminCodeComparison::AsText), AdminCodeMatch::None);
+TEST_F(AdminCodeTest, TheCodeOfficesOnceSharedOpensNothingAndTheOfficeChoosesItsOwn) {
+  const QString shared = test::oldSharedAdminCode();
+  const QString office = hashPassword("13579");
+  mainSql("INSERT INTO INFORM (AdvName, Password) VALUES ('a', ?)", {office});
+  ASSERT_FALSE(LoadAdminCode(mainDb()).isSet());
+  // Neither at the login (with and without workstations, read as a number) nor at a gate.
+  auto login = [&](bool listed, const QString& typed) {
+    return CheckLoginPassword(mainDb(), listed, "02-מנהל", typed, office);
+  };
+  for (const QString& typed : {shared, "0" + shared, " " + shared}) {
+    for (bool listed : {false, true}) {
+      const LoginCheck check = login(listed, typed);
+      EXPECT_FALSE(check.accepted) << typed.toStdString() << (listed ? " at a workstation" : "");
+      EXPECT_FALSE(check.mustChooseAdminCode);
+    }
+    EXPECT_FALSE(matchesAdminCode(typed, LoadAdminCode(mainDb()), AdminCodeComparison::AsText));
+  }
+  // The office password leads on to choosing the code; a workstation's login asks for the
+  // office password in the prompt.
+  const LoginCheck byOffice = login(false, "13579");
+  EXPECT_TRUE(byOffice.accepted && byOffice.mustChooseAdminCode && byOffice.byOfficePassword);
+  mainSql("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('02', 'מנהל', ?, '*')", {hashPassword("222")});
+  const LoginCheck byWorkstation = login(true, "222");
+  EXPECT_TRUE(byWorkstation.accepted && byWorkstation.isAdmin && byWorkstation.mustChooseAdminCode);
+  EXPECT_FALSE(byWorkstation.byOfficePassword);
 
   SaveAdminCode(mainDb(), "7654321");
-  code = LoadAdminCode(mainDb());
-  EXPECT_FALSE(code.isShared);
+  const AdminCode code = LoadAdminCode(mainDb());
+  EXPECT_TRUE(code.isSet());
   EXPECT_NE(OpenQuery(mainDb(), "SELECT ADMIN_CODE FROM INFORM").text("ADMIN_CODE"), QStringLiteral("7654321"));
-  EXPECT_EQ(matchAdminCode("7654321", code, AdminCodeComparison::AsText), AdminCodeMatch::Accepted);
-  EXPECT_EQ(matchAdminCode("07654321", code, AdminCodeComparison::AsNumber), AdminCodeMatch::Accepted);
-  EXPECT_EQ(matchAdminCode("2468", code, AdminCodeComparison::AsNumber), AdminCodeMatch::None);
+  EXPECT_TRUE(matchesAdminCode("7654321", code, AdminCodeComparison::AsText));
+  EXPECT_FALSE(matchesAdminCode("07654321", code, AdminCodeComparison::AsText));
+  EXPECT_TRUE(login(true, " 07654321").accepted);
+  EXPECT_FALSE(login(true, "07654321").mustChooseAdminCode);
+  EXPECT_FALSE(login(false, "13579").mustChooseAdminCode);
+  EXPECT_FALSE(login(true, shared).accepted);
   EXPECT_THROW(SaveAdminCode(mainDb(), "12"), GviaError);
+
+  // A code written into the office row in the clear is no code.
+  mainSql("UPDATE INFORM SET ADMIN_CODE = ?", {shared});
+  EXPECT_FALSE(matchesAdminCode(shared, LoadAdminCode(mainDb()), AdminCodeComparison::AsText));
+  EXPECT_FALSE(login(true, shared).accepted);
 }
 
 TEST_F(AdminCodeTest, AClearTextOfficePasswordIsHashedAtItsLogin) {

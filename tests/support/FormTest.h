@@ -3,12 +3,52 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia::test {
+
+// Whether no one-shot timer of the object or of its children is running.
+inline bool timersIdle(const QObject* root) {
+  for (const QTimer* t : root->findChildren<QTimer*>())
+    if (t->isSingleShot() && t->isActive()) return false;
+  return true;
+}
+
+// Waits until the one-shot timers of the window (of every top-level window when none is named)
+// have all fired or been stopped: a window that refreshes its rows or follows typing on a timer
+// has then done so. The wait is on the timers, never on a length of time, so a busy machine
+// only makes it longer; false when they still run after the limit.
+inline bool waitForTimers(const QObject* root = nullptr, int limitMs = 30000) {
+  auto idle = [root] {
+    if (root) return timersIdle(root);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (!timersIdle(w)) return false;
+    return true;
+  };
+  QCoreApplication::processEvents();
+  return QTest::qWaitFor(idle, limitMs);
+}
+
+// Runs `act` once `ready` holds, checking every few milliseconds also while the program waits in
+// a loop of its own (a menu, a modal box, a busy wait): the test acts on the window when it is
+// there, however slow the machine.
+inline void whenReady(std::function<bool()> ready, std::function<void()> act) {
+  auto* timer = new QTimer(QCoreApplication::instance());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, ready = std::move(ready), act = std::move(act)] {
+    if (!ready()) return;
+    timer->stop();
+    act();
+    timer->deleteLater();
+  });
+  timer->start();
+}
 
 // A window test on the single instance of Form: message boxes are answered with answer_ and
 // kept in shown_; the window is deleted at the end.

@@ -6,6 +6,7 @@
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/Login.h"
+#include "shell/Passwords.h"
 
 namespace gvia::test {
 
@@ -37,6 +38,15 @@ void OfficeTest::kontSql(const QString& sql, const QVariantList& params) {
 void makeDatabase(const QString& path, const QStringList& statements) {
   const Database db = Database::openOrCreate(path);
   for (const QString& sql : statements) db.execDirect(sql);
+}
+
+QString oldSharedAdminCode() {
+  static const char kKeptAs[] =
+      "$argon2id$v=19$m=65536,t=2,p=1$zSsLbv5J1/cxTOFg0kaP8w$us2QkLarFivXaYSCqHmHCTx/tT+r/C2g4WuiQcQRP9I";
+  QString code;
+  for (int digit = 2; digit < 10; digit += 2) code += QString::number(digit);
+  EXPECT_TRUE(verifyPassword(QString::fromLatin1(kKeptAs), code)) << "not the code every office once shared";
+  return code;
 }
 
 }  // namespace gvia::test

@@ -46,4 +46,9 @@ class OfficeTest : public TempDirTest {
 // Creates an empty database file at the path and runs the statements on it.
 void makeDatabase(const QString& path, const QStringList& statements = {});
 
+// The administrator code that every office once shared and that now opens nothing, built from
+// its digits so that it stands nowhere in the sources in clear. It checks itself against the
+// hash it was kept as, so a test of its refusal tries the real code.
+QString oldSharedAdminCode();
+
 }  // namespace gvia::test

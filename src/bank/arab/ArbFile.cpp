@@ -129,6 +129,56 @@ const BankOutLayout& ArbTrailerLayout() {
   return layout;
 }
 
+std::optional<ArbOffice> ReadArbOffice(const QString& arbPath) {
+  const Recordset bank = Database::open(arbPath).query(
+      u"SELECT Id, Name, NMPRG, TEL, FAX, KBANK FROM ARBBANK ORDER BY Id LIMIT 1"_s);
+  if (bank.recordCount() == 0) return std::nullopt;
+  const QVariantList& r = bank.rows().at(0);
+  const auto text = [&](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+  return ArbOffice{text(0), text(1), text(2), text(3), text(4), text(5)};
+}
+
+QString SaveArbOffice(const QString& arbPath, const ArbOffice& office) {
+  const auto digits = [](const QString& text, int most, bool required) {
+    if (text.isEmpty()) return !required;
+    if (text.size() > most) return false;
+    for (QChar c : text)
+      if (c < u'0' || c > u'9') return false;
+    return true;
+  };
+  const QString id = office.id.trimmed();
+  const QString name = office.name.trimmed();
+  const QString program = office.program.trimmed();
+  const QString tel = office.tel.trimmed();
+  const QString fax = office.fax.trimmed();
+  const QString bank = office.bank.trimmed();
+  if (!digits(id, 8, true) || id.toLongLong() == 0)
+    return u"מספר המשרד בבנק: יש להקליד מספר של עד 8 ספרות."_s;
+  if (name.isEmpty() || name.size() > 20) return u"שם המשרד: יש להקליד שם של עד 20 תווים."_s;
+  if (program.isEmpty() || program.size() > 10) return u"שם התוכנה: יש להקליד שם של עד 10 תווים."_s;
+  if (!digits(tel, 10, false)) return u"טלפון: ספרות בלבד, עד 10 ספרות."_s;
+  if (!digits(fax, 10, false)) return u"פקס: ספרות בלבד, עד 10 ספרות."_s;
+  if (!digits(bank, 2, true)) return u"קוד הבנק: יש להקליד קוד של עד 2 ספרות."_s;
+  // What the file's header cannot hold (a character without a byte in the bank's code page) is
+  // refused now, not at the lock.
+  const QVariantMap values{{u"Id"_s, id},         {u"Name"_s, name}, {u"WorkDate"_s, QDate(2000, 1, 1)},
+                           {u"NMPRG"_s, program}, {u"TEL"_s, tel},   {u"FAX"_s, fax},
+                           {u"KBANK"_s, bank}};
+  try {
+    FormBankOutRecord(ArbHeaderLayout(), values);
+  } catch (const GviaError& e) {
+    return e.description();
+  }
+  const Database db = Database::open(arbPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"DELETE FROM ARBBANK"_s);
+  db.exec(u"INSERT INTO ARBBANK (Id, Name, NMPRG, TEL, FAX, KBANK) VALUES (?, ?, ?, ?, ?, ?)"_s,
+          {id.toLongLong(), name, program, tel.isEmpty() ? QVariant() : QVariant(tel),
+           fax.isEmpty() ? QVariant() : QVariant(fax), bank});
+  tx.commit();
+  return {};
+}
+
 QStringList ArbFileLines(const QString& arbPath, const QDate& workDate, ArbFileResult* result) {
   const Database db = Database::open(arbPath);
   QStringList lines;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 #include "bank/leumi/BankOutLayout.h"
 
@@ -35,6 +36,22 @@ QString ArbRecordContent(const BankOutLayout& layout, const QVariantMap& values)
 // count).
 const BankOutLayout& ArbHeaderLayout();
 const BankOutLayout& ArbTrailerLayout();
+
+// The office's details for the bank (ARBBANK), which head and end the file, as typed.
+struct ArbOffice {
+  QString id;       // Id: the office's number at the bank, up to 8 digits
+  QString name;     // Name: the office's name, up to 20 characters
+  QString program;  // NMPRG: the program's name, up to 10 characters
+  QString tel;      // TEL and FAX: digits only, up to 10 each; empty gives zeros in the file
+  QString fax;
+  QString bank;  // KBANK: the bank's code, up to 2 digits
+};
+// The details the file takes (the row with the lowest Id), or nothing while the office has
+// entered none.
+std::optional<ArbOffice> ReadArbOffice(const QString& arbPath);
+// Checks the details and makes them the office's only row, in one transaction. Returns the
+// Hebrew reason of a refusal, with nothing written; empty when saved.
+QString SaveArbOffice(const QString& arbPath, const ArbOffice& office);
 
 struct ArbFileResult {
   int lines = 0;  // header and trailer included

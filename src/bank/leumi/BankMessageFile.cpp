@@ -7,6 +7,7 @@
 #include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/text/CodePage1255.h"
 
 namespace gvia {
 
@@ -218,7 +219,7 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
   if (!file.exists()) throw GviaError(err::General, u"קובץ הבנק לא נמצא: %1"_s.arg(filePath));
   if (!file.open(QIODevice::ReadOnly))
     throw GviaError(err::General, u"לא ניתן לקרוא את קובץ הבנק: %1"_s.arg(filePath));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = blankNuls(file.readAll());
   file.close();
   QList<QByteArrayView> lines;
   for (qsizetype from = 0; from < bytes.size();) {

@@ -10,6 +10,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/text/CodePage1255.h"
 
 namespace gvia {
 
@@ -60,7 +61,7 @@ QByteArrayList readMailLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
-  QByteArrayList lines = file.readAll().split('\n');
+  QByteArrayList lines = blankNuls(file.readAll()).split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QByteArray& line : lines)
     if (line.endsWith('\r')) line.chop(1);

@@ -124,9 +124,13 @@ QStringList archiveMembers(const QString& archivePath) {
   const ProgramRun run = RunProgram(arj, {u"v"_s, archivePath}, kArjLimit);
   if (run.crashed || run.exitCode != 0)
     throw GviaError(err::General, u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName()).arg(run.exitCode));
+  return archiveMembersInListing(run.output);
+}
+
+QStringList archiveMembersInListing(const QString& listing) {
   static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
   QStringList names;
-  for (auto it = member.globalMatch(run.output); it.hasNext();) names << it.next().captured(1).trimmed();
+  for (auto it = member.globalMatch(listing); it.hasNext();) names << it.next().captured(1).trimmed();
   return names;
 }
 

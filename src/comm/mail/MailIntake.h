@@ -66,6 +66,8 @@ struct PrepareResult {
 PrepareResult PrepareMail(const QString& lawyer);
 // The members of an archive, as the archiver lists them.
 QStringList archiveMembers(const QString& archivePath);
+// The member names in the archiver's listing ("arj v"): each line "nnn) name".
+QStringList archiveMembersInListing(const QString& listing);
 // Removes from the receiving folder the archives whose every mail file has been taken in.
 int CleanUpArchives(const QString& lawyer);
 

@@ -126,8 +126,14 @@ void NextPdfDocNumLimitReached(const QString& tikNum) {
 PdfCanvas& BeginArchivedPdf(const QString& tikNum, const QString& description, bool singleDocument,
                             int layout) {
   dropDocument();
-  // A file with no number left is told so before anything is drawn.
-  if (ArchivesTik(tikNum)) NextPdfDocNum(tikNum);
+  // A PDF is kept only with its file: with no current file, or a file with no number left, the
+  // user is told so before anything is drawn.
+  if (!ArchivesTik(tikNum)) {
+    throw GviaError(err::General,
+                    u"לא נבחר תיק: מסמך PDF נשמר בתיק שאליו הוא שייך, ולכן יש לבחור "
+                    u"תיק לפני הפקתו. המסמך לא הופק."_s);
+  }
+  NextPdfDocNum(tikNum);
 
   const QString folder = WorkingFilesFolder();
   MakeFolderPath(folder);
@@ -169,14 +175,7 @@ void FinishArchivedPdf() {
     if (!isPdfFile(doc->workingPath)) {
       throw GviaError(err::General, u"המסמך לא נכתב לקובץ PDF, ולכן לא נשמר בתיק"_s);
     }
-    const QString workingFolder = QFileInfo(doc->workingPath).absolutePath();
-    QString docNum;
-    if (ArchivesTik(doc->tikNum)) {
-      docNum = archiveDocument(*doc, workingFolder);
-    } else {
-      docNum = NextPdfDocNum(doc->tikNum);
-      moveReplacing(doc->workingPath, workingFolder + u'/' + docNum + u".pdf"_s);
-    }
+    const QString docNum = archiveDocument(*doc, QFileInfo(doc->workingPath).absolutePath());
     print.PdfDocNum = docNum;
     print.PdfFileName = docNum + u".pdf"_s;
   } catch (...) {

@@ -20,8 +20,8 @@ struct OpenPdfDocument {
   std::unique_ptr<PdfCanvas> canvas;
 };
 
-// Whether documents of this file number are numbered and archived: a file number whose
-// numeric value is 0 (no current file) makes a PDF only.
+// Whether a document can be archived under this file number: one whose numeric value is 0 (no
+// current file) cannot, and no PDF is made for it.
 bool ArchivesTik(const QString& tikNum);
 
 // The next number of a PDF document of the file ("0001", then the highest + 1), among the
@@ -32,20 +32,20 @@ QString NextPdfDocNum(const QString& tikNum);
 [[noreturn]] void NextPdfDocNumLimitReached(const QString& tikNum);
 
 // Opens a new PDF document for the file (an unfinished one is discarded first). Layout 0 is
-// portrait, 1 landscape. A file without a free document number fails here, before anything
-// is drawn.
+// portrait, 1 landscape. No current file (a file number of value 0) and a file without a free
+// document number fail here with a GviaError that says so, before anything is drawn.
 PdfCanvas& BeginArchivedPdf(const QString& tikNum, const QString& description, bool singleDocument,
                             int layout);
 
 // The open document's canvas, to draw on or to start its next page. None open is an error.
 PdfCanvas& CurrentArchivedPdf();
 
-// Ends the open document and archives it. For a file, in one immediate transaction on
-// Main.db: the document number is taken, the DOCS row is written and the PDF is put into
+// Ends the open document and archives it, in one immediate transaction on Main.db: the
+// document number is taken, the DOCS row is written and the PDF is put into
 // <DocumentsPath>/<file>/<number>.pdf (through a temporary name, replacing a file of that
 // name); a failure at any step leaves neither the row nor the archived file. The working copy
-// then stands in the workstation folder as <number>.pdf, for file number 0 too. A document
-// whose drawing wrote no PDF is an error, never an older file of the same name.
+// then stands in the workstation folder as <number>.pdf. A document whose drawing wrote no PDF
+// is an error, never an older file of the same name.
 // Sets ctx().print.PdfDocNum and PdfFileName.
 void FinishArchivedPdf();
 

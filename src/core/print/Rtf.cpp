@@ -20,6 +20,7 @@
 
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
+#include "core/text/CodePage1255.h"
 
 namespace gvia {
 
@@ -123,7 +124,10 @@ int codePageOfCharset(int charset) {
   }
 }
 
-QString decodeBytes(const QByteArray& bytes, int codePage) {
+// A NUL among the bytes (written as \'00 or as it stands) reads as a blank, as in every reader
+// of outside files.
+QString decodeBytes(const QByteArray& input, int codePage) {
+  const QByteArray bytes = blankNuls(input);
   const QByteArray name = (codePage == 874 || (codePage >= 1250 && codePage <= 1258))
                               ? "windows-" + QByteArray::number(codePage)
                               : "CP" + QByteArray::number(codePage);
@@ -227,7 +231,7 @@ class RtfReader {
           bytes_.append(c);
         } else {
           flushBytes();
-          text(QString(QLatin1Char(c)));
+          text(QString(QLatin1Char(c == '\0' ? kNulReadsAs : c)));
         }
       }
     }
@@ -403,7 +407,7 @@ class RtfReader {
       text(QString(QChar(0x2022)));
     } else if (w == "u") {
       const int code = p < 0 ? p + 65536 : p;
-      text(QString(QChar(char16_t(code))));
+      text(QString(QChar(code == 0 ? char16_t(kNulReadsAs) : char16_t(code))));
       skipChars_ = st_.uc;
     } else if (w == "uc") {
       st_.uc = std::max(0, p);

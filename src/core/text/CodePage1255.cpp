@@ -33,7 +33,9 @@ constexpr char16_t undefinedStandIn(unsigned char byte) {
 constexpr std::array<char16_t, 256> makeDecodeTable() {
   std::array<char16_t, 256> t{};
   for (int b = 0; b < 256; ++b) {
-    if (b < 0x80) {
+    if (b == 0) {
+      t[b] = char16_t(kNulReadsAs);
+    } else if (b < 0x80) {
       t[b] = char16_t(b);
     } else {
       const char16_t u = kHigh[b - 0x80];
@@ -68,6 +70,11 @@ int unicodeToCp1255(char16_t ch) {
   for (int b = 0x80; b < 256; ++b)
     if (kDecode[b] == ch) return b;
   return -1;
+}
+
+QByteArray blankNuls(QByteArray bytes) {
+  if (bytes.contains('\0')) bytes.replace('\0', kNulReadsAs);
+  return bytes;
 }
 
 QString decodeCp1255(QByteArrayView bytes) {

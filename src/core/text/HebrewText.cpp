@@ -69,7 +69,8 @@ const DosTables& dosTables() {
       const unsigned char win = isDosLetter(byte) ? static_cast<unsigned char>(b + kDosToWin) : byte;
       t.plain[b] = cp1255ToUnicode(win);
       t.mirrored[b] = mirror(t.plain[b]);
-      t.rtl[b] = (win >= kWinAlef && win <= kWinTav) || win == ' ' || isBracket(win);
+      const char16_t c = t.plain[b];
+      t.rtl[b] = (c >= u'\u05D0' && c <= u'\u05EA') || c == u' ' || isBracket(c);
     }
     return t;
   }();

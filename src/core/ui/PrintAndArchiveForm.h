@@ -10,8 +10,9 @@ namespace gvia {
 // archives the document (numbered within the file, copied into the file's documents folder,
 // with its DOCS row). ctx().print.PdfFirstPage starts a new document; PdfMorePages keeps it
 // open for more pages, whose new page the caller starts on CurrentArchivedPdf() before the
-// call. A single page leaves both flags at their defaults. A file number of value 0 makes the
-// PDF only. A failure on any page drops the whole document: no row, no archived file.
+// call. A single page leaves both flags at their defaults. A file number of value 0 (no current
+// file) is refused before the first page is drawn. A failure on any page drops the whole
+// document: no row, no archived file.
 // singleDocument is true for one document at the user's request, false in batch production;
 // layout 0 is portrait, 1 the landscape execution requests.
 void PrintAndArchiveForm(PictureDoc* form, const QString& tikNum, const QString& description,

@@ -9,7 +9,6 @@
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
-#include "reference/CodePickers.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -503,10 +502,7 @@ QString CalculationRule(const QVariant& method) {
 
 double RevaluedPayments(const QString& tikNum, const QString& sogTik) {
   ActiveOrOwnRun run;
-  const Recordset rs = query(u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA FROM PEOLOT INNER JOIN SOGPEOLA"
-                             " ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE WHERE PEOLOT.TikNum = ?"
-                             " AND SOGPEOLA.SOG_TIK = ? AND SOGPEOLA.Hatakh = 'ts' ORDER BY PEOLOT.NUMINTIK ASC"_s,
-                             {tikNum, ActionListType(sogTik)});
+  const Recordset rs = FilePayments(tikNum, sogTik);
   double total = 0.0;
   for (const QVariantList& r : rs.rows()) {
     const QDate date = dateFromStorage(r[1]);

@@ -105,7 +105,7 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   restoreDesign();
   tikNum_ = l.TikNum;
   hiavNum_ = l.HatraaHiavNum;
-  debt_ = KatzovDebt(l.TikNum, options.revalue, ctx().login.WorkDate);
+  debt_ = KatzovDebt(l.TikNum, l.SogTik, options.revalue, ctx().login.WorkDate);
   setSlot(LabelHatraa(1), l.HiavNameLine);
   setSlot(LabelHatraa(2), l.HiavStreetLine);
   setSlot(LabelHatraa(3), l.HiavStNumLine);

@@ -178,7 +178,7 @@ void FormPreHatraa::HatraaSchomKatzov(const HatraaLines& lines) {
   QString path;
   if (!runReported([&] {
         // The page states the debt of the paper letter: principal sums less payments.
-        const double debt = KatzovDebt(lines.TikNum, false, ctx().login.WorkDate);
+        const double debt = KatzovDebt(lines.TikNum, lines.SogTik, false, ctx().login.WorkDate);
         path = WriteHatraaSchomKatzov(
             QFileInfo(ctx().paths.LocalMdbPath).absolutePath(),
             HatraaSchomKatzovHtml(lines, ctx().login.WorkDate, KatzovRows(lines.TikNum, lines.SogTik), debt));

@@ -27,6 +27,7 @@
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
 #include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormAhoziRibit.h"
 #include "reference/ui/FormCode.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormMadadim.h"
@@ -237,6 +238,8 @@ void FormSogim::addRow() {
       return addBankTable(sogName);
     case CodeDialog::AhozRebit:
       return addRatePeriod(sogName);
+    case CodeDialog::CourtPeriods:
+      return addCourtPeriod(sogName);
     case CodeDialog::CodePeola:
       return addActionCode(sogName);
     default:
@@ -284,6 +287,8 @@ void FormSogim::updateRow() {
       return updateBankTable(row, sogName);
     case CodeDialog::AhozRebit:
       return updateRatePeriod(row, sogName);
+    case CodeDialog::CourtPeriods:
+      return updateCourtPeriod(row, sogName);
     case CodeDialog::CodePeola:
       return updateActionCode(row, sogName);
     default:
@@ -414,6 +419,45 @@ void FormSogim::updateRatePeriod(Recordset& row, const QString& sogName) {
   SelectAllText(dialog->MyMaskEdBox[3]);
 }
 
+void FormSogim::addCourtPeriod(const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"AHOZIRIBIT"_s};
+  FormAhoziRibit* dialog = formInstance<FormAhoziRibit>();
+  // A new period most often follows the last one: it is proposed from the day after it.
+  const Recordset& rows = DataSog[CurTableIndex]->recordset();
+  QDate from =
+      rows.recordCount() > 0 ? dateFromStorage(rows.rows().last().at(rows.fieldIndex(u"TO_DT"_s))) : QDate();
+  from = from.isValid()                   ? from.addDays(1)
+         : ctx().login.WorkDate.isValid() ? ctx().login.WorkDate
+                                          : QDate::currentDate();
+  dialog->MyMaskEdBox[0]->setBoxText(from.toString(u"dd/MM/yyyy"_s));
+  dialog->MyMaskEdBox[1]->setBoxText(from.toString(u"dd/MM/yyyy"_s));
+  dialog->TextRibit[0]->clear();
+  dialog->TextRibit[1]->clear();
+  dialog->CheckSimple->setChecked(false);
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"הוספת תקופה חדשה"_s);
+  dialog->PvsForm = this;
+  placeDialog(dialog, 1000);
+  dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->MyMaskEdBox[0]);
+}
+
+void FormSogim::updateCourtPeriod(Recordset& row, const QString& sogName) {
+  ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"AHOZIRIBIT"_s};
+  FormAhoziRibit* dialog = formInstance<FormAhoziRibit>();
+  dialog->MyMaskEdBox[0]->setBoxText(row.date(u"FROM_DT"_s).toString(u"dd/MM/yyyy"_s));
+  dialog->MyMaskEdBox[1]->setBoxText(row.date(u"TO_DT"_s).toString(u"dd/MM/yyyy"_s));
+  dialog->TextRibit[0]->setText(shortestNumberText(row.toDouble(u"RIBIT_TSMODA"_s)));
+  dialog->TextRibit[1]->setText(shortestNumberText(row.toDouble(u"AHOZ_RIBIT_PIGOR"_s)));
+  dialog->CheckSimple->setChecked(row.text(u"Simon1"_s) == u"k"_s);
+  dialog->LabelSogName->setText(sogName);
+  dialog->setWindowTitle(u"עדכון תקופה קיימת"_s);
+  dialog->PvsForm = this;
+  placeDialog(dialog, 1000);
+  dialog->TextRibit[0]->setFocus(Qt::OtherFocusReason);
+  SelectAllText(dialog->TextRibit[0]);
+}
+
 void FormSogim::addActionCode(const QString& sogName) {
   ctx().modes.ModePeolot = u"Add"_s;
   FormCodePeola* dialog = formInstance<FormCodePeola>();
@@ -474,7 +518,7 @@ void FormSogim::deleteRow() {
         openTable(CurTableIndex);
         // The price indices and interest periods stand on their last row after a delete.
         const int rows = DataSog[CurTableIndex]->rowCount();
-        if ((table.position == 7 || table.position == 9) && rows > 0)
+        if ((table.position == 7 || table.position == 9 || table.position == 13) && rows > 0)
           DBGridTable[CurTableIndex]->setCurrentIndex(DataSog[CurTableIndex]->index(rows - 1, 0));
       }
     }

@@ -18,20 +18,21 @@ namespace gvia {
 class RecordsetModel;
 struct EditorTable;
 
-// The code-tables editor: one of twelve code tables chosen in a list, shown in its grid, with
-// the actions add, update and delete, and the refresh of the bank tables' interest periods.
+// The code-tables editor: one of its tables (the code tables, the price indices, the
+// court-interest periods, the bank tables and their periods) chosen in a list, shown in its grid,
+// with the actions add, update and delete, and the refresh of the bank tables' interest periods.
 // The add and update open the table's own dialog, which saves and releases the action button.
 class FormSogim : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kTables = 12;
+  static constexpr int kTables = 13;
 
   explicit FormSogim(QWidget* parent = nullptr);
 
   QWidget* PvsForm = nullptr;
   qint64 SogBookMark = 0;  // the row an update dialog edits (its row id)
   QString LastMadadUp;     // month/year of the latest price index
-  int CurTableIndex = 0;   // 0 to 11, the chosen table
+  int CurTableIndex = 0;   // 0 to 12, the chosen table
 
   QComboBox* ComboTables;
   QTableView* DBGridTable[kTables];
@@ -43,7 +44,7 @@ class FormSogim : public QWidget {
   QAction* ActionDel;
   QPushButton* CmdUpAhozim;
 
-  // Chooses a table by its index (0 to 11), as a choice in the list does.
+  // Chooses a table by its index (0 to 12), as a choice in the list does.
   void ComboTablesClick(int index);
   // The toolbar's actions by name: "Add", "Update" or "Del".
   void ToolbarActionClick(const QString& actionName);
@@ -55,7 +56,7 @@ class FormSogim : public QWidget {
   void releaseActions();
   // Re-reads the chosen table and stands on the saved row.
   void showSavedRow(qint64 rowid);
-  // Re-reads a table (0 to 11) when it is the chosen one.
+  // Re-reads a table (0 to 12) when it is the chosen one.
   void refreshTable(int index);
 
   // The grid's current row of the chosen table, or -1.
@@ -74,6 +75,8 @@ class FormSogim : public QWidget {
   void updateBankTable(Recordset& row, const QString& sogName);
   void addRatePeriod(const QString& sogName);
   void updateRatePeriod(Recordset& row, const QString& sogName);
+  void addCourtPeriod(const QString& sogName);
+  void updateCourtPeriod(Recordset& row, const QString& sogName);
   void addActionCode(const QString& sogName);
   void updateActionCode(Recordset& row, const QString& sogName);
   void placeDialog(QWidget* dialog, int twipsBelow);

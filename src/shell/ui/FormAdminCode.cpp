@@ -11,15 +11,18 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/OfficeSecrets.h"
+#include "shell/Login.h"
+#include "shell/Passwords.h"
+#include "shell/ui/TryWait.h"
 
 namespace gvia {
 
-FormAdminCode::FormAdminCode(QWidget* parent) : QDialog(parent) {
+FormAdminCode::FormAdminCode(QWidget* parent, bool askOfficePassword) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAdminCode"));
   setWindowTitle(QStringLiteral("קביעת קוד מנהל"));
   setLayoutDirection(Qt::RightToLeft);
   auto* grid = new QGridLayout(this);
-  auto* note = new QLabel(QStringLiteral("קוד המנהל הכללי אינו פותח עוד את התוכנה. "
+  auto* note = new QLabel(QStringLiteral("למשרד עדיין אין קוד מנהל משלו, ועד שייקבע פעולות המנהל סגורות. "
                                          "בחר קוד מנהל למשרד (4 עד 10 ספרות) והקלד אותו פעמיים."),
                           this);
   note->setObjectName(QStringLiteral("LabelNote"));
@@ -35,21 +38,37 @@ FormAdminCode::FormAdminCode(QWidget* parent) : QDialog(parent) {
     grid->addWidget(box, row, 1);
     return box;
   };
-  textAdminCode_ = addBox(1, QStringLiteral("TextAdminCode"), QStringLiteral("קוד מנהל :"));
-  textAdminCode2_ = addBox(2, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"));
+  if (askOfficePassword) textOfficePassword_ = addBox(1, QStringLiteral("TextOfficePassword"), QStringLiteral("סיסמת המשרד :"));
+  textAdminCode_ = addBox(2, QStringLiteral("TextAdminCode"), QStringLiteral("קוד מנהל :"));
+  textAdminCode2_ = addBox(3, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"));
   auto* ok = new QPushButton(QStringLiteral("אישור"), this);
   ok->setObjectName(QStringLiteral("CmdOk"));
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
-  grid->addWidget(ok, 3, 0);
-  grid->addWidget(cancel, 3, 1);
+  grid->addWidget(ok, 4, 0);
+  grid->addWidget(cancel, 4, 1);
   connect(ok, &QPushButton::clicked, this, &FormAdminCode::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   FieldNavigation::Install(this);
 }
 
 void FormAdminCode::CmdOkClick() {
+  if (textOfficePassword_) {
+    // The office password is a password try like any other: it waits after wrong ones.
+    if (!passTryWait(this)) return;
+    bool right = false;
+    if (!runReported([&] { right = verifyPassword(ctx().login.ProgPassword, textOfficePassword_->text()); }))
+      return;
+    if (!right || textOfficePassword_->text().isEmpty()) {
+      recordFailedTry(loginTries(), QDateTime::currentDateTime());
+      StageAndShowMsg(QStringLiteral("סיסמת המשרד שגויה! נסה שוב."), msg::Critical | msg::Rtl, windowTitle());
+      textOfficePassword_->setFocus();
+      textOfficePassword_->selectAll();
+      return;
+    }
+    recordGoodTry(loginTries());
+  }
   const QString problem =
       adminCodeProblem(textAdminCode_->text(), textAdminCode2_->text(), ctx().login.ProgPassword);
   if (!problem.isEmpty()) {
@@ -59,13 +78,12 @@ void FormAdminCode::CmdOkClick() {
     return;
   }
   if (!runReported([&] { SaveAdminCode(ctx().paths.MainMdbPath, textAdminCode_->text()); })) return;
-  StageAndShowMsg(QStringLiteral("קוד המנהל של המשרד נשמר. מעתה יש להקליד אותו במקום הקוד הכללי."),
-                  msg::Information | msg::Rtl, windowTitle());
+  StageAndShowMsg(QStringLiteral("קוד המנהל של המשרד נשמר."), msg::Information | msg::Rtl, windowTitle());
   accept();
 }
 
-bool FormAdminCode::ChooseOwnCode(QWidget* parent) {
-  FormAdminCode prompt(parent);
+bool FormAdminCode::ChooseOwnCode(QWidget* parent, bool askOfficePassword) {
+  FormAdminCode prompt(parent, askOfficePassword);
   return prompt.exec() == QDialog::Accepted;
 }
 

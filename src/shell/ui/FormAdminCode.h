@@ -6,20 +6,21 @@ class QLineEdit;
 
 namespace gvia {
 
-// Sets the office's own administrator code, typed twice. Opened when the code that every
-// office once shared is typed in an office that has not chosen its own: that code opens
-// nothing else.
+// Sets the office's own administrator code, typed twice. Opened after a login in an office
+// that has not chosen its code; the office password is asked for too unless the login itself
+// was made with it, so that no one sets the code without it.
 class FormAdminCode : public QDialog {
   Q_OBJECT
 
  public:
-  explicit FormAdminCode(QWidget* parent = nullptr);
+  explicit FormAdminCode(QWidget* parent = nullptr, bool askOfficePassword = false);
   void CmdOkClick();
 
   // Opens the prompt modally; true when the office now has its own code.
-  static bool ChooseOwnCode(QWidget* parent);
+  static bool ChooseOwnCode(QWidget* parent, bool askOfficePassword);
 
  private:
+  QLineEdit* textOfficePassword_ = nullptr;
   QLineEdit* textAdminCode_;
   QLineEdit* textAdminCode2_;
 };

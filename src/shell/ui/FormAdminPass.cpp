@@ -12,7 +12,6 @@
 #include "shell/OfficeSecrets.h"
 #include "shell/Login.h"
 #include "shell/Passwords.h"
-#include "shell/ui/FormAdminCode.h"
 #include "shell/ui/TryWait.h"
 
 namespace gvia {
@@ -55,20 +54,12 @@ void FormAdminPass::CmdOkClick() {
   const QString typed = textPass_->text();
   if (!passTryWait(this)) return;
   bool right = false;
-  AdminCodeMatch code = AdminCodeMatch::None;
   const bool ok = runReported([&] {
     if (!IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
-    if (!right && !OfficePasswordOnly) code = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
-    right = right || code == AdminCodeMatch::Accepted;
+    if (!right && !OfficePasswordOnly)
+      right = matchesAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
   });
   if (!ok) return;
-  if (code == AdminCodeMatch::MustChooseOwn) {
-    // The shared code only leads to choosing the office's own; the gate then asks for it.
-    FormAdminCode::ChooseOwnCode(this);
-    textPass_->clear();
-    textPass_->setFocus();
-    return;
-  }
   if (!right) {
     recordFailedTry(loginTries(), QDateTime::currentDateTime());
     StageAndShowMsg(QStringLiteral("סיסמה שגויה! נסה שוב."), msg::Critical | msg::Rtl, QStringLiteral("סיסמה"));
@@ -83,6 +74,22 @@ void FormAdminPass::CmdOkClick() {
     DestForm->raise();
     DestForm->activateWindow();
   }
+}
+
+int FormAdminPass::exec() {
+  // The administrator gate of an office without its own code stays closed: nothing typed
+  // opens it, so it is not even shown.
+  applyMode();
+  if (IsFormAdmin) {
+    bool codeSet = false;
+    const bool read = runReported([&] { codeSet = LoadAdminCode(ctx().paths.MainMdbPath).isSet(); });
+    if (!codeSet) {
+      if (read) StageAndShowMsg(adminCodeNotSetText(), msg::Exclamation | msg::Rtl, windowTitle());
+      deleteLater();  // never shown, so never closed: it goes as a closed gate would
+      return Rejected;
+    }
+  }
+  return QDialog::exec();
 }
 
 void FormAdminPass::Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent) {

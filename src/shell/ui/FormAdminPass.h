@@ -24,6 +24,9 @@ class FormAdminPass : public QDialog {
   // Sets the caption by the mode; call after IsFormAdmin is set (showEvent does it too).
   void applyMode();
   void CmdOkClick();
+  // Shows the gate modally. The administrator gate of an office that has no administrator
+  // code of its own is closed: it says so and is not shown.
+  int exec() override;
 
   // Opens a new gate modally in front of the window.
   static void Guard(QWidget* destForm, bool isFormAdmin, QWidget* parent = nullptr);

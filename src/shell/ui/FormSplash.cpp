@@ -245,13 +245,6 @@ void FormSplash::EnterProg() {
                                textPassword_->text(), login.ProgPassword);
   });
   if (!ok) return;
-  if (check.mustChooseAdminCode) {
-    // The shared administrator code opens only the prompt for the office's own code.
-    FormAdminCode::ChooseOwnCode(this);
-    textPassword_->clear();
-    textPassword_->setFocus();
-    return;
-  }
   if (!check.accepted) {
     recordFailedTry(loginTries(), QDateTime::currentDateTime());
     refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
@@ -263,6 +256,9 @@ void FormSplash::EnterProg() {
   login.AimdaNum = check.aimdaCode;
   login.AimdaNum2 = check.aimdaCode;
   login.IsAdmin = check.isAdmin;
+  // An office that has not chosen its administrator code chooses it now; until it does, its
+  // administrator gates stay closed.
+  if (check.mustChooseAdminCode) FormAdminCode::ChooseOwnCode(this, !check.byOfficePassword);
   MDIFormMain* main = formInstance<MDIFormMain>();
   main->showMaximized();
   close();

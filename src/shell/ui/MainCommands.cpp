@@ -14,6 +14,7 @@
 
 #include "conversion/ui/FormCopyMdbData.h"
 #include "conversion/ui/FormFixDb.h"
+#include "bank/arab/ui/FormBankReport.h"
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "bank/leumi/ui/FormAdvBankSend.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
@@ -39,7 +40,6 @@
 #include "shell/OfficePresence.h"
 #include "shell/Login.h"
 #include "shell/OfficeSecrets.h"
-#include "shell/ui/FormAdminCode.h"
 #include "shell/ui/TryWait.h"
 #include "shell/OutsidePrograms.h"
 #include "clients/ui/FormAdv.h"
@@ -167,21 +167,17 @@ void MainCommands::showWindow(QWidget* form) {
 }
 
 bool MainCommands::askAdminCode() {
+  AdminCode code;
+  if (!runReported([&] { code = LoadAdminCode(ctx().paths.MainMdbPath); })) return false;
+  if (!code.isSet()) {
+    MsgRtl(adminCodeNotSetText(), u"סיסמת מנהל"_s, msg::Exclamation);
+    return false;
+  }
   bool ok = false;
   const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
   if (!ok || typed.isEmpty()) return false;
   if (!passTryWait(window_)) return false;
-  AdminCodeMatch match = AdminCodeMatch::None;
-  if (!runReported([&] {
-        match = matchAdminCode(typed, LoadAdminCode(ctx().paths.MainMdbPath), AdminCodeComparison::AsText);
-      }))
-    return false;
-  if (match == AdminCodeMatch::MustChooseOwn) {
-    // The shared code opens only the prompt for the office's own; the command is asked again.
-    FormAdminCode::ChooseOwnCode(window_);
-    return false;
-  }
-  if (match != AdminCodeMatch::Accepted) {
+  if (!matchesAdminCode(typed, code, AdminCodeComparison::AsText)) {
     recordFailedTry(loginTries(), QDateTime::currentDateTime());
     MsgBox(u"סיסמה שגויה! נסה שוב."_s);
     return false;
@@ -373,6 +369,7 @@ void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>());
 void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
 void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
 void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
+void MainCommands::BankReport_Click() { showWindow(formInstance<FormBankReport>()); }
 void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
 
 void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }

@@ -76,6 +76,7 @@ class MainCommands : public QObject {
   void SwitchToBank_Click();
   void GetBankFiles_Click();
   void IndexBankFiles_Click();
+  void BankReport_Click();
   void ChecksToLakoh_Click();
   void ReportFiles_Click();
   void MReportPeula_Click();

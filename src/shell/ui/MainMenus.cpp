@@ -163,6 +163,7 @@ QList<MenuItemDecl> declareMenus() {
       sub(u"BankArab"_s, u"SpecialProg"_s, u"בנק לאומי/ערבי "_s),
       cmd(u"GetBankFiles"_s, u"BankArab"_s, u"הודעות מהבנק / קליטה"_s, &C::GetBankFiles_Click, u"FormAdvBankRecv"_s),
       cmd(u"SendToBank"_s, u"BankArab"_s, u"שידור נתוני התיקים לבנק"_s, &C::SendToBank_Click, u"FormAdvBankSend"_s),
+      cmd(u"BankReport"_s, u"BankArab"_s, u"הכנת תיקים לבנק (ערבי)"_s, &C::BankReport_Click, u"FormBankReport"_s),
       sep(u"BankArab"_s),
       cmd(u"IndexBankFiles"_s, u"BankArab"_s, u"אינדקס תיקי הבנק"_s, &C::IndexBankFiles_Click, u"FormBankTiks"_s),
       sep(u"BankArab"_s),

@@ -197,6 +197,44 @@ TEST_F(HapoalimTest, RegisterLookupsAreBoundAndOnlyTheClients) {
   EXPECT_FALSE(lookup.TikHozlpToLakohBank(u"x' OR '1'='1"_s));
 }
 
+// Judgment files of every kind go as kind 2, fixed sums as 4 and mortgages as 3; a file of
+// type 05 is not sent.
+TEST_F(HapoalimTest, EachFileTypeGoesUnderTheBanksKind) {
+  for (const char* file : {"000050:03", "000060:04", "000070:07", "000080:08"})
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (?, ?, '000777')"_s,
+            {QString::fromLatin1(file).left(6), QString::fromLatin1(file).right(2)});
+  gather();
+  EXPECT_EQ(Database::open(bpl_)
+                .scalar(u"SELECT group_concat(MISRAD_TIK || ':' || SOG_TIK, ' ')"
+                        " FROM (SELECT * FROM TIKIM ORDER BY MISRAD_TIK)"_s)
+                .toString(),
+            u"000010:1 000020:2 000050:2 000060:2 000070:4 000080:3"_s);
+}
+
+// The running number must be above the last one sent: the same number or a lower one is
+// refused, naming the next free one.
+TEST_F(HapoalimTest, ARunningNumberAlreadySentIsRefused) {
+  AdvInfo stored;
+  stored.exists = true;
+  stored.sealedPass = u"sealed"_s;
+  stored.seduriNum = u"005"_s;
+  const struct {
+    const char* seduri;
+    QString problem;
+  } cases[] = {
+      {"004", u"מס' רץ 004 כבר נשלח. המספר הבא לשליחה הוא 006."_s},
+      {"005", u"מס' רץ 005 כבר נשלח. המספר הבא לשליחה הוא 006."_s},
+      {"006", QString()},
+      {"000", u"מס' רץ לשליחה הוא מספר בין 001 ל-999."_s},
+      {"1000", u"מס' רץ לשליחה הוא מספר בין 001 ל-999."_s},
+  };
+  HapSendRequest r = request();
+  for (const auto& c : cases) {
+    r.seduri = QString::fromLatin1(c.seduri);
+    EXPECT_EQ(hapSendProblem(r, stored), c.problem) << c.seduri;
+  }
+}
+
 TEST_F(HapoalimTest, DataFileMatchesTheLayoutByteForByte) {
   gather();
   QBuffer out;

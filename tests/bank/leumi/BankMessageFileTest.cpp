@@ -91,6 +91,16 @@ TEST_F(BankMessageFileTest, AFileIsFiledByItsLayoutsAndLogged) {
   EXPECT_EQ(state_.recvDate.toString(), u"2026-03-05"_s);
 }
 
+// A NUL byte in a field is a blank: it ends neither the field nor the line, and is not stored.
+TEST_F(BankMessageFileTest, ANulByteIsReadAsABlankAndEndsNoField) {
+  const QString file = write(u"in.txt"_s, {header(), newFile("1234567", "001"),
+                                           debtor("1234567", "001", "01", "1", u"כהן משה"_s).put(77, QByteArray("31\00000", 5)),
+                                           trailer()});
+  ReceiveBankMessageFile(bank_, file, state_);
+  EXPECT_EQ(rows(u"SELECT NAME, MIKUD, SCHOM_HAGBALA FROM BANK_31"_s),
+            QStringList{u"כהן משה             |31 00|0000000500.05"_s});
+}
+
 TEST_F(BankMessageFileTest, ABankFileSentAgainReplacesItsRowsAndKeepsTheLog) {
   ReceiveBankMessageFile(bank_, write(u"a.txt"_s, {header(), newFile("1234567", "001"),
                                                     debtor("1234567", "001", "01", "1", u"כהן"_s),

@@ -168,7 +168,7 @@ TEST_F(ClientsWindowsTest, TheGridFollowsTypingAndTheFocusStaysInTheBox) {
   QTest::sendKeyEvent(QTest::Click, search->TextLName, Qt::Key_unknown, u"מ"_s, {});
   EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), before)
       << "nothing moves before the pause";
-  QTest::qWait(2 * kTypingPauseMs);
+  ASSERT_TRUE(test::waitForTimers(search)) << "the search after the pause in typing";
   EXPECT_EQ(search->DataIndex->recordsetAt(search->currentRow()).text(u"NUM"_s), u"000003"_s);
   EXPECT_EQ(QApplication::focusWidget(), search->TextLName);
 }

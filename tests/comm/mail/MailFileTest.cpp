@@ -106,6 +106,20 @@ TEST_F(MailFileTest, TheMailDateNeverMovesBackwards) {
   EXPECT_EQ(kont().scalar(u"SELECT LASTMAIL_DT FROM INFORM"_s).toString(), u"01/03/2024"_s);
 }
 
+// A NUL byte in a field is a blank: it ends neither the field nor the line, and is not stored.
+TEST_F(MailFileTest, ANulByteIsReadAsABlankAndEndsNoField) {
+  const QByteArray line = mailLine(u"02"_s, u"1000"_s,
+                                   {{u"NUM_TIK"_s, "0112345145"},
+                                    {u"NUM"_s, "01"},
+                                    {u"ID"_s, QByteArray("0123") + '\0' + "4567"},
+                                    {u"L_NAME"_s, dos(u"ןהכ"_s) + '\0' + dos(u"יול"_s)},
+                                    {u"MIKUD"_s, QByteArray("12\0", 3)}});
+  const QString path = put(u"12345001.H12"_s, mailFile({tik("0112345145"), line}));
+  ASSERT_EQ(ReadMailFile(path, QDate(2024, 1, 1)).status, MailReadStatus::TakenIn);
+  EXPECT_EQ(kont().scalar(u"SELECT ID || '|' || L_NAME || '|' || MIKUD FROM HAIAV"_s).toString(),
+            u"0123 4567|לוי כהן|12   "_s);
+}
+
 TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas) {
   const QByteArray good = tik("0112345145");
   const QByteArray badRule = mailLine(u"06"_s, u"7000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"UNTIL_DT"_s, "20100231"}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "MailSamples.h"
 #include "TestSupport.h"
@@ -146,6 +147,224 @@ TEST_F(MailReaderTest, HandMadeDebtorLineLandsInItsColumns) {
   EXPECT_EQ(r.text(u"IKUV_HAL"_s), u"1"_s);
   EXPECT_EQ(r.text(u"OD_NUM"_s), u"54321"_s);
   EXPECT_DOUBLE_EQ(r.toDouble(u"TZAV_HIOV"_s), 500.0);
+}
+
+// Every record type's fields as the record descriptions lay them out, typed here column by
+// column rather than taken from the reader's layout table, so that a field the table starts or
+// ends one column off is caught. `kind` marks the information fields of one kind only.
+struct HandField {
+  const char* column;
+  int start;
+  int width;
+  MailConv conv;
+  int kind = 0;
+};
+
+struct HandRecord {
+  const char* type;
+  const char* table;
+  QList<HandField> fields;
+};
+
+const QList<HandRecord>& handRecords() {
+  using enum MailConv;
+  static const QList<HandRecord> records{
+      {"01", "TIK",
+       {{"NUM", 7, 10, Text}, {"K", 17, 1, Text}, {"OPEN_DT", 18, 8, Date}, {"OD_NUM", 26, 5, Text},
+        {"OD_BANK", 31, 2, Text}, {"OD_SNIF", 33, 3, Text}, {"OD_HESHBON", 36, 10, Text}, {"AGRA_K", 46, 1, Text},
+        {"AGRA", 47, 15, MoneyText}, {"Status", 62, 1, Text}, {"IKUV_ALICH", 63, 1, Text},
+        {"S_HOV_IN_P", 64, 15, MoneyText}, {"TASH_AL_H", 79, 15, MoneyText}, {"SCHUM_HOV", 94, 15, MoneyText},
+        {"IDKUN_DT_S", 109, 8, Date}, {"ITRAT_KSAF", 117, 15, MoneyText}, {"ITRAT_HAFK", 132, 15, MoneyText},
+        {"IKUV_KSF", 147, 1, Text}, {"IKUV_KSF_S", 148, 15, MoneyText}, {"IKUV_AD_DT", 163, 8, Date},
+        {"KSF_MEUKAV", 171, 15, MoneyText}, {"NIHUL_HOVK", 186, 1, Text}, {"AREC_HV_K", 187, 1, Text},
+        {"HAV_IKARI", 188, 1, Text}, {"HALUKA_K", 189, 1, Text}, {"TIK_HAL_NM", 190, 10, Text},
+        {"TIK_MEMONI", 200, 1, Text}, {"CLOSE_DT", 201, 8, Date}, {"Cl_SIBA_K", 209, 1, Text},
+        {"S_HOV_CL", 210, 15, MoneyText}, {"FILLER", 225, 32, Text}}},
+      {"02", "HAIAV",
+       {{"NUM_TIK", 7, 10, Text}, {"NUM", 17, 2, Text}, {"ID", 19, 9, Text}, {"ID_K", 28, 2, Code4},
+        {"SHNAT_LIDA", 30, 4, Text}, {"MIN", 34, 1, Hebrew}, {"KSHEROT_K", 35, 1, Text}, {"F_NAME", 36, 10, Hebrew},
+        {"L_NAME", 46, 15, Hebrew}, {"ADDRES", 61, 20, Hebrew}, {"ISHUV", 81, 10, Hebrew}, {"MIKUD", 91, 5, Text},
+        {"SHTACHEM", 96, 1, Flag}, {"MESIRA_DT", 97, 8, Date}, {"PAIL", 105, 1, Text}, {"MUGBAL", 106, 1, Text},
+        {"HAKIRA", 107, 1, Text}, {"IKUV_HAL", 108, 1, Text}, {"OD_NUM", 109, 5, Text}, {"HALUKA_K", 114, 1, Text},
+        {"TIK_HAL_NU", 115, 10, Text}, {"TIK_MEMONI", 125, 1, Text}, {"TZAV_HIOV", 126, 15, Amount},
+        {"FILLER", 141, 43, Text}}},
+      {"03", "HAKY",
+       {{"TIK_NUM", 7, 10, Text}, {"FLD_02", 17, 9, Text}, {"H_NUM", 26, 2, Text}, {"LISHKA_HOK", 28, 2, Text},
+        {"NUM_HAH_RA", 30, 10, Hebrew}, {"TIK_NUM_HA", 40, 10, Text}, {"RASHAM_NAM", 50, 26, Hebrew},
+        {"STATUS_BIZ", 76, 1, Text}, {"HAH_DT", 77, 8, Date}, {"FILLER", 85, 172, Text}}},
+      {"04", "ZOCI",
+       {{"NUM_TIK", 7, 10, Text}, {"NUM", 17, 2, Text}, {"ID", 19, 9, Text}, {"ID_K", 28, 2, Code4},
+        {"F_NAME", 30, 10, Hebrew}, {"L_NAME", 40, 15, Hebrew}, {"ADDRES", 55, 20, Hebrew}, {"ISHUV", 75, 10, Hebrew},
+        {"MIKUD", 85, 5, Text}, {"PAIL", 90, 1, Text}, {"FILLER", 91, 166, Text}}},
+      {"05", "KRANOT",
+       {{"TIK_NUM", 7, 10, Text}, {"KEREN_NUM", 17, 3, Code4}, {"HOV_DT", 20, 8, Date}, {"OPEN_DT", 28, 8, Date},
+        {"HOV_SCHOM", 36, 15, Amount}, {"FLD_06", 51, 15, Amount}, {"FLD_07", 66, 15, Amount},
+        {"ITRA_RIB", 81, 15, Amount}, {"ITRA_HZMD2", 96, 15, Amount}, {"IDKU_DT", 111, 8, Date},
+        {"HODAFA_DT", 119, 8, Date}, {"MESZ_TKUFA", 127, 2, Text}, {"MEZ_KR_HOV", 129, 3, Text},
+        {"MEZ_TS_DAY", 132, 3, Text}, {"M_HOV_SC_D", 135, 8, Date}, {"MEZ_RETR", 143, 1, Text},
+        {"MEZ_PAIL", 144, 1, Text}, {"OPEN_SCHOM", 145, 15, Amount}, {"FILLER", 160, 112, Text}}},
+      {"06", "KLAL",
+       {{"TIK_NUM", 7, 10, Text}, {"KER_NUM", 17, 3, Text}, {"KLAL_K", 20, 3, Text}, {"FROM_DT", 23, 8, Date},
+        {"UNTIL_DT", 31, 8, KeyDate}, {"C_TBL_RIB", 39, 4, Text}, {"RIB_AHOZ", 43, 5, Amount},
+        {"RIB_BA_TK", 48, 2, Text}, {"MADAD_TBL", 50, 4, Text}, {"AHOZ_MAD", 54, 5, Amount},
+        {"MADAD_TK", 59, 2, Text}, {"FLD_12", 61, 1, Text}, {"MAT_TBL", 62, 4, Text}, {"MAT_AHOZ", 66, 5, Amount},
+        {"FILLER", 71, 186, Text}}},
+      {"07", "TNHSH",
+       {{"TIK_NUM", 7, 10, Text}, {"ERECH_DT", 17, 8, KeyDate}, {"PAY_DT", 25, 8, Date}, {"SCHUM", 33, 15, Amount},
+        {"SUG_TNUA", 48, 1, Kind}, {"KOD_TNUA", 49, 3, Code4}, {"FLD_07", 52, 1, Text}, {"FLD_08", 53, 3, Text},
+        {"FLD_09", 56, 3, Text}, {"Z_NUM", 59, 2, Text}, {"H_NUM", 61, 2, Text}, {"TSAD_G", 63, 26, Hebrew},
+        {"OTHER_TIK", 89, 10, Text}, {"ASMACHTA", 99, 10, NumOrHebrew}, {"ITRA_HOV", 109, 15, Amount},
+        {"TIMEX", 124, 8, Text}, {"FILLER", 132, 133, Text}}},
+      {"08", "ALICH",
+       {{"TIK_NUM", 7, 10, Text}, {"NUM", 17, 10, NumOrHebrew}, {"K", 27, 3, Code4}, {"H_NUM", 30, 2, Text},
+        {"BAKASHA_DT", 32, 8, Date}, {"MESIRA_DT", 40, 8, Date}, {"AFKADA", 48, 15, Amount},
+        {"NAME_TO_DO", 63, 26, Hebrew}, {"ADD_TO_DO", 89, 20, Hebrew}, {"ISHUV_TO_D", 109, 10, HebrewOrDate},
+        {"MIK_TO_DO", 119, 5, Text}, {"DT_TO_DO", 124, 8, Date}, {"ACHRAI_BIZ", 132, 1, Text},
+        {"SCHUM", 133, 15, Amount}, {"TEUR", 148, 26, Hebrew}, {"STATUS_K", 174, 3, Text},
+        {"ISB_STAT_K", 177, 1, Text}, {"ISB_DT", 178, 8, Date}, {"ALICH_MAKD", 186, 10, Hebrew},
+        {"OTAZOT", 196, 15, Amount}, {"NO_ISHUR_M", 211, 1, Text}, {"YOZEM_K", 212, 2, Text},
+        {"MAHS_NUM", 214, 4, Text}, {"MAHS_KL_DT", 218, 8, Date}, {"MAHS_T_STA", 226, 1, Text},
+        {"MAHS_MICRZ", 227, 6, Text}, {"PRIT_ALICH", 232, 16, Hebrew}, {"FILLER", 248, 24, Text}}},
+      {"09", "BAKASHA",
+       {{"TIK_NUM", 7, 10, Text}, {"H_NUM", 17, 2, Text}, {"NUMERATOR", 19, 10, Hebrew},
+        {"BAKASHA_DT", 29, 8, Date}, {"MEGISH_K", 37, 1, Text}, {"GOR_F_NAME", 38, 10, Hebrew},
+        {"GOR_L_NAME", 48, 15, Hebrew}, {"GOR_ID", 63, 9, Text}, {"GOR_ADD", 72, 20, Hebrew},
+        {"GOR_ISHUV", 92, 10, Hebrew}, {"GOR_MIKUD", 102, 5, Text}, {"SIDURI", 107, 3, Text},
+        {"TAMTZIT", 110, 60, Hebrew}, {"FILLER", 170, 88, Hebrew}}},
+      {"10", "HAHLATA",
+       {{"TIK_NUM", 7, 10, Text}, {"BAK_NUMR", 17, 10, Hebrew}, {"HAHLATA_DT", 27, 8, Date},
+        {"HAH_NOSI", 35, 15, Hebrew}, {"RASHAM_NM", 50, 26, Hebrew}, {"SIDUREI", 76, 3, Text},
+        {"TAMTZIT", 79, 60, Hebrew}, {"FILLER", 139, 118, Hebrew}}},
+      {"11", "PARIT",
+       {{"TIK_NUM", 7, 10, Text}, {"ALICH_NUM", 17, 10, Hebrew}, {"PARIT_K", 27, 4, Text},
+        {"PARIT_TEUR", 31, 30, Hebrew}, {"PARIT_K2", 61, 4, Text}, {"PARIT_K3", 65, 1, Text},
+        {"PARIT_DT1", 66, 8, Date}, {"PARIT_DT2", 74, 8, Date}, {"PARIT_SCHUM", 82, 15, Amount},
+        {"PARIT_NUM", 97, 6, Text}, {"FILLER", 103, 154, Text}}},
+      {"12", "CHECK",
+       {{"TIK_NUM", 7, 10, Text}, {"SHTAR_NUM", 17, 10, Text}, {"SHTAR_DT", 27, 8, Date},
+        {"SHTAR_SCHO", 35, 15, Amount}, {"BANK_NUM", 50, 2, Text}, {"SNIF_NUM", 52, 3, Text},
+        {"HESHB_NUM", 55, 10, Text}, {"FILLER", 65, 192, Text}}},
+      {"13", "PD",
+       {{"TIK_NUM", 7, 10, Text}, {"BMSH_K", 17, 2, Text}, {"BM_TIK_NUM", 19, 15, Text}, {"YEAR", 34, 4, Text},
+        {"PD_DT", 38, 8, Date}, {"PD_K", 46, 1, Text}, {"IKUL_ZMANI", 47, 1, Text}, {"BM_SUG_TIK", 48, 4, Hebrew},
+        {"FILLER", 52, 207, Text}}},
+      {"14", "ASE",
+       {{"TIK_NUM", 7, 10, Text}, {"MELEL_1", 17, 60, Hebrew}, {"MELEL_2", 77, 60, Hebrew}, {"ASE_K", 137, 1, Text},
+        {"FILLER", 138, 119, Text}}},
+      {"15", "MESHKNT",
+       {{"TIK_NUM", 7, 10, Text}, {"K_SHTAR", 17, 1, Text}, {"NUM_SHTAR", 18, 10, Text}, {"DT_SHTAR", 28, 8, Date},
+        {"HOV_SHTAR", 36, 15, Amount}, {"K_NEHES", 51, 1, Text}, {"FILLER", 52, 205, Text}}},
+      {"16", "RCHV",
+       {{"TIK_NUM", 7, 10, Text}, {"NUM_IN_TIK", 17, 2, Text}, {"NUM_RECHEV", 19, 7, Text},
+        {"TYPE_RECHEV", 26, 15, Hebrew}, {"FILLER", 41, 216, Text}}},
+      {"17", "MIKARKIN",
+       {{"TIK_NUM", 7, 10, Text}, {"NUM_IN_TIK", 17, 2, Text}, {"GUSH", 19, 5, Text}, {"HELKA", 24, 5, Text},
+        {"HELKA_TAT", 29, 5, Text}, {"1_HELKA", 34, 7, Text}, {"2_HELKA", 41, 7, Text}, {"FILLER", 48, 209, Text}}},
+      {"18", "PERUT",
+       {{"TIK_NUM", 7, 10, Text}, {"ALICH_NUM", 17, 10, Hebrew}, {"LINE_NUM", 27, 3, Text}, {"PERUT_K", 30, 3, Text},
+        {"MELEL_50", 33, 50, Hebrew}, {"TEUR_PARIT", 83, 60, Hebrew}, {"PERUT_K2", 143, 3, Text},
+        {"PERUT_K3", 146, 1, Text}, {"FILLER", 147, 110, Text}}},
+      {"19", "PROT",
+       {{"TIK_NUM", 7, 10, Text}, {"BAK_NUMER", 17, 10, Hebrew}, {"SIDURI", 27, 3, Text}, {"PROT_L1", 30, 60, Hebrew},
+        {"PROT_L2", 90, 60, Hebrew}, {"PROT_L3", 150, 60, Hebrew}, {"FILLER", 210, 47, Text}}},
+      {"20", "HODAOT",
+       {{"HODA_NUM", 7, 8, Text}, {"LINE_NUM", 15, 3, Text}, {"HODA_DT", 18, 8, StrictDate},
+        {"TIK_NUM", 26, 10, Text}, {"ALICH_NUM", 36, 10, Text}, {"H_NUM", 46, 2, Text}, {"Z_NUM", 48, 2, Text},
+        {"SCHOM", 50, 15, Amount}, {"MISHL_NUM", 65, 3, Text}, {"SIDURI_NUM", 68, 5, Text},
+        {"MELEL_HOD", 73, 132, Hebrew}, {"FILLER", 205, 52, Text}}},
+      {"21", "MEIDA",
+       {{"TIK_NUM", 7, 10, Text}, {"ALICH_NUM", 17, 10, HebrewRaw}, {"SUG_MEIDA", 27, 2, Number},
+        {"MIKUD", 29, 5, Text, 1}, {"ISHUV", 34, 10, HebrewRaw, 1}, {"ADDRESS", 44, 20, HebrewRaw, 1},
+        {"SUG_KTOVET", 64, 1, Text, 1}, {"FILLER1", 65, 185, Text, 1}, {"YETZIA_DT", 29, 8, Date, 2},
+        {"KNISA_DT", 37, 8, Date, 2}, {"FILLER2", 45, 205, Text, 2}, {"MAASIK_NAME", 29, 30, HebrewRaw, 3},
+        {"MAASIK_ADDRESS", 59, 35, HebrewRaw, 3}, {"MAAMAD", 94, 2, StrictNumber, 3},
+        {"MAAMAD_REMARK", 96, 30, HebrewRaw, 3}, {"BANK_NUM", 126, 2, Text, 3}, {"SNIF_NUM", 128, 3, Text, 3},
+        {"ACOUNT_NUM", 131, 10, Text, 3}, {"MONTH_INCOME_DT", 141, 6, Text, 3},
+        {"YEAR_INCOME_DT", 147, 4, Text, 3}, {"FILLER3", 151, 99, Text, 3}}},
+  };
+  return records;
+}
+
+// The bytes of a field that tell it from its neighbours. Digits follow the column they stand
+// in, and so do the DOS letters of a Hebrew field (between two digits), so that a field cut one
+// column early or late, or one column too wide or too narrow, reads another value (a date reads
+// its eight digits, the last field the rest of the line, whatever their widths). Each date of a
+// line is a day of its own whose digits, shifted one column, make no date, and whose first and
+// last digits differ from the digits beside it.
+QByteArray handFieldBytes(const HandField& f, int kind, int& dates) {
+  using enum MailConv;
+  const auto digit = [](int column) { return char('0' + column % 10); };
+  const int end = f.start + f.width - 1;
+  QByteArray bytes;
+  switch (f.conv) {
+    case Date:
+    case KeyDate:
+    case StrictDate: {
+      ++dates;
+      const int year = digit(f.start - 1) == '2' ? 1998 : 2019;
+      int day = 11 + dates;
+      if (char('0' + day % 10) == digit(end + 1)) ++day;
+      return QByteArray::number(year * 10000 + (3 + dates) * 100 + day);
+    }
+    case Kind:
+      return "1";
+    case Flag:
+      return QByteArray(1, char(0x8B));  // kaf
+    case Number:
+      return "0" + QByteArray::number(kind);
+    case Hebrew:
+    case HebrewRaw:
+    case HebrewOrDate:
+      for (int c = f.start; c <= end; ++c)
+        bytes += f.width >= 3 && (c == f.start || c == end) ? digit(c) : char(0x80 + c % 27);
+      return bytes;
+    default:
+      for (int c = f.start; c <= end; ++c) bytes += digit(c);
+      return bytes;
+  }
+}
+
+TEST_F(MailReaderTest, EveryFieldOfEveryRecordIsReadFromItsOwnColumns) {
+  ASSERT_EQ(handRecords().size(), 21);
+  for (const HandRecord& record : handRecords()) {
+    const QString type = QString::fromLatin1(record.type);
+    const QString table = QString::fromLatin1(record.table);
+    ASSERT_NE(mailLayout(type), nullptr);
+    EXPECT_EQ(mailLayout(type)->table, table);
+    EXPECT_EQ(mailLayout(type)->fields.size(), record.fields.size()) << record.type;
+    // An information line carries the fields of its own kind: one line of each kind.
+    const QList<int> kinds = type == u"21"_s ? QList<int>{1, 2, 3} : QList<int>{0};
+    for (int kind : kinds) {
+      SCOPED_TRACE(std::string("record ") + record.type + " kind " + std::to_string(kind));
+      QList<HandField> fields;
+      for (const HandField& f : record.fields)
+        if (f.kind == 0 || f.kind == kind) fields << f;
+      int end = 0;
+      for (const HandField& f : fields) end = std::max(end, f.start - 1 + f.width);
+      QByteArray line(end, ' ');
+      line.replace(0, 6, "1000" + type.toLatin1());
+      int dates = 0;
+      for (const HandField& f : fields) line.replace(f.start - 1, f.width, handFieldBytes(f, kind, dates));
+
+      kont().exec(u"DELETE FROM "_s + quoteName(table));
+      read(line);
+      const Recordset r = rows(u"SELECT * FROM "_s + quoteName(table));
+      ASSERT_EQ(r.recordCount(), 1);
+      for (const HandField& f : fields) {
+        const QString column = QString::fromLatin1(f.column);
+        const std::optional<QVariant> expected =
+            convertMailField({f.start, f.width, f.conv, column}, QByteArrayView(line).sliced(f.start - 1, f.width));
+        ASSERT_TRUE(expected.has_value()) << f.column;
+        const QVariant got = r.value(column);
+        if (expected->typeId() == QMetaType::Double)
+          EXPECT_DOUBLE_EQ(got.toDouble(), expected->toDouble()) << f.column;
+        else if (expected->typeId() == QMetaType::Int)
+          EXPECT_EQ(got.toLongLong(), expected->toLongLong()) << f.column;
+        else
+          EXPECT_EQ(got.toString(), expected->toString()) << f.column;
+      }
+    }
+  }
 }
 
 TEST_F(MailReaderTest, ADebtorSentAgainUpdatesItsRowAndKeepsMarksAndTheDeliveryDate) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 
@@ -184,6 +186,33 @@ TEST_F(AttachmentsTest, ResendKeepsTheEarlierSendingAndSharesTheNumbering) {
   mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
   LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   EXPECT_TRUE(QFile::exists(snd() + u"/40517006.O03"_s));
+}
+
+// Deleting waiting rows, one of them, a file's or all, never takes a row already sent, also
+// where a sent row shares the waiting one's file, debtor and number.
+TEST_F(AttachmentsTest, DeletingWaitingRowsLeavesTheSentOnes) {
+  const struct {
+    const char* name;
+    std::function<void()> remove;
+    QString left;  // the garnishees of the rows left, in their order
+  } cases[] = {
+      {"one row", [] { DelAicolRec(u"0312345671"_s, u"01"_s, 1); }, u"0002 0003 0004 0005"_s},
+      {"a file's rows", [] { DelAicolTik(u"0312345671"_s); }, u"0002 0004 0005"_s},
+      {"every row", [] { DelAicolAll(); }, u"0002 0005"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM AICOL"_s);
+    waiting(u"0312345671"_s, u"01"_s, u"0001"_s, 1);
+    waiting(u"0312345671"_s, u"01"_s, u"0002"_s, 1, 0, 2, u"001"_s);
+    waiting(u"0312345671"_s, u"02"_s, u"0003"_s, 1);
+    waiting(u"0598765432"_s, u"01"_s, u"0004"_s, 1);
+    waiting(u"0598765432"_s, u"01"_s, u"0005"_s, 2, 0, 2, u"001"_s);
+    kontSql(u"UPDATE AICOL SET SIMON = '*' WHERE MIS IS NOT NULL"_s);
+    c.remove();
+    EXPECT_EQ(kont().scalar(u"SELECT group_concat(KOD_TO_DO, ' ') FROM (SELECT * FROM AICOL ORDER BY rowid)"_s).toString(),
+              c.left);
+  }
 }
 
 // The checks of one file and debtor, in order, up to the first refusal.

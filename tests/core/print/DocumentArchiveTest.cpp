@@ -119,11 +119,19 @@ TEST_F(DocumentArchiveTest, AfterDocument9999TheFileSaysSoAndNothingIsMade) {
   EXPECT_THROW(CurrentArchivedPdf(), GviaError);
 }
 
-TEST_F(DocumentArchiveTest, FileNumberZeroMakesThePdfOnly) {
-  archive(u"000000"_s, u"ללא תיק"_s);
-  EXPECT_EQ(context().print.PdfFileName, u"0001.pdf"_s);
-  EXPECT_EQ(workingFiles(), QStringList({u"0001.pdf"_s}));
-  EXPECT_TRUE(isPdf(workingFolder() + u"/0001.pdf"_s));
+// A PDF with no current file would have no row and no folder: it is refused before it is made.
+TEST_F(DocumentArchiveTest, NoCurrentFileMakesNoPdf) {
+  for (const QString& tik : {u"000000"_s, QString(), u"  "_s}) {
+    SCOPED_TRACE(tik.toStdString());
+    try {
+      BeginArchivedPdf(tik, u"ללא תיק"_s, true, 0);
+      FAIL() << "a PDF was begun with no file";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"לא נבחר תיק"_s)) << e.description().toStdString();
+    }
+    EXPECT_THROW(CurrentArchivedPdf(), GviaError);
+  }
+  EXPECT_TRUE(workingFiles().isEmpty());  // no PDF and no working file of one
   EXPECT_EQ(rowCount(), 0);
   EXPECT_TRUE(
       QDir(context().paths.DocumentsPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());

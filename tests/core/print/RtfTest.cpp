@@ -109,6 +109,14 @@ TEST(RtfTest, BinaryDataIsSkippedByItsCountWithinTheText) {
   }
 }
 
+// A NUL, as \'00, as \u0 or as a byte of the text, is a blank, as in every reader of outside files.
+TEST(RtfTest, ANulIsReadAsABlank) {
+  static const char rtf[] = "{\\rtf1\\ansi\\ansicpg1255 a\\'00b\\u0?c\0d}";
+  QTextDocument doc;
+  readRtf(QByteArray(rtf, sizeof rtf - 1), &doc);
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("a b c d"));
+}
+
 // The pictures of a document (the letterhead's logo), with their place among the text.
 QList<std::pair<QImage, QSizeF>> pictures(const QTextDocument& doc) {
   QList<std::pair<QImage, QSizeF>> out;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
 #include "core/ui/BusyWait.h"
@@ -129,11 +130,15 @@ class BusyDatabaseTest : public ReportErrorTest {
 };
 
 TEST_F(BusyDatabaseTest, AnActionWaitsUnderANoticeAndGetsThroughOnceTheLockGoes) {
+  // The lock goes once the notice is up; the longest wait is far off, so a slow machine
+  // cannot reach it first.
+  busyWaiting().giveUpMs = 60000;
   bool noticeShown = false;
-  QTimer::singleShot(300, [&] {
-    noticeShown = notice() != nullptr;
-    release();
-  });
+  test::whenReady([&] { return notice() != nullptr; },
+                  [&] {
+                    noticeShown = true;
+                    release();
+                  });
   EXPECT_TRUE(runReported(addTwoRows()));
   EXPECT_TRUE(noticeShown);
   EXPECT_GT(attempts_, 1);
@@ -153,10 +158,11 @@ TEST_F(BusyDatabaseTest, AWaitThatEndsSaysWhatToDoAndLeavesNothingHalfDone) {
     shown_.clear();
     if (c.userStops) {
       busyWaiting().giveUpMs = 60000;
-      QTimer::singleShot(300, [&] {
-        if (QWidget* n = notice()) QTest::mouseClick(n->findChild<QPushButton*>(QStringLiteral("CmdStopWaiting")),
-                                                     Qt::LeftButton);
-      });
+      test::whenReady([&] { return notice() != nullptr; },
+                      [&] {
+                        QTest::mouseClick(notice()->findChild<QPushButton*>(QStringLiteral("CmdStopWaiting")),
+                                          Qt::LeftButton);
+                      });
     }
     EXPECT_FALSE(runReported(addTwoRows()));
     ASSERT_EQ(shown_.size(), 1u);

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "PdfTools.h"
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/Database.h"
@@ -315,7 +316,7 @@ TEST_F(FileCardTest, BankAndGeneralSumsOpenTheirEditorsAndAreDeletedFromTheCard)
   EXPECT_TRUE(bank->isVisible());
   EXPECT_EQ(bank->PvsForm.data(), card);
   EXPECT_EQ(bank->EditMode, QString());
-  QTest::qWait(10);
+  ASSERT_TRUE(test::waitForTimers(bank));
   EXPECT_EQ(bank->Text_Box(0)->text(), u"01"_s);
   bank->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
 #include "diary/ui/DiaryWindows.h"
@@ -317,7 +318,7 @@ TEST_F(FileWindowsTest, TheSearchFollowsTypingAndReadsMoreFilesAtEitherEndOfTheG
     search->MyText[1]->selectAll();
     // Hebrew letters as a keyboard sends them: the key press carries the text.
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, search->MyText[1], Qt::Key_unknown, QString(c), {});
-    QTest::qWait(2 * kTypingPauseMs);
+    EXPECT_TRUE(test::waitForTimers(search)) << "the search after the pause in typing";
     settle();
   };
 

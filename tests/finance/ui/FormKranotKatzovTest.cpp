@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -51,7 +52,7 @@ class FormKranotKatzovTest : public test::OfficeTest {
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QTest::qWait(5);
+    EXPECT_TRUE(test::waitForTimers());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
   FormKranotKatzov* open() {

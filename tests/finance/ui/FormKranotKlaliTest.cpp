@@ -8,6 +8,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -50,7 +51,7 @@ class FormKranotKlaliTest : public test::OfficeTest {
   }
   FormKranotKlali* open() {
     OpenKranotKlali(nullptr);
-    QTest::qWait(10);
+    EXPECT_TRUE(test::waitForTimers());
     return formInstance<FormKranotKlali>();
   }
   QStringList rows(const QString& columns) {

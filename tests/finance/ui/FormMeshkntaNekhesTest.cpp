@@ -9,6 +9,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -44,7 +45,7 @@ class FormMeshkntaNekhesTest : public test::OfficeTest {
   }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QTest::qWait(5);
+    EXPECT_TRUE(test::waitForTimers());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
   FormMeshkntaNekhes* open() {

@@ -178,6 +178,29 @@ TEST_F(ExecutionRequestsTest, MortgageRequestListsTheAssetsOfItsKind) {
   EXPECT_TRUE(r.pagePart(1).hidden.contains(u"LabelMikarkin(0)"_s));
 }
 
+// The rule printed beside a principal: a principal with no method is court interest, "03".
+TEST_F(ExecutionRequestsTest, CalculationRuleOfEachMethod) {
+  const struct {
+    QVariant method;
+    QString rule;
+  } cases[] = {{QVariant(), u"03"_s}, {u""_s, u"03"_s}, {u"  "_s, u"03"_s}, {0, u"03"_s}, {1, u"01"_s},
+               {2, u"07"_s}, {u"3"_s, u"07"_s}, {4, u"08"_s}, {5, QString()}};
+  for (const auto& c : cases) EXPECT_EQ(CalculationRule(c.method), c.rule) << c.method.toString().toStdString();
+  // The first principal of the judgment request has no method.
+  mainSql(u"UPDATE KRANOT SET SHITATHISHOV = NULL WHERE NUMINTIK = '04'"_s);
+  EXPECT_EQ(LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed.textOf(u"LabelKeren(1)"_s),
+            u"03"_s);
+}
+
+// The fixed-sum request dates the warning by the file's latest warning action, the one of the
+// highest number, whatever order the actions were stored in.
+TEST_F(ExecutionRequestsTest, FixedSumRequestDatesTheLatestWarning) {
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000100','00005','013','2014-02-03'),"
+          " ('000100','00003','013','2013-11-15'), ('000100','00006','014','2014-03-01')"_s);
+  EXPECT_EQ(LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account).fixed.textOf(u"LabelHatraaDT"_s),
+            u"03/02/2014"_s);
+}
+
 // One fixed sum is printed at face value with its own date; several are revalued each by its own
 // method, a sum whose method lacks its terms left out with a line for the user.
 TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {

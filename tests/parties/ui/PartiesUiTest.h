@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../PartiesOfficeTest.h"
+#include "FormTest.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia::test {

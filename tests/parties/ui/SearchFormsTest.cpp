@@ -121,7 +121,7 @@ TEST_F(SearchFormsTest, TypingMovesTheGridAndF9GoesOnPastTheRowsReadSoFar) {
   showActive(form);
   form->TextLName->setFocus();
   QTest::sendKeyEvent(QTest::Click, form->TextLName, Qt::Key_unknown, u"ל"_s, {});
-  QTest::qWait(2 * kTypingPauseMs);
+  ASSERT_TRUE(test::waitForTimers(form)) << "the search after the pause in typing";
   EXPECT_EQ(current(form, u"LNAME"_s), u"לוי"_s);
   EXPECT_EQ(QApplication::focusWidget(), form->TextLName);
 

@@ -9,8 +9,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "../CodeTablesOfficeTest.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -18,6 +20,7 @@
 #include "reference/KontCodeTables.h"
 #include "reference/ui/FeeScaleForm.h"
 #include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormAhoziRibit.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormMadadim.h"
@@ -25,6 +28,7 @@
 #include "reference/ui/FormTAB_DAT.h"
 #include "reference/ui/FormTables.h"
 #include "reference/ui/FormTavlatBank.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 namespace {
@@ -175,6 +179,86 @@ TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
   EXPECT_EQ(editor->pressedAction(), QString());
   EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY FROM_DT"_s),
             (QStringList{u"07|2024-01-01|2024-06-30|5.25"_s, u"07|2024-07-01|2024-12-31|5.25"_s}));
+}
+
+// The court-interest periods are entered in the editor like the price indices, and the
+// revaluation cuts its span at what was entered.
+TEST_F(RateWindowsTest, CourtInterestPeriodsAreEnteredAndTheRevaluationUsesThem) {
+  const QString madad = context().paths.MadadMdbPath;
+  for (int m = 1; m <= 12; ++m)
+    Database::open(madad).exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2023', ?, ?)"_s,
+                               {formatNumber(m, u"00"_s), 100 + m * 0.8});
+  FormSogim* editor = editorOn(12);
+  ASSERT_EQ(editor->ComboTables->currentText(), u"13 - ריבית פסוקה"_s);
+  editor->ActionAdd->trigger();
+  FormAhoziRibit* dialog = loadedForm<FormAhoziRibit>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"15/08/2024"_s);  // no period yet: the working date
+  dialog->MyMaskEdBox[0]->setBoxText(u"01/07/2023"_s);
+  dialog->MyMaskEdBox[1]->setBoxText(u"31/12/2023"_s);
+  dialog->TextRibit[0]->setText(u"3"_s);
+  dialog->TextRibit[1]->setText(u"6.5"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormAhoziRibit>(), nullptr);
+  EXPECT_EQ(gridText(editor, u"FROM_DT"_s), u"2023-07-01"_s);
+  EXPECT_EQ(editor->pressedAction(), QString());
+
+  // The next period is proposed from the day after the last; one that overlaps is refused with
+  // its reason, the dialog open and the focus on its first day.
+  editor->ActionAdd->trigger();
+  dialog = loadedForm<FormAhoziRibit>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"01/01/2024"_s);
+  dialog->MyMaskEdBox[0]->setBoxText(u"01/01/2023"_s);
+  dialog->MyMaskEdBox[1]->setBoxText(u"31/07/2023"_s);
+  dialog->TextRibit[0]->setText(u"2"_s);
+  dialog->TextRibit[1]->setText(u"x"_s);
+  dialog->CmdOkClick();
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אחוז שנתי"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), dialog->TextRibit[1]);
+  dialog->TextRibit[1]->setText(u"5"_s);
+  dialog->CmdOkClick();
+  settle();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"01/07/2023 עד 31/12/2023"_s))
+      << shown_.back().prompt.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), dialog->MyMaskEdBox[0]);
+  dialog->MyMaskEdBox[1]->setBoxText(u"30/06/2023"_s);
+  dialog->CheckSimple->setChecked(true);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(loadedForm<FormAhoziRibit>(), nullptr);
+  EXPECT_EQ(
+      column(
+          u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR, Simon1 FROM AHOZIRIBIT ORDER BY FROM_DT"_s,
+          madad),
+      (QStringList{u"2023-01-01|2023-06-30|2|5|k"_s, u"2023-07-01|2023-12-31|3|6.5|<null>"_s}));
+
+  // An update opens on the row and changes it in place.
+  editor->DBGridTable[12]->setCurrentIndex(editor->DataSog[12]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  dialog = loadedForm<FormAhoziRibit>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->MyMaskEdBox[0]->displayText(), u"01/07/2023"_s);
+  EXPECT_EQ(dialog->TextRibit[1]->text(), u"6.5"_s);
+  EXPECT_FALSE(dialog->CheckSimple->isChecked());
+  dialog->TextRibit[1]->setText(u"7"_s);
+  dialog->CmdOkClick();
+  settle();
+  EXPECT_EQ(gridText(editor, u"AHOZ_RIBIT_PIGOR"_s), u"7"_s);
+
+  // A sum of 1,000 from 15/03/2023 to 15/10/2023: simple 5 % in the first period, then
+  // compound 7 % in the second, each line linked first.
+  const Revaluation r =
+      RevalueCourtInterest(*RateBook::Current(), 1000, QDate(2023, 3, 15), QDate(2023, 10, 15));
+  ASSERT_EQ(r.lines.size(), 2);
+  const double first = 1000 * (100 + 5 * 0.8) / (100 + 2 * 0.8) * (1 + 0.05 * 107 / 366.0);
+  const double second = first * (100 + 9 * 0.8) / (100 + 5 * 0.8) * std::pow(1.07, 106 / 366.0);
+  EXPECT_NEAR(r.value, second, 1e-6);
+  EXPECT_TRUE(r.warnings.isEmpty());
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {

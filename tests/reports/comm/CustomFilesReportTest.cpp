@@ -237,6 +237,9 @@ TEST_F(CustomFilesReportTest, TableIsReplacedAndInternalFilterKeepsPositions) {
 
 TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) {
   tnhsh(u"0200000022"_s, "2013-03-01", "10:00", "חיוב", "0000", "70", "", nullptr);  // no balance stated
+  // The office is the lawyer of both sides of 0600000066.
+  kontSql(u"UPDATE TIK SET OD_NUM = '55555' WHERE NUM = '0600000066'"_s);
+  kontSql(u"UPDATE HAIAV SET OD_NUM = '55555' WHERE NUM_TIK = '0600000066'"_s);
   TReportsFilter f = filter_;
   f.balanceDate = QDate(2013, 12, 31);
   const QString path = workingFolder() + u"/TReportTikim.html"_s;
@@ -254,7 +257,11 @@ TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) 
   EXPECT_EQ(page.count(u"<tr>"_s), page.count(u"</tr>"_s));
   EXPECT_EQ(page.count(u"<td"_s), page.count(u"</td>"_s));
   EXPECT_EQ(page.count(u"<font"_s), page.count(u"</font>"_s));
-  EXPECT_TRUE(page.contains(u"<font size='1'>ח</font>"_s));  // the office represents the debtor
+  // The side the office stands on: the debtor's lawyer, the creditor's lawyer, neither, both.
+  for (const auto& [tik, side] : {std::pair{u"01-00000-01-1"_s, u"ח"_s}, std::pair{u"02-00000-02-2"_s, u"ז"_s},
+                                  std::pair{u"03-00000-03-3"_s, QString()}, std::pair{u"06-00000-06-6"_s, u"ח"_s}})
+    EXPECT_TRUE(page.contains(u"<font size='1'>%1</font></td>\r\n<td width='3%'><font size='1'>%2</font></td>"_s.arg(tik, side)))
+        << tik.toStdString();
   EXPECT_TRUE(page.contains(u"<font size='1'>01-00000-01-1</font>"_s));
   EXPECT_TRUE(page.contains(u"900.00"_s));
   EXPECT_TRUE(page.endsWith(u"</html>\r\n"_s));

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -26,6 +27,7 @@
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficePresence.h"
+#include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormBackup.h"
 #include "shell/ui/FormCalander.h"
@@ -151,6 +153,9 @@ QSet<QString> builtWindowNames() {
 TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBuilt) {
   const QSet<QString> built = builtWindowNames();
   ASSERT_TRUE(built.contains(u"FormQuery2"_s)) << "the sources were not found";
+  // The office has chosen its administrator code, so its administrator gates open to be typed in.
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   int commands = 0;
   for (const MenuItemDecl& item : mainMenuItems()) {
     if (item.kind == MenuKind::Separator) continue;
@@ -214,7 +219,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 106);
+  EXPECT_EQ(commands, 107);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -223,6 +228,18 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
   EXPECT_EQ(bar, (QStringList{u"File"_s, u"Query"_s, u"Indexes"_s, u"Docs"_s, u"Reports"_s, u"Diary"_s,
                               u"Programs"_s, u"System"_s, u"Tekshoret"_s, u"Account"_s, u"Help"_s,
                               u"minus100"_s, u"MyTool"_s}));
+}
+
+// The Arab bank's export window is reached beside the other bank commands.
+TEST_F(MainWindowTest, TheArabBankExportOpensFromTheBankMenu) {
+  QAction* item = window_->menuAction(u"BankReport"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->parent(), window_->menuAction(u"BankArab"_s)->menu());
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  QWidget* shown = shownWindow(u"FormBankReport"_s);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), u"הכנת תיקים לבנק"_s);
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
@@ -235,12 +252,12 @@ TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
                          u"מערכת"_s, u"תקשורת"_s, u"הנה\"ח"_s, u"עזרה"_s, u"יציאה"_s}));
   window_->show();
   QString dropped;
-  QTimer::singleShot(100, [&] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      dropped = popup->objectName();
-      popup->close();
-    }
-  });
+  test::whenReady([] { return QApplication::activePopupWidget() != nullptr; },
+                  [&] {
+                    QWidget* popup = QApplication::activePopupWidget();
+                    dropped = popup->objectName();
+                    popup->close();
+                  });
   toolbar->actions().at(10)->trigger();
   EXPECT_EQ(dropped, u"Help"_s);
 
@@ -303,6 +320,17 @@ TEST_F(MainWindowTest, CompactionKeepsEveryRowAndWaitsForTheOtherWorkstations) {
 
 TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   Database::open(context().paths.KontMdbPath).exec(u"INSERT INTO TIK (NUM) VALUES ('1')"_s);
+  // An office without its own code: the prompt is closed, whatever would be typed.
+  typedCode_ = test::oldSharedAdminCode();
+  commands_->DelZocimNotSigned_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, adminCodeNotSetText());
+  EXPECT_TRUE(prompts_.isEmpty());
+  EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
+
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  boxes_.clear();
   typedCode_ = QString();  // cancel: nothing at all
   commands_->DelZocimNotSigned_Click();
   EXPECT_TRUE(boxes_.isEmpty());
@@ -313,8 +341,6 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
 
   // The right code, then the bank-details copy runs to its plain notice.
-  Database::open(context().paths.MainMdbPath)
-      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
   typedCode_ = u"4321"_s;
   boxes_.clear();
   commands_->PutAdvBankToHiav01_Click();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
@@ -16,8 +17,10 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/Login.h"
+#include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminCode.h"
+#include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSplash.h"
 #include "shell/ui/FormUser.h"
@@ -107,14 +110,14 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   };
   const Try refused[] = {
       {"no password", {}, {}, QStringLiteral("97531"), QStringLiteral("97531"), QStringLiteral("1 עד 5 ספרות")},
-      {"passwords differ", QStringLiteral("24680"), QStringLiteral("24681"), QStringLiteral("97531"),
+      {"passwords differ", QStringLiteral("35790"), QStringLiteral("35791"), QStringLiteral("97531"),
        QStringLiteral("97531"), QStringLiteral("אינה זהה")},
-      {"code too short", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("975"),
+      {"code too short", QStringLiteral("35790"), QStringLiteral("35790"), QStringLiteral("975"),
        QStringLiteral("975"), QStringLiteral("4 עד 10 ספרות")},
-      {"codes differ", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("97531"),
+      {"codes differ", QStringLiteral("35790"), QStringLiteral("35790"), QStringLiteral("97531"),
        QStringLiteral("97532"), QStringLiteral("אינו זהה")},
-      {"code is the password", QStringLiteral("24680"), QStringLiteral("24680"), QStringLiteral("24680"),
-       QStringLiteral("24680"), QStringLiteral("שונה מסיסמת")},
+      {"code is the password", QStringLiteral("35790"), QStringLiteral("35790"), QStringLiteral("35790"),
+       QStringLiteral("35790"), QStringLiteral("שונה מסיסמת")},
   };
   for (const Try& t : refused) {
     type("MaskEdBoxPassword", t.password);
@@ -129,8 +132,8 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
               0)
         << t.what;
   }
-  type("MaskEdBoxPassword", QStringLiteral("24680"));
-  type("MaskEdBoxPassword2", QStringLiteral("24680"));
+  type("MaskEdBoxPassword", QStringLiteral("35790"));
+  type("MaskEdBoxPassword2", QStringLiteral("35790"));
   type("TextAdminCode", QStringLiteral("975310"));
   type("TextAdminCode2", QStringLiteral("975310"));
   answer_ = MsgOk;
@@ -138,8 +141,8 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   const Recordset inform = OpenQuery(root + QStringLiteral("Main/Main.db"), QStringLiteral("SELECT * FROM INFORM"));
   ASSERT_EQ(inform.recordCount(), 1);
   EXPECT_EQ(inform.text(QStringLiteral("Lisence")), QStringLiteral("00123"));
-  EXPECT_NE(inform.text(QStringLiteral("Password")), QStringLiteral("24680"));  // never in the clear
-  EXPECT_TRUE(verifyPassword(inform.text(QStringLiteral("Password")), QStringLiteral("24680")));
+  EXPECT_NE(inform.text(QStringLiteral("Password")), QStringLiteral("35790"));  // never in the clear
+  EXPECT_TRUE(verifyPassword(inform.text(QStringLiteral("Password")), QStringLiteral("35790")));
   EXPECT_TRUE(verifyPassword(inform.text(QStringLiteral("ADMIN_CODE")), QStringLiteral("975310")));
 
   // The login follows in the same run.
@@ -159,14 +162,14 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
   // The code every office once shared opens nothing here.
   boxes_.clear();
-  password->setText(QStringLiteral("2468"));
+  password->setText(test::oldSharedAdminCode());
   splash->EnterProg();
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
 
   // An impossible working date is refused before the password is looked at.
   boxes_.clear();
   child<QLineEdit>(splash, "MaskEdBoxDate")->setText(QStringLiteral("31/02/2026"));
-  password->setText(QStringLiteral("24680"));
+  password->setText(QStringLiteral("35790"));
   splash->EnterProg();
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first(), QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"));
@@ -194,7 +197,7 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   EXPECT_EQ(ends_, 0);
 }
 
-TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsOwnAdministratorCode) {
+TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePassword) {
   const QString root = path(QStringLiteral("office")) + QLatin1Char('/');
   Main();
   FormSetFolders* folders = loadedForm<FormSetFolders>();
@@ -210,6 +213,26 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsOwnAdministratorCode) {
   db.exec(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('01', 'קבלה', '111', NULL), "
                          "('02', 'מנהל', ?, '*'), ('03', NULL, NULL, NULL)"),
           {hashPassword(QStringLiteral("222"))});
+  const auto adminCode = [&] {
+    return OpenQuery(main, QStringLiteral("SELECT ADMIN_CODE FROM INFORM")).text(QStringLiteral("ADMIN_CODE"));
+  };
+  // Every modal window that comes up is noted; a prompt is answered by the test, anything
+  // else is closed.
+  QStringList modals;
+  std::function<void(QWidget*)> answerPrompt;
+  QPointer<QWidget> handled;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == handled) return;
+    handled = modal;
+    modals << modal->objectName();
+    if (answerPrompt && modal->objectName() == QStringLiteral("FormAdminCode"))
+      answerPrompt(modal);
+    else
+      modal->close();
+  });
+  watcher.start(10);
 
   // An existing office starts straight at the login.
   FormSplash* splash = startToLogin();
@@ -219,37 +242,72 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsOwnAdministratorCode) {
   EXPECT_EQ(combo->itemText(1), QStringLiteral("02-מנהל"));
   QLineEdit* password = child<QLineEdit>(splash, "TextPassword");
 
-  combo->setCurrentIndex(1);
-  password->setText(QStringLiteral("111"));  // the other one's password
-  answer_ = MsgOk;
-  splash->EnterProg();
-  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+  // Until the office has its code, the administrator gate is closed: it says so and opens
+  // nothing.
+  boxes_.clear();
+  FormAdminPass::Guard(nullptr, true, splash);
+  EXPECT_EQ(boxes_, QStringList{adminCodeNotSetText()});
+  EXPECT_TRUE(modals.isEmpty()) << modals.join(QLatin1Char(',')).toStdString();
 
-  // The shared code, typed with a leading zero, opens only the prompt for the office's own code.
-  QStringList promptSeen;
-  QTimer::singleShot(0, [&] {
-    auto* prompt = qobject_cast<FormAdminCode*>(QApplication::activeModalWidget());
+  // The code every office once shared is a wrong password at every workstation, with or
+  // without a leading zero, and opens no prompt.
+  const QString shared = test::oldSharedAdminCode();
+  for (int station : {0, 1}) {
+    for (const QString& typed : {shared, QStringLiteral("0") + shared}) {
+      loginTries() = LoginTries{};
+      combo->setCurrentIndex(station);
+      password->setText(typed);
+      boxes_.clear();
+      splash->EnterProg();
+      EXPECT_EQ(boxes_, QStringList{QStringLiteral("סיסמה שגויה ,נסה שוב !!!")}) << typed.toStdString();
+      EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+    }
+  }
+  EXPECT_TRUE(modals.isEmpty()) << modals.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(adminCode().isEmpty());
+  loginTries() = LoginTries{};
+
+  // A workstation's own password logs in and leads to the prompt, which takes the office
+  // password before it stores the code.
+  QStringList promptBoxes;
+  answerPrompt = [&](QWidget* modal) {
+    auto* prompt = qobject_cast<FormAdminCode*>(modal);
     ASSERT_NE(prompt, nullptr);
-    promptSeen << prompt->windowTitle();
+    QLineEdit* office = prompt->findChild<QLineEdit*>(QStringLiteral("TextOfficePassword"));
+    ASSERT_NE(office, nullptr);
     prompt->findChild<QLineEdit*>(QStringLiteral("TextAdminCode"))->setText(QStringLiteral("86420"));
     prompt->findChild<QLineEdit*>(QStringLiteral("TextAdminCode2"))->setText(QStringLiteral("86420"));
+    office->setText(QStringLiteral("2"));
+    boxes_.clear();
     prompt->CmdOkClick();
-  });
-  password->setText(QStringLiteral("02468"));
+    promptBoxes << boxes_;
+    EXPECT_TRUE(adminCode().isEmpty());
+    office->setText(QStringLiteral("1"));
+    boxes_.clear();
+    prompt->CmdOkClick();
+    promptBoxes << boxes_;
+  };
+  combo->setCurrentIndex(1);
+  password->setText(QStringLiteral("222"));
   splash->EnterProg();
-  EXPECT_EQ(promptSeen, QStringList{QStringLiteral("קביעת קוד מנהל")});
-  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  EXPECT_TRUE(verifyPassword(OpenQuery(main, QStringLiteral("SELECT ADMIN_CODE FROM INFORM")).text(QStringLiteral("ADMIN_CODE")),
-                             QStringLiteral("86420")));
-  // Now the shared code is just wrong; the office's own opens any workstation without rights.
-  password->setText(QStringLiteral("2468"));
-  splash->EnterProg();
-  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  loginTries().nextTryAt = QDateTime();
-  combo->setCurrentIndex(0);
-  password->setText(QStringLiteral("086420"));
+  EXPECT_EQ(modals, QStringList{QStringLiteral("FormAdminCode")});
+  EXPECT_EQ(promptBoxes,
+            (QStringList{QStringLiteral("סיסמת המשרד שגויה! נסה שוב."), QStringLiteral("קוד המנהל של המשרד נשמר.")}));
+  EXPECT_TRUE(verifyPassword(adminCode(), QStringLiteral("86420")));
+  ASSERT_NE(loadedForm<MDIFormMain>(), nullptr);
+  EXPECT_EQ(context().login.AimdaNum, QStringLiteral("02"));
+  EXPECT_TRUE(context().login.IsAdmin);
+  delete loadedForm<MDIFormMain>();
+
+  // Now the office's own code opens any workstation without rights, and nothing more is asked.
+  modals.clear();
+  splash = startToLogin();
+  ASSERT_NE(splash, nullptr);
+  splash->findChild<QComboBox*>(QStringLiteral("ComboAimda"))->setCurrentIndex(0);
+  splash->findChild<QLineEdit*>(QStringLiteral("TextPassword"))->setText(QStringLiteral("086420"));
   splash->EnterProg();
   ASSERT_NE(loadedForm<MDIFormMain>(), nullptr);
+  EXPECT_TRUE(modals.isEmpty()) << modals.join(QLatin1Char(',')).toStdString();
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
   delete loadedForm<MDIFormMain>();

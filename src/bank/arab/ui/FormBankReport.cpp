@@ -18,6 +18,7 @@
 
 #include "bank/arab/ArbFile.h"
 #include "bank/arab/ArbFileIndex.h"
+#include "bank/arab/ui/FormArbBank.h"
 #include "bank/leumi/ui/BankWindows.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
 #include "comm/files/ui/ChosenFileLists.h"
@@ -170,6 +171,7 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   open->setToolTip(u"הצג קובץ"_s);
   CmdLock = button(u"CmdLock"_s, u"נעילה"_s, this);
   CmdAdv = button(u"CmdAdv"_s, u"קליטת/שינוי פרטי עו\"ד"_s, this);
+  CmdArbBank = button(u"CmdArbBank"_s, u"פרטי המשרד לבנק"_s, this);
   CmdEnd = button(u"CmdEnd"_s, u"סיום"_s, this);
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(label(u"Label5"_s, u"שם קובץ :"_s, this));
@@ -177,6 +179,7 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   fileRow->addWidget(ToolbarOpen);
   fileRow->addWidget(CmdLock);
   fileRow->addWidget(CmdAdv);
+  fileRow->addWidget(CmdArbBank);
   fileRow->addWidget(CmdEnd);
 
   auto* layout = new QVBoxLayout(this);
@@ -194,6 +197,7 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(open, &QAction::triggered, this, &FormBankReport::ShowFile);
   connect(CmdLock, &QPushButton::clicked, this, &FormBankReport::CmdLock_Click);
   connect(CmdAdv, &QPushButton::clicked, this, &FormBankReport::CmdAdv_Click);
+  connect(CmdArbBank, &QPushButton::clicked, this, &FormBankReport::CmdArbBank_Click);
   connect(CmdEnd, &QPushButton::clicked, this, &QWidget::close);
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::lostFocus, this, &FormBankReport::boxLeft);
@@ -362,6 +366,11 @@ void FormBankReport::ToolbarTikim_ButtonClick(const QString& tag) {
 }
 
 void FormBankReport::CmdLock_Click() {
+  // The file's header and trailer carry the office's details for the bank: while there are none,
+  // the lock asks for them first, and stops when they are not given.
+  bool known = false;
+  if (!runReported([&] { known = ReadArbOffice(ctx().paths.ArbBnkMdbPath).has_value(); })) return;
+  if (!known && !FormArbBank::EditOfficeDetails(this)) return;
   const QString path = saveDialog()(this, TextFileBank->text());
   if (path.isEmpty()) return;
   TextFileBank->setText(path);
@@ -391,6 +400,8 @@ void FormBankReport::ShowFile() {
   const QString path = TextFileBank->text().trimmed();
   if (!path.isEmpty()) ShellOpenFile(path);
 }
+
+void FormBankReport::CmdArbBank_Click() { FormArbBank::EditOfficeDetails(this); }
 
 void FormBankReport::CmdAdv_Click() {
   FormAdvBnk* form = formInstance<FormAdvBnk>();

@@ -29,7 +29,8 @@ class RecordsetModel;
 // time, and then says which files were prepared and which were refused and why; the prepared
 // files stay in their grid until deleted there; "נעילה" writes every prepared file into the
 // bank's file at a path chosen in a save dialog, replacing an existing file only after a
-// question, says what it wrote or why it refused, and shows the file.
+// question, says what it wrote or why it refused, and shows the file. The office's details that
+// head the file are entered here too: the lock asks for them while there are none.
 class FormBankReport : public QWidget {
   Q_OBJECT
  public:
@@ -55,6 +56,8 @@ class FormBankReport : public QWidget {
   // Opens the file named in TextFileBank with the desktop's program for it.
   void ShowFile();
   void CmdAdv_Click();
+  // The office's details for the bank (the file's header and trailer), entered or changed.
+  void CmdArbBank_Click();
 
   // What the last run did with each entry it prepared or refused, in list order.
   const QList<ArbPrepareOutcome>& lastRun() const { return run_; }
@@ -81,6 +84,7 @@ class FormBankReport : public QWidget {
   QToolBar* ToolbarOpen = nullptr;
   QPushButton* CmdLock = nullptr;
   QPushButton* CmdAdv = nullptr;
+  QPushButton* CmdArbBank = nullptr;
   QPushButton* CmdEnd = nullptr;
 
  protected:

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,12 +13,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "bank/arab/ArbFile.h"
+#include "bank/arab/ui/FormArbBank.h"
 #include "bank/arab/ui/FormBankReport.h"
 #include "bank/leumi/ui/FormAdvBnk.h"
 #include "core/data/Database.h"
@@ -392,6 +395,86 @@ TEST_F(FormBankReportTest, ARefusedLockNamesTheFieldAndLeavesTheOldFile) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("old"));
   EXPECT_TRUE(opened_.paths.isEmpty());
+}
+
+// Runs `act` on the office-details dialog once it stands open modally.
+void onOfficeDialog(const std::function<void(FormArbBank*)>& act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (auto* dialog = qobject_cast<FormArbBank*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      act(dialog);
+    }
+  });
+  poll->start(10);
+}
+
+// The office's details head and end the file: while there are none the lock asks for them,
+// writes nothing when they are not given, and writes them into the file once they are.
+TEST_F(FormBankReportTest, TheLockAsksForTheOfficeDetailsWhileThereAreNone) {
+  prepared(u"0000000010"_s, u"0100001145"_s);
+  const QString out = path(u"arb.txt"_s);
+  int asked = 0;
+  FormBankReport::saveDialog() = [&](QWidget*, const QString&) {
+    ++asked;
+    return out;
+  };
+  open();
+
+  // Cancelled: no row, no file, not even the question where to write it.
+  onOfficeDialog([](FormArbBank* d) { d->CmdCancel->click(); });
+  click(form_->CmdLock);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(arbCount(u"ARBBANK"_s), 0);
+  EXPECT_FALSE(QFileInfo::exists(out));
+
+  // Given: a number that is no number is refused in the dialog, which stays open; then the lock
+  // goes on with the details in the file's header and trailer.
+  bool stayedOpen = false;
+  onOfficeDialog([&](FormArbBank* d) {
+    EXPECT_EQ(d->TextProgram->text(), u"GVIA"_s);
+    d->TextId->setText(u"12a4"_s);
+    d->TextName->setText(u"משרד כהן"_s);
+    d->TextTel->setText(u"036123456"_s);
+    d->TextBank->setText(u"17"_s);
+    d->CmdOk->click();
+    stayedOpen = d->isVisible();
+    d->TextId->setText(u"1234"_s);
+    d->CmdOk->click();
+  });
+  click(form_->CmdLock);
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.front().prompt.contains(u"מספר המשרד בבנק"_s)) << shown_.front().prompt.toStdString();
+  EXPECT_EQ(shown_.back().prompt, u"הקובץ %1 נכתב: 1 תיקים, 4 שורות."_s.arg(out));
+  EXPECT_EQ(asked, 1);
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  ASSERT_EQ(lines.size(), 5);
+  const QByteArray header = lines.at(0).mid(130, 70);
+  EXPECT_EQ(header.left(10), QByteArray("0000001234"));
+  EXPECT_EQ(header.mid(30, 8), QByteArray("20140305"));
+  EXPECT_EQ(header.mid(48, 22), QByteArray("0036123456000000000017"));  // telephone, no fax, bank
+  EXPECT_EQ(lines.at(3).trimmed(), QByteArray("99000012340000000004"));
+
+  // Known now: the lock asks no more; the button changes them.
+  shown_.clear();
+  click(form_->CmdLock);
+  EXPECT_EQ(asked, 2);
+  onOfficeDialog([](FormArbBank* d) {
+    EXPECT_EQ(d->TextId->text(), u"1234"_s);
+    EXPECT_EQ(d->TextName->text(), u"משרד כהן"_s);
+    d->TextFax->setText(u"036123457"_s);
+    d->CmdOk->click();
+  });
+  click(form_->CmdArbBank);
+  const std::optional<ArbOffice> stored = ReadArbOffice(arbDb());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->fax, u"036123457"_s);
+  EXPECT_EQ(stored->bank, u"17"_s);
+  EXPECT_EQ(arbCount(u"ARBBANK"_s), 1);
 }
 
 TEST_F(FormBankReportTest, TheLawyerButtonShowsTheLawyerDetailsAndTheEndCloses) {

@@ -42,7 +42,7 @@ QStringList rows(const QString& db, const QString& sql) {
 
 // Lets the one-millisecond timers of the windows fire.
 void settle() {
-  QTest::qWait(20);
+  EXPECT_TRUE(test::waitForTimers());
   QCoreApplication::processEvents();
 }
 

@@ -131,7 +131,7 @@ class FormTQuery2Test : public test::FormTest<test::OfficeTest, FormTQuery2> {
     deleteClosed();
     tikCardOpener()(tik, tab, nullptr);
     form_ = loadedForm<FormTQuery2>();
-    QTest::qWait(150);  // the tabs' one-shot refreshes
+    EXPECT_TRUE(test::waitForTimers(form_)) << "the tabs' one-shot refreshes";
     return form_;
   }
   QString label(const QString& name) { return child<QLabel>(name)->text(); }
@@ -206,12 +206,12 @@ TEST_F(FormTQuery2Test, MainDebtorStaysDebtorOneAndTheDebtorsDetailsFollowTheLis
   openCard(kTik, 2);
   auto* grid = child<QTableView>(u"DBGridHiavim"_s);
   grid->setCurrentIndex(grid->model()->index(1, 0));
-  QTest::qWait(150);
+  ASSERT_TRUE(test::waitForTimers(form_));
   EXPECT_EQ(label(u"LabelMainHiav"_s), u"כהן רות"_s);
   EXPECT_EQ(label(u"LabelHiavim(13)"_s), u"כן"_s);
   EXPECT_TRUE(form_->FrameHaky->isVisibleTo(form_));
   grid->setCurrentIndex(grid->model()->index(0, 0));
-  QTest::qWait(150);
+  ASSERT_TRUE(test::waitForTimers(form_));
   EXPECT_EQ(label(u"LabelHiavim(0)"_s), u"כן"_s);
   EXPECT_FALSE(form_->FrameHaky->isVisibleTo(form_));
 }

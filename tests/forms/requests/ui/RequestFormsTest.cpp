@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 
 #include "PdfTools.h"
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
@@ -445,6 +447,27 @@ TEST_F(RequestFormsTest, PaperCopiesAreDrawnAnewAndACancelledDialogLeavesNoTrace
   EXPECT_EQ(shownOffers().size(), 1u);
   EXPECT_EQ(context().print.TopMargin, 120);
   EXPECT_TRUE(docs().isEmpty());
+}
+
+// A PDF belongs to a file: with no current file the form says so and makes no PDF at all,
+// neither archived nor left in the workstation folder; paper still prints.
+TEST_F(RequestFormsTest, APdfWithNoCurrentFileIsRefusedWithAMessage) {
+  context().file.CurTikNum.clear();
+  FormTofisZoci2* form = formInstance<FormTofisZoci2>();
+  form->show();
+  form->MyCheck(12)->setChecked(true);
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"לא נבחר תיק"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(docs().isEmpty());
+  EXPECT_TRUE(QDir(workingFolder()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+
+  shown_.clear();
+  context().print.PrintWay = 0;
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(pdfPageCount(path(u"paper.pdf"_s)), 1);
+  EXPECT_TRUE(shown_.empty());
 }
 
 // A list of files: one archived document per complete row with that row's own header and
@@ -901,7 +924,8 @@ TEST_F(RequestListTest, EachPairsDocumentCarriesItsOwnValuesAndAStoppedListKeeps
   ASSERT_TRUE(QTest::qWaitFor([form] { return form->listProduced() == 1; }, 10000));
   form->CmdStopList->click();
   EXPECT_FALSE(form->listRunning());
-  QTest::qWait(1500);
+  EXPECT_TRUE(test::timersIdle(form)) << "no wait for a next form is left running";
+  QCoreApplication::processEvents();
   EXPECT_EQ(docs().size(), 4);
   EXPECT_EQ(docs().last(), u"000123|0002|בקשת זוכה למימוש כספים "_s);
   EXPECT_FALSE(QFileInfo::exists(context().paths.DocumentsPath + u"/000200/0002.pdf"_s));
