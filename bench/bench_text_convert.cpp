@@ -1,10 +1,9 @@
 // Converts 10 MB of fixed-width DOS visual records (80-character Hebrew and digit fields) to
-// logical text and back, field by field as the file readers and writers do, beside a plain
-// byte-copy loop over the same buffer in the same run.
+// logical text (one way, as the readers do) and back (as the writers do), field by field,
+// beside a plain byte-copy loop over the same buffer in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -46,29 +45,29 @@ QByteArray makeRecords() {
   return buf;
 }
 
-double seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double convertRoundTrip(const QByteArray& in, QByteArray& out) {
-  const auto start = std::chrono::steady_clock::now();
+void convertRoundTrip(const QByteArray& in, QByteArray& out) {
   char* o = out.data();
   for (qsizetype p = 0; p < in.size(); p += kFieldWidth) {
     const QString logical = gvia::DosVisualToWinLogical(QByteArrayView(in.constData() + p, kFieldWidth));
     const QByteArray back = gvia::WinCharToDos(logical);
     std::memcpy(o + p, back.constData(), size_t(back.size()));
   }
-  return seconds(start);
 }
 
-double copyLoop(const QByteArray& in, QByteArray& out) {
-  const auto start = std::chrono::steady_clock::now();
+// One way, as the file readers do: each field to its own string.
+void visualToLogical(const QByteArray& in) {
+  for (qsizetype p = 0; p < in.size(); p += kFieldWidth) {
+    const QString logical = gvia::DosVisualToWinLogical(QByteArrayView(in.constData() + p, kFieldWidth));
+    benchmark::DoNotOptimize(logical.constData());
+  }
+}
+
+void copyLoop(const QByteArray& in, QByteArray& out) {
   const char* s = in.constData();
   char* d = out.data();
   for (qsizetype i = 0; i < in.size(); ++i) d[i] = s[i];
   benchmark::DoNotOptimize(d);
   benchmark::ClobberMemory();
-  return seconds(start);
 }
 
 const QByteArray& records() {
@@ -76,24 +75,42 @@ const QByteArray& records() {
   return r;
 }
 
+template <typename Work>
+void timed(benchmark::State& state, Work&& work) {
+  for (auto _ : state) {
+    const auto start = gvia::bench::Clock::now();
+    work();
+    state.SetIterationTime(gvia::bench::secondsSince(start));
+  }
+}
+
+void BM_VisualToLogical(benchmark::State& state) { timed(state, [] { visualToLogical(records()); }); }
+
 void BM_ConvertRoundTrip(benchmark::State& state) {
   QByteArray out(records().size(), Qt::Uninitialized);
-  for (auto _ : state) state.SetIterationTime(convertRoundTrip(records(), out));
+  timed(state, [&] { convertRoundTrip(records(), out); });
 }
 
 // The baseline: a plain byte copy of the same buffer.
 void BM_ByteCopy(benchmark::State& state) {
   QByteArray out(records().size(), Qt::Uninitialized);
-  for (auto _ : state) state.SetIterationTime(copyLoop(records(), out));
+  timed(state, [&] { copyLoop(records(), out); });
 }
 
+// Each measure runs untimed for a moment first.
 void settings(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(1);
-  gvia::bench::minAndMedian(b);
+  b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+  gvia::bench::minAndMedian(b, 9);
 }
+BENCHMARK(BM_VisualToLogical)->Apply(settings);
 BENCHMARK(BM_ConvertRoundTrip)->Apply(settings);
 BENCHMARK(BM_ByteCopy)->Apply(settings);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  gvia::bench::runWithRatios({{"BM_VisualToLogical", "BM_ByteCopy"}, {"BM_ConvertRoundTrip", "BM_ByteCopy"}});
+  benchmark::Shutdown();
+  return 0;
+}

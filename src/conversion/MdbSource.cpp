@@ -1,76 +1,95 @@
 #include "conversion/MdbSource.h"
 
-#include <mdbtools.h>
-
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
-#include <vector>
 
+#include "conversion/MdbReaderFormat.h"
+#include "conversion/ReaderOutputReader.h"
 #include "core/errors/GviaError.h"
+#include "core/files/Processes.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+namespace fmt = mdbread;
+
+const QString kReaderName = u"gvia-mdbread"_s;
+
+GviaError damaged(const QString& name) {
+  return GviaError(err::General, u"הקובץ %1 פגום או אינו קובץ נתונים תקין של Access"_s.arg(name));
+}
+
+QVariant value(ReaderOutputReader& in) {
+  const char type = in.byte();
+  if (type == fmt::kNull) return {};
+  const QString text = QString::fromUtf8(in.text(fmt::kMaxTextBytes));
+  switch (type) {
+    case fmt::kNumber:
+      return text.toDouble();
+    case fmt::kDate:
+      return QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
+    case fmt::kText:
+      return text;
+    default:
+      throw in.damaged();
+  }
+}
+
+}  // namespace
+
+MdbTableRows MdbTableRows::fromReaderOutput(const QByteArray& output, const QString& name) {
+  ReaderOutputReader in(output, damaged(name));
+  if (!in.skipPrefix(fmt::kMagic, sizeof fmt::kMagic)) throw damaged(name);
+  const quint32 columns = in.u32();
+  if (columns > fmt::kMaxColumns) throw damaged(name);
+  MdbTableRows table;
+  for (quint32 c = 0; c < columns; ++c) table.names << QString::fromUtf8(in.text(fmt::kMaxTextBytes));
+  for (;;) {
+    const char tag = in.byte();
+    if (tag == fmt::kEnd) break;
+    if (tag != fmt::kRow) throw damaged(name);
+    QVariantList row;
+    row.reserve(columns);
+    for (quint32 c = 0; c < columns; ++c) row << value(in);
+    table.rows << row;
+  }
+  if (!in.atEnd()) throw damaged(name);
+  return table;
+}
+
+QString MdbTableRows::readerProgram() {
+#ifdef GVIA_MDBREAD_BUILD_PATH
+  return HelperProgramPath(kReaderName, QStringLiteral(GVIA_MDBREAD_BUILD_PATH));
+#else
+  return HelperProgramPath(kReaderName, {});
+#endif
+}
+
 MdbTableRows ReadMdbTable(const QString& path, const QString& table) {
+  return ReadMdbTable(path, table, MdbTableRows::readerProgram(), MdbTableRows::kReadLimit,
+                      MdbTableRows::kMemoryLimit);
+}
+
+MdbTableRows ReadMdbTable(const QString& path, const QString& table, const QString& reader,
+                          std::chrono::milliseconds limit, qint64 memoryBytes) {
   const QString name = QFileInfo(path).fileName();
   if (!QFile::exists(path)) throw GviaError(err::FileNotFound, u"הקובץ %1 אינו קיים"_s.arg(name));
-  std::unique_ptr<MdbHandle, void (*)(MdbHandle*)> mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS),
-                                                       [](MdbHandle* h) {
-                                                         if (h) mdb_close(h);
-                                                       });
-  if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE))
-    throw GviaError(err::General, u"%1 אינו קובץ נתונים של Access"_s.arg(name));
-  mdb_set_date_fmt(mdb.get(), "%Y-%m-%d");
-  QByteArray tableName = table.toLatin1();
-  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> def(
-      mdb_read_table_by_name(mdb.get(), tableName.data(), MDB_TABLE), [](MdbTableDef* t) {
-        if (t) mdb_free_tabledef(t);
-      });
-  if (!def) throw GviaError(err::General, u"בקובץ %1 אין טבלה %2"_s.arg(name, table));
-  mdb_read_columns(def.get());
-  mdb_rewind_table(def.get());
-  const int columns = int(def->num_cols);
-  std::vector<std::vector<char>> buffers(columns, std::vector<char>(MDB_BIND_SIZE));
-  std::vector<int> lengths(columns, 0);
-  MdbTableRows out;
-  std::vector<int> types(columns);
-  for (int c = 0; c < columns; ++c) {
-    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
-    out.names << QString::fromUtf8(col->name);
-    types[c] = col->col_type;
-    mdb_bind_column(def.get(), c + 1, buffers[c].data(), &lengths[c]);
+  const ReaderRun run = RunReaderProgram(reader, path, {table}, {limit, memoryBytes}, u"קובצי Access"_s);
+  if (run.crashed) throw damaged(name);
+  switch (run.exitCode) {
+    case 0:
+      return MdbTableRows::fromReaderOutput(run.output, name);
+    case fmt::kExitNotDatabase:
+      throw GviaError(err::General, u"%1 אינו קובץ נתונים של Access"_s.arg(name));
+    case fmt::kExitNoTable:
+      throw GviaError(err::General, u"בקובץ %1 אין טבלה %2"_s.arg(name, table));
+    default:
+      throw damaged(name);
   }
-  while (mdb_fetch_row(def.get())) {
-    QVariantList row;
-    for (int c = 0; c < columns; ++c) {
-      if (lengths[c] == 0 && types[c] != MDB_BOOL) {
-        row << QVariant();
-        continue;
-      }
-      const QString text = QString::fromUtf8(buffers[c].data(), int(strnlen(buffers[c].data(), MDB_BIND_SIZE)));
-      switch (types[c]) {
-        case MDB_DATETIME:
-          row << QVariant(QDate::fromString(text.left(10), u"yyyy-MM-dd"_s));
-          break;
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-        case MDB_MONEY:
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_NUMERIC:
-          row << QVariant(text.toDouble());
-          break;
-        default:
-          row << QVariant(text);
-      }
-    }
-    out.rows << row;
-  }
-  return out;
 }
 
 }  // namespace gvia

@@ -15,13 +15,14 @@ namespace gvia {
 // maintained reader among the system's libraries and are refused with a message.
 //
 // The workbook is read by the reader program gvia-xlsread (freexl) in a process of its own,
-// under a time limit: a damaged file that crashes or stalls the library is refused with a
-// message and cannot harm the program.
+// under a time limit and a ceiling on its memory (RunReaderProgram): a damaged file that
+// crashes, stalls or swells the library is refused with a message and cannot harm the program.
 struct XlsSheet {
   QStringList titles;
   QList<QVariantList> rows;
 
   static constexpr std::chrono::milliseconds kReadLimit = std::chrono::seconds(20);
+  static constexpr qint64 kMemoryLimit = qint64(1) << 30;
 
   // Throws a GviaError with a Hebrew description when the file cannot be read.
   static XlsSheet read(const QString& path);

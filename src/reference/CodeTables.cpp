@@ -136,6 +136,13 @@ const QList<EditorTable>& editorTables() {
 
 const EditorTable& editorTable(int position) { return editorTables().at(position - 1); }
 
+QString EmptyListNotice(const QString& table) {
+  for (const EditorTable& t : editorTables())
+    if (t.table.compare(table, Qt::CaseInsensitive) == 0)
+      return u"הרשימה ריקה: ממלאים אותה בתפריט מערכת ← טבלאות ← \"%1\"."_s.arg(t.caption);
+  return u"הרשימה ריקה."_s;
+}
+
 QString numberedCaption(const EditorTable& table) {
   return QString::number(table.position) + u" - "_s + table.caption;
 }

@@ -34,6 +34,9 @@ struct EditorTable {
 const QList<EditorTable>& editorTables();
 // The table at a list position (1 to 13).
 const EditorTable& editorTable(int position);
+// What a picker whose list is empty says: where the table's list is filled (its place in the
+// code-tables window).
+QString EmptyListNotice(const QString& table);
 // "n - caption": the list text, the grid caption and the dialogs' table label.
 QString numberedCaption(const EditorTable& table);
 // The database file of a table under the current paths.

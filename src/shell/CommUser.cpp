@@ -1,5 +1,7 @@
 #include "shell/CommUser.h"
 
+#include <QFileInfo>
+
 #include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
@@ -57,6 +59,53 @@ CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change)
   row.update();
   tx.commit();
   return CommUserSave::Saved;
+}
+
+bool LicenceNumbers::differ() const {
+  if (office.trimmed().isEmpty() || comm.trimmed().isEmpty()) return false;
+  return leadingValue(office) != leadingValue(comm);
+}
+
+LicenceNumbers ReadLicenceNumbers(const QString& mainPath, const QString& kontPath) {
+  LicenceNumbers numbers;
+  if (!QFileInfo::exists(mainPath) || !QFileInfo::exists(kontPath)) return numbers;
+  numbers.office = Database::open(mainPath)
+                       .scalar(u"SELECT Lisence FROM INFORM ORDER BY AdvName LIMIT 1"_s)
+                       .toString()
+                       .trimmed();
+  numbers.comm = Database::open(kontPath)
+                     .scalar(u"SELECT OD_NUM FROM INFORM ORDER BY "_s + kFirstRowOrder + u" LIMIT 1"_s)
+                     .toString()
+                     .trimmed();
+  return numbers;
+}
+
+QString LicenceDifferenceNotice(const LicenceNumbers& numbers) {
+  if (!numbers.differ()) return {};
+  return u"מספר הרשיון של המשרד (%1) שונה ממספר הרשיון בהגדרת המשתמש של התקשורת (%2): "
+         u"הבקשות היוצאות נקראות לפי הראשון והדואר נקלט לפי השני. שמירה בחלון זה קובעת את המספר "
+         u"שבו לשניהם."_s.arg(numbers.office, numbers.comm);
+}
+
+void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QString& licence,
+                      const QString& lawyerName) {
+  if (leadingValue(licence) <= 0 || !QFileInfo::exists(kontPath)) return;
+  const QString number = formatNumber(leadingValue(licence), kFiveDigits);
+  {
+    const Database kont = Database::open(kontPath);
+    Transaction tx(kont, Transaction::Mode::Immediate);
+    const QVariant row = kont.scalar(u"SELECT rowid FROM INFORM ORDER BY "_s + kFirstRowOrder + u" LIMIT 1"_s);
+    if (row.isValid())
+      kont.exec(u"UPDATE INFORM SET OD_NUM = ? WHERE rowid = ?"_s, {number, row});
+    else
+      kont.exec(u"INSERT INTO INFORM (OD_NUM, Name) VALUES (?, ?)"_s, {number, lawyerName});
+    tx.commit();
+  }
+  const Database main = Database::open(mainPath);
+  Transaction tx(main, Transaction::Mode::Immediate);
+  const QVariant row = main.scalar(u"SELECT rowid FROM INFORM ORDER BY AdvName LIMIT 1"_s);
+  if (row.isValid()) main.exec(u"UPDATE INFORM SET Lisence = ? WHERE rowid = ?"_s, {number, row});
+  tx.commit();
 }
 
 namespace {

@@ -33,6 +33,25 @@ enum class CommUserSave { Saved, WrongOldPassword };
 // written when the old password does not match. Fields the window does not show are kept.
 CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change);
 
+// The lawyer's licence number is one number for both directions: the office row (Lisence of
+// the office database's INFORM) names the outgoing request files, the communication row
+// (OD_NUM) the mail taken in. Both user windows write it into both rows; an office whose rows
+// still hold two numbers is shown the difference where either is set.
+struct LicenceNumbers {
+  QString office;  // as stored, empty when not set
+  QString comm;    // as stored, empty when not set
+  // Both are set and name different numbers ("12345" and "012345" are one number).
+  bool differ() const;
+};
+LicenceNumbers ReadLicenceNumbers(const QString& mainPath, const QString& kontPath);
+// The warning a window shows while the two rows differ, or empty.
+QString LicenceDifferenceNotice(const LicenceNumbers& numbers);
+// Writes the number into the office row (when there is one) and into the communication row,
+// which is added, with the lawyer's name, when the table is empty. An empty number changes
+// nothing.
+void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QString& licence,
+                      const QString& lawyerName);
+
 // The server that receives the missing-files list (comm/mail/MissingUpload.h), an office
 // setting of the communication side (INFORM of the communication database): its host (with
 // ":port" when not 21), the user and the password, kept sealed (SecretStore). The upload is off until all three are set; no credential is built in.

@@ -1,5 +1,7 @@
 #include "shell/OfficeDatabases.h"
 
+#include <QFileInfo>
+
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
@@ -49,21 +51,35 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
 }
 
 QString EmptyReferenceTablesNotice(const Paths& paths) {
-  auto empty = [&](const QString& table) {
-    return !TableExists(paths.MadadMdbPath, table) ||
-           Database::open(paths.MadadMdbPath).scalar(QStringLiteral("SELECT count(*) FROM ") + quoteName(table)).toInt() ==
-               0;
+  auto emptyIn = [](const QString& database, const QString& table) {
+    return !TableExists(database, table) ||
+           Database::open(database).scalar(QStringLiteral("SELECT count(*) FROM ") + quoteName(table)).toInt() == 0;
   };
-  QStringList lines;
-  if (empty(QStringLiteral("MADADIM")))
-    lines << QStringLiteral("• טבלת מדדי המחירים לצרכן ריקה: יש להזין את המדדים בתפריט מערכת ← טבלאות ← \"מדדים\".");
-  if (empty(QStringLiteral("AHOZIRIBIT")))
-    lines << QStringLiteral(
+  QStringList revaluation;
+  if (emptyIn(paths.MadadMdbPath, QStringLiteral("MADADIM")))
+    revaluation << QStringLiteral("• טבלת מדדי המחירים לצרכן ריקה: יש להזין את המדדים בתפריט מערכת ← טבלאות ← \"מדדים\".");
+  if (emptyIn(paths.MadadMdbPath, QStringLiteral("AHOZIRIBIT")))
+    revaluation << QStringLiteral(
         "• טבלת תקופות ריבית הפיגורים (ריבית פסוקה) ריקה: יש להזין את התקופות בתפריט מערכת ← "
         "טבלאות ← \"ריבית פסוקה\".");
-  if (lines.isEmpty()) return {};
-  return QStringLiteral("עד שיימולאו טבלאות העזר הבאות, שערוך החובות לא יוסיף הצמדה וריבית:") + QLatin1Char('\n') +
-         lines.join(QLatin1Char('\n'));
+  // The lists a file at the Execution Office is opened with.
+  QStringList lists;
+  if (emptyIn(paths.MainMdbPath, QStringLiteral("SOGBITHZLP")))
+    lists << QStringLiteral("• רשימת לשכות ההוצל\"פ ריקה: יש להזין את הלשכות בתפריט מערכת ← טבלאות ← \"בתי הוצל\"פ\" "
+                            "(קוד הלשכה הוא שתי הספרות הראשונות של מספר תיק ההוצל\"פ).");
+  if (emptyIn(paths.MainMdbPath, QStringLiteral("SOGBITMISHPT")))
+    lists << QStringLiteral("• רשימת בתי המשפט ריקה: יש להזין אותם בתפריט מערכת ← טבלאות ← \"בתי משפט\".");
+  if (!QFileInfo::exists(paths.KontTvMdbPath))
+    lists << QStringLiteral("• טבלאות ההוצל\"פ (צדדים ג' לעיקול, מיקודים ועוד) עוד לא נקלטו: הן מגיעות בקובץ TAB.DAT "
+                            "של ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\".");
+  QStringList parts;
+  if (!revaluation.isEmpty())
+    parts << QStringLiteral("עד שיימולאו טבלאות העזר הבאות, שערוך החובות לא יוסיף הצמדה וריבית:") + QLatin1Char('\n') +
+                 revaluation.join(QLatin1Char('\n'));
+  if (!lists.isEmpty())
+    parts << QStringLiteral("לפתיחת תיקים בהוצל\"פ חסרות עוד הרשימות הבאות:") + QLatin1Char('\n') +
+                 lists.join(QLatin1Char('\n'));
+  return parts.join(QStringLiteral("\n\n"));
 }
 
 void CreateEmptyOffice(const QString& dataRoot) {

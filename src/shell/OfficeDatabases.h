@@ -21,7 +21,8 @@ void PrepareWorkstationDatabase(FixNotices& notices);
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int step)>& progress = {});
 
 // The notice a new office is given once, on its first day, when reference tables that the
-// revaluation needs are still empty: which ones, and where each is filled. Empty when none is.
+// revaluation needs, or the lists a file is opened at the Execution Office with, are still
+// empty: which ones, and where each is filled. Empty when none is.
 QString EmptyReferenceTablesNotice(const Paths& paths);
 
 // Makes a data root that holds no databases into a new office: every database with its tables,

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "MdbFileWriter.h"
 #include "TestSupport.h"
 #include "conversion/CopyPeolot.h"
 #include "core/data/Database.h"
@@ -58,6 +59,51 @@ TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
             (QStringList{u"000001|00007|021||"_s, u"000001|00008|080|2010-05-02|00002"_s,
                          u"000001|00009|080|2010-05-01|00003"_s, u"000009|00001|080|2011-01-01|00005"_s}))
       << "the source's own numbers never arrive; a file new to the office starts at 00001";
+}
+
+// An older office's database in the Access format, its actions table laid out as ours: read
+// through the reader program, copied as from a database of our own; a damaged copy of it is
+// refused in Hebrew and writes nothing.
+TEST_F(CopyPeolotTest, ActionsAreCopiedFromAnAccessDatabaseAndADamagedOneWritesNothing) {
+  MdbTableSpec peolot{u"PEOLOT"_s, {}, {}};
+  for (const FieldDecl& f : mainBaseTable(u"PEOLOT"_s).fields) {
+    using T = MdbColumnSpec::Type;
+    const bool number = f.type == FieldType::Double || f.type == FieldType::Long || f.type == FieldType::Integer;
+    const T type = f.type == FieldType::DateTime ? T::Date : number ? T::Double : T::Text;
+    peolot.columns << MdbColumnSpec{f.name, type};
+  }
+  auto row = [&](const char* tik, const char* num, const QDate& date, double sum) {
+    QVariantList r(peolot.columns.size());
+    for (int i = 0; i < peolot.columns.size(); ++i) {
+      const QString name = peolot.columns[i].name.toUpper();
+      if (name == u"TIKNUM"_s) r[i] = QString::fromLatin1(tik);
+      if (name == u"NUMINTIK"_s) r[i] = QString::fromLatin1(num);
+      if (name == u"CODEPEOLA"_s) r[i] = u"080"_s;
+      if (name == u"TARPEOLA"_s) r[i] = date;
+      if (name == u"SCOM"_s) r[i] = sum;
+      if (name == u"SIPOR"_s) r[i] = u"העברה"_s;
+    }
+    return r;
+  };
+  peolot.rows = {row("000001", "00002", QDate(2010, 5, 2), 2), row("000001", "00001", QDate(2010, 4, 30), 1),
+                 row("000009", "00005", QDate(2011, 1, 1), 9)};
+  const QString mdb = writeMdbFile(path(u"old.mdb"_s), {peolot});
+  EXPECT_EQ(CopyPeolotFromDatabase(mdb, mainDb(), QDate(2010, 5, 1)), 2);
+  EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
+            (QStringList{u"000001|00001|080|2010-05-02|2|העברה"_s, u"000009|00001|080|2011-01-01|9|העברה"_s}));
+
+  QFile f(mdb);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(2 * 4096 + 55);  // the catalogue's usage map now lies beyond the file
+  f.write("\xff", 1);
+  f.close();
+  try {
+    CopyPeolotFromDatabase(mdb, mainDb(), QDate(2000, 1, 1));
+    ADD_FAILURE() << "the damaged database was read";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"old.mdb"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"2"_s});
 }
 
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {

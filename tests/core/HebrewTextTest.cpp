@@ -285,6 +285,21 @@ TEST(DosVisualToWinLogical, AgreesWithTheRunRuleOnRandomLines) {
   }
 }
 
+TEST(DosVisualToWinLogical, AgreesWithTheRunRuleOverEveryByte) {
+  std::mt19937 rng(7);
+  for (int line = 0; line < 2000; ++line) {
+    QByteArray text;
+    const int length = int(rng() % 200);
+    // Mostly bytes of one kind, so that long runs and whole blocks of sixteen of a kind occur.
+    const int kind = line % 4;
+    for (int i = 0; i < length; ++i) {
+      const unsigned r = rng();
+      text.append(char(kind == 0 ? r % 256 : kind == 1 ? r % 0x9B : kind == 2 ? 0x20 + r % 0x60 : 0x80 + r % 27));
+    }
+    ASSERT_EQ(DosVisualToWinLogical(text), runsReversed(text)) << "line " << line;
+  }
+}
+
 TEST(LongText, NoLengthLimit) {
   const QByteArray line = dos(u"םולש 12 ").repeated(10000);  // 80,000 characters
   const QString logical = DosVisualToWinLogical(line);

@@ -257,6 +257,7 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledMidwaySendsEachFileOnce) {
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, '03', ?, 'X')"_s,
             {tiks[i], i == 1 ? u"0500000000"_s : u"0300000000"_s});
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tiks[i], u"לוי"_s});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tiks[i], u"כהן"_s});
   }
   ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 3);
   keepAsStart();
@@ -341,11 +342,14 @@ TEST_F(CrashSafetyTest, AFileOpeningLockKilledMidwaySendsEachFileOnce) {
 TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
   const QString kont = context().paths.KontMdbPath;
   int siduri = 0;
-  for (const QString& tik : {u"0312345671"_s, u"0500000011"_s, u"0300000021"_s})
+  for (const QString& tik : {u"0312345671"_s, u"0500000011"_s, u"0300000021"_s}) {
     Database::open(kont).exec(
         u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
         " KOD_IKUL, SUG_IKUL, MEZ_TKUF, SCHOM_GORIM) VALUES (?, '56', '01', ?, ?, '01', 0, 2, '0123', 2, 0, 0, 8)"_s,
         {++siduri, tik, tik.left(2)});
+    Database::open(kont).exec(u"INSERT INTO ZOCI (NUM_TIK, NUM) VALUES (?, '01')"_s, {tik});
+    Database::open(kont).exec(u"INSERT INTO HAIAV (NUM_TIK, NUM) VALUES (?, '01')"_s, {tik});
+  }
   keepAsStart();
   const QString snd = context().paths.KontDirPath + u"/Snd"_s;
   const auto requestFiles = [&] { return QDir(snd).entryList(QDir::Files, QDir::Name); };

@@ -6,9 +6,12 @@
 #include "core/data/Database.h"
 #include "shell/ui/WindowPlacement.h"
 
-// Window tests drive the real forms headless.
+// Window tests drive the real forms headless, on a screen of 1280×800, the smallest an office
+// works on.
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GVIA_FIXTURES_DIR "/screen-1280x800.json");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia-tests"));

@@ -1,7 +1,8 @@
 // gvia-xlsread: writes every cell of the first sheet of an Excel 97-2003 workbook to standard
 // output in the form conversion/XlsReaderFormat.h describes. The program reads the workbook
 // in a process of its own because freexl can overrun its buffers on a damaged file; started by
-// XlsSheet::read with a time limit, whatever happens here cannot reach the program's data.
+// XlsSheet::read under a time and a memory limit, whatever happens here cannot reach the
+// program's data.
 // usage: gvia-xlsread <workbook.xls>
 
 #include <freexl.h>
@@ -12,44 +13,33 @@
 #include <cstring>
 #include <string>
 
+#include "conversion/ReaderOutputWriter.h"
 #include "conversion/XlsReaderFormat.h"
 
 namespace {
 
 namespace fmt = gvia::xlsread;
 
-std::string out;
-
-void putU32(std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
-}
-
-void putDouble(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  for (int i = 0; i < 8; ++i) out.push_back(char((bits >> (8 * i)) & 0xff));
-}
+gvia::ReaderOutputWriter out;
 
 void putText(char type, const char* text) {
-  out.push_back(type);
-  const std::size_t n = text ? std::strlen(text) : 0;
-  putU32(std::uint32_t(n));
-  out.append(text ? text : "", n);
+  out.byte(type);
+  out.text(text);
 }
 
 void putCell(std::uint32_t row, std::uint32_t column, const FreeXL_CellValue& cell) {
-  const std::size_t mark = out.size();
-  out.push_back(fmt::kCell);
-  putU32(row);
-  putU32(column);
+  const std::size_t mark = out.bytes.size();
+  out.byte(fmt::kCell);
+  out.u32(row);
+  out.u32(column);
   switch (cell.type) {
     case FREEXL_CELL_INT:
-      out.push_back(fmt::kNumber);
-      putDouble(double(cell.value.int_value));
+      out.byte(fmt::kNumber);
+      out.number(double(cell.value.int_value));
       break;
     case FREEXL_CELL_DOUBLE:
-      out.push_back(fmt::kNumber);
-      putDouble(cell.value.double_value);
+      out.byte(fmt::kNumber);
+      out.number(cell.value.double_value);
       break;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
@@ -63,7 +53,7 @@ void putCell(std::uint32_t row, std::uint32_t column, const FreeXL_CellValue& ce
       putText(fmt::kTime, cell.value.text_value);
       break;
     default:  // an empty cell is not written
-      out.resize(mark);
+      out.bytes.resize(mark);
   }
 }
 
@@ -93,9 +83,9 @@ int main(int argc, char* argv[]) {
     freexl_close(handle);
     return fmt::kExitSheetUnreadable;
   }
-  out.append(fmt::kMagic, sizeof fmt::kMagic);
-  putU32(rows);
-  putU32(columns);
+  out.bytes.append(fmt::kMagic, sizeof fmt::kMagic);
+  out.u32(rows);
+  out.u32(columns);
   for (unsigned int r = 0; r < rows; ++r)
     for (unsigned short c = 0; c < columns; ++c) {
       FreeXL_CellValue cell{};
@@ -103,8 +93,8 @@ int main(int argc, char* argv[]) {
       if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK) putCell(r, c, cell);
     }
   freexl_close(handle);
-  out.push_back(fmt::kEnd);
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+  out.byte(fmt::kEnd);
+  if (std::fwrite(out.bytes.data(), 1, out.bytes.size(), stdout) != out.bytes.size() || std::fflush(stdout) != 0)
     return fmt::kExitWriteFailed;
   return 0;
 }

@@ -53,6 +53,12 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   setWindowTitle(spec.caption);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
+  // The frames stand in two columns, so that the form fits a small screen.
+  auto* sides = new QHBoxLayout;
+  QVBoxLayout* side[2] = {new QVBoxLayout, new QVBoxLayout};
+  sides->addLayout(side[0]);
+  sides->addLayout(side[1]);
+  layout->addLayout(sides);
 
   auto makeMasked = [this](int i, QWidget* parent) {
     MyMaskEdBox[i] = new MaskEdBox(parent);
@@ -86,7 +92,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   row(detailsGrid, u"פרטי :"_s, makeText(1, details));
   row(detailsGrid, u"ת.ז. :"_s, makeMasked(1, details));
   if (spec.powerOfAttorney) row(detailsGrid, u"יפוי כח :"_s, makeText(11, details));
-  layout->addWidget(details);
+  side[0]->addWidget(details);
 
   auto* address = new QGroupBox(u"כתובת"_s, this);
   auto* addressGrid = new QGridLayout(address);
@@ -96,14 +102,14 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   row(addressGrid, u"מיקוד :"_s, makeMasked(2, address));
   row(addressGrid, u"ת.ד. :"_s, makeText(5, address));
   row(addressGrid, u"מיקוד (ת.ד.) :"_s, makeMasked(3, address));
-  layout->addWidget(address);
+  side[0]->addWidget(address);
 
   auto* phones = new QGroupBox(u"התקשרות"_s, this);
   auto* phonesGrid = new QGridLayout(phones);
   row(phonesGrid, u"טלפון (1) :"_s, makeText(6, phones));
   row(phonesGrid, u"טלפון (2)/פקס :"_s, makeText(7, phones));
   row(phonesGrid, u"טלפון נייד :"_s, makeText(8, phones));
-  layout->addWidget(phones);
+  side[1]->addWidget(phones);
 
   auto* bank = new QGroupBox(spec.bankFrame, this);
   auto* bankGrid = new QGridLayout(bank);
@@ -116,7 +122,8 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   bankGrid->addWidget(LabelSogBank, 0, 3);
   row(bankGrid, spec.bankCaptions[1], makeMasked(5, bank));
   row(bankGrid, spec.bankCaptions[2], makeText(9, bank));
-  layout->addWidget(bank);
+  side[1]->addWidget(bank);
+  for (QVBoxLayout* column : side) column->addStretch();
 
   auto* remarks = new QHBoxLayout;
   remarks->addWidget(new QLabel(u"הערות :"_s, this));

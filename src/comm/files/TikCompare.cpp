@@ -83,7 +83,8 @@ QSet<QString> OtherTikNumbers(const QString& path) {
   const QString file = QFileInfo(path).fileName();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw GviaError(err::FileNotFound, u"לא ניתן לפתוח את הקובץ %1"_s.arg(file));
-  const QByteArray head = f.read(16);
+  // The Access header names its format in bytes 4 to 18.
+  const QByteArray head = f.read(19);
   f.close();
   if (head.startsWith("SQLite format 3")) return sqliteTikNumbers(path);
   if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB") {

@@ -154,15 +154,20 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
       if (progress) progress(i + 1, rows.recordCount());
       continue;
     }
+    // Only the fields that hold something are copied: an empty one stays Null in the copy.
+    const auto filled = [&](const QString& name) {
+      const QVariant v = value(name);
+      return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
+    };
     const QString code = value(u"CODE"_s).toString();
     local.exec(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, TARAIROA, DATEOPEN, NAME, ZOCI_NAME, "
                u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-               {value(u"LISHKA"_s), value(u"MIS"_s), value(u"LINE"_s), value(u"TIK"_s), value(u"CODE"_s),
-                value(u"SIMON"_s), value(u"TARAIROA"_s), value(u"DATEOPEN"_s),
+               {filled(u"LISHKA"_s), filled(u"MIS"_s), filled(u"LINE"_s), filled(u"TIK"_s), filled(u"CODE"_s),
+                filled(u"SIMON"_s), filled(u"TARAIROA"_s), filled(u"DATEOPEN"_s),
                 code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
                 tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik, u"01"_s)),
-                tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), value(u"YESHOT_BDIKA"_s),
-                value(u"YESHOT_BDIKA_NAME"_s)});
+                tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), filled(u"YESHOT_BDIKA"_s),
+                filled(u"YESHOT_BDIKA_NAME"_s)});
     ++copied;
     if (progress) progress(i + 1, rows.recordCount());
   }

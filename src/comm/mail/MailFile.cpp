@@ -1,5 +1,6 @@
 #include "comm/mail/MailFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,6 +12,8 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodePage1255.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 
@@ -30,6 +33,19 @@ QString badLineMessage(const QString& path, int line, const MailFieldError& e) {
       .arg(QFileInfo(path).fileName())
       .arg(line)
       .arg(e.column(), e.value());
+}
+
+// The intake's own logs (refused files, line warnings) are newer than some offices' databases:
+// they are made on first use.
+Database mailLogs() {
+  const QString path = ctx().paths.KontMdbPath;
+  const Database db = Database::open(path);
+  if (db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('MAIL_REFUSED', 'MAIL_WARNINGS')"_s)
+          .toInt() < 2) {
+    BuildTable(path, kontTable(u"MAIL_REFUSED"_s));
+    BuildTable(path, kontTable(u"MAIL_WARNINGS"_s));
+  }
+  return db;
 }
 
 void recordRefusal(const Database& db, const QString& name, const MailReadResult& result) {
@@ -94,7 +110,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     return result;
   }
 
-  const Database db = Database::open(ctx().paths.KontMdbPath);
+  const Database db = mailLogs();
   int lineNo = 0;
   try {
     MailRecordReader reader(db);  // attaches the proceedings database before the transaction
@@ -140,6 +156,9 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
         flush();
         continue;
       }
+      if (line.size() != kMailLineWidth)
+        db.exec(u"INSERT INTO MAIL_WARNINGS (NAME, LISHKA, MIS, LINE, LENGTH, WARNED_AT) VALUES (?,?,?,?,?,?)"_s,
+                {fileName, name->office, name->mis, lineNo, int(line.size()), QDateTime::currentDateTime()});
       const QString event = QString::fromLatin1(line.first(qMin<qsizetype>(4, line.size())));
       const QString type = QString::fromLatin1(line.mid(4, 2)).toUpper();
       const QString fileNumber = mailLineFileNumber(line);
@@ -187,10 +206,41 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
 
 QList<RefusedMailFile> RefusedMailFiles() {
   QList<RefusedMailFile> files;
-  const Recordset rows = Database::open(ctx().paths.KontMdbPath)
-                             .query(u"SELECT NAME, MESSAGE FROM MAIL_REFUSED ORDER BY REFUSED_AT DESC"_s);
+  const Recordset rows = mailLogs().query(u"SELECT NAME, MESSAGE FROM MAIL_REFUSED ORDER BY REFUSED_AT DESC"_s);
   for (const QVariantList& row : rows.rows()) files << RefusedMailFile{row.value(0).toString(), row.value(1).toString()};
   return files;
+}
+
+void RecordRefusedArchive(const QString& name, const QString& reason) {
+  MailReadResult result;
+  result.message = reason;
+  recordRefusal(mailLogs(), name, result);
+}
+
+void ForgetRefusedMail(const QString& name) { mailLogs().exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {name}); }
+
+QString MailLineWarning::text() const {
+  return u"אזהרה: בקובץ %1 שורה %2 באורך %3 תווים במקום %4. השורה נקלטה כפי שהיא."_s.arg(name)
+      .arg(line)
+      .arg(length)
+      .arg(kMailLineWidth);
+}
+
+QList<MailLineWarning> UnseenMailWarnings() {
+  QList<MailLineWarning> warnings;
+  const Recordset rows =
+      mailLogs().query(u"SELECT rowid, NAME, LINE, LENGTH FROM MAIL_WARNINGS WHERE SIMON IS NULL ORDER BY rowid"_s);
+  for (const QVariantList& row : rows.rows())
+    warnings << MailLineWarning{row[0].toLongLong(), row[1].toString(), row[2].toInt(), row[3].toInt()};
+  return warnings;
+}
+
+void MarkMailWarningsSeen(const QList<MailLineWarning>& shown) {
+  if (shown.isEmpty()) return;
+  const Database db = mailLogs();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const MailLineWarning& w : shown) db.exec(u"UPDATE MAIL_WARNINGS SET SIMON = '*' WHERE rowid = ?"_s, {w.id});
+  tx.commit();
 }
 
 }  // namespace gvia

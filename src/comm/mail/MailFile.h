@@ -55,11 +55,32 @@ struct MailReadResult {
 MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
                             const std::function<void(int, int)>& progress = {});
 
-// The refused files still waiting, each with the reason, newest first.
+// The refused files still waiting, each with the reason, newest first: mail files refused for
+// a bad line, and archives set aside as damaged.
 struct RefusedMailFile {
   QString name;
   QString reason;
 };
 QList<RefusedMailFile> RefusedMailFiles();
+// Lists an archive that could not be unpacked among the refused files, with the reason; a
+// later copy of it that unpacks takes it off the list (ForgetRefusedMail).
+void RecordRefusedArchive(const QString& name, const QString& reason);
+void ForgetRefusedMail(const QString& name);
+
+// The width of a record line. A line of another length is read as it stands (the fields past
+// its end empty, anything past column 256 in its last field) and the intake records it, in the
+// transaction that takes its file in, for the events report.
+inline constexpr int kMailLineWidth = 256;
+struct MailLineWarning {
+  qint64 id = 0;
+  QString name;  // the mail file
+  int line = 0;  // counted as the events count it: the first line after START is 1
+  int length = 0;
+  QString text() const;
+  bool operator==(const MailLineWarning& other) const { return id == other.id; }
+};
+// The warnings not yet shown in an events report, oldest first.
+QList<MailLineWarning> UnseenMailWarnings();
+void MarkMailWarningsSeen(const QList<MailLineWarning>& shown);
 
 }  // namespace gvia

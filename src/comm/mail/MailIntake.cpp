@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <chrono>
 
 #include "comm/mail/MailEvents.h"
@@ -50,12 +52,60 @@ bool removeFile(const QString& path) {
   return file.remove();
 }
 
+// Moves a file into a folder under its own name. A file of that name already there is kept
+// under a dated name when its contents differ.
+bool moveInto(const QString& path, const QString& folder) {
+  QDir().mkpath(folder);
+  const QString target = folder + u'/' + QFileInfo(path).fileName();
+  if (QFileInfo::exists(target)) {
+    if (sameBytes(path, target)) return removeFile(path);
+    const QString kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
+    if (!QFile::rename(target, kept)) return false;
+  }
+  if (QFile::rename(path, target)) return true;
+  return QFile::copy(path, target) && sameBytes(path, target) && removeFile(path);
+}
+
+// The lawyer's mail files waiting in the receiving folder, by their names in small letters.
+QHash<QString, QString> waitingByName(const QString& rcv, const QString& lawyer) {
+  QHash<QString, QString> waiting;
+  for (const QString& name : lawyerMailFiles(rcv, lawyer)) waiting.insert(name.toLower(), name);
+  return waiting;
+}
+
+// Whether a mail file counts as taken in. After 999 an office numbers again from 001: until
+// its reset such a file is new mail, not the one read before.
+bool takenIn(const MailFileName& n) {
+  return HakFHas(n.lawyer, n.office, n.mis) && (n.mis == u"999"_s || !HakFHas(n.lawyer, n.office, u"999"_s));
+}
+
+// What the archiver lists of an archive.
+struct ArchiveListing {
+  ProgramRun run;
+  QStringList members;
+  bool ok() const { return !run.crashed && run.exitCode == 0; }
+};
+
+ArchiveListing listArchive(const QString& arj, const QString& path) {
+  ArchiveListing listing;
+  listing.run = RunProgram(arj, {u"v"_s, path}, kArjLimit);
+  if (listing.ok()) listing.members = archiveMembersInListing(listing.run.output);
+  return listing;
+}
+
+// The archiver's exit codes that say the archive itself is damaged: a broken header (2), a
+// packed file that fails its check (3), no archive at all (9). Any other failure (a full disk,
+// a file that cannot be opened, the time limit) may pass, and the archive is tried again.
+bool archiveDamaged(const ProgramRun& run) {
+  return !run.crashed && (run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 9);
+}
+
 }  // namespace
 
 MailFolders mailFolders() {
   const Paths& p = ctx().paths;
   const QString rcv = p.KontDirPath + u"/Rcv"_s;
-  return {p.MailInPath, rcv, rcv + u"/Old"_s};
+  return {p.MailInPath, rcv, rcv + u"/Old"_s, rcv + u"/Damaged"_s};
 }
 
 KontInform ReadKontInform() {
@@ -105,32 +155,50 @@ QStringList OrderMail(const QString& lawyer) {
   return present.values();
 }
 
-bool MoveToOld(const QString& path) {
-  const MailFolders f = mailFolders();
-  QDir().mkpath(f.old);
-  const QString target = f.old + u'/' + QFileInfo(path).fileName();
-  if (QFileInfo::exists(target)) {
-    if (sameBytes(path, target)) return removeFile(path);
-    const QString kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
-    if (!QFile::rename(target, kept)) return false;
-  }
-  if (QFile::rename(path, target)) return true;
-  return QFile::copy(path, target) && sameBytes(path, target) && removeFile(path);
-}
+bool MoveToOld(const QString& path) { return moveInto(path, mailFolders().old); }
 
 QStringList archiveMembers(const QString& archivePath) {
   const QString arj = FindProgram(u"arj"_s);
   if (arj.isEmpty()) throw GviaError(err::FileNotFound, u"תוכנית הפריסה arj לא נמצאה"_s);
-  const ProgramRun run = RunProgram(arj, {u"v"_s, archivePath}, kArjLimit);
-  if (run.crashed || run.exitCode != 0)
-    throw GviaError(err::General, u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName()).arg(run.exitCode));
+  const ArchiveListing listing = listArchive(arj, archivePath);
+  if (!listing.ok())
+    throw GviaError(err::General, u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName())
+                                      .arg(listing.run.exitCode));
+  return listing.members;
+}
+
+QStringList archiveMembersInListing(const QString& listing) {
   static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
   QStringList names;
-  for (auto it = member.globalMatch(run.output); it.hasNext();) names << it.next().captured(1).trimmed();
+  for (auto it = member.globalMatch(listing); it.hasNext();) names << it.next().captured(1).trimmed();
   return names;
 }
 
-PrepareResult PrepareMail(const QString& lawyer) {
+QStringList archivesWithNewMail(const QString& lawyer) {
+  const MailFolders f = mailFolders();
+  const QString arj = FindProgram(u"arj"_s);
+  const QHash<QString, QString> waiting = waitingByName(f.rcv, lawyer);
+  QStringList fresh;
+  for (const QString& folder : {f.mailIn, f.rcv}) {
+    for (const QString& name : lawyerArchives(folder, lawyer)) {
+      ArchiveListing listing;
+      try {
+        if (!arj.isEmpty()) listing = listArchive(arj, folder + u'/' + name);
+      } catch (const GviaError&) {
+        // Not listed: the preparation tells why.
+      }
+      bool isNew = !listing.ok();
+      for (const QString& member : listing.members) {
+        const std::optional<MailFileName> n = parseMailFileName(member);
+        if (n && n->lawyer == lawyer && !waiting.contains(member.toLower()) && !takenIn(*n)) isNew = true;
+      }
+      if (isNew) fresh << name;
+    }
+  }
+  return fresh;
+}
+
+MailPrepareResult PrepareMail(const QString& lawyer) {
   const MailFolders f = mailFolders();
   QDir().mkpath(f.rcv);
   // Each archive leaves the incoming folder only once its copy is in the receiving folder.
@@ -142,33 +210,74 @@ PrepareResult PrepareMail(const QString& lawyer) {
       throw GviaError(err::General, u"העתקת הארכיון %1 לתיקיית הקליטה נכשלה"_s.arg(name));
     removeFile(source);
   }
-  PrepareResult result;
+  MailPrepareResult result;
   const QStringList archives = lawyerArchives(f.rcv, lawyer);
   if (archives.isEmpty()) return result;
   const QString arj = FindProgram(u"arj"_s);
   if (arj.isEmpty()) throw GviaError(err::FileNotFound, u"הדואר לא נפתח כראוי ,ודא שתוכנית arj מותקנת"_s);
   for (const QString& name : archives) {
     const QString path = f.rcv + u'/' + name;
+    // A damaged archive is asked for again; until then it is set aside, so that no later
+    // preparation offers it, and it is listed with the refused files.
+    const auto failed = [&](const ProgramRun& run) {
+      if (!archiveDamaged(run)) {
+        result.failures << u"%1 (קוד יציאה %2)"_s.arg(name).arg(run.exitCode);
+        return;
+      }
+      const QString message =
+          u"הארכיון %1 פגום ולא נפתח (קוד יציאה %2). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s.arg(name).arg(run.exitCode);
+      result.damaged << message;
+      RecordRefusedArchive(name, message);
+      if (!moveInto(path, f.damaged)) result.failures << u"%1: לא ניתן להעביר את הארכיון הפגום לתיקייה %2"_s.arg(name, f.damaged);
+    };
     try {
+      const ArchiveListing listing = listArchive(arj, path);
+      if (!listing.ok()) {
+        failed(listing.run);
+        continue;
+      }
       QStringList wanted;
-      for (const QString& member : archiveMembers(path)) {
+      for (const QString& member : listing.members) {
         const auto n = parseMailFileName(member);
         if (n && n->lawyer == lawyer)
           wanted << member;
         else
           result.refusedMembers << name + u": "_s + member;
       }
-      ++result.archives;
-      if (wanted.isEmpty()) continue;
-      QStringList args{u"e"_s, u"-y"_s, path, f.rcv + u'/'};
-      args << wanted;
-      const ProgramRun run = RunProgram(arj, args, kArjLimit);
-      if (run.crashed || run.exitCode != 0) {
-        result.failures << u"%1 (קוד יציאה %2)"_s.arg(name).arg(run.exitCode);
-        continue;
+      wanted.removeDuplicates();
+      // The archive is unpacked into a folder of its own: nothing of it reaches the receiving
+      // folder unless all of it came out, and a file waiting there is never written over.
+      bool allOut = true;
+      if (!wanted.isEmpty()) {
+        QTemporaryDir unpack(f.rcv + u"/.unpack-XXXXXX"_s);
+        if (!unpack.isValid())
+          throw GviaError(err::General, u"לא ניתן ליצור תיקייה זמנית בתיקייה %1"_s.arg(f.rcv));
+        QStringList args{u"e"_s, u"-y"_s, path, unpack.path() + u'/'};
+        args << wanted;
+        const ProgramRun run = RunProgram(arj, args, kArjLimit);
+        if (run.crashed || run.exitCode != 0) {
+          failed(run);
+          continue;
+        }
+        const QHash<QString, QString> waiting = waitingByName(f.rcv, lawyer);
+        for (const QString& member : wanted) {
+          const QString unpacked = unpack.path() + u'/' + member;
+          const QString there = waiting.value(member.toLower());
+          if (!there.isEmpty()) {
+            if (!sameBytes(unpacked, f.rcv + u'/' + there)) result.keptWaiting << there;
+          } else if (QFileInfo::exists(unpacked) && QFile::rename(unpacked, f.rcv + u'/' + member)) {
+            result.extracted << member;
+          } else {
+            allOut = false;
+            result.failures << u"%1: הקובץ %2 לא נפתח"_s.arg(name, member);
+          }
+        }
       }
-      for (const QString& member : wanted)
-        if (QFileInfo::exists(f.rcv + u'/' + member)) result.extracted << member;
+      if (!allOut) continue;  // tried again at the next preparation
+      ++result.archives;
+      ForgetRefusedMail(name);
+      // Its files are out: the archive is kept with the mail taken in and not offered again.
+      if (!MoveToOld(path)) result.failures << u"%1: לא ניתן להעביר את הארכיון לתיקייה %2"_s.arg(name, f.old);
     } catch (const GviaError& e) {
       result.failures << name + u": "_s + e.description();
     }

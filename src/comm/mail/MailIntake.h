@@ -16,9 +16,10 @@ namespace gvia {
 
 // The folders of the mail road.
 struct MailFolders {
-  QString mailIn;  // where the mail program leaves the archives
-  QString rcv;     // archives are unpacked and mail files wait here
-  QString old;     // mail files taken in end here
+  QString mailIn;   // where the mail program leaves the archives
+  QString rcv;      // archives are unpacked and mail files wait here
+  QString old;      // mail files taken in, and the archives unpacked, end here
+  QString damaged;  // archives that could not be unpacked, set aside until asked for again
 };
 MailFolders mailFolders();
 
@@ -46,26 +47,41 @@ bool HakFHas(const QString& lawyer, const QString& office, const QString& mis);
 // office code, within an office in ascending running number; office 00 and number 000 never.
 QStringList OrderMail(const QString& lawyer);
 
-// Moves a mail file into the archive folder. A file of that name already there is kept under a
-// dated name when its contents differ, so no copy of a mail file is ever lost.
+// Moves a mail file (or an archive) into the archive folder. A file of that name already there
+// is kept under a dated name when its contents differ, so no copy of a mail file is ever lost.
 bool MoveToOld(const QString& path);
 
 // ---- Preparation: the archives.
 
-struct PrepareResult {
+struct MailPrepareResult {
   int archives = 0;            // archives unpacked
   QStringList extracted;       // mail files unpacked into the receiving folder
   QStringList refusedMembers;  // members whose names are no mail file of the lawyer: not unpacked
-  QStringList failures;        // archives the archiver could not open, with its exit code
-  bool ok() const { return failures.isEmpty(); }
+  // Mail files of an archive whose name already waits in the receiving folder with other
+  // contents (a file refused and corrected there, say): the waiting file is kept.
+  QStringList keptWaiting;
+  // Damaged archives, each with the message that asks for it again: set aside in the folder of
+  // damaged archives and listed with the refused files.
+  QStringList damaged;
+  QStringList failures;  // archives the archiver could not open for another reason, with its exit code
 };
 // Copies the lawyer's archives from the incoming folder into the receiving folder (removing each
 // from the incoming folder once its copy is there), then unpacks every archive there, one at a
 // time, through the archiver with a time limit, taking out only the members named as the
-// lawyer's mail files. A missing archiver or incoming folder is a GviaError.
-PrepareResult PrepareMail(const QString& lawyer);
+// lawyer's mail files. Each archive is unpacked apart and its mail files join the receiving
+// folder only when the whole archive came out whole; a file waiting there is never replaced.
+// An archive unpacked leaves the receiving folder for the archive folder, so it is not offered
+// again; a damaged one goes to the folder of damaged archives. A missing archiver or incoming
+// folder is a GviaError.
+MailPrepareResult PrepareMail(const QString& lawyer);
 // The members of an archive, as the archiver lists them.
 QStringList archiveMembers(const QString& archivePath);
+// The member names in the archiver's listing ("arj v"): each line "nnn) name".
+QStringList archiveMembersInListing(const QString& listing);
+// The lawyer's archives in the incoming and receiving folders that bring something new: a mail
+// file neither taken in nor waiting in the receiving folder. An archive that cannot be listed
+// counts as new (the preparation tells what is wrong with it).
+QStringList archivesWithNewMail(const QString& lawyer);
 // Removes from the receiving folder the archives whose every mail file has been taken in.
 int CleanUpArchives(const QString& lawyer);
 

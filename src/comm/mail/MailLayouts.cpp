@@ -56,7 +56,10 @@ QList<MailRecordLayout> declare() {
               {u"NUM_TIK"_s, u"NUM"_s},
               {},
               false,
-              {textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1)}});
+              {textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1)},
+              // The record ends at column 183: its filler is those 43 columns, not the rest of
+              // the line.
+              false});
 
   // 03: a means investigation of a debtor.
   all.append({u"03"_s, u"HAKY"_s, MailWrite::ByKey,

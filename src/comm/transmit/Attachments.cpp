@@ -1,6 +1,7 @@
 #include "comm/transmit/Attachments.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "comm/transmit/RequestLayouts.h"
@@ -51,6 +52,8 @@ double CalcAlotGormimByTaderot(const QString& taderot) {
   }
   return kGoremTariff * kontTv().scalar(sql, params).toInt();
 }
+
+bool GormimListPresent() { return QFileInfo::exists(ctx().paths.KontTvMdbPath); }
 
 QList<Gorem> LoadGormim() {
   QList<Gorem> list;
@@ -251,6 +254,13 @@ void DelAicolAll() { kont().exec(u"DELETE FROM AICOL WHERE SIMON IS NULL"_s); }
 
 // ---- The lock.
 
+namespace {
+// A waiting row that can go out: its debtor and its file's creditor 01 exist.
+const QString kComplete =
+    u"EXISTS (SELECT 1 FROM HAIAV WHERE HAIAV.NUM_TIK = AICOL.TIK_NUM AND HAIAV.NUM = AICOL.H_NUM)"
+    " AND EXISTS (SELECT 1 FROM ZOCI WHERE ZOCI.NUM_TIK = AICOL.TIK_NUM AND ZOCI.NUM = '01')"_s;
+}  // namespace
+
 AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, const QString& otherAsset) {
   checkSenderNumber(sender);
   AttachmentLock lock;
@@ -258,7 +268,17 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   Transaction tx(db, Transaction::Mode::Immediate);
   // What a lock cut short left in Snd is finished first, also when nothing waits now.
   settlePendingRequestFiles(db, sender);
-  const int count = db.scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt();
+  // A row goes out only when its debtor stands in HAIAV and its file has a creditor 01, as the
+  // window lists it; the others stay waiting and are named.
+  const Recordset pairs = db.query(
+      u"SELECT TIK_NUM, H_NUM,"
+      " EXISTS (SELECT 1 FROM ZOCI WHERE ZOCI.NUM_TIK = AICOL.TIK_NUM AND ZOCI.NUM = '01'),"
+      " EXISTS (SELECT 1 FROM HAIAV WHERE HAIAV.NUM_TIK = AICOL.TIK_NUM AND HAIAV.NUM = AICOL.H_NUM)"
+      " FROM AICOL WHERE SIMON IS NULL GROUP BY TIK_NUM, H_NUM ORDER BY TIK_NUM, H_NUM"_s);
+  for (const QVariantList& row : pairs.rows())
+    if (!row[2].toBool() || !row[3].toBool())
+      lock.incomplete.append({text(row[0]), text(row[1]), !row[2].toBool(), !row[3].toBool()});
+  const int count = db.scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL AND "_s + kComplete).toInt();
   if (count == 0) {
     lock.outcome = AttachmentLock::Outcome::NoRows;
     return lock;
@@ -277,13 +297,14 @@ AttachmentLock LockAttachments(const QString& sender, const QDate& workDate, con
   }
 
   const Recordset offices = db.query(
-      u"SELECT DISTINCT substr(TIK_NUM, 1, 2) FROM AICOL WHERE SIMON IS NULL ORDER BY 1"_s);
+      u"SELECT DISTINCT substr(TIK_NUM, 1, 2) FROM AICOL WHERE SIMON IS NULL AND "_s + kComplete + u" ORDER BY 1"_s);
   QList<OfficeBatch> batches;
   for (const QVariantList& o : offices.rows()) {
     OfficeBatch batch;
     batch.office = text(o[0]);
     const Recordset rows = db.query(
-        u"SELECT rowid AS RID, * FROM AICOL WHERE substr(TIK_NUM, 1, 2) = ? AND SIMON IS NULL ORDER BY SIDURI_NUM, rowid"_s,
+        u"SELECT rowid AS RID, * FROM AICOL WHERE substr(TIK_NUM, 1, 2) = ? AND SIMON IS NULL AND "_s + kComplete +
+            u" ORDER BY SIDURI_NUM, rowid"_s,
         {batch.office});
     QList<QVariantMap> rowMaps;
     const ReqRecordWriter writer(attachmentLayout(), rows.fieldNames());

@@ -41,6 +41,9 @@ struct Gorem {
 double CalcAlotGormimByTaderot(const QString& taderot);
 // The garnishees of table 0030 by code, with their costs.
 QList<Gorem> LoadGormim();
+// Whether the Execution Office's tables (KONT_TV.db, written by the import of its TAB.DAT)
+// are there: before the first import the garnishees' list has nowhere to come from.
+bool GormimListPresent();
 // Keeps the checks as the office's default choice (SIMON "X" or empty), all in one transaction.
 void SaveGormimMarks(const QMap<QString, bool>& checkedByCode);
 // The deposit-fund balance of the office from its latest notice ("היתרה בקופת ההפקדות..."):
@@ -104,8 +107,12 @@ void DelAicolAll();
 struct AttachmentLock {
   enum class Outcome { Written, NoRows, TooManyRows } outcome = Outcome::Written;
   LockResult files;
+  // Waiting requests (file and debtor) whose debtor is not in HAIAV or whose file has no
+  // creditor 01: neither written nor marked, they stay waiting. With no complete row the
+  // outcome is NoRows and nothing is written.
+  QList<IncompleteRequest> incomplete;
 };
-// Writes the waiting rows of every office, each office's rows in one file. Each row's stored
+// Writes the complete waiting rows of every office, each office's rows in one file. Each row's stored
 // assets kind goes into its line; the other-asset text follows on the lines whose kind is 4
 // ("נכס אחר"), in the same code page and order as the rest of the file. Every line is made
 // and checked before anything is written. The rows are marked sent in the transaction that

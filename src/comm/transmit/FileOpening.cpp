@@ -421,7 +421,19 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
                                 const QDate& workDate) {
   FileOpeningLock lock;
   lock.sentBefore = dropFilesSentBefore(db);
-  const int count = db.scalar(u"SELECT COUNT(*) FROM PTIHA_TIK"_s).toInt();
+  // Only complete files count and go out; an incomplete one stays staged as it is.
+  const Recordset parties = db.query(
+      u"SELECT PNIMI_TIK,"
+      " EXISTS (SELECT 1 FROM PTIHA_ZOCI WHERE PTIHA_ZOCI.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK AND ZOCI_NUM = '01'),"
+      " EXISTS (SELECT 1 FROM PTIHA_HIAV WHERE PTIHA_HIAV.PNIMI_TIK = PTIHA_TIK.PNIMI_TIK AND HIAV_NUM = '01')"
+      " FROM PTIHA_TIK GROUP BY PNIMI_TIK ORDER BY PNIMI_TIK"_s);
+  QSet<QString> incomplete;
+  for (const QVariantList& row : parties.rows()) {
+    if (row[1].toBool() && row[2].toBool()) continue;
+    incomplete.insert(row[0].toString());
+    lock.incomplete.append({row[0].toString(), u"01"_s, !row[1].toBool(), !row[2].toBool()});
+  }
+  const int count = parties.recordCount() - int(incomplete.size());
   if (count == 0) {
     lock.outcome = FileOpeningLock::Outcome::NoRows;
     tx.commit();
@@ -439,6 +451,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
   QSet<QString> seenFiles;
   for (const QVariantList& row : files.rows()) {
     const QString tik = row[0].toString();
+    if (incomplete.contains(tik)) continue;
     const QString office = row[1].toString().trimmed();
     if (office.size() != 2 || !office[0].isDigit() || !office[1].isDigit() || office == u"00"_s) {
       if (!seenFiles.contains(tik)) lock.unplaced << tik;
@@ -468,6 +481,7 @@ FileOpeningLock lockStagedFiles(const Database& db, Transaction& tx, const QStri
     for (const QVariantList& row : byOffice.rows()) {
       if (row[1].toString().trimmed() != office) continue;
       const QString tik = row[0].toString();
+      if (incomplete.contains(tik)) continue;
       if (!seen.contains(tik)) tiks << tik;
       seen.insert(tik);
     }

@@ -45,6 +45,9 @@ struct FileOpeningLock {
   enum class Outcome { Written, NoRows, TooManyRows } outcome = Outcome::Written;
   LockResult files;
   QStringList unplaced;  // staged files without an execution office: left staged
+  // Staged files without a creditor 01 or a debtor 01: neither written nor removed from the
+  // staging. With no complete file the outcome is NoRows and nothing is written.
+  QList<IncompleteRequest> incomplete;
   // Staged files that an earlier lock had already written, which was cut short before it
   // emptied the staging: removed from the staging now, not sent again.
   struct SentBefore {

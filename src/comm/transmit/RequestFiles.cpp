@@ -128,6 +128,13 @@ QStringList waitingRequestFiles(const QString& sender) {
   return names;
 }
 
+QString IncompleteRequest::missing() const {
+  const QString creditor = u"אין זוכה 01"_s;
+  const QString debtor = u"אין חייב "_s + debtorNum;
+  if (noCreditor && noDebtor) return creditor + u" ואין חייב "_s + debtorNum;
+  return noCreditor ? creditor : debtor;
+}
+
 void checkSenderNumber(const QString& sender) {
   if (sender.trimmed().isEmpty()) fail(u"עורך דין לא מוגדר במערכת"_s);
   static const QRegularExpression fiveDigits(u"^\\d{5}$"_s);

@@ -106,6 +106,12 @@ QString archiveDocument(const OpenPdfDocument& doc, const QString& workingFolder
 
 bool ArchivesTik(const QString& tikNum) { return tikNum.trimmed().toLongLong() != 0; }
 
+QString FinishedPdfPath(const QString& tikNum) {
+  const QString name = ctx().print.PdfFileName;
+  if (name.isEmpty()) return {};
+  return QDir::cleanPath(ctx().paths.DocumentsPath + u'/' + tikNum + u'/' + name);
+}
+
 QString NextPdfDocNum(const QString& tikNum) {
   const QVariant highest = Database::open(ctx().paths.MainMdbPath)
                                .scalar(

@@ -49,6 +49,10 @@ PdfCanvas& CurrentArchivedPdf();
 // Sets ctx().print.PdfDocNum and PdfFileName.
 void FinishArchivedPdf();
 
+// Where the document FinishArchivedPdf finished last for the file stands: in the file's
+// documents folder. Empty before any.
+QString FinishedPdfPath(const QString& tikNum);
+
 // Drops the open document, if any, with its working file, and puts the page flags back to
 // a single page (PdfFirstPage true, PdfMorePages false).
 void AbandonArchivedPdf();

@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <vector>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text/CodePage1255.h"
 
@@ -51,6 +56,8 @@ constexpr bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
 constexpr bool isBlank(char16_t c) { return c == ' ' || c == '\t'; }
 
 bool isDosLetter(unsigned char b) { return b >= kDosAlef && b <= kDosTav; }
+// A byte that reads as a Hebrew letter: a letter of code page 862 or of 1255.
+bool isLetterByte(unsigned char b) { return isDosLetter(b) || (b >= kWinAlef && b <= kWinTav); }
 
 // Every DOS byte read as text: a letter as its Hebrew letter, any other byte as the 1255
 // character of the same value; once as it stands and once mirrored; and whether it belongs to
@@ -229,54 +236,146 @@ QString ReverseUnlessNumOrDate(QStringView text) {
 
 namespace {
 
+// Sixteen DOS bytes as characters: at `fwd` in their own order, at `rev` last first with the
+// brackets mirrored. Returns the bits of the bytes that are left to right (the first byte in the
+// lowest bit); `letters` is set when one of them is a Hebrew letter.
+std::uint32_t convertChunk(const DosTables& t, const unsigned char* in, char16_t* fwd, char16_t* rev,
+                           bool& letters) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i zero = _mm_setzero_si128();
+  // Bytes from 0x01 up to the last letter (the whole of a usual line): the ASCII bytes are their
+  // own characters, the letters (the sign bit) move to the Hebrew block, and a bracket turns into
+  // its partner by flipping one or two bits: ( ) differ in 0x01, < > in 0x02, [ ] and { } in
+  // 0x06, and [ { and ] } only in 0x20. A NUL (read as a blank) goes the way of the table.
+  const __m128i usual =
+      _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(char(kDosTav))), zero));
+  if (_mm_movemask_epi8(usual) == 0xFFFF) {
+    const auto eq = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    const auto masked = [&](char m) { return _mm_and_si128(v, _mm_set1_epi8(m)); };
+    const __m128i round = eq(masked(char(0xFE)), '(');
+    const __m128i angle = eq(masked(char(0xFD)), '<');
+    const __m128i square = masked(char(0xDF));
+    const __m128i other = _mm_or_si128(eq(square, '['), eq(square, ']'));
+    const __m128i flip = _mm_or_si128(_mm_and_si128(round, _mm_set1_epi8(1)),
+                                      _mm_or_si128(_mm_and_si128(angle, _mm_set1_epi8(2)),
+                                                   _mm_and_si128(other, _mm_set1_epi8(6))));
+    const __m128i rtl = _mm_or_si128(_mm_or_si128(round, angle), _mm_or_si128(other, eq(v, ' ')));
+    const int letterBits = _mm_movemask_epi8(v);
+    letters = letters || letterBits != 0;
+    // Each half widened to characters; the mirrored characters differ from them only in the
+    // flipped bits of the brackets.
+    const auto widen = [&](__m128i half) {
+      const __m128i letter = _mm_cmpgt_epi16(half, _mm_set1_epi16(0x7F));
+      return _mm_add_epi16(half, _mm_and_si128(letter, _mm_set1_epi16(t.plain[kDosAlef] - kDosAlef)));
+    };
+    const auto reversed = [](__m128i half) {
+      return _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0x1B), 0x1B), 0x4E);
+    };
+    const __m128i lo = widen(_mm_unpacklo_epi8(v, zero));
+    const __m128i hi = widen(_mm_unpackhi_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd + 8), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev), reversed(_mm_xor_si128(hi, _mm_unpackhi_epi8(flip, zero))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev + 8), reversed(_mm_xor_si128(lo, _mm_unpacklo_epi8(flip, zero))));
+    return ~std::uint32_t(_mm_movemask_epi8(rtl) | letterBits) & 0xFFFF;
+  }
+#endif
+  std::uint32_t ltr = 0;
+  for (int k = 0; k < 16; ++k) {
+    fwd[k] = t.plain[in[k]];
+    rev[15 - k] = t.mirrored[in[k]];
+    ltr |= std::uint32_t(!t.rtl[in[k]]) << k;
+    letters = letters || isLetterByte(in[k]);
+  }
+  return ltr;
+}
+
+// Copies `len` characters from `from` to `to`; when `len` is at most 16, both places must have
+// room for sixteen, and the characters past `len` at `to` are left as they were.
+void moveRun(const char16_t* from, char16_t* to, qsizetype len) {
+#if defined(__SSE2__)
+  if (len <= 16) {
+    // Lanes 0 to len - 1 of the mask are set.
+    alignas(16) static constexpr std::array<std::uint16_t, 32> kLanes = [] {
+      std::array<std::uint16_t, 32> m{};
+      for (int i = 0; i < 16; ++i) m[size_t(i)] = 0xFFFF;
+      return m;
+    }();
+    const auto blend = [](const char16_t* f, char16_t* d, const std::uint16_t* mask) {
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask));
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(m, src), _mm_andnot_si128(m, dst)));
+    };
+    blend(from, to, kLanes.data() + 16 - len);
+    blend(from + 8, to + 8, kLanes.data() + 24 - len);
+    return;
+  }
+#endif
+  std::memcpy(to, from, size_t(len) * sizeof(char16_t));
+}
+
 // DosVisualToWinLogical into `o`, which has room for the `n` characters.
 void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
   if (n == 0) return;
   const DosTables& t = dosTables();
-  if (numericImpl(n, [&](qsizetype i) { return t.plain[in[i]]; })) {
-    for (qsizetype i = 0; i < n; ++i) o[i] = t.plain[in[i]];
+  // The runs come out last first, a right-to-left run reversed: so a right-to-left character
+  // lands where the whole line reversed would put it. The whole line is converted twice, in its
+  // own order (`fwd`) and reversed with the brackets mirrored (`rev`); then each left-to-right
+  // run is copied from `fwd` over its place in `rev`. The runs are found in a bit mask of the
+  // left-to-right bytes, and a run of up to sixteen characters is copied as one block (the
+  // buffers keep sixteen characters of room past the line for it), so that a line of many short
+  // runs costs little more than a long one.
+  constexpr qsizetype kRoom = 16;
+  QVarLengthArray<char16_t, 256 + kRoom> fwd(n + kRoom);
+  QVarLengthArray<char16_t, 256 + kRoom> rev(n + kRoom);
+  const qsizetype words = (n + 63) / 64;
+  QVarLengthArray<quint64, 4> ltr(words);
+  std::fill(ltr.begin(), ltr.end(), 0);
+  bool letters = false;
+  qsizetype i = 0;
+  for (; i + 16 <= n; i += 16)
+    ltr[i >> 6] |= quint64(convertChunk(t, in + i, fwd.data() + i, rev.data() + n - i - 16, letters)) << (i & 63);
+  for (; i < n; ++i) {
+    fwd[i] = t.plain[in[i]];
+    rev[n - 1 - i] = t.mirrored[in[i]];
+    ltr[i >> 6] |= quint64(!t.rtl[in[i]]) << (i & 63);
+    letters = letters || isLetterByte(in[i]);
+  }
+  // A line with a Hebrew letter is never a number; a number comes back as it stands.
+  if (!letters && numericImpl(n, [&](qsizetype k) { return fwd[k]; })) {
+    std::memcpy(o, fwd.data(), size_t(n) * sizeof(char16_t));
     return;
   }
-  // The runs come out last first, a right-to-left run reversed: so a right-to-left character
-  // lands where the whole line reversed would put it. Reverse the whole line (mirroring is
-  // harmless, the left-to-right characters hold no brackets), then turn each left-to-right run
-  // back into its own order. The runs are found in a bit mask of the left-to-right bytes, so
-  // that a line of many short runs costs little more than a long one.
-  const qsizetype words = (n + 63) / 64;
-  std::array<quint64, 4> local{};
-  std::vector<quint64> heap;
-  quint64* ltr = local.data();
-  if (words > qsizetype(local.size())) {
-    heap.resize(size_t(words));
-    ltr = heap.data();
-  }
+  // The run starts and ends of each word of the mask (an end is the first byte after a run),
+  // paired in order; a run still open at the end of a word goes on into the next.
+  qsizetype open = -1;
+  const auto restore = [&](qsizetype s, qsizetype e) { moveRun(fwd.data() + s, rev.data() + n - e, e - s); };
   for (qsizetype w = 0; w < words; ++w) {
-    const qsizetype base = w * 64;
-    const qsizetype len = std::min<qsizetype>(64, n - base);
-    quint64 m = 0;
-    for (qsizetype k = 0; k < len; ++k) {
-      const unsigned char b = in[base + k];
-      o[n - 1 - base - k] = t.mirrored[b];
-      m |= quint64(!t.rtl[b]) << k;
+    const quint64 m = ltr[w];
+    const quint64 before = (m << 1) | (open >= 0 ? 1 : 0);
+    quint64 starts = m & ~before;
+    quint64 ends = ~m & before;
+    const qsizetype base = w << 6;
+    if (open >= 0 && ends) {
+      restore(open, base + std::countr_zero(ends));
+      ends &= ends - 1;
+      open = -1;
     }
-    ltr[w] = m;
-  }
-  // The first position at or after `from` that is (or is not) left to right; n when none.
-  const auto next = [&](qsizetype from, bool leftToRight) -> qsizetype {
-    qsizetype w = from >> 6;
-    if (w >= words) return n;
-    quint64 m = (leftToRight ? ltr[w] : ~ltr[w]) & (~quint64(0) << (from & 63));
-    while (m == 0) {
-      if (++w >= words) return n;
-      m = leftToRight ? ltr[w] : ~ltr[w];
+    while (starts) {
+      const qsizetype s = base + std::countr_zero(starts);
+      starts &= starts - 1;
+      if (ends) {
+        restore(s, base + std::countr_zero(ends));
+        ends &= ends - 1;
+      } else {
+        open = s;
+      }
     }
-    return std::min(n, (w << 6) + std::countr_zero(m));
-  };
-  for (qsizetype start = next(0, true); start < n;) {
-    const qsizetype end = next(start + 1, false);
-    if (end - start > 1) std::reverse(o + n - end, o + n - start);
-    start = next(end, true);
   }
+  if (open >= 0) restore(open, n);
+  std::memcpy(o, rev.data(), size_t(n) * sizeof(char16_t));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/ui/FieldNavigation.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +26,17 @@ void paint(QWidget* field, const QColor& colour) {
   QPalette palette = field->palette();
   palette.setColor(QPalette::Base, colour);
   field->setPalette(palette);
+}
+
+// A Cancel button takes the focus without the checks of the field left: a field that refuses
+// its value would otherwise take the focus back and keep the window from closing.
+bool isCancelButton(const QWidget* w) {
+  const auto* button = qobject_cast<const QAbstractButton*>(w);
+  if (!button) return false;
+  if (button->objectName() == QLatin1String("CmdCancel")) return true;
+  QString caption = button->text();
+  caption.remove(QLatin1Char('&'));
+  return caption.trimmed() == QStringLiteral("ביטול");
 }
 
 bool isWindowSwitch(Qt::FocusReason reason) {
@@ -82,10 +94,11 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::FocusOut: {
-      if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
+      // The colour goes with the focus however it went, to another window too.
       paint(field, kLeftColour);
+      if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
       if (box) box->leaveFormat();
-      emit lostFocus(field);
+      if (!isCancelButton(QApplication::focusWidget())) emit lostFocus(field);
       return false;
     }
     case QEvent::KeyPress: {

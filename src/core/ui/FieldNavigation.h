@@ -18,7 +18,9 @@ inline const QColor kLeftColour = QColor(Qt::white);
 // the focus and white when it loses it; a masked box writes its value in its format on
 // entering and leaving, switches the keyboard to English on entering, and (when asked)
 // takes the decimal point as AmountDecimalKey. gotFocus and lostFocus are where the form's
-// own handlers (the checks) hang; switching to another window or a message box is neither.
+// own handlers (the checks) hang; switching to another window or a message box is neither,
+// and the focus going to a Cancel button ("CmdCancel" or "ביטול") is no lostFocus either, so
+// Cancel always closes. A field that loses the focus to another window turns white too.
 class FieldNavigation : public QObject {
   Q_OBJECT
  public:

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/context/AppContext.h"
+#include "core/text/ReadingOrder.h"
 
 namespace gvia {
 
@@ -41,7 +42,8 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-  box.setText(prompt);
+  // Paths, file names and numbers inside the Hebrew text keep their own order.
+  box.setText(IsolateLeftToRight(prompt));
   box.setTextFormat(Qt::PlainText);
   switch (style & 0x70) {
     case msg::Critical: box.setIcon(QMessageBox::Critical); break;

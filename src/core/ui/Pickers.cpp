@@ -1,9 +1,7 @@
-#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 
 #include <QAbstractButton>
 #include <QAction>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +17,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/WindowRules.h"
 #include "parties/PartyRecords.h"
 #include "parties/ui/PartiesInTik.h"
 #include "reference/ui/FormCode.h"
@@ -87,6 +87,9 @@ void PlaceAtTopCentre(QWidget* window) {
     if (!main || !main->isVisible()) continue;
     const QRect area = main->geometry();
     window->move(area.x() + (area.width() - window->width()) / 2, area.y());
+    // A window already shown is kept whole on the screen here; one yet to be shown is, as
+    // it first shows.
+    if (window->isVisible()) FitWindowTo(window, WindowArea(window));
     return;
   }
 }

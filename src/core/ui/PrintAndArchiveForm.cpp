@@ -1,7 +1,10 @@
 #include "core/ui/PrintAndArchiveForm.h"
 
+#include <QDir>
+
 #include "core/context/AppContext.h"
 #include "core/print/DocumentArchive.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/RenderFormToPdf.h"
 
 namespace gvia {
@@ -19,7 +22,13 @@ void PrintAndArchiveForm(PictureDoc* form, const QString& tikNum, const QString&
     AbandonArchivedPdf();
     throw;
   }
-  if (!print.PdfMorePages) FinishArchivedPdf();
+  if (print.PdfMorePages) return;
+  FinishArchivedPdf();
+  // A document the user asked for says where it went; batch production says nothing per file.
+  if (!singleDocument) return;
+  const QString where = QStringLiteral("המסמך נשמר בתיק %1 כמסמך מס' %2:").arg(tikNum, print.PdfDocNum);
+  MsgBox(where + QLatin1Char('\n') + QDir::toNativeSeparators(FinishedPdfPath(tikNum)), msg::Information | msg::Rtl,
+         QStringLiteral("הדפסה"));
 }
 
 }  // namespace gvia

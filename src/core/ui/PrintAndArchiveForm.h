@@ -14,6 +14,7 @@ namespace gvia {
 // file) is refused before the first page is drawn. A failure on any page drops the whole
 // document: no row, no archived file.
 // singleDocument is true for one document at the user's request, false in batch production;
+// a single document ends with a message that says where it was saved;
 // layout 0 is portrait, 1 the landscape execution requests.
 void PrintAndArchiveForm(PictureDoc* form, const QString& tikNum, const QString& description,
                          bool singleDocument, int layout);

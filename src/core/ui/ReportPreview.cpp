@@ -1,6 +1,7 @@
 #include "core/ui/ReportPreview.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/context/AppContext.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
@@ -201,17 +203,32 @@ void ReportPreview::print() {
   printOn(printer);
 }
 
+ReportPreview::SaveDialog& ReportPreview::saveDialog() {
+  static SaveDialog dialog = [](QWidget* parent, const QString& title, const QString& start, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+  };
+  return dialog;
+}
+
+QString ReportPreview::suggestedPath(const QString& extension) const {
+  // The office's documents folder, under the report's caption made a file name (a slash in
+  // the caption would make it a folder).
+  QString name = report_.decl().caption;
+  name.replace(u'/', u'-').replace(u'\\', u'-');
+  if (name.trimmed().isEmpty()) name = QStringLiteral("דוח");
+  const QString folder = ctx().paths.DocumentsPath;
+  return (folder.isEmpty() ? name : QDir(folder).filePath(name.trimmed())) + extension;
+}
+
 void ReportPreview::askSavePdf() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("שמירה כ-PDF"),
-                                                    report_.decl().caption + QStringLiteral(".pdf"),
-                                                    QStringLiteral("PDF (*.pdf)"));
+  const QString path =
+      saveDialog()(this, QStringLiteral("שמירה כ-PDF"), suggestedPath(QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
   if (!path.isEmpty()) savePdf(path);
 }
 
 void ReportPreview::askSaveHtml() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("שמירה כדף HTML"),
-                                                    report_.decl().caption + QStringLiteral(".html"),
-                                                    QStringLiteral("HTML (*.html *.htm)"));
+  const QString path = saveDialog()(this, QStringLiteral("שמירה כדף HTML"), suggestedPath(QStringLiteral(".html")),
+                                    QStringLiteral("HTML (*.html *.htm)"));
   if (!path.isEmpty()) saveHtml(path);
 }
 

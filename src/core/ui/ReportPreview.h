@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "core/report/Report.h"
 #include "core/report/ReportDocument.h"
@@ -35,6 +36,12 @@ class ReportPreview : public QWidget {
   void savePdf(const QString& path) const;
   void saveHtml(const QString& path) const;
 
+  // The dialog that asks where to save (tests put their own answer in its place). It opens
+  // in the office's documents folder with the report's caption as the file name.
+  using SaveDialog =
+      std::function<QString(QWidget* parent, const QString& title, const QString& start, const QString& filter)>;
+  static SaveDialog& saveDialog();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -43,6 +50,7 @@ class ReportPreview : public QWidget {
   void askSavePdf();
   void askSaveHtml();
   void showPageNumber();
+  QString suggestedPath(const QString& extension) const;
 
   report::Report report_;
   report::ReportDocument document_;

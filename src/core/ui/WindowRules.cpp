@@ -1,23 +1,34 @@
 #include "core/ui/WindowRules.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QHeaderView>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
 
 namespace gvia {
@@ -54,7 +65,33 @@ QString placeKey(const QWidget* w) {
   return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// Moves the window's laid-out content into a scroll area that fills the window.
+// A row at the top or the foot of a window that stays in view when the rest of the window
+// scrolls: a button, a toolbar, a progress bar, or a row of buttons with their labels and
+// choices (the sort order beside "הפק דו"ח").
+bool isButtonRow(QLayoutItem* item) {
+  const auto isButton = [](QWidget* w) {
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QToolBar*>(w) ||
+           qobject_cast<QDialogButtonBox*>(w);
+  };
+  if (QWidget* w = item->widget()) return isButton(w) || qobject_cast<QProgressBar*>(w);
+  QLayout* row = item->layout();
+  if (!row) return false;
+  bool anyButton = false;
+  for (int i = 0; i < row->count(); ++i) {
+    QLayoutItem* inner = row->itemAt(i);
+    if (inner->spacerItem()) continue;
+    QWidget* w = inner->widget();
+    if (!w) return false;
+    if (isButton(w))
+      anyButton = true;
+    else if (!qobject_cast<QLabel*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QProgressBar*>(w))
+      return false;
+  }
+  return anyButton;
+}
+
+// Moves the window's laid-out content into a scroll area that fills the window; the rows of
+// buttons at its top and foot stay outside, in view.
 void scrollContent(QWidget* window) {
   if (qobject_cast<QMainWindow*>(window) || !window->layout()) return;
   if (window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"), Qt::FindDirectChildrenOnly)) return;
@@ -62,21 +99,48 @@ void scrollContent(QWidget* window) {
   QList<QPair<QPointer<QWidget>, bool>> shown;
   for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!w->isWindow()) shown.append({w, !w->isHidden()});
+  QList<QLayoutItem*> head, foot;
+  if (auto* box = qobject_cast<QBoxLayout*>(window->layout());
+      box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+    while (box->count() > 1 && isButtonRow(box->itemAt(box->count() - 1)))
+      foot.prepend(box->takeAt(box->count() - 1));
+    while (box->count() > 1 && isButtonRow(box->itemAt(0))) head.append(box->takeAt(0));
+  }
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("WindowContent"));
   content->setLayoutDirection(window->layoutDirection());
   content->setLayout(window->layout());  // takes the layout and the widgets in it
-  for (const auto& [w, visible] : shown)
-    if (w && w->parentWidget() == content) w->setVisible(visible);
   auto* scroll = new QScrollArea(window);
   scroll->setObjectName(QStringLiteral("WindowScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);
   auto* outer = new QVBoxLayout(window);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  outer->setContentsMargins(content->layout()->contentsMargins());
+  content->layout()->setContentsMargins(0, 0, 0, 0);
+  const auto keep = [outer](QLayoutItem* item) {
+    if (QWidget* w = item->widget()) outer->addWidget(w);
+    if (QLayout* row = item->layout())
+      outer->addLayout(row);
+    else
+      delete item;
+  };
+  for (QLayoutItem* item : head) keep(item);
+  outer->addWidget(scroll, 1);
+  for (QLayoutItem* item : foot) keep(item);
+  for (const auto& [w, visible] : shown)
+    if (w) w->setVisible(visible);
 }
+
+// The cells of a grid show numbers, amounts, dates, times and file names in their own order
+// inside the right-to-left grid; the values themselves stay as they are.
+class LeftToRightCells : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    return IsolateLeftToRight(QStyledItemDelegate::displayText(value, locale));
+  }
+};
 
 class WindowRules : public QObject {
  public:
@@ -84,24 +148,34 @@ class WindowRules : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::LayoutRequest) return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !isRuledWindow(window)) return false;
-    if (event->type() == QEvent::Hide) {
-      if (store_.save && window->property(kRulesApplied).toBool() && !window->isMaximized() &&
-          !window->isMinimized())
-        store_.save(placeKey(window), QRect(window->pos(), window->size()));
+    const bool applied = window->property(kRulesApplied).toBool();
+    if (type == QEvent::Hide) {
+      if (store_.save && applied && !window->isMaximized() && !window->isMinimized())
+        store_.save(placeKey(window), window->geometry());
       return false;
     }
-    if (window->property(kRulesApplied).toBool()) return false;
+    if (type == QEvent::LayoutRequest) {
+      // Content filled in after the window opened (a name, a status) asks for more room: the
+      // window grows to it, as far as the screen allows.
+      if (applied && window->isVisible() && !window->isMaximized() && !window->isFullScreen()) {
+        const QSize asks = window->sizeHint();
+        if (asks.isValid() && (asks.width() > window->width() || asks.height() > window->height()))
+          FitWindowTo(window, WindowArea(window));
+      }
+      return false;
+    }
+    if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
+    ApplyLeftToRightCells(window);
     const QRect area = WindowArea(window);
     if (store_.load && !qobject_cast<QMainWindow*>(window)) {
-      if (const std::optional<QRect> place = store_.load(placeKey(window)); place && place->isValid()) {
-        window->resize(place->size());
-        window->move(place->topLeft());
-      }
+      if (const std::optional<QRect> place = store_.load(placeKey(window)); place && place->isValid())
+        window->setGeometry(*place);
     }
     FitWindowTo(window, area);
     return false;
@@ -160,37 +234,69 @@ void ApplyLeftToRightBoxes(QWidget* window) {
   }
 }
 
+void ApplyLeftToRightCells(QWidget* window) {
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    // A grid with a drawing of its own (a combo box's list, a header) is left as it is.
+    const QAbstractItemDelegate* drawing = view->itemDelegate();
+    if (qobject_cast<QHeaderView*>(view) || !drawing ||
+        drawing->metaObject() != &QStyledItemDelegate::staticMetaObject)
+      continue;
+    view->setItemDelegate(new LeftToRightCells(view));
+  }
+}
+
 QRect WindowArea(const QWidget* window) {
   QScreen* screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
+QMargins WindowFrameMargins(const QWidget* window) {
+  const QRect inner = window->geometry(), outer = window->frameGeometry();
+  const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  // Before a window manager has framed the window (and on platforms without one) nothing is
+  // drawn yet: count a typical frame and title bar.
+  return QMargins(std::max(drawn.left(), 4), std::max(drawn.top(), 30), std::max(drawn.right(), 4),
+                  std::max(drawn.bottom(), 4));
+}
+
 void FitWindowTo(QWidget* window, const QRect& area) {
   if (area.isEmpty() || window->isMaximized() || window->isFullScreen()) return;
-  // Room for the title bar and the frame, which the window's own geometry leaves out.
-  const QSize frame(16, 40);
-  const QSize room = area.size() - frame;
+  const QMargins frame = WindowFrameMargins(window);
+  const QSize room = area.size().shrunkBy(frame);
   if (window->layout()) window->layout()->activate();
+  // The size the content asks for, taken before any scrolling hides it.
+  const QSize asks = window->sizeHint().expandedTo(window->minimumSizeHint());
   const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+  QSize size = !asks.isValid()                         ? window->size()
+               : window->testAttribute(Qt::WA_Resized) ? window->size().expandedTo(asks)
+                                                       : asks;
   if (least.width() > room.width() || least.height() > room.height()) {
     scrollContent(window);
     window->setMinimumSize(0, 0);
     if (window->layout()) window->layout()->activate();
+    // Room for the scroll bar across the side that scrolls.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    if (least.height() > room.height()) size.rwidth() += bar;
+    if (least.width() > room.width()) size.rheight() += bar;
   }
-  QSize size = window->size();
-  if (!window->testAttribute(Qt::WA_Resized)) size = window->sizeHint().expandedTo(window->minimumSizeHint());
   size = size.boundedTo(room).expandedTo(QSize(100, 60));
   if (window->maximumWidth() < size.width() || window->maximumHeight() < size.height())
     size = size.boundedTo(window->maximumSize());
-  window->resize(size);
-  // On the screen: the title bar reachable, the whole window inside the area where it fits.
-  QPoint topLeft = window->pos();
-  const int maxX = area.right() - size.width() - frame.width() + 1;
-  const int maxY = area.bottom() - size.height() - frame.height() + 1;
-  topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), maxX)));
-  topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), maxY)));
-  window->move(topLeft);
+  // On the screen, title bar included: a window that runs off the area is moved onto it.
+  const QRect client(window->geometry().topLeft(), size);
+  QRect outer = client.marginsAdded(frame);
+  if (area.contains(outer)) {
+    window->resize(size);
+    return;
+  }
+  outer.moveLeft(
+      std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() - outer.width() + 1)));
+  outer.moveTop(
+      std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1)));
+  // The inner rectangle: placing the frame would count on a frame the window may not have yet.
+  window->setGeometry(outer.marginsRemoved(frame));
 }
 
 }  // namespace gvia

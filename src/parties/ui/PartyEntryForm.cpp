@@ -101,7 +101,10 @@ QToolButton* PartyEntryForm::addToolButton(QGridLayout* grid, int row, const QSt
 QGridLayout* PartyEntryForm::addFrame(const QString& name, const QString& caption) {
   auto* frame = new QGroupBox(caption, this);
   frame->setObjectName(name);
-  layout()->addWidget(frame);
+  if (name == u"FrameRem"_s)
+    below_->addWidget(frame);
+  else
+    columns_[frames_++ < 2 ? 0 : 1]->addWidget(frame);
   return new QGridLayout(frame);
 }
 
@@ -119,6 +122,14 @@ void PartyEntryForm::addHeader() {
   header->addWidget(new QLabel(u"מס' תיק :"_s, this), 1, 0);
   header->addWidget(LabelTikNum, 1, 1);
   column->addLayout(header);
+  auto* sides = new QHBoxLayout;
+  for (QVBoxLayout*& side : columns_) {
+    side = new QVBoxLayout;
+    sides->addLayout(side);
+  }
+  column->addLayout(sides);
+  below_ = new QVBoxLayout;
+  column->addLayout(below_);
 }
 
 void PartyEntryForm::addAddressContactAndBankFrames(const QString& bankCaption, int accountLength) {
@@ -156,6 +167,8 @@ void PartyEntryForm::addButtons() {
   CmdDel->setObjectName(u"CmdDel"_s);
   for (QPushButton* b : {CmdOk, CmdCancel, CmdDel}) row->addWidget(b);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  // The columns keep their frames at the top.
+  for (QVBoxLayout* side : columns_) side->addStretch();
 }
 
 void PartyEntryForm::finishBuilding(const QList<QWidget*>& tabOrder) {

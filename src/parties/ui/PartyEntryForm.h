@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace gvia {
 
@@ -90,9 +91,11 @@ class PartyEntryForm : public QWidget {
                      const QString& format);
   QToolButton* addToolButton(QGridLayout* grid, int row, const QString& name, const QString& text,
                              const QString& tip);
-  // A frame with its caption under the form's layout, and the grid its rows go into.
+  // A frame with its caption, and the grid its rows go into. The frames stand in two columns
+  // under the header, so that the form fits a small screen: the first two in the first column,
+  // the others in the second; the remarks frame ("FrameRem") runs below both.
   QGridLayout* addFrame(const QString& name, const QString& caption);
-  // The header (file number, action and status) and the buttons.
+  // The header (file number, action and status) and the buttons, at the form's foot.
   void addHeader();
   void addButtons();
   // The address, contact and bank frames both parties share; the bank frame's caption and its
@@ -135,6 +138,9 @@ class PartyEntryForm : public QWidget {
  private:
   PartyKind kind_;
   Texts texts_of_;
+  QVBoxLayout* columns_[2] = {};
+  QVBoxLayout* below_ = nullptr;
+  int frames_ = 0;
 };
 
 }  // namespace gvia

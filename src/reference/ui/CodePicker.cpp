@@ -20,6 +20,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/CodePickers.h"
+#include "reference/CodeTables.h"
 
 namespace gvia {
 
@@ -61,6 +62,12 @@ CodePicker::CodePicker(const CodePickerSpec& spec, QWidget* parent) : PickerForm
   SetUpReadOnlyGrid(DBGridList);
   DBGridList->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridList);
+  LabelEmpty = new QLabel(EmptyListNotice(spec.listTable.isEmpty() ? spec.table : spec.listTable), this);
+  LabelEmpty->setObjectName(u"LabelEmpty"_s);
+  LabelEmpty->setWordWrap(true);
+  LabelEmpty->setStyleSheet(u"color: red"_s);
+  LabelEmpty->setVisible(false);
+  layout->addWidget(LabelEmpty);
 
   Frame1 = new QGroupBox(u"מיין/חפש לפי (F5)"_s, this);
   Frame1->setObjectName(u"Frame1"_s);
@@ -146,6 +153,7 @@ int CodePicker::currentRow() const {
 void CodePicker::showList(Recordset rows) {
   DataList->setRecordset(std::move(rows));
   makeCurrent(DataList->rowCount() > 0 ? 0 : -1);
+  LabelEmpty->setVisible(DataList->rowCount() == 0);
 }
 
 void CodePicker::makeCurrent(int row) {
@@ -308,6 +316,7 @@ namespace {
 CodePickerSpec actionSpec() {
   CodePickerSpec spec;
   spec.objectName = u"FormSogPeola"_s;
+  spec.listTable = u"SOGPEOLA"_s;
   spec.windowCaption = u"טבלת קודים"_s;
   spec.codeMask = u"###"_s;
   spec.codeFormat = u"000"_s;

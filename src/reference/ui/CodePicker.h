@@ -22,6 +22,7 @@ class RecordsetModel;
 struct CodePickerSpec {
   QString objectName;
   QString table;  // empty for a list filled by its opener
+  QString listTable;  // the table an empty list is filled in, when not `table`
   QString windowCaption;
   QString listCaption;
   bool padKey = true;        // the code key padded "00" (the file-type picker takes it as typed)
@@ -41,6 +42,7 @@ class CodePicker : public PickerForm {
 
   QTableView* DBGridList;
   RecordsetModel* DataList;
+  QLabel* LabelEmpty;  // shown while the list is empty: where it is filled
   QGroupBox* Frame1;
   QRadioButton* OptionSort[2];
   QGroupBox* FrameCode;

@@ -148,6 +148,12 @@ QList<TableDecl> declare() {
        {textField(u"NAME"_s, 12), longField(u"LINE"_s), textField(u"FIELD"_s, 30), textField(u"FIELD_VALUE"_s, 255),
         textField(u"MESSAGE"_s, 255), dateField(u"REFUSED_AT"_s)},
        {}},
+      // Record lines of mail files taken in that were not 256 characters long, until an
+      // events report has shown them (SIMON "*").
+      {u"MAIL_WARNINGS"_s,
+       {textField(u"NAME"_s, 12), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s),
+        longField(u"LENGTH"_s), textField(u"SIMON"_s, 1), dateField(u"WARNED_AT"_s)},
+       {}},
       // The request files sent, one row each: sender, office and running number (001-999).
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
       // The internal files each file-opening request file carried, by the sending key of their

@@ -15,6 +15,7 @@
 #include "core/files/FileSystem.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/FixRunner.h"
@@ -154,11 +155,7 @@ std::function<void()>& FormFixProg::openTextWorkbench() {
 
 void FormFixProg::showEvent(QShowEvent* event) {
   // In the middle of the main window, at its top.
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() != u"MDIFormMain"_s || !top->isVisible()) continue;
-    move(top->x() + (top->width() - width()) / 2, top->y());
-    break;
-  }
+  PlaceAtTopCentre(this);
   QWidget::showEvent(event);
 }
 

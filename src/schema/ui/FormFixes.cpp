@@ -14,6 +14,7 @@
 
 #include "core/data/Database.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
 
@@ -103,9 +104,7 @@ bool FormFixes::eventFilter(QObject* watched, QEvent* event) {
 
 void FormFixes::showEvent(QShowEvent* event) {
   // Centred over the main window, at its top.
-  if (QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-      main && main != this)
-    move(main->x() + (main->width() - width()) / 2, main->y());
+  PlaceAtTopCentre(this);
   QWidget::showEvent(event);
 }
 

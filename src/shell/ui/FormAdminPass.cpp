@@ -21,8 +21,8 @@ FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setLayoutDirection(Qt::RightToLeft);
   auto* grid = new QGridLayout(this);
-  auto* label = new QLabel(QStringLiteral("הכנס סיסמה :"), this);
-  label->setObjectName(QStringLiteral("Label1"));
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("Label1"));
   textPass_ = new QLineEdit(this);
   textPass_->setObjectName(QStringLiteral("TextPass"));
   textPass_->setEchoMode(QLineEdit::Password);
@@ -31,7 +31,7 @@ FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
-  grid->addWidget(label, 0, 0);
+  grid->addWidget(label_, 0, 0);
   grid->addWidget(textPass_, 0, 1);
   grid->addWidget(ok, 1, 0);
   grid->addWidget(cancel, 1, 1);
@@ -42,7 +42,9 @@ FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
 }
 
 void FormAdminPass::applyMode() {
-  setWindowTitle(IsFormAdmin ? QStringLiteral("הכנס סיסמת [מתכנת]") : QStringLiteral("הכנס סיסמת כניסה"));
+  // The administrator gate names the code the office chose on its first day.
+  setWindowTitle(IsFormAdmin ? QStringLiteral("הכנס קוד מנהל") : QStringLiteral("הכנס סיסמת כניסה"));
+  label_->setText(IsFormAdmin ? QStringLiteral("קוד המנהל של המשרד :") : QStringLiteral("הכנס סיסמה :"));
 }
 
 void FormAdminPass::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QLineEdit;
 
 namespace gvia {
@@ -37,6 +38,7 @@ class FormAdminPass : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLabel* label_;
   QLineEdit* textPass_;
 };
 

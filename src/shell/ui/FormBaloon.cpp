@@ -1,16 +1,14 @@
 #include "shell/ui/FormBaloon.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
-#include "core/context/AppContext.h"
-#include "core/ui/MsgBox.h"
+#include "reference/CodeTables.h"
+#include "reference/ui/FormSogim.h"
 
 namespace gvia {
 
@@ -21,13 +19,17 @@ int twipsToPixels(int twips, const QWidget* widget) {
 }
 }  // namespace
 
-FormBaloon::FormBaloon(QWidget* mainWindow) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+FormBaloon::FormBaloon(QWidget* mainWindow, const QString& missingMonth, const QString& newestMonth)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("FormBaloon"));
   setAttribute(Qt::WA_DeleteOnClose);
   setLayoutDirection(Qt::RightToLeft);
   auto* grid = new QGridLayout(this);
-  auto* label1 = new QLabel(QStringLiteral("ישנן עדכונים חדשים לטבלאות ולתוכנה ! כולל מדדים,ריביות, תוכנה ועוד ...") +
-                                QStringLiteral("          ") + QStringLiteral("האם ברצונך להתקין עדכונים כעת ?"),
+  // It says what the check found: the month whose index is due and not in the table yet. The
+  // program fetches nothing itself, so it offers the table where the office enters the index.
+  QString found = QStringLiteral("מדד המחירים לצרכן של חודש %1 עוד לא הוזן בטבלת המדדים").arg(missingMonth);
+  if (!newestMonth.isEmpty()) found += QStringLiteral(" (האחרון שהוזן: %1)").arg(newestMonth);
+  auto* label1 = new QLabel(found + QStringLiteral(".          ") + QStringLiteral("האם לפתוח את טבלת המדדים כעת ?"),
                             this);
   label1->setObjectName(QStringLiteral("Label1"));
   label1->setWordWrap(true);
@@ -80,11 +82,10 @@ FormBaloon::FormBaloon(QWidget* mainWindow) : QWidget(nullptr, Qt::Tool | Qt::Fr
 }
 
 void FormBaloon::CmdYesClick() {
-  // The updates are fetched from the maker's page in the browser; the program itself
-  // downloads and runs nothing, so it stays open.
-  StageAndShowMsg(QStringLiteral(" לבדיקת העדכונים צריך חיבור אינטרנט פעיל."),
-                  msg::Exclamation | msg::Rtl, QStringLiteral("בדיקת עדכונים למערכת"));
-  QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+  // The indices table of the code-tables window (System ← טבלאות ← "מדדים").
+  FormSogim* editor = ShowCodeTablesEditor(mainWindow_);
+  for (const EditorTable& table : editorTables())
+    if (table.table == QStringLiteral("MADADIM")) editor->ComboTablesClick(table.position - 1);
   close();
 }
 

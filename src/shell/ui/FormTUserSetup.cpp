@@ -106,12 +106,18 @@ FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
   ftp->addWidget(textFtpPass_, 2, 1);
   grid->addWidget(frameFtp_, 5, 0, 1, 3);
 
+  labelLicenceDiffers_ = new QLabel(this);
+  labelLicenceDiffers_->setObjectName(QStringLiteral("LabelLicenceDiffers"));
+  labelLicenceDiffers_->setWordWrap(true);
+  labelLicenceDiffers_->setStyleSheet(QStringLiteral("color: red"));
+  grid->addWidget(labelLicenceDiffers_, 6, 0, 1, 3);
+
   auto* ok = new QPushButton(QStringLiteral("אישור"), this);
   ok->setObjectName(QStringLiteral("CmdOk"));
   auto* cancel = new QPushButton(QStringLiteral("ביטול"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
-  grid->addWidget(ok, 6, 1);
-  grid->addWidget(cancel, 6, 2);
+  grid->addWidget(ok, 7, 1);
+  grid->addWidget(cancel, 7, 2);
 
   connect(change, &QPushButton::clicked, this, &FormTUserSetup::CmdChngPassClick);
   connect(ok, &QPushButton::clicked, this, &FormTUserSetup::CmdOkClick);
@@ -131,6 +137,12 @@ FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
   textFtpUser_->setText(server.user);
   // The stored password is sealed and never shown; an empty box keeps it.
   if (!server.sealedPassword.isEmpty()) textFtpPass_->setPlaceholderText(QStringLiteral("שמורה"));
+  QString differs;
+  runReported([&] {
+    differs = LicenceDifferenceNotice(ReadLicenceNumbers(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath));
+  });
+  labelLicenceDiffers_->setText(differs);
+  labelLicenceDiffers_->setVisible(!differs.isEmpty());
 }
 
 void FormTUserSetup::showEvent(QShowEvent* event) {
@@ -167,6 +179,8 @@ void FormTUserSetup::CmdOkClick() {
   if (!runReported([&] {
         result = SaveCommUser(ctx().paths.KontMdbPath, change);
         if (result != CommUserSave::Saved) return;
+        // The same number names the outgoing request files.
+        SetLicenceNumber(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, change.odNum, change.name);
         SaveMissingUploadSettings(ctx().paths.KontMdbPath, textFtpHost_->text(), textFtpUser_->text(),
                                   textFtpPass_->text(), SecretStore::OfOffice());
         LoadInformSettings();

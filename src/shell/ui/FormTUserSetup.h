@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -41,6 +42,7 @@ class FormTUserSetup : public QWidget {
   QLineEdit* textFtpHost_;
   QLineEdit* textFtpUser_;
   QLineEdit* textFtpPass_;
+  QLabel* labelLicenceDiffers_;
   bool placed_ = false;
 };
 

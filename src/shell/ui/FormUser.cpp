@@ -1,5 +1,6 @@
 #include "shell/ui/FormUser.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,11 +10,13 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/results/SettingsLoaders.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "shell/CommUser.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/OfficeUser.h"
@@ -49,14 +52,35 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
     grid->addWidget(box, row, 1);
     return std::pair{label, box};
   };
-  auto secretBox = [&](int row, const QString& name, const QString& caption, int digits) {
+  // The password and the administrator code take digits only; the rule stands beside the
+  // first box of each, and a key the rule refuses is said so at once under the boxes.
+  labelRefused_ = new QLabel(frame);
+  labelRefused_->setObjectName(QStringLiteral("LabelRefused"));
+  labelRefused_->setStyleSheet(QStringLiteral("color: red"));
+  labelRefused_->setWordWrap(true);
+  labelRefused_->setVisible(false);
+  auto secretBox = [&](int row, const QString& name, const QString& caption, int digits, const QString& rule) {
     auto [label, box] = addBox(row, name, caption);
     box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), box));
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(digits);
+    connect(box, &QLineEdit::inputRejected, this, [this, rule] {
+      labelRefused_->setText(QStringLiteral("התו שהוקלד לא נקלט: ") + rule);
+      labelRefused_->setVisible(true);
+      QApplication::beep();
+    });
+    connect(box, &QLineEdit::textEdited, labelRefused_, &QLabel::hide);
     return std::pair{label, box};
   };
+  auto ruleLabel = [&](int row, const QString& name, const QString& rule) {
+    auto* label = new QLabel(rule, frame);
+    label->setObjectName(name);
+    grid->addWidget(label, row, 2);
+    return label;
+  };
+  const QString passwordRule = QStringLiteral("ספרות בלבד, עד 5 ספרות");
+  const QString codeRule = QStringLiteral("ספרות בלבד, 4 עד 10 ספרות, לא מתחיל ב-0");
   textAdv_ = addBox(0, QStringLiteral("TextAdv"), QStringLiteral("שם משתמש (עו\"ד) :")).second;
   textCompany_ = addBox(1, QStringLiteral("TextCompany"), QStringLiteral("שם חברה :")).second;
   auto* licenceBox = new MaskEdBox(frame);
@@ -66,17 +90,28 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   grid->addWidget(new QLabel(QStringLiteral("מס' רשיון :"), frame), 2, 0);
   grid->addWidget(licenceBox, 2, 1);
   maskEdBoxLisence_ = licenceBox;
-  maskEdBoxPassword_ = secretBox(3, QStringLiteral("MaskEdBoxPassword"), QStringLiteral("סיסמה :"), 5).second;
+  maskEdBoxPassword_ =
+      secretBox(3, QStringLiteral("MaskEdBoxPassword"), QStringLiteral("סיסמה :"), 5, passwordRule).second;
   maskEdBoxPassword2_ =
-      secretBox(4, QStringLiteral("MaskEdBoxPassword2"), QStringLiteral("הקלד שוב את הסיסמה :"), 5).second;
-  auto [codeLabel, codeBox] = secretBox(5, QStringLiteral("TextAdminCode"), QStringLiteral("קוד מנהל :"), 10);
+      secretBox(4, QStringLiteral("MaskEdBoxPassword2"), QStringLiteral("הקלד שוב את הסיסמה :"), 5, passwordRule)
+          .second;
+  ruleLabel(3, QStringLiteral("LabelPasswordRule"), passwordRule);
+  auto [codeLabel, codeBox] =
+      secretBox(5, QStringLiteral("TextAdminCode"), QStringLiteral("קוד מנהל :"), 10, codeRule);
   auto [code2Label, code2Box] =
-      secretBox(6, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"), 10);
+      secretBox(6, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"), 10, codeRule);
+  QLabel* codeRuleLabel = ruleLabel(5, QStringLiteral("LabelAdminCodeRule"), codeRule);
+  grid->addWidget(labelRefused_, 7, 0, 1, 3);
   textAdminCode_ = codeBox;
   textAdminCode2_ = code2Box;
-  adminCodeRow_ = {codeLabel, codeBox, code2Label, code2Box};
+  adminCodeRow_ = {codeLabel, codeBox, code2Label, code2Box, codeRuleLabel};
   for (QWidget* w : adminCodeRow_) w->setVisible(false);
   outer->addWidget(frame);
+  labelLicenceDiffers_ = new QLabel(this);
+  labelLicenceDiffers_->setObjectName(QStringLiteral("LabelLicenceDiffers"));
+  labelLicenceDiffers_->setWordWrap(true);
+  labelLicenceDiffers_->setStyleSheet(QStringLiteral("color: red"));
+  outer->addWidget(labelLicenceDiffers_);
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QStringLiteral("אישור"), this);
   ok->setObjectName(QStringLiteral("CmdOk"));
@@ -101,6 +136,12 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   if (!user.licence.isEmpty())
     licenceBox->setBoxText(QStringLiteral("%1").arg(numeric ? licence : 0, 5, 10, QLatin1Char('0')));
   if (user.hasPassword) maskEdBoxPassword_->setPlaceholderText(kKeptPassword);
+  QString differs;
+  runReported([&] {
+    differs = LicenceDifferenceNotice(ReadLicenceNumbers(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath));
+  });
+  labelLicenceDiffers_->setText(differs);
+  labelLicenceDiffers_->setVisible(!differs.isEmpty());
 }
 
 void FormUser::startFirstRun() {
@@ -140,6 +181,11 @@ void FormUser::CmdOkClick() {
     stored = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash, codeHash);
   });
   if (!ok) return;
+  // The same number takes in the mail.
+  runReported([&] {
+    SetLicenceNumber(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, licence, user.advName);
+    LoadInformSettings();
+  });
   StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl, QStringLiteral("הגדרת משתמש"));
   ctx().login.ProgPassword = stored;
   if (firstRun_) {

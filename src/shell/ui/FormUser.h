@@ -30,6 +30,8 @@ class FormUser : public QWidget {
   QLineEdit* textAdminCode_;
   QLineEdit* textAdminCode2_;
   QLabel* labelFirstRun_;
+  QLabel* labelLicenceDiffers_;
+  QLabel* labelRefused_;
   QList<QWidget*> adminCodeRow_;
   bool firstRun_ = false;
 };

@@ -176,11 +176,17 @@ void MDIFormMain::TRemind() {
 void MDIFormMain::CheckUpdates() {
   timerUpdates_->stop();
   bool offer = false;
+  std::optional<std::pair<int, int>> newest;
+  const QDate today = QDate::currentDate();
   const bool ok = runReported([&] {
-    offer = ShouldOfferIndexUpdate(QDate::currentDate(), NewestStoredIndex(ctx().paths.MadadMdbPath));
+    newest = NewestStoredIndex(ctx().paths.MadadMdbPath);
+    offer = ShouldOfferIndexUpdate(today, newest);
   });
   if (ok && offer) {
-    auto* balloon = new FormBaloon(this);
+    const auto month = [](std::pair<int, int> m) {
+      return QStringLiteral("%1/%2").arg(m.second, 2, 10, QLatin1Char('0')).arg(m.first);
+    };
+    auto* balloon = new FormBaloon(this, month(ExpectedIndexMonth(today)), month(*newest));
     balloon->show();
   }
 }

@@ -10,6 +10,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/mail/ui/FormMail.h"
 #include "conversion/ui/FormConvert.h"
 #include "core/context/AppContext.h"
 #include "diary/ui/DiaryWindows.h"
@@ -21,6 +22,8 @@
 #include "core/ui/Pickers.h"
 #include "files/ui/FileLinks.h"
 #include "schema/ui/FormFixProg.h"
+#include "shell/ui/FormAdminPass.h"
+#include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/MainCommands.h"
 
 namespace gvia {
@@ -55,6 +58,9 @@ void ConnectWindowLinks() {
                          [] { return formInstance<FormAdv>(); });
   };
   FormFixProg::openTextWorkbench() = [] { MainCommands::showWindow(formInstance<FormConvert>()); };
+  // The mail intake without a licence number opens the communication user window, behind
+  // the administrator gate as from its menu.
+  FormMail::openLawyerSetup() = [] { FormAdminPass::Guard(formInstance<FormTUserSetup>(), true); };
   ConnectFileCard();
   ConnectTikCard();
   ConnectDiaryWindows();

@@ -4,15 +4,14 @@
 
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/Pickers.h"
 #include "shell/WindowPlaces.h"
 #include "shell/ui/MDIFormMain.h"
 
 namespace gvia {
 
 void placeAtTopOfMainWindow(QWidget* window) {
-  const MDIFormMain* main = loadedForm<MDIFormMain>();
-  if (!main) return;
-  window->move(main->x() + (main->width() - window->width()) / 2, main->y());
+  if (loadedForm<MDIFormMain>()) PlaceAtTopCentre(window);
 }
 
 WindowPlaceStore LocalWindowPlaces() {

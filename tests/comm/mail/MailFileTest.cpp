@@ -153,6 +153,31 @@ TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas)
   EXPECT_TRUE(RefusedMailFiles().isEmpty());
 }
 
+// A record line of another width than 256 is read as it stands, and the intake records a
+// warning naming the file, the line and its length; a refused file leaves none behind.
+TEST_F(MailFileTest, ALineOfAnotherWidthIsReadAndWarnedAbout) {
+  const QByteArray shortDebtor = debtor("0112345145").left(200);
+  const QByteArray longFile = tik("0112345145") + "TAIL";
+  ASSERT_EQ(ReadMailFile(put(u"12345001.H12"_s, mailFile({tik("0112345145"), shortDebtor, longFile})), QDate(2024, 1, 1))
+                .status,
+            MailReadStatus::TakenIn);
+  EXPECT_EQ(kont().scalar(u"SELECT L_NAME FROM HAIAV"_s).toString(), u"לוי"_s);
+  const QList<MailLineWarning> warnings = UnseenMailWarnings();
+  ASSERT_EQ(warnings.size(), 2);
+  EXPECT_EQ(warnings[0].name, u"12345001.H12"_s);
+  EXPECT_EQ(warnings[0].line, 2);
+  EXPECT_EQ(warnings[0].length, 200);
+  EXPECT_EQ(warnings[1].line, 3);
+  EXPECT_EQ(warnings[1].length, 260);
+  EXPECT_EQ(warnings[0].text(), u"אזהרה: בקובץ 12345001.H12 שורה 2 באורך 200 תווים במקום 256. השורה נקלטה כפי שהיא."_s);
+
+  const QByteArray badRule = mailLine(u"06"_s, u"7000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"UNTIL_DT"_s, "20100231"}});
+  EXPECT_EQ(ReadMailFile(put(u"12345002.H12"_s, mailFile({shortDebtor, badRule})), QDate(2024, 1, 1)).status,
+            MailReadStatus::BadLine);
+  MarkMailWarningsSeen(warnings);
+  EXPECT_TRUE(UnseenMailWarnings().isEmpty());
+}
+
 // The intake process killed in the middle of a file: the next opening of the database finds it
 // as it was before that file.
 TEST_F(MailFileTest, AnIntakeKilledInTheMiddleOfAFileLeavesTheDatabaseAsBefore) {

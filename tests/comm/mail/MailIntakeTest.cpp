@@ -7,6 +7,7 @@
 
 #include "MailSamples.h"
 #include "TestSupport.h"
+#include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -173,17 +174,26 @@ class MailArchiveTest : public MailIntakeTest {
     MailIntakeTest::SetUp();
     if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
   }
-  void pack(const QString& archive, const QStringList& members) {
+  static QByteArray oneFile() { return mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}})}); }
+  // An archive in the incoming folder; `stored` keeps the members unpacked inside it, byte for
+  // byte, so that a test can change one.
+  void pack(const QString& archive, const QStringList& members, const QByteArray& contents = oneFile(),
+            bool stored = false) {
     const QString work = path(u"pack"_s);
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     QStringList args{u"a"_s, context().paths.MailInPath + u'/' + archive};
     for (const QString& m : members) {
-      test::writeFile(work + u'/' + m, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}})}));
+      test::writeFile(work + u'/' + m, contents);
       args << work + u'/' + m;
     }
     args << u"-e"_s << u"-y"_s;
+    if (stored) args << u"-m0"_s;
     ASSERT_EQ(RunProgram(u"arj"_s, args).exitCode, 0);
+  }
+  QByteArray read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 };
 
@@ -191,20 +201,87 @@ TEST_F(MailArchiveTest, PreparationUnpacksOnlyTheLawyersMailFiles) {
   pack(u"12345001.A12"_s, {u"12345001.H12"_s, u"evil.sh"_s, u"54321001.H12"_s});
   test::writeFile(context().paths.MailInPath + u"/12345002.A12"_s, "this is no archive");
   test::writeFile(context().paths.MailInPath + u"/54321001.A12"_s, "another lawyer's");
-  const PrepareResult r = PrepareMail(u"12345"_s);
+  const MailPrepareResult r = PrepareMail(u"12345"_s);
   EXPECT_EQ(r.extracted, QStringList{u"12345001.H12"_s});
   EXPECT_EQ(r.refusedMembers.size(), 2);
-  ASSERT_EQ(r.failures.size(), 1);
-  EXPECT_TRUE(r.failures.first().startsWith(u"12345002.A12"_s)) << r.failures.first().toStdString();
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+  ASSERT_EQ(r.damaged.size(), 1);
+  EXPECT_TRUE(r.damaged.first().startsWith(u"הארכיון 12345002.A12 פגום"_s)) << r.damaged.first().toStdString();
   EXPECT_FALSE(inRcv(u"evil.sh"_s));
   EXPECT_FALSE(inRcv(u"54321001.H12"_s));
   EXPECT_TRUE(QFileInfo::exists(context().paths.MailInPath + u"/54321001.A12"_s));
-  // The archive stays until its mail file has been taken in.
-  EXPECT_EQ(CleanUpArchives(u"12345"_s), 0);
-  EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
-  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  // The archive unpacked is kept with the mail taken in; the broken one is set aside for a look.
+  EXPECT_TRUE(inOld(u"12345001.A12"_s));
   EXPECT_FALSE(inRcv(u"12345001.A12"_s));
-  EXPECT_TRUE(inRcv(u"12345002.A12"_s));  // the broken one is kept for a look
+  EXPECT_TRUE(QFileInfo::exists(f_.damaged + u"/12345002.A12"_s));
+  EXPECT_EQ(QDir(f_.rcv).entryList(QDir::Files), QStringList{u"12345001.H12"_s});
+  EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
+}
+
+// A file refused for a line cut inside its key date waits to be corrected and taken in by hand.
+// Its archive is not offered again, and the same archive coming again never unpacks over the
+// correction; only an archive with a file not yet here counts as new mail.
+TEST_F(MailArchiveTest, ACorrectedFileIsNeverUnpackedOverAndOnlyNewMailIsOffered) {
+  const QString name = u"12345001.H12"_s;
+  const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
+  const QByteArray cut = mailFile({movement.left(20)});
+  pack(u"12345001.A12"_s, {name}, cut);
+  const QByteArray sent = read(context().paths.MailInPath + u"/12345001.A12"_s);
+  ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{name});
+  EXPECT_TRUE(archivesWithNewMail(u"12345"_s).isEmpty());
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).refusedNames, QStringList{name});
+
+  const QByteArray corrected = mailFile({movement});
+  test::writeFile(f_.rcv + u'/' + name, corrected);
+  // The same archive comes again: it brings nothing new, and preparing it keeps the correction.
+  test::writeFile(context().paths.MailInPath + u"/12345001.A12"_s, sent);
+  EXPECT_TRUE(archivesWithNewMail(u"12345"_s).isEmpty());
+  const MailPrepareResult again = PrepareMail(u"12345"_s);
+  EXPECT_TRUE(again.extracted.isEmpty());
+  EXPECT_EQ(again.keptWaiting, QStringList{name});
+  EXPECT_EQ(read(f_.rcv + u'/' + name), corrected);
+  EXPECT_FALSE(inRcv(u"12345001.A12"_s));
+
+  pack(u"12345002.A12"_s, {u"12345002.H12"_s});
+  EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345002.A12"_s});
+  const ManualResult manual = ManualMail(name, QDate(2024, 1, 3));
+  EXPECT_EQ(manual.read.status, MailReadStatus::TakenIn) << manual.read.message.toStdString();
+  EXPECT_TRUE(inOld(name));
+}
+
+// An archive whose packed byte was changed fails the archiver's check: it is named as damaged,
+// to be asked for again, set aside and listed with the refused files, and no later preparation
+// offers it; a good copy of it takes it off the list.
+TEST_F(MailArchiveTest, ADamagedArchiveIsSetAsideAndAskedForAgain) {
+  const QString archive = u"12345003.A01"_s;
+  pack(archive, {u"12345003.H01"_s}, oneFile(), true);
+  const QString incoming = context().paths.MailInPath + u'/' + archive;
+  const QByteArray good = read(incoming);
+  QByteArray damaged = good;
+  const qsizetype packed = damaged.indexOf("START");
+  ASSERT_GT(packed, 0);
+  damaged[packed + 1] = 'X';
+  test::writeFile(incoming, damaged);
+
+  const MailPrepareResult r = PrepareMail(u"12345"_s);
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+  EXPECT_TRUE(r.extracted.isEmpty());
+  ASSERT_EQ(r.damaged.size(), 1);
+  EXPECT_EQ(r.damaged.first(),
+            u"הארכיון 12345003.A01 פגום ולא נפתח (קוד יציאה 3). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s);
+  EXPECT_FALSE(inRcv(archive));
+  EXPECT_FALSE(inRcv(u"12345003.H01"_s));
+  EXPECT_TRUE(QFileInfo::exists(f_.damaged + u'/' + archive));
+  ASSERT_EQ(RefusedMailFiles().size(), 1);
+  EXPECT_EQ(RefusedMailFiles().first().name, archive);
+  EXPECT_TRUE(archivesWithNewMail(u"12345"_s).isEmpty());
+  const MailPrepareResult later = PrepareMail(u"12345"_s);
+  EXPECT_TRUE(later.damaged.isEmpty());
+  EXPECT_TRUE(later.failures.isEmpty());
+
+  test::writeFile(incoming, good);
+  EXPECT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{u"12345003.H01"_s});
+  EXPECT_TRUE(RefusedMailFiles().isEmpty());
 }
 
 TEST_F(MailIntakeTest, DumpsAreBuiltInOrderUntilOneIsRefused) {

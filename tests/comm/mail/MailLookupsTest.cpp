@@ -45,6 +45,23 @@ TEST_F(MailLookupsTest, FilesAndNamesAsTheEventsReportShowsThem) {
   EXPECT_EQ(GetTeurFromTables1(u"0002"_s, u"3"_s), QString());
 }
 
+// The copy that the events report lists takes a field only when it holds something: an empty
+// text stays Null, as a Null does, and what is filled is copied as it stands.
+TEST_F(MailLookupsTest, TheLocalCopyOfTheEventsLeavesEmptyFieldsNull) {
+  kontSql(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES "
+          u"('12', '001', 1, '0100000011', '1000', NULL, '', NULL), ('12', '001', 2, '', '', '', '07', 'דף חשבון')"_s);
+  EXPECT_EQ(CopyEventsToLocal(u"SELECT * FROM AV ORDER BY LINE"_s, {}), 2);
+  const Database local = Database::open(context().paths.LocalMdbPath);
+  EXPECT_EQ(local.scalar(u"SELECT count(*) FROM AV WHERE LISHKA = '' OR MIS = '' OR TIK = '' OR CODE = '' OR "
+                         u"SIMON = '' OR YESHOT_BDIKA = '' OR YESHOT_BDIKA_NAME = ''"_s)
+                .toInt(),
+            0);
+  EXPECT_EQ(local.scalar(u"SELECT count(*) FROM AV WHERE TIK IS NULL AND CODE IS NULL AND SIMON IS NULL"_s).toInt(), 1);
+  EXPECT_EQ(local.scalar(u"SELECT YESHOT_BDIKA || '|' || YESHOT_BDIKA_NAME FROM AV WHERE LINE = 2"_s).toString(),
+            u"07|דף חשבון"_s);
+  EXPECT_EQ(local.scalar(u"SELECT TIK FROM AV WHERE LINE = 1"_s).toString(), u"0100000011"_s);
+}
+
 TEST_F(MailLookupsTest, TheIdListModeDecidesByTheMainPartiesAndKeepsTheArchive) {
   kontSql(u"INSERT INTO IDLIST (ID) VALUES ('222222222'), ('333333333')"_s);
   // 01: only its second creditor is listed; 07: its main creditor is marked X; 08: its main

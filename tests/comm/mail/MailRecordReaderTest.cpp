@@ -126,7 +126,9 @@ TEST_F(MailReaderTest, HandMadeDebtorLineLandsInItsColumns) {
                     dos(u"ביבא לת"_s).leftJustified(10, ' ') + "61000" + dos(u"ל"_s) + "20200115" + "1001" +
                     "54321" + "0" + "          " + "0" + "000000000050000";
   ASSERT_EQ(line.size(), 140);
-  line += QByteArray(43, ' ');
+  // The record's filler is columns 141-183; what the line holds after it belongs to no field.
+  line += QByteArray("FILLER-141").leftJustified(43, '.') + QByteArray(73, '#');
+  ASSERT_EQ(line.size(), 256);
   read(line);
   const Recordset r = rows(u"SELECT * FROM HAIAV"_s);
   ASSERT_EQ(r.recordCount(), 1);
@@ -147,6 +149,7 @@ TEST_F(MailReaderTest, HandMadeDebtorLineLandsInItsColumns) {
   EXPECT_EQ(r.text(u"IKUV_HAL"_s), u"1"_s);
   EXPECT_EQ(r.text(u"OD_NUM"_s), u"54321"_s);
   EXPECT_DOUBLE_EQ(r.toDouble(u"TZAV_HIOV"_s), 500.0);
+  EXPECT_EQ(r.text(u"FILLER"_s), u"FILLER-141"_s.leftJustified(43, u'.'));
 }
 
 // Every record type's fields as the record descriptions lay them out, typed here column by

@@ -35,7 +35,19 @@ class AttachmentsTest : public test::OfficeTest {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }
+  // A waiting request row; its file's creditor 01 and its debtor are added when missing.
   void waiting(const QString& tik, const QString& h, const QString& gorem, int siduri, double sum = 0, int kodIkul = 2,
+               const QVariant& mis = QVariant()) {
+    parties(tik, h, true, true);
+    request(tik, h, gorem, siduri, sum, kodIkul, mis);
+  }
+  void parties(const QString& tik, const QString& h, bool creditor, bool debtor) {
+    if (creditor && !kont().scalar(u"SELECT 1 FROM ZOCI WHERE NUM_TIK = ? AND NUM = '01'"_s, {tik}).isValid())
+      kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'בנק')"_s, {tik});
+    if (debtor && !kont().scalar(u"SELECT 1 FROM HAIAV WHERE NUM_TIK = ? AND NUM = ?"_s, {tik, h}).isValid())
+      kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME) VALUES (?, ?, 'לוי')"_s, {tik, h});
+  }
+  void request(const QString& tik, const QString& h, const QString& gorem, int siduri, double sum = 0, int kodIkul = 2,
                const QVariant& mis = QVariant()) {
     kontSql(u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
             " KOD_IKUL, SUG_IKUL, MEZ_TKUF, MIS, SCHOM_GORIM) VALUES (?, '56', '01', ?, ?, ?, ?, 2, ?, ?, 0, 0, ?, 8)"_s,
@@ -73,6 +85,37 @@ TEST_F(AttachmentsTest, LockWritesAndMarksTheOfficeRows) {
     EXPECT_EQ(rows.rows()[i][3].toString(), u"*"_s);
   }
   EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL"_s).toInt(), 0);
+}
+
+// A request whose debtor is not in HAIAV, or whose file has no creditor 01, would be refused by
+// the Execution Office: it stays waiting, unmarked and unwritten, and the lock names what it
+// lacks. With none complete left, nothing is written.
+TEST_F(AttachmentsTest, LockKeepsBackRequestsWithoutTheirParties) {
+  waiting(u"0312345671"_s, u"01"_s, u"0123"_s, 1);
+  parties(u"0398765432"_s, u"02"_s, true, false);
+  request(u"0398765432"_s, u"02"_s, u"0123"_s, 2);
+  request(u"0398765432"_s, u"02"_s, u"0456"_s, 3);
+  parties(u"0500000011"_s, u"01"_s, false, true);
+  request(u"0500000011"_s, u"01"_s, u"0123"_s, 1);
+
+  AttachmentLock lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  EXPECT_EQ(lock.outcome, AttachmentLock::Outcome::Written);
+  EXPECT_EQ(QDir(snd()).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
+  EXPECT_EQ(read(u"40517001.O03"_s), "START FILE\r\n"
+                                     "0000156010312345671" "01" "000000000000000" "2" "0123" "02\r\n"
+                                     "END FILE4051700100000100001" "20261214\r\n");
+  ASSERT_EQ(lock.incomplete.size(), 2);
+  EXPECT_EQ(lock.incomplete[0].tikNum, u"0398765432"_s);
+  EXPECT_EQ(lock.incomplete[0].missing(), u"אין חייב 02"_s);
+  EXPECT_EQ(lock.incomplete[1].tikNum, u"0500000011"_s);
+  EXPECT_EQ(lock.incomplete[1].missing(), u"אין זוכה 01"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM AICOL WHERE SIMON IS NULL AND MIS IS NULL"_s).toInt(), 3);
+
+  lock = LockAttachments(u"40517"_s, QDate(2026, 12, 14), QString());
+  EXPECT_EQ(lock.outcome, AttachmentLock::Outcome::NoRows);
+  EXPECT_EQ(lock.incomplete.size(), 2);
+  EXPECT_EQ(QDir(snd()).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
+  EXPECT_EQ(kont().scalar(u"SELECT COUNT(*) FROM YIZ_F"_s).toInt(), 1);
 }
 
 // An office at 999 stops the lock there: the office before it is written and marked; that
@@ -184,6 +227,8 @@ TEST_F(AttachmentsTest, ResendKeepsTheEarlierSendingAndSharesTheNumbering) {
   if (Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM INFORM"_s).toInt() == 0)
     mainSql(u"INSERT INTO INFORM (Lisence) VALUES ('40517')"_s);
   mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM) VALUES (1, '000001', '01')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
   LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   EXPECT_TRUE(QFile::exists(snd() + u"/40517006.O03"_s));
 }

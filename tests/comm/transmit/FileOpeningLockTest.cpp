@@ -243,6 +243,43 @@ TEST_F(FileOpeningLockTest, KeepsFilesWithoutAnOfficeStaged) {
   EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_ZOCI WHERE PNIMI_TIK = '000002'"_s), 1);
 }
 
+// A file staged without its creditor 01 or its debtor 01 would be refused by the Execution
+// Office: it is neither written nor removed from the staging, and the lock names what it lacks.
+// With no complete file left the lock writes nothing at all.
+TEST_F(FileOpeningLockTest, NeverSendsAFileWithoutItsCreditorOrDebtor01) {
+  stage(u"000001"_s, u"03"_s, 1);
+  stage(u"000002"_s, u"03"_s, 2);
+  mainSql(u"UPDATE PTIHA_ZOCI SET ZOCI_NUM = '02' WHERE PNIMI_TIK = '000002'"_s);
+  stage(u"000003"_s, u"05"_s, 3);
+  mainSql(u"DELETE FROM PTIHA_HIAV WHERE PNIMI_TIK = '000003'"_s);
+
+  FileOpeningLock lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.outcome, FileOpeningLock::Outcome::Written);
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  EXPECT_TRUE(read(u"40517001.O03"_s).endsWith("END FILE4051700100000300003" "20261214\r\n"));
+  ASSERT_EQ(lock.incomplete.size(), 2);
+  EXPECT_EQ(lock.incomplete[0].tikNum, u"000002"_s);
+  EXPECT_EQ(lock.incomplete[0].missing(), u"אין זוכה 01"_s);
+  EXPECT_EQ(lock.incomplete[1].tikNum, u"000003"_s);
+  EXPECT_EQ(lock.incomplete[1].missing(), u"אין חייב 01"_s);
+  const auto staged = [&](const QString& table) {
+    return Database::open(mainDb())
+        .scalar(u"SELECT group_concat(PNIMI_TIK) FROM (SELECT * FROM %1 ORDER BY PNIMI_TIK)"_s.arg(table))
+        .toString();
+  };
+  EXPECT_EQ(staged(u"PTIHA_TIK"_s), u"000002,000003"_s);
+  EXPECT_EQ(staged(u"PTIHA_ZOCI"_s), u"000002,000003"_s);
+  EXPECT_EQ(staged(u"PTIHA_HIAV"_s), u"000002"_s);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM TIKIM WHERE Simon2 = 'X'"_s), 2);
+
+  lock = LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+  EXPECT_EQ(lock.outcome, FileOpeningLock::Outcome::NoRows);
+  EXPECT_EQ(lock.incomplete.size(), 2);
+  EXPECT_EQ(sndFiles(), QStringList{u"40517001.O03"_s});
+  EXPECT_EQ(kontCount(u"SELECT COUNT(*) FROM YIZ_F"_s), 1);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK"_s), 2);
+}
+
 // The files written leave the staging in groups: a lock of more files than one group empties
 // every table and clears every mark of the files written, the last file included, and leaves
 // the file without an office staged and marked.
@@ -371,6 +408,7 @@ TEST_F(FileOpeningLockTest, ALockCutShortBeforeEmptyingTheStagingNeverSendsTwice
 TEST_F(FileOpeningLockTest, AFileStagedAgainAfterItsLockIsSentAgain) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000001', '03', '0300000000', 'X')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'לוי')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'כהן')"_s);
   for (int run = 1; run <= 2; ++run) {
     mainSql(u"UPDATE TIKIM SET Simon2 = 'X'"_s);
     ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
@@ -403,16 +441,20 @@ TEST_F(FileOpeningLockTest, WritesTheJudgmentRecordByteForByte) {
     Database::open(context().paths.KontMdbPath).exec(u"DELETE FROM YIZ_F"_s);
     if (c.remarkColumn) mainSql(u"ALTER TABLE PSKDIN ADD COLUMN REM TEXT(120)"_s);
 
+    mainSql(u"DELETE FROM ZOCIM"_s);
+    mainSql(u"DELETE FROM HIAVIM"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES ('000042', '02', '0300000000', 'X')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000042', '01', 'Z')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000042', '01', 'H')"_s);
     mainSql(u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Year, TARPSK, CODEPSK, IKUL_ZMANI, SOGTIKBITMISHPT)"
             " VALUES ('000042', '12', 4567, '2019', '2020-05-17', 1, 0, '7')"_s);
     if (c.remarkColumn) mainSql(u"UPDATE PSKDIN SET REM = ?"_s, {u"קרן 1250 וריבית 3"_s});
     ASSERT_EQ(StageMarkedFiles(0, u"00"_s, {}).staged, 1);
     LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
     const QList<QByteArray> lines = read(u"40517001.O03"_s).split('\n');
-    ASSERT_EQ(lines.size(), 5);  // start, 01, 05, trailer and the empty end
-    EXPECT_EQ(lines[2], c.expected + "\r");
-    EXPECT_EQ(lines[2].size(), 157);
+    ASSERT_EQ(lines.size(), 7);  // start, 01, 02, 03, 05, trailer and the empty end
+    EXPECT_EQ(lines[4], c.expected + "\r");
+    EXPECT_EQ(lines[4].size(), 157);
   }
 }
 

@@ -156,5 +156,24 @@ TEST_F(FieldNavigationTest, SumAndCodeChecksOnTheForm) {
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
+// The colour marks the one field that has the focus: a field left for another window (a
+// picker, another form) turns white, and takes the colour again when its window comes back.
+TEST_F(FieldNavigationTest, TheFocusColourGoesWithTheFocusToAnotherWindow) {
+  form_.date->setFocus();
+  settle();
+  ASSERT_EQ(base(form_.date), kFocusColour);
+  QLineEdit other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  settle();
+  EXPECT_EQ(base(form_.date), kLeftColour);
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  settle();
+  EXPECT_EQ(base(form_.date), kFocusColour);
+  EXPECT_TRUE(shown_.empty());  // a window switch runs no check
+}
+
 }  // namespace
 }  // namespace gvia

@@ -8,6 +8,7 @@
 #include "core/errors/GviaError.h"
 #include "core/print/DocumentArchive.h"
 #include "core/print/Rtf.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/PictureDoc.h"
 #include "core/ui/PrintAndArchiveForm.h"
 
@@ -31,6 +32,14 @@ class PrintAndArchiveTest : public test::OfficeTest {
     OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 3, 5);
     Database::open(mainDb()).exec(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000123', '000045')"_s);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      told_ << r.prompt;
+      return MsgOk;
+    });
+  }
+  void TearDown() override {
+    setMsgInterceptor({});
+    OfficeTest::TearDown();
   }
 
   std::unique_ptr<PictureDoc> page(const QString& title) {
@@ -59,6 +68,10 @@ class PrintAndArchiveTest : public test::OfficeTest {
     return QDir(context().paths.DocumentsPath + u"/000123"_s).entryList(QDir::Files, QDir::Name);
   }
   QStringList workingFiles() { return QDir(workingFolder()).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name); }
+  // What the user was told.
+  QStringList told() const { return told_; }
+
+  QStringList told_;
 };
 
 TEST_F(PrintAndArchiveTest, SingleDocumentsAreNumberedInTheirFile) {
@@ -69,6 +82,15 @@ TEST_F(PrintAndArchiveTest, SingleDocumentsAreNumberedInTheirFile) {
   EXPECT_TRUE(pdfText(archived(u"0001.pdf"_s)).contains(u"אזהרה ראשונה"_s));
   EXPECT_TRUE(pdfText(archived(u"0002.pdf"_s)).contains(u"אזהרה שנייה"_s));
   EXPECT_EQ(pdfPageCount(archived(u"0002.pdf"_s)), 1);
+  // Each says where it was archived.
+  ASSERT_EQ(told().size(), 2);
+  EXPECT_TRUE(told()[1].contains(QDir::toNativeSeparators(archived(u"0002.pdf"_s)))) << told()[1].toStdString();
+  EXPECT_TRUE(told()[1].contains(u"000123"_s));
+
+  // Batch production says nothing per document.
+  PrintAndArchiveForm(page(u"אזהרה שלישית"_s).get(), u"000123"_s, u"אזהרה"_s, false, 0);
+  EXPECT_EQ(told().size(), 2);
+  EXPECT_EQ(docNums().size(), 3);
 }
 
 TEST_F(PrintAndArchiveTest, AThreePageRequestIsOneDocument) {
@@ -87,6 +109,7 @@ TEST_F(PrintAndArchiveTest, AThreePageRequestIsOneDocument) {
 
   EXPECT_EQ(archivedFiles(), QStringList({u"0001.pdf"_s}));
   EXPECT_EQ(pdfPageCount(archived(u"0001.pdf"_s)), 3);
+  EXPECT_EQ(told().size(), 1);  // once, when the document is whole
   const QString text = pdfText(archived(u"0001.pdf"_s));
   for (const QString& title : titles) EXPECT_TRUE(text.contains(title)) << title.toStdString();
 }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -128,6 +129,30 @@ TEST_F(ReportPreviewTest, PrintsOnAPrinterTheSameDrawingAsThePdfAndSavesHtml) {
   QFile f(html);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("הערה 299")));
+  w->close();
+}
+
+// "שמירה כ-PDF" and "שמירה כדף HTML" open in the office's documents folder, under the report's
+// caption, not in the folder the program was started from; the file is written where chosen.
+TEST_F(ReportPreviewTest, SavingOpensInTheOfficesDocumentsFolder) {
+  context().paths.DocumentsPath = path(QStringLiteral("Documents"));
+  QStringList starts;
+  const ReportPreview::SaveDialog kept = ReportPreview::saveDialog();
+  ReportPreview::saveDialog() = [&](QWidget*, const QString&, const QString& start, const QString&) {
+    starts << start;
+    return start;
+  };
+  QPointer<ReportPreview> w = show();
+  ASSERT_TRUE(w);
+  QDir().mkpath(context().paths.DocumentsPath);
+  trigger(w, "ActionSavePdf");
+  trigger(w, "ActionSaveHtml");
+  ReportPreview::saveDialog() = kept;
+  const QString folder = context().paths.DocumentsPath + QLatin1Char('/');
+  const QString caption = w->windowTitle();
+  EXPECT_EQ(starts, (QStringList{folder + caption + QStringLiteral(".pdf"), folder + caption + QStringLiteral(".html")}));
+  EXPECT_EQ(pdfPages(starts.value(0)), w->pageCount());
+  EXPECT_TRUE(QFile::exists(starts.value(1)));
   w->close();
 }
 

@@ -166,6 +166,37 @@ TEST_F(PickersTest, TheOfficePickerSearchesPaddedSwitchesOrderAndEscWritesNothin
   EXPECT_EQ(QApplication::focusWidget(), host.box);
 }
 
+// A picker whose list is still empty (a new office's courts and offices) says where the list is
+// filled, and says nothing once it holds rows.
+TEST_F(PickersTest, AnEmptyPickerSaysWhereItsListIsFilled) {
+  HostForm host;
+  showActive(&host);
+  const auto open = [&](const QString& table) -> CodePicker* {
+    CodePicker* picker = table == u"SOGBITHZLP"_s ? static_cast<CodePicker*>(formInstance<FormSogHoz>())
+                                                  : static_cast<CodePicker*>(formInstance<FormSogMish>());
+    OpenPickerForm(&host, picker, host.box, host.label);
+    settle();
+    return picker;
+  };
+  const auto close = [](CodePicker* picker) {
+    picker->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  for (const auto& [table, caption] : {std::pair{u"SOGBITHZLP"_s, u"\"בתי הוצל\"פ\""_s},
+                                       std::pair{u"SOGBITMISHPT"_s, u"\"בתי משפט\""_s}}) {
+    SCOPED_TRACE(table.toStdString());
+    CodePicker* picker = open(table);
+    EXPECT_TRUE(picker->LabelEmpty->isVisible());
+    EXPECT_TRUE(picker->LabelEmpty->text().contains(u"מערכת ← טבלאות ← "_s + caption))
+        << picker->LabelEmpty->text().toStdString();
+    close(picker);
+    codes(table, {{u"01"_s, u"תל אביב"_s}});
+    picker = open(table);
+    EXPECT_FALSE(picker->LabelEmpty->isVisible());
+    close(picker);
+  }
+}
+
 TEST_F(PickersTest, APrincipalTypeWithoutAClassKeepsThePreviousClass) {
   mainSql(u"INSERT INTO SOGKEREN (CODE, NAME, Hatakh) VALUES ('01','קרן','krn'), ('02','הוצאות',NULL)"_s);
   HostForm host;

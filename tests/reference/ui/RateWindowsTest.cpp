@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -434,6 +435,27 @@ TEST_F(RateWindowsTest, F9MarksTheEventsOnlyAndTheGridsAreReadOnly) {
   // The menu opens it on its first table again.
   EXPECT_EQ(ShowExecutionCodeTables(), form);
   EXPECT_EQ(form->CurTable, 0);
+}
+
+// Cancel closes the rate dialog whatever its code box holds: the box's check does not hold
+// the focus back when the click goes to Cancel.
+TEST_F(RateWindowsTest, CancelClosesTheRateDialogWithoutCheckingTheCodeBox) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים')"_s);
+  FormSogim* editor = editorOn(8);
+  editor->ActionAdd->trigger();
+  settle();
+  QPointer<FormAhozRebit> period = loadedForm<FormAhozRebit>();
+  ASSERT_NE(period, nullptr);
+  period->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(period));
+  period->MyMaskEdBox[0]->setFocus();
+  settle();
+  ASSERT_EQ(period->MyMaskEdBox[0]->displayText(), u"00"_s);  // no such table
+  QTest::mouseClick(period->CmdCancel, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{});
+  EXPECT_TRUE(period.isNull() || !period->isVisible());
+  EXPECT_EQ(editor->pressedAction(), QString());
 }
 
 }  // namespace

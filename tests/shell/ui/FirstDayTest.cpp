@@ -1,18 +1,41 @@
 // A new office's first day, in one run of the program and with no data made by the test: from
 // an empty folder through the folder settings, the office user and the login, to a client, a
 // file with its creditor, debtor, principal sum, an action and a diary entry, and the file's
-// revalued balance on its card.
+// revalued balance on its card; then a request form and a warning letter printed, a mail file
+// taken in, the execution-office card opened from its event, and an outgoing request staged
+// and locked. Only what the windows tell a new office to do is done.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolBar>
 
 #include "TestSupport.h"
+#include "../../comm/mail/MailSamples.h"
+#include "comm/card/ui/FormTQuery2.h"
+#include "comm/mail/HozlpCheckDigit.h"
+#include "comm/mail/MailIntake.h"
+#include "comm/mail/ui/FormAiroa.h"
+#include "comm/mail/ui/FormMail.h"
+#include "comm/transmit/ui/FormShedorToHozlp.h"
+#include "comm/transmit/ui/SendToolbar.h"
+#include "core/files/Processes.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "forms/requests/ui/RequestForms.h"
+#include "letters/ui/FormHatraaPskdin.h"
+#include "letters/ui/FormPreHatraa.h"
+#include "reference/ui/FormCode.h"
+#include "shell/ui/FormPrinterSet.h"
 #include "actions/ui/FormPeolot.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
@@ -101,6 +124,8 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   FormSetFolders* folders = loadedForm<FormSetFolders>();
   ASSERT_NE(folders, nullptr);
   folders->TextDataFolder(10)->setText(path(u"office"_s));
+  folders->TextDataFolder(6)->setText(path(u"mail/in"_s));
+  folders->TextDataFolder(7)->setText(path(u"mail/out"_s));
   answer_ = MsgNo;  // no update check
   folders->CmdOkClick();
 
@@ -109,14 +134,18 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   ASSERT_NE(user, nullptr);
   user->findChild<QLineEdit*>(u"TextAdv"_s)->setText(u"דנה לוי"_s);
   user->findChild<QLineEdit*>(u"TextCompany"_s)->setText(u"לוי גביה"_s);
+  // The licence number, asked here once, names the outgoing files and takes in the mail.
+  user->findChild<MaskEdBox*>(u"MaskEdBoxLisence"_s)->setBoxText(u"12345"_s);
   for (const char* box : {"MaskEdBoxPassword", "MaskEdBoxPassword2"})
     user->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(u"1357"_s);
   for (const char* box : {"TextAdminCode", "TextAdminCode2"})
     user->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(u"86420"_s);
   answer_ = MsgOk;
   user->CmdOkClick();
-  // Told once which reference tables are empty and where they are filled.
-  EXPECT_TRUE(prompts_.join(u"|"_s).contains(u"מדדים"_s)) << prompts_.join(u"|"_s).toStdString();
+  // Told once which reference tables and lists are empty and where each is filled.
+  const QString notice = prompts_.join(u"|"_s);
+  for (const QString& where : {u"\"מדדים\""_s, u"\"בתי הוצל\"פ\""_s, u"\"בתי משפט\""_s, u"TAB.DAT"_s})
+    EXPECT_TRUE(notice.contains(where)) << where.toStdString() << " in " << notice.toStdString();
 
   // The login, in the same run.
   FormSplash* splash = loadedForm<FormSplash>();
@@ -147,10 +176,21 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   typeAndLeave(file->MyMaskEdBox[1], u"03"_s);
   EXPECT_EQ(file->LabelSogTik->text(), u"פסק דין כספי"_s);
   typeAndLeave(file->MyMaskEdBox[2], clientNum);
+  // Its execution office: the new office's list is empty, so the code is added as it is typed.
+  answer_ = MsgYes;  // open the new code
+  typeAndLeave(file->MyMaskEdBox[4], u"03"_s);
+  FormCode* office = loadedForm<FormCode>();
+  ASSERT_NE(office, nullptr);
+  office->MyText->setText(u"תל אביב"_s);
+  office->CmdOkClick();
+  settle();
+  answer_ = MsgOk;
+  EXPECT_EQ(file->LabelSogHozlp->text(), u"תל אביב"_s);
   file->CmdOkClick();
   settle();
   const QString tik = context().file.CurTikNum;
-  ASSERT_EQ(rows(u"SELECT TikNum, Sog_Tik, LAKOHNUM FROM TIKIM"_s), QStringList{tik + u"|03|"_s + clientNum});
+  ASSERT_EQ(rows(u"SELECT TikNum, Sog_Tik, LAKOHNUM, TikHozlp FROM TIKIM"_s),
+            QStringList{tik + u"|03|"_s + clientNum + u"|0300000000"_s});
 
   // Its creditor and its debtor.
   answer_ = MsgNo;  // no further party
@@ -227,6 +267,124 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   ASSERT_NE(report, nullptr);
   report->CmdOkClick();
   EXPECT_EQ(rows(u"SELECT KEREN, TSHLOMIM, YETRAT_TIK FROM TIKIM"_s), QStringList{u"10000|1500|8500"_s});
+  report->close();
+
+  // Documents go to archived PDFs: the printer settings say so.
+  FormPrinterSet* printing = formInstance<FormPrinterSet>();
+  printing->show();
+  printing->findChild<QComboBox*>(u"ComboPrintSol"_s)->setCurrentIndex(1);
+  printing->findChild<QPushButton*>(u"CmdOk"_s)->click();
+  settle();
+  ASSERT_EQ(context().print.PrintWay, 1);
+
+  // A request form from the file card's forms: the chooser counts the file's debtor at once.
+  answer_ = MsgNo;  // no automatic action
+  fileLinks().showFileCard(main);
+  card = loadedForm<FormQuery2>();
+  ASSERT_NE(card, nullptr);
+  card->Toolbar1->findChild<QAction*>(u"Forms"_s)->trigger();
+  FormTfasim* chooser = loadedForm<FormTfasim>();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->LabelHiavim->text(), u"1"_s);
+  const auto printed = [&](const QString& docNum) {
+    const QString pdf = context().paths.DocumentsPath + u'/' + tik + u'/' + docNum + u".pdf"_s;
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    // "הדפס" says where the document was archived.
+    const QString told = prompts_.join(u"|"_s);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(pdf))) << told.toStdString();
+  };
+  chooser->OptionTofis[4]->setChecked(true);
+  chooser->CmdView->click();
+  settle();
+  auto* request = loadedForm<FormTofisZoci1>();
+  ASSERT_NE(request, nullptr);
+  request->ToolbarClick(u"Print"_s);
+  settle();
+  printed(u"0001"_s);
+  request->close();
+
+  // A warning letter for the judgment, from the same chooser.
+  chooser = formInstance<FormTfasim>();
+  chooser->OpenFor(card, tik);
+  chooser->OptionTofis[0]->setChecked(true);
+  chooser->CmdView->click();
+  settle();
+  FormPreHatraa* letterOptions = loadedForm<FormPreHatraa>();
+  ASSERT_NE(letterOptions, nullptr);
+  letterOptions->CmdNext->click();
+  settle();
+  auto* letter = loadedForm<FormHatraaPskdin>();
+  ASSERT_NE(letter, nullptr);
+  letter->ToolbarClick(u"Print"_s);
+  settle();
+  printed(u"0002"_s);
+  letter->close();
+  EXPECT_EQ(rows(u"SELECT TIK, DOC_NUM FROM DOCS ORDER BY REC_NO"_s), (QStringList{tik + u"|0001"_s, tik + u"|0002"_s}));
+
+  // A mail file from the Execution Office, as the mail program leaves it in the incoming
+  // folder: the file opened under execution-office number 03-12345-26-?.
+  const QString hozlp = u"0312345"_s + u"26"_s + QString::number(GetHozlpCheckDigit(u"03"_s, u"12345"_s, u"26"_s));
+  const QByteArray mail = test::mailFile({test::mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, hozlp.toLatin1()}}),
+                                          test::mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, hozlp.toLatin1()}, {u"NUM"_s, "01"}})});
+  const QString packing = path(u"packing"_s);
+  QDir().mkpath(packing);
+  test::writeFile(packing + u"/12345001.H03"_s, mail);
+  const bool archiver = !FindProgram(u"arj"_s).isEmpty();
+  if (archiver) {
+    ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, context().paths.MailInPath + u"/12345001.A03"_s, packing + u"/12345001.H03"_s,
+                                    u"-e"_s, u"-y"_s}).exitCode, 0);
+  } else {
+    QDir().mkpath(mailFolders().rcv);
+    test::writeFile(mailFolders().rcv + u"/12345001.H03"_s, mail);
+  }
+  answer_ = MsgYes;  // take the mail in before the files are built from the full dumps
+  FormMail* intake = formInstance<FormMail>();
+  intake->show();
+  settle();
+  ASSERT_NE(loadedForm<FormMail>(), nullptr) << prompts_.join(u"|"_s).toStdString();
+  auto* prepare = intake->findChild<QPushButton*>(u"CmdPrepare"_s);
+  auto* start = intake->findChild<QPushButton*>(u"CmdAuto"_s);
+  if (archiver) {
+    ASSERT_TRUE(prepare->isEnabled()) << intake->findChild<QLabel*>(u"LabelNewMail"_s)->text().toStdString();
+    prepare->click();
+    settle();
+  }
+  ASSERT_TRUE(start->isEnabled());
+  start->click();
+  settle();
+  EXPECT_TRUE(prompts_.contains(u"הקבצים נקלטו בהצלחה!"_s)) << prompts_.join(u"|"_s).toStdString();
+
+  // The execution-office card from the new event.
+  FormAiroa* events = intake->eventsReport();
+  ASSERT_NE(events, nullptr);
+  ASSERT_GE(events->rowCount(), 1);
+  events->setCurrentRow(0);
+  events->Goto_Tik();
+  settle();
+  FormTQuery2* execCard = loadedForm<FormTQuery2>();
+  ASSERT_NE(execCard, nullptr);
+  EXPECT_TRUE(execCard->isVisible());
+  EXPECT_EQ(execCard->CurTikHozlp, hozlp);
+  events->close();
+  intake->close();
+  settle();
+
+  // An outgoing request opening the file at the Execution Office: marked, staged and locked
+  // into the file named by the licence number of the first day.
+  answer_ = MsgOk;
+  FormShedorToHozlp* opening = formInstance<FormShedorToHozlp>();
+  opening->show();
+  settle();
+  ASSERT_EQ(opening->DBGridFiles->model()->rowCount(), 1);
+  opening->DBGridFiles->setCurrentIndex(opening->DBGridFiles->model()->index(0, 0));
+  QTest::keyClick(opening->DBGridFiles, Qt::Key_F9);
+  opening->ToolbarAddTikim->actions().first()->trigger();
+  EXPECT_EQ(opening->LabelTikimCount->text(), u"1"_s);
+  opening->TextRshima->setText(u"01"_s);
+  opening->ToolbarFinish->Lock->trigger();
+  settle();
+  EXPECT_EQ(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files), QStringList{u"12345001.O03"_s})
+      << prompts_.join(u"|"_s).toStdString();
   EXPECT_EQ(ends_, 0);
 }
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "shell/CommUser.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormTUserSetup.h"
+#include "shell/ui/FormUser.h"
 
 namespace gvia {
 namespace {
@@ -127,6 +129,36 @@ TEST_F(FormTUserSetupTest, UploadServerIsKeptWithItsPasswordSealedAndNeverShown)
   EXPECT_EQ(box(QStringLiteral("TextFtpPass"))->echoMode(), QLineEdit::Password);
   ok();  // the empty box keeps the stored password
   EXPECT_EQ(LoadMissingUploadSettings(context().paths.KontMdbPath).sealedPassword, sealed);
+}
+
+// One licence number names the outgoing request files (the office row) and takes in the mail
+// (the communication row): either user window writes it into both, and while an older office
+// still holds two numbers each window shows them.
+TEST_F(FormTUserSetupTest, EitherUserWindowSetsTheOneLicenceNumberAndShowsADifference) {
+  mainSql(QStringLiteral("INSERT INTO INFORM (AdvName, Lisence) VALUES ('כהן', '12345')"));
+  kontSql(QStringLiteral("INSERT INTO INFORM (OD_NUM, NAME) VALUES ('24680', 'כהן')"));
+  const auto stored = [&] {
+    return ReadLicenceNumbers(context().paths.MainMdbPath, context().paths.KontMdbPath);
+  };
+  open();
+  auto* differs = child<QLabel>(QStringLiteral("LabelLicenceDiffers"));
+  EXPECT_TRUE(differs->isVisibleTo(form_));
+  EXPECT_TRUE(differs->text().contains(QStringLiteral("12345")) && differs->text().contains(QStringLiteral("24680")))
+      << differs->text().toStdString();
+  ok();
+  EXPECT_EQ(stored().office, QStringLiteral("24680"));
+  EXPECT_EQ(stored().comm, QStringLiteral("24680"));
+
+  deleteClosed();
+  FormUser* user = formInstance<FormUser>();
+  user->show();
+  EXPECT_FALSE(user->findChild<QLabel*>(QStringLiteral("LabelLicenceDiffers"))->isVisibleTo(user));
+  user->findChild<MaskEdBox*>(QStringLiteral("MaskEdBoxLisence"))->setBoxText(QStringLiteral("13579"));
+  user->CmdOkClick();
+  EXPECT_EQ(stored().office, QStringLiteral("13579"));
+  EXPECT_EQ(stored().comm, QStringLiteral("13579"));
+  EXPECT_EQ(context().office.KontOdNum, QStringLiteral("13579"));
+  deleteClosed();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -33,6 +35,9 @@
 #include "shell/ui/FormCalander.h"
 #include "shell/ui/FormLogo.h"
 #include "shell/ui/FormSysInfo.h"
+#include "shell/ui/FormBaloon.h"
+#include "reference/ui/FormSogim.h"
+#include "shell/MainChecks.h"
 #include "shell/ui/MDIFormMain.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/MainMenus.h"
@@ -432,6 +437,29 @@ TEST_F(MainWindowTest, LetterheadEditorOpensEmptyRightAlignedAndBoldsAWholePartl
     at.setPosition(pos);
     EXPECT_EQ(at.charFormat().fontWeight(), QFont::Normal) << pos;
   }
+}
+
+// The price-index check says what it found, the month whose index is due and missing and the
+// newest one entered, never that updates are waiting; its answer opens the indices table.
+TEST_F(MainWindowTest, TheIndexNoticeNamesTheMissingMonthAndOpensTheIndicesTable) {
+  Database::open(context().paths.MadadMdbPath)
+      .exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2020', '01', 100.0)"_s);
+  window_->CheckUpdates();
+  FormBaloon* balloon = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<FormBaloon*>(w)) balloon = b;
+  ASSERT_NE(balloon, nullptr);
+  const QString text = balloon->findChild<QLabel*>(u"Label1"_s)->text();
+  const auto [year, month] = ExpectedIndexMonth(QDate::currentDate());
+  EXPECT_TRUE(text.contains(u"%1/%2"_s.arg(month, 2, 10, QLatin1Char('0')).arg(year))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"01/2020"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"עדכונים חדשים"_s));
+  balloon->findChild<QPushButton*>(u"CmdYes"_s)->click();
+  FormSogim* editor = loadedForm<FormSogim>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->ComboTables->currentText(), u"7 - מדדים"_s);
+  EXPECT_TRUE(opened_.urls.isEmpty());
 }
 
 }  // namespace

@@ -3,15 +3,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "TestSupport.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
+#include "comm/mail/ui/FormMail.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
+#include "shell/Login.h"
+#include "shell/OfficeSecrets.h"
+#include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/WindowLinks.h"
 
 namespace gvia {
@@ -23,16 +30,21 @@ class WindowLinksTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
-    setMsgInterceptor([](const MsgRequest&) { return MsgOk; });
+    setMsgInterceptor([this](const MsgRequest& r) {
+      prompts_ << r.prompt;
+      return MsgOk;
+    });
   }
   void TearDown() override {
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
     for (const QPointer<QWidget>& w : windows) delete w.data();
     fileLinks() = FileLinks{};
+    FormMail::openLawyerSetup() = {};
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }
+  QStringList prompts_;
 };
 
 TEST_F(WindowLinksTest, TheFileFormReachesTheClientWindows) {
@@ -59,6 +71,38 @@ TEST_F(WindowLinksTest, TheFileFormReachesTheClientWindows) {
   EXPECT_EQ(entry->PvsForm.data(), form);
   EXPECT_EQ(entry->number(), u"000321"_s);
   EXPECT_TRUE(context().pick.AddFromLookup);
+}
+
+// Mail cannot be taken in before the lawyer's licence number is set: the intake says what is
+// missing and where it is set, and gives way to that window behind the gate that asks for the
+// office's administrator code by that name.
+TEST_F(WindowLinksTest, MailIntakeWithoutALicenceNumberOpensTheWindowWhereItIsSet) {
+  mainSql(u"INSERT INTO INFORM (AdvName) VALUES ('כהן')"_s);
+  SaveAdminCode(mainDb(), u"97531"_s);
+  ConnectWindowLinks();
+  QString gateTitle;
+  QTimer typer;
+  QObject::connect(&typer, &QTimer::timeout, [&] {
+    QWidget* gate = QApplication::activeModalWidget();
+    if (!gate || gate->objectName() != u"FormAdminPass"_s) return;
+    gateTitle = gate->windowTitle();
+    loginTries() = LoginTries{};
+    gate->findChild<QLineEdit*>(u"TextPass"_s)->setText(u"97531"_s);
+    QTest::mouseClick(gate->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+  });
+  typer.start(20);
+  QPointer<FormMail> mail = formInstance<FormMail>();
+  mail->show();
+  for (int i = 0; i < 500 && !loadedForm<FormTUserSetup>(); ++i) QTest::qWait(10);
+  ASSERT_NE(loadedForm<FormTUserSetup>(), nullptr);
+  typer.stop();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(prompts_.isEmpty());
+  EXPECT_TRUE(prompts_.first().contains(u"מספר הרשיון"_s) && prompts_.first().contains(u"הגדרת משתמש"_s))
+      << prompts_.first().toStdString();
+  EXPECT_TRUE(gateTitle.contains(u"קוד מנהל"_s)) << gateTitle.toStdString();
+  EXPECT_TRUE(loadedForm<FormTUserSetup>()->isVisible());
+  EXPECT_TRUE(mail.isNull());
 }
 
 }  // namespace

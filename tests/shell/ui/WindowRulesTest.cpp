@@ -1,38 +1,38 @@
-// One walk over every window of the program (the main window, maximized, is walked with its
-// menus in MainMenusTest), checking the rules each must keep: it fits a
-// 1280×800 screen, opens on the screen, its number, date and time boxes read left to right, and
-// every small button shows its text or icon (a picker's "..." with a tool tip).
+// One walk over every window of the program on the smallest screen an office works on,
+// 1280×800: first each window the menus open, from the main window as the program shows it,
+// then each window that opens from another one. Each is checked for what its user sees:
+// - it opens at least as large as its content asks, or as large as the screen's free area,
+//   its content then scrolling inside;
+// - its frame, title bar included, lies on the screen's free area;
+// - every button is in view without scrolling;
+// - numbers, amounts, dates, times, phones, file names and paths read left to right in every
+//   box, label and grid cell;
+// - date and time boxes show their sections in order, and every small button shows its text
+//   or icon (a picker's "..." with a tool tip).
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QDateTimeEdit>
+#include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include "TestSupport.h"
-#include "core/ui/MsgBox.h"
-#include "core/ui/WindowRules.h"
-#include "forms/documents/ui/FormAttachFiles.h"
-#include "forms/documents/ui/FormDoc.h"
-#include "forms/documents/ui/FormFormsRTF.h"
-#include "forms/documents/ui/FormRichTextMake.h"
-#include "forms/requests/ui/FormTfasim.h"
-#include "comm/mail/ui/FormAiroa.h"
-#include "comm/mail/ui/FormHakama.h"
-#include "comm/mail/ui/FormLishkaZeroMail.h"
-#include "comm/mail/ui/FormMail.h"
-#include "comm/mail/ui/FormOldMail.h"
-#include "conversion/ui/FormConvert.h"
-#include "conversion/ui/FormCopyMdbData.h"
-#include "conversion/ui/FormFixDb.h"
-#include "conversion/ui/FormImportRashotShedor.h"
-#include "conversion/ui/FormZimrak.h"
-#include "conversion/ui/FormZimrakBadPeolot.h"
-#include "shell/ui/ShellRoad.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "clients/ui/FormAdv.h"
@@ -44,11 +44,26 @@
 #include "comm/files/ui/FormIndexTFiles.h"
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
-#include "comm/files/ui/FormTikIndex.h"
 #include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTikIndex.h"
 #include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "comm/mail/ui/FormAiroa.h"
+#include "comm/mail/ui/FormHakama.h"
+#include "comm/mail/ui/FormLishkaZeroMail.h"
+#include "comm/mail/ui/FormMail.h"
+#include "comm/mail/ui/FormOldMail.h"
+#include "conversion/ui/FormConvert.h"
+#include "conversion/ui/FormCopyMdbData.h"
+#include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormImportRashotShedor.h"
+#include "conversion/ui/FormZimrak.h"
+#include "conversion/ui/FormZimrakBadPeolot.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/HtmlViewer.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormHalukaAuto.h"
@@ -67,6 +82,11 @@
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
+#include "forms/documents/ui/FormAttachFiles.h"
+#include "forms/documents/ui/FormDoc.h"
+#include "forms/documents/ui/FormFormsRTF.h"
+#include "forms/documents/ui/FormRichTextMake.h"
+#include "forms/requests/ui/FormTfasim.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormMikudList.h"
 #include "parties/ui/FormZocim.h"
@@ -86,10 +106,9 @@
 #include "reference/ui/FormTavlatBank.h"
 #include "revaluation/ui/FormDohByTnhsh.h"
 #include "revaluation/ui/FormSherokh.h"
+#include "revaluation/ui/FormSherokhHtml.h"
 #include "revaluation/ui/FormSherokh_Index.h"
 #include "revaluation/ui/FormSherokh_Save.h"
-#include "core/ui/HtmlViewer.h"
-#include "revaluation/ui/FormSherokhHtml.h"
 #include "schema/ui/FormBuildProg.h"
 #include "schema/ui/FormFixProg.h"
 #include "schema/ui/FormFixes.h"
@@ -110,202 +129,374 @@
 #include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
 #include "shell/ui/MDIFormMain.h"
+#include "shell/ui/MainCommands.h"
+#include "shell/ui/MainMenus.h"
+#include "shell/ui/ShellRoad.h"
+#include "shell/ui/WindowLinks.h"
 
 namespace gvia {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-const QSize kSmallScreen(1280, 800);
+// A window manager draws a title bar above the window; the offscreen platform draws none, so
+// one of this height is counted above every window.
+constexpr int kTitleBar = 30;
 
+QRect freeArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The window's frame as a window manager puts it round the window.
+QRect frameOf(const QWidget* w) {
+  const QRect inner = w->geometry(), outer = w->frameGeometry();
+  QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+             outer.bottom() - inner.bottom());
+  m.setTop(std::max(m.top(), kTitleBar));
+  return inner.marginsAdded(m);
+}
+
+// What of a widget is in view inside its window: its rectangle cut by every parent's.
+QRect inView(const QWidget* widget, const QWidget* window) {
+  QRect r = widget->rect();
+  for (const QWidget* w = widget; w != window && w->parentWidget(); w = w->parentWidget()) {
+    r.translate(w->pos());
+    r &= w->parentWidget()->rect();
+  }
+  return r;
+}
+
+// The stretches of a shown text that must read left to right: numbers, dates, times, amounts,
+// phones, file names and paths (letters and digits joined by their separators).
+QList<std::pair<int, int>> leftToRightStretches(const QString& text) {
+  static const QRegularExpression stretch(
+      uR"((?:(?<![^\s(])[-+]|[/\\])?[A-Za-z0-9](?:[A-Za-z0-9.:/\\_@+-]|(?<=[A-Za-z0-9])[ ,](?=[A-Za-z0-9]))*)"_s);
+  QList<std::pair<int, int>> found;
+  for (auto m = stretch.globalMatch(text); m.hasNext();) {
+    const auto match = m.next();
+    QString part = match.captured();
+    // A full stop or colon after it belongs to the sentence.
+    while (!part.isEmpty() && !part.back().isLetterOrNumber() && part.back() != u'/' && part.back() != u'\\')
+      part.chop(1);
+    if (part.size() > 1) found.append({int(match.capturedStart()), int(part.size())});
+  }
+  return found;
+}
+
+// Each stretch of the text that stands on the line out of its own order, when the text is laid
+// out as a line of the given direction.
+QStringList reversedStretches(const QString& text, Qt::LayoutDirection direction, const QFont& font) {
+  QStringList reversed;
+  const auto stretches = leftToRightStretches(text);
+  if (stretches.isEmpty()) return reversed;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(100000);
+  layout.endLayout();
+  // The places between two characters of a stretch follow each other left to right; the
+  // places at its ends belong as much to the text beside it.
+  for (const auto& [from, length] : stretches)
+    for (int i = from + 1; i + 1 < from + length; ++i)
+      if (line.cursorToX(i) >= line.cursorToX(i + 1)) {
+        reversed << text.mid(from, length);
+        break;
+      }
+  return reversed;
+}
+
+// The same for a text box, read from where the box itself puts its cursor.
+QStringList reversedStretches(QLineEdit* box) {
+  QStringList reversed;
+  const QString text = box->displayText();
+  const int cursor = box->cursorPosition();
+  for (const auto& [from, length] : leftToRightStretches(text))
+    for (int i = from + 1; i + 1 < from + length; ++i) {
+      box->setCursorPosition(i);
+      const int x = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+      box->setCursorPosition(i + 1);
+      if (x >= box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x()) {
+        reversed << text.mid(from, length);
+        break;
+      }
+    }
+  box->setCursorPosition(cursor);
+  return reversed;
+}
+
+// Numbers, dates, times and names that a window shows out of their order: in its boxes, its
+// labels (a plain label takes its direction from its first letter) and its grids' cells.
+QStringList reversedTexts(QWidget* window) {
+  QStringList found;
+  for (QLineEdit* box : window->findChildren<QLineEdit*>())
+    if (box->isVisibleTo(window) && box->echoMode() == QLineEdit::Normal)
+      for (const QString& text : reversedStretches(box)) found << box->objectName() + u" shows "_s + text;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+      continue;
+    const QString text = label->text();
+    for (const QString& part :
+         reversedStretches(text, text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->font()))
+      found << label->objectName() + u" shows "_s + part;
+  }
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view)) continue;
+    for (int row = 0; row < std::min(model->rowCount(), 30); ++row)
+      for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex index = model->index(row, column);
+        const auto* delegate = qobject_cast<const QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+        const QVariant value = index.data();
+        const QString text = delegate ? delegate->displayText(value, view->locale()) : value.toString();
+        for (const QString& part : reversedStretches(text, view->layoutDirection(), view->font()))
+          found << view->objectName() + u" shows "_s + part;
+      }
+  }
+  return found;
+}
+
+// What a window breaks of the rules, one line each.
+QStringList problems(QWidget* w) {
+  QStringList found;
+  const QString name = QString::fromLatin1(w->metaObject()->className());
+  const QRect area = freeArea();
+  const QRect frame = frameOf(w);
+  const QSize room = area.size() - (frame.size() - w->size());
+  if (!w->isMaximized()) {
+    // As large as its content asks, or as the screen allows.
+    const auto* scroll = w->findChild<QScrollArea*>(u"WindowScroll"_s, Qt::FindDirectChildrenOnly);
+    const QSize asks = scroll && scroll->widget() ? scroll->widget()->sizeHint() : w->sizeHint();
+    if (asks.isValid()) {
+      // (A window manager's frame may take a few pixels more at the sides than the platform's.)
+      const QSize least = asks.boundedTo(room - QSize(8, 8));
+      if (w->width() < least.width() || w->height() < least.height())
+        found << u"%1 opens at %2×%3, its content asks for %4×%5"_s.arg(name)
+                     .arg(w->width())
+                     .arg(w->height())
+                     .arg(asks.width())
+                     .arg(asks.height());
+    }
+    // The frame, title bar included, on the screen's free area.
+    if (!area.contains(frame))
+      found << u"%1's frame stands at %2,%3 %4×%5, off the screen"_s.arg(name)
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height());
+  }
+  const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+  if (least.width() > room.width() || least.height() > room.height())
+    found << u"%1 cannot shrink below %2×%3"_s.arg(name).arg(least.width()).arg(least.height());
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    const QString child = name + u"."_s + c->objectName();
+    if ((HoldsLeftToRightText(c) || ShowsNumbers(c)) && c->layoutDirection() != Qt::LeftToRight)
+      found << child + u" holds numbers but reads right to left"_s;
+    // A date or time box shows its sections in order: days or hours first, as the program's
+    // formats are written, never the reversed order of a right-to-left box.
+    if (auto* dateTime = qobject_cast<QDateTimeEdit*>(c);
+        dateTime &&
+        (dateTime->displayFormat().startsWith(u"mm"_s) || dateTime->displayFormat().startsWith(u"yy"_s) ||
+         dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat())))
+      found << child + u" shows "_s + dateTime->text() + u" in the format "_s + dateTime->displayFormat();
+    auto* button = qobject_cast<QAbstractButton*>(c);
+    if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
+        !button->objectName().startsWith(u"qt_"_s)) {
+      // Every button in view as the window opens, none to be scrolled to.
+      if (inView(button, w).size() != button->size())
+        found << child + u" ("_s + button->text() + u") is out of view"_s;
+      if (auto* tool = qobject_cast<QToolButton*>(c)) {
+        if (tool->text().trimmed().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
+          found << child + u" is a button with neither text nor icon"_s;
+        else if (tool->text() == u"..."_s && tool->toolTip().isEmpty())
+          found << child + u" is a picker button without a tool tip"_s;
+      }
+    }
+  }
+  for (const QString& text : reversedTexts(w)) found << name + u"."_s + text + u" out of its order"_s;
+  return found;
+}
+
+// The windows of the program on the screen now: not the menus, tool tips or the main window.
+QList<QWidget*> shownWindows(const QWidget* except) {
+  QList<QWidget*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == except || !w->isVisible() || qobject_cast<QMenu*>(w)) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Window || type == Qt::Dialog) shown << w;
+  }
+  return shown;
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Addresses handed to the desktop, kept here instead.
+class OutsideUrls : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+
+ public:
+  QList<QUrl> urls;
+};
+
+// The windows walked, and what they break.
+struct Walk {
+  QSet<QString> seen;  // class names
+  int windows = 0;
+  QStringList found;
+  void check(QWidget* w) {
+    ++windows;
+    seen.insert(QString::fromLatin1(w->metaObject()->className()));
+    found << problems(w);
+  }
+};
+
+// An office with one file, its client, lawyer, creditor, debtor, principal, action and
+// reminder, and the main window over it as the program shows it, every outside road
+// recorded instead of taken.
 class WindowRulesTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2026, 12, 13);
-    setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
+    context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
+    setMsgInterceptor([](const MsgRequest& r) { return (r.style & 0xF) == msg::YesNo ? MsgNo : MsgCancel; });
     setEndProgramHook([] {});
   }
   void TearDown() override {
     closeAll();
+    delete window_;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s}) QDesktopServices::unsetUrlHandler(scheme);
     setMsgInterceptor({});
     setEndProgramHook({});
     test::OfficeTest::TearDown();
   }
-  static void closeAll() {
+  void closeAll() {
+    // The main window's menus are windows of their own, and stay with it.
     QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window_ && !qobject_cast<QMenu*>(w)) windows << w;
     for (const QPointer<QWidget>& w : windows)
       if (w) w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QWidget>& w : windows) delete w.data();
+    for (const QPointer<QWidget>& w : windows)
+      if (w && !w->parentWidget()) delete w.data();
   }
 
-  // What a window breaks of the rules, one line each.
-  static QStringList problems(QWidget* w) {
-    QStringList found;
-    const QString name = QString::fromLatin1(w->metaObject()->className());
-    // It fits the small screen, title bar and frame included, and so does the least it can shrink to.
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-    const QSize room = kSmallScreen - QSize(16, 40);
-    if (!w->isMaximized() && (w->width() > room.width() || w->height() > room.height()))
-      found << u"%1 is %2×%3"_s.arg(name).arg(w->width()).arg(w->height());
-    if (least.width() > room.width() || least.height() > room.height())
-      found << u"%1 cannot shrink below %2×%3"_s.arg(name).arg(least.width()).arg(least.height());
-    // It opens on the screen, its title bar inside the free area.
-    const QRect area = WindowArea(w);
-    if (!area.contains(w->frameGeometry().topLeft()))
-      found << u"%1 opens at %2,%3 outside the screen"_s.arg(name).arg(w->x()).arg(w->y());
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-      const QString child = name + u"."_s + c->objectName();
-      if ((HoldsLeftToRightText(c) || ShowsNumbers(c)) && c->layoutDirection() != Qt::LeftToRight)
-        found << child + u" holds numbers but reads right to left"_s;
-      // A date or time box shows its sections in order: days or hours first, as the program's
-      // formats are written, never the reversed order of a right-to-left box.
-      if (auto* dateTime = qobject_cast<QDateTimeEdit*>(c);
-          dateTime && (dateTime->displayFormat().startsWith(u"mm"_s) || dateTime->displayFormat().startsWith(u"yy"_s) ||
-                       dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat())))
-        found << child + u" shows "_s + dateTime->text() + u" in the format "_s + dateTime->displayFormat();
-      if (auto* button = qobject_cast<QToolButton*>(c)) {
-        if (!button->isVisibleTo(w) || button->objectName().startsWith(u"qt_"_s)) continue;
-        if (button->text().trimmed().isEmpty() && button->icon().isNull() && button->arrowType() == Qt::NoArrow)
-          found << child + u" is a button with neither text nor icon"_s;
-        else if (button->text() == u"..."_s && button->toolTip().isEmpty())
-          found << child + u" is a picker button without a tool tip"_s;
-      }
+  void makeOffice() {
+    mainSql(
+        u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1, CITY) VALUES ('000001','כהן','דוד','03-5551234','תל אביב')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, KISHOR, AodNum, SIMON1)"
+        " VALUES ('000001','01','000001','2026-11-02','0112345678','24680001.H01','000001','0')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','כהן','דוד')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
+    mainSql(
+        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
+    mainSql(
+        u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA)"
+        " VALUES (1,'000001','01','2026-12-13 13:22:00','2026-12-13','13:22','0','01')"_s);
+  }
+
+  // Shows the main window maximized, as the program does after the login.
+  void showMainWindow() {
+    for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s})
+      QDesktopServices::setUrlHandler(scheme, &urls_, "open");
+    ConnectWindowLinks();
+    window_ = new MDIFormMain;
+    MainCommands* commands = mainCommands(window_);
+    commands->findProgram = [](const QString& name) { return u"/usr/bin/"_s + name; };
+    commands->startProgram = [](const QString&, const QStringList&) {};
+    commands->askPassword = [](const QString&, const QString&, bool* ok) {
+      *ok = false;
+      return QString();
+    };
+    window_->showMaximized();
+    settle();
+  }
+
+  // Runs each command of the menus and checks every window it opens, modal ones as they come.
+  void walkMenus(Walk& walk) {
+    for (const MenuItemDecl& item : mainMenuItems()) {
+      QAction* action =
+          item.kind == MenuKind::Command && item.command ? window_->menuAction(item.name) : nullptr;
+      if (!action || !action->isEnabled()) continue;
+      const QList<QWidget*> before = shownWindows(window_);
+      QTimer modals;
+      QObject::connect(&modals, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+          walk.check(modal);
+          modal->close();
+        }
+      });
+      modals.start(20);
+      action->trigger();
+      settle();
+      modals.stop();
+      for (QWidget* w : shownWindows(window_))
+        if (!before.contains(w)) walk.check(w);
+      closeAll();
     }
-    return found;
   }
 
+  // Opens a window the menus do not reach and checks it.
   template <class Form>
-  void visit(QStringList& found) {
+  void visit(Walk& walk) {
+    if (walk.seen.contains(QString::fromLatin1(Form::staticMetaObject.className()))) return;
     QPointer<Form> form = new Form();
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
-    QApplication::processEvents();
-    if (form) found << problems(form);
+    settle();
+    if (form) walk.check(form);
     closeAll();
   }
   template <class... Forms>
-  QStringList walk() {
-    QStringList found;
-    (visit<Forms>(found), ...);
-    return found;
+  void walkOthers(Walk& walk) {
+    (visit<Forms>(walk), ...);
   }
+
+  MDIFormMain* window_ = nullptr;
+  OutsideUrls urls_;
 };
 
-TEST_F(WindowRulesTest, EveryWindowFitsOpensOnScreenReadsNumbersLeftToRightAndShowsItsButtons) {
-  const QStringList found = walk<
-    FormTfasim,
-    FormAttachFiles,
-    FormDoc,
-    FormFormsRTF,
-    FormRichTextMake,
-    FormAiroa,
-    FormConvert,
-    FormCopyMdbData,
-    FormFixDb,
-    FormHakama,
-    FormImportRashotShedor,
-    FormLishkaZeroMail,
-    FormMail,
-    FormOldMail,
-    FormZimrak,
-    FormZimrakBadPeolot,
-    FormAbout,
-    FormAdminCode,
-    FormAdminPass,
-    FormAdv,
-    FormAhozRebit,
-    FormAhozimInTavla,
-    FormAimdaAddUp,
-    FormAimdot,
-    FormBackup,
-    FormBaloon,
-    FormBuildProg,
-    FormCalander,
-    FormChangeData,
-    FormChecks,
-    FormChecksInTik,
-    FormCode,
-    FormCodePeola,
-    FormDafHeshPneme,
-    FormDelTikimPnemi,
-    FormDiary,
-    FormDiaryList,
-    FormDohByTnhsh,
-    FormFiles,
-    FormFixProg,
-    FormFixes,
-    FormFolders,
-    FormHalukaAuto,
-    FormHiavim,
-    FormHiavimInTik,
-    FormIndexAdv,
-    FormIndexDiary,
-    FormIndexFiles,
-    FormIndexHiavim,
-    FormIndexLakoh,
-    FormIndexZocim,
-    FormKranot,
-    FormKranotInTik,
-    FormKranotKatzov,
-    FormKranotKlali,
-    FormKvoiem,
-    FormLakoh,
-    FormLakohot,
-    FormLogo,
-    FormMadadim,
-    FormMeshkntaNekhes,
-    FormMeshkntaShtar,
-    FormMikudList,
-    FormPeolot,
-    FormPeolotInTik,
-    FormPhoneBook,
-    FormPreTikToLakoh,
-    FormPrinterSet,
-    FormPskDin,
-    FormQuery2,
-    FormRemind,
-    FormReplaceTikimLakoh,
-    FormSctPsk,
-    FormSctShr,
-    FormSetFolders,
-    FormSherokh,
-    FormSherokhHtml,
-    FormSherokh_Index,
-    FormSherokh_Save,
-    FormSogBank,
-    FormSogHoz,
-    FormSogKeren,
-    FormSogKerenKlali,
-    FormSogMish,
-    FormSogPeola,
-    FormSogTik,
-    FormSogTikMish,
-    FormSogTvltBnk,
-    FormSogim,
-    FormSplash,
-    FormSysInfo,
-    FormTAB_DAT,
-    FormTReminds,
-    FormTReportTikim,
-    FormTUserSetup,
-    FormTables,
-    FormTavlatBank,
-    FormTikimToLakoh,
-    FormPickTik,
-    FormTransfare,
-    FormIndexTFiles,
-    FormIndexTFilesSimon,
-    FormIndexTZocim,
-    FormIndexTHiavim,
-    FormTikIndex,
-    FormUpTablesKontTV,
-    FormUser,
-    FormZocim,
-    FormZocimInTik>();
-  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndReadsNumbersLeftToRight) {
+  ASSERT_EQ(freeArea(), QRect(0, 0, 1280, 800)) << "the tests run on a 1280×800 screen";
+  makeOffice();
+  showMainWindow();
+  Walk walk;
+  walkMenus(walk);
+  const int fromMenus = walk.windows;
+  walkOthers<FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa, FormConvert,
+             FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail, FormMail,
+             FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass, FormAdv,
+             FormAhozRebit, FormAhozimInTavla, FormAimdaAddUp, FormAimdot, FormBackup, FormBaloon,
+             FormBuildProg, FormCalander, FormChangeData, FormChecks, FormChecksInTik, FormCode,
+             FormCodePeola, FormDafHeshPneme, FormDelTikimPnemi, FormDiary, FormDiaryList, FormDohByTnhsh,
+             FormFiles, FormFixProg, FormFixes, FormFolders, FormHalukaAuto, FormHiavim, FormHiavimInTik,
+             FormIndexAdv, FormIndexDiary, FormIndexFiles, FormIndexHiavim, FormIndexLakoh, FormIndexZocim,
+             FormKranot, FormKranotInTik, FormKranotKatzov, FormKranotKlali, FormKvoiem, FormLakoh,
+             FormLakohot, FormLogo, FormMadadim, FormMeshkntaNekhes, FormMeshkntaShtar, FormMikudList,
+             FormPeolot, FormPeolotInTik, FormPhoneBook, FormPreTikToLakoh, FormPrinterSet, FormPskDin,
+             FormQuery2, FormRemind, FormReplaceTikimLakoh, FormSctPsk, FormSctShr, FormSetFolders,
+             FormSherokh, FormSherokhHtml, FormSherokh_Index, FormSherokh_Save, FormSogBank, FormSogHoz,
+             FormSogKeren, FormSogKerenKlali, FormSogMish, FormSogPeola, FormSogTik, FormSogTikMish,
+             FormSogTvltBnk, FormSogim, FormSplash, FormSysInfo, FormTAB_DAT, FormTReminds, FormTReportTikim,
+             FormTUserSetup, FormTables, FormTavlatBank, FormTikimToLakoh, FormPickTik, FormTransfare,
+             FormIndexTFiles, FormIndexTFilesSimon, FormIndexTZocim, FormIndexTHiavim, FormTikIndex,
+             FormUpTablesKontTV, FormUser, FormZocim, FormZocimInTik>(walk);
+  std::cout << "windows walked: " << walk.windows << " (" << fromMenus
+            << " from the menus), problems: " << walk.found.size() << std::endl;
+  EXPECT_GT(fromMenus, 60);
+  EXPECT_TRUE(walk.found.isEmpty()) << walk.found.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, ATallWindowScrollsInsideAndAWindowComesBackWhereItWasLeft) {
@@ -342,3 +533,5 @@ TEST_F(WindowRulesTest, ATallWindowScrollsInsideAndAWindowComesBackWhereItWasLef
 
 }  // namespace
 }  // namespace gvia
+
+#include "WindowRulesTest.moc"

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -88,6 +89,11 @@ FormAiroa::FormAiroa(QWidget* parent) : QWidget(parent) {
   for (const RefusedMailFile& file : RefusedMailFiles()) waiting << file.reason;
   LabelRefused->setText(waiting.join(u'\n'));
   LabelRefused->setVisible(!waiting.isEmpty());
+  ListWarnings = new QListWidget(this);
+  ListWarnings->setObjectName(u"ListWarnings"_s);
+  ListWarnings->setMaximumHeight(90);
+  ListWarnings->setStyleSheet(u"color: darkred"_s);
+  ListWarnings->setVisible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ToolbarAiroa);
@@ -96,6 +102,7 @@ FormAiroa::FormAiroa(QWidget* parent) : QWidget(parent) {
   layout->addWidget(DBGridAiroa, 1);
   layout->addWidget(note);
   layout->addWidget(LabelRefused);
+  layout->addWidget(ListWarnings);
   resize(900, 560);
 }
 
@@ -104,6 +111,14 @@ void FormAiroa::setEvents(Recordset rows, const QString& caption) {
   if (!caption.isEmpty()) LabelGridCaption->setText(caption);
   if (model_->rowCount() > 0) setCurrentRow(0);
   showNames();
+  runReported([this] {
+    for (const MailLineWarning& w : UnseenMailWarnings())
+      if (!shownWarnings_.contains(w)) {
+        shownWarnings_ << w;
+        ListWarnings->addItem(w.text());
+      }
+  });
+  ListWarnings->setVisible(ListWarnings->count() > 0);
 }
 
 int FormAiroa::rowCount() const { return model_->rowCount(); }
@@ -204,7 +219,10 @@ void FormAiroa::closeEvent(QCloseEvent* event) {
   if (lishka >= 0 && mis >= 0 && line >= 0)
     for (const QVariantList& row : rs.rows())
       shown << AvKey{row.value(lishka).toString(), row.value(mis).toString(), row.value(line).toInt()};
-  runReported([&] { MarkEventsSeen(shown); });
+  runReported([&] {
+    MarkEventsSeen(shown);
+    MarkMailWarningsSeen(shownWarnings_);
+  });
   if (onClosed) onClosed();
   event->accept();
 }

@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "comm/mail/MailFile.h"
 #include "core/data/Recordset.h"
 
 class QLabel;
+class QListWidget;
 class QTableView;
 class QToolBar;
 
@@ -53,6 +55,10 @@ class FormAiroa : public QWidget {
   QLabel* LabelZoci = nullptr;
   QLabel* LabelHiav = nullptr;
   QLabel* LabelRefused = nullptr;
+  // Lines of the mail taken in that were read at another length than theirs: shown once, seen
+  // when the report closes.
+  QListWidget* ListWarnings = nullptr;
+  QList<MailLineWarning> shownWarnings_;
   QTableView* DBGridAiroa = nullptr;
   QToolBar* ToolbarAiroa = nullptr;
   RecordsetModel* model_ = nullptr;

@@ -20,6 +20,7 @@
 #include "comm/mail/ui/FormAiroa.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/input/NumberText.h"
 #include "core/report/Report.h"
 #include "core/secrets/SecretStore.h"
 #include "core/ui/FormInstance.h"
@@ -170,10 +171,23 @@ FormMail::FormMail(QWidget* parent) : QWidget(parent) {
   runReported([this] { loadState(); });
 }
 
+std::function<void()>& FormMail::openLawyerSetup() {
+  static std::function<void()> open;
+  return open;
+}
+
 void FormMail::loadState() {
   const KontInform inform = ReadKontInform();
-  if (!inform.exists || inform.odNum.isEmpty()) {
-    MsgBox(u"עוד לא מוגדר"_s);
+  if (!inform.exists || leadingValue(inform.odNum) <= 0) {
+    MsgBox(u"קליטת הדואר נעשית לפי מספר הרשיון של עורך הדין (מספר השולח בהוצל\"פ), והוא עוד לא מוגדר.\n"
+           u"המספר נקבע בחלון \"הגדרת משתמש\" (תקשורת ← מערכת ← הגדרת משתמש), שייפתח כעת אחרי הקלדת קוד "
+           u"המנהל של המשרד."_s,
+           msg::Exclamation | msg::Rtl, u"קליטת דואר"_s);
+    // Without the number the window can do nothing: it gives way to the window that sets it.
+    QTimer::singleShot(0, this, [this] {
+      close();
+      if (openLawyerSetup()) openLawyerSetup()();
+    });
     return;
   }
   odNum_ = inform.odNum;
@@ -195,8 +209,11 @@ void FormMail::loadState() {
 }
 
 void FormMail::showNewMailState() {
-  const MailFolders f = mailFolders();
-  if (lawyerArchives(f.mailIn, odNum_).isEmpty() && lawyerArchives(f.rcv, odNum_).isEmpty()) {
+  // Only archives that bring something new call for a preparation: one whose files wait here
+  // already (for their turn, or for a correction) or were taken in has nothing to add.
+  QStringList fresh;
+  runReported([&] { fresh = archivesWithNewMail(odNum_); });
+  if (fresh.isEmpty()) {
     LabelNewMail->setText(u"אין דואר חדש שהורד"_s);
     LabelNewMail->setStyleSheet(u"color: blue"_s);
     return;
@@ -219,15 +236,21 @@ void FormMail::CmdPrepare_Click() {
   if (odNum_.isEmpty()) return;
   // The archiver runs while the window waits, painting but taking no clicks.
   setEnabled(false);
-  PrepareResult result;
+  MailPrepareResult result;
   const bool ran = runReported([&] { result = PrepareMail(odNum_); });
   setEnabled(true);
   if (!ran) return;
+  if (!result.damaged.isEmpty()) MsgBox(result.damaged.join(u'\n'), msg::Critical, u"קליטה"_s);
   if (!result.failures.isEmpty()) {
     MsgBox(u"הדואר לא נפתח כראוי:\n"_s + result.failures.join(u'\n'), msg::Critical, u"קליטה"_s);
   } else if (result.archives > 0) {
     MsgBox(u"פתיחת הקבצים הסתיימה בהצלחה!"_s);
   }
+  if (!result.keptWaiting.isEmpty())
+    MsgBox(u"הקבצים הבאים ממתינים כבר בתיקיית הקליטה ונשמרו כפי שהם; העותק שבארכיון לא נפתח עליהם:\n"_s +
+               result.keptWaiting.join(u'\n'),
+           msg::Exclamation, u"קליטה"_s);
+  showRefused();
   if (!result.refusedMembers.isEmpty())
     MsgBox(u"קבצים שאינם קבצי דואר של עורך הדין לא נפתחו:\n"_s + result.refusedMembers.join(u'\n'), msg::Exclamation,
            u"קליטה"_s);

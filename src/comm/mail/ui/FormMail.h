@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "comm/mail/MailIntake.h"
 #include "core/data/Recordset.h"
@@ -43,6 +44,10 @@ class FormMail : public QWidget {
 
   // The events report the last run or view opened (nullptr when none is open).
   FormAiroa* eventsReport() const;
+
+  // Opens the window where the lawyer's licence number is set (joined at start-up); the
+  // window opens it when the number is missing.
+  static std::function<void()>& openLawyerSetup();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

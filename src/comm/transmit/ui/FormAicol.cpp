@@ -457,6 +457,15 @@ void FormAicol::GetAicolFiles() {
 }
 
 void FormAicol::FillGormim() {
+  if (!GormimListPresent()) {
+    // Before the office's first TAB.DAT there is no list of garnishees: said once, plainly.
+    if (!toldNoGormim_)
+      MsgBox(u"רשימת הצדדים השלישיים לעיקול עוד לא נקלטה: היא מגיעה בקובץ TAB.DAT של ההוצל\"פ, ונקלטת "
+             u"בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\". עד אז לא ניתן לבחור למי לשלוח את העיקול."_s,
+             msg::Exclamation | msg::Rtl, u"עיקול צד ג'"_s);
+    toldNoGormim_ = true;
+    return;
+  }
   QList<Gorem> list;
   if (!runReported([&] { list = LoadGormim(); })) return;
   if (!list.isEmpty()) {
@@ -669,12 +678,14 @@ void FormAicol::Lock_Click() {
   if (!ran) return;
   if (lock.outcome == AttachmentLock::Outcome::NoRows) {
     MsgBox(u"אין תיקים מוכנים לעיקול!"_s, msg::Critical | msg::Rtl, kTitle);
+    ToolbarFinish->showIncomplete(lock.incomplete);
     return;
   }
   if (lock.outcome == AttachmentLock::Outcome::TooManyRows) {
     MsgBox(u"מס' השורות גדול מדי (יותר מ-29000) ,נסה למחוק כמה שורות"_s, msg::Critical | msg::Rtl, kTitle);
     return;
   }
+  ToolbarFinish->showIncomplete(lock.incomplete);
   if (!lock.files.stoppedAtOffice.isEmpty()) {
     MsgBox(u"הגעת לקובץ מס' 999 בלשכה "_s + lock.files.stoppedAtOffice + u" . צריך לאפס לשכה זו."_s,
            msg::Critical | msg::Rtl, u"נעילה"_s);

@@ -98,6 +98,7 @@ class FormAicol : public QWidget {
   void checkBalance();
   void itemChecked(QTreeWidgetItem* item);
   bool filling_ = false;
+  bool toldNoGormim_ = false;
   RecordsetModel* rows_ = nullptr;
 };
 

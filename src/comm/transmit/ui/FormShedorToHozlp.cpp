@@ -312,7 +312,10 @@ void FormShedorToHozlp::ToolbarAddTikim_Click() {
         ComboSort->currentIndex(), TextRshima->text(),
         [](const QString& tik) {
           return MsgBox(u"בתיק פנימי :"_s + tik +
-                            u" הלשכה שווה 00 ! נא לשנות לקוד לשכה מתאים. התיק לא יצורץ לרשימה. האם ברצונך להמשיך לתיק הבא ?"_s,
+                            u" הלשכה שווה 00 ! נא לשנות לקוד לשכה מתאים. התיק לא יצורץ לרשימה.\n"
+                            u"קוד הלשכה הוא שתי הספרות הראשונות של \"תיק הוצל\"פ\" בחלון התיק הפנימי (תיק ← עדכון תיק "
+                            u"קיים); רשימת הלשכות ממולאת בתפריט מערכת ← טבלאות ← \"בתי הוצל\"פ\".\n"
+                            u"האם ברצונך להמשיך לתיק הבא ?"_s,
                         msg::YesNo | msg::Question | msg::Rtl) == MsgYes;
         },
         [this](int done, int total) {
@@ -373,6 +376,7 @@ void FormShedorToHozlp::Lock_Click() {
   }
   if (lock.outcome == FileOpeningLock::Outcome::NoRows) {
     if (lock.sentBefore.isEmpty()) MsgBox(u"אין תיקים מוכנים לפתיחת תיקים!"_s, msg::Critical | msg::Rtl, kTitle);
+    ToolbarFinish->showIncomplete(lock.incomplete);
     if (CheckMarkAll->isChecked()) CheckMarkAll->setChecked(false);
     LoadTikim();
     ShowCounts();
@@ -390,6 +394,7 @@ void FormShedorToHozlp::Lock_Click() {
            msg::Critical | msg::Rtl, u"נעילה"_s);
     return;
   }
+  ToolbarFinish->showIncomplete(lock.incomplete);
   if (!lock.unplaced.isEmpty()) {
     QString text = u"התיקים הבאים לא ננעלו כי אין להם קוד לשכה (מס' תיק הוצל\"פ), והם נשארו ברשימה: "_s +
                    lock.unplaced.join(u", "_s);
@@ -398,6 +403,24 @@ void FormShedorToHozlp::Lock_Click() {
   }
   if (lock.files.files.isEmpty()) return;
   MsgBox(u"הנעילה הסתיימה בהצלחה . נא לחץ/י על 'הכנה למשלוח' כדי להמשיך בתהליך."_s, msg::Information | msg::Rtl, u"נעילה"_s);
+}
+
+bool FormShedorToHozlp::event(QEvent* event) {
+  // Coming back to the window shows the files as they are now (a file updated meanwhile, its
+  // office or its parties), on the same file as before.
+  if (event->type() == QEvent::WindowActivate) {
+    const QString current = currentTik();
+    LoadTikim();
+    const Recordset& rows = files_->recordset();
+    const int col = rows.fieldIndex(u"TIKNUM"_s);
+    for (int i = 0; col >= 0 && i < rows.recordCount(); ++i)
+      if (rows.rows()[i][col].toString() == current) {
+        DBGridFiles->setCurrentIndex(files_->index(i, 0));
+        break;
+      }
+    ShowCounts();
+  }
+  return QWidget::event(event);
 }
 
 bool FormShedorToHozlp::eventFilter(QObject* watched, QEvent* event) {

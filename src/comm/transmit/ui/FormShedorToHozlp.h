@@ -57,6 +57,7 @@ class FormShedorToHozlp : public QWidget {
   QString SenderNum;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

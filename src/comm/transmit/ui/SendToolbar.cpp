@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 #include "comm/transmit/RequestFiles.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
+#include "core/results/FormFieldData.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/OutsidePrograms.h"
@@ -85,6 +87,20 @@ void SendToolbar::FillFiles() {
   ComboFiles->clear();
   ComboFiles->addItems(names);
   ComboFiles->setCurrentIndex(0);
+}
+
+void SendToolbar::showIncomplete(const QList<IncompleteRequest>& incomplete) const {
+  if (incomplete.isEmpty()) return;
+  // A long staging may hold many: the first ones by name, the rest counted.
+  constexpr int kShown = 20;
+  QStringList lines;
+  for (const IncompleteRequest& r : incomplete.first(std::min<qsizetype>(kShown, incomplete.size())))
+    lines << (opening_ ? r.tikNum : FormatTikHozlp(r.tikNum) + u" חייב "_s + r.debtorNum) + u" - "_s + r.missing();
+  if (incomplete.size() > kShown) lines << u"ועוד %1."_s.arg(incomplete.size() - kShown);
+  const QString head =
+      opening_ ? u"התיקים הבאים לא ננעלו כי חסרים בהם פרטים שלשכת ההוצאה לפועל דורשת, והם נשארו ברשימה:"_s
+               : u"בקשות העיקול הבאות לא ננעלו כי חסרים בהן פרטים שלשכת ההוצאה לפועל דורשת, והן נשארו ממתינות:"_s;
+  MsgBox(head + u'\r' + lines.join(u'\r'), msg::Exclamation | msg::Rtl, u"נעילה"_s);
 }
 
 void SendToolbar::prepare(bool keepCopies, bool checked) {

@@ -10,6 +10,8 @@ class QComboBox;
 
 namespace gvia {
 
+struct IncompleteRequest;
+
 // The sending toolbar that the file-opening window and the attachment window share: "נעילה "
 // writes the request files (the window's own step), "הכנה למשלוח" packs them for the mail
 // program (with the menu entries "הכנה למשלוח" and "הכנה למשלוח 2"), "שליחה" starts the mail
@@ -44,6 +46,8 @@ class SendToolbar : public QToolBar {
 
   // Lists the sender's request files waiting in Snd; an empty list leaves the combo as it is.
   void FillFiles();
+  // The lock's report of the requests it kept back, each with what it lacks.
+  void showIncomplete(const QList<IncompleteRequest>& incomplete) const;
   void prepare(bool keepCopies, bool checked);
   void send();
 

@@ -256,6 +256,10 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   MaskEdBoxTik->setFocus();
   if (!tikNum.isEmpty()) MaskEdBoxTik->setBoxText(tikNum);
   SelectAllText(MaskEdBoxTik);
+  // The file the box opens with is shown at once: its debtors and its state, as after leaving
+  // the box.
+  const QString box = digits(MaskEdBoxTik->boxText(), 6);
+  if (leadingValue(box) > 0) showTik(box);
   MaskEdBoxHiav->setBoxText(u"01"_s);
   HiavNum = u"01"_s;
 }
@@ -339,6 +343,10 @@ void FormTfasim::tikLeft() {
     HiavNum = u"00"_s;
     return;
   }
+  showTik(box);
+}
+
+void FormTfasim::showTik(const QString& box) {
   runReported([&] {
     const Recordset tik =
         OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikNum, Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {box});

@@ -78,6 +78,9 @@ class FormTfasim : public QWidget {
 
  private:
   void tikLeft();
+  // Looks the file up and shows its debtor count and state (a file the register lacks is said
+  // so).
+  void showTik(const QString& box);
   void hiavLeft();
   void view();
   void openFilePicker();

@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -53,7 +54,7 @@ FormHatakhDate::FormHatakhDate(QWidget* parent) : QWidget(parent) {
     MyMaskEdBox[i]->setFormat(u"dd/MM/yyyy"_s);
     ToolbarDate[i] = new QToolButton(this);
     ToolbarDate[i]->setObjectName(u"ToolbarDate(%1)"_s.arg(i));
-    ToolbarDate[i]->setText(u"..."_s);
+    MarkPickerButton(ToolbarDate[i], u"לוח שנה"_s);
     ToolbarDate[i]->setCheckable(true);
     MonthViewDiary[i] = new QCalendarWidget(this);
     MonthViewDiary[i]->setObjectName(u"MonthViewDiary(%1)"_s.arg(i));

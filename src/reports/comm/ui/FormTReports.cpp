@@ -133,11 +133,11 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     list->setToolTip(u"רשימת שדות נבחרים"_s);
     bar = ClearListBar(frame, barName, list);
     grid->addWidget(options[0], 0, 0);
-    grid->addWidget(options[1], 1, 0);
-    grid->addWidget(combo, 1, 1);
-    grid->addWidget(add, 1, 2);
-    grid->addWidget(list, 2, 0, 1, 3);
-    grid->addWidget(bar, 2, 3);
+    grid->addWidget(options[1], 0, 1);
+    grid->addWidget(combo, 0, 2);
+    grid->addWidget(add, 0, 3);
+    grid->addWidget(list, 1, 0, 1, 4);
+    grid->addWidget(bar, 1, 4);
     return frame;
   };
   right->addWidget(listFrame(u"בחר קודי לשכות"_s, u"OptionLishka"_s, C::OptionLishka, OptionLishka, ComboLishka,
@@ -181,17 +181,19 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     lname = edit(frame, u"Text%1Lname"_s.arg(prefix));
     fname = edit(frame, u"Text%1Fname"_s.arg(prefix));
     simon = edit(frame, u"Text%1Simon"_s.arg(prefix), u"X"_s);
+    // Compact, so that the window fits a small screen: the two outer options side by side,
+    // the family and first names on one row.
     grid->addWidget(outerOptions[0], 0, 0);
-    grid->addWidget(outerOptions[1], 1, 0);
+    grid->addWidget(outerOptions[1], 0, 1);
     grid->addWidget(innerOptions[0], 1, 1);
     grid->addWidget(id, 1, 2, 1, 3);
     grid->addWidget(innerOptions[1], 2, 1);
     grid->addWidget(new QLabel(u"משפחה/חברה :"_s, frame), 2, 2);
     grid->addWidget(lname, 2, 3);
-    grid->addWidget(new QLabel(u"פרטי :"_s, frame), 3, 2);
-    grid->addWidget(fname, 3, 3);
-    grid->addWidget(innerOptions[2], 4, 1);
-    grid->addWidget(simon, 4, 2);
+    grid->addWidget(new QLabel(u"פרטי :"_s, frame), 2, 4);
+    grid->addWidget(fname, 2, 5);
+    grid->addWidget(innerOptions[2], 3, 1);
+    grid->addWidget(simon, 3, 2);
     connect(gInner, &QButtonGroup::idToggled, this, [gInner](int, bool) { paintGroup(gInner); });
     connect(outerOptions[1], &QRadioButton::clicked, this, [innerOptions] { innerOptions[0]->click(); });
     const QList<QLineEdit*> boxes{id, lname, simon};
@@ -210,19 +212,19 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
       partyFrame(u"בחר חייב"_s, u"OptionHiavim"_s, C::OptionHiavim, OptionHiavim, u"OptionHaiav"_s, C::OptionHaiav,
                  OptionHaiav, u"Haiav"_s, TextHaiavID, TextHaiavLname, TextHaiavFname, TextHaiavSimon);
   TextHiav = edit(frameHaiav, u"TextHiav"_s, u"01"_s, 2);
-  haiavGrid->addWidget(new QLabel(u"מתייחס לחייב מס'"_s, frameHaiav), 5, 0);
-  haiavGrid->addWidget(TextHiav, 5, 1);
+  haiavGrid->addWidget(new QLabel(u"מתייחס לחייב מס'"_s, frameHaiav), 4, 0);
+  haiavGrid->addWidget(TextHiav, 4, 1);
   left->addWidget(frameHaiav);
   Q_UNUSED(zociGrid);
 
   auto* frameYezog = new QGroupBox(u"בחירת הייצוג בתיק"_s, this);
   auto* gYezog = group();
-  auto* yezogLayout = new QVBoxLayout(frameYezog);
+  auto* yezogLayout = new QGridLayout(frameYezog);
   for (int i = 0; i < 3; ++i) {
     OptionYezog[i] = radio(frameYezog, u"OptionYezog(%1)"_s.arg(i), C::OptionYezog[i], gYezog);
-    yezogLayout->addWidget(OptionYezog[i]);
+    yezogLayout->addWidget(OptionYezog[i], i / 2, i % 2);
   }
-  left->addWidget(frameYezog);
+  right->addWidget(frameYezog);
 
   auto* frameMasav = new QGroupBox(u"מס' חשבונות הבנק שהכסף עובר אליהם מהוצל\"פ (מס\"ב)"_s, this);
   auto* gMasav = group();
@@ -244,13 +246,13 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   auto* ihudGrid = new QGridLayout(frameIhud);
   for (int i = 0; i < 3; ++i) {
     OptionIhud[i] = radio(frameIhud, u"OptionIhud(%1)"_s.arg(i), C::OptionIhud[i], gIhud);
-    ihudGrid->addWidget(OptionIhud[i], i, 0);
+    ihudGrid->addWidget(OptionIhud[i], i % 2, i / 2);
   }
   CheckTikAihud = new QCheckBox(C::CheckTikAihud, frameIhud);
   CheckTikAihud->setObjectName(u"CheckTikAihud"_s);
-  ihudGrid->addWidget(CheckTikAihud, 1, 1);
-  ihudGrid->addWidget(MaskEdBoxTik[2], 1, 2);
-  left->addWidget(frameIhud);
+  ihudGrid->addWidget(CheckTikAihud, 1, 2);
+  ihudGrid->addWidget(MaskEdBoxTik[2], 1, 3);
+  right->addWidget(frameIhud);
 
   auto* framePnemit = new QGroupBox(this);
   auto* pnemitGrid = new QGridLayout(framePnemit);
@@ -272,7 +274,7 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   pnemitGrid->addWidget(new QLabel(u"רק תיקים  ללקוח :"_s, framePnemit), 1, 0);
   pnemitGrid->addWidget(MyMaskEdBox2, 1, 1);
   pnemitGrid->addWidget(ToolbarLakoh, 1, 2);
-  pnemitGrid->addWidget(LabelLakoh, 2, 0, 1, 3);
+  pnemitGrid->addWidget(LabelLakoh, 1, 3);
   pnemitGrid->addWidget(new QLabel(u"שמס' הקישור הוא :"_s, framePnemit), 3, 0);
   pnemitGrid->addWidget(MyText0, 3, 1);
   left->addWidget(framePnemit);

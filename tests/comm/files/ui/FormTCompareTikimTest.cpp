@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "FormTest.h"
+#include "MdbFileWriter.h"
 #include "TestSupport.h"
 #include "comm/files/TikCompare.h"
 #include "comm/files/ui/FormTCompareTikim.h"
@@ -103,6 +104,29 @@ TEST_F(FormTCompareTikimTest, FindsTheListedFilesTheOtherDatabaseHoldsAndStrikes
   shown_.clear();
   QTest::mouseClick(form_->CmdCompare2, Qt::LeftButton);
   EXPECT_EQ(shown_.back().prompt, u"אין תיקים להשוואה!"_s);
+}
+
+// The older system's communication database in the Access format is read through the reader
+// program; a damaged copy (its catalogue's usage map beyond the file, which ended the program
+// when the library read it in the program's process) is refused and the result kept.
+TEST_F(FormTCompareTikimTest, AnAccessDatabaseIsComparedAndADamagedOneRefused) {
+  using T = test::MdbColumnSpec::Type;
+  const QString mdb = test::writeMdbFile(
+      path(u"Kont.mdb"_s), {{u"TIK"_s,
+                             {{u"NUM"_s, T::Text}, {u"K"_s, T::Text}},
+                             {{u"0100002011"_s, QVariant()}, {u"0100004011"_s, u"1"_s}, {QVariant(), u"2"_s}}}});
+  EXPECT_EQ(CompareTikim(mdb, CompareOrder::Tik), 1);
+  const QStringList before = result();
+  ASSERT_EQ(before.size(), 1);
+  EXPECT_TRUE(before[0].startsWith(u"0100002011|"_s)) << before[0].toStdString();
+
+  QFile f(mdb);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(2 * 4096 + 55);
+  f.write("\xff", 1);
+  f.close();
+  EXPECT_THROW(CompareTikim(mdb, CompareOrder::Tik), GviaError);
+  EXPECT_EQ(result(), before);
 }
 
 TEST_F(FormTCompareTikimTest, AFileThatIsNoCommunicationDatabaseIsRefusedAndTheResultKept) {

@@ -15,6 +15,7 @@
 #include "../MailSamples.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormHakama.h"
@@ -156,6 +157,68 @@ TEST_F(FormMailTest, PreparationUnpacksTheArchivesOfTheIncomingFolder) {
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->item(0)->text(), u"12345002.H12"_s);
   EXPECT_TRUE(child<QPushButton>(u"CmdAuto"_s)->isEnabled());
+}
+
+// A mail file refused for a cut line waits for its correction, and a damaged archive is set
+// aside: both are listed with the refused files, and the window no longer invites a
+// preparation for them.
+TEST_F(FormMailTest, ARefusedFileAndADamagedArchiveLeaveNoNewMailToPrepare) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  const QString work = path(u"pack"_s);
+  QDir().mkpath(work);
+  const QByteArray movement = mailLine(u"07"_s, u"1000"_s, {{u"TIK_NUM"_s, "0112345145"}, {u"ERECH_DT"_s, "20240115"}});
+  test::writeFile(work + u"/12345002.H12"_s, mailFile({movement.left(20)}));
+  test::writeFile(work + u"/12345001.H07"_s, mailFile({movement}));
+  const QString in = context().paths.MailInPath;
+  ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, in + u"/12345002.A12"_s, work + u"/12345002.H12"_s, u"-e"_s, u"-y"_s}).exitCode, 0);
+  ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, in + u"/12345001.A07"_s, work + u"/12345001.H07"_s, u"-e"_s, u"-y"_s, u"-m0"_s})
+                .exitCode,
+            0);
+  QFile damaged(in + u"/12345001.A07"_s);
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  QByteArray bytes = damaged.readAll();
+  bytes[bytes.indexOf("START") + 1] = 'X';
+  damaged.seek(0);
+  damaged.write(bytes);
+  damaged.close();
+
+  open();
+  EXPECT_EQ(child<QLabel>(u"LabelNewMail"_s)->text(), u"יש דואר חדש,לחץ על 'הכנה לקליטה'"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdPrepare"_s), Qt::LeftButton);
+  const QString damagedMessage =
+      u"הארכיון 12345001.A07 פגום ולא נפתח (קוד יציאה 3). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s;
+  EXPECT_TRUE(prompts().contains(damagedMessage)) << prompts().join(u" | "_s).toStdString();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  auto* refused = child<QListWidget>(u"ListRefused"_s);
+  ASSERT_EQ(refused->count(), 2);
+  QStringList listed;
+  for (int i = 0; i < refused->count(); ++i) listed << refused->item(i)->text();
+  EXPECT_TRUE(listed.contains(damagedMessage)) << listed.join(u" | "_s).toStdString();
+
+  form_->close();
+  open();
+  EXPECT_EQ(child<QLabel>(u"LabelNewMail"_s)->text(), u"אין דואר חדש שהורד"_s);
+  EXPECT_FALSE(child<QPushButton>(u"CmdPrepare"_s)->isEnabled());
+  EXPECT_EQ(child<QListWidget>(u"ListRefused"_s)->count(), 2);
+}
+
+// The events report after a run names each line that was read at another width than 256, once:
+// closed, the warning counts as seen.
+TEST_F(FormMailTest, TheEventsReportWarnsOfALineOfAnotherWidth) {
+  test::writeFile(mailFolders().rcv + u"/12345002.H12"_s,
+                  mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}}).left(230)}));
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  FormAiroa* report = form_->eventsReport();
+  ASSERT_NE(report, nullptr);
+  auto* warnings = report->findChild<QListWidget*>(u"ListWarnings"_s);
+  ASSERT_NE(warnings, nullptr);
+  ASSERT_EQ(warnings->count(), 1);
+  EXPECT_EQ(warnings->item(0)->text(),
+            u"אזהרה: בקובץ 12345002.H12 שורה 1 באורך 230 תווים במקום 256. השורה נקלטה כפי שהיא."_s);
+  EXPECT_TRUE(warnings->isVisibleTo(report));
+  report->close();
+  EXPECT_TRUE(UnseenMailWarnings().isEmpty());
 }
 
 using FormLishkaZeroMailTest = test::FormTest<test::OfficeTest, FormLishkaZeroMail>;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,6 +93,21 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_EQ(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files), QStringList{u"40517001.O03"_s});
   EXPECT_EQ(form_->ToolbarFinish->ComboFiles->currentText(), u"40517001.O03"_s);
   EXPECT_TRUE(FormAicol::AicolAgree());
+}
+
+// A waiting request whose debtor is gone from the file is refused as an empty lock, and its
+// report names the file, the debtor and what is missing; the row stays waiting.
+TEST_F(FormAicolTest, ALockOfIncompleteRequestsIsRefusedAndNamesThem) {
+  kontSql(u"INSERT INTO AICOL (SIDURI_NUM, SUG_PEULA, YESHUT_NUM, TIK_NUM, LISHKA, H_NUM, SCHUM, DO_PRINT, KOD_TO_DO,"
+          " KOD_IKUL, SUG_IKUL, MEZ_TKUF) VALUES (1, '56', '01', '0312345671', '03', '05', 0, 2, '0200', 2, 0, 0)"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"אין תיקים מוכנים לעיקול!"_s);
+  EXPECT_TRUE(shown_[1].prompt.contains(u"03-12345-67-1 חייב 05 - אין חייב 05"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_EQ(waiting(), 1);
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
 }
 
 // The debtor index hands a chosen file over by the boxes' names, the file-number property and
@@ -214,6 +230,18 @@ TEST_F(FormAicolTest, ManyModeMakesRowsForMarkedDebtors) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->text(), u"(%1)"_s.arg(i + 1));
   }
+}
+
+// A new office before its first TAB.DAT has no garnishees' list: the window says where the list
+// comes from, once, in plain words, with no file error or network advice.
+TEST_F(FormAicolTest, BeforeTheFirstTabDatTheWindowSaysWhereTheGarnisheesComeFrom) {
+  Database::close(context().paths.KontTvMdbPath);
+  ASSERT_TRUE(QFile::remove(context().paths.KontTvMdbPath));
+  open();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"TAB.DAT"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_FALSE(shown_[0].prompt.contains(u"KONT_TV"_s));
+  EXPECT_EQ(form_->ListViewGormim->topLevelItemCount(), 0);
 }
 
 }  // namespace

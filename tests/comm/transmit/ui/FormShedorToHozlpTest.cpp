@@ -84,6 +84,8 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
 // success, the list number kept as it was.
 TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, NULL, '3', '000001')"_s);
+  mainSql(u"INSERT INTO PTIHA_ZOCI (REC_NO, PNIMI_TIK, ZOCI_NUM) VALUES (1, '000001', '01')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
   open();
   form_->TextRshima->setText(u"07"_s);
   shown_.clear();
@@ -93,6 +95,21 @@ TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
   EXPECT_TRUE(shown_[0].prompt.contains(u"לא נכתב אף קובץ"_s));
   EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT RESHIMA FROM INFORM"_s).toString(), u"03"_s);
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
+}
+
+// A lock whose only staged file lacks its creditor 01 is refused as an empty one, and its
+// report names the file and what it lacks; nothing is written and the file stays staged.
+TEST_F(FormShedorToHozlpTest, ALockOfIncompleteFilesIsRefusedAndNamesThem) {
+  mainSql(u"INSERT INTO PTIHA_TIK (REC_NO, LISHKA, K_TIK, PNIMI_TIK) VALUES (1, '03', '3', '000001')"_s);
+  mainSql(u"INSERT INTO PTIHA_HIAV (REC_NO, PNIMI_TIK, HIAV_NUM) VALUES (1, '000001', '01')"_s);
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Lock->trigger();
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, u"אין תיקים מוכנים לפתיחת תיקים!"_s);
+  EXPECT_TRUE(shown_[1].prompt.contains(u"000001 - אין זוכה 01"_s)) << shown_[1].prompt.toStdString();
+  EXPECT_TRUE(QDir(context().paths.KontDirPath + u"/Snd"_s).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(form_->LabelTikimCount->text(), u"1"_s);
 }
 
@@ -130,6 +147,45 @@ TEST_F(FormShedorToHozlpTest, MarkAllChangesOnlyTheListedFiles) {
   form_->TextFind->setText(u"2"_s);
   form_->CmdFind->click();
   EXPECT_EQ(form_->DBGridFiles->currentIndex().row(), 4) << "first file numbered 000002 or above";
+}
+
+// A file whose execution-office number starts with office 00 is refused with where the office
+// is set (the file's own window) and where the offices' list is filled.
+TEST_F(FormShedorToHozlpTest, OfficeZeroIsRefusedWithWhereTheOfficeIsSet) {
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0000000000', Simon2 = 'X' WHERE TikNum = '000002'"_s);
+  open();
+  answer_ = MsgNo;
+  form_->ToolbarAddTikim->actions().first()->trigger();
+  ASSERT_FALSE(shown_.empty());
+  const QString refusal = shown_.back().prompt;
+  EXPECT_TRUE(refusal.contains(u"000002"_s) && refusal.contains(u"הלשכה שווה 00"_s)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(u"תיק ← עדכון תיק קיים"_s)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(u"מערכת ← טבלאות ← \"בתי הוצל\"פ\""_s)) << refusal.toStdString();
+  EXPECT_EQ(form_->LabelTikimCount->text(), u"0"_s);
+}
+
+// Coming back to the window after the file was updated elsewhere shows the file as it is now.
+TEST_F(FormShedorToHozlpTest, TheFilesListIsReadAgainWhenTheWindowComesBack) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  QTableView* grid = form_->DBGridFiles;
+  const auto debtors = [&] {
+    QStringList names;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) names << grid->model()->index(row, 2).data().toString();
+    return names;
+  };
+  ASSERT_TRUE(debtors().contains(u"לוי"_s));
+  grid->setCurrentIndex(grid->model()->index(4, 0));
+  mainSql(u"UPDATE HIAVIM SET LNAME = 'לוינסון' WHERE TIKNUM = '000002'"_s);
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  EXPECT_TRUE(debtors().contains(u"לוינסון"_s)) << debtors().join(u","_s).toStdString();
+  EXPECT_EQ(grid->currentIndex().row(), 4) << "on the same file";
 }
 
 }  // namespace

@@ -303,6 +303,8 @@ TEST_F(RequestFormsTest, TheFileCardsFormsButtonOpensTheChooserOnItsFile) {
   EXPECT_EQ(c->MaskEdBoxTik->displayText(), u"000123"_s);
   EXPECT_EQ(c->MaskEdBoxHiav->displayText(), u"01"_s);
   EXPECT_EQ(c->PvsForm, card);
+  // The file's debtors are counted as it opens, before the box is ever left.
+  EXPECT_EQ(c->LabelHiavim->text(), u"2"_s);
 }
 
 // ---- Producing the documents ------------------------------------------------------------
