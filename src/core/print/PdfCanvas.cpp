@@ -64,7 +64,8 @@ void PdfCanvas::setFontUnderline(bool on) { underline_ = on; }
 void PdfCanvas::writeText(int x, int y, const QString& text) {
   painter_.setFont(deviceFont());
   painter_.setPen(Qt::black);
-  drawTextLine(painter_, px(x), px(y), text, false);
+  const double height = drawTextLine(painter_, px(x), px(y), text, false) * kUnitsPerInch / kResolution;
+  if (!text.trimmed().isEmpty()) written_.push_back({pages_, QRectF(x, y, textWidth(text), height), text});
 }
 
 void PdfCanvas::textFrame(int x1, int y1, int x2, int y2, const QString& text) {
