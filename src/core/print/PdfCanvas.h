@@ -71,8 +71,8 @@ class PdfCanvas {
 
   QPaintDevice* device() { return writer_.get(); }
 
-  // A text that writeText put on a page, with its box in units: its left end at x, its top at
-  // y, as wide as the text in its font and as tall as the font's line. A page's layout is
+  // A text that writeText put on a page, with its box in units: its left end at x, as wide as
+  // the text in its font, from the top to the bottom of its letters' ink. A page's layout is
   // checked on these (no two overlap, none leaves the sheet).
   struct WrittenText {
     int page = 1;
