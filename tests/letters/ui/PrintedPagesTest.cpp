@@ -1,4 +1,4 @@
-// Every printed form, drawn by the print walker with long values in every
+// Every printed form and warning letter, drawn by the print walker with long values in every
 // place a value goes: no text may run into another or off the sheet.
 #include <QApplication>
 #include <QDirIterator>
@@ -113,6 +113,43 @@ TEST_F(PrintedPagesTest, NoTextOfARequestFormRunsIntoAnotherOrOffTheSheet) {
     ++forms;
   }
   EXPECT_GE(forms, 20);
+}
+
+TEST_F(PrintedPagesTest, NoTextOfAWarningLetterRunsIntoAnotherOrOffTheSheet) {
+  // Each warning letter for parties with names and addresses as long as they are kept.
+  const QString longName = QString(u"שםארוךמאודמאוד"_s).repeated(3).left(30);
+  mainSql(u"UPDATE HIAVIM SET LNAME = ?, FNAME = ?, STREET = ?, CITY = ?"_s,
+          {longName, longName, longName, longName.left(20)});
+  mainSql(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ?, STREET = ?, CITY = ?"_s,
+          {longName, longName, longName, longName.left(20)});
+  mainSql(u"UPDATE LAKOH SET LNAME = ?, FNAME = ?"_s, {longName, longName});
+  mainSql(u"UPDATE ADVOCATE SET LNAME = ?, FNAME = ?"_s, {longName, longName});
+  const struct {
+    int doc;
+    QString tik;
+  } letters[] = {{0, u"000301"_s}, {12, u"000301"_s}, {0, u"000302"_s}, {13, u"000307"_s}};
+  for (const auto& l : letters) {
+    SCOPED_TRACE(u"letter %1 of file %2"_s.arg(l.doc).arg(l.tik).toStdString());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormTfasim* chooser = formInstance<FormTfasim>();
+    chooser->OpenFor(nullptr, l.tik);
+    chooser->MaskEdBoxHiav->setBoxText(u"01"_s);
+    chooser->OptionTofis[l.doc]->setChecked(true);
+    chooser->CmdView->click();
+    if (auto* options = loadedForm<FormPreHatraa>()) options->CmdNext->click();
+    if (auto* options = loadedForm<FormPreHatraaKatzov>()) options->CmdNext->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    HatraaWindow* letter = nullptr;
+    for (HatraaWindow* w : {static_cast<HatraaWindow*>(loadedForm<FormHatraaShtar>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaShtar2>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaPskdin>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaKatzov>())})
+      if (w && w->isVisible()) letter = w;
+    ASSERT_NE(letter, nullptr);
+    const QStringList found = renderFaults(letter->Page, path(u"letter-%1-%2.pdf"_s.arg(l.doc).arg(l.tik)));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    letter->close();
+  }
 }
 
 }  // namespace
