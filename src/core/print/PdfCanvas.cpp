@@ -66,6 +66,14 @@ void PdfCanvas::writeText(int x, int y, const QString& text) {
   painter_.setFont(deviceFont());
   painter_.setPen(Qt::black);
   drawTextLine(painter_, px(x), px(y), text, false);
+  if (text.trimmed().isEmpty()) return;
+  // Across, the text's advance; down, its letters' ink from the baseline, so that lines set
+  // one font size apart (as the forms' rows are) do not count as touching for their leading.
+  const QFontMetricsF metrics(painter_.font(), painter_.device());
+  const QRectF ink = metrics.tightBoundingRect(text);
+  const double toUnits = kUnitsPerInch / kResolution;
+  const double baseline = y + metrics.ascent() * toUnits;
+  written_.push_back({pages_, QRectF(x, baseline + ink.top() * toUnits, textWidth(text), ink.height() * toUnits), text});
 }
 
 void PdfCanvas::textFrame(int x1, int y1, int x2, int y2, const QString& text) {
