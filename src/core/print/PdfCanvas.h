@@ -34,6 +34,7 @@ class PdfCanvas {
   void setFontItalic(bool on);
   void setFontUnderline(bool on);
   const QString& fontName() const { return fontName_; }
+  int fontSize() const { return fontSize_; }
 
   // The text from (x, y): its left end at x, its top at y.
   void writeText(int x, int y, const QString& text);
@@ -70,6 +71,16 @@ class PdfCanvas {
 
   QPaintDevice* device() { return writer_.get(); }
 
+  // A text that writeText put on a page, with its box in units: its left end at x, as wide as
+  // the text in its font, from the top to the bottom of its letters' ink. A page's layout is
+  // checked on these (no two overlap, none leaves the sheet).
+  struct WrittenText {
+    int page = 1;
+    QRectF box;
+    QString text;
+  };
+  const QList<WrittenText>& writtenTexts() const { return written_; }
+
  private:
   struct Cell {
     QString text;
@@ -104,6 +115,7 @@ class PdfCanvas {
   QStringList tableOrder_;
   int pages_ = 1;
   bool ended_ = false;
+  QList<WrittenText> written_;
 };
 
 // A colour from an RGB number as the office's settings write it.

@@ -37,18 +37,34 @@ void takeFont(PdfCanvas& pdf, const QFont& font) {
   pdf.setFontUnderline(font.underline());
 }
 
+// A text wider than the room of its control is drawn a point smaller at a time, down to
+// kSmallestPoints, so that a long value or caption never runs into its neighbours or off the
+// sheet. The room is the control's width; a control measured on the screen may be a trifle
+// narrower than its text on the sheet, hence the slack.
+constexpr int kSmallestPoints = 5;
+constexpr int kFitSlackTwips = 40;
+void fitFont(PdfCanvas& pdf, const QString& text, int roomTwips) {
+  const double room = (roomTwips + kFitSlackTwips) * f;
+  while (pdf.fontSize() > kSmallestPoints && pdf.textWidth(text) > room) pdf.setFontSize(pdf.fontSize() - 1);
+}
+
 void PdfTagText(QLabel* label, PdfCanvas& pdf, double shift = 0) {
   if (!isVisibleSetting(label)) return;
   const QRect r = twipsOf(label);
   takeFont(pdf, label->font());
+  fitFont(pdf, label->text(), r.width());
   pdf.writeText(u(r.left() * f), u((r.top() + topMargin()) * f + shift), label->text());
 }
+
+// A text box's text starts 255 twips inside its left edge.
+constexpr int kBoxTextIndent = 255;
 
 void PdfTagTextBox(QLineEdit* box, PdfCanvas& pdf, double shift = 0) {
   if (!isVisibleSetting(box)) return;
   const QRect r = twipsOf(box);
   takeFont(pdf, box->font());
-  pdf.writeText(u((r.left() + 255) * f), u((r.top() + topMargin()) * f + shift), box->text());
+  fitFont(pdf, box->text(), r.width() - kBoxTextIndent);
+  pdf.writeText(u((r.left() + kBoxTextIndent) * f), u((r.top() + topMargin()) * f + shift), box->text());
 }
 
 void PdfTagLine(PageLine* line, PdfCanvas& pdf, double shift = 0) {
@@ -63,10 +79,10 @@ void PdfTagRemTextBox(QPlainTextEdit* box, PdfCanvas& pdf) {
   if (!isVisibleSetting(box)) return;
   const QRect r = twipsOf(box);
   takeFont(pdf, box->font());
-  const double x1 = (r.left() + 255) * f;
+  const double x1 = (r.left() + kBoxTextIndent) * f;
   const double y1 = (r.top() + topMargin()) * f;
   // The frame ends at the box's bottom edge.
-  pdf.textFrame(u(x1), u(y1), u(x1 + (r.width() + 255) * f), u(y1 + r.height() * f), box->toPlainText());
+  pdf.textFrame(u(x1), u(y1), u(x1 + (r.width() + kBoxTextIndent) * f), u(y1 + r.height() * f), box->toPlainText());
 }
 
 void PdfTagShape(QWidget* shape, PdfCanvas& pdf) {

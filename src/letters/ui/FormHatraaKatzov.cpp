@@ -52,7 +52,7 @@ void FormHatraaKatzov::buildPage() {
       {"LabelHatraa", 22, 5250, 10200, "א.ג.נ.", 12, false, false},
       {"LabelHatraa", 14, 5970, 8370, "התראה בטרם הגשה לביצוע של תביעה על סכום קצוב  לפי", 14.4, true, true},
       {"LabelHatraa", 13, 6000, 9120, "הנדון :", 12, false, false},
-      {"LabelHatraa", 15, 6210, 8355, "הוראות סעיף 81א1 לחוק ההוצאה לפועל, התשכ\"ז-1967", 14.4, true, true},
+      {"LabelHatraa", 15, 6240, 8355, "הוראות סעיף 81א1 לחוק ההוצאה לפועל, התשכ\"ז-1967", 14.4, true, true},
       {"LabelHatraa", 16, 6810, 10185, "דע לך כי אם לא תסדיר, בתוך", 12, false, false},
       {"LabelHatraa", 17, 6810, 7530, "30", 12, true, true},
       {"LabelHatraa", 18, 6810, 7215, "ימים מיום שנשלחה אליך התראה זו, את חובך בסכום של", 12, false, false},
@@ -120,6 +120,9 @@ void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   setSlot(LabelHatraa2(9), l.AdvNamePlain + u", "_s + l.AdvAddressLine + u", "_s + l.AdvCityLine);
   setSlot(LabelHatraa(19), hatraaSum(debt_));
   chain({LabelHatraa(16), LabelHatraa(17), LabelHatraa(18), LabelHatraa(19)});
+  // The creditor's name reads on after the sentence before it; the house number follows the street.
+  chain({LabelHatraa2(0), LabelHatraa2(1), LabelHatraa2(2), LabelHatraa2(3)});
+  chain({LabelHatraa(2), LabelHatraa(3)});
   setSlot(LabelHatraa2(12), l.AdvNameLine);
   if (l.HiavStreetLine.trimmed().isEmpty() && l.HiavStNumLine.trimmed().isEmpty()) {
     moveUp(LabelHatraa(4), twipsOf(LabelHatraa(4)).height());
@@ -143,6 +146,7 @@ void FormHatraaKatzov::FillHatraa(const HatraaLines& l) {
   rows_ = ReadKranotKatzovScratch(ctx().paths.LocalMdbPath);
   DBGridIndex->showRows(rows_);
   setSlot(LabelHatraa2(11), ctx().login.WorkDate.addDays(30).toString(u"dd/MM/yyyy"_s));
+  fitToSheet();
 }
 
 double FormHatraaKatzov::actionSum() const { return amountFromText(LabelHatraa(19)->text()); }

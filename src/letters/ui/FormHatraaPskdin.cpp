@@ -50,8 +50,8 @@ void FormHatraaPskdin::buildPage() {
       {1, "הנדון :", 8070, 5850, 12, false, false},
       {8, "פסק דין שניתן נגדך בתיק - ", 7410, 5850, 14.4, true, false},
       {18, "", 4365, 5880, 14.4, true, false},
-      {19, "בבית משפט ", 7425, 6090, 14.4, true, false},
-      {20, "", 6015, 6090, 14.4, true, false},
+      {19, "בבית משפט ", 7425, 6120, 14.4, true, false},
+      {20, "", 6015, 6120, 14.4, true, false},
       {15, "מרשי/תי ", 10275, 6720, 12, false, false},
       {12, "", 9390, 6720, 12, true, true},
       {7, "מילא/ה את ידי לפנות אליך בענין שבנדון כדלקמן :", 9195, 6720, 12, false, false},
@@ -129,9 +129,9 @@ void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
   setSlot(LabelHatraa(34), l.HiavCityLine);
   setSlot(LabelHatraa(12), l.ZociNameLine);
   // The sentence after the creditor's name follows it.
-  QLabel* after = LabelHatraa(7);
-  const QRect r = twipsOf(after);
-  setTwipsOf(after, r.translated(-(twipsOf(LabelHatraa(12)).width() - 50), 0));
+  chain({LabelHatraa(12), LabelHatraa(7)}, 145);
+  // The house number follows the street.
+  chain({LabelHatraa(31), LabelHatraa(32)});
   setSlot(LabelHatraa(10), ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
   setSlot(LabelAdv, l.AdvNameLine);
   setSlot(LabelHatraa(13), l.MishlohLine);
@@ -173,6 +173,7 @@ void FormHatraaPskdin::FillHatraa() {
   setSlot(LabelScom(10), hatraaSum(fee_.HatraaSct));
   setSlot(LabelScom(11), hatraaSum(fee_.HatraaSctMaam));
   setSlot(LabelScom(12), hatraaSum(sums_.Total));
+  fitToSheet();
 }
 
 double FormHatraaPskdin::actionSum() const { return amountFromText(LabelScom(12)->text()); }

@@ -160,20 +160,16 @@ void HatraaShtarLetter::writeSlots(const HatraaLines& l) {
     // The client's name opens its lines; the sentence after it follows it.
     setSlot(LabelHatraa(12), l.LakohNameLine);
     setSlot(LabelHatraa2(0), l.LakohNameLine);
-    for (const auto& [name, after] : {std::pair{LabelHatraa(12), LabelHatraa(15)},
-                                      std::pair{LabelHatraa2(0), LabelHatraa2(1)}}) {
-      const QRect r = twipsOf(after);
-      const int right = twipsOf(name).left() - 100;
-      setTwipsOf(after, QRect(right - r.width(), r.top(), r.width(), r.height()));
-    }
+    chain({LabelHatraa(12), LabelHatraa(15)}, 100);
+    chain({LabelHatraa2(0), LabelHatraa2(1)}, 100);
     setSlot(LabelHatraa2(28), l.LakohNameLine);
   } else {
     setSlot(LabelHatraa(12), l.ZociNameLine);
-    const QRect r = twipsOf(LabelHatraa(7));
-    const int left = twipsOf(LabelHatraa(6)).left() - twipsOf(LabelHatraa(12)).width() - r.width() - 300;
-    setTwipsOf(LabelHatraa(7), QRect(left, r.top(), r.width(), r.height()));
+    chain({LabelHatraa(12), LabelHatraa(7)}, 200);
     setSlot(LabelHatraa2(28), l.AdvNameLine);
   }
+  // The house number follows the street.
+  chain({LabelHatraa(3), LabelHatraa(20)});
   setSlot(LabelHatraa(10), ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
   setSlot(LabelHatraa(13), l.MishlohLine);
   // The address closes up: the post-office box takes the place of a missing street line and
@@ -209,6 +205,7 @@ void HatraaShtarLetter::FillHatraa() {
   setSlot(LabelHatraa2(16), hatraaSum(fee_.HatraaSct));
   setSlot(LabelHatraa2(19), hatraaSum(fee_.HatraaSctMaam));
   setSlot(LabelHatraa2(22), hatraaSum(sums_.Total));
+  fitToSheet();
 }
 
 double HatraaShtarLetter::actionSum() const { return amountFromText(LabelHatraa2(22)->text()); }

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -49,6 +50,25 @@ QFont david(double size, bool bold, bool underline) {
 
 int lineHeight(double size) { return int(size * 20 * 1.25); }
 
+constexpr const char* kDesignFontProperty = "DesignFont";
+// The sheet's margin left and right of the texts, the space kept between a line and the text
+// left of it, and the smallest type a line is set in to fit.
+constexpr int kSheetMargin = 600;
+constexpr int kLineGap = 100;
+constexpr double kSmallestPoints = 7;
+
+bool isPrintedText(const QLabel* label) {
+  return label && !label->isHidden() && !tagOf(label).isEmpty() && !label->text().trimmed().isEmpty();
+}
+
+// Two labels share a line when the middle of their heights meet (rows are closer than the
+// labels are tall).
+bool shareLine(const QRect& a, const QRect& b) {
+  const int ia = a.height() / 5;
+  const int ib = b.height() / 5;
+  return a.top() + ia < b.bottom() - ib && b.top() + ib < a.bottom() - ia;
+}
+
 }  // namespace
 
 QString hatraaSum(double value) { return formatNumber(value, u"#,##0.00"_s); }
@@ -86,6 +106,7 @@ QLabel* HatraaWindow::addText(const QString& name, const QString& tag, int right
   QLabel* l = Page->addLabel(name, tag, QRect(right - width, top, width, lineHeight(size)), text, f);
   l->setProperty(kDesignTwipsProperty, twipsOf(l));
   l->setProperty("DesignText", text);
+  l->setProperty(kDesignFontProperty, f);
   return l;
 }
 
@@ -124,6 +145,97 @@ void HatraaWindow::chain(const QList<QLabel*>& labels, int gap) {
     const int right = std::min(r.right() + 1, twipsOf(labels[i - 1]).left() - gap);
     setTwipsOf(labels[i], QRect(right - r.width(), r.top(), r.width(), r.height()));
   }
+  Chain kept;
+  for (QLabel* l : labels)
+    if (l) kept.labels << l;
+  kept.gap = gap;
+  chains_ << kept;
+}
+
+void HatraaWindow::fitToSheet() {
+  QList<Chain> lines;
+  QSet<QLabel*> chained;
+  for (const Chain& c : chains_) {
+    lines << c;
+    for (QLabel* l : c.labels) chained.insert(l);
+  }
+  for (QWidget* c : Page->controls()) {
+    auto* l = qobject_cast<QLabel*>(c);
+    if (isPrintedText(l) && !chained.contains(l)) lines << Chain{{l}, 0};
+  }
+  for (const Chain& line : lines) fitLine(line);
+}
+
+void HatraaWindow::fitLine(const Chain& line) {
+  if (line.labels.isEmpty()) return;
+  QLabel* first = line.labels.first();
+  int right = twipsOf(first).right() + 1;
+  // Each label as wide as its text in its font; the first keeps its right edge, each next one
+  // stands where it was designed or `gap` left of the one before it; closed up, always `gap`
+  // left of the one before it.
+  bool closeUp = false;
+  auto place = [&] {
+    int previousLeft = 0;
+    for (qsizetype i = 0; i < line.labels.size(); ++i) {
+      QLabel* l = line.labels[i];
+      const QRect r = twipsOf(l);
+      const int width = std::max(textWidthTwips(l, l->font(), l->text()), 15);
+      int at = right;
+      if (i > 0) {
+        const QVariant design = l->property(kDesignTwipsProperty);
+        const int designed = design.isValid() ? design.toRect().right() + 1 : r.right() + 1;
+        at = closeUp ? previousLeft - line.gap : std::min(designed, previousLeft - line.gap);
+      }
+      setTwipsOf(l, QRect(at - width, r.top(), width, r.height()));
+      previousLeft = at - width;
+    }
+    return previousLeft;
+  };
+  for (QLabel* l : line.labels) {
+    const QVariant design = l->property(kDesignFontProperty);
+    if (design.isValid()) l->setFont(design.value<QFont>());
+  }
+
+  // The room: from the sheet's margin or the nearest text left of the line, to the sheet's
+  // other margin or the nearest text right of it.
+  const QSet<QLabel*> own(line.labels.cbegin(), line.labels.cend());
+  int leftBound = kSheetMargin;
+  int rightBound = kPageWidth - kSheetMargin;
+  for (QWidget* c : Page->controls()) {
+    auto* other = qobject_cast<QLabel*>(c);
+    if (!isPrintedText(other) || own.contains(other)) continue;
+    const QRect o = twipsOf(other);
+    bool meets = false;
+    for (QLabel* l : line.labels) meets = meets || shareLine(twipsOf(l), o);
+    if (!meets) continue;
+    if (o.right() + 1 < right)
+      leftBound = std::max(leftBound, o.right() + 1 + kLineGap);
+    else
+      rightBound = std::min(rightBound, o.left() - kLineGap);
+  }
+
+  int left = place();
+  if (left >= leftBound) return;
+  // First closed up, then to the right as far as the room goes, then smaller.
+  closeUp = true;
+  left = place();
+  const int shift = std::min(leftBound - left, std::max(0, rightBound - right));
+  if (shift > 0) {
+    right += shift;
+    left = place();
+  }
+  while (left < leftBound) {
+    bool smaller = false;
+    for (QLabel* l : line.labels) {
+      QFont f = l->font();
+      if (f.pointSizeF() - 1 < kSmallestPoints) continue;
+      f.setPointSizeF(f.pointSizeF() - 1);
+      l->setFont(f);
+      smaller = true;
+    }
+    if (!smaller) break;
+    left = place();
+  }
 }
 
 void HatraaWindow::moveUp(QWidget* control, int twips) {
@@ -133,7 +245,10 @@ void HatraaWindow::moveUp(QWidget* control, int twips) {
 }
 
 void HatraaWindow::restoreDesign() {
+  chains_.clear();
   for (QWidget* c : Page->controls()) {
+    const QVariant font = c->property(kDesignFontProperty);
+    if (font.isValid()) c->setFont(font.value<QFont>());
     if (auto* l = qobject_cast<QLabel*>(c); l && l->property("DesignText").isValid())
       l->setText(l->property("DesignText").toString());
     const QVariant design = c->property(kDesignTwipsProperty);

@@ -75,8 +75,13 @@ class HatraaWindow : public QWidget {
   // The text of a slot; the label keeps its right edge.
   static void setSlot(QLabel* label, const QString& text);
   // Each label after the first stands on its line `gap` twips left of the one before it, so
-  // that texts of the office's fonts never run into each other.
-  static void chain(const QList<QLabel*>& labels, int gap = 60);
+  // that texts of the office's fonts never run into each other. The line is kept for
+  // fitToSheet, which moves its labels together.
+  void chain(const QList<QLabel*>& labels, int gap = 60);
+  // Every line of the page within the sheet and clear of its neighbours: a line (a chain, or a
+  // label alone) that runs past the sheet's margin or into a text left of it moves right when
+  // nothing stands there, then is set a point smaller at a time, down to 7 points.
+  void fitToSheet();
   // Moves a control up (or down, negative) by twips.
   static void moveUp(QWidget* control, int twips);
   // Puts every control back where the page was designed, so a letter filled again for
@@ -114,6 +119,13 @@ class HatraaWindow : public QWidget {
  private:
   void print();
   void fitRemark(QLineEdit* box);
+
+  struct Chain {
+    QList<QLabel*> labels;
+    int gap = 0;
+  };
+  void fitLine(const Chain& line);
+  QList<Chain> chains_;
 };
 
 // "#,##0.00"

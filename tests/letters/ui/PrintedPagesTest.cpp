@@ -1,0 +1,156 @@
+// Every printed form and warning letter, drawn by the print walker with long values in every
+// place a value goes: no text may run into another or off the sheet.
+#include <QApplication>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../LetterFixture.h"
+#include "core/print/PdfCanvas.h"
+#include "core/print/PrintUnits.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
+#include "core/ui/PictureDoc.h"
+#include "core/ui/RenderFormToPdf.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "letters/ui/FormHatraaKatzov.h"
+#include "letters/ui/FormHatraaPskdin.h"
+#include "letters/ui/FormHatraaShtar.h"
+#include "letters/ui/FormPreHatraa.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A Hebrew text as wide as `factor` times the room, in the font (to the letter).
+QString longText(const QWidget* page, const QFont& font, int roomTwips, double factor) {
+  const QString words = u"ערך ארוך מאוד של שם ושל כתובת שאינו נכנס במקומו "_s.repeated(8);
+  int n = 1;
+  while (n < words.size() && textWidthTwips(page, font, words.left(n)) < roomTwips * factor) ++n;
+  return words.left(n);
+}
+
+// The places of a page a value is written into (empty labels, text boxes) get a value longer
+// than the place.
+void fillLong(PictureDoc* page) {
+  for (QWidget* control : page->controls()) {
+    const QRect r = twipsOf(control);
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+      box->setText(longText(page, box->font(), r.width() - 255, 1.4));
+    } else if (auto* label = qobject_cast<QLabel*>(control); label && label->text().isEmpty()) {
+      label->setText(longText(page, label->font(), r.width(), 1.4));
+    }
+  }
+}
+
+// The texts that run into one another or off the sheet, one line each.
+QString placed(const PdfCanvas::WrittenText& t) {
+  return u"\"%1\" [%2..%3, %4..%5]"_s.arg(t.text)
+      .arg(t.box.left(), 0, 'f', 0)
+      .arg(t.box.right(), 0, 'f', 0)
+      .arg(t.box.top(), 0, 'f', 0)
+      .arg(t.box.bottom(), 0, 'f', 0);
+}
+
+QStringList faults(const PdfCanvas& pdf, const QSizeF& sheet) {
+  // Boxes that merely touch (a rounding of a unit) are no overlap.
+  constexpr double kTouch = 1.5;
+  QStringList out;
+  const QList<PdfCanvas::WrittenText>& texts = pdf.writtenTexts();
+  for (int i = 0; i < texts.size(); ++i) {
+    const QRectF& a = texts[i].box;
+    if (a.left() < -kTouch || a.right() > sheet.width() + kTouch || a.top() < -kTouch ||
+        a.bottom() > sheet.height() + kTouch)
+      out << u"off the sheet: "_s + placed(texts[i]);
+    for (int j = i + 1; j < texts.size(); ++j) {
+      if (texts[j].page != texts[i].page) continue;
+      const QRectF both = a.intersected(texts[j].box);
+      if (both.width() > kTouch && both.height() > kTouch)
+        out << placed(texts[i]) + u" overlaps "_s + placed(texts[j]);
+    }
+  }
+  return out;
+}
+
+QStringList renderFaults(PictureDoc* page, const QString& pdfPath) {
+  const bool landscape = page->widthTwips() > page->heightTwips();
+  PdfCanvas pdf(pdfPath, landscape);
+  RenderFormToPdf(page, pdf);
+  pdf.end();
+  return faults(pdf, landscape ? QSizeF(2970, 2100) : QSizeF(2100, 2970));
+}
+
+class PrintedPagesTest : public test::LetterTest {
+ protected:
+  void SetUp() override {
+    LetterTest::SetUp();
+    setMsgInterceptor([](const MsgRequest&) { return int(MsgNo); });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMsgInterceptor({});
+    LetterTest::TearDown();
+  }
+};
+
+TEST_F(PrintedPagesTest, NoTextOfARequestFormRunsIntoAnotherOrOffTheSheet) {
+  // Each form's page as described, every value place holding a value longer than the place.
+  int forms = 0;
+  for (QDirIterator it(u":/forms"_s, {u"Form*.layout"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString layout = it.next();
+    SCOPED_TRACE(layout.toStdString());
+    PictureDoc page;
+    LoadPageLayoutFile(&page, layout);
+    fillLong(&page);
+    const QStringList found = renderFaults(&page, path(QFileInfo(layout).baseName() + u".pdf"_s));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    ++forms;
+  }
+  EXPECT_GE(forms, 20);
+}
+
+TEST_F(PrintedPagesTest, NoTextOfAWarningLetterRunsIntoAnotherOrOffTheSheet) {
+  // Each warning letter for parties with names and addresses as long as they are kept.
+  const QString longName = QString(u"שםארוךמאודמאוד"_s).repeated(3).left(30);
+  mainSql(u"UPDATE HIAVIM SET LNAME = ?, FNAME = ?, STREET = ?, CITY = ?"_s,
+          {longName, longName, longName, longName.left(20)});
+  mainSql(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ?, STREET = ?, CITY = ?"_s,
+          {longName, longName, longName, longName.left(20)});
+  mainSql(u"UPDATE LAKOH SET LNAME = ?, FNAME = ?"_s, {longName, longName});
+  mainSql(u"UPDATE ADVOCATE SET LNAME = ?, FNAME = ?"_s, {longName, longName});
+  const struct {
+    int doc;
+    QString tik;
+  } letters[] = {{0, u"000301"_s}, {12, u"000301"_s}, {0, u"000302"_s}, {13, u"000307"_s}};
+  for (const auto& l : letters) {
+    SCOPED_TRACE(u"letter %1 of file %2"_s.arg(l.doc).arg(l.tik).toStdString());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormTfasim* chooser = formInstance<FormTfasim>();
+    chooser->OpenFor(nullptr, l.tik);
+    chooser->MaskEdBoxHiav->setBoxText(u"01"_s);
+    chooser->OptionTofis[l.doc]->setChecked(true);
+    chooser->CmdView->click();
+    if (auto* options = loadedForm<FormPreHatraa>()) options->CmdNext->click();
+    if (auto* options = loadedForm<FormPreHatraaKatzov>()) options->CmdNext->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    HatraaWindow* letter = nullptr;
+    for (HatraaWindow* w : {static_cast<HatraaWindow*>(loadedForm<FormHatraaShtar>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaShtar2>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaPskdin>()),
+                            static_cast<HatraaWindow*>(loadedForm<FormHatraaKatzov>())})
+      if (w && w->isVisible()) letter = w;
+    ASSERT_NE(letter, nullptr);
+    const QStringList found = renderFaults(letter->Page, path(u"letter-%1-%2.pdf"_s.arg(l.doc).arg(l.tik)));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    letter->close();
+  }
+}
+
+}  // namespace
+}  // namespace gvia
