@@ -14,6 +14,9 @@
 #include <map>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "core/context/AppContext.h"
 #include "schema/builders/LocalTables.h"
@@ -45,6 +48,15 @@ struct Ratio {
 inline void runWithRatios(const std::vector<Ratio>& ratios) {
   class Collector : public benchmark::ConsoleReporter {
    public:
+    // In colour on a terminal only, so that a saved or filtered output is plain text.
+    Collector() : ConsoleReporter(colourful() ? OO_Defaults : OO_Tabular) {}
+    static bool colourful() {
+#ifdef _WIN32
+      return false;
+#else
+      return isatty(fileno(stdout)) != 0;
+#endif
+    }
     std::map<std::string, double> median, minimum;  // seconds, by benchmark name
     void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& run : runs) {

@@ -145,8 +145,9 @@ void BM_DosOfficeConversion(benchmark::State& state) {
   }
   state.counters["conversion_median_s"] = median(conversion);
   state.counters["raw_median_s"] = median(raw);
-  std::printf("%d actions, %d runs: conversion (reading the DBF, treating every value, the 021 split, one "
-              "transaction) min %.3f s median %.3f s; raw inserts of the same rows min %.3f s median %.3f s\n",
+  std::printf("%d actions, %d runs: conversion (reading the DBF, treating every value, the 021 split, written "
+              "in steps with the pauses that let other workstations save) min %.3f s median %.3f s; raw inserts "
+              "of the same rows (one transaction) min %.3f s median %.3f s\n",
               kActions, kRuns, *std::min_element(conversion.begin(), conversion.end()), median(conversion),
               *std::min_element(raw.begin(), raw.end()), median(raw));
 }

@@ -8,6 +8,7 @@
 #include "conversion/MdbSource.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 
@@ -71,8 +72,8 @@ MdbTableRows sourceActions(const Database& db, const QString& sourcePath, const 
 
 }  // namespace
 
-int CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
-                           const std::function<void(int, int)>& progress) {
+CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
+                                        const std::function<void(int, int)>& progress) {
   const QFileInfo source(sourcePath);
   if (!source.exists())
     throw GviaError(err::General, u"הקובץ %1 אינו קיים"_s.arg(sourcePath));
@@ -94,9 +95,15 @@ int CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, c
   const int num = indexOfName(target, u"NUMINTIK"_s);
   const int tik = indexOfName(target, u"TikNum"_s);
 
-  Transaction tx(db, Transaction::Mode::Immediate);
-  int done = 0;
+  CopyPeolotResult result;
+  const QString import = u"PEOLOT copy"_s;
+  result.takenOut = SteppedImport::undo(db, import);
+  const int total = int(actions.rows.size());
+  SteppedImport steps(db, import, {u"PEOLOT"_s}, [&] {
+    if (progress) progress(result.copied, total);
+  });
   for (const QVariantList& row : actions.rows) {
+    steps.open();
     const qint64 last =
         db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {row[tik]}).toLongLong();
     QVariantMap values;
@@ -107,10 +114,11 @@ int CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, c
         values.insert(target[j], row[j]);
     }
     db.insertRow(u"PEOLOT"_s, values);
-    if (progress) progress(++done, int(actions.rows.size()));
+    ++result.copied;
+    steps.wrote();
   }
-  tx.commit();
-  return int(actions.rows.size());
+  steps.finish();
+  return result;
 }
 
 }  // namespace gvia

@@ -6,16 +6,26 @@
 
 namespace gvia {
 
+// What a copy of actions did.
+struct CopyPeolotResult {
+  int copied = 0;
+  int takenOut = 0;  // actions of an earlier copy that was cut short, taken out first
+};
+
 // Copies the actions dated on or after `from` from another office database (a Gvia database,
 // or an older Access ".mdb" read only) into the office database. Each copied action keeps its
 // file number and every other value, and takes the next free action number of its file,
-// the actions of a file numbered on in their source order. One transaction: the copy is
-// whole or nothing. Returns the number of actions copied.
+// the actions of a file numbered on in their source order.
+//
+// The copy is written in steps (SteppedImport), so the other workstations can save while it
+// runs, and each step reads its numbers under its own lock. A copy cut short leaves its steps
+// noted: the next copy first takes their actions out again, so no copy is ever left half done
+// once another has run. `progress` is told the actions copied after each step.
 //
 // Refused with a GviaError (Hebrew description, nothing written): a source that does not
 // exist, the office database itself, a source without an actions table, and a source whose
 // actions table does not list the office's columns in the office's order.
-int CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
-                           const std::function<void(int done, int total)>& progress = {});
+CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString& mainPath, const QDate& from,
+                                        const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace gvia

@@ -12,6 +12,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
@@ -245,8 +246,10 @@ class TableCopy {
     return {};
   }
 
-  void copy(const DosProgress& progress) {
+  // Copies every record, a step of records at a time.
+  void copy(SteppedImport& steps) {
     for (int r = 0; r < dbf_.recordCount(); ++r) {
+      steps.open();
       record_ = dbf_.fileRecordNumber(r);
       QVariantMap row;
       if (rule_.named.isEmpty())
@@ -261,9 +264,12 @@ class TableCopy {
       } catch (const GviaError& e) {
         refuse(u"הרשומה לא נקלטה: %1"_s.arg(e.description()));
       }
-      if (progress) progress(out_.file, r + 1, dbf_.recordCount());
+      done_ = r + 1;
+      steps.wrote();
     }
   }
+  // The records copied so far.
+  int done() const { return done_; }
 
  private:
   std::optional<Position> positionRule(int p) const {
@@ -364,9 +370,12 @@ class TableCopy {
   DosTableOutcome& out_;
   QList<Column> columns_;
   int record_ = 0;
+  int done_ = 0;
 };
 
-// Which tables earlier runs took, and which rows a run left that did not take its table whole.
+// Which tables earlier runs took whole. (FIRST_ROW and LAST_ROW: the rows an older edition of
+// the conversion left of a table it did not take whole, written in one transaction; the
+// conversion now notes a table's rows step by step, as every stepped import does.)
 const TableDecl& conversionLogTable() {
   static const TableDecl t{u"HAMARA_TABLES"_s,
                            {textField(u"TABLE_NAME"_s, 20), textField(u"WHOLE"_s, 1), longField(u"FIRST_ROW"_s),
@@ -423,21 +432,28 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
     out.fault = fault;
     return out;
   }
-  Transaction tx(db, Transaction::Mode::Immediate);
-  // The rows an earlier run left of a table it did not take whole give way to this run's.
-  if (logged.recordCount() > 0 && !rule->settingsRow)
+  // The rows an earlier run left of a table it did not take whole (it was cut short, or some
+  // of its records were refused) give way to this run's.
+  const QString import = u"HAMARA "_s + rule->table;
+  SteppedImport::undo(db, import);
+  if (!rule->settingsRow && logged.recordCount() > 0 && !logged.isNull(u"FIRST_ROW"_s)) {
+    Transaction tx(db, Transaction::Mode::Immediate);
     db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(rule->table)),
             {logged.value(u"FIRST_ROW"_s), logged.value(u"LAST_ROW"_s)});
-  const qint64 before = db.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM %1"_s.arg(quoteName(rule->table))).toLongLong();
-  copy.copy(progress);
-  const qint64 after = db.scalar(u"SELECT COALESCE(MAX(rowid), 0) FROM %1"_s.arg(quoteName(rule->table))).toLongLong();
+    db.exec(u"UPDATE HAMARA_TABLES SET FIRST_ROW = NULL, LAST_ROW = NULL WHERE TABLE_NAME = ?"_s, {rule->table});
+    tx.commit();
+  }
+  // The settings table is one row filled in place: nothing of it to take out again.
+  SteppedImport steps(db, import, rule->settingsRow ? QStringList{} : QStringList{rule->table}, [&] {
+    if (progress) progress(file, copy.done(), out.records);
+  });
+  copy.copy(steps);
+  steps.open();
   db.exec(u"DELETE FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule->table});
   db.insertRow(u"HAMARA_TABLES"_s, {{u"TABLE_NAME"_s, rule->table},
                                     {u"WHOLE"_s, out.refusedCount == 0 ? QVariant(u"*"_s) : QVariant()},
-                                    {u"FIRST_ROW"_s, before + 1},
-                                    {u"LAST_ROW"_s, after},
                                     {u"TAR"_s, QDate::currentDate()}});
-  tx.commit();
+  steps.finish(out.refusedCount == 0);
   return out;
 }
 
@@ -460,13 +476,16 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
       if (r.file.compare(file, Qt::CaseInsensitive) == 0) rule = &r;
     result.tables << convertFile(db, folder, file, rule, kont, progress);
   }
-  // The once-only mark: only when every accepted file was taken whole, now or before.
+  // The once-only mark: only when every accepted file was taken whole, now or before. Until
+  // then the opening sums stay where they are too: a table taken again would bring its opening
+  // actions back beside the 028 that took their sums.
   bool all = false;
   for (const DosTableOutcome& t : result.tables) {
     if (t.kind == DosTableOutcome::Kind::NotAccepted || t.kind == DosTableOutcome::Kind::Empty) continue;
     if (!t.whole() && t.kind != DosTableOutcome::Kind::AlreadyTaken) return result;
     all = true;
   }
+  if (!kont) AddPeola28FromHamara(dbPath);
   if (all) {
     setMark(db, kont);
     result.marked = true;
@@ -495,9 +514,7 @@ const QStringList& kontDosFiles() {
 }
 
 DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress) {
-  DosRunResult result = runConversion(folder, mainPath, officeRules(), false, progress);
-  if (!result.alreadyDone) AddPeola28FromHamara(mainPath);
-  return result;
+  return runConversion(folder, mainPath, officeRules(), false, progress);
 }
 
 DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, const DosProgress& progress) {
@@ -506,23 +523,34 @@ DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, c
 
 void AddPeola28FromHamara(const QString& mainPath) {
   const Database db = Database::open(mainPath);
-  Transaction tx(db, Transaction::Mode::Immediate);
-  const Recordset openings = db.query(
-      u"SELECT rowid, TikNum, TARPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA = '021' ORDER BY TikNum, rowid"_s);
-  for (const QVariantList& row : openings.rows()) {
-    const QString tik = row[1].toString();
-    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028'"_s, {tik}).isValid()) continue;
+  // In steps of files: each file's 021 and 028 are read and written under one lock, and a file
+  // once done is passed over when the split runs again, so a split cut short goes on where it
+  // stopped. Nothing of it is noted for undoing: its sums moved are no rows added.
+  const Recordset openings =
+      db.query(u"SELECT rowid FROM PEOLOT WHERE CODEPEOLA = '021' ORDER BY TikNum, rowid"_s);
+  const auto split = [&](const QVariant& rowid) {
+    const Recordset row =
+        db.query(u"SELECT TikNum, TARPEOLA, Scom FROM PEOLOT WHERE rowid = ? AND CODEPEOLA = '021'"_s, {rowid});
+    if (row.recordCount() == 0) return;
+    const QString tik = row.text(u"TikNum"_s);
+    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028'"_s, {tik}).isValid()) return;
     const qint64 last =
         db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik}).toLongLong();
     db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
                                {u"NUMINTIK"_s, formatNumber(double(last + 1), u"00000"_s)},
                                {u"CODEPEOLA"_s, u"028"_s},
-                               {u"TARPEOLA"_s, row[2]},
-                               {u"Scom"_s, row[3]},
+                               {u"TARPEOLA"_s, row.value(u"TARPEOLA"_s)},
+                               {u"Scom"_s, row.value(u"Scom"_s)},
                                {u"HiavNum"_s, u"01"_s}});
-    db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row[0]});
+    db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {rowid});
+  };
+  SteppedImport steps(db, u"PEOLOT 028"_s, {});
+  for (const QVariantList& opening : openings.rows()) {
+    steps.open();
+    split(opening[0]);
+    steps.wrote();
   }
-  tx.commit();
+  steps.finish();
 }
 
 QString DosRunResult::report() const {

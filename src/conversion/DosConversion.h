@@ -18,7 +18,7 @@ struct DosTableOutcome {
   QString file;   // as the folder lists it
   QString table;  // the target table
   enum class Kind {
-    Converted,      // copied in one transaction (see refusals)
+    Converted,      // copied (see refusals)
     AlreadyTaken,   // an earlier run took this table whole: not read again
     Empty,          // no records: nothing to do
     NotAccepted,    // not one of the conversion's files
@@ -41,10 +41,17 @@ struct DosRunResult {
   QString report() const;
 };
 
+// Told the records of the file copied so far after each step of the copy, when no lock is held.
 using DosProgress = std::function<void(const QString& file, int record, int records)>;
 
+// The conversions write each table in steps (SteppedImport), so the other workstations can save
+// while they run. A table is taken whole or its rows are taken out again by the next run: one
+// that was cut short, or whose records were not all taken, is copied anew by the next run; one
+// taken whole is not read again.
+//
 // The conversion of the DOS edition's office register (eight DBF files) into the office
-// database, then the move of every opening action's (021) sum onto an action 028.
+// database, then, once every file is taken whole, the move of every opening action's (021) sum
+// onto an action 028.
 DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress = {});
 // The conversion of the DOS edition's communication data (26 DBF files) into the
 // communication database.
@@ -52,7 +59,8 @@ DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, c
 
 // Every action 021 whose file has no action 028 gets one, numbered after the file's last
 // action, dated as the 021, with its sum and debtor "01"; the 021's sum becomes 0. A 021 of a
-// file that already has an 028 keeps its sum. One transaction.
+// file that already has an 028 keeps its sum. In steps of files, each file whole in one; a run
+// cut short is finished by running it again.
 void AddPeola28FromHamara(const QString& mainPath);
 
 // The accepted file names of the two conversions, upper case.

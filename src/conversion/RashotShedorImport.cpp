@@ -6,6 +6,7 @@
 #include "conversion/XlsSheet.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 
@@ -78,17 +79,25 @@ QStringList CheckRashotShedorRows(const XlsSheet& sheet) {
 }
 
 RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& sheet, const QString& lakohNum,
-                                      const QString& aodNum, double expenses) {
+                                      const QString& aodNum, double expenses,
+                                      const std::function<void()>& betweenSteps) {
   const QStringList faults = CheckRashotShedorRows(sheet);
   if (!faults.isEmpty()) throw GviaError(err::General, faults.join(u'\n'));
   const Database db = Database::open(mainPath);
-  Transaction tx(db, Transaction::Mode::Immediate);
   const Recordset client = db.query(u"SELECT * FROM LAKOH WHERE NUM = ?"_s, {lakohNum});
   if (lakohNum.isEmpty() || client.recordCount() == 0) throw GviaError(err::General, u"לא בחרת לקוח!"_s);
-  qint64 running =
-      db.scalar(u"SELECT MAX(CAST(TikNum AS INTEGER)) FROM TIKIM WHERE TikNum GLOB '[0-9]*'"_s).toLongLong();
   RashotShedorResult result;
+  const QString import = u"RASHOT SHEDOR"_s;
+  const QStringList tables{u"TIKIM"_s, u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT_KATZOV"_s, u"PEOLOT"_s};
+  result.takenOut = SteppedImport::undo(db, import);
+  SteppedImport steps(db, import, tables, betweenSteps);
+  qint64 running = 0;
   for (const QVariantList& row : sheet.rows) {
+    // Each step numbers on from the highest file number under its own lock: another
+    // workstation may have opened a file since the step before.
+    if (steps.open())
+      running =
+          db.scalar(u"SELECT MAX(CAST(TikNum AS INTEGER)) FROM TIKIM WHERE TikNum GLOB '[0-9]*'"_s).toLongLong();
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
@@ -146,8 +155,9 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                  {u"Scom"_s, expenses},
                                  {u"TARPEOLA"_s, dateValue}});
     ++result.created;
+    steps.wrote(6);  // a file is written in up to six rows
   }
-  tx.commit();
+  steps.finish();
   return result;
 }
 

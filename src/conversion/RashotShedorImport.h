@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace gvia {
 
@@ -14,6 +15,7 @@ struct RashotShedorResult {
   int created = 0;
   QString firstTikNum;
   QString lastTikNum;
+  int takenOut = 0;  // rows of an earlier import that was cut short, taken out first
 };
 
 // The columns of a debtor row of the broadcasting body's list, by position.
@@ -31,9 +33,15 @@ QStringList CheckRashotShedorRows(const XlsSheet& sheet);
 // Every row of the sheet becomes a new fixed-sum file (type "07") of the client: the file, the
 // client as its creditor, two debtors, the debt as a principal sum when it has one, and an
 // expenses action "086" when expenses is above 0. Files are numbered on from the highest file
-// number. All in one transaction; rows that CheckRashotShedorRows refuses make the whole
-// import throw a GviaError with nothing written. An unknown client throws too.
+// number; rows that CheckRashotShedorRows refuses make the whole import throw a GviaError with
+// nothing written. An unknown client throws too.
+//
+// The files are written in steps of whole files (SteppedImport: `betweenSteps` is called after
+// each, with no lock held), so the other workstations can save meanwhile; a file another
+// workstation opens between two steps takes its number among the new ones. An import cut short
+// leaves its steps noted, and the next import first takes their rows out again.
 RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& sheet, const QString& lakohNum,
-                                      const QString& aodNum, double expenses);
+                                      const QString& aodNum, double expenses,
+                                      const std::function<void()>& betweenSteps = {});
 
 }  // namespace gvia

@@ -11,6 +11,7 @@
 #include "conversion/DosFolder.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/text/CodePage1255.h"
@@ -758,11 +759,15 @@ ZimrakRun ZimrakImporter::run(const QString& folder, bool remarks, const QString
   ZimrakRun result;
   const QStringList names = listDosFiles(folder, remarks ? u"*.txt"_s : u"*.tik"_s);
   const QDir dir(folder);
+  // Each file is taken in its own transaction; a folder of thousands lets the other
+  // workstations in between.
+  RunPauses pauses;
   for (int i = 0; i < names.size(); ++i) {
     if (!admitted(names[i], filter)) continue;
     const QString path = dir.filePath(names[i]);
     if (progress) progress(i + 1, int(names.size()), path);
     result.files << (remarks ? importRemarkFile(path, workDate) : importExportFile(path));
+    pauses.afterTransaction();
   }
   return result;
 }

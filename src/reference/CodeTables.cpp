@@ -49,9 +49,9 @@ const QList<EditorTable>& editorTables() {
         "SOGPEOLA.SIMON2 AS SIMON2, SOGTIK.CODE AS \"SOGTIK.CODE\", SOGTIK.NAME AS \"SOGTIK.NAME\" "
         "FROM SOGTIK, SOGPEOLA WHERE SOGPEOLA.SOG_TIK = SOGTIK.CODE "
         "ORDER BY SOGPEOLA.SOG_TIK, SOGPEOLA.CODE ASC, SOGPEOLA.rowid"_s,
-        {{u"SIMON2"_s, u"SIMON2"_s, {}},
+        {{u"SIMON2"_s, u"סימון"_s, {}},
          {u"SOGTIK.CODE"_s, u"סוג תיק"_s, {}},
-         {u"SOGTIK.NAME"_s, u"תאור"_s, {}},
+         {u"SOGTIK.NAME"_s, u"שם סוג תיק"_s, {}},
          {u"SOGPEOLA.CODE"_s, u"קוד"_s, {}},
          {u"SOGPEOLA.NAME"_s, u"תאור"_s, {}},
          {u"AUTOSCOM"_s, u"סכום אוט."_s, {}},
@@ -104,8 +104,8 @@ const QList<EditorTable>& editorTables() {
         "SOGKEREN_KLALI.HATAKH AS HATAKH, SOGTIK.CODE AS \"SOGTIK.CODE\", SOGTIK.NAME AS \"SOGTIK.NAME\" "
         "FROM SOGTIK, SOGKEREN_KLALI WHERE SOGKEREN_KLALI.SOG_TIK = SOGTIK.CODE "
         "ORDER BY SOGKEREN_KLALI.SOG_TIK, SOGKEREN_KLALI.CODE ASC, SOGKEREN_KLALI.rowid"_s,
-        {{u"SOG_TIK"_s, u"SOG_TIK"_s, {}},
-         {u"SOGTIK.CODE"_s, u"סוג תיק"_s, {}},
+        // (The kind's own file type is the joined type's code, shown once.)
+        {{u"SOGTIK.CODE"_s, u"סוג תיק"_s, {}},
          {u"SOGTIK.NAME"_s, u"שם סוג תיק"_s, {}},
          {u"SOGKEREN_KLALI.CODE"_s, u"קוד"_s, {}},
          {u"SOGKEREN_KLALI.NAME"_s, u"תאור"_s, {}},

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cmath>
 
+#include "core/data/SteppedImport.h"
 #include "core/errors/CrashPoint.h"
 #include "core/input/NumberText.h"
 #include "core/results/Rounding.h"
@@ -233,17 +234,34 @@ void TabDatImport::addLine(QByteArrayView line) {
   }
 }
 
-void TabDatImport::replaceTables(const QString& kontTvPath) const {
+void TabDatImport::replaceTables(const QString& kontTvPath, const std::function<void()>& betweenSteps) const {
   const Database db = Database::open(kontTvPath);
-  Transaction tx(db, Transaction::Mode::Immediate);
+  // Each chosen table is written anew beside the one in use, under a name of its own, a step
+  // of rows at a time, so the other workstations can work meanwhile; then, in one short step,
+  // the tables in use give way to the new ones and take their indexes. A run cut short leaves
+  // nothing but new tables not yet in use, which the next run drops first.
+  const auto staged = [](const TableDecl& table) { return TableDecl{table.name + u"_NEW"_s, table.fields, {}}; };
+  SteppedImport steps(db, u"TAB.DAT"_s, {}, betweenSteps);
+  for (int group = 0; group < kTabDatGroups; ++group) {
+    if (!chosen_[size_t(group)]) continue;
+    const TableDecl table = staged(tabDatTables().at(group));
+    DropAndCreateTable(kontTvPath, table);
+    for (const QVariantMap& row : rows_[size_t(group)]) {
+      steps.open();
+      db.insertRow(table.name, row);
+      steps.wrote();
+    }
+    crashPoint("tabdat:table-written");
+  }
+  steps.open();
   for (int group = 0; group < kTabDatGroups; ++group) {
     if (!chosen_[size_t(group)]) continue;
     const TableDecl& table = tabDatTables().at(group);
-    DropAndCreateTable(kontTvPath, table);
-    for (const QVariantMap& row : rows_[size_t(group)]) db.insertRow(table.name, row);
-    crashPoint("tabdat:table-written");
+    db.execDirect(u"DROP TABLE IF EXISTS "_s + quoteName(table.name));
+    db.execDirect(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoteName(staged(table).name), quoteName(table.name)));
+    BuildTable(kontTvPath, table);
   }
-  tx.commit();
+  steps.finish();
 }
 
 int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen) {

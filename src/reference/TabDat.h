@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 
 #include "core/data/Database.h"
 
@@ -48,7 +49,7 @@ struct TabDatRows {
 TabDatRows ReadTabDatLine(QByteArrayView line);
 
 // A whole file's import. Every line is read and checked first, into rows held in memory; only
-// when the whole file has passed are the chosen tables replaced, in one transaction, so a bad
+// when the whole file has passed are the chosen tables replaced, all of them at once, so a bad
 // line, a crash or a lock leaves the tables exactly as they were.
 class TabDatImport {
  public:
@@ -62,9 +63,10 @@ class TabDatImport {
   // The rows read for a group.
   const QList<QVariantMap>& rows(int group) const { return rows_[size_t(group)]; }
 
-  // Drops (when present) and creates every chosen table from its declaration and writes its
-  // rows, all in one transaction.
-  void replaceTables(const QString& kontTvPath) const;
+  // Writes every chosen table anew from its declaration, beside the one in use and in steps
+  // (SteppedImport: `betweenSteps` is called after each, with no lock held), then puts all of
+  // them in place of the old ones in one short transaction.
+  void replaceTables(const QString& kontTvPath, const std::function<void()>& betweenSteps = {}) const;
 
  private:
   TabDatChoice chosen_;
@@ -73,8 +75,8 @@ class TabDatImport {
   qsizetype rangeRows_ = 0;
 };
 
-// The whole import of a file into the chosen tables: read, checked, then written in one
-// transaction. Returns the number of lines of the file.
+// The whole import of a file into the chosen tables: read, checked, then written as
+// replaceTables() writes. Returns the number of lines of the file.
 int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen);
 
 // The lines of the file, without their ends (CR LF, CR or LF), a NUL byte read as a blank. A

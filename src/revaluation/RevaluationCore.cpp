@@ -125,17 +125,31 @@ RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
                    QHash<QString, QList<RatePeriod>> bankPeriods)
     : court_(std::move(courtPeriods)), bank_(std::move(bankPeriods)) {
   rows_ = std::move(indices);
-  index_.reserve(size_t(rows_.size()));
+  std::vector<std::pair<int, double>> entered;  // (month key, value in cents)
+  entered.reserve(size_t(rows_.size()));
   for (const IndexRow& row : rows_) {
     bool yearOk = false;
     bool monthOk = false;
     const int year = row.year.trimmed().toInt(&yearOk);
     const int month = row.month.trimmed().toInt(&monthOk);
-    if (yearOk && monthOk) index_.emplace_back(monthKey(year, month), RoundCents(row.value));
+    if (yearOk && monthOk) entered.emplace_back(monthKey(year, month), RoundCents(row.value));
   }
-  std::stable_sort(index_.begin(), index_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A month entered twice takes the value read last.
+  std::stable_sort(entered.begin(), entered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!entered.empty()) {
+    firstMonth_ = entered.front().first;
+    byMonth_.assign(size_t(entered.back().first - firstMonth_ + 1), 0.0);
+    std::vector<bool> has(byMonth_.size(), false);
+    for (const auto& [key, value] : entered) {
+      byMonth_[size_t(key - firstMonth_)] = value;
+      has[size_t(key - firstMonth_)] = true;
+    }
+    for (size_t i = 1; i < byMonth_.size(); ++i)
+      if (!has[i]) byMonth_[i] = byMonth_[i - 1];
+  }
   sortPeriods(court_);
+  courtIndices_.reserve(size_t(court_.size()));
+  for (const RatePeriod& p : court_) courtIndices_.push_back({Index(p.from), Index(p.to)});
   for (QList<RatePeriod>& table : bank_) sortPeriods(table);
 }
 
@@ -175,14 +189,22 @@ std::shared_ptr<const RateBook> RateBook::Current() {
 IndexLookup RateBook::Index(const QDate& date) const {
   IndexLookup found;
   if (!date.isValid()) return found;
-  const QDate sought = date.addMonths(date.day() < 15 ? -2 : -1);
-  found.year = sought.year();
-  found.month = sought.month();
+  // The month sought, counted back from the date's own month: one calendar conversion per
+  // lookup. The calendar has no year 0, so a month sought before year 1 comes from the calendar.
+  int year = 0, month = 0, day = 0;
+  date.getDate(&year, &month, &day);
+  const int key = monthKey(year, month) - (day < 15 ? 2 : 1);
+  if (key >= monthKey(1, 1)) {
+    found.year = key / 12;
+    found.month = key % 12 + 1;
+  } else {
+    const QDate sought = date.addMonths(day < 15 ? -2 : -1);
+    found.year = sought.year();
+    found.month = sought.month();
+  }
   // The latest month entered that is not after the month sought.
-  const int key = monthKey(found.year, found.month);
-  auto it = std::upper_bound(index_.begin(), index_.end(), key,
-                             [](int k, const std::pair<int, double>& row) { return k < row.first; });
-  if (it != index_.begin()) found.value = std::prev(it)->second;
+  const int at = monthKey(found.year, found.month) - firstMonth_;
+  if (at >= 0 && !byMonth_.empty()) found.value = byMonth_[std::min(size_t(at), byMonth_.size() - 1)];
   return found;
 }
 
@@ -212,23 +234,30 @@ QString RevaluationWarning::text(const QString& tikNum) const {
 Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                  const QDate& judgmentDate, RevaluationSwitches switches) {
   if (!spanOk(start, end)) return unchanged(sum);
-  const QList<PeriodLine> walk = WalkCourtPeriods(rates.CourtPeriods(), start, end, true, judgmentDate);
+  const QList<RatePeriod>& periods = rates.CourtPeriods();
+  QList<PeriodLine> walk = WalkCourtPeriods(periods, start, end, true, judgmentDate);
   Revaluation r = unchanged(sum);
   r.lines.reserve(walk.size());
   double running = walk.isEmpty() ? sum : RoundCents(sum);
-  for (const PeriodLine& p : walk) {
-    RevaluationLine l;
+  // The walk takes the periods in their order: `at` follows it to the period of each line, whose
+  // first and last day have their index looked up already. A line that begins or ends on another
+  // day (the start, the end, the judgment date) looks it up.
+  qsizetype at = 0;
+  for (PeriodLine& p : walk) {
+    while (at < periods.size() && (!periods[at].to.isValid() || periods[at].to < p.from)) ++at;
+    RevaluationLine& l = r.lines.emplace_back();
     l.from = p.from;
     l.to = p.to;
     l.percent = p.percent;
-    l.mark = p.mark;
     l.withIndex = true;
-    l.fromIndex = rates.Index(p.from);
-    l.toIndex = rates.Index(p.to);
+    const RateBook::PeriodIndices* known = at < periods.size() ? &rates.CourtPeriodIndices()[size_t(at)] : nullptr;
+    l.fromIndex = known && p.from == periods[at].from ? known->from : rates.Index(p.from);
+    l.toIndex = known && p.to == periods[at].to ? known->to : rates.Index(p.to);
     const LinkResult link = LinkByIndex(running, l.fromIndex.value, l.toIndex.value, switches.linkage);
     if (link.zeroIndex) ++r.zeroIndexLinks;
     const double grown =
         CalcRibitPeriod(link.value, p.from, p.to, p.percent / 100.0, p.mark, switches.interest);
+    l.mark = std::move(p.mark);  // the walk's line is not read again but for its dates
     l.scom = running;
     l.linkage = link.value - running;
     l.interest = grown - link.value;
@@ -236,7 +265,6 @@ Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate&
     r.linkage += l.linkage;
     r.interest += l.interest;
     running += l.linkage + l.interest;
-    r.lines.append(l);
   }
   r.value = running;
   noteZeroIndex(r);

@@ -62,13 +62,24 @@ class RateBook {
   // entered.
   IndexLookup Index(const QDate& date) const;
   const QList<RatePeriod>& CourtPeriods() const { return court_; }
+  // The index of each court-interest period's first and last day, in CourtPeriods' order,
+  // looked up once when the book is made: most lines of a calculation begin and end there.
+  struct PeriodIndices {
+    IndexLookup from;
+    IndexLookup to;
+  };
+  const std::vector<PeriodIndices>& CourtPeriodIndices() const { return courtIndices_; }
   // The periods of one bank table (TABLE_NUM), none for an unknown table.
   QList<RatePeriod> BankPeriods(const QString& tableNum) const { return bank_.value(tableNum); }
 
  private:
-  QList<IndexRow> rows_;                       // as read
-  std::vector<std::pair<int, double>> index_;  // (year x 12 + month - 1, value in cents), by month
+  QList<IndexRow> rows_;  // as read
+  // The value in cents of every month from the first entered to the last (year x 12 + month - 1
+  // from firstMonth_): the month's own value, or the latest earlier month's when it has none.
+  int firstMonth_ = 0;
+  std::vector<double> byMonth_;
   QList<RatePeriod> court_;
+  std::vector<PeriodIndices> courtIndices_;
   QHash<QString, QList<RatePeriod>> bank_;
 };
 

@@ -103,6 +103,7 @@ QList<PeriodLine> walk(const QList<RatePeriod>& periods, const QDate& start, con
                        const QDate& split, Rate rate) {
   QList<PeriodLine> lines;
   if (!start.isValid() || !end.isValid() || end < start) return lines;
+  lines.reserve(periods.size() + 1);  // a line a period, one more for a split
   bool started = false;
   bool splitDone = false;
   for (const RatePeriod& p : periods) {

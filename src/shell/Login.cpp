@@ -34,7 +34,7 @@ LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, 
   QVariant workstationRow;
   bool adminWorkstation = false;
   if (workstationsListed) {
-    check.aimdaCode = workstationText.left(2);
+    check.aimdaCode = loginAimdaCode(true, workstationText);
     const Recordset rs =
         OpenQuery(mainPath, QStringLiteral("SELECT rowid AS ROW_ID, * FROM AIMDA WHERE AIMDA = ? LIMIT 1"),
                   {check.aimdaCode});
@@ -44,7 +44,7 @@ LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, 
       adminWorkstation = rs.text(QStringLiteral("SIMON")) == QStringLiteral("*");
     }
   } else {
-    check.aimdaCode = QStringLiteral("01");
+    check.aimdaCode = loginAimdaCode(false, workstationText);
     expected = progPassword;
   }
   const AdminCode adminCode = LoadAdminCode(mainPath);
@@ -78,21 +78,52 @@ qint64 failedTryDelayMs(int failures) {
   return std::min<qint64>(1000LL << doublings, 60000);
 }
 
-LoginTries& loginTries() {
-  static LoginTries tries;
-  return tries;
+namespace {
+
+// The office as a whole in LOGIN_TRIES; a workstation's row holds its two-digit code.
+const QString kWholeOffice = QStringLiteral("*");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+qint64 waitOf(const Database& db, const QString& key, const QDateTime& now) {
+  const Recordset rs =
+      db.query(QStringLiteral("SELECT FAILED, LAST_FAILED FROM LOGIN_TRIES WHERE AIMDA = ? LIMIT 1"), {key});
+  if (rs.recordCount() == 0) return 0;
+  const qint64 delay = failedTryDelayMs(rs.value(QStringLiteral("FAILED")).toInt());
+  const QDateTime last = QDateTime::fromString(rs.text(QStringLiteral("LAST_FAILED")), kTimeFormat);
+  if (delay == 0) return 0;
+  if (!last.isValid()) return delay;
+  return std::clamp<qint64>(now.msecsTo(last.addMSecs(delay)), 0, delay);
 }
 
-void recordFailedTry(LoginTries& tries, const QDateTime& now) {
-  ++tries.failed;
-  tries.nextTryAt = now.addMSecs(failedTryDelayMs(tries.failed));
+}  // namespace
+
+QString loginAimdaCode(bool workstationsListed, const QString& workstationText) {
+  return workstationsListed ? workstationText.left(2) : QStringLiteral("01");
 }
 
-void recordGoodTry(LoginTries& tries) { tries = LoginTries{}; }
+void recordFailedTry(const QString& mainPath, const QString& aimda, const QDateTime& now) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  for (const QString& key : {aimda, kWholeOffice}) {
+    const QVariantList values{now.toString(kTimeFormat), key};
+    if (db.exec(QStringLiteral("UPDATE LOGIN_TRIES SET FAILED = coalesce(FAILED, 0) + 1, LAST_FAILED = ? "
+                               "WHERE AIMDA = ?"),
+                values) == 0)
+      db.exec(QStringLiteral("INSERT INTO LOGIN_TRIES (FAILED, LAST_FAILED, AIMDA) VALUES (1, ?, ?)"), values);
+  }
+  tx.commit();
+}
 
-qint64 tryWaitMs(const LoginTries& tries, const QDateTime& now) {
-  if (!tries.nextTryAt.isValid()) return 0;
-  return std::max<qint64>(0, now.msecsTo(tries.nextTryAt));
+void recordGoodTry(const QString& mainPath, const QString& aimda) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(QStringLiteral("DELETE FROM LOGIN_TRIES WHERE AIMDA IN (?, ?)"), {aimda, kWholeOffice});
+  tx.commit();
+}
+
+qint64 tryWaitMs(const QString& mainPath, const QString& aimda, const QDateTime& now) {
+  const Database db = Database::open(mainPath);
+  return std::max(waitOf(db, aimda, now), waitOf(db, kWholeOffice, now));
 }
 
 }  // namespace gvia

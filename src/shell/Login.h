@@ -46,18 +46,23 @@ struct LoginCheck {
 LoginCheck CheckLoginPassword(const QString& mainPath, bool workstationsListed, const QString& workstationText,
                               const QString& typed, const QString& progPassword);
 
+// The workstation a login try is made at: the chosen one's code, "01" in an office without
+// workstations.
+QString loginAimdaCode(bool workstationsListed, const QString& workstationText);
+
 // Wrong passwords and codes make the next try wait, longer after each: none after the first,
-// then 1, 2, 4 ... seconds, at most a minute. A right one starts the count again. The login,
-// the administrator gates and the administrator prompts share the count of the run.
-struct LoginTries {
-  int failed = 0;
-  QDateTime nextTryAt;  // no try is taken before this moment
-};
-LoginTries& loginTries();
+// then 1, 2, 4 ... seconds, at most a minute. The counts are kept in the office's data
+// (LOGIN_TRIES): one for the workstation the try is made at and one for the office as a
+// whole, so that neither a new run of the program nor a move to another workstation starts
+// them again. A try waits as long as the longer of the two asks. A right password or code
+// ends the workstation's count and the office's. The login, the administrator gates and the
+// administrator prompts share the counts.
 qint64 failedTryDelayMs(int failures);
-void recordFailedTry(LoginTries& tries, const QDateTime& now);
-void recordGoodTry(LoginTries& tries);
-// Milliseconds still to wait at the moment given; 0 when a try may be made.
-qint64 tryWaitMs(const LoginTries& tries, const QDateTime& now);
+void recordFailedTry(const QString& mainPath, const QString& aimda, const QDateTime& now);
+void recordGoodTry(const QString& mainPath, const QString& aimda);
+// Milliseconds still to wait at the moment given before a try at the workstation; 0 when a try
+// may be made. A wait is never longer than the count asks, even when the clock of the
+// workstation that counted the last try ran ahead.
+qint64 tryWaitMs(const QString& mainPath, const QString& aimda, const QDateTime& now);
 
 }  // namespace gvia

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/files/Backup.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/print/PrintSettings.h"
@@ -13,6 +15,7 @@
 #include "schema/builders/StarterCodes.h"
 #include "schema/fixes/FixRunner.h"
 #include "schema/fixes/NewOffice.h"
+#include "shell/OfficePresence.h"
 
 namespace gvia {
 
@@ -22,11 +25,32 @@ void PrepareWorkstationDatabase(FixNotices& notices) {
   LoadPrintSettings();
 }
 
+QStringList RemoveOfficeLeftovers() {
+  const Paths& paths = ctx().paths;
+  QStringList problems;
+  const auto attempt = [&](const std::function<void()>& remove) {
+    try {
+      remove();
+    } catch (const GviaError& e) {
+      problems << generalErrorText(e.number(), e.description());
+    }
+  };
+  // A compaction runs only with the office to itself: while this presence is held none runs
+  // or starts, so a copy beside a database is a leftover.
+  WorkstationPresence presence(paths.MainDirPath.isEmpty() ? QString() : presenceFilePath(paths.MainDirPath));
+  if (presence.take(0)) {
+    for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveCompactionLeftovers(db); });
+  }
+  presence.release();
+  for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveBackupLeftovers(db); });
+  return problems;
+}
+
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int)>& progress) {
   auto step = [&](int n) {
     if (progress) progress(n);
   };
-  QStringList problems;
+  QStringList problems = RemoveOfficeLeftovers();
   step(1);
   for (const TableBuildFailure& failure : BuildMainTables())
     problems << generalErrorText(failure.number, failure.description);

@@ -14,11 +14,19 @@ class FixNotices;
 // and the print settings loaded.
 void PrepareWorkstationDatabase(FixNotices& notices);
 
-// The office and communication databases at login: the office tables made complete, then the
-// fixes of the office database and of the communication database, in that order. progress
-// is told each step (1 to 4). Tables that could not be made complete are returned as
-// messages; the passes go on without them.
+// The office and communication databases at login: what a compaction or a backup of theirs
+// that stopped midway left in the data folders removed (RemoveOfficeLeftovers), the office
+// tables made complete, then the fixes of the office database and of the communication
+// database, in that order. progress is told each step (1 to 4). Tables that could not be made
+// complete and leftovers that could not be removed are returned as messages; the passes go
+// on without them.
 QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void(int step)>& progress = {});
+
+// Removes what a compaction or a backup of the office or communication database that stopped
+// midway left behind: the compaction's copy only while no workstation has the office to
+// itself (no compaction runs), a backup's files only while no backup writes into its folder.
+// Returns a message for each leftover that could not be removed.
+QStringList RemoveOfficeLeftovers();
 
 // The notice a new office is given once, on its first day, when reference tables that the
 // revaluation needs, or the lists a file is opened at the Execution Office with, are still

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/data/FileLock.h"
 #include "core/errors/GviaError.h"
 
 namespace gvia {
@@ -9,31 +10,30 @@ namespace gvia {
 // Which workstations are in the office's data folder. Every logged-in workstation holds a
 // shared lock on the presence file (Presence.db in the Main folder) for as long as its main
 // window is open. A command that needs the databases to itself (compaction, the clean-ups)
-// takes an exclusive lock on that file, which SQLite grants only when no other connection
-// holds a shared one: the byte-range locks it uses work on a shared folder as they do on a
-// local disk, and a workstation that ends or crashes drops its lock with its connection.
+// takes an exclusive lock on that file, granted only when no other workstation holds a
+// shared one (a FileLock: it works on a shared folder, and a workstation that ends or
+// crashes drops it).
 QString presenceFilePath(const QString& mainDirPath);
 
 class WorkstationPresence {
  public:
-  explicit WorkstationPresence(QString path);
-  ~WorkstationPresence();
-  WorkstationPresence(const WorkstationPresence&) = delete;
-  WorkstationPresence& operator=(const WorkstationPresence&) = delete;
+  explicit WorkstationPresence(QString path) : lock_(std::move(path)) {}
 
   // Takes the shared lock when it is not held; returns whether it is held. While another
   // workstation has the office to itself this waits a short while and then gives up; the
   // caller tries again later.
-  bool take(int waitMs = 2000);
-  void release();
-  bool held() const { return held_; }
-  const QString& path() const { return path_; }
+  bool take(int waitMs = 2000) { return lock_.take(FileLock::Mode::Shared, waitMs); }
+  void release() { lock_.release(); }
+  bool held() const { return lock_.held(); }
+  const QString& path() const { return lock_.path(); }
 
  private:
-  QString path_;
-  QString connection_;
-  bool held_ = false;
+  FileLock lock_;
 };
+
+// What a workstation that cannot take its presence is told at the login: another one has the
+// office to itself, and this one does not open the office until that ends.
+QString officeHeldByAnotherText();
 
 // Raised when another workstation is logged in.
 class OtherWorkstationsLoggedIn : public GviaError {
@@ -53,7 +53,7 @@ class OfficeToItself {
   OfficeToItself& operator=(const OfficeToItself&) = delete;
 
  private:
-  QString connection_;
+  FileLock lock_;
   WorkstationPresence* own_;
 };
 

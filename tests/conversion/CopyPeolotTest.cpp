@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "MdbFileWriter.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "actions/ActionRecord.h"
 #include "conversion/CopyPeolot.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -53,7 +55,8 @@ class CopyPeolotTest : public OfficeTest {
 TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00007', '021')"_s);
   int last = 0;
-  EXPECT_EQ(CopyPeolotFromDatabase(source(), mainDb(), QDate(2010, 5, 1), [&](int done, int) { last = done; }), 3);
+  EXPECT_EQ(
+      CopyPeolotFromDatabase(source(), mainDb(), QDate(2010, 5, 1), [&](int done, int) { last = done; }).copied, 3);
   EXPECT_EQ(last, 3);
   EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
             (QStringList{u"000001|00007|021||"_s, u"000001|00008|080|2010-05-02|00002"_s,
@@ -88,7 +91,7 @@ TEST_F(CopyPeolotTest, ActionsAreCopiedFromAnAccessDatabaseAndADamagedOneWritesN
   peolot.rows = {row("000001", "00002", QDate(2010, 5, 2), 2), row("000001", "00001", QDate(2010, 4, 30), 1),
                  row("000009", "00005", QDate(2011, 1, 1), 9)};
   const QString mdb = writeMdbFile(path(u"old.mdb"_s), {peolot});
-  EXPECT_EQ(CopyPeolotFromDatabase(mdb, mainDb(), QDate(2010, 5, 1)), 2);
+  EXPECT_EQ(CopyPeolotFromDatabase(mdb, mainDb(), QDate(2010, 5, 1)).copied, 2);
   EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s),
             (QStringList{u"000001|00001|080|2010-05-02|2|העברה"_s, u"000009|00001|080|2011-01-01|9|העברה"_s}));
 
@@ -104,6 +107,49 @@ TEST_F(CopyPeolotTest, ActionsAreCopiedFromAnAccessDatabaseAndADamagedOneWritesN
     EXPECT_TRUE(e.description().contains(u"old.mdb"_s)) << e.description().toStdString();
   }
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"2"_s});
+}
+
+// A long copy is written in steps: another workstation saves an action into the same file
+// between two of them. The copy is then cut short; the next copy takes out what it left, and
+// only that, and copies everything again, numbered after the other workstation's action.
+TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTakenOutByTheNext) {
+  SecondWorkstation second;
+  const SmallImportSteps small(100);
+  const QString source = path(u"long.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  const int total = 250;
+  {
+    const Database db = Database::open(source);
+    Transaction tx(db);
+    for (int i = 1; i <= total; ++i)
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
+                                 {u"CODEPEOLA"_s, u"080"_s},
+                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                 {u"Scom"_s, double(i)}});
+    tx.commit();
+  }
+  ActionEntry entry;
+  entry.code = u"013"_s;
+  entry.date = QDate(2024, 3, 5);
+  QString saved;
+  struct CutShort {};
+  EXPECT_THROW(CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1),
+                                      [&](int done, int) {
+                                        saved = second.run([&] { return AddAction(mainDb(), u"000001"_s, entry); });
+                                        if (done < total) throw CutShort{};
+                                      }),
+               CutShort);
+  EXPECT_FALSE(saved.isEmpty()) << "the other workstation saved between two steps";
+  EXPECT_GT(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '080'"_s).value(0).toInt(), 0);
+
+  const CopyPeolotResult again = CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1));
+  EXPECT_EQ(again.copied, total);
+  EXPECT_EQ(again.takenOut, saved.toInt() - 1) << "every action the cut copy left, before the other's";
+  EXPECT_EQ(rows(u"SELECT COUNT(*), COUNT(DISTINCT NUMINTIK), MIN(NUMINTIK) FROM PEOLOT WHERE CODEPEOLA = '080'"_s),
+            QStringList{u"%1|%1|%2"_s.arg(total).arg(saved.toInt() + 1, 5, 10, QLatin1Char('0'))});
+  EXPECT_EQ(rows(u"SELECT NUMINTIK FROM PEOLOT WHERE CODEPEOLA = '013'"_s), QStringList{saved});
 }
 
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {
@@ -131,7 +177,7 @@ TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {
   }
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"0"_s});
   // The office database is left as it was: no source stays attached to it.
-  EXPECT_EQ(CopyPeolotFromDatabase(source(), mainDb(), QDate(2011, 1, 1)), 1);
+  EXPECT_EQ(CopyPeolotFromDatabase(source(), mainDb(), QDate(2011, 1, 1)).copied, 1);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QDir>
 
 #include "ConversionFixtures.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
+#include "actions/ActionRecord.h"
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -118,6 +120,39 @@ TEST_F(DosConversionTest, AFileWhoseFieldsAreNotTheTablesIsRefusedNamingBoth) {
   EXPECT_TRUE(t->fault.contains(u"FNAME"_s) && t->fault.contains(u"LNAME"_s)) << t->fault.toStdString();
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM ZOCIM"_s).rows()[0][0].toInt(), 0);
   EXPECT_FALSE(r.marked);
+}
+
+// A long table is written in steps: another workstation saves an action between two of them,
+// and at the end its action and every converted one are there.
+TEST_F(DosConversionTest, AnotherWorkstationSavesWhileALongTableIsConverted) {
+  SecondWorkstation second;
+  const SmallImportSteps small(100);
+  const int records = 250;
+  QList<QVariantList> rows;
+  for (int i = 0; i < records; ++i)
+    rows.append({QByteArray("000001"), double(i + 1), QByteArray("013"), QByteArray("01"), QDate(2005, 1, 2),
+                 10.0, QVariant(), QVariant()});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, rows);
+  ActionEntry entry;
+  entry.code = u"013"_s;
+  entry.date = QDate(2024, 3, 5);
+  int reported = 0;
+  QString saved;
+  QString refused;
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb(), [&](const QString&, int done, int total) {
+    ++reported;
+    if (done == total || !saved.isEmpty() || !refused.isEmpty()) return;
+    try {
+      saved = second.run([&] { return AddAction(mainDb(), u"000009"_s, entry); });
+    } catch (const GviaError& e) {
+      refused = e.description();
+    }
+  });
+  EXPECT_GT(reported, 1) << "the table was written in more than one step";
+  EXPECT_EQ(saved, u"00001"_s) << refused.toStdString();
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000001'"_s).rows()[0][0].toInt(), records);
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT WHERE TikNum = '000009'"_s).rows()[0][0].toInt(), 1);
 }
 
 TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSetNoMark) {

@@ -3,12 +3,16 @@
 #include <QFile>
 
 #include "ConversionFixtures.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "conversion/RashotShedorImport.h"
 #include "conversion/XlsSheet.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
+#include "files/TikRecord.h"
+#include "shell/FileNumbers.h"
 
 namespace gvia::test {
 namespace {
@@ -80,6 +84,53 @@ TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
       << "no principal sum for a row without one";
   EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA FROM PEOLOT ORDER BY TikNum"_s),
             (QStringList{u"000042|00001|086|00|150|2006-03-01"_s, u"000043|00001|086|00|150|"_s}));
+}
+
+// A long list is written in steps of whole files. A file another workstation opens between two
+// steps keeps its number, and the list's files number on after it. The import is then cut
+// short; the next import takes out what it left, and only that.
+TEST_F(RashotShedorTest, ALongListLetsAnotherWorkstationOpenAFileAndAnImportCutShortIsTakenOutByTheNext) {
+  SecondWorkstation second;
+  const SmallImportSteps small(100);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  XlsSheet sheet;
+  for (int c = 0; c < kRashotShedorColumns; ++c) sheet.titles << u"col%1"_s.arg(c);
+  const int debtors = 60;
+  for (int i = 0; i < debtors; ++i) {
+    QVariantList row(kRashotShedorColumns);
+    row[1] = u"K%1"_s.arg(i);
+    row[3] = u"חייב %1"_s.arg(i);
+    row[20] = 100.0;
+    row[21] = QDate(2006, 3, 1);
+    sheet.rows << row;
+  }
+  QString theirs;
+  struct CutShort {};
+  EXPECT_THROW(ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50,
+                                  [&] {
+                                    second.run([&] {
+                                      TikRecord file;
+                                      file.TikNum = NextTikNum(mainDb());
+                                      file.Sog_Tik = u"01"_s;
+                                      if (AddTik(mainDb(), file) == TikSave::Saved) theirs = file.TikNum;
+                                    });
+                                    throw CutShort{};
+                                  }),
+               CutShort);
+  ASSERT_FALSE(theirs.isEmpty()) << "the other workstation opened its file between two steps";
+  const int cut = theirs.toInt() - 1;
+  EXPECT_GT(cut, 0);
+  EXPECT_LT(cut, debtors);
+
+  const RashotShedorResult r = ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000001"_s, 50);
+  EXPECT_EQ(r.created, debtors);
+  EXPECT_EQ(r.takenOut, cut * 6) << "each file the cut import wrote, in its six rows";
+  EXPECT_EQ(r.firstTikNum, formatNumber(theirs.toInt() + 1, u"000000"_s));
+  EXPECT_EQ(rows(u"SELECT Sog_Tik, COUNT(*), MIN(TikNum) FROM TIKIM GROUP BY Sog_Tik ORDER BY Sog_Tik"_s),
+            (QStringList{u"01|1|%1"_s.arg(theirs), u"07|%1|%2"_s.arg(debtors).arg(r.firstTikNum)}));
+  EXPECT_EQ(rows(u"SELECT (SELECT COUNT(*) FROM ZOCIM), (SELECT COUNT(*) FROM HIAVIM), "
+                 "(SELECT COUNT(*) FROM KRANOT_KATZOV), (SELECT COUNT(*) FROM PEOLOT)"_s),
+            QStringList{u"%1|%2|%1|%1"_s.arg(debtors).arg(2 * debtors)});
 }
 
 TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {

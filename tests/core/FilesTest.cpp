@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/files/Backup.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -209,6 +210,36 @@ TEST_F(BackupTest, ArchiveRestoresAConsistentSnapshotWhileAnotherConnectionWrite
   EXPECT_FALSE(IsFileExist(folder + QStringLiteral("/Backup/Main.db")));
 
   EXPECT_EQ(MakeBackupArchive(path(QStringLiteral("missing.db")), at).kind, BackupOutcome::NoDatabase);
+}
+
+// One backup at a time writes into a backup folder: while another workstation's backup holds
+// it, a backup does nothing, and the files the running one is writing are not taken for
+// leftovers; once it is done, they are.
+TEST_F(BackupTest, ABackupRunningElsewhereKeepsItsFilesAndTheFolder) {
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("Main/Backup"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)")});
+  const QString temp = path(QStringLiteral("Main/Backup/ARJTEMP.$00"));
+  const QString copy = path(QStringLiteral("Main/Backup/Main.db"));
+  for (const QString& file : {temp, copy}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("being written");
+  }
+  const QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  {
+    FileLock other(path(QStringLiteral("Main/Backup/Backup.lock")));
+    ASSERT_TRUE(other.take(FileLock::Mode::Exclusive, 0));
+    EXPECT_EQ(MakeBackupArchive(db, at).kind, BackupOutcome::Busy);
+    RemoveBackupLeftovers(db);
+    EXPECT_TRUE(IsFileExist(temp));
+    EXPECT_TRUE(IsFileExist(copy));
+    EXPECT_FALSE(IsFileExist(BackupArchiveName(db, at)));
+  }
+  RemoveBackupLeftovers(db);
+  EXPECT_FALSE(IsFileExist(temp));
+  EXPECT_FALSE(IsFileExist(copy));
+  EXPECT_EQ(MakeBackupArchive(db, at).kind, BackupOutcome::Done);
 }
 
 }  // namespace

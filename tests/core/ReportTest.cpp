@@ -83,6 +83,28 @@ QStringList placedTexts(const ReportDocument& doc) {
 
 class ReportTest : public test::TempDirTest {};
 
+TEST_F(ReportTest, NumbersTimesAndFileNamesPrintLeftToRightAndWhole) {
+  ReportDecl d;
+  d.name = QStringLiteral("Files");
+  d.caption = QStringLiteral("תיקים");
+  d.pageHeader.name = QStringLiteral("Section2");
+  // The execution-office number in a column narrower than the number, as a wider printer font
+  // makes the judgment-files report's column of 1400 twips.
+  d.columns = {
+      Column{
+          QStringLiteral("מס תיק הוצל\"פ"), {QStringLiteral("TIK")}, 1000, QStringLiteral("00-00000-00-0")},
+      Column{QStringLiteral("שעה"), {QStringLiteral("TIME")}, 1200, QStringLiteral("hh:mm AP")},
+      Column{QStringLiteral("הערה"), {QStringLiteral("REM")}, 3500, {}}};
+  const Report report(d, Recordset({QStringLiteral("TIK"), QStringLiteral("TIME"), QStringLiteral("REM")},
+                                   {{QStringLiteral("0112345678"), QStringLiteral("13:22:00"),
+                                     QStringLiteral("נקלט הקובץ 24680001.H01 מהדואר")}}));
+  const QString pdf = path(QStringLiteral("files.pdf"));
+  report.layout().writePdf(pdf);
+  const QString text = pdfText(pdf);
+  for (const char* shown : {"01-12345-67-8", "01:22 PM", "24680001.H01"})
+    EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << " in\n" << text.toStdString();
+}
+
 TEST_F(ReportTest, GroupedReportOf250RowsPrintsPagesTotalsAndHebrewToPdf) {
   Report report(paymentsDecl(), payments(250));
   report.setCaption(QStringLiteral("Section4"), QStringLiteral("LabelDate"), QStringLiteral("05/03/2024"));

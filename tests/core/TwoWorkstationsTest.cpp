@@ -1,5 +1,7 @@
 #include <QDate>
+#include <QFileInfo>
 #include <QSet>
+#include <functional>
 
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
@@ -248,6 +250,54 @@ TEST_F(TwoWorkstationsTest, EveryNextNumberIsTakenOnceWhenTwoWorkstationsAskAtOn
     EXPECT_TRUE(stored.contains(first)) << first.toStdString();
     EXPECT_TRUE(stored.contains(next)) << next.toStdString();
   }
+}
+
+// A compaction copies the file and renames the copy over it. Whatever is saved between the
+// copy and the rename, by another workstation (one that logged in during the compaction) or
+// by a window of the compacting one, must not go with the old file: the compaction gives up
+// and says so, and both go on writing to the same file.
+TEST_F(TwoWorkstationsTest, ACompactionNeverReplacesAFileWrittenSinceItsCopyBegan) {
+  const QString temp = compactionTempPath(mainDb());
+  const QString numbers = u"SELECT NUMINTIK FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s;
+  const struct {
+    const char* who;
+    std::function<QString()> save;
+  } writers[] = {
+      {"another workstation", [&] { return second_.run([&] { return actionTaken(mainDb(), u"013"_s); }); }},
+      {"a window of this one", [&] { return actionTaken(mainDb(), u"013"_s); }},
+  };
+  QStringList saved;
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.who);
+    // The first turn of the event loop that the compaction keeps going comes once its copy
+    // is made and checked.
+    bool copyMade = false;
+    QObject moment;  // the call goes with it if it never came
+    QMetaObject::invokeMethod(
+        &moment,
+        [&] {
+          copyMade = QFileInfo::exists(temp);
+          for (int i = 0; i < 3; ++i) saved << writer.save();
+        },
+        Qt::QueuedConnection);
+    try {
+      CompactMdb(mainDb());
+      ADD_FAILURE() << "the file was replaced by a copy taken before the actions were saved";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"לא נדחס"_s)) << e.description().toStdString();
+    }
+    EXPECT_TRUE(copyMade);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(column(numbers), saved);
+    // Both workstations write on.
+    saved << second_.run([&] { return actionTaken(mainDb(), u"013"_s); });
+    saved << actionTaken(mainDb(), u"013"_s);
+    EXPECT_EQ(column(numbers), saved);
+  }
+  // With nothing written meanwhile, the compaction goes through and keeps every action.
+  EXPECT_NO_THROW(CompactMdb(mainDb()));
+  EXPECT_EQ(column(numbers), saved);
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }
 
 }  // namespace

@@ -10,17 +10,24 @@
 #include <random>
 #include <thread>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include "../conversion/ConversionFixtures.h"
 #include "TestSupport.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
 #include "comm/transmit/RequestFiles.h"
+#include "conversion/DosConversion.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/files/Backup.h"
 #include "reference/TabDat.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/NewOffice.h"
+#include "shell/OfficeDatabases.h"
 
 // Each write that must survive a crash is run in a worker process that is killed in the middle
 // of it: at its named crash points and at random moments over the time a whole run takes. After
@@ -90,6 +97,20 @@ class CrashSafetyTest : public test::OfficeTest {
     worker.waitForFinished(60000);
     if (elapsedUs) *elapsedUs = timer.nsecsElapsed() / 1000;
     return worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0;
+  }
+
+  // Runs the worker on the office in a process group of its own and kills the group (the worker
+  // and any program it started) once the condition holds, which must come before its end.
+  void killWorkerWhen(const QStringList& args, const std::function<bool()>& condition) {
+    Database::closeAll();
+    QProcess worker;
+    worker.setChildProcessModifier([] { ::setpgid(0, 0); });
+    worker.start(QStringLiteral(GVIA_CRASH_WORKER), QStringList{root()} + args);
+    ASSERT_TRUE(worker.waitForStarted(30000));
+    while (!condition() && worker.state() == QProcess::Running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(worker.state(), QProcess::Running) << "the worker ended before the moment to kill it";
+    ::kill(-pid_t(worker.processId()), SIGKILL);
+    worker.waitForFinished(60000);
   }
 
   // Kills the worker at each crash point and at random moments, restoring the start before
@@ -184,16 +205,85 @@ TEST_F(CrashSafetyTest, CompactionKeepsTheDatabaseWhole) {
     tx.commit();
   }
   const QStringList before = dump(main);
+  const QString temp = compactionTempPath(main);
   keepAsStart();
-  killEverywhere({u"compact"_s}, {"compact:copy-checked"}, [&](const char* when) {
+  int kills = 0;
+  killEverywhere({u"compact"_s}, {"compact:copy-checked", "compact:file-locked"}, [&](const char* when) {
     SCOPED_TRACE(when);
     expectWhole(main);
     EXPECT_EQ(dump(main), before);
-    // A leftover of the killed run never stops the next compaction.
+    if (QByteArray(when).startsWith("compact:")) EXPECT_TRUE(QFileInfo::exists(temp)) << "the kill left no copy";
+    // What the killed run left goes at the office's start (every other kill), or else at the
+    // next compaction's start; it never stops that compaction.
+    if (++kills % 2 == 0) {
+      EXPECT_TRUE(RemoveOfficeLeftovers().isEmpty());
+      EXPECT_FALSE(QFileInfo::exists(temp));
+    }
     Database::closeAll();
     EXPECT_NO_THROW(CompactMdb(main));
+    EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_EQ(dump(main), before);
   });
+}
+
+// A backup killed at each of its steps, and while ARJ packs, leaves its files in the backup
+// folder: the snapshot being taken, the plain copy of the database, ARJ's temporary archive.
+// They go at the office's next start, or else at the next backup's start, which then makes
+// its archive as usual.
+TEST_F(CrashSafetyTest, WhatAKilledBackupLeftGoesAtTheNextStart) {
+  const QString main = mainDb();
+  {
+    // Enough data that ARJ packs for a while.
+    const Database db = Database::open(main);
+    Transaction tx(db);
+    std::mt19937 words(7);
+    for (int i = 0; i < 12000; ++i) {
+      QString text;
+      for (int w = 0; w < 30; ++w) text += QChar(0x05D0 + int(words() % 27)) + QString::number(words() % 1000) + u' ';
+      db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, SIPOR) VALUES ('000001', ?, '013', ?)"_s,
+              {u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), text});
+    }
+    tx.commit();
+  }
+  keepAsStart();
+  const QString folder = BackupFolderOf(main);
+  // The files of the backup folder other than its archives and its lock.
+  const auto leftovers = [&] {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(u".arj"_s) || name == u"Backup.lock"_s; });
+    return names;
+  };
+  struct Kill {
+    const char* at;  // a crash point, or "packing": the worker and ARJ are killed while ARJ writes
+    QStringList left;
+  };
+  const Kill kills[] = {
+      {"backup:snapshot-written", {u"Main.db.snapshot"_s}},
+      {"backup:copy-taken", {u"Main.db"_s}},
+      {"packing", {u"ARJTEMP.$00"_s, u"Main.db"_s}},
+      {"backup:archived", {u"Main.db"_s}},
+  };
+  QDateTime next(QDate(2030, 1, 1), QTime(12, 0));
+  for (const Kill& kill : kills) {
+    for (const bool officeStarts : {true, false}) {
+      SCOPED_TRACE(std::string(kill.at) + (officeStarts ? ", then the office starts" : ", then a backup"));
+      restoreStart();
+      if (kill.at == std::string("packing"))
+        killWorkerWhen({u"backup"_s}, [&] { return QFileInfo::exists(folder + u"/ARJTEMP.$00"_s); });
+      else
+        EXPECT_FALSE(runWorker({u"backup"_s}, -1, kill.at));
+      EXPECT_EQ(leftovers(), kill.left);
+      if (officeStarts) {
+        EXPECT_TRUE(RemoveOfficeLeftovers().isEmpty());
+      } else {
+        next = next.addSecs(60);
+        const BackupOutcome outcome = MakeBackupArchive(main, next);
+        EXPECT_EQ(outcome.kind, BackupOutcome::Done);
+      }
+      EXPECT_EQ(leftovers(), QStringList{});
+      expectWhole(main);
+    }
+  }
 }
 
 TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
@@ -467,6 +557,49 @@ TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {
       return;
     }
     EXPECT_TRUE(now == before || now == after) << now.mid(0, 3).join(u"; "_s).toStdString();
+  });
+}
+
+// The DOS edition's conversion writes its tables in steps. Killed at the end of a step or at
+// any moment, the office is whole, and the next run finishes the conversion: the office then
+// holds what one run that was never cut short gives, opening sums moved once.
+TEST_F(CrashSafetyTest, AConversionCutShortIsFinishedByTheNextRun) {
+  const QString folder = path(u"dos"_s);
+  QDir().mkpath(folder);
+  QList<QVariantList> tikim;
+  QList<QVariantList> peolot;
+  for (int f = 1; f <= 60; ++f) {
+    const QByteArray tik = QByteArray::number(f).rightJustified(6, '0');
+    tikim.append({tik, QByteArray("02")});
+    for (int a = 1; a <= 80; ++a)
+      peolot.append({tik, double(a), QByteArray(a == 1 ? "021" : "080"), QByteArray("01"), QDate(2005, 1, 2),
+                     double(f * 100 + a)});
+  }
+  test::writeDbf(folder + u"/TIKIM.DBF"_s, {{"TIKNUM", 'C', 6}, {"SOG_TIK", 'C', 2}}, tikim);
+  test::writeDbf(folder + u"/PEOLOT.DBF"_s,
+                 {{"TIKNUM", 'C', 6},
+                  {"NUMINTIK", 'N', 6},
+                  {"CODEPEOLA", 'C', 3},
+                  {"HIAVNUM", 'C', 2},
+                  {"TARPEOLA", 'D', 8},
+                  {"SCOM", 'N', 12, 2}},
+                 peolot);
+  const QString main = mainDb();
+  const QStringList tables{u"TIKIM"_s, u"PEOLOT"_s};
+  keepAsStart();
+  QStringList after;
+  killEverywhere({u"dos-office"_s, folder, u"500"_s}, {"import:step-committed"}, [&](const char* when) {
+    SCOPED_TRACE(when);
+    expectWhole(main);
+    if (after.isEmpty()) {  // the uninterrupted run
+      after = dump(main, tables);
+      ASSERT_EQ(after.size(), 2 + 60 + 60 * 81);
+      return;
+    }
+    const DosRunResult again = RunOfficeConversion(folder, main);
+    EXPECT_TRUE(again.marked || again.alreadyDone) << again.report().toStdString();
+    EXPECT_EQ(dump(main, tables), after);
+    Database::closeAll();
   });
 }
 

@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "CodeTablesOfficeTest.h"
+#include "SecondWorkstation.h"
 #include "core/data/SchemaHelpers.h"
 #include "reference/TabDat.h"
 
@@ -84,6 +85,38 @@ TEST_F(TabDatTest, OnlyTheChosenGroupsAreRebuiltAndWritten) {
   load(chosen);
   EXPECT_EQ(rows(u"SELECT TABLE_NUM FROM MADAD_RIBIT"_s), QStringList{u"0026"_s});
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM SCHAT"_s), QStringList{u"1"_s});
+}
+
+// A long file's tables are written anew beside the ones in use, in steps: between two steps
+// another workstation still reads the old tables whole and saves elsewhere in the database; the
+// new tables take their place at the end.
+TEST_F(TabDatTest, ALongFileLetsAnotherWorkstationWorkAndReplacesTheTablesAtOnce) {
+  test::SecondWorkstation second;
+  const test::SmallImportSteps small(100);
+  load(all());
+  TabDatChoice lists{};
+  lists[kGroupTables1] = true;
+  TabDatImport import(lists);
+  const int codes = 250;
+  for (int i = 1; i <= codes; ++i)
+    import.addLine(u"0001%1%2%3"_s.arg(i, 4, 10, QLatin1Char('0'))
+                       .arg(0, 4, 10, QLatin1Char('0'))
+                       .arg(u"CODE %1"_s.arg(i), -40)
+                       .toLatin1());
+  int steps = 0;
+  QStringList seen;
+  import.replaceTables(kontTv(), [&] {
+    if (steps++ > 0) return;
+    second.run([&] {
+      seen = rows(u"SELECT COUNT(*) FROM TABLES1"_s);
+      Database::open(kontTv()).exec(u"INSERT INTO MADAD_RIBIT (TABLE_NUM) VALUES ('0026')"_s);
+    });
+  });
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(seen, QStringList{u"6"_s}) << "the old table, whole, while the new one is written";
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TABLES1"_s), QStringList{QString::number(codes)});
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM MADAD_RIBIT WHERE TABLE_NUM = '0026'"_s), QStringList{u"1"_s});
+  EXPECT_FALSE(TableExists(kontTv(), u"TABLES1_NEW"_s));
 }
 
 struct RoutingCase {

@@ -247,6 +247,42 @@ TEST(RateBook, IndexByTheRuleOfThe15thFromUnsortedRowsAndTheLatestEarlierMonth) 
   EXPECT_EQ(rates.Index(d(15, 4, 2014)).value, 103.46);  // 03/2014, in cents
   EXPECT_EQ(rates.Index(d(20, 3, 2014)).madadMonth().text(), u"02/2014"_s);
   EXPECT_EQ(rates.Index(d(1, 1, 2013)).value, 0.0);
+  // A month sought after the last one entered takes the last; a month entered twice, the value
+  // read last.
+  EXPECT_EQ(rates.Index(d(20, 8, 2016)).value, 103.46);
+  const RateBook twice({{u"2014"_s, u"01"_s, 101.0}, {u"2013"_s, u"12"_s, 99.0}, {u"2014"_s, u"01"_s, 105.0}}, {},
+                       {});
+  EXPECT_EQ(twice.Index(d(10, 3, 2014)).value, 105.0);
+  EXPECT_EQ(twice.Index(d(10, 2, 2014)).value, 99.0);
+}
+
+// Most lines begin and end on a period's first or last day, whose index the book keeps; every
+// line carries the index of its own two days all the same, with periods out of order, one
+// inside another, one without an end, and a judgment date that splits a line.
+TEST(CourtInterest, EachLineCarriesTheIndexOfItsOwnDays) {
+  const QList<RatePeriod> court{{d(1, 7, 2010), d(31, 12, 2010), 3, 5, {}},
+                                {d(1, 1, 2010), d(30, 6, 2010), 2, 4, {}},
+                                {d(15, 3, 2010), d(14, 4, 2010), 1, 2, {}},
+                                {d(1, 1, 2011), QDate(), 3, 6, {}},
+                                {d(1, 1, 2011), d(31, 12, 2011), 3.5, 6, u"k"_s}};
+  const RateBook rates(indices(), court, {});
+  struct Case {
+    QDate start, end, judgment;
+  };
+  for (const Case& c : {Case{d(1, 1, 2010), d(31, 12, 2011), {}}, Case{d(10, 2, 2010), d(20, 11, 2011), d(14, 7, 2010)},
+                        Case{d(15, 3, 2010), d(20, 9, 2010), d(1, 7, 2010)}}) {
+    const Revaluation r = RevalueCourtInterest(rates, 1000, c.start, c.end, c.judgment);
+    ASSERT_GE(r.lines.size(), 2);
+    for (const RevaluationLine& l : r.lines) {
+      SCOPED_TRACE(l.from.toString(Qt::ISODate).toStdString() + " " + l.to.toString(Qt::ISODate).toStdString());
+      for (const auto& [found, day] : {std::pair{l.fromIndex, l.from}, std::pair{l.toIndex, l.to}}) {
+        const IndexLookup direct = rates.Index(day);
+        EXPECT_EQ(found.value, direct.value);
+        EXPECT_EQ(found.year, direct.year);
+        EXPECT_EQ(found.month, direct.month);
+      }
+    }
+  }
 }
 
 // ---- Method 1 ------------------------------------------------------------------------------

@@ -16,18 +16,37 @@ TEST(FailedTries, EachWrongTryWaitsLongerUpToAMinute) {
     qint64 ms;
   } cases[] = {{0, 0}, {1, 0}, {2, 1000}, {3, 2000}, {4, 4000}, {7, 32000}, {8, 60000}, {50, 60000}};
   for (const auto& c : cases) EXPECT_EQ(failedTryDelayMs(c.failures), c.ms) << c.failures << " failures";
+}
 
-  LoginTries login;
+class FailedTriesTest : public test::OfficeTest {};
+
+TEST_F(FailedTriesTest, CountedForTheWorkstationAndTheOfficeUntilARightTry) {
   const QDateTime t0(QDate(2026, 1, 1), QTime(10, 0));
-  recordFailedTry(login, t0);
-  EXPECT_EQ(tryWaitMs(login, t0), 0);  // a typo is forgiven at once
-  recordFailedTry(login, t0);
-  recordFailedTry(login, t0);
-  EXPECT_EQ(tryWaitMs(login, t0.addMSecs(500)), 1500);
-  EXPECT_EQ(tryWaitMs(login, t0.addSecs(3)), 0);
-  recordGoodTry(login);
-  recordFailedTry(login, t0);
-  EXPECT_EQ(tryWaitMs(login, t0), 0);
+  const auto wait = [&](const QString& aimda, qint64 afterMs = 0) {
+    return tryWaitMs(mainDb(), aimda, t0.addMSecs(afterMs));
+  };
+  recordFailedTry(mainDb(), "02", t0);
+  EXPECT_EQ(wait("02"), 0);  // a typo is forgiven at once
+  recordFailedTry(mainDb(), "02", t0);
+  recordFailedTry(mainDb(), "02", t0);
+  EXPECT_EQ(wait("02", 500), 1500);
+  EXPECT_EQ(wait("02", 3000), 0);
+  // Another workstation waits as long as the office's count asks: moving does not help.
+  EXPECT_EQ(wait("05", 500), 1500);
+
+  // A right try elsewhere ends that workstation's count and the office's, not this one's.
+  recordGoodTry(mainDb(), "05");
+  EXPECT_EQ(wait("05"), 0);
+  EXPECT_EQ(wait("02", 500), 1500);
+  recordFailedTry(mainDb(), "05", t0);
+  EXPECT_EQ(wait("05"), 0);
+  recordGoodTry(mainDb(), "02");
+  EXPECT_EQ(wait("02"), 0);
+
+  // A last try stamped by a clock far ahead never makes the wait longer than the count asks.
+  recordFailedTry(mainDb(), "03", t0.addDays(1));
+  recordFailedTry(mainDb(), "03", t0.addDays(1));
+  EXPECT_EQ(wait("03"), 1000);
 }
 
 TEST(Secrets, ClearTextIsComparedWhole) {

@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 
 namespace gvia::test {
@@ -84,5 +85,10 @@ int SecondWorkstation::trace(unsigned type, void* self, void* /*statement*/, voi
 }
 
 bool holdsWriteLock(const Database& db) { return sqlite3_txn_state(handleOf(db), nullptr) == SQLITE_TXN_WRITE; }
+
+SmallImportSteps::SmallImportSteps(int units) : saved_(SteppedImport::stepUnits()) {
+  SteppedImport::setStepUnits(units);
+}
+SmallImportSteps::~SmallImportSteps() { SteppedImport::setStepUnits(saved_); }
 
 }  // namespace gvia::test

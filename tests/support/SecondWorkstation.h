@@ -68,4 +68,17 @@ class SecondWorkstation {
 // open on it, so no other workstation can write until it ends.
 bool holdsWriteLock(const Database& db);
 
+// Long imports write in steps of this many units for as long as it lives, so that a test shows
+// what another workstation does between two steps without writing tens of thousands of rows.
+class SmallImportSteps {
+ public:
+  explicit SmallImportSteps(int units);
+  ~SmallImportSteps();
+  SmallImportSteps(const SmallImportSteps&) = delete;
+  SmallImportSteps& operator=(const SmallImportSteps&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace gvia::test

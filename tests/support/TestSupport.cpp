@@ -5,14 +5,12 @@
 #include "core/data/Database.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
-#include "shell/Login.h"
 #include "shell/Passwords.h"
 
 namespace gvia::test {
 
 void TempDirTest::TearDown() {
   Database::closeAll();
-  loginTries() = LoginTries{};  // the wrong tries of one test never make the next one wait
 }
 
 void OfficeTest::SetUp() {

@@ -100,11 +100,13 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   GridCaption = new QLabel(this);
   GridCaption->setObjectName(u"DBGridIndexCaption"_s);
   layout->addWidget(GridCaption);
-  QList<ListColumn> columns{{u"CITY"_s, u"עיר"_s, {}},
-                            {u"ID"_s, u"ת.ז."_s, {}},
-                            {u"FNAME"_s, u"פרטי"_s, {}},
+  // From the grid's right edge: the number first, then the names, the identity and the town,
+  // so that read from the left they run town, identity, names, number.
+  QList<ListColumn> columns{{u"NUM"_s, spec.numHeading, {}},
                             {u"LNAME"_s, u"משפחה"_s, {}},
-                            {u"NUM"_s, spec.numHeading, {}}};
+                            {u"FNAME"_s, u"פרטי"_s, {}},
+                            {u"ID"_s, u"ת.ז."_s, {}},
+                            {u"CITY"_s, u"עיר"_s, {}}};
   for (const QString& hidden : kHidden) columns.append({hidden, hidden, {}});
   DataIndex = new IndexPageModel(columns, this);
   DataIndex->setObjectName(u"DataIndex"_s);
@@ -113,7 +115,7 @@ PersonIndexForm::PersonIndexForm(const PersonIndexSpec& spec, QWidget* parent)
   DBGridIndex->setModel(DataIndex);
   SetUpReadOnlyGrid(DBGridIndex);
   DBGridIndex->setStyleSheet(u"QTableView { color: blue; background: white; }"_s);
-  const int widths[5] = {1778, 1588, 2731, 2731, 1058};
+  const int widths[5] = {1058, 2731, 2731, 1588, 1778};
   for (int c = 0; c < 5; ++c) DBGridIndex->setColumnWidth(c, widths[c] / 15);
   for (int c = 5; c < columns.size(); ++c) DBGridIndex->setColumnHidden(c, true);
   DataIndex->followScrolling(DBGridIndex);

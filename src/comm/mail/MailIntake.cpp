@@ -15,6 +15,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SteppedImport.h"
 #include "core/files/Processes.h"
 
 namespace gvia {
@@ -309,6 +310,9 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
                    const std::function<void(int, int)>& lineProgress) {
   IntakeRun run;
   const MailFolders f = mailFolders();
+  // Each mail file is taken in whole in a transaction of its own; a long run of them lets the
+  // other workstations in between.
+  RunPauses pauses;
   for (int i = 0; i < entries.size(); ++i) {
     const IntakeEntry& entry = entries[i];
     if (fileProgress) fileProgress(i, int(entries.size()), entry.name);
@@ -327,6 +331,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       run.passedOver << entry.name;
     } else {
       const MailReadResult r = ReadMailFile(path, QFileInfo(path).lastModified().date(), lineProgress);
+      pauses.afterTransaction();
       if (r.status == MailReadStatus::TakenIn) {
         run.takenIn << entry.name;
         MoveToOld(path);
@@ -490,18 +495,36 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
-        Transaction tx(db, Transaction::Mode::Immediate);
-        if (filter) BuildTikimToZociFromMail(db, lines);
-        const int total = int(lines.size()) - 1;
-        for (lineNo = 1; lineNo <= total; ++lineNo) {
-          const QByteArray& line = lines[lineNo];
-          if (!line.startsWith("END") &&
-              (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {mailLineFileNumber(line)})
-                              .isValid()))
-            reader.ReadMailLine(line);
-          if (lineProgress) lineProgress(lineNo, total);
+        if (filter) {
+          Transaction tx(db, Transaction::Mode::Immediate);
+          BuildTikimToZociFromMail(db, lines);
+          tx.commit();
         }
-        tx.commit();
+        const auto taken = [&](const QByteArray& line) {
+          return !line.startsWith("END") &&
+                 (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s,
+                                       {mailLineFileNumber(line)})
+                                 .isValid());
+        };
+        const int total = int(lines.size()) - 1;
+        // Every line is checked before any is written: a dump with a line that its table cannot
+        // hold is refused whole.
+        for (lineNo = 1; lineNo <= total; ++lineNo)
+          if (taken(lines[lineNo])) CheckMailLine(lines[lineNo]);
+        // A dump holds the whole office: it is written in steps, so the other workstations can
+        // work meanwhile, and a build cut short goes on after the last line it wrote.
+        const QString import = u"HAKAMA %1 %2"_s.arg(QFileInfo(path).fileName()).arg(QFileInfo(path).size());
+        SteppedImport steps(db, import, {}, [&] {
+          if (lineProgress) lineProgress(lineNo, total);
+        });
+        for (lineNo = int(SteppedImport::resumeAt(db, import)) + 1; lineNo <= total; ++lineNo) {
+          steps.open();
+          if (taken(lines[lineNo])) reader.ReadMailLine(lines[lineNo]);
+          steps.setPosition(lineNo);
+          steps.wrote();
+        }
+        lineNo = total;
+        steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
       }

@@ -308,8 +308,11 @@ void MailRecordReader::readNotice(const MailRecordLayout& layout, QByteArrayView
   db_.exec(insert, values);
 }
 
-void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView line) {
-  // Only the fields that the line reaches, and of those only the ones of the line's kind.
+namespace {
+
+// The columns an information line writes and their values: only the fields that the line
+// reaches, and of those only the ones of the line's kind.
+std::pair<QStringList, QVariantList> meidaValues(const MailRecordLayout& layout, QByteArrayView line) {
   QStringList columns;
   QVariantList values;
   int kind = 0;
@@ -322,6 +325,23 @@ void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView 
     columns << quoteName(field.column);
     values << *value;
   }
+  return {columns, values};
+}
+
+}  // namespace
+
+void CheckMailLine(QByteArrayView line) {
+  if (line.size() < 6) return;
+  const MailRecordLayout* layout = mailLayout(QString::fromLatin1(line.sliced(4, 2)));
+  if (!layout) return;
+  if (layout->write == MailWrite::Meida)
+    meidaValues(*layout, line);
+  else
+    convertAll(*layout, line);
+}
+
+void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView line) {
+  auto [columns, values] = meidaValues(layout, line);
   const QVariant number = values.isEmpty() ? QVariant() : values.first();
   const QVariant highest = db_.scalar(u"SELECT MAX(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM IS ?"_s, {number});
   columns << u"RATZ_IN_TIK"_s;

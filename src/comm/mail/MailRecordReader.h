@@ -34,6 +34,10 @@ std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView 
 // everything from its start on.
 QByteArrayView cutMailField(QByteArrayView line, const MailField& field, bool restOfLine);
 
+// Converts every field that ReadMailLine would write for the line, writing nothing: throws
+// MailFieldError where ReadMailLine would.
+void CheckMailLine(QByteArrayView line);
+
 // The record dispatcher: files one mail line into its table by its record layout. The
 // communication database must be open; the proceedings table is reached in the proceedings
 // database, attached to the same connection so that one transaction covers both.

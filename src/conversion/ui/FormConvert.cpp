@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "conversion/DosFolder.h"
+#include "core/data/ListColumn.h"
 #include "core/errors/GviaError.h"
 #include "core/text/CodePage1255.h"
 #include "core/text/HebrewText.h"
@@ -68,7 +69,9 @@ FormConvert::FormConvert(QWidget* parent) : QWidget(parent) {
   LabelFolder->setObjectName(u"LabelFolder"_s);
   DBGrid1 = new QTableWidget(0, int(gridColumns().size()), this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
-  DBGrid1->setHorizontalHeaderLabels(gridColumns());
+  QStringList captions;
+  for (const QString& field : gridColumns()) captions << FieldCaption(field);
+  DBGrid1->setHorizontalHeaderLabels(captions);
   SetUpReadOnlyGrid(DBGrid1);
 
   auto button = [this](const QString& name, const QString& caption) {

@@ -63,13 +63,18 @@ void FormCopyMdbData::ToolbarBrowse_ButtonClick() {
 void FormCopyMdbData::CmdCopy_Click() {
   ProgressBar1->setVisible(true);
   try {
-    const int copied = CopyPeolotFromDatabase(TextMdbFile->text().trimmed(), ctx().paths.MainMdbPath,
-                                              DTPicker1->date(), [this](int done, int total) {
-                                                ProgressBar1->setMaximum(total);
-                                                ProgressBar1->setValue(done);
-                                              });
+    const CopyPeolotResult r = CopyPeolotFromDatabase(TextMdbFile->text().trimmed(), ctx().paths.MainMdbPath,
+                                                      DTPicker1->date(), [this](int done, int total) {
+                                                        ProgressBar1->setMaximum(total);
+                                                        ProgressBar1->setValue(done);
+                                                        QApplication::processEvents(
+                                                            QEventLoop::ExcludeUserInputEvents);
+                                                      });
     ProgressBar1->setVisible(false);
-    MsgBox(u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(copied));
+    QString message = u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    if (r.takenOut > 0)
+      message += u"\n%1 פעולות שהעתקה קודמת שנקטעה השאירה הוסרו לפני ההעתקה"_s.arg(r.takenOut);
+    MsgBox(message);
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);
     MsgBox(e.description());

@@ -150,7 +150,7 @@ void FormFixDb::convert(Conversion conversion, const QString& folder, const QStr
       fileLabel->setText(file);
       bar->setMaximum(n);
       bar->setValue(r);
-      if (r % 200 == 0 || r == n) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     QApplication::restoreOverrideCursor();
     showResult(result);

@@ -1,5 +1,6 @@
 #include "conversion/ui/FormImportRashotShedor.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -122,9 +123,13 @@ void FormImportRashotShedor::CmdStart_Click() {
   try {
     const QString aod = formatNumber(numericValue(ctx().office.CurAodNum).value_or(0.0), u"000000"_s);
     const RashotShedorResult r =
-        ImportRashotShedor(ctx().paths.MainMdbPath, *sheet_, LabelLakoh->text(), aod, expenses);
+        ImportRashotShedor(ctx().paths.MainMdbPath, *sheet_, LabelLakoh->text(), aod, expenses,
+                           [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     ProgressBar1->setVisible(false);
-    MsgBox(u"נפתחו %1 תיקים, ממספר %2 עד %3"_s.arg(r.created).arg(r.firstTikNum, r.lastTikNum));
+    QString message = u"נפתחו %1 תיקים, ממספר %2 עד %3"_s.arg(r.created).arg(r.firstTikNum, r.lastTikNum);
+    if (r.takenOut > 0)
+      message += u"\n%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(r.takenOut);
+    MsgBox(message);
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);
     MsgBox(e.description());

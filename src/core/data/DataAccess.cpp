@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 #include <cstdio>
 
 #include "core/errors/CrashPoint.h"
@@ -21,22 +25,74 @@ QString compactionTempPath(const QString& path) {
   return folder + QStringLiteral("tmp") + info.fileName();
 }
 
-void CompactMdb(const QString& path) {
-  const QString temp = compactionTempPath(path);
+void RemoveCompactionLeftovers(const QString& path) {
   // A "tmp" file is only ever a copy being made: the database is replaced by it in one rename,
   // so a file still there was left by a run that stopped before that rename (a crash, a lost
-  // network) and holds nothing the database lacks. It is removed, with its journal, and the
-  // compaction starts afresh.
+  // network) and holds nothing the database lacks. It goes, with its journal.
+  const QString temp = compactionTempPath(path);
   Database::close(temp);
   for (const QString& leftover : {temp, temp + QStringLiteral("-journal")}) {
     if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
       throw GviaError(err::General + 58,
-                      QStringLiteral("File already exists: '%1'. The database was not compacted.").arg(leftover));
+                      QStringLiteral("לא ניתן למחוק את הקובץ %1 שנשאר מדחיסה קודמת שלא הושלמה.").arg(leftover));
+  }
+}
+
+namespace {
+
+// The compaction's own connection to the file, apart from every connection the data layer
+// hands out; closing it ends its transaction and its lock.
+class OwnConnection {
+ public:
+  explicit OwnConnection(const QString& path) {
+    static int count = 0;
+    name_ = QStringLiteral("gvia-compaction-%1").arg(++count);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(Database::busyTimeoutMs()));
+    if (!db.open()) throw toGviaError(db.lastError(), path);
+  }
+  ~OwnConnection() {
+    {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+  }
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+
+  QVariant run(const QString& sql, const QVariantList& params = {}) const {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.prepare(sql)) throw toGviaError(q.lastError(), sql);
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) throw toGviaError(q.lastError(), sql);
+    return q.next() ? q.value(0) : QVariant();
   }
 
-  Database db = Database::open(path);
+ private:
+  QString name_;
+};
+
+}  // namespace
+
+void CompactMdb(const QString& path) {
+  const QString temp = compactionTempPath(path);
+  RemoveCompactionLeftovers(path);
+
+  // The copy is taken on a connection of the compaction's own, so that whatever is written to
+  // the file meanwhile through any other connection (another workstation, or a window of this
+  // one saving while the copy is made) moves the file's data version away from the one the
+  // copy started at.
+  const OwnConnection own(path);
+  const auto dropCopy = [&] {
+    Database::close(temp);
+    QFile::remove(temp);
+  };
   try {
-    db.exec(QStringLiteral("VACUUM INTO ?"), {temp});
+    const QVariant version = own.run(QStringLiteral("PRAGMA data_version"));
+    own.run(QStringLiteral("VACUUM INTO ?"), {temp});
     QCoreApplication::processEvents();
     {
       Database copy = Database::open(temp);
@@ -46,18 +102,28 @@ void CompactMdb(const QString& path) {
         throw GviaError(err::General + 11,
                         QStringLiteral("The compacted copy failed its check: %1").arg(check));
     }
+    crashPoint("compact:copy-checked");
+
+    // The file is replaced only under its exclusive lock, which keeps every other connection
+    // from reading or writing it until the rename is done, and only when nothing was written
+    // to it since the copy began: a row saved meanwhile would otherwise go with the old file.
+    Database::close(path);
+    own.run(QStringLiteral("BEGIN EXCLUSIVE"));
+    if (own.run(QStringLiteral("PRAGMA data_version")) != version)
+      throw GviaError(err::General,
+                      QStringLiteral("בזמן הדחיסה נשמרו נתונים בקובץ %1 (בעמדה אחרת או בחלון אחר), ולכן "
+                                     "הקובץ לא נדחס. הנתונים לא נפגעו. יש לנסות שוב כשאין עבודה בשאר העמדות.")
+                          .arg(QFileInfo(path).fileName()));
+    crashPoint("compact:file-locked");
   } catch (...) {
-    Database::close(temp);
-    QFile::remove(temp);
+    dropCopy();
     throw;
   }
 
-  crashPoint("compact:copy-checked");
   // One rename replaces the file: at every moment the path holds either the old or the
-  // compacted database.
-  Database::close(path);
+  // compacted database. The lock ends with the compaction's connection, after the rename.
   if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-    QFile::remove(temp);
+    dropCopy();
     throw GviaError(err::DiskOrNetwork,
                     QStringLiteral("Could not replace '%1' with its compacted copy.").arg(path));
   }

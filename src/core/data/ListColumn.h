@@ -13,4 +13,12 @@ struct ListColumn {
   QString format;
 };
 
+// The heading a grid shows over the column: its own, or, where the column is headed by its
+// field's name ("SCHUM_HOV", "HAIAV.F_NAME") or not at all, the Hebrew caption of that field.
+QString ListColumnHeading(const ListColumn& column);
+
+// The Hebrew caption of a field that lists show, by its name in any case, with or without its
+// table ("HAIAV.F_NAME" as "F_NAME"); the empty text for a field without one.
+QString FieldCaption(const QString& field);
+
 }  // namespace gvia

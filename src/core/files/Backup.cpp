@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
+#include "core/errors/CrashPoint.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -13,6 +15,9 @@
 namespace gvia {
 
 namespace {
+
+// How long a backup waits for another workstation's backup into the same folder to end.
+constexpr int kBackupLockWaitMs = 3000;
 
 QString archiveBase(const QString& dbPath) {
   const QString name = QFileInfo(dbPath).fileName();
@@ -24,13 +29,34 @@ QString archiveBase(const QString& dbPath) {
   throw GviaError(err::General, detail.isEmpty() ? what : what + QStringLiteral("\n") + detail.trimmed());
 }
 
+QString copyPathOf(const QString& dbPath) {
+  return BackupFolderOf(dbPath) + QLatin1Char('/') + QFileInfo(dbPath).fileName();
+}
+
+QString snapshotPathOf(const QString& copyPath) { return copyPath + QStringLiteral(".snapshot"); }
+
+QString lockPathOf(const QString& folder) { return folder + QStringLiteral("/Backup.lock"); }
+
+// Removes the leftovers of the database's backups; the caller holds the folder's lock.
+void removeLeftovers(const QString& dbPath) {
+  const QString folder = BackupFolderOf(dbPath);
+  const QString copyPath = copyPathOf(dbPath);
+  QStringList leftovers{copyPath, snapshotPathOf(copyPath), snapshotPathOf(copyPath) + QStringLiteral("-journal")};
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("ARJTEMP.$*")}, QDir::Files | QDir::Hidden))
+    leftovers << folder + QLatin1Char('/') + name;
+  for (const QString& leftover : leftovers) {
+    if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+      fail(QStringLiteral("לא ניתן למחוק את הקובץ %1 שנשאר מגיבוי קודם שלא הושלם.").arg(leftover));
+  }
+}
+
 // Takes a consistent copy of the database into the backup folder, under the database's own
 // name (the name the archive keeps), in one rename.
 void takeSnapshot(const QString& dbPath, const QString& copyPath) {
-  const QString snapshot = copyPath + QStringLiteral(".snapshot");
-  QFile::remove(snapshot);
+  const QString snapshot = snapshotPathOf(copyPath);
   try {
     Database::open(dbPath).exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
+    crashPoint("backup:snapshot-written");
   } catch (const GviaError&) {
     QFile::remove(snapshot);
     throw;
@@ -43,6 +69,7 @@ void takeSnapshot(const QString& dbPath, const QString& copyPath) {
     fail(QStringLiteral("לא ניתן לשמור את עותק הגיבוי %1").arg(copyPath),
          QString::fromStdString(ec.message()));
   }
+  crashPoint("backup:copy-taken");
 }
 
 }  // namespace
@@ -64,9 +91,15 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
 
   const QString folder = BackupFolderOf(dbPath);
   if (!MakeFolderPath(folder)) fail(QStringLiteral("לא ניתן ליצור את תיקיית הגיבוי %1").arg(folder));
+  // One backup at a time writes into the folder: the copy, the snapshot and ARJ's temporary
+  // archive have fixed names, and what a stopped backup left can only be told apart from what
+  // a running one is writing while no other runs.
+  FileLock lock(lockPathOf(folder));
+  if (!lock.take(FileLock::Mode::Exclusive, kBackupLockWaitMs)) return {BackupOutcome::Busy, {}};
+  removeLeftovers(dbPath);
   const QString archive = BackupArchiveName(dbPath, at);
   if (QFileInfo::exists(archive)) return {BackupOutcome::AlreadyExists, archive};
-  const QString copyPath = folder + QLatin1Char('/') + QFileInfo(dbPath).fileName();
+  const QString copyPath = copyPathOf(dbPath);
   takeSnapshot(dbPath, copyPath);
 
   // Whatever goes wrong from here on, no half-written or untested archive stays behind, and
@@ -81,6 +114,7 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
         RunProgram(arj, {QStringLiteral("a"), archive, copyPath, QStringLiteral("-e"), QStringLiteral("-y")});
     if (add.crashed || add.exitCode != 0 || !IsFileExist(archive))
       fail(QStringLiteral("הגיבוי לקובץ %1 נכשל.").arg(archive), add.output);
+    crashPoint("backup:archived");
     const ProgramRun test = RunProgram(arj, {QStringLiteral("t"), archive, QStringLiteral("-y")});
     if (test.crashed || test.exitCode != 0 || !test.output.contains(QFileInfo(copyPath).fileName()))
       fail(QStringLiteral("בדיקת קובץ הגיבוי %1 נכשלה.").arg(archive), test.output);
@@ -89,6 +123,14 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
     throw;
   }
   return {BackupOutcome::Done, archive};
+}
+
+void RemoveBackupLeftovers(const QString& dbPath) {
+  const QString folder = BackupFolderOf(dbPath);
+  if (!QFileInfo(folder).isDir()) return;
+  FileLock lock(lockPathOf(folder));
+  if (!lock.take(FileLock::Mode::Exclusive, 0)) return;  // a backup runs: its files are not leftovers
+  removeLeftovers(dbPath);
 }
 
 }  // namespace gvia

@@ -10,6 +10,7 @@
 #include "core/print/PrintFonts.h"
 #include "core/print/Rtf.h"
 #include "core/print/TextDrawing.h"
+#include "core/text/ReadingOrder.h"
 
 namespace gvia {
 
@@ -81,7 +82,8 @@ void PdfCanvas::textFrame(int x1, int y1, int x2, int y2, const QString& text) {
   painter_.setPen(Qt::black);
   painter_.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   const QRectF frame(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
-  painter_.drawText(frame.normalized(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  painter_.drawText(frame.normalized(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    IsolateLeftToRight(text));
   painter_.restore();
 }
 
@@ -160,7 +162,7 @@ void PdfCanvas::drawTables() {
             painter_.setLayoutDirection(Qt::RightToLeft);
             painter_.drawText(cell.adjusted(px(kPadding), 0, -px(kPadding), 0),
                               Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine,
-                              it->text);
+                              IsolateLeftToRight(it->text));
             painter_.restore();
           }
         }

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include "core/text/ReadingOrder.h"
+
 namespace gvia {
 
 double textWidthOn(const QPainter& painter, const QString& text) {
@@ -14,9 +16,10 @@ double drawTextLine(QPainter& painter, double x, double y, const QString& text, 
   const double left = fromRight ? x - width : x;
   painter.save();
   painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  // Numbers, dates, times and file names inside a Hebrew line keep their own order.
   painter.drawText(QRectF(left, y, width + metrics.averageCharWidth(), metrics.height()),
                    Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                   text);
+                   IsolateLeftToRight(text));
   painter.restore();
   return metrics.height();
 }

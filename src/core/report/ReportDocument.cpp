@@ -12,6 +12,7 @@
 
 #include "core/errors/GviaError.h"
 #include "core/report/ReportWalk.h"
+#include "core/text/ReadingOrder.h"
 
 namespace gvia::report {
 
@@ -132,7 +133,9 @@ class Layouter {
                                        ? text.split(lineBreaks())
                                        : QStringList{text};
     for (const QString& para : paragraphs) {
-      if (para.isEmpty() || width <= 0 || fm.horizontalAdvance(para) <= width) {
+      if (para.isEmpty() || width <= 0 || fm.horizontalAdvance(para) <= width ||
+          isOneLeftToRightStretch(para)) {
+        // A number, a date or a file name is never broken: it stands whole on its line.
         out << para;
         continue;
       }
@@ -158,6 +161,13 @@ class Layouter {
     Align align;
   };
 
+  static bool isOneLeftToRightStretch(const QString& text) {
+    const QString whole = text.trimmed();
+    const QList<TextRun> runs = LeftToRightRuns(whole);
+    return runs.size() == 1 && runs.first().start == 0 && runs.first().length == whole.size() &&
+           !whole.contains(QLatin1Char(' '));
+  }
+
   // The strips of cells standing side by side: strip k holds the k-th line of every cell.
   QList<Strip> cellStrips(const QList<Cell>& cells, int defaultFont = -1) const {
     QList<QStringList> lines;
@@ -172,11 +182,23 @@ class Layouter {
     QList<Strip> strips(qMax(count, 1));
     for (Strip& s : strips) s.height = height;
     for (int c = 0; c < cells.size(); ++c)
-      for (int k = 0; k < lines[c].size(); ++k)
-        if (!lines[c][k].isEmpty())
-          strips[k].texts << PlacedText{QRectF(cells[c].x1 + kPad, 0, cells[c].x2 - cells[c].x1 - 2 * kPad,
-                                               metrics_[cells[c].font]->lineSpacing()),
-                                        lines[c][k], cells[c].font, cells[c].align};
+      for (int k = 0; k < lines[c].size(); ++k) {
+        if (lines[c][k].isEmpty()) continue;
+        QRectF box(cells[c].x1 + kPad, 0, cells[c].x2 - cells[c].x1 - 2 * kPad,
+                   metrics_[cells[c].font]->lineSpacing());
+        // A line kept whole that is wider than its cell takes the room it needs on the side
+        // away from its alignment.
+        if (const double over = metrics_[cells[c].font]->horizontalAdvance(lines[c][k]) - box.width();
+            over > 0) {
+          if (cells[c].align == Align::Left)
+            box.setRight(box.right() + over);
+          else if (cells[c].align == Align::Right)
+            box.setLeft(box.left() - over);
+          else
+            box.adjust(-over / 2, 0, over / 2, 0);
+        }
+        strips[k].texts << PlacedText{box, lines[c][k], cells[c].font, cells[c].align};
+      }
     return strips;
   }
 
@@ -360,8 +382,10 @@ void ReportDocument::paintPage(QPainter& painter, int index) const {
     const int h = t.align == Align::Right  ? Qt::AlignRight
                   : t.align == Align::Left ? Qt::AlignLeft
                                            : Qt::AlignHCenter;
-    painter.drawText(
-        t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft, t.text);
+    // Numbers, dates, times and file names inside the right-to-left line keep their own order.
+    painter.drawText(t.rect,
+                     Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
+                     IsolateLeftToRight(t.text));
   }
   painter.restore();
 }

@@ -57,6 +57,11 @@ void ArjBackup(const QString& dbPath) {
       MsgRtl(QStringLiteral("תוכנת הדחיסה arj לא נמצאה במחשב. נא להתקין את החבילה arj !"),
              QStringLiteral("תוכנת דחיסה"), msg::Critical);
       break;
+    case BackupOutcome::Busy:
+      MsgRtl(QStringLiteral("עמדה אחרת מגבה כעת את הנתונים לאותה תיקייה, ולכן הגיבוי לא בוצע מעמדה זו. "
+                            "יש לנסות שוב בעוד כמה דקות."),
+             title, msg::Exclamation);
+      break;
     case BackupOutcome::NoDatabase:
       break;
   }

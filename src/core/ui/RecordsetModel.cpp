@@ -64,7 +64,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal && section < columns_.size()) return columns_.at(section).heading;
+  if (orientation == Qt::Horizontal && section < columns_.size())
+    return ListColumnHeading(columns_.at(section));
   return {};
 }
 

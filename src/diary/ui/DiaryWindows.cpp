@@ -396,7 +396,7 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   list_->setObjectName(u"ListViewDiary"_s);
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels(
-      {QString(), u"סוג"_s, u"שעה"_s, u"תאריך"_s, u"תיק הוצל\"פ"_s, u"תיק פנימי"_s, u"מס\"ד"_s});
+      {u"סמן"_s, u"סוג"_s, u"שעה"_s, u"תאריך"_s, u"תיק הוצל\"פ"_s, u"תיק פנימי"_s, u"מס\"ד"_s});
   list_->setSortingEnabled(true);
   layout->addWidget(list_, 1);
   markAll_ = new QCheckBox(u"סמן/בטל הכל"_s, this);

@@ -140,8 +140,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
     MyLabel[i] = new QLabel(captions[i], PictureBack);
     MyLabel[i]->setObjectName(u"MyLabel(%1)"_s.arg(i));
   }
-  auto makeBox = [this](int i) {
-    MyMaskEdBox[i] = new MaskEdBox(PictureBack);
+  auto makeBox = [this](int i, QWidget* parent = nullptr) {
+    MyMaskEdBox[i] = new MaskEdBox(parent ? parent : PictureBack);
     MyMaskEdBox[i]->setObjectName(u"MyMaskEdBox(%1)"_s.arg(i));
     MyMaskEdBox[i]->setMask(kBoxes[i].mask);
     MyMaskEdBox[i]->setFormat(kBoxes[i].format);
@@ -170,11 +170,22 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   LabelLakoh = makeLabel(u"LabelLakoh"_s);
   makeBox(3);
   makeText(0, 12);
-  makeBox(4);
-  ToolbarHoz = pickerBar(PictureBack, u"ToolbarHoz"_s);
-  makeBox(5);
-  makeBox(6);
-  makeBox(7);
+  // The execution-office number's four boxes read left to right, office first, as the number
+  // is printed (00-00000-00-0), inside the right-to-left window.
+  auto* hozlpNumber = new QWidget(PictureBack);
+  hozlpNumber->setObjectName(u"HozlpNumber"_s);
+  hozlpNumber->setLayoutDirection(Qt::LeftToRight);
+  auto* hozlpRow = new QHBoxLayout(hozlpNumber);
+  hozlpRow->setContentsMargins(0, 0, 0, 0);
+  makeBox(4, hozlpNumber);
+  ToolbarHoz = pickerBar(hozlpNumber, u"ToolbarHoz"_s);
+  makeBox(5, hozlpNumber);
+  makeBox(6, hozlpNumber);
+  makeBox(7, hozlpNumber);
+  for (QWidget* w : {static_cast<QWidget*>(MyMaskEdBox[4]), static_cast<QWidget*>(ToolbarHoz),
+                     static_cast<QWidget*>(MyMaskEdBox[5]), static_cast<QWidget*>(MyMaskEdBox[6]),
+                     static_cast<QWidget*>(MyMaskEdBox[7])})
+    hozlpRow->addWidget(w);
   LabelSogHozlp = makeLabel(u"LabelSogHozlp"_s);
   makeBox(10);
   ToolbarMish = pickerBar(PictureBack, u"ToolbarMish"_s);
@@ -213,8 +224,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   row(2, MyLabel[2], {MyMaskEdBox[2], ToolbarLakoh, ToolbarNew, LabelLakoh});
   row(3, MyLabel[3], {MyMaskEdBox[3]});
   row(4, MyLabel[4], {MyText[0]});
-  row(5, MyLabel[5],
-      {MyMaskEdBox[4], ToolbarHoz, MyMaskEdBox[5], MyMaskEdBox[6], MyMaskEdBox[7], LabelSogHozlp});
+  row(5, MyLabel[5], {hozlpNumber, LabelSogHozlp});
   row(6, MyLabel[6], {MyMaskEdBox[10], ToolbarMish, LabelSogMish});
   row(7, MyLabel[7], {MyText[1]});
   row(8, MyLabel[8], {MyMaskEdBox[8], ToolbarAdv, LabelAdv});

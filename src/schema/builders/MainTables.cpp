@@ -66,6 +66,12 @@ const TableDecl& informTable() {
   return t;
 }
 
+const TableDecl& loginTriesTable() {
+  static const TableDecl t = {
+      u"LOGIN_TRIES"_s, {textField(u"AIMDA"_s, 2), longField(u"FAILED"_s), textField(u"LAST_FAILED"_s, 23)}, {}};
+  return t;
+}
+
 const TableDecl& checksTable() {
   static const TableDecl t = {
       u"CHECKS"_s,
@@ -316,6 +322,7 @@ QList<TableBuildFailure> BuildMainTables() {
       {u"SOG_DOC"_s, CreateTableSogDoc},  {u"REMARKS"_s, CreateTableRemarks},
       {u"BANK_11"_s, [] { BuildTable(mainPath(), bank11Table()); }},
       {u"ADV_00"_s, [] { BuildTable(mainPath(), adv00Table()); }},
+      {u"LOGIN_TRIES"_s, [] { BuildTable(mainPath(), loginTriesTable()); }},
   };
   QList<TableBuildFailure> failures;
   try {

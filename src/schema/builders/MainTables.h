@@ -62,6 +62,9 @@ const TableDecl& tavlatBankAhozimTable();
 const TableDecl& kranotKlaliTable();
 const TableDecl& sogKerenKlaliTable();
 const TableDecl& aimdaTable();
+// The wrong password tries still counted: one row for each workstation that has any (AIMDA
+// its code) and one for the office as a whole (AIMDA "*"), with the moment of the last one.
+const TableDecl& loginTriesTable();
 // The Execution Office's index, exchange-rate and interest rows in KONT_TV.db, as the import
 // of its code-table file writes them; the interest series are the rows of TABLE_NUM "0027".
 const TableDecl& madadRibitTable();
@@ -89,8 +92,8 @@ void BuildMainBaseTables(const QString& path);
 void BuildMadadTables(const QString& path);
 
 // The check of Main.db at every login: the base tables first, then INFORM, CHECKS, MESHKNT,
-// MIKARKIN, RCHV, DOCS, SOG_DOC, REMARKS and the bank tie tables BANK_11 and ADV_00, each made
-// complete on its own. A table that fails is listed and the next one is still built.
+// MIKARKIN, RCHV, DOCS, SOG_DOC, REMARKS, the bank tie tables BANK_11 and ADV_00 and
+// LOGIN_TRIES, each made complete on its own. A table that fails is listed and the next one is still built.
 QList<TableBuildFailure> BuildMainTables();
 
 void CreateTableInform();

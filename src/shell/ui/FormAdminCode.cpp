@@ -56,18 +56,18 @@ FormAdminCode::FormAdminCode(QWidget* parent, bool askOfficePassword) : QDialog(
 void FormAdminCode::CmdOkClick() {
   if (textOfficePassword_) {
     // The office password is a password try like any other: it waits after wrong ones.
-    if (!passTryWait(this)) return;
+    if (!passTryWait(this, ctx().login.AimdaNum)) return;
     bool right = false;
     if (!runReported([&] { right = verifyPassword(ctx().login.ProgPassword, textOfficePassword_->text()); }))
       return;
     if (!right || textOfficePassword_->text().isEmpty()) {
-      recordFailedTry(loginTries(), QDateTime::currentDateTime());
+      countTry(ctx().login.AimdaNum, false);
       StageAndShowMsg(QStringLiteral("סיסמת המשרד שגויה! נסה שוב."), msg::Critical | msg::Rtl, windowTitle());
       textOfficePassword_->setFocus();
       textOfficePassword_->selectAll();
       return;
     }
-    recordGoodTry(loginTries());
+    countTry(ctx().login.AimdaNum, true);
   }
   const QString problem =
       adminCodeProblem(textAdminCode_->text(), textAdminCode2_->text(), ctx().login.ProgPassword);

@@ -54,7 +54,7 @@ void FormAdminPass::showEvent(QShowEvent* event) {
 
 void FormAdminPass::CmdOkClick() {
   const QString typed = textPass_->text();
-  if (!passTryWait(this)) return;
+  if (!passTryWait(this, ctx().login.AimdaNum)) return;
   bool right = false;
   const bool ok = runReported([&] {
     if (!IsFormAdmin) right = verifyPassword(ctx().login.ProgPassword, typed);
@@ -63,13 +63,13 @@ void FormAdminPass::CmdOkClick() {
   });
   if (!ok) return;
   if (!right) {
-    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    countTry(ctx().login.AimdaNum, false);
     StageAndShowMsg(QStringLiteral("סיסמה שגויה! נסה שוב."), msg::Critical | msg::Rtl, QStringLiteral("סיסמה"));
     textPass_->setFocus();
     textPass_->selectAll();
     return;
   }
-  recordGoodTry(loginTries());
+  countTry(ctx().login.AimdaNum, true);
   accept();
   if (DestForm) {
     DestForm->show();

@@ -58,8 +58,10 @@ FormAimdot::FormAimdot(QWidget* parent) : QWidget(parent) {
   model_ = new QStandardItemModel(0, 7, this);
   model_->setHorizontalHeaderLabels(
       {QStringLiteral("EMAIL - דוא\"ל"), QStringLiteral("טלפון"), QStringLiteral("שם מלא"),
-       QStringLiteral("שם עמדה"), QStringLiteral("מס'"), QStringLiteral("SIMON"), QStringLiteral("שם עמדה")});
+       QStringLiteral("שם עמדה"), QStringLiteral("מס'"), QStringLiteral("מנהל"), QStringLiteral("שם עמדה")});
   grid_->setModel(model_);
+  // The workstation's name once is enough.
+  grid_->setColumnHidden(6, true);
   SetUpReadOnlyGrid(grid_);
   grid_->verticalHeader()->setVisible(false);
   grid_->installEventFilter(this);

@@ -26,6 +26,7 @@
 #include "shell/WorkDate.h"
 #include "schema/ui/FixNoticeBoxes.h"
 #include "shell/OfficeDatabases.h"
+#include "shell/OfficePresence.h"
 #include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/TryWait.h"
@@ -238,24 +239,38 @@ void FormSplash::EnterProg() {
     return;
   }
   Login& login = ctx().login;
-  if (!passTryWait(this)) return;
+  const bool workstationsListed = !comboAimda_->isHidden();
+  const QString aimda = loginAimdaCode(workstationsListed, comboAimda_->currentText());
+  if (!passTryWait(this, aimda)) return;
   LoginCheck check;
   const bool ok = runReported([&] {
-    check = CheckLoginPassword(ctx().paths.MainMdbPath, !comboAimda_->isHidden(), comboAimda_->currentText(),
+    check = CheckLoginPassword(ctx().paths.MainMdbPath, workstationsListed, comboAimda_->currentText(),
                                textPassword_->text(), login.ProgPassword);
   });
   if (!ok) return;
   if (!check.accepted) {
-    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    countTry(aimda, false);
     refuse(textPassword_, QStringLiteral("סיסמה שגויה ,נסה שוב !!!"), QStringLiteral("סיסמה"));
     return;
   }
-  recordGoodTry(loginTries());
+  countTry(aimda, true);
   if (!check.rehashedProgPassword.isEmpty()) login.ProgPassword = check.rehashedProgPassword;
   login.WorkDate = workDate;
   login.AimdaNum = check.aimdaCode;
   login.AimdaNum2 = check.aimdaCode;
   login.IsAdmin = check.isAdmin;
+  // The office opens for writing only with this workstation's presence: while another has the
+  // office to itself, what this one saved could be lost with the file that is being replaced.
+  // The presence is held here until the main window holds its own.
+  WorkstationPresence presence(presenceFilePath(ctx().paths.MainDirPath));
+  while (!presence.take()) {
+    if (StageAndShowMsg(officeHeldByAnotherText(), msg::Exclamation | msg::RetryCancel | msg::Rtl,
+                        QStringLiteral("כניסה לתוכנה")) != MsgRetry) {
+      close();
+      EndProgram();
+      return;
+    }
+  }
   // An office that has not chosen its administrator code chooses it now; until it does, its
   // administrator gates stay closed.
   if (check.mustChooseAdminCode) FormAdminCode::ChooseOwnCode(this, !check.byOfficePassword);

@@ -146,8 +146,8 @@ MainCommands::MainCommands(MDIFormMain* window) : QObject(window), window_(windo
   presence_ = std::make_unique<WorkstationPresence>(
       !mainDir.isEmpty() && QDir(mainDir).exists() ? presenceFilePath(mainDir) : QString());
   presence_->take();
-  // A workstation that logged in while another had the office to itself takes its presence
-  // as soon as it can.
+  // A presence lost (not taken back after a command that had the office to itself, because
+  // another workstation began one meanwhile) is taken again as soon as it can be.
   presenceRetry_ = new QTimer(this);
   presenceRetry_->setInterval(60000);
   connect(presenceRetry_, &QTimer::timeout, this, [this] { presence_->take(0); });
@@ -176,13 +176,13 @@ bool MainCommands::askAdminCode() {
   bool ok = false;
   const QString typed = askPassword(u"הכנס סיסמה"_s, u"סיסמת מנהל"_s, &ok);
   if (!ok || typed.isEmpty()) return false;
-  if (!passTryWait(window_)) return false;
+  if (!passTryWait(window_, ctx().login.AimdaNum)) return false;
   if (!matchesAdminCode(typed, code, AdminCodeComparison::AsText)) {
-    recordFailedTry(loginTries(), QDateTime::currentDateTime());
+    countTry(ctx().login.AimdaNum, false);
     MsgBox(u"סיסמה שגויה! נסה שוב."_s);
     return false;
   }
-  recordGoodTry(loginTries());
+  countTry(ctx().login.AimdaNum, true);
   return true;
 }
 

@@ -173,6 +173,30 @@ TEST_F(ClientsWindowsTest, TheGridFollowsTypingAndTheFocusStaysInTheBox) {
   EXPECT_EQ(QApplication::focusWidget(), search->TextLName);
 }
 
+TEST_F(ClientsWindowsTest, ThePickersShowTheNumberAtTheRightEdgeAndTheNamesBesideItInView) {
+  // Read from the left: town, identity, first name, family name, number; the number at the
+  // right edge, where a right-to-left grid starts, and the family name beside it, both in view.
+  for (PickerForm* picker : std::initializer_list<PickerForm*>{
+           FormIndexLakoh::OpenFromMain(nullptr, u"IndexForLakoh"_s), FormIndexAdv::OpenFromMain(nullptr)}) {
+    SCOPED_TRACE(picker->objectName().toStdString());
+    picker->show();
+    QApplication::processEvents();
+    auto* grid = picker->findChild<QTableView*>(u"DBGridIndex"_s);
+    ASSERT_NE(grid, nullptr);
+    QStringList fromLeft;
+    for (int x = 1; x < grid->viewport()->width(); x += 4)
+      if (const int column = grid->columnAt(x); column >= 0) {
+        const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+        if (fromLeft.isEmpty() || fromLeft.last() != caption) fromLeft << caption;
+      }
+    ASSERT_GE(fromLeft.size(), 2);
+    const QString number = grid->model()->headerData(0, Qt::Horizontal).toString();  // "מס'", "קוד"
+    EXPECT_EQ(fromLeft.mid(fromLeft.size() - 2), (QStringList{u"משפחה"_s, number}));
+    EXPECT_EQ(grid->columnViewportPosition(0) + grid->columnWidth(0), grid->viewport()->width())
+        << "the number column ends at the right edge";
+  }
+}
+
 TEST_F(ClientsWindowsTest, LawyerChosenFromTheMainWindowOpensTheLetterhead) {
   QMainWindow main;
   main.setObjectName(u"MDIFormMain"_s);

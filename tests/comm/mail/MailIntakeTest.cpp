@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "MailSamples.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
@@ -298,6 +299,49 @@ TEST_F(MailIntakeTest, DumpsAreBuiltInOrderUntilOneIsRefused) {
   EXPECT_EQ(kont().scalar(u"SELECT TIK_NUM FROM HODAOT"_s).toString(), u"0100000000"_s);
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HAK_F"_s).toInt(), 0);
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV"_s).toInt(), 0);
+}
+
+// A dump holds a whole office: it is written in steps, and another workstation saves between
+// two of them. Cut short, the build goes on where it stopped when the dump is read again,
+// writing no line twice. A dump with a line its table cannot hold writes nothing at all.
+TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCutShort) {
+  test::SecondWorkstation second;
+  const test::SmallImportSteps small(100);
+  const int notices = 250;
+  QByteArrayList lines;
+  for (int i = 1; i <= notices; ++i)
+    lines << mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, QByteArray::number(i)}, {u"TIK_NUM"_s, "0112345145"}});
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, mailFile(lines));
+  bool saved = false;
+  struct CutShort {};
+  EXPECT_THROW(BuildFromDumps({dump},
+                              [&](int line, int total) {
+                                second.run([&] { kont().exec(u"INSERT INTO KVUTSOT (CODE, NAME) VALUES ('07', 'x')"_s); });
+                                saved = true;
+                                if (line < total) throw CutShort{};
+                              }),
+               CutShort);
+  EXPECT_TRUE(saved);
+  const int written = kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt();
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, notices);
+
+  const QList<DumpResult> r = BuildFromDumps({dump});
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) || '/' || count(DISTINCT HODA_NUM) FROM HODAOT"_s).toString(),
+            u"%1/%1"_s.arg(notices));
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM KVUTSOT WHERE CODE = '07'"_s).toInt(), 1);
+
+  const QString bad = path(u"COM12345.H02"_s);
+  lines.last() = mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "x"}, {u"HODA_DT"_s, "20241340"}});
+  test::writeFile(bad, mailFile(lines));
+  const QList<DumpResult> refused = BuildFromDumps({bad});
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused[0].status, MailReadStatus::BadLine);
+  EXPECT_TRUE(refused[0].message.contains(QString::number(notices))) << refused[0].message.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), notices) << "nothing of the refused dump";
 }
 
 }  // namespace

@@ -4,22 +4,33 @@
 // starts, so that the test times its kill from the start of the write itself.
 //
 // usage: gvia_crash_worker <data root> compact
+//        gvia_crash_worker <data root> backup
 //        gvia_crash_worker <data root> delete-file <file number>
 //        gvia_crash_worker <data root> tabdat <TAB.DAT file>
 //        gvia_crash_worker <data root> lock-openings <sender>
 //        gvia_crash_worker <data root> lock-attachments <sender>
+//        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
 //        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
+//        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
+//
+// wrong-try is one run of the program that counts a wrong password at the workstation, at the
+// moment given, and prints how many milliseconds the next try there must wait.
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <cstdio>
 
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
+#include "conversion/DosConversion.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
+#include "core/data/SteppedImport.h"
+#include "core/files/Backup.h"
 #include "reference/TabDat.h"
+#include "shell/Login.h"
 #include "schema/fixes/NewOffice.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +48,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (operation == QStringLiteral("compact")) {
       gvia::CompactMdb(gvia::ctx().paths.MainMdbPath);
+    } else if (operation == QStringLiteral("backup")) {
+      gvia::MakeBackupArchive(gvia::ctx().paths.MainMdbPath);
     } else if (operation == QStringLiteral("delete-file")) {
       gvia::DeleteTikAllData(argument);
     } else if (operation == QStringLiteral("tabdat")) {
@@ -47,6 +60,13 @@ int main(int argc, char** argv) {
       gvia::LockFileOpenings(argument, QStringLiteral("00"), QDate(2026, 12, 14));
     } else if (operation == QStringLiteral("lock-attachments")) {
       gvia::LockAttachments(argument, QDate(2026, 12, 14), QString());
+    } else if (operation == QStringLiteral("dos-office")) {
+      gvia::SteppedImport::setStepUnits(args.value(3).toInt());
+      gvia::RunOfficeConversion(argument, gvia::ctx().paths.MainMdbPath);
+    } else if (operation == QStringLiteral("wrong-try")) {
+      const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
+      gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);
+      std::printf("%lld\n", static_cast<long long>(gvia::tryWaitMs(gvia::ctx().paths.MainMdbPath, argument, at)));
     } else if (operation == QStringLiteral("new-office")) {
       gvia::ctx().paths.LocalMdbPath = argument;
       gvia::CreateNewOffice();

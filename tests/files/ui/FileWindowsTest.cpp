@@ -180,6 +180,20 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(FileWindowsTest, TheExecutionOfficeNumberReadsLeftToRightAsItIsPrinted) {
+  QWidget main;
+  FormFiles* form = FormFiles::OpenNewFile(&main);
+  ASSERT_NE(form, nullptr);
+  activate(form);
+  // Office, serial, year and check digit from the left, as in 01-12345-67-8.
+  int left = -1;
+  for (int box = 4; box <= 7; ++box) {
+    const int x = form->MyMaskEdBox[box]->mapToGlobal(QPoint(0, 0)).x();
+    EXPECT_GT(x, left) << "box " << box;
+    left = x;
+  }
+}
+
 TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile) {
   QWidget main;
   main.setObjectName(u"MDIFormMain"_s);

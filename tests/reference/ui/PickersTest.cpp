@@ -290,6 +290,29 @@ TEST_F(PickersTest, TheActionPickerListsTheSharedListAndFillsTheActionForm) {
   EXPECT_EQ(context().pick.PickedHatakh, QString());
 }
 
+TEST_F(PickersTest, TheActionPickerShowsEachDescriptionWhole) {
+  const QString longest = u"נשלחה התראה לפני פתיחת תיק בהוצאה לפועל"_s;
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, AutoScom, HOVA_ZCOT, Hatakh) VALUES "
+      "('01','013',?,NULL,'ח','hz'), ('01','002','אזהרה',NULL,'ז',NULL)"_s,
+      {longest});
+  context().file.CurSogTik = u"01"_s;
+  HostForm host(u"FormPeolot"_s);
+  showActive(&host);
+  FormSogPeola* picker = formInstance<FormSogPeola>();
+  OpenListOnQuery(context().paths.MainMdbPath, ActionListSql(false),
+                  {ActionListType(context().file.CurSogTik)}, picker, &host, host.box, host.label, {});
+  settle();
+  QTableView* grid = picker->DBGridList;
+  const int names = 2;  // the description column
+  ASSERT_EQ(grid->model()->headerData(names, Qt::Horizontal).toString(), u"תאור"_s);
+  for (int row = 0; row < grid->model()->rowCount(); ++row) {
+    const QModelIndex cell = grid->model()->index(row, names);
+    EXPECT_GE(grid->columnWidth(names), grid->sizeHintForIndex(cell).width())
+        << cell.data().toString().toStdString();
+  }
+}
+
 class EditorTest : public PickersTest {
  protected:
   FormSogim* open() {

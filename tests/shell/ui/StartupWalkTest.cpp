@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
@@ -17,6 +18,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/Login.h"
+#include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminCode.h"
@@ -41,7 +43,6 @@ class StartupWalkTest : public test::TempDirTest {
       return answer_;
     });
     setEndProgramHook([this] { ++ends_; });
-    loginTries() = LoginTries{};
   }
   void TearDown() override {
     // A top-level window may own another (a dialog): delete each only while it is alive.
@@ -64,6 +65,20 @@ class StartupWalkTest : public test::TempDirTest {
     if (!splash) return nullptr;
     splash->RunDataCheck();
     return splash;
+  }
+
+  // An office from an older edition at the data folder "office": set up as the first start
+  // does, without its user window. Returns its Main.db.
+  QString olderOffice() {
+    Main();
+    FormSetFolders* folders = loadedForm<FormSetFolders>();
+    EXPECT_NE(folders, nullptr);
+    if (!folders) return {};
+    folders->TextDataFolder(10)->setText(path(QStringLiteral("office")) + QLatin1Char('/'));
+    answer_ = MsgNo;
+    folders->CmdOkClick();
+    delete loadedForm<FormUser>();
+    return path(QStringLiteral("office")) + QStringLiteral("/Main/Main.db");
   }
 
   QStringList boxes_;
@@ -181,12 +196,15 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_TRUE(boxes_.first().contains(QStringLiteral("יש להמתין"))) << boxes_.first().toStdString();
   EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
-  loginTries().nextTryAt = QDateTime::currentDateTime();  // the wait is over
+  // The wait is over: the last wrong try was long ago.
+  Database::open(root + QStringLiteral("Main/Main.db"))
+      .exec(QStringLiteral("UPDATE LOGIN_TRIES SET LAST_FAILED = '2000-01-01 00:00:00.000'"));
 
   splash->EnterProg();
   MDIFormMain* main = loadedForm<MDIFormMain>();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(loginTries().failed, 0);
+  EXPECT_EQ(OpenQuery(root + QStringLiteral("Main/Main.db"), QStringLiteral("SELECT * FROM LOGIN_TRIES")).recordCount(),
+            0);  // the right password ended the count
   EXPECT_EQ(context().login.WorkDate, QDate(2026, 12, 13));
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
@@ -198,15 +216,8 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
 }
 
 TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePassword) {
-  const QString root = path(QStringLiteral("office")) + QLatin1Char('/');
-  Main();
-  FormSetFolders* folders = loadedForm<FormSetFolders>();
-  ASSERT_NE(folders, nullptr);
-  folders->TextDataFolder(10)->setText(root);
-  answer_ = MsgNo;
-  folders->CmdOkClick();
-  delete loadedForm<FormUser>();  // the office below comes from an older edition
-  const QString main = root + QStringLiteral("Main/Main.db");
+  const QString main = olderOffice();
+  ASSERT_FALSE(main.isEmpty());
   const Database db = Database::open(main);
   // Passwords still in the clear, and no administrator code of the office's own.
   db.exec(QStringLiteral("INSERT INTO INFORM (AdvName, CompanyName, Password) VALUES ('a', 'b', '1')"));
@@ -254,7 +265,7 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePas
   const QString shared = test::oldSharedAdminCode();
   for (int station : {0, 1}) {
     for (const QString& typed : {shared, QStringLiteral("0") + shared}) {
-      loginTries() = LoginTries{};
+      db.exec(QStringLiteral("DELETE FROM LOGIN_TRIES"));  // no waiting between the tries of this test
       combo->setCurrentIndex(station);
       password->setText(typed);
       boxes_.clear();
@@ -265,7 +276,7 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePas
   }
   EXPECT_TRUE(modals.isEmpty()) << modals.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(adminCode().isEmpty());
-  loginTries() = LoginTries{};
+  db.exec(QStringLiteral("DELETE FROM LOGIN_TRIES"));
 
   // A workstation's own password logs in and leads to the prompt, which takes the office
   // password before it stores the code.
@@ -323,6 +334,54 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePas
       OpenQuery(main, QStringLiteral("SELECT PASS FROM AIMDA WHERE AIMDA = '01'")).text(QStringLiteral("PASS"));
   EXPECT_TRUE(isPasswordHash(stored)) << stored.toStdString();
   EXPECT_TRUE(verifyPassword(stored, QStringLiteral("111")));
+}
+
+TEST_F(StartupWalkTest, ALoginWaitsWhileAnotherWorkstationHasTheOfficeToItself) {
+  const QString main = olderOffice();
+  ASSERT_FALSE(main.isEmpty());
+  Database::open(main).exec(QStringLiteral("INSERT INTO INFORM (AdvName, Password, ADMIN_CODE) VALUES ('a', ?, ?)"),
+                            {hashPassword(QStringLiteral("13579")), hashPassword(QStringLiteral("97531"))});
+  // Another workstation compacts: it has the office to itself. The boxes are answered from a
+  // list; the other workstation is done once the box has come up as often as asked.
+  const QString presence = presenceFilePath(context().paths.MainDirPath);
+  struct Other {
+    std::unique_ptr<OfficeToItself> compaction;
+    QList<int> answers;
+    int doneAfterBoxes = -1;
+  };
+  const auto other = std::make_shared<Other>();
+  other->compaction = std::make_unique<OfficeToItself>(presence, nullptr);
+  setMsgInterceptor([this, other](const MsgRequest& r) {
+    boxes_ << r.prompt;
+    if (boxes_.size() == other->doneAfterBoxes) other->compaction.reset();
+    return other->answers.isEmpty() ? MsgOk : other->answers.takeFirst();
+  });
+  const auto logIn = [&] {
+    FormSplash* splash = startToLogin();
+    ASSERT_NE(splash, nullptr);
+    splash->findChild<QLineEdit*>(QStringLiteral("TextPassword"))->setText(QStringLiteral("13579"));
+    boxes_.clear();
+    splash->EnterProg();
+  };
+
+  // Told why, it may leave: the office is not opened.
+  other->answers = {MsgCancel};
+  logIn();
+  EXPECT_EQ(boxes_, QStringList{officeHeldByAnotherText()});
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
+
+  // Or wait: it tries again when asked, and logs in once the other workstation is done.
+  other->answers = {MsgRetry, MsgRetry};
+  other->doneAfterBoxes = 2;
+  logIn();
+  EXPECT_EQ(boxes_, (QStringList{officeHeldByAnotherText(), officeHeldByAnotherText()}));
+  EXPECT_FALSE(other->compaction);
+  MDIFormMain* window = loadedForm<MDIFormMain>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ends_, 1);
+  // Now its own presence keeps any other workstation from having the office to itself.
+  EXPECT_THROW(OfficeToItself(presence, nullptr, 50), OtherWorkstationsLoggedIn);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(WindowLinksTest, MailIntakeWithoutALicenceNumberOpensTheWindowWhereItIsSe
     QWidget* gate = QApplication::activeModalWidget();
     if (!gate || gate->objectName() != u"FormAdminPass"_s) return;
     gateTitle = gate->windowTitle();
-    loginTries() = LoginTries{};
+    mainSql(u"DELETE FROM LOGIN_TRIES"_s);  // no waiting between tries
     gate->findChild<QLineEdit*>(u"TextPass"_s)->setText(u"97531"_s);
     QTest::mouseClick(gate->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
   });

@@ -25,10 +25,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <iostream>
 
@@ -41,6 +43,7 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "comm/card/ui/FormTQuery2.h"
 #include "comm/files/ui/FormIndexTFiles.h"
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
@@ -257,6 +260,51 @@ QStringList reversedTexts(QWidget* window) {
   return found;
 }
 
+// Grid columns headed by anything but a Hebrew caption (a field's name), or by the caption of
+// another column of the same grid; the grids on other tabs and pages of the window too.
+QStringList rawHeaders(QWidget* window) {
+  QStringList found;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+    if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+    if (!header || !header->isVisibleTo(view) || !view->model()) continue;
+    QStringList captions;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      const QString caption = view->model()->headerData(column, Qt::Horizontal).toString().trimmed();
+      const bool hebrew = std::any_of(caption.begin(), caption.end(),
+                                      [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; });
+      if (!hebrew || captions.contains(caption))
+        found << view->objectName() + u" has a column headed \""_s + caption + u"\""_s;
+      captions << caption;
+    }
+  }
+  return found;
+}
+
+// Cells whose text the grid cuts: a column narrower than a value of fewer than fifty
+// characters (longer free text may be cut).
+QStringList cutCells(QWidget* window) {
+  QStringList found;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || view->objectName().startsWith(u"qt_"_s)) continue;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (view->isColumnHidden(column)) continue;
+      for (int row = 0; row < std::min(model->rowCount(), 30); ++row) {
+        const QModelIndex index = model->index(row, column);
+        const QString text = index.data().toString();
+        if (text.size() < 50 && view->sizeHintForIndex(index).width() > view->columnWidth(column)) {
+          found << view->objectName() + u" cuts \""_s + text + u"\""_s;
+          break;
+        }
+      }
+    }
+  }
+  return found;
+}
+
 // What a window breaks of the rules, one line each.
 QStringList problems(QWidget* w) {
   QStringList found;
@@ -315,6 +363,8 @@ QStringList problems(QWidget* w) {
     }
   }
   for (const QString& text : reversedTexts(w)) found << name + u"."_s + text + u" out of its order"_s;
+  for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
+  for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
   return found;
 }
 
@@ -475,10 +525,10 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   Walk walk;
   walkMenus(walk);
   const int fromMenus = walk.windows;
-  walkOthers<FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa, FormConvert,
-             FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail, FormMail,
-             FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass, FormAdv,
-             FormAhozRebit, FormAhozimInTavla, FormAimdaAddUp, FormAimdot, FormBackup, FormBaloon,
+  walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
+             FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
+             FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,
+             FormAdv, FormAhozRebit, FormAhozimInTavla, FormAimdaAddUp, FormAimdot, FormBackup, FormBaloon,
              FormBuildProg, FormCalander, FormChangeData, FormChecks, FormChecksInTik, FormCode,
              FormCodePeola, FormDafHeshPneme, FormDelTikimPnemi, FormDiary, FormDiaryList, FormDohByTnhsh,
              FormFiles, FormFixProg, FormFixes, FormFolders, FormHalukaAuto, FormHiavim, FormHiavimInTik,

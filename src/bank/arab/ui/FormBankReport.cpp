@@ -89,14 +89,12 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   // The choice of files: typed, from the register's index or all of them; only the selected
   // entries of the list are prepared.
-  DataBank = named(new RecordsetModel({{u"HIAVIM_FNAME"_s, u"חייב"_s, {}},
-                                       {u"HIAVIM_LNAME"_s, u"שם"_s, {}},
-                                       {u"ZOCIM_FNAME"_s, u"זוכה"_s, {}},
-                                       {u"ZOCIM_LNAME"_s, u"שם"_s, {}},
+  DataBank = named(new RecordsetModel({{u"HIAVIM_FNAME"_s, u"פרטי (חייב)"_s, {}},
+                                       {u"HIAVIM_LNAME"_s, u"חייב"_s, {}},
+                                       {u"ZOCIM_FNAME"_s, u"פרטי (זוכה)"_s, {}},
+                                       {u"ZOCIM_LNAME"_s, u"זוכה"_s, {}},
                                        {u"TikHozlp"_s, u"תיק הוצל\"פ"_s, kHozlpFormat},
-                                       {u"TikNum"_s, u"תיק פנימי"_s, {}},
-                                       {u"HIAVIM_LNAME"_s, u"HIAVIM.LNAME"_s, {}},
-                                       {u"HIAVIM_FNAME"_s, u"HIAVIM.FNAME"_s, {}}},
+                                       {u"TikNum"_s, u"תיק פנימי"_s, {}}},
                                       this),
                    u"DataBank"_s);
   choice_ = new FileChoicePanel(DataBank, u"TikHozlp"_s, {u"תיק הוצל\"פ :"_s, u"ListTikim"_s, u"תיקי מוכנים"_s}, this);
@@ -155,10 +153,10 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
                                     {u"NMHAV"_s, u"שם חייב"_s, {}},
                                     {u"TIKAZR"_s, u"ת. אזרחי"_s, {}},
                                     {u"TIKHZLP"_s, u"תיק הוצל\"פ"_s, kHozlpFormat},
-                                    {u"NUMTIK"_s, u"תיק פנימי"_s, {}}};
-  for (const QString& field : {u"NMAOD"_s, u"AODHAV"_s, u"TARKAB"_s, u"SOGTIK"_s, u"STAT"_s, u"SUMTV"_s,
-                               u"SUMPTIHA"_s, u"REM"_s, u"FILLER"_s})
-    preparedColumns << ListColumn{field, field, {}};
+                                    {u"NUMTIK"_s, u"תיק פנימי"_s, {}},
+                                    {u"AODHAV"_s, u"עו\"ד החייב"_s, {}},
+                                    {u"REM"_s, u"הערה"_s, {}},
+                                    {u"FILLER"_s, u"מלל"_s, {}}};
   DataTikimToGo = named(new RecordsetModel(preparedColumns, this), u"DataTikimToGo"_s);
   DBGridTikimToGo = readOnlyGrid(u"DBGridTikimToGo"_s, DataTikimToGo, preparedFrame);
   preparedLayout->addWidget(DBGridTikimToGo, 1);

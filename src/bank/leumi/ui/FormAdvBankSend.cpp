@@ -28,14 +28,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<ListColumn> kColumns{
-    {u"TikMikoshar"_s, u"תיק מקושר"_s, {}}, {u"Mafteh"_s, u"מפתח"_s, {}},
-    {u"Kishor"_s, u"מס' קישור"_s, {}},      {u"TarKab"_s, u"ת. קבלה"_s, u"dd/MM/yyyy"_s},
-    {u"TikHozlp"_s, u"תיק הוצל\"פ"_s, u"00-00000-00-0"_s}, {u"TikNum"_s, u"מס' תיק"_s, {}},
-    {u"SogBitMish"_s, u"SogBitMish"_s, {}}, {u"Mafteh"_s, u"Mafteh"_s, {}},
-    {u"AodNum"_s, u"AodNum"_s, {}},         {u"TikMikoshar"_s, u"TikMikoshar"_s, {}},
-    {u"REM"_s, u"Rem"_s, {}},               {u"Simon1"_s, u"סמון"_s, {}},
-    {u"Simon2"_s, u"סמון"_s, {}}};
+const QList<ListColumn> kColumns{{u"TikMikoshar"_s, u"תיק מקושר"_s, {}},
+                                 {u"Mafteh"_s, u"מפתח"_s, {}},
+                                 {u"Kishor"_s, u"מס' קישור"_s, {}},
+                                 {u"TarKab"_s, u"ת. קבלה"_s, u"dd/MM/yyyy"_s},
+                                 {u"TikHozlp"_s, u"תיק הוצל\"פ"_s, u"00-00000-00-0"_s},
+                                 {u"TikNum"_s, u"מס' תיק"_s, {}},
+                                 {u"SogBitMish"_s, u"בימ\"ש"_s, {}},
+                                 {u"AodNum"_s, u"עו\"ד"_s, {}},
+                                 {u"REM"_s, u"הערה"_s, {}},
+                                 {u"Simon1"_s, u"מצב"_s, {}},
+                                 {u"Simon2"_s, u"סמון"_s, {}}};
 
 }  // namespace
 

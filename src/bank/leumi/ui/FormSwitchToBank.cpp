@@ -41,7 +41,7 @@ FormSwitchToBank::FormSwitchToBank(QWidget* parent) : QWidget(parent) {
   ListViewTikim = new QTreeWidget(this);
   ListViewTikim->setObjectName(u"ListViewTikim"_s);
   ListViewTikim->setRootIsDecorated(false);
-  ListViewTikim->setHeaderLabels({QString(), u"חייב עיקרי - 01"_s, u"זוכה עיקרי - 01"_s, u"תיק"_s, u"סוג"_s,
+  ListViewTikim->setHeaderLabels({u"סמן"_s, u"חייב עיקרי - 01"_s, u"זוכה עיקרי - 01"_s, u"תיק"_s, u"סוג"_s,
                                   u"תיק הוצל\"פ"_s, u"מס' פנימי"_s, u"מילת מפתח"_s});
   const int widths[] = {40, 133, 133, 100, 27, 100, 67, 96};  // twips / 15
   for (int i = 0; i < 8; ++i) ListViewTikim->setColumnWidth(i, widths[i]);

@@ -410,10 +410,10 @@ QWidget* FormTQuery2::buildAlichTab() {
                                     {u"ISB_DT"_s, u"ת. ביצוע"_s, kDmy},
                                     {u"MESIRA_DT"_s, u"ת. מסירה"_s, kDmy},
                                     {u"STATUS_K"_s, u"סטטוס"_s, {}},
-                                    {u"NAME_TO_DO"_s, u"NAME_TO_DO"_s, {}},
-                                    {u"ADD_TO_DO"_s, u"ADD_TO_DO"_s, {}},
-                                    {u"ISHUV_TO_D"_s, u"ISHUV_TO_D"_s, {}},
-                                    {u"SCHUM"_s, u"SCHUM"_s, u"#,##0.00"_s}},
+                                    {u"NAME_TO_DO"_s, u"היכן"_s, {}},
+                                    {u"ADD_TO_DO"_s, u"כתובת"_s, {}},
+                                    {u"ISHUV_TO_D"_s, u"ישוב"_s, {}},
+                                    {u"SCHUM"_s, u"חוב ביצוע"_s, u"#,##0.00"_s}},
                                    this);
   DBGridAlich = grid(u"DBGridAlich"_s, alichModel_, page);
   connect(DBGridAlich, &QTableView::doubleClicked, this, &FormTQuery2::PrintAlich);

@@ -23,15 +23,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<ListColumn> kColumns{{u"HAIAV.F_NAME"_s, u"עיקרי"_s, {}},
-                                 {u"HAIAV.L_NAME"_s, u"חייב"_s, {}},
-                                 {u"ZOCI.F_NAME"_s, u"עיקרי"_s, {}},
-                                 {u"ZOCI.L_NAME"_s, u"זוכה"_s, {}},
-                                 {u"TIK_SHOW"_s, u"מס' תיק"_s, {}},
-                                 {u"HAIAV.L_NAME"_s, u"HAIAV.L_NAME"_s, {}},
-                                 {u"HAIAV.F_NAME"_s, u"HAIAV.F_NAME"_s, {}},
-                                 {u"ZOCI.NUM"_s, u"ZOCI.NUM"_s, {}},
-                                 {u"HAIAV.NUM"_s, u"HAIAV.NUM"_s, {}}};
+// The main debtor's and creditor's names, each under a caption of its own.
+const QList<ListColumn> kColumns{{u"HAIAV.F_NAME"_s, u"פרטי (חייב)"_s, {}},
+                                 {u"HAIAV.L_NAME"_s, u"חייב עיקרי"_s, {}},
+                                 {u"ZOCI.F_NAME"_s, u"פרטי (זוכה)"_s, {}},
+                                 {u"ZOCI.L_NAME"_s, u"זוכה עיקרי"_s, {}},
+                                 {u"TIK_SHOW"_s, u"מס' תיק"_s, {}}};
 
 }  // namespace
 

@@ -20,18 +20,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<ListColumn> kColumns{
-    {u"SIMON2"_s, u"X"_s, {}},        {u"SIMON"_s, u"סימון"_s, {}},    {u"OD_NUM"_s, u"עו'ד מייצג"_s, {}},
-    {u"ISHUV"_s, u"עיר/ישוב"_s, {}},  {u"ADDRES"_s, u"כתובת"_s, {}},   {u"F_NAME"_s, u"שם פרטי"_s, {}},
-    {u"L_NAME"_s, u"שם משפחה"_s, {}}, {u"ID"_s, u"ת.ז."_s, {}},        {u"NUM"_s, u"מס'"_s, {}},
-    {u"TIK_SHOW"_s, u"מס' תיק"_s, {}},
-    // Four spare mark columns, always empty.
-    {{}, u"ס1"_s, {}}, {{}, u"ס2"_s, {}}, {{}, u"ס3"_s, {}}, {{}, u"ס4"_s, {}},
-    {u"SHTACHEM"_s, u"SHTACHEM"_s, {}}, {u"MESIRA_DT"_s, u"MESIRA_DT"_s, u"dd/MM/yyyy"_s},
-    {u"PAIL"_s, u"PAIL"_s, {}},       {u"MUGBAL"_s, u"MUGBAL"_s, {}},  {u"HAKIRA"_s, u"HAKIRA"_s, {}},
-    {u"IKUV_HAL"_s, u"IKUV_HAL"_s, {}}, {u"OD_NUM"_s, u"OD_NUM"_s, {}}, {u"HALUKA_K"_s, u"HALUKA_K"_s, {}},
-    {u"TIK_HAL_NU"_s, u"TIK_HAL_NU"_s, {}}, {u"TIK_MEMONI"_s, u"TIK_MEMONI"_s, {}}, {u"TZAV_HIOV"_s, u"TZAV_HIOV"_s, {}},
-    {u"FILLER"_s, u"FILLER"_s, {}},   {u"SIMON"_s, u"SIMON"_s, {}}};
+const QList<ListColumn> kColumns{{u"SIMON2"_s, u"נבחר"_s, {}},
+                                 {u"SIMON"_s, u"סימון"_s, {}},
+                                 {u"OD_NUM"_s, u"עו'ד מייצג"_s, {}},
+                                 {u"ISHUV"_s, u"עיר/ישוב"_s, {}},
+                                 {u"ADDRES"_s, u"כתובת"_s, {}},
+                                 {u"F_NAME"_s, u"שם פרטי"_s, {}},
+                                 {u"L_NAME"_s, u"שם משפחה"_s, {}},
+                                 {u"ID"_s, u"ת.ז."_s, {}},
+                                 {u"NUM"_s, u"מס'"_s, {}},
+                                 {u"TIK_SHOW"_s, u"מס' תיק"_s, {}},
+                                 // Four spare mark columns, always empty.
+                                 {{}, u"ס1"_s, {}},
+                                 {{}, u"ס2"_s, {}},
+                                 {{}, u"ס3"_s, {}},
+                                 {{}, u"ס4"_s, {}},
+                                 {u"SHTACHEM"_s, u"SHTACHEM"_s, {}},
+                                 {u"MESIRA_DT"_s, u"MESIRA_DT"_s, u"dd/MM/yyyy"_s},
+                                 {u"PAIL"_s, u"PAIL"_s, {}},
+                                 {u"MUGBAL"_s, u"MUGBAL"_s, {}},
+                                 {u"HAKIRA"_s, u"HAKIRA"_s, {}},
+                                 {u"IKUV_HAL"_s, u"IKUV_HAL"_s, {}},
+                                 {u"HALUKA_K"_s, u"HALUKA_K"_s, {}},
+                                 {u"TIK_HAL_NU"_s, u"TIK_HAL_NU"_s, {}},
+                                 {u"TIK_MEMONI"_s, u"TIK_MEMONI"_s, {}},
+                                 {u"TZAV_HIOV"_s, u"TZAV_HIOV"_s, {}},
+                                 {u"FILLER"_s, u"FILLER"_s, {}}};
 
 // The state marks by the key held with Shift: the keys that carry these letters on the Hebrew
 // keyboard.

@@ -29,10 +29,10 @@ namespace {
 
 QList<ListColumn> columns(const QString& hiavF, const QString& hiavL, const QString& zociF, const QString& zociL) {
   return {{u"OPEN_DT"_s, u"ת. פתיחה"_s, u"dd/MM/yyyy"_s},
-          {hiavF, u"עיקרי"_s, {}},
-          {hiavL, u"חייב"_s, {}},
-          {zociF, u"עיקרי"_s, {}},
-          {zociL, u"זוכה"_s, {}},
+          {hiavF, u"פרטי (חייב)"_s, {}},
+          {hiavL, u"חייב עיקרי"_s, {}},
+          {zociF, u"פרטי (זוכה)"_s, {}},
+          {zociL, u"זוכה עיקרי"_s, {}},
           {u"NUM"_s, u"מס' תיק"_s, u"00-00000-00-0"_s}};
 }
 

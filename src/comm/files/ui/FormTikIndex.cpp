@@ -31,11 +31,15 @@ FormTikIndex::FormTikIndex(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void FormTikIndex::load() {
   Recordset rows = AllTikRows();
-  // The columns follow the table; the number is shown through its written form.
+  // The columns follow the table, each under its field's caption; the number is shown through
+  // its written form.
   QList<ListColumn> columns;
   for (const QString& field : rows.fieldNames()) {
     if (field == u"TIK_SHOW") continue;
-    columns.append({field == u"NUM" ? u"TIK_SHOW"_s : field, field, {}});
+    if (field == u"NUM")
+      columns.append({u"TIK_SHOW"_s, u"מס' תיק"_s, {}});
+    else
+      columns.append({field, field, {}});
   }
   delete model_;
   model_ = new RecordsetModel(columns, this);

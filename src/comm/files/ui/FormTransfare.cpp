@@ -56,14 +56,10 @@ FormTransfare::FormTransfare(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The choice of files: typed, from the communication files or all of them; only the
   // selected entries of the list are transferred.
   model_ = new RecordsetModel({{u"NUM"_s, u"מס' תיק"_s, u"00-00000-00-0"_s},
-                               {u"ZOCI_L_NAME"_s, u"זוכה"_s, {}},
-                               {u"ZOCI_F_NAME"_s, u"עיקרי"_s, {}},
-                               {u"HAIAV_L_NAME"_s, u"חייב"_s, {}},
-                               {u"HAIAV_F_NAME"_s, u"עיקרי"_s, {}},
-                               {u"HAIAV_L_NAME"_s, u"HAIAV.L_NAME"_s, {}},
-                               {u"HAIAV_F_NAME"_s, u"HAIAV.F_NAME"_s, {}},
-                               {u"ZOCI_NUM"_s, u"ZOCI.NUM"_s, {}},
-                               {u"HAIAV_NUM"_s, u"HAIAV.NUM"_s, {}}},
+                               {u"ZOCI_L_NAME"_s, u"זוכה עיקרי"_s, {}},
+                               {u"ZOCI_F_NAME"_s, u"פרטי (זוכה)"_s, {}},
+                               {u"HAIAV_L_NAME"_s, u"חייב עיקרי"_s, {}},
+                               {u"HAIAV_F_NAME"_s, u"פרטי (חייב)"_s, {}}},
                               this);
   choice_ = new FileChoicePanel(model_, u"NUM"_s, {u"מס' תיק הוצל\"פ :"_s, u"ListTransfare"_s, {}}, this);
   boxes_ = choice_->boxes();

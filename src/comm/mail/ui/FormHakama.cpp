@@ -178,7 +178,7 @@ void FormHakama::CmdBegin_Click() {
       const QList<DumpResult> one = BuildFromDumps({path}, [&](int line, int lines) {
         ProgressBar1->setMaximum(lines);
         ProgressBar1->setValue(line);
-        if (line % 500 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       });
       results << one;
       ++current;

@@ -99,10 +99,10 @@ FormShedorToHozlp::FormShedorToHozlp(QWidget* parent) : QWidget(parent) {
   ProgressBar1->setObjectName(u"ProgressBar1"_s);
   ProgressBar1->hide();
 
-  staged_ = new RecordsetModel({{u"NAME_F_H"_s, u"עיקרי - 01"_s, {}},
-                                {u"NAME_L_H"_s, u"חייב"_s, {}},
-                                {u"NAME_F_Z"_s, u"עיקרי - 01"_s, {}},
-                                {u"NAME_L_Z"_s, u"זוכה"_s, {}},
+  staged_ = new RecordsetModel({{u"NAME_F_H"_s, u"פרטי (חייב 01)"_s, {}},
+                                {u"NAME_L_H"_s, u"חייב עיקרי"_s, {}},
+                                {u"NAME_F_Z"_s, u"פרטי (זוכה 01)"_s, {}},
+                                {u"NAME_L_Z"_s, u"זוכה עיקרי"_s, {}},
                                 {u"AODNUM"_s, u"עו\"ד"_s, {}},
                                 {u"KISHOR"_s, u"מס' קישור"_s, {}},
                                 {u"TARKAB"_s, u"ת. קבלה"_s, u"dd/MM/yyyy"_s},

@@ -16,7 +16,6 @@
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "core/data/Database.h"
-#include "shell/Login.h"
 #include "shell/OfficeSecrets.h"
 
 namespace gvia {
@@ -195,14 +194,12 @@ TEST_F(FormAdminKontTest, TheSaveAcceptsTheOfficesOwnAdministratorCodeOnly) {
       gate->close();
       return;
     }
-    loginTries() = LoginTries{};  // no waiting between the tries of this test
     box->setText(typed.takeFirst());
     QTest::mouseClick(gate->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
   });
   typer.start(20);
   QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
   typer.stop();
-  loginTries() = LoginTries{};
   EXPECT_EQ(prompts(), (QStringList{u"סיסמה שגויה! נסה שוב."_s, u"מערכת התקשורת השתנתה בהצלחה!"_s}));
   EXPECT_TRUE(context().office.ByLishkaList);
 }

@@ -49,14 +49,14 @@ TEST_F(FormTikIndexTest, ListsEveryFileInNumberOrderAndOpensTheCardOnDoubleClick
   ASSERT_EQ(model->rowCount(), 4);
   const QStringList expected{u"01-12345-13-8"_s, u"01-12345-14-5"_s, u"02-00077-15-0"_s, u"03-00001-14-0"_s};
   for (int r = 0; r < 4; ++r) EXPECT_EQ(cell(r, 0), expected.at(r)) << r;
-  // Every column of the table, captioned with its field name; the mark shows as stored.
+  // Every column of the table, captioned in Hebrew; the mark shows as stored.
   const int columns = Database::open(context().paths.KontMdbPath).query(u"SELECT * FROM TIK LIMIT 0"_s).fieldNames().size();
   ASSERT_EQ(model->columnCount(), columns);
-  EXPECT_EQ(heading(0), u"NUM"_s);
-  EXPECT_EQ(heading(1), u"K"_s);
+  EXPECT_EQ(heading(0), u"מס' תיק"_s);
+  EXPECT_EQ(heading(1), u"סוג"_s);
   int simon = -1;
   for (int c = 0; c < columns; ++c)
-    if (heading(c) == u"SIMON") simon = c;
+    if (heading(c) == u"סימון") simon = c;
   ASSERT_GE(simon, 0);
   EXPECT_EQ(cell(1, simon), u"L"_s);
   EXPECT_EQ(cell(3, simon), u"A"_s);

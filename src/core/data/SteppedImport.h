@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/data/Database.h"
+
+namespace gvia {
+
+// A long import into an office database, written in steps so that the other workstations can
+// save while it runs.
+//
+// Each step is a transaction of its own of half a second of writing, or of stepUnits() units of
+// work (records, rows, lines) when those come first; another workstation that saves meanwhile
+// waits for one step at most. Between two steps the import pauses a little longer than the
+// engine's longest wait between two tries at a lock, so a workstation that waits finds the
+// lock free at least once in every gap and does not starve. (Steps are long and pauses short,
+// so that the pauses cost the import little of its time.)
+//
+// In the transaction of each step the import notes in the database's IMPORT_STEPS which rows
+// it added, table by table: rowids FIRST_ROW to LAST_ROW, all of them its own, because nobody
+// else could add a row to the table while the step held the write lock. The notes stay until
+// the import ends (finish()), so that an import cut short (a crash, a killed program, a failure)
+// is known for what it is, and undo() can take its rows out again, one step at a time, without
+// touching a row another workstation wrote.
+class SteppedImport {
+ public:
+  static constexpr int kStepUnits = 20000;
+  static constexpr int kStepMs = 500;
+  static constexpr int kPauseMs = 120;
+
+  // The most units of a step: kStepUnits, unless a test program makes steps small to show
+  // what happens between them without writing tens of thousands of rows.
+  static int stepUnits();
+  static void setStepUnits(int units);
+
+  // `name` tells one import from another in the notes; `tables` are those it adds rows to.
+  // `betweenSteps` is called after every step is committed, with no lock held.
+  SteppedImport(Database db, QString name, QStringList tables, std::function<void()> betweenSteps = {});
+  // A step still open rolls back: what it wrote is gone, the steps before it stay noted.
+  ~SteppedImport();
+  SteppedImport(const SteppedImport&) = delete;
+  SteppedImport& operator=(const SteppedImport&) = delete;
+
+  // Opens a step unless one is open; rows are written only inside a step. True when it opened
+  // one: what the step reads from here on no other workstation changes until it ends.
+  bool open();
+  // Counts units of work written in the open step; a full step is committed.
+  void wrote(int units = 1);
+  // Commits the open step (opening one when none is, so that the caller's last writes and the
+  // end of the import go together). With `finished` the import's notes are removed in the same
+  // transaction: it is whole. Without, they stay, and undo() can still take its rows out.
+  void finish(bool finished = true);
+
+  // An import that goes on where a run cut short stopped, instead of being undone, notes with
+  // each step how far through its source it has come; resumeAt() gives the next run the
+  // position the last committed step noted (0 when none is noted).
+  void setPosition(qint64 position) { position_ = position; }
+  static qint64 resumeAt(const Database& db, const QString& name);
+
+  // Takes out the rows an earlier run of the import noted, one noted step at a time, the
+  // newest first, with its notes; returns how many rows went.
+  static int undo(const Database& db, const QString& name, const std::function<void()>& betweenSteps = {});
+
+ private:
+  void noteRows();
+  void commitStep();
+  static void ensureJournal(const Database& db);
+
+  Database db_;
+  QString name_;
+  QStringList tables_;
+  std::function<void()> betweenSteps_;
+  std::optional<Transaction> step_;
+  QHash<QString, qint64> lastBefore_;  // each table's highest rowid when the step opened
+  int units_ = 0;
+  QElapsedTimer started_;
+  std::optional<qint64> position_;
+};
+
+// A long run of short transactions of their own (the files of a folder, each taken in whole in
+// one): once half a second has passed since the run last let go, it pauses as a stepped import
+// pauses between its steps, so that a workstation waiting for the lock takes it in between.
+class RunPauses {
+ public:
+  RunPauses() { since_.start(); }
+  // Called after each of the run's transactions ends.
+  void afterTransaction();
+
+ private:
+  QElapsedTimer since_;
+};
+
+}  // namespace gvia
