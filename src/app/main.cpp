@@ -8,6 +8,7 @@
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/ShellRoad.h"
 #include "shell/ui/WindowLinks.h"
+#include "shell/ui/WindowRegistrations.h"
 #include "shell/ui/WindowPlacement.h"
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   };
 
   gvia::InstallWindowRules(app, gvia::LocalWindowPlaces());
+  gvia::RegisterAllWindows();
   gvia::ConnectWindowLinks();
   gvia::Main();
   // The program lives while one of its windows is open.

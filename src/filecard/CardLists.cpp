@@ -28,6 +28,8 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
     case CardList::Hiavim:
       return {u"SELECT * FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum}};
     case CardList::Actions:
+      // The account lists are cut from this list (AccountActionsOf, LawyerClientActionsOf): they
+      // count on the six columns after the action's own, in this order.
       return {
           u"SELECT PEOLOT.*, SOGPEOLA.CODE AS CODE, SOGPEOLA.Name AS NAME, SOGPEOLA.AutoScom AS AUTOSCOM,"
           " SOGPEOLA.HOVA_ZCOT AS HOVA_ZCOT, SOGPEOLA.Hatakh AS HATAKH, SOGPEOLA.SOG_TIK AS SOG_TIK"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -194,39 +195,169 @@ Recordset AccountActions(const QString& path, const QString& tikNum, const QStri
 
 CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& sogTik, const QString& hatakh,
                      bool revalue) {
-  CardTotal total;
-  Recordset rs = OpenQuery(path,
-                           u"SELECT PEOLOT.Scom AS Scom, PEOLOT.TARPEOLA AS TARPEOLA FROM PEOLOT"
-                           " INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-                           " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = ? AND PEOLOT.Scom <> 0"
-                           " AND SOGPEOLA.Hatakh = ? ORDER BY PEOLOT.NUMINTIK DESC"_s,
-                           {tikNum, ActionCodeGroup(sogTik), hatakh});
-  for (; !rs.eof(); rs.moveNext()) {
-    const double amount = rs.toDouble(u"Scom"_s);
-    double today = 0.0;
-    const QDate date = rs.date(u"TARPEOLA"_s);
-    if (revalue && date.isValid()) today = courtToday(amount, date);
-    total.add(amount, today);
-  }
-  total.close();
-  return total;
+  return ClassTotals(path, tikNum, sogTik, {hatakh}, revalue).constFirst();
 }
 
-FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
-                               bool revalue, double kerenToday) {
+namespace {
+
+// What SQL's `value <> 0` keeps: a number other than zero, or any text or blob (never equal to
+// a number); not Null.
+bool sqlNotZero(const QVariant& value) {
+  if (value.isNull()) return false;
+  switch (value.typeId()) {
+    case QMetaType::LongLong:
+      return value.toLongLong() != 0;
+    case QMetaType::Double:
+      return value.toDouble() != 0.0;
+    default:
+      return true;
+  }
+}
+
+// What SQL's `value <> ''` keeps: anything but Null and the empty text.
+bool sqlNotEmptyText(const QVariant& value) {
+  return !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+// A stored value as SQL orders it: Null first, then numbers, texts (by their UTF-8 bytes) and
+// blobs.
+struct SqlOrderKey {
+  int rank = 0;
+  double number = 0.0;
+  QByteArray bytes;
+  explicit SqlOrderKey(const QVariant& v) {
+    if (v.isNull()) return;
+    switch (v.typeId()) {
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+        rank = 1;
+        number = v.toDouble();
+        return;
+      case QMetaType::QString:
+        rank = 2;
+        bytes = v.toString().toUtf8();
+        return;
+      default:
+        rank = 3;
+        bytes = v.toByteArray();
+    }
+  }
+  bool operator>(const SqlOrderKey& o) const {
+    if (rank != o.rank) return rank > o.rank;
+    return rank == 1 ? number > o.number : bytes > o.bytes;
+  }
+};
+
+}  // namespace
+
+QList<CardTotal> ClassTotals(const QString& path, const QString& tikNum, const QString& sogTik,
+                             const QStringList& classes, bool revalue) {
+  return ClassTotalsOf(CardActions(path, tikNum, sogTik), classes, revalue);
+}
+
+QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& classes, bool revalue) {
+  QList<CardTotal> totals(classes.size());
+  const int number = cardActions.fieldIndex(u"NUMINTIK"_s), scom = cardActions.fieldIndex(u"Scom"_s),
+            date = cardActions.fieldIndex(u"TARPEOLA"_s), hatakh = cardActions.fieldIndex(u"HATAKH"_s);
+  if (number < 0 || scom < 0 || date < 0 || hatakh < 0) return totals;
+  // Each class adds its actions from the highest number down, as a query of that class by
+  // NUMINTIK DESC gives them, so that its sums are those of such a reading to the last digit.
+  using Entry = std::pair<SqlOrderKey, const QVariantList*>;
+  QList<QList<Entry>> rowsOf(classes.size());
+  for (const QVariantList& row : cardActions.rows()) {
+    if (!sqlNotZero(row.at(scom))) continue;
+    const QVariant& mark = row.at(hatakh);
+    if (mark.typeId() != QMetaType::QString) continue;
+    const qsizetype c = classes.indexOf(mark.toString());
+    if (c >= 0) rowsOf[c].append({SqlOrderKey(row.at(number)), &row});
+  }
+  for (qsizetype c = 0; c < classes.size(); ++c) {
+    QList<Entry>& rows = rowsOf[c];
+    std::stable_sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) { return a.first > b.first; });
+    CardTotal& total = totals[c];
+    for (const auto& [key, row] : rows) {
+      const double amount = row->at(scom).toDouble();
+      double today = 0.0;
+      const QDate day = dateFromStorage(row->at(date));
+      if (revalue && day.isValid()) today = courtToday(amount, day);
+      total.add(amount, today);
+    }
+    total.close();
+  }
+  return totals;
+}
+
+namespace {
+
+const QStringList& fileAccountClasses() {
+  static const QStringList classes{u"ts"_s, u"hz"_s, u"ag"_s, u"s1"_s, u"s2"_s};
+  return classes;
+}
+
+const QStringList& lawyerClientClasses() {
+  static const QStringList classes{u"tas"_s, u"tah"_s, u"tap"_s, u"tl"_s, u"tal"_s};
+  return classes;
+}
+
+// The file account from its principal and its classes in fileAccountClasses' order.
+FileAccountFigures fileAccountOf(double kerenNominal, double kerenToday, const QList<CardTotal>& classes) {
   FileAccountFigures f;
-  f.Keren.Nominal = AccountNominalPrincipal(path, tikNum, sogTik);
+  f.Keren.Nominal = kerenNominal;
   f.Keren.Today = kerenToday;
   f.Keren.close();
-  f.Tshlom = ClassTotal(path, tikNum, sogTik, u"ts"_s, revalue);
-  f.Hozaot = ClassTotal(path, tikNum, sogTik, u"hz"_s, revalue);
-  f.Agra = ClassTotal(path, tikNum, sogTik, u"ag"_s, revalue);
-  f.Sct1 = ClassTotal(path, tikNum, sogTik, u"s1"_s, revalue);
-  f.Sct2 = ClassTotal(path, tikNum, sogTik, u"s2"_s, revalue);
+  f.Tshlom = classes.at(0);
+  f.Hozaot = classes.at(1);
+  f.Agra = classes.at(2);
+  f.Sct1 = classes.at(3);
+  f.Sct2 = classes.at(4);
   f.YetraToday = f.Keren.Today + f.Agra.Today + f.Sct1.Today + f.Sct2.Today + f.Hozaot.Today - f.Tshlom.Today;
   f.YetraNominal = f.Keren.Nominal + f.Agra.Nominal + f.Sct1.Nominal + f.Sct2.Nominal + f.Hozaot.Nominal -
                    f.Tshlom.Nominal;
   return f;
+}
+
+// The lawyer-client account from its classes in lawyerClientClasses' order.
+LawyerClientFigures lawyerClientOf(const QList<CardTotal>& classes) {
+  LawyerClientFigures f;
+  f.HoavarSct = classes.at(0);
+  f.HoavarHozaot = classes.at(1);
+  f.HoavarPikadon = classes.at(2);
+  f.Hitkabil = classes.at(3);
+  f.Hohzar = classes.at(4);
+  f.PikadonNominal = f.HoavarPikadon.Nominal + f.Hitkabil.Nominal;
+  f.PikadonToday = f.HoavarPikadon.Today + f.Hitkabil.Today;
+  return f;
+}
+
+// The card's actions list (CardList::Actions) holds the action's columns and then CODE, NAME,
+// AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK; the account lists hold the action's columns and then
+// CODE, NAME, HOVA_ZCOT and HATAKH. Keeps the rows `keep` accepts, in their order.
+Recordset accountListOf(const Recordset& cardActions, const std::function<bool(const QVariantList&, qsizetype)>& keep) {
+  const QStringList& names = cardActions.fieldNames();
+  const qsizetype own = names.size() - 6;  // the action's own columns
+  if (own < 0) return {};
+  QList<qsizetype> columns;
+  for (qsizetype i = 0; i < own; ++i) columns << i;
+  columns << own << own + 1 << own + 3 << own + 4;
+  QStringList outNames;
+  for (qsizetype c : columns) outNames << names.at(c);
+  QList<QVariantList> out;
+  for (const QVariantList& row : cardActions.rows()) {
+    if (!keep(row, own)) continue;
+    QVariantList kept;
+    kept.reserve(columns.size());
+    for (qsizetype c : columns) kept << row.at(c);
+    out << kept;
+  }
+  return Recordset(outNames, out);
+}
+
+}  // namespace
+
+FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
+                               bool revalue, double kerenToday) {
+  const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
+  return fileAccountOf(nominal, kerenToday, ClassTotals(path, tikNum, sogTik, fileAccountClasses(), revalue));
 }
 
 Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik) {
@@ -236,15 +367,29 @@ Recordset LawyerClientActions(const QString& path, const QString& tikNum, const 
 
 LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                         bool revalue) {
-  LawyerClientFigures f;
-  f.HoavarSct = ClassTotal(path, tikNum, sogTik, u"tas"_s, revalue);
-  f.HoavarHozaot = ClassTotal(path, tikNum, sogTik, u"tah"_s, revalue);
-  f.HoavarPikadon = ClassTotal(path, tikNum, sogTik, u"tap"_s, revalue);
-  f.Hitkabil = ClassTotal(path, tikNum, sogTik, u"tl"_s, revalue);
-  f.Hohzar = ClassTotal(path, tikNum, sogTik, u"tal"_s, revalue);
-  f.PikadonNominal = f.HoavarPikadon.Nominal + f.Hitkabil.Nominal;
-  f.PikadonToday = f.HoavarPikadon.Today + f.Hitkabil.Today;
-  return f;
+  return lawyerClientOf(ClassTotals(path, tikNum, sogTik, lawyerClientClasses(), revalue));
+}
+
+CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
+                                const Recordset& cardActions, bool revalue, double kerenToday) {
+  const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
+  const QList<CardTotal> classes =
+      ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
+  return {fileAccountOf(nominal, kerenToday, classes.mid(0, 5)), lawyerClientOf(classes.mid(5))};
+}
+
+Recordset AccountActionsOf(const Recordset& cardActions) {
+  const int scom = cardActions.fieldIndex(u"Scom"_s);
+  return accountListOf(cardActions, [scom](const QVariantList& row, qsizetype own) {
+    return sqlNotEmptyText(row.at(own + 3)) && scom >= 0 && sqlNotZero(row.at(scom));
+  });
+}
+
+Recordset LawyerClientActionsOf(const Recordset& cardActions) {
+  return accountListOf(cardActions, [](const QVariantList& row, qsizetype own) {
+    const QVariant& hatakh = row.at(own + 4);
+    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(hatakh.toString());
+  });
 }
 
 std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& checks,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -58,10 +60,18 @@ double AccountNominalPrincipal(const QString& path, const QString& tikNum, const
 Recordset AccountActions(const QString& path, const QString& tikNum, const QString& sogTik);
 
 // The total of one account class (ts, ag, s1, s2, hz; tl, tap, tas, tah, tal) of the file's
-// actions with a non-zero amount; with `revalue` each action by court interest from its date
-// (an action without a date counts only in the nominal total).
+// actions with a non-zero amount, summed from the highest action number down; with `revalue`
+// each action by court interest from its date (an action without a date counts only in the
+// nominal total).
 CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& sogTik, const QString& hatakh,
                      bool revalue);
+// The totals of several classes, one for each of `classes` in its order, from one reading of
+// the file's actions: each as ClassTotal gives it, the classes revalued one after the other in
+// the order given. ClassTotalsOf takes them from the card's actions list (CardActions of the
+// file and type) already read.
+QList<CardTotal> ClassTotals(const QString& path, const QString& tikNum, const QString& sogTik,
+                             const QStringList& classes, bool revalue);
+QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& classes, bool revalue);
 
 struct FileAccountFigures {
   CardTotal Keren, Tshlom, Agra, Sct1, Sct2, Hozaot;
@@ -78,6 +88,12 @@ FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const
 // date and number.
 Recordset LawyerClientActions(const QString& path, const QString& tikNum, const QString& sogTik);
 
+// The lists of AccountActions and LawyerClientActions taken from the card's actions list
+// (CardActions of the same file and type) instead of reading the actions again: the same rows
+// in the same order, with the same columns.
+Recordset AccountActionsOf(const Recordset& cardActions);
+Recordset LawyerClientActionsOf(const Recordset& cardActions);
+
 // The account between the office and its client: moved to the attorney fee (tas), to expenses
 // (tah), to the deposit (tap), received from the client (tl) and handed over to it (tal).
 struct LawyerClientFigures {
@@ -89,6 +105,16 @@ struct LawyerClientFigures {
 };
 LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikNum, const QString& sogTik,
                                         bool revalue);
+
+// Both accounts as the card loads them: their ten classes from the card's actions list
+// (CardActions of the file and type) already read, revalued in the order FileAccount and then
+// LawyerClientAccount revalue them.
+struct CardAccounts {
+  FileAccountFigures account;
+  LawyerClientFigures client;
+};
+CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
+                                const Recordset& cardActions, bool revalue, double kerenToday);
 
 // The payments of a file divided among its debts by law: expenses (fee and expenses) first,
 // then attorney fees, then the principal; each gets at most what it is owed, and what is left

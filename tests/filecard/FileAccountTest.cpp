@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "filecard/CardLists.h"
 #include "filecard/FileAccount.h"
 
 namespace gvia {
@@ -91,6 +92,63 @@ TEST_F(FileAccountTest, DepositBalanceCountsWhatCameInLessWhatWasHandedOver) {
   // The grid lists the zero receipt too, and no file-account action.
   EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"05"_s).recordCount(), 5);
   EXPECT_EQ(LawyerClientActions(mainDb(), u"000001"_s, u"77"_s).recordCount(), 0);
+}
+
+// The card cuts its two account lists and the class totals from the actions list it has read;
+// they must be what their own queries give, whatever the amounts, marks and classes hold.
+TEST_F(FileAccountTest, AccountListsAndClassesCutFromTheCardsActionsAreThoseOfTheirOwnQueries) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+      " ('01','510','התקבל',NULL,'tl'), ('01','530','ללקוח','ח','tal'), ('01','600','בלי חתך','ז',NULL),"
+      " ('01','610','חתך ריק','ח','')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+      " ('000001','00007','100','2024-03-01',100), ('000001','00002','100','2024-01-01',NULL),"
+      " ('000001','00003','200','2023-05-01',0), ('000001','00011','300',NULL,70.5),"
+      " ('000001','00004','400','2024-02-01',20), ('000001','00005','510','2022-01-01',0),"
+      " ('000001','00006','510','2022-02-01',300), ('000001','00001','530','2024-04-01',-40),"
+      " ('000001','00009','600','2021-01-01',15), ('000001','00010','610','2021-01-02',16),"
+      " ('000001','00008','999','2020-01-01',17), ('000001','00012','100','2024-03-01','abc'),"
+      " ('000002','00001','100','2024-01-01',900)"_s);
+  for (const QString& type : {u"03"_s, u"08"_s, u"77"_s}) {
+    const Recordset card = CardActions(mainDb(), u"000001"_s, type);
+    const Recordset account = AccountActions(mainDb(), u"000001"_s, type);
+    const Recordset client = LawyerClientActions(mainDb(), u"000001"_s, type);
+    const Recordset accountCut = AccountActionsOf(card), clientCut = LawyerClientActionsOf(card);
+    EXPECT_EQ(accountCut.fieldNames(), account.fieldNames()) << type.toStdString();
+    EXPECT_EQ(accountCut.rows(), account.rows()) << type.toStdString();
+    EXPECT_EQ(clientCut.fieldNames(), client.fieldNames()) << type.toStdString();
+    EXPECT_EQ(clientCut.rows(), client.rows()) << type.toStdString();
+    const QStringList classes{u"tl"_s, u"ts"_s, u"hz"_s, u"ag"_s, u"s1"_s, u"tal"_s, u"s2"_s};
+    const QList<CardTotal> all = ClassTotalsOf(card, classes, false);
+    for (qsizetype c = 0; c < classes.size(); ++c) {
+      const CardTotal one = ClassTotal(mainDb(), u"000001"_s, type, classes[c], false);
+      EXPECT_EQ(all[c].Nominal, one.Nominal) << type.toStdString() << " " << classes[c].toStdString();
+    }
+  }
+  // The fixture reaches every filter: the lists hold some rows and leave others out.
+  const Recordset card = CardActions(mainDb(), u"000001"_s, u"03"_s);
+  EXPECT_EQ(card.recordCount(), 11);
+  EXPECT_EQ(AccountActionsOf(card).recordCount(), 6);  // 00007, 00011, 00006, 00001, 00009, 00012
+  EXPECT_EQ(LawyerClientActionsOf(card).recordCount(), 3);
+  const QList<CardTotal> totals = ClassTotalsOf(card, {u"ts"_s, u"tl"_s, u"tal"_s}, false);
+  EXPECT_DOUBLE_EQ(totals[0].Nominal, 100.0);  // the text amount counts as nothing
+  EXPECT_DOUBLE_EQ(totals[1].Nominal, 300.0);
+  EXPECT_DOUBLE_EQ(totals[2].Nominal, -40.0);
+}
+
+// A class adds its actions from the highest number down, whatever order the list shows them in:
+// the same figures, to the last digit, as the per-class reading always gave.
+TEST_F(FileAccountTest, AClassAddsItsActionsFromTheHighestNumberDown) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+      " ('000001','00002','100','2024-01-01',1), ('000001','00001','100','2024-02-01',1),"
+      " ('000001','00003','100','2024-03-01',1e16)"_s);
+  // By number down 1e16 + 1 + 1 loses both ones; in the list's date order, or by number up,
+  // 1 + 1 + 1e16 keeps them.
+  EXPECT_EQ(ClassTotal(mainDb(), u"000001"_s, u"03"_s, u"ts"_s, false).Nominal, 1e16);
+  EXPECT_EQ(ClassTotalsOf(CardActions(mainDb(), u"000001"_s, u"03"_s), {u"ag"_s, u"ts"_s}, false)[1].Nominal,
+            1e16);
 }
 
 TEST(CombinedSummary, DebtPrincipalLessWhatWentToTheDeposit) {
@@ -228,6 +286,42 @@ TEST_F(RevaluedCardTest, DepositTodayAddsTheRevaluedReceipts) {
   EXPECT_DOUBLE_EQ(f.PikadonNominal, 15000.0);
   EXPECT_DOUBLE_EQ(f.PikadonToday, moved + received);
   EXPECT_GT(f.PikadonToday, 15000.0 + 1000.0);
+}
+
+TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccounts) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+      " ('01','510','התקבל','ז','tl'), ('01','520','לפקדון','ז','tap'), ('01','530','ללקוח','ח','tal'),"
+      " ('01','540','לשכ\"ט','ח','tas'), ('01','550','להוצאות','ח','tah'), ('01','310','שכ\"ט 2','ח','s2')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',10000,'01')"_s);
+  const char* codes[] = {"100", "200", "300", "310", "400", "510", "520", "530", "540", "550"};
+  for (int i = 0; i < 30; ++i)
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES (?, ?, ?, ?, ?)"_s,
+            {u"000001"_s, QString::number(30 - i).rightJustified(5, u'0'), QString::fromLatin1(codes[(i * 7) % 10]),
+             QDate(2013, 1, 1).addDays((i * 131) % 3000), 100.0 + i * 13.7});
+  const FileAccountFigures account = FileAccount(mainDb(), u"000001"_s, u"03"_s, true, 12345.0);
+  const LawyerClientFigures client = LawyerClientAccount(mainDb(), u"000001"_s, u"03"_s, true);
+  const CardAccounts card = CardAccountFigures(mainDb(), u"000001"_s, u"03"_s,
+                                               CardActions(mainDb(), u"000001"_s, u"03"_s), true, 12345.0);
+  auto same = [](const CardTotal& a, const CardTotal& b) {
+    return a.Nominal == b.Nominal && a.Today == b.Today && a.Hefresh == b.Hefresh;
+  };
+  EXPECT_TRUE(same(card.account.Keren, account.Keren));
+  EXPECT_TRUE(same(card.account.Tshlom, account.Tshlom));
+  EXPECT_TRUE(same(card.account.Hozaot, account.Hozaot));
+  EXPECT_TRUE(same(card.account.Agra, account.Agra));
+  EXPECT_TRUE(same(card.account.Sct1, account.Sct1));
+  EXPECT_TRUE(same(card.account.Sct2, account.Sct2));
+  EXPECT_EQ(card.account.YetraToday, account.YetraToday);
+  EXPECT_TRUE(same(card.client.HoavarSct, client.HoavarSct));
+  EXPECT_TRUE(same(card.client.HoavarHozaot, client.HoavarHozaot));
+  EXPECT_TRUE(same(card.client.HoavarPikadon, client.HoavarPikadon));
+  EXPECT_TRUE(same(card.client.Hitkabil, client.Hitkabil));
+  EXPECT_TRUE(same(card.client.Hohzar, client.Hohzar));
+  EXPECT_EQ(card.client.PikadonToday, client.PikadonToday);
+  // Every class is in the fixture, revalued above its nominal.
+  EXPECT_GT(card.account.Sct2.Today, card.account.Sct2.Nominal);
+  EXPECT_GT(card.client.HoavarHozaot.Today, card.client.HoavarHozaot.Nominal);
 }
 
 TEST(CombinedSummary, LastColumnIsTheSumOfItsRow) {

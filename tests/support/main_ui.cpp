@@ -5,6 +5,7 @@
 
 #include "core/data/Database.h"
 #include "shell/ui/WindowPlacement.h"
+#include "shell/ui/WindowRegistrations.h"
 
 // Window tests drive the real forms headless, on a screen of 1280×800, the smallest an office
 // works on.
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   // The window rules of the program (left-to-right number boxes, windows that fit the screen
   // and come back where they were left) hold in the tests too.
   gvia::InstallWindowRules(app, gvia::LocalWindowPlaces());
+  // Every part's windows are registered by name, as when the program starts, so a test can
+  // open any window by its name.
+  gvia::RegisterAllWindows();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1433,6 +1433,9 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   lastLoadOk_ = false;
   runReported([&] {
     const QString tikNum = ctx().file.CurTikNum;
+    // The whole load reads the file in one read transaction: one consistent state of it, and
+    // the database's lock taken once instead of for every list.
+    Transaction reading(Database::open(ctx().paths.MainMdbPath));
     if (!TikExists(ctx().paths.MainMdbPath, tikNum)) return;
     GetTik(tikNum);
     Get_Zocim();
@@ -1446,11 +1449,16 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     loadSumsTab(IFSherokh);
     Get_Diary();
     GetRemarks(tikNum);
-    Get_Heshbon2(IFSherokh);
-    Get_Heshbon_AL_2(IFSherokh);
+    // Both accounts take their classes from the actions list read above.
+    const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.All.Today;
+    const CardAccounts accounts =
+        CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, kerenToday);
+    Get_Heshbon2(accounts.account);
+    Get_Heshbon_AL_2(accounts.client);
     FindCourt();
     LabelSumKranot->setText(LabelScomToday[0]->text());
     enableEditButtons();
+    reading.commit();
     lastLoadOk_ = true;
   });
   FrameWait->hide();
@@ -1509,13 +1517,10 @@ void FormQuery2::GetTik(const QString& tikNum) {
   FillDocsList();
 }
 
-void FormQuery2::Get_Heshbon2(bool IFSherokh) {
-  const QString path = ctx().paths.MainMdbPath;
-  const QString tikNum = ctx().file.CurTikNum;
-  const QString sogTik = ctx().file.CurSogTik;
-  setRows(DBGridPeolotH, DataPeolotH, AccountActions(path, tikNum, sogTik));
-  const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.All.Today;
-  Account = FileAccount(path, tikNum, sogTik, IFSherokh, kerenToday);
+void FormQuery2::Get_Heshbon2(const FileAccountFigures& figures) {
+  // The account's actions are those of the actions tab the load has just read.
+  setRows(DBGridPeolotH, DataPeolotH, AccountActionsOf(DataPeolot->recordset()));
+  Account = figures;
   auto write = [](QLabel** labels, double nominal, double today) {
     labels[0]->setText(formatNumber(nominal, u"#,##0.00"_s));
     labels[1]->setText(formatNumber(today, u"#,##0.00"_s));
@@ -1529,12 +1534,9 @@ void FormQuery2::Get_Heshbon2(bool IFSherokh) {
   write(LabelYetra, Account.YetraNominal, Account.YetraToday);
 }
 
-void FormQuery2::Get_Heshbon_AL_2(bool IFSherokh) {
-  const QString path = ctx().paths.MainMdbPath;
-  const QString tikNum = ctx().file.CurTikNum;
-  const QString sogTik = ctx().file.CurSogTik;
-  setRows(DBGridHeshbon_AL, DataHeshbon_AL, LawyerClientActions(path, tikNum, sogTik));
-  LawyerClient = LawyerClientAccount(path, tikNum, sogTik, IFSherokh);
+void FormQuery2::Get_Heshbon_AL_2(const LawyerClientFigures& figures) {
+  setRows(DBGridHeshbon_AL, DataHeshbon_AL, LawyerClientActionsOf(DataPeolot->recordset()));
+  LawyerClient = figures;
   auto write = [](QLabel* label, double value) {
     label->setText(formatNumber(value, u"#,##0.00"_s) + u" ש'ח"_s);
   };

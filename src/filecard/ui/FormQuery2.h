@@ -44,9 +44,10 @@ class FormQuery2 : public QWidget {
   void FindCourt();
   // The judgment tab for CurTikNum, and TarPskDin.
   void Get_PskDin();
-  // The file account for the loaded sums (the principal and cheque totals of this load).
-  void Get_Heshbon2(bool IFSherokh);
-  void Get_Heshbon_AL_2(bool IFSherokh);
+  // The account tabs of this load: their lists cut from the loaded actions, their figures
+  // shown (the file account's from the principal and cheque totals of this load).
+  void Get_Heshbon2(const FileAccountFigures& figures);
+  void Get_Heshbon_AL_2(const LawyerClientFigures& figures);
   // Reloads the card with revaluation and fills the combined summary's cells.
   void TotalDafHesh();
   // Binds the remarks of the file; the last one becomes current.

@@ -12,18 +12,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "conversion/ui/FormCopyMdbData.h"
-#include "conversion/ui/FormFixDb.h"
-#include "bank/arab/ui/FormBankReport.h"
-#include "bank/hapoalim/ui/FormBankHapoalem.h"
-#include "bank/leumi/ui/FormAdvBankSend.h"
-#include "bank/leumi/ui/FormAdvBnk.h"
-#include "bank/leumi/ui/FormSwitchToBank.h"
-#include "bank/leumi/ui/FormAdvBankRecv.h"
-#include "bank/leumi/ui/FormBankTiks.h"
-#include "conversion/ui/FormImportRashotShedor.h"
-#include "conversion/ui/FormZimrak.h"
-#include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/Processes.h"
@@ -33,8 +21,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "schema/builders/Indexes.h"
-#include "schema/ui/FormFixes.h"
 #include "shell/BankSetup.h"
 #include "shell/KontCleanup.h"
 #include "shell/OfficePresence.h"
@@ -42,63 +30,16 @@
 #include "shell/OfficeSecrets.h"
 #include "shell/ui/TryWait.h"
 #include "shell/OutsidePrograms.h"
-#include "clients/ui/FormAdv.h"
-#include "clients/ui/FormIndexAdv.h"
-#include "clients/ui/FormIndexLakoh.h"
-#include "clients/ui/FormLakohot.h"
-#include "comm/files/ui/FormIndexTFiles.h"
-#include "comm/files/ui/FormIndexTFilesSimon.h"
-#include "comm/files/ui/FormIndexTHiavim.h"
-#include "comm/files/ui/FormIndexTZocim.h"
-#include "comm/files/ui/FormAdminKont.h"
-#include "comm/files/ui/FormPickTik.h"
-#include "comm/files/ui/FormTCompareTikim.h"
-#include "comm/files/ui/FormTInform.h"
-#include "comm/files/ui/FormTransfare.h"
-#include "comm/files/ui/FormUpTablesKontTV.h"
-#include "comm/mail/ui/FormHakama.h"
-#include "comm/mail/ui/FormLishkaZeroMail.h"
-#include "comm/transmit/ui/FormAicol.h"
-#include "comm/transmit/ui/FormAicolSend.h"
-#include "comm/transmit/ui/FormLishkaZeroAicol.h"
-#include "comm/transmit/ui/FormShedorToHozlp.h"
-#include "comm/mail/ui/FormMail.h"
-#include "comm/mail/ui/FormOldMail.h"
-#include "diary/ui/DiaryWindows.h"
-#include "filecard/ui/FormQuery2.h"
-#include "files/ui/FormDelTikimPnemi.h"
-#include "files/ui/FormFiles.h"
-#include "files/ui/FormIndexFiles.h"
-#include "files/ui/FormReplaceTikimLakoh.h"
-#include "forms/documents/ui/FormFormsRTF.h"
-#include "forms/documents/ui/FormRichTextMake.h"
-#include "forms/requests/ui/FormTfasim.h"
-#include "forms/requests/ui/FormTfasimToMany.h"
-#include "parties/ui/PartySearchForm.h"
-#include "revaluation/ui/FormSherokh.h"
 
 #include <QComboBox>
 #include <QTimer>
-#include "reference/ui/FeeScaleForm.h"
-#include "reference/ui/FormKvoiem.h"
-#include "reference/ui/FormSogim.h"
-#include "reference/ui/FormTAB_DAT.h"
-#include "reference/ui/FormTables.h"
-#include "schema/ui/FormFixProg.h"
 #include "shell/ui/FormAbout.h"
-#include "reports/comm/ui/FormHatakhDate.h"
-#include "reports/comm/ui/FormReportRemarks2.h"
-#include "reports/comm/ui/FormTReportAlich.h"
-#include "reports/comm/ui/FormTReports.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
 #include "shell/ui/FormCalander.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSysInfo.h"
 #include "shell/ui/FormAimdot.h"
-#include "reports/internal/ui/FormReportFiles.h"
-#include "reports/internal/ui/FormReportMPeula.h"
-#include "reports/internal/ui/FormReportTikiPskdin.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
@@ -160,11 +101,7 @@ MainCommands* mainCommands(const MDIFormMain* window) {
   return window->findChild<MainCommands*>(u"MainCommands"_s);
 }
 
-void MainCommands::showWindow(QWidget* form) {
-  form->show();
-  form->raise();
-  form->activateWindow();
-}
+void MainCommands::showWindow(QWidget* form) { ShowWindow(form); }
 
 bool MainCommands::askAdminCode() {
   AdminCode code;
@@ -235,191 +172,143 @@ void MainCommands::TUserSetup_Click() { FormAdminPass::Guard(formInstance<FormTU
 
 void MainCommands::Aimdot_Click() { FormAdminPass::Guard(formInstance<FormAimdot>(), false, window_); }
 
-void MainCommands::Tables_Click() { ShowCodeTablesEditor(window_); }
+void MainCommands::Tables_Click() { WindowRegistry::open(u"FormSogim"_s, window_); }
 
-void MainCommands::FixAllProg_Click() { showWindow(formInstance<FormFixProg>()); }
+void MainCommands::FixAllProg_Click() { WindowRegistry::open(u"FormFixProg"_s, window_); }
 
-void MainCommands::Up_Tables_KontTv_Click() { showWindow(formInstance<FormUpTablesKontTV>()); }
-void MainCommands::EnterTik_Click() { FormPickTik::ShowPicker(); }
-void MainCommands::TransfareTik_Click() { FormTransfare::ShowTransfare(); }
-void MainCommands::IndexTFiles_Click() { FormIndexTFiles::OpenFromMain(window_); }
-void MainCommands::ArchiveTikim_Click() { FormIndexTFilesSimon::Open(u"A"_s, window_); }
-void MainCommands::MZocimIndex_Click() { FormIndexTZocim::OpenFor(window_, ZociByName); }
-void MainCommands::TikimToZoci_Click() { FormIndexTZocim::OpenTikimToZoci(window_); }
-void MainCommands::MHiavimIndex_Click() { FormIndexTHiavim::OpenFor(window_, HaiavByName); }
-void MainCommands::TInform_Click() { showWindow(formInstance<FormTInform>()); }
-void MainCommands::TikshoritCompareTikim_Click() { showWindow(formInstance<FormTCompareTikim>()); }
-void MainCommands::TikshoritSet_Click() { FormAdminPass::Guard(formInstance<FormAdminKont>(), true, window_); }
-void MainCommands::MailRcv_Click() { showWindow(formInstance<FormMail>()); }
-void MainCommands::Airoa_Click() { showWindow(formInstance<FormOldMail>()); }
-void MainCommands::MFilesBuild_Click() { showWindow(formInstance<FormHakama>()); }
-void MainCommands::LishkaZero_Click() { showWindow(formInstance<FormLishkaZeroMail>()); }
-
-void MainCommands::PtihatTikim_Click() { showWindow(formInstance<FormShedorToHozlp>()); }
-
-void MainCommands::TIkul3_Click() {
-  FormAicol* form = formInstance<FormAicol>();
-  form->AicolToMany = false;
-  showWindow(form);
+void MainCommands::Up_Tables_KontTv_Click() { WindowRegistry::open(u"FormUpTablesKontTV"_s, window_); }
+void MainCommands::EnterTik_Click() { WindowRegistry::open(u"FormPickTik"_s, window_); }
+void MainCommands::TransfareTik_Click() { WindowRegistry::open(u"FormTransfare"_s, window_); }
+void MainCommands::IndexTFiles_Click() { WindowRegistry::open(u"FormIndexTFiles"_s, window_); }
+void MainCommands::ArchiveTikim_Click() { WindowRegistry::open(u"FormIndexTFilesSimon"_s, window_, u"A"_s); }
+void MainCommands::MZocimIndex_Click() { WindowRegistry::open(u"FormIndexTZocim"_s, window_); }
+void MainCommands::TikimToZoci_Click() { WindowRegistry::open(u"FormIndexTZocim"_s, window_, u"TikimToZoci"_s); }
+void MainCommands::MHiavimIndex_Click() { WindowRegistry::open(u"FormIndexTHiavim"_s, window_); }
+void MainCommands::TInform_Click() { WindowRegistry::open(u"FormTInform"_s, window_); }
+void MainCommands::TikshoritCompareTikim_Click() { WindowRegistry::open(u"FormTCompareTikim"_s, window_); }
+void MainCommands::TikshoritSet_Click() {
+  FormAdminPass::Guard(WindowRegistry::instance(u"FormAdminKont"_s), true, window_);
 }
+void MainCommands::MailRcv_Click() { WindowRegistry::open(u"FormMail"_s, window_); }
+void MainCommands::Airoa_Click() { WindowRegistry::open(u"FormOldMail"_s, window_); }
+void MainCommands::MFilesBuild_Click() { WindowRegistry::open(u"FormHakama"_s, window_); }
+void MainCommands::LishkaZero_Click() { WindowRegistry::open(u"FormLishkaZeroMail"_s, window_); }
 
-void MainCommands::TIkul4_Click() {
-  FormAicol* form = formInstance<FormAicol>();
-  form->SetManyMode();
-  showWindow(form);
-}
+void MainCommands::PtihatTikim_Click() { WindowRegistry::open(u"FormShedorToHozlp"_s, window_); }
 
-void MainCommands::AicolSend_Click() { showWindow(formInstance<FormAicolSend>()); }
+void MainCommands::TIkul3_Click() { WindowRegistry::open(u"FormAicol"_s, window_); }
 
-void MainCommands::LishkaZeroAicol_Click() { showWindow(formInstance<FormLishkaZeroAicol>()); }
+void MainCommands::TIkul4_Click() { WindowRegistry::open(u"FormAicol"_s, window_, u"many"_s); }
 
-void MainCommands::NewFile_Click() { FormFiles::OpenNewFile(window_); }
+void MainCommands::AicolSend_Click() { WindowRegistry::open(u"FormAicolSend"_s, window_); }
 
-void MainCommands::FileExist_Click() { FormFiles::OpenExistingFile(window_); }
+void MainCommands::LishkaZeroAicol_Click() { WindowRegistry::open(u"FormLishkaZeroAicol"_s, window_); }
 
-void MainCommands::IndexFiles_Click() { FormIndexFiles::OpenFromMain(window_); }
+void MainCommands::NewFile_Click() { WindowRegistry::open(u"FormFiles"_s, window_, u"new"_s); }
 
-void MainCommands::Client_Click() { FormLakohot::OpenFromMain(); }
+void MainCommands::FileExist_Click() { WindowRegistry::open(u"FormFiles"_s, window_); }
 
-void MainCommands::PhoneBook_Click() { FormPhoneBook::OpenFromMain(); }
+void MainCommands::IndexFiles_Click() { WindowRegistry::open(u"FormIndexFiles"_s, window_); }
 
-void MainCommands::IndexLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"IndexForLakoh"_s); }
+void MainCommands::Client_Click() { WindowRegistry::open(u"FormLakohot"_s, window_); }
 
-void MainCommands::ReportTikimToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s); }
+void MainCommands::PhoneBook_Click() { WindowRegistry::open(u"FormPhoneBook"_s, window_); }
 
-void MainCommands::LakohTshlom_Click() { FormIndexLakoh::OpenFromMain(window_, u"TshlomLakoh"_s); }
-void MainCommands::LakohTikTshlom_Click() { FormIndexLakoh::OpenFromMain(window_, u"TshlomTikLakoh"_s); }
-void MainCommands::LakohRecozSchar_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAS"_s); }
-void MainCommands::LakohRecozPikadon_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAP"_s); }
-void MainCommands::LakohRecozHosaot_Click() { FormIndexLakoh::OpenFromMain(window_, u"RecozLakohTAH"_s); }
-void MainCommands::ChecksToLakoh_Click() { FormIndexLakoh::OpenFromMain(window_, u"ChecksToLakoh"_s); }
-void MainCommands::ReportFiles_Click() { showWindow(formInstance<FormReportFiles>()); }
-void MainCommands::MReportPeula_Click() { showWindow(formInstance<FormReportMPeula>()); }
-void MainCommands::TikimPskdinLehayom_Click() { showWindow(formInstance<FormReportTikiPskdin>()); }
+void MainCommands::IndexLakoh_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"IndexForLakoh"_s); }
 
-void MainCommands::CopyLakohFiles_Click() { FormIndexLakoh::OpenFromMain(window_, u"CopyLakohFiles"_s); }
+void MainCommands::ReportTikimToLakoh_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"ReportTolLakoh"_s); }
 
-void MainCommands::Lawyers_Click() { FormAdv::OpenNewFromMain(window_, true); }
+void MainCommands::LakohTshlom_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"TshlomLakoh"_s); }
+void MainCommands::LakohTikTshlom_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"TshlomTikLakoh"_s); }
+void MainCommands::LakohRecozSchar_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"RecozLakohTAS"_s); }
+void MainCommands::LakohRecozPikadon_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"RecozLakohTAP"_s); }
+void MainCommands::LakohRecozHosaot_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"RecozLakohTAH"_s); }
+void MainCommands::ChecksToLakoh_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"ChecksToLakoh"_s); }
+void MainCommands::ReportFiles_Click() { WindowRegistry::open(u"FormReportFiles"_s, window_); }
+void MainCommands::MReportPeula_Click() { WindowRegistry::open(u"FormReportMPeula"_s, window_); }
+void MainCommands::TikimPskdinLehayom_Click() { WindowRegistry::open(u"FormReportTikiPskdin"_s, window_); }
+
+void MainCommands::CopyLakohFiles_Click() { WindowRegistry::open(u"FormIndexLakoh"_s, window_, u"CopyLakohFiles"_s); }
+
+void MainCommands::Lawyers_Click() { WindowRegistry::open(u"FormAdv"_s, window_); }
 
 // Both end in the letterhead editor for the lawyer chosen in the search.
-void MainCommands::IndexAdv_Click() { FormIndexAdv::OpenFromMain(window_); }
+void MainCommands::IndexAdv_Click() { WindowRegistry::open(u"FormIndexAdv"_s, window_); }
 
-void MainCommands::SystemLogo_Click() { FormIndexAdv::OpenFromMain(window_); }
+void MainCommands::SystemLogo_Click() { WindowRegistry::open(u"FormIndexAdv"_s, window_); }
 
-void MainCommands::SwitchLakohToTik_Click() { showWindow(formInstance<FormReplaceTikimLakoh>()); }
+void MainCommands::SwitchLakohToTik_Click() { WindowRegistry::open(u"FormReplaceTikimLakoh"_s, window_); }
 
-void MainCommands::DelLakohFilesNotLakoh_Click() { showWindow(formInstance<FormDelTikimPnemi>()); }
+void MainCommands::DelLakohFilesNotLakoh_Click() { WindowRegistry::open(u"FormDelTikimPnemi"_s, window_); }
 
-void MainCommands::Sherokh_Click() {
-  FormSherokh* calculator = formInstance<FormSherokh>();
-  showWindow(calculator);
-  calculator->ComboHeshov->setCurrentIndex(0);
-  calculator->ComboHeshovClick(0);
-  calculator->Timer1->start();
-}
+void MainCommands::Sherokh_Click() { WindowRegistry::open(u"FormSherokh"_s, window_); }
 
 // The chooser keeps the file its load found; only the debtor box is set.
-void MainCommands::HozlpDocs_Click() { formInstance<FormTfasim>()->OpenFor(window_, QString()); }
+void MainCommands::HozlpDocs_Click() { WindowRegistry::open(u"FormTfasim"_s, window_); }
 
-void MainCommands::TfasimToMany_Click() { showWindow(formInstance<FormTfasimToMany>()); }
+void MainCommands::TfasimToMany_Click() { WindowRegistry::open(u"FormTfasimToMany"_s, window_); }
 
-void MainCommands::FormsRTF_Click() { showWindow(formInstance<FormFormsRTF>()); }
+void MainCommands::FormsRTF_Click() { WindowRegistry::open(u"FormFormsRTF"_s, window_); }
 
-void MainCommands::FormsEditWithRTF_Click() { showWindow(formInstance<FormRichTextMake>()); }
+void MainCommands::FormsEditWithRTF_Click() { WindowRegistry::open(u"FormRichTextMake"_s, window_); }
 
-void MainCommands::IndexZocim_Click() {
-  FormIndexZocim* index = formInstance<FormIndexZocim>();
-  showWindow(index);
-  index->PvsForm = window_;
-}
+void MainCommands::IndexZocim_Click() { WindowRegistry::open(u"FormIndexZocim"_s, window_); }
 
-void MainCommands::IndexHiavim_Click() {
-  FormIndexHiavim* index = formInstance<FormIndexHiavim>();
-  showWindow(index);
-  index->PvsForm = window_;
-}
+void MainCommands::IndexHiavim_Click() { WindowRegistry::open(u"FormIndexHiavim"_s, window_); }
 
-void MainCommands::Kvoiem_Click() {
-  FormKvoiem* constants = formInstance<FormKvoiem>();
-  showWindow(constants);
-  constants->MyMaskEdBox[0]->setFocus();
-  SelectAllText(constants->MyMaskEdBox[0]);
-}
+void MainCommands::Kvoiem_Click() { WindowRegistry::open(u"FormKvoiem"_s, window_); }
 
-void MainCommands::SctShtr_Click() {
-  FormSctShr* fees = formInstance<FormSctShr>();
-  showWindow(fees);
-  fees->MyMaskEdBox.first()->setFocus();
-  SelectAllText(fees->MyMaskEdBox.first());
-}
+void MainCommands::SctShtr_Click() { WindowRegistry::open(u"FormSctShr"_s, window_); }
 
-void MainCommands::SctPsk_Click() {
-  FormSctPsk* fees = formInstance<FormSctPsk>();
-  showWindow(fees);
-  if (auto* focused = qobject_cast<QLineEdit*>(fees->focusWidget())) SelectAllText(focused);
-}
+void MainCommands::SctPsk_Click() { WindowRegistry::open(u"FormSctPsk"_s, window_); }
 
-void MainCommands::UpdateTables_Click() { showWindow(formInstance<FormTAB_DAT>()); }
+void MainCommands::UpdateTables_Click() { WindowRegistry::open(u"FormTAB_DAT"_s, window_); }
 
-void MainCommands::DataConvert_Click() { showWindow(formInstance<FormFixDb>()); }
+void MainCommands::DataConvert_Click() { WindowRegistry::open(u"FormFixDb"_s, window_); }
 
-void MainCommands::BankHapSendData_Click() { showWindow(formInstance<FormBankHapoalem>()); }
-void MainCommands::SendToBank_Click() { showWindow(formInstance<FormAdvBankSend>()); }
-void MainCommands::Adv_Details_Click() { showWindow(formInstance<FormAdvBnk>()); }
-void MainCommands::SwitchToBank_Click() { showWindow(formInstance<FormSwitchToBank>()); }
-void MainCommands::GetBankFiles_Click() { showWindow(formInstance<FormAdvBankRecv>()); }
-void MainCommands::IndexBankFiles_Click() { showWindow(formInstance<FormBankTiks>()); }
-void MainCommands::BankReport_Click() { showWindow(formInstance<FormBankReport>()); }
-void MainCommands::ImportFromRashotShedor_Click() { showWindow(formInstance<FormImportRashotShedor>()); }
+void MainCommands::BankHapSendData_Click() { WindowRegistry::open(u"FormBankHapoalem"_s, window_); }
+void MainCommands::SendToBank_Click() { WindowRegistry::open(u"FormAdvBankSend"_s, window_); }
+void MainCommands::Adv_Details_Click() { WindowRegistry::open(u"FormAdvBnk"_s, window_); }
+void MainCommands::SwitchToBank_Click() { WindowRegistry::open(u"FormSwitchToBank"_s, window_); }
+void MainCommands::GetBankFiles_Click() { WindowRegistry::open(u"FormAdvBankRecv"_s, window_); }
+void MainCommands::IndexBankFiles_Click() { WindowRegistry::open(u"FormBankTiks"_s, window_); }
+void MainCommands::BankReport_Click() { WindowRegistry::open(u"FormBankReport"_s, window_); }
+void MainCommands::ImportFromRashotShedor_Click() { WindowRegistry::open(u"FormImportRashotShedor"_s, window_); }
 
-void MainCommands::CopyDataFromFile_Click() { showWindow(formInstance<FormCopyMdbData>()); }
+void MainCommands::CopyDataFromFile_Click() { WindowRegistry::open(u"FormCopyMdbData"_s, window_); }
 
-void MainCommands::GetZimrakData_Click() { showWindow(formInstance<FormZimrak>()); }
+void MainCommands::GetZimrakData_Click() { WindowRegistry::open(u"FormZimrak"_s, window_); }
 
-void MainCommands::ZimrakBadPeolot_Click() { showWindow(formInstance<FormZimrakBadPeolot>()); }
+void MainCommands::ZimrakBadPeolot_Click() { WindowRegistry::open(u"FormZimrakBadPeolot"_s, window_); }
 
-void MainCommands::MTables_Click() { ShowExecutionCodeTables(); }
+void MainCommands::MTables_Click() { WindowRegistry::open(u"FormTables"_s, window_); }
 
 // The card of the current (or last) file; a file of type "00" goes to the file form instead.
-void MainCommands::Query2_Click() {
-  if (OpenFileCardFromMain(window_) == MainCardOpen::TypeZero) FileExist_Click();
-}
+void MainCommands::Query2_Click() { WindowRegistry::open(u"FormQuery2"_s, window_, u"main"_s); }
 
-void MainCommands::DiaryNew_Click() { OpenDiaryNew(window_); }
+void MainCommands::DiaryNew_Click() { WindowRegistry::open(u"FormDiary"_s, window_, u"new"_s); }
 
-void MainCommands::DiaryIndex_Click() { OpenDiaryIndex(window_); }
+void MainCommands::DiaryIndex_Click() { WindowRegistry::open(u"FormIndexDiary"_s, window_); }
 
-void MainCommands::DiaryList_Click() { OpenDiaryList(); }
+void MainCommands::DiaryList_Click() { WindowRegistry::open(u"FormRemind"_s, window_); }
 
-void MainCommands::TremindReports_Click() { OpenExecRemindersReport(); }
-void MainCommands::TReports_Click() {
-  FormTReports* form = formInstance<FormTReports>();
-  form->PvsForm = window_;
-  showWindow(form);
-}
-void MainCommands::TReportsAlich_Click() {
-  FormTReportAlich* form = formInstance<FormTReportAlich>();
-  form->PvsForm = window_;
-  showWindow(form);
-}
-void MainCommands::MReportHodaot_Click() { formInstance<FormHatakhDate>()->ShowForNotices(); }
-void MainCommands::MReportZecoi_Click() { formInstance<FormHatakhDate>()->ShowForMovements(); }
+void MainCommands::TremindReports_Click() { WindowRegistry::open(u"FormTReminds"_s, window_); }
+void MainCommands::TReports_Click() { WindowRegistry::open(u"FormTReports"_s, window_); }
+void MainCommands::TReportsAlich_Click() { WindowRegistry::open(u"FormTReportAlich"_s, window_); }
+void MainCommands::MReportHodaot_Click() { WindowRegistry::open(u"FormHatakhDate"_s, window_); }
+void MainCommands::MReportZecoi_Click() { WindowRegistry::open(u"FormHatakhDate"_s, window_, u"movements"_s); }
 void MainCommands::TRemarks2Report_Click() {
-  FormAdminPass::GuardByOfficePassword(formInstance<FormReportRemarks2>(), window_);
+  FormAdminPass::GuardByOfficePassword(WindowRegistry::instance(u"FormReportRemarks2"_s), window_);
 }
 
 void MainCommands::CSystemDate_Click() { window_->ChangeWorkDate(); }
 
 void MainCommands::Fixes_Click() {
-  FormFixes* fixes = formInstance<FormFixes>();
-  fixes->LoadTable(ctx().paths.MainMdbPath);
-  showWindow(fixes);
+  WindowRegistry::open(u"FormFixes"_s, WindowRequest{window_, {}, ctx().paths.MainMdbPath, nullptr});
 }
 
 void MainCommands::FixKont_Click() {
-  FormFixes* fixes = formInstance<FormFixes>();
-  fixes->LoadTable(ctx().paths.KontMdbPath);
-  showWindow(fixes);
+  WindowRegistry::open(u"FormFixes"_s, WindowRequest{window_, {}, ctx().paths.KontMdbPath, nullptr});
 }
 
 void MainCommands::BuildIndex_Click() {

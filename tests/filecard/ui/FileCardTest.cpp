@@ -117,6 +117,19 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
 }
 
+// The load reads in one transaction; it never stays open after it, or other workstations could
+// not write to the office.
+TEST_F(FileCardTest, ALoadLeavesNoTransactionOpen) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(Database::open(mainDb()).inTransaction());
+  card->Fill_Query(true);
+  EXPECT_FALSE(Database::open(mainDb()).inTransaction());
+  context().file.CurTikNum = u"999999"_s;  // no such file: the load stops at once
+  card->Fill_Query(false);
+  EXPECT_FALSE(Database::open(mainDb()).inTransaction());
+}
+
 TEST_F(FileCardTest, TheToolbarOpensANewActionAndANewDiaryEntryForTheFile) {
   FormQuery2* card = open(u"000001"_s, u"03"_s);
   ASSERT_NE(card, nullptr);

@@ -14,6 +14,7 @@
 #include "comm/mail/ui/FormMail.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/WindowRegistry.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"
 #include "shell/Login.h"
@@ -103,6 +104,32 @@ TEST_F(WindowLinksTest, MailIntakeWithoutALicenceNumberOpensTheWindowWhereItIsSe
   EXPECT_TRUE(gateTitle.contains(u"קוד מנהל"_s)) << gateTitle.toStdString();
   EXPECT_TRUE(loadedForm<FormTUserSetup>()->isVisible());
   EXPECT_TRUE(mail.isNull());
+}
+
+// Windows of every floor open by their names alone, through the registry each part fills at
+// start-up: the window shown is the single instance of the class of that name. A name nobody
+// registered opens nothing.
+TEST_F(WindowLinksTest, AnyWindowOpensByItsName) {
+  QWidget caller;
+  caller.setObjectName(u"Caller"_s);
+  for (const QString& name :
+       {u"FormSogim"_s, u"FormIndexLakoh"_s, u"FormIndexFiles"_s, u"FormIndexZocim"_s, u"FormSherokh"_s,
+        u"FormIndexDiary"_s, u"FormTfasimToMany"_s, u"FormFormsRTF"_s, u"FormIndexTFiles"_s, u"FormMail"_s,
+        u"FormAicolSend"_s, u"FormZimrak"_s, u"FormBankTiks"_s, u"FormBankHapoalem"_s, u"FormBankReport"_s,
+        u"FormReportFiles"_s, u"FormTReports"_s, u"FormFixProg"_s}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(WindowRegistry::has(name));
+    QPointer<QWidget> shown = WindowRegistry::open(name, &caller);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(QString::fromLatin1(shown->metaObject()->className()), u"gvia::"_s + name);
+    EXPECT_EQ(WindowRegistry::instance(name), shown.data()) << "a second window of the same name";
+    shown->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_FALSE(WindowRegistry::has(u"FormNobodyMade"_s));
+  EXPECT_EQ(WindowRegistry::open(u"FormNobodyMade"_s, &caller), nullptr);
+  EXPECT_EQ(WindowRegistry::instance(u"FormNobodyMade"_s), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "core/ui/FormInstance.h"
+
+class QWidget;
+
+namespace gvia {
+
+class Recordset;
+
+// What a window is opened with: the window that asks (the one to return to), the way to open
+// it where it has several (a menu's mode, "new" or "update"), a text it needs (a file type's
+// caption, a file number), the row it opens on and a value it is handed (an amount).
+struct WindowRequest {
+  QWidget* caller = nullptr;
+  QString mode;
+  QString text;
+  const Recordset* row = nullptr;
+  QVariant value;
+};
+
+// Opens a window for a request and returns it (nullptr when it did not open, e.g. it said why).
+using WindowOpener = std::function<QWidget*(const WindowRequest& request)>;
+
+// The one place where windows open one another. Each part of the program registers its
+// windows by name when the program starts; a window of another part, a card or the main menus
+// open them by that name without knowing the window's class. The names are the windows' class
+// names; a part that opens one window in several ways registers it once and reads the mode.
+class WindowRegistry {
+ public:
+  // Registers (or replaces) the opener of a name; `instance` gives the window without showing
+  // it (for a caller that guards it behind a password first), where it has one.
+  static void add(const QString& name, WindowOpener opener, std::function<QWidget*()> instance = {});
+  static bool has(const QString& name);
+  static QStringList names();
+  // Opens the window of a name; an unknown name opens nothing and returns nullptr.
+  static QWidget* open(const QString& name, const WindowRequest& request = {});
+  static QWidget* open(const QString& name, QWidget* caller, const QString& mode = {});
+  // The window of a name, made when needed but not shown; nullptr for an unknown name.
+  static QWidget* instance(const QString& name);
+};
+
+// Shows a window modeless, or brings it to the front with its state kept, and returns it.
+QWidget* ShowWindow(QWidget* form);
+
+// Registers a single-instance form: by default opening shows it; `open` does more (sets the
+// window to return to, a mode, the focus).
+template <class Form>
+void RegisterForm(const QString& name, WindowOpener open = {}) {
+  if (!open) open = [](const WindowRequest&) { return ShowWindow(formInstance<Form>()); };
+  WindowRegistry::add(name, std::move(open), [] { return static_cast<QWidget*>(formInstance<Form>()); });
+}
+
+}  // namespace gvia

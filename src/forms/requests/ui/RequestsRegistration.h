@@ -1,0 +1,9 @@
+#pragma once
+
+namespace gvia {
+
+// Registers the request forms' windows with the window registry, by their class names; run once when the
+// program starts (and by the window tests).
+void RegisterRequestsWindows();
+
+}  // namespace gvia

@@ -1,0 +1,46 @@
+#include "reference/ui/ReferenceRegistration.h"
+
+#include <QLineEdit>
+
+#include "core/ui/FieldNavigation.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "reference/ui/FeeScaleForm.h"
+#include "reference/ui/FormKvoiem.h"
+#include "reference/ui/FormSogim.h"
+#include "reference/ui/FormTAB_DAT.h"
+#include "reference/ui/FormTables.h"
+
+namespace gvia {
+
+using namespace Qt::StringLiterals;
+
+void RegisterReferenceWindows() {
+  RegisterForm<FormSogim>(u"FormSogim"_s,
+                          [](const WindowRequest& r) -> QWidget* { return ShowCodeTablesEditor(r.caller); });
+  RegisterForm<FormTables>(u"FormTables"_s,
+                           [](const WindowRequest&) -> QWidget* { return ShowExecutionCodeTables(); });
+  RegisterForm<FormTAB_DAT>(u"FormTAB_DAT"_s);
+  RegisterForm<FormKvoiem>(u"FormKvoiem"_s, [](const WindowRequest&) {
+    FormKvoiem* constants = formInstance<FormKvoiem>();
+    ShowWindow(constants);
+    constants->MyMaskEdBox[0]->setFocus();
+    SelectAllText(constants->MyMaskEdBox[0]);
+    return constants;
+  });
+  RegisterForm<FormSctShr>(u"FormSctShr"_s, [](const WindowRequest&) {
+    FormSctShr* fees = formInstance<FormSctShr>();
+    ShowWindow(fees);
+    fees->MyMaskEdBox.first()->setFocus();
+    SelectAllText(fees->MyMaskEdBox.first());
+    return fees;
+  });
+  RegisterForm<FormSctPsk>(u"FormSctPsk"_s, [](const WindowRequest&) {
+    FormSctPsk* fees = formInstance<FormSctPsk>();
+    ShowWindow(fees);
+    if (auto* focused = qobject_cast<QLineEdit*>(fees->focusWidget())) SelectAllText(focused);
+    return fees;
+  });
+}
+
+}  // namespace gvia
