@@ -19,7 +19,8 @@ bool ShouldOfferIndexUpdate(const QDate& today, std::optional<std::pair<int, int
   const auto [expectedYear, expectedMonth] = ExpectedIndexMonth(today);
   const int difference =
       (expectedYear * 12 + expectedMonth) - (newestStored->first * 12 + newestStored->second);
-  if (difference == 0) return false;
+  // A table as new as the month due, or newer, has nothing missing to offer.
+  if (difference <= 0) return false;
   if (difference != 1) return true;
   return today.day() >= 20;
 }

@@ -23,7 +23,8 @@ TEST(PriceIndexCheck, ExpectedMonthAndOffer) {
        std::make_pair(2025, 12), true},
       {"one month short before the 20th waits", QDate(2026, 2, 19), 2026, 1, std::make_pair(2025, 12), false},
       {"two months short offers at once", QDate(2026, 6, 2), 2026, 4, std::make_pair(2026, 2), true},
-      {"a newer index than expected offers too", QDate(2026, 6, 16), 2026, 5, std::make_pair(2026, 6), true},
+      {"a newer index than expected has nothing missing", QDate(2026, 6, 16), 2026, 5, std::make_pair(2026, 6),
+       false},
       {"same month a year back is not one short", QDate(2026, 6, 16), 2026, 5, std::make_pair(2025, 4), true},
       {"an empty table offers nothing", QDate(2026, 6, 16), 2026, 5, std::nullopt, false},
   };

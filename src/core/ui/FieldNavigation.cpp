@@ -28,17 +28,6 @@ void paint(QWidget* field, const QColor& colour) {
   field->setPalette(palette);
 }
 
-// A Cancel button takes the focus without the checks of the field left: a field that refuses
-// its value would otherwise take the focus back and keep the window from closing.
-bool isCancelButton(const QWidget* w) {
-  const auto* button = qobject_cast<const QAbstractButton*>(w);
-  if (!button) return false;
-  if (button->objectName() == QLatin1String("CmdCancel")) return true;
-  QString caption = button->text();
-  caption.remove(QLatin1Char('&'));
-  return caption.trimmed() == QStringLiteral("ביטול");
-}
-
 bool isWindowSwitch(Qt::FocusReason reason) {
   return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
@@ -56,6 +45,15 @@ void moveFocus(int keyCode, bool select) {
 }
 
 }  // namespace
+
+bool IsCancelButton(const QWidget* w) {
+  const auto* button = qobject_cast<const QAbstractButton*>(w);
+  if (!button) return false;
+  if (button->objectName() == QLatin1String("CmdCancel")) return true;
+  QString caption = button->text();
+  caption.remove(QLatin1Char('&'));
+  return caption.trimmed() == QStringLiteral("ביטול");
+}
 
 FieldNavigation* FieldNavigation::Install(QWidget* form) {
   auto* navigation = new FieldNavigation(form);
@@ -98,7 +96,9 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
       paint(field, kLeftColour);
       if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
       if (box) box->leaveFormat();
-      if (!isCancelButton(QApplication::focusWidget())) emit lostFocus(field);
+      // A Cancel button takes the focus without the checks of the field left: a field that
+      // refuses its value would otherwise take the focus back and keep the window from closing.
+      if (!IsCancelButton(QApplication::focusWidget())) emit lostFocus(field);
       return false;
     }
     case QEvent::KeyPress: {

@@ -48,6 +48,9 @@ class FieldNavigation : public QObject {
   QColor focusColour_ = kFocusColour;
 };
 
+// A window's Cancel button: named "CmdCancel" or captioned "ביטול".
+bool IsCancelButton(const QWidget* w);
+
 // A key code of the key-down handlers for a Qt key event (13 Enter, 38 up, 40 down,
 // 110 the keypad point, 190 the period key, 113 F2), or the Qt key itself for others.
 int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);

@@ -142,10 +142,13 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
     user->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(u"86420"_s);
   answer_ = MsgOk;
   user->CmdOkClick();
-  // Told once which reference tables and lists are empty and where each is filled.
+  // Told once which reference tables and lists are empty and where each is filled: the menu
+  // path in the program, never a file the office cannot find.
   const QString notice = prompts_.join(u"|"_s);
-  for (const QString& where : {u"\"מדדים\""_s, u"\"בתי הוצל\"פ\""_s, u"\"בתי משפט\""_s, u"TAB.DAT"_s})
+  for (const QString& where :
+       {u"\"מדדים\""_s, u"\"ריבית פסוקה\""_s, u"\"בתי הוצל\"פ\""_s, u"\"בתי משפט\""_s, u"TAB.DAT"_s})
     EXPECT_TRUE(notice.contains(where)) << where.toStdString() << " in " << notice.toStdString();
+  EXPECT_FALSE(notice.contains(u"README"_s)) << notice.toStdString();
 
   // The login, in the same run.
   FormSplash* splash = loadedForm<FormSplash>();

@@ -8,11 +8,14 @@
 // - numbers, amounts, dates, times, phones, file names and paths read left to right in every
 //   box, label and grid cell;
 // - date and time boxes show their sections in order, and every small button shows its text
-//   or icon (a picker's "..." with a tool tip).
+//   or icon (a picker's "..." with a tool tip);
+// - Cancel is never held by a field's check: with a wrong value typed in the field that has
+//   the focus, a click on Cancel asks nothing and leaves the field.
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -64,6 +67,7 @@
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/data/DataAccess.h"
+#include "core/ui/FieldNavigation.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
@@ -394,6 +398,60 @@ class OutsideUrls : public QObject {
   QList<QUrl> urls;
 };
 
+// Messages the program asked while the walk runs.
+int messagesAsked = 0;
+
+// Types a wrong value into the field that has the focus (or the window's first field) and
+// clicks Cancel: whatever the field holds, Cancel asks nothing (no message, no window over
+// it) and the focus does not come back to the field.
+QStringList cancelProblems(QWidget* w) {
+  QPointer<QAbstractButton> cancel;
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (IsCancelButton(b) && b->isVisibleTo(w) && b->isEnabled()) {
+      cancel = b;
+      break;
+    }
+  if (!cancel) return {};
+  const auto entry = [w](QWidget* c) {
+    auto* field = qobject_cast<QLineEdit*>(c);
+    return field && w->isAncestorOf(field) && field->isVisibleTo(w) && field->isEnabled() && !field->isReadOnly() &&
+                   !qobject_cast<QAbstractSpinBox*>(field->parentWidget()) &&
+                   !qobject_cast<QComboBox*>(field->parentWidget())
+               ? field
+               : nullptr;
+  };
+  QPointer<QLineEdit> field = entry(QApplication::focusWidget());
+  for (QLineEdit* c : w->findChildren<QLineEdit*>())
+    if (!field) field = entry(c);
+  if (!field) return {};
+  const QString name = QString::fromLatin1(w->metaObject()->className());
+  const QString fieldName = field->objectName();
+  QPointer<QWidget> window = w;
+  // A window put over it (a message, a picker) is counted and closed.
+  QTimer over;
+  QObject::connect(&over, &QTimer::timeout, [window] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) {
+      ++messagesAsked;
+      modal->close();
+    }
+  });
+  over.start(20);
+  w->activateWindow();
+  field->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(field, u"?9"_s);
+  const int before = messagesAsked;
+  if (!window || !cancel || !cancel->isVisible() || !cancel->isEnabled()) return {};
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  over.stop();
+  if (messagesAsked != before) return {name + u"'s Cancel asks about "_s + fieldName};
+  // A window closed by its Cancel is done with; one left open does not hold the field.
+  if (window && window->isVisible() && field && field->hasFocus())
+    return {name + u"'s Cancel gives the focus back to "_s + fieldName};
+  return {};
+}
+
 // The windows walked, and what they break.
 struct Walk {
   QSet<QString> seen;  // class names
@@ -403,6 +461,7 @@ struct Walk {
     ++windows;
     seen.insert(QString::fromLatin1(w->metaObject()->className()));
     found << problems(w);
+    found << cancelProblems(w);
   }
 };
 
@@ -415,7 +474,10 @@ class WindowRulesTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2026, 12, 13);
     context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
-    setMsgInterceptor([](const MsgRequest& r) { return (r.style & 0xF) == msg::YesNo ? MsgNo : MsgCancel; });
+    setMsgInterceptor([](const MsgRequest& r) {
+      ++messagesAsked;
+      return (r.style & 0xF) == msg::YesNo ? MsgNo : MsgCancel;
+    });
     setEndProgramHook([] {});
   }
   void TearDown() override {
@@ -483,17 +545,20 @@ class WindowRulesTest : public test::OfficeTest {
       const QList<QWidget*> before = shownWindows(window_);
       QTimer modals;
       QObject::connect(&modals, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
           walk.check(modal);
-          modal->close();
+          if (modal) modal->close();
         }
       });
       modals.start(20);
       action->trigger();
       settle();
       modals.stop();
+      QList<QPointer<QWidget>> opened;
       for (QWidget* w : shownWindows(window_))
-        if (!before.contains(w)) walk.check(w);
+        if (!before.contains(w)) opened << w;
+      for (const QPointer<QWidget>& w : opened)
+        if (w && w->isVisible()) walk.check(w);
       closeAll();
     }
   }

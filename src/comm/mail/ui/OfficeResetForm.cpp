@@ -32,9 +32,13 @@ OfficeResetForm::OfficeResetForm(const OfficeResetTexts& texts, QWidget* parent)
   MyMaskEdBox4->setLayoutDirection(Qt::LeftToRight);
   LabelSogHozlp = new QLabel(this);
   LabelSogHozlp->setObjectName(u"LabelSogHozlp"_s);
-  connect(MyMaskEdBox4, &QLineEdit::editingFinished, this, &OfficeResetForm::showOfficeName);
-  // Entered, the office is selected; Enter and the arrows move on like in every form.
-  (new FieldNavigation(this))->add(MyMaskEdBox4);
+  // Entered, the office is selected; Enter and the arrows move on like in every form. Left,
+  // the office is looked up, unless the focus goes to Cancel.
+  auto* navigation = new FieldNavigation(this);
+  navigation->add(MyMaskEdBox4);
+  connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
+    if (field == MyMaskEdBox4) showOfficeName();
+  });
   auto* ToolbarHoz = new QToolButton(this);
   ToolbarHoz->setObjectName(u"ToolbarHoz"_s);
   ToolbarHoz->setText(u"..."_s);
