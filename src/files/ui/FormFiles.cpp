@@ -32,11 +32,11 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "clients/PersonRecords.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia {
 
