@@ -35,7 +35,11 @@
 #include <QVBoxLayout>
 
 #include "core/ui/RichLine.h"
+#include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardGeneralTab.h"
+#include "comm/card/ui/TikCardJudgmentTab.h"
+#include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -135,10 +139,15 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   SSTabTQuery2 = new QTabWidget(this);
   SSTabTQuery2->setObjectName(u"SSTabTQuery2"_s);
-  SSTabTQuery2->addTab(buildGeneralTab(), u"כללי"_s);
-  SSTabTQuery2->addTab(buildPartiesTab(false), u"זוכים"_s);
-  SSTabTQuery2->addTab(buildPartiesTab(true), u"חייבים"_s);
-  SSTabTQuery2->addTab(buildJudgmentTab(), u"פרטי פס\"ד"_s);
+  general = new TikCardGeneralTab(*this);
+  zocim = new TikCardPartiesTab(*this, false);
+  hiavim = new TikCardPartiesTab(*this, true);
+  judgment = new TikCardJudgmentTab(*this);
+  FrameHaky = hiavim->FrameHaky;
+  SSTabTQuery2->addTab(general, u"כללי"_s);
+  SSTabTQuery2->addTab(zocim, u"זוכים"_s);
+  SSTabTQuery2->addTab(hiavim, u"חייבים"_s);
+  SSTabTQuery2->addTab(judgment, u"פרטי פס\"ד"_s);
   SSTabTQuery2->addTab(buildKranotTab(), u"קרנות"_s);
   SSTabTQuery2->addTab(buildAccountTab(), u"דף חשבון"_s);
   SSTabTQuery2->addTab(buildAlichTab(), u"הליכים"_s);
@@ -150,7 +159,7 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(SSTabTQuery2, 1);
 
   // The remarks and reminders are typed in Hebrew.
-  for (QWidget* text : {static_cast<QWidget*>(TextRemarks), static_cast<QWidget*>(TextRemarks2),
+  for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
                         static_cast<QWidget*>(TextRemind)})
     text->installEventFilter(this);
   DTPickerTnhsh[0]->setDate(QDate(1900, 1, 1));
@@ -160,21 +169,6 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(1000, 700);
 }
 
-QTableView* FormTQuery2::grid(const QString& name, RecordsetModel* model, QWidget* parent) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(name);
-  view->setModel(model);
-  SetUpReadOnlyGrid(view);
-  view->verticalHeader()->setDefaultSectionSize(20);
-  view->installEventFilter(this);
-  return view;
-}
-
-Recordset* FormTQuery2::currentRow(QTableView* view, RecordsetModel* model) {
-  if (model->rowCount() == 0) return nullptr;
-  const QModelIndex current = view->currentIndex();
-  return &model->recordsetAt(current.isValid() ? current.row() : 0);
-}
 
 
 // ---- Loading.
@@ -183,25 +177,22 @@ void FormTQuery2::clearCard() {
   // Every value label goes back to its design text; every list empties.
   for (QLabel* l : findChildren<QLabel*>())
     if (l->property("designText").isValid()) l->setText(l->property("designText").toString());
-  for (RecordsetModel* m : {zocimModel_, hiavimModel_, checksModel_, kranotModel_, hishbonModel_, alichModel_,
-                            bakashaModel_, hodaotModel_, meidaModel_, remarks2Model_, remindModel_})
+  general->clear();
+  zocim->clear();
+  hiavim->clear();
+  judgment->clear();
+  for (RecordsetModel* m : {kranotModel_, hishbonModel_, alichModel_, bakashaModel_, hodaotModel_, meidaModel_,
+                            remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  for (QLabel* l : {LabelPayed, LabelItra_Lyom}) l->setText(kZero);
+  LabelPayed->setText(kZero);
   for (QLabel* l : {LabelHiov, LabelZecoi, LabelYetraHiovZecoi, LabelYetraHiovZecoiLehayom, LabelItra_Tik,
                     LabelScum_TODAY})
     l->setText(kZero);
   LabelItra_Tik_Dt->setText(kNoDate);
   clearSumsToLine();
-  const QSignalBlocker block(TextRemarks);
-  TextRemarks->clear();
-  ToolbarRemarks[0]->actions().first()->setEnabled(false);
   for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
   RTB->clear();
   TextTamzit->clear();
-  FrameHaky->hide();
-  FrameClose->hide();
-  FramePskDin->show();
-  FrameChecks->hide();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -226,35 +217,15 @@ void FormTQuery2::GetTables() {
   TikPnemeNum = d.tikPnemeNum;
   TikPnemeSogTik = d.tikPnemeSogTik;
   LabelMtikNum->setText(TikPnemeNum);
-  {
-    const QSignalBlocker block(TextRemarks);
-    TextRemarks->setPlainText(d.remark);
-  }
-  zocimModel_->setRecordset(d.zocim);
-  if (d.zocim.recordCount() > 0) {
-    goToRow(DBGridZocim, 0);
-    LabelMainZoci->setText(d.zocim.rows()[0].at(d.zocim.fieldIndex(u"L_NAME"_s)).toString() + u' ' +
-                           d.zocim.rows()[0].at(d.zocim.fieldIndex(u"F_NAME"_s)).toString());
-  }
+  LabelSogTik->setText(d.sogTikText);
+  LabelStatus->setText(d.statusText);
   // The main debtor is debtor 01, the first of the file, whichever debtor the list stands on.
-  hiavimModel_->setRecordset(d.hiavim);
-  if (d.hiavim.recordCount() > 0) {
-    LabelMainHiav->setText(d.hiavim.rows()[0].at(d.hiavim.fieldIndex(u"L_NAME"_s)).toString() + u' ' +
-                           d.hiavim.rows()[0].at(d.hiavim.fieldIndex(u"F_NAME"_s)).toString());
-    goToRow(DBGridHiavim, 0);
-    TimerHaiav->start();
-  }
-  if (d.pd.recordCount() > 0) {
-    const Recordset& pd = d.pd;
-    const QString fields[] = {u"BMSH_K"_s, u"BM_TIK_NUM"_s, u"YEAR"_s, u"PD_DT"_s, u"PD_K"_s, u"IKUL_ZMANI"_s,
-                              u"BM_SUG_TIK"_s};
-    for (int i = 0; i < 7; ++i) LabelPsk[i]->setText(i == 3 ? dateOf(pd.value(fields[i])) : pd.text(fields[i]));
-    LabelPsk[7]->setText(d.courtText);
-    LabelPsk[8]->setText(d.pdKindText);
-  }
-  checksModel_->setRecordset(d.checks);
-  goToRow(DBGridChecks, 0);
-  LabelCheckSum->setText(moneyText(d.checkSum));
+  LabelMainZoci->setText(firstPartyName(d.zocim));
+  LabelMainHiav->setText(firstPartyName(d.hiavim));
+  general->load(d);
+  zocim->load(d.zocim);
+  hiavim->load(d.hiavim);
+  judgment->load(d);
   ComboYetraShow->setCurrentIndex(0);
   kranotModel_->setRecordset(d.kranot);
   goToRow(DBGridKranot, 0);
@@ -265,8 +236,6 @@ void FormTQuery2::GetTables() {
   bakashaModel_->setRecordset(d.bakasha);
   goToRow(DBGridBakasha, bakashaModel_->rowCount() - 1);
   TimerBakasha->start();
-  Fill_Hiav_Flags();
-  fillGeneral();
   hodaotModel_->setRecordset(d.hodaot);
   goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
   meidaModel_->setRecordset(d.meida);
@@ -279,50 +248,7 @@ void FormTQuery2::GetTables() {
   remindModel_->setRecordset(d.remind);
   goToRow(DBGridRemind, remindModel_->rowCount() - 1);
   TimerRemind->start();
-  if (d.kind.toInt() == 1) {
-    FramePskDin->hide();
-    FrameChecks->show();
-    SSTabTQuery2->setTabText(3, u"שיקים"_s);
-  }
-}
-
-void FormTQuery2::fillGeneral() {
-  const Recordset& t = data->tik;
-  LabelTik[0]->setText(formatTikHozlp(CurTikHozlp));
-  LabelTik[1]->setText(data->sogTikText);
-  LabelSogTik->setText(data->sogTikText);
-  LabelTik[3]->setText(data->statusText);
-  LabelStatus->setText(data->statusText);
-  LabelTik[2]->setText(dateOf(t.value(u"OPEN_DT"_s)));
-  const auto money = [&](const QString& f) {
-    const std::optional<double> v = numberOf(t.value(f));
-    return v ? moneyText(*v) : QString();
-  };
-  LabelTik[5]->setText(money(u"AGRA"_s));
-  LabelTik[6]->setText(money(u"S_HOV_IN_P"_s));
-  LabelTik[7]->setText(money(u"ITRAT_HAFK"_s));
-  LabelTik[8]->setText(money(u"ITRAT_KSAF"_s));
-  LabelTik[9]->setText(money(u"TASH_AL_H"_s));
-  LabelTik[10]->setText(money(u"SCHUM_HOV"_s));
-  LabelTik[11]->setText(dateOf(t.value(u"IDKUN_DT_S"_s)));
-  LabelTik[12]->setText(t.text(u"OD_NUM"_s));
-  LabelTik[13]->setText(t.text(u"OD_BANK"_s));
-  LabelTik[14]->setText(t.text(u"OD_SNIF"_s));
-  LabelTik[15]->setText(t.text(u"OD_HESHBON"_s));
-  static const QStringList agra{u"אגרה רגילה"_s, u"פטור מאגרה"_s, u"אגרה דחויה"_s};
-  const QString agraK = t.text(u"AGRA_K"_s).trimmed();
-  if (agraK == u"0"_s || agraK == u"1"_s || agraK == u"2"_s) LabelTik[4]->setText(agra.at(agraK.toInt()));
-  if (!dateOf(t.value(u"CLOSE_DT"_s)).isEmpty()) {
-    FrameClose->show();
-    LabelCL_DT->setText(dateOf(t.value(u"CLOSE_DT"_s)));
-    static const QStringList reasons{u"היה ממונה"_s, u"בקשת זוכה"_s, u"החלטת רשם"_s, u"איפוס חייב"_s};
-    const QString k = t.text(u"Cl_SIBA_K"_s).trimmed();
-    if (k.size() == 1 && k >= u"0"_s && k <= u"3"_s) LabelCL_K->setText(reasons.at(k.toInt()));
-    if (const std::optional<double> v = numberOf(t.value(u"S_HOV_CL"_s))) LabelCL_Schom->setText(shekelText(*v));
-  }
-  LabelIkuv_Ksf_A->setText(shekelText(numberOf(t.value(u"KSF_MEUKAV"_s)).value_or(0)));
-  LabelIkuv_Ksf_S->setText(shekelText(numberOf(t.value(u"IKUV_KSF_S"_s)).value_or(0)));
-  LabelIkuv_DT->setText(dateOf(t.value(u"IKUV_AD_DT"_s)));
+  if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
 void FormTQuery2::fillAccount() {
@@ -337,7 +263,6 @@ void FormTQuery2::fillAccount() {
     if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
   }
   if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (f.balance3) LabelItra_Lyom->setText(shekelText(*f.balance3));
   if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s))) LabelPayed->setText(moneyText(*paid));
   hishbonModel_->setRecordset(d.hishbon);
   goToRow(DBGridHishbon, hishbonModel_->rowCount() - 1);
@@ -384,28 +309,6 @@ void FormTQuery2::removeRepeatedLines() {
 }
 
 // ---- Row refreshes.
-
-void FormTQuery2::Fill_Hiav_Flags() {
-  if (Recordset* h = currentRow(DBGridHiavim, hiavimModel_)) {
-    const QStringList t = HiavDetailTexts(*h);
-    for (int i = 0; i < 14; ++i) LabelHiavim[i]->setText(t.at(i));
-  } else {
-    for (QLabel* l : LabelHiavim) l->clear();
-  }
-  LabelPsk[5]->setText(data && data->pd.recordCount() > 0 ? flagText(data->pd.value(u"IKUL_ZMANI"_s)) : QString());
-}
-
-void FormTQuery2::refreshHiav() {
-  Fill_Hiav_Flags();
-  for (QLabel* l : LabelHaky) l->clear();
-  Recordset* h = currentRow(DBGridHiavim, hiavimModel_);
-  FrameHaky->setVisible(h && h->text(u"HAKIRA"_s).trimmed() == u"1"_s);
-  if (!FrameHaky->isVisibleTo(this) || !h) return;
-  std::optional<QStringList> haky;
-  runReported([&] { haky = HakyTexts(CurTikHozlp, h->text(u"NUM"_s)); });
-  if (haky)
-    for (int i = 0; i < 6; ++i) LabelHaky[i]->setText(haky->at(i));
-}
 
 void FormTQuery2::refreshKlal() {
   QStringList texts(11);
@@ -528,6 +431,11 @@ void FormTQuery2::refreshRemind() {
   if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
 }
 
+void FormTQuery2::reloadOnTab(int tab) {
+  GetTables();
+  SSTabTQuery2->setCurrentIndex(tab);
+}
+
 // ---- Opening, keys and closing.
 
 void FormTQuery2::openFile(const QString& tikNum, int tab, QWidget* caller) {
@@ -569,7 +477,7 @@ void FormTQuery2::keyPressEvent(QKeyEvent* event) {
 
 bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelMtikNum) jumpToInternalFile();
-  if (event->type() == QEvent::FocusIn && (watched == TextRemarks || watched == TextRemarks2 || watched == TextRemind))
+  if (event->type() == QEvent::FocusIn && (watched == TextRemarks2 || watched == TextRemind))
     LoadKeyboardLayout(kHebrewLayout);
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

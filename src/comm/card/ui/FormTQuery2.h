@@ -27,10 +27,15 @@ class QToolBar;
 namespace gvia {
 
 class RecordsetModel;
+class TikCardGeneralTab;
+class TikCardJudgmentTab;
+class TikCardPartiesTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
 // communication database as the Execution Office reported it, on twelve tabs. One instance
-// for the whole program; every opener goes through openFile, which loads the card whole.
+// for the whole program; every opener goes through openFile, which loads the file and hands
+// it to each tab. The card is the frame: the header, the toolbar, the tabs and the opening;
+// each tab is a class of its own that fills itself from the loaded file.
 class FormTQuery2 : public QWidget {
   Q_OBJECT
  public:
@@ -43,9 +48,10 @@ class FormTQuery2 : public QWidget {
   // window to return to.
   void openFile(const QString& tikNum, int tab, QWidget* caller);
 
+  // Loads the card again and shows it on the tab.
+  void reloadOnTab(int tab);
+
   // The tabs' own refreshes of their current rows.
-  void Fill_Hiav_Flags();
-  void refreshHiav();
   void refreshKlal();
   void refreshMeida();
   void refreshAlich();
@@ -113,32 +119,13 @@ class FormTQuery2 : public QWidget {
   QToolBar* Toolbar1;
   QTabWidget* SSTabTQuery2;
 
-  // General tab.
-  QLabel* LabelTik[16];
-  QLabel* LabelItra_Lyom;
-  QGroupBox* FrameClose;
-  QLabel* LabelCL_DT;
-  QLabel* LabelCL_K;
-  QLabel* LabelCL_Schom;
-  QGroupBox* FrameIkuv;
-  QLabel* LabelIkuv_Ksf_A;
-  QLabel* LabelIkuv_Ksf_S;
-  QLabel* LabelIkuv_DT;
-  QPlainTextEdit* TextRemarks;
-  QToolBar* ToolbarRemarks[2];
-
-  // Parties and judgment.
-  QTableView* DBGridZocim;
-  QTableView* DBGridHiavim;
-  QGroupBox* FrameHiavim;
-  QLabel* LabelHiavim[14];
+  // The tabs.
+  TikCardGeneralTab* general;
+  TikCardPartiesTab* zocim;
+  TikCardPartiesTab* hiavim;
+  TikCardJudgmentTab* judgment;
+  // The debtors' investigation frame, as callers reach it through the card.
   QGroupBox* FrameHaky;
-  QLabel* LabelHaky[6];
-  QGroupBox* FramePskDin;
-  QLabel* LabelPsk[10];
-  QGroupBox* FrameChecks;
-  QTableView* DBGridChecks;
-  QLabel* LabelCheckSum;
 
   // Principal sums.
   QTableView* DBGridKranot;
@@ -213,7 +200,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerHaiav;
   QTimer* TimerKlal;
   QTimer* TimerTnhsh;
   QTimer* TimerAlich;
@@ -230,9 +216,6 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildGeneralTab();
-  QWidget* buildPartiesTab(bool debtors);
-  QWidget* buildJudgmentTab();
   QWidget* buildKranotTab();
   QWidget* buildAccountTab();
   QWidget* buildAlichTab();
@@ -241,17 +224,13 @@ class FormTQuery2 : public QWidget {
   QWidget* buildMeidaTab();
   QWidget* buildRemarks2Tab();
   QWidget* buildRemindTab();
-  QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent);
   void clearCard();
-  void fillGeneral();
   void fillAccount();
   void changeFile();
   void jumpToInternalFile();
   void remarks2Command(const QString& tag);
   void setRemindEditing(bool editing, bool adding);
   void saveRemind();
-  // The current row of a grid's recordset, or nullptr when the grid has none.
-  Recordset* currentRow(QTableView* grid, RecordsetModel* model);
   // Writes an HTML page into the workstation folder; returns its path.
   QString writePage(const QString& fileName, const QStringList& lines);
   void showPage(const QString& path, const QString& caption, bool orderButton = false);
@@ -262,9 +241,6 @@ class FormTQuery2 : public QWidget {
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* zocimModel_;
-  RecordsetModel* hiavimModel_;
-  RecordsetModel* checksModel_;
   RecordsetModel* kranotModel_;
   RecordsetModel* hishbonModel_;
   RecordsetModel* alichModel_;

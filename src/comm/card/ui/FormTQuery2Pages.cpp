@@ -17,12 +17,13 @@
 
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
+#include "comm/card/TikCardTexts.h"
+#include "comm/card/ui/TikCardGeneralTab.h"
+#include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
-#include "core/data/Database.h"
-#include "core/data/RemarksReport.h"
 #include "core/print/TwipsPrinter.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FormInstance.h"
@@ -64,7 +65,7 @@ void FormTQuery2::showPage(const QString& path, const QString& caption, bool ord
 }
 
 void FormTQuery2::PrintHiav() {
-  Recordset* h = currentRow(DBGridHiavim, hiavimModel_);
+  Recordset* h = currentRow(hiavim->DBGrid, hiavim->model);
   if (!h || !data) return;
   runReported([&] {
     const QString path = writePage(u"TikHaiav.html"_s, hiavPage(CurTikHozlp, true, *h, ctx().login.WorkDate));
@@ -203,16 +204,10 @@ void FormTQuery2::ShowHishbonReport(bool full) {
   s.zecoi = LabelZecoi->text();
   s.scumToday = LabelScum_TODAY->text();
   if (full) {
-    const QLabel* balances[] = {LabelScum_TODAY, LabelYetraHiovZecoiLehayom, LabelItra_Lyom};
+    const QLabel* balances[] = {LabelScum_TODAY, LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
     const int chosen = ComboYetraShow->currentIndex();
     if (chosen >= 0 && chosen < 3) s.scumToday = balances[chosen]->text();
-    runReported([&] {
-      if (!ctx().office.KontOdNum.isEmpty() && data->tik.text(u"OD_NUM"_s).trimmed() == ctx().office.KontOdNum)
-        s.zociAdv = u"עו'ד מייצג זוכה - "_s +
-                    Database::open(ctx().paths.KontMdbPath)
-                        .scalar(u"SELECT NAME FROM INFORM ORDER BY rowid LIMIT 1"_s)
-                        .toString();
-    });
+    runReported([&] { s.zociAdv = OfficeLawyerLine(data->tik); });
   }
   runReported([&] { ShowReport(HishbonReport(headerOf(*this), data->hishbon, data->figures, s)); });
 }
@@ -355,8 +350,8 @@ void FormTQuery2::PrintAlichim_old(QPaintDevice* device) {
 }
 
 void FormTQuery2::PrintHiavim(QPaintDevice* device) {
-  if (!data || hiavimModel_->rowCount() == 0) return;
-  const int current = DBGridHiavim->currentIndex().isValid() ? DBGridHiavim->currentIndex().row() : 0;
+  if (!data || hiavim->model->rowCount() == 0) return;
+  const int current = hiavim->DBGrid->currentIndex().isValid() ? hiavim->DBGrid->currentIndex().row() : 0;
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -396,10 +391,10 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
       // A page holds six debtors, a debtor with an investigation block counting twice; a block
       // that would run past the page's end begins the next page all the same.
       int onPage = 0;
-      for (int i = 0; i < hiavimModel_->rowCount(); ++i) {
-        DBGridHiavim->setCurrentIndex(hiavimModel_->index(i, 0));
-        refreshHiav();
-        const Recordset& h = hiavimModel_->recordsetAt(i);
+      for (int i = 0; i < hiavim->model->rowCount(); ++i) {
+        hiavim->DBGrid->setCurrentIndex(hiavim->model->index(i, 0));
+        hiavim->refreshHiav();
+        const Recordset& h = hiavim->model->recordsetAt(i);
         const bool hakira = h.text(u"HAKIRA"_s).trimmed() == u"1"_s;
         const double height = 50 + 200 + 1700 + (hakira ? 1100 : 0);
         if (onPage > 0 && (onPage >= 6 || PrintY + height >= kPageEnd)) {
@@ -414,14 +409,14 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
         PrintY += 50;
         for (int c = 0; c < columns.size(); ++c) at(x0 + offsets[c], PrintY, 12, false, false, h.text(columns[c].second));
         PrintY += 200;
-        for (const QLabel* l : LabelHiavim) PrintLabelAsOnScreen(p, l, FrameHiavim);
+        for (const QLabel* l : hiavim->LabelHiavim) PrintLabelAsOnScreen(p, l, hiavim->FrameHiavim);
         PrintY += 1700;
         if (hakira) {
           PrintY += 50;
           p.line(3000, PrintY, 6000, PrintY);
           PrintY += 50;
           at(6000, PrintY, 12, true, true, u"פרטי חקירה"_s);
-          for (const QLabel* l : LabelHaky) PrintLabelAsOnScreen(p, l, FrameHaky);
+          for (const QLabel* l : hiavim->LabelHaky) PrintLabelAsOnScreen(p, l, hiavim->FrameHaky);
           PrintY += 1000;
         }
         onPage += hakira ? 2 : 1;
@@ -430,8 +425,8 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
     }
     p.end();
   });
-  DBGridHiavim->setCurrentIndex(hiavimModel_->index(current, 0));
-  refreshHiav();
+  hiavim->DBGrid->setCurrentIndex(hiavim->model->index(current, 0));
+  hiavim->refreshHiav();
 }
 
 // ---- Toolbar.
@@ -475,9 +470,7 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
       case 9: PrintMeida(u"CurrLine"_s); break;
       case 10:
         runReported([&] {
-          if (std::optional<report::Report> r = BuildRemarksReport(
-                  u"SELECT * FROM REMARKS2 WHERE TIK_NUM = ?"_s, u"הערות בתיק הוצל\"פ : "_s + LabelTikHozlp->text(),
-                  u"REM_DATE,REM_TIME"_s, u"Print"_s, {CurTikHozlp}))
+          if (std::optional<report::Report> r = Remarks2Report(CurTikHozlp, LabelTikHozlp->text()))
             ShowReport(std::move(*r));
         });
         break;

@@ -36,197 +36,6 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 using namespace tquery2;
 
-// ---- General tab.
-
-QWidget* FormTQuery2::buildGeneralTab() {
-  auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
-  auto* grid = new QGridLayout;
-  for (int i = 0; i < 16; ++i) LabelTik[i] = valueLabel(indexed(u"LabelTik"_s, i), page);
-  LabelItra_Lyom = valueLabel(u"LabelItra_Lyom"_s, page, kZero);
-  const QList<std::pair<QString, QLabel*>> rows{
-      {u"מס' תיק :"_s, LabelTik[0]},       {u"סוג תיק :"_s, LabelTik[1]},    {u"מצב :"_s, LabelTik[3]},
-      {u"ת. פתיחה :"_s, LabelTik[2]},      {u"חוב בפתיחה :"_s, LabelTik[6]}, {u"סוג אגרה :"_s, LabelTik[4]},
-      {u"אגרה :"_s, LabelTik[5]},          {u"יתרת כספים :"_s, LabelTik[8]}, {u"יתרת הפקדה :"_s, LabelTik[7]},
-      {u"שולם ע\"ח:"_s, LabelTik[9]},      {u"יתרת חוב :"_s, LabelTik[10]},  {u"נכון ל :"_s, LabelTik[11]},
-      {u"יתרת חוב להיום (3) :"_s, LabelItra_Lyom}};
-  for (int i = 0; i < rows.size(); ++i) {
-    grid->addWidget(new QLabel(rows[i].first, page), i / 3, (i % 3) * 2);
-    grid->addWidget(rows[i].second, i / 3, (i % 3) * 2 + 1);
-  }
-  v->addLayout(grid);
-  auto* lawyer = new QGroupBox(u"פרטי עו\"ד מייצג הזוכה - וח-ן בנק (מס\"ב)"_s, page);
-  auto* lh = new QHBoxLayout(lawyer);
-  const QString lawyerCaptions[] = {u"רשיון עו\"ד :"_s, u"בנק :"_s, u"סניף :"_s, u"מס' חשבון :"_s};
-  for (int i = 0; i < 4; ++i) {
-    lh->addWidget(new QLabel(lawyerCaptions[i], lawyer));
-    lh->addWidget(LabelTik[12 + i]);
-  }
-  v->addWidget(lawyer);
-  FrameClose = new QGroupBox(u"פרטי סגירה"_s, page);
-  FrameClose->setObjectName(u"FrameClose"_s);
-  auto* ch = new QHBoxLayout(FrameClose);
-  LabelCL_DT = valueLabel(u"LabelCL_DT"_s, FrameClose);
-  LabelCL_K = valueLabel(u"LabelCL_K"_s, FrameClose);
-  LabelCL_Schom = valueLabel(u"LabelCL_Schom"_s, FrameClose);
-  for (const auto& [c, l] : {std::pair{u"תאריך :"_s, LabelCL_DT}, std::pair{u"סיבה :"_s, LabelCL_K},
-                             std::pair{u"סכום חוב :"_s, LabelCL_Schom}}) {
-    ch->addWidget(new QLabel(c, FrameClose));
-    ch->addWidget(l);
-  }
-  v->addWidget(FrameClose);
-  FrameIkuv = new QGroupBox(u"פרטי עיכוב"_s, page);
-  FrameIkuv->setObjectName(u"FrameIkuv"_s);
-  auto* ih = new QHBoxLayout(FrameIkuv);
-  LabelIkuv_Ksf_A = valueLabel(u"LabelIkuv_Ksf_A"_s, FrameIkuv);
-  LabelIkuv_Ksf_S = valueLabel(u"LabelIkuv_Ksf_S"_s, FrameIkuv);
-  LabelIkuv_DT = valueLabel(u"LabelIkuv_DT"_s, FrameIkuv);
-  for (const auto& [c, l] : {std::pair{u"סכום מעוכב בפועל :"_s, LabelIkuv_Ksf_A},
-                             std::pair{u"סכום עיכוב :"_s, LabelIkuv_Ksf_S}, std::pair{u"עד ל- תאריך :"_s, LabelIkuv_DT}}) {
-    ih->addWidget(new QLabel(c, FrameIkuv));
-    ih->addWidget(l);
-  }
-  v->addWidget(FrameIkuv);
-  auto* remarkRow = new QHBoxLayout;
-  auto* remCaption = new QLabel(u"הערה :"_s, page);
-  remCaption->setObjectName(u"Label24"_s);
-  remarkRow->addWidget(remCaption);
-  TextRemarks = new QPlainTextEdit(page);
-  TextRemarks->setObjectName(u"TextRemarks"_s);
-  remarkRow->addWidget(TextRemarks, 1);
-  for (int i = 0; i < 2; ++i) {
-    ToolbarRemarks[i] = new QToolBar(page);
-    ToolbarRemarks[i]->setObjectName(indexed(u"ToolbarRemarks"_s, i));
-    QAction* a = ToolbarRemarks[i]->addAction(i == 0 ? u"שמור"_s : u"   נקה"_s);
-    a->setObjectName(i == 0 ? u"Save"_s : u"Clear"_s);
-    remarkRow->addWidget(ToolbarRemarks[i]);
-  }
-  QAction* save = ToolbarRemarks[0]->actions().first();
-  save->setEnabled(false);
-  connect(TextRemarks, &QPlainTextEdit::textChanged, this, [save] { save->setEnabled(true); });
-  connect(save, &QAction::triggered, this, [this, save] {
-    if (!data) return;
-    if (runReported([&] { SaveTikRemark(CurTikHozlp, TextRemarks->toPlainText()); })) save->setEnabled(false);
-  });
-  connect(ToolbarRemarks[1]->actions().first(), &QAction::triggered, this, [this] {
-    TextRemarks->clear();
-    TextRemarks->setFocus();
-  });
-  v->addLayout(remarkRow);
-  return page;
-}
-
-// ---- Creditors and debtors.
-
-QWidget* FormTQuery2::buildPartiesTab(bool debtors) {
-  auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
-  if (!debtors) {
-    zocimModel_ = new RecordsetModel({{u"NUM"_s, u"מס'"_s, {}},
-                                      {u"ID"_s, u"מס' זהות"_s, {}},
-                                      {u"TEUR"_s, u"זיהוי"_s, {}},
-                                      {u"L_NAME"_s, u"שם משפחה"_s, {}},
-                                      {u"F_NAME"_s, u"שם פרטי"_s, {}},
-                                      {u"ADDRES"_s, u"כתובת"_s, {}},
-                                      {u"ISHUV"_s, u"עיר/ישוב"_s, {}},
-                                      {u"MIKUD"_s, u"מיקוד"_s, {}},
-                                      {u"PAIL"_s, u"פעיל"_s, {}}},
-                                     this);
-    DBGridZocim = grid(u"DBGridZocim"_s, zocimModel_, page);
-    v->addWidget(DBGridZocim);
-    return page;
-  }
-  hiavimModel_ = new RecordsetModel({{u"NUM"_s, u"מס'"_s, {}},
-                                     {u"ID"_s, u"מס' זהות"_s, {}},
-                                     {u"TEUR"_s, u"זיהוי"_s, {}},
-                                     {u"L_NAME"_s, u"שם משפחה"_s, {}},
-                                     {u"F_NAME"_s, u"שם פרטי"_s, {}},
-                                     {u"ADDRES"_s, u"כתובת"_s, {}},
-                                     {u"ISHUV"_s, u"עיר/ישוב"_s, {}},
-                                     {u"MIKUD"_s, u"מיקוד"_s, {}},
-                                     {u"SHNAT_LIDA"_s, u"ש. לידה"_s, {}}},
-                                    this);
-  DBGridHiavim = grid(u"DBGridHiavim"_s, hiavimModel_, page);
-  v->addWidget(DBGridHiavim, 1);
-  FrameHiavim = new QGroupBox(u"פרטים נוספים"_s, page);
-  FrameHiavim->setObjectName(u"FrameHiavim"_s);
-  auto* g = new QGridLayout(FrameHiavim);
-  const std::pair<int, QString> captions[] = {
-      {0, u"פעיל :"_s},         {1, u"ת. שטחים :"_s},        {2, u"כשירות :"_s},
-      {3, u"ת. מסירה :"_s},     {5, u"עיכוב הליכים :"_s},    {6, u"צו חיוב בתשלומים :"_s},
-      {7, u" עו\"ד מייצג :"_s}, {9, u"תיק ממונה :"_s},       {10, u"סוג תיק חלוקה :"_s},
-      {11, u"מס' תיק חלוקה (אב) :"_s}, {12, u"מוגבל :"_s}, {13, u"חקירת יכולת :"_s}};
-  for (int i = 0; i < 14; ++i) LabelHiavim[i] = valueLabel(indexed(u"LabelHiavim"_s, i), FrameHiavim);
-  int n = 0;
-  for (const auto& [index, text] : captions) {
-    g->addWidget(new QLabel(text, FrameHiavim), n / 3, (n % 3) * 2);
-    g->addWidget(LabelHiavim[index], n / 3, (n % 3) * 2 + 1);
-    ++n;
-  }
-  v->addWidget(FrameHiavim);
-  FrameHaky = new QGroupBox(u"פרטי חקירת יכולת"_s, page);
-  FrameHaky->setObjectName(u"FrameHaky"_s);
-  auto* hg = new QGridLayout(FrameHaky);
-  const QString hakyCaptions[] = {u"לשכה חוקרת :"_s,        u"שם רשם חוקר:"_s, u"מס' החלטת רשם :"_s,
-                                  u"התיק המרכזי בחקירה :"_s, u"סטטוס:"_s,       u"תאריך החלטה :"_s};
-  for (int i = 0; i < 6; ++i) {
-    LabelHaky[i] = valueLabel(indexed(u"LabelHaky"_s, i), FrameHaky);
-    hg->addWidget(new QLabel(hakyCaptions[i], FrameHaky), i / 3, (i % 3) * 2);
-    hg->addWidget(LabelHaky[i], i / 3, (i % 3) * 2 + 1);
-  }
-  FrameHaky->hide();
-  v->addWidget(FrameHaky);
-  TimerHaiav = oneShot(this, u"TimerHaiav"_s, 100);
-  connect(TimerHaiav, &QTimer::timeout, this, &FormTQuery2::refreshHiav);
-  startOnRowChange(DBGridHiavim, TimerHaiav);
-  return page;
-}
-
-// ---- Judgment or bills.
-
-QWidget* FormTQuery2::buildJudgmentTab() {
-  auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
-  FramePskDin = new QGroupBox(page);
-  FramePskDin->setObjectName(u"FramePskDin"_s);
-  auto* g = new QGridLayout(FramePskDin);
-  for (int i = 0; i < 10; ++i) LabelPsk[i] = valueLabel(indexed(u"LabelPsk"_s, i), FramePskDin);
-  const QList<std::pair<QString, QList<int>>> rows{{u"בימ\"ש :"_s, {0, 7}},      {u"מס' תיק בימ\"ש :"_s, {1}},
-                                                   {u"שנה :"_s, {2}},            {u"תאריך פס\"ד :"_s, {3}},
-                                                   {u"קוד פס\"ד :"_s, {4, 8}},   {u"עיקול זמני :"_s, {5}},
-                                                   {u"סוג תיק בימ\"ש :"_s, {6, 9}}};
-  for (int r = 0; r < rows.size(); ++r) {
-    g->addWidget(new QLabel(rows[r].first, FramePskDin), r, 0);
-    int c = 1;
-    for (int i : rows[r].second) {
-      if (c > 1) g->addWidget(new QLabel(u"-"_s, FramePskDin), r, c++);
-      g->addWidget(LabelPsk[i], r, c++);
-    }
-  }
-  v->addWidget(FramePskDin);
-  FrameChecks = new QGroupBox(page);
-  FrameChecks->setObjectName(u"FrameChecks"_s);
-  auto* cv = new QVBoxLayout(FrameChecks);
-  checksModel_ = new RecordsetModel({{u"SHTAR_NUM"_s, u"מס' שטר/שיק"_s, {}},
-                                     {u"SHTAR_DT"_s, u"ת פרעון"_s, kDmy},
-                                     {u"SHTAR_SCHO"_s, u"סכום"_s, u"#,##0.00"_s},
-                                     {u"BANK_NUM"_s, u"בנק"_s, {}},
-                                     {u"SNIF_NUM"_s, u"סניף"_s, {}},
-                                     {u"HESHB_NUM"_s, u"חשבון"_s, {}}},
-                                    this);
-  DBGridChecks = grid(u"DBGridChecks"_s, checksModel_, FrameChecks);
-  cv->addWidget(DBGridChecks);
-  auto* sum = new QHBoxLayout;
-  sum->addWidget(new QLabel(u"סה\"כ :"_s, FrameChecks));
-  LabelCheckSum = valueLabel(u"LabelCheckSum"_s, FrameChecks);
-  sum->addWidget(LabelCheckSum);
-  sum->addStretch();
-  cv->addLayout(sum);
-  FrameChecks->hide();
-  v->addWidget(FrameChecks, 1);
-  return page;
-}
-
 // ---- Principal sums.
 
 QWidget* FormTQuery2::buildKranotTab() {
@@ -238,7 +47,7 @@ QWidget* FormTQuery2::buildKranotTab() {
                                      {u"HOV_SCHOM"_s, u"יתרה בקרן"_s, u"#,##0.00"_s},
                                      {u"IDKU_DT"_s, u"נכול ל"_s, kDmy}},
                                     this);
-  DBGridKranot = grid(u"DBGridKranot"_s, kranotModel_, page);
+  DBGridKranot = grid(u"DBGridKranot"_s, kranotModel_, page, this);
   v->addWidget(DBGridKranot, 1);
   for (int i = 0; i < 11; ++i) LabelKlal[i] = valueLabel(indexed(u"LabelKlal"_s, i), page);
   auto* rule = new QHBoxLayout;
@@ -313,7 +122,7 @@ QWidget* FormTQuery2::buildAccountTab() {
                                       {u"TSAD_G"_s, u"צד ג'"_s, {}},
                                       {u"H_NUM"_s, u"חייב"_s, {}}},
                                      this);
-  DBGridHishbon = grid(u"DBGridHishbon"_s, hishbonModel_, page);
+  DBGridHishbon = grid(u"DBGridHishbon"_s, hishbonModel_, page, this);
   connect(DBGridHishbon, &QTableView::doubleClicked, this, &FormTQuery2::CmdSumToShora_Click);
   v->addWidget(DBGridHishbon, 1);
 
@@ -415,7 +224,7 @@ QWidget* FormTQuery2::buildAlichTab() {
                                     {u"ISHUV_TO_D"_s, u"ישוב"_s, {}},
                                     {u"SCHUM"_s, u"חוב ביצוע"_s, u"#,##0.00"_s}},
                                    this);
-  DBGridAlich = grid(u"DBGridAlich"_s, alichModel_, page);
+  DBGridAlich = grid(u"DBGridAlich"_s, alichModel_, page, this);
   connect(DBGridAlich, &QTableView::doubleClicked, this, &FormTQuery2::PrintAlich);
   v->addWidget(DBGridAlich, 1);
   FrameAlich = new QGroupBox(u"פרטים נוספים"_s, page);
@@ -459,7 +268,7 @@ QWidget* FormTQuery2::buildBakashaTab() {
   auto* h = new QHBoxLayout(page);
   bakashaModel_ = new RecordsetModel(
       {{u"NUMERATOR"_s, u"נומרטור"_s, {}}, {u"BAKASHA_DT"_s, u"תאריך"_s, kDmy}, {u"H_NUM"_s, u"חייב"_s, {}}}, this);
-  DBGridBakasha = grid(u"DBGridBakasha"_s, bakashaModel_, page);
+  DBGridBakasha = grid(u"DBGridBakasha"_s, bakashaModel_, page, this);
   h->addWidget(DBGridBakasha, 1);
   auto* right = new QVBoxLayout;
   auto* c27 = new QLabel(u"תמצית הבקשה"_s, page);
@@ -521,7 +330,7 @@ QWidget* FormTQuery2::buildHodaotTab() {
                                      {u"H_NUM"_s, u"חייב"_s, {}},
                                      {u"SCHOM"_s, u"סכום"_s, u"#,##0.00"_s}},
                                     this);
-  DBGridHodaot = grid(u"DBGridHodaot"_s, hodaotModel_, page);
+  DBGridHodaot = grid(u"DBGridHodaot"_s, hodaotModel_, page, this);
   v->addWidget(DBGridHodaot, 1);
   auto* c23 = new QLabel(u"מלל"_s, page);
   c23->setObjectName(u"Label23"_s);
@@ -548,7 +357,7 @@ QWidget* FormTQuery2::buildMeidaTab() {
                                     {u"ALICH_NUM"_s, u"מספר הליך"_s, {}},
                                     {u"SUG_MEIDA"_s, u"סוג מידע"_s, {}}},
                                    this);
-  DBGridMeida = grid(u"DBGridMeida"_s, meidaModel_, page);
+  DBGridMeida = grid(u"DBGridMeida"_s, meidaModel_, page, this);
   connect(DBGridMeida, &QTableView::doubleClicked, this, [this] { PrintMeida(u"CurrLine"_s); });
   v->addWidget(DBGridMeida, 1);
   auto* who = new QHBoxLayout;
@@ -608,7 +417,7 @@ QWidget* FormTQuery2::buildRemarks2Tab() {
                                        {u"AIMDA_NUM"_s, u"עמדה"_s, {}},
                                        {u"REM"_s, u"REM"_s, {}}},
                                       this);
-  DBGridRemarks2 = grid(u"DBGridRemarks2"_s, remarks2Model_, page);
+  DBGridRemarks2 = grid(u"DBGridRemarks2"_s, remarks2Model_, page, this);
   v->addWidget(DBGridRemarks2, 1);
   auto* who = new QHBoxLayout;
   who->addWidget(new QLabel(u"הערה ל- :"_s, page));
@@ -653,7 +462,7 @@ QWidget* FormTQuery2::buildRemindTab() {
                                      {u"SIMON"_s, u"בוצעה"_s, {}},
                                      {u"AIMDA_NUM"_s, u"עמדה"_s, {}}},
                                     this);
-  DBGridRemind = grid(u"DBGridRemind"_s, remindModel_, page);
+  DBGridRemind = grid(u"DBGridRemind"_s, remindModel_, page, this);
   v->addWidget(DBGridRemind, 1);
   v->addWidget(new QLabel(u"ללחוץ F9  כדי לציין שהתזכורת בוצעה ."_s, page));
   auto* form = new QFormLayout;
