@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "TestSupport.h"
+#include "clients/Letterhead.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
@@ -14,7 +15,6 @@
 #include "shell/DiaryCalendar.h"
 #include "shell/ExternalBackup.h"
 #include "shell/KontCleanup.h"
-#include "shell/Letterhead.h"
 #include "shell/OfficePresence.h"
 #include "shell/OutsidePrograms.h"
 
