@@ -8,6 +8,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
+#include "core/files/OutsidePrograms.h"
 #include "files/FileNumbers.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/fixes/NewOffice.h"
@@ -16,7 +17,6 @@
 #include "shell/ExternalBackup.h"
 #include "shell/KontCleanup.h"
 #include "shell/OfficePresence.h"
-#include "shell/OutsidePrograms.h"
 
 namespace gvia {
 namespace {
