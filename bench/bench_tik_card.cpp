@@ -17,6 +17,7 @@
 #include "BenchSupport.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "core/data/Database.h"
 
@@ -133,7 +134,7 @@ void BM_Window(benchmark::State& state) {
     // The tabs' own refreshes of their current rows, then the paint.
     for (QTimer* t : card.findChildren<QTimer*>()) t->stop();
     card.hiavim->refreshHiav();
-    card.refreshKlal();
+    card.kranot->refreshKlal();
     card.refreshAlich();
     card.BakashaView();
     card.refreshMeida();

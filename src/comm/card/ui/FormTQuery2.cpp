@@ -37,8 +37,10 @@
 #include "core/ui/RichLine.h"
 #include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardAccountTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
+#include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
@@ -148,8 +150,11 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   SSTabTQuery2->addTab(zocim, u"זוכים"_s);
   SSTabTQuery2->addTab(hiavim, u"חייבים"_s);
   SSTabTQuery2->addTab(judgment, u"פרטי פס\"ד"_s);
-  SSTabTQuery2->addTab(buildKranotTab(), u"קרנות"_s);
-  SSTabTQuery2->addTab(buildAccountTab(), u"דף חשבון"_s);
+  kranot = new TikCardKranotTab(*this);
+  account = new TikCardAccountTab(*this);
+  ComboYetraShow = account->ComboYetraShow;
+  SSTabTQuery2->addTab(kranot, u"קרנות"_s);
+  SSTabTQuery2->addTab(account, u"דף חשבון"_s);
   SSTabTQuery2->addTab(buildAlichTab(), u"הליכים"_s);
   SSTabTQuery2->addTab(buildBakashaTab(), u"בקשה/החלטה"_s);
   SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
@@ -162,8 +167,6 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
                         static_cast<QWidget*>(TextRemind)})
     text->installEventFilter(this);
-  DTPickerTnhsh[0]->setDate(QDate(1900, 1, 1));
-  DTPickerTnhsh[1]->setDate(ctx().login.WorkDate);
   DTPickerRemindDate->setDate(ctx().login.WorkDate);
   clearCard();
   resize(1000, 700);
@@ -181,15 +184,11 @@ void FormTQuery2::clearCard() {
   zocim->clear();
   hiavim->clear();
   judgment->clear();
-  for (RecordsetModel* m : {kranotModel_, hishbonModel_, alichModel_, bakashaModel_, hodaotModel_, meidaModel_,
+  kranot->clear();
+  account->clear();
+  for (RecordsetModel* m : {alichModel_, bakashaModel_, hodaotModel_, meidaModel_,
                             remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  LabelPayed->setText(kZero);
-  for (QLabel* l : {LabelHiov, LabelZecoi, LabelYetraHiovZecoi, LabelYetraHiovZecoiLehayom, LabelItra_Tik,
-                    LabelScum_TODAY})
-    l->setText(kZero);
-  LabelItra_Tik_Dt->setText(kNoDate);
-  clearSumsToLine();
   for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
   RTB->clear();
   TextTamzit->clear();
@@ -202,7 +201,7 @@ void FormTQuery2::clearCard() {
 void FormTQuery2::GetTables() {
   if (CurTikHozlp.isEmpty()) return;
   std::optional<TikCardData> loaded;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
+  const QDate from = account->from(), to = account->to();
   if (!runReported([&] { loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue()); }))
     return;
   clearCard();
@@ -226,11 +225,8 @@ void FormTQuery2::GetTables() {
   zocim->load(d.zocim);
   hiavim->load(d.hiavim);
   judgment->load(d);
-  ComboYetraShow->setCurrentIndex(0);
-  kranotModel_->setRecordset(d.kranot);
-  goToRow(DBGridKranot, 0);
-  TimerKlal->start();
-  fillAccount();
+  kranot->load(d.kranot);
+  account->load(d);
   ComboSortAlich->setCurrentIndex(0);
   GetAlichim();
   bakashaModel_->setRecordset(d.bakasha);
@@ -251,71 +247,7 @@ void FormTQuery2::GetTables() {
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
-void FormTQuery2::fillAccount() {
-  const TikCardData& d = *data;
-  const AccountFigures& f = d.figures;
-  LabelZecoi->setText(moneyText(f.totalZecoi));
-  LabelHiov->setText(moneyText(f.totalHiov));
-  LabelYetraHiovZecoi->setText(plainMoneyText(f.yetraHiovZecoi));
-  if (f.hasLastLine) {
-    LabelItra_Tik_Dt->setText(f.lastDate.toString(kDmy));
-    if (f.lastItraHov) LabelItra_Tik->setText(plainMoneyText(*f.lastItraHov));
-    if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
-  }
-  if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s))) LabelPayed->setText(moneyText(*paid));
-  hishbonModel_->setRecordset(d.hishbon);
-  goToRow(DBGridHishbon, hishbonModel_->rowCount() - 1);
-  clearSumsToLine();
-}
-
-void FormTQuery2::clearSumsToLine() {
-  for (QLabel* l : {LabelScum_TODAYTnua, LabelHiovTnua, LabelZecoiTnua, LabelYetraTnua, LabelYetraTnuaSherokh})
-    l->setText(kZero);
-  LabelItra_TikTnua->setText(u"0.00 ₪"_s);
-  LabelItra_Tik_DtTnua->setText(kNoDate);
-}
-
-void FormTQuery2::CmdSumToShora_Click() {
-  clearSumsToLine();
-  if (!data || hishbonModel_->rowCount() == 0) return;
-  const QModelIndex current = DBGridHishbon->currentIndex();
-  const int row = current.isValid() ? current.row() : hishbonModel_->rowCount() - 1;
-  SumsToLine s;
-  if (!runReported([&] { s = ComputeSumsToLine(data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue()); }))
-    return;
-  if (s.date.isValid()) LabelItra_Tik_DtTnua->setText(s.date.toString(kDmy));
-  if (s.itraHov) LabelItra_TikTnua->setText(moneyText(*s.itraHov));
-  if (s.itraRevalued) LabelScum_TODAYTnua->setText(shekelText(*s.itraRevalued));
-  LabelHiovTnua->setText(moneyText(s.hiov));
-  LabelZecoiTnua->setText(moneyText(s.zecoi));
-  LabelYetraTnua->setText(moneyText(s.yetra));
-  if (s.yetraRevalued) LabelYetraTnuaSherokh->setText(shekelText(*s.yetraRevalued));
-}
-
-void FormTQuery2::removeRepeatedLines() {
-  if (!data) return;
-  if (MsgBox(u"האם את/ה בטוח/ה שברצונן למחוק שורות כפלות ?"_s, msg::YesNo | msg::Exclamation | msg::Rtl,
-             u"מחיקה"_s) != MsgYes)
-    return;
-  int deleted = 0;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
-  if (!runReported([&] { deleted = RemoveRepeatedAccountLines(CurTikHozlp, from, to); })) return;
-  GetTables();
-  SSTabTQuery2->setCurrentIndex(5);
-  MsgBox(deleted == 0 ? u"לא נמצאו שורות כפולות."_s
-                      : u"מחקית השורות הכפולות הסתיים בהצלחה! נמחקו "_s + QString::number(deleted) + u" שורות."_s,
-         msg::OkOnly | msg::Rtl, u"מחיקה"_s);
-}
-
 // ---- Row refreshes.
-
-void FormTQuery2::refreshKlal() {
-  QStringList texts(11);
-  if (Recordset* k = currentRow(DBGridKranot, kranotModel_))
-    runReported([&] { texts = KlalTexts(CurTikHozlp, k->text(u"KEREN_NUM"_s)); });
-  for (int i = 0; i < 11; ++i) LabelKlal[i]->setText(texts.at(i));
-}
 
 void FormTQuery2::refreshMeida() {
   for (QLabel* l : LabelMeida) l->clear();
@@ -486,14 +418,6 @@ bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridHishbon && enter) {
-      CmdSumToShora_Click();
-      return true;
-    }
-    if (watched == DBGridHishbon && key == Qt::Key_F7) {
-      removeRepeatedLines();
-      return true;
-    }
     if (watched == DBGridAlich && enter) {
       PrintAlich();
       return true;

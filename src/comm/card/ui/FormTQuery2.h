@@ -27,8 +27,10 @@ class QToolBar;
 namespace gvia {
 
 class RecordsetModel;
+class TikCardAccountTab;
 class TikCardGeneralTab;
 class TikCardJudgmentTab;
+class TikCardKranotTab;
 class TikCardPartiesTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
@@ -52,7 +54,6 @@ class FormTQuery2 : public QWidget {
   void reloadOnTab(int tab);
 
   // The tabs' own refreshes of their current rows.
-  void refreshKlal();
   void refreshMeida();
   void refreshAlich();
   void GetAlichim();
@@ -65,11 +66,6 @@ class FormTQuery2 : public QWidget {
                     bool MyFontBold, bool MySelUnder, int MySelAlign);
   void refreshRemarks2();
   void refreshRemind();
-  // "לשורה": the sums up to the chosen account line.
-  void CmdSumToShora_Click();
-  void clearSumsToLine();
-  // F7 on the account list: removes repeated lines after asking.
-  void removeRepeatedLines();
 
   // HTML pages of the card, written into the workstation folder and shown.
   void PrintHiav();
@@ -124,34 +120,12 @@ class FormTQuery2 : public QWidget {
   TikCardPartiesTab* zocim;
   TikCardPartiesTab* hiavim;
   TikCardJudgmentTab* judgment;
-  // The debtors' investigation frame, as callers reach it through the card.
+  TikCardKranotTab* kranot;
+  TikCardAccountTab* account;
+  // The tabs' widgets that callers reach through the card: the debtors' investigation frame
+  // and the account sheet's choice of balance.
   QGroupBox* FrameHaky;
-
-  // Principal sums.
-  QTableView* DBGridKranot;
-  QLabel* LabelKlal[11];
-
-  // Account.
-  QDateEdit* DTPickerTnhsh[2];
-  QPushButton* CmdTnhshErekhDT;
   QComboBox* ComboYetraShow;
-  QLabel* LabelPayed;
-  QTableView* DBGridHishbon;
-  QLabel* LabelHiov;
-  QLabel* LabelZecoi;
-  QLabel* LabelYetraHiovZecoi;
-  QLabel* LabelYetraHiovZecoiLehayom;
-  QLabel* LabelItra_Tik;
-  QLabel* LabelItra_Tik_Dt;
-  QLabel* LabelScum_TODAY;
-  QPushButton* CmdSumToShora;
-  QLabel* LabelHiovTnua;
-  QLabel* LabelZecoiTnua;
-  QLabel* LabelYetraTnua;
-  QLabel* LabelYetraTnuaSherokh;
-  QLabel* LabelItra_TikTnua;
-  QLabel* LabelItra_Tik_DtTnua;
-  QLabel* LabelScum_TODAYTnua;
 
   // Proceedings.
   QCheckBox* CheckIkolTsadG;
@@ -200,8 +174,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerKlal;
-  QTimer* TimerTnhsh;
   QTimer* TimerAlich;
   QTimer* TimerBakasha;
   QTimer* TimerMeida;
@@ -216,8 +188,6 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildKranotTab();
-  QWidget* buildAccountTab();
   QWidget* buildAlichTab();
   QWidget* buildBakashaTab();
   QWidget* buildHodaotTab();
@@ -225,7 +195,6 @@ class FormTQuery2 : public QWidget {
   QWidget* buildRemarks2Tab();
   QWidget* buildRemindTab();
   void clearCard();
-  void fillAccount();
   void changeFile();
   void jumpToInternalFile();
   void remarks2Command(const QString& tag);
@@ -241,8 +210,6 @@ class FormTQuery2 : public QWidget {
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* kranotModel_;
-  RecordsetModel* hishbonModel_;
   RecordsetModel* alichModel_;
   RecordsetModel* bakashaModel_;
   RecordsetModel* hodaotModel_;

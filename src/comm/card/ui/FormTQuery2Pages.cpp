@@ -18,6 +18,7 @@
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/TikCardTexts.h"
+#include "comm/card/ui/TikCardAccountTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -195,17 +196,18 @@ void FormTQuery2::ShowKranotReport() {
 void FormTQuery2::ShowHishbonReport(bool full) {
   if (!data) return;
   HishbonSheet s;
-  s.from = DTPickerTnhsh[0]->date();
-  s.to = DTPickerTnhsh[1]->date();
-  s.dateToDt = LabelItra_Tik_Dt->text();
-  s.payed = LabelPayed->text();
-  s.scumToDt = LabelItra_Tik->text();
-  s.hiov = LabelHiov->text();
-  s.zecoi = LabelZecoi->text();
-  s.scumToday = LabelScum_TODAY->text();
+  const TikCardAccountTab& a = *account;
+  s.from = a.from();
+  s.to = a.to();
+  s.dateToDt = a.LabelItra_Tik_Dt->text();
+  s.payed = a.LabelPayed->text();
+  s.scumToDt = a.LabelItra_Tik->text();
+  s.hiov = a.LabelHiov->text();
+  s.zecoi = a.LabelZecoi->text();
+  s.scumToday = a.LabelScum_TODAY->text();
   if (full) {
-    const QLabel* balances[] = {LabelScum_TODAY, LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
-    const int chosen = ComboYetraShow->currentIndex();
+    const QLabel* balances[] = {a.LabelScum_TODAY, a.LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
+    const int chosen = a.ComboYetraShow->currentIndex();
     if (chosen >= 0 && chosen < 3) s.scumToday = balances[chosen]->text();
     runReported([&] { s.zociAdv = OfficeLawyerLine(data->tik); });
   }
