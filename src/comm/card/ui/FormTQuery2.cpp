@@ -56,9 +56,9 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/DiaryReports.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 
