@@ -17,6 +17,8 @@
 #include "BenchSupport.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "core/data/Database.h"
@@ -135,8 +137,8 @@ void BM_Window(benchmark::State& state) {
     for (QTimer* t : card.findChildren<QTimer*>()) t->stop();
     card.hiavim->refreshHiav();
     card.kranot->refreshKlal();
-    card.refreshAlich();
-    card.BakashaView();
+    card.alich->refreshAlich();
+    card.bakasha->BakashaView();
     card.refreshMeida();
     card.repaint();
     state.SetIterationTime(secondsSince(start));

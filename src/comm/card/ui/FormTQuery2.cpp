@@ -38,6 +38,8 @@
 #include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
@@ -155,8 +157,12 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   ComboYetraShow = account->ComboYetraShow;
   SSTabTQuery2->addTab(kranot, u"קרנות"_s);
   SSTabTQuery2->addTab(account, u"דף חשבון"_s);
-  SSTabTQuery2->addTab(buildAlichTab(), u"הליכים"_s);
-  SSTabTQuery2->addTab(buildBakashaTab(), u"בקשה/החלטה"_s);
+  alich = new TikCardAlichTab(*this);
+  bakasha = new TikCardBakashaTab(*this);
+  RTB = bakasha->RTB;
+  TextTamzit = bakasha->TextTamzit;
+  SSTabTQuery2->addTab(alich, u"הליכים"_s);
+  SSTabTQuery2->addTab(bakasha, u"בקשה/החלטה"_s);
   SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
   SSTabTQuery2->addTab(buildMeidaTab(), u"מידע"_s);
   SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
@@ -186,12 +192,12 @@ void FormTQuery2::clearCard() {
   judgment->clear();
   kranot->clear();
   account->clear();
-  for (RecordsetModel* m : {alichModel_, bakashaModel_, hodaotModel_, meidaModel_,
+  alich->clear();
+  bakasha->clear();
+  for (RecordsetModel* m : {hodaotModel_, meidaModel_,
                             remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
-  RTB->clear();
-  TextTamzit->clear();
+  for (QPlainTextEdit* t : {TextHoda, TextRemarks2, TextRemind}) t->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -227,11 +233,8 @@ void FormTQuery2::GetTables() {
   judgment->load(d);
   kranot->load(d.kranot);
   account->load(d);
-  ComboSortAlich->setCurrentIndex(0);
-  GetAlichim();
-  bakashaModel_->setRecordset(d.bakasha);
-  goToRow(DBGridBakasha, bakashaModel_->rowCount() - 1);
-  TimerBakasha->start();
+  alich->load();
+  bakasha->load(d.bakasha);
   hodaotModel_->setRecordset(d.hodaot);
   goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
   meidaModel_->setRecordset(d.meida);
@@ -264,83 +267,11 @@ void FormTQuery2::refreshMeida() {
   if (!tik.isEmpty() && !alich.isEmpty()) runReported([&] { LabelMedaHaiav->setText(GetHaiavFromMeida(tik, alich)); });
 }
 
-int FormTQuery2::currentAlichRow() const {
-  const QModelIndex i = DBGridAlich->currentIndex();
-  return i.isValid() ? i.row() : alichModel_->rowCount() - 1;
-}
-
-void FormTQuery2::GetAlichim() {
-  if (!data) return;
-  AlichFilter filter;
-  filter.hideIkolTsadG = CheckIkolTsadG->isChecked();
-  filter.sortIndex = ComboSortAlich->currentIndex();
-  if (OptionFilterAlich[1]->isChecked() && alichModel_->rowCount() > 0)
-    filter.kind = alichModel_->recordsetAt(currentAlichRow()).text(u"K"_s);
-  Recordset rows;
-  if (!runReported([&] { rows = LoadAlichim(CurTikHozlp, filter); })) return;
-  alichModel_->setRecordset(rows);
-  goToRow(DBGridAlich, alichModel_->rowCount() - 1);
-  TimerAlich->start();
-}
-
-void FormTQuery2::refreshAlich() {
-  TextPerut->clear();
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
-  if (!a) return;
-  AlichDetails det;
-  if (!runReported([&] { det = GetAlichDetails(CurTikHozlp, *a); })) return;
-  for (int i = 0; i < 4; ++i) LabelAlich[i]->setText(det.where[i]);
-  LabelAlich[4]->setText(det.schum);
-  LabelAlich[5]->setText(det.afkada);
-  LabelAlich[6]->setText(det.otazot);
-  LabelAlich[7]->setText(det.statusK);
-  LabelAlich[8]->setText(det.makd);
-  LabelAlich[9]->setText(det.yozem);
-  LabelAlich[10]->setText(det.achrai);
-  LabelAlich[11]->setText(det.melel);
-  LabelAlich[12]->setText(det.statusText);
-  LabelAlich[26]->setText(det.am);
-  LabelAlich[27]->setText(det.isbDt);
-  LabelAlich[28]->setText(det.isbStatus);
-  LabelHiav->setText(det.hiavLine);
-  TextPerut->setPlainText(det.perut);
-}
-
-void FormTQuery2::BakashaView() {
-  BakashaViewMode = u"ProtHah"_s;
-  RTB->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QList<RichLine> lines;
-  const QString date = dateOf(b->value(u"BAKASHA_DT"_s));
-  if (!runReported([&] {
-        lines = gvia::BakashaView(CurTikHozlp, b->text(u"NUMERATOR"_s), date, b->text(u"MEGISH_K"_s));
-      }))
-    return;
-  for (const RichLine& line : lines) {
-    if (line.empty) {
-      QTextCursor cursor = RTB->textCursor();
-      cursor.insertBlock();
-      RTB->setTextCursor(cursor);
-    } else {
-      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline, line.align == Qt::AlignHCenter ? 2 : 1);
-    }
-  }
-}
+void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
-  QTextCursor cursor = MyRTB->textCursor();
-  WriteRichLine(cursor, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
-  MyRTB->setTextCursor(cursor);
-}
-
-void FormTQuery2::ShowBakasha() {
-  TextTamzit->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QString text;
-  if (runReported([&] { text = BakashaSummary(CurTikHozlp, b->text(u"NUMERATOR"_s)); })) TextTamzit->setText(text);
+  TikCardBakashaTab::FillRichLine(MyRTB, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
 }
 
 void FormTQuery2::refreshRemarks2() {
@@ -418,10 +349,6 @@ bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridAlich && enter) {
-      PrintAlich();
-      return true;
-    }
     if (watched == DBGridRemind && key == Qt::Key_F9) {
       if (Recordset* r = currentRow(DBGridRemind, remindModel_)) {
         const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;

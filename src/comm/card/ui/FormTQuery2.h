@@ -28,6 +28,8 @@ namespace gvia {
 
 class RecordsetModel;
 class TikCardAccountTab;
+class TikCardAlichTab;
+class TikCardBakashaTab;
 class TikCardGeneralTab;
 class TikCardJudgmentTab;
 class TikCardKranotTab;
@@ -55,14 +57,11 @@ class FormTQuery2 : public QWidget {
 
   // The tabs' own refreshes of their current rows.
   void refreshMeida();
-  void refreshAlich();
-  void GetAlichim();
-  void BakashaView();
   // The current request's summary into TextTamzit.
   void ShowBakasha();
   // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
   // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
-  void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
+  static void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                     bool MyFontBold, bool MySelUnder, int MySelAlign);
   void refreshRemarks2();
   void refreshRemind();
@@ -122,28 +121,13 @@ class FormTQuery2 : public QWidget {
   TikCardJudgmentTab* judgment;
   TikCardKranotTab* kranot;
   TikCardAccountTab* account;
-  // The tabs' widgets that callers reach through the card: the debtors' investigation frame
-  // and the account sheet's choice of balance.
+  TikCardAlichTab* alich;
+  TikCardBakashaTab* bakasha;
+  // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
+  // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
   QComboBox* ComboYetraShow;
-
-  // Proceedings.
-  QCheckBox* CheckIkolTsadG;
-  QRadioButton* OptionFilterAlich[2];
-  QComboBox* ComboSortAlich;
-  QTableView* DBGridAlich;
-  QPushButton* CmdDelAlichDouble;
-  QPushButton* CmdPrintAlich;
-  QGroupBox* FrameAlich;
-  QLabel* LabelAlich[29];
-  QLabel* LabelHiav;
-  QPlainTextEdit* TextPerut;
-
-  // Requests.
-  QTableView* DBGridBakasha;
   QTextEdit* RTB;
-  QPushButton* CmdChooseBakasha;
-  QPushButton* CmdFixDoubles;
   QLineEdit* TextTamzit;
 
   // Notices and information.
@@ -174,8 +158,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerAlich;
-  QTimer* TimerBakasha;
   QTimer* TimerMeida;
   QTimer* TimerRemarks2;
   QTimer* TimerRemind;
@@ -188,8 +170,6 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildAlichTab();
-  QWidget* buildBakashaTab();
   QWidget* buildHodaotTab();
   QWidget* buildMeidaTab();
   QWidget* buildRemarks2Tab();
@@ -203,15 +183,12 @@ class FormTQuery2 : public QWidget {
   // Writes an HTML page into the workstation folder; returns its path.
   QString writePage(const QString& fileName, const QStringList& lines);
   void showPage(const QString& path, const QString& caption, bool orderButton = false);
-  int currentAlichRow() const;
   void TikKoteret(class TwipsPrinter& p, int page);
   void PrintLabelAsOnScreen(class TwipsPrinter& p, const QLabel* label, const QWidget* frame);
   void printAlichBlock(class TwipsPrinter& p, int height);
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* alichModel_;
-  RecordsetModel* bakashaModel_;
   RecordsetModel* hodaotModel_;
   RecordsetModel* meidaModel_;
   RecordsetModel* remarks2Model_;
