@@ -17,6 +17,9 @@
 #include "BenchSupport.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
+#include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "core/data/Database.h"
 
@@ -133,9 +136,9 @@ void BM_Window(benchmark::State& state) {
     // The tabs' own refreshes of their current rows, then the paint.
     for (QTimer* t : card.findChildren<QTimer*>()) t->stop();
     card.hiavim->refreshHiav();
-    card.refreshKlal();
-    card.refreshAlich();
-    card.BakashaView();
+    card.kranot->refreshKlal();
+    card.alich->refreshAlich();
+    card.bakasha->BakashaView();
     card.refreshMeida();
     card.repaint();
     state.SetIterationTime(secondsSince(start));

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
@@ -595,6 +596,17 @@ class WindowRulesTest : public test::OfficeTest {
     return opened;
   }
 
+  // The checks the main window runs a moment after it opens (the due reminders among them) run
+  // now and the windows they open are checked, before the menus: the walk meets them where the
+  // office does, never in the middle of another window's check.
+  void walkStartChecks(Walk& walk) {
+    walkOpened(walk, [this] {
+      for (QTimer* timer : window_->findChildren<QTimer*>())
+        if (timer->isSingleShot() && timer->isActive()) timer->start(0);
+      ASSERT_TRUE(test::waitForTimers(window_));
+    });
+  }
+
   // Runs each command of the menus and checks every window it opens.
   void walkMenus(Walk& walk) {
     for (const MenuItemDecl& item : mainMenuItems()) {
@@ -656,6 +668,9 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   makeOffice();
   showMainWindow();
   Walk walk;
+  walkStartChecks(walk);
+  EXPECT_TRUE(walk.seen.contains(u"gvia::FormRemind"_s))
+      << "the office's due reminder is shown as the main window opens";
   walkMenus(walk);
   const int fromMenus = walk.windows;
   walkDocuments(walk);
@@ -681,7 +696,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
              FormArbBank, FormBankQuery, FormDafhishPrint, FormHatraaHtml, FormHtmlViewer, FormKranotTvea,
              FormPreLakohRprt, FormQuery1, FormQuery1Select, FormReportRemarks2, FormSogTikBank, FormTQuery1,
              FormT_TikimMotam2, FormYeshoiot>(walk);
-  std::cout << "windows walked: " << walk.windows << " (" << fromMenus << " from the menus, " << fromDocuments
+  std::cout << "windows walked: " << walk.windows << " (" << fromMenus
+            << " from the main window and its menus, " << fromDocuments
             << " on the way to a file's documents), problems: " << walk.found.size() << std::endl;
   EXPECT_GT(fromMenus, 60);
   EXPECT_GT(fromDocuments, 40);

@@ -37,8 +37,12 @@
 #include "core/ui/RichLine.h"
 #include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
+#include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
@@ -148,10 +152,17 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   SSTabTQuery2->addTab(zocim, u"זוכים"_s);
   SSTabTQuery2->addTab(hiavim, u"חייבים"_s);
   SSTabTQuery2->addTab(judgment, u"פרטי פס\"ד"_s);
-  SSTabTQuery2->addTab(buildKranotTab(), u"קרנות"_s);
-  SSTabTQuery2->addTab(buildAccountTab(), u"דף חשבון"_s);
-  SSTabTQuery2->addTab(buildAlichTab(), u"הליכים"_s);
-  SSTabTQuery2->addTab(buildBakashaTab(), u"בקשה/החלטה"_s);
+  kranot = new TikCardKranotTab(*this);
+  account = new TikCardAccountTab(*this);
+  ComboYetraShow = account->ComboYetraShow;
+  SSTabTQuery2->addTab(kranot, u"קרנות"_s);
+  SSTabTQuery2->addTab(account, u"דף חשבון"_s);
+  alich = new TikCardAlichTab(*this);
+  bakasha = new TikCardBakashaTab(*this);
+  RTB = bakasha->RTB;
+  TextTamzit = bakasha->TextTamzit;
+  SSTabTQuery2->addTab(alich, u"הליכים"_s);
+  SSTabTQuery2->addTab(bakasha, u"בקשה/החלטה"_s);
   SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
   SSTabTQuery2->addTab(buildMeidaTab(), u"מידע"_s);
   SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
@@ -162,8 +173,6 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
                         static_cast<QWidget*>(TextRemind)})
     text->installEventFilter(this);
-  DTPickerTnhsh[0]->setDate(QDate(1900, 1, 1));
-  DTPickerTnhsh[1]->setDate(ctx().login.WorkDate);
   DTPickerRemindDate->setDate(ctx().login.WorkDate);
   clearCard();
   resize(1000, 700);
@@ -181,18 +190,14 @@ void FormTQuery2::clearCard() {
   zocim->clear();
   hiavim->clear();
   judgment->clear();
-  for (RecordsetModel* m : {kranotModel_, hishbonModel_, alichModel_, bakashaModel_, hodaotModel_, meidaModel_,
+  kranot->clear();
+  account->clear();
+  alich->clear();
+  bakasha->clear();
+  for (RecordsetModel* m : {hodaotModel_, meidaModel_,
                             remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  LabelPayed->setText(kZero);
-  for (QLabel* l : {LabelHiov, LabelZecoi, LabelYetraHiovZecoi, LabelYetraHiovZecoiLehayom, LabelItra_Tik,
-                    LabelScum_TODAY})
-    l->setText(kZero);
-  LabelItra_Tik_Dt->setText(kNoDate);
-  clearSumsToLine();
-  for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
-  RTB->clear();
-  TextTamzit->clear();
+  for (QPlainTextEdit* t : {TextHoda, TextRemarks2, TextRemind}) t->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -202,7 +207,7 @@ void FormTQuery2::clearCard() {
 void FormTQuery2::GetTables() {
   if (CurTikHozlp.isEmpty()) return;
   std::optional<TikCardData> loaded;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
+  const QDate from = account->from(), to = account->to();
   if (!runReported([&] { loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue()); }))
     return;
   clearCard();
@@ -226,16 +231,10 @@ void FormTQuery2::GetTables() {
   zocim->load(d.zocim);
   hiavim->load(d.hiavim);
   judgment->load(d);
-  ComboYetraShow->setCurrentIndex(0);
-  kranotModel_->setRecordset(d.kranot);
-  goToRow(DBGridKranot, 0);
-  TimerKlal->start();
-  fillAccount();
-  ComboSortAlich->setCurrentIndex(0);
-  GetAlichim();
-  bakashaModel_->setRecordset(d.bakasha);
-  goToRow(DBGridBakasha, bakashaModel_->rowCount() - 1);
-  TimerBakasha->start();
+  kranot->load(d.kranot);
+  account->load(d);
+  alich->load();
+  bakasha->load(d.bakasha);
   hodaotModel_->setRecordset(d.hodaot);
   goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
   meidaModel_->setRecordset(d.meida);
@@ -251,71 +250,7 @@ void FormTQuery2::GetTables() {
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
-void FormTQuery2::fillAccount() {
-  const TikCardData& d = *data;
-  const AccountFigures& f = d.figures;
-  LabelZecoi->setText(moneyText(f.totalZecoi));
-  LabelHiov->setText(moneyText(f.totalHiov));
-  LabelYetraHiovZecoi->setText(plainMoneyText(f.yetraHiovZecoi));
-  if (f.hasLastLine) {
-    LabelItra_Tik_Dt->setText(f.lastDate.toString(kDmy));
-    if (f.lastItraHov) LabelItra_Tik->setText(plainMoneyText(*f.lastItraHov));
-    if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
-  }
-  if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s))) LabelPayed->setText(moneyText(*paid));
-  hishbonModel_->setRecordset(d.hishbon);
-  goToRow(DBGridHishbon, hishbonModel_->rowCount() - 1);
-  clearSumsToLine();
-}
-
-void FormTQuery2::clearSumsToLine() {
-  for (QLabel* l : {LabelScum_TODAYTnua, LabelHiovTnua, LabelZecoiTnua, LabelYetraTnua, LabelYetraTnuaSherokh})
-    l->setText(kZero);
-  LabelItra_TikTnua->setText(u"0.00 ₪"_s);
-  LabelItra_Tik_DtTnua->setText(kNoDate);
-}
-
-void FormTQuery2::CmdSumToShora_Click() {
-  clearSumsToLine();
-  if (!data || hishbonModel_->rowCount() == 0) return;
-  const QModelIndex current = DBGridHishbon->currentIndex();
-  const int row = current.isValid() ? current.row() : hishbonModel_->rowCount() - 1;
-  SumsToLine s;
-  if (!runReported([&] { s = ComputeSumsToLine(data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue()); }))
-    return;
-  if (s.date.isValid()) LabelItra_Tik_DtTnua->setText(s.date.toString(kDmy));
-  if (s.itraHov) LabelItra_TikTnua->setText(moneyText(*s.itraHov));
-  if (s.itraRevalued) LabelScum_TODAYTnua->setText(shekelText(*s.itraRevalued));
-  LabelHiovTnua->setText(moneyText(s.hiov));
-  LabelZecoiTnua->setText(moneyText(s.zecoi));
-  LabelYetraTnua->setText(moneyText(s.yetra));
-  if (s.yetraRevalued) LabelYetraTnuaSherokh->setText(shekelText(*s.yetraRevalued));
-}
-
-void FormTQuery2::removeRepeatedLines() {
-  if (!data) return;
-  if (MsgBox(u"האם את/ה בטוח/ה שברצונן למחוק שורות כפלות ?"_s, msg::YesNo | msg::Exclamation | msg::Rtl,
-             u"מחיקה"_s) != MsgYes)
-    return;
-  int deleted = 0;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
-  if (!runReported([&] { deleted = RemoveRepeatedAccountLines(CurTikHozlp, from, to); })) return;
-  GetTables();
-  SSTabTQuery2->setCurrentIndex(5);
-  MsgBox(deleted == 0 ? u"לא נמצאו שורות כפולות."_s
-                      : u"מחקית השורות הכפולות הסתיים בהצלחה! נמחקו "_s + QString::number(deleted) + u" שורות."_s,
-         msg::OkOnly | msg::Rtl, u"מחיקה"_s);
-}
-
 // ---- Row refreshes.
-
-void FormTQuery2::refreshKlal() {
-  QStringList texts(11);
-  if (Recordset* k = currentRow(DBGridKranot, kranotModel_))
-    runReported([&] { texts = KlalTexts(CurTikHozlp, k->text(u"KEREN_NUM"_s)); });
-  for (int i = 0; i < 11; ++i) LabelKlal[i]->setText(texts.at(i));
-}
 
 void FormTQuery2::refreshMeida() {
   for (QLabel* l : LabelMeida) l->clear();
@@ -332,83 +267,11 @@ void FormTQuery2::refreshMeida() {
   if (!tik.isEmpty() && !alich.isEmpty()) runReported([&] { LabelMedaHaiav->setText(GetHaiavFromMeida(tik, alich)); });
 }
 
-int FormTQuery2::currentAlichRow() const {
-  const QModelIndex i = DBGridAlich->currentIndex();
-  return i.isValid() ? i.row() : alichModel_->rowCount() - 1;
-}
-
-void FormTQuery2::GetAlichim() {
-  if (!data) return;
-  AlichFilter filter;
-  filter.hideIkolTsadG = CheckIkolTsadG->isChecked();
-  filter.sortIndex = ComboSortAlich->currentIndex();
-  if (OptionFilterAlich[1]->isChecked() && alichModel_->rowCount() > 0)
-    filter.kind = alichModel_->recordsetAt(currentAlichRow()).text(u"K"_s);
-  Recordset rows;
-  if (!runReported([&] { rows = LoadAlichim(CurTikHozlp, filter); })) return;
-  alichModel_->setRecordset(rows);
-  goToRow(DBGridAlich, alichModel_->rowCount() - 1);
-  TimerAlich->start();
-}
-
-void FormTQuery2::refreshAlich() {
-  TextPerut->clear();
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
-  if (!a) return;
-  AlichDetails det;
-  if (!runReported([&] { det = GetAlichDetails(CurTikHozlp, *a); })) return;
-  for (int i = 0; i < 4; ++i) LabelAlich[i]->setText(det.where[i]);
-  LabelAlich[4]->setText(det.schum);
-  LabelAlich[5]->setText(det.afkada);
-  LabelAlich[6]->setText(det.otazot);
-  LabelAlich[7]->setText(det.statusK);
-  LabelAlich[8]->setText(det.makd);
-  LabelAlich[9]->setText(det.yozem);
-  LabelAlich[10]->setText(det.achrai);
-  LabelAlich[11]->setText(det.melel);
-  LabelAlich[12]->setText(det.statusText);
-  LabelAlich[26]->setText(det.am);
-  LabelAlich[27]->setText(det.isbDt);
-  LabelAlich[28]->setText(det.isbStatus);
-  LabelHiav->setText(det.hiavLine);
-  TextPerut->setPlainText(det.perut);
-}
-
-void FormTQuery2::BakashaView() {
-  BakashaViewMode = u"ProtHah"_s;
-  RTB->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QList<RichLine> lines;
-  const QString date = dateOf(b->value(u"BAKASHA_DT"_s));
-  if (!runReported([&] {
-        lines = gvia::BakashaView(CurTikHozlp, b->text(u"NUMERATOR"_s), date, b->text(u"MEGISH_K"_s));
-      }))
-    return;
-  for (const RichLine& line : lines) {
-    if (line.empty) {
-      QTextCursor cursor = RTB->textCursor();
-      cursor.insertBlock();
-      RTB->setTextCursor(cursor);
-    } else {
-      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline, line.align == Qt::AlignHCenter ? 2 : 1);
-    }
-  }
-}
+void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
-  QTextCursor cursor = MyRTB->textCursor();
-  WriteRichLine(cursor, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
-  MyRTB->setTextCursor(cursor);
-}
-
-void FormTQuery2::ShowBakasha() {
-  TextTamzit->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QString text;
-  if (runReported([&] { text = BakashaSummary(CurTikHozlp, b->text(u"NUMERATOR"_s)); })) TextTamzit->setText(text);
+  TikCardBakashaTab::FillRichLine(MyRTB, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
 }
 
 void FormTQuery2::refreshRemarks2() {
@@ -486,18 +349,6 @@ bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridHishbon && enter) {
-      CmdSumToShora_Click();
-      return true;
-    }
-    if (watched == DBGridHishbon && key == Qt::Key_F7) {
-      removeRepeatedLines();
-      return true;
-    }
-    if (watched == DBGridAlich && enter) {
-      PrintAlich();
-      return true;
-    }
     if (watched == DBGridRemind && key == Qt::Key_F9) {
       if (Recordset* r = currentRow(DBGridRemind, remindModel_)) {
         const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;

@@ -27,8 +27,12 @@ class QToolBar;
 namespace gvia {
 
 class RecordsetModel;
+class TikCardAccountTab;
+class TikCardAlichTab;
+class TikCardBakashaTab;
 class TikCardGeneralTab;
 class TikCardJudgmentTab;
+class TikCardKranotTab;
 class TikCardPartiesTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
@@ -52,24 +56,15 @@ class FormTQuery2 : public QWidget {
   void reloadOnTab(int tab);
 
   // The tabs' own refreshes of their current rows.
-  void refreshKlal();
   void refreshMeida();
-  void refreshAlich();
-  void GetAlichim();
-  void BakashaView();
   // The current request's summary into TextTamzit.
   void ShowBakasha();
   // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
   // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
-  void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
+  static void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                     bool MyFontBold, bool MySelUnder, int MySelAlign);
   void refreshRemarks2();
   void refreshRemind();
-  // "לשורה": the sums up to the chosen account line.
-  void CmdSumToShora_Click();
-  void clearSumsToLine();
-  // F7 on the account list: removes repeated lines after asking.
-  void removeRepeatedLines();
 
   // HTML pages of the card, written into the workstation folder and shown.
   void PrintHiav();
@@ -124,52 +119,15 @@ class FormTQuery2 : public QWidget {
   TikCardPartiesTab* zocim;
   TikCardPartiesTab* hiavim;
   TikCardJudgmentTab* judgment;
-  // The debtors' investigation frame, as callers reach it through the card.
+  TikCardKranotTab* kranot;
+  TikCardAccountTab* account;
+  TikCardAlichTab* alich;
+  TikCardBakashaTab* bakasha;
+  // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
+  // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
-
-  // Principal sums.
-  QTableView* DBGridKranot;
-  QLabel* LabelKlal[11];
-
-  // Account.
-  QDateEdit* DTPickerTnhsh[2];
-  QPushButton* CmdTnhshErekhDT;
   QComboBox* ComboYetraShow;
-  QLabel* LabelPayed;
-  QTableView* DBGridHishbon;
-  QLabel* LabelHiov;
-  QLabel* LabelZecoi;
-  QLabel* LabelYetraHiovZecoi;
-  QLabel* LabelYetraHiovZecoiLehayom;
-  QLabel* LabelItra_Tik;
-  QLabel* LabelItra_Tik_Dt;
-  QLabel* LabelScum_TODAY;
-  QPushButton* CmdSumToShora;
-  QLabel* LabelHiovTnua;
-  QLabel* LabelZecoiTnua;
-  QLabel* LabelYetraTnua;
-  QLabel* LabelYetraTnuaSherokh;
-  QLabel* LabelItra_TikTnua;
-  QLabel* LabelItra_Tik_DtTnua;
-  QLabel* LabelScum_TODAYTnua;
-
-  // Proceedings.
-  QCheckBox* CheckIkolTsadG;
-  QRadioButton* OptionFilterAlich[2];
-  QComboBox* ComboSortAlich;
-  QTableView* DBGridAlich;
-  QPushButton* CmdDelAlichDouble;
-  QPushButton* CmdPrintAlich;
-  QGroupBox* FrameAlich;
-  QLabel* LabelAlich[29];
-  QLabel* LabelHiav;
-  QPlainTextEdit* TextPerut;
-
-  // Requests.
-  QTableView* DBGridBakasha;
   QTextEdit* RTB;
-  QPushButton* CmdChooseBakasha;
-  QPushButton* CmdFixDoubles;
   QLineEdit* TextTamzit;
 
   // Notices and information.
@@ -200,10 +158,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerKlal;
-  QTimer* TimerTnhsh;
-  QTimer* TimerAlich;
-  QTimer* TimerBakasha;
   QTimer* TimerMeida;
   QTimer* TimerRemarks2;
   QTimer* TimerRemind;
@@ -216,16 +170,11 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildKranotTab();
-  QWidget* buildAccountTab();
-  QWidget* buildAlichTab();
-  QWidget* buildBakashaTab();
   QWidget* buildHodaotTab();
   QWidget* buildMeidaTab();
   QWidget* buildRemarks2Tab();
   QWidget* buildRemindTab();
   void clearCard();
-  void fillAccount();
   void changeFile();
   void jumpToInternalFile();
   void remarks2Command(const QString& tag);
@@ -234,17 +183,12 @@ class FormTQuery2 : public QWidget {
   // Writes an HTML page into the workstation folder; returns its path.
   QString writePage(const QString& fileName, const QStringList& lines);
   void showPage(const QString& path, const QString& caption, bool orderButton = false);
-  int currentAlichRow() const;
   void TikKoteret(class TwipsPrinter& p, int page);
   void PrintLabelAsOnScreen(class TwipsPrinter& p, const QLabel* label, const QWidget* frame);
   void printAlichBlock(class TwipsPrinter& p, int height);
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* kranotModel_;
-  RecordsetModel* hishbonModel_;
-  RecordsetModel* alichModel_;
-  RecordsetModel* bakashaModel_;
   RecordsetModel* hodaotModel_;
   RecordsetModel* meidaModel_;
   RecordsetModel* remarks2Model_;

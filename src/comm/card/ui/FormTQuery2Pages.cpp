@@ -18,6 +18,9 @@
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/TikCardTexts.h"
+#include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -115,11 +118,11 @@ AlichBlock blockOf(const Recordset& a, const QLabel* const* labels, const QStrin
 }  // namespace
 
 void FormTQuery2::PrintAlich() {
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
+  Recordset* a = currentRow(alich->DBGridAlich, alich->model);
   if (!a || !data) return;
-  refreshAlich();
+  alich->refreshAlich();
   runReported([&] {
-    const AlichBlock block = blockOf(*a, LabelAlich, LabelHiav->text(), TextPerut->toPlainText());
+    const AlichBlock block = blockOf(*a, alich->LabelAlich, alich->LabelHiav->text(), alich->TextPerut->toPlainText());
     const QString path = writePage(
         u"TikAlich.html"_s, alichPage(CurTikHozlp, LabelMainZoci->text(), LabelMainHiav->text(), block,
                                       ctx().login.WorkDate));
@@ -128,17 +131,17 @@ void FormTQuery2::PrintAlich() {
 }
 
 void FormTQuery2::PrintAlichim() {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const int current = currentAlichRow();
+  if (!data || alich->model->rowCount() == 0) return;
+  const int current = alich->currentAlichRow();
   QList<AlichBlock> blocks;
-  for (int i = 0; i < alichModel_->rowCount(); ++i) {
-    DBGridAlich->setCurrentIndex(alichModel_->index(i, 0));
-    refreshAlich();
-    blocks << blockOf(alichModel_->recordsetAt(i), LabelAlich, LabelHiav->text(), TextPerut->toPlainText());
+  for (int i = 0; i < alich->model->rowCount(); ++i) {
+    alich->DBGridAlich->setCurrentIndex(alich->model->index(i, 0));
+    alich->refreshAlich();
+    blocks << blockOf(alich->model->recordsetAt(i), alich->LabelAlich, alich->LabelHiav->text(), alich->TextPerut->toPlainText());
   }
   // The list goes back to the proceeding it stood on.
-  DBGridAlich->setCurrentIndex(alichModel_->index(current, 0));
-  refreshAlich();
+  alich->DBGridAlich->setCurrentIndex(alich->model->index(current, 0));
+  alich->refreshAlich();
   runReported([&] {
     const QString path =
         writePage(u"TikAlichim.html"_s, alichimPage(CurTikHozlp, LabelSogTik->text(), LabelMainZoci->text(),
@@ -149,7 +152,7 @@ void FormTQuery2::PrintAlichim() {
 
 void FormTQuery2::Choose_Bakasha(const QString& HahProtFirst) {
   BakashaViewMode = HahProtFirst;
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
+  Recordset* b = currentRow(bakasha->DBGridBakasha, bakasha->model);
   if (!b || !data) return;
   const BakashaRequest request{b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s), dateOf(b->value(u"BAKASHA_DT"_s)),
                                b->text(u"MEGISH_K"_s)};
@@ -182,8 +185,8 @@ void FormTQuery2::ShowChecksReport() {
 }
 
 void FormTQuery2::Choose_Alich() {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const QString num = alichModel_->recordsetAt(currentAlichRow()).text(u"NUM"_s);
+  if (!data || alich->model->rowCount() == 0) return;
+  const QString num = alich->model->recordsetAt(alich->currentAlichRow()).text(u"NUM"_s);
   runReported([&] { ShowReport(AlichReport(headerOf(*this), num)); });
 }
 
@@ -195,17 +198,18 @@ void FormTQuery2::ShowKranotReport() {
 void FormTQuery2::ShowHishbonReport(bool full) {
   if (!data) return;
   HishbonSheet s;
-  s.from = DTPickerTnhsh[0]->date();
-  s.to = DTPickerTnhsh[1]->date();
-  s.dateToDt = LabelItra_Tik_Dt->text();
-  s.payed = LabelPayed->text();
-  s.scumToDt = LabelItra_Tik->text();
-  s.hiov = LabelHiov->text();
-  s.zecoi = LabelZecoi->text();
-  s.scumToday = LabelScum_TODAY->text();
+  const TikCardAccountTab& a = *account;
+  s.from = a.from();
+  s.to = a.to();
+  s.dateToDt = a.LabelItra_Tik_Dt->text();
+  s.payed = a.LabelPayed->text();
+  s.scumToDt = a.LabelItra_Tik->text();
+  s.hiov = a.LabelHiov->text();
+  s.zecoi = a.LabelZecoi->text();
+  s.scumToday = a.LabelScum_TODAY->text();
   if (full) {
-    const QLabel* balances[] = {LabelScum_TODAY, LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
-    const int chosen = ComboYetraShow->currentIndex();
+    const QLabel* balances[] = {a.LabelScum_TODAY, a.LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
+    const int chosen = a.ComboYetraShow->currentIndex();
     if (chosen >= 0 && chosen < 3) s.scumToday = balances[chosen]->text();
     runReported([&] { s.zociAdv = OfficeLawyerLine(data->tik); });
   }
@@ -283,7 +287,7 @@ void FormTQuery2::TikKoteret(TwipsPrinter& p, int page) {
 }
 
 void FormTQuery2::printAlichBlock(TwipsPrinter& p, int height) {
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
+  Recordset* a = currentRow(alich->DBGridAlich, alich->model);
   const auto at = [&](double x, const QString& text) {
     p.rightToLeft = true;
     p.currentX = x;
@@ -293,24 +297,24 @@ void FormTQuery2::printAlichBlock(TwipsPrinter& p, int height) {
   at(PrintX, u"מס' הליך: "_s + a->text(u"NUM"_s));
   at(PrintX + 2300, u"סוג: "_s + a->text(u"K"_s) + u'-');
   at(PrintX + 3300, a->text(u"KIND_TEUR"_s));
-  PrintLabelAsOnScreen(p, LabelHiav, FrameAlich);
+  PrintLabelAsOnScreen(p, alich->LabelHiav, alich->FrameAlich);
   PrintY += 250;
   at(PrintX, u"ת. בקשה: "_s + dateOf(a->value(u"BAKASHA_DT"_s)));
   at(PrintX + 3000, u"ת. ביצוע: "_s + dateOf(a->value(u"ISB_DT"_s)));
   at(PrintX + 6000, u"ת. מסירה: "_s + dateOf(a->value(u"MESIRA_DT"_s)));
   PrintY += 100;
-  for (const QLabel* l : LabelAlich) PrintLabelAsOnScreen(p, l, FrameAlich);
+  for (const QLabel* l : alich->LabelAlich) PrintLabelAsOnScreen(p, l, alich->FrameAlich);
   PrintY += height;
-  if (!TextPerut->toPlainText().isEmpty()) {
-    at(PrintX, u"פירוט: "_s + TextPerut->toPlainText());
+  if (!alich->TextPerut->toPlainText().isEmpty()) {
+    at(PrintX, u"פירוט: "_s + alich->TextPerut->toPlainText());
     PrintY += 300;
   }
   p.line(500, PrintY, 11000, PrintY);
 }
 
 void FormTQuery2::PrintAlich_old(QPaintDevice* device) {
-  if (!data || alichModel_->rowCount() == 0) return;
-  refreshAlich();
+  if (!data || alich->model->rowCount() == 0) return;
+  alich->refreshAlich();
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -323,8 +327,8 @@ void FormTQuery2::PrintAlich_old(QPaintDevice* device) {
 }
 
 void FormTQuery2::PrintAlichim_old(QPaintDevice* device) {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const int current = currentAlichRow();
+  if (!data || alich->model->rowCount() == 0) return;
+  const int current = alich->currentAlichRow();
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -332,21 +336,21 @@ void FormTQuery2::PrintAlichim_old(QPaintDevice* device) {
     TikKoteret(p, page);
     PrintY += 150;
     p.fontSize = 12;
-    for (int i = 0; i < alichModel_->rowCount(); ++i) {
-      DBGridAlich->setCurrentIndex(alichModel_->index(i, 0));
-      refreshAlich();
+    for (int i = 0; i < alich->model->rowCount(); ++i) {
+      alich->DBGridAlich->setCurrentIndex(alich->model->index(i, 0));
+      alich->refreshAlich();
       printAlichBlock(p, 1800);
       PrintY += 100;
       AlichPrintIndex = i;
-      if (PrintY >= kPageEnd && i + 1 < alichModel_->rowCount()) {
+      if (PrintY >= kPageEnd && i + 1 < alich->model->rowCount()) {
         p.newPage();
         TikKoteret(p, ++page);
       }
     }
     p.end();
   });
-  DBGridAlich->setCurrentIndex(alichModel_->index(current, 0));
-  refreshAlich();
+  alich->DBGridAlich->setCurrentIndex(alich->model->index(current, 0));
+  alich->refreshAlich();
 }
 
 void FormTQuery2::PrintHiavim(QPaintDevice* device) {
