@@ -82,6 +82,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -607,6 +608,19 @@ class WindowRulesTest : public test::OfficeTest {
     });
   }
 
+  // A printed report's window, as the client's files report shows it for the office's client.
+  void walkReport(Walk& walk) {
+    FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s);
+    ASSERT_NE(search, nullptr);
+    search->Choose();
+    auto* options = loadedForm<FormPreTikToLakoh>();
+    ASSERT_NE(options, nullptr);
+    const auto opened = walkOpened(walk, [options] { options->CmdOk->click(); });
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(),
+                            [](const QPointer<QWidget>& w) { return qobject_cast<ReportPreview*>(w); }));
+    closeAll();
+  }
+
   // Runs each command of the menus and checks every window it opens.
   void walkMenus(Walk& walk) {
     for (const MenuItemDecl& item : mainMenuItems()) {
@@ -675,6 +689,7 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   const int fromMenus = walk.windows;
   walkDocuments(walk);
   const int fromDocuments = walk.windows - fromMenus;
+  walkReport(walk);
   walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
              FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
              FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,
