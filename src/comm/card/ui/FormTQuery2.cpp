@@ -43,6 +43,7 @@
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
+#include "comm/card/ui/TikCardNoticesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
@@ -163,8 +164,10 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   TextTamzit = bakasha->TextTamzit;
   SSTabTQuery2->addTab(alich, u"הליכים"_s);
   SSTabTQuery2->addTab(bakasha, u"בקשה/החלטה"_s);
-  SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
-  SSTabTQuery2->addTab(buildMeidaTab(), u"מידע"_s);
+  hodaot = new TikCardHodaotTab(*this);
+  meida = new TikCardMeidaTab(*this);
+  SSTabTQuery2->addTab(hodaot, u"הודעות"_s);
+  SSTabTQuery2->addTab(meida, u"מידע"_s);
   SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
   SSTabTQuery2->addTab(buildRemindTab(), u"תזכורות"_s);
   layout->addWidget(SSTabTQuery2, 1);
@@ -194,10 +197,11 @@ void FormTQuery2::clearCard() {
   account->clear();
   alich->clear();
   bakasha->clear();
-  for (RecordsetModel* m : {hodaotModel_, meidaModel_,
-                            remarks2Model_, remindModel_})
+  hodaot->clear();
+  meida->clear();
+  for (RecordsetModel* m : {remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  for (QPlainTextEdit* t : {TextHoda, TextRemarks2, TextRemind}) t->clear();
+  for (QPlainTextEdit* t : {TextRemarks2, TextRemind}) t->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -235,11 +239,8 @@ void FormTQuery2::GetTables() {
   account->load(d);
   alich->load();
   bakasha->load(d.bakasha);
-  hodaotModel_->setRecordset(d.hodaot);
-  goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
-  meidaModel_->setRecordset(d.meida);
-  goToRow(DBGridMeida, meidaModel_->rowCount() - 1);
-  TimerMeida->start();
+  hodaot->load(d.hodaot);
+  meida->load(d.meida);
   remarks2Model_->setRecordset(d.remarks2);
   if (remarks2Model_->rowCount() == 0) ComboPickRem->setCurrentIndex(0);
   goToRow(DBGridRemarks2, remarks2Model_->rowCount() - 1);
@@ -251,21 +252,6 @@ void FormTQuery2::GetTables() {
 }
 
 // ---- Row refreshes.
-
-void FormTQuery2::refreshMeida() {
-  for (QLabel* l : LabelMeida) l->clear();
-  LabelMedaHaiav->clear();
-  Recordset* m = currentRow(DBGridMeida, meidaModel_);
-  if (!m) return;
-  const QString fields[] = {u"ADDRESS"_s,    u"ISHUV"_s,      u"MIKUD"_s,        u"SUG_KTOVET"_s,    u"YETZIA_DT"_s,
-                            u"KNISA_DT"_s,   u"MAASIK_NAME"_s, u"MAASIK_ADDRESS"_s, u"MAAMAD"_s,     u"MAAMAD_REMARK"_s,
-                            u"BANK_NUM"_s,   u"SNIF_NUM"_s,   u"ACOUNT_NUM"_s,   u"MONTH_INCOME_DT"_s, u"YEAR_INCOME_DT"_s};
-  for (int i = 0; i < 15; ++i)
-    LabelMeida[i]->setText(i == 4 || i == 5 ? dateOf(m->value(fields[i])) : m->text(fields[i]));
-  LabelMeida[15]->setText(maamadText(m->value(u"MAAMAD"_s)));
-  const QString tik = m->text(u"TIK_NUM"_s), alich = m->text(u"ALICH_NUM"_s);
-  if (!tik.isEmpty() && !alich.isEmpty()) runReported([&] { LabelMedaHaiav->setText(GetHaiavFromMeida(tik, alich)); });
-}
 
 void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 

@@ -31,8 +31,10 @@ class TikCardAccountTab;
 class TikCardAlichTab;
 class TikCardBakashaTab;
 class TikCardGeneralTab;
+class TikCardHodaotTab;
 class TikCardJudgmentTab;
 class TikCardKranotTab;
+class TikCardMeidaTab;
 class TikCardPartiesTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
@@ -56,7 +58,6 @@ class FormTQuery2 : public QWidget {
   void reloadOnTab(int tab);
 
   // The tabs' own refreshes of their current rows.
-  void refreshMeida();
   // The current request's summary into TextTamzit.
   void ShowBakasha();
   // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
@@ -123,20 +124,14 @@ class FormTQuery2 : public QWidget {
   TikCardAccountTab* account;
   TikCardAlichTab* alich;
   TikCardBakashaTab* bakasha;
+  TikCardHodaotTab* hodaot;
+  TikCardMeidaTab* meida;
   // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
   // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
   QComboBox* ComboYetraShow;
   QTextEdit* RTB;
   QLineEdit* TextTamzit;
-
-  // Notices and information.
-  QTableView* DBGridHodaot;
-  QPlainTextEdit* TextHoda;
-  QTableView* DBGridMeida;
-  QLabel* LabelMeida[16];
-  QLabel* LabelMedaHaiav;
-  QPushButton* CmdPrintMeida;
 
   // Remarks and reminders.
   QTableView* DBGridRemarks2;
@@ -158,7 +153,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerMeida;
   QTimer* TimerRemarks2;
   QTimer* TimerRemind;
 
@@ -170,8 +164,6 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildHodaotTab();
-  QWidget* buildMeidaTab();
   QWidget* buildRemarks2Tab();
   QWidget* buildRemindTab();
   void clearCard();
@@ -189,8 +181,6 @@ class FormTQuery2 : public QWidget {
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* hodaotModel_;
-  RecordsetModel* meidaModel_;
   RecordsetModel* remarks2Model_;
   RecordsetModel* remindModel_;
   QString remarks2Mode_;

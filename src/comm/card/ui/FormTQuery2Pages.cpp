@@ -22,6 +22,7 @@
 #include "comm/card/ui/TikCardAlichTab.h"
 #include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
+#include "comm/card/ui/TikCardNoticesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
@@ -77,7 +78,7 @@ void FormTQuery2::PrintHiav() {
 }
 
 void FormTQuery2::PrintMeida(const QString& MeidaLines) {
-  Recordset* m = currentRow(DBGridMeida, meidaModel_);
+  Recordset* m = currentRow(meida->DBGridMeida, meida->model);
   if (!m || !data) return;
   QList<MeidaKey> items;
   const auto key = [](const Recordset& r) {
@@ -86,7 +87,7 @@ void FormTQuery2::PrintMeida(const QString& MeidaLines) {
   if (MeidaLines == u"CurrLine"_s) {
     items << key(*m);
   } else if (MeidaLines == u"AllLines"_s) {
-    Recordset all = meidaModel_->recordset();
+    Recordset all = meida->model->recordset();
     for (int i = 0; i < all.recordCount(); ++i) {
       all.moveTo(i);
       items << key(all);
@@ -94,7 +95,7 @@ void FormTQuery2::PrintMeida(const QString& MeidaLines) {
   }
   runReported([&] {
     const QString path =
-        writePage(u"TikMeida.html"_s, meidaPage(CurTikHozlp, LabelMedaHaiav->text(), items, ctx().login.WorkDate));
+        writePage(u"TikMeida.html"_s, meidaPage(CurTikHozlp, meida->LabelMedaHaiav->text(), items, ctx().login.WorkDate));
     showPage(path, u"מידע בתיק הוצל'פ"_s);
   });
 }
@@ -486,7 +487,7 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
       case 6: PrintAlich(); break;
       case 7: Choose_Bakasha(u"ProtHah"_s); break;
       case 8:
-        if (Recordset* r = currentRow(DBGridHodaot, hodaotModel_)) ShowHodaotReport(r->text(u"HODA_NUM"_s));
+        if (Recordset* r = currentRow(hodaot->DBGridHodaot, hodaot->model)) ShowHodaotReport(r->text(u"HODA_NUM"_s));
         break;
       case 9: PrintMeida(u"CurrLine"_s); break;
       default: PrintCardImage(); break;
