@@ -44,6 +44,7 @@
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
 #include "comm/card/ui/TikCardNoticesTabs.h"
+#include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
@@ -168,15 +169,11 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   meida = new TikCardMeidaTab(*this);
   SSTabTQuery2->addTab(hodaot, u"הודעות"_s);
   SSTabTQuery2->addTab(meida, u"מידע"_s);
-  SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
-  SSTabTQuery2->addTab(buildRemindTab(), u"תזכורות"_s);
+  remarks = new TikCardRemarksTab(*this);
+  remind = new TikCardRemindTab(*this);
+  SSTabTQuery2->addTab(remarks, u"הערות"_s);
+  SSTabTQuery2->addTab(remind, u"תזכורות"_s);
   layout->addWidget(SSTabTQuery2, 1);
-
-  // The remarks and reminders are typed in Hebrew.
-  for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
-                        static_cast<QWidget*>(TextRemind)})
-    text->installEventFilter(this);
-  DTPickerRemindDate->setDate(ctx().login.WorkDate);
   clearCard();
   resize(1000, 700);
 }
@@ -199,9 +196,8 @@ void FormTQuery2::clearCard() {
   bakasha->clear();
   hodaot->clear();
   meida->clear();
-  for (RecordsetModel* m : {remarks2Model_, remindModel_})
-    m->setRecordset(Recordset());
-  for (QPlainTextEdit* t : {TextRemarks2, TextRemind}) t->clear();
+  remarks->clear();
+  remind->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -241,13 +237,8 @@ void FormTQuery2::GetTables() {
   bakasha->load(d.bakasha);
   hodaot->load(d.hodaot);
   meida->load(d.meida);
-  remarks2Model_->setRecordset(d.remarks2);
-  if (remarks2Model_->rowCount() == 0) ComboPickRem->setCurrentIndex(0);
-  goToRow(DBGridRemarks2, remarks2Model_->rowCount() - 1);
-  TimerRemarks2->start();
-  remindModel_->setRecordset(d.remind);
-  goToRow(DBGridRemind, remindModel_->rowCount() - 1);
-  TimerRemind->start();
+  remarks->load(d.remarks2);
+  remind->load(d.remind);
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
@@ -258,26 +249,6 @@ void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
   TikCardBakashaTab::FillRichLine(MyRTB, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
-}
-
-void FormTQuery2::refreshRemarks2() {
-  Recordset* r = currentRow(DBGridRemarks2, remarks2Model_);
-  if (!r) return;
-  TextRemarks2->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"H_Z_NUM"_s).isEmpty()) TextH_Z_Num->setText(r->text(u"H_Z_NUM"_s));
-  ComboPickRem->setCurrentIndex(r->text(u"H_Z"_s) == u"ח"_s ? 0 : 1);
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName2->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
-}
-
-void FormTQuery2::refreshRemind() {
-  TextRemind->clear();
-  Recordset* r = currentRow(DBGridRemind, remindModel_);
-  if (!r) return;
-  if (const QDate d = dateFromStorage(r->value(u"TAR"_s)); d.isValid()) DTPickerRemindDate->setDate(d);
-  const QTime t = QTime::fromString(r->text(u"TIME"_s).right(8).left(5), u"HH:mm"_s);
-  if (t.isValid()) DTPickerRemindTime->setTime(t);
-  TextRemind->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
 }
 
 void FormTQuery2::reloadOnTab(int tab) {
@@ -326,27 +297,10 @@ void FormTQuery2::keyPressEvent(QKeyEvent* event) {
 
 bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelMtikNum) jumpToInternalFile();
-  if (event->type() == QEvent::FocusIn && (watched == TextRemarks2 || watched == TextRemind))
-    LoadKeyboardLayout(kHebrewLayout);
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F5) {
-      changeFile();
-      return true;
-    }
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridRemind && key == Qt::Key_F9) {
-      if (Recordset* r = currentRow(DBGridRemind, remindModel_)) {
-        const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;
-        const qint64 rowid = r->value(0).toLongLong();
-        if (runReported([&] { MarkRemindDone(rowid); })) {
-          GetTables();
-          SSTabTQuery2->setCurrentIndex(11);
-          goToRow(DBGridRemind, row + 1 < remindModel_->rowCount() ? row + 1 : 0);
-        }
-      }
-      return true;
-    }
+  // F5 in the card's lists and texts changes the file.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+    changeFile();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -36,6 +36,8 @@ class TikCardJudgmentTab;
 class TikCardKranotTab;
 class TikCardMeidaTab;
 class TikCardPartiesTab;
+class TikCardRemarksTab;
+class TikCardRemindTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
 // communication database as the Execution Office reported it, on twelve tabs. One instance
@@ -64,8 +66,6 @@ class FormTQuery2 : public QWidget {
   // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
   static void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                     bool MyFontBold, bool MySelUnder, int MySelAlign);
-  void refreshRemarks2();
-  void refreshRemind();
 
   // HTML pages of the card, written into the workstation folder and shown.
   void PrintHiav();
@@ -126,6 +126,8 @@ class FormTQuery2 : public QWidget {
   TikCardBakashaTab* bakasha;
   TikCardHodaotTab* hodaot;
   TikCardMeidaTab* meida;
+  TikCardRemarksTab* remarks;
+  TikCardRemindTab* remind;
   // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
   // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
@@ -133,28 +135,6 @@ class FormTQuery2 : public QWidget {
   QTextEdit* RTB;
   QLineEdit* TextTamzit;
 
-  // Remarks and reminders.
-  QTableView* DBGridRemarks2;
-  QPlainTextEdit* TextRemarks2;
-  QComboBox* ComboPickRem;
-  QLineEdit* TextH_Z_Num;
-  QLabel* LabelAimdaName2;
-  QToolBar* ToolbarRemarks2;
-  QTableView* DBGridRemind;
-  QPlainTextEdit* TextRemind;
-  QDateEdit* DTPickerRemindDate;
-  QTimeEdit* DTPickerRemindTime;
-  QLabel* LabelAimdaName;
-  QLabel* LabelRemindAction;
-  QPushButton* CmdRemindAdd;
-  QPushButton* CmdRemindUp;
-  QPushButton* CmdRemindDel;
-  QPushButton* CmdRemindSave;
-  QPushButton* CmdRemindCancel;
-  QPushButton* CmdPrintReminds;
-
-  QTimer* TimerRemarks2;
-  QTimer* TimerRemind;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -164,14 +144,9 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildRemarks2Tab();
-  QWidget* buildRemindTab();
   void clearCard();
   void changeFile();
   void jumpToInternalFile();
-  void remarks2Command(const QString& tag);
-  void setRemindEditing(bool editing, bool adding);
-  void saveRemind();
   // Writes an HTML page into the workstation folder; returns its path.
   QString writePage(const QString& fileName, const QStringList& lines);
   void showPage(const QString& path, const QString& caption, bool orderButton = false);
@@ -181,9 +156,6 @@ class FormTQuery2 : public QWidget {
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* remarks2Model_;
-  RecordsetModel* remindModel_;
-  QString remarks2Mode_;
   QString lastPage_;
   bool placed_ = false;
 };
