@@ -1,40 +1,18 @@
 #include "comm/card/ui/FormTQuery2.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTableView>
-#include <QTextEdit>
-#include <QTimeEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/ui/RichLine.h"
 #include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/card/ui/TikCardAccountTab.h"
@@ -46,23 +24,16 @@
 #include "comm/card/ui/TikCardNoticesTabs.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
-#include "core/data/DataCleanup.h"
-#include "core/input/KeyboardLayout.h"
-#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/FormInstance.h"
-#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
-#include "core/ui/ReadOnlyGrid.h"
-#include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "core/ui/ReportPreview.h"
 #include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
-#include "diary/DiaryReports.h"
 
 namespace gvia {
 
@@ -143,6 +114,7 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   tool(u"סיים"_s, u"End"_s);
   layout->addWidget(Toolbar1);
 
+  printing = new TikCardPrinting(*this);
   SSTabTQuery2 = new QTabWidget(this);
   SSTabTQuery2->setObjectName(u"SSTabTQuery2"_s);
   general = new TikCardGeneralTab(*this);
@@ -322,6 +294,47 @@ void FormTQuery2::showEvent(QShowEvent* event) {
   }
   QWidget::showEvent(event);
 }
+
+// ---- Toolbar.
+
+void FormTQuery2::toolbarCommand(const QString& tag) {
+  const int tab = SSTabTQuery2->currentIndex();
+  if (tag == u"End"_s) {
+    close();
+  } else if (tag == u"Zocim"_s) {
+    WindowRegistry::open(u"FormIndexTZocim"_s, this, u"card"_s);
+  } else if (tag == u"Hiavim"_s) {
+    WindowRegistry::open(u"FormIndexTHiavim"_s, this, u"card"_s);
+  } else if (tag == u"Remind"_s || tag == u"Forms"_s) {
+    if (TikPnemeNum.isEmpty()) {
+      if (tag == u"Forms"_s) MsgBox(u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
+      return;
+    }
+    ctx().file.CurTikNum = TikPnemeNum;
+    ctx().file.CurSogTik = TikPnemeSogTik;
+    if (TikPnemeSogTik == u"00"_s) {
+      WindowRegistry::open(u"FormFiles"_s, nullptr);
+      return;
+    }
+    if (tag == u"Remind"_s) {
+      WindowRegistry::open(u"FormDiary"_s, WindowRequest{this, {}, TikPnemeNum});
+      return;
+    }
+    // Today's debt is balance (1), taken from the figures, not read back from the label.
+    const double today = data && data->figures.balance1 ? *data->figures.balance1 : 0.0;
+    WindowRegistry::open(u"FormTfasim"_s, WindowRequest{this, {}, LabelMtikNum->text(), nullptr, today});
+  } else {
+    printing->print(tag, tab);
+  }
+}
+
+// ---- Printing.
+
+const QString& FormTQuery2::lastPage() const { return printing->lastPage(); }
+void FormTQuery2::Choose_Alich() { printing->Choose_Alich(); }
+void FormTQuery2::PrintCardImage(QPaintDevice* device) { printing->PrintCardImage(device); }
+void FormTQuery2::PrintHiavim(QPaintDevice* device) { printing->PrintHiavim(device); }
+void FormTQuery2::PrintAlichim_old(QPaintDevice* device) { printing->PrintAlichim_old(device); }
 
 void ConnectTikCard() {
   setTikCardOpener([](const QString& tikNum, int tab, QObject* caller) {

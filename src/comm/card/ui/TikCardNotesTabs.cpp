@@ -39,12 +39,12 @@ using namespace tquery2;
 TikCardRemarksTab::TikCardRemarksTab(FormTQuery2& card) : QWidget(&card), card_(card) {
   auto* v = new QVBoxLayout(this);
   model = new RecordsetModel({{u"REM_DATE"_s, u"תאריך"_s, kDmy},
-                                       {u"REM_TIME"_s, u"זמן"_s, u"hh:mm"_s},
-                                       {u"H_Z"_s, u"ח/ז"_s, {}},
-                                       {u"H_Z_NUM"_s, u"מס'"_s, {}},
-                                       {u"AIMDA_NUM"_s, u"עמדה"_s, {}},
-                                       {u"REM"_s, u"REM"_s, {}}},
-                                      this);
+                              {u"REM_TIME"_s, u"זמן"_s, u"hh:mm"_s},
+                              {u"H_Z"_s, u"ח/ז"_s, {}},
+                              {u"H_Z_NUM"_s, u"מס'"_s, {}},
+                              {u"AIMDA_NUM"_s, u"עמדה"_s, {}},
+                              {u"REM"_s, u"REM"_s, {}}},
+                             this);
   DBGridRemarks2 = grid(u"DBGridRemarks2"_s, model, this, &card);
   v->addWidget(DBGridRemarks2, 1);
   auto* who = new QHBoxLayout;
@@ -83,7 +83,6 @@ TikCardRemarksTab::TikCardRemarksTab(FormTQuery2& card) : QWidget(&card), card_(
   remarks2Command(QString());  // browse state
 }
 
-
 void TikCardRemarksTab::remarks2Command(const QString& tag) {
   const auto action = [this](const QString& name) { return ToolbarRemarks2->findChild<QAction*>(name); };
   const bool hasRows = model->rowCount() > 0;
@@ -111,7 +110,8 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
   } else if (tag == u"Del"_s) {
     Recordset* r = currentRow(DBGridRemarks2, model);
     if (!r) return;
-    if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Critical | msg::Rtl, u"מחיקה"_s) != MsgYes) return;
+    if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Critical | msg::Rtl, u"מחיקה"_s) != MsgYes)
+      return;
     const qint64 rowid = r->value(0).toLongLong();
     if (!runReported([&] { DeleteRow(u"REMARKS2"_s, rowid); })) return;
     card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
@@ -119,7 +119,8 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     const QString hz = ComboPickRem->currentIndex() == 0 ? u"ח"_s : u"ז"_s;
     bool ok = true;
     if (remarks2Mode_ == u"Add"_s) {
-      ok = runReported([&] { AddRemark2(card_.CurTikHozlp, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
+      ok = runReported(
+          [&] { AddRemark2(card_.CurTikHozlp, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
     } else if (remarks2Mode_ == u"Update"_s) {
       if (Recordset* r = currentRow(DBGridRemarks2, model)) {
         const qint64 rowid = r->value(0).toLongLong();
@@ -138,7 +139,6 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     remarks2Mode_.clear();
   }
 }
-
 
 void TikCardRemarksTab::clear() {
   model->setRecordset(Recordset());
@@ -172,10 +172,10 @@ bool TikCardRemarksTab::eventFilter(QObject* watched, QEvent* event) {
 TikCardRemindTab::TikCardRemindTab(FormTQuery2& card) : QWidget(&card), card_(card) {
   auto* v = new QVBoxLayout(this);
   model = new RecordsetModel({{u"TAR"_s, u"בתאריך"_s, kDmy},
-                                     {u"TIME"_s, u"בשעה"_s, u"HH:mm"_s},
-                                     {u"SIMON"_s, u"בוצעה"_s, {}},
-                                     {u"AIMDA_NUM"_s, u"עמדה"_s, {}}},
-                                    this);
+                              {u"TIME"_s, u"בשעה"_s, u"HH:mm"_s},
+                              {u"SIMON"_s, u"בוצעה"_s, {}},
+                              {u"AIMDA_NUM"_s, u"עמדה"_s, {}}},
+                             this);
   DBGridRemind = grid(u"DBGridRemind"_s, model, this, &card);
   DBGridRemind->installEventFilter(this);
   v->addWidget(DBGridRemind, 1);
@@ -253,7 +253,6 @@ TikCardRemindTab::TikCardRemindTab(FormTQuery2& card) : QWidget(&card), card_(ca
   DTPickerRemindDate->setDate(ctx().login.WorkDate);
 }
 
-
 void TikCardRemindTab::setRemindEditing(bool editing, bool adding) {
   DTPickerRemindDate->setEnabled(editing);
   DTPickerRemindTime->setEnabled(editing);
@@ -289,7 +288,6 @@ void TikCardRemindTab::saveRemind() {
     if (rows.rows()[i].value(0).toLongLong() == saved) goToRow(DBGridRemind, i);
   MsgRtl(u"התזכורת נשמרה בהצלחה!"_s, u"תזכורת"_s, msg::Information);
 }
-
 
 void TikCardRemindTab::clear() {
   model->setRecordset(Recordset());
