@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +31,7 @@
 #include "core/ui/ReportError.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
+#include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
@@ -59,15 +59,6 @@ const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},
                             {u"000000"_s, u"######"_s}, {u"000000"_s, u"######"_s},
                             {u"00"_s, u"##"_s}};
 
-struct StepSpec {
-  QString caption;
-  QString tag;
-};
-const StepSpec kSteps[7] = {{u"זוכים"_s, u"zocim"_s},       {u"חייבים"_s, u"hiavim"_s},
-                            {u"פרטי פס\"ד"_s, u"pskdin"_s}, {u"קרנות"_s, u"kranot"_s},
-                            {u"פעולות"_s, u"peolot"_s},     {u"תזכורות"_s, u"tezcoret"_s},
-                            {u"טפסים"_s, u"Tfasim"_s}};
-
 PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
 
 QToolBar* pickerBar(QWidget* parent, const QString& name) {
@@ -88,22 +79,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 
-  ToolbarKLT = new QToolBar(this);
-  ToolbarKLT->setObjectName(u"ToolbarKLT"_s);
-  for (int i = 0; i < 7; ++i) {
-    if (i > 0) ToolbarKLT->addSeparator();
-    QAction* button = ToolbarKLT->addAction(kSteps[i].caption);
-    button->setObjectName(u"ToolbarKLT(%1)"_s.arg(2 * i + 1));
-    button->setData(kSteps[i].tag);
-    connect(button, &QAction::triggered, this, [this, tag = kSteps[i].tag] { stepClicked(tag); });
-  }
-  auto* formsMenu = new QMenu(this);
-  TfasiHozlpItem = formsMenu->addAction(u"טפסי הוצל\"פ"_s);
-  TfasiHozlpItem->setObjectName(u"Tfasi_Hozlp"_s);
-  TfasiHozlpItem->setData(u"Tfasi_Hozlp"_s);
-  connect(TfasiHozlpItem, &QAction::triggered, this, [this] { stepClicked(u"Tfasim"_s); });
-  stepButton(u"Tfasim"_s)->setMenu(formsMenu);
-  layout->addWidget(ToolbarKLT);
+  steps = new FileEntrySteps(*this);
+  layout->addWidget(steps->ToolbarKLT);
 
   auto* head = new QHBoxLayout;
   LabelAction = new QLabel(u"קליטת/עדכון תיק "_s, this);
@@ -297,11 +274,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   IsBitMish();
 }
 
-QAction* FormFiles::stepButton(const QString& tag) const {
-  for (QAction* action : ToolbarKLT->actions())
-    if (action->data().toString() == tag) return action;
-  return nullptr;
-}
+QAction* FormFiles::stepButton(const QString& tag) const { return steps->stepButton(tag); }
+bool FormFiles::guidedStepsOpen() const { return steps->isOpen(); }
 
 bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick; }
 bool FormFiles::adding() const { return ctx().modes.ModeFiles == u"Add"_s; }
@@ -335,13 +309,7 @@ void FormFiles::IsBitMish() {
   if (layout.courtCaption) MyLabel[6]->setText(*layout.courtCaption);
 }
 
-void FormFiles::TsdadName() {
-  const TypeLayout layout = LayoutOfType(typeText());
-  stepButton(u"zocim"_s)->setText(layout.button1);
-  stepButton(u"hiavim"_s)->setText(layout.button3);
-  stepButton(u"pskdin"_s)->setText(layout.button5);
-  stepButton(u"kranot"_s)->setText(layout.button7);
-}
+void FormFiles::TsdadName() { steps->setCaptions(LayoutOfType(typeText())); }
 
 void FormFiles::IsTvea() {
   const TypeLayout layout = LayoutOfType(typeText());
@@ -369,10 +337,11 @@ void FormFiles::GetFields(const QString& MyTik) {
     if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
     MyText[0]->setText(r.KISHOR);
     if (!r.TikHozlp.isEmpty()) {
-      MyMaskEdBox[4]->setBoxText(digitsText(r.TikHozlp.mid(0, 2), 2));
-      MyMaskEdBox[5]->setBoxText(digitsText(r.TikHozlp.mid(2, 5), 5));
-      MyMaskEdBox[6]->setBoxText(digitsText(r.TikHozlp.mid(7, 2), 2));
-      MyMaskEdBox[7]->setBoxText(digitsText(r.TikHozlp.mid(9, 1), 1));
+      const HozlpParts hozlp = SplitTikHozlp(r.TikHozlp);
+      MyMaskEdBox[4]->setBoxText(hozlp.office);
+      MyMaskEdBox[5]->setBoxText(hozlp.serial);
+      MyMaskEdBox[6]->setBoxText(hozlp.year);
+      MyMaskEdBox[7]->setBoxText(hozlp.check);
     }
     if (!r.SOGBITMISH.isEmpty()) MyMaskEdBox[10]->setBoxText(digitsText(r.SOGBITMISH, 2));
     MyText[1]->setText(r.MAFTEH);
@@ -392,14 +361,12 @@ void FormFiles::GetFields(const QString& MyTik) {
     TsdadName();
     IsTvea();
     // A stored claim kind beyond the list, like a status outside the list, shows the first entry.
-    const int tvea = r.SOG_TVEA->trimmed().toInt() - 1;
-    if (tvea >= 0 && tvea < ComboTvea->count()) ComboTvea->setCurrentIndex(tvea);
+    const int tvea = ClaimKindIndex(*r.SOG_TVEA, ComboTvea->count());
+    if (tvea >= 0) ComboTvea->setCurrentIndex(tvea);
     TextHozi->setText(*r.TVEA_HOZI);
-    button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
-    refreshSteps();
-    bool isNumber = false;
-    const int status = r.SIMON1.trimmed().toInt(&isNumber);
-    ComboStatus->setCurrentIndex(isNumber && status >= 0 && status < ComboStatus->count() ? status : 0);
+    steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+    steps->refresh();
+    ComboStatus->setCurrentIndex(StatusIndex(r.SIMON1));
   });
 }
 
@@ -433,7 +400,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
     form->MyMaskEdBox[8]->setBoxText(defaults.advNum);
     if (!defaults.advName.isEmpty()) form->LabelAdv->setText(defaults.advName);
   }
-  form->setStepsOpen(false);
+  form->steps->setOpen(false);
   barButton(form->ToolbarTik)->setEnabled(false);
   return form;
 }
@@ -701,11 +668,7 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   r.TikMikoshar = digitsText(MyMaskEdBox[9]->boxText(), 6);
   r.REM = MyText[2]->text();
   r.SIMON1 = QString::number(qMax(0, ComboStatus->currentIndex()));
-  if (ctx().file.CurSogTik == u"07"_s) {
-    if (ComboTvea->currentIndex() >= 0)
-      r.SOG_TVEA = QString::number(ComboTvea->currentIndex() + 1).rightJustified(2, u'0');
-    if (!TextHozi->text().isEmpty()) r.TVEA_HOZI = TextHozi->text();
-  }
+  SetClaim(r, ctx().file.CurSogTik, ComboTvea->currentIndex(), TextHozi->text());
   return true;
 }
 
@@ -783,41 +746,8 @@ void FormFiles::enterGuidedState() {
   TimerBlink->start();
   PictureBack->setEnabled(false);
   CmdOk->setEnabled(false);
-  button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
-  setStepsOpen(true);
-}
-
-void FormFiles::setStepsOpen(bool open) {
-  stepsOpen_ = open;
-  refreshSteps();
-}
-
-void FormFiles::refreshSteps() {
-  const FileLinks& links = fileLinks();
-  for (QAction* action : ToolbarKLT->actions()) {
-    const QString tag = action->data().toString();
-    if (tag.isEmpty()) continue;
-    const bool open = stepsOpen_ && (tag != u"pskdin"_s || button5Open_);
-    action->setProperty("stepOpen", open);
-    // A step whose window is not built yet stays disabled.
-    const bool ready = links.openGuidedStep && (!links.guidedStepReady || links.guidedStepReady(tag));
-    action->setEnabled(open && ready);
-  }
-  TfasiHozlpItem->setEnabled(stepButton(u"Tfasim"_s)->isEnabled());
-}
-
-void FormFiles::stepClicked(const QString& tag) {
-  ctx().pick.InPick = true;
-  const FileLinks& links = fileLinks();
-  if (!links.openGuidedStep) return;
-  // Position 5 of a bills file has no window of its own.
-  if (tag == u"pskdin"_s && ctx().file.CurSogTik.toInt() == 1) return;
-  QString number;
-  if (!runReported([&] {
-        number = GuidedStepNumber(ctx().paths.MainMdbPath, tag, ctx().file.CurTikNum, ctx().file.CurSogTik);
-      }))
-    return;
-  links.openGuidedStep(this, tag, LabelSogTik->text(), number);
+  steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+  steps->setOpen(true);
 }
 
 void FormFiles::blink() {

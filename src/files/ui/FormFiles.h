@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace gvia {
 
+class FileEntrySteps;
 class MaskEdBox;
 
 // The file entry window (caption "קליטת/עדכון תיק"): enters a new internal file or updates
@@ -80,15 +81,12 @@ class FormFiles : public QWidget {
   QToolBar* ToolbarHoz;
   QToolBar* ToolbarAdv;
   QToolBar* ToolbarMish;
-  // The guided steps: buttons by Tag ("zocim", "hiavim", "pskdin", "kranot", "peolot",
-  // "tezcoret", "Tfasim") at positions 1 to 13, and the forms button's menu item.
-  QToolBar* ToolbarKLT;
+  // The guided steps (see FileEntrySteps): a step's button by its tag, and whether the
+  // steps are open for the file (all buttons but position 5 by type), whatever windows are
+  // built behind them.
+  FileEntrySteps* steps;
   QAction* stepButton(const QString& tag) const;
-  QAction* TfasiHozlpItem;
-
-  // Whether the guided-step toolbar is open for the file (all buttons but position 5 by type),
-  // whatever windows are built behind it.
-  bool guidedStepsOpen() const { return stepsOpen_; }
+  bool guidedStepsOpen() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,14 +105,8 @@ class FormFiles : public QWidget {
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();
-  void setStepsOpen(bool open);
-  void refreshSteps();
-  void stepClicked(const QString& tag);
   void blink();
   QString typeText() const;
-
-  bool stepsOpen_ = true;
-  bool button5Open_ = true;
 };
 
 }  // namespace gvia
