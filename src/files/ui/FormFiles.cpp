@@ -16,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "comm/mail/HozlpCheckDigit.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
@@ -31,6 +30,7 @@
 #include "core/ui/ReportError.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
+#include "files/ui/FileEntryBoxes.h"
 #include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
@@ -41,10 +41,6 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kIllegal = u"לא חוקי"_s;
-const QString kTikTaken = u"מספר תיק קיים,לא חוקי !!"_s;
-const QString kTikMissing = u"מספר תיק לא קיים,לא חוקי !!"_s;
 
 struct BoxSpec {
   QString format;
@@ -58,8 +54,6 @@ const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},
                             {u"00"_s, u"##"_s},         {u"0"_s, u"#"_s},
                             {u"000000"_s, u"######"_s}, {u"000000"_s, u"######"_s},
                             {u"00"_s, u"##"_s}};
-
-PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
 
 QToolBar* pickerBar(QWidget* parent, const QString& name) {
   auto* bar = new QToolBar(parent);
@@ -78,6 +72,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   setWindowTitle(u"  קליטת/עדכון תיק         "_s);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
+  boxes = new FileEntryBoxes(*this);
 
   steps = new FileEntrySteps(*this);
   layout->addWidget(steps->ToolbarKLT);
@@ -237,7 +232,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
                                                {ToolbarLakoh, 2}, {ToolbarHoz, 4}, {ToolbarAdv, 8},
                                                {ToolbarMish, 10}};
   for (const auto& [bar, index] : pickers)
-    connect(barButton(bar), &QAction::triggered, this, [this, index] { pickerClicked(index); });
+    connect(barButton(bar), &QAction::triggered, this, [this, index] { boxes->pickerClicked(index); });
   connect(barButton(ToolbarNew), &QAction::triggered, this, [this] {
     ctx().pick.InPick = true;
     QString number;
@@ -258,8 +253,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     for (int i = 0; i < 11; ++i)
-      if (field == MyMaskEdBox[i]) leaveBox(i);
-    if (field == MyText[0]) leaveKishor();
+      if (field == MyMaskEdBox[i]) boxes->leaveBox(i);
+    if (field == MyText[0]) boxes->leaveKishor();
   });
   // The window sees keys before its controls: Esc closes it, F2 opens a box's picker.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -349,13 +344,13 @@ void FormFiles::GetFields(const QString& MyTik) {
     if (!r.TikMikoshar.isEmpty()) MyMaskEdBox[9]->setBoxText(digitsText(r.TikMikoshar, 6));
     MyText[2]->setText(r.REM);
 
-    ShowCodeName(mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
+    ShowCodeName(FileEntryBoxes::mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
     if (!r.TikHozlp.isEmpty())
-      ShowCodeName(mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
     if (!r.SOGBITMISH.isEmpty())
-      ShowCodeName(mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
-    ShowPersonName(mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
-    ShowPersonName(mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
+    ShowPersonName(FileEntryBoxes::mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
+    ShowPersonName(FileEntryBoxes::mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
 
     IsBitMish();
     TsdadName();
@@ -392,7 +387,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   if (!defaults.bitHozlp.isEmpty()) {
     form->MyMaskEdBox[4]->setBoxText(defaults.bitHozlp);
     runReported([&] {
-      ShowCodeNameOrAdd(form->MyMaskEdBox[4], mainTable(u"SOGBITHZLP"_s), u"CODE"_s, form->LabelSogHozlp,
+      ShowCodeNameOrAdd(form->MyMaskEdBox[4], FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), u"CODE"_s, form->LabelSogHozlp,
                         u"סוגי בתי הוצל\"פ"_s, form);
     });
   }
@@ -446,174 +441,6 @@ FormFiles* FormFiles::OpenFromCard(QWidget* card) {
   return form;
 }
 
-// ---- Leaving the boxes ----
-
-void FormFiles::leaveBox(int index) {
-  MaskEdBox* box = MyMaskEdBox[index];
-  const QString path = ctx().paths.MainMdbPath;
-  runReported([&] {
-    switch (index) {
-      case 0: {
-        if (picking()) return;
-        const QString number = digitsText(box->boxText(), 6);
-        if (adding()) {
-          if (!TikExists(path, number)) return;
-          StageAndShowMsg(kTikTaken, msg::Critical | msg::Rtl, kIllegal);
-          box->setBoxText(number);
-          FocusBackSelected(box);
-        } else if (updating()) {
-          if (!TikExists(path, number)) {
-            StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
-            FocusBackSelected(box);
-            return;
-          }
-          ctx().file.CurTikNum = number;
-          GetFields(number);
-        }
-        return;
-      }
-      case 1:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGTIK"_s), u"CODE"_s, LabelSogTik, u"סוגי תיקים"_s, this);
-        if (adding()) {
-          ctx().file.CurSogTik = typeText();
-          IsBitMish();
-          TsdadName();
-          IsTvea();
-        }
-        return;
-      case 2: {
-        const QString number = digitsText(box->boxText(), 6);
-        if (number.toLongLong() == 0 || picking()) return;
-        if (const std::optional<QString> name = FindPersonName(path, u"LAKOH"_s, u"PrimaryKey"_s, number)) {
-          LabelLakoh->setText(*name);
-          return;
-        }
-        LabelLakoh->clear();
-        // Adding the client needs the client entry form; until it is there the empty name
-        // says that the client is missing.
-        if (!fileLinks().addClient) return;
-        if (StageAndShowMsg(u"לקוח זה לא קיים במערכת , האם ברצונך לקלוט אותו כלקוח חדש ?"_s,
-                            msg::YesNo | msg::Question | msg::Rtl, u"לקוח"_s) == MsgYes)
-          fileLinks().addClient(this, box, LabelLakoh, number, false);
-        else
-          FocusBackSelected(box);
-        return;
-      }
-      case 3:
-        CheckDateField(box);
-        return;
-      case 4:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGBITHZLP"_s), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s,
-                          this);
-        return;
-      case 6:
-        MyMaskEdBox[7]->setBoxText(QString::number(GetHozlpCheckDigit(
-            MyMaskEdBox[4]->boxText(), MyMaskEdBox[5]->boxText(), MyMaskEdBox[6]->boxText())));
-        return;
-      case 8: {
-        if (ctx().pick.InPick) {
-          ctx().pick.InPick = false;
-          return;
-        }
-        if (picking()) return;
-        const QString number = digitsText(box->boxText(), 6);
-        if (number == u"000000"_s) {
-          LabelAdv->clear();
-          return;
-        }
-        if (const std::optional<QString> name =
-                FindPersonName(path, u"ADVOCATE"_s, u"PrimaryKey"_s, number)) {
-          LabelAdv->setText(*name);
-          return;
-        }
-        LabelAdv->clear();
-        if (!fileLinks().addLawyer) return;
-        if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl,
-                            u"רשומה"_s) == MsgYes) {
-          ctx().pick.AddFromLookup = true;
-          fileLinks().addLawyer(this, box, LabelAdv, number);
-        } else {
-          ctx().pick.AddFromLookup = false;
-          FocusBackSelected(box);
-        }
-        return;
-      }
-      case 9: {
-        const QString number = digitsText(box->boxText(), 6);
-        if (number.toLongLong() == 0 || picking()) return;
-        if (TikExists(path, number)) return;
-        StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
-        FocusBackSelected(box);
-        return;
-      }
-      case 10:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish, u"סוגי בתי משפט"_s,
-                          this);
-        return;
-      default:
-        return;
-    }
-  });
-}
-
-void FormFiles::leaveKishor() {
-  const QString kishor = MyText[0]->text();
-  if (kishor.isEmpty()) return;
-  QString owner;
-  if (!runReported([&] {
-        owner = KishorOwner(ctx().paths.MainMdbPath, digitsText(MyMaskEdBox[2]->boxText(), 6), kishor,
-                            updating() ? ctx().file.CurTikNum : QString());
-      }))
-    return;
-  if (owner.isEmpty()) return;
-  StageAndShowMsg(u"מס' קישור זה קיים כבר ללקוח זה !, בתיק מס' : "_s + owner, msg::Exclamation | msg::Rtl,
-                  u"מס' קישור"_s);
-  FocusBackSelected(MyMaskEdBox[4]);
-}
-
-// ---- Pickers ----
-
-void FormFiles::openPicker(int index) {
-  MaskEdBox* box = MyMaskEdBox[index];
-  switch (index) {
-    case 0:
-    case 9: {
-      FormIndexFiles* search = formInstance<FormIndexFiles>();
-      search->PvsForm = this;
-      search->show();
-      search->raise();
-      search->activateWindow();
-      ctx().pick.PickBox = box;
-      return;
-    }
-    case 1:
-      OpenPickerForm(this, formInstance<FormSogTik>(), box, LabelSogTik);
-      return;
-    case 2:
-      if (fileLinks().openClientIndex) fileLinks().openClientIndex(this, box, LabelLakoh);
-      return;
-    case 4:
-      OpenPickerForm(this, formInstance<FormSogHoz>(), box, LabelSogHozlp);
-      return;
-    case 8:
-      if (fileLinks().openLawyerIndex) fileLinks().openLawyerIndex(this, box, LabelAdv);
-      return;
-    case 10:
-      OpenPickerForm(this, formInstance<FormSogMish>(), box, LabelSogMish);
-      return;
-    default:
-      return;
-  }
-}
-
-void FormFiles::pickerClicked(int index) {
-  ctx().pick.InPick = true;
-  openPicker(index);
-}
-
 bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -627,7 +454,7 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
         const bool hasPicker = i != 3 && i != 5 && i != 6 && i != 7;
         if (hasPicker && !ctx().pick.InPick) {
           ctx().pick.LastKeyCode = key::F2;
-          openPicker(i);
+          boxes->openPicker(i);
         }
         return true;
       }
@@ -722,7 +549,7 @@ void FormFiles::CmdOkClick() {
   if (!readRecordInto(record) || !runReported([&] { saved = UpdateTik(path, record); })) return;
   if (saved == TikSave::NotFound) {
     // The file was deleted meanwhile (at another workstation): nothing to write over.
-    StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
+    StageAndShowMsg(FileEntryBoxes::kTikMissing, msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
     return;
   }
   ctx().file.CurSogTik = record.Sog_Tik;

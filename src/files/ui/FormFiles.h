@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace gvia {
 
+class FileEntryBoxes;
 class FileEntrySteps;
 class MaskEdBox;
 
@@ -87,26 +88,27 @@ class FormFiles : public QWidget {
   FileEntrySteps* steps;
   QAction* stepButton(const QString& tag) const;
   bool guidedStepsOpen() const;
+  // The checks of the boxes as they are left, and their pickers (see FileEntryBoxes).
+  FileEntryBoxes* boxes;
+
+  // The window's state: a picker under way, adding a new file or updating one, and the type
+  // as typed.
+  bool picking() const;
+  bool adding() const;
+  bool updating() const;
+  QString typeText() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool picking() const;
-  bool adding() const;
-  bool updating() const;
   void resetFields();
-  void leaveBox(int index);
-  void leaveKishor();
-  void openPicker(int index);
-  void pickerClicked(int index);
   bool checkTikFields();
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();
   void blink();
-  QString typeText() const;
 };
 
 }  // namespace gvia
