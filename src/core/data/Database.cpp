@@ -228,7 +228,7 @@ namespace {
 class ColumnTexts {
  public:
   QVariant take(const Statement& s, int column) {
-    if (off_) return s.value(column);
+    if (off_) return s.value(column, SQLITE_TEXT);
     const QByteArrayView bytes = s.utf8Text(column);
     for (const Kept& k : kept_)
       if (qsizetype(k.bytes.size()) == bytes.size() && std::memcmp(k.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
@@ -277,7 +277,10 @@ Recordset Database::query(const QString& sql, const QVariantList& params) const 
       for (int i = 0; i < columns; ++i) row.append(s.value(i));
     } else {
       if (texts.empty()) texts.resize(size_t(columns));
-      for (int i = 0; i < columns; ++i) row.append(s.isText(i) ? texts[size_t(i)].take(s, i) : s.value(i));
+      for (int i = 0; i < columns; ++i) {
+        const int type = s.columnType(i);
+        row.append(type == SQLITE_TEXT ? texts[size_t(i)].take(s, i) : s.value(i, type));
+      }
     }
     rows.append(std::move(row));
   }

@@ -162,8 +162,12 @@ QStringList Statement::columnNames() const {
   return names;
 }
 
-QVariant Statement::value(int column) const {
-  switch (sqlite3_column_type(statement_, column)) {
+QVariant Statement::value(int column) const { return value(column, columnType(column)); }
+
+int Statement::columnType(int column) const { return sqlite3_column_type(statement_, column); }
+
+QVariant Statement::value(int column, int type) const {
+  switch (type) {
     case SQLITE_INTEGER:
       return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
     case SQLITE_FLOAT:
@@ -181,8 +185,6 @@ QVariant Statement::value(int column) const {
       return QVariant();
   }
 }
-
-bool Statement::isText(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_TEXT; }
 
 QByteArrayView Statement::utf8Text(int column) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
