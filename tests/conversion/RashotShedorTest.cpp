@@ -11,8 +11,8 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia::test {
 namespace {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "comm/mail/MissingUpload.h"
 #include "core/context/AppContext.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/secrets/SecretStore.h"
@@ -16,8 +17,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "shell/CommUser.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

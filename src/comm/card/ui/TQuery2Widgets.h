@@ -1,9 +1,10 @@
 #pragma once
 
 // Small pieces that the card's files share: the texts its labels start from, labels that
-// remember their design text, one-shot timers and the grids' current row.
+// remember their design text, one-shot timers, the read-only grids and their current row.
 
 #include <QDate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "core/ui/ReadOnlyGrid.h"
+#include "core/ui/RecordsetModel.h"
 
 namespace gvia::tquery2 {
 
@@ -50,15 +53,27 @@ inline QTimer* oneShot(QObject* parent, const QString& name, int ms) {
   return t;
 }
 
-inline void goToRow(QTableView* view, int row) {
-  if (!view->model() || row < 0 || row >= view->model()->rowCount()) return;
-  view->setCurrentIndex(view->model()->index(row, 0));
-}
-
 inline void startOnRowChange(QTableView* view, QTimer* timer) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, timer,
                    qOverload<>(&QTimer::start));
 }
 
+// A read-only grid over the model; `keys` sees its events first (the card's F5).
+inline QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent, QObject* keys) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  SetUpReadOnlyGrid(view);
+  view->verticalHeader()->setDefaultSectionSize(20);
+  view->installEventFilter(keys);
+  return view;
+}
+
+// The current row of a grid's recordset (the first when none is current), or nullptr when the
+// grid has none.
+inline Recordset* currentRow(QTableView* view, RecordsetModel* model) {
+  const int row = GridRow(view);
+  return row < 0 ? nullptr : &model->recordsetAt(row);
+}
 
 }  // namespace gvia::tquery2
