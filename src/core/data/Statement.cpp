@@ -182,6 +182,13 @@ QVariant Statement::value(int column) const {
   }
 }
 
+bool Statement::isText(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_TEXT; }
+
+QByteArrayView Statement::utf8Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+}
+
 int Statement::changes() const { return sqlite3_changes(connection_); }
 
 }  // namespace gvia

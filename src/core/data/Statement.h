@@ -43,6 +43,10 @@ class Statement {
   QString columnName(int column) const;
   QStringList columnNames() const;
   QVariant value(int column) const;
+  // Whether the column of the current row holds a text, and that text's UTF-8 bytes as stored
+  // (valid until the next step or reset).
+  bool isText(int column) const;
+  QByteArrayView utf8Text(int column) const;
 
   // Rows changed by the last run of an INSERT, UPDATE or DELETE.
   int changes() const;

@@ -369,7 +369,11 @@ QWidget* FormQuery2::buildActionsTab() {
           [this] { LabelChars->setText(QString::number(TextSipor->toPlainText().size())); });
   connect(DBGridPeolot->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &FormQuery2::showActionRow);
-  connect(DataPeolot, &QAbstractItemModel::modelReset, this, &FormQuery2::showActionRow);
+  // A list that comes with rows has its first row made current as it comes (setRows), which
+  // shows that row; only an empty list is shown from its reset.
+  connect(DataPeolot, &QAbstractItemModel::modelReset, this, [this] {
+    if (DataPeolot->rowCount() == 0) showActionRow();
+  });
   LabelChars->setText(u"0"_s);
   return frame;
 }
@@ -396,7 +400,9 @@ QWidget* FormQuery2::buildDiaryTab() {
   layout->addLayout(line);
   connect(DBGridDiary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &FormQuery2::showDiaryRow);
-  connect(DataDiary, &QAbstractItemModel::modelReset, this, &FormQuery2::showDiaryRow);
+  connect(DataDiary, &QAbstractItemModel::modelReset, this, [this] {
+    if (DataDiary->rowCount() == 0) showDiaryRow();
+  });
   // A click or an arrow key moves the row first; the court follows once it has moved.
   connect(DBGridDiary, &QTableView::clicked, TimerCourt, qOverload<>(&QTimer::start));
   DBGridDiary->installEventFilter(this);
@@ -714,7 +720,7 @@ void FormQuery2::Get_Diary() {
 }
 
 void FormQuery2::FindCourt() {
-  const int row = currentRowOf(DBGridDiary, DataDiary);
+  const int row = GridRow(DBGridDiary);
   const QString code = fieldText(DataDiary, row, u"CourtCode"_s);
   if (row < 0 || code.isEmpty()) {
     LabelCourt->clear();
@@ -727,7 +733,7 @@ void FormQuery2::FindCourt() {
 
 void FormQuery2::showPartyRow(int which) {
   RecordsetModel* model = which == 0 ? DataZocim : DataHiavim;
-  const int row = currentRowOf(which == 0 ? DBGridZocim : DBGridHiavim, model);
+  const int row = GridRow(which == 0 ? DBGridZocim : DBGridHiavim);
   const int phones[2][3] = {{0, 1, 2}, {5, 4, 3}};
   for (int i = 0; i < 3; ++i)
     LabelPhone[phones[which][i]]->setText(fieldText(model, row, u"TEL%1"_s.arg(i + 1)));
@@ -738,13 +744,13 @@ void FormQuery2::showPartyRow(int which) {
 }
 
 void FormQuery2::showActionRow() {
-  const int row = currentRowOf(DBGridPeolot, DataPeolot);
+  const int row = GridRow(DBGridPeolot);
   TextSipor->setPlainText(fieldText(DataPeolot, row, u"SIPOR"_s));
   TextDoc->setText(fieldText(DataPeolot, row, u"File"_s));
 }
 
 void FormQuery2::showDiaryRow() {
-  const int row = currentRowOf(DBGridDiary, DataDiary);
+  const int row = GridRow(DBGridDiary);
   TextMemo->setPlainText(fieldText(DataDiary, row, u"Memo"_s));
   LabelJudge->setText(fieldText(DataDiary, row, u"JUDGENAME"_s));
 }
