@@ -20,7 +20,7 @@
 #include "actions/ActionRecord.h"
 #include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolotInTik.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/input/InputChecks.h"

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "clients/PersonRecords.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
