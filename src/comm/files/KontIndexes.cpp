@@ -7,6 +7,7 @@
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 
