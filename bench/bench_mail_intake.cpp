@@ -15,10 +15,10 @@
 #include <map>
 
 #include "comm/mail/MailFile.h"
-#include "comm/mail/MailLayouts.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/KontTables.h"
 

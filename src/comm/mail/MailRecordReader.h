@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <optional>
 
-#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "formats/MailLayouts.h"
 
 namespace gvia {
 

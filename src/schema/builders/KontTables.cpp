@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/context/AppContext.h"
-#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/BuildSteps.h"
 
 namespace gvia {
