@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QPushButton>
 
+#include "comm/card/RemarksReport.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -22,7 +23,6 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
-#include "core/data/RemarksReport.h"
 #include "core/print/TwipsPrinter.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FormInstance.h"

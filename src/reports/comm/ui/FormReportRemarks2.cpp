@@ -11,9 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "comm/card/RemarksReport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
-#include "core/data/RemarksReport.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
