@@ -37,6 +37,7 @@
 #include "core/ui/ReportError.h"
 #include "diary/ui/FormDiary.h"
 #include "files/ui/FileLinks.h"
+#include "parties/ui/PartiesInTik.h"
 #include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormCodePeola.h"
