@@ -1,5 +1,6 @@
 #include "reference/ui/ReferenceRegistration.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/ui/FieldNavigation.h"
