@@ -1,14 +1,19 @@
 // A 10,000-row banded report (one group, a sum per group and for the report) to PDF: its query,
 // its layout, its PDF writing and the whole road apart, beside a baseline that writes the same
-// rows to a PDF by the plainest means. The whole road must take under 3 s.
+// pages by the plainest means, and the ratio of the two. The whole road must take under 3 s.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <tuple>
 
 #include "BenchSupport.h"
 
@@ -81,7 +86,12 @@ const QString& table() {
   return path;
 }
 
-QString pdfPath() { return QFileInfo(table()).dir().filePath(QStringLiteral("bench.pdf")); }
+// GVIA_BENCH_PDF names the file the PDFs are written to instead, so that the report's and the
+// baseline's can be kept and compared (pdftotext, pdftoppm) with --benchmark_filter.
+QString pdfPath() {
+  if (qEnvironmentVariableIsSet("GVIA_BENCH_PDF")) return qEnvironmentVariable("GVIA_BENCH_PDF");
+  return QFileInfo(table()).dir().filePath(QStringLiteral("bench.pdf"));
+}
 
 gvia::Recordset query() {
   return gvia::OpenQuery(table(), QStringLiteral("SELECT * FROM REMARKS2 ORDER BY AIMDA_NUM, REM_DATE, REM_TIME"));
@@ -125,46 +135,193 @@ void BM_ReportToPdf(benchmark::State& state) {
   }
 }
 
-// The baseline: the same rows written to a PDF by the plainest means: every value turned into
-// its text by hand (dates cut from the stored text, sums with QString::number), one line per
-// row drawn cell by cell with QPainter in the same font, 50 rows a page. No wrapping, no
-// groups, no totals, no page footers: what the report layer adds to it is its layout.
+// The baseline: the same pages written by the plainest means, with no report layer: the rows
+// read, every value turned into its text by hand, the remark broken into lines with a
+// QTextLayout when it is wider than its column, and every text drawn with QPainter::drawText in
+// the same fonts, flags and places as the report draws it: the report's title, the column
+// captions and the page numbers on every page, a line for each group's start and its sum, the
+// count and the sum at the end. It writes the same number of pages with the same texts on them.
 void BM_RawPdf(benchmark::State& state) {
-  const gvia::Recordset rows = query();
-  const QList<int> widths{700, 1500, 1100, 700, 600, 3100, 1300};
   for (auto _ : state) {
     const auto start = Clock::now();
+    const gvia::Recordset rows = query();
+    const QSizeF pageSize = QPageSize(QPageSize::A4).sizePoints() * 20.0;
+    const double left = 1440, right = pageSize.width() - 1440, top = 1440, bottom = pageSize.height() - 1440;
+    const QList<double> widths{700, 1500, 1100, 700, 600, 3100, 1300};
+    const double sumX = right - 7700;  // the right edge of the sums' column
+    const QStringList captions{QStringLiteral("עמדה"), QStringLiteral("מס' תיק"), QStringLiteral("תאריך"),
+                               QStringLiteral("שעה"), QStringLiteral("ח/ז"), QStringLiteral("הערה"),
+                               QStringLiteral("סכום")};
+    auto makeFont = [](int pixels, bool bold) {
+      QFont font(QStringLiteral("David CLM"));
+      font.setPixelSize(pixels);
+      font.setBold(bold);
+      font.setKerning(false);
+      return font;
+    };
+    const QFont detail = makeFont(228, false), bold = makeFont(240, true), title = makeFont(480, true);
+    const QFontMetricsF detailMetrics(detail);
+    const double line = detailMetrics.lineSpacing(), boldLine = QFontMetricsF(bold).lineSpacing();
+    const double bodyBottom = bottom - boldLine;
+    const QString ltrStart(QChar(0x2066)), ltrEnd(QChar(0x2069));
+    auto ltr = [&](const QString& s) { return ltrStart + s + ltrEnd; };
+    auto amount = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+
     QPdfWriter writer(pdfPath());
     writer.setResolution(1200);
+    writer.setTitle(QStringLiteral("דו\"ח הערות"));
+    writer.setCreator(QStringLiteral("Gvia"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
-    QFont font(QStringLiteral("David CLM"));
-    font.setPixelSize(228);
-    painter.setFont(font);
-    int line = 0;
-    for (const QVariantList& row : rows.rows()) {
-      if (line == 50) {
-        writer.newPage();
-        line = 0;
+    painter.setPen(QPen(Qt::black, 10));
+    const int flags = Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft;
+    auto draw = [&](double x1, double x2, double y, double height, int align, const QString& text) {
+      painter.drawText(QRectF(x1 + 40, y, x2 - x1 - 80, height), flags | align, text);
+    };
+    // Every page's footer says "of n pages": the pages are counted before the first is drawn.
+    int page = 1, pages = 0;
+    double y = top;
+    auto footer = [&] {
+      painter.setFont(bold);
+      double x = right;
+      for (const auto& [w, text, align] : {std::tuple{1300.0, QStringLiteral("דף מספר : "), Qt::AlignLeft},
+                                           std::tuple{700.0, QString::number(page), Qt::AlignRight},
+                                           std::tuple{1000.0, QStringLiteral("מתוך : "), Qt::AlignLeft},
+                                           std::tuple{700.0, QString::number(pages), Qt::AlignRight}}) {
+        draw(x - w, x, bodyBottom, boldLine, align, text);
+        x -= w;
       }
-      const QString date = row.at(3).toString();
-      const QStringList cells{row.at(7).toString(),
-                              row.at(0).toString(),
-                              date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4),
-                              row.at(4).toString(),
-                              row.at(1).toString() + u' ' + row.at(2).toString(),
-                              row.at(5).toString(),
-                              QString::number(row.at(8).toDouble(), 'f', 2)};
-      double x = 11000;
-      for (int c = 0; c < cells.size(); ++c) {
+    };
+    auto header = [&] {
+      painter.setFont(bold);
+      double x = right;
+      for (int c = 0; c < captions.size(); ++c) {
+        draw(x - widths[c], x, y, boldLine, c == 6 ? Qt::AlignLeft : Qt::AlignRight, captions[c]);
         x -= widths[c];
-        painter.drawText(QRectF(x, 1440 + line * 300, widths[c], 300),
-                         Qt::AlignRight | Qt::TextSingleLine | Qt::TextForceRightToLeft, cells[c]);
       }
-      ++line;
+      painter.drawLine(QLineF(left, y + boldLine + 15, right, y + boldLine + 15));
+      y += boldLine + 30;
+    };
+    auto room = [&](double height) {
+      if (y + height <= bodyBottom) return;
+      footer();
+      writer.newPage();
+      ++page;
+      y = top;
+      header();
+    };
+
+    // The rows as texts, their heights and the page breaks worked out first, so that "of n
+    // pages" is known before the first footer; then the pages drawn.
+    struct Row {
+      QString group;  // a group starts at this row
+      QStringList cells;
+      QStringList remark;
+      double groupSum = -1;  // the group ends after this row
+    };
+    QList<Row> texts;
+    texts.reserve(rows.rows().size());
+    double groupSum = 0, total = 0;
+    for (qsizetype r = 0; r < rows.rows().size(); ++r) {
+      const QVariantList& row = rows.rows()[r];
+      Row out;
+      if (r == 0 || row.at(7) != rows.rows()[r - 1].at(7)) out.group = QStringLiteral("עמדה : ") + row.at(7).toString();
+      const QString number = row.at(0).toString().rightJustified(10, u'0');
+      const QString date = row.at(3).toString();
+      out.cells = {row.at(7).toString(),
+                   ltr(number.left(2) + u'-' + number.mid(2, 5) + u'-' + number.mid(7, 2) + u'-' + number.mid(9)),
+                   ltr(date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4)),
+                   ltr(row.at(4).toString()),
+                   row.at(1).toString() + u' ' + row.at(2).toString(),
+                   {},
+                   ltr(amount(row.at(8).toDouble()))};
+      const QString remark = row.at(5).toString();
+      if (detailMetrics.horizontalAdvance(remark) <= widths[5] - 80) {
+        out.remark = {remark};
+      } else {
+        QTextLayout layout(remark, detail);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+          l.setLineWidth(widths[5] - 80);
+          out.remark << remark.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        layout.endLayout();
+      }
+      groupSum += row.at(8).toDouble();
+      total += row.at(8).toDouble();
+      if (r + 1 == rows.rows().size() || row.at(7) != rows.rows()[r + 1].at(7)) {
+        out.groupSum = groupSum;
+        groupSum = 0;
+      }
+      texts << out;
     }
+    // The page breaks: a group's line stays with its first row, a row is never split.
+    const double titleLine = QFontMetricsF(title).lineSpacing(), bodyTop = top + titleLine + boldLine + 30;
+    pages = 1;
+    y = bodyTop;
+    auto countRoom = [&](double height) {
+      if (y + height > bodyBottom) {
+        ++pages;
+        y = top + boldLine + 30;
+      }
+      y += height;
+    };
+    for (const Row& row : texts) {
+      countRoom((row.group.isEmpty() ? 0 : boldLine) + row.remark.size() * line);
+      if (row.groupSum >= 0) countRoom(boldLine + 30);
+    }
+    countRoom(2 * boldLine);
+
+    y = top;
+    painter.setFont(title);
+    draw(left, right, y, titleLine, Qt::AlignHCenter, QStringLiteral("דו\"ח הערות בתיקים"));
+    y += titleLine;
+    header();
+    for (const Row& row : texts) {
+      room((row.group.isEmpty() ? 0 : boldLine) + row.remark.size() * line);
+      if (!row.group.isEmpty()) {
+        painter.setFont(bold);
+        draw(left, right, y, boldLine, Qt::AlignRight, row.group);
+        y += boldLine;
+      }
+      painter.setFont(detail);
+      double x = right;
+      for (int c = 0; c < row.cells.size(); ++c) {
+        if (c == 5) {
+          for (int k = 0; k < row.remark.size(); ++k)
+            draw(x - widths[c], x, y + k * line, line, Qt::AlignRight, row.remark[k]);
+        } else {
+          draw(x - widths[c], x, y, line, c == 6 ? Qt::AlignLeft : Qt::AlignRight, row.cells[c]);
+        }
+        x -= widths[c];
+      }
+      y += row.remark.size() * line;
+      if (row.groupSum >= 0) {
+        room(boldLine + 30);
+        painter.setFont(bold);
+        draw(sumX - widths[6], sumX, y + 30, boldLine, Qt::AlignLeft, ltr(amount(row.groupSum)));
+        draw(sumX, right, y + 30, boldLine, Qt::AlignLeft, QStringLiteral("סה\"כ :"));
+        y += boldLine + 30;
+      }
+    }
+    room(2 * boldLine);
+    painter.setFont(bold);
+    const QString countCaption = QStringLiteral("סה\"כ הודעות :");
+    const double w = QFontMetricsF(bold).horizontalAdvance(countCaption) + 100;
+    draw(right - w, right, y, boldLine, Qt::AlignRight, countCaption);
+    draw(left, right - w, y, boldLine, Qt::AlignRight, QString::number(texts.size()));
+    y += boldLine;
+    draw(sumX - widths[6], sumX, y, boldLine, Qt::AlignLeft, ltr(amount(total)));
+    draw(sumX, right, y, boldLine, Qt::AlignLeft, QStringLiteral("סה\"כ :"));
+    footer();
     painter.end();
     state.SetIterationTime(secondsSince(start));
+    state.counters["pages"] = page;
   }
 }
 
@@ -185,7 +342,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  gvia::bench::runWithRatios({{"BM_ReportToPdf", "BM_RawPdf"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();
   return 0;

@@ -17,6 +17,10 @@
 #include "BenchSupport.h"
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
+#include "comm/card/ui/TikCardKranotTab.h"
+#include "comm/card/ui/TikCardPartiesTab.h"
 #include "core/data/Database.h"
 
 namespace {
@@ -130,13 +134,11 @@ void BM_Window(benchmark::State& state) {
     const auto start = Clock::now();
     card.GetTables();
     // The tabs' own refreshes of their current rows, then the paint.
-    for (QTimer* t : {card.TimerHaiav, card.TimerKlal, card.TimerAlich, card.TimerBakasha, card.TimerMeida,
-                      card.TimerRemarks2, card.TimerRemind})
-      t->stop();
-    card.refreshHiav();
-    card.refreshKlal();
-    card.refreshAlich();
-    card.BakashaView();
+    for (QTimer* t : card.findChildren<QTimer*>()) t->stop();
+    card.hiavim->refreshHiav();
+    card.kranot->refreshKlal();
+    card.alich->refreshAlich();
+    card.bakasha->BakashaView();
     card.refreshMeida();
     card.repaint();
     state.SetIterationTime(secondsSince(start));

@@ -6,10 +6,10 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
 #include "shell/ui/FormSetFolders.h"
+#include "shell/ui/ShellRegistration.h"
 #include "shell/ui/ShellRoad.h"
 #include "shell/ui/WindowLinks.h"
 #include "shell/ui/WindowRegistrations.h"
-#include "shell/ui/WindowPlacement.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -11,8 +11,8 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia::test {
 namespace {

@@ -12,13 +12,13 @@
 #include "core/print/PdfCanvas.h"
 #include "diary/Diary.h"
 #include "filecard/FileRemarks.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "finance/Checks.h"
 #include "finance/Kranot.h"
 #include "finance/Meshknt.h"
 #include "parties/PartyRecords.h"
 #include "revaluation/SherokhCalculator.h"
-#include "shell/FileNumbers.h"
 
 // Two workstations of one office at the same moment: each number the program hands out is
 // read and written under one write lock, so a second workstation racing for the same number

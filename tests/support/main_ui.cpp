@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "core/data/Database.h"
-#include "shell/ui/WindowPlacement.h"
+#include "shell/ui/ShellRegistration.h"
 #include "shell/ui/WindowRegistrations.h"
 
 // Window tests drive the real forms headless, on a screen of 1280×800, the smallest an office

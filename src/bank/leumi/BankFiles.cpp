@@ -9,8 +9,8 @@
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "files/FileNumbers.h"
 #include "schema/builders/BankTables.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia {
 

@@ -5,6 +5,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
+#include "comm/card/RemarksReport.h"
 
 namespace gvia {
 
@@ -244,6 +245,11 @@ Report AlichReport(const TikCardHeader& h, const QString& alichNum) {
   rep.setCaption(u"Section4"_s, u"LabelDate"_s, h.workDate.toString(kDmy));
   rep.setCaption(u"Section4"_s, u"LabelTikNum"_s, formatTikHozlp(h.tikNum));
   return rep;
+}
+
+std::optional<Report> Remarks2Report(const QString& tikNum, const QString& shownNumber) {
+  return BuildRemarksReport(u"SELECT * FROM REMARKS2 WHERE TIK_NUM = ?"_s, u"הערות בתיק הוצל\"פ : "_s + shownNumber,
+                            u"REM_DATE,REM_TIME"_s, u"Print"_s, {tikNum});
 }
 
 }  // namespace gvia

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "core/report/Report.h"
 
@@ -42,5 +43,9 @@ report::Report HodaotReport(const TikCardHeader& h, const QString& hodaNum);
 // values (whom and where, dates, sums, who is responsible, the preceding proceeding, the
 // initiator and the text).
 report::Report AlichReport(const TikCardHeader& h, const QString& alichNum);
+
+// The office's dated remarks of the file in date and time order, under "הערות בתיק הוצל"פ : "
+// and the number as the card shows it.
+std::optional<report::Report> Remarks2Report(const QString& tikNum, const QString& shownNumber);
 
 }  // namespace gvia

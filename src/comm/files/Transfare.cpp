@@ -13,11 +13,11 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "finance/Kranot.h"
 #include "finance/PskDin.h"
 #include "parties/PartyRecords.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia {
 

@@ -19,7 +19,7 @@
 #include "core/text/HebrewText.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReadOnlyGrid.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

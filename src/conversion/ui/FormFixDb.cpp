@@ -17,7 +17,7 @@
 #include "core/errors/GviaError.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

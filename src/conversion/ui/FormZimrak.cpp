@@ -21,7 +21,7 @@
 #include "core/input/NumberText.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

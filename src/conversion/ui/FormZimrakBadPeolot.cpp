@@ -13,8 +13,8 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

@@ -1,6 +1,8 @@
 #include "core/report/ReportDocument.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -122,18 +124,27 @@ class Layouter {
       if (doc_.fonts_[i] == font) return i;
     doc_.fonts_ << font;
     metrics_.push_back(std::make_unique<QFontMetricsF>(font));
+    advances_.emplace_back();
     return int(doc_.fonts_.size()) - 1;
+  }
+
+  // The width of a text in a font, measured once: a text is measured to be wrapped and again
+  // to be placed, and the same values, captions and totals come back row after row.
+  double advance(int font, const QString& text) const {
+    QHash<QString, double>& known = advances_[font];
+    auto found = known.constFind(text);
+    if (found == known.cend()) found = known.insert(text, metrics_[font]->horizontalAdvance(text));
+    return *found;
   }
 
   // The lines of a text broken to a width, paragraph breaks kept.
   QStringList wrap(const QString& text, int font, double width) const {
-    const QFontMetricsF& fm = *metrics_[font];
     QStringList out;
     const QStringList paragraphs = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
                                        ? text.split(lineBreaks())
                                        : QStringList{text};
     for (const QString& para : paragraphs) {
-      if (para.isEmpty() || width <= 0 || fm.horizontalAdvance(para) <= width ||
+      if (para.isEmpty() || width <= 0 || advance(font, para) <= width ||
           isOneLeftToRightStretch(para)) {
         // A number, a date or a file name is never broken: it stands whole on its line.
         out << para;
@@ -188,7 +199,7 @@ class Layouter {
                    metrics_[cells[c].font]->lineSpacing());
         // A line kept whole that is wider than its cell takes the room it needs on the side
         // away from its alignment.
-        if (const double over = metrics_[cells[c].font]->horizontalAdvance(lines[c][k]) - box.width();
+        if (const double over = advance(cells[c].font, lines[c][k]) - box.width();
             over > 0) {
           if (cells[c].align == Align::Left)
             box.setRight(box.right() + over);
@@ -290,7 +301,7 @@ class Layouter {
       x = x1;
     }
     if (cells.isEmpty()) {
-      const double w = metrics_[totalFont_]->horizontalAdvance(t.caption) + 2 * kPad + 20;
+      const double w = advance(totalFont_, t.caption) + 2 * kPad + 20;
       cells << Cell{right_ - w, right_, t.caption, totalFont_, Align::Right};
       cells << Cell{left_, right_ - w, text, totalFont_, Align::Right};
     }
@@ -354,6 +365,7 @@ class Layouter {
   const ReportDecl& d_;
   ReportDocument& doc_;
   std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+  mutable std::vector<QHash<QString, double>> advances_;  // by font, then by text
   QList<Strip> pageHeader_, pageFooter_;
   QList<std::pair<int, int>> pageCountTexts_;  // page and text that show the number of pages
   int detailFont_ = 0, captionFont_ = 0, totalFont_ = 0;
@@ -367,27 +379,111 @@ ReportDocument Report::layout() const {
   return doc;
 }
 
-void ReportDocument::paintPage(QPainter& painter, int index) const {
-  const PageContent& page = pages_.at(index);
-  painter.save();
-  painter.setLayoutDirection(Qt::RightToLeft);
-  painter.setPen(QPen(Qt::black, kRulePen));
-  for (const QLineF& l : page.rules) painter.drawLine(l);
-  int font = -1;
-  for (const PlacedText& t : page.texts) {
-    if (t.font != font) {
-      font = t.font;
-      painter.setFont(fonts_[font]);
-    }
-    const int h = t.align == Align::Right  ? Qt::AlignRight
-                  : t.align == Align::Left ? Qt::AlignLeft
-                                           : Qt::AlignHCenter;
-    // Numbers, dates, times and file names inside the right-to-left line keep their own order.
-    painter.drawText(t.rect,
-                     Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
-                     IsolateLeftToRight(t.text));
+namespace {
+
+// A text laid on one line as QPainter::drawText lays it (right to left, never wrapped), shaped
+// once and drawn from its glyphs wherever it stands again: the numbers, dates, captions and page
+// footers of a report repeat on every page, and shaping is most of the cost of drawing a text.
+struct ShapedText {
+  QList<QGlyphRun> runs;  // placed from the line's top-left corner
+  double width = 0;       // the natural width, which the text's bounds are aligned by
+  double advance = 0;     // the line's advance, which its glyphs are aligned by
+  double height = 0;
+};
+
+// Numbers, dates, times and file names inside the right-to-left line keep their own order: the
+// text comes with them isolated (IsolateLeftToRight).
+ShapedText shapeText(const QString& text, const QFont& font) {
+  ShapedText s;
+  // Line breaks and tabs stand as blanks on the one line, as drawText has them.
+  QString line = text;
+  for (QChar& c : line)
+    if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
+  QTextLayout layout(line, font);
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  // The text is aligned in its box below, as drawText does, not inside the line.
+  option.setAlignment(Qt::AlignLeft);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine l = layout.createLine();
+  l.setLineWidth(0x01000000);
+  l.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  s.width = l.naturalTextWidth();
+  s.advance = l.horizontalAdvance();
+  s.height = l.height();
+  s.runs = layout.glyphRuns();
+  return s;
+}
+
+// Draws the texts of pages, each distinct text of a font shaped once for all the pages it
+// draws.
+class TextPainter {
+ public:
+  TextPainter(QPainter& painter, const QList<QFont>& fonts) : painter_(painter), shapes_(fonts.size()) {
+    for (const QFont& f : fonts) fonts_ << QFont(f, painter.device());
   }
-  painter.restore();
+
+  void paint(const PageContent& page) {
+    painter_.save();
+    painter_.setLayoutDirection(Qt::RightToLeft);
+    painter_.setPen(QPen(Qt::black, kRulePen));
+    for (const QLineF& l : page.rules) painter_.drawLine(l);
+    for (const PlacedText& t : page.texts) draw(t);
+    painter_.restore();
+  }
+
+ private:
+  // Where and how drawText(rect, AlignTop | TextSingleLine | TextForceRightToLeft, text) puts
+  // the text: aligned in its box by its natural width, clipped to the box when it passes it.
+  void draw(const PlacedText& t) {
+    if (t.text.isEmpty()) return;
+    const QFont& font = fonts_[t.font];
+    if (font.underline() || font.overline() || font.strikeOut()) {
+      // Glyphs drawn alone lose the line under or through them: such a text is drawn whole.
+      const int h = t.align == Align::Right  ? Qt::AlignRight
+                    : t.align == Align::Left ? Qt::AlignLeft
+                                             : Qt::AlignHCenter;
+      painter_.setFont(font);
+      painter_.drawText(t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
+                        IsolateLeftToRight(t.text));
+      return;
+    }
+    auto found = shapes_[t.font].constFind(t.text);
+    if (found == shapes_[t.font].cend())
+      found = shapes_[t.font].insert(t.text, shapeText(IsolateLeftToRight(t.text), font));
+    const ShapedText& s = *found;
+    const QRectF& r = t.rect;
+    double boundsX = 0, glyphsX = 0;
+    if (t.align == Align::Right) {
+      boundsX = r.width() - s.width;
+      glyphsX = r.width() - s.advance;
+    } else if (t.align == Align::Center) {
+      boundsX = (r.width() - s.width) / 2;
+      const QTransform& m = painter_.transform();
+      if (m.type() <= QTransform::TxScale && m.m11() != 0) boundsX = qRound(boundsX * m.m11()) / m.m11();
+      glyphsX = (r.width() - s.advance) / 2;
+    }
+    const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y(), s.width, s.height));
+    if (clip) {
+      painter_.save();
+      painter_.setClipRect(r, Qt::IntersectClip);
+    }
+    const QPointF at(r.x() + glyphsX, r.y());
+    for (const QGlyphRun& run : s.runs) painter_.drawGlyphRun(at, run);
+    if (clip) painter_.restore();
+  }
+
+  QPainter& painter_;
+  QList<QFont> fonts_;  // resolved for the painter's device, as drawText resolves them
+  QList<QHash<QString, ShapedText>> shapes_;  // by font, then by the text as placed
+};
+
+}  // namespace
+
+void ReportDocument::paintPage(QPainter& painter, int index) const {
+  TextPainter(painter, fonts_).paint(pages_.at(index));
 }
 
 void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) const {
@@ -402,9 +498,10 @@ void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) 
   painter.scale(device.logicalDpiX() / kTwipsPerInch, device.logicalDpiY() / kTwipsPerInch);
   painter.translate(-paint.left() * kTwipsPerInch, -paint.top() * kTwipsPerInch);
   const int last = toPage <= 0 ? pageCount() : qMin(toPage, pageCount());
+  TextPainter texts(painter, fonts_);
   for (int p = qMax(1, fromPage); p <= last; ++p) {
     if (p > qMax(1, fromPage)) device.newPage();
-    paintPage(painter, p - 1);
+    texts.paint(pages_.at(p - 1));
   }
   painter.end();
 }

@@ -30,6 +30,8 @@ struct FileLinks {
   // from the new-client button. The form hands the client back into box and label.
   std::function<void(QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool newClient)>
       addClient;
+  // The number the new-client button proposes: the next client number.
+  std::function<QString()> nextClientNumber;
   // The lawyer entry form in add mode for a number that ADVOCATE lacks (AddFromLookup).
   std::function<void(QWidget* caller, QLineEdit* box, QLabel* label, const QString& number)> addLawyer;
 

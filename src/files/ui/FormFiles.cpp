@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "clients/PersonRecords.h"
 #include "files/HozlpCheckDigit.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
@@ -31,12 +30,11 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
-#include "clients/PersonRecords.h"
+#include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
-#include "shell/FileNumbers.h"
 
 namespace gvia {
 
@@ -266,12 +264,12 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   connect(barButton(ToolbarNew), &QAction::triggered, this, [this] {
     ctx().pick.InPick = true;
     QString number;
-    if (!runReported([&] { number = NextLakohNum(ctx().paths.MainMdbPath); })) return;
+    if (!runReported([&] { number = fileLinks().nextClientNumber(); })) return;
     fileLinks().addClient(this, MyMaskEdBox[2], LabelLakoh, number, true);
   });
   // The client and lawyer windows belong to the clients' part: their buttons wait for it.
   barButton(ToolbarLakoh)->setEnabled(bool(fileLinks().openClientIndex));
-  barButton(ToolbarNew)->setEnabled(bool(fileLinks().addClient));
+  barButton(ToolbarNew)->setEnabled(fileLinks().addClient && fileLinks().nextClientNumber);
   barButton(ToolbarAdv)->setEnabled(bool(fileLinks().openLawyerIndex));
 
   FieldNavigation* navigation = FieldNavigation::Install(this);

@@ -16,8 +16,8 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "shell/ui/FormAimdaAddUp.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

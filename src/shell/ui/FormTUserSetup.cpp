@@ -16,8 +16,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "shell/CommUser.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

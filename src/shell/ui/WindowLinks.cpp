@@ -5,6 +5,7 @@
 
 #include "actions/ui/FormPeolot.h"
 #include "bank/leumi/ui/BankWindows.h"
+#include "clients/PersonRecords.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
@@ -52,6 +53,7 @@ void ConnectWindowLinks() {
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, number,
                          [] { return formInstance<FormLakoh>(); });
   };
+  files.nextClientNumber = [] { return NextLakohNum(ctx().paths.MainMdbPath); };
   files.addLawyer = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number) {
     ctx().modes.ModeAdv = u"Add"_s;
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,

@@ -19,6 +19,7 @@
 #include "reports/internal/ui/InternalReportsRegistration.h"
 #include "revaluation/ui/RevaluationRegistration.h"
 #include "schema/ui/SchemaRegistration.h"
+#include "shell/ui/ShellRegistration.h"
 
 namespace gvia {
 
@@ -42,6 +43,7 @@ void RegisterAllWindows() {
   RegisterInternalReportsWindows();
   RegisterRevaluationWindows();
   RegisterSchemaWindows();
+  RegisterShellWindows();
 }
 
 }  // namespace gvia

@@ -273,8 +273,9 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   report->close();
 
   // Documents go to archived PDFs: the printer settings say so.
-  FormPrinterSet* printing = formInstance<FormPrinterSet>();
-  printing->show();
+  main->menuAction(u"PrinetrSetup"_s)->trigger();
+  FormPrinterSet* printing = loadedForm<FormPrinterSet>();
+  ASSERT_NE(printing, nullptr);
   printing->findChild<QComboBox*>(u"ComboPrintSol"_s)->setCurrentIndex(1);
   printing->findChild<QPushButton*>(u"CmdOk"_s)->click();
   settle();
@@ -341,10 +342,10 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
     test::writeFile(mailFolders().rcv + u"/12345001.H03"_s, mail);
   }
   answer_ = MsgYes;  // take the mail in before the files are built from the full dumps
-  FormMail* intake = formInstance<FormMail>();
-  intake->show();
+  main->menuAction(u"MailRcv"_s)->trigger();
   settle();
-  ASSERT_NE(loadedForm<FormMail>(), nullptr) << prompts_.join(u"|"_s).toStdString();
+  FormMail* intake = loadedForm<FormMail>();
+  ASSERT_NE(intake, nullptr) << prompts_.join(u"|"_s).toStdString();
   auto* prepare = intake->findChild<QPushButton*>(u"CmdPrepare"_s);
   auto* start = intake->findChild<QPushButton*>(u"CmdAuto"_s);
   if (archiver) {
@@ -375,9 +376,10 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
   // An outgoing request opening the file at the Execution Office: marked, staged and locked
   // into the file named by the licence number of the first day.
   answer_ = MsgOk;
-  FormShedorToHozlp* opening = formInstance<FormShedorToHozlp>();
-  opening->show();
+  main->menuAction(u"PtihatTikim"_s)->trigger();
   settle();
+  FormShedorToHozlp* opening = loadedForm<FormShedorToHozlp>();
+  ASSERT_NE(opening, nullptr);
   ASSERT_EQ(opening->DBGridFiles->model()->rowCount(), 1);
   opening->DBGridFiles->setCurrentIndex(opening->DBGridFiles->model()->index(0, 0));
   QTest::keyClick(opening->DBGridFiles, Qt::Key_F9);

@@ -74,6 +74,23 @@ TEST_F(WindowLinksTest, TheFileFormReachesTheClientWindows) {
   EXPECT_TRUE(context().pick.AddFromLookup);
 }
 
+// The new-client button of the file form proposes the number after the last client's, which
+// the clients' part gives it.
+TEST_F(WindowLinksTest, TheNewClientButtonProposesTheNextClientNumber) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, Simon2) VALUES ('000007', 'כהן', '0'), ('900001', 'איש קשר', '1')"_s);
+  ConnectWindowLinks();
+  FormFiles* form = FormFiles::OpenNewFile(nullptr);
+  ASSERT_NE(form, nullptr);
+  QAction* newClient = form->ToolbarNew->actions().value(0);
+  ASSERT_NE(newClient, nullptr);
+  ASSERT_TRUE(newClient->isEnabled());
+  newClient->trigger();
+  FormLakoh* entry = loadedForm<FormLakoh>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_EQ(entry->number(), u"000008"_s);
+}
+
 // Mail cannot be taken in before the lawyer's licence number is set: the intake says what is
 // missing and where it is set, and gives way to that window behind the gate that asks for the
 // office's administrator code by that name.

@@ -1,10 +1,12 @@
 // One walk over every window of the program on the smallest screen an office works on,
 // 1280×800: first each window the menus open, from the main window as the program shows it,
-// then each window that opens from another one. Each is checked for what its user sees:
+// then each document the forms window opens for a file on the way to it, then each window
+// that opens from another one. Each is checked for what its user sees:
 // - it opens at least as large as its content asks, or as large as the screen's free area,
 //   its content then scrolling inside;
 // - its frame, title bar included, lies on the screen's free area;
-// - every button is in view without scrolling;
+// - every button is in view without scrolling (on a window that shows a printable page, the
+//   buttons of the page itself scroll with the page, beside the boxes they belong to);
 // - numbers, amounts, dates, times, phones, file names and paths read left to right in every
 //   box, label and grid cell;
 // - date and time boxes show their sections in order, and every small button shows its text
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -40,13 +43,18 @@
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
+#include "bank/arab/ui/FormArbBank.h"
+#include "bank/leumi/ui/FormBankQuery.h"
+#include "bank/leumi/ui/FormSogTikBank.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormIndexAdv.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "clients/ui/FormPreTikToLakoh.h"
+#include "comm/card/ui/FormTQuery1.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/files/ui/FormAdminKont.h"
 #include "comm/files/ui/FormIndexTFiles.h"
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
@@ -55,6 +63,7 @@
 #include "comm/files/ui/FormTikIndex.h"
 #include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
+#include "comm/files/ui/FormYeshoiot.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormLishkaZeroMail.h"
@@ -68,12 +77,16 @@
 #include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FieldNavigation.h"
+#include "core/ui/FormInstance.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
+#include "filecard/ui/FormDafhishPrint.h"
 #include "filecard/ui/FormHalukaAuto.h"
+#include "filecard/ui/FormQuery1.h"
+#include "filecard/ui/FormQuery1Select.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormChangeData.h"
 #include "files/ui/FormDelTikimPnemi.h"
@@ -86,6 +99,7 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
@@ -93,7 +107,9 @@
 #include "forms/documents/ui/FormDoc.h"
 #include "forms/documents/ui/FormFormsRTF.h"
 #include "forms/documents/ui/FormRichTextMake.h"
+#include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/ui/FormTfasim.h"
+#include "letters/ui/FormPreHatraa.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormMikudList.h"
 #include "parties/ui/FormZocim.h"
@@ -102,6 +118,7 @@
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FeeScaleForm.h"
 #include "reference/ui/FormAhozRebit.h"
+#include "reference/ui/FormAhoziRibit.h"
 #include "reference/ui/FormCode.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormKvoiem.h"
@@ -111,6 +128,9 @@
 #include "reference/ui/FormTAB_DAT.h"
 #include "reference/ui/FormTables.h"
 #include "reference/ui/FormTavlatBank.h"
+#include "reports/comm/ui/FormReportRemarks2.h"
+#include "reports/comm/ui/FormT_TikimMotam2.h"
+#include "reports/internal/ui/FormPreLakohRprt.h"
 #include "revaluation/ui/FormDohByTnhsh.h"
 #include "revaluation/ui/FormSherokh.h"
 #include "revaluation/ui/FormSherokhHtml.h"
@@ -309,6 +329,14 @@ QStringList cutCells(QWidget* window) {
   return found;
 }
 
+// Whether a widget stands on the printable page a window shows ("PictureBack"): the page
+// scrolls as a sheet of paper, its buttons with the boxes they belong to.
+bool onPrintablePage(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<const QScrollArea*>(w) && w->objectName() == u"PictureBack"_s) return true;
+  return false;
+}
+
 // What a window breaks of the rules, one line each.
 QStringList problems(QWidget* w) {
   QStringList found;
@@ -356,7 +384,7 @@ QStringList problems(QWidget* w) {
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
         !button->objectName().startsWith(u"qt_"_s)) {
       // Every button in view as the window opens, none to be scrolled to.
-      if (inView(button, w).size() != button->size())
+      if (inView(button, w).size() != button->size() && !onPrintablePage(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
       if (auto* tool = qobject_cast<QToolButton*>(c)) {
         if (tool->text().trimmed().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
@@ -505,9 +533,17 @@ class WindowRulesTest : public test::OfficeTest {
     mainSql(
         u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1, CITY) VALUES ('000001','כהן','דוד','03-5551234','תל אביב')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
+    // The licence number mail is taken in by.
+    kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345','דנה לוי')"_s);
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, KISHOR, AodNum, SIMON1)"
         " VALUES ('000001','01','000001','2026-11-02','0112345678','24680001.H01','000001','0')"_s);
+    // A judgment file beside the bill: its warning letter is the judgment's.
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, AodNum, SIMON1)"
+        " VALUES ('000002','03','000001','2026-11-05','0312345261','000001','0')"_s);
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','כהן','דוד')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','כהן','דוד')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
     mainSql(
@@ -536,31 +572,63 @@ class WindowRulesTest : public test::OfficeTest {
     settle();
   }
 
-  // Runs each command of the menus and checks every window it opens, modal ones as they come.
+  // Runs a step and checks every window it opens, modal ones as they come; the windows it
+  // opened are handed back, still open.
+  QList<QPointer<QWidget>> walkOpened(Walk& walk, const std::function<void()>& step) {
+    const QList<QWidget*> before = shownWindows(window_);
+    QTimer modals;
+    QObject::connect(&modals, &QTimer::timeout, [&] {
+      if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+        walk.check(modal);
+        if (modal) modal->close();
+      }
+    });
+    modals.start(20);
+    step();
+    settle();
+    modals.stop();
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* w : shownWindows(window_))
+      if (!before.contains(w)) opened << w;
+    for (const QPointer<QWidget>& w : opened)
+      if (w && w->isVisible()) walk.check(w);
+    return opened;
+  }
+
+  // Runs each command of the menus and checks every window it opens.
   void walkMenus(Walk& walk) {
     for (const MenuItemDecl& item : mainMenuItems()) {
       QAction* action =
           item.kind == MenuKind::Command && item.command ? window_->menuAction(item.name) : nullptr;
       if (!action || !action->isEnabled()) continue;
-      const QList<QWidget*> before = shownWindows(window_);
-      QTimer modals;
-      QObject::connect(&modals, &QTimer::timeout, [&] {
-        if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
-          walk.check(modal);
-          if (modal) modal->close();
-        }
-      });
-      modals.start(20);
-      action->trigger();
-      settle();
-      modals.stop();
-      QList<QPointer<QWidget>> opened;
-      for (QWidget* w : shownWindows(window_))
-        if (!before.contains(w)) opened << w;
-      for (const QPointer<QWidget>& w : opened)
-        if (w && w->isVisible()) walk.check(w);
+      walkOpened(walk, [action] { action->trigger(); });
       closeAll();
     }
+  }
+
+  // Opens each document the forms window offers for each of the office's files, as the file
+  // card's forms button does, and checks the windows on the way: a letter's options and the
+  // letter, an execution request's questions and the request, every other request form.
+  void walkDocuments(Walk& walk) {
+    for (const QString& file : {u"000001"_s, u"000002"_s})
+      for (int option = 0; option < 25; ++option) {
+        auto* chooser = formInstance<FormTfasim>();
+        chooser->OpenFor(window_, file);
+        settle();
+        if (!chooser->OptionTofis[option] || !chooser->OptionTofis[option]->isEnabled()) {
+          closeAll();
+          continue;
+        }
+        chooser->OptionTofis[option]->setChecked(true);
+        for (const QPointer<QWidget>& w : walkOpened(walk, [view = chooser->CmdView] { view->click(); })) {
+          QPushButton* next = nullptr;
+          if (auto* options = qobject_cast<FormPreHatraa*>(w)) next = options->CmdNext;
+          if (auto* options = qobject_cast<FormPreHatraaKatzov*>(w)) next = options->CmdNext;
+          if (auto* questions = qobject_cast<FormMsira*>(w)) next = questions->CmdNext;
+          if (next) walkOpened(walk, [next] { next->click(); });
+        }
+        closeAll();
+      }
   }
 
   // Opens a window the menus do not reach and checks it.
@@ -590,6 +658,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   Walk walk;
   walkMenus(walk);
   const int fromMenus = walk.windows;
+  walkDocuments(walk);
+  const int fromDocuments = walk.windows - fromMenus;
   walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
              FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
              FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,
@@ -607,10 +677,14 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
              FormSogTvltBnk, FormSogim, FormSplash, FormSysInfo, FormTAB_DAT, FormTReminds, FormTReportTikim,
              FormTUserSetup, FormTables, FormTavlatBank, FormTikimToLakoh, FormPickTik, FormTransfare,
              FormIndexTFiles, FormIndexTFilesSimon, FormIndexTZocim, FormIndexTHiavim, FormTikIndex,
-             FormUpTablesKontTV, FormUser, FormZocim, FormZocimInTik>(walk);
-  std::cout << "windows walked: " << walk.windows << " (" << fromMenus
-            << " from the menus), problems: " << walk.found.size() << std::endl;
+             FormUpTablesKontTV, FormUser, FormZocim, FormZocimInTik, FormAdminKont, FormAhoziRibit,
+             FormArbBank, FormBankQuery, FormDafhishPrint, FormHatraaHtml, FormHtmlViewer, FormKranotTvea,
+             FormPreLakohRprt, FormQuery1, FormQuery1Select, FormReportRemarks2, FormSogTikBank, FormTQuery1,
+             FormT_TikimMotam2, FormYeshoiot>(walk);
+  std::cout << "windows walked: " << walk.windows << " (" << fromMenus << " from the menus, " << fromDocuments
+            << " on the way to a file's documents), problems: " << walk.found.size() << std::endl;
   EXPECT_GT(fromMenus, 60);
+  EXPECT_GT(fromDocuments, 40);
   EXPECT_TRUE(walk.found.isEmpty()) << walk.found.join(u"\n"_s).toStdString();
 }
 

@@ -35,8 +35,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "revaluation/RevaluationCore.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

@@ -34,7 +34,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

@@ -22,7 +22,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

@@ -16,7 +16,7 @@
 #include "core/errors/GviaError.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/WindowPlacement.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace gvia {
 

@@ -18,8 +18,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRules.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 

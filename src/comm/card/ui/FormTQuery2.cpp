@@ -35,7 +35,15 @@
 #include <QVBoxLayout>
 
 #include "core/ui/RichLine.h"
+#include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
+#include "comm/card/ui/TikCardGeneralTab.h"
+#include "comm/card/ui/TikCardJudgmentTab.h"
+#include "comm/card/ui/TikCardKranotTab.h"
+#include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
@@ -50,9 +58,9 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/DiaryReports.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace gvia {
 
@@ -135,14 +143,26 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   SSTabTQuery2 = new QTabWidget(this);
   SSTabTQuery2->setObjectName(u"SSTabTQuery2"_s);
-  SSTabTQuery2->addTab(buildGeneralTab(), u"כללי"_s);
-  SSTabTQuery2->addTab(buildPartiesTab(false), u"זוכים"_s);
-  SSTabTQuery2->addTab(buildPartiesTab(true), u"חייבים"_s);
-  SSTabTQuery2->addTab(buildJudgmentTab(), u"פרטי פס\"ד"_s);
-  SSTabTQuery2->addTab(buildKranotTab(), u"קרנות"_s);
-  SSTabTQuery2->addTab(buildAccountTab(), u"דף חשבון"_s);
-  SSTabTQuery2->addTab(buildAlichTab(), u"הליכים"_s);
-  SSTabTQuery2->addTab(buildBakashaTab(), u"בקשה/החלטה"_s);
+  general = new TikCardGeneralTab(*this);
+  zocim = new TikCardPartiesTab(*this, false);
+  hiavim = new TikCardPartiesTab(*this, true);
+  judgment = new TikCardJudgmentTab(*this);
+  FrameHaky = hiavim->FrameHaky;
+  SSTabTQuery2->addTab(general, u"כללי"_s);
+  SSTabTQuery2->addTab(zocim, u"זוכים"_s);
+  SSTabTQuery2->addTab(hiavim, u"חייבים"_s);
+  SSTabTQuery2->addTab(judgment, u"פרטי פס\"ד"_s);
+  kranot = new TikCardKranotTab(*this);
+  account = new TikCardAccountTab(*this);
+  ComboYetraShow = account->ComboYetraShow;
+  SSTabTQuery2->addTab(kranot, u"קרנות"_s);
+  SSTabTQuery2->addTab(account, u"דף חשבון"_s);
+  alich = new TikCardAlichTab(*this);
+  bakasha = new TikCardBakashaTab(*this);
+  RTB = bakasha->RTB;
+  TextTamzit = bakasha->TextTamzit;
+  SSTabTQuery2->addTab(alich, u"הליכים"_s);
+  SSTabTQuery2->addTab(bakasha, u"בקשה/החלטה"_s);
   SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
   SSTabTQuery2->addTab(buildMeidaTab(), u"מידע"_s);
   SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
@@ -150,31 +170,14 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(SSTabTQuery2, 1);
 
   // The remarks and reminders are typed in Hebrew.
-  for (QWidget* text : {static_cast<QWidget*>(TextRemarks), static_cast<QWidget*>(TextRemarks2),
+  for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
                         static_cast<QWidget*>(TextRemind)})
     text->installEventFilter(this);
-  DTPickerTnhsh[0]->setDate(QDate(1900, 1, 1));
-  DTPickerTnhsh[1]->setDate(ctx().login.WorkDate);
   DTPickerRemindDate->setDate(ctx().login.WorkDate);
   clearCard();
   resize(1000, 700);
 }
 
-QTableView* FormTQuery2::grid(const QString& name, RecordsetModel* model, QWidget* parent) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(name);
-  view->setModel(model);
-  SetUpReadOnlyGrid(view);
-  view->verticalHeader()->setDefaultSectionSize(20);
-  view->installEventFilter(this);
-  return view;
-}
-
-Recordset* FormTQuery2::currentRow(QTableView* view, RecordsetModel* model) {
-  if (model->rowCount() == 0) return nullptr;
-  const QModelIndex current = view->currentIndex();
-  return &model->recordsetAt(current.isValid() ? current.row() : 0);
-}
 
 
 // ---- Loading.
@@ -183,25 +186,18 @@ void FormTQuery2::clearCard() {
   // Every value label goes back to its design text; every list empties.
   for (QLabel* l : findChildren<QLabel*>())
     if (l->property("designText").isValid()) l->setText(l->property("designText").toString());
-  for (RecordsetModel* m : {zocimModel_, hiavimModel_, checksModel_, kranotModel_, hishbonModel_, alichModel_,
-                            bakashaModel_, hodaotModel_, meidaModel_, remarks2Model_, remindModel_})
+  general->clear();
+  zocim->clear();
+  hiavim->clear();
+  judgment->clear();
+  kranot->clear();
+  account->clear();
+  alich->clear();
+  bakasha->clear();
+  for (RecordsetModel* m : {hodaotModel_, meidaModel_,
+                            remarks2Model_, remindModel_})
     m->setRecordset(Recordset());
-  for (QLabel* l : {LabelPayed, LabelItra_Lyom}) l->setText(kZero);
-  for (QLabel* l : {LabelHiov, LabelZecoi, LabelYetraHiovZecoi, LabelYetraHiovZecoiLehayom, LabelItra_Tik,
-                    LabelScum_TODAY})
-    l->setText(kZero);
-  LabelItra_Tik_Dt->setText(kNoDate);
-  clearSumsToLine();
-  const QSignalBlocker block(TextRemarks);
-  TextRemarks->clear();
-  ToolbarRemarks[0]->actions().first()->setEnabled(false);
-  for (QPlainTextEdit* t : {TextPerut, TextHoda, TextRemarks2, TextRemind}) t->clear();
-  RTB->clear();
-  TextTamzit->clear();
-  FrameHaky->hide();
-  FrameClose->hide();
-  FramePskDin->show();
-  FrameChecks->hide();
+  for (QPlainTextEdit* t : {TextHoda, TextRemarks2, TextRemind}) t->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -211,7 +207,7 @@ void FormTQuery2::clearCard() {
 void FormTQuery2::GetTables() {
   if (CurTikHozlp.isEmpty()) return;
   std::optional<TikCardData> loaded;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
+  const QDate from = account->from(), to = account->to();
   if (!runReported([&] { loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue()); }))
     return;
   clearCard();
@@ -226,47 +222,19 @@ void FormTQuery2::GetTables() {
   TikPnemeNum = d.tikPnemeNum;
   TikPnemeSogTik = d.tikPnemeSogTik;
   LabelMtikNum->setText(TikPnemeNum);
-  {
-    const QSignalBlocker block(TextRemarks);
-    TextRemarks->setPlainText(d.remark);
-  }
-  zocimModel_->setRecordset(d.zocim);
-  if (d.zocim.recordCount() > 0) {
-    goToRow(DBGridZocim, 0);
-    LabelMainZoci->setText(d.zocim.rows()[0].at(d.zocim.fieldIndex(u"L_NAME"_s)).toString() + u' ' +
-                           d.zocim.rows()[0].at(d.zocim.fieldIndex(u"F_NAME"_s)).toString());
-  }
+  LabelSogTik->setText(d.sogTikText);
+  LabelStatus->setText(d.statusText);
   // The main debtor is debtor 01, the first of the file, whichever debtor the list stands on.
-  hiavimModel_->setRecordset(d.hiavim);
-  if (d.hiavim.recordCount() > 0) {
-    LabelMainHiav->setText(d.hiavim.rows()[0].at(d.hiavim.fieldIndex(u"L_NAME"_s)).toString() + u' ' +
-                           d.hiavim.rows()[0].at(d.hiavim.fieldIndex(u"F_NAME"_s)).toString());
-    goToRow(DBGridHiavim, 0);
-    TimerHaiav->start();
-  }
-  if (d.pd.recordCount() > 0) {
-    const Recordset& pd = d.pd;
-    const QString fields[] = {u"BMSH_K"_s, u"BM_TIK_NUM"_s, u"YEAR"_s, u"PD_DT"_s, u"PD_K"_s, u"IKUL_ZMANI"_s,
-                              u"BM_SUG_TIK"_s};
-    for (int i = 0; i < 7; ++i) LabelPsk[i]->setText(i == 3 ? dateOf(pd.value(fields[i])) : pd.text(fields[i]));
-    LabelPsk[7]->setText(d.courtText);
-    LabelPsk[8]->setText(d.pdKindText);
-  }
-  checksModel_->setRecordset(d.checks);
-  goToRow(DBGridChecks, 0);
-  LabelCheckSum->setText(moneyText(d.checkSum));
-  ComboYetraShow->setCurrentIndex(0);
-  kranotModel_->setRecordset(d.kranot);
-  goToRow(DBGridKranot, 0);
-  TimerKlal->start();
-  fillAccount();
-  ComboSortAlich->setCurrentIndex(0);
-  GetAlichim();
-  bakashaModel_->setRecordset(d.bakasha);
-  goToRow(DBGridBakasha, bakashaModel_->rowCount() - 1);
-  TimerBakasha->start();
-  Fill_Hiav_Flags();
-  fillGeneral();
+  LabelMainZoci->setText(firstPartyName(d.zocim));
+  LabelMainHiav->setText(firstPartyName(d.hiavim));
+  general->load(d);
+  zocim->load(d.zocim);
+  hiavim->load(d.hiavim);
+  judgment->load(d);
+  kranot->load(d.kranot);
+  account->load(d);
+  alich->load();
+  bakasha->load(d.bakasha);
   hodaotModel_->setRecordset(d.hodaot);
   goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
   meidaModel_->setRecordset(d.meida);
@@ -279,140 +247,10 @@ void FormTQuery2::GetTables() {
   remindModel_->setRecordset(d.remind);
   goToRow(DBGridRemind, remindModel_->rowCount() - 1);
   TimerRemind->start();
-  if (d.kind.toInt() == 1) {
-    FramePskDin->hide();
-    FrameChecks->show();
-    SSTabTQuery2->setTabText(3, u"שיקים"_s);
-  }
-}
-
-void FormTQuery2::fillGeneral() {
-  const Recordset& t = data->tik;
-  LabelTik[0]->setText(formatTikHozlp(CurTikHozlp));
-  LabelTik[1]->setText(data->sogTikText);
-  LabelSogTik->setText(data->sogTikText);
-  LabelTik[3]->setText(data->statusText);
-  LabelStatus->setText(data->statusText);
-  LabelTik[2]->setText(dateOf(t.value(u"OPEN_DT"_s)));
-  const auto money = [&](const QString& f) {
-    const std::optional<double> v = numberOf(t.value(f));
-    return v ? moneyText(*v) : QString();
-  };
-  LabelTik[5]->setText(money(u"AGRA"_s));
-  LabelTik[6]->setText(money(u"S_HOV_IN_P"_s));
-  LabelTik[7]->setText(money(u"ITRAT_HAFK"_s));
-  LabelTik[8]->setText(money(u"ITRAT_KSAF"_s));
-  LabelTik[9]->setText(money(u"TASH_AL_H"_s));
-  LabelTik[10]->setText(money(u"SCHUM_HOV"_s));
-  LabelTik[11]->setText(dateOf(t.value(u"IDKUN_DT_S"_s)));
-  LabelTik[12]->setText(t.text(u"OD_NUM"_s));
-  LabelTik[13]->setText(t.text(u"OD_BANK"_s));
-  LabelTik[14]->setText(t.text(u"OD_SNIF"_s));
-  LabelTik[15]->setText(t.text(u"OD_HESHBON"_s));
-  static const QStringList agra{u"אגרה רגילה"_s, u"פטור מאגרה"_s, u"אגרה דחויה"_s};
-  const QString agraK = t.text(u"AGRA_K"_s).trimmed();
-  if (agraK == u"0"_s || agraK == u"1"_s || agraK == u"2"_s) LabelTik[4]->setText(agra.at(agraK.toInt()));
-  if (!dateOf(t.value(u"CLOSE_DT"_s)).isEmpty()) {
-    FrameClose->show();
-    LabelCL_DT->setText(dateOf(t.value(u"CLOSE_DT"_s)));
-    static const QStringList reasons{u"היה ממונה"_s, u"בקשת זוכה"_s, u"החלטת רשם"_s, u"איפוס חייב"_s};
-    const QString k = t.text(u"Cl_SIBA_K"_s).trimmed();
-    if (k.size() == 1 && k >= u"0"_s && k <= u"3"_s) LabelCL_K->setText(reasons.at(k.toInt()));
-    if (const std::optional<double> v = numberOf(t.value(u"S_HOV_CL"_s))) LabelCL_Schom->setText(shekelText(*v));
-  }
-  LabelIkuv_Ksf_A->setText(shekelText(numberOf(t.value(u"KSF_MEUKAV"_s)).value_or(0)));
-  LabelIkuv_Ksf_S->setText(shekelText(numberOf(t.value(u"IKUV_KSF_S"_s)).value_or(0)));
-  LabelIkuv_DT->setText(dateOf(t.value(u"IKUV_AD_DT"_s)));
-}
-
-void FormTQuery2::fillAccount() {
-  const TikCardData& d = *data;
-  const AccountFigures& f = d.figures;
-  LabelZecoi->setText(moneyText(f.totalZecoi));
-  LabelHiov->setText(moneyText(f.totalHiov));
-  LabelYetraHiovZecoi->setText(plainMoneyText(f.yetraHiovZecoi));
-  if (f.hasLastLine) {
-    LabelItra_Tik_Dt->setText(f.lastDate.toString(kDmy));
-    if (f.lastItraHov) LabelItra_Tik->setText(plainMoneyText(*f.lastItraHov));
-    if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
-  }
-  if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (f.balance3) LabelItra_Lyom->setText(shekelText(*f.balance3));
-  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s))) LabelPayed->setText(moneyText(*paid));
-  hishbonModel_->setRecordset(d.hishbon);
-  goToRow(DBGridHishbon, hishbonModel_->rowCount() - 1);
-  clearSumsToLine();
-}
-
-void FormTQuery2::clearSumsToLine() {
-  for (QLabel* l : {LabelScum_TODAYTnua, LabelHiovTnua, LabelZecoiTnua, LabelYetraTnua, LabelYetraTnuaSherokh})
-    l->setText(kZero);
-  LabelItra_TikTnua->setText(u"0.00 ₪"_s);
-  LabelItra_Tik_DtTnua->setText(kNoDate);
-}
-
-void FormTQuery2::CmdSumToShora_Click() {
-  clearSumsToLine();
-  if (!data || hishbonModel_->rowCount() == 0) return;
-  const QModelIndex current = DBGridHishbon->currentIndex();
-  const int row = current.isValid() ? current.row() : hishbonModel_->rowCount() - 1;
-  SumsToLine s;
-  if (!runReported([&] { s = ComputeSumsToLine(data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue()); }))
-    return;
-  if (s.date.isValid()) LabelItra_Tik_DtTnua->setText(s.date.toString(kDmy));
-  if (s.itraHov) LabelItra_TikTnua->setText(moneyText(*s.itraHov));
-  if (s.itraRevalued) LabelScum_TODAYTnua->setText(shekelText(*s.itraRevalued));
-  LabelHiovTnua->setText(moneyText(s.hiov));
-  LabelZecoiTnua->setText(moneyText(s.zecoi));
-  LabelYetraTnua->setText(moneyText(s.yetra));
-  if (s.yetraRevalued) LabelYetraTnuaSherokh->setText(shekelText(*s.yetraRevalued));
-}
-
-void FormTQuery2::removeRepeatedLines() {
-  if (!data) return;
-  if (MsgBox(u"האם את/ה בטוח/ה שברצונן למחוק שורות כפלות ?"_s, msg::YesNo | msg::Exclamation | msg::Rtl,
-             u"מחיקה"_s) != MsgYes)
-    return;
-  int deleted = 0;
-  const QDate from = DTPickerTnhsh[0]->date(), to = DTPickerTnhsh[1]->date();
-  if (!runReported([&] { deleted = RemoveRepeatedAccountLines(CurTikHozlp, from, to); })) return;
-  GetTables();
-  SSTabTQuery2->setCurrentIndex(5);
-  MsgBox(deleted == 0 ? u"לא נמצאו שורות כפולות."_s
-                      : u"מחקית השורות הכפולות הסתיים בהצלחה! נמחקו "_s + QString::number(deleted) + u" שורות."_s,
-         msg::OkOnly | msg::Rtl, u"מחיקה"_s);
+  if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
 // ---- Row refreshes.
-
-void FormTQuery2::Fill_Hiav_Flags() {
-  if (Recordset* h = currentRow(DBGridHiavim, hiavimModel_)) {
-    const QStringList t = HiavDetailTexts(*h);
-    for (int i = 0; i < 14; ++i) LabelHiavim[i]->setText(t.at(i));
-  } else {
-    for (QLabel* l : LabelHiavim) l->clear();
-  }
-  LabelPsk[5]->setText(data && data->pd.recordCount() > 0 ? flagText(data->pd.value(u"IKUL_ZMANI"_s)) : QString());
-}
-
-void FormTQuery2::refreshHiav() {
-  Fill_Hiav_Flags();
-  for (QLabel* l : LabelHaky) l->clear();
-  Recordset* h = currentRow(DBGridHiavim, hiavimModel_);
-  FrameHaky->setVisible(h && h->text(u"HAKIRA"_s).trimmed() == u"1"_s);
-  if (!FrameHaky->isVisibleTo(this) || !h) return;
-  std::optional<QStringList> haky;
-  runReported([&] { haky = HakyTexts(CurTikHozlp, h->text(u"NUM"_s)); });
-  if (haky)
-    for (int i = 0; i < 6; ++i) LabelHaky[i]->setText(haky->at(i));
-}
-
-void FormTQuery2::refreshKlal() {
-  QStringList texts(11);
-  if (Recordset* k = currentRow(DBGridKranot, kranotModel_))
-    runReported([&] { texts = KlalTexts(CurTikHozlp, k->text(u"KEREN_NUM"_s)); });
-  for (int i = 0; i < 11; ++i) LabelKlal[i]->setText(texts.at(i));
-}
 
 void FormTQuery2::refreshMeida() {
   for (QLabel* l : LabelMeida) l->clear();
@@ -429,83 +267,11 @@ void FormTQuery2::refreshMeida() {
   if (!tik.isEmpty() && !alich.isEmpty()) runReported([&] { LabelMedaHaiav->setText(GetHaiavFromMeida(tik, alich)); });
 }
 
-int FormTQuery2::currentAlichRow() const {
-  const QModelIndex i = DBGridAlich->currentIndex();
-  return i.isValid() ? i.row() : alichModel_->rowCount() - 1;
-}
-
-void FormTQuery2::GetAlichim() {
-  if (!data) return;
-  AlichFilter filter;
-  filter.hideIkolTsadG = CheckIkolTsadG->isChecked();
-  filter.sortIndex = ComboSortAlich->currentIndex();
-  if (OptionFilterAlich[1]->isChecked() && alichModel_->rowCount() > 0)
-    filter.kind = alichModel_->recordsetAt(currentAlichRow()).text(u"K"_s);
-  Recordset rows;
-  if (!runReported([&] { rows = LoadAlichim(CurTikHozlp, filter); })) return;
-  alichModel_->setRecordset(rows);
-  goToRow(DBGridAlich, alichModel_->rowCount() - 1);
-  TimerAlich->start();
-}
-
-void FormTQuery2::refreshAlich() {
-  TextPerut->clear();
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
-  if (!a) return;
-  AlichDetails det;
-  if (!runReported([&] { det = GetAlichDetails(CurTikHozlp, *a); })) return;
-  for (int i = 0; i < 4; ++i) LabelAlich[i]->setText(det.where[i]);
-  LabelAlich[4]->setText(det.schum);
-  LabelAlich[5]->setText(det.afkada);
-  LabelAlich[6]->setText(det.otazot);
-  LabelAlich[7]->setText(det.statusK);
-  LabelAlich[8]->setText(det.makd);
-  LabelAlich[9]->setText(det.yozem);
-  LabelAlich[10]->setText(det.achrai);
-  LabelAlich[11]->setText(det.melel);
-  LabelAlich[12]->setText(det.statusText);
-  LabelAlich[26]->setText(det.am);
-  LabelAlich[27]->setText(det.isbDt);
-  LabelAlich[28]->setText(det.isbStatus);
-  LabelHiav->setText(det.hiavLine);
-  TextPerut->setPlainText(det.perut);
-}
-
-void FormTQuery2::BakashaView() {
-  BakashaViewMode = u"ProtHah"_s;
-  RTB->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QList<RichLine> lines;
-  const QString date = dateOf(b->value(u"BAKASHA_DT"_s));
-  if (!runReported([&] {
-        lines = gvia::BakashaView(CurTikHozlp, b->text(u"NUMERATOR"_s), date, b->text(u"MEGISH_K"_s));
-      }))
-    return;
-  for (const RichLine& line : lines) {
-    if (line.empty) {
-      QTextCursor cursor = RTB->textCursor();
-      cursor.insertBlock();
-      RTB->setTextCursor(cursor);
-    } else {
-      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline, line.align == Qt::AlignHCenter ? 2 : 1);
-    }
-  }
-}
+void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
-  QTextCursor cursor = MyRTB->textCursor();
-  WriteRichLine(cursor, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
-  MyRTB->setTextCursor(cursor);
-}
-
-void FormTQuery2::ShowBakasha() {
-  TextTamzit->clear();
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
-  if (!b) return;
-  QString text;
-  if (runReported([&] { text = BakashaSummary(CurTikHozlp, b->text(u"NUMERATOR"_s)); })) TextTamzit->setText(text);
+  TikCardBakashaTab::FillRichLine(MyRTB, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
 }
 
 void FormTQuery2::refreshRemarks2() {
@@ -526,6 +292,11 @@ void FormTQuery2::refreshRemind() {
   if (t.isValid()) DTPickerRemindTime->setTime(t);
   TextRemind->setPlainText(r->text(u"REM"_s));
   if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
+}
+
+void FormTQuery2::reloadOnTab(int tab) {
+  GetTables();
+  SSTabTQuery2->setCurrentIndex(tab);
 }
 
 // ---- Opening, keys and closing.
@@ -569,7 +340,7 @@ void FormTQuery2::keyPressEvent(QKeyEvent* event) {
 
 bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelMtikNum) jumpToInternalFile();
-  if (event->type() == QEvent::FocusIn && (watched == TextRemarks || watched == TextRemarks2 || watched == TextRemind))
+  if (event->type() == QEvent::FocusIn && (watched == TextRemarks2 || watched == TextRemind))
     LoadKeyboardLayout(kHebrewLayout);
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -578,18 +349,6 @@ bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridHishbon && enter) {
-      CmdSumToShora_Click();
-      return true;
-    }
-    if (watched == DBGridHishbon && key == Qt::Key_F7) {
-      removeRepeatedLines();
-      return true;
-    }
-    if (watched == DBGridAlich && enter) {
-      PrintAlich();
-      return true;
-    }
     if (watched == DBGridRemind && key == Qt::Key_F9) {
       if (Recordset* r = currentRow(DBGridRemind, remindModel_)) {
         const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;

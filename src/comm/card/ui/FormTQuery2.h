@@ -27,10 +27,19 @@ class QToolBar;
 namespace gvia {
 
 class RecordsetModel;
+class TikCardAccountTab;
+class TikCardAlichTab;
+class TikCardBakashaTab;
+class TikCardGeneralTab;
+class TikCardJudgmentTab;
+class TikCardKranotTab;
+class TikCardPartiesTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
 // communication database as the Execution Office reported it, on twelve tabs. One instance
-// for the whole program; every opener goes through openFile, which loads the card whole.
+// for the whole program; every opener goes through openFile, which loads the file and hands
+// it to each tab. The card is the frame: the header, the toolbar, the tabs and the opening;
+// each tab is a class of its own that fills itself from the loaded file.
 class FormTQuery2 : public QWidget {
   Q_OBJECT
  public:
@@ -43,27 +52,19 @@ class FormTQuery2 : public QWidget {
   // window to return to.
   void openFile(const QString& tikNum, int tab, QWidget* caller);
 
+  // Loads the card again and shows it on the tab.
+  void reloadOnTab(int tab);
+
   // The tabs' own refreshes of their current rows.
-  void Fill_Hiav_Flags();
-  void refreshHiav();
-  void refreshKlal();
   void refreshMeida();
-  void refreshAlich();
-  void GetAlichim();
-  void BakashaView();
   // The current request's summary into TextTamzit.
   void ShowBakasha();
   // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
   // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
-  void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
+  static void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                     bool MyFontBold, bool MySelUnder, int MySelAlign);
   void refreshRemarks2();
   void refreshRemind();
-  // "לשורה": the sums up to the chosen account line.
-  void CmdSumToShora_Click();
-  void clearSumsToLine();
-  // F7 on the account list: removes repeated lines after asking.
-  void removeRepeatedLines();
 
   // HTML pages of the card, written into the workstation folder and shown.
   void PrintHiav();
@@ -113,76 +114,20 @@ class FormTQuery2 : public QWidget {
   QToolBar* Toolbar1;
   QTabWidget* SSTabTQuery2;
 
-  // General tab.
-  QLabel* LabelTik[16];
-  QLabel* LabelItra_Lyom;
-  QGroupBox* FrameClose;
-  QLabel* LabelCL_DT;
-  QLabel* LabelCL_K;
-  QLabel* LabelCL_Schom;
-  QGroupBox* FrameIkuv;
-  QLabel* LabelIkuv_Ksf_A;
-  QLabel* LabelIkuv_Ksf_S;
-  QLabel* LabelIkuv_DT;
-  QPlainTextEdit* TextRemarks;
-  QToolBar* ToolbarRemarks[2];
-
-  // Parties and judgment.
-  QTableView* DBGridZocim;
-  QTableView* DBGridHiavim;
-  QGroupBox* FrameHiavim;
-  QLabel* LabelHiavim[14];
+  // The tabs.
+  TikCardGeneralTab* general;
+  TikCardPartiesTab* zocim;
+  TikCardPartiesTab* hiavim;
+  TikCardJudgmentTab* judgment;
+  TikCardKranotTab* kranot;
+  TikCardAccountTab* account;
+  TikCardAlichTab* alich;
+  TikCardBakashaTab* bakasha;
+  // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
+  // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
-  QLabel* LabelHaky[6];
-  QGroupBox* FramePskDin;
-  QLabel* LabelPsk[10];
-  QGroupBox* FrameChecks;
-  QTableView* DBGridChecks;
-  QLabel* LabelCheckSum;
-
-  // Principal sums.
-  QTableView* DBGridKranot;
-  QLabel* LabelKlal[11];
-
-  // Account.
-  QDateEdit* DTPickerTnhsh[2];
-  QPushButton* CmdTnhshErekhDT;
   QComboBox* ComboYetraShow;
-  QLabel* LabelPayed;
-  QTableView* DBGridHishbon;
-  QLabel* LabelHiov;
-  QLabel* LabelZecoi;
-  QLabel* LabelYetraHiovZecoi;
-  QLabel* LabelYetraHiovZecoiLehayom;
-  QLabel* LabelItra_Tik;
-  QLabel* LabelItra_Tik_Dt;
-  QLabel* LabelScum_TODAY;
-  QPushButton* CmdSumToShora;
-  QLabel* LabelHiovTnua;
-  QLabel* LabelZecoiTnua;
-  QLabel* LabelYetraTnua;
-  QLabel* LabelYetraTnuaSherokh;
-  QLabel* LabelItra_TikTnua;
-  QLabel* LabelItra_Tik_DtTnua;
-  QLabel* LabelScum_TODAYTnua;
-
-  // Proceedings.
-  QCheckBox* CheckIkolTsadG;
-  QRadioButton* OptionFilterAlich[2];
-  QComboBox* ComboSortAlich;
-  QTableView* DBGridAlich;
-  QPushButton* CmdDelAlichDouble;
-  QPushButton* CmdPrintAlich;
-  QGroupBox* FrameAlich;
-  QLabel* LabelAlich[29];
-  QLabel* LabelHiav;
-  QPlainTextEdit* TextPerut;
-
-  // Requests.
-  QTableView* DBGridBakasha;
   QTextEdit* RTB;
-  QPushButton* CmdChooseBakasha;
-  QPushButton* CmdFixDoubles;
   QLineEdit* TextTamzit;
 
   // Notices and information.
@@ -213,11 +158,6 @@ class FormTQuery2 : public QWidget {
   QPushButton* CmdRemindCancel;
   QPushButton* CmdPrintReminds;
 
-  QTimer* TimerHaiav;
-  QTimer* TimerKlal;
-  QTimer* TimerTnhsh;
-  QTimer* TimerAlich;
-  QTimer* TimerBakasha;
   QTimer* TimerMeida;
   QTimer* TimerRemarks2;
   QTimer* TimerRemind;
@@ -230,45 +170,25 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildGeneralTab();
-  QWidget* buildPartiesTab(bool debtors);
-  QWidget* buildJudgmentTab();
-  QWidget* buildKranotTab();
-  QWidget* buildAccountTab();
-  QWidget* buildAlichTab();
-  QWidget* buildBakashaTab();
   QWidget* buildHodaotTab();
   QWidget* buildMeidaTab();
   QWidget* buildRemarks2Tab();
   QWidget* buildRemindTab();
-  QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent);
   void clearCard();
-  void fillGeneral();
-  void fillAccount();
   void changeFile();
   void jumpToInternalFile();
   void remarks2Command(const QString& tag);
   void setRemindEditing(bool editing, bool adding);
   void saveRemind();
-  // The current row of a grid's recordset, or nullptr when the grid has none.
-  Recordset* currentRow(QTableView* grid, RecordsetModel* model);
   // Writes an HTML page into the workstation folder; returns its path.
   QString writePage(const QString& fileName, const QStringList& lines);
   void showPage(const QString& path, const QString& caption, bool orderButton = false);
-  int currentAlichRow() const;
   void TikKoteret(class TwipsPrinter& p, int page);
   void PrintLabelAsOnScreen(class TwipsPrinter& p, const QLabel* label, const QWidget* frame);
   void printAlichBlock(class TwipsPrinter& p, int height);
   double PrintY = 0;
   double PrintX = 0;
 
-  RecordsetModel* zocimModel_;
-  RecordsetModel* hiavimModel_;
-  RecordsetModel* checksModel_;
-  RecordsetModel* kranotModel_;
-  RecordsetModel* hishbonModel_;
-  RecordsetModel* alichModel_;
-  RecordsetModel* bakashaModel_;
   RecordsetModel* hodaotModel_;
   RecordsetModel* meidaModel_;
   RecordsetModel* remarks2Model_;

@@ -18,11 +18,16 @@
 #include "comm/card/RemarksReport.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
+#include "comm/card/TikCardTexts.h"
+#include "comm/card/ui/TikCardAccountTab.h"
+#include "comm/card/ui/TikCardAlichTab.h"
+#include "comm/card/ui/TikCardBakashaTab.h"
+#include "comm/card/ui/TikCardGeneralTab.h"
+#include "comm/card/ui/TikCardPartiesTab.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
-#include "core/data/Database.h"
 #include "core/print/TwipsPrinter.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FormInstance.h"
@@ -64,7 +69,7 @@ void FormTQuery2::showPage(const QString& path, const QString& caption, bool ord
 }
 
 void FormTQuery2::PrintHiav() {
-  Recordset* h = currentRow(DBGridHiavim, hiavimModel_);
+  Recordset* h = currentRow(hiavim->DBGrid, hiavim->model);
   if (!h || !data) return;
   runReported([&] {
     const QString path = writePage(u"TikHaiav.html"_s, hiavPage(CurTikHozlp, true, *h, ctx().login.WorkDate));
@@ -114,11 +119,11 @@ AlichBlock blockOf(const Recordset& a, const QLabel* const* labels, const QStrin
 }  // namespace
 
 void FormTQuery2::PrintAlich() {
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
+  Recordset* a = currentRow(alich->DBGridAlich, alich->model);
   if (!a || !data) return;
-  refreshAlich();
+  alich->refreshAlich();
   runReported([&] {
-    const AlichBlock block = blockOf(*a, LabelAlich, LabelHiav->text(), TextPerut->toPlainText());
+    const AlichBlock block = blockOf(*a, alich->LabelAlich, alich->LabelHiav->text(), alich->TextPerut->toPlainText());
     const QString path = writePage(
         u"TikAlich.html"_s, alichPage(CurTikHozlp, LabelMainZoci->text(), LabelMainHiav->text(), block,
                                       ctx().login.WorkDate));
@@ -127,17 +132,17 @@ void FormTQuery2::PrintAlich() {
 }
 
 void FormTQuery2::PrintAlichim() {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const int current = currentAlichRow();
+  if (!data || alich->model->rowCount() == 0) return;
+  const int current = alich->currentAlichRow();
   QList<AlichBlock> blocks;
-  for (int i = 0; i < alichModel_->rowCount(); ++i) {
-    DBGridAlich->setCurrentIndex(alichModel_->index(i, 0));
-    refreshAlich();
-    blocks << blockOf(alichModel_->recordsetAt(i), LabelAlich, LabelHiav->text(), TextPerut->toPlainText());
+  for (int i = 0; i < alich->model->rowCount(); ++i) {
+    alich->DBGridAlich->setCurrentIndex(alich->model->index(i, 0));
+    alich->refreshAlich();
+    blocks << blockOf(alich->model->recordsetAt(i), alich->LabelAlich, alich->LabelHiav->text(), alich->TextPerut->toPlainText());
   }
   // The list goes back to the proceeding it stood on.
-  DBGridAlich->setCurrentIndex(alichModel_->index(current, 0));
-  refreshAlich();
+  alich->DBGridAlich->setCurrentIndex(alich->model->index(current, 0));
+  alich->refreshAlich();
   runReported([&] {
     const QString path =
         writePage(u"TikAlichim.html"_s, alichimPage(CurTikHozlp, LabelSogTik->text(), LabelMainZoci->text(),
@@ -148,7 +153,7 @@ void FormTQuery2::PrintAlichim() {
 
 void FormTQuery2::Choose_Bakasha(const QString& HahProtFirst) {
   BakashaViewMode = HahProtFirst;
-  Recordset* b = currentRow(DBGridBakasha, bakashaModel_);
+  Recordset* b = currentRow(bakasha->DBGridBakasha, bakasha->model);
   if (!b || !data) return;
   const BakashaRequest request{b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s), dateOf(b->value(u"BAKASHA_DT"_s)),
                                b->text(u"MEGISH_K"_s)};
@@ -181,8 +186,8 @@ void FormTQuery2::ShowChecksReport() {
 }
 
 void FormTQuery2::Choose_Alich() {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const QString num = alichModel_->recordsetAt(currentAlichRow()).text(u"NUM"_s);
+  if (!data || alich->model->rowCount() == 0) return;
+  const QString num = alich->model->recordsetAt(alich->currentAlichRow()).text(u"NUM"_s);
   runReported([&] { ShowReport(AlichReport(headerOf(*this), num)); });
 }
 
@@ -194,25 +199,20 @@ void FormTQuery2::ShowKranotReport() {
 void FormTQuery2::ShowHishbonReport(bool full) {
   if (!data) return;
   HishbonSheet s;
-  s.from = DTPickerTnhsh[0]->date();
-  s.to = DTPickerTnhsh[1]->date();
-  s.dateToDt = LabelItra_Tik_Dt->text();
-  s.payed = LabelPayed->text();
-  s.scumToDt = LabelItra_Tik->text();
-  s.hiov = LabelHiov->text();
-  s.zecoi = LabelZecoi->text();
-  s.scumToday = LabelScum_TODAY->text();
+  const TikCardAccountTab& a = *account;
+  s.from = a.from();
+  s.to = a.to();
+  s.dateToDt = a.LabelItra_Tik_Dt->text();
+  s.payed = a.LabelPayed->text();
+  s.scumToDt = a.LabelItra_Tik->text();
+  s.hiov = a.LabelHiov->text();
+  s.zecoi = a.LabelZecoi->text();
+  s.scumToday = a.LabelScum_TODAY->text();
   if (full) {
-    const QLabel* balances[] = {LabelScum_TODAY, LabelYetraHiovZecoiLehayom, LabelItra_Lyom};
-    const int chosen = ComboYetraShow->currentIndex();
+    const QLabel* balances[] = {a.LabelScum_TODAY, a.LabelYetraHiovZecoiLehayom, general->LabelItra_Lyom};
+    const int chosen = a.ComboYetraShow->currentIndex();
     if (chosen >= 0 && chosen < 3) s.scumToday = balances[chosen]->text();
-    runReported([&] {
-      if (!ctx().office.KontOdNum.isEmpty() && data->tik.text(u"OD_NUM"_s).trimmed() == ctx().office.KontOdNum)
-        s.zociAdv = u"עו'ד מייצג זוכה - "_s +
-                    Database::open(ctx().paths.KontMdbPath)
-                        .scalar(u"SELECT NAME FROM INFORM ORDER BY rowid LIMIT 1"_s)
-                        .toString();
-    });
+    runReported([&] { s.zociAdv = OfficeLawyerLine(data->tik); });
   }
   runReported([&] { ShowReport(HishbonReport(headerOf(*this), data->hishbon, data->figures, s)); });
 }
@@ -288,7 +288,7 @@ void FormTQuery2::TikKoteret(TwipsPrinter& p, int page) {
 }
 
 void FormTQuery2::printAlichBlock(TwipsPrinter& p, int height) {
-  Recordset* a = currentRow(DBGridAlich, alichModel_);
+  Recordset* a = currentRow(alich->DBGridAlich, alich->model);
   const auto at = [&](double x, const QString& text) {
     p.rightToLeft = true;
     p.currentX = x;
@@ -298,24 +298,24 @@ void FormTQuery2::printAlichBlock(TwipsPrinter& p, int height) {
   at(PrintX, u"מס' הליך: "_s + a->text(u"NUM"_s));
   at(PrintX + 2300, u"סוג: "_s + a->text(u"K"_s) + u'-');
   at(PrintX + 3300, a->text(u"KIND_TEUR"_s));
-  PrintLabelAsOnScreen(p, LabelHiav, FrameAlich);
+  PrintLabelAsOnScreen(p, alich->LabelHiav, alich->FrameAlich);
   PrintY += 250;
   at(PrintX, u"ת. בקשה: "_s + dateOf(a->value(u"BAKASHA_DT"_s)));
   at(PrintX + 3000, u"ת. ביצוע: "_s + dateOf(a->value(u"ISB_DT"_s)));
   at(PrintX + 6000, u"ת. מסירה: "_s + dateOf(a->value(u"MESIRA_DT"_s)));
   PrintY += 100;
-  for (const QLabel* l : LabelAlich) PrintLabelAsOnScreen(p, l, FrameAlich);
+  for (const QLabel* l : alich->LabelAlich) PrintLabelAsOnScreen(p, l, alich->FrameAlich);
   PrintY += height;
-  if (!TextPerut->toPlainText().isEmpty()) {
-    at(PrintX, u"פירוט: "_s + TextPerut->toPlainText());
+  if (!alich->TextPerut->toPlainText().isEmpty()) {
+    at(PrintX, u"פירוט: "_s + alich->TextPerut->toPlainText());
     PrintY += 300;
   }
   p.line(500, PrintY, 11000, PrintY);
 }
 
 void FormTQuery2::PrintAlich_old(QPaintDevice* device) {
-  if (!data || alichModel_->rowCount() == 0) return;
-  refreshAlich();
+  if (!data || alich->model->rowCount() == 0) return;
+  alich->refreshAlich();
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -328,8 +328,8 @@ void FormTQuery2::PrintAlich_old(QPaintDevice* device) {
 }
 
 void FormTQuery2::PrintAlichim_old(QPaintDevice* device) {
-  if (!data || alichModel_->rowCount() == 0) return;
-  const int current = currentAlichRow();
+  if (!data || alich->model->rowCount() == 0) return;
+  const int current = alich->currentAlichRow();
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -337,26 +337,26 @@ void FormTQuery2::PrintAlichim_old(QPaintDevice* device) {
     TikKoteret(p, page);
     PrintY += 150;
     p.fontSize = 12;
-    for (int i = 0; i < alichModel_->rowCount(); ++i) {
-      DBGridAlich->setCurrentIndex(alichModel_->index(i, 0));
-      refreshAlich();
+    for (int i = 0; i < alich->model->rowCount(); ++i) {
+      alich->DBGridAlich->setCurrentIndex(alich->model->index(i, 0));
+      alich->refreshAlich();
       printAlichBlock(p, 1800);
       PrintY += 100;
       AlichPrintIndex = i;
-      if (PrintY >= kPageEnd && i + 1 < alichModel_->rowCount()) {
+      if (PrintY >= kPageEnd && i + 1 < alich->model->rowCount()) {
         p.newPage();
         TikKoteret(p, ++page);
       }
     }
     p.end();
   });
-  DBGridAlich->setCurrentIndex(alichModel_->index(current, 0));
-  refreshAlich();
+  alich->DBGridAlich->setCurrentIndex(alich->model->index(current, 0));
+  alich->refreshAlich();
 }
 
 void FormTQuery2::PrintHiavim(QPaintDevice* device) {
-  if (!data || hiavimModel_->rowCount() == 0) return;
-  const int current = DBGridHiavim->currentIndex().isValid() ? DBGridHiavim->currentIndex().row() : 0;
+  if (!data || hiavim->model->rowCount() == 0) return;
+  const int current = hiavim->DBGrid->currentIndex().isValid() ? hiavim->DBGrid->currentIndex().row() : 0;
   runReported([&] {
     QPrinter printer;
     TwipsPrinter p(device ? device : &printer);
@@ -396,10 +396,10 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
       // A page holds six debtors, a debtor with an investigation block counting twice; a block
       // that would run past the page's end begins the next page all the same.
       int onPage = 0;
-      for (int i = 0; i < hiavimModel_->rowCount(); ++i) {
-        DBGridHiavim->setCurrentIndex(hiavimModel_->index(i, 0));
-        refreshHiav();
-        const Recordset& h = hiavimModel_->recordsetAt(i);
+      for (int i = 0; i < hiavim->model->rowCount(); ++i) {
+        hiavim->DBGrid->setCurrentIndex(hiavim->model->index(i, 0));
+        hiavim->refreshHiav();
+        const Recordset& h = hiavim->model->recordsetAt(i);
         const bool hakira = h.text(u"HAKIRA"_s).trimmed() == u"1"_s;
         const double height = 50 + 200 + 1700 + (hakira ? 1100 : 0);
         if (onPage > 0 && (onPage >= 6 || PrintY + height >= kPageEnd)) {
@@ -414,14 +414,14 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
         PrintY += 50;
         for (int c = 0; c < columns.size(); ++c) at(x0 + offsets[c], PrintY, 12, false, false, h.text(columns[c].second));
         PrintY += 200;
-        for (const QLabel* l : LabelHiavim) PrintLabelAsOnScreen(p, l, FrameHiavim);
+        for (const QLabel* l : hiavim->LabelHiavim) PrintLabelAsOnScreen(p, l, hiavim->FrameHiavim);
         PrintY += 1700;
         if (hakira) {
           PrintY += 50;
           p.line(3000, PrintY, 6000, PrintY);
           PrintY += 50;
           at(6000, PrintY, 12, true, true, u"פרטי חקירה"_s);
-          for (const QLabel* l : LabelHaky) PrintLabelAsOnScreen(p, l, FrameHaky);
+          for (const QLabel* l : hiavim->LabelHaky) PrintLabelAsOnScreen(p, l, hiavim->FrameHaky);
           PrintY += 1000;
         }
         onPage += hakira ? 2 : 1;
@@ -430,8 +430,8 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) {
     }
     p.end();
   });
-  DBGridHiavim->setCurrentIndex(hiavimModel_->index(current, 0));
-  refreshHiav();
+  hiavim->DBGrid->setCurrentIndex(hiavim->model->index(current, 0));
+  hiavim->refreshHiav();
 }
 
 // ---- Toolbar.
@@ -475,9 +475,7 @@ void FormTQuery2::toolbarCommand(const QString& tag) {
       case 9: PrintMeida(u"CurrLine"_s); break;
       case 10:
         runReported([&] {
-          if (std::optional<report::Report> r = BuildRemarksReport(
-                  u"SELECT * FROM REMARKS2 WHERE TIK_NUM = ?"_s, u"הערות בתיק הוצל\"פ : "_s + LabelTikHozlp->text(),
-                  u"REM_DATE,REM_TIME"_s, u"Print"_s, {CurTikHozlp}))
+          if (std::optional<report::Report> r = Remarks2Report(CurTikHozlp, LabelTikHozlp->text()))
             ShowReport(std::move(*r));
         });
         break;

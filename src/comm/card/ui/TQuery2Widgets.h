@@ -1,9 +1,10 @@
 #pragma once
 
 // Small pieces that the card's files share: the texts its labels start from, labels that
-// remember their design text, one-shot timers and the grids' current row.
+// remember their design text, one-shot timers, the read-only grids and their current row.
 
 #include <QDate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "core/ui/ReadOnlyGrid.h"
+#include "core/ui/RecordsetModel.h"
 
 namespace gvia::tquery2 {
 
@@ -60,5 +63,23 @@ inline void startOnRowChange(QTableView* view, QTimer* timer) {
                    qOverload<>(&QTimer::start));
 }
 
+// A read-only grid over the model; `keys` sees its events first (the card's F5).
+inline QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent, QObject* keys) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  SetUpReadOnlyGrid(view);
+  view->verticalHeader()->setDefaultSectionSize(20);
+  view->installEventFilter(keys);
+  return view;
+}
+
+// The current row of a grid's recordset (the first when none is current), or nullptr when the
+// grid has none.
+inline Recordset* currentRow(QTableView* view, RecordsetModel* model) {
+  if (model->rowCount() == 0) return nullptr;
+  const QModelIndex current = view->currentIndex();
+  return &model->recordsetAt(current.isValid() ? current.row() : 0);
+}
 
 }  // namespace gvia::tquery2

@@ -74,8 +74,7 @@ FormT_TikimMotam2::FormT_TikimMotam2(QWidget* parent) : QWidget(parent) {
                                    {u"STATUS"_s, u"סטטוס"_s, {}},
                                    {u"SOG_NAME"_s, u"סוג תיק"_s, {}},
                                    {u"NUM_TIK_HZLP"_s, u"תיק הוצל\"פ"_s, u"00-00000-00-0"_s},
-                                   {u"LINE"_s, u"מס\"ד"_s, {}},
-                                   {u"SIMON"_s, u"סמון"_s, {}}},
+                                   {u"LINE"_s, u"מס\"ד"_s, {}}},
                                   this);
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);

@@ -15,6 +15,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -58,7 +59,7 @@ FormPreLakohRprt::FormPreLakohRprt(QWidget* parent) : QWidget(parent) {
     MyMaskEdBox[i]->setFormat(kDateFormat);
     ToolbarDate[i] = new QToolButton(this);
     ToolbarDate[i]->setObjectName(u"ToolbarDate(%1)"_s.arg(i));
-    ToolbarDate[i]->setText(u"..."_s);
+    MarkPickerButton(ToolbarDate[i], u"לוח שנה"_s);
     ToolbarDate[i]->setCheckable(true);
     MonthViewDiary[i] = new QCalendarWidget(this);
     MonthViewDiary[i]->setObjectName(u"MonthViewDiary(%1)"_s.arg(i));

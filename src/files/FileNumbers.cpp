@@ -1,4 +1,4 @@
-#include "shell/FileNumbers.h"
+#include "files/FileNumbers.h"
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"

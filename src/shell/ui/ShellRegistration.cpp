@@ -1,17 +1,16 @@
-#include "shell/ui/WindowPlacement.h"
-
-#include <QWidget>
+#include "shell/ui/ShellRegistration.h"
 
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
-#include "core/ui/Pickers.h"
+#include "core/ui/WindowPlacement.h"
 #include "shell/WindowPlaces.h"
 #include "shell/ui/MDIFormMain.h"
 
 namespace gvia {
 
-void placeAtTopOfMainWindow(QWidget* window) {
-  if (loadedForm<MDIFormMain>()) PlaceAtTopCentre(window);
+void RegisterShellWindows() {
+  // Settings windows open at the top of the main window while it is loaded.
+  SetMainWindowLoaded([] { return loadedForm<MDIFormMain>() != nullptr; });
 }
 
 WindowPlaceStore LocalWindowPlaces() {
