@@ -1,12 +1,13 @@
 #include "diary/Diary.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
-#include "shell/MainChecks.h"
 
 namespace gvia {
 
@@ -235,6 +236,25 @@ QString DueKindText(const QString& sog) {
   return kinds.at(n);
 }
 
+Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
+                            const QString& aimdaNum, const QList<int>& alreadyShown) {
+  QJsonArray shown;
+  shown.append(0);
+  for (int n : alreadyShown) shown.append(n);
+  QString sql = QStringLiteral(
+      "SELECT * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
+      "time(?)))"
+      " AND SIMON1 = '0' AND NUM NOT IN (SELECT value FROM json_each(?))");
+  QVariantList params{workDate, workDate, now.toString(QStringLiteral("HH:mm:ss")),
+                      QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact))};
+  if (!isAdmin && !aimdaNum.isEmpty()) {
+    sql += QStringLiteral(" AND AIMDA = ?");
+    params << aimdaNum;
+  }
+  sql += QStringLiteral(" ORDER BY TAR, TIME ASC");
+  return OpenQuery(mainPath, sql, params);
+}
+
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state) {
   Recordset due =
@@ -341,7 +361,15 @@ Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter&
 
 Recordset DueExecReminderRows(const QString& kontPath, const QDate& workDate, bool isAdmin,
                               const QString& aimda) {
-  return DueExecReminders(kontPath, workDate, isAdmin, aimda);
+  // Updatable, so that the list of these reminders marks them done on the rows it was given.
+  QString where = QStringLiteral("date(TAR) <= date(?) AND (SIMON IS NULL OR SIMON = '')");
+  QVariantList params{workDate};
+  if (!isAdmin) {
+    where += QStringLiteral(" AND AIMDA_NUM = ?");
+    params << aimda;
+  }
+  return Recordset::openTable(Database::open(kontPath), QStringLiteral("REMIND"), where, params,
+                              QStringLiteral("TAR, TIME, TIK_NUM ASC"));
 }
 
 void MarkExecReminderDone(Recordset& rows) {

@@ -81,6 +81,11 @@ struct DueListRow {
   int num = 0;
 };
 QString DueKindText(const QString& sog);
+// Diary reminders that are due: dated before the working date, or on it at a time no later
+// than now; still open; not shown yet in this run; and, unless the workstation is an
+// administrator one, this workstation's.
+Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
+                            const QString& aimdaNum, const QList<int>& alreadyShown);
 // Runs the due selection and records the rows as shown; returns the new rows of the list.
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state);
@@ -111,7 +116,8 @@ struct ExecReminderFilter {
 };
 // Updatable REMIND rows of the filter, by date, time and file.
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& filter);
-// Updatable REMIND rows of the main window's due selection.
+// Updatable REMIND rows of the main window's due selection: due by the working date and not
+// done; unless the workstation is an administrator one, this workstation's.
 Recordset DueExecReminderRows(const QString& kontPath, const QDate& workDate, bool isAdmin,
                               const QString& aimda);
 // F9: marks the current row done and moves on, after the last row to the first.

@@ -3,10 +3,7 @@
 #include <QFileInfo>
 
 #include "core/data/DataAccess.h"
-#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
-#include "core/secrets/SecretStore.h"
-#include "schema/builders/KontTables.h"
 #include "shell/Passwords.h"
 
 namespace gvia {
@@ -105,38 +102,6 @@ void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QS
   Transaction tx(main, Transaction::Mode::Immediate);
   const QVariant row = main.scalar(u"SELECT rowid FROM INFORM ORDER BY AdvName LIMIT 1"_s);
   if (row.isValid()) main.exec(u"UPDATE INFORM SET Lisence = ? WHERE rowid = ?"_s, {number, row});
-  tx.commit();
-}
-
-namespace {
-const QString kFirstInformRow = QStringLiteral("(SELECT rowid FROM INFORM ORDER BY OD_NUM, rowid LIMIT 1)");
-}  // namespace
-
-MissingUploadSettings LoadMissingUploadSettings(const QString& kontPath) {
-  MissingUploadSettings s;
-  const Database db = Database::open(kontPath);
-  const QVariant has = db.scalar(u"SELECT 1 FROM pragma_table_info('INFORM') WHERE name = 'FTP_HOST'"_s);
-  if (!has.isValid()) return s;
-  const Recordset r =
-      db.query(u"SELECT FTP_HOST, FTP_USER, FTP_PASS FROM INFORM WHERE rowid = "_s + kFirstInformRow);
-  if (r.recordCount() == 0) return s;
-  s.host = r.text(u"FTP_HOST"_s).trimmed();
-  s.user = r.text(u"FTP_USER"_s);
-  s.sealedPassword = r.text(u"FTP_PASS"_s);
-  return s;
-}
-
-void SaveMissingUploadSettings(const QString& kontPath, const QString& host, const QString& user,
-                               const QString& password, const SecretStore& store) {
-  for (const QString& field : {u"FTP_HOST"_s, u"FTP_USER"_s, u"FTP_PASS"_s})
-    AddDeclaredField(kontPath, kontTable(u"INFORM"_s), field);
-  const QString sealed = password.isEmpty() ? QString() : store.seal(password);
-  const Database db = Database::open(kontPath);
-  Transaction tx(db, Transaction::Mode::Immediate);
-  if (!db.scalar(u"SELECT 1 FROM INFORM LIMIT 1"_s).isValid())
-    throw GviaError(err::General, u"יש להגדיר תחילה את משתמש התקשורת."_s);
-  db.exec(u"UPDATE INFORM SET FTP_HOST = ?, FTP_USER = ? WHERE rowid = "_s + kFirstInformRow, {host.trimmed(), user});
-  if (!sealed.isEmpty()) db.exec(u"UPDATE INFORM SET FTP_PASS = ? WHERE rowid = "_s + kFirstInformRow, {sealed});
   tx.commit();
 }
 

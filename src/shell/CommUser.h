@@ -4,8 +4,6 @@
 
 namespace gvia {
 
-class SecretStore;
-
 // The communication side's settings row (INFORM of the communication database) as the
 // communication-side user window shows it. The stored administrator password is never read
 // out: the window only knows whether there is one.
@@ -51,20 +49,5 @@ QString LicenceDifferenceNotice(const LicenceNumbers& numbers);
 // nothing.
 void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QString& licence,
                       const QString& lawyerName);
-
-// The server that receives the missing-files list (comm/mail/MissingUpload.h), an office
-// setting of the communication side (INFORM of the communication database): its host (with
-// ":port" when not 21), the user and the password, kept sealed (SecretStore). The upload is off until all three are set; no credential is built in.
-struct MissingUploadSettings {
-  QString host;
-  QString user;
-  QString sealedPassword;
-  bool isSet() const { return !host.trimmed().isEmpty() && !user.isEmpty() && !sealedPassword.isEmpty(); }
-};
-MissingUploadSettings LoadMissingUploadSettings(const QString& kontPath);
-// Stores the host and the user; a non-empty password replaces the stored one (sealed), an empty
-// one keeps it. The communication settings row must exist.
-void SaveMissingUploadSettings(const QString& kontPath, const QString& host, const QString& user,
-                               const QString& password, const SecretStore& store);
 
 }  // namespace gvia

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
-#include <QTime>
+#include <QString>
 #include <optional>
 #include <utility>
-
-#include "core/data/Recordset.h"
 
 namespace gvia {
 
@@ -22,14 +19,5 @@ bool ShouldOfferIndexUpdate(const QDate& today, std::optional<std::pair<int, int
 
 // The newest (year, month) in the price-index table, or nothing when it is empty.
 std::optional<std::pair<int, int>> NewestStoredIndex(const QString& madadPath);
-
-// Diary reminders that are due: dated before the working date, or on it at a time no later
-// than now; still open; not shown yet in this run; and, unless the workstation is an
-// administrator one, this workstation's.
-Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, const QTime& now, bool isAdmin,
-                            const QString& aimdaNum, const QList<int>& alreadyShown);
-
-// Reminders of execution-office files due by the working date and not done.
-Recordset DueExecReminders(const QString& kontPath, const QDate& workDate, bool isAdmin, const QString& aimdaNum2);
 
 }  // namespace gvia

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
+#include "diary/Diary.h"
 #include "shell/MainChecks.h"
 #include "shell/WorkDate.h"
 

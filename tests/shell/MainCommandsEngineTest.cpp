@@ -4,9 +4,11 @@
 #include <QSqlQuery>
 
 #include "TestSupport.h"
+#include "clients/Letterhead.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
 #include "bank/leumi/SwitchToBank.h"
+#include "core/files/OutsidePrograms.h"
 #include "files/FileNumbers.h"
 #include "schema/builders/StarterCodes.h"
 #include "schema/fixes/NewOffice.h"
@@ -14,9 +16,7 @@
 #include "shell/DiaryCalendar.h"
 #include "shell/ExternalBackup.h"
 #include "shell/KontCleanup.h"
-#include "shell/Letterhead.h"
 #include "shell/OfficePresence.h"
-#include "shell/OutsidePrograms.h"
 
 namespace gvia {
 namespace {

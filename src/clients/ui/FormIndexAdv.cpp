@@ -5,9 +5,9 @@
 
 #include "clients/PersonRecords.h"
 #include "clients/ui/FormAdv.h"
+#include "clients/ui/FormLogo.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
-#include "shell/ui/FormLogo.h"
 
 namespace gvia {
 

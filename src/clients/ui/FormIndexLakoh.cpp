@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -13,7 +14,6 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "files/ui/FormTikimToLakoh.h"
-#include "reports/internal/LakohReports.h"
 #include "core/input/CodeLookup.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -27,6 +27,12 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The windows that a choice opens by the mode (OpenOnChoice).
+QHash<QString, QString>& choiceWindows() {
+  static QHash<QString, QString> windows;
+  return windows;
+}
 
 PersonIndexSpec lakohIndexSpec() {
   PersonIndexSpec spec;
@@ -67,6 +73,10 @@ FormIndexLakoh* FormIndexLakoh::OpenFromMain(QWidget* mainWindow, const QString&
   ctx().pick.LakohTableName = kLakohTable;
   form->LakohFunction = lakohFunction;
   return form;
+}
+
+void FormIndexLakoh::OpenOnChoice(const QString& lakohFunction, const QString& windowName) {
+  choiceWindows().insert(lakohFunction, windowName);
 }
 
 bool FormIndexLakoh::routeChoice(Recordset& row) {
@@ -134,8 +144,8 @@ void FormIndexLakoh::routeByFunction(const Recordset& row) {
     form->LabelLakoh->setText(PersonCaption(row));
     form->show();
     form->raise();
-  } else if (LakohReportKindOf(mode)) {
-    WindowRegistry::open(u"FormPreLakohRprt"_s, WindowRequest{this, mode, num, nullptr, PersonCaption(row)});
+  } else if (const QString window = choiceWindows().value(mode); !window.isEmpty()) {
+    WindowRegistry::open(window, WindowRequest{this, mode, num, nullptr, PersonCaption(row)});
   } else if (mode == u"ChecksToLakoh"_s) {
     runReported([&] {
       report::Report r(report::DataReportLakohChecks(), LakohChecksRows(ctx().paths.MainMdbPath, num));

@@ -20,6 +20,11 @@ class FormIndexLakoh : public PersonIndexForm {
   // The main window's client items: the search with the main window as opener and the mode.
   static FormIndexLakoh* OpenFromMain(QWidget* mainWindow, const QString& lakohFunction);
 
+  // A main-window mode whose choice opens another part's window, by the name that window is
+  // registered under: it opens with the mode, the client's number as its text and the
+  // client's caption as its value. Each part adds its modes when it registers its windows.
+  static void OpenOnChoice(const QString& lakohFunction, const QString& windowName);
+
  protected:
   bool routeChoice(Recordset& row) override;
   void closeEvent(QCloseEvent* event) override;

@@ -125,6 +125,7 @@ class Layouter {
     doc_.fonts_ << font;
     metrics_.push_back(std::make_unique<QFontMetricsF>(font));
     advances_.emplace_back();
+    broken_.emplace_back();
     return int(doc_.fonts_.size()) - 1;
   }
 
@@ -150,18 +151,28 @@ class Layouter {
         out << para;
         continue;
       }
-      QTextLayout layout(para, doc_.fonts_[font]);
-      QTextOption option;
-      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      option.setTextDirection(Qt::RightToLeft);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        out << para.mid(line.textStart(), line.textLength()).trimmed();
-      }
-      layout.endLayout();
+      // The same long remark or caption comes back row after row: it is broken once.
+      QHash<std::pair<double, QString>, QStringList>& known = broken_[font];
+      auto found = known.constFind({width, para});
+      if (found == known.cend()) found = known.insert({width, para}, breakLines(para, font, width));
+      out << *found;
     }
+    return out;
+  }
+
+  QStringList breakLines(const QString& para, int font, double width) const {
+    QStringList out;
+    QTextLayout layout(para, doc_.fonts_[font]);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      out << para.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
     return out;
   }
 
@@ -366,6 +377,7 @@ class Layouter {
   ReportDocument& doc_;
   std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
   mutable std::vector<QHash<QString, double>> advances_;  // by font, then by text
+  mutable std::vector<QHash<std::pair<double, QString>, QStringList>> broken_;  // by font, then width and text
   QList<Strip> pageHeader_, pageFooter_;
   QList<std::pair<int, int>> pageCountTexts_;  // page and text that show the number of pages
   int detailFont_ = 0, captionFont_ = 0, totalFont_ = 0;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "actions/ui/AutoActions.h"
+#include "clients/Letterhead.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
@@ -30,7 +31,6 @@
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/PrinterDialog.h"
 #include "core/ui/ReportError.h"
-#include "shell/Letterhead.h"
 
 namespace gvia {
 

@@ -69,6 +69,12 @@ std::optional<LakohReportKind> LakohReportKindOf(const QString& mode) {
   return std::nullopt;
 }
 
+QStringList LakohReportModes() {
+  QStringList modes;
+  for (const KindInfo& k : kKinds) modes << QString::fromUtf16(k.mode);
+  return modes;
+}
+
 QString LakohReportTitle(LakohReportKind kind) {
   for (const KindInfo& k : kKinds)
     if (k.kind == kind) return QString::fromUtf16(k.title);

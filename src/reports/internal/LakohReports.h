@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "core/data/Recordset.h"
 #include "core/report/Report.h"
@@ -16,6 +17,8 @@ enum class LakohReportKind { TshlomLakoh, TshlomTikLakoh, RecozLakohTAS, RecozLa
 
 // The kind named by a mode text ("TshlomLakoh", "RecozLakohTAS", ...); nothing for another text.
 std::optional<LakohReportKind> LakohReportKindOf(const QString& mode);
+// The mode texts of the five kinds, in their order.
+QStringList LakohReportModes();
 // The report title of a kind ("דו'ח תשלומים (מ/ל) לקוח", ...).
 QString LakohReportTitle(LakohReportKind kind);
 

@@ -20,6 +20,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/files/OutsidePrograms.h"
 #include "core/files/Processes.h"
 #include "core/input/NumberText.h"
 #include "core/ui/DateCalendar.h"
@@ -39,7 +40,6 @@
 #include "revaluation/ui/FormSherokh_Save.h"
 #include "revaluation/ui/FormSherokhHtml.h"
 #include "revaluation/ui/RevaluationNotices.h"
-#include "shell/OutsidePrograms.h"
 
 namespace gvia {
 

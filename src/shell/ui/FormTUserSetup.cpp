@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "comm/mail/MissingUpload.h"
 #include "core/context/AppContext.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/secrets/SecretStore.h"

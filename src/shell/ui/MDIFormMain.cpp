@@ -23,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "diary/Diary.h"
 #include "shell/MainChecks.h"
 #include "shell/Startup.h"
 #include "shell/WorkDate.h"
@@ -165,7 +166,8 @@ void MDIFormMain::TRemind() {
   if (!shellWindows().showExecReminders) return;
   const AppContext& c = ctx();
   runReported([&] {
-    const Recordset due = DueExecReminders(c.paths.KontMdbPath, c.login.WorkDate, c.login.IsAdmin, c.login.AimdaNum2);
+    const Recordset due =
+        DueExecReminderRows(c.paths.KontMdbPath, c.login.WorkDate, c.login.IsAdmin, c.login.AimdaNum2);
     if (due.recordCount() == 0) return;
     const int answer = StageAndShowMsg(QStringLiteral("ישנן תזכורות בתיקי הוצל'פ בתקשורת ,האם ברצונך להציג אותם?"),
                                        msg::Question | msg::YesNo | msg::Rtl, QStringLiteral("תזכורות"));

@@ -14,6 +14,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/files/OutsidePrograms.h"
 #include "core/files/Processes.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldNavigation.h"
@@ -29,7 +30,6 @@
 #include "shell/Login.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/ui/TryWait.h"
-#include "shell/OutsidePrograms.h"
 
 #include <QComboBox>
 #include <QTimer>

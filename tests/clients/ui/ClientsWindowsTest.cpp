@@ -18,6 +18,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "clients/ui/FormLogo.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -26,7 +27,6 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
-#include "shell/ui/FormLogo.h"
 
 namespace gvia {
 namespace {

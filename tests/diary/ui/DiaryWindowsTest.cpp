@@ -15,12 +15,12 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRegistry.h"
+#include "diary/Diary.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
-#include "shell/MainChecks.h"
 #include "shell/ui/ShellWindows.h"
 
 namespace gvia {
@@ -192,9 +192,9 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(loadedForm<FormTReminds>()->grid()->model()->rowCount(), 0);
   ConnectDiaryWindows();
   shellWindows().showExecReminders(
-      DueExecReminders(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s));
+      DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s));
   FormTReminds* form = loadedForm<FormTReminds>();
-  ASSERT_EQ(DueExecReminders(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s).recordCount(),
+  ASSERT_EQ(DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s).recordCount(),
             2);
   ASSERT_EQ(form->grid()->model()->rowCount(), 2);
   ASSERT_NE(form, nullptr);

@@ -8,6 +8,7 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/mail/MissingUpload.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/secrets/SecretStore.h"

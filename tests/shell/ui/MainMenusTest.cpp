@@ -22,6 +22,7 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "clients/ui/FormLogo.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -33,7 +34,6 @@
 #include "shell/Passwords.h"
 #include "shell/ui/FormBackup.h"
 #include "shell/ui/FormCalander.h"
-#include "shell/ui/FormLogo.h"
 #include "shell/ui/FormSysInfo.h"
 #include "shell/ui/FormBaloon.h"
 #include "reference/ui/FormSogim.h"

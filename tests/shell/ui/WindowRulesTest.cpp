@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
@@ -51,6 +52,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "clients/ui/FormLogo.h"
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "comm/card/ui/FormTQuery1.h"
 #include "comm/card/ui/FormTQuery2.h"
@@ -80,6 +82,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -148,7 +151,6 @@
 #include "shell/ui/FormBaloon.h"
 #include "shell/ui/FormCalander.h"
 #include "shell/ui/FormFolders.h"
-#include "shell/ui/FormLogo.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSplash.h"
@@ -595,6 +597,30 @@ class WindowRulesTest : public test::OfficeTest {
     return opened;
   }
 
+  // The checks the main window runs a moment after it opens (the due reminders among them) run
+  // now and the windows they open are checked, before the menus: the walk meets them where the
+  // office does, never in the middle of another window's check.
+  void walkStartChecks(Walk& walk) {
+    walkOpened(walk, [this] {
+      for (QTimer* timer : window_->findChildren<QTimer*>())
+        if (timer->isSingleShot() && timer->isActive()) timer->start(0);
+      ASSERT_TRUE(test::waitForTimers(window_));
+    });
+  }
+
+  // A printed report's window, as the client's files report shows it for the office's client.
+  void walkReport(Walk& walk) {
+    FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s);
+    ASSERT_NE(search, nullptr);
+    search->Choose();
+    auto* options = loadedForm<FormPreTikToLakoh>();
+    ASSERT_NE(options, nullptr);
+    const auto opened = walkOpened(walk, [options] { options->CmdOk->click(); });
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(),
+                            [](const QPointer<QWidget>& w) { return qobject_cast<ReportPreview*>(w); }));
+    closeAll();
+  }
+
   // Runs each command of the menus and checks every window it opens.
   void walkMenus(Walk& walk) {
     for (const MenuItemDecl& item : mainMenuItems()) {
@@ -656,10 +682,14 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   makeOffice();
   showMainWindow();
   Walk walk;
+  walkStartChecks(walk);
+  EXPECT_TRUE(walk.seen.contains(u"gvia::FormRemind"_s))
+      << "the office's due reminder is shown as the main window opens";
   walkMenus(walk);
   const int fromMenus = walk.windows;
   walkDocuments(walk);
   const int fromDocuments = walk.windows - fromMenus;
+  walkReport(walk);
   walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
              FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
              FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,
@@ -681,7 +711,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
              FormArbBank, FormBankQuery, FormDafhishPrint, FormHatraaHtml, FormHtmlViewer, FormKranotTvea,
              FormPreLakohRprt, FormQuery1, FormQuery1Select, FormReportRemarks2, FormSogTikBank, FormTQuery1,
              FormT_TikimMotam2, FormYeshoiot>(walk);
-  std::cout << "windows walked: " << walk.windows << " (" << fromMenus << " from the menus, " << fromDocuments
+  std::cout << "windows walked: " << walk.windows << " (" << fromMenus
+            << " from the main window and its menus, " << fromDocuments
             << " on the way to a file's documents), problems: " << walk.found.size() << std::endl;
   EXPECT_GT(fromMenus, 60);
   EXPECT_GT(fromDocuments, 40);

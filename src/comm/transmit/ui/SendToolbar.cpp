@@ -10,11 +10,11 @@
 #include "comm/transmit/RequestFiles.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/files/OutsidePrograms.h"
 #include "core/files/Processes.h"
 #include "core/results/FormFieldData.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "shell/OutsidePrograms.h"
 
 namespace gvia {
 

@@ -1,6 +1,8 @@
 #include "reports/internal/ui/InternalReportsRegistration.h"
 
+#include "clients/ui/FormIndexLakoh.h"
 #include "core/ui/WindowRegistry.h"
+#include "reports/internal/LakohReports.h"
 #include "reports/internal/ui/FormPreLakohRprt.h"
 #include "reports/internal/ui/FormReportFiles.h"
 #include "reports/internal/ui/FormReportMPeula.h"
@@ -21,6 +23,8 @@ void RegisterInternalReportsWindows() {
     form->Preset(r.mode, r.text, r.value.toString());
     return form;
   });
+  // The client search of the main window opens it for a client's report of a kind.
+  for (const QString& mode : LakohReportModes()) FormIndexLakoh::OpenOnChoice(mode, u"FormPreLakohRprt"_s);
 }
 
 }  // namespace gvia

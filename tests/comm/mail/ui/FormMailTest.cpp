@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
+#include "comm/mail/MissingUpload.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormHakama.h"
 #include "comm/mail/ui/FormOldMail.h"
@@ -25,7 +26,6 @@
 #include "core/data/Database.h"
 #include "core/files/Processes.h"
 #include "core/secrets/SecretStore.h"
-#include "shell/CommUser.h"
 
 namespace gvia {
 namespace {

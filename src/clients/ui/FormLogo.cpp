@@ -1,4 +1,4 @@
-#include "shell/ui/FormLogo.h"
+#include "clients/ui/FormLogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "clients/Letterhead.h"
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/RichTextBar.h"
-#include "shell/Letterhead.h"
 
 #include "core/print/Rtf.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Letterhead.h"
+#include "clients/Letterhead.h"
 
 #include <QDir>
 #include <QFileInfo>

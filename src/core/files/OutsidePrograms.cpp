@@ -1,4 +1,4 @@
-#include "shell/OutsidePrograms.h"
+#include "core/files/OutsidePrograms.h"
 
 #include <QProcess>
 
