@@ -20,6 +20,7 @@
 #include "comm/card/ui/TikCardAlichTab.h"
 #include "comm/card/ui/TikCardBakashaTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
+#include "comm/card/ui/TikCardNoticesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
 #include "core/data/Database.h"
 
@@ -139,7 +140,7 @@ void BM_Window(benchmark::State& state) {
     card.kranot->refreshKlal();
     card.alich->refreshAlich();
     card.bakasha->BakashaView();
-    card.refreshMeida();
+    card.meida->refreshMeida();
     card.repaint();
     state.SetIterationTime(secondsSince(start));
   }

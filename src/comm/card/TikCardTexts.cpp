@@ -51,8 +51,8 @@ QStringList JudgmentTexts(const TikCardData& d) {
   QStringList texts(9);
   const Recordset& pd = d.pd;
   if (pd.recordCount() == 0) return texts;
-  const QString fields[] = {u"BMSH_K"_s, u"BM_TIK_NUM"_s, u"YEAR"_s, u"PD_DT"_s, u"PD_K"_s, u"IKUL_ZMANI"_s,
-                            u"BM_SUG_TIK"_s};
+  const QString fields[] = {u"BMSH_K"_s, u"BM_TIK_NUM"_s, u"YEAR"_s,      u"PD_DT"_s,
+                            u"PD_K"_s,   u"IKUL_ZMANI"_s, u"BM_SUG_TIK"_s};
   for (int i = 0; i < 7; ++i) texts[i] = i == 3 ? dateText(pd.value(fields[i])) : pd.text(fields[i]);
   texts[5] = flagText(pd.value(u"IKUL_ZMANI"_s));
   texts[7] = d.courtText;
@@ -68,9 +68,9 @@ QString firstPartyName(const Recordset& parties) {
 }
 
 QStringList MeidaTexts(const Recordset& m) {
-  const QString fields[] = {u"ADDRESS"_s,    u"ISHUV"_s,       u"MIKUD"_s,          u"SUG_KTOVET"_s,
-                            u"YETZIA_DT"_s,  u"KNISA_DT"_s,    u"MAASIK_NAME"_s,    u"MAASIK_ADDRESS"_s,
-                            u"MAAMAD"_s,     u"MAAMAD_REMARK"_s, u"BANK_NUM"_s,     u"SNIF_NUM"_s,
+  const QString fields[] = {u"ADDRESS"_s,    u"ISHUV"_s,           u"MIKUD"_s,         u"SUG_KTOVET"_s,
+                            u"YETZIA_DT"_s,  u"KNISA_DT"_s,        u"MAASIK_NAME"_s,   u"MAASIK_ADDRESS"_s,
+                            u"MAAMAD"_s,     u"MAAMAD_REMARK"_s,   u"BANK_NUM"_s,      u"SNIF_NUM"_s,
                             u"ACOUNT_NUM"_s, u"MONTH_INCOME_DT"_s, u"YEAR_INCOME_DT"_s};
   QStringList texts;
   for (int i = 0; i < 15; ++i) texts << (i == 4 || i == 5 ? dateText(m.value(fields[i])) : m.text(fields[i]));
@@ -79,11 +79,11 @@ QStringList MeidaTexts(const Recordset& m) {
 }
 
 QString OfficeLawyerLine(const Recordset& tik) {
-  if (ctx().office.KontOdNum.isEmpty() || tik.text(u"OD_NUM"_s).trimmed() != ctx().office.KontOdNum) return {};
-  return u"עו'ד מייצג זוכה - "_s +
-         Database::open(ctx().paths.KontMdbPath)
-             .scalar(u"SELECT NAME FROM INFORM ORDER BY rowid LIMIT 1"_s)
-             .toString();
+  if (ctx().office.KontOdNum.isEmpty() || tik.text(u"OD_NUM"_s).trimmed() != ctx().office.KontOdNum)
+    return {};
+  return u"עו'ד מייצג זוכה - "_s + Database::open(ctx().paths.KontMdbPath)
+                                       .scalar(u"SELECT NAME FROM INFORM ORDER BY rowid LIMIT 1"_s)
+                                       .toString();
 }
 
 }  // namespace gvia

@@ -40,7 +40,6 @@
 #include "diary/DiaryReports.h"
 #include "diary/ui/DiaryWidgets.h"
 #include "diary/ui/FormDiary.h"
-#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 
@@ -97,29 +96,32 @@ void ConnectDiaryWindows() {
                    form->raise();
                    form->activateWindow();
                  });
-  shellWindows().showDiaryReminders = [](int count) {
-    FormRemind* notice = formInstance<FormRemind>();
-    notice->setCount(count);
-    // The notice comes to the front, over the main window.
-    notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    notice->show();
-    notice->raise();
-    notice->activateWindow();
-  };
-  shellWindows().showExecReminders = [](const Recordset& rows) {
-    FormTReminds* form = formInstance<FormTReminds>();
-    form->setRows(rows, false);
-    form->show();
-    form->raise();
-    form->activateWindow();
-  };
-  shellWindows().showDiaryIndexForDay = [](const QDate& day, QWidget* caller) {
-    FormIndexDiary* form = formInstance<FormIndexDiary>();
-    form->PvsForm = caller;
-    form->show();
-    form->raise();
-    form->showDay(day);
-  };
+}
+
+void ShowDueDiaryNotice(int count) {
+  FormRemind* notice = formInstance<FormRemind>();
+  notice->setCount(count);
+  // The notice comes to the front, over the main window.
+  notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  notice->show();
+  notice->raise();
+  notice->activateWindow();
+}
+
+void ShowDueExecReminders(const Recordset& rows) {
+  FormTReminds* form = formInstance<FormTReminds>();
+  form->setRows(rows, false);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void OpenDiaryIndexForDay(const QDate& day, QWidget* caller) {
+  FormIndexDiary* form = formInstance<FormIndexDiary>();
+  form->PvsForm = caller;
+  form->show();
+  form->raise();
+  form->showDay(day);
 }
 
 // ---- the list of due reminders ----

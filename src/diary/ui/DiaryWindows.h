@@ -23,7 +23,7 @@ namespace gvia {
 class MaskEdBox;
 class RecordsetModel;
 
-// Hands the main window's checks and the calendar the diary windows.
+// Gives the file register's guided steps the diary's: a new entry for the new file.
 void ConnectDiaryWindows();
 // Main-menu commands: a new entry with no file, the index "עד היום", the list of due reminders.
 void OpenDiaryNew(QWidget* caller);
@@ -31,6 +31,12 @@ void OpenDiaryIndex(QWidget* caller);
 void OpenDiaryList();
 // The menu's report of execution-office reminders: the filter shown, no rows until it runs.
 void OpenExecRemindersReport();
+// What the main window's checks and the calendar open (by name, DiaryRegistration.h): the
+// notice of due diary reminders, the list of execution-office reminders found due, and the
+// index of one day ("לתקופה מסוימת" from and to that day).
+void ShowDueDiaryNotice(int count);
+void ShowDueExecReminders(const Recordset& rows);
+void OpenDiaryIndexForDay(const QDate& day, QWidget* caller);
 // Opens the entry window for update of a diary number, refreshing `caller` when it closes.
 void OpenDiaryForUpdate(int num, QWidget* caller);
 

@@ -10,8 +10,8 @@
 
 #include "core/context/AppContext.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "shell/DiaryCalendar.h"
-#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 
@@ -104,7 +104,8 @@ bool FormCalander::isBold(const QDate& day) const {
 
 void FormCalander::dayActivated(const QDate& day) {
   selected_ = day;
-  if (shellWindows().showDiaryIndexForDay) shellWindows().showDiaryIndexForDay(day, this);
+  if (WindowRegistry::has(u"FormIndexDiary"_s))
+    WindowRegistry::open(u"FormIndexDiary"_s, WindowRequest{this, u"day"_s, {}, nullptr, day});
 }
 
 }  // namespace gvia

@@ -23,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/Diary.h"
 #include "shell/MainChecks.h"
 #include "shell/Startup.h"
@@ -30,14 +31,9 @@
 #include "shell/ui/FormBaloon.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/ShellRoad.h"
-#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 
-ShellWindows& shellWindows() {
-  static ShellWindows windows;
-  return windows;
-}
 
 MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MDIFormMain"));
@@ -154,8 +150,9 @@ void MDIFormMain::CheckDiary() {
   runReported([&] {
     const Recordset due = DueDiaryReminders(c.paths.MainMdbPath, c.login.WorkDate, QTime::currentTime(), c.login.IsAdmin,
                                             c.login.AimdaNum, c.diary.ShownRemList);
-    if (due.recordCount() > 0 && shellWindows().showDiaryReminders)
-      shellWindows().showDiaryReminders(due.recordCount());
+    if (due.recordCount() > 0 && WindowRegistry::has(QStringLiteral("FormRemind")))
+      WindowRegistry::open(QStringLiteral("FormRemind"),
+                           WindowRequest{nullptr, QStringLiteral("due"), {}, nullptr, due.recordCount()});
   });
 }
 
@@ -163,7 +160,7 @@ void MDIFormMain::TRemind() {
   timerTRemind_->stop();
   // The list of execution-office reminders is the only place the answer leads to; until it
   // is part of the program the check does not ask.
-  if (!shellWindows().showExecReminders) return;
+  if (!WindowRegistry::has(QStringLiteral("FormTReminds"))) return;
   const AppContext& c = ctx();
   runReported([&] {
     const Recordset due =
@@ -171,7 +168,8 @@ void MDIFormMain::TRemind() {
     if (due.recordCount() == 0) return;
     const int answer = StageAndShowMsg(QStringLiteral("ישנן תזכורות בתיקי הוצל'פ בתקשורת ,האם ברצונך להציג אותם?"),
                                        msg::Question | msg::YesNo | msg::Rtl, QStringLiteral("תזכורות"));
-    if (answer == MsgYes) shellWindows().showExecReminders(due);
+    if (answer == MsgYes)
+      WindowRegistry::open(QStringLiteral("FormTReminds"), WindowRequest{nullptr, QStringLiteral("due"), {}, &due});
   });
 }
 

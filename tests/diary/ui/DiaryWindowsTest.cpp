@@ -21,7 +21,6 @@
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
-#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 namespace {
@@ -85,8 +84,7 @@ TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
         u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA) "
         "VALUES (?, '000000', '01', '2024-03-01', '2024-03-01', '08:00:00', '0', '01')"_s,
         {i + 1});
-  ConnectDiaryWindows();
-  shellWindows().showDiaryReminders(2);
+  WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 2});
   FormRemind* notice = loadedForm<FormRemind>();
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->windowTitle(), u"2 תזכורות"_s);
@@ -119,9 +117,8 @@ TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
         u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA) "
         "VALUES (?, ?, '01', '2024-03-01', '2024-03-01', '08:00:00', '0', '01')"_s,
         {++num, QString::fromLatin1(tik)});
-  ConnectDiaryWindows();
   ConnectFileCard();
-  shellWindows().showDiaryReminders(2);
+  WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 2});
   loadedForm<FormRemind>()->CmdCheck_Click();
   FormDiaryList* list = loadedForm<FormDiaryList>();
   ASSERT_NE(list, nullptr);
@@ -165,8 +162,7 @@ TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {
   mainSql(
       u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA) "
       "VALUES (1, '000000', '00', '2024-03-05', '2024-03-05', '0', '01')"_s);
-  ConnectDiaryWindows();
-  shellWindows().showDiaryIndexForDay(QDate(2024, 3, 5), nullptr);
+  WindowRegistry::open(u"FormIndexDiary"_s, WindowRequest{nullptr, u"day"_s, {}, nullptr, QDate(2024, 3, 5)});
   FormIndexDiary* index = loadedForm<FormIndexDiary>();
   ASSERT_NE(index, nullptr);
   EXPECT_EQ(index->grid()->model()->rowCount(), 1);
@@ -190,9 +186,8 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
         {tik});
   OpenExecRemindersReport();
   EXPECT_EQ(loadedForm<FormTReminds>()->grid()->model()->rowCount(), 0);
-  ConnectDiaryWindows();
-  shellWindows().showExecReminders(
-      DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s));
+  const Recordset due = DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s);
+  WindowRegistry::open(u"FormTReminds"_s, WindowRequest{nullptr, u"due"_s, {}, &due});
   FormTReminds* form = loadedForm<FormTReminds>();
   ASSERT_EQ(DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s).recordCount(),
             2);

@@ -31,7 +31,6 @@
 #include "files/ui/FormTikimToLakoh.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/PartyWindows.h"
-#include "shell/ui/ShellWindows.h"
 
 namespace gvia {
 namespace {
@@ -53,7 +52,6 @@ class FileWindowsTest : public test::OfficeTest {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
     fileLinks() = FileLinks{};
-    shellWindows() = ShellWindows{};
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }

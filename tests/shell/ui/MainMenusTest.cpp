@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "diary/ui/DiaryWindows.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficePresence.h"
@@ -399,6 +402,24 @@ TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
   EXPECT_FALSE(calendar->isBold(QDate(2024, 2, 11)));
   calendar->scrollYears(1);
   EXPECT_TRUE(calendar->isBold(QDate(2025, 3, 1)));
+}
+
+// A day chosen in the calendar opens the diary's index of that day, by its name.
+TEST_F(MainWindowTest, ADayChosenInTheCalendarOpensTheDiaryIndexOfThatDay) {
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA) VALUES"
+            " (1, '000000', '00', '2024-02-10', '2024-02-10', '0', '01'),"
+            " (2, '000000', '00', '2024-02-11', '2024-02-11', '0', '01')"_s);
+  commands_->Calander_Click();
+  FormCalander* calendar = loadedForm<FormCalander>();
+  ASSERT_NE(calendar, nullptr);
+  emit calendar->month(2)->activated(QDate(2024, 2, 11));
+  FormIndexDiary* index = loadedForm<FormIndexDiary>();
+  ASSERT_NE(index, nullptr);
+  EXPECT_TRUE(index->isVisible());
+  EXPECT_EQ(index->PvsForm.data(), calendar);
+  EXPECT_EQ(index->grid()->model()->rowCount(), 1);
+  EXPECT_EQ(index->CurDiaryNum(), 2);
 }
 
 TEST_F(MainWindowTest, SystemInformationLinksEndTheProgramOnlyWhenAsked) {

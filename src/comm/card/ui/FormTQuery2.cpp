@@ -1,40 +1,18 @@
 #include "comm/card/ui/FormTQuery2.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTableView>
-#include <QTextEdit>
-#include <QTimeEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/ui/RichLine.h"
 #include "comm/card/TikCardTexts.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "comm/card/ui/TikCardAccountTab.h"
@@ -43,24 +21,19 @@
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardKranotTab.h"
+#include "comm/card/ui/TikCardNoticesTabs.h"
+#include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardPartiesTab.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
-#include "core/data/DataCleanup.h"
-#include "core/input/KeyboardLayout.h"
-#include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
 #include "core/ui/FormInstance.h"
-#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
-#include "core/ui/ReadOnlyGrid.h"
-#include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
-#include "core/ui/ReportPreview.h"
 #include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRegistry.h"
-#include "diary/DiaryReports.h"
 
 namespace gvia {
 
@@ -141,6 +114,7 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   tool(u"סיים"_s, u"End"_s);
   layout->addWidget(Toolbar1);
 
+  printing = new TikCardPrinting(*this);
   SSTabTQuery2 = new QTabWidget(this);
   SSTabTQuery2->setObjectName(u"SSTabTQuery2"_s);
   general = new TikCardGeneralTab(*this);
@@ -163,17 +137,15 @@ FormTQuery2::FormTQuery2(QWidget* parent) : QWidget(parent, Qt::Window) {
   TextTamzit = bakasha->TextTamzit;
   SSTabTQuery2->addTab(alich, u"הליכים"_s);
   SSTabTQuery2->addTab(bakasha, u"בקשה/החלטה"_s);
-  SSTabTQuery2->addTab(buildHodaotTab(), u"הודעות"_s);
-  SSTabTQuery2->addTab(buildMeidaTab(), u"מידע"_s);
-  SSTabTQuery2->addTab(buildRemarks2Tab(), u"הערות"_s);
-  SSTabTQuery2->addTab(buildRemindTab(), u"תזכורות"_s);
+  hodaot = new TikCardHodaotTab(*this);
+  meida = new TikCardMeidaTab(*this);
+  SSTabTQuery2->addTab(hodaot, u"הודעות"_s);
+  SSTabTQuery2->addTab(meida, u"מידע"_s);
+  remarks = new TikCardRemarksTab(*this);
+  remind = new TikCardRemindTab(*this);
+  SSTabTQuery2->addTab(remarks, u"הערות"_s);
+  SSTabTQuery2->addTab(remind, u"תזכורות"_s);
   layout->addWidget(SSTabTQuery2, 1);
-
-  // The remarks and reminders are typed in Hebrew.
-  for (QWidget* text : {static_cast<QWidget*>(TextRemarks2),
-                        static_cast<QWidget*>(TextRemind)})
-    text->installEventFilter(this);
-  DTPickerRemindDate->setDate(ctx().login.WorkDate);
   clearCard();
   resize(1000, 700);
 }
@@ -194,10 +166,10 @@ void FormTQuery2::clearCard() {
   account->clear();
   alich->clear();
   bakasha->clear();
-  for (RecordsetModel* m : {hodaotModel_, meidaModel_,
-                            remarks2Model_, remindModel_})
-    m->setRecordset(Recordset());
-  for (QPlainTextEdit* t : {TextHoda, TextRemarks2, TextRemind}) t->clear();
+  hodaot->clear();
+  meida->clear();
+  remarks->clear();
+  remind->clear();
   SSTabTQuery2->setTabText(3, u"פרטי פס'ד"_s);
   TikPnemeNum.clear();
   TikPnemeSogTik = u"00"_s;
@@ -235,63 +207,20 @@ void FormTQuery2::GetTables() {
   account->load(d);
   alich->load();
   bakasha->load(d.bakasha);
-  hodaotModel_->setRecordset(d.hodaot);
-  goToRow(DBGridHodaot, hodaotModel_->rowCount() - 1);
-  meidaModel_->setRecordset(d.meida);
-  goToRow(DBGridMeida, meidaModel_->rowCount() - 1);
-  TimerMeida->start();
-  remarks2Model_->setRecordset(d.remarks2);
-  if (remarks2Model_->rowCount() == 0) ComboPickRem->setCurrentIndex(0);
-  goToRow(DBGridRemarks2, remarks2Model_->rowCount() - 1);
-  TimerRemarks2->start();
-  remindModel_->setRecordset(d.remind);
-  goToRow(DBGridRemind, remindModel_->rowCount() - 1);
-  TimerRemind->start();
+  hodaot->load(d.hodaot);
+  meida->load(d.meida);
+  remarks->load(d.remarks2);
+  remind->load(d.remind);
   if (d.kind.toInt() == 1) SSTabTQuery2->setTabText(3, u"שיקים"_s);
 }
 
 // ---- Row refreshes.
-
-void FormTQuery2::refreshMeida() {
-  for (QLabel* l : LabelMeida) l->clear();
-  LabelMedaHaiav->clear();
-  Recordset* m = currentRow(DBGridMeida, meidaModel_);
-  if (!m) return;
-  const QString fields[] = {u"ADDRESS"_s,    u"ISHUV"_s,      u"MIKUD"_s,        u"SUG_KTOVET"_s,    u"YETZIA_DT"_s,
-                            u"KNISA_DT"_s,   u"MAASIK_NAME"_s, u"MAASIK_ADDRESS"_s, u"MAAMAD"_s,     u"MAAMAD_REMARK"_s,
-                            u"BANK_NUM"_s,   u"SNIF_NUM"_s,   u"ACOUNT_NUM"_s,   u"MONTH_INCOME_DT"_s, u"YEAR_INCOME_DT"_s};
-  for (int i = 0; i < 15; ++i)
-    LabelMeida[i]->setText(i == 4 || i == 5 ? dateOf(m->value(fields[i])) : m->text(fields[i]));
-  LabelMeida[15]->setText(maamadText(m->value(u"MAAMAD"_s)));
-  const QString tik = m->text(u"TIK_NUM"_s), alich = m->text(u"ALICH_NUM"_s);
-  if (!tik.isEmpty() && !alich.isEmpty()) runReported([&] { LabelMedaHaiav->setText(GetHaiavFromMeida(tik, alich)); });
-}
 
 void FormTQuery2::ShowBakasha() { bakasha->ShowBakasha(); }
 
 void FormTQuery2::FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
                                bool MyFontBold, bool MySelUnder, int MySelAlign) {
   TikCardBakashaTab::FillRichLine(MyRTB, MyLine, MyFont, MyFontSize, MyFontBold, MySelUnder, MySelAlign);
-}
-
-void FormTQuery2::refreshRemarks2() {
-  Recordset* r = currentRow(DBGridRemarks2, remarks2Model_);
-  if (!r) return;
-  TextRemarks2->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"H_Z_NUM"_s).isEmpty()) TextH_Z_Num->setText(r->text(u"H_Z_NUM"_s));
-  ComboPickRem->setCurrentIndex(r->text(u"H_Z"_s) == u"ח"_s ? 0 : 1);
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName2->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
-}
-
-void FormTQuery2::refreshRemind() {
-  TextRemind->clear();
-  Recordset* r = currentRow(DBGridRemind, remindModel_);
-  if (!r) return;
-  if (const QDate d = dateFromStorage(r->value(u"TAR"_s)); d.isValid()) DTPickerRemindDate->setDate(d);
-  const QTime t = QTime::fromString(r->text(u"TIME"_s).right(8).left(5), u"HH:mm"_s);
-  if (t.isValid()) DTPickerRemindTime->setTime(t);
-  TextRemind->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
 }
 
 void FormTQuery2::reloadOnTab(int tab) {
@@ -340,27 +269,10 @@ void FormTQuery2::keyPressEvent(QKeyEvent* event) {
 
 bool FormTQuery2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelMtikNum) jumpToInternalFile();
-  if (event->type() == QEvent::FocusIn && (watched == TextRemarks2 || watched == TextRemind))
-    LoadKeyboardLayout(kHebrewLayout);
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F5) {
-      changeFile();
-      return true;
-    }
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DBGridRemind && key == Qt::Key_F9) {
-      if (Recordset* r = currentRow(DBGridRemind, remindModel_)) {
-        const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;
-        const qint64 rowid = r->value(0).toLongLong();
-        if (runReported([&] { MarkRemindDone(rowid); })) {
-          GetTables();
-          SSTabTQuery2->setCurrentIndex(11);
-          goToRow(DBGridRemind, row + 1 < remindModel_->rowCount() ? row + 1 : 0);
-        }
-      }
-      return true;
-    }
+  // F5 in the card's lists and texts changes the file.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+    changeFile();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -382,6 +294,47 @@ void FormTQuery2::showEvent(QShowEvent* event) {
   }
   QWidget::showEvent(event);
 }
+
+// ---- Toolbar.
+
+void FormTQuery2::toolbarCommand(const QString& tag) {
+  const int tab = SSTabTQuery2->currentIndex();
+  if (tag == u"End"_s) {
+    close();
+  } else if (tag == u"Zocim"_s) {
+    WindowRegistry::open(u"FormIndexTZocim"_s, this, u"card"_s);
+  } else if (tag == u"Hiavim"_s) {
+    WindowRegistry::open(u"FormIndexTHiavim"_s, this, u"card"_s);
+  } else if (tag == u"Remind"_s || tag == u"Forms"_s) {
+    if (TikPnemeNum.isEmpty()) {
+      if (tag == u"Forms"_s) MsgBox(u"לתיק הוצל'פ זה לא קיים תיק פנימי , תדאג להעביר תיק זה ."_s);
+      return;
+    }
+    ctx().file.CurTikNum = TikPnemeNum;
+    ctx().file.CurSogTik = TikPnemeSogTik;
+    if (TikPnemeSogTik == u"00"_s) {
+      WindowRegistry::open(u"FormFiles"_s, nullptr);
+      return;
+    }
+    if (tag == u"Remind"_s) {
+      WindowRegistry::open(u"FormDiary"_s, WindowRequest{this, {}, TikPnemeNum});
+      return;
+    }
+    // Today's debt is balance (1), taken from the figures, not read back from the label.
+    const double today = data && data->figures.balance1 ? *data->figures.balance1 : 0.0;
+    WindowRegistry::open(u"FormTfasim"_s, WindowRequest{this, {}, LabelMtikNum->text(), nullptr, today});
+  } else {
+    printing->print(tag, tab);
+  }
+}
+
+// ---- Printing.
+
+const QString& FormTQuery2::lastPage() const { return printing->lastPage(); }
+void FormTQuery2::Choose_Alich() { printing->Choose_Alich(); }
+void FormTQuery2::PrintCardImage(QPaintDevice* device) { printing->PrintCardImage(device); }
+void FormTQuery2::PrintHiavim(QPaintDevice* device) { printing->PrintHiavim(device); }
+void FormTQuery2::PrintAlichim_old(QPaintDevice* device) { printing->PrintAlichim_old(device); }
 
 void ConnectTikCard() {
   // Opened by name with the file number as its text and, as its value, the tab to show

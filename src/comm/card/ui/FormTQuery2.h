@@ -7,33 +7,30 @@
 
 #include "comm/card/TikCard.h"
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QPaintDevice;
 class QLineEdit;
-class QPlainTextEdit;
+class QPaintDevice;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QTableView;
 class QTextEdit;
-class QTimeEdit;
-class QTimer;
 class QToolBar;
 
 namespace gvia {
 
-class RecordsetModel;
 class TikCardAccountTab;
 class TikCardAlichTab;
 class TikCardBakashaTab;
 class TikCardGeneralTab;
+class TikCardHodaotTab;
 class TikCardJudgmentTab;
 class TikCardKranotTab;
+class TikCardMeidaTab;
 class TikCardPartiesTab;
+class TikCardPrinting;
+class TikCardRemarksTab;
+class TikCardRemindTab;
 
 // The execution-office file card (caption "תיק הוצל"פ : שאילתא 2"): one file of the
 // communication database as the Execution Office reported it, on twelve tabs. One instance
@@ -55,42 +52,23 @@ class FormTQuery2 : public QWidget {
   // Loads the card again and shows it on the tab.
   void reloadOnTab(int tab);
 
-  // The tabs' own refreshes of their current rows.
-  void refreshMeida();
-  // The current request's summary into TextTamzit.
+  // The request tab's summary and rich lines, as callers reach them through the card (see
+  // TikCardBakashaTab).
   void ShowBakasha();
-  // Inserts MyLine and a line break at MyRTB's insertion point, in the font, size, weight and
-  // underline given, its paragraph aligned by MySelAlign (0 left, 1 right, 2 centre).
   static void FillRichLine(QTextEdit* MyRTB, const QString& MyLine, const QString& MyFont, double MyFontSize,
-                    bool MyFontBold, bool MySelUnder, int MySelAlign);
-  void refreshRemarks2();
-  void refreshRemind();
+                           bool MyFontBold, bool MySelUnder, int MySelAlign);
 
-  // HTML pages of the card, written into the workstation folder and shown.
-  void PrintHiav();
-  void PrintMeida(const QString& MeidaLines);
-  void PrintAlich();
-  void PrintAlichim();
-  // The report sheet of the current proceeding.
+  // The printing that callers reach through the card (see TikCardPrinting).
   void Choose_Alich();
-  void Choose_Bakasha(const QString& HahProtFirst);
-  // Report sheets.
-  void ShowChecksReport();
-  void ShowKranotReport();
-  void ShowHishbonReport(bool full);
-  void ShowHodaotReport(const QString& hodaNum);
-  // The card as it stands on screen, without its toolbar, on the printer (or the device given).
   void PrintCardImage(QPaintDevice* device = nullptr);
-  // Sheets drawn on the printer (or the device given): the debtors list, the current
-  // proceeding and all proceedings, each under the card's header. The debtors list is printed
-  // in blue, PrintCopies times, each copy from a new page.
   void PrintHiavim(QPaintDevice* device = nullptr);
-  void PrintAlich_old(QPaintDevice* device = nullptr);
   void PrintAlichim_old(QPaintDevice* device = nullptr);
 
+  // The toolbar's buttons by tag: the party lists, the reminder and request forms of the
+  // internal file, the end, and printing on the tab shown.
   void toolbarCommand(const QString& tag);
   // The path of the last page written (for the viewer and the tests).
-  const QString& lastPage() const { return lastPage_; }
+  const QString& lastPage() const;
 
   QPointer<QWidget> PvsForm;
   QString CurTikHozlp;
@@ -98,7 +76,9 @@ class FormTQuery2 : public QWidget {
   QString TikPnemeNum;
   QString TikPnemeSogTik = QStringLiteral("00");
   std::optional<TikCardData> data;
+  // The order of the request's page: "ProtHah" (protocol first) or "HahProt".
   QString BakashaViewMode;
+  // The last proceeding drawn on the printed proceedings sheet.
   int AlichPrintIndex = 0;
   // The copies the card's print dialog holds for the debtors list (the dialog is never shown).
   int PrintCopies = 1;
@@ -123,44 +103,17 @@ class FormTQuery2 : public QWidget {
   TikCardAccountTab* account;
   TikCardAlichTab* alich;
   TikCardBakashaTab* bakasha;
+  TikCardHodaotTab* hodaot;
+  TikCardMeidaTab* meida;
+  TikCardRemarksTab* remarks;
+  TikCardRemindTab* remind;
+  TikCardPrinting* printing;
   // The tabs' widgets that callers reach through the card: the debtors' investigation frame,
   // the account sheet's choice of balance and the request's view and summary.
   QGroupBox* FrameHaky;
   QComboBox* ComboYetraShow;
   QTextEdit* RTB;
   QLineEdit* TextTamzit;
-
-  // Notices and information.
-  QTableView* DBGridHodaot;
-  QPlainTextEdit* TextHoda;
-  QTableView* DBGridMeida;
-  QLabel* LabelMeida[16];
-  QLabel* LabelMedaHaiav;
-  QPushButton* CmdPrintMeida;
-
-  // Remarks and reminders.
-  QTableView* DBGridRemarks2;
-  QPlainTextEdit* TextRemarks2;
-  QComboBox* ComboPickRem;
-  QLineEdit* TextH_Z_Num;
-  QLabel* LabelAimdaName2;
-  QToolBar* ToolbarRemarks2;
-  QTableView* DBGridRemind;
-  QPlainTextEdit* TextRemind;
-  QDateEdit* DTPickerRemindDate;
-  QTimeEdit* DTPickerRemindTime;
-  QLabel* LabelAimdaName;
-  QLabel* LabelRemindAction;
-  QPushButton* CmdRemindAdd;
-  QPushButton* CmdRemindUp;
-  QPushButton* CmdRemindDel;
-  QPushButton* CmdRemindSave;
-  QPushButton* CmdRemindCancel;
-  QPushButton* CmdPrintReminds;
-
-  QTimer* TimerMeida;
-  QTimer* TimerRemarks2;
-  QTimer* TimerRemind;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -170,31 +123,10 @@ class FormTQuery2 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* buildHodaotTab();
-  QWidget* buildMeidaTab();
-  QWidget* buildRemarks2Tab();
-  QWidget* buildRemindTab();
   void clearCard();
   void changeFile();
   void jumpToInternalFile();
-  void remarks2Command(const QString& tag);
-  void setRemindEditing(bool editing, bool adding);
-  void saveRemind();
-  // Writes an HTML page into the workstation folder; returns its path.
-  QString writePage(const QString& fileName, const QStringList& lines);
-  void showPage(const QString& path, const QString& caption, bool orderButton = false);
-  void TikKoteret(class TwipsPrinter& p, int page);
-  void PrintLabelAsOnScreen(class TwipsPrinter& p, const QLabel* label, const QWidget* frame);
-  void printAlichBlock(class TwipsPrinter& p, int height);
-  double PrintY = 0;
-  double PrintX = 0;
 
-  RecordsetModel* hodaotModel_;
-  RecordsetModel* meidaModel_;
-  RecordsetModel* remarks2Model_;
-  RecordsetModel* remindModel_;
-  QString remarks2Mode_;
-  QString lastPage_;
   bool placed_ = false;
 };
 

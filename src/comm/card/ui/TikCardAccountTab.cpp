@@ -63,22 +63,26 @@ TikCardAccountTab::TikCardAccountTab(FormTQuery2& card) : QWidget(&card), card_(
   paid->addStretch();
   v->addLayout(paid);
   model = new RecordsetModel({{u"ERECH_DT"_s, u"תאריך ערך"_s, kDmy},
-                                      {u"KOD_TNUA"_s, u"קוד ת."_s, {}},
-                                      {u"TEUR"_s, u"תאור"_s, {}},
-                                      {u"SUG_TNUA"_s, u"סוג"_s, {}},
-                                      {u"SCHUM"_s, u"סכום"_s, u"#,##0.00"_s},
-                                      {u"ASMACHTA"_s, u"אסמכתא"_s, {}},
-                                      {u"TSAD_G"_s, u"צד ג'"_s, {}},
-                                      {u"H_NUM"_s, u"חייב"_s, {}}},
-                                     this);
+                              {u"KOD_TNUA"_s, u"קוד ת."_s, {}},
+                              {u"TEUR"_s, u"תאור"_s, {}},
+                              {u"SUG_TNUA"_s, u"סוג"_s, {}},
+                              {u"SCHUM"_s, u"סכום"_s, u"#,##0.00"_s},
+                              {u"ASMACHTA"_s, u"אסמכתא"_s, {}},
+                              {u"TSAD_G"_s, u"צד ג'"_s, {}},
+                              {u"H_NUM"_s, u"חייב"_s, {}}},
+                             this);
   DBGridHishbon = grid(u"DBGridHishbon"_s, model, this, &card);
   DBGridHishbon->installEventFilter(this);
   connect(DBGridHishbon, &QTableView::doubleClicked, this, &TikCardAccountTab::CmdSumToShora_Click);
   v->addWidget(DBGridHishbon, 1);
 
   auto* sums = new QGridLayout;
-  const QString heads[] = {u"סה\"כ חיוב"_s, u"סה\"כ זיכוי"_s, u"יתרה(חיוב-זיכוי)"_s,
-                           u"יתרה להיום (2)  (חיוב-זיכוי)"_s, u"יתרת חוב"_s, u"נכונה ל-"_s,
+  const QString heads[] = {u"סה\"כ חיוב"_s,
+                           u"סה\"כ זיכוי"_s,
+                           u"יתרה(חיוב-זיכוי)"_s,
+                           u"יתרה להיום (2)  (חיוב-זיכוי)"_s,
+                           u"יתרת חוב"_s,
+                           u"נכונה ל-"_s,
                            u"יתרת חוב   (1) משוערכת להיום"_s};
   for (int i = 0; i < 7; ++i) sums->addWidget(new QLabel(heads[i], this), 0, i + 1);
   sums->addWidget(new QLabel(u"כללי סוף"_s, this), 1, 0);
@@ -86,16 +90,16 @@ TikCardAccountTab::TikCardAccountTab(FormTQuery2& card) : QWidget(&card), card_(
   CmdSumToShora->setObjectName(u"CmdSumToShora"_s);
   connect(CmdSumToShora, &QPushButton::clicked, this, &TikCardAccountTab::CmdSumToShora_Click);
   sums->addWidget(CmdSumToShora, 2, 0);
-  QLabel** first[] = {&LabelHiov, &LabelZecoi, &LabelYetraHiovZecoi, &LabelYetraHiovZecoiLehayom,
+  QLabel** first[] = {&LabelHiov,     &LabelZecoi,       &LabelYetraHiovZecoi, &LabelYetraHiovZecoiLehayom,
                       &LabelItra_Tik, &LabelItra_Tik_Dt, &LabelScum_TODAY};
-  const QString firstNames[] = {u"LabelHiov"_s,     u"LabelZecoi"_s,       u"LabelYetraHiovZecoi"_s,
-                                u"LabelYetraHiovZecoiLehayom"_s, u"LabelItra_Tik"_s, u"LabelItra_Tik_Dt"_s,
-                                u"LabelScum_TODAY"_s};
-  QLabel** second[] = {&LabelHiovTnua, &LabelZecoiTnua, &LabelYetraTnua, &LabelYetraTnuaSherokh,
+  const QString firstNames[] = {
+      u"LabelHiov"_s,     u"LabelZecoi"_s,       u"LabelYetraHiovZecoi"_s, u"LabelYetraHiovZecoiLehayom"_s,
+      u"LabelItra_Tik"_s, u"LabelItra_Tik_Dt"_s, u"LabelScum_TODAY"_s};
+  QLabel** second[] = {&LabelHiovTnua,     &LabelZecoiTnua,       &LabelYetraTnua,     &LabelYetraTnuaSherokh,
                        &LabelItra_TikTnua, &LabelItra_Tik_DtTnua, &LabelScum_TODAYTnua};
-  const QString secondNames[] = {u"LabelHiovTnua"_s,     u"LabelZecoiTnua"_s,   u"LabelYetraTnua"_s,
-                                 u"LabelYetraTnuaSherokh"_s, u"LabelItra_TikTnua"_s, u"LabelItra_Tik_DtTnua"_s,
-                                 u"LabelScum_TODAYTnua"_s};
+  const QString secondNames[] = {
+      u"LabelHiovTnua"_s,     u"LabelZecoiTnua"_s,       u"LabelYetraTnua"_s,     u"LabelYetraTnuaSherokh"_s,
+      u"LabelItra_TikTnua"_s, u"LabelItra_Tik_DtTnua"_s, u"LabelScum_TODAYTnua"_s};
   for (int i = 0; i < 7; ++i) {
     *first[i] = valueLabel(firstNames[i], this, i == 5 ? kNoDate : kZero);
     *second[i] = valueLabel(secondNames[i], this, i == 5 ? kNoDate : kZero);
@@ -135,14 +139,16 @@ void TikCardAccountTab::load(const TikCardData& d) {
     if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
   }
   if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s))) LabelPayed->setText(moneyText(*paid));
+  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s)))
+    LabelPayed->setText(moneyText(*paid));
   model->setRecordset(d.hishbon);
   goToRow(DBGridHishbon, model->rowCount() - 1);
   clearSumsToLine();
 }
 
 void TikCardAccountTab::clearSumsToLine() {
-  for (QLabel* l : {LabelScum_TODAYTnua, LabelHiovTnua, LabelZecoiTnua, LabelYetraTnua, LabelYetraTnuaSherokh})
+  for (QLabel* l :
+       {LabelScum_TODAYTnua, LabelHiovTnua, LabelZecoiTnua, LabelYetraTnua, LabelYetraTnuaSherokh})
     l->setText(kZero);
   LabelItra_TikTnua->setText(u"0.00 ₪"_s);
   LabelItra_Tik_DtTnua->setText(kNoDate);
@@ -154,8 +160,9 @@ void TikCardAccountTab::CmdSumToShora_Click() {
   const QModelIndex current = DBGridHishbon->currentIndex();
   const int row = current.isValid() ? current.row() : model->rowCount() - 1;
   SumsToLine s;
-  if (!runReported(
-          [&] { s = ComputeSumsToLine(card_.data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue()); }))
+  if (!runReported([&] {
+        s = ComputeSumsToLine(card_.data->listedLines, row, ctx().login.WorkDate, courtInterestRevalue());
+      }))
     return;
   if (s.date.isValid()) LabelItra_Tik_DtTnua->setText(s.date.toString(kDmy));
   if (s.itraHov) LabelItra_TikTnua->setText(moneyText(*s.itraHov));
@@ -174,8 +181,9 @@ void TikCardAccountTab::removeRepeatedLines() {
   int deleted = 0;
   if (!runReported([&] { deleted = RemoveRepeatedAccountLines(card_.CurTikHozlp, from(), to()); })) return;
   card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
-  MsgBox(deleted == 0 ? u"לא נמצאו שורות כפולות."_s
-                      : u"מחקית השורות הכפולות הסתיים בהצלחה! נמחקו "_s + QString::number(deleted) + u" שורות."_s,
+  MsgBox(deleted == 0
+             ? u"לא נמצאו שורות כפולות."_s
+             : u"מחקית השורות הכפולות הסתיים בהצלחה! נמחקו "_s + QString::number(deleted) + u" שורות."_s,
          msg::OkOnly | msg::Rtl, u"מחיקה"_s);
 }
 

@@ -17,6 +17,7 @@
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "core/data/DataCleanup.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
@@ -73,43 +74,43 @@ TikCardAlichTab::TikCardAlichTab(FormTQuery2& card) : QWidget(&card), card_(card
   CmdPrintAlich = new QPushButton(u"הצג הליך"_s, this);
   CmdPrintAlich->setObjectName(u"CmdPrintAlich"_s);
   CmdPrintAlich->setToolTip(u"הצג הליך בחלון מוגדל"_s);
-  connect(CmdPrintAlich, &QPushButton::clicked, &card, &FormTQuery2::PrintAlich);
+  connect(CmdPrintAlich, &QPushButton::clicked, this, [this] { card_.printing->PrintAlich(); });
   top->addWidget(CmdPrintAlich);
   v->addLayout(top);
   model = new RecordsetModel({{u"NUM"_s, u"מס' הליך"_s, {}},
-                                    {u"K"_s, u"סוג"_s, {}},
-                                    {u"KIND_TEUR"_s, u"תאור"_s, {}},
-                                    {u"H_NUM"_s, u"חייב"_s, {}},
-                                    {u"BAKASHA_DT"_s, u"ת. בקשה"_s, kDmy},
-                                    {u"ISB_DT"_s, u"ת. ביצוע"_s, kDmy},
-                                    {u"MESIRA_DT"_s, u"ת. מסירה"_s, kDmy},
-                                    {u"STATUS_K"_s, u"סטטוס"_s, {}},
-                                    {u"NAME_TO_DO"_s, u"היכן"_s, {}},
-                                    {u"ADD_TO_DO"_s, u"כתובת"_s, {}},
-                                    {u"ISHUV_TO_D"_s, u"ישוב"_s, {}},
-                                    {u"SCHUM"_s, u"חוב ביצוע"_s, u"#,##0.00"_s}},
-                                   this);
+                              {u"K"_s, u"סוג"_s, {}},
+                              {u"KIND_TEUR"_s, u"תאור"_s, {}},
+                              {u"H_NUM"_s, u"חייב"_s, {}},
+                              {u"BAKASHA_DT"_s, u"ת. בקשה"_s, kDmy},
+                              {u"ISB_DT"_s, u"ת. ביצוע"_s, kDmy},
+                              {u"MESIRA_DT"_s, u"ת. מסירה"_s, kDmy},
+                              {u"STATUS_K"_s, u"סטטוס"_s, {}},
+                              {u"NAME_TO_DO"_s, u"היכן"_s, {}},
+                              {u"ADD_TO_DO"_s, u"כתובת"_s, {}},
+                              {u"ISHUV_TO_D"_s, u"ישוב"_s, {}},
+                              {u"SCHUM"_s, u"חוב ביצוע"_s, u"#,##0.00"_s}},
+                             this);
   DBGridAlich = grid(u"DBGridAlich"_s, model, this, &card);
   DBGridAlich->installEventFilter(this);
-  connect(DBGridAlich, &QTableView::doubleClicked, &card, &FormTQuery2::PrintAlich);
+  connect(DBGridAlich, &QTableView::doubleClicked, this, [this] { card_.printing->PrintAlich(); });
   v->addWidget(DBGridAlich, 1);
   FrameAlich = new QGroupBox(u"פרטים נוספים"_s, this);
   FrameAlich->setObjectName(u"FrameAlich"_s);
   auto* g = new QGridLayout(FrameAlich);
   for (int i = 0; i < 29; ++i) LabelAlich[i] = valueLabel(indexed(u"LabelAlich"_s, i), FrameAlich);
   // The caption labels of the panel, as the pages print them beside the values.
-  const std::pair<int, QString> fixed[] = {{13, u"היכן :"_s},        {15, u"חוב ביצוע :"_s},
-                                           {14, u"הפקדה :"_s},        {21, u"הוצאות :"_s},
-                                           {16, u"סטטוס הליך :"_s},   {25, u"-"_s},
-                                           {24, u"א.מ."_s},           {17, u"סטטוס - עכוב/שפעול/ביטול :"_s},
-                                           {22, u"ת. סטטוס :"_s},     {18, u"הליך מקדים :"_s},
-                                           {20, u"יוזם :"_s},         {23, u"גורם אחראי :"_s},
+  const std::pair<int, QString> fixed[] = {{13, u"היכן :"_s},       {15, u"חוב ביצוע :"_s},
+                                           {14, u"הפקדה :"_s},      {21, u"הוצאות :"_s},
+                                           {16, u"סטטוס הליך :"_s}, {25, u"-"_s},
+                                           {24, u"א.מ."_s},         {17, u"סטטוס - עכוב/שפעול/ביטול :"_s},
+                                           {22, u"ת. סטטוס :"_s},   {18, u"הליך מקדים :"_s},
+                                           {20, u"יוזם :"_s},       {23, u"גורם אחראי :"_s},
                                            {19, u"מלל :"_s}};
   for (const auto& [i, text] : fixed) {
     LabelAlich[i]->setText(text);
     LabelAlich[i]->setProperty("designText", text);
   }
-  const QList<QList<int>> rows{{13, 0, 1, 2, 3}, {15, 4, 14, 5, 21, 6}, {16, 7, 25, 12, 26, 24},
+  const QList<QList<int>> rows{{13, 0, 1, 2, 3}, {15, 4, 14, 5, 21, 6},  {16, 7, 25, 12, 26, 24},
                                {17, 28, 22, 27}, {18, 8, 20, 9, 23, 10}, {19, 11}};
   for (int r = 0; r < rows.size(); ++r)
     for (int c = 0; c < rows[r].size(); ++c) g->addWidget(LabelAlich[rows[r][c]], r, c);
@@ -182,7 +183,7 @@ bool TikCardAlichTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBGridAlich && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      card_.PrintAlich();
+      card_.printing->PrintAlich();
       return true;
     }
   }

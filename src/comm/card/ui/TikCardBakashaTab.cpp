@@ -13,6 +13,7 @@
 #include "comm/card/TikCard.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
+#include "comm/card/ui/TikCardPrinting.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -26,7 +27,8 @@ using namespace tquery2;
 TikCardBakashaTab::TikCardBakashaTab(FormTQuery2& card) : QWidget(&card), card_(card) {
   auto* h = new QHBoxLayout(this);
   model = new RecordsetModel(
-      {{u"NUMERATOR"_s, u"נומרטור"_s, {}}, {u"BAKASHA_DT"_s, u"תאריך"_s, kDmy}, {u"H_NUM"_s, u"חייב"_s, {}}}, this);
+      {{u"NUMERATOR"_s, u"נומרטור"_s, {}}, {u"BAKASHA_DT"_s, u"תאריך"_s, kDmy}, {u"H_NUM"_s, u"חייב"_s, {}}},
+      this);
   DBGridBakasha = grid(u"DBGridBakasha"_s, model, this, &card);
   h->addWidget(DBGridBakasha, 1);
   auto* right = new QVBoxLayout;
@@ -46,8 +48,10 @@ TikCardBakashaTab::TikCardBakashaTab(FormTQuery2& card) : QWidget(&card), card_(
   CmdChooseBakasha = new QPushButton(u"הגדל"_s, this);
   CmdChooseBakasha->setObjectName(u"CmdChooseBakasha"_s);
   CmdChooseBakasha->setToolTip(u"הגדל חלון"_s);
-  connect(CmdChooseBakasha, &QPushButton::clicked, this, [this] { card_.Choose_Bakasha(card_.BakashaViewMode); });
-  connect(DBGridBakasha, &QTableView::doubleClicked, this, [this] { card_.Choose_Bakasha(card_.BakashaViewMode); });
+  connect(CmdChooseBakasha, &QPushButton::clicked, this,
+          [this] { card_.printing->Choose_Bakasha(card_.BakashaViewMode); });
+  connect(DBGridBakasha, &QTableView::doubleClicked, this,
+          [this] { card_.printing->Choose_Bakasha(card_.BakashaViewMode); });
   CmdFixDoubles = new QPushButton(u"תיקון שורות כפולות"_s, this);
   CmdFixDoubles->setObjectName(u"CmdFixDoubles"_s);
   connect(CmdFixDoubles, &QPushButton::clicked, this, [this] {
@@ -58,7 +62,8 @@ TikCardBakashaTab::TikCardBakashaTab(FormTQuery2& card) : QWidget(&card), card_(
       return;
     const QString numerator = r->text(u"NUMERATOR"_s);
     int deleted = 0;
-    if (!runReported([&] { deleted = FixBakashaDoubles(card_.CurTikHozlp, numerator, r->text(u"H_NUM"_s)); })) return;
+    if (!runReported([&] { deleted = FixBakashaDoubles(card_.CurTikHozlp, numerator, r->text(u"H_NUM"_s)); }))
+      return;
     const int row = DBGridBakasha->currentIndex().row();
     card_.GetTables();
     goToRow(DBGridBakasha, row);
@@ -103,7 +108,8 @@ void TikCardBakashaTab::BakashaView() {
       cursor.insertBlock();
       RTB->setTextCursor(cursor);
     } else {
-      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline, line.align == Qt::AlignHCenter ? 2 : 1);
+      FillRichLine(RTB, line.text, u"Arial"_s, 12, line.bold, line.underline,
+                   line.align == Qt::AlignHCenter ? 2 : 1);
     }
   }
 }
@@ -120,7 +126,8 @@ void TikCardBakashaTab::ShowBakasha() {
   Recordset* b = currentRow(DBGridBakasha, model);
   if (!b) return;
   QString text;
-  if (runReported([&] { text = BakashaSummary(card_.CurTikHozlp, b->text(u"NUMERATOR"_s)); })) TextTamzit->setText(text);
+  if (runReported([&] { text = BakashaSummary(card_.CurTikHozlp, b->text(u"NUMERATOR"_s)); }))
+    TextTamzit->setText(text);
 }
 
 }  // namespace gvia

@@ -28,12 +28,19 @@ TikCardGeneralTab::TikCardGeneralTab(FormTQuery2& card) : QWidget(&card), card_(
   auto* grid = new QGridLayout;
   for (int i = 0; i < 16; ++i) LabelTik[i] = valueLabel(indexed(u"LabelTik"_s, i), this);
   LabelItra_Lyom = valueLabel(u"LabelItra_Lyom"_s, this, kZero);
-  const QList<std::pair<QString, QLabel*>> rows{
-      {u"מס' תיק :"_s, LabelTik[0]},       {u"סוג תיק :"_s, LabelTik[1]},    {u"מצב :"_s, LabelTik[3]},
-      {u"ת. פתיחה :"_s, LabelTik[2]},      {u"חוב בפתיחה :"_s, LabelTik[6]}, {u"סוג אגרה :"_s, LabelTik[4]},
-      {u"אגרה :"_s, LabelTik[5]},          {u"יתרת כספים :"_s, LabelTik[8]}, {u"יתרת הפקדה :"_s, LabelTik[7]},
-      {u"שולם ע\"ח:"_s, LabelTik[9]},      {u"יתרת חוב :"_s, LabelTik[10]},  {u"נכון ל :"_s, LabelTik[11]},
-      {u"יתרת חוב להיום (3) :"_s, LabelItra_Lyom}};
+  const QList<std::pair<QString, QLabel*>> rows{{u"מס' תיק :"_s, LabelTik[0]},
+                                                {u"סוג תיק :"_s, LabelTik[1]},
+                                                {u"מצב :"_s, LabelTik[3]},
+                                                {u"ת. פתיחה :"_s, LabelTik[2]},
+                                                {u"חוב בפתיחה :"_s, LabelTik[6]},
+                                                {u"סוג אגרה :"_s, LabelTik[4]},
+                                                {u"אגרה :"_s, LabelTik[5]},
+                                                {u"יתרת כספים :"_s, LabelTik[8]},
+                                                {u"יתרת הפקדה :"_s, LabelTik[7]},
+                                                {u"שולם ע\"ח:"_s, LabelTik[9]},
+                                                {u"יתרת חוב :"_s, LabelTik[10]},
+                                                {u"נכון ל :"_s, LabelTik[11]},
+                                                {u"יתרת חוב להיום (3) :"_s, LabelItra_Lyom}};
   for (int i = 0; i < rows.size(); ++i) {
     grid->addWidget(new QLabel(rows[i].first, this), i / 3, (i % 3) * 2);
     grid->addWidget(rows[i].second, i / 3, (i % 3) * 2 + 1);
@@ -65,8 +72,9 @@ TikCardGeneralTab::TikCardGeneralTab(FormTQuery2& card) : QWidget(&card), card_(
   LabelIkuv_Ksf_A = valueLabel(u"LabelIkuv_Ksf_A"_s, FrameIkuv);
   LabelIkuv_Ksf_S = valueLabel(u"LabelIkuv_Ksf_S"_s, FrameIkuv);
   LabelIkuv_DT = valueLabel(u"LabelIkuv_DT"_s, FrameIkuv);
-  for (const auto& [c, l] : {std::pair{u"סכום מעוכב בפועל :"_s, LabelIkuv_Ksf_A},
-                             std::pair{u"סכום עיכוב :"_s, LabelIkuv_Ksf_S}, std::pair{u"עד ל- תאריך :"_s, LabelIkuv_DT}}) {
+  for (const auto& [c, l] :
+       {std::pair{u"סכום מעוכב בפועל :"_s, LabelIkuv_Ksf_A}, std::pair{u"סכום עיכוב :"_s, LabelIkuv_Ksf_S},
+        std::pair{u"עד ל- תאריך :"_s, LabelIkuv_DT}}) {
     ih->addWidget(new QLabel(c, FrameIkuv));
     ih->addWidget(l);
   }
@@ -92,7 +100,8 @@ TikCardGeneralTab::TikCardGeneralTab(FormTQuery2& card) : QWidget(&card), card_(
   connect(TextRemarks, &QPlainTextEdit::textChanged, this, [save] { save->setEnabled(true); });
   connect(save, &QAction::triggered, this, [this, save] {
     if (!card_.data) return;
-    if (runReported([&] { SaveTikRemark(card_.CurTikHozlp, TextRemarks->toPlainText()); })) save->setEnabled(false);
+    if (runReported([&] { SaveTikRemark(card_.CurTikHozlp, TextRemarks->toPlainText()); }))
+      save->setEnabled(false);
   });
   connect(ToolbarRemarks[1]->actions().first(), &QAction::triggered, this, [this] {
     TextRemarks->clear();

@@ -24,10 +24,10 @@ TikCardJudgmentTab::TikCardJudgmentTab(FormTQuery2& card) : QWidget(&card) {
   FramePskDin->setObjectName(u"FramePskDin"_s);
   auto* g = new QGridLayout(FramePskDin);
   for (int i = 0; i < 10; ++i) LabelPsk[i] = valueLabel(indexed(u"LabelPsk"_s, i), FramePskDin);
-  const QList<std::pair<QString, QList<int>>> rows{{u"בימ\"ש :"_s, {0, 7}},      {u"מס' תיק בימ\"ש :"_s, {1}},
-                                                   {u"שנה :"_s, {2}},            {u"תאריך פס\"ד :"_s, {3}},
-                                                   {u"קוד פס\"ד :"_s, {4, 8}},   {u"עיקול זמני :"_s, {5}},
-                                                   {u"סוג תיק בימ\"ש :"_s, {6, 9}}};
+  const QList<std::pair<QString, QList<int>>> rows{
+      {u"בימ\"ש :"_s, {0, 7}},        {u"מס' תיק בימ\"ש :"_s, {1}}, {u"שנה :"_s, {2}},
+      {u"תאריך פס\"ד :"_s, {3}},      {u"קוד פס\"ד :"_s, {4, 8}},   {u"עיקול זמני :"_s, {5}},
+      {u"סוג תיק בימ\"ש :"_s, {6, 9}}};
   for (int r = 0; r < rows.size(); ++r) {
     g->addWidget(new QLabel(rows[r].first, FramePskDin), r, 0);
     int c = 1;

@@ -39,9 +39,16 @@ TikCardKranotTab::TikCardKranotTab(FormTQuery2& card) : QWidget(&card), card_(ca
   auto* frame = new QGroupBox(u"פרטי חישוב"_s, this);
   frame->setObjectName(u"Frame2"_s);
   auto* g = new QGridLayout(frame);
-  const QString captions[] = {u"מתאריך :"_s,       u"עד תאריך :"_s,         u"טבלת ריבית :"_s, u"אחוז ריבית :"_s,
-                              u"תדירות להוספת הריבית :"_s, u"טבלת מדד :"_s, u"אחוז מדד :"_s,
-                              u"תדירות להוספת מדד :"_s,    u"קוד טבלת מטבעות :"_s, u"אחוז הצמדה :"_s};
+  const QString captions[] = {u"מתאריך :"_s,
+                              u"עד תאריך :"_s,
+                              u"טבלת ריבית :"_s,
+                              u"אחוז ריבית :"_s,
+                              u"תדירות להוספת הריבית :"_s,
+                              u"טבלת מדד :"_s,
+                              u"אחוז מדד :"_s,
+                              u"תדירות להוספת מדד :"_s,
+                              u"קוד טבלת מטבעות :"_s,
+                              u"אחוז הצמדה :"_s};
   for (int i = 1; i <= 10; ++i) {
     g->addWidget(new QLabel(captions[i - 1], frame), (i - 1) / 2, ((i - 1) % 2) * 2);
     g->addWidget(LabelKlal[i], (i - 1) / 2, ((i - 1) % 2) * 2 + 1);

@@ -18,19 +18,20 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 using namespace tquery2;
 
-TikCardPartiesTab::TikCardPartiesTab(FormTQuery2& card, bool debtors) : QWidget(&card), card_(card), debtors_(debtors) {
+TikCardPartiesTab::TikCardPartiesTab(FormTQuery2& card, bool debtors)
+    : QWidget(&card), card_(card), debtors_(debtors) {
   auto* v = new QVBoxLayout(this);
-  model = new RecordsetModel({{u"NUM"_s, u"מס'"_s, {}},
-                              {u"ID"_s, u"מס' זהות"_s, {}},
-                              {u"TEUR"_s, u"זיהוי"_s, {}},
-                              {u"L_NAME"_s, u"שם משפחה"_s, {}},
-                              {u"F_NAME"_s, u"שם פרטי"_s, {}},
-                              {u"ADDRES"_s, u"כתובת"_s, {}},
-                              {u"ISHUV"_s, u"עיר/ישוב"_s, {}},
-                              {u"MIKUD"_s, u"מיקוד"_s, {}},
-                              debtors ? ListColumn{u"SHNAT_LIDA"_s, u"ש. לידה"_s, {}}
-                                      : ListColumn{u"PAIL"_s, u"פעיל"_s, {}}},
-                             this);
+  model = new RecordsetModel(
+      {{u"NUM"_s, u"מס'"_s, {}},
+       {u"ID"_s, u"מס' זהות"_s, {}},
+       {u"TEUR"_s, u"זיהוי"_s, {}},
+       {u"L_NAME"_s, u"שם משפחה"_s, {}},
+       {u"F_NAME"_s, u"שם פרטי"_s, {}},
+       {u"ADDRES"_s, u"כתובת"_s, {}},
+       {u"ISHUV"_s, u"עיר/ישוב"_s, {}},
+       {u"MIKUD"_s, u"מיקוד"_s, {}},
+       debtors ? ListColumn{u"SHNAT_LIDA"_s, u"ש. לידה"_s, {}} : ListColumn{u"PAIL"_s, u"פעיל"_s, {}}},
+      this);
   DBGrid = grid(debtors ? u"DBGridHiavim"_s : u"DBGridZocim"_s, model, this, &card);
   if (!debtors) {
     v->addWidget(DBGrid);
@@ -40,11 +41,12 @@ TikCardPartiesTab::TikCardPartiesTab(FormTQuery2& card, bool debtors) : QWidget(
   FrameHiavim = new QGroupBox(u"פרטים נוספים"_s, this);
   FrameHiavim->setObjectName(u"FrameHiavim"_s);
   auto* g = new QGridLayout(FrameHiavim);
-  const std::pair<int, QString> captions[] = {
-      {0, u"פעיל :"_s},         {1, u"ת. שטחים :"_s},        {2, u"כשירות :"_s},
-      {3, u"ת. מסירה :"_s},     {5, u"עיכוב הליכים :"_s},    {6, u"צו חיוב בתשלומים :"_s},
-      {7, u" עו\"ד מייצג :"_s}, {9, u"תיק ממונה :"_s},       {10, u"סוג תיק חלוקה :"_s},
-      {11, u"מס' תיק חלוקה (אב) :"_s}, {12, u"מוגבל :"_s}, {13, u"חקירת יכולת :"_s}};
+  const std::pair<int, QString> captions[] = {{0, u"פעיל :"_s},           {1, u"ת. שטחים :"_s},
+                                              {2, u"כשירות :"_s},         {3, u"ת. מסירה :"_s},
+                                              {5, u"עיכוב הליכים :"_s},   {6, u"צו חיוב בתשלומים :"_s},
+                                              {7, u" עו\"ד מייצג :"_s},   {9, u"תיק ממונה :"_s},
+                                              {10, u"סוג תיק חלוקה :"_s}, {11, u"מס' תיק חלוקה (אב) :"_s},
+                                              {12, u"מוגבל :"_s},         {13, u"חקירת יכולת :"_s}};
   for (int i = 0; i < 14; ++i) LabelHiavim[i] = valueLabel(indexed(u"LabelHiavim"_s, i), FrameHiavim);
   int n = 0;
   for (const auto& [index, text] : captions) {
@@ -56,7 +58,7 @@ TikCardPartiesTab::TikCardPartiesTab(FormTQuery2& card, bool debtors) : QWidget(
   FrameHaky = new QGroupBox(u"פרטי חקירת יכולת"_s, this);
   FrameHaky->setObjectName(u"FrameHaky"_s);
   auto* hg = new QGridLayout(FrameHaky);
-  const QString hakyCaptions[] = {u"לשכה חוקרת :"_s,        u"שם רשם חוקר:"_s, u"מס' החלטת רשם :"_s,
+  const QString hakyCaptions[] = {u"לשכה חוקרת :"_s,         u"שם רשם חוקר:"_s, u"מס' החלטת רשם :"_s,
                                   u"התיק המרכזי בחקירה :"_s, u"סטטוס:"_s,       u"תאריך החלטה :"_s};
   for (int i = 0; i < 6; ++i) {
     LabelHaky[i] = valueLabel(indexed(u"LabelHaky"_s, i), FrameHaky);

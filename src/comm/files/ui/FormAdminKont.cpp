@@ -21,7 +21,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
-#include "shell/ui/FormAdminPass.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -56,11 +56,10 @@ std::function<bool(QWidget*)>& FormAdminKont::askAdminCode() {
 namespace {
 
 // The administrator gate, without a window behind it: the code typed in a password box,
-// checked against the office's own code (kept hashed), a wrong one told and tried again.
+// checked against the office's own code (kept hashed), a wrong one told and tried again. The
+// gate is the main window's part's; it opens by its name.
 bool adminGate(QWidget* parent) {
-  auto* gate = new FormAdminPass(parent);
-  gate->IsFormAdmin = true;
-  return gate->exec() == QDialog::Accepted;
+  return WindowRegistry::open(u"FormAdminPass"_s, WindowRequest{parent, u"admin"_s}) != nullptr;
 }
 
 }  // namespace

@@ -31,12 +31,16 @@
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardJudgmentTab.h"
+#include "comm/card/ui/TikCardNotesTabs.h"
+#include "comm/card/ui/TikCardNoticesTabs.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "core/data/Database.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/ui/FormDiary.h"
@@ -513,6 +517,56 @@ TEST_F(FormTQuery2Test, RequestViewLinesSummaryAndProceedingSheetFollowTheCurren
   ReportPreview* preview = shownReport();
   ASSERT_NE(preview, nullptr);
   delete preview;
+}
+
+// Each tab lists its own rows of the file shown: the remarks and this workstation's reminders
+// (the last one current), the notices, and for a file on bills the cheques with their total;
+// a saved remark and a reminder marked done (F9) load the card again on their own tab.
+TEST_F(FormTQuery2Test, EachTabListsItsOwnRowsAndTheNotesTabsReloadOnThemselves) {
+  kont().exec(u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES "
+              u"(?, 'ח', '01', ?, '09:00:00', 'ראשונה', '01'), (?, 'ז', '01', ?, '10:00:00', 'שנייה', '01')"_s,
+              {kTik, QDate(2014, 5, 2), kTik, QDate(2014, 5, 3)});
+  kont().exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES "
+              u"(?, ?, '09:30:00', 'להתקשר', '01'), (?, ?, '11:00:00', 'של עמדה אחרת', '02')"_s,
+              {kTik, QDate(2014, 6, 2), kTik, QDate(2014, 6, 3)});
+  kont().exec(u"INSERT INTO HODAOT (TIK_NUM, HODA_NUM, HODA_DT, MELEL_HOD) VALUES (?, '5', ?, 'נמסרה')"_s,
+              {kTik, QDate(2014, 4, 1)});
+  kont().exec(u"INSERT INTO \"CHECK\" (TIK_NUM, SHTAR_NUM, SHTAR_SCHO) VALUES (?, '2', 250.5), (?, '1', 100)"_s,
+              {kOther, kOther});
+
+  openCard(kTik);
+  EXPECT_EQ(form_->remarks->model->rowCount(), 2);
+  EXPECT_EQ(form_->remarks->TextRemarks2->toPlainText(), u"שנייה"_s);
+  EXPECT_EQ(form_->remarks->ComboPickRem->currentIndex(), 1);  // a creditor's remark
+  ASSERT_EQ(form_->remind->model->rowCount(), 1);
+  EXPECT_EQ(form_->remind->TextRemind->toPlainText(), u"להתקשר"_s);
+  EXPECT_EQ(form_->hodaot->model->rowCount(), 1);
+  EXPECT_EQ(form_->hodaot->TextHoda->toPlainText(), u"נמסרה"_s);
+  EXPECT_EQ(form_->judgment->checksModel->rowCount(), 0);
+
+  form_->SSTabTQuery2->setCurrentIndex(0);
+  QTest::keyClick(form_->remind->DBGridRemind, Qt::Key_F9);
+  EXPECT_EQ(kont().scalar(u"SELECT SIMON FROM REMIND WHERE REM = 'להתקשר'"_s).toString(), u"*"_s);
+  EXPECT_EQ(form_->SSTabTQuery2->currentIndex(), 11);
+  EXPECT_EQ(form_->remind->model->rowCount(), 1);
+
+  form_->SSTabTQuery2->setCurrentIndex(0);
+  form_->remarks->remarks2Command(u"New"_s);
+  form_->remarks->TextRemarks2->setPlainText(u"שלישית"_s);
+  form_->remarks->remarks2Command(u"Save"_s);
+  EXPECT_EQ(form_->SSTabTQuery2->currentIndex(), 10);
+  EXPECT_EQ(form_->remarks->model->rowCount(), 3);
+  EXPECT_TRUE(form_->remarks->TextRemarks2->isReadOnly());
+
+  openCard(kOther);
+  EXPECT_EQ(form_->remarks->model->rowCount(), 0);
+  EXPECT_EQ(form_->remind->model->rowCount(), 0);
+  EXPECT_EQ(form_->hodaot->model->rowCount(), 0);
+  ASSERT_EQ(form_->judgment->checksModel->rowCount(), 2);
+  EXPECT_EQ(form_->judgment->checksModel->recordsetAt(0).text(u"SHTAR_NUM"_s), u"1"_s);
+  EXPECT_EQ(label(u"LabelCheckSum"_s), u"350.50"_s);
+  EXPECT_TRUE(form_->judgment->FrameChecks->isVisibleTo(form_->judgment));
+  EXPECT_FALSE(form_->judgment->FramePskDin->isVisibleTo(form_->judgment));
 }
 
 }  // namespace

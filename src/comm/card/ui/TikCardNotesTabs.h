@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTimeEdit;
+class QTimer;
+class QToolBar;
+
+namespace gvia {
+
+class FormTQuery2;
+class Recordset;
+class RecordsetModel;
+
+// The remarks tab of the execution-office card: the office's dated remarks of the file, each to
+// a debtor or a creditor, with their new, update, delete and save.
+class TikCardRemarksTab : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TikCardRemarksTab(FormTQuery2& card);
+
+  void clear();
+  // Lists the remarks, the last one current.
+  void load(const Recordset& remarks);
+  // The current remark into the editing fields.
+  void refreshRemarks2();
+  // The toolbar's buttons by tag ("New", "Update", "Del", "Save"); any other tag browses.
+  void remarks2Command(const QString& tag);
+
+  RecordsetModel* model;
+  QTableView* DBGridRemarks2;
+  QPlainTextEdit* TextRemarks2;
+  QComboBox* ComboPickRem;
+  QLineEdit* TextH_Z_Num;
+  QLabel* LabelAimdaName2;
+  QToolBar* ToolbarRemarks2;
+  QTimer* TimerRemarks2;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  FormTQuery2& card_;
+  QString remarks2Mode_;
+};
+
+// The reminders tab of the execution-office card: the file's reminders with their new,
+// update, delete, save and print; F9 marks the current one done.
+class TikCardRemindTab : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TikCardRemindTab(FormTQuery2& card);
+
+  void clear();
+  // Lists the reminders, the last one current.
+  void load(const Recordset& reminders);
+  // The current reminder into the editing fields.
+  void refreshRemind();
+
+  RecordsetModel* model;
+  QTableView* DBGridRemind;
+  QPlainTextEdit* TextRemind;
+  QDateEdit* DTPickerRemindDate;
+  QTimeEdit* DTPickerRemindTime;
+  QLabel* LabelAimdaName;
+  QLabel* LabelRemindAction;
+  QPushButton* CmdRemindAdd;
+  QPushButton* CmdRemindUp;
+  QPushButton* CmdRemindDel;
+  QPushButton* CmdRemindSave;
+  QPushButton* CmdRemindCancel;
+  QPushButton* CmdPrintReminds;
+  QTimer* TimerRemind;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setRemindEditing(bool editing, bool adding);
+  void saveRemind();
+  void markDone();
+
+  FormTQuery2& card_;
+};
+
+}  // namespace gvia
