@@ -11,7 +11,7 @@
 
 #include "BenchSupport.h"
 #include "comm/transmit/FileOpening.h"
-#include "comm/transmit/RequestLayouts.h"
+#include "comm/transmit/RequestRecordWriter.h"
 #include "core/data/Database.h"
 
 namespace {

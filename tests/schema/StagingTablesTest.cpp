@@ -1,3 +1,4 @@
+#include <QFile>
 #include <functional>
 
 #include "SchemaColumns.h"
@@ -94,6 +95,17 @@ TEST_F(StagingTablesTest, AllTenTogetherInOrder) {
     EXPECT_EQ(test::columnsOf(main_, stagingTables().at(i).name), layouts().at(i).columns)
         << layouts().at(i).table;
   }
+}
+
+// The whole schema the ten builders leave in an empty database (every table's CREATE text with
+// its columns, types, sizes and order, and every index), byte for byte against the listing
+// kept beside the tests.
+TEST_F(StagingTablesTest, TheBuiltSchemaIsTheKeptListing) {
+  BuildStagingTables();
+  const QByteArray built = test::schemaOf(main_).join(u'\n').toUtf8() + '\n';
+  QFile kept(QStringLiteral(GVIA_FIXTURES_DIR "/schema/staging-tables.txt"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << kept.fileName().toStdString();
+  EXPECT_EQ(built.toStdString(), kept.readAll().toStdString());
 }
 
 TEST_F(StagingTablesTest, AnOlderTableKeepsItsFieldsAndRowsAndGainsTheMissingOnesLast) {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "comm/transmit/RequestLayouts.h"
+#include "comm/transmit/RequestRecordWriter.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"

@@ -5,8 +5,9 @@
 #include "schema/builders/TableBuilder.h"
 
 // The ten staging tables of the main database in which a request to open execution files is
-// gathered before it is written out. The columns and their sizes follow the outgoing records
-// (comm/transmit/RequestLayouts); PTIHA_TIK also keeps the file's sending key, which is not
+// gathered before it is written out. Seven of them are declared from the outgoing records
+// (formats/RequestLayouts): a column for each field, as wide as the field, beside the columns
+// that place a row in its file; PTIHA_TIK also keeps the file's sending key, which is not
 // written.
 //
 // Each builder makes its table complete in ctx().paths.MainMdbPath: it creates the table when

@@ -6,7 +6,7 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/transmit/FileOpening.h"
-#include "comm/transmit/RequestLayouts.h"
+#include "comm/transmit/RequestRecordWriter.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"

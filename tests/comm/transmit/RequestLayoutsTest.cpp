@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "comm/transmit/RequestLayouts.h"
+#include "comm/transmit/RequestRecordWriter.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
 #include "schema/builders/StagingTables.h"
