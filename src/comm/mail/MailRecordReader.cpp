@@ -77,9 +77,13 @@ std::optional<QVariant> mailDate(QByteArrayView raw) {
   if (raw.size() < 8) return std::nullopt;
   for (int i = 0; i < 8; ++i)
     if (raw[i] < '0' || raw[i] > '9') return std::nullopt;
-  const QDate date(twoDigits(raw, 0) * 100 + twoDigits(raw, 2), twoDigits(raw, 4), twoDigits(raw, 6));
-  if (!date.isValid()) return std::nullopt;
-  return QVariant(date.toString(u"yyyy-MM-dd"_s));
+  if (!QDate::isValid(twoDigits(raw, 0) * 100 + twoDigits(raw, 2), twoDigits(raw, 4), twoDigits(raw, 6)))
+    return std::nullopt;
+  // The stored form yyyy-MM-dd, from the field's own digits.
+  QString text(10, u'-');
+  QChar* out = text.data();
+  for (int i = 0; i < 8; ++i) out[i < 4 ? i : i < 6 ? i + 1 : i + 2] = QLatin1Char(raw[i]);
+  return QVariant(std::move(text));
 }
 
 QString hebrew(QByteArrayView raw) { return DosVisualToWinLogical(raw); }
@@ -158,7 +162,8 @@ MailRecordReader::MailRecordReader(const Database& kont) : db_(kont) {
   // With two communication databases the proceedings live in their own file. It joins this
   // connection under the name "alich", so that a mail file's transaction covers it too.
   const QString alichPath = ctx().paths.AlichMdbPath;
-  if (!alichPath.isEmpty() && QFileInfo(alichPath).absoluteFilePath() != QFileInfo(db_.path()).absoluteFilePath()) {
+  if (!alichPath.isEmpty() &&
+      QFileInfo(alichPath).absoluteFilePath() != QFileInfo(db_.path()).absoluteFilePath()) {
     const Recordset attached = db_.query(u"PRAGMA database_list"_s);
     bool present = false;
     for (const QVariantList& row : attached.rows())
@@ -177,14 +182,42 @@ QString MailRecordReader::tableRef(const MailRecordLayout& layout) const {
   return layout.alich && alichAttached_ ? u"alich."_s + quoteName(layout.table) : quoteName(layout.table);
 }
 
-const MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
-  auto it = sql_.find(layout.type);
-  if (it != sql_.end()) return *it;
+namespace {
+
+// Runs a kept statement with bound values to its end.
+void run(Statement& statement, const QVariantList& values) {
+  statement.bind(values);
+  while (statement.step()) {
+  }
+  statement.reset();
+}
+
+// The first column of a kept statement's first row, or an invalid QVariant when it has none.
+QVariant firstValue(Statement& statement, const QVariantList& values) {
+  statement.bind(values);
+  QVariant value;
+  if (statement.step()) value = statement.value(0);
+  statement.reset();
+  return value;
+}
+
+}  // namespace
+
+MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
+  const std::size_t at = std::size_t(&layout - mailLayouts().constData());
+  if (sql_.size() <= at) sql_.resize(std::size_t(mailLayouts().size()));
+  if (sql_[at]) return *sql_[at];
   const QString table = tableRef(layout);
   Sql sql;
   QStringList where;
-  for (const QString& key : layout.key) where << quoteName(key) + u" IS ?"_s;
-  sql.find = u"SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1"_s.arg(table, where.join(u" AND "_s));
+  for (const QString& key : layout.key) {
+    where << quoteName(key) + u" IS ?"_s;
+    for (qsizetype i = 0; i < layout.fields.size(); ++i)
+      if (layout.fields[i].column == key) {
+        sql.keyAt << i;
+        break;
+      }
+  }
   QStringList columns;
   QStringList marks;
   QStringList sets;
@@ -201,9 +234,20 @@ const MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& lay
     marks << u"'00'"_s;
     sets << u"CODE_KVUTSA = COALESCE(NULLIF(CODE_KVUTSA, ''), '00')"_s;
   }
-  sql.insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u','), marks.join(u','));
-  sql.update = u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(table, sets.join(u','));
-  return *sql_.insert(layout.type, sql);
+  if (layout.write == MailWrite::Notice) {
+    // A notice line adds its bank-transfer mark and its event code.
+    columns << u"SIMON"_s << u"CODE_AIROA"_s;
+    marks << u"?"_s << u"?"_s;
+  }
+  if (!where.isEmpty())
+    sql.find = db_.preparedShared(
+        u"SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1"_s.arg(table, where.join(u" AND "_s)));
+  sql.insert = db_.preparedShared(
+      u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u','), marks.join(u',')));
+  if (layout.write == MailWrite::ByKey || layout.write == MailWrite::Tik)
+    sql.update = db_.preparedShared(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(table, sets.join(u',')));
+  sql_[at] = std::move(sql);
+  return *sql_[at];
 }
 
 void MailRecordReader::ReadMailLine(QByteArrayView line) {
@@ -241,52 +285,47 @@ QVariantList convertAll(const MailRecordLayout& layout, QByteArrayView line) {
   return values;
 }
 
-QVariant valueOf(const MailRecordLayout& layout, const QVariantList& values, const QString& column) {
-  for (qsizetype i = 0; i < layout.fields.size(); ++i)
-    if (layout.fields[i].column == column) return values[i];
-  return {};
-}
-
 }  // namespace
 
 void MailRecordReader::readByKey(const MailRecordLayout& layout, QByteArrayView line) {
   QVariantList values = convertAll(layout, line);
-  const Sql& sql = sqlOf(layout);
+  Sql& sql = sqlOf(layout);
   // The key is looked up exactly as it is stored, so a record sent again finds its row.
   QVariant rowid;
   if (!layout.alwaysAdd.contains(MailEventCode)) {
     QVariantList key;
-    for (const QString& column : layout.key) key << valueOf(layout, values, column);
-    rowid = db_.scalar(sql.find, key);
+    key.reserve(sql.keyAt.size());
+    for (qsizetype at : sql.keyAt) key << values[at];
+    rowid = firstValue(*sql.find, key);
   }
   if (rowid.isValid()) {
     values << rowid;
-    db_.exec(sql.update, values);
+    run(*sql.update, values);
   } else {
-    db_.exec(sql.insert, values);
+    run(*sql.insert, values);
   }
 }
 
 void MailRecordReader::readTik(const MailRecordLayout& layout, QByteArrayView line) {
   QVariantList values = convertAll(layout, line);
-  const Sql& sql = sqlOf(layout);
+  Sql& sql = sqlOf(layout);
   const QVariant number = values.first();
   // Twins of one file number are reduced to the row with the latest balance date.
   const Recordset rows = db_.query(
       u"SELECT rowid FROM TIK WHERE NUM IS ? ORDER BY IDKUN_DT_S IS NOT NULL, IDKUN_DT_S, rowid"_s, {number});
   if (rows.recordCount() == 0) {
-    db_.exec(sql.insert, values);
+    run(*sql.insert, values);
     return;
   }
   for (int i = 0; i + 1 < rows.recordCount(); ++i)
     db_.exec(u"DELETE FROM TIK WHERE rowid = ?"_s, {rows.rows()[i].value(0)});
   values << rows.rows().last().value(0);
-  db_.exec(sql.update, values);
+  run(*sql.update, values);
 }
 
 void MailRecordReader::readNotice(const MailRecordLayout& layout, QByteArrayView line) {
   QVariantList values = convertAll(layout, line);
-  const Sql& sql = sqlOf(layout);
+  Sql& sql = sqlOf(layout);
   const auto at = [&](const QString& column) -> QVariant& {
     for (qsizetype i = 0; i < layout.fields.size(); ++i)
       if (layout.fields[i].column == column) return values[i];
@@ -304,29 +343,30 @@ void MailRecordReader::readNotice(const MailRecordLayout& layout, QByteArrayView
     at(u"TIK_NUM"_s) = MailOffice + u"00000000"_s;
   }
   values << simon << MailEventCode;
-  const QString insert = sql.insert.left(sql.insert.indexOf(u") VALUES"_s)) + u",SIMON,CODE_AIROA) VALUES ("_s +
-                         QStringList(QList<QString>(values.size(), u"?"_s)).join(u',') + u')';
-  db_.exec(insert, values);
+  run(*sql.insert, values);
 }
 
 namespace {
 
-// The columns an information line writes and their values: only the fields that the line
-// reaches, and of those only the ones of the line's kind.
-std::pair<QStringList, QVariantList> meidaValues(const MailRecordLayout& layout, QByteArrayView line) {
-  QStringList columns;
+// The fields an information line writes (a bit for each, by its place in the layout) and their
+// values: only the fields that the line reaches, and of those only the ones of the line's kind.
+std::pair<quint32, QVariantList> meidaValues(const MailRecordLayout& layout, QByteArrayView line) {
+  static_assert(sizeof(quint32) * 8 >= 21, "a bit for every field of the information record");
+  quint32 written = 0;
   QVariantList values;
+  values.reserve(layout.fields.size() + 1);
   int kind = 0;
-  for (const MailField& field : layout.fields) {
+  for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+    const MailField& field = layout.fields[i];
     if (field.start - 1 >= line.size()) continue;
     if (field.kind != 0 && field.kind != kind) continue;
-    const std::optional<QVariant> value = convertMailField(field, cutMailField(line, field, false));
+    std::optional<QVariant> value = convertMailField(field, cutMailField(line, field, false));
     if (!value) continue;
     if (field.column == u"SUG_MEIDA"_s) kind = value->toInt();
-    columns << quoteName(field.column);
-    values << *value;
+    written |= quint32(1) << i;
+    values << std::move(*value);
   }
-  return {columns, values};
+  return {written, values};
 }
 
 }  // namespace
@@ -341,15 +381,77 @@ void CheckMailLine(QByteArrayView line) {
     convertAll(*layout, line);
 }
 
+namespace {
+
+// MAX() of SQLite over a column's values: Null below numbers, numbers by value, then texts, then
+// blobs; `highest` is a value MAX() returned (Null for none), `added` a whole number.
+QVariant sqlMax(const QVariant& highest, qlonglong added) {
+  switch (highest.typeId()) {
+    case QMetaType::LongLong:
+      return std::max(highest.toLongLong(), added);
+    case QMetaType::Double:
+      return highest.toDouble() > double(added) ? highest : QVariant(added);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+      return highest;
+    default:
+      return added;
+  }
+}
+
+}  // namespace
+
+QVariant* MailRecordReader::highestMeida(const QVariant& number) {
+  // The highest running number of every file is read in one pass over the table and then kept
+  // as lines add to it; read again when another connection has written to the database since.
+  const qlonglong version = db_.scalar(u"PRAGMA data_version"_s).toLongLong();
+  if (!meidaHighest_ || version != meidaVersion_) {
+    meidaHighest_.emplace();
+    meidaHighestOfNull_ = QVariant();
+    meidaVersion_ = version;
+    Statement& all = db_.prepared(u"SELECT TIK_NUM, MAX(RATZ_IN_TIK) FROM MEIDA GROUP BY TIK_NUM"_s);
+    all.bind({});
+    while (all.step()) {
+      const QVariant file = all.value(0);
+      if (file.isNull()) {
+        meidaHighestOfNull_ = all.value(1);
+      } else if (file.typeId() == QMetaType::QString) {
+        meidaHighest_->insert(file.toString(), all.value(1));
+      } else {
+        // A file number stored as a number compares with a text as SQLite compares them: each
+        // line asks the database.
+        all.reset();
+        meidaHighest_.reset();
+        return nullptr;
+      }
+    }
+    all.reset();
+  }
+  if (number.isNull()) return &meidaHighestOfNull_;
+  if (number.typeId() != QMetaType::QString) return nullptr;
+  return &(*meidaHighest_)[number.toString()];
+}
+
 void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView line) {
-  auto [columns, values] = meidaValues(layout, line);
+  auto [written, values] = meidaValues(layout, line);
   const QVariant number = values.isEmpty() ? QVariant() : values.first();
-  const QVariant highest = db_.scalar(u"SELECT MAX(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM IS ?"_s, {number});
-  columns << u"RATZ_IN_TIK"_s;
-  values << highest.toLongLong() + 1;
-  const QString sql = u"INSERT INTO MEIDA (%1) VALUES (%2)"_s.arg(
-      columns.join(u','), QStringList(QList<QString>(values.size(), u"?"_s)).join(u','));
-  db_.exec(sql, values);
+  QVariant* highest = highestMeida(number);
+  const qlonglong next =
+      (highest ? *highest : db_.scalar(u"SELECT MAX(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM IS ?"_s, {number}))
+          .toLongLong() +
+      1;
+  values << next;
+  std::shared_ptr<Statement>& insert = meidaInserts_[written];
+  if (!insert) {
+    QStringList columns;
+    for (qsizetype i = 0; i < layout.fields.size(); ++i)
+      if (written & (quint32(1) << i)) columns << quoteName(layout.fields[i].column);
+    columns << u"RATZ_IN_TIK"_s;
+    insert = db_.preparedShared(u"INSERT INTO MEIDA (%1) VALUES (%2)"_s.arg(
+        columns.join(u','), QStringList(QList<QString>(columns.size(), u"?"_s)).join(u',')));
+  }
+  run(*insert, values);
+  if (highest) *highest = sqlMax(*highest, next);
 }
 
 }  // namespace gvia

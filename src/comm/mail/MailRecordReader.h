@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
@@ -56,12 +58,15 @@ class MailRecordReader {
   void ReadMailLine(QByteArrayView line);
 
  private:
+  // A layout's statements, prepared on its first line and kept for the reader's life, so a
+  // line runs them without looking its SQL text up again.
   struct Sql {
-    QString find;    // rowid of the row with the key
-    QString insert;  // every field of the layout
-    QString update;  // every field of the layout, by rowid
+    std::shared_ptr<Statement> find;    // rowid of the row with the key
+    std::shared_ptr<Statement> insert;  // every field of the layout (a notice: with its two marks)
+    std::shared_ptr<Statement> update;  // every field of the layout, by rowid
+    QList<qsizetype> keyAt;             // the place among the fields of each key column
   };
-  const Sql& sqlOf(const MailRecordLayout& layout);
+  Sql& sqlOf(const MailRecordLayout& layout);
   QString tableRef(const MailRecordLayout& layout) const;
   void readByKey(const MailRecordLayout& layout, QByteArrayView line);
   void readTik(const MailRecordLayout& layout, QByteArrayView line);
@@ -70,7 +75,15 @@ class MailRecordReader {
 
   Database db_;
   bool alichAttached_ = false;
-  QHash<QString, Sql> sql_;
+  std::vector<std::optional<Sql>> sql_;  // by the layout's place among the layouts
+  // The inserts of information lines, by the set of fields a line writes (a bit for each).
+  QHash<quint32, std::shared_ptr<Statement>> meidaInserts_;
+  // MAX(RATZ_IN_TIK) of the information rows of a file number (Null when it has none), kept
+  // while the database is written by this connection only; nullptr: ask the database.
+  QVariant* highestMeida(const QVariant& number);
+  std::optional<QHash<QString, QVariant>> meidaHighest_;
+  QVariant meidaHighestOfNull_;
+  qlonglong meidaVersion_ = 0;
 };
 
 }  // namespace gvia

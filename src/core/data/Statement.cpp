@@ -28,21 +28,20 @@ GviaError errorForSqliteCode(int code, const QString& message, const QString& co
 }
 
 namespace {
-QString lastMessage(sqlite3* connection) {
-  return QString::fromUtf8(sqlite3_errmsg(connection));
-}
+QString lastMessage(sqlite3* connection) { return QString::fromUtf8(sqlite3_errmsg(connection)); }
 }  // namespace
 
 Statement::Statement(sqlite3* connection, const QString& sql) : connection_(connection), sql_(sql) {
-  const int rc = sqlite3_prepare16_v2(connection_, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement_,
-                                      nullptr);
+  const int rc =
+      sqlite3_prepare16_v2(connection_, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement_, nullptr);
   if (rc != SQLITE_OK) {
     const GviaError error = errorForSqliteCode(rc, lastMessage(connection_), sql);
     sqlite3_finalize(statement_);
     statement_ = nullptr;
     throw error;
   }
-  if (!statement_) throw GviaError(err::General + SQLITE_MISUSE, QStringLiteral("Empty statement [%1]").arg(sql));
+  if (!statement_)
+    throw GviaError(err::General + SQLITE_MISUSE, QStringLiteral("Empty statement [%1]").arg(sql));
 }
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
@@ -50,6 +49,15 @@ Statement::~Statement() { sqlite3_finalize(statement_); }
 void Statement::bind(const QVariantList& values) {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
+  // Texts are bound as UTF-8, the database's own encoding, from one buffer that the statement
+  // keeps until it is bound again: SQLite neither converts nor copies them first. The buffer is
+  // sized for every text before the first is encoded, so no text moves once bound.
+  qsizetype room = 0;
+  for (const QVariant& v : values)
+    if (v.metaType().id() == QMetaType::QString)
+      room += static_cast<const QString*>(v.constData())->size() * 3;
+  utf8_.resize(std::size_t(room) + 1);
+  char* free = utf8_.data();
   for (int i = 0; i < values.size(); ++i) {
     const QVariant& v = values.at(i);
     const int index = i + 1;
@@ -86,22 +94,27 @@ void Statement::bind(const QVariantList& values) {
         }
         case QMetaType::QDate: {
           const QString text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
           break;
         }
         case QMetaType::QDateTime: {
           const QString text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
           break;
         }
         case QMetaType::QString: {
           const QString& text = *static_cast<const QString*>(v.constData());
-          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          char* const start = free;
+          free = utf8Encoder_.appendToBuffer(free, text);
+          rc = sqlite3_bind_text(statement_, index, start, int(free - start), SQLITE_STATIC);
           break;
         }
         default: {
           const QString text = v.toString();
-          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text16(statement_, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
           break;
         }
       }
@@ -115,9 +128,9 @@ void Statement::bindUtf8Texts(std::span<const QByteArrayView> values) {
   sqlite3_clear_bindings(statement_);
   for (int i = 0; i < int(values.size()); ++i) {
     const QByteArrayView text = values[i];
-    const int rc = text.isNull() ? sqlite3_bind_null(statement_, i + 1)
-                                 : sqlite3_bind_text(statement_, i + 1, text.data(), int(text.size()),
-                                                     SQLITE_STATIC);
+    const int rc = text.isNull()
+                       ? sqlite3_bind_null(statement_, i + 1)
+                       : sqlite3_bind_text(statement_, i + 1, text.data(), int(text.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK) throw errorForSqliteCode(rc, lastMessage(connection_), sql_);
   }
 }

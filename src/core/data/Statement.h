@@ -2,10 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <span>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +51,9 @@ class Statement {
   sqlite3* connection_;
   sqlite3_stmt* statement_ = nullptr;
   QString sql_;
+  // The texts of the last bind(), as UTF-8; SQLite reads them where they lie.
+  std::vector<char> utf8_;
+  QStringEncoder utf8Encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 // The reporter's error for an SQLite result code and message.

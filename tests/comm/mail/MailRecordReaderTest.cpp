@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MailSamples.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
@@ -501,6 +502,33 @@ TEST_F(MailReaderTest, InformationItemsAreNumberedPerFileAndWriteOnlyTheirKind) 
   EXPECT_TRUE(r.rows()[1].value(3).isNull());  // no kind-1 column on an exit and entry
   EXPECT_EQ(r.rows()[2].value(1).toInt(), 1);  // numbered within its own file
   EXPECT_EQ(r.rows()[2].value(6).toInt(), 1);
+}
+
+// One reader taking in several information lines numbers each file's items on from the highest
+// number the table holds, its own lines and those another workstation adds meanwhile included.
+TEST_F(MailReaderTest, InformationItemsOfOneReaderGoOnFromTheHighestNumberOfTheirFile) {
+  test::SecondWorkstation other;
+  kont().exec(u"INSERT INTO MEIDA (TIK_NUM, RATZ_IN_TIK) VALUES ('0112345145', 4), ('0112345145', 7), ('0299999991', 2)"_s);
+  const auto item = [](const QByteArray& file) {
+    return mailLine(u"21"_s, u"1000"_s, {{u"TIK_NUM"_s, file}, {u"SUG_MEIDA"_s, "01"}});
+  };
+  MailRecordReader reader(kont());
+  reader.MailOffice = u"12"_s;
+  reader.ReadMailLine(item("0112345145"));
+  reader.ReadMailLine(item("0112345145"));
+  reader.ReadMailLine(item("0300000001"));
+  other.run([this] {
+    kont().exec(u"INSERT INTO MEIDA (TIK_NUM, RATZ_IN_TIK) VALUES ('0299999991', 20), ('0112345145', 30)"_s);
+  });
+  reader.ReadMailLine(item("0299999991"));
+  reader.ReadMailLine(item("0112345145"));
+  reader.ReadMailLine(item("0300000001"));
+  const Recordset r = rows(u"SELECT TIK_NUM, RATZ_IN_TIK FROM MEIDA WHERE SUG_MEIDA IS NOT NULL ORDER BY rowid"_s);
+  const QStringList expected{u"0112345145 8"_s,  u"0112345145 9"_s,  u"0300000001 1"_s,
+                             u"0299999991 21"_s, u"0112345145 31"_s, u"0300000001 2"_s};
+  QStringList got;
+  for (const QVariantList& row : r.rows()) got << row[0].toString() + u' ' + row[1].toString();
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(MailReaderTest, ProceedingsGoToTheProceedingsDatabaseWhenTheOfficeKeepsTwo) {
