@@ -211,4 +211,26 @@ NewFileDefaults ReadNewFileDefaults(const QString& path) {
   return d;
 }
 
+HozlpParts SplitTikHozlp(const QString& tikHozlp) {
+  return {digitsText(tikHozlp.mid(0, 2), 2), digitsText(tikHozlp.mid(2, 5), 5), digitsText(tikHozlp.mid(7, 2), 2),
+          digitsText(tikHozlp.mid(9, 1), 1)};
+}
+
+int StatusIndex(const QString& simon1) {
+  bool isNumber = false;
+  const int status = simon1.trimmed().toInt(&isNumber);
+  return isNumber && status >= 0 && status < StatusTik().size() ? status : 0;
+}
+
+int ClaimKindIndex(const QString& sogTvea, int count) {
+  const int index = sogTvea.trimmed().toInt() - 1;
+  return index >= 0 && index < count ? index : -1;
+}
+
+void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi) {
+  if (sogTik != u"07"_s) return;
+  if (kindIndex >= 0) record.SOG_TVEA = QString::number(kindIndex + 1).rightJustified(2, u'0');
+  if (!hozi.isEmpty()) record.TVEA_HOZI = hozi;
+}
+
 }  // namespace gvia

@@ -37,6 +37,22 @@ struct TikRecord {
   std::optional<QString> TVEA_HOZI;
 };
 
+// The execution-office number's four parts as the entry window's boxes hold them, each
+// padded with zeros: office (2), serial (5), year (2) and check digit (1).
+struct HozlpParts {
+  QString office, serial, year, check;
+};
+HozlpParts SplitTikHozlp(const QString& tikHozlp);
+
+// The position of a stored status (SIMON1) in StatusTik(); 0 for a value that is not one.
+int StatusIndex(const QString& simon1);
+// The position of a stored claim kind (SOG_TVEA, "01" the first) among `count` kinds; -1 for
+// a kind outside them.
+int ClaimKindIndex(const QString& sogTvea, int count);
+// Writes the claim of a fixed-sum file (type 07) into the record: the kind by its position
+// (-1: none chosen) and the contract text (empty: left as stored). Other types leave both.
+void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi);
+
 // The file's row, or nullopt when no file has the number. Empty columns come back empty.
 std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum);
 bool TikExists(const QString& path, const QString& tikNum);

@@ -71,6 +71,35 @@ TEST(TypeLayout, CaptionsCourtAndClaimFollowTheType) {
   EXPECT_FALSE(LayoutOfType(u"07"_s).courtCaption.has_value());
 }
 
+TEST(TikRecordFields, StoredValuesToTheBoxesAndTheClaimBackByType) {
+  const HozlpParts p = SplitTikHozlp(u"0112345671"_s);
+  EXPECT_EQ(QStringList({p.office, p.serial, p.year, p.check}),
+            QStringList({u"01"_s, u"12345"_s, u"67"_s, u"1"_s}));
+  const HozlpParts shortNumber = SplitTikHozlp(u"0123"_s);
+  EXPECT_EQ(QStringList({shortNumber.office, shortNumber.serial, shortNumber.year, shortNumber.check}),
+            QStringList({u"01"_s, u"00023"_s, u"00"_s, u"0"_s}));
+
+  for (const auto& [simon1, index] : {std::pair{u"3"_s, 3}, std::pair{u" 7 "_s, 7}, std::pair{u"8"_s, 0},
+                                      std::pair{u"-1"_s, 0}, std::pair{u"x"_s, 0}, std::pair{QString(), 0}})
+    EXPECT_EQ(StatusIndex(simon1), index) << simon1.toStdString();
+  for (const auto& [sogTvea, index] : {std::pair{u"01"_s, 0}, std::pair{u"03"_s, 2}, std::pair{u"04"_s, -1},
+                                       std::pair{u"00"_s, -1}, std::pair{QString(), -1}})
+    EXPECT_EQ(ClaimKindIndex(sogTvea, 3), index) << sogTvea.toStdString();
+
+  TikRecord fixedSum;
+  SetClaim(fixedSum, u"07"_s, 1, u"חוזה"_s);
+  EXPECT_EQ(fixedSum.SOG_TVEA.value_or(u"unset"_s), u"02"_s);
+  EXPECT_EQ(fixedSum.TVEA_HOZI.value_or(u"unset"_s), u"חוזה"_s);
+  TikRecord noneChosen;
+  SetClaim(noneChosen, u"07"_s, -1, QString());
+  EXPECT_FALSE(noneChosen.SOG_TVEA.has_value());
+  EXPECT_FALSE(noneChosen.TVEA_HOZI.has_value());
+  TikRecord otherType;
+  SetClaim(otherType, u"02"_s, 1, u"חוזה"_s);
+  EXPECT_FALSE(otherType.SOG_TVEA.has_value());
+  EXPECT_FALSE(otherType.TVEA_HOZI.has_value());
+}
+
 TEST_F(FileRegisterTest, NumbersProposedWithinAFile) {
   EXPECT_EQ(NextNumInTik(mainDb(), u"ZOCIM"_s, u"000001"_s, 2), u"01"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"07"_s, u"א"_s);

@@ -417,6 +417,8 @@ ShapedText shapeText(const QString& text, const QFont& font) {
   // The text is aligned in its box below, as drawText does, not inside the line.
   option.setAlignment(Qt::AlignLeft);
   layout.setTextOption(option);
+  // Kept shaped past endLayout, or glyphRuns would shape the text again.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine l = layout.createLine();
   l.setLineWidth(0x01000000);

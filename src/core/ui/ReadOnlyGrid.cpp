@@ -65,4 +65,17 @@ void SetUpReadOnlyGrid(QTableView* grid) {
   new ColumnFitter(grid);
 }
 
+int GridRow(const QTableView* grid) {
+  const QAbstractItemModel* model = grid->model();
+  if (!model || model->rowCount() == 0) return -1;
+  const QModelIndex current = grid->currentIndex();
+  return current.isValid() ? current.row() : 0;
+}
+
+void GoToGridRow(QTableView* grid, int row) {
+  const QAbstractItemModel* model = grid->model();
+  if (!model || row < 0 || row >= model->rowCount()) return;
+  grid->setCurrentIndex(model->index(row, 0));
+}
+
 }  // namespace gvia

@@ -10,4 +10,11 @@ namespace gvia {
 // with each window.
 void SetUpReadOnlyGrid(QTableView* grid);
 
+// The row a grid's data stands on: the grid's current row, or the first row when none is
+// current; -1 when the grid has no rows.
+int GridRow(const QTableView* grid);
+
+// Stands the grid on a row; a row the grid does not have leaves it where it is.
+void GoToGridRow(QTableView* grid, int row);
+
 }  // namespace gvia

@@ -98,7 +98,7 @@ void FileCardEditing::editButton(const QString& tag) {
     }
     QTableView* grid = tab == 3 ? card_.DBGridPeolot : card_.DBGridHeshbon_AL;
     RecordsetModel* model = tab == 3 ? card_.DataPeolot : card_.DataHeshbon_AL;
-    const int row = currentRowOf(grid, model);
+    const int row = GridRow(grid);
     if (row >= 0) form->OpenForAction(&card_, model->recordsetAt(row), card_.typeText());
   } else if (tab == 4 && open) {
     const int type = ctx().file.CurSogTik.trimmed().toInt();
@@ -125,7 +125,7 @@ void FileCardEditing::editButton(const QString& tag) {
     }
     QTableView* grid = bills ? card_.DBGridChecks : card_.DBGridIndex;
     RecordsetModel* model = bills ? card_.DataChecks : card_.DataKranot;
-    const int row = currentRowOf(grid, model);
+    const int row = GridRow(grid);
     if (row >= 0) form->OpenForUpdate(&card_, card_.typeText(), model->recordsetAt(row));
   } else if (tab == 4 && tag == u"Del"_s) {
     const int type = ctx().file.CurSogTik.trimmed().toInt();
@@ -137,7 +137,7 @@ void FileCardEditing::editButton(const QString& tag) {
     const bool bills = type == 1;
     QTableView* grid = bills ? card_.DBGridChecks : card_.DBGridIndex;
     RecordsetModel* model = bills ? card_.DataChecks : card_.DataKranot;
-    const int row = currentRowOf(grid, model);
+    const int row = GridRow(grid);
     if (row < 0) return;
     const QString prompt =
         bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
@@ -161,14 +161,14 @@ void FileCardEditing::editButton(const QString& tag) {
       card_.toolbarClicked(u"Diary"_s);
       return;
     }
-    const int row = currentRowOf(card_.DBGridDiary, card_.DataDiary);
+    const int row = GridRow(card_.DBGridDiary);
     if (row >= 0)
       OpenDiaryForUpdate(int(card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong()), &card_);
     runReported([this] { card_.Get_Diary(); });
   } else if (tab == 1 || tab == 2) {
     const bool zocim = tab == 1;
     RecordsetModel* model = zocim ? card_.DataZocim : card_.DataHiavim;
-    const int row = currentRowOf(zocim ? card_.DBGridZocim : card_.DBGridHiavim, model);
+    const int row = GridRow(zocim ? card_.DBGridZocim : card_.DBGridHiavim);
     auto entryForm = [zocim]() -> PartyEntryForm* {
       if (zocim) return formInstance<FormZocim>();
       return formInstance<FormHiavim>();
@@ -195,7 +195,7 @@ void FileCardEditing::editButton(const QString& tag) {
       zocim ? card_.Get_Zocim() : card_.Get_Hiavim();
     });
   } else if (tab == 3 && tag == u"Del"_s) {
-    const int row = currentRowOf(card_.DBGridPeolot, card_.DataPeolot);
+    const int row = GridRow(card_.DBGridPeolot);
     if (row < 0) return;
     if (MsgBox(u"האם ברצונך למחוק את הפעולה הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
                u"מחיקת פעולה"_s) != MsgYes)
@@ -208,7 +208,7 @@ void FileCardEditing::editButton(const QString& tag) {
     const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
                               msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
     runReported([&] {
-      const int row = currentRowOf(card_.DBGridDiary, card_.DataDiary);
+      const int row = GridRow(card_.DBGridDiary);
       if (answer == MsgYes && row >= 0)
         DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
       card_.Get_Diary();
@@ -218,7 +218,7 @@ void FileCardEditing::editButton(const QString& tag) {
 
 void FileCardEditing::openKranotKlali(bool adding) {
   if (!adding && card_.DataKranotTvea->rowCount() == 0) return;
-  const int row = currentRowOf(card_.DBGridKranotTvea, card_.DataKranotTvea);
+  const int row = GridRow(card_.DBGridKranotTvea);
   const QString serial = row >= 0 ? card_.DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s) : QString();
   OpenKranotKlali(&card_);
   FormKranotKlali* form = formInstance<FormKranotKlali>();
@@ -232,7 +232,7 @@ void FileCardEditing::openKranotKlali(bool adding) {
 }
 
 void FileCardEditing::deleteGridEditorRow(const NumberedRows& table) {
-  const int row = currentRowOf(card_.DBGridKranotTvea, card_.DataKranotTvea);
+  const int row = GridRow(card_.DBGridKranotTvea);
   if (row < 0) return;
   if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
       MsgYes)

@@ -46,16 +46,9 @@ inline QGroupBox* namedFrame(QWidget* parent, const QString& name, const QString
   return frame;
 }
 
-// The row of a grid its data source stands on: the grid's current row, or the first row.
-inline int currentRowOf(QTableView* grid, RecordsetModel* model) {
-  if (model->rowCount() == 0) return -1;
-  const QModelIndex index = grid->currentIndex();
-  return index.isValid() ? index.row() : 0;
-}
-
 inline void setRows(QTableView* grid, RecordsetModel* model, Recordset rows) {
   model->setRecordset(std::move(rows));
-  if (model->rowCount() > 0) grid->setCurrentIndex(model->index(0, 0));
+  GoToGridRow(grid, 0);
 }
 
 inline QString fieldText(RecordsetModel* model, int row, const QString& field) {

@@ -23,13 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The row of the grid its data source stands on: the grid's current row, or the first row.
-int currentRow(QTableView* grid, RecordsetModel* model) {
-  if (model->rowCount() == 0) return -1;
-  const QModelIndex index = grid->currentIndex();
-  return index.isValid() ? index.row() : 0;
-}
-
 QString remarkText(RecordsetModel* model, int row) {
   if (row < 0) return {};
   Recordset& rs = model->recordsetAt(row);
@@ -77,7 +70,7 @@ FileCardRemarks::FileCardRemarks(QWidget* parent, std::function<QString()> shown
   TimerRem->setInterval(1);
   TimerRem->setSingleShot(true);
   connect(TimerRem, &QTimer::timeout, this,
-          [this] { TextRem->setPlainText(remarkText(DataRem, currentRow(DBGridRem, DataRem))); });
+          [this] { TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem))); });
   connect(DBGridRem->selectionModel(), &QItemSelectionModel::currentRowChanged, TimerRem,
           qOverload<>(&QTimer::start));
   connect(DataRem, &QAbstractItemModel::modelReset, TimerRem, qOverload<>(&QTimer::start));
@@ -96,12 +89,12 @@ void FileCardRemarks::setButtons(bool del, bool save, bool update, bool add) {
 
 void FileCardRemarks::load(const QString& MyTik) {
   DataRem->setRecordset(FileRemarks(ctx().paths.MainMdbPath, MyTik));
-  if (DataRem->rowCount() > 0) DBGridRem->setCurrentIndex(DataRem->index(DataRem->rowCount() - 1, 0));
-  TextRem->setPlainText(remarkText(DataRem, currentRow(DBGridRem, DataRem)));
+  GoToGridRow(DBGridRem, DataRem->rowCount() - 1);
+  TextRem->setPlainText(remarkText(DataRem, GridRow(DBGridRem)));
 }
 
 void FileCardRemarks::button(const QString& tag) {
-  const int row = currentRow(DBGridRem, DataRem);
+  const int row = GridRow(DBGridRem);
   const QString shown = shownFile_();
   if (tag == u"New"_s) {
     TextRem->setReadOnly(false);
@@ -144,10 +137,9 @@ void FileCardRemarks::button(const QString& tag) {
     } else if (RemMode == u"Update"_s) {
       saved = runReported([&] { UpdateRemark(ctx().paths.MainMdbPath, remTik_, remNum_, text); });
       if (saved && remTik_ == shown) {
-        const int current = currentRow(DBGridRem, DataRem);
+        const int current = GridRow(DBGridRem);
         load(remTik_);
-        if (current >= 0 && current < DataRem->rowCount())
-          DBGridRem->setCurrentIndex(DataRem->index(current, 0));
+        GoToGridRow(DBGridRem, current);
       }
     }
     if (!RemMode.isEmpty() && !saved) return;  // the edit stays open after a failed save

@@ -91,12 +91,12 @@ QToolBar* navigationBar(QWidget* parent, const QString& caption, QTableView* gri
   auto go = [grid](int which) {
     const int count = grid->model()->rowCount();
     if (count == 0) return;
-    const int now = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    const int now = GridRow(grid);
     const int to = which == 0   ? 0
                    : which == 1 ? qMax(0, now - 1)
                    : which == 2 ? qMin(count - 1, now + 1)
                                 : count - 1;
-    grid->setCurrentIndex(grid->model()->index(to, 0));
+    GoToGridRow(grid, to);
   };
   bar->addAction(u"|<"_s, bar, [go] { go(0); });
   bar->addAction(u"<"_s, bar, [go] { go(1); });
@@ -219,7 +219,7 @@ QWidget* FileCardSums::buildSumsTab() {
   for (auto [grid, model, rem] : {std::tuple{card_.DBGridIndex, card_.DataKranot, 2},
                                   {card_.DBGridKranotTvea, card_.DataKranotTvea, 3}}) {
     auto showRem = [this, grid, model, rem] {
-      card_.LabelRem[rem]->setText(fieldText(model, currentRowOf(grid, model), u"REM"_s));
+      card_.LabelRem[rem]->setText(fieldText(model, GridRow(grid), u"REM"_s));
     };
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, &card_, showRem);
     connect(model, &QAbstractItemModel::modelReset, &card_, showRem);
@@ -228,7 +228,7 @@ QWidget* FileCardSums::buildSumsTab() {
 }
 
 void FileCardSums::showMethodRow() {
-  const int row = currentRowOf(card_.DBGridIndex, card_.DataKranot);
+  const int row = GridRow(card_.DBGridIndex);
   if (row < 0) return;
   Recordset& rs = card_.DataKranot->recordsetAt(row);
   if (rs.fieldIndex(u"SHITATHISHOV"_s) < 0 || rs.isNull(u"SHITATHISHOV"_s) ||
@@ -369,7 +369,7 @@ QWidget* FileCardSums::buildLawyerClientTab() {
   card_.TimerSipor->setInterval(1);
   card_.TimerSipor->setSingleShot(true);
   connect(card_.TimerSipor, &QTimer::timeout, &card_, [this] {
-    const int row = currentRowOf(card_.DBGridHeshbon_AL, card_.DataHeshbon_AL);
+    const int row = GridRow(card_.DBGridHeshbon_AL);
     card_.TextSipor2->setPlainText(fieldText(card_.DataHeshbon_AL, row, u"SIPOR"_s));
   });
   connect(card_.DBGridHeshbon_AL->selectionModel(), &QItemSelectionModel::currentRowChanged, card_.TimerSipor,

@@ -713,7 +713,7 @@ void FormQuery2::Get_Diary() {
 }
 
 void FormQuery2::FindCourt() {
-  const int row = currentRowOf(DBGridDiary, DataDiary);
+  const int row = GridRow(DBGridDiary);
   const QString code = fieldText(DataDiary, row, u"CourtCode"_s);
   if (row < 0 || code.isEmpty()) {
     LabelCourt->clear();
@@ -726,7 +726,7 @@ void FormQuery2::FindCourt() {
 
 void FormQuery2::showPartyRow(int which) {
   RecordsetModel* model = which == 0 ? DataZocim : DataHiavim;
-  const int row = currentRowOf(which == 0 ? DBGridZocim : DBGridHiavim, model);
+  const int row = GridRow(which == 0 ? DBGridZocim : DBGridHiavim);
   const int phones[2][3] = {{0, 1, 2}, {5, 4, 3}};
   for (int i = 0; i < 3; ++i)
     LabelPhone[phones[which][i]]->setText(fieldText(model, row, u"TEL%1"_s.arg(i + 1)));
@@ -737,13 +737,13 @@ void FormQuery2::showPartyRow(int which) {
 }
 
 void FormQuery2::showActionRow() {
-  const int row = currentRowOf(DBGridPeolot, DataPeolot);
+  const int row = GridRow(DBGridPeolot);
   TextSipor->setPlainText(fieldText(DataPeolot, row, u"SIPOR"_s));
   TextDoc->setText(fieldText(DataPeolot, row, u"File"_s));
 }
 
 void FormQuery2::showDiaryRow() {
-  const int row = currentRowOf(DBGridDiary, DataDiary);
+  const int row = GridRow(DBGridDiary);
   TextMemo->setPlainText(fieldText(DataDiary, row, u"Memo"_s));
   LabelJudge->setText(fieldText(DataDiary, row, u"JUDGENAME"_s));
 }

@@ -10,14 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "files/HozlpCheckDigit.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
@@ -32,6 +30,8 @@
 #include "core/ui/ReportError.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
+#include "files/ui/FileEntryBoxes.h"
+#include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
@@ -41,10 +41,6 @@ namespace gvia {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kIllegal = u"לא חוקי"_s;
-const QString kTikTaken = u"מספר תיק קיים,לא חוקי !!"_s;
-const QString kTikMissing = u"מספר תיק לא קיים,לא חוקי !!"_s;
 
 struct BoxSpec {
   QString format;
@@ -58,17 +54,6 @@ const BoxSpec kBoxes[11] = {{u"000000"_s, u"######"_s}, {u"00"_s, u"##"_s},
                             {u"00"_s, u"##"_s},         {u"0"_s, u"#"_s},
                             {u"000000"_s, u"######"_s}, {u"000000"_s, u"######"_s},
                             {u"00"_s, u"##"_s}};
-
-struct StepSpec {
-  QString caption;
-  QString tag;
-};
-const StepSpec kSteps[7] = {{u"זוכים"_s, u"zocim"_s},       {u"חייבים"_s, u"hiavim"_s},
-                            {u"פרטי פס\"ד"_s, u"pskdin"_s}, {u"קרנות"_s, u"kranot"_s},
-                            {u"פעולות"_s, u"peolot"_s},     {u"תזכורות"_s, u"tezcoret"_s},
-                            {u"טפסים"_s, u"Tfasim"_s}};
-
-PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
 
 QToolBar* pickerBar(QWidget* parent, const QString& name) {
   auto* bar = new QToolBar(parent);
@@ -87,23 +72,10 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   setWindowTitle(u"  קליטת/עדכון תיק         "_s);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
+  boxes = new FileEntryBoxes(*this);
 
-  ToolbarKLT = new QToolBar(this);
-  ToolbarKLT->setObjectName(u"ToolbarKLT"_s);
-  for (int i = 0; i < 7; ++i) {
-    if (i > 0) ToolbarKLT->addSeparator();
-    QAction* button = ToolbarKLT->addAction(kSteps[i].caption);
-    button->setObjectName(u"ToolbarKLT(%1)"_s.arg(2 * i + 1));
-    button->setData(kSteps[i].tag);
-    connect(button, &QAction::triggered, this, [this, tag = kSteps[i].tag] { stepClicked(tag); });
-  }
-  auto* formsMenu = new QMenu(this);
-  TfasiHozlpItem = formsMenu->addAction(u"טפסי הוצל\"פ"_s);
-  TfasiHozlpItem->setObjectName(u"Tfasi_Hozlp"_s);
-  TfasiHozlpItem->setData(u"Tfasi_Hozlp"_s);
-  connect(TfasiHozlpItem, &QAction::triggered, this, [this] { stepClicked(u"Tfasim"_s); });
-  stepButton(u"Tfasim"_s)->setMenu(formsMenu);
-  layout->addWidget(ToolbarKLT);
+  steps = new FileEntrySteps(*this);
+  layout->addWidget(steps->ToolbarKLT);
 
   auto* head = new QHBoxLayout;
   LabelAction = new QLabel(u"קליטת/עדכון תיק "_s, this);
@@ -260,7 +232,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
                                                {ToolbarLakoh, 2}, {ToolbarHoz, 4}, {ToolbarAdv, 8},
                                                {ToolbarMish, 10}};
   for (const auto& [bar, index] : pickers)
-    connect(barButton(bar), &QAction::triggered, this, [this, index] { pickerClicked(index); });
+    connect(barButton(bar), &QAction::triggered, this, [this, index] { boxes->pickerClicked(index); });
   connect(barButton(ToolbarNew), &QAction::triggered, this, [this] {
     ctx().pick.InPick = true;
     QString number;
@@ -281,8 +253,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     for (int i = 0; i < 11; ++i)
-      if (field == MyMaskEdBox[i]) leaveBox(i);
-    if (field == MyText[0]) leaveKishor();
+      if (field == MyMaskEdBox[i]) boxes->leaveBox(i);
+    if (field == MyText[0]) boxes->leaveKishor();
   });
   // The window sees keys before its controls: Esc closes it, F2 opens a box's picker.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -297,11 +269,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   IsBitMish();
 }
 
-QAction* FormFiles::stepButton(const QString& tag) const {
-  for (QAction* action : ToolbarKLT->actions())
-    if (action->data().toString() == tag) return action;
-  return nullptr;
-}
+QAction* FormFiles::stepButton(const QString& tag) const { return steps->stepButton(tag); }
+bool FormFiles::guidedStepsOpen() const { return steps->isOpen(); }
 
 bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick; }
 bool FormFiles::adding() const { return ctx().modes.ModeFiles == u"Add"_s; }
@@ -335,13 +304,7 @@ void FormFiles::IsBitMish() {
   if (layout.courtCaption) MyLabel[6]->setText(*layout.courtCaption);
 }
 
-void FormFiles::TsdadName() {
-  const TypeLayout layout = LayoutOfType(typeText());
-  stepButton(u"zocim"_s)->setText(layout.button1);
-  stepButton(u"hiavim"_s)->setText(layout.button3);
-  stepButton(u"pskdin"_s)->setText(layout.button5);
-  stepButton(u"kranot"_s)->setText(layout.button7);
-}
+void FormFiles::TsdadName() { steps->setCaptions(LayoutOfType(typeText())); }
 
 void FormFiles::IsTvea() {
   const TypeLayout layout = LayoutOfType(typeText());
@@ -369,10 +332,11 @@ void FormFiles::GetFields(const QString& MyTik) {
     if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
     MyText[0]->setText(r.KISHOR);
     if (!r.TikHozlp.isEmpty()) {
-      MyMaskEdBox[4]->setBoxText(digitsText(r.TikHozlp.mid(0, 2), 2));
-      MyMaskEdBox[5]->setBoxText(digitsText(r.TikHozlp.mid(2, 5), 5));
-      MyMaskEdBox[6]->setBoxText(digitsText(r.TikHozlp.mid(7, 2), 2));
-      MyMaskEdBox[7]->setBoxText(digitsText(r.TikHozlp.mid(9, 1), 1));
+      const HozlpParts hozlp = SplitTikHozlp(r.TikHozlp);
+      MyMaskEdBox[4]->setBoxText(hozlp.office);
+      MyMaskEdBox[5]->setBoxText(hozlp.serial);
+      MyMaskEdBox[6]->setBoxText(hozlp.year);
+      MyMaskEdBox[7]->setBoxText(hozlp.check);
     }
     if (!r.SOGBITMISH.isEmpty()) MyMaskEdBox[10]->setBoxText(digitsText(r.SOGBITMISH, 2));
     MyText[1]->setText(r.MAFTEH);
@@ -380,26 +344,24 @@ void FormFiles::GetFields(const QString& MyTik) {
     if (!r.TikMikoshar.isEmpty()) MyMaskEdBox[9]->setBoxText(digitsText(r.TikMikoshar, 6));
     MyText[2]->setText(r.REM);
 
-    ShowCodeName(mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
+    ShowCodeName(FileEntryBoxes::mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
     if (!r.TikHozlp.isEmpty())
-      ShowCodeName(mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
     if (!r.SOGBITMISH.isEmpty())
-      ShowCodeName(mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
-    ShowPersonName(mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
-    ShowPersonName(mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
+    ShowPersonName(FileEntryBoxes::mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
+    ShowPersonName(FileEntryBoxes::mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
 
     IsBitMish();
     TsdadName();
     IsTvea();
     // A stored claim kind beyond the list, like a status outside the list, shows the first entry.
-    const int tvea = r.SOG_TVEA->trimmed().toInt() - 1;
-    if (tvea >= 0 && tvea < ComboTvea->count()) ComboTvea->setCurrentIndex(tvea);
+    const int tvea = ClaimKindIndex(*r.SOG_TVEA, ComboTvea->count());
+    if (tvea >= 0) ComboTvea->setCurrentIndex(tvea);
     TextHozi->setText(*r.TVEA_HOZI);
-    button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
-    refreshSteps();
-    bool isNumber = false;
-    const int status = r.SIMON1.trimmed().toInt(&isNumber);
-    ComboStatus->setCurrentIndex(isNumber && status >= 0 && status < ComboStatus->count() ? status : 0);
+    steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+    steps->refresh();
+    ComboStatus->setCurrentIndex(StatusIndex(r.SIMON1));
   });
 }
 
@@ -425,7 +387,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   if (!defaults.bitHozlp.isEmpty()) {
     form->MyMaskEdBox[4]->setBoxText(defaults.bitHozlp);
     runReported([&] {
-      ShowCodeNameOrAdd(form->MyMaskEdBox[4], mainTable(u"SOGBITHZLP"_s), u"CODE"_s, form->LabelSogHozlp,
+      ShowCodeNameOrAdd(form->MyMaskEdBox[4], FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), u"CODE"_s, form->LabelSogHozlp,
                         u"סוגי בתי הוצל\"פ"_s, form);
     });
   }
@@ -433,7 +395,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
     form->MyMaskEdBox[8]->setBoxText(defaults.advNum);
     if (!defaults.advName.isEmpty()) form->LabelAdv->setText(defaults.advName);
   }
-  form->setStepsOpen(false);
+  form->steps->setOpen(false);
   barButton(form->ToolbarTik)->setEnabled(false);
   return form;
 }
@@ -479,174 +441,6 @@ FormFiles* FormFiles::OpenFromCard(QWidget* card) {
   return form;
 }
 
-// ---- Leaving the boxes ----
-
-void FormFiles::leaveBox(int index) {
-  MaskEdBox* box = MyMaskEdBox[index];
-  const QString path = ctx().paths.MainMdbPath;
-  runReported([&] {
-    switch (index) {
-      case 0: {
-        if (picking()) return;
-        const QString number = digitsText(box->boxText(), 6);
-        if (adding()) {
-          if (!TikExists(path, number)) return;
-          StageAndShowMsg(kTikTaken, msg::Critical | msg::Rtl, kIllegal);
-          box->setBoxText(number);
-          FocusBackSelected(box);
-        } else if (updating()) {
-          if (!TikExists(path, number)) {
-            StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
-            FocusBackSelected(box);
-            return;
-          }
-          ctx().file.CurTikNum = number;
-          GetFields(number);
-        }
-        return;
-      }
-      case 1:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGTIK"_s), u"CODE"_s, LabelSogTik, u"סוגי תיקים"_s, this);
-        if (adding()) {
-          ctx().file.CurSogTik = typeText();
-          IsBitMish();
-          TsdadName();
-          IsTvea();
-        }
-        return;
-      case 2: {
-        const QString number = digitsText(box->boxText(), 6);
-        if (number.toLongLong() == 0 || picking()) return;
-        if (const std::optional<QString> name = FindPersonName(path, u"LAKOH"_s, u"PrimaryKey"_s, number)) {
-          LabelLakoh->setText(*name);
-          return;
-        }
-        LabelLakoh->clear();
-        // Adding the client needs the client entry form; until it is there the empty name
-        // says that the client is missing.
-        if (!fileLinks().addClient) return;
-        if (StageAndShowMsg(u"לקוח זה לא קיים במערכת , האם ברצונך לקלוט אותו כלקוח חדש ?"_s,
-                            msg::YesNo | msg::Question | msg::Rtl, u"לקוח"_s) == MsgYes)
-          fileLinks().addClient(this, box, LabelLakoh, number, false);
-        else
-          FocusBackSelected(box);
-        return;
-      }
-      case 3:
-        CheckDateField(box);
-        return;
-      case 4:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGBITHZLP"_s), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s,
-                          this);
-        return;
-      case 6:
-        MyMaskEdBox[7]->setBoxText(QString::number(GetHozlpCheckDigit(
-            MyMaskEdBox[4]->boxText(), MyMaskEdBox[5]->boxText(), MyMaskEdBox[6]->boxText())));
-        return;
-      case 8: {
-        if (ctx().pick.InPick) {
-          ctx().pick.InPick = false;
-          return;
-        }
-        if (picking()) return;
-        const QString number = digitsText(box->boxText(), 6);
-        if (number == u"000000"_s) {
-          LabelAdv->clear();
-          return;
-        }
-        if (const std::optional<QString> name =
-                FindPersonName(path, u"ADVOCATE"_s, u"PrimaryKey"_s, number)) {
-          LabelAdv->setText(*name);
-          return;
-        }
-        LabelAdv->clear();
-        if (!fileLinks().addLawyer) return;
-        if (StageAndShowMsg(u"רשומה לא קיימת, האם לקלוט אותה ?"_s, msg::YesNo | msg::Question | msg::Rtl,
-                            u"רשומה"_s) == MsgYes) {
-          ctx().pick.AddFromLookup = true;
-          fileLinks().addLawyer(this, box, LabelAdv, number);
-        } else {
-          ctx().pick.AddFromLookup = false;
-          FocusBackSelected(box);
-        }
-        return;
-      }
-      case 9: {
-        const QString number = digitsText(box->boxText(), 6);
-        if (number.toLongLong() == 0 || picking()) return;
-        if (TikExists(path, number)) return;
-        StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
-        FocusBackSelected(box);
-        return;
-      }
-      case 10:
-        if (picking()) return;
-        ShowCodeNameOrAdd(box, mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish, u"סוגי בתי משפט"_s,
-                          this);
-        return;
-      default:
-        return;
-    }
-  });
-}
-
-void FormFiles::leaveKishor() {
-  const QString kishor = MyText[0]->text();
-  if (kishor.isEmpty()) return;
-  QString owner;
-  if (!runReported([&] {
-        owner = KishorOwner(ctx().paths.MainMdbPath, digitsText(MyMaskEdBox[2]->boxText(), 6), kishor,
-                            updating() ? ctx().file.CurTikNum : QString());
-      }))
-    return;
-  if (owner.isEmpty()) return;
-  StageAndShowMsg(u"מס' קישור זה קיים כבר ללקוח זה !, בתיק מס' : "_s + owner, msg::Exclamation | msg::Rtl,
-                  u"מס' קישור"_s);
-  FocusBackSelected(MyMaskEdBox[4]);
-}
-
-// ---- Pickers ----
-
-void FormFiles::openPicker(int index) {
-  MaskEdBox* box = MyMaskEdBox[index];
-  switch (index) {
-    case 0:
-    case 9: {
-      FormIndexFiles* search = formInstance<FormIndexFiles>();
-      search->PvsForm = this;
-      search->show();
-      search->raise();
-      search->activateWindow();
-      ctx().pick.PickBox = box;
-      return;
-    }
-    case 1:
-      OpenPickerForm(this, formInstance<FormSogTik>(), box, LabelSogTik);
-      return;
-    case 2:
-      if (fileLinks().openClientIndex) fileLinks().openClientIndex(this, box, LabelLakoh);
-      return;
-    case 4:
-      OpenPickerForm(this, formInstance<FormSogHoz>(), box, LabelSogHozlp);
-      return;
-    case 8:
-      if (fileLinks().openLawyerIndex) fileLinks().openLawyerIndex(this, box, LabelAdv);
-      return;
-    case 10:
-      OpenPickerForm(this, formInstance<FormSogMish>(), box, LabelSogMish);
-      return;
-    default:
-      return;
-  }
-}
-
-void FormFiles::pickerClicked(int index) {
-  ctx().pick.InPick = true;
-  openPicker(index);
-}
-
 bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -660,7 +454,7 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
         const bool hasPicker = i != 3 && i != 5 && i != 6 && i != 7;
         if (hasPicker && !ctx().pick.InPick) {
           ctx().pick.LastKeyCode = key::F2;
-          openPicker(i);
+          boxes->openPicker(i);
         }
         return true;
       }
@@ -701,11 +495,7 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   r.TikMikoshar = digitsText(MyMaskEdBox[9]->boxText(), 6);
   r.REM = MyText[2]->text();
   r.SIMON1 = QString::number(qMax(0, ComboStatus->currentIndex()));
-  if (ctx().file.CurSogTik == u"07"_s) {
-    if (ComboTvea->currentIndex() >= 0)
-      r.SOG_TVEA = QString::number(ComboTvea->currentIndex() + 1).rightJustified(2, u'0');
-    if (!TextHozi->text().isEmpty()) r.TVEA_HOZI = TextHozi->text();
-  }
+  SetClaim(r, ctx().file.CurSogTik, ComboTvea->currentIndex(), TextHozi->text());
   return true;
 }
 
@@ -759,7 +549,7 @@ void FormFiles::CmdOkClick() {
   if (!readRecordInto(record) || !runReported([&] { saved = UpdateTik(path, record); })) return;
   if (saved == TikSave::NotFound) {
     // The file was deleted meanwhile (at another workstation): nothing to write over.
-    StageAndShowMsg(kTikMissing, msg::Critical | msg::Rtl, kIllegal);
+    StageAndShowMsg(FileEntryBoxes::kTikMissing, msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
     return;
   }
   ctx().file.CurSogTik = record.Sog_Tik;
@@ -783,41 +573,8 @@ void FormFiles::enterGuidedState() {
   TimerBlink->start();
   PictureBack->setEnabled(false);
   CmdOk->setEnabled(false);
-  button5Open_ = LayoutOfType(ctx().file.CurSogTik).button5Enabled;
-  setStepsOpen(true);
-}
-
-void FormFiles::setStepsOpen(bool open) {
-  stepsOpen_ = open;
-  refreshSteps();
-}
-
-void FormFiles::refreshSteps() {
-  const FileLinks& links = fileLinks();
-  for (QAction* action : ToolbarKLT->actions()) {
-    const QString tag = action->data().toString();
-    if (tag.isEmpty()) continue;
-    const bool open = stepsOpen_ && (tag != u"pskdin"_s || button5Open_);
-    action->setProperty("stepOpen", open);
-    // A step whose window is not built yet stays disabled.
-    const bool ready = links.openGuidedStep && (!links.guidedStepReady || links.guidedStepReady(tag));
-    action->setEnabled(open && ready);
-  }
-  TfasiHozlpItem->setEnabled(stepButton(u"Tfasim"_s)->isEnabled());
-}
-
-void FormFiles::stepClicked(const QString& tag) {
-  ctx().pick.InPick = true;
-  const FileLinks& links = fileLinks();
-  if (!links.openGuidedStep) return;
-  // Position 5 of a bills file has no window of its own.
-  if (tag == u"pskdin"_s && ctx().file.CurSogTik.toInt() == 1) return;
-  QString number;
-  if (!runReported([&] {
-        number = GuidedStepNumber(ctx().paths.MainMdbPath, tag, ctx().file.CurTikNum, ctx().file.CurSogTik);
-      }))
-    return;
-  links.openGuidedStep(this, tag, LabelSogTik->text(), number);
+  steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+  steps->setOpen(true);
 }
 
 void FormFiles::blink() {

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace gvia {
 
+class FileEntryBoxes;
+class FileEntrySteps;
 class MaskEdBox;
 
 // The file entry window (caption "קליטת/עדכון תיק"): enters a new internal file or updates
@@ -80,41 +82,33 @@ class FormFiles : public QWidget {
   QToolBar* ToolbarHoz;
   QToolBar* ToolbarAdv;
   QToolBar* ToolbarMish;
-  // The guided steps: buttons by Tag ("zocim", "hiavim", "pskdin", "kranot", "peolot",
-  // "tezcoret", "Tfasim") at positions 1 to 13, and the forms button's menu item.
-  QToolBar* ToolbarKLT;
+  // The guided steps (see FileEntrySteps): a step's button by its tag, and whether the
+  // steps are open for the file (all buttons but position 5 by type), whatever windows are
+  // built behind them.
+  FileEntrySteps* steps;
   QAction* stepButton(const QString& tag) const;
-  QAction* TfasiHozlpItem;
+  bool guidedStepsOpen() const;
+  // The checks of the boxes as they are left, and their pickers (see FileEntryBoxes).
+  FileEntryBoxes* boxes;
 
-  // Whether the guided-step toolbar is open for the file (all buttons but position 5 by type),
-  // whatever windows are built behind it.
-  bool guidedStepsOpen() const { return stepsOpen_; }
+  // The window's state: a picker under way, adding a new file or updating one, and the type
+  // as typed.
+  bool picking() const;
+  bool adding() const;
+  bool updating() const;
+  QString typeText() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  bool picking() const;
-  bool adding() const;
-  bool updating() const;
   void resetFields();
-  void leaveBox(int index);
-  void leaveKishor();
-  void openPicker(int index);
-  void pickerClicked(int index);
   bool checkTikFields();
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();
-  void setStepsOpen(bool open);
-  void refreshSteps();
-  void stepClicked(const QString& tag);
   void blink();
-  QString typeText() const;
-
-  bool stepsOpen_ = true;
-  bool button5Open_ = true;
 };
 
 }  // namespace gvia

@@ -99,5 +99,22 @@ TEST(ReadOnlyGridTest, PicksOneWholeRowAtATime) {
   EXPECT_EQ(grid.view.currentIndex().row(), 0);
 }
 
+// The row the cards read their details from: the first while none is current, the current one
+// after a move; a move to a row the grid lacks leaves it where it is; none in an empty grid.
+TEST(ReadOnlyGridTest, StandsOnTheCurrentOrFirstRow) {
+  Grid g(true);
+  EXPECT_EQ(GridRow(&g.view), 0);
+  GoToGridRow(&g.view, 2);
+  EXPECT_EQ(GridRow(&g.view), 2);
+  for (int outside : {-1, 3}) {
+    GoToGridRow(&g.view, outside);
+    EXPECT_EQ(GridRow(&g.view), 2) << outside;
+  }
+  g.model.setRowCount(0);
+  EXPECT_EQ(GridRow(&g.view), -1);
+  GoToGridRow(&g.view, 0);
+  EXPECT_EQ(GridRow(&g.view), -1);
+}
+
 }  // namespace
 }  // namespace gvia

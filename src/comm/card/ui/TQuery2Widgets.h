@@ -53,11 +53,6 @@ inline QTimer* oneShot(QObject* parent, const QString& name, int ms) {
   return t;
 }
 
-inline void goToRow(QTableView* view, int row) {
-  if (!view->model() || row < 0 || row >= view->model()->rowCount()) return;
-  view->setCurrentIndex(view->model()->index(row, 0));
-}
-
 inline void startOnRowChange(QTableView* view, QTimer* timer) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, timer,
                    qOverload<>(&QTimer::start));
@@ -77,9 +72,8 @@ inline QTableView* grid(const QString& name, RecordsetModel* model, QWidget* par
 // The current row of a grid's recordset (the first when none is current), or nullptr when the
 // grid has none.
 inline Recordset* currentRow(QTableView* view, RecordsetModel* model) {
-  if (model->rowCount() == 0) return nullptr;
-  const QModelIndex current = view->currentIndex();
-  return &model->recordsetAt(current.isValid() ? current.row() : 0);
+  const int row = GridRow(view);
+  return row < 0 ? nullptr : &model->recordsetAt(row);
 }
 
 }  // namespace gvia::tquery2

@@ -142,7 +142,7 @@ void TikCardAccountTab::load(const TikCardData& d) {
   if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s)))
     LabelPayed->setText(moneyText(*paid));
   model->setRecordset(d.hishbon);
-  goToRow(DBGridHishbon, model->rowCount() - 1);
+  GoToGridRow(DBGridHishbon, model->rowCount() - 1);
   clearSumsToLine();
 }
 

@@ -152,7 +152,7 @@ void TikCardAlichTab::GetAlichim() {
   Recordset rows;
   if (!runReported([&] { rows = LoadAlichim(card_.CurTikHozlp, filter); })) return;
   model->setRecordset(rows);
-  goToRow(DBGridAlich, model->rowCount() - 1);
+  GoToGridRow(DBGridAlich, model->rowCount() - 1);
   TimerAlich->start();
 }
 

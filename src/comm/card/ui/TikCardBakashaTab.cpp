@@ -66,7 +66,7 @@ TikCardBakashaTab::TikCardBakashaTab(FormTQuery2& card) : QWidget(&card), card_(
       return;
     const int row = DBGridBakasha->currentIndex().row();
     card_.GetTables();
-    goToRow(DBGridBakasha, row);
+    GoToGridRow(DBGridBakasha, row);
     MsgBox(u"התיקון בוצע בהצלחה. נמחקו "_s + QString::number(deleted) + u" שורות כפולות."_s,
            msg::Information | msg::RtlReading, u"תיקון שורות כפולות"_s);
   });
@@ -87,7 +87,7 @@ void TikCardBakashaTab::clear() {
 
 void TikCardBakashaTab::load(const Recordset& bakasha) {
   model->setRecordset(bakasha);
-  goToRow(DBGridBakasha, model->rowCount() - 1);
+  GoToGridRow(DBGridBakasha, model->rowCount() - 1);
   TimerBakasha->start();
 }
 

@@ -69,7 +69,7 @@ void TikCardJudgmentTab::load(const TikCardData& d) {
   const QStringList texts = JudgmentTexts(d);
   for (int i = 0; i < texts.size(); ++i) LabelPsk[i]->setText(texts.at(i));
   checksModel->setRecordset(d.checks);
-  goToRow(DBGridChecks, 0);
+  GoToGridRow(DBGridChecks, 0);
   LabelCheckSum->setText(moneyText(d.checkSum));
   if (d.kind.toInt() == 1) {
     FramePskDin->hide();

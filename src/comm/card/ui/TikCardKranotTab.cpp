@@ -64,7 +64,7 @@ void TikCardKranotTab::clear() { model->setRecordset(Recordset()); }
 
 void TikCardKranotTab::load(const Recordset& kranot) {
   model->setRecordset(kranot);
-  goToRow(DBGridKranot, 0);
+  GoToGridRow(DBGridKranot, 0);
   TimerKlal->start();
 }
 

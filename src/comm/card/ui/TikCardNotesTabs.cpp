@@ -148,7 +148,7 @@ void TikCardRemarksTab::clear() {
 void TikCardRemarksTab::load(const Recordset& remarks) {
   model->setRecordset(remarks);
   if (model->rowCount() == 0) ComboPickRem->setCurrentIndex(0);
-  goToRow(DBGridRemarks2, model->rowCount() - 1);
+  GoToGridRow(DBGridRemarks2, model->rowCount() - 1);
   TimerRemarks2->start();
 }
 
@@ -285,7 +285,7 @@ void TikCardRemindTab::saveRemind() {
   card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   const Recordset& rows = model->recordset();
   for (int i = 0; i < rows.recordCount(); ++i)
-    if (rows.rows()[i].value(0).toLongLong() == saved) goToRow(DBGridRemind, i);
+    if (rows.rows()[i].value(0).toLongLong() == saved) GoToGridRow(DBGridRemind, i);
   MsgRtl(u"התזכורת נשמרה בהצלחה!"_s, u"תזכורת"_s, msg::Information);
 }
 
@@ -296,7 +296,7 @@ void TikCardRemindTab::clear() {
 
 void TikCardRemindTab::load(const Recordset& reminders) {
   model->setRecordset(reminders);
-  goToRow(DBGridRemind, model->rowCount() - 1);
+  GoToGridRow(DBGridRemind, model->rowCount() - 1);
   TimerRemind->start();
 }
 
@@ -318,7 +318,7 @@ void TikCardRemindTab::markDone() {
   const qint64 rowid = r->value(0).toLongLong();
   if (!runReported([&] { MarkRemindDone(rowid); })) return;
   card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
-  goToRow(DBGridRemind, row + 1 < model->rowCount() ? row + 1 : 0);
+  GoToGridRow(DBGridRemind, row + 1 < model->rowCount() ? row + 1 : 0);
 }
 
 bool TikCardRemindTab::eventFilter(QObject* watched, QEvent* event) {

@@ -63,7 +63,7 @@ void TikCardHodaotTab::clear() {
 
 void TikCardHodaotTab::load(const Recordset& hodaot) {
   model->setRecordset(hodaot);
-  goToRow(DBGridHodaot, model->rowCount() - 1);
+  GoToGridRow(DBGridHodaot, model->rowCount() - 1);
 }
 
 // ---- Information.
@@ -127,7 +127,7 @@ void TikCardMeidaTab::clear() { model->setRecordset(Recordset()); }
 
 void TikCardMeidaTab::load(const Recordset& meida) {
   model->setRecordset(meida);
-  goToRow(DBGridMeida, model->rowCount() - 1);
+  GoToGridRow(DBGridMeida, model->rowCount() - 1);
   TimerMeida->start();
 }
 

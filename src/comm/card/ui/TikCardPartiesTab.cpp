@@ -80,7 +80,7 @@ void TikCardPartiesTab::clear() {
 void TikCardPartiesTab::load(const Recordset& parties) {
   model->setRecordset(parties);
   if (parties.recordCount() > 0) {
-    goToRow(DBGrid, 0);
+    GoToGridRow(DBGrid, 0);
     if (TimerHaiav) TimerHaiav->start();
   }
   if (debtors_) Fill_Hiav_Flags();
