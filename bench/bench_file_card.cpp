@@ -3,9 +3,11 @@
 // remarks:
 // - Load: the card window's load of every tab, nominal (arg 0) and revalued to the working date
 //   by court interest over a price index that moves every month (arg 1);
-// - RawRows: the baseline: the rows the card shows read raw, one prepared statement per list on
-//   its own connection, every column: the file, its parties, its actions joined to their codes
-//   once, its principal sums with their kinds, cheques, judgment, diary and remarks.
+// - RawRows: the baseline: the rows the card reads, each once, read raw with one prepared
+//   statement per list on its own connection, every column touched: the file, the names of its
+//   type and client, its parties, its actions joined to their codes, its cheques, judgment,
+//   principal sums with their kinds, diary and remarks. The lists run the card's own SQL texts
+//   with the card's bound values, so that the baseline reads the same columns and joins.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include "BenchSupport.h"
 #include "core/data/Database.h"
 #include "core/ui/RecordsetModel.h"
+#include "filecard/CardLists.h"
 #include "filecard/ui/FormQuery2.h"
 
 namespace {
@@ -114,38 +117,50 @@ void BM_RawRows(benchmark::State& state) {
   office();
   sqlite3* db = nullptr;
   sqlite3_open_v2(gvia::ctx().paths.MainMdbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  const char* sqls[] = {
-      "SELECT * FROM TIKIM WHERE TikNum = ?",
-      "SELECT * FROM ZOCIM WHERE TIKNUM = ? ORDER BY NUMINTIK",
-      "SELECT * FROM HIAVIM WHERE TIKNUM = ? ORDER BY NUMINTIK",
-      "SELECT PEOLOT.*, SOGPEOLA.* FROM PEOLOT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE"
-      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.SOG_TIK = '01' ORDER BY PEOLOT.TARPEOLA, PEOLOT.NUMINTIK",
-      "SELECT KRANOT.*, SOGKEREN.NAME FROM KRANOT LEFT JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
-      " WHERE KRANOT.TIKNUM = ? ORDER BY KRANOT.NUMINTIK",
-      "SELECT * FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK",
-      "SELECT * FROM PSKDIN WHERE TikNum = ?",
-      "SELECT * FROM DIARY WHERE TIKNUM = ? ORDER BY TAR, Time",
-      "SELECT * FROM REMARKS WHERE TIKNUM = ? ORDER BY REM_NUM"};
-  std::vector<sqlite3_stmt*> statements;
-  for (const char* sql : sqls) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
-    statements.push_back(s);
+  const QString sogTik = gvia::ctx().file.CurSogTik;
+  using gvia::CardList;
+  auto list = [&](CardList l) { return gvia::CardListQuery(l, kTik, sogTik); };
+  // In the card's order; the file's type and client are looked up by their codes (the card's
+  // lookups read the whole code row).
+  const std::vector<gvia::ListQuery> queries{
+      {u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {kTik}},
+      {u"SELECT * FROM SOGTIK WHERE CODE = ? LIMIT 1"_s, {sogTik}},
+      {u"SELECT * FROM LAKOH WHERE NUM = ? LIMIT 1"_s, {u"000012"_s}},
+      list(CardList::Zocim),
+      list(CardList::Hiavim),
+      list(CardList::Actions),
+      list(CardList::Cheques),
+      {u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {kTik}},
+      list(CardList::Principal),
+      list(CardList::Diary),
+      list(CardList::Remarks)};
+  struct Raw {
+    sqlite3_stmt* statement = nullptr;
+    QList<QByteArray> params;
+  };
+  std::vector<Raw> statements;
+  for (const gvia::ListQuery& q : queries) {
+    Raw raw;
+    if (sqlite3_prepare_v2(db, q.sql.toUtf8().constData(), -1, &raw.statement, nullptr) != SQLITE_OK)
+      state.SkipWithError(sqlite3_errmsg(db));
+    for (const QVariant& p : q.params) raw.params << p.toString().toUtf8();
+    statements.push_back(raw);
   }
-  const QByteArray tik = kTik.toUtf8();
   for (auto _ : state) {
     const auto start = Clock::now();
     qint64 bytes = 0;
-    for (sqlite3_stmt* s : statements) {
+    for (const Raw& raw : statements) {
+      sqlite3_stmt* s = raw.statement;
       sqlite3_reset(s);
-      sqlite3_bind_text(s, 1, tik.constData(), int(tik.size()), SQLITE_STATIC);
+      for (int p = 0; p < raw.params.size(); ++p)
+        sqlite3_bind_text(s, p + 1, raw.params[p].constData(), int(raw.params[p].size()), SQLITE_STATIC);
       while (sqlite3_step(s) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(s); ++c) bytes += sqlite3_column_bytes(s, c);
     }
     benchmark::DoNotOptimize(bytes);
     state.SetIterationTime(secondsSince(start));
   }
-  for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
+  for (const Raw& raw : statements) sqlite3_finalize(raw.statement);
   sqlite3_close(db);
   state.SetLabel("baseline: the card's rows read raw");
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -219,11 +218,29 @@ bool sqlNotEmptyText(const QVariant& value) {
   return !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
+// Whether a comes after b in the order of their UTF-8 bytes, that is of their code points. UTF-16
+// units keep that order but for the surrogates, which stand for code points above every unit
+// from U+E000 up.
+bool codePointsAfter(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x == y) continue;
+    if (x >= 0xD800 && y >= 0xD800) {
+      const auto place = [](char16_t c) { return c >= 0xE000 ? c - 0x800 : c + 0x2000; };
+      return place(x) > place(y);
+    }
+    return x > y;
+  }
+  return a.size() > b.size();
+}
+
 // A stored value as SQL orders it: Null first, then numbers, texts (by their UTF-8 bytes) and
 // blobs.
 struct SqlOrderKey {
   int rank = 0;
   double number = 0.0;
+  QString text;
   QByteArray bytes;
   explicit SqlOrderKey(const QVariant& v) {
     if (v.isNull()) return;
@@ -235,7 +252,7 @@ struct SqlOrderKey {
         return;
       case QMetaType::QString:
         rank = 2;
-        bytes = v.toString().toUtf8();
+        text = v.toString();
         return;
       default:
         rank = 3;
@@ -244,7 +261,8 @@ struct SqlOrderKey {
   }
   bool operator>(const SqlOrderKey& o) const {
     if (rank != o.rank) return rank > o.rank;
-    return rank == 1 ? number > o.number : bytes > o.bytes;
+    if (rank == 1) return number > o.number;
+    return rank == 2 ? codePointsAfter(text, o.text) : bytes > o.bytes;
   }
 };
 
@@ -278,8 +296,10 @@ QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& 
     for (const auto& [key, row] : rows) {
       const double amount = row->at(scom).toDouble();
       double today = 0.0;
-      const QDate day = dateFromStorage(row->at(date));
-      if (revalue && day.isValid()) today = courtToday(amount, day);
+      if (revalue) {
+        const QDate day = dateFromStorage(row->at(date));
+        if (day.isValid()) today = courtToday(amount, day);
+      }
       total.add(amount, today);
     }
     total.close();
@@ -332,24 +352,25 @@ LawyerClientFigures lawyerClientOf(const QList<CardTotal>& classes) {
 // The card's actions list (CardList::Actions) holds the action's columns and then CODE, NAME,
 // AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK; the account lists hold the action's columns and then
 // CODE, NAME, HOVA_ZCOT and HATAKH. Keeps the rows `keep` accepts, in their order.
-Recordset accountListOf(const Recordset& cardActions, const std::function<bool(const QVariantList&, qsizetype)>& keep) {
+template <typename Keep>
+Recordset accountListOf(const Recordset& cardActions, Keep keep) {
   const QStringList& names = cardActions.fieldNames();
   const qsizetype own = names.size() - 6;  // the action's own columns
   if (own < 0) return {};
-  QList<qsizetype> columns;
-  for (qsizetype i = 0; i < own; ++i) columns << i;
-  columns << own << own + 1 << own + 3 << own + 4;
-  QStringList outNames;
-  for (qsizetype c : columns) outNames << names.at(c);
+  QStringList outNames = names.mid(0, own + 2);
+  outNames << names.at(own + 3) << names.at(own + 4);
   QList<QVariantList> out;
   for (const QVariantList& row : cardActions.rows()) {
     if (!keep(row, own)) continue;
+    // The action's columns, CODE and NAME, then HOVA_ZCOT and HATAKH.
     QVariantList kept;
-    kept.reserve(columns.size());
-    for (qsizetype c : columns) kept << row.at(c);
-    out << kept;
+    kept.reserve(own + 4);
+    kept.append(row.constBegin(), row.constBegin() + own + 2);
+    kept.append(row.at(own + 3));
+    kept.append(row.at(own + 4));
+    out.append(std::move(kept));
   }
-  return Recordset(outNames, out);
+  return Recordset(std::move(outNames), std::move(out));
 }
 
 }  // namespace

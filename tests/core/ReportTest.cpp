@@ -1,5 +1,8 @@
 #include <ctime>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtMath>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -8,6 +11,7 @@
 #include "core/errors/GviaError.h"
 #include "core/report/Report.h"
 #include "core/report/ReportDocument.h"
+#include "core/text/ReadingOrder.h"
 
 namespace gvia::report {
 namespace {
@@ -200,6 +204,71 @@ TEST_F(ReportTest, LongTextsWrapAndARowHigherThanAPageGoesOnOverThePages) {
       }
   EXPECT_GT(lines, 60);
   EXPECT_TRUE(texts.contains(QStringLiteral("קצר %p %P"))) << "page marks are for captions, not for data";
+}
+
+// A page is drawn from the glyphs of its texts, each shaped once: it must come out as
+// QPainter::drawText puts each text in its box (right to left, numbers kept in their order),
+// with blanks at the end of a value, centred and left-aligned captions, a number wider than its
+// column and an underlined title among them.
+TEST(ReportPaint, PagesLookAsEachTextDrawnInItsBox) {
+  ReportDecl d;
+  d.name = QStringLiteral("Looks");
+  d.caption = QStringLiteral("מראה");
+  d.reportHeader = Band{QStringLiteral("Section4"),
+                        {{Label{{}, QStringLiteral("כותרת abc 12"), 0, Align::Center, {24, true, true}}},
+                         {Label{{}, QStringLiteral("בסוף   "), 3000, Align::Right, {12}},
+                          Label{{}, QStringLiteral("C:\\GVIA\\file.txt שם"), 0, Align::Center, {10, true}}}}};
+  d.columns = {Column{QStringLiteral("א"), {QStringLiteral("A")}, 700},
+               Column{QStringLiteral("ב"), {QStringLiteral("B")}, 1000, {}, Align::Center},
+               Column{QStringLiteral("ג"), {QStringLiteral("C")}, 3000},
+               Column{QStringLiteral("ד"), {QStringLiteral("D")}, 1300, QStringLiteral("#,##0.00"), Align::Left}};
+  d.pageFooter = standardPageFooter();
+  QList<QVariantList> rows;
+  for (int i = 0; i < 12; ++i)
+    rows << QVariantList{QStringLiteral("%1  ").arg(i % 3), QStringLiteral("123456789012-%1").arg(i),
+                         i % 4 == 0 ? QStringLiteral("הערה ארוכה שנשברת לשורות עם English ומספר 12/05/2024 ועוד")
+                                    : QStringLiteral("שלום world %1 (abc-12)").arg(i % 2),
+                         -1234.5 * i};
+  const ReportDocument doc =
+      Report(d, Recordset({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, rows))
+          .layout();
+
+  const double scale = 0.1;
+  QImage drawn(qCeil(doc.pageSize().width() * scale), qCeil(doc.pageSize().height() * scale),
+               QImage::Format_Grayscale8);
+  drawn.fill(Qt::white);
+  QImage expected = drawn;
+  {
+    QPainter painter(&drawn);
+    painter.scale(scale, scale);
+    doc.paintPage(painter, 0);
+  }
+  {
+    QPainter painter(&expected);
+    painter.scale(scale, scale);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.setPen(QPen(Qt::black, 10));
+    for (const QLineF& l : doc.page(0).rules) painter.drawLine(l);
+    for (const PlacedText& t : doc.page(0).texts) {
+      painter.setFont(doc.font(t.font));
+      const int h = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
+      painter.drawText(t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
+                       IsolateLeftToRight(t.text));
+    }
+  }
+  // Edges may shade a little differently; a text out of its place or a missing underline does
+  // not stay within that.
+  int dark = 0, apart = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    const uchar* a = drawn.constScanLine(y);
+    const uchar* b = expected.constScanLine(y);
+    for (int x = 0; x < drawn.width(); ++x) {
+      dark += b[x] < 128;
+      apart += qAbs(int(a[x]) - int(b[x])) > 96;
+    }
+  }
+  EXPECT_GT(dark, 2000);
+  EXPECT_EQ(apart, 0);
 }
 
 TEST_F(ReportTest, CaptionsAreSetByNameAndAnEmptyReportHasOnePage) {

@@ -27,13 +27,13 @@ QString partyName(const QString& table, const QString& tikNum, const QString& pa
 
 // The LOCAL copy of the events, as the events report reads it.
 const TableDecl& localAvDecl() {
-  static const TableDecl decl{u"AV"_s,
-                              {textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s),
-                               textField(u"TIK"_s, 13), textField(u"CODE"_s, 4), textField(u"SIMON"_s, 1),
-                               dateField(u"TARAIROA"_s), dateField(u"DATEOPEN"_s), textField(u"NAME"_s, 70),
-                               textField(u"ZOCI_NAME"_s, 30), textField(u"HIAV_NAME"_s, 30),
-                               textField(u"YESHOT_BDIKA"_s, 100), textField(u"YESHOT_BDIKA_NAME"_s, 255)},
-                              {}};
+  static const TableDecl decl{
+      u"AV"_s,
+      {textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s), textField(u"TIK"_s, 13),
+       textField(u"CODE"_s, 4), textField(u"SIMON"_s, 1), dateField(u"TARAIROA"_s), dateField(u"DATEOPEN"_s),
+       textField(u"NAME"_s, 70), textField(u"ZOCI_NAME"_s, 30), textField(u"HIAV_NAME"_s, 30),
+       textField(u"YESHOT_BDIKA"_s, 100), textField(u"YESHOT_BDIKA_NAME"_s, 255)},
+      {}};
   return decl;
 }
 
@@ -68,8 +68,12 @@ bool KontTikInWorkMode(const QString& tikNum) {
       .isValid();
 }
 
-QString GetZociName(const QString& tikNum, const QString& partyNum) { return partyName(u"ZOCI"_s, tikNum, partyNum); }
-QString GetHiavName(const QString& tikNum, const QString& partyNum) { return partyName(u"HAIAV"_s, tikNum, partyNum); }
+QString GetZociName(const QString& tikNum, const QString& partyNum) {
+  return partyName(u"ZOCI"_s, tikNum, partyNum);
+}
+QString GetHiavName(const QString& tikNum, const QString& partyNum) {
+  return partyName(u"HAIAV"_s, tikNum, partyNum);
+}
 
 std::optional<QDate> YyyymmddToDateValue(const QString& text) {
   bool ok = false;
@@ -92,13 +96,34 @@ QString formatTikHozlp(const QString& tikNum) {
 }
 
 int tikCardTabForRecordType(const QString& type) {
-  static const QHash<QString, int> tabs{
-      {u"01"_s, 0}, {u"02"_s, 2}, {u"03"_s, 2}, {u"04"_s, 1}, {u"05"_s, 4}, {u"06"_s, 4}, {u"07"_s, 5},
-      {u"08"_s, 6}, {u"11"_s, 6}, {u"18"_s, 6}, {u"09"_s, 7}, {u"10"_s, 7}, {u"19"_s, 7}, {u"12"_s, 3},
-      {u"13"_s, 3}, {u"20"_s, 8}, {u"21"_s, 9}};
+  static const QHash<QString, int> tabs{{u"01"_s, 0}, {u"02"_s, 2}, {u"03"_s, 2}, {u"04"_s, 1}, {u"05"_s, 4},
+                                        {u"06"_s, 4}, {u"07"_s, 5}, {u"08"_s, 6}, {u"11"_s, 6}, {u"18"_s, 6},
+                                        {u"09"_s, 7}, {u"10"_s, 7}, {u"19"_s, 7}, {u"12"_s, 3}, {u"13"_s, 3},
+                                        {u"20"_s, 8}, {u"21"_s, 9}};
   if (type.isEmpty()) return -1;
   return tabs.value(type, 0);
 }
+
+namespace {
+
+// A date as the data stores it, yyyy-MM-dd, written from its parts: every event row of a mail
+// file carries two dates, and the general formatter costs more than the rest of the row.
+QString storedDate(const QDate& date) {
+  int year = 0, month = 0, day = 0;
+  if (date.isValid()) date.getDate(&year, &month, &day);
+  if (year < 1000 || year > 9999) return date.toString(u"yyyy-MM-dd"_s);
+  QString text(10, u'-');
+  QChar* out = text.data();
+  const auto put = [&](int at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + i] = QChar(u'0' + value % 10);
+  };
+  put(0, year, 4);
+  put(5, month, 2);
+  put(8, day, 2);
+  return text;
+}
+
+}  // namespace
 
 void InsertAvRow(const Database& db, const AvRow& row) {
   QString tik;
@@ -113,8 +138,8 @@ void InsertAvRow(const Database& db, const AvRow& row) {
   db.exec(
       u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, TARAIROA, DATEOPEN, YESHOT_BDIKA, YESHOT_BDIKA_NAME) "
       u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {row.lishka, row.mis, row.line, tik, row.code, row.eventDate, ctx().login.WorkDate,
-       row.types.isEmpty() ? QVariant() : QVariant(row.types),
+      {row.lishka, row.mis, row.line, tik, row.code, storedDate(row.eventDate),
+       storedDate(ctx().login.WorkDate), row.types.isEmpty() ? QVariant() : QVariant(row.types),
        row.typeNames.isEmpty() ? QVariant() : QVariant(row.typeNames)});
 }
 
@@ -141,14 +166,15 @@ int CopyEventsToLocal(const QString& selectSql, const QVariantList& params,
       return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
     };
     const QString code = value(u"CODE"_s).toString();
-    local.exec(u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, TARAIROA, DATEOPEN, NAME, ZOCI_NAME, "
-               u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-               {filled(u"LISHKA"_s), filled(u"MIS"_s), filled(u"LINE"_s), filled(u"TIK"_s), filled(u"CODE"_s),
-                filled(u"SIMON"_s), filled(u"TARAIROA"_s), filled(u"DATEOPEN"_s),
-                code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
-                tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik, u"01"_s)),
-                tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), filled(u"YESHOT_BDIKA"_s),
-                filled(u"YESHOT_BDIKA_NAME"_s)});
+    local.exec(
+        u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, SIMON, TARAIROA, DATEOPEN, NAME, ZOCI_NAME, "
+        u"HIAV_NAME, YESHOT_BDIKA, YESHOT_BDIKA_NAME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+        {filled(u"LISHKA"_s), filled(u"MIS"_s), filled(u"LINE"_s), filled(u"TIK"_s), filled(u"CODE"_s),
+         filled(u"SIMON"_s), filled(u"TARAIROA"_s), filled(u"DATEOPEN"_s),
+         code.isEmpty() ? QVariant() : QVariant(GetAiroaName(code)),
+         tik.isEmpty() ? QVariant() : QVariant(GetZociName(tik, u"01"_s)),
+         tik.isEmpty() ? QVariant() : QVariant(GetHiavName(tik, u"01"_s)), filled(u"YESHOT_BDIKA"_s),
+         filled(u"YESHOT_BDIKA_NAME"_s)});
     ++copied;
     if (progress) progress(i + 1, rows.recordCount());
   }
@@ -160,17 +186,19 @@ void MarkEventsSeen(const QList<AvKey>& shown) {
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
   for (const AvKey& key : shown)
-    db.exec(u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? AND (SIMON IS NULL OR SIMON <> '*')"_s,
-            {key.lishka, key.mis, key.line});
+    db.exec(
+        u"UPDATE AV SET SIMON = '*' WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? AND (SIMON IS NULL OR SIMON <> '*')"_s,
+        {key.lishka, key.mis, key.line});
   tx.commit();
 }
 
 void ToggleEventChecked(const AvKey& key) {
   const Database db = kont();
-  db.exec(u"UPDATE AV SET SIMON = CASE WHEN SIMON IS NULL THEN '1' WHEN SIMON IN ('1', '2', ' ', '') THEN NULL "
-          u"ELSE SIMON END WHERE rowid = (SELECT rowid FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? "
-          u"ORDER BY rowid LIMIT 1)"_s,
-          {key.lishka, key.mis, key.line});
+  db.exec(
+      u"UPDATE AV SET SIMON = CASE WHEN SIMON IS NULL THEN '1' WHEN SIMON IN ('1', '2', ' ', '') THEN NULL "
+      u"ELSE SIMON END WHERE rowid = (SELECT rowid FROM AV WHERE LISHKA IS ? AND MIS IS ? AND LINE IS ? "
+      u"ORDER BY rowid LIMIT 1)"_s,
+      {key.lishka, key.mis, key.line});
 }
 
 bool IsTikInIdList(const QString& tikNum) {
@@ -182,7 +210,8 @@ bool IsTikInIdList(const QString& tikNum) {
         u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
     if (first.recordCount() == 0) continue;
     if (first.text(u"SIMON"_s) == u"X"_s) return true;
-    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE ID = ? LIMIT 1"_s, {first.value(u"ID"_s)}).isValid()) return true;
+    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE ID = ? LIMIT 1"_s, {first.value(u"ID"_s)}).isValid())
+      return true;
   }
   return false;
 }
@@ -224,8 +253,7 @@ QString GetIdListText() {
 void BuildTikimToZociFromMail(const Database& db, const QByteArrayList& lines) {
   QStringList ids;
   const Recordset listed = db.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
-  for (const QVariantList& row : listed.rows())
-    ids << row.value(0).toString().trimmed();
+  for (const QVariantList& row : listed.rows()) ids << row.value(0).toString().trimmed();
   const QString searchName = ctx().office.ZociNameList.trimmed();
   for (const QByteArray& line : lines) {
     if (line.size() < 6) continue;

@@ -7,7 +7,10 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 #include <sqlite3.h>
 
 #include "core/data/Recordset.h"
@@ -217,6 +220,45 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) const 
   return value;
 }
 
+namespace {
+
+// The texts one column of a result has read, so that a text that comes again down the column (the
+// file's number, an action's code and its name) shares the string read first instead of making
+// another. A column whose texts keep differing (numbers, dates, free text) soon stops looking.
+class ColumnTexts {
+ public:
+  QVariant take(const Statement& s, int column) {
+    if (off_) return s.value(column, SQLITE_TEXT);
+    const QByteArrayView bytes = s.utf8Text(column);
+    for (const Kept& k : kept_)
+      if (qsizetype(k.bytes.size()) == bytes.size() && std::memcmp(k.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
+        ++hits_;
+        return k.value;
+      }
+    QVariant value(QString::fromUtf8(bytes));
+    if (kept_.size() < kKept) {
+      kept_.push_back({std::string(bytes.data(), size_t(bytes.size())), value});
+    } else if (++misses_ > 2 * kKept && misses_ > 2 * hits_) {
+      off_ = true;
+      kept_.clear();
+    }
+    return value;
+  }
+
+ private:
+  static constexpr size_t kKept = 8;
+  struct Kept {
+    std::string bytes;
+    QVariant value;
+  };
+  std::vector<Kept> kept_;
+  int hits_ = 0;
+  int misses_ = 0;
+  bool off_ = false;
+};
+
+}  // namespace
+
 Recordset Database::query(const QString& sql, const QVariantList& params) const {
   Statement& s = prepared(sql);
   s.bind(params);
@@ -226,11 +268,21 @@ Recordset Database::query(const QString& sql, const QVariantList& params) const 
   QStringList names = s.columnNames();
   const int columns = names.size();
   QList<QVariantList> rows;
+  // The first row is read as it stands; from the second on, texts that repeat are shared.
+  std::vector<ColumnTexts> texts;
   for (; more; more = s.step()) {
     QVariantList row;
     row.reserve(columns);
-    for (int i = 0; i < columns; ++i) row << s.value(i);
-    rows << std::move(row);
+    if (rows.isEmpty()) {
+      for (int i = 0; i < columns; ++i) row.append(s.value(i));
+    } else {
+      if (texts.empty()) texts.resize(size_t(columns));
+      for (int i = 0; i < columns; ++i) {
+        const int type = s.columnType(i);
+        row.append(type == SQLITE_TEXT ? texts[size_t(i)].take(s, i) : s.value(i, type));
+      }
+    }
+    rows.append(std::move(row));
   }
   s.reset();
   return Recordset(std::move(names), std::move(rows));

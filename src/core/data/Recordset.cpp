@@ -33,8 +33,9 @@ Recordset Recordset::ofRow(const Database& db, const QString& table, QStringList
 }
 
 int Recordset::fieldIndex(const QString& name) const {
+  // Letters fold one UTF-16 unit to one, so names of other lengths never match.
   for (int i = 0; i < names_.size(); ++i)
-    if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (names_.at(i).size() == name.size() && names_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 

@@ -162,8 +162,12 @@ QStringList Statement::columnNames() const {
   return names;
 }
 
-QVariant Statement::value(int column) const {
-  switch (sqlite3_column_type(statement_, column)) {
+QVariant Statement::value(int column) const { return value(column, columnType(column)); }
+
+int Statement::columnType(int column) const { return sqlite3_column_type(statement_, column); }
+
+QVariant Statement::value(int column, int type) const {
+  switch (type) {
     case SQLITE_INTEGER:
       return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
     case SQLITE_FLOAT:
@@ -180,6 +184,11 @@ QVariant Statement::value(int column) const {
     default:
       return QVariant();
   }
+}
+
+QByteArrayView Statement::utf8Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
 }
 
 int Statement::changes() const { return sqlite3_changes(connection_); }

@@ -43,6 +43,13 @@ class Statement {
   QString columnName(int column) const;
   QStringList columnNames() const;
   QVariant value(int column) const;
+  // The storage class of the column in the current row (SQLITE_INTEGER, SQLITE_FLOAT,
+  // SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL), and its value read as that class.
+  int columnType(int column) const;
+  QVariant value(int column, int type) const;
+  // The text of a column whose class is SQLITE_TEXT as its UTF-8 bytes, as stored (valid until
+  // the next step or reset).
+  QByteArrayView utf8Text(int column) const;
 
   // Rows changed by the last run of an INSERT, UPDATE or DELETE.
   int changes() const;

@@ -100,9 +100,9 @@ std::optional<double> numericValue(const QString& text) {
   }
   if (t.startsWith(shekel)) t = t.mid(1).trimmed();
   static const QRegularExpression number(QStringLiteral("^(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?$"));
+  static const QRegularExpression hasDigit(QStringLiteral("^[\\d,]*\\.?\\d"));
   const QRegularExpressionMatch m = number.match(t);
-  if (!m.hasMatch() || !t.contains(QRegularExpression(QStringLiteral("^[\\d,]*\\.?\\d"))))
-    return std::nullopt;
+  if (!m.hasMatch() || !t.contains(hasDigit)) return std::nullopt;
   t.remove(QLatin1Char(','));
   bool ok = false;
   const double value = t.toDouble(&ok);

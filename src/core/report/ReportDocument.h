@@ -36,6 +36,8 @@ class ReportDocument {
   QSizeF pageSize() const { return pageSize_; }  // twips
   const QString& caption() const { return caption_; }
   const PageContent& page(int index) const { return pages_[index]; }
+  // The font a placed text names by its index.
+  const QFont& font(int index) const { return fonts_[index]; }
 
   // Draws one page (0 based) with a painter whose coordinates are twips from the page's corner.
   void paintPage(QPainter& painter, int index) const;

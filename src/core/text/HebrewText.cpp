@@ -316,8 +316,13 @@ void moveRun(const char16_t* from, char16_t* to, qsizetype len) {
   std::memcpy(to, from, size_t(len) * sizeof(char16_t));
 }
 
-// DosVisualToWinLogical into `o`, which has room for the `n` characters.
-void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
+// The room past the end of a line that the run copies below may write into (leaving it as it
+// was).
+constexpr qsizetype kRunRoom = 16;
+
+// DosVisualToWinLogical into `o`, which has room for the `n` characters, or for n + kRunRoom
+// when `roomy`: the line is then put together in place instead of in a buffer of its own.
+void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o, bool roomy = false) {
   if (n == 0) return;
   const DosTables& t = dosTables();
   // The runs come out last first, a right-to-left run reversed: so a right-to-left character
@@ -327,16 +332,17 @@ void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
   // left-to-right bytes, and a run of up to sixteen characters is copied as one block (the
   // buffers keep sixteen characters of room past the line for it), so that a line of many short
   // runs costs little more than a long one.
-  constexpr qsizetype kRoom = 16;
+  constexpr qsizetype kRoom = kRunRoom;
   QVarLengthArray<char16_t, 256 + kRoom> fwd(n + kRoom);
-  QVarLengthArray<char16_t, 256 + kRoom> rev(n + kRoom);
+  QVarLengthArray<char16_t, 256 + kRoom> own(roomy ? 0 : n + kRoom);
+  char16_t* const rev = roomy ? o : own.data();
   const qsizetype words = (n + 63) / 64;
   QVarLengthArray<quint64, 4> ltr(words);
   std::fill(ltr.begin(), ltr.end(), 0);
   bool letters = false;
   qsizetype i = 0;
   for (; i + 16 <= n; i += 16)
-    ltr[i >> 6] |= quint64(convertChunk(t, in + i, fwd.data() + i, rev.data() + n - i - 16, letters)) << (i & 63);
+    ltr[i >> 6] |= quint64(convertChunk(t, in + i, fwd.data() + i, rev + n - i - 16, letters)) << (i & 63);
   for (; i < n; ++i) {
     fwd[i] = t.plain[in[i]];
     rev[n - 1 - i] = t.mirrored[in[i]];
@@ -351,7 +357,7 @@ void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
   // The run starts and ends of each word of the mask (an end is the first byte after a run),
   // paired in order; a run still open at the end of a word goes on into the next.
   qsizetype open = -1;
-  const auto restore = [&](qsizetype s, qsizetype e) { moveRun(fwd.data() + s, rev.data() + n - e, e - s); };
+  const auto restore = [&](qsizetype s, qsizetype e) { moveRun(fwd.data() + s, rev + n - e, e - s); };
   for (qsizetype w = 0; w < words; ++w) {
     const quint64 m = ltr[w];
     const quint64 before = (m << 1) | (open >= 0 ? 1 : 0);
@@ -375,7 +381,7 @@ void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
     }
   }
   if (open >= 0) restore(open, n);
-  std::memcpy(o, rev.data(), size_t(n) * sizeof(char16_t));
+  if (!roomy) std::memcpy(o, rev, size_t(n) * sizeof(char16_t));
 }
 
 }  // namespace
@@ -383,9 +389,11 @@ void dosVisualToLogicalInto(const unsigned char* in, qsizetype n, char16_t* o) {
 QString DosVisualToWinLogical(QByteArrayView dos) {
   const qsizetype n = dos.size();
   if (n == 0) return {};
-  QString out(n, Qt::Uninitialized);
+  // Built in the string itself, with room for the run copies past its end.
+  QString out(n + kRunRoom, Qt::Uninitialized);
   dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(dos.data()), n,
-                         reinterpret_cast<char16_t*>(out.data()));
+                         reinterpret_cast<char16_t*>(out.data()), true);
+  out.truncate(n);
   return out;
 }
 

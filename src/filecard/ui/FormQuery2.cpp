@@ -368,7 +368,11 @@ QWidget* FormQuery2::buildActionsTab() {
           [this] { LabelChars->setText(QString::number(TextSipor->toPlainText().size())); });
   connect(DBGridPeolot->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &FormQuery2::showActionRow);
-  connect(DataPeolot, &QAbstractItemModel::modelReset, this, &FormQuery2::showActionRow);
+  // A list that comes with rows has its first row made current as it comes (setRows), which
+  // shows that row; only an empty list is shown from its reset.
+  connect(DataPeolot, &QAbstractItemModel::modelReset, this, [this] {
+    if (DataPeolot->rowCount() == 0) showActionRow();
+  });
   LabelChars->setText(u"0"_s);
   return frame;
 }
@@ -395,7 +399,9 @@ QWidget* FormQuery2::buildDiaryTab() {
   layout->addLayout(line);
   connect(DBGridDiary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &FormQuery2::showDiaryRow);
-  connect(DataDiary, &QAbstractItemModel::modelReset, this, &FormQuery2::showDiaryRow);
+  connect(DataDiary, &QAbstractItemModel::modelReset, this, [this] {
+    if (DataDiary->rowCount() == 0) showDiaryRow();
+  });
   // A click or an arrow key moves the row first; the court follows once it has moved.
   connect(DBGridDiary, &QTableView::clicked, TimerCourt, qOverload<>(&QTimer::start));
   DBGridDiary->installEventFilter(this);

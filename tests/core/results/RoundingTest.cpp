@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "core/results/Rounding.h"
 
 namespace gvia {
@@ -34,6 +39,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundingTest,
                          [](const ::testing::TestParamInfo<RoundCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every result is the double of its own 15-digit text, as a typed amount would be: whatever the
+// value's size, sign, decimals and mode.
+TEST(RoundingTest, ResultIsItsOwnFifteenDigitText) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-6, 16);
+  std::uniform_int_distribution<int> decimals(0, 6);
+  for (int i = 0; i < 200000; ++i) {
+    const double value = mantissa(rng) * std::pow(10.0, exponent(rng));
+    const int d = decimals(rng);
+    for (const RoundMode mode : {RoundMode::HalfEven, RoundMode::HalfAwayFromZero}) {
+      const double r = RoundTo(value, d, mode);
+      char text[40];
+      std::snprintf(text, sizeof text, "%.15g", r);
+      ASSERT_EQ(std::strtod(text, nullptr), r) << value << " to " << d << " decimals";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace gvia

@@ -118,6 +118,25 @@ TEST_F(FileCardTest, OpeningShowsTheHeaderStatusAndTheTypesFrames) {
   EXPECT_EQ(card->LabelChars->text(), u"0"_s);
 }
 
+// The texts under the actions and diary lists show the first row of each load, and nothing
+// once a load brings no rows.
+TEST_F(FileCardTest, TheActionAndDiaryTextsFollowTheFirstRowOfEachLoad) {
+  mainSql(
+      u"INSERT INTO DIARY (NUM, TikNum, TAR, Memo, JUDGENAME) VALUES (1, '000001', '2024-03-02', 'שני', 'לוי'),"
+      " (2, '000001', '2024-03-01', 'ראשון', 'כהן')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->TextSipor->toPlainText(), u"סיפור של שלושים ושבעה תווים בדיוק כאן"_s);
+  EXPECT_EQ(card->TextMemo->toPlainText(), u"ראשון"_s);
+  EXPECT_EQ(card->LabelJudge->text(), u"כהן"_s);
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"01"_s;
+  card->Fill_Query(false);
+  EXPECT_EQ(card->TextSipor->toPlainText(), QString());
+  EXPECT_EQ(card->TextMemo->toPlainText(), QString());
+  EXPECT_EQ(card->LabelJudge->text(), QString());
+}
+
 // The load reads in one transaction; it never stays open after it, or other workstations could
 // not write to the office.
 TEST_F(FileCardTest, ALoadLeavesNoTransactionOpen) {

@@ -1,15 +1,13 @@
 #pragma once
 
-// Small pieces that the card's files share: the texts its labels start from, labels that
+// Small pieces that the card's tabs share: the texts its labels start from, labels that
 // remember their design text, one-shot timers, the read-only grids and their current row.
 
-#include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
-#include <optional>
 
 #include "core/data/Recordset.h"
 #include "core/ui/ReadOnlyGrid.h"
@@ -32,18 +30,6 @@ inline QLabel* valueLabel(const QString& name, QWidget* parent, const QString& d
 }
 
 inline QString indexed(const QString& name, int i) { return u"%1(%2)"_s.arg(name).arg(i); }
-
-inline QString dateOf(const QVariant& v) {
-  const QDate d = dateFromStorage(v);
-  return d.isValid() ? d.toString(kDmy) : QString();
-}
-
-inline std::optional<double> numberOf(const QVariant& v) {
-  bool ok = false;
-  const double d = v.toString().trimmed().toDouble(&ok);
-  if (v.isNull() || !ok) return std::nullopt;
-  return d;
-}
 
 inline QTimer* oneShot(QObject* parent, const QString& name, int ms) {
   auto* t = new QTimer(parent);

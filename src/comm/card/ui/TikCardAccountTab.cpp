@@ -139,7 +139,7 @@ void TikCardAccountTab::load(const TikCardData& d) {
     if (f.balance2) LabelYetraHiovZecoiLehayom->setText(plainMoneyText(*f.balance2));
   }
   if (f.balance1) LabelScum_TODAY->setText(shekelText(*f.balance1));
-  if (const std::optional<double> paid = numberOf(d.tik.value(u"TASH_AL_H"_s)))
+  if (const std::optional<double> paid = optionalNumber(d.tik.value(u"TASH_AL_H"_s)))
     LabelPayed->setText(moneyText(*paid));
   model->setRecordset(d.hishbon);
   GoToGridRow(DBGridHishbon, model->rowCount() - 1);

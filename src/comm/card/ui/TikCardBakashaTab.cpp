@@ -97,7 +97,7 @@ void TikCardBakashaTab::BakashaView() {
   Recordset* b = currentRow(DBGridBakasha, model);
   if (!b) return;
   QList<RichLine> lines;
-  const QString date = dateOf(b->value(u"BAKASHA_DT"_s));
+  const QString date = dateText(b->value(u"BAKASHA_DT"_s));
   if (!runReported([&] {
         lines = gvia::BakashaView(card_.CurTikHozlp, b->text(u"NUMERATOR"_s), date, b->text(u"MEGISH_K"_s));
       }))

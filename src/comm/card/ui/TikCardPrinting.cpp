@@ -112,9 +112,9 @@ AlichBlock blockOf(const Recordset& a, const QLabel* const* labels, const QStrin
   b.num = a.text(u"NUM"_s);
   b.kind = a.text(u"K"_s);
   b.kindText = a.text(u"KIND_TEUR"_s);
-  b.bakashaDt = dateOf(a.value(u"BAKASHA_DT"_s));
-  b.isbDt = dateOf(a.value(u"ISB_DT"_s));
-  b.mesiraDt = dateOf(a.value(u"MESIRA_DT"_s));
+  b.bakashaDt = dateText(a.value(u"BAKASHA_DT"_s));
+  b.isbDt = dateText(a.value(u"ISB_DT"_s));
+  b.mesiraDt = dateText(a.value(u"MESIRA_DT"_s));
   for (int i = 0; i < 29; ++i) b.labels[i] = labels[i]->text();
   b.hiavLine = hiavLine;
   b.perut = perut;
@@ -164,7 +164,7 @@ void TikCardPrinting::Choose_Bakasha(const QString& HahProtFirst) {
   Recordset* b = currentRow(card_.bakasha->DBGridBakasha, card_.bakasha->model);
   if (!b || !card_.data) return;
   const BakashaRequest request{b->text(u"NUMERATOR"_s), b->text(u"H_NUM"_s),
-                               dateOf(b->value(u"BAKASHA_DT"_s)), b->text(u"MEGISH_K"_s)};
+                               dateText(b->value(u"BAKASHA_DT"_s)), b->text(u"MEGISH_K"_s)};
   runReported([&] {
     const QString path =
         writePage(u"TikBakasha.html"_s,
@@ -312,9 +312,9 @@ void TikCardPrinting::printAlichBlock(TwipsPrinter& p, int height) {
   at(PrintX + 3300, a->text(u"KIND_TEUR"_s));
   PrintLabelAsOnScreen(p, card_.alich->LabelHiav, card_.alich->FrameAlich);
   PrintY += 250;
-  at(PrintX, u"ת. בקשה: "_s + dateOf(a->value(u"BAKASHA_DT"_s)));
-  at(PrintX + 3000, u"ת. ביצוע: "_s + dateOf(a->value(u"ISB_DT"_s)));
-  at(PrintX + 6000, u"ת. מסירה: "_s + dateOf(a->value(u"MESIRA_DT"_s)));
+  at(PrintX, u"ת. בקשה: "_s + dateText(a->value(u"BAKASHA_DT"_s)));
+  at(PrintX + 3000, u"ת. ביצוע: "_s + dateText(a->value(u"ISB_DT"_s)));
+  at(PrintX + 6000, u"ת. מסירה: "_s + dateText(a->value(u"MESIRA_DT"_s)));
   PrintY += 100;
   for (const QLabel* l : card_.alich->LabelAlich) PrintLabelAsOnScreen(p, l, card_.alich->FrameAlich);
   PrintY += height;
