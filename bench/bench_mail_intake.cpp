@@ -20,9 +20,9 @@
 
 #include "BenchSupport.h"
 #include "comm/mail/MailFile.h"
-#include "comm/mail/MailLayouts.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/KontTables.h"
 

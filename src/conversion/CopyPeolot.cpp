@@ -5,12 +5,12 @@
 #include <QVariantMap>
 #include <algorithm>
 
-#include "conversion/MdbSource.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/readers/MdbSource.h"
 
 namespace gvia {
 

@@ -3,12 +3,12 @@
 #include <QDate>
 #include <QVariantMap>
 
-#include "conversion/XlsSheet.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/readers/XlsSheet.h"
 
 namespace gvia {
 

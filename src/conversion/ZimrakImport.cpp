@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "conversion/DosFolder.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"

@@ -1,5 +1,6 @@
 #include "reference/KontCodeTables.h"
 
+#include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
 #include "reference/CodePickers.h"
@@ -99,6 +100,20 @@ QVariant ToggleEventMark(const QString& kontPath, qint64 rowid) {
   if (stored != mark) db.exec(u"UPDATE AIROA SET SIMON = ? WHERE rowid = ?"_s, {stored, rowid});
   tx.commit();
   return stored;
+}
+
+QString GetAiroaName(const QString& code) {
+  return Database::open(ctx().paths.KontMdbPath)
+      .scalar(u"SELECT NAME FROM AIROA WHERE CODE = ? ORDER BY rowid LIMIT 1"_s, {code})
+      .toString();
+}
+
+QString GetTeurFromTables1(const QString& tableNum, const QString& code) {
+  return Database::open(ctx().paths.KontMdbPath)
+      .scalar(u"SELECT TEUR FROM TABLES1 WHERE TABLE_NUM = ? AND KOD_NUM_1 = ? ORDER BY rowid LIMIT 1"_s,
+              {tableNum, code})
+      .toString()
+      .trimmed();
 }
 
 }  // namespace gvia

@@ -8,8 +8,8 @@
 #include "core/data/Recordset.h"
 
 // The Execution Office's lists as the communication database keeps them, shown one at a time
-// by the code-table browser, and the mark of the events table (AIROA.SIMON "*") that chooses
-// which received events the mail intake lists.
+// by the code-table browser; the texts of their codes; and the mark of the events table
+// (AIROA.SIMON "*") that chooses which received events the mail intake lists.
 
 namespace gvia {
 
@@ -31,5 +31,12 @@ Recordset OpenKontCodeTable(const QString& kontPath, const KontCodeTable& table)
 // Toggles the mark of the event row: "*" becomes empty (Null), empty becomes "*"; any other
 // mark stays. Returns the mark stored.
 QVariant ToggleEventMark(const QString& kontPath, qint64 rowid);
+
+// The name of an event code (AIROA), or empty; read on the communication database of the
+// office's paths.
+QString GetAiroaName(const QString& code);
+// The text of a code of one of the Execution Office's code lists (TABLES1), trimmed, or empty;
+// read on the communication database of the office's paths.
+QString GetTeurFromTables1(const QString& tableNum, const QString& code);
 
 }  // namespace gvia

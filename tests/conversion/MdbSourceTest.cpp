@@ -6,8 +6,8 @@
 
 #include "MdbFileWriter.h"
 #include "TestSupport.h"
-#include "conversion/MdbSource.h"
 #include "core/errors/GviaError.h"
+#include "core/readers/MdbSource.h"
 
 namespace gvia::test {
 namespace {

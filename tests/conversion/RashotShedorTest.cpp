@@ -6,11 +6,11 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "conversion/RashotShedorImport.h"
-#include "conversion/XlsSheet.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/readers/XlsSheet.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 

@@ -7,9 +7,9 @@
 
 #include "ConversionFixtures.h"
 #include "TestSupport.h"
-#include "conversion/XlsReaderFormat.h"
-#include "conversion/XlsSheet.h"
 #include "core/errors/GviaError.h"
+#include "core/readers/XlsReaderFormat.h"
+#include "core/readers/XlsSheet.h"
 
 namespace gvia::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <QDate>
 
 #include "TestSupport.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"

@@ -8,9 +8,9 @@
 #include <chrono>
 
 #include "FuzzSupport.h"
-#include "conversion/MdbReaderFormat.h"
-#include "conversion/MdbSource.h"
 #include "core/errors/GviaError.h"
+#include "core/readers/MdbReaderFormat.h"
+#include "core/readers/MdbSource.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <QFile>
 
 #include "FuzzSupport.h"
-#include "comm/files/KontTvRefresh.h"
 #include "comm/files/TikCompare.h"
 #include "conversion/CopyPeolot.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "schema/builders/KontTvRefresh.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // end that process only; what reaches the program is the reader's output, so this target feeds
 // arbitrary bytes as that output to XlsSheet (its checks, the cell values, titles and rows).
 #include "FuzzSupport.h"
-#include "conversion/XlsSheet.h"
 #include "core/errors/GviaError.h"
+#include "core/readers/XlsSheet.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gvia::fuzz::startApplication();

@@ -1,5 +1,5 @@
 #include "PartiesOfficeTest.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/data/Database.h"
 #include "parties/PartySearch.h"
 #include "parties/PostalCodes.h"

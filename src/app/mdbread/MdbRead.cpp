@@ -1,5 +1,5 @@
 // gvia-mdbread: writes one table of an older office's Access database (".mdb") to standard
-// output in the form conversion/MdbReaderFormat.h describes. The program reads the database in a
+// output in the form core/readers/MdbReaderFormat.h describes. The program reads the database in a
 // process of its own because libmdb loops without end, or grows until the memory runs out, on
 // some damaged files; started by ReadMdbTable under a time and a memory limit, whatever happens
 // here cannot reach the program or its data.
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "conversion/MdbReaderFormat.h"
-#include "conversion/ReaderOutputWriter.h"
+#include "core/readers/MdbReaderFormat.h"
+#include "core/readers/ReaderOutputWriter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // gvia-xlsread: writes every cell of the first sheet of an Excel 97-2003 workbook to standard
-// output in the form conversion/XlsReaderFormat.h describes. The program reads the workbook
+// output in the form core/readers/XlsReaderFormat.h describes. The program reads the workbook
 // in a process of its own because freexl can overrun its buffers on a damaged file; started by
 // XlsSheet::read under a time and a memory limit, whatever happens here cannot reach the
 // program's data.
@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/ReaderOutputWriter.h"
-#include "conversion/XlsReaderFormat.h"
+#include "core/readers/ReaderOutputWriter.h"
+#include "core/readers/XlsReaderFormat.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "bank/leumi/BankOutLayout.h"
 #include "comm/mail/MailFile.h"
-#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
+#include "formats/MailLayouts.h"
 
 namespace gvia {
 

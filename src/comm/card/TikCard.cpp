@@ -9,6 +9,7 @@
 #include "core/data/Database.h"
 #include "core/report/Report.h"
 #include "core/text/TextHelpers.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 

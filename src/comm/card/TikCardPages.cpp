@@ -10,6 +10,7 @@
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/text/TextHelpers.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 

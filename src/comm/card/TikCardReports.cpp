@@ -5,7 +5,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataCleanup.h"
 #include "core/data/Database.h"
-#include "core/data/RemarksReport.h"
+#include "comm/card/RemarksReport.h"
 
 namespace gvia {
 

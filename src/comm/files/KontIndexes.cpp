@@ -1,12 +1,13 @@
 #include "comm/files/KontIndexes.h"
 
 #include "comm/mail/MailEvents.h"
-#include "comm/mail/MailLayouts.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
+#include "formats/MailLayouts.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 

@@ -8,13 +8,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "conversion/MdbSource.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/export/ExcelExport.h"
 #include "core/files/FileSystem.h"
+#include "core/readers/MdbSource.h"
 #include "schema/builders/LocalTables.h"
 
 namespace gvia {

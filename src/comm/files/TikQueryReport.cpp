@@ -14,6 +14,7 @@
 #include "core/files/FileSystem.h"
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
+#include "reference/KontCodeTables.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {

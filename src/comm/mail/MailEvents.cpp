@@ -6,6 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
 #include "core/text/HebrewText.h"
+#include "reference/KontCodeTables.h"
 #include "schema/builders/TableBuilder.h"
 
 namespace gvia {
@@ -22,11 +23,6 @@ QString partyName(const QString& table, const QString& tikNum, const QString& pa
       {tikNum, partyNum});
   if (rs.recordCount() == 0 || rs.isNull(u"L_NAME"_s)) return {};
   return rs.text(u"L_NAME"_s) + u' ' + rs.text(u"F_NAME"_s);
-}
-
-TikCardOpener& opener() {
-  static TikCardOpener o;
-  return o;
 }
 
 // The LOCAL copy of the events, as the events report reads it.
@@ -72,23 +68,11 @@ bool KontTikInWorkMode(const QString& tikNum) {
       .isValid();
 }
 
-QString GetAiroaName(const QString& code) {
-  return kont().scalar(u"SELECT NAME FROM AIROA WHERE CODE = ? ORDER BY rowid LIMIT 1"_s, {code}).toString();
-}
-
 QString GetZociName(const QString& tikNum, const QString& partyNum) {
   return partyName(u"ZOCI"_s, tikNum, partyNum);
 }
 QString GetHiavName(const QString& tikNum, const QString& partyNum) {
   return partyName(u"HAIAV"_s, tikNum, partyNum);
-}
-
-QString GetTeurFromTables1(const QString& tableNum, const QString& code) {
-  return kont()
-      .scalar(u"SELECT TEUR FROM TABLES1 WHERE TABLE_NUM = ? AND KOD_NUM_1 = ? ORDER BY rowid LIMIT 1"_s,
-              {tableNum, code})
-      .toString()
-      .trimmed();
 }
 
 std::optional<QDate> YyyymmddToDateValue(const QString& text) {
@@ -110,9 +94,6 @@ QString formatTikHozlp(const QString& tikNum) {
   if (n.size() != 10) return n;
   return n.left(2) + u'-' + n.mid(2, 5) + u'-' + n.mid(7, 2) + u'-' + n.mid(9, 1);
 }
-
-void setTikCardOpener(TikCardOpener o) { opener() = std::move(o); }
-const TikCardOpener& tikCardOpener() { return opener(); }
 
 int tikCardTabForRecordType(const QString& type) {
   static const QHash<QString, int> tabs{{u"01"_s, 0}, {u"02"_s, 2}, {u"03"_s, 2}, {u"04"_s, 1}, {u"05"_s, 4},

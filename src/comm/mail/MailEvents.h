@@ -21,27 +21,18 @@ namespace gvia {
 bool KontTikExists(const QString& tikNum);
 // The file is in TIK and unmarked or archived ("A").
 bool KontTikInWorkMode(const QString& tikNum);
-// The name of an event code, or empty.
-QString GetAiroaName(const QString& code);
 // Last name, a blank and first name of a file's creditor or debtor by its number in the file;
 // empty when the party or its last name is missing.
 QString GetZociName(const QString& tikNum, const QString& partyNum);
 QString GetHiavName(const QString& tikNum, const QString& partyNum);
-// The text of a code of one of the Execution Office's code lists (TABLES1), trimmed, or empty.
-QString GetTeurFromTables1(const QString& tableNum, const QString& code);
 // A yyyymmdd text as a date: a null date when the text's value is 0 or less; std::nullopt when
 // its digits form no date.
 std::optional<QDate> YyyymmddToDateValue(const QString& text);
 // The file number with the mask 00-00000-00-0.
 QString formatTikHozlp(const QString& tikNum);
 
-// The execution-office file card registers here how it is opened for a file number, on which
-// tab (-1 keeps the card's tab) and for which window to return to (null: the main window);
-// until it does, nothing opens it.
-using TikCardOpener = std::function<void(const QString& tikNum, int tab, QObject* caller)>;
-void setTikCardOpener(TikCardOpener opener);
-const TikCardOpener& tikCardOpener();
-// The card's tab for an event by the first record type of its YESHOT_BDIKA.
+// The tab of the execution-office file card (the window "FormTQuery2") for an event by the
+// first record type of its YESHOT_BDIKA.
 int tikCardTabForRecordType(const QString& type);
 
 // ---- The events log.

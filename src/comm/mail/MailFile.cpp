@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 
 #include "comm/mail/MailEvents.h"
-#include "comm/mail/MailLayouts.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/text/CodePage1255.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/TableBuilder.h"
 

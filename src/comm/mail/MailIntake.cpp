@@ -10,13 +10,13 @@
 #include <chrono>
 
 #include "comm/mail/MailEvents.h"
-#include "comm/mail/MailLayouts.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/files/Processes.h"
+#include "formats/MailLayouts.h"
 
 namespace gvia {
 

@@ -8,6 +8,7 @@
 #include "core/data/Recordset.h"
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "formats/MailLayouts.h"
 
 namespace gvia {
 

@@ -14,11 +14,11 @@
 
 #include "clients/ui/FormIndexLakoh.h"
 #include "conversion/RashotShedorImport.h"
-#include "conversion/XlsSheet.h"
 #include "core/context/AppContext.h"
 #include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/readers/XlsSheet.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 

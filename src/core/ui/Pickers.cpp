@@ -18,10 +18,8 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickerButton.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/WindowRules.h"
-#include "parties/PartyRecords.h"
-#include "parties/ui/PartiesInTik.h"
-#include "reference/ui/FormCode.h"
 
 namespace gvia {
 
@@ -188,23 +186,6 @@ void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const 
 
 namespace {
 
-void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
-  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller,
-                   box);
-}
-
-}  // namespace
-
-void OpenHiavimInTik(QWidget* caller, QLineEdit* box) {
-  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box);
-}
-
-void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
-  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box);
-}
-
-namespace {
-
 void lookupOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                  const QString& title, QWidget* caller, bool zeroIsCode) {
   if (ctx().pick.InPick) return;
@@ -224,16 +205,10 @@ void lookupOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName
     focusSelected(box);
     return;
   }
-  FormCode* form = formInstance<FormCode>();
-  form->MyMaskEdBox->setBoxText(box->displayText());
-  form->LabelSogName->setText(title);
   ctx().pick.PickLabel = label;
   ctx().pick.PickBox = box;
   ctx().pick.PickData = data;
-  form->PvsForm = caller;
-  form->show();
-  form->activateWindow();
-  form->MyText->setFocus(Qt::OtherFocusReason);
+  WindowRegistry::open(u"FormCode"_s, WindowRequest{caller, {}, box->displayText(), nullptr, title});
   LoadKeyboardLayout(kHebrewLayout);
 }
 

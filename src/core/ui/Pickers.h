@@ -94,14 +94,9 @@ bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& index
 // comes back into the box and label of the calling window.
 void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const PickTable& data,
                           const QString& number, const std::function<PickerForm*()>& entryForm);
-// The per-file party lists on the parties of the current file (CurTikNum) in number order,
-// for a field of the calling window: the debtors (the debtor, action and execution-office
-// forms) and the creditors (the creditor form).
-void OpenHiavimInTik(QWidget* caller, QLineEdit* box);
-void OpenZocimInTik(QWidget* caller, QLineEdit* box);
-
 // Lookups on leaving a code field. The table is the code table the field names; its code is
-// the box's text written "00". A missing code asks whether to open it and opens the code form.
+// the box's text written "00". A missing code asks whether to open it and opens the code form
+// (the window "FormCode", by the window registry).
 void ShowCodeNameOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                        const QString& title, QWidget* caller);
 // The same for a field where "00" is a code of its own: the lookup runs for "00" too.

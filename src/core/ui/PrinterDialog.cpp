@@ -15,4 +15,14 @@ bool AskForPrinter(QPrinter& printer, QWidget* parent, bool offerSelection, bool
   return dialog.exec() == QDialog::Accepted;
 }
 
+PaperPrintDialog& paperPrintDialog() {
+  static PaperPrintDialog dialog = [](QPrinter& printer, QWidget* parent) {
+    QPrintDialog d(&printer, parent);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    d.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    return d.exec() == QDialog::Accepted;
+  };
+  return dialog;
+}
+
 }  // namespace gvia

@@ -24,6 +24,8 @@ void WindowRegistry::add(const QString& name, WindowOpener opener, std::function
   openers().insert(name, Entry{std::move(opener), std::move(instance)});
 }
 
+void WindowRegistry::remove(const QString& name) { openers().remove(name); }
+
 bool WindowRegistry::has(const QString& name) { return openers().contains(name); }
 
 QStringList WindowRegistry::names() {

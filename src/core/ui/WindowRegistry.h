@@ -38,6 +38,8 @@ class WindowRegistry {
   // Registers (or replaces) the opener of a name; `instance` gives the window without showing
   // it (for a caller that guards it behind a password first), where it has one.
   static void add(const QString& name, WindowOpener opener, std::function<QWidget*()> instance = {});
+  // Forgets a name, so that it opens nothing again (a test's stand-in taken away).
+  static void remove(const QString& name);
   static bool has(const QString& name);
   static QStringList names();
   // Opens the window of a name; an unknown name opens nothing and returns nullptr.

@@ -21,7 +21,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
 #include "core/results/SharedLookups.h"
@@ -33,6 +32,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/WindowRegistry.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "core/ui/ReportError.h"
@@ -166,11 +166,11 @@ FormDiaryList::FormDiaryList(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bottom = new QHBoxLayout;
   auto* hozlp = new QPushButton(u"תיק הוצל\"פ"_s, this);
   hozlp->setObjectName(u"CmdHozlp"_s);
-  hozlp->setEnabled(bool(tikCardOpener()));
+  hozlp->setEnabled(WindowRegistry::has(u"FormTQuery2"_s));
   connect(hozlp, &QPushButton::clicked, this, [this] {
     QTreeWidgetItem* item = list_->currentItem();
     const QString tik = item ? RemoveDashes(item->text(4)).trimmed() : QString();
-    if (!tik.isEmpty() && tikCardOpener()) tikCardOpener()(tik, -1, this);
+    if (!tik.isEmpty() && WindowRegistry::has(u"FormTQuery2"_s)) WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, tik});
   });
   auto* pneme = new QPushButton(u"תיק פנימי"_s, this);
   pneme->setObjectName(u"CmdPneme"_s);
@@ -360,11 +360,11 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* buttons = new QHBoxLayout;
   auto* gotoTik = new QPushButton(u"כניסה לתיק"_s, this);
   gotoTik->setObjectName(u"CmdGotoTik"_s);
-  gotoTik->setEnabled(bool(tikCardOpener()));
+  gotoTik->setEnabled(WindowRegistry::has(u"FormTQuery2"_s));
   connect(gotoTik, &QPushButton::clicked, this, [this] {
     const QModelIndex current = grid_->currentIndex();
-    if (model_->rowCount() == 0 || !current.isValid() || !tikCardOpener()) return;
-    tikCardOpener()(model_->recordsetAt(current.row()).text(u"TIK_NUM"_s), -1, this);
+    if (model_->rowCount() == 0 || !current.isValid() || !WindowRegistry::has(u"FormTQuery2"_s)) return;
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, model_->recordsetAt(current.row()).text(u"TIK_NUM"_s)});
   });
   auto* cancel = new QPushButton(u"סגור"_s, this);
   cancel->setObjectName(u"CmdCancel"_s);

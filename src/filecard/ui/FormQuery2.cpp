@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include "actions/ui/FormPeolot.h"
-#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/data/RecordHelpers.h"
 #include "core/input/CodeLookup.h"
@@ -854,8 +853,8 @@ bool FormQuery2::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[13]) openLinkedFile();
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelTik[7] && !CardTikHozlp.isEmpty() &&
-      tikCardOpener())
-    tikCardOpener()(CardTikHozlp, -1, this);
+      WindowRegistry::has(u"FormTQuery2"_s))
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, CardTikHozlp});
   return QWidget::eventFilter(watched, event);
 }
 

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "comm/mail/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/InputChecks.h"
@@ -13,6 +12,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormFiles.h"

@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/input/InputChecks.h"

@@ -4,7 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/input/NumberText.h"
-#include "comm/mail/MailEvents.h"
+#include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
 
 namespace gvia {

@@ -29,8 +29,8 @@
 #include "core/ui/PageWindowFrame.h"
 #include "core/ui/PrintAndArchiveForm.h"
 #include "core/ui/PrintFormByTags.h"
+#include "core/ui/PrinterDialog.h"
 #include "core/ui/ReportError.h"
-#include "forms/requests/ui/RequestForm.h"
 
 namespace gvia {
 
@@ -400,7 +400,7 @@ bool HatraaWindow::printPaper(bool showPrinter) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   int copies = 1;
   if (showPrinter) {
-    if (!RequestForm::printDialog()(printer, this)) return false;
+    if (!paperPrintDialog()(printer, this)) return false;
     copies = std::max(1, printer.copyCount());
   } else {
     currentPrinter()(printer);

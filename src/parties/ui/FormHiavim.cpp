@@ -18,6 +18,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "parties/ui/PartiesInTik.h"
 
 namespace gvia {
 

@@ -11,6 +11,7 @@
 #include "core/input/NumberText.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/Pickers.h"
+#include "parties/ui/PartiesInTik.h"
 
 namespace gvia {
 

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/context/AppContext.h"
 #include "core/ui/Pickers.h"
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
@@ -185,6 +186,23 @@ void FormZocimInTik::hand(const Recordset& row) {
   if (!form) return;
   form->LabelAction->setText(u"עדכון זוכה"_s);
   form->LabelStatus->setText(u"קיים"_s);
+}
+
+namespace {
+
+void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller,
+                   box);
+}
+
+}  // namespace
+
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box);
+}
+
+void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
+  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box);
 }
 
 }  // namespace gvia

@@ -72,4 +72,10 @@ class FormZocimInTik : public PartiesInTik {
   void hand(const Recordset& row) override;
 };
 
+// The per-file party lists on the parties of the current file (CurTikNum) in number order,
+// for a field of the calling window: the debtors (the debtor, action and execution-office
+// forms) and the creditors (the creditor form).
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box);
+void OpenZocimInTik(QWidget* caller, QLineEdit* box);
+
 }  // namespace gvia

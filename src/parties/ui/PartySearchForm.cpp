@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/data/IndexPager.h"
 #include "core/input/CodeLookup.h"

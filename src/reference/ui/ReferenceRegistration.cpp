@@ -1,11 +1,13 @@
 #include "reference/ui/ReferenceRegistration.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/WindowRegistry.h"
 #include "reference/ui/FeeScaleForm.h"
+#include "reference/ui/FormCode.h"
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormSogim.h"
 #include "reference/ui/FormTAB_DAT.h"
@@ -21,6 +23,18 @@ void RegisterReferenceWindows() {
   RegisterForm<FormTables>(u"FormTables"_s,
                            [](const WindowRequest&) -> QWidget* { return ShowExecutionCodeTables(); });
   RegisterForm<FormTAB_DAT>(u"FormTAB_DAT"_s);
+  // The code form of a lookup's "add" answer: the new code (the request's text) in its code
+  // box, the code table's title (its value) above it, the caller to return to.
+  RegisterForm<FormCode>(u"FormCode"_s, [](const WindowRequest& r) {
+    FormCode* form = formInstance<FormCode>();
+    form->MyMaskEdBox->setBoxText(r.text);
+    form->LabelSogName->setText(r.value.toString());
+    form->PvsForm = r.caller;
+    form->show();
+    form->activateWindow();
+    form->MyText->setFocus(Qt::OtherFocusReason);
+    return static_cast<QWidget*>(form);
+  });
   RegisterForm<FormKvoiem>(u"FormKvoiem"_s, [](const WindowRequest&) {
     FormKvoiem* constants = formInstance<FormKvoiem>();
     ShowWindow(constants);

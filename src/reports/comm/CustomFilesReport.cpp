@@ -14,6 +14,7 @@
 #include "core/report/Report.h"
 #include "core/results/SharedLookups.h"
 #include "core/text/TextHelpers.h"
+#include "reference/KontCodeTables.h"
 #include "revaluation/RevaluationCore.h"
 #include "schema/builders/LocalTables.h"
 

@@ -1,8 +1,8 @@
 #include "reports/comm/RemarksCut.h"
 
+#include "comm/card/RemarksReport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
-#include "core/data/RemarksReport.h"
 #include "core/text/TextHelpers.h"
 
 namespace gvia {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/context/AppContext.h"
-#include "comm/mail/MailLayouts.h"
 #include "core/data/Database.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/BuildSteps.h"
 
 namespace gvia {
@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Many tables of the mirror are rows of one execution-office file and nothing more is known of
-// them here than their file number.
+// A table of rows of one execution-office file: its file number, then its own fields.
 TableDecl byFile(const QString& name, QList<FieldDecl> more = {}) {
   QList<FieldDecl> fields{textField(u"TIK_NUM"_s, 10)};
   fields << more;
@@ -28,41 +27,19 @@ TableDecl codeList(const QString& name, QList<FieldDecl> more = {}) {
   return {name, fields, {}};
 }
 
-// Creditors and debtors of an execution-office file share their leading fields.
-QList<FieldDecl> partyFields() {
-  return {
-      textField(u"NUM_TIK"_s, 10),  // execution-office file number
-      textField(u"NUM"_s, 2),       // number of the party within the file, "01" the main one
-      textField(u"ID"_s, 9),       textField(u"F_NAME"_s, 10), textField(u"L_NAME"_s, 15),
-      textField(u"ISHUV"_s, 10),   textField(u"MIKUD"_s, 7),
-  };
-}
+// A record table of the mirror: declared from the mail's record layout that fills it, so the
+// table and the reader that fills it cannot drift apart.
+TableDecl fromMail(const QString& table) { return mailTableDecl(*mailLayoutOfTable(table)); }
 
 QList<TableDecl> declare() {
-  QList<FieldDecl> haiav = partyFields();
-  haiav << textField(u"SHTACHEM"_s, 1)  // resident of the territories: 1 yes, 0 no
-        << textField(u"OD_NUM"_s, 5)    // the debtor's lawyer
-        << textField(u"SIMON2"_s, 1);
-
   return {
       // ---- Record tables of the mirror.
-      {u"TIK"_s,
-       {
-           textField(u"NUM"_s, 10),                              // execution-office file number
-           textField(u"OD_NUM"_s, 5),                            // the lawyer who opened the file
-           dateField(u"IDKUN_DT_S"_s),                           // date the balances are valid for
-           textField(u"SCHUM_HOV"_s, 15),                        // debt balance, a number as text
-           textField(u"SIMON"_s, 1), textField(u"SIMON2"_s, 1),  // "X" selection mark
-           textField(u"CODE_KVUTSA"_s, 2),                       // group of files (KVUTSOT)
-       },
-       {}},
-      {u"ZOCI"_s, partyFields(), {}},
-      {u"HAIAV"_s, haiav, {}},
-      {u"ALICH"_s, {textField(u"TIK_NUM"_s, 10), textField(u"NUM"_s, 10), textField(u"SIMON"_s, 1)}, {}},
-      byFile(u"HAHLATA"_s,
-             {textField(u"BAK_NUMR"_s, 10), textField(u"SIDUREI"_s, 3), textField(u"SIMON"_s, 1)}),
-      byFile(u"TNHSH"_s, {textField(u"H_NUM"_s, 2), dateField(u"ERECH_DT"_s), textField(u"TIMEX"_s, 8),
-                          textField(u"ITRA_HOV"_s, 15)}),
+      fromMail(u"TIK"_s),
+      fromMail(u"ZOCI"_s),
+      fromMail(u"HAIAV"_s),
+      fromMail(u"ALICH"_s),
+      fromMail(u"HAHLATA"_s),
+      fromMail(u"TNHSH"_s),
       // The events the mail carried, one row per run of lines of one file and event code.
       {u"AV"_s,
        {
@@ -108,28 +85,20 @@ QList<TableDecl> declare() {
            textField(u"FILER"_s, 20),
        },
        {}},
-      byFile(u"ASE"_s),
-      byFile(u"BAKASHA"_s,
-             {textField(u"H_NUM"_s, 2), textField(u"NUMERATOR"_s, 10), textField(u"SIDURI"_s, 3)}),
-      byFile(u"CHECK"_s, {textField(u"SHTAR_NUM"_s, 10)}),
-      byFile(u"HAKY"_s, {textField(u"H_NUM"_s, 2), textField(u"NUM_HAH_RA"_s, 10)}),
-      {u"HODAOT"_s,
-       {
-           textField(u"HODA_NUM"_s, 8),
-           dateField(u"HODA_DT"_s),
-           textField(u"CODE_AIROA"_s, 4),
-           textField(u"SIMON"_s, 1),
-       },
-       {}},
-      byFile(u"KLAL"_s, {textField(u"KER_NUM"_s, 3), textField(u"KLAL_K"_s, 3), dateField(u"UNTIL_DT"_s)}),
-      byFile(u"KRANOT"_s, {textField(u"KEREN_NUM"_s, 3)}),
-      byFile(u"MESHKNT"_s),
-      byFile(u"MIKARKIN"_s),
-      byFile(u"PARIT"_s, {textField(u"ALICH_NUM"_s, 10)}),
-      byFile(u"PD"_s),
-      byFile(u"PERUT"_s, {textField(u"ALICH_NUM"_s, 10), textField(u"LINE_NUM"_s, 3)}),
-      byFile(u"PROT"_s, {textField(u"BAK_NUMER"_s, 10), textField(u"SIDURI"_s, 3)}),
-      byFile(u"RCHV"_s),
+      fromMail(u"ASE"_s),
+      fromMail(u"BAKASHA"_s),
+      fromMail(u"CHECK"_s),
+      fromMail(u"HAKY"_s),
+      fromMail(u"HODAOT"_s),
+      fromMail(u"KLAL"_s),
+      fromMail(u"KRANOT"_s),
+      fromMail(u"MESHKNT"_s),
+      fromMail(u"MIKARKIN"_s),
+      fromMail(u"PARIT"_s),
+      fromMail(u"PD"_s),
+      fromMail(u"PERUT"_s),
+      fromMail(u"PROT"_s),
+      fromMail(u"RCHV"_s),
       byFile(u"REMARKS"_s, {memoField(u"REM"_s)}),
       byFile(u"REMIND"_s,
              {
@@ -252,16 +221,6 @@ QList<TableDecl> declare() {
   };
 }
 
-// The record tables take their fields from the mail's record layouts (the information table
-// keeps its own declaration, whose column order the schema fix gave it).
-QList<TableDecl> declareWithLayouts() {
-  QList<TableDecl> tables = declare();
-  for (TableDecl& table : tables)
-    if (const MailRecordLayout* layout = mailLayoutOfTable(table.name); layout && layout->write != MailWrite::Meida)
-      table = mailTableDecl(*layout);
-  return tables;
-}
-
 QString kontDb() { return ctx().paths.KontMdbPath; }
 
 void build(const QString& name, BuildMode mode = BuildMode::AddMissingFields) {
@@ -307,7 +266,7 @@ void buildIshoyot() {
 }  // namespace
 
 const QList<TableDecl>& kontTables() {
-  static const QList<TableDecl> tables = declareWithLayouts();
+  static const QList<TableDecl> tables = declare();
   return tables;
 }
 

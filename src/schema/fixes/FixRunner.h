@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "comm/files/KontTvRefresh.h"
+#include "schema/builders/KontTvRefresh.h"
 #include "schema/fixes/FixList.h"
 
 namespace gvia {

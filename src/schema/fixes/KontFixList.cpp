@@ -1,10 +1,10 @@
 // The numbered fixes of the communication database Kont.db.
 #include <QLocale>
 
-#include "comm/files/KontTvRefresh.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "schema/builders/KontTables.h"
+#include "schema/builders/KontTvRefresh.h"
 #include "schema/fixes/FixList.h"
 #include "schema/fixes/FixRunner.h"
 

@@ -1,9 +1,5 @@
 #include "schema/ui/FixNoticeBoxes.h"
 
-#include <QPointer>
-
-#include "comm/files/ui/FormUpTablesKontTV.h"
-#include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia {
@@ -22,12 +18,14 @@ void ShowFixEndNotice() { MsgRtl(u"בדיקת המערכת הסתיימה בהצ
 
 void FixNoticeBoxes::ShowFixMessage(const QString& text) { MsgBox(text); }
 
+FixNoticeBoxes::RefreshWindow& FixNoticeBoxes::refreshWindow() {
+  static RefreshWindow window;
+  return window;
+}
+
 KontTvRefreshResult FixNoticeBoxes::RefreshKontTv() {
-  QPointer<FormUpTablesKontTV> form = formInstance<FormUpTablesKontTV>();
-  form->show();
-  form->CmdStart_Click();
-  // The window closes itself at the end; it is deleted only when the event loop comes back.
-  return form ? form->result() : KontTvRefreshResult{};
+  if (const RefreshWindow& window = refreshWindow()) return window();
+  return FixNotices::RefreshKontTv();
 }
 
 }  // namespace gvia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "schema/fixes/FixRunner.h"
 
 namespace gvia {
@@ -14,8 +16,14 @@ class FixNoticeBoxes : public FixNotices {
   void ShowFixEndNotice() override { gvia::ShowFixEndNotice(); }
   // A plain box with an OK button.
   void ShowFixMessage(const QString& text) override;
-  // Shows the refresh window and starts it.
+  // Shows the refresh window and starts it; until the window has registered itself the
+  // tables are copied without one.
   KontTvRefreshResult RefreshKontTv() override;
+
+  // The code-table refresh window registers here, when the program starts, how it is shown and
+  // started and what it copied.
+  using RefreshWindow = std::function<KontTvRefreshResult()>;
+  static RefreshWindow& refreshWindow();
 };
 
 }  // namespace gvia

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "comm/mail/MailEvents.h"
 #include "core/data/Database.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 namespace {

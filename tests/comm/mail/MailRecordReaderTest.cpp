@@ -6,11 +6,11 @@
 #include "MailSamples.h"
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
-#include "comm/mail/MailLayouts.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
+#include "formats/MailLayouts.h"
 #include "schema/builders/KontTables.h"
 
 namespace gvia {

@@ -11,7 +11,7 @@
 #include <QString>
 #include <utility>
 
-#include "comm/mail/MailLayouts.h"
+#include "formats/MailLayouts.h"
 
 namespace gvia::test {
 

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 
 #include "TestSupport.h"
-#include "core/data/RemarksReport.h"
+#include "comm/card/RemarksReport.h"
 #include "core/ui/ReportPreview.h"
 
 namespace gvia {

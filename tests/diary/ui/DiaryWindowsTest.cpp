@@ -9,7 +9,6 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
-#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -107,8 +106,10 @@ TEST_F(DiaryWindowsTest, NoticeListsDueRemindersAndDoneTakesTickedRowsOff) {
 TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000003', '04', '0112345678')"_s);
   QStringList cards;
-  setTikCardOpener([&cards](const QString& tik, int tab, QObject* caller) {
-    cards << tik + u"/"_s + QString::number(tab) + u"/"_s + caller->objectName();
+  WindowRegistry::add(u"FormTQuery2"_s, [&cards](const WindowRequest& r) {
+    cards << r.text + u"/"_s + QString::number(r.value.isValid() ? r.value.toInt() : -1) + u"/"_s +
+                 r.caller->objectName();
+    return nullptr;
   });
   int num = 0;
   for (const char* tik : {"000003", "000009"})
@@ -154,7 +155,7 @@ TEST_F(DiaryWindowsTest, TheListOpensTheInternalCardOfTheSelectedReminder) {
   choose(u"000009"_s);
   hozlp->click();
   EXPECT_EQ(cards, QStringList{u"0112345678/-1/FormDiaryList"_s});
-  setTikCardOpener({});
+  WindowRegistry::remove(u"FormTQuery2"_s);
 }
 
 TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {

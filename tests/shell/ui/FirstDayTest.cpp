@@ -23,7 +23,7 @@
 #include "TestSupport.h"
 #include "../../comm/mail/MailSamples.h"
 #include "comm/card/ui/FormTQuery2.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
 #include "comm/mail/ui/FormMail.h"

@@ -337,8 +337,12 @@ void FormTQuery2::PrintHiavim(QPaintDevice* device) { printing->PrintHiavim(devi
 void FormTQuery2::PrintAlichim_old(QPaintDevice* device) { printing->PrintAlichim_old(device); }
 
 void ConnectTikCard() {
-  setTikCardOpener([](const QString& tikNum, int tab, QObject* caller) {
-    formInstance<FormTQuery2>()->openFile(tikNum, tab, qobject_cast<QWidget*>(caller));
+  // Opened by name with the file number as its text and, as its value, the tab to show
+  // (none keeps the card's tab).
+  RegisterForm<FormTQuery2>(u"FormTQuery2"_s, [](const WindowRequest& r) {
+    FormTQuery2* card = formInstance<FormTQuery2>();
+    card->openFile(r.text, r.value.isValid() ? r.value.toInt() : -1, r.caller);
+    return static_cast<QWidget*>(card);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <QTime>
 #include <QToolBar>
 
+#include "comm/card/RemarksReport.h"
 #include "comm/card/TikCardPages.h"
 #include "comm/card/TikCardReports.h"
 #include "comm/card/TikCardTexts.h"

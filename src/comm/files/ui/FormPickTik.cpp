@@ -12,7 +12,6 @@
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/HozlpNumberBoxes.h"
 #include "comm/files/ui/FormYeshoiot.h"
-#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/ui/FieldNavigation.h"
@@ -21,6 +20,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -138,8 +138,8 @@ void FormPickTik::CmdEnter_Click() {
   hide();
   if (OptionQuery[0]->isChecked())
     FormYeshoiot::ShowFor(currentKontFile().CurTikHozlp, currentKontFile().CurTikHozlpK);
-  else if (const TikCardOpener& open = tikCardOpener())
-    open(currentKontFile().CurTikHozlp, -1, nullptr);
+  else if (WindowRegistry::has(u"FormTQuery2"_s))
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, currentKontFile().CurTikHozlp});
 }
 
 }  // namespace gvia

@@ -6,10 +6,10 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/KontIndexes.h"
-#include "comm/mail/MailEvents.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -56,7 +56,7 @@ void FormTikIndex::openCurrent() {
   CurrentKontFile& current = currentKontFile();
   current.CurTikHozlp = tikNum;
   current.CurTikHozlpK = KontTikKind(tikNum);
-  if (const TikCardOpener& open = tikCardOpener()) open(tikNum, -1, this);
+  if (WindowRegistry::has(u"FormTQuery2"_s)) WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, tikNum});
 }
 
 }  // namespace gvia

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "comm/files/KontTvRefresh.h"
+#include "schema/builders/KontTvRefresh.h"
 
 class QLabel;
 class QListWidget;

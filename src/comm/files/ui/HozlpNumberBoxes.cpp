@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/ui/MaskEdBox.h"
 
 namespace gvia {

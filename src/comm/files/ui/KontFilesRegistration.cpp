@@ -1,5 +1,7 @@
 #include "comm/files/ui/KontFilesRegistration.h"
 
+#include <QPointer>
+
 #include "comm/files/KontIndexes.h"
 #include "comm/files/ui/FormAdminKont.h"
 #include "comm/files/ui/FormIndexTFiles.h"
@@ -12,6 +14,7 @@
 #include "comm/files/ui/FormTransfare.h"
 #include "comm/files/ui/FormUpTablesKontTV.h"
 #include "core/ui/WindowRegistry.h"
+#include "schema/ui/FixNoticeBoxes.h"
 
 namespace gvia {
 
@@ -19,6 +22,14 @@ using namespace Qt::StringLiterals;
 
 void RegisterKontFilesWindows() {
   RegisterForm<FormUpTablesKontTV>(u"FormUpTablesKontTV"_s);
+  // The system check's code-table refresh shows this window while it copies.
+  FixNoticeBoxes::refreshWindow() = [] {
+    QPointer<FormUpTablesKontTV> form = formInstance<FormUpTablesKontTV>();
+    form->show();
+    form->CmdStart_Click();
+    // The window closes itself at the end; it is deleted only when the event loop comes back.
+    return form ? form->result() : KontTvRefreshResult{};
+  };
   RegisterForm<FormPickTik>(u"FormPickTik"_s,
                             [](const WindowRequest&) -> QWidget* { return FormPickTik::ShowPicker(); });
   RegisterForm<FormTransfare>(

@@ -19,7 +19,7 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormPickTik.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/report/Report.h"

@@ -17,7 +17,6 @@
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/KontIndexReports.h"
 #include "comm/files/ui/FormPickTik.h"
-#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/results/SharedLookups.h"
@@ -26,6 +25,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -243,7 +243,7 @@ void KontPartyIndex::Choose() {
     chooseFromMain(tikNum);
   } else if (opener == u"FormTQuery2"_s) {
     // The card switches to the file and comes back to this list.
-    if (const TikCardOpener& open = tikCardOpener()) open(tikNum, -1, this);
+    if (WindowRegistry::has(u"FormTQuery2"_s)) WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, tikNum});
     if (!debtors_) hide();
   } else {
     chooseForOther(opener, tikNum);

@@ -19,6 +19,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -47,7 +48,7 @@ FormAiroa::FormAiroa(QWidget* parent) : QWidget(parent) {
   QAction* check = ToolbarAiroa->addAction(u"בדוק"_s, this, &FormAiroa::Goto_Tik);
   check->setData(u"Check"_s);
   // The card of an execution-office file opens only once that card has registered itself.
-  check->setEnabled(bool(tikCardOpener()));
+  check->setEnabled(WindowRegistry::has(u"FormTQuery2"_s));
 
   Label5 = named(new QLabel(this), u"Label5"_s);
   LabelZoci = named(new QLabel(this), u"LabelZoci"_s);
@@ -147,10 +148,11 @@ void FormAiroa::showNames() {
 
 void FormAiroa::Goto_Tik() {
   const QString tik = currentText(u"TIK"_s).trimmed();
-  if (tik.isEmpty() || !tikCardOpener()) return;
+  if (tik.isEmpty() || !WindowRegistry::has(u"FormTQuery2"_s)) return;
   runReported([&] {
     if (!KontTikExists(tik)) return;  // archived, marked or missing files open nothing
-    tikCardOpener()(tik, tikCardTabForRecordType(currentText(u"YESHOT_BDIKA"_s).left(2)), nullptr);
+    const int tab = tikCardTabForRecordType(currentText(u"YESHOT_BDIKA"_s).left(2));
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, tik, nullptr, tab});
   });
 }
 

@@ -21,7 +21,7 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/context/AppContext.h"

@@ -30,6 +30,7 @@
 #include "forms/requests/ui/RequestForms.h"
 #include "letters/ui/FormHatraaKatzov.h"
 #include "letters/ui/FormPreHatraa.h"
+#include "parties/ui/PartiesInTik.h"
 
 namespace gvia {
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +29,7 @@
 #include "core/ui/PageLayout.h"
 #include "core/ui/PageWindowFrame.h"
 #include "core/ui/PrintAndArchiveForm.h"
+#include "core/ui/PrinterDialog.h"
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/ReportError.h"
 #include "forms/requests/RequestFormData.h"
@@ -124,15 +124,7 @@ void setLabelText(QLabel* label, const QString& text) {
 
 }  // namespace
 
-RequestForm::PrintDialog& RequestForm::printDialog() {
-  static PrintDialog dialog = [](QPrinter& printer, QWidget* parent) {
-    QPrintDialog d(&printer, parent);
-    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    d.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    return d.exec() == QDialog::Accepted;
-  };
-  return dialog;
-}
+RequestForm::PrintDialog& RequestForm::printDialog() { return paperPrintDialog(); }
 
 RequestForm::RequestForm(const RequestFormSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
   setObjectName(spec.name);

@@ -87,7 +87,8 @@ class RequestForm : public QWidget {
   int listProduced() const { return listProduced_; }
   void StopList();
 
-  // The printer dialog of the paper road: true to print. Tests put their own.
+  // The printer dialog of the paper road: true to print. Tests put their own. It is the one
+  // the warning letters print by (core/ui/PrinterDialog.h).
   using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
   static PrintDialog& printDialog();
 

@@ -11,10 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "comm/mail/MailEvents.h"
+#include "comm/card/RemarksReport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
-#include "core/data/RemarksReport.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -24,6 +23,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "reports/comm/RemarksCut.h"
 
 namespace gvia {
@@ -165,7 +165,7 @@ void FormReportRemarks2::Command4Click() {
   const int row = index.isValid() ? index.row() : 0;
   const QString tik = DataRemarks2->recordsetAt(row).text(u"TIK_NUM"_s);
   if (tik.isEmpty()) return;
-  if (const TikCardOpener& open = tikCardOpener()) open(tik, -1, this);
+  if (WindowRegistry::has(u"FormTQuery2"_s)) WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, tik});
 }
 
 }  // namespace gvia

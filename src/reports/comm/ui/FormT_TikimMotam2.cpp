@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/report/Report.h"
 #include "core/ui/DesktopFiles.h"
@@ -22,6 +21,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/WindowRules.h"
 #include "reports/comm/TikimMotaam2.h"
 
@@ -156,7 +156,7 @@ void FormT_TikimMotam2::OpenTik() {
   if (DataReport->rowCount() == 0) return;
   const QString tik = DataReport->recordsetAt(currentRow()).text(u"NUM_TIK_HZLP"_s);
   if (tik.isEmpty()) return;
-  if (const TikCardOpener& open = tikCardOpener()) open(tik, -1, this);
+  if (WindowRegistry::has(u"FormTQuery2"_s)) WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{this, {}, tik});
 }
 
 void FormT_TikimMotam2::MarkCurrent() {

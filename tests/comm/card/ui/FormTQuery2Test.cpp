@@ -34,7 +34,6 @@
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardNoticesTabs.h"
-#include "comm/mail/MailEvents.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "comm/mail/ui/FormAiroa.h"
@@ -43,6 +42,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 #include "diary/ui/FormDiary.h"
 #include "forms/requests/ui/FormTfasim.h"
 
@@ -127,13 +127,13 @@ class FormTQuery2Test : public test::FormTest<test::OfficeTest, FormTQuery2> {
   }
   void TearDown() override {
     delete loadedForm<FormHtmlViewer>();
-    setTikCardOpener({});
+    WindowRegistry::remove(u"FormTQuery2"_s);
     FormTest::TearDown();
   }
   Database kont() { return Database::open(context().paths.KontMdbPath); }
   FormTQuery2* openCard(const QString& tik, int tab = -1) {
     deleteClosed();
-    tikCardOpener()(tik, tab, nullptr);
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, tik, nullptr, tab});
     form_ = loadedForm<FormTQuery2>();
     EXPECT_TRUE(test::waitForTimers(form_)) << "the tabs' one-shot refreshes";
     return form_;
@@ -328,7 +328,7 @@ TEST_F(FormTQuery2Test, OpenedFromTheDiaryListItReturnsThereAndTheInternalFileLi
   EXPECT_EQ(form_->TikPnemeSogTik, u"02"_s);
   QWidget list;
   list.setObjectName(u"FormDiaryList"_s);
-  tikCardOpener()(kTik, -1, &list);
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{&list, {}, kTik});
   form_->close();
   EXPECT_TRUE(list.isVisible());
 }

@@ -14,9 +14,9 @@
 #include "comm/files/ui/FormIndexTHiavim.h"
 #include "comm/files/ui/FormIndexTZocim.h"
 #include "comm/files/ui/FormPickTik.h"
-#include "comm/mail/MailEvents.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 namespace {
@@ -42,7 +42,7 @@ class PartyIndexTest : public test::FormTest<test::OfficeTest, Form> {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != &mainWindow_ && w != this->form_) w->close();
     delete loadedForm<FormPickTik>();
-    setTikCardOpener({});
+    WindowRegistry::remove(u"FormTQuery2"_s);
     this->deleteClosed();
     Base::TearDown();
   }
@@ -139,10 +139,11 @@ TEST_F(FormIndexTZocimTest, FromTheCardAChoiceSwitchesTheCardAndHidesTheIndex) {
   QWidget card;
   card.setObjectName(u"FormTQuery2"_s);
   QString opened;
-  QObject* caller = nullptr;
-  setTikCardOpener([&](const QString& tik, int, QObject* c) {
-    opened = tik;
-    caller = c;
+  QWidget* caller = nullptr;
+  WindowRegistry::add(u"FormTQuery2"_s, [&](const WindowRequest& r) {
+    opened = r.text;
+    caller = r.caller;
+    return nullptr;
   });
   form_ = FormIndexTZocim::OpenFor(&card, -1);
   EXPECT_EQ(form_->key(), ZociByName);  // a fresh index comes up by name

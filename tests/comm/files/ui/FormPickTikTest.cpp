@@ -13,12 +13,12 @@
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormPickTik.h"
-#include "comm/mail/MailEvents.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 namespace {
@@ -58,7 +58,7 @@ class FormPickTikTest : public test::FormTest<test::OfficeTest, FormPickTik> {
   }
   void TearDown() override {
     delete loadedForm<FormTQuery2>();
-    setTikCardOpener({});
+    WindowRegistry::remove(u"FormTQuery2"_s);
     FormTest::TearDown();
   }
   Database kont() { return Database::open(context().paths.KontMdbPath); }
@@ -197,7 +197,7 @@ TEST_F(FormPickTikTest, EntryOpensTheCardForTheFoundFileAndEditingABoxForgetsIt)
 }
 
 TEST_F(FormPickTikTest, TheCardsChangeButtonSwitchesTheCardToAnotherFile) {
-  tikCardOpener()(kTik, -1, nullptr);
+  WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kTik});
   ASSERT_NE(card(), nullptr);
   QTest::mouseClick(card()->CmdTikHozlp, Qt::LeftButton);
   form_ = loadedForm<FormPickTik>();

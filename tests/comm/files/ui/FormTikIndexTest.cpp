@@ -9,7 +9,7 @@
 #include "KontIndexFixture.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/files/ui/FormTikIndex.h"
-#include "comm/mail/MailEvents.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 namespace {
@@ -32,7 +32,7 @@ class FormTikIndexTest : public test::FormTest<test::OfficeTest, FormTikIndex> {
   }
   void TearDown() override {
     delete loadedForm<FormTQuery2>();
-    setTikCardOpener({});
+    WindowRegistry::remove(u"FormTQuery2"_s);
     FormTest::TearDown();
   }
   QString cell(int row, int column) const { return form_->DBGridTik->model()->index(row, column).data().toString(); }

@@ -5,11 +5,11 @@
 #include <QTableView>
 #include <QTest>
 
-#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "FormTest.h"
+#include "core/ui/WindowRegistry.h"
 #include "reports/comm/ui/FormReportRemarks2.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminPass.h"
@@ -74,10 +74,13 @@ TEST_F(FormReportRemarks2Test, LowerBoundsCopyIntoUpperOnesAndCutTheFileAndWorks
 
   // The card opens on the current remark's file, with this window to return to.
   QString opened;
-  QObject* caller = nullptr;
-  setTikCardOpener([&](const QString& tik, int, QObject* c) { opened = tik, caller = c; });
+  QWidget* caller = nullptr;
+  WindowRegistry::add(u"FormTQuery2"_s, [&](const WindowRequest& r) {
+    opened = r.text, caller = r.caller;
+    return nullptr;
+  });
   form_->Command4->click();
-  setTikCardOpener({});
+  WindowRegistry::remove(u"FormTQuery2"_s);
   EXPECT_EQ(opened, u"0100000011"_s);
   EXPECT_EQ(caller, form_);
 }

@@ -29,7 +29,7 @@ struct XlsSheet {
   // The same with a given reader program and time limit.
   static XlsSheet read(const QString& path, const QString& reader, std::chrono::milliseconds limit);
 
-  // The sheet from what the reader program wrote (conversion/XlsReaderFormat.h). Output that
+  // The sheet from what the reader program wrote (core/readers/XlsReaderFormat.h). Output that
   // is cut short or inconsistent is a GviaError that names the file (`name`).
   static XlsSheet fromReaderOutput(const QByteArray& output, const QString& name);
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "schema/builders/TableBuilder.h"
+#include "core/data/TableDecl.h"
 
 // The record layouts of the Execution Office's mail files. Each record type is one table of
 // fields (start column, width, conversion, column name); the same table drives the reader that

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "TestSupport.h"
+#include "comm/card/RemarksReport.h"
 #include "core/data/DataAccess.h"
-#include "core/data/RemarksReport.h"
 #include "core/report/ReportDocument.h"
 
 namespace gvia {

@@ -1,4 +1,4 @@
-#include "conversion/ReaderOutputReader.h"
+#include "core/readers/ReaderOutputReader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "comm/files/KontTvRefresh.h"
+#include "schema/builders/KontTvRefresh.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -6,7 +6,7 @@
 
 namespace gvia {
 
-// Reads what a reader program wrote (conversion/ReaderOutputWriter.h) front to back. Any read
+// Reads what a reader program wrote (core/readers/ReaderOutputWriter.h) front to back. Any read
 // past the end, and a text longer than its limit, throws the error the reader was given: the
 // output is cut short or damaged.
 class ReaderOutputReader {

@@ -1,4 +1,4 @@
-#include "core/data/RemarksReport.h"
+#include "comm/card/RemarksReport.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "comm/mail/HozlpCheckDigit.h"
+#include "files/HozlpCheckDigit.h"
 
 namespace gvia {
 

@@ -7,7 +7,7 @@
 // damaged file that crashes the library, or sets it spinning and growing, ends only that process;
 // ReadMdbTable reads this output.
 //
-// Output (conversion/ReaderOutputWriter.h, integers little-endian): the 8 bytes of kMagic, u32
+// Output (core/readers/ReaderOutputWriter.h, integers little-endian): the 8 bytes of kMagic, u32
 // columns, each column's name as a counted UTF-8 text, then one record per row of the table:
 // kRow and, for each column in order, a type byte and its value, and finally the single byte
 // kEnd. kNull has no value; kNumber, kDate and kText carry a counted text: the number as the

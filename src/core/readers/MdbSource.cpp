@@ -1,13 +1,13 @@
-#include "conversion/MdbSource.h"
+#include "core/readers/MdbSource.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
-#include "conversion/MdbReaderFormat.h"
-#include "conversion/ReaderOutputReader.h"
 #include "core/errors/GviaError.h"
 #include "core/files/Processes.h"
+#include "core/readers/MdbReaderFormat.h"
+#include "core/readers/ReaderOutputReader.h"
 
 namespace gvia {
 

@@ -25,7 +25,7 @@ struct MdbTableRows {
   static constexpr std::chrono::milliseconds kReadLimit = std::chrono::minutes(2);
   static constexpr qint64 kMemoryLimit = qint64(1) << 30;
 
-  // The table from what the reader program wrote (conversion/MdbReaderFormat.h). Output that is
+  // The table from what the reader program wrote (core/readers/MdbReaderFormat.h). Output that is
   // cut short or inconsistent is a GviaError that names the file (`name`).
   static MdbTableRows fromReaderOutput(const QByteArray& output, const QString& name);
   // The reader program beside the application, else the one of the build tree; empty when

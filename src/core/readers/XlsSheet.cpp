@@ -1,13 +1,13 @@
-#include "conversion/XlsSheet.h"
+#include "core/readers/XlsSheet.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
-#include "conversion/ReaderOutputReader.h"
-#include "conversion/XlsReaderFormat.h"
 #include "core/errors/GviaError.h"
 #include "core/files/Processes.h"
+#include "core/readers/ReaderOutputReader.h"
+#include "core/readers/XlsReaderFormat.h"
 
 namespace gvia {
 

@@ -1,4 +1,4 @@
-#include "comm/mail/MailLayouts.h"
+#include "formats/MailLayouts.h"
 
 #include <algorithm>
 
