@@ -592,8 +592,10 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     // The whole load reads the file in one read transaction: one consistent state of it, and
     // the database's lock taken once instead of for every list.
     Transaction reading(Database::open(ctx().paths.MainMdbPath));
-    if (!TikExists(ctx().paths.MainMdbPath, tikNum)) return;
-    GetTik(tikNum);
+    // The file's own row, read once, also tells whether the file is there to load.
+    const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+    if (tik.eof()) return;
+    GetTik(tikNum, tik);
     Get_Zocim();
     Get_Hiavim();
     Get_Peolot();
@@ -628,10 +630,8 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   if (IFSherokh && lastLoadOk_ && isVisible()) ShowRevaluationWarnings(run.warnings());
 }
 
-void FormQuery2::GetTik(const QString& tikNum) {
+void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
   const QString path = ctx().paths.MainMdbPath;
-  const Recordset rs = OpenQuery(path, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
-  if (rs.eof()) return;
   for (QLabel* label : LabelTik)
     if (label) label->clear();
   auto show = [&](int index, const QString& field) {

@@ -212,7 +212,8 @@ class FormQuery2 : public QWidget {
 
  private:
   bool lastLoadOk_ = false;  // the last Fill_Query found the file and loaded every tab
-  void GetTik(const QString& tikNum);
+  // The file's labels from its TIKIM row (`rs`, on that row).
+  void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();
   void openFilePicker();
   void openLinkedFile();
