@@ -81,6 +81,36 @@ TEST_F(DataAccessTest, PrimaryKeyAndCaseOfTableNames) {
   }
 }
 
+// What a table's index is, once learned, serves later openings only while the file's schema
+// and its connection stay the same: a change made on this connection, by another workstation,
+// or a file replaced after its connection closed is seen by the next opening.
+TEST_F(DataAccessTest, AnIndexOpenedAgainFollowsSchemaChanges) {
+  auto keysOf = [this] {
+    return OpenTableIndexed(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav")).keyColumns();
+  };
+  EXPECT_EQ(keysOf(), (QStringList{QStringLiteral("TikNum"), QStringLiteral("NUMINTIK")}));
+  EXPECT_EQ(keysOf(), (QStringList{QStringLiteral("TikNum"), QStringLiteral("NUMINTIK")}));
+
+  // A new file of the same path, made by the same statements, may carry the same schema version.
+  Database::close(db_);
+  ASSERT_TRUE(QFile::remove(db_));
+  test::makeDatabase(db_, {QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))"),
+                           QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(NAME, TikNum)"),
+                           QStringLiteral("CREATE TABLE SOGTIK (CODE TEXT(2) PRIMARY KEY, NAME TEXT(30))")});
+  EXPECT_EQ(keysOf(), (QStringList{QStringLiteral("NAME"), QStringLiteral("TikNum")})) << "the file replaced";
+  const Database db = Database::open(db_);
+  db.execDirect(QStringLiteral("DROP INDEX \"HIAVIM$TikNum_TikHiav\""));
+  db.execDirect(QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(NAME)"));
+  EXPECT_EQ(keysOf(), QStringList{QStringLiteral("NAME")}) << "changed on the same connection";
+
+  Database::setWorkstation(2);
+  const Database other = Database::open(db_);
+  other.execDirect(QStringLiteral("DROP INDEX \"HIAVIM$TikNum_TikHiav\""));
+  other.execDirect(QStringLiteral("CREATE INDEX \"HIAVIM$TikNum_TikHiav\" ON HIAVIM(NUMINTIK)"));
+  Database::setWorkstation(1);
+  EXPECT_EQ(keysOf(), QStringList{QStringLiteral("NUMINTIK")}) << "changed by another workstation";
+}
+
 TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   const Database db = Database::open(db_);
   const QString tricky = QStringLiteral("או'ריילי\"; DROP TABLE HIAVIM; --");

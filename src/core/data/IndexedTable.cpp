@@ -1,11 +1,61 @@
 #include "core/data/IndexedTable.h"
 
+#include <QMutex>
+
 #include "core/data/SchemaHelpers.h"
 
 namespace gvia {
 
+namespace {
+
+// What a table's index is, learned from the schema: its key columns and the table's columns.
+// It is kept per connection and schema version, so that opening the same table and index again
+// (a code looked up for every label of a form) costs one read of the schema version instead of
+// the schema queries. Another connection (the file closed and opened again, another
+// workstation) or any change of the file's schema, by whoever made it, learns it anew.
+struct LearnedIndex {
+  QString connection;
+  qint64 schemaVersion = -1;
+  QStringList keys;
+  QStringList columns;
+};
+
+QMutex learnedMutex;
+
+QHash<QString, LearnedIndex>& learnedIndexes() {
+  static QHash<QString, LearnedIndex> learned;  // by path, table and index name
+  return learned;
+}
+
+QString learnedKey(const QString& path, const QString& table, const QString& indexName) {
+  return path + QChar(u'\0') + table + QChar(u'\0') + indexName;
+}
+
+}  // namespace
+
 IndexedTable::IndexedTable(const Database& db, const QString& table, const QString& indexName)
     : db_(db), table_(table) {
+  const QString connection = db_.connection().connectionName();
+  const qint64 schemaVersion = db_.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+  const QString key = learnedKey(db_.path(), table, indexName);
+  {
+    const QMutexLocker lock(&learnedMutex);
+    const auto it = learnedIndexes().constFind(key);
+    if (it != learnedIndexes().cend() && it->connection == connection && it->schemaVersion == schemaVersion) {
+      keys_ = it->keys;
+      columns_ = it->columns;
+    }
+  }
+  if (keys_.isEmpty()) {
+    learn(indexName);
+    const QMutexLocker lock(&learnedMutex);
+    learnedIndexes().insert(key, {connection, schemaVersion, keys_, columns_});
+  }
+  row_ = Recordset::ofRow(db_, table_, columns_, {});
+}
+
+void IndexedTable::learn(const QString& indexName) {
+  const QString& table = table_;
   // Names are matched as stored, letter case included.
   const QVariant stored = db_.scalar(
       QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table});
@@ -40,7 +90,6 @@ IndexedTable::IndexedTable(const Database& db, const QString& table, const QStri
 
   const Recordset head = db_.query(selectHead() + QStringLiteral(" LIMIT 0"));
   columns_ = head.fieldNames();
-  row_ = Recordset::ofRow(db_, table_, columns_, {});
 }
 
 QString IndexedTable::selectHead() const {

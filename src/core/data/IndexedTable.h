@@ -41,6 +41,8 @@ class IndexedTable {
   const Recordset& current() const { return row_; }
 
  private:
+  // Reads the key columns and the table's columns from the schema.
+  void learn(const QString& indexName);
   void step(bool forward);
   void load(const QString& sql, const QVariantList& params);
   void load(Statement& statement, const QVariantList& params);
