@@ -57,14 +57,10 @@ double courtToday(double amount, const QDate& date) {
 }  // namespace
 
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue) {
-  return ChecksTotalOf(
-      OpenQuery(path, u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK"_s, {tikNum}),
-      revalue);
-}
-
-CardTotal ChecksTotalOf(Recordset rs, bool revalue) {
   CardTotal total;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+  Recordset rs =
+      OpenQuery(path, u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK"_s, {tikNum});
+  for (; !rs.eof(); rs.moveNext()) {
     if (rs.isNull(u"SCHOM"_s)) continue;
     const double amount = rs.toDouble(u"SCHOM"_s);
     double today = 0.0;
@@ -80,30 +76,13 @@ CardTotal ChecksTotalOf(Recordset rs, bool revalue) {
 
 PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, const QDate& judgmentDate) {
-  const int type = typeNumber(sogTik);
-  Recordset rs;
-  if (type >= 2 && type <= 6)
-    rs = OpenQuery(path, u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-  else if (type == 7)
-    rs = OpenQuery(path, u"SELECT * FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-  else if (revalue && type == 77)
-    rs = OpenQuery(path, u"SELECT * FROM KRANOT_TVEA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-  else if (revalue)
-    rs = OpenQuery(path,
-                   u"SELECT KRANOT_KLALI.* FROM KRANOT_KLALI LEFT JOIN SOGKEREN_KLALI"
-                   " ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
-                   " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
-                   " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
-                   {tikNum, sogTik});
-  return PrincipalTotalOf(std::move(rs), sogTik, revalue, judgmentDate);
-}
-
-PrincipalTotals PrincipalTotalOf(Recordset rs, const QString& sogTik, bool revalue, const QDate& judgmentDate) {
   PrincipalTotals totals;
   CardTotal& total = totals.All;
   const int type = typeNumber(sogTik);
   if (type >= 2 && type <= 6) {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    Recordset rs =
+        OpenQuery(path, u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+    for (; !rs.eof(); rs.moveNext()) {
       if (rs.isNull(u"SCHOM"_s)) continue;
       double amount = rs.toDouble(u"SCHOM"_s);
       if (rs.text(u"SOGKRN"_s) == u"03"_s) amount *= vatFactor();
@@ -133,7 +112,9 @@ PrincipalTotals PrincipalTotalOf(Recordset rs, const QString& sogTik, bool reval
     }
     return totals;
   } else if (type == 7) {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    Recordset rs =
+        OpenQuery(path, u"SELECT * FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+    for (; !rs.eof(); rs.moveNext()) {
       if (rs.isNull(u"SCHOM"_s)) continue;
       const double amount = rs.toDouble(u"SCHOM"_s);
       total.Nominal += amount;
@@ -146,7 +127,17 @@ PrincipalTotals PrincipalTotalOf(Recordset rs, const QString& sogTik, bool reval
       if (today) total.Today += *today;
     }
   } else if (revalue) {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const bool bank = type == 77;
+    Recordset rs =
+        bank
+            ? OpenQuery(path, u"SELECT * FROM KRANOT_TVEA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum})
+            : OpenQuery(path,
+                        u"SELECT KRANOT_KLALI.* FROM KRANOT_KLALI LEFT JOIN SOGKEREN_KLALI"
+                        " ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
+                        " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
+                        " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
+                        {tikNum, sogTik});
+    for (; !rs.eof(); rs.moveNext()) {
       if (rs.isNull(u"SCHOM"_s)) continue;
       const double amount = rs.toDouble(u"SCHOM"_s);
       total.Nominal += amount;
@@ -171,20 +162,6 @@ PrincipalTotals PrincipalTotalOf(Recordset rs, const QString& sogTik, bool reval
   return totals;
 }
 
-namespace {
-
-double nominalSum(Recordset rs, bool withKind) {
-  double sum = 0.0;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    if (rs.isNull(u"SCHOM"_s)) continue;
-    const double amount = rs.toDouble(u"SCHOM"_s);
-    sum += withKind && rs.text(u"SOGKRN"_s) == u"03"_s ? amount * vatFactor() : amount;
-  }
-  return sum;
-}
-
-}  // namespace
-
 double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik) {
   const int type = typeNumber(sogTik);
   QString table = u"KRANOT_KLALI"_s;
@@ -197,20 +174,17 @@ double AccountNominalPrincipal(const QString& path, const QString& tikNum, const
   else if (type == 77)
     table = u"KRANOT_TVEA"_s;
   const bool withKind = type >= 2 && type <= 6;
-  return nominalSum(OpenQuery(path,
-                              u"SELECT SCHOM"_s + (withKind ? u", SOGKRN"_s : QString()) + u" FROM "_s + table +
-                                  u" WHERE TIKNUM = ? ORDER BY NUMINTIK"_s,
-                              {tikNum}),
-                    withKind);
-}
-
-double AccountNominalPrincipalOf(const QString& path, const QString& tikNum, const QString& sogTik,
-                                 const Recordset& cheques, const Recordset& principalRows) {
-  const int type = typeNumber(sogTik);
-  if (type == 1) return nominalSum(cheques, false);
-  if ((type >= 2 && type <= 7) || type == 77) return nominalSum(principalRows, type <= 6);
-  // The general files' list holds only the type's own kinds; their account counts every row.
-  return AccountNominalPrincipal(path, tikNum, sogTik);
+  Recordset rs = OpenQuery(path,
+                           u"SELECT SCHOM"_s + (withKind ? u", SOGKRN"_s : QString()) + u" FROM "_s + table +
+                               u" WHERE TIKNUM = ? ORDER BY NUMINTIK"_s,
+                           {tikNum});
+  double sum = 0.0;
+  for (; !rs.eof(); rs.moveNext()) {
+    if (rs.isNull(u"SCHOM"_s)) continue;
+    const double amount = rs.toDouble(u"SCHOM"_s);
+    sum += withKind && rs.text(u"SOGKRN"_s) == u"03"_s ? amount * vatFactor() : amount;
+  }
+  return sum;
 }
 
 Recordset AccountActions(const QString& path, const QString& tikNum, const QString& sogTik) {
@@ -417,7 +391,9 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
   return lawyerClientOf(ClassTotals(path, tikNum, sogTik, lawyerClientClasses(), revalue));
 }
 
-CardAccounts CardAccountFigures(double nominal, const Recordset& cardActions, bool revalue, double kerenToday) {
+CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
+                                const Recordset& cardActions, bool revalue, double kerenToday) {
+  const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
   const QList<CardTotal> classes =
       ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
   return {fileAccountOf(nominal, kerenToday, classes.mid(0, 5)), lawyerClientOf(classes.mid(5))};

@@ -30,9 +30,7 @@ struct CardTotal {
 
 // The cheques of a bills file: SCHOM summed, and with `revalue` each cheque by court interest
 // from its due date (a cheque without one at its amount).
-// ChecksTotalOf totals the cheque rows already read (the card's cheque list of the file).
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);
-CardTotal ChecksTotalOf(Recordset cheques, bool revalue);
 
 // The principal sums of a file by its type (2 to 6 KRANOT with VAT on kind "03", 7
 // KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI of the type's own kinds), each row
@@ -42,11 +40,8 @@ CardTotal ChecksTotalOf(Recordset cheques, bool revalue);
 struct PrincipalTotals {
   CardTotal All, Kind01, Kind02, Kind03;
 };
-// PrincipalTotalOf totals the principal rows already read (the card's principal list of the
-// file and type).
 PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, const QDate& judgmentDate);
-PrincipalTotals PrincipalTotalOf(Recordset rows, const QString& sogTik, bool revalue, const QDate& judgmentDate);
 
 // One principal row revalued by its method (0 court interest, with the judgment split at
 // judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
@@ -59,10 +54,6 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
 // The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
 // VAT on kind "03", any other type at the stored amounts.
 double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik);
-// The same from the card's cheque and principal lists already read; a general file's list
-// holds only its type's kinds, so its principal is read again.
-double AccountNominalPrincipalOf(const QString& path, const QString& tikNum, const QString& sogTik,
-                                 const Recordset& cheques, const Recordset& principalRows);
 
 // The file account's actions: every action whose code (in the type's group) has a debit or
 // credit mark and whose amount is not zero, by date and number.
@@ -117,12 +108,13 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 
 // Both accounts as the card loads them: their ten classes from the card's actions list
 // (CardActions of the file and type) already read, revalued in the order FileAccount and then
-// LawyerClientAccount revalue them; `nominal` is the account's nominal principal.
+// LawyerClientAccount revalue them.
 struct CardAccounts {
   FileAccountFigures account;
   LawyerClientFigures client;
 };
-CardAccounts CardAccountFigures(double nominal, const Recordset& cardActions, bool revalue, double kerenToday);
+CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
+                                const Recordset& cardActions, bool revalue, double kerenToday);
 
 // The payments of a file divided among its debts by law: expenses (fee and expenses) first,
 // then attorney fees, then the principal; each gets at most what it is owed, and what is left

@@ -301,7 +301,7 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
              QDate(2013, 1, 1).addDays((i * 131) % 3000), 100.0 + i * 13.7});
   const FileAccountFigures account = FileAccount(mainDb(), u"000001"_s, u"03"_s, true, 12345.0);
   const LawyerClientFigures client = LawyerClientAccount(mainDb(), u"000001"_s, u"03"_s, true);
-  const CardAccounts card = CardAccountFigures(AccountNominalPrincipal(mainDb(), u"000001"_s, u"03"_s),
+  const CardAccounts card = CardAccountFigures(mainDb(), u"000001"_s, u"03"_s,
                                                CardActions(mainDb(), u"000001"_s, u"03"_s), true, 12345.0);
   auto same = [](const CardTotal& a, const CardTotal& b) {
     return a.Nominal == b.Nominal && a.Today == b.Today && a.Hefresh == b.Hefresh;

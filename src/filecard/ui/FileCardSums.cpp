@@ -242,19 +242,14 @@ void FileCardSums::showMethodRow() {
 void FileCardSums::loadSumsTab(bool IFSherokh) {
   const QString path = ctx().paths.MainMdbPath;
   const QString tikNum = ctx().file.CurTikNum;
-  loadSumsTab(IFSherokh, CardCheques(path, tikNum), CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
-}
-
-void FileCardSums::loadSumsTab(bool IFSherokh, Recordset cheques, Recordset rows) {
   const QString sogTik = ctx().file.CurSogTik;
   auto shekels = [](double value) { return u"₪ "_s + formatNumber(value, u"#,##0.00"_s); };
-  cheques.moveFirst();
-  setRows(card_.DBGridChecks, card_.DataChecks, std::move(cheques));
+  setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
   card_.LabelSumCheck->setText(card_.DataChecks->rowCount() == 0 ? u"0.00"_s : shekels(card_.Checks.Nominal));
 
   const int type = sogTik.trimmed().toInt();
   // A bills file's principal rows come from the general table, as its totals do.
-  rows.moveFirst();
+  Recordset rows = CardPrincipalRows(path, tikNum, sogTik);
   const int count = rows.recordCount();
   card_.DataKranot->setRecordset({});
   card_.DataKranotTvea->setRecordset({});

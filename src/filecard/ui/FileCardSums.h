@@ -5,8 +5,6 @@
 
 class QWidget;
 
-#include "core/data/Recordset.h"
-
 namespace gvia {
 
 class FormQuery2;
@@ -25,8 +23,6 @@ class FileCardSums : public QObject {
   QWidget* buildLawyerClientTab();
   // The principal and cheque lists of the sums tab, with their total labels.
   void loadSumsTab(bool IFSherokh);
-  // The same from the lists the card's load has read (CardCheques and CardPrincipalRows).
-  void loadSumsTab(bool IFSherokh, Recordset cheques, Recordset principalRows);
   // The calculation method of the chosen principal row.
   void showMethodRow();
 

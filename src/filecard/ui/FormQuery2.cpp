@@ -414,10 +414,6 @@ void FormQuery2::showMethodRow() { sums_->showMethodRow(); }
 
 void FormQuery2::loadSumsTab(bool IFSherokh) { sums_->loadSumsTab(IFSherokh); }
 
-void FormQuery2::loadSumsTab(bool IFSherokh, Recordset cheques, Recordset principalRows) {
-  sums_->loadSumsTab(IFSherokh, std::move(cheques), std::move(principalRows));
-}
-
 QWidget* FormQuery2::buildAccountTab() { return sums_->buildAccountTab(); }
 
 QWidget* FormQuery2::buildLawyerClientTab() { return sums_->buildLawyerClientTab(); }
@@ -600,22 +596,17 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Get_Hiavim();
     Get_Peolot();
     const QString path = ctx().paths.MainMdbPath;
-    // The cheques and principal rows are read once: their lists, totals and the account's
-    // nominal principal all come from these rows.
-    const Recordset cheques = CardCheques(path, tikNum);
-    Checks = ChecksTotalOf(cheques, IFSherokh);
+    Checks = ChecksTotal(path, tikNum, IFSherokh);
     Get_PskDin();
     const QString sogTik = ctx().file.CurSogTik;
-    const Recordset principal = CardPrincipalRows(path, tikNum, sogTik);
-    Kranot = PrincipalTotalOf(principal, sogTik, IFSherokh, TarPskDin);
-    const double nominal = AccountNominalPrincipalOf(path, tikNum, sogTik, cheques, principal);
-    loadSumsTab(IFSherokh, cheques, principal);
+    Kranot = PrincipalTotal(path, tikNum, sogTik, IFSherokh, TarPskDin);
+    loadSumsTab(IFSherokh);
     Get_Diary();
     GetRemarks(tikNum);
     // Both accounts take their classes from the actions list read above.
     const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.All.Today;
     const CardAccounts accounts =
-        CardAccountFigures(nominal, DataPeolot->recordset(), IFSherokh, kerenToday);
+        CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, kerenToday);
     Get_Heshbon2(accounts.account);
     Get_Heshbon_AL_2(accounts.client);
     FindCourt();

@@ -225,7 +225,6 @@ class FormQuery2 : public QWidget {
   void showMethodRow();
   // The principal and cheque lists of the sums tab, with their total labels.
   void loadSumsTab(bool IFSherokh);
-  void loadSumsTab(bool IFSherokh, Recordset cheques, Recordset principalRows);
 
   // The general editor in add mode, or in update mode on the row chosen in the card.
   void openKranotKlali(bool adding);
