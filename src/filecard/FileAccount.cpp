@@ -42,7 +42,7 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
     default:
       break;
   }
-  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethod(terms, amount, start, ctx().login.WorkDate);
+  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
   if (!r) return std::nullopt;
   return r->value;
 }
@@ -51,7 +51,7 @@ namespace {
 
 // An amount revalued by court interest from its date to the working date, in the active run.
 double courtToday(double amount, const QDate& date) {
-  return ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value;
+  return ActiveOrOwnRun()->CourtInterestTotals(amount, date, ctx().login.WorkDate).value;
 }
 
 }  // namespace
