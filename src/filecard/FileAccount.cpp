@@ -392,8 +392,13 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 }
 
 CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
-                                const Recordset& cardActions, bool revalue, double kerenToday) {
-  const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
+                                const Recordset& cardActions, bool revalue, const CardTotal& checks,
+                                const PrincipalTotals& principal) {
+  const int type = typeNumber(sogTik);
+  const double nominal = type == 1                ? checks.Nominal
+                         : type >= 2 && type <= 7 ? principal.All.Nominal
+                                                  : AccountNominalPrincipal(path, tikNum, sogTik);
+  const double kerenToday = sogTik == u"01"_s ? checks.Today : principal.All.Today;
   const QList<CardTotal> classes =
       ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
   return {fileAccountOf(nominal, kerenToday, classes.mid(0, 5)), lawyerClientOf(classes.mid(5))};

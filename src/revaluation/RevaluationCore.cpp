@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/context/AppContext.h"
@@ -252,6 +253,27 @@ QString RevaluationWarning::text(const QString& tikNum) const {
 
 namespace {
 
+// CourtInterestFactor of a line over part of a period that is not the first line of its
+// calculation. Calculations to one working date end in the same line, and those with one
+// judgment date split at the same day, so the last few such factors are kept: the same inputs
+// give the same factor.
+double partFactor(const QDate& from, const QDate& to, double rate, const QString& mark) {
+  struct Kept {
+    QDate from, to;
+    double rate = 0.0;
+    QString mark;
+    double factor = 1.0;
+  };
+  thread_local std::array<Kept, 4> kept;
+  thread_local size_t next = 0;
+  for (const Kept& k : kept)
+    if (k.from == from && k.to == to && k.rate == rate && k.mark == mark && k.from.isValid()) return k.factor;
+  Kept& k = kept[next];
+  next = (next + 1) % kept.size();
+  k = {from, to, rate, mark, CourtInterestFactor(from, to, rate, mark)};
+  return k.factor;
+}
+
 // Method 0 over the walk's lines, each computed as the walk cuts it and handed to
 // `line(period, from, to, percent, fromIndex, toIndex, scom, linkage, interest)` (the period it
 // lies in, the running sum at its start): the one computation of RevalueCourtInterest and
@@ -269,6 +291,7 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
   Coverage coverage(start, end);
   ForEachPeriodLine(periods, start, end, CourtWalkSplit(true, judgmentDate),
                     [&](qsizetype at, const QDate& from, const QDate& to, bool beforeJudgment) {
+                      const bool firstLine = first;
                       if (first) running = RoundCents(sum);
                       first = false;
                       coverage.line(from, to);
@@ -283,10 +306,17 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
                       const LinkResult link = LinkByIndex(running, fromIndex.value, toIndex.value, switches.linkage);
                       if (link.zeroIndex) ++r.zeroIndexLinks;
                       double grown = link.value;
-                      if (switches.interest)
-                        grown *= fromStart && toEnd ? (beforeJudgment ? factors[size_t(at)].linked
-                                                                       : factors[size_t(at)].arrears)
-                                                    : CourtInterestFactor(from, to, percent / 100.0, p.mark);
+                      if (switches.interest) {
+                        // The first line begins on the calculation's own start; the others begin
+                        // on a period's first day or on the judgment date, as those of other
+                        // calculations to the same end do.
+                        const double rate = percent / 100.0;
+                        if (fromStart && toEnd)
+                          grown *= beforeJudgment ? factors[size_t(at)].linked : factors[size_t(at)].arrears;
+                        else
+                          grown *= firstLine ? CourtInterestFactor(from, to, rate, p.mark)
+                                             : partFactor(from, to, rate, p.mark);
+                      }
                       const double linkage = link.value - running;
                       const double interest = grown - link.value;
                       line(p, from, to, percent, fromIndex, toIndex, running, linkage, interest);
