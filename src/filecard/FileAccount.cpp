@@ -199,6 +199,9 @@ CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& 
 
 namespace {
 
+// The text a value holds, without a copy: the value must be a text and outlive the view.
+QStringView textOf(const QVariant& v) { return *static_cast<const QString*>(v.constData()); }
+
 // What SQL's `value <> 0` keeps: a number other than zero, or any text or blob (never equal to
 // a number); not Null.
 bool sqlNotZero(const QVariant& value) {
@@ -215,7 +218,7 @@ bool sqlNotZero(const QVariant& value) {
 
 // What SQL's `value <> ''` keeps: anything but Null and the empty text.
 bool sqlNotEmptyText(const QVariant& value) {
-  return !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
+  return !value.isNull() && !(value.typeId() == QMetaType::QString && textOf(value).isEmpty());
 }
 
 // Whether a comes after b in the order of their UTF-8 bytes, that is of their code points. UTF-16
@@ -236,11 +239,11 @@ bool codePointsAfter(QStringView a, QStringView b) {
 }
 
 // A stored value as SQL orders it: Null first, then numbers, texts (by their UTF-8 bytes) and
-// blobs.
+// blobs. A text is seen in place: the value must outlive the key.
 struct SqlOrderKey {
   int rank = 0;
   double number = 0.0;
-  QString text;
+  QStringView text;
   QByteArray bytes;
   explicit SqlOrderKey(const QVariant& v) {
     if (v.isNull()) return;
@@ -252,7 +255,7 @@ struct SqlOrderKey {
         return;
       case QMetaType::QString:
         rank = 2;
-        text = v.toString();
+        text = textOf(v);
         return;
       default:
         rank = 3;
@@ -286,7 +289,7 @@ QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& 
     if (!sqlNotZero(row.at(scom))) continue;
     const QVariant& mark = row.at(hatakh);
     if (mark.typeId() != QMetaType::QString) continue;
-    const qsizetype c = classes.indexOf(mark.toString());
+    const qsizetype c = classes.indexOf(textOf(mark));
     if (c >= 0) rowsOf[c].append({SqlOrderKey(row.at(number)), &row});
   }
   for (qsizetype c = 0; c < classes.size(); ++c) {
@@ -414,7 +417,7 @@ Recordset AccountActionsOf(const Recordset& cardActions) {
 Recordset LawyerClientActionsOf(const Recordset& cardActions) {
   return accountListOf(cardActions, [](const QVariantList& row, qsizetype own) {
     const QVariant& hatakh = row.at(own + 4);
-    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(hatakh.toString());
+    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(textOf(hatakh));
   });
 }
 
