@@ -101,7 +101,7 @@ class Coverage {
       covered_ = to;
       return;
     }
-    if (from > covered_.addDays(1))
+    if (from.toJulianDay() > covered_.toJulianDay() + 1)
       gaps_.append({RevaluationWarning::Kind::UncoveredSpan, covered_.addDays(1), from.addDays(-1)});
     covered_ = std::max(covered_, to);
   }
