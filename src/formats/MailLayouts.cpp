@@ -364,12 +364,14 @@ TableDecl mailTableDecl(const MailRecordLayout& layout) {
   return decl;
 }
 
+QByteArrayView mailLineFileNumberColumns(QByteArrayView line) {
+  const qsizetype from = line.size() >= 6 && line[4] == '2' && line[5] == '0' ? 25 : 6;
+  return line.sliced(qMin<qsizetype>(from, line.size())).first(qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - from)));
+}
+
 QString mailLineFileNumber(QByteArrayView line) {
   const bool notice = line.size() >= 6 && line[4] == '2' && line[5] == '0';
-  const QByteArrayView number = notice ? line.sliced(qMin<qsizetype>(25, line.size())).first(
-                                             qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - 25)))
-                                       : line.sliced(qMin<qsizetype>(6, line.size()))
-                                             .first(qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - 6)));
+  const QByteArrayView number = mailLineFileNumberColumns(line);
   QString text = QString::fromLatin1(number.data(), number.size());
   return notice ? text.trimmed() : text;
 }
