@@ -335,8 +335,10 @@ const QList<MailRecordLayout>& mailLayouts() {
 }
 
 const MailRecordLayout* mailLayout(QStringView type) {
-  if (type.size() != 2 || !type[0].isDigit() || !type[1].isDigit()) return nullptr;
-  const int n = type.toInt();
+  // Two digits 0-9 (read as a number, no other digit of Unicode gives one).
+  const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  if (type.size() != 2 || !digit(type[0]) || !digit(type[1])) return nullptr;
+  const int n = (type[0].unicode() - u'0') * 10 + (type[1].unicode() - u'0');
   if (n < 1 || n > mailLayouts().size()) return nullptr;
   return &mailLayouts()[n - 1];
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
@@ -22,9 +23,16 @@ MailFieldError::MailFieldError(QString column, QString value)
 namespace {
 
 bool isAscii(QByteArrayView text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+  // Eight bytes at a time: none has its high bit set.
+  qsizetype i = 0;
+  quint64 high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    quint64 word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
 // The field as it stands: DOS letters become Hebrew letters in their places, nothing moves.

@@ -137,7 +137,8 @@ void Statement::bindUtf8Texts(std::span<const QByteArrayView> values) {
 
 void Statement::bindValues(std::span<const SqlValue> values) {
   sqlite3_reset(statement_);
-  sqlite3_clear_bindings(statement_);
+  // Values for every parameter replace all that was bound before; fewer leave the rest Null.
+  if (int(values.size()) < sqlite3_bind_parameter_count(statement_)) sqlite3_clear_bindings(statement_);
   for (int i = 0; i < int(values.size()); ++i) {
     const SqlValue& v = values[std::size_t(i)];
     int rc = SQLITE_OK;
