@@ -112,6 +112,42 @@ TEST_F(DataAccessTest, AnIndexOpenedAgainFollowsSchemaChanges) {
   EXPECT_EQ(keysOf(), QStringList{QStringLiteral("NUMINTIK")}) << "changed by another workstation";
 }
 
+// The engine's schema lookup is blind to letter case and sees what another workstation made
+// since; the helpers built on it still answer for the exact name and kind.
+TEST_F(DataAccessTest, SchemaLookupAndTheExactNames) {
+  const Database db = Database::open(db_);
+  db.execDirect(QStringLiteral("CREATE VIEW V_HIAVIM AS SELECT TikNum FROM HIAVIM"));
+  using Kind = Database::SchemaObject;
+  struct Case {
+    Kind kind;
+    const char* name;
+    bool has;
+  };
+  const Case cases[] = {
+      {Kind::TableOrView, "HIAVIM", true},   {Kind::TableOrView, "hiavim", true},
+      {Kind::TableOrView, "V_HIAVIM", true}, {Kind::TableOrView, "NOPE", false},
+      {Kind::TableOrView, "HIAVIM$TikNum_TikHiav", false},
+      {Kind::Index, "HIAVIM$TikNum_TikHiav", true}, {Kind::Index, "hiavim$tiknum_tikhiav", true},
+      {Kind::Index, "HIAVIM", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db.schemaHas(c.kind, QString::fromUtf8(c.name)), c.has) << c.name;
+  EXPECT_TRUE(TableExists(db_, QStringLiteral("HIAVIM")));
+  EXPECT_FALSE(TableExists(db_, QStringLiteral("hiavim"))) << "exact name";
+  EXPECT_FALSE(TableExists(db_, QStringLiteral("V_HIAVIM"))) << "a view is no table";
+  EXPECT_TRUE(IndexExists(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav")));
+  EXPECT_FALSE(IndexExists(db_, QStringLiteral("HIAVIM"), QStringLiteral("tiknum_tikhiav"))) << "exact name";
+  EXPECT_FALSE(IndexExists(db_, QStringLiteral("SOGTIK"), QStringLiteral("TikNum_TikHiav"))) << "another table's";
+
+  Database::setWorkstation(2);
+  const Database other = Database::open(db_);
+  other.execDirect(QStringLiteral("CREATE TABLE LATER (A TEXT(1))"));
+  other.execDirect(QStringLiteral("CREATE INDEX \"LATER$A\" ON LATER(A)"));
+  Database::setWorkstation(1);
+  EXPECT_TRUE(db.schemaHas(Kind::TableOrView, QStringLiteral("LATER")));
+  EXPECT_TRUE(TableExists(db_, QStringLiteral("LATER")));
+  EXPECT_TRUE(IndexExists(db_, QStringLiteral("LATER"), QStringLiteral("A")));
+}
+
 TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   const Database db = Database::open(db_);
   const QString tricky = QStringLiteral("או'ריילי\"; DROP TABLE HIAVIM; --");
