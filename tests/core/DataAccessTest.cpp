@@ -1,3 +1,4 @@
+#include <array>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -113,6 +114,42 @@ TEST_F(DataAccessTest, AnIndexOpenedAgainFollowsSchemaChanges) {
   EXPECT_EQ(keysOf(), QStringList{QStringLiteral("NUMINTIK")}) << "changed by another workstation";
 }
 
+// The engine's schema lookup is blind to letter case and sees what another workstation made
+// since; the helpers built on it still answer for the exact name and kind.
+TEST_F(DataAccessTest, SchemaLookupAndTheExactNames) {
+  const Database db = Database::open(db_);
+  db.execDirect(QStringLiteral("CREATE VIEW V_HIAVIM AS SELECT TikNum FROM HIAVIM"));
+  using Kind = Database::SchemaObject;
+  struct Case {
+    Kind kind;
+    const char* name;
+    bool has;
+  };
+  const Case cases[] = {
+      {Kind::TableOrView, "HIAVIM", true},   {Kind::TableOrView, "hiavim", true},
+      {Kind::TableOrView, "V_HIAVIM", true}, {Kind::TableOrView, "NOPE", false},
+      {Kind::TableOrView, "HIAVIM$TikNum_TikHiav", false},
+      {Kind::Index, "HIAVIM$TikNum_TikHiav", true}, {Kind::Index, "hiavim$tiknum_tikhiav", true},
+      {Kind::Index, "HIAVIM", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db.schemaHas(c.kind, QString::fromUtf8(c.name)), c.has) << c.name;
+  EXPECT_TRUE(TableExists(db_, QStringLiteral("HIAVIM")));
+  EXPECT_FALSE(TableExists(db_, QStringLiteral("hiavim"))) << "exact name";
+  EXPECT_FALSE(TableExists(db_, QStringLiteral("V_HIAVIM"))) << "a view is no table";
+  EXPECT_TRUE(IndexExists(db_, QStringLiteral("HIAVIM"), QStringLiteral("TikNum_TikHiav")));
+  EXPECT_FALSE(IndexExists(db_, QStringLiteral("HIAVIM"), QStringLiteral("tiknum_tikhiav"))) << "exact name";
+  EXPECT_FALSE(IndexExists(db_, QStringLiteral("SOGTIK"), QStringLiteral("TikNum_TikHiav"))) << "another table's";
+
+  Database::setWorkstation(2);
+  const Database other = Database::open(db_);
+  other.execDirect(QStringLiteral("CREATE TABLE LATER (A TEXT(1))"));
+  other.execDirect(QStringLiteral("CREATE INDEX \"LATER$A\" ON LATER(A)"));
+  Database::setWorkstation(1);
+  EXPECT_TRUE(db.schemaHas(Kind::TableOrView, QStringLiteral("LATER")));
+  EXPECT_TRUE(TableExists(db_, QStringLiteral("LATER")));
+  EXPECT_TRUE(IndexExists(db_, QStringLiteral("LATER"), QStringLiteral("A")));
+}
+
 TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   const Database db = Database::open(db_);
   const QString tricky = QStringLiteral("או'ריילי\"; DROP TABLE HIAVIM; --");
@@ -154,6 +191,30 @@ TEST_F(DataAccessTest, CompactRowsGiveBackWhatTheStatementGives) {
   EXPECT_EQ(rows.at(2, 5).text, QStringLiteral("abמזרחי"));
   EXPECT_EQ(rows.at(0, 1).kind, Cell::Kind::Real);
   EXPECT_TRUE(rows.at(1, 2).isNull());
+}
+
+TEST_F(DataAccessTest, ValuesBoundAsTheyStandKeepTheirStorageClass) {
+  const Database db = Database::open(db_);
+  const QByteArray hebrew = QStringLiteral("כהן").toUtf8();
+  Statement& insert = db.prepared(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"));
+  // An empty text is a text, not Null, whatever its view points at.
+  for (const auto& row : std::initializer_list<std::array<SqlValue, 3>>{
+           {SqlValue::ofText(QByteArrayView()), SqlValue(), SqlValue::ofText(hebrew)},
+           {SqlValue::ofText(""), SqlValue::ofInteger(7), SqlValue::ofReal(12.5)}}) {
+    insert.bindValues(row);
+    while (insert.step()) {
+    }
+    insert.reset();
+  }
+  const Recordset rs = OpenQuery(
+      db_, QStringLiteral("SELECT typeof(TikNum) || ':' || typeof(NUMINTIK) || ':' || typeof(NAME), NAME FROM HIAVIM "
+                          "WHERE rowid > 4 ORDER BY rowid"));
+  ASSERT_EQ(rs.recordCount(), 2);
+  // NUMINTIK and NAME are TEXT columns: a number bound there is stored as its text.
+  EXPECT_EQ(rs.rows()[0].value(0).toString(), QStringLiteral("text:null:text"));
+  EXPECT_EQ(rs.rows()[0].value(1).toString(), QStringLiteral("כהן"));
+  EXPECT_EQ(rs.rows()[1].value(0).toString(), QStringLiteral("text:text:text"));
+  EXPECT_EQ(rs.rows()[1].value(1).toString(), QStringLiteral("12.5"));
 }
 
 TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {

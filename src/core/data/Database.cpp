@@ -324,6 +324,24 @@ void Database::deleteRow(const QString& table, qint64 rowid) const {
   exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(table)), {rowid});
 }
 
+bool Database::schemaHas(SchemaObject kind, const QString& name) const {
+  Connection& c = connectionFor(key_);
+  // The pragma lists the table's (or view's) columns or the index's keys: a row for each, and
+  // none when there is nothing of that name.
+  const QByteArray sql = ((kind == SchemaObject::Index ? QStringLiteral("PRAGMA main.index_info(")
+                                                        : QStringLiteral("PRAGMA main.table_info(")) +
+                          quoteName(name) + QLatin1Char(')'))
+                             .toUtf8();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(c.handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return true;
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  return rc != SQLITE_DONE;
+}
+
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(connectionFor(key_).handle); }
 
 bool Database::inTransaction() const { return connectionFor(key_).transactionDepth > 0; }

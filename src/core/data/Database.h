@@ -76,6 +76,15 @@ class Database {
   qint64 lastInsertRowId() const;
   bool inTransaction() const;
 
+  // What the engine's own lookup of the main schema finds by a name, in any letter case: a
+  // table or view, or an index. Much quicker than a query on sqlite_master, which the engine
+  // reads row by row (and parses anew after every schema change), and as current: the lookup
+  // checks the file's schema version as a query does. So a "no" is certain, and a caller that
+  // needs the exact name or kind asks sqlite_master only on a "yes". A lookup that fails says
+  // yes, leaving the error to that query.
+  enum class SchemaObject { TableOrView, Index };
+  bool schemaHas(SchemaObject kind, const QString& name) const;
+
  private:
   friend class Transaction;
   static Database openConnection(const QString& path, bool mayCreate);

@@ -50,8 +50,8 @@ QString physicalIndexName(const QString& table, const QString& index) {
 namespace {
 
 bool tableExistsIn(const Database& db, const QString& table) {
-  return !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table})
-              .isNull();
+  return db.schemaHas(Database::SchemaObject::TableOrView, table) &&
+         !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table}).isNull();
 }
 
 QStringList fieldNamesOf(const Database& db, const QString& table) {
@@ -127,9 +127,12 @@ bool FieldExists(const QString& path, const QString& table, const QString& field
 
 bool IndexExists(const QString& path, const QString& table, const QString& index) {
   const Database db = Database::open(path);
+  const QString physical = physicalIndexName(table, index);
+  if (!db.schemaHas(Database::SchemaObject::Index, physical) && !db.schemaHas(Database::SchemaObject::Index, index))
+    return false;
   return !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND "
                                    "(name=? OR name=?)"),
-                    {table, physicalIndexName(table, index), index})
+                    {table, physical, index})
               .isNull();
 }
 

@@ -14,8 +14,8 @@ namespace {
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
 bool tableOrViewExists(const Database& db, const QString& name) {
-  return !db.scalar(u"SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name=?"_s, {name})
-              .isNull();
+  return db.schemaHas(Database::SchemaObject::TableOrView, name) &&
+         !db.scalar(u"SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name=?"_s, {name}).isNull();
 }
 
 void insertSeeds(const Database& db, const SeededTable& t) {

@@ -17,19 +17,26 @@ QString createTableSql(const TableDecl& table) {
 
 namespace {
 
-void createIndexes(const Database& db, const TableDecl& table) {
+// Creates the declared indexes the table lacks. When the table was `created` just now, its only
+// indexes are those made here, so the schema is not asked.
+void createIndexes(const Database& db, const TableDecl& table, bool created = false) {
+  QStringList made;
   for (const IndexDecl& index : table.indexes) {
     const QString physical = physicalIndexName(table.name, index.name);
     const bool exists =
-        !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
-                   {table.name, physical, index.name})
-             .isNull();
+        created ? made.contains(physical) || made.contains(index.name)
+                : (db.schemaHas(Database::SchemaObject::Index, physical) ||
+                   db.schemaHas(Database::SchemaObject::Index, index.name)) &&
+                      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
+                             {table.name, physical, index.name})
+                       .isNull();
     if (exists) continue;
     QStringList fields;
     for (const QString& f : index.fields) fields << quoteName(f);
     db.execDirect(QStringLiteral("CREATE%1INDEX %2 ON %3(%4)")
                       .arg(index.unique ? QStringLiteral(" UNIQUE ") : QStringLiteral(" "), quoteName(physical),
                            quoteName(table.name), fields.join(QLatin1Char(','))));
+    made << physical;
   }
 }
 
@@ -39,6 +46,7 @@ bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
   const bool exists =
+      db.schemaHas(Database::SchemaObject::TableOrView, table.name) &&
       !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name}).isNull();
   if (!exists) {
     db.execDirect(createTableSql(table));
@@ -54,7 +62,7 @@ bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
       have << field.name;
     }
   }
-  createIndexes(db, table);
+  createIndexes(db, table, !exists);
   tx.commit();
   return !exists;
 }
@@ -81,7 +89,7 @@ void DropAndCreateTable(const QString& path, const TableDecl& table) {
   Transaction tx(db, Transaction::Mode::Immediate);
   db.execDirect(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(table.name));
   db.execDirect(createTableSql(table));
-  createIndexes(db, table);
+  createIndexes(db, table, true);
   tx.commit();
 }
 
@@ -109,7 +117,7 @@ bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, cons
   Transaction tx(target, Transaction::Mode::Immediate);
   target.execDirect(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(table.name));
   target.execDirect(createTableSql(table));
-  createIndexes(target, table);
+  createIndexes(target, table, true);
   const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(quoteName(table.name), targetNames.join(QLatin1Char(',')),
                                   marks.join(QLatin1Char(',')));
