@@ -253,7 +253,7 @@ class Stager {
   std::vector<QByteArrayView> views_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  // The records as handed over; the thread adds their lines, read by the caller after finish().
+  // The records as handed over with their lines, read by the caller after finish().
   struct Batch {
     std::vector<StatusRecord> records;
     QByteArray bytes;

@@ -73,9 +73,18 @@ Stager::~Stager() {
 
 void Stager::hand(std::vector<StatusRecord> records) {
   if (records.empty()) return;
+  // The records' lines are made ready for the file here, on the forming thread, which has time
+  // to spare while the staging one inserts.
+  auto batch = std::make_unique<Batch>(Batch{std::move(records), {}, {}});
+  batch->bytes.reserve(qsizetype(batch->records.size()) * (kLineWidth + 2));
+  batch->ends.reserve(batch->records.size());
+  for (const StatusRecord& r : batch->records) {
+    appendLine(batch->bytes, r.text);
+    batch->ends.push_back(batch->bytes.size());
+  }
   {
     const std::lock_guard lock(mutex_);
-    batches_.push_back(std::make_unique<Batch>(Batch{std::move(records), {}, {}}));
+    batches_.push_back(std::move(batch));
   }
   wake_.notify_one();
 }
@@ -118,13 +127,7 @@ void Stager::run() {
         if (cancelled_ || next >= batches_.size()) return;
         batch = batches_[next].get();
       }
-      // Each record is staged, and its line made ready for the file while the thread has it.
-      batch->bytes.reserve(qsizetype(batch->records.size()) * (kLineWidth + 2));
-      for (const StatusRecord& r : batch->records) {
-        stage(r);
-        appendLine(batch->bytes, r.text);
-        batch->ends.push_back(batch->bytes.size());
-      }
+      for (const StatusRecord& r : batch->records) stage(r);
     }
   } catch (...) {
     error_ = std::current_exception();
