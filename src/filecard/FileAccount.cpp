@@ -65,7 +65,8 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
     default:
       break;
   }
-  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
+  const std::optional<Revaluation> r =
+      ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
   if (!r) return std::nullopt;
   return r->value;
 }
@@ -118,8 +119,8 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
         const QDate start = tarKeren.date();
         if (start.isValid()) {
           const int method = shitat.isNull() ? 0 : shitat.toInt();
-          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(), ahozRibit.toDouble(),
-                                      true, judgmentDate)
+          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(),
+                                      ahozRibit.toDouble(), true, judgmentDate)
                       .value_or(amount);
         }
       }

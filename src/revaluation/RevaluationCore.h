@@ -162,8 +162,9 @@ Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate&
                                  const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
 // The same calculation without its lines, for a caller that needs only its figures: the same
 // value, linkage, interest and warnings to the last digit, no lines.
-Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                                       const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
+Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start,
+                                       const QDate& end, const QDate& judgmentDate = {},
+                                       RevaluationSwitches switches = {});
 
 // Method 1, delayed wages: the larger of the weekly compensation on the sum and the monthly one
 // on the linked sum (the monthly one on a tie).
@@ -231,7 +232,8 @@ class RevaluationRun {
                                       const QDate& end);
   // The same without the court-interest lines (RevalueCourtInterestTotals), for callers that
   // show only the figures.
-  Revaluation CourtInterestTotals(double sum, const QDate& start, const QDate& end, const QDate& judgmentDate = {});
+  Revaluation CourtInterestTotals(double sum, const QDate& start, const QDate& end,
+                                  const QDate& judgmentDate = {});
   std::optional<Revaluation> ByMethodTotals(const RevaluationTerms& terms, double sum, const QDate& start,
                                             const QDate& end);
   void note(const QList<RevaluationWarning>& warnings);

@@ -102,8 +102,10 @@ void expectTotalsOfLines(const RateBook& rates, double sum, const QDate& start, 
   EXPECT_EQ(totals.warnings, full.warnings);
   double running = full.lines.isEmpty() ? sum : std::round(sum * 100) / 100;
   for (const RevaluationLine& l : full.lines) {
-    const LinkResult link = LinkByIndex(running, rates.Index(l.from).value, rates.Index(l.to).value, switches.linkage);
-    const double grown = CalcRibitPeriod(link.value, l.from, l.to, l.percent / 100.0, l.mark, switches.interest);
+    const LinkResult link =
+        LinkByIndex(running, rates.Index(l.from).value, rates.Index(l.to).value, switches.linkage);
+    const double grown =
+        CalcRibitPeriod(link.value, l.from, l.to, l.percent / 100.0, l.mark, switches.interest);
     running += (link.value - running) + (grown - link.value);
   }
   EXPECT_EQ(full.value, running);
@@ -129,8 +131,8 @@ TEST_P(CourtInterestCases, LinesValueAndWarnings) {
   EXPECT_NEAR(r.value, expected, 1e-6);
   EXPECT_NEAR(r.linkage + r.interest, c.lines.isEmpty() ? 0.0 : expected - 1000.0, 1e-6);
   EXPECT_EQ(r.warnings, c.warnings);
-  for (const RevaluationSwitches switches : {RevaluationSwitches{true, true}, RevaluationSwitches{true, false},
-                                              RevaluationSwitches{false, true}})
+  for (const RevaluationSwitches switches :
+       {RevaluationSwitches{true, true}, RevaluationSwitches{true, false}, RevaluationSwitches{false, true}})
     expectTotalsOfLines(c.sharedBoundaries ? *sharedBoundaryBook() : *book(), sum, c.start, c.end, c.judgment,
                         switches);
 }
