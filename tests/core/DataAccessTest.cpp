@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 
 #include "TestSupport.h"
+#include "core/data/CellRows.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Statement.h"
 #include "core/data/SchemaHelpers.h"
 
 namespace gvia {
@@ -156,6 +158,39 @@ TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   ASSERT_EQ(rs.recordCount(), 1);
   EXPECT_EQ(rs.text(QStringLiteral("name")), tricky);
   EXPECT_TRUE(TableExists(db_, QStringLiteral("HIAVIM")));
+}
+
+// Rows kept compactly read back each value as the statement gives it, whatever its class, and
+// keep them when more rows come and the statement has moved on.
+TEST_F(DataAccessTest, CompactRowsGiveBackWhatTheStatementGives) {
+  const Database db = Database::open(db_);
+  const QString sql = QStringLiteral(
+      "SELECT NAME, 12, -7.25, NULL, X'00FF41', '', 'ab' || NAME FROM HIAVIM ORDER BY TikNum, NUMINTIK");
+  std::vector<QVariantList> expected;
+  CellRows rows(6);
+  Statement& st = db.prepared(sql);
+  st.bind({});
+  while (st.step()) {
+    QVariantList row;
+    for (int c = 1; c < 7; ++c) row << st.value(c);
+    expected.push_back(row);
+    EXPECT_EQ(rows.append(st, 1), qsizetype(expected.size()) - 1);
+  }
+  st.reset();
+  ASSERT_EQ(rows.size(), 4);
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    for (int c = 0; c < rows.columns(); ++c) {
+      const QVariant want = expected[std::size_t(r)].at(c);
+      const Cell cell = rows.at(r, c);
+      EXPECT_EQ(cell.toVariant(), want) << "row " << r << " column " << c;
+      EXPECT_EQ(cell.toVariant().typeId(), want.typeId()) << "row " << r << " column " << c;
+      EXPECT_EQ(cell.toString(), want.toString()) << "row " << r << " column " << c;
+      EXPECT_EQ(cell.toDouble(), want.toDouble()) << "row " << r << " column " << c;
+    }
+  }
+  EXPECT_EQ(rows.at(2, 5).text, QStringLiteral("abמזרחי"));
+  EXPECT_EQ(rows.at(0, 1).kind, Cell::Kind::Real);
+  EXPECT_TRUE(rows.at(1, 2).isNull());
 }
 
 TEST_F(DataAccessTest, ValuesBoundAsTheyStandKeepTheirStorageClass) {

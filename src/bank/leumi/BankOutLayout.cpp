@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/CellRows.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/results/Rounding.h"
@@ -376,8 +377,9 @@ bool appendStoredDate(QString& line, QStringView text) {
   return true;
 }
 
-// A value given as text (a stored text, or a number's text for the text rules).
-bool appendText(QString& line, const BankOutField& field, const QVariant& value, const QString& text) {
+// A value given as text (a stored text, or a number's text for the text rules); `value` is the
+// value itself when the caller has it as a QVariant.
+bool appendText(QString& line, const BankOutField& field, const QVariant* value, QStringView text) {
   const int w = field.width;
   switch (field.rule) {
     case BankOutRule::Text:
@@ -412,7 +414,7 @@ bool appendText(QString& line, const BankOutField& field, const QVariant& value,
     case BankOutRule::Amount:
     case BankOutRule::Unsigned: {
       bool ok = false;
-      const double d = value.toDouble(&ok);
+      const double d = value ? value->toDouble(&ok) : QVariant(text.toString()).toDouble(&ok);
       return ok && appendAmount(line, field, d);
     }
     case BankOutRule::Date:
@@ -422,7 +424,7 @@ bool appendText(QString& line, const BankOutField& field, const QVariant& value,
   }
 }
 
-bool appendWhole(QString& line, const BankOutField& field, const QVariant& value, qint64 n) {
+bool appendWhole(QString& line, const BankOutField& field, qint64 n) {
   switch (field.rule) {
     case BankOutRule::Digits: {
       if (n < 0) return false;
@@ -440,11 +442,12 @@ bool appendWhole(QString& line, const BankOutField& field, const QVariant& value
     case BankOutRule::Date:
       return false;
     default:
-      return appendText(line, field, value, value.toString());
+      return appendText(line, field, nullptr, QString::number(n));
   }
 }
 
-bool appendStraight(QString& line, const BankOutField& field, const QVariant& value) {
+// The fields whose value does not matter: a constant, or blanks.
+bool appendValueless(QString& line, const BankOutField& field) {
   switch (field.rule) {
     case BankOutRule::Fixed:
       appendBlanksLeft(line, field.constant, field.width);
@@ -453,8 +456,12 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
       appendFilled(line, field.width, u' ');
       return true;
     default:
-      break;
+      return false;
   }
+}
+
+bool appendStraight(QString& line, const BankOutField& field, const QVariant& value) {
+  if (appendValueless(line, field)) return true;
   const int type = value.typeId();
   if (type == QMetaType::QString) {
     // A Null text holds the empty text.
@@ -463,7 +470,7 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
       appendEmpty(line, field);
       return true;
     }
-    return appendText(line, field, value, text);
+    return appendText(line, field, &value, text);
   }
   if (value.isNull()) {
     appendEmpty(line, field);
@@ -471,9 +478,9 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
   }
   switch (type) {
     case QMetaType::LongLong:
-      return appendWhole(line, field, value, *static_cast<const qlonglong*>(value.constData()));
+      return appendWhole(line, field, *static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Int:
-      return appendWhole(line, field, value, *static_cast<const int*>(value.constData()));
+      return appendWhole(line, field, *static_cast<const int*>(value.constData()));
     case QMetaType::Double:
       if (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned)
         return appendAmount(line, field, *static_cast<const double*>(value.constData()));
@@ -486,10 +493,36 @@ bool appendStraight(QString& line, const BankOutField& field, const QVariant& va
   }
 }
 
+bool appendStraight(QString& line, const BankOutField& field, const Cell& value) {
+  if (appendValueless(line, field)) return true;
+  switch (value.kind) {
+    case Cell::Kind::Text:
+      if (std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); })) {
+        appendEmpty(line, field);
+        return true;
+      }
+      return appendText(line, field, nullptr, value.text);
+    case Cell::Kind::Null:
+      appendEmpty(line, field);
+      return true;
+    case Cell::Kind::Integer:
+      return appendWhole(line, field, value.integer);
+    case Cell::Kind::Real:
+      return (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned) &&
+             appendAmount(line, field, value.real);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void AppendBankOutField(QString& line, const BankOutField& field, const QVariant& value) {
   if (!appendStraight(line, field, value)) line += FormBankOutFieldByRules(field, value);
+}
+
+void AppendBankOutField(QString& line, const BankOutField& field, const Cell& value) {
+  if (!appendStraight(line, field, value)) line += FormBankOutFieldByRules(field, value.toVariant());
 }
 
 QString FormBankOutField(const BankOutField& field, const QVariant& value) {

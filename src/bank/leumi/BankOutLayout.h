@@ -14,6 +14,8 @@
 
 namespace gvia {
 
+struct Cell;
+
 enum class BankOutRule {
   Fixed,   // the field's constant text
   Blanks,  // blanks only
@@ -56,6 +58,9 @@ QString FormBankOutField(const BankOutField& field, const QVariant& value);
 // The same appended to `line`, for writers that build a record field by field. Throws as
 // FormBankOutField, leaving the line as it was.
 void AppendBankOutField(QString& line, const BankOutField& field, const QVariant& value);
+
+// The same from a value as the database holds it, without a QVariant for the common values.
+void AppendBankOutField(QString& line, const BankOutField& field, const Cell& value);
 
 // The same formed by the rules alone, without the straight ways AppendBankOutField takes for
 // the common values; for tests that hold the two together.

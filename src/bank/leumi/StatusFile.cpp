@@ -152,12 +152,13 @@ StatusSender ReadStatusSender(const QString& mainPath) {
 StatusRecord StatusSenderRecord(const StatusSender& sender, const QDate& workDate) {
   static const BankOutLayout& l = StatusLayout(u"00"_s);
   const QVariantMap& r = sender.row;
-  std::array<QVariant, 24> held;
+  std::array<QVariant, 24> values;
+  std::deque<QString> held;
   Values v{};
   const auto put = [&](const QString& column, const QVariant& value) {
     const int at = place(u"00"_s, column);
-    held[at] = value;
-    v[at] = &held[at];
+    values[at] = value;
+    v[at] = cellOf(values[at], held);
   };
   for (const QString& c : {u"SAPAK_NUM"_s, u"SAPAK_NAME"_s, u"PROG_NAME"_s, u"TEL"_s, u"FAX"_s, u"FILLER"_s})
     put(c, col(r, c));
@@ -245,9 +246,15 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
                                   const std::function<void(int)>& progress) {
   requireBankTables(mainPath);
   const Database main = Database::open(mainPath);
-  const Recordset marked = main.query(
-      u"SELECT %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
-  if (marked.recordCount() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
+  CellRows marked(tColumns);
+  {
+    Statement& st = main.prepared(
+        u"SELECT %1 FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X' ORDER BY TIKNUM ASC"_s.arg(kTikColumns));
+    st.bind({});
+    while (st.step()) marked.append(st);
+    st.reset();
+  }
+  if (marked.size() == 0) throw GviaError(err::General, u"לא סימנתם אף תיק!"_s);
 
   const StatusSender sender = ReadStatusSender(mainPath);
   StatusBuildResult result;
@@ -274,19 +281,19 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   std::vector<StatusRecord> records;
   records.reserve(kBatch + 64);
   int seen = 0;
-  for (const QVariantList& t : marked.rows()) {
+  for (qsizetype t = 0; t < marked.size(); ++t) {
     if (progress) progress(++seen);
-    TikRow tik;
-    for (int i = 0; i < tColumns; ++i) tik[i] = t.at(i);
+    const TikRow tik = rowAt<tColumns>(marked, t);
     const QString tikNum = tik[tTikNum].toString();
-    const auto file = src.files.constFind(tikNum);
-    if (file == src.files.constEnd() || !file->bank) {
+    const FileRows* file = src.find(tikNum);
+    if (!file || file->bank < 0) {
       ++result.withoutDetails;
       continue;
     }
     const std::size_t before = records.size();
     try {
-      FormFileRecords(main, src, *file, tik, *file->bank, sender.name, workDate, run, records);
+      FormFileRecords(main, src, *file, tik, rowAt<bColumns>(src.bank, file->bank), sender.name, workDate, run,
+                      records);
       ++result.files;
     } catch (const GviaError& e) {
       records.resize(before);

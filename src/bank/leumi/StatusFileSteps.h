@@ -14,7 +14,9 @@
 #include <QVariant>
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bank/leumi/StatusFile.h"
+#include "core/data/CellRows.h"
 #include "core/data/Database.h"
 
 namespace gvia {
@@ -37,12 +40,15 @@ constexpr int kLineWidth = 200;
 
 QVariant col(const QVariantMap& row, const QString& name);
 QString str(const QVariantMap& row, const QString& name);
-bool present(const QVariant& v);
+bool present(const Cell& v);
+// A value given as a QVariant as a value of a record: a text as a view of its string, a number as
+// it stands, anything else as its text, which `held` keeps.
+Cell cellOf(const QVariant& v, std::deque<QString>& held);
 
-// A record's values by the places of its layout's fields (the widest layout has 21): each
-// points at a value the caller holds, none for an empty field. The values are formed where
-// they lie, not copied per record.
-using Values = std::array<const QVariant*, 24>;
+// A record's values by the places of its layout's fields (the widest layout has 21), each as the
+// register holds it or as formed here (a text then a view of a string the caller holds); Null for
+// an empty field.
+using Values = std::array<Cell, 24>;
 
 // Forms a record's fields from its values; a refusal names the record kind.
 StatusRecord form(const BankOutLayout& layout, const Values& values);
@@ -55,9 +61,15 @@ constexpr int kSnifPlace = 1, kTikNumPlace = 2, kSidoriPlace = 3;
 
 // ---- The register's rows (StatusReading.cpp) ---------------------------------------------
 
-// The source rows, each a fixed list of values in the order of its query's columns.
+// A source row: its values in the order of its query's columns.
 template <int N>
-using Row = std::array<QVariant, N>;
+using Row = std::array<Cell, N>;
+template <int N>
+Row<N> rowAt(const CellRows& rows, qsizetype row) {
+  Row<N> r;
+  for (int i = 0; i < N; ++i) r[i] = rows.at(row, i);
+  return r;
+}
 
 // The file's own row (TIKIM): the columns the records use.
 enum TikColumn { tTikNum, tTikHozlp, tSogBitMish, tAodNum, tTarKab, tRem, tStatus, tColumns };
@@ -94,27 +106,42 @@ enum DebtorColumn {
 inline const QString kDebtorColumns =
     QStringLiteral("NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, POB, CITY, MIKUD, TEL1");
 
-// An action of the bank file type (PEOLOT with its SOGPEOLA row).
-enum ActionColumn { aDate, aCode, aName, aHiavNum, aSipor, aScom, aZcot, aNumInTik, aColumns };
+// An action of the bank file type or a marking one (PEOLOT with its SOGPEOLA row, if any).
+enum ActionColumn { aNumInTik, aCode, aDate, aScom, aHiavNum, aSipor, aName, aZcot, aHatakh, aColumns };
 
-// What the records of one bank file are formed from.
+// What the records of one bank file are formed from: row numbers in the sources' tables.
 struct FileRows {
-  std::optional<BankRow> bank;       // the first BANK_11 row
-  QVariant debtTotal{qlonglong(0)};  // SUM of KRANOT_TVEA.SCHOM
-  QVariant openingSum;               // SCOM of the first action 201
-  bool hasOpening = false;
-  std::vector<Row<dColumns>> debts;    // by NUMINTIK
-  std::vector<Row<hColumns>> debtors;  // by NUMINTIK
-  std::vector<Row<2>> marks;           // actions 110/160/170: code, date; by date
-  std::vector<Row<3>> classed;         // bank actions with a sum: sum, date, class; by date
-  std::vector<Row<aColumns>> actions;  // bank actions by NUMINTIK
+  qsizetype bank = -1;        // the first BANK_11 row
+  qsizetype total = -1;       // SUM of KRANOT_TVEA.SCHOM (a row of the totals)
+  qsizetype opening = -1;     // the first action 201, whose SCOM is the opening sum
+  std::vector<quint32> debts;    // by NUMINTIK
+  std::vector<quint32> debtors;  // by NUMINTIK
+  std::vector<quint32> marks;    // actions 110/160/170, by date
+  std::vector<quint32> classed;  // bank actions with a sum and a class, by date
+  std::vector<quint32> actions;  // bank actions by NUMINTIK
 };
 
 // The sources of a whole set of files, read once: each source table with one query joined to
-// the set's file numbers, its rows put with their file in the order the records need.
+// the set's file numbers, its rows kept compactly and put with their file in the order the
+// records need.
 struct FileSources {
-  QHash<QString, FileRows> files;
+  CellRows totals{1}, bank{bColumns}, debts{dColumns}, debtors{hColumns}, actions{aColumns};
+  // The row whose code an action carries: that of the first action read of its SOGPEOLA row.
+  std::vector<quint32> actionCode;
   QHash<QString, QString> advocates;  // the lawyer's name by number, as looked up
+
+  // The rows of a file, or nullptr when it has none.
+  const FileRows* find(const QString& number) const;
+  FileRows* lookUp(const QString& number);  // among those of the first query only
+  // Lets the rows go.
+  void clear();
+
+  // The files by number, each once (the first added), and any file read that the first query
+  // did not add.
+  std::deque<FileRows> rows;
+  std::vector<std::pair<QString, std::size_t>> order;
+  std::map<QString, FileRows> others;
+  mutable std::size_t at = 0;  // where the last file was found
 };
 
 // SQLite's order of texts in a UTF-8 database: the order the staged rows are read back in

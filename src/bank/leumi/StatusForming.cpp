@@ -31,22 +31,35 @@ using namespace Qt::StringLiterals;
 
 QVariant col(const QVariantMap& row, const QString& name) { return row.value(name.toUpper()); }
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
-bool present(const QVariant& v) {
+bool present(const Cell& v) {
   // A Null text holds the empty text.
-  if (v.typeId() == QMetaType::QString)
-    return !QStringView(*static_cast<const QString*>(v.constData())).trimmed().isEmpty();
+  if (v.isText()) return !v.text.trimmed().isEmpty();
   return !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+Cell cellOf(const QVariant& v, std::deque<QString>& held) {
+  if (v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      return Cell::ofText(*static_cast<const QString*>(v.constData()));
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+      return Cell::ofInteger(v.toLongLong());
+    case QMetaType::Double:
+      return Cell::ofReal(v.toDouble());
+    default:
+      return Cell::ofText(held.emplace_back(v.toString()));
+  }
 }
 
 // Forms a record's fields from its values; a refusal names the record kind.
 StatusRecord form(const BankOutLayout& layout, const Values& values) {
-  static const QVariant none;
   StatusRecord r{&layout, {}};
   r.text.reserve(kLineWidth);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {
-      AppendBankOutField(r.text, f, values[i] ? *values[i] : none);
+      AppendBankOutField(r.text, f, values[std::size_t(i)]);
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
@@ -64,12 +77,27 @@ int place(const QString& kind, const QString& column) {
 
 namespace {
 
+// A value's text as QVariant::toString gives it: a text as it stands, `held` keeping any other.
+QStringView textOf(const Cell& v, QString& held) {
+  if (v.isText()) return v.text;
+  held = v.toString();
+  return held;
+}
+// The same as a value of its own: a text.
+Cell asText(const Cell& v, QString& held) { return Cell::ofText(textOf(v, held)); }
+
+QDate dateOf(const Cell& v) {
+  if (v.isText()) return dateFromStoredText(v.text);
+  if (v.isNull()) return {};
+  return dateFromStorage(v.toVariant());
+}
+
 // Account and cheque numbers are often typed with dashes or blanks between their digits.
-QVariant numberWithoutSeparators(const QVariant& v) {
+Cell numberWithoutSeparators(const Cell& v, QString& held) {
   if (!present(v)) return v;
-  QString t = v.toString();
-  t.remove(u'-').remove(u'/').remove(u' ');
-  return t;
+  held = v.toString();
+  held.remove(u'-').remove(u'/').remove(u' ');
+  return Cell::ofText(held);
 }
 
 // A file's court-interest calculations to the working date, each made once: the balances of
@@ -98,20 +126,22 @@ class FileRevaluations {
 };
 
 // The branch is sent as three digits; a stored code that is no number goes as it stands.
-QVariant branchCode(const QVariant& stored) {
+Cell branchCode(const Cell& stored, QString& held) {
   if (!present(stored)) return stored;
-  const QString t = stored.toString().trimmed();
+  QString text;
+  const QStringView t = textOf(stored, text).trimmed();
   bool ok = false;
   const int n = t.toInt(&ok);
-  return ok && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t;
+  held = ok && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t.toString();
+  return Cell::ofText(held);
 }
 
 // A row given as a map by column name, as the columns of `names` list it.
 template <int N>
-Row<N> rowFromMap(const QVariantMap& map, const QString& names) {
+Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QString>& held) {
   Row<N> r;
   const QStringList columns = names.split(u", "_s);
-  for (int i = 0; i < N; ++i) r[i] = col(map, columns.at(i));
+  for (int i = 0; i < N; ++i) r[i] = cellOf(map.value(columns.at(i).toUpper()), held);
   return r;
 }
 
@@ -127,15 +157,17 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   static const BankOutLayout& l40 = StatusLayout(u"40"_s);
   static const BankOutLayout& l50 = StatusLayout(u"50"_s);
   static const BankOutLayout& l60 = StatusLayout(u"60"_s);
-  const QString tikNum = tik[tTikNum].toString();
-  const QVariant snif = branchCode(bank11[bSnif]);
-  const QVariant numTik = bank11[bNumTik].toString();
-  const QVariant sidori = bank11[bSidori].toString();
+  const CellRows& actions = src.actions;
+  const auto action = [&](quint32 row, int column) { return actions.at(row, column); };
+  // An action's code: that of the first action read of its SOGPEOLA row.
+  const auto codeOf = [&](quint32 row) { return actions.at(src.actionCode[row], aCode); };
+  QString tikNumText, snifText, numTikText, sidoriText;
+  const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);
   Values key{};
-  key[kSnifPlace] = &snif;
-  key[kTikNumPlace] = &numTik;
-  key[kSidoriPlace] = &sidori;
+  key[kSnifPlace] = branchCode(bank11[bSnif], snifText);
+  key[kTikNumPlace] = asText(bank11[bNumTik], numTikText);
+  key[kSidoriPlace] = asText(bank11[bSidori], sidoriText);
 
   // Record 10: the bank file's details.
   {
@@ -150,15 +182,14 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           zehoi = place(u"10"_s, u"ZEHOI"_s), sogTik = place(u"10"_s, u"SogTik"_s);
     } p;
     Values v = key;
-    const QVariant tikAdv = tikNum;
-    v[p.tikAdv] = &tikAdv;
-    const QString hozlp = tik[tTikHozlp].toString().trimmed();
-    const QVariant tikHozlp = hozlp, hozlpCode = hozlp.left(2);
-    v[p.tikHozlp] = &tikHozlp;
-    v[p.izrahi] = &bank11[bIzrahi];
-    v[p.haiavName] = &bank11[bNetva];
-    v[p.mishpat] = &tik[tSogBitMish];
-    v[p.hozlp] = &hozlpCode;
+    v[p.tikAdv] = Cell::ofText(tikNum);
+    QString hozlpText;
+    const QStringView hozlp = textOf(tik[tTikHozlp], hozlpText).trimmed();
+    v[p.tikHozlp] = Cell::ofText(hozlp);
+    v[p.izrahi] = bank11[bIzrahi];
+    v[p.haiavName] = bank11[bNetva];
+    v[p.mishpat] = tik[tSogBitMish];
+    v[p.hozlp] = Cell::ofText(hozlp.left(2));
     const QString aodNum = tik[tAodNum].toString();
     auto lawyer = src.advocates.find(aodNum);
     if (lawyer == src.advocates.end()) {
@@ -168,28 +199,29 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
                       ? u"עורך דין לדוגמא"_s
                       : (adv.text(u"LNAME"_s).trimmed() + u' ' + adv.text(u"FNAME"_s).trimmed()).trimmed());
     }
-    const QVariant advName = *lawyer;
-    static const QVariant haiavAdv = u" עורך דין חייב"_s;
-    v[p.advName] = &advName;
-    v[p.haiavAdv] = &haiavAdv;
-    v[p.tarOpen] = &tik[tTarKab];
-    v[p.halikh] = &bank11[bHalikh];
-    const QVariant& status = tik[tStatus];
-    QVariant statusCode;
+    const QString& advName = *lawyer;
+    static const QString haiavAdv = u" עורך דין חייב"_s;
+    v[p.advName] = Cell::ofText(advName);
+    v[p.haiavAdv] = Cell::ofText(haiavAdv);
+    v[p.tarOpen] = tik[tTarKab];
+    v[p.halikh] = bank11[bHalikh];
+    const Cell& status = tik[tStatus];
+    QString statusCode;
     if (present(status)) {
       bool ok = false;
-      const int n = status.toString().trimmed().toInt(&ok);
+      QString statusText;
+      const int n = textOf(status, statusText).trimmed().toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General,
                         u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s.arg(status.toString()));
       statusCode = QString::number(std::min(n + 1, 8));
-      v[p.status] = &statusCode;
+      v[p.status] = Cell::ofText(statusCode);
     }
-    v[p.tvea] = &rows.debtTotal;
-    v[p.ptiha] = &rows.openingSum;
-    v[p.rem] = &tik[tRem];
-    v[p.zehoi] = &bank11[bZehoi];
-    v[p.sogTik] = &bank11[bSogTik];
+    v[p.tvea] = rows.total >= 0 ? src.totals.at(rows.total, 0) : Cell::ofInteger(0);
+    if (rows.opening >= 0) v[p.ptiha] = action(quint32(rows.opening), aScom);
+    v[p.rem] = tik[tRem];
+    v[p.zehoi] = bank11[bZehoi];
+    v[p.sogTik] = bank11[bSogTik];
     out.push_back(form(l10, v));
   }
 
@@ -210,23 +242,21 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       }};
     } p;
     Values v = key;
-    std::array<QVariant, 2 + 2 * 5> sums;  // booked and revalued: the principal, then each class
     double booked = 0, grown = 0;
-    for (const auto& r : rows.debts) {
-      const double a = r[dSchom].toDouble();
-      const QDate from = dateFromStorage(r[dTarKeren]);
+    for (const quint32 r : rows.debts) {
+      const double a = src.debts.at(r, dSchom).toDouble();
+      const QDate from = dateOf(src.debts.at(r, dTarKeren));
       booked += a;
       // A sum without a date cannot grow: it counts as it stands.
       grown += from.isValid() ? revalued(a, from).value : a;
     }
-    sums[0] = booked;
-    sums[1] = grown;
-    v[p.keren] = &sums[0];
-    v[p.kerenGrown] = &sums[1];
+    v[p.keren] = Cell::ofReal(booked);
+    v[p.kerenGrown] = Cell::ofReal(grown);
     // Each action's class looked up once; the sums then taken class by class.
     QVarLengthArray<int, 16> classOf;
-    for (const Row<3>& r : rows.classed) {
-      const QString hatakh = r[2].toString();
+    for (const quint32 r : rows.classed) {
+      QString held;
+      const QStringView hatakh = textOf(action(r, aHatakh), held);
       int k = 0;
       while (k < int(p.classes.size()) && !p.classes[k].first.contains(hatakh)) ++k;
       classOf.append(k);
@@ -235,20 +265,17 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       double b = 0, g = 0;
       for (std::size_t i = 0; i < rows.classed.size(); ++i) {
         if (classOf[qsizetype(i)] != k) continue;
-        const Row<3>& r = rows.classed[i];
-        const double a = r[0].toDouble();
-        const QDate from = dateFromStorage(r[1]);
+        const quint32 r = rows.classed[i];
+        const double a = action(r, aScom).toDouble();
+        const QDate from = dateOf(action(r, aDate));
         b += a;
         g += from.isValid() ? revalued(a, from).value : a;
       }
       const auto [bookedAt, grownAt] = p.classes[k].second;
-      sums[2 + 2 * k] = b;
-      sums[3 + 2 * k] = g;
-      v[bookedAt] = &sums[2 + 2 * k];
-      v[grownAt] = &sums[3 + 2 * k];
+      v[bookedAt] = Cell::ofReal(b);
+      v[grownAt] = Cell::ofReal(g);
     }
-    const QVariant gorim = senderName;
-    v[p.gorim] = &gorim;
+    v[p.gorim] = Cell::ofText(senderName);
     out.push_back(form(l20, v));
   }
 
@@ -263,44 +290,52 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           hesder = place(u"30"_s, u"HESDER"_s), reshot = place(u"30"_s, u"MISMAKH_RESHOT"_s),
           pskdin = place(u"30"_s, u"MISMAKH_PSKDIN"_s), mHesder = place(u"30"_s, u"MISMAKH_HESDER"_s);
     } p;
-    const QVariant* judgmentDate = nullptr;
+    Cell judgmentDate;
     bool has110 = false, has160 = false, has170 = false;
-    for (const Row<2>& r : rows.marks) {
-      const QString c = r[0].toString();
+    for (const quint32 r : rows.marks) {
+      QString held;
+      const QStringView c = textOf(codeOf(r), held);
       if (c == u"110"_s) has110 = true;
       if (c == u"170"_s) has170 = true;
       if (c == u"160"_s && !has160) {
         has160 = true;
-        judgmentDate = &r[1];
+        judgmentDate = action(r, aDate);
       }
     }
-    static const QVariant yes(1), no(0);
-    for (const auto& d : rows.debtors) {
+    const Cell yes = Cell::ofInteger(1), no = Cell::ofInteger(0);
+    for (const quint32 r : rows.debtors) {
+      const Row<hColumns> d = rowAt<hColumns>(src.debtors, r);
       Values v = key;
-      v[p.hiavNum] = &d[hNumInTik];
-      v[p.zehoi] = &d[hZehoi];
-      v[p.id] = &d[hId];
-      const QVariant name =
-          (d[hLName].toString().trimmed() + u' ' + d[hFName].toString().trimmed()).trimmed();
-      v[p.name] = &name;
-      v[p.hiavArev] = &d[hHiavArev];
+      v[p.hiavNum] = d[hNumInTik];
+      v[p.zehoi] = d[hZehoi];
+      v[p.id] = d[hId];
+      QString lName, fName;
+      QString name = textOf(d[hLName], lName).trimmed().toString();
+      name.append(u' ').append(textOf(d[hFName], fName).trimmed());
+      name = std::move(name).trimmed();
+      v[p.name] = Cell::ofText(name);
+      v[p.hiavArev] = d[hHiavArev];
       QString street;
-      for (int part : {hStreet, hStNum, hPob})
-        if (present(d[part])) street += u' ' + d[part].toString().trimmed();
-      const QVariant address = street.trimmed();
-      v[p.address] = &address;
-      v[p.city] = &d[hCity];
+      for (int part : {hStreet, hStNum, hPob}) {
+        QString held;
+        if (present(d[part])) street.append(u' ').append(textOf(d[part], held).trimmed());
+      }
+      const QString address = street.trimmed();
+      v[p.address] = Cell::ofText(address);
+      v[p.city] = d[hCity];
       // Seven-digit postal codes extend the five-digit ones the layout holds.
-      QVariant mikud = d[hMikud];
-      if (present(mikud) && mikud.toString().trimmed().size() == 7)
-        mikud = mikud.toString().trimmed().left(5);
-      v[p.mikud] = &mikud;
-      v[p.tel] = &d[hTel1];
+      QString mikudText;
+      v[p.mikud] = d[hMikud];
+      if (present(d[hMikud])) {
+        const QStringView m = textOf(d[hMikud], mikudText).trimmed();
+        if (m.size() == 7) v[p.mikud] = Cell::ofText(m.left(5));
+      }
+      v[p.tel] = d[hTel1];
       v[p.tarPsk] = judgmentDate;
-      v[p.hesder] = has170 ? &yes : &no;
-      v[p.reshot] = has110 ? &yes : &no;
-      v[p.pskdin] = has160 ? &yes : &no;
-      v[p.mHesder] = has170 ? &yes : &no;
+      v[p.hesder] = has170 ? yes : no;
+      v[p.reshot] = has110 ? yes : no;
+      v[p.pskdin] = has160 ? yes : no;
+      v[p.mHesder] = has170 ? yes : no;
       try {
         out.push_back(form(l30, v));
       } catch (const GviaError& e) {
@@ -316,16 +351,16 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           snif = place(u"40"_s, u"SNIF_HOV"_s), hishbon = place(u"40"_s, u"HISH_HOV"_s),
           check = place(u"40"_s, u"Check"_s), schom = place(u"40"_s, u"SCHOM_HOV"_s);
     } p;
-    for (const auto& d : rows.debts) {
+    for (const quint32 r : rows.debts) {
+      const Row<dColumns> d = rowAt<dColumns>(src.debts, r);
       Values v = key;
-      const QVariant hishbon = numberWithoutSeparators(d[dHishbon]),
-                     check = numberWithoutSeparators(d[dShtarNum]);
-      v[p.tarHov] = &d[dTarKeren];
-      v[p.bank] = &d[dBank];
-      v[p.snif] = &d[dSnif];
-      v[p.hishbon] = &hishbon;
-      v[p.check] = &check;
-      v[p.schom] = &d[dSchom];
+      QString hishbon, check;
+      v[p.tarHov] = d[dTarKeren];
+      v[p.bank] = d[dBank];
+      v[p.snif] = d[dSnif];
+      v[p.hishbon] = numberWithoutSeparators(d[dHishbon], hishbon);
+      v[p.check] = numberWithoutSeparators(d[dShtarNum], check);
+      v[p.schom] = d[dSchom];
       out.push_back(form(l40, v));
     }
   }
@@ -342,44 +377,42 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           ribit = place(u"60"_s, u"SCHOM_RIBIT"_s), hefresh = place(u"60"_s, u"SCHOM_HEFRESH"_s),
           rem60 = place(u"60"_s, u"REM"_s);
     } p;
-    static const QVariant debit = u"1"_s, credit = u"2"_s;
+    static const QString debit = u"1"_s, credit = u"2"_s;
     std::vector<StatusRecord> movements;
-    for (const auto& r : rows.actions) {
-      const QString mark = r[aZcot].toString().trimmed();
+    for (const quint32 r : rows.actions) {
+      const Row<aColumns> a = rowAt<aColumns>(actions, r);
+      QString markText;
+      const QStringView mark = textOf(a[aZcot], markText).trimmed();
       Values v = key;
       try {
         if (mark.isEmpty()) {
-          v[p.date50] = &r[aDate];
-          v[p.code50] = &r[aCode];
-          v[p.name50] = &r[aName];
-          v[p.rem50] = &r[aSipor];
-          v[p.debtor50] = &r[aHiavNum];
+          v[p.date50] = a[aDate];
+          v[p.code50] = codeOf(r);
+          v[p.name50] = a[aName];
+          v[p.rem50] = a[aSipor];
+          v[p.debtor50] = a[aHiavNum];
           out.push_back(form(l50, v));
           continue;
         }
-        v[p.date60] = &r[aDate];
-        v[p.code60] = &r[aCode];
-        v[p.name60] = &r[aName];
-        v[p.rem60] = &r[aSipor];
-        v[p.debtor60] = &r[aHiavNum];
-        if (mark == u"ח"_s) v[p.zcot] = &debit;
-        if (mark == u"ז"_s) v[p.zcot] = &credit;
-        const QDate from = dateFromStorage(r[aDate]);
-        QVariant keren, ribit, hefresh;
-        if (present(r[aScom]) && from.isValid()) {
-          const double a = r[aScom].toDouble();
-          const Revaluation& rv = revalued(a, from);
-          keren = a;
-          ribit = rv.interest;
+        v[p.date60] = a[aDate];
+        v[p.code60] = codeOf(r);
+        v[p.name60] = a[aName];
+        v[p.rem60] = a[aSipor];
+        v[p.debtor60] = a[aHiavNum];
+        if (mark == u"ח"_s) v[p.zcot] = Cell::ofText(debit);
+        if (mark == u"ז"_s) v[p.zcot] = Cell::ofText(credit);
+        const QDate from = dateOf(a[aDate]);
+        if (present(a[aScom]) && from.isValid()) {
+          const double sum = a[aScom].toDouble();
+          const Revaluation& rv = revalued(sum, from);
+          v[p.keren] = Cell::ofReal(sum);
+          v[p.ribit] = Cell::ofReal(rv.interest);
           // The linkage is sent from the figure itself, whatever its number of decimals.
-          hefresh = rv.linkage;
-          v[p.keren] = &keren;
-          v[p.ribit] = &ribit;
-          v[p.hefresh] = &hefresh;
+          v[p.hefresh] = Cell::ofReal(rv.linkage);
         }
         movements.push_back(form(l60, v));
       } catch (const GviaError& e) {
-        throw GviaError(err::General, u"פעולה %1, %2"_s.arg(r[aNumInTik].toString(), e.description()));
+        throw GviaError(err::General, u"פעולה %1, %2"_s.arg(a[aNumInTik].toString(), e.description()));
       }
     }
     for (StatusRecord& m : movements) out.push_back(std::move(m));
@@ -400,8 +433,10 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
   const QString tikNum = str(tik, u"TikNum"_s);
   FileSources src = ReadFileSources(db, u"SELECT ? AS K"_s, {tikNum});
   std::vector<StatusRecord> out;
-  FormFileRecords(db, src, src.files[tikNum], rowFromMap<tColumns>(tik, kTikColumns),
-                  rowFromMap<bColumns>(bank11, kBankColumns), senderName, workDate, run, out);
+  std::deque<QString> held;
+  const FileRows* rows = src.find(tikNum);
+  FormFileRecords(db, src, rows ? *rows : FileRows(), rowFromMap<tColumns>(tik, kTikColumns, held),
+                  rowFromMap<bColumns>(bank11, kBankColumns, held), senderName, workDate, run, out);
   return QList<StatusRecord>(out.begin(), out.end());
 }
 

@@ -139,7 +139,10 @@ QDate dateFromStorage(const QVariant& value) {
   if (value.isNull()) return {};
   if (value.metaType().id() == QMetaType::QDate) return value.toDate();
   if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().date();
-  const QString text = value.toString();
+  return dateFromStoredText(value.toString());
+}
+
+QDate dateFromStoredText(QStringView text) {
   // The stored form, "yyyy-MM-dd" (a time may follow), is read straight: the format parser costs
   // more than the rest of a date's use where many are read.
   if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
@@ -155,7 +158,7 @@ QDate dateFromStorage(const QVariant& value) {
       if (year >= 1) return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
     }
   }
-  return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  return QDate::fromString(text.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
 }
 
 }  // namespace gvia

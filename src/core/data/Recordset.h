@@ -88,5 +88,7 @@ class Recordset {
 
 // Reads a stored date (ISO text, with or without a time) back into a QDate.
 QDate dateFromStorage(const QVariant& value);
+// The same for a stored text.
+QDate dateFromStoredText(QStringView text);
 
 }  // namespace gvia

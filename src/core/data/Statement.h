@@ -67,6 +67,11 @@ class Statement {
   // The text of a column whose class is SQLITE_TEXT as its UTF-8 bytes, as stored (valid until
   // the next step or reset).
   QByteArrayView utf8Text(int column) const;
+  // The value of a column whose class is SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_BLOB, read as that
+  // class without a QVariant (the blob's bytes valid until the next step or reset).
+  qint64 integer(int column) const;
+  double real(int column) const;
+  QByteArrayView blob(int column) const;
 
   // Rows changed by the last run of an INSERT, UPDATE or DELETE.
   int changes() const;

@@ -6,6 +6,7 @@
 #include "StagingTables.h"
 #include "TestSupport.h"
 #include "bank/leumi/StatusFile.h"
+#include "core/data/CellRows.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "core/text/HebrewText.h"
@@ -71,13 +72,45 @@ TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
       {BankOutRule::Code, 3, u"\u0661\u0662"_s, QString()},
       // A remark's line breaks would break the record: one dot for each.
       {BankOutRule::Hebrew, 6, u"אב\r\nג"_s, u"  ג.בא"_s},
+      // Numbers stored as texts and texts stored as numbers.
+      {BankOutRule::Amount, 13, u" 1234.5"_s, u"0000001234.50"_s},
+      {BankOutRule::Amount, 13, u"12,5"_s, QString()},
+      {BankOutRule::Digits, 5, qlonglong(123), u"00123"_s},
+      {BankOutRule::Digits, 5, qlonglong(-1), QString()},
+      {BankOutRule::Digits, 5, 12.0, u"00012"_s},
+      {BankOutRule::Code, 3, qlonglong(7), u"  7"_s},
+      {BankOutRule::Text, 4, 2.5, u" 2.5"_s},
+      {BankOutRule::Date, 8, u"2014-03-05 10:00:00"_s, u"20140305"_s},
+      {BankOutRule::Date, 8, u"  "_s, u"00000000"_s},
+      {BankOutRule::Date, 8, u"5.3.2014"_s, QString()},
+  };
+  // A value read as the database holds it (a core Cell) is formed exactly as its QVariant.
+  const auto cellOf = [](const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        return Cell::ofText(*static_cast<const QString*>(v.constData()));
+      case QMetaType::LongLong:
+        return Cell::ofInteger(v.toLongLong());
+      case QMetaType::Double:
+        return Cell::ofReal(v.toDouble());
+      default:
+        return Cell();
+    }
   };
   for (const Case& c : cases) {
     const BankOutField f{u"F"_s, c.width, c.rule, {}};
+    const bool asCell = c.value.isNull() || c.value.typeId() != QMetaType::QDate;
     if (c.expected.isEmpty()) {
       EXPECT_THROW(FormBankOutField(f, c.value), GviaError) << c.value.toString().toStdString();
+      QString line;
+      if (asCell) EXPECT_THROW(AppendBankOutField(line, f, cellOf(c.value)), GviaError);
     } else {
       EXPECT_EQ(FormBankOutField(f, c.value), c.expected) << c.value.toString().toStdString();
+      QString line = u"x"_s;
+      if (asCell) {
+        AppendBankOutField(line, f, cellOf(c.value));
+        EXPECT_EQ(line, u"x"_s + c.expected) << c.value.toString().toStdString();
+      }
     }
   }
 }

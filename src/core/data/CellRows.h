@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+#include <QVariant>
+#include <vector>
+
+namespace gvia {
+
+class Statement;
+
+// A value as SQLite holds it, without a QVariant: Null, a whole number, a real number, a text
+// (UTF-16, as the program holds texts) or a blob. A text or blob is a view of bytes someone else
+// keeps (a CellRows, or the caller's own string).
+struct Cell {
+  enum class Kind : quint8 { Null, Integer, Real, Text, Blob };
+  Kind kind = Kind::Null;
+  qint64 integer = 0;
+  double real = 0;
+  QStringView text;
+  QByteArrayView blob;
+
+  static Cell ofInteger(qint64 n) { return {Kind::Integer, n, 0, {}, {}}; }
+  static Cell ofReal(double d) { return {Kind::Real, 0, d, {}, {}}; }
+  static Cell ofText(QStringView t) { return {Kind::Text, 0, 0, t, {}}; }
+
+  bool isNull() const { return kind == Kind::Null; }
+  bool isText() const { return kind == Kind::Text; }
+  // The value as Statement::value gives it.
+  QVariant toVariant() const;
+  // As toVariant().toString() and toVariant().toDouble() give it.
+  QString toString() const;
+  double toDouble() const;
+};
+
+// The rows of a query kept compactly for a large read: every value of every row in one array,
+// the texts decoded once into one buffer, nothing allocated per value and everything freed at
+// once. Rows are appended from a statement's current row and read back by their number; a
+// Cell read back stays valid until the next append.
+class CellRows {
+ public:
+  explicit CellRows(int columns) : columns_(columns) {}
+
+  int columns() const { return columns_; }
+  qsizetype size() const { return qsizetype(cells_.size()) / columns_; }
+  // Appends the statement's current row, its columns from `first` on; returns the row's number.
+  qsizetype append(const Statement& st, int first = 0);
+  Cell at(qsizetype row, int column) const;
+  void clear();
+
+ private:
+  struct Stored {
+    Cell::Kind kind;
+    quint32 length;  // of a text (UTF-16 units) or a blob (bytes)
+    union {
+      qint64 integer;
+      double real;
+      quint64 offset;  // into texts_ or blobs_
+    };
+  };
+  int columns_;
+  std::vector<Stored> cells_;
+  std::vector<char16_t> texts_;
+  std::vector<char> blobs_;
+};
+
+}  // namespace gvia
