@@ -156,7 +156,7 @@ void BM_WholeLockWithDatabase(benchmark::State& state) {
 
 BENCHMARK(BM_RecordWriter)->Apply([](benchmark::internal::Benchmark* b) { gvia::bench::minAndMedian(b); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoopSameBytes)->Apply([](benchmark::internal::Benchmark* b) { gvia::bench::minAndMedian(b); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeLockWithDatabase)->Apply([](benchmark::internal::Benchmark* b) { gvia::bench::minAndMedian(b, 3); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLockWithDatabase)->Apply([](benchmark::internal::Benchmark* b) { gvia::bench::minAndMedian(b, 5); })->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -151,7 +151,7 @@ void BM_Revalue(benchmark::State& state) {
   state.counters["sums"] = kSums;
 }
 BENCHMARK(BM_Revalue)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
-  repeated(b, 3);
+  repeated(b, 5);
 });
 
 // ---- A card of 50 sums over 20 years -------------------------------------------------------

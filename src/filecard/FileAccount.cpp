@@ -18,6 +18,29 @@ int typeNumber(const QString& sogTik) { return sogTik.trimmed().toInt(); }
 
 double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
 
+// A field read on every row of a recordset: by name on its first read (a field the recordset
+// lacks throws there, as any read by name does), by its place from then on.
+class RowField {
+ public:
+  RowField(const Recordset& rs, QString name) : rs_(rs), name_(std::move(name)) {}
+  QVariant value() {
+    if (column_ >= 0) return rs_.value(column_);
+    QVariant v = rs_.value(name_);
+    column_ = rs_.fieldIndex(name_);
+    return v;
+  }
+  bool isNull() { return value().isNull(); }
+  QString text() { return value().toString(); }
+  int toInt() { return value().toInt(); }
+  double toDouble() { return value().toDouble(); }
+  QDate date() { return dateFromStorage(value()); }
+
+ private:
+  const Recordset& rs_;
+  QString name_;
+  int column_ = -1;
+};
+
 }  // namespace
 
 std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
@@ -42,7 +65,7 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
     default:
       break;
   }
-  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethod(terms, amount, start, ctx().login.WorkDate);
+  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
   if (!r) return std::nullopt;
   return r->value;
 }
@@ -51,7 +74,7 @@ namespace {
 
 // An amount revalued by court interest from its date to the working date, in the active run.
 double courtToday(double amount, const QDate& date) {
-  return ActiveOrOwnRun()->CourtInterest(amount, date, ctx().login.WorkDate).value;
+  return ActiveOrOwnRun()->CourtInterestTotals(amount, date, ctx().login.WorkDate).value;
 }
 
 }  // namespace
@@ -82,23 +105,26 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
   if (type >= 2 && type <= 6) {
     Recordset rs =
         OpenQuery(path, u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+    RowField schom(rs, u"SCHOM"_s), sogKrn(rs, u"SOGKRN"_s), tarKeren(rs, u"TARKEREN"_s),
+        shitat(rs, u"SHITATHISHOV"_s), tavlaRib(rs, u"TAVLARIB"_s), joinMonths(rs, u"JoinMonths"_s),
+        ahozRibit(rs, u"AhozRibit"_s);
     for (; !rs.eof(); rs.moveNext()) {
-      if (rs.isNull(u"SCHOM"_s)) continue;
-      double amount = rs.toDouble(u"SCHOM"_s);
-      if (rs.text(u"SOGKRN"_s) == u"03"_s) amount *= vatFactor();
+      if (schom.isNull()) continue;
+      double amount = schom.toDouble();
+      if (sogKrn.text() == u"03"_s) amount *= vatFactor();
       double today = 0.0;
       if (revalue) {
         today = amount;
-        const QDate start = rs.date(u"TARKEREN"_s);
+        const QDate start = tarKeren.date();
         if (start.isValid()) {
-          const int method = rs.isNull(u"SHITATHISHOV"_s) ? 0 : rs.toInt(u"SHITATHISHOV"_s);
-          today = RevaluePrincipalRow(amount, start, method, rs.text(u"TAVLARIB"_s), rs.text(u"JoinMonths"_s),
-                                      rs.toDouble(u"AhozRibit"_s), true, judgmentDate)
+          const int method = shitat.isNull() ? 0 : shitat.toInt();
+          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(), ahozRibit.toDouble(),
+                                      true, judgmentDate)
                       .value_or(amount);
         }
       }
       total.add(amount, today);
-      const QString kind = rs.text(u"SOGKRN"_s);
+      const QString kind = sogKrn.text();
       if (kind == u"01"_s) totals.Kind01.add(amount, today);
       if (kind == u"02"_s) totals.Kind02.add(amount, today);
       if (kind == u"03"_s) totals.Kind03.add(amount, today);
@@ -199,6 +225,9 @@ CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& 
 
 namespace {
 
+// The text a value holds, without a copy: the value must be a text and outlive the view.
+QStringView textOf(const QVariant& v) { return *static_cast<const QString*>(v.constData()); }
+
 // What SQL's `value <> 0` keeps: a number other than zero, or any text or blob (never equal to
 // a number); not Null.
 bool sqlNotZero(const QVariant& value) {
@@ -215,7 +244,7 @@ bool sqlNotZero(const QVariant& value) {
 
 // What SQL's `value <> ''` keeps: anything but Null and the empty text.
 bool sqlNotEmptyText(const QVariant& value) {
-  return !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
+  return !value.isNull() && !(value.typeId() == QMetaType::QString && textOf(value).isEmpty());
 }
 
 // Whether a comes after b in the order of their UTF-8 bytes, that is of their code points. UTF-16
@@ -236,11 +265,11 @@ bool codePointsAfter(QStringView a, QStringView b) {
 }
 
 // A stored value as SQL orders it: Null first, then numbers, texts (by their UTF-8 bytes) and
-// blobs.
+// blobs. A text is seen in place: the value must outlive the key.
 struct SqlOrderKey {
   int rank = 0;
   double number = 0.0;
-  QString text;
+  QStringView text;
   QByteArray bytes;
   explicit SqlOrderKey(const QVariant& v) {
     if (v.isNull()) return;
@@ -252,7 +281,7 @@ struct SqlOrderKey {
         return;
       case QMetaType::QString:
         rank = 2;
-        text = v.toString();
+        text = textOf(v);
         return;
       default:
         rank = 3;
@@ -286,7 +315,7 @@ QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& 
     if (!sqlNotZero(row.at(scom))) continue;
     const QVariant& mark = row.at(hatakh);
     if (mark.typeId() != QMetaType::QString) continue;
-    const qsizetype c = classes.indexOf(mark.toString());
+    const qsizetype c = classes.indexOf(textOf(mark));
     if (c >= 0) rowsOf[c].append({SqlOrderKey(row.at(number)), &row});
   }
   for (qsizetype c = 0; c < classes.size(); ++c) {
@@ -392,8 +421,13 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 }
 
 CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
-                                const Recordset& cardActions, bool revalue, double kerenToday) {
-  const double nominal = AccountNominalPrincipal(path, tikNum, sogTik);
+                                const Recordset& cardActions, bool revalue, const CardTotal& checks,
+                                const PrincipalTotals& principal) {
+  const int type = typeNumber(sogTik);
+  const double nominal = type == 1                ? checks.Nominal
+                         : type >= 2 && type <= 7 ? principal.All.Nominal
+                                                  : AccountNominalPrincipal(path, tikNum, sogTik);
+  const double kerenToday = sogTik == u"01"_s ? checks.Today : principal.All.Today;
   const QList<CardTotal> classes =
       ClassTotalsOf(cardActions, fileAccountClasses() + lawyerClientClasses(), revalue);
   return {fileAccountOf(nominal, kerenToday, classes.mid(0, 5)), lawyerClientOf(classes.mid(5))};
@@ -409,7 +443,7 @@ Recordset AccountActionsOf(const Recordset& cardActions) {
 Recordset LawyerClientActionsOf(const Recordset& cardActions) {
   return accountListOf(cardActions, [](const QVariantList& row, qsizetype own) {
     const QVariant& hatakh = row.at(own + 4);
-    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(hatakh.toString());
+    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(textOf(hatakh));
   });
 }
 

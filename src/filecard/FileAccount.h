@@ -108,13 +108,18 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 
 // Both accounts as the card loads them: their ten classes from the card's actions list
 // (CardActions of the file and type) already read, revalued in the order FileAccount and then
-// LawyerClientAccount revalue them.
+// LawyerClientAccount revalue them; the principal from the cheques and principal totals of the
+// same load (ChecksTotal, PrincipalTotal), revalued the cheques' for type "01" and the
+// principal's for any other. Its nominal is AccountNominalPrincipal's: the cheques' of a bills
+// file and the principal's of types 2 to 7, which read the same rows in the same order, and
+// read for the other types, whose principal total keeps only rows of the type's own kinds.
 struct CardAccounts {
   FileAccountFigures account;
   LawyerClientFigures client;
 };
 CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
-                                const Recordset& cardActions, bool revalue, double kerenToday);
+                                const Recordset& cardActions, bool revalue, const CardTotal& checks,
+                                const PrincipalTotals& principal);
 
 // The payments of a file divided among its debts by law: expenses (fee and expenses) first,
 // then attorney fees, then the principal; each gets at most what it is owed, and what is left

@@ -335,8 +335,10 @@ const QList<MailRecordLayout>& mailLayouts() {
 }
 
 const MailRecordLayout* mailLayout(QStringView type) {
-  if (type.size() != 2 || !type[0].isDigit() || !type[1].isDigit()) return nullptr;
-  const int n = type.toInt();
+  // Two digits 0-9 (read as a number, no other digit of Unicode gives one).
+  const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  if (type.size() != 2 || !digit(type[0]) || !digit(type[1])) return nullptr;
+  const int n = (type[0].unicode() - u'0') * 10 + (type[1].unicode() - u'0');
   if (n < 1 || n > mailLayouts().size()) return nullptr;
   return &mailLayouts()[n - 1];
 }
@@ -364,12 +366,14 @@ TableDecl mailTableDecl(const MailRecordLayout& layout) {
   return decl;
 }
 
+QByteArrayView mailLineFileNumberColumns(QByteArrayView line) {
+  const qsizetype from = line.size() >= 6 && line[4] == '2' && line[5] == '0' ? 25 : 6;
+  return line.sliced(qMin<qsizetype>(from, line.size())).first(qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - from)));
+}
+
 QString mailLineFileNumber(QByteArrayView line) {
   const bool notice = line.size() >= 6 && line[4] == '2' && line[5] == '0';
-  const QByteArrayView number = notice ? line.sliced(qMin<qsizetype>(25, line.size())).first(
-                                             qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - 25)))
-                                       : line.sliced(qMin<qsizetype>(6, line.size()))
-                                             .first(qMin<qsizetype>(10, qMax<qsizetype>(0, line.size() - 6)));
+  const QByteArrayView number = mailLineFileNumberColumns(line);
   QString text = QString::fromLatin1(number.data(), number.size());
   return notice ? text.trimmed() : text;
 }

@@ -78,5 +78,7 @@ TableDecl mailTableDecl(const MailRecordLayout& layout);
 // The file number of a line as the intake groups and filters by it: columns 26-35 trimmed for a
 // notice (type 20), columns 7-16 for every other line.
 QString mailLineFileNumber(QByteArrayView line);
+// The columns it is read from, as they stand (not trimmed).
+QByteArrayView mailLineFileNumberColumns(QByteArrayView line);
 
 }  // namespace gvia

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/context/AppContext.h"
@@ -89,21 +90,35 @@ thread_local RevaluationRun* activeRun = nullptr;
 
 QString day(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
-// The days of [start, end] that the walk's lines leave out.
-QList<RevaluationWarning> uncovered(const QList<PeriodLine>& lines, const QDate& start, const QDate& end) {
-  using Kind = RevaluationWarning::Kind;
-  QList<RevaluationWarning> out;
-  if (!start.isValid() || !end.isValid() || !(start < end)) return out;
-  if (lines.isEmpty()) return {{Kind::UncoveredSpan, start, end}};
-  QDate covered = lines.first().to;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    if (lines[i].from > covered.addDays(1))
-      out.append({Kind::UncoveredSpan, covered.addDays(1), lines[i].from.addDays(-1)});
-    covered = std::max(covered, lines[i].to);
+// The days of [start, end] that a walk's lines leave out, taken line by line as the walk cuts
+// them.
+class Coverage {
+ public:
+  Coverage(const QDate& start, const QDate& end) : start_(start), end_(end) {}
+  void line(const QDate& from, const QDate& to) {
+    if (!any_) {
+      any_ = true;
+      covered_ = to;
+      return;
+    }
+    if (from.toJulianDay() > covered_.toJulianDay() + 1)
+      gaps_.append({RevaluationWarning::Kind::UncoveredSpan, covered_.addDays(1), from.addDays(-1)});
+    covered_ = std::max(covered_, to);
   }
-  if (covered < end) out.append({Kind::UncoveredSpan, covered.addDays(1), end});
-  return out;
-}
+  QList<RevaluationWarning> gaps() && {
+    using Kind = RevaluationWarning::Kind;
+    if (!start_.isValid() || !end_.isValid() || !(start_ < end_)) return {};
+    if (!any_) return {{Kind::UncoveredSpan, start_, end_}};
+    if (covered_ < end_) gaps_.append({Kind::UncoveredSpan, covered_.addDays(1), end_});
+    return std::move(gaps_);
+  }
+
+ private:
+  QDate start_, end_;
+  bool any_ = false;
+  QDate covered_;
+  QList<RevaluationWarning> gaps_;
+};
 
 Revaluation unchanged(double sum) {
   Revaluation r;
@@ -149,7 +164,12 @@ RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
   }
   sortPeriods(court_);
   courtIndices_.reserve(size_t(court_.size()));
-  for (const RatePeriod& p : court_) courtIndices_.push_back({Index(p.from), Index(p.to)});
+  courtFactors_.reserve(size_t(court_.size()));
+  for (const RatePeriod& p : court_) {
+    courtIndices_.push_back({Index(p.from), Index(p.to)});
+    courtFactors_.push_back({CourtInterestFactor(p.from, p.to, p.linkedPercent / 100.0, p.mark),
+                             CourtInterestFactor(p.from, p.to, p.arrearsPercent / 100.0, p.mark)});
+  }
   for (QList<RatePeriod>& table : bank_) sortPeriods(table);
 }
 
@@ -231,50 +251,124 @@ QString RevaluationWarning::text(const QString& tikNum) const {
       day(from), day(to));
 }
 
-Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                                 const QDate& judgmentDate, RevaluationSwitches switches) {
+namespace {
+
+// CourtInterestFactor of a line over part of a period that is not the first line of its
+// calculation. Calculations to one working date end in the same line, and those with one
+// judgment date split at the same day, so the last few such factors are kept: the same inputs
+// give the same factor.
+double partFactor(const QDate& from, const QDate& to, double rate, const QString& mark) {
+  struct Kept {
+    QDate from, to;
+    double rate = 0.0;
+    QString mark;
+    double factor = 1.0;
+  };
+  thread_local std::array<Kept, 4> kept;
+  thread_local size_t next = 0;
+  for (const Kept& k : kept)
+    if (k.from == from && k.to == to && k.rate == rate && k.mark == mark && k.from.isValid()) return k.factor;
+  Kept& k = kept[next];
+  next = (next + 1) % kept.size();
+  k = {from, to, rate, mark, CourtInterestFactor(from, to, rate, mark)};
+  return k.factor;
+}
+
+// Method 0 over the walk's lines, each computed as the walk cuts it and handed to
+// `line(period, from, to, percent, fromIndex, toIndex, scom, linkage, interest)` (the period it
+// lies in, the running sum at its start): the one computation of RevalueCourtInterest and
+// RevalueCourtInterestTotals.
+template <typename OnLine>
+Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                          const QDate& judgmentDate, RevaluationSwitches switches, OnLine line) {
   if (!spanOk(start, end)) return unchanged(sum);
   const QList<RatePeriod>& periods = rates.CourtPeriods();
-  QList<PeriodLine> walk = WalkCourtPeriods(periods, start, end, true, judgmentDate);
+  const std::vector<RateBook::PeriodIndices>& indices = rates.CourtPeriodIndices();
+  const std::vector<RateBook::PeriodFactors>& factors = rates.CourtPeriodFactors();
   Revaluation r = unchanged(sum);
-  r.lines.reserve(walk.size());
-  double running = walk.isEmpty() ? sum : RoundCents(sum);
-  // The walk takes the periods in their order: `at` follows it to the period of each line, whose
-  // first and last day have their index looked up already. A line that begins or ends on another
-  // day (the start, the end, the judgment date) looks it up.
-  qsizetype at = 0;
-  for (PeriodLine& p : walk) {
-    while (at < periods.size() && (!periods[at].to.isValid() || periods[at].to < p.from)) ++at;
-    RevaluationLine& l = r.lines.emplace_back();
-    l.from = p.from;
-    l.to = p.to;
-    l.percent = p.percent;
-    l.withIndex = true;
-    const RateBook::PeriodIndices* known = at < periods.size() ? &rates.CourtPeriodIndices()[size_t(at)] : nullptr;
-    l.fromIndex = known && p.from == periods[at].from ? known->from : rates.Index(p.from);
-    l.toIndex = known && p.to == periods[at].to ? known->to : rates.Index(p.to);
-    const LinkResult link = LinkByIndex(running, l.fromIndex.value, l.toIndex.value, switches.linkage);
-    if (link.zeroIndex) ++r.zeroIndexLinks;
-    const double grown =
-        CalcRibitPeriod(link.value, p.from, p.to, p.percent / 100.0, p.mark, switches.interest);
-    l.mark = std::move(p.mark);  // the walk's line is not read again but for its dates
-    l.scom = running;
-    l.linkage = link.value - running;
-    l.interest = grown - link.value;
-    l.total = running + l.linkage + l.interest;
-    r.linkage += l.linkage;
-    r.interest += l.interest;
-    running += l.linkage + l.interest;
-  }
+  double running = sum;  // the sum rounded to cents from the first line on
+  bool first = true;
+  Coverage coverage(start, end);
+  ForEachPeriodLine(periods, start, end, CourtWalkSplit(true, judgmentDate),
+                    [&](qsizetype at, const QDate& from, const QDate& to, bool beforeJudgment) {
+                      const bool firstLine = first;
+                      if (first) running = RoundCents(sum);
+                      first = false;
+                      coverage.line(from, to);
+                      const RatePeriod& p = periods[at];
+                      const double percent = beforeJudgment ? p.linkedPercent : p.arrearsPercent;
+                      // The indices and factor of the period's own days are known already; a line
+                      // that begins or ends on another day (the start, the end, the judgment date)
+                      // looks them up.
+                      const bool fromStart = from == p.from, toEnd = to == p.to;
+                      const IndexLookup fromIndex = fromStart ? indices[size_t(at)].from : rates.Index(from);
+                      const IndexLookup toIndex = toEnd ? indices[size_t(at)].to : rates.Index(to);
+                      const LinkResult link = LinkByIndex(running, fromIndex.value, toIndex.value, switches.linkage);
+                      if (link.zeroIndex) ++r.zeroIndexLinks;
+                      double grown = link.value;
+                      if (switches.interest) {
+                        // The first line begins on the calculation's own start; the others begin
+                        // on a period's first day or on the judgment date, as those of other
+                        // calculations to the same end do.
+                        const double rate = percent / 100.0;
+                        if (fromStart && toEnd)
+                          grown *= beforeJudgment ? factors[size_t(at)].linked : factors[size_t(at)].arrears;
+                        else
+                          grown *= firstLine ? CourtInterestFactor(from, to, rate, p.mark)
+                                             : partFactor(from, to, rate, p.mark);
+                      }
+                      const double linkage = link.value - running;
+                      const double interest = grown - link.value;
+                      line(p, from, to, percent, fromIndex, toIndex, running, linkage, interest);
+                      r.linkage += linkage;
+                      r.interest += interest;
+                      running += linkage + interest;
+                    });
   r.value = running;
   noteZeroIndex(r);
-  r.warnings.append(uncovered(walk, start, end));
+  r.warnings.append(std::move(coverage).gaps());
   return r;
+}
+
+}  // namespace
+
+Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                 const QDate& judgmentDate, RevaluationSwitches switches) {
+  QList<RevaluationLine> lines;
+  Revaluation r = courtInterest(
+      rates, sum, start, end, judgmentDate, switches,
+      [&](const RatePeriod& p, const QDate& from, const QDate& to, double percent, const IndexLookup& fromIndex,
+          const IndexLookup& toIndex, double scom, double linkage, double interest) {
+        RevaluationLine& l = lines.emplace_back();
+        l.from = from;
+        l.to = to;
+        l.percent = percent;
+        l.withIndex = true;
+        l.fromIndex = fromIndex;
+        l.toIndex = toIndex;
+        l.mark = p.mark;
+        l.scom = scom;
+        l.linkage = linkage;
+        l.interest = interest;
+        l.total = scom + linkage + interest;
+      });
+  r.lines = std::move(lines);
+  return r;
+}
+
+Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                       const QDate& judgmentDate, RevaluationSwitches switches) {
+  return courtInterest(rates, sum, start, end, judgmentDate, switches,
+                       [](const RatePeriod&, const QDate&, const QDate&, double, const IndexLookup&,
+                          const IndexLookup&, double, double, double) {});
 }
 
 QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end) {
   if (!spanOk(start, end)) return {};
-  return uncovered(WalkCourtPeriods(rates.CourtPeriods(), start, end, false, {}), start, end);
+  Coverage coverage(start, end);
+  ForEachPeriodLine(rates.CourtPeriods(), start, end, QDate(),
+                    [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); });
+  return std::move(coverage).gaps();
 }
 
 Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& start, const QDate& end,
@@ -423,6 +517,19 @@ Revaluation RevaluationRun::CourtInterest(double sum, const QDate& start, const 
   Revaluation r = RevalueCourtInterest(rates(), sum, start, end, judgmentDate, switches_);
   note(r.warnings);
   return r;
+}
+
+Revaluation RevaluationRun::CourtInterestTotals(double sum, const QDate& start, const QDate& end,
+                                                const QDate& judgmentDate) {
+  Revaluation r = RevalueCourtInterestTotals(rates(), sum, start, end, judgmentDate, switches_);
+  note(r.warnings);
+  return r;
+}
+
+std::optional<Revaluation> RevaluationRun::ByMethodTotals(const RevaluationTerms& terms, double sum,
+                                                          const QDate& start, const QDate& end) {
+  if (terms.method == 0) return CourtInterestTotals(sum, start, end, terms.judgmentDate);
+  return ByMethod(terms, sum, start, end);
 }
 
 std::optional<Revaluation> RevaluationRun::ByMethod(const RevaluationTerms& terms, double sum,

@@ -69,6 +69,15 @@ class RateBook {
     IndexLookup to;
   };
   const std::vector<PeriodIndices>& CourtPeriodIndices() const { return courtIndices_; }
+  // The interest factor (CourtInterestFactor) of each court-interest period from its first to
+  // its last day at its linked and at its arrears percent, in CourtPeriods' order, computed once
+  // when the book is made: every line of a calculation but its first and last spans a whole
+  // period.
+  struct PeriodFactors {
+    double linked = 1.0;
+    double arrears = 1.0;
+  };
+  const std::vector<PeriodFactors>& CourtPeriodFactors() const { return courtFactors_; }
   // The periods of one bank table (TABLE_NUM), none for an unknown table.
   QList<RatePeriod> BankPeriods(const QString& tableNum) const { return bank_.value(tableNum); }
 
@@ -80,6 +89,7 @@ class RateBook {
   std::vector<double> byMonth_;
   QList<RatePeriod> court_;
   std::vector<PeriodIndices> courtIndices_;
+  std::vector<PeriodFactors> courtFactors_;
   QHash<QString, QList<RatePeriod>> bank_;
 };
 
@@ -150,6 +160,10 @@ struct Revaluation {
 // warning.
 Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                  const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
+// The same calculation without its lines, for a caller that needs only its figures: the same
+// value, linkage, interest and warnings to the last digit, no lines.
+Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                                       const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
 
 // Method 1, delayed wages: the larger of the weekly compensation on the sum and the monthly one
 // on the linked sum (the monthly one on a tie).
@@ -215,6 +229,11 @@ class RevaluationRun {
   Revaluation CourtInterest(double sum, const QDate& start, const QDate& end, const QDate& judgmentDate = {});
   std::optional<Revaluation> ByMethod(const RevaluationTerms& terms, double sum, const QDate& start,
                                       const QDate& end);
+  // The same without the court-interest lines (RevalueCourtInterestTotals), for callers that
+  // show only the figures.
+  Revaluation CourtInterestTotals(double sum, const QDate& start, const QDate& end, const QDate& judgmentDate = {});
+  std::optional<Revaluation> ByMethodTotals(const RevaluationTerms& terms, double sum, const QDate& start,
+                                            const QDate& end);
   void note(const QList<RevaluationWarning>& warnings);
 
   const QList<RevaluationWarning>& warnings() const { return warnings_; }

@@ -11,10 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Comparisons with a missing date are false, as the walks need them.
-bool le(const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a <= b; }
-bool holds(const RatePeriod& p, const QDate& date) { return le(p.from, date) && le(date, p.to); }
-
 qint64 days(const QDate& from, const QDate& to) { return from.daysTo(to); }
 
 // Whole units of a span, truncated toward zero, plus one for a started unit.
@@ -41,9 +37,12 @@ LinkResult LinkByIndex(double sum, double fromIndex, double toIndex, bool doHats
 double CalcRibitPeriod(double sum, const QDate& from, const QDate& to, double rate, const QString& mark,
                        bool doRibit) {
   if (!doRibit) return sum;
+  return sum * CourtInterestFactor(from, to, rate, mark);
+}
+
+double CourtInterestFactor(const QDate& from, const QDate& to, double rate, const QString& mark) {
   const double t = double(days(from, to)) / 366.0;
-  const double factor = mark == u"k"_s ? 1.0 + rate * t : std::pow(1.0 + rate, t);
-  return sum * factor;
+  return mark == u"k"_s ? 1.0 + rate * t : std::pow(1.0 + rate, t);
 }
 
 double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, double rate, int months) {
@@ -88,68 +87,24 @@ double CompoundBase(double rate, int months) { return rate / 12.0 * months + 1.0
 
 bool IsJudgmentDate(const QDate& date) { return date.isValid() && date != QDate(1899, 12, 30); }
 
-namespace {
-
-// The span cut at the periods. The walk starts at the period that holds the start and goes on
-// through the periods that follow, each line from the period's beginning (the start for the
-// first) to its end or to the end date, whichever comes first; it stops at the period that
-// reaches the end date, or before a period that begins after it (an end date in a gap). With a
-// split date, a line that holds it becomes two (before and after it), and a period wholly
-// after it takes the after-rate; `rate(period, beforeSplit)` gives the percent. Once the span
-// has been split it splits no more: a period that begins on the split date (periods sharing
-// their boundary day) is wholly after it.
-template <typename Rate>
-QList<PeriodLine> walk(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
-                       const QDate& split, Rate rate) {
+QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
+                                   bool judgment, const QDate& judgmentDate) {
   QList<PeriodLine> lines;
-  if (!start.isValid() || !end.isValid() || end < start) return lines;
   lines.reserve(periods.size() + 1);  // a line a period, one more for a split
-  bool started = false;
-  bool splitDone = false;
-  for (const RatePeriod& p : periods) {
-    if (!p.from.isValid() || !p.to.isValid()) continue;
-    QDate from;
-    if (!started) {
-      if (!holds(p, start)) continue;
-      started = true;
-      from = start;
-    } else {
-      if (end < p.from) break;  // the end date lies in a gap before this period
-      from = p.from;
-    }
-    const bool last = end <= p.to;
-    const QDate to = last ? end : p.to;
-    auto line = [&](const QDate& a, const QDate& b, bool before) {
-      lines.append({a, b, rate(p, before), p.mark});
-    };
-    if (!split.isValid() || splitDone || split < from)
-      line(from, to, false);
-    else if (split > to)
-      line(from, to, true);
-    else {
-      line(from, split, true);
-      line(split, to, false);
-      splitDone = true;
-    }
-    if (last) break;
-  }
+  ForEachPeriodLine(periods, start, end, CourtWalkSplit(judgment, judgmentDate),
+                    [&](qsizetype period, const QDate& from, const QDate& to, bool beforeJudgment) {
+                      const RatePeriod& p = periods[period];
+                      lines.append({from, to, beforeJudgment ? p.linkedPercent : p.arrearsPercent, p.mark});
+                    });
   return lines;
 }
 
-}  // namespace
-
-QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
-                                   bool judgment, const QDate& judgmentDate) {
-  const QDate split = judgment && IsJudgmentDate(judgmentDate) ? judgmentDate : QDate();
-  return walk(periods, start, end, split, [](const RatePeriod& p, bool beforeJudgment) {
-    return beforeJudgment ? p.linkedPercent : p.arrearsPercent;
-  });
-}
-
 QList<PeriodLine> WalkBankPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end) {
-  QList<PeriodLine> lines =
-      walk(periods, start, end, QDate(), [](const RatePeriod& p, bool) { return p.arrearsPercent; });
-  for (PeriodLine& l : lines) l.mark.clear();
+  QList<PeriodLine> lines;
+  lines.reserve(periods.size());
+  ForEachPeriodLine(periods, start, end, QDate(), [&](qsizetype period, const QDate& from, const QDate& to, bool) {
+    lines.append({from, to, periods[period].arrearsPercent, {}});
+  });
   return lines;
 }
 

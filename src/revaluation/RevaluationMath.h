@@ -28,9 +28,11 @@ struct LinkResult {
 LinkResult LinkByIndex(double sum, double fromIndex, double toIndex, bool doHatsmada);
 
 // Court interest over one line: days / 366 years at the annual rate, simple when the mark is
-// exactly "k", compound otherwise; the sum unchanged when interest is off.
+// exactly "k", compound otherwise; the sum unchanged when interest is off. The sum grows by
+// CourtInterestFactor of the line.
 double CalcRibitPeriod(double sum, const QDate& from, const QDate& to, double rate, const QString& mark,
                        bool doRibit);
+double CourtInterestFactor(const QDate& from, const QDate& to, double rate, const QString& mark);
 
 // Bank-table interest over one line: compounded every `months` months of 30 days. months 0,
 // or a months x 30 beyond the 16-bit range, is an arithmetic error (GviaError).
@@ -82,6 +84,54 @@ bool IsJudgmentDate(const QDate& date);
 // after the end gives no lines. Days between periods that do not meet are in no line.
 QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                                    bool judgment, const QDate& judgmentDate);
+
+// The walk of both: the span cut at the periods, each line handed to `line(period, from, to,
+// beforeSplit)` as it is cut (`period` the index in `periods` of the period it lies in). The walk
+// starts at the period that holds the start and goes on through the periods that follow, each
+// line from the period's beginning (the start for the first) to its end or to the end date,
+// whichever comes first; it stops at the period that reaches the end date, or before a period
+// that begins after it (an end date in a gap). With a split date (null for none), a line that
+// holds it becomes two (before and after it), and a period wholly after it is after it. Once the
+// span has been split it splits no more: a period that begins on the split date (periods sharing
+// their boundary day) is wholly after it.
+template <typename Line>
+void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, const QDate& end, const QDate& split,
+                       Line line) {
+  // Comparisons with a missing date are false.
+  const auto le = [](const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a <= b; };
+  if (!start.isValid() || !end.isValid() || end < start) return;
+  bool started = false;
+  bool splitDone = false;
+  for (qsizetype i = 0; i < periods.size(); ++i) {
+    const RatePeriod& p = periods[i];
+    if (!p.from.isValid() || !p.to.isValid()) continue;
+    QDate from;
+    if (!started) {
+      if (!le(p.from, start) || !le(start, p.to)) continue;
+      started = true;
+      from = start;
+    } else {
+      if (end < p.from) break;  // the end date lies in a gap before this period
+      from = p.from;
+    }
+    const bool last = end <= p.to;
+    const QDate to = last ? end : p.to;
+    if (!split.isValid() || splitDone || split < from)
+      line(i, from, to, false);
+    else if (split > to)
+      line(i, from, to, true);
+    else {
+      line(i, from, split, true);
+      line(i, split, to, false);
+      splitDone = true;
+    }
+    if (last) break;
+  }
+}
+// The split of a court-interest walk: the judgment date when the walk splits at it and it is one.
+inline QDate CourtWalkSplit(bool judgment, const QDate& judgmentDate) {
+  return judgment && IsJudgmentDate(judgmentDate) ? judgmentDate : QDate();
+}
 
 // The lines of a bank-table calculation: the span cut at the table's periods as the
 // court-interest walk cuts it, each line at its period's percent, with no mark.

@@ -1,3 +1,4 @@
+#include <array>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -155,6 +156,30 @@ TEST_F(DataAccessTest, BoundValuesKeepApostrophesAndHebrew) {
   ASSERT_EQ(rs.recordCount(), 1);
   EXPECT_EQ(rs.text(QStringLiteral("name")), tricky);
   EXPECT_TRUE(TableExists(db_, QStringLiteral("HIAVIM")));
+}
+
+TEST_F(DataAccessTest, ValuesBoundAsTheyStandKeepTheirStorageClass) {
+  const Database db = Database::open(db_);
+  const QByteArray hebrew = QStringLiteral("כהן").toUtf8();
+  Statement& insert = db.prepared(QStringLiteral("INSERT INTO HIAVIM VALUES (?,?,?)"));
+  // An empty text is a text, not Null, whatever its view points at.
+  for (const auto& row : std::initializer_list<std::array<SqlValue, 3>>{
+           {SqlValue::ofText(QByteArrayView()), SqlValue(), SqlValue::ofText(hebrew)},
+           {SqlValue::ofText(""), SqlValue::ofInteger(7), SqlValue::ofReal(12.5)}}) {
+    insert.bindValues(row);
+    while (insert.step()) {
+    }
+    insert.reset();
+  }
+  const Recordset rs = OpenQuery(
+      db_, QStringLiteral("SELECT typeof(TikNum) || ':' || typeof(NUMINTIK) || ':' || typeof(NAME), NAME FROM HIAVIM "
+                          "WHERE rowid > 4 ORDER BY rowid"));
+  ASSERT_EQ(rs.recordCount(), 2);
+  // NUMINTIK and NAME are TEXT columns: a number bound there is stored as its text.
+  EXPECT_EQ(rs.rows()[0].value(0).toString(), QStringLiteral("text:null:text"));
+  EXPECT_EQ(rs.rows()[0].value(1).toString(), QStringLiteral("כהן"));
+  EXPECT_EQ(rs.rows()[1].value(0).toString(), QStringLiteral("text:text:text"));
+  EXPECT_EQ(rs.rows()[1].value(1).toString(), QStringLiteral("12.5"));
 }
 
 TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {

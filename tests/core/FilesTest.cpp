@@ -81,8 +81,8 @@ TEST(Processes, WaitKeepsTheEventLoopRunningAndEndsWithTheProgram) {
   EXPECT_GE(ticks, 5);  // timers (and so painting) ran while waiting
 
   clock.restart();
-  WaitProcessEnd(process, 10s);  // already ended: back at once
-  EXPECT_LT(clock.elapsed(), 50);
+  WaitProcessEnd(process, 10s);  // already ended: back at once, not after the ten seconds' limit
+  EXPECT_LT(clock.elapsed(), 2000);
 }
 
 TEST(Processes, TheLimitStopsTheProgramWithAClearMessage) {

@@ -87,6 +87,28 @@ struct CourtCase {
 
 class CourtInterestCases : public ::testing::TestWithParam<CourtCase> {};
 
+// The figures of a calculation without its lines are those with them to the last digit, and both
+// are the lines' own rule carried step by step through the lines (each line's index and interest
+// computed on its own days, as the first calculations did before any period's figures were kept).
+void expectTotalsOfLines(const RateBook& rates, double sum, const QDate& start, const QDate& end,
+                         const QDate& judgment, RevaluationSwitches switches) {
+  const Revaluation full = RevalueCourtInterest(rates, sum, start, end, judgment, switches);
+  const Revaluation totals = RevalueCourtInterestTotals(rates, sum, start, end, judgment, switches);
+  EXPECT_TRUE(totals.lines.isEmpty());
+  EXPECT_EQ(totals.value, full.value);
+  EXPECT_EQ(totals.linkage, full.linkage);
+  EXPECT_EQ(totals.interest, full.interest);
+  EXPECT_EQ(totals.zeroIndexLinks, full.zeroIndexLinks);
+  EXPECT_EQ(totals.warnings, full.warnings);
+  double running = full.lines.isEmpty() ? sum : std::round(sum * 100) / 100;
+  for (const RevaluationLine& l : full.lines) {
+    const LinkResult link = LinkByIndex(running, rates.Index(l.from).value, rates.Index(l.to).value, switches.linkage);
+    const double grown = CalcRibitPeriod(link.value, l.from, l.to, l.percent / 100.0, l.mark, switches.interest);
+    running += (link.value - running) + (grown - link.value);
+  }
+  EXPECT_EQ(full.value, running);
+}
+
 TEST_P(CourtInterestCases, LinesValueAndWarnings) {
   const CourtCase& c = GetParam();
   const double sum = 1000.004;
@@ -107,6 +129,10 @@ TEST_P(CourtInterestCases, LinesValueAndWarnings) {
   EXPECT_NEAR(r.value, expected, 1e-6);
   EXPECT_NEAR(r.linkage + r.interest, c.lines.isEmpty() ? 0.0 : expected - 1000.0, 1e-6);
   EXPECT_EQ(r.warnings, c.warnings);
+  for (const RevaluationSwitches switches : {RevaluationSwitches{true, true}, RevaluationSwitches{true, false},
+                                              RevaluationSwitches{false, true}})
+    expectTotalsOfLines(c.sharedBoundaries ? *sharedBoundaryBook() : *book(), sum, c.start, c.end, c.judgment,
+                        switches);
 }
 
 const Line P1whole{d(1, 1, 2010), d(30, 6, 2010), 2009, 11, 2010, 5, 4};
@@ -221,6 +247,8 @@ TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {
   EXPECT_EQ(unlinked.warnings, (QList<RevaluationWarning>{{Kind::ZeroIndex, {}, {}}}));
   EXPECT_EQ(unlinked.linkage, 0.0);
   EXPECT_GT(unlinked.interest, 0.0);
+  expectTotalsOfLines(empty, 1000, d(1, 3, 2013), d(1, 6, 2014), {}, {});
+  expectTotalsOfLines(noIndex, 1000, d(1, 3, 2010), d(1, 9, 2010), {}, {});
 }
 
 TEST(CourtInterest, SwitchesTurnLinkageAndInterestOffForOneCalculation) {

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -71,9 +72,30 @@ QVariant numberWithoutSeparators(const QVariant& v) {
   return t;
 }
 
-double revalued(RevaluationRun& run, double amount, const QDate& from, const QDate& to) {
-  return run.CourtInterest(amount, from, to).value;
-}
+// A file's court-interest calculations to the working date, each made once: the balances of
+// record 20 and the interest and linkage of record 60 revalue the same sums of the same actions.
+// A calculation depends on nothing but its sum and dates (and the run's tables and switches), and
+// the run notes the warnings of a second one as it noted the first, so the one result serves both.
+class FileRevaluations {
+ public:
+  FileRevaluations(RevaluationRun& run, const QDate& to) : run_(run), to_(to) {}
+  const Revaluation& operator()(double amount, const QDate& from) {
+    const auto bits = std::bit_cast<quint64>(amount);
+    for (const Made& m : made_)
+      if (m.bits == bits && m.from == from) return m.result;
+    return made_.emplace_back(Made{bits, from, run_.CourtInterest(amount, from, to_)}).result;
+  }
+
+ private:
+  struct Made {
+    quint64 bits;  // the sum's own bits: 0 and -0 stay apart
+    QDate from;
+    Revaluation result;
+  };
+  RevaluationRun& run_;
+  const QDate to_;
+  std::deque<Made> made_;  // in place as they are added
+};
 
 // The branch is sent as three digits; a stored code that is no number goes as it stands.
 QVariant branchCode(const QVariant& stored) {
@@ -109,6 +131,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   const QVariant snif = branchCode(bank11[bSnif]);
   const QVariant numTik = bank11[bNumTik].toString();
   const QVariant sidori = bank11[bSidori].toString();
+  FileRevaluations revalued(run, workDate);
   Values key{};
   key[kSnifPlace] = &snif;
   key[kTikNumPlace] = &numTik;
@@ -194,7 +217,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       const QDate from = dateFromStorage(r[dTarKeren]);
       booked += a;
       // A sum without a date cannot grow: it counts as it stands.
-      grown += from.isValid() ? revalued(run, a, from, workDate) : a;
+      grown += from.isValid() ? revalued(a, from).value : a;
     }
     sums[0] = booked;
     sums[1] = grown;
@@ -216,7 +239,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
         const double a = r[0].toDouble();
         const QDate from = dateFromStorage(r[1]);
         b += a;
-        g += from.isValid() ? revalued(run, a, from, workDate) : a;
+        g += from.isValid() ? revalued(a, from).value : a;
       }
       const auto [bookedAt, grownAt] = p.classes[k].second;
       sums[2 + 2 * k] = b;
@@ -345,7 +368,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
         QVariant keren, ribit, hefresh;
         if (present(r[aScom]) && from.isValid()) {
           const double a = r[aScom].toDouble();
-          const Revaluation rv = run.CourtInterest(a, from, workDate);
+          const Revaluation& rv = revalued(a, from);
           keren = a;
           ribit = rv.interest;
           // The linkage is sent from the figure itself, whatever its number of decimals.

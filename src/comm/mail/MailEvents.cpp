@@ -104,43 +104,48 @@ int tikCardTabForRecordType(const QString& type) {
   return tabs.value(type, 0);
 }
 
-namespace {
-
-// A date as the data stores it, yyyy-MM-dd, written from its parts: every event row of a mail
-// file carries two dates, and the general formatter costs more than the rest of the row.
-QString storedDate(const QDate& date) {
-  int year = 0, month = 0, day = 0;
-  if (date.isValid()) date.getDate(&year, &month, &day);
-  if (year < 1000 || year > 9999) return date.toString(u"yyyy-MM-dd"_s);
-  QString text(10, u'-');
-  QChar* out = text.data();
-  const auto put = [&](int at, int value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + i] = QChar(u'0' + value % 10);
-  };
-  put(0, year, 4);
-  put(5, month, 2);
-  put(8, day, 2);
-  return text;
+AvWriter::AvWriter(const Database& kont, const QDate& eventDate, const QString& lishka, const QString& mis)
+    : insert_(kont.preparedShared(
+          u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, TARAIROA, DATEOPEN, YESHOT_BDIKA, YESHOT_BDIKA_NAME) "
+          u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s)),
+      lishka_(lishka.toUtf8()),
+      mis_(mis.toUtf8()),
+      eventDate_(eventDate.toString(u"yyyy-MM-dd"_s).toUtf8()),
+      workDate_(ctx().login.WorkDate.toString(u"yyyy-MM-dd"_s).toUtf8()) {
+  const Recordset kinds = kont.query(u"SELECT CODE, ISHOT FROM ISHOYOT ORDER BY CODE"_s);
+  for (const QVariantList& row : kinds.rows())
+    if (!row.value(1).isNull() && !typeNames_.contains(row.value(0).toString().toUpper()))
+      typeNames_.insert(row.value(0).toString().toUpper(), row.value(1).toString());
 }
 
-}  // namespace
-
-void InsertAvRow(const Database& db, const AvRow& row) {
+void AvWriter::insert(const QString& fileNumber, const QString& code, int line, const QStringList& types) {
   QString tik;
-  if (row.code == u"1450"_s && row.tik.startsWith(u' ')) {
+  if (code == u"1450"_s && fileNumber.startsWith(u' ')) {
     tik = u"ריכוז"_s;
   } else {
-    const QString trimmed = row.tik.trimmed();
+    const QString trimmed = fileNumber.trimmed();
     bool digits = !trimmed.isEmpty();
     for (QChar c : trimmed) digits = digits && c.isDigit();
-    tik = digits && trimmed.size() <= 10 ? trimmed.rightJustified(10, u'0') : row.tik;
+    tik = digits && trimmed.size() <= 10 ? trimmed.rightJustified(10, u'0') : fileNumber;
   }
-  db.exec(
-      u"INSERT INTO AV (LISHKA, MIS, LINE, TIK, CODE, TARAIROA, DATEOPEN, YESHOT_BDIKA, YESHOT_BDIKA_NAME) "
-      u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-      {row.lishka, row.mis, row.line, tik, row.code, storedDate(row.eventDate),
-       storedDate(ctx().login.WorkDate), row.types.isEmpty() ? QVariant() : QVariant(row.types),
-       row.typeNames.isEmpty() ? QVariant() : QVariant(row.typeNames)});
+  const QString typesText = types.join(u'-');
+  auto named = joined_.find(typesText);
+  if (named == joined_.end()) {
+    QStringList names;
+    for (const QString& type : types)
+      if (!typeNames_.value(type).isEmpty()) names << typeNames_.value(type);
+    named = joined_.insert(typesText, {typesText.toUtf8(), names.join(u", "_s).toUtf8()});
+  }
+  const QByteArray tikText = tik.toUtf8();
+  const QByteArray codeText = code.toUtf8();
+  const auto textOrNull = [](const QByteArray& text) { return text.isEmpty() ? SqlValue() : SqlValue::ofText(text); };
+  const SqlValue values[] = {SqlValue::ofText(lishka_), SqlValue::ofText(mis_), SqlValue::ofInteger(line),
+                             SqlValue::ofText(tikText), SqlValue::ofText(codeText), SqlValue::ofText(eventDate_),
+                             SqlValue::ofText(workDate_), textOrNull(named->first), textOrNull(named->second)};
+  insert_->bindValues(values);
+  while (insert_->step()) {
+  }
+  insert_->reset();
 }
 
 void CreateLocalAvTable() { DropAndCreateTable(ctx().paths.LocalMdbPath, localAvDecl()); }

@@ -2,9 +2,11 @@
 
 #include <QByteArrayList>
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/data/Database.h"
@@ -37,19 +39,27 @@ int tikCardTabForRecordType(const QString& type);
 
 // ---- The events log.
 
-// One event row: the first line of a run of lines of one file number and event code.
-struct AvRow {
-  QDate eventDate;    // the mail's date
-  QString tik;        // the line's file number
-  QString code;       // the event code
-  QString lishka;
-  QString mis;
-  int line = 0;
-  QString types;      // record types joined by "-"
-  QString typeNames;  // their names joined by ", "
+// The event rows of one mail file, written unseen on the open communication database in the
+// caller's transaction. The rows of a file share its mail date, office, mail number, the work
+// date and one statement, so those are made once; the record types' names (ISHOYOT) are read
+// once too.
+class AvWriter {
+ public:
+  AvWriter(const Database& kont, const QDate& eventDate, const QString& lishka, const QString& mis);
+  // One row: the first line of a run of lines of one file number and event code, with the record
+  // types of its lines in the order they came.
+  void insert(const QString& tik, const QString& code, int line, const QStringList& types);
+
+ private:
+  std::shared_ptr<Statement> insert_;
+  QByteArray lishka_;
+  QByteArray mis_;
+  QByteArray eventDate_;
+  QByteArray workDate_;
+  QHash<QString, QString> typeNames_;
+  // The types joined by "-" and their names joined by ", ", by the types joined.
+  QHash<QString, std::pair<QByteArray, QByteArray>> joined_;
 };
-// Writes one unseen row of AV on the open communication database (the caller's transaction).
-void InsertAvRow(const Database& kont, const AvRow& row);
 
 // The LOCAL copy of AV that the events report lists: dropped and created empty.
 void CreateLocalAvTable();

@@ -127,26 +127,27 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     const AppContext& c = ctx();
     const bool filter = c.office.ByIdList && c.office.DoDelTikim;
     if (filter) BuildTikimToZociFromMail(db, lines);
-    QHash<QString, QString> typeNames;
-    const Recordset kinds = db.query(u"SELECT CODE, ISHOT FROM ISHOYOT ORDER BY CODE"_s);
-    for (const QVariantList& row : kinds.rows())
-      if (!row.value(1).isNull() && !typeNames.contains(row.value(0).toString().toUpper()))
-        typeNames.insert(row.value(0).toString().toUpper(), row.value(1).toString());
+    AvWriter events(db, mailDate, name->office, name->mis);
 
-    // The event group being read: the row is written when the group ends, with every record
-    // type of its lines.
-    std::optional<AvRow> group;
+    // The event group being read: its row is written when the group ends, with every record
+    // type of its lines. A line whose event code and file-number columns hold the bytes of the
+    // line before (read from the same columns) is of the same group, and a type whose bytes came
+    // already in the group was counted: neither is made into text again.
+    bool inGroup = false;
+    QString groupTik;
+    QString groupCode;
+    int groupLine = 0;
     QStringList groupTypes;
+    QList<QByteArrayView> groupTypeBytes;
+    QByteArrayView lastEvent;
+    QByteArrayView lastNumber;
+    qsizetype lastNumberAt = 0;
     const auto flush = [&] {
-      if (!group) return;
-      QStringList names;
-      for (const QString& type : groupTypes)
-        if (!typeNames.value(type).isEmpty()) names << typeNames.value(type);
-      group->types = groupTypes.join(u'-');
-      group->typeNames = names.join(u", "_s);
-      InsertAvRow(db, *group);
-      group.reset();
+      if (!inGroup) return;
+      events.insert(groupTik, groupCode, groupLine, groupTypes);
+      inGroup = false;
       groupTypes.clear();
+      groupTypeBytes.clear();
     };
 
     const int total = int(lines.size()) - 1;
@@ -159,17 +160,36 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       if (line.size() != kMailLineWidth)
         db.exec(u"INSERT INTO MAIL_WARNINGS (NAME, LISHKA, MIS, LINE, LENGTH, WARNED_AT) VALUES (?,?,?,?,?,?)"_s,
                 {fileName, name->office, name->mis, lineNo, int(line.size()), QDateTime::currentDateTime()});
-      const QString event = QString::fromLatin1(line.first(qMin<qsizetype>(4, line.size())));
-      const QString type = QString::fromLatin1(line.mid(4, 2)).toUpper();
-      const QString fileNumber = mailLineFileNumber(line);
+      const QByteArrayView eventBytes = QByteArrayView(line).first(qMin<qsizetype>(4, line.size()));
+      const QByteArrayView numberBytes = mailLineFileNumberColumns(line);
+      const qsizetype numberAt = numberBytes.data() - line.constData();
+      const bool sameGroup =
+          inGroup && eventBytes == lastEvent && numberBytes == lastNumber && numberAt == lastNumberAt;
+      lastEvent = eventBytes;
+      lastNumber = numberBytes;
+      lastNumberAt = numberAt;
+      QString fileNumber;
+      if (filter || !sameGroup) fileNumber = mailLineFileNumber(line);
       if (!filter ||
           db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid())
         reader.ReadMailLine(line);
-      if (!group || group->tik != fileNumber || group->code != event) {
-        flush();
-        group = AvRow{mailDate, fileNumber, event, name->office, name->mis, lineNo, {}, {}};
+      if (!sameGroup) {
+        const QString event = QString::fromLatin1(eventBytes);
+        if (!inGroup || groupTik != fileNumber || groupCode != event) {
+          flush();
+          inGroup = true;
+          groupTik = fileNumber;
+          groupCode = event;
+          groupLine = lineNo;
+        }
       }
-      if (!type.isEmpty() && !groupTypes.contains(type)) groupTypes << type;
+      const QByteArrayView typeBytes =
+          line.size() > 4 ? QByteArrayView(line).sliced(4, qMin<qsizetype>(2, line.size() - 4)) : QByteArrayView();
+      if (!groupTypeBytes.contains(typeBytes)) {
+        groupTypeBytes << typeBytes;
+        const QString type = QString::fromLatin1(typeBytes).toUpper();
+        if (!type.isEmpty() && !groupTypes.contains(type)) groupTypes << type;
+      }
       if (progress) progress(lineNo, total);
     }
     flush();

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
@@ -21,15 +22,22 @@ MailFieldError::MailFieldError(QString column, QString value)
 
 namespace {
 
+bool isAscii(QByteArrayView text) {
+  // Eight bytes at a time: none has its high bit set.
+  qsizetype i = 0;
+  quint64 high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    quint64 word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
 // The field as it stands: DOS letters become Hebrew letters in their places, nothing moves.
 QString plainText(QByteArrayView text) {
-  bool ascii = true;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return QString::fromLatin1(text.data(), text.size());
+  if (isAscii(text)) return QString::fromLatin1(text.data(), text.size());
   return DosToWinPlain(text);
 }
 
@@ -71,22 +79,173 @@ double mailNumber(QByteArrayView raw) {
 
 int twoDigits(QByteArrayView t, int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
 
-// A yyyymmdd field: Null for zero or blank, the date, or nothing when the digits form no date.
-std::optional<QVariant> mailDate(QByteArrayView raw) {
-  if (mailNumber(raw) <= 0) return QVariant();
-  if (raw.size() < 8) return std::nullopt;
+// What a yyyymmdd field holds: no date (zero or blank), a date, or digits that form none.
+enum class MailDate { Empty, Day, Bad };
+MailDate mailDate(QByteArrayView raw) {
+  if (mailNumber(raw) <= 0) return MailDate::Empty;
+  if (raw.size() < 8) return MailDate::Bad;
   for (int i = 0; i < 8; ++i)
-    if (raw[i] < '0' || raw[i] > '9') return std::nullopt;
+    if (raw[i] < '0' || raw[i] > '9') return MailDate::Bad;
   if (!QDate::isValid(twoDigits(raw, 0) * 100 + twoDigits(raw, 2), twoDigits(raw, 4), twoDigits(raw, 6)))
-    return std::nullopt;
-  // The stored form yyyy-MM-dd, from the field's own digits.
-  QString text(10, u'-');
-  QChar* out = text.data();
-  for (int i = 0; i < 8; ++i) out[i < 4 ? i : i < 6 ? i + 1 : i + 2] = QLatin1Char(raw[i]);
-  return QVariant(std::move(text));
+    return MailDate::Bad;
+  return MailDate::Day;
 }
 
-QString hebrew(QByteArrayView raw) { return DosVisualToWinLogical(raw); }
+// The texts that a line's fields become, as UTF-8, written in blocks that never move, so that
+// the view of a field written first stays valid while the rest of the line is converted.
+class TextRoom {
+ public:
+  // Forgets the texts of the last line, keeping the block they took for the next (a line
+  // that needed more gives its blocks back).
+  void clear() {
+    if (blocks_.size() > 1) {
+      blocks_.clear();
+      size_ = 0;
+    }
+    used_ = 0;
+  }
+  QByteArrayView put(QStringView text) {
+    // No UTF-16 unit takes more than three bytes.
+    char* const start = room(text.size() * 3);
+    char* const end = encoder_.appendToBuffer(start, text);
+    used_ += end - start;
+    return {start, end};
+  }
+  // The stored form yyyy-MM-dd of a yyyymmdd field, from its own digits.
+  QByteArrayView putDate(QByteArrayView digits) {
+    char* const out = room(10);
+    for (int i = 0; i < 8; ++i) out[i < 4 ? i : i < 6 ? i + 1 : i + 2] = digits[i];
+    out[4] = out[7] = '-';
+    used_ += 10;
+    return {out, 10};
+  }
+  // Room for a text that DosVisualToWinLogical makes of `bytes` bytes, with the room past its
+  // end that the conversion writes into.
+  char16_t* wide(qsizetype bytes) {
+    const std::size_t n = std::size_t(bytes + kDosVisualRoom);
+    if (wide_.size() < n) wide_.resize(n);
+    return wide_.data();
+  }
+
+ private:
+  static constexpr qsizetype kBlock = 4096;
+  char* room(qsizetype n) {
+    if (blocks_.empty() || used_ + n > size_) {
+      size_ = std::max(kBlock, n);
+      blocks_.push_back(std::make_unique<char[]>(std::size_t(size_)));
+      used_ = 0;
+    }
+    return blocks_.back().get() + used_;
+  }
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  qsizetype size_ = 0;  // of the last block
+  qsizetype used_ = 0;
+  std::vector<char16_t> wide_;
+  QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
+
+// A field of DOS visual Hebrew as logical text, in the room's wide buffer (valid until the next).
+QStringView hebrew(QByteArrayView raw, TextRoom& room) {
+  char16_t* const out = room.wide(raw.size());
+  WriteDosVisualToWinLogical(raw, out);
+  return QStringView(out, raw.size());
+}
+
+// One field's text as its column takes it, written into `out`; false leaves the column as it
+// was (a blank or impossible date, a blank status). A text is a view of the line itself when
+// the field is plain ASCII, else of the room. Throws MailFieldError for a text the column
+// cannot hold.
+bool convertField(const MailField& field, QByteArrayView raw, TextRoom& room, SqlValue& out) {
+  switch (field.conv) {
+    case MailConv::Text:
+      out = SqlValue::ofText(isAscii(raw) ? raw : room.put(DosToWinPlain(raw)));
+      return true;
+    case MailConv::Hebrew:
+      out = SqlValue::ofText(room.put(hebrew(raw, room).trimmed()));
+      return true;
+    case MailConv::HebrewRaw:
+      out = SqlValue::ofText(room.put(hebrew(raw, room)));
+      return true;
+    case MailConv::NumOrHebrew: {
+      const QString text = plainText(raw);
+      out = SqlValue::ofText(room.put(IsNumericText(text) ? QStringView(text) : hebrew(raw, room).trimmed()));
+      return true;
+    }
+    case MailConv::HebrewOrDate: {
+      const QString text = plainText(raw);
+      out = SqlValue::ofText(room.put(IsDateText(text) ? QStringView(text) : hebrew(raw, room).trimmed()));
+      return true;
+    }
+    case MailConv::Code4: {
+      const QString text = plainText(raw);
+      const QString trimmed = text.trimmed();
+      out = SqlValue::ofText(
+          room.put(allDigits(trimmed) ? QString::number(trimmed.toLongLong()).rightJustified(4, u'0') : text));
+      return true;
+    }
+    case MailConv::Date:
+      if (mailDate(raw) != MailDate::Day) return false;
+      out = SqlValue::ofText(room.putDate(raw));
+      return true;
+    case MailConv::KeyDate:
+    case MailConv::StrictDate:
+      switch (mailDate(raw)) {
+        case MailDate::Empty:
+          out = SqlValue();
+          return true;
+        case MailDate::Day:
+          out = SqlValue::ofText(room.putDate(raw));
+          return true;
+        case MailDate::Bad:
+          throw MailFieldError(field.column, plainText(raw));
+      }
+      return false;
+    case MailConv::Amount:
+      out = SqlValue::ofReal(mailNumber(raw) / 100.0);
+      return true;
+    case MailConv::MoneyText:
+      out = SqlValue::ofText(room.put(QString::number(mailNumber(raw), 'f', 2)));
+      return true;
+    case MailConv::Flag: {
+      const QStringView text = hebrew(raw, room).trimmed();
+      out = SqlValue::ofText(text == u"כ" ? QByteArrayView("1") : text == u"ל" ? QByteArrayView("0") : room.put(text));
+      return true;
+    }
+    case MailConv::Kind: {
+      // A DOS byte is a one only as the ASCII digit itself.
+      static const QByteArray credit = u"זיכוי"_s.toUtf8();
+      static const QByteArray debit = u"חיוב"_s.toUtf8();
+      out = SqlValue::ofText(raw == "1" ? QByteArrayView(credit) : raw == "2" ? QByteArrayView(debit) : QByteArrayView(""));
+      return true;
+    }
+    case MailConv::Number:
+      out = SqlValue::ofInteger(int(std::lround(mailNumber(raw))));
+      return true;
+    case MailConv::StrictNumber: {
+      const QString text = plainText(raw).trimmed();
+      if (text.isEmpty()) return false;
+      if (!allDigits(text)) throw MailFieldError(field.column, text);
+      out = SqlValue::ofInteger(text.toInt());
+      return true;
+    }
+  }
+  return false;
+}
+
+// A converted field as a QVariant: a text as a string, a whole number as an int.
+QVariant toVariant(const SqlValue& value) {
+  switch (value.type) {
+    case SqlValue::Type::Integer:
+      return QVariant(int(value.integer));
+    case SqlValue::Type::Real:
+      return QVariant(value.real);
+    case SqlValue::Type::Text:
+      return QVariant(QString::fromUtf8(value.text));
+    case SqlValue::Type::Null:
+      break;
+  }
+  return QVariant();
+}
 
 }  // namespace
 
@@ -98,67 +257,21 @@ QByteArrayView cutMailField(QByteArrayView line, const MailField& field, bool re
 }
 
 std::optional<QVariant> convertMailField(const MailField& field, QByteArrayView raw) {
-  switch (field.conv) {
-    case MailConv::Text:
-      return QVariant(plainText(raw));
-    case MailConv::Hebrew:
-      return QVariant(hebrew(raw).trimmed());
-    case MailConv::HebrewRaw:
-      return QVariant(hebrew(raw));
-    case MailConv::NumOrHebrew: {
-      const QString text = plainText(raw);
-      return QVariant(IsNumericText(text) ? text : hebrew(raw).trimmed());
-    }
-    case MailConv::HebrewOrDate: {
-      const QString text = plainText(raw);
-      return QVariant(IsDateText(text) ? text : hebrew(raw).trimmed());
-    }
-    case MailConv::Code4: {
-      const QString text = plainText(raw);
-      const QString trimmed = text.trimmed();
-      if (allDigits(trimmed)) return QVariant(QString::number(trimmed.toLongLong()).rightJustified(4, u'0'));
-      return QVariant(text);
-    }
-    case MailConv::Date: {
-      const std::optional<QVariant> date = mailDate(raw);
-      if (!date || date->isNull()) return std::nullopt;
-      return date;
-    }
-    case MailConv::KeyDate:
-    case MailConv::StrictDate: {
-      const std::optional<QVariant> date = mailDate(raw);
-      if (!date) throw MailFieldError(field.column, plainText(raw));
-      return date;
-    }
-    case MailConv::Amount:
-      return QVariant(mailNumber(raw) / 100.0);
-    case MailConv::MoneyText:
-      return QVariant(QString::number(mailNumber(raw), 'f', 2));
-    case MailConv::Flag: {
-      const QString text = hebrew(raw).trimmed();
-      if (text == u"כ"_s) return QVariant(u"1"_s);
-      if (text == u"ל"_s) return QVariant(u"0"_s);
-      return QVariant(text);
-    }
-    case MailConv::Kind: {
-      const QString text = plainText(raw);
-      if (text == u"1"_s) return QVariant(u"זיכוי"_s);
-      if (text == u"2"_s) return QVariant(u"חיוב"_s);
-      return QVariant(QString());
-    }
-    case MailConv::Number:
-      return QVariant(int(std::lround(mailNumber(raw))));
-    case MailConv::StrictNumber: {
-      const QString text = plainText(raw).trimmed();
-      if (text.isEmpty()) return std::nullopt;
-      if (!allDigits(text)) throw MailFieldError(field.column, text);
-      return QVariant(text.toInt());
-    }
-  }
-  return std::nullopt;
+  TextRoom room;
+  SqlValue value;
+  if (!convertField(field, raw, room, value)) return std::nullopt;
+  return toVariant(value);
 }
 
-MailRecordReader::MailRecordReader(const Database& kont) : db_(kont) {
+struct MailRecordReader::Row {
+  std::vector<SqlValue> values;
+  std::vector<SqlValue> key;
+  TextRoom room;
+};
+
+MailRecordReader::~MailRecordReader() = default;
+
+MailRecordReader::MailRecordReader(const Database& kont) : row_(std::make_unique<Row>()), db_(kont) {
   // With two communication databases the proceedings live in their own file. It joins this
   // connection under the name "alich", so that a mail file's transaction covers it too.
   const QString alichPath = ctx().paths.AlichMdbPath;
@@ -185,20 +298,11 @@ QString MailRecordReader::tableRef(const MailRecordLayout& layout) const {
 namespace {
 
 // Runs a kept statement with bound values to its end.
-void run(Statement& statement, const QVariantList& values) {
-  statement.bind(values);
+void run(Statement& statement, std::span<const SqlValue> values) {
+  statement.bindValues(values);
   while (statement.step()) {
   }
   statement.reset();
-}
-
-// The first column of a kept statement's first row, or an invalid QVariant when it has none.
-QVariant firstValue(Statement& statement, const QVariantList& values) {
-  statement.bind(values);
-  QVariant value;
-  if (statement.step()) value = statement.value(0);
-  statement.reset();
-  return value;
 }
 
 }  // namespace
@@ -246,14 +350,20 @@ MailRecordReader::Sql& MailRecordReader::sqlOf(const MailRecordLayout& layout) {
       u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u','), marks.join(u',')));
   if (layout.write == MailWrite::ByKey || layout.write == MailWrite::Tik)
     sql.update = db_.preparedShared(u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(table, sets.join(u',')));
+  if (layout.write == MailWrite::Tik)
+    sql.twins = db_.preparedShared(
+        u"SELECT rowid FROM TIK WHERE NUM IS ? ORDER BY IDKUN_DT_S IS NOT NULL, IDKUN_DT_S, rowid"_s);
   sql_[at] = std::move(sql);
   return *sql_[at];
 }
 
 void MailRecordReader::ReadMailLine(QByteArrayView line) {
-  MailEventCode = plainText(line.first(qMin<qsizetype>(4, line.size())));
+  // The event code of the line before is kept when the line has the same.
+  const QByteArrayView event = line.first(qMin<qsizetype>(4, line.size()));
+  if (!isAscii(event) || MailEventCode != QLatin1StringView(event)) MailEventCode = plainText(event);
   if (line.size() < 6) return;
-  const MailRecordLayout* layout = mailLayout(QString::fromLatin1(line.sliced(4, 2)));
+  const char16_t type[] = {static_cast<unsigned char>(line[4]), static_cast<unsigned char>(line[5])};
+  const MailRecordLayout* layout = mailLayout(QStringView(type, 2));
   if (!layout) return;
   switch (layout->write) {
     case MailWrite::ByKey:
@@ -274,32 +384,34 @@ void MailRecordReader::ReadMailLine(QByteArrayView line) {
 namespace {
 
 // The converted values of every field, in layout order (Null for a column left as it was).
-QVariantList convertAll(const MailRecordLayout& layout, QByteArrayView line) {
-  QVariantList values;
-  values.reserve(layout.fields.size() + 1);
+void convertAll(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room) {
+  values.clear();
+  room.clear();
   for (qsizetype i = 0; i < layout.fields.size(); ++i) {
     const MailField& field = layout.fields[i];
     const bool rest = layout.restOfLine && i == layout.fields.size() - 1;
-    values << convertMailField(field, cutMailField(line, field, rest)).value_or(QVariant());
+    if (!convertField(field, cutMailField(line, field, rest), room, values.emplace_back())) values.back() = SqlValue();
   }
-  return values;
 }
 
 }  // namespace
 
 void MailRecordReader::readByKey(const MailRecordLayout& layout, QByteArrayView line) {
-  QVariantList values = convertAll(layout, line);
+  std::vector<SqlValue>& values = row_->values;
+  convertAll(layout, line, values, row_->room);
   Sql& sql = sqlOf(layout);
   // The key is looked up exactly as it is stored, so a record sent again finds its row.
-  QVariant rowid;
+  std::optional<qint64> rowid;
   if (!layout.alwaysAdd.contains(MailEventCode)) {
-    QVariantList key;
-    key.reserve(sql.keyAt.size());
-    for (qsizetype at : sql.keyAt) key << values[at];
-    rowid = firstValue(*sql.find, key);
+    std::vector<SqlValue>& key = row_->key;
+    key.clear();
+    for (qsizetype at : sql.keyAt) key.push_back(values[std::size_t(at)]);
+    sql.find->bindValues(key);
+    if (sql.find->step()) rowid = sql.find->value(0).toLongLong();
+    sql.find->reset();
   }
-  if (rowid.isValid()) {
-    values << rowid;
+  if (rowid) {
+    values.push_back(SqlValue::ofInteger(*rowid));
     run(*sql.update, values);
   } else {
     run(*sql.insert, values);
@@ -307,42 +419,47 @@ void MailRecordReader::readByKey(const MailRecordLayout& layout, QByteArrayView 
 }
 
 void MailRecordReader::readTik(const MailRecordLayout& layout, QByteArrayView line) {
-  QVariantList values = convertAll(layout, line);
+  std::vector<SqlValue>& values = row_->values;
+  convertAll(layout, line, values, row_->room);
   Sql& sql = sqlOf(layout);
-  const QVariant number = values.first();
   // Twins of one file number are reduced to the row with the latest balance date.
-  const Recordset rows = db_.query(
-      u"SELECT rowid FROM TIK WHERE NUM IS ? ORDER BY IDKUN_DT_S IS NOT NULL, IDKUN_DT_S, rowid"_s, {number});
-  if (rows.recordCount() == 0) {
+  QList<qint64> rows;
+  sql.twins->bindValues(std::span(values).first(1));
+  while (sql.twins->step()) rows << sql.twins->value(0).toLongLong();
+  sql.twins->reset();
+  if (rows.isEmpty()) {
     run(*sql.insert, values);
     return;
   }
-  for (int i = 0; i + 1 < rows.recordCount(); ++i)
-    db_.exec(u"DELETE FROM TIK WHERE rowid = ?"_s, {rows.rows()[i].value(0)});
-  values << rows.rows().last().value(0);
+  for (qsizetype i = 0; i + 1 < rows.size(); ++i) db_.exec(u"DELETE FROM TIK WHERE rowid = ?"_s, {rows[i]});
+  values.push_back(SqlValue::ofInteger(rows.last()));
   run(*sql.update, values);
 }
 
 void MailRecordReader::readNotice(const MailRecordLayout& layout, QByteArrayView line) {
-  QVariantList values = convertAll(layout, line);
+  std::vector<SqlValue>& values = row_->values;
+  TextRoom& room = row_->room;
+  convertAll(layout, line, values, room);
   Sql& sql = sqlOf(layout);
-  const auto at = [&](const QString& column) -> QVariant& {
+  const auto at = [&](const QString& column) -> SqlValue& {
     for (qsizetype i = 0; i < layout.fields.size(); ++i)
-      if (layout.fields[i].column == column) return values[i];
+      if (layout.fields[i].column == column) return values[std::size_t(i)];
     throw std::logic_error("notice layout lacks a column");
   };
-  const QString fileNumber = at(u"TIK_NUM"_s).toString().trimmed();
-  QVariant simon;
+  const bool noFileNumber = toVariant(at(u"TIK_NUM"_s)).toString().trimmed().isEmpty();
+  SqlValue simon;
   if (MailEventCode == u"1450"_s) {
-    simon = u"*"_s;
-    if (fileNumber.isEmpty())
-      at(u"TIK_NUM"_s) = u"ריכוז ליום"_s;
-    else if (at(u"H_NUM"_s).toString() == u"00"_s)
-      at(u"H_NUM"_s) = u"01"_s;
-  } else if (fileNumber.isEmpty()) {
-    at(u"TIK_NUM"_s) = MailOffice + u"00000000"_s;
+    static const QByteArray daily = u"ריכוז ליום"_s.toUtf8();
+    simon = SqlValue::ofText("*");
+    if (noFileNumber)
+      at(u"TIK_NUM"_s) = SqlValue::ofText(daily);
+    else if (toVariant(at(u"H_NUM"_s)).toString() == u"00"_s)
+      at(u"H_NUM"_s) = SqlValue::ofText("01");
+  } else if (noFileNumber) {
+    at(u"TIK_NUM"_s) = SqlValue::ofText(room.put(MailOffice + u"00000000"_s));
   }
-  values << simon << MailEventCode;
+  values.push_back(simon);
+  values.push_back(SqlValue::ofText(room.put(MailEventCode)));
   run(*sql.insert, values);
 }
 
@@ -350,23 +467,23 @@ namespace {
 
 // The fields an information line writes (a bit for each, by its place in the layout) and their
 // values: only the fields that the line reaches, and of those only the ones of the line's kind.
-std::pair<quint32, QVariantList> meidaValues(const MailRecordLayout& layout, QByteArrayView line) {
+quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::vector<SqlValue>& values, TextRoom& room) {
   static_assert(sizeof(quint32) * 8 >= 21, "a bit for every field of the information record");
   quint32 written = 0;
-  QVariantList values;
-  values.reserve(layout.fields.size() + 1);
+  values.clear();
+  room.clear();
   int kind = 0;
   for (qsizetype i = 0; i < layout.fields.size(); ++i) {
     const MailField& field = layout.fields[i];
     if (field.start - 1 >= line.size()) continue;
     if (field.kind != 0 && field.kind != kind) continue;
-    std::optional<QVariant> value = convertMailField(field, cutMailField(line, field, false));
-    if (!value) continue;
-    if (field.column == u"SUG_MEIDA"_s) kind = value->toInt();
+    SqlValue value;
+    if (!convertField(field, cutMailField(line, field, false), room, value)) continue;
+    if (field.column == u"SUG_MEIDA"_s) kind = toVariant(value).toInt();
     written |= quint32(1) << i;
-    values << std::move(*value);
+    values.push_back(value);
   }
-  return {written, values};
+  return written;
 }
 
 }  // namespace
@@ -375,10 +492,12 @@ void CheckMailLine(QByteArrayView line) {
   if (line.size() < 6) return;
   const MailRecordLayout* layout = mailLayout(QString::fromLatin1(line.sliced(4, 2)));
   if (!layout) return;
+  std::vector<SqlValue> values;
+  TextRoom room;
   if (layout->write == MailWrite::Meida)
-    meidaValues(*layout, line);
+    meidaValues(*layout, line, values, room);
   else
-    convertAll(*layout, line);
+    convertAll(*layout, line, values, room);
 }
 
 namespace {
@@ -433,14 +552,15 @@ QVariant* MailRecordReader::highestMeida(const QVariant& number) {
 }
 
 void MailRecordReader::readMeida(const MailRecordLayout& layout, QByteArrayView line) {
-  auto [written, values] = meidaValues(layout, line);
-  const QVariant number = values.isEmpty() ? QVariant() : values.first();
+  std::vector<SqlValue>& values = row_->values;
+  const quint32 written = meidaValues(layout, line, values, row_->room);
+  const QVariant number = values.empty() ? QVariant() : toVariant(values.front());
   QVariant* highest = highestMeida(number);
   const qlonglong next =
       (highest ? *highest : db_.scalar(u"SELECT MAX(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM IS ?"_s, {number}))
           .toLongLong() +
       1;
-  values << next;
+  values.push_back(SqlValue::ofInteger(next));
   std::shared_ptr<Statement>& insert = meidaInserts_[written];
   if (!insert) {
     QStringList columns;

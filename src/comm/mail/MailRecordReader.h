@@ -46,6 +46,9 @@ void CheckMailLine(QByteArrayView line);
 class MailRecordReader {
  public:
   explicit MailRecordReader(const Database& kont);
+  ~MailRecordReader();
+  MailRecordReader(const MailRecordReader&) = delete;
+  MailRecordReader& operator=(const MailRecordReader&) = delete;
 
   // Columns 1-4 of the line being read.
   QString MailEventCode;
@@ -64,6 +67,7 @@ class MailRecordReader {
     std::shared_ptr<Statement> find;    // rowid of the row with the key
     std::shared_ptr<Statement> insert;  // every field of the layout (a notice: with its two marks)
     std::shared_ptr<Statement> update;  // every field of the layout, by rowid
+    std::shared_ptr<Statement> twins;   // the file record: the rows of a file number, kept one last
     QList<qsizetype> keyAt;             // the place among the fields of each key column
   };
   Sql& sqlOf(const MailRecordLayout& layout);
@@ -73,6 +77,10 @@ class MailRecordReader {
   void readNotice(const MailRecordLayout& layout, QByteArrayView line);
   void readMeida(const MailRecordLayout& layout, QByteArrayView line);
 
+  // A line's fields as they are bound, with the room their texts are written in; kept from
+  // line to line so that a line allocates nothing.
+  struct Row;
+  std::unique_ptr<Row> row_;
   Database db_;
   bool alichAttached_ = false;
   std::vector<std::optional<Sql>> sql_;  // by the layout's place among the layouts

@@ -135,6 +135,33 @@ void Statement::bindUtf8Texts(std::span<const QByteArrayView> values) {
   }
 }
 
+void Statement::bindValues(std::span<const SqlValue> values) {
+  sqlite3_reset(statement_);
+  // Values for every parameter replace all that was bound before; fewer leave the rest Null.
+  if (int(values.size()) < sqlite3_bind_parameter_count(statement_)) sqlite3_clear_bindings(statement_);
+  for (int i = 0; i < int(values.size()); ++i) {
+    const SqlValue& v = values[std::size_t(i)];
+    int rc = SQLITE_OK;
+    switch (v.type) {
+      case SqlValue::Type::Null:
+        rc = sqlite3_bind_null(statement_, i + 1);
+        break;
+      case SqlValue::Type::Integer:
+        rc = sqlite3_bind_int64(statement_, i + 1, v.integer);
+        break;
+      case SqlValue::Type::Real:
+        rc = sqlite3_bind_double(statement_, i + 1, v.real);
+        break;
+      case SqlValue::Type::Text:
+        // SQLite binds Null for a null pointer: an empty text gets one that is not.
+        rc = sqlite3_bind_text(statement_, i + 1, v.text.data() ? v.text.data() : "", int(v.text.size()),
+                               SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) throw errorForSqliteCode(rc, lastMessage(connection_), sql_);
+  }
+}
+
 bool Statement::step() {
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;

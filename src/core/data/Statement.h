@@ -14,6 +14,21 @@ struct sqlite3_stmt;
 
 namespace gvia {
 
+// One value to bind as it stands, without a QVariant: Null, a whole number, a real or a UTF-8
+// text. A text is a view: its bytes must stay as they are until the run ends.
+struct SqlValue {
+  enum class Type : unsigned char { Null, Integer, Real, Text };
+  Type type = Type::Null;
+  qint64 integer = 0;
+  double real = 0;
+  QByteArrayView text;
+
+  static SqlValue ofInteger(qint64 v) { return {Type::Integer, v, 0, {}}; }
+  static SqlValue ofReal(double v) { return {Type::Real, 0, v, {}}; }
+  // An empty view is the empty text, never Null.
+  static SqlValue ofText(QByteArrayView v) { return {Type::Text, 0, 0, v}; }
+};
+
 // One prepared SQLite statement on a connection. The data layer keeps these and reuses
 // them, so a statement run in a loop is parsed once; values are always bound, never
 // written into the SQL text.
@@ -32,6 +47,8 @@ class Statement {
   // for a text that is a piece of a longer one. The bytes are not copied: they must stay as they
   // are until the run ends (step() gave false, or reset()).
   void bindUtf8Texts(std::span<const QByteArrayView> values);
+  // The same for values of every type, each bound as it stands (texts not copied, as above).
+  void bindValues(std::span<const SqlValue> values);
   // Runs to the next row; false when there is none. A failure throws.
   bool step();
   // Ends a run and releases the statement's read lock.

@@ -318,7 +318,7 @@ void moveRun(const char16_t* from, char16_t* to, qsizetype len) {
 
 // The room past the end of a line that the run copies below may write into (leaving it as it
 // was).
-constexpr qsizetype kRunRoom = 16;
+constexpr qsizetype kRunRoom = kDosVisualRoom;
 
 // DosVisualToWinLogical into `o`, which has room for the `n` characters, or for n + kRunRoom
 // when `roomy`: the line is then put together in place instead of in a buffer of its own.
@@ -395,6 +395,10 @@ QString DosVisualToWinLogical(QByteArrayView dos) {
                          reinterpret_cast<char16_t*>(out.data()), true);
   out.truncate(n);
   return out;
+}
+
+void WriteDosVisualToWinLogical(QByteArrayView dos, char16_t* out) {
+  dosVisualToLogicalInto(reinterpret_cast<const unsigned char*>(dos.data()), dos.size(), out, true);
 }
 
 QString DosToWinKeepOrder(QByteArrayView dos) {

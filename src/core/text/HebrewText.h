@@ -37,6 +37,11 @@ QString ReverseUnlessNumOrDate(QStringView text);
 // the runs come out last first, a right-to-left run reversed with its brackets mirrored, a
 // left-to-right run in its own order. A numeric text comes back unchanged. Does not trim.
 QString DosVisualToWinLogical(QByteArrayView dos);
+// The room past the text's end that WriteDosVisualToWinLogical may write into.
+inline constexpr qsizetype kDosVisualRoom = 16;
+// The same written at `out`, for readers that convert many fields into one buffer: `out` has
+// room for dos.size() + kDosVisualRoom characters, and the text takes the first dos.size().
+void WriteDosVisualToWinLogical(QByteArrayView dos, char16_t* out);
 // DOS Hebrew to text keeping every character's place; only the brackets are mirrored.
 QString DosToWinKeepOrder(QByteArrayView dos);
 // DOS Hebrew to text keeping every character's place and form, nothing mirrored.

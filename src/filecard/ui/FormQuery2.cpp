@@ -603,10 +603,10 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     loadSumsTab(IFSherokh);
     Get_Diary();
     GetRemarks(tikNum);
-    // Both accounts take their classes from the actions list read above.
-    const double kerenToday = sogTik == u"01"_s ? Checks.Today : Kranot.All.Today;
+    // Both accounts take their classes from the actions list read above, their principal from
+    // the totals above.
     const CardAccounts accounts =
-        CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, kerenToday);
+        CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, Checks, Kranot);
     Get_Heshbon2(accounts.account);
     Get_Heshbon_AL_2(accounts.client);
     FindCourt();
