@@ -104,6 +104,7 @@ Cell numberWithoutSeparators(const Cell& v, QString& held) {
 // record 20 and the interest and linkage of record 60 revalue the same sums of the same actions.
 // A calculation depends on nothing but its sum and dates (and the run's tables and switches), and
 // the run notes the warnings of a second one as it noted the first, so the one result serves both.
+// The file needs only the figures, not the calculation's lines.
 class FileRevaluations {
  public:
   FileRevaluations(RevaluationRun& run, const QDate& to) : run_(run), to_(to) {}
@@ -111,7 +112,7 @@ class FileRevaluations {
     const auto bits = std::bit_cast<quint64>(amount);
     for (const Made& m : made_)
       if (m.bits == bits && m.from == from) return m.result;
-    return made_.emplace_back(Made{bits, from, run_.CourtInterest(amount, from, to_)}).result;
+    return made_.emplace_back(Made{bits, from, run_.CourtInterestTotals(amount, from, to_)}).result;
   }
 
  private:
