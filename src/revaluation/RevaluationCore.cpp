@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -166,10 +167,14 @@ RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
   sortPeriods(court_);
   courtIndices_.reserve(size_t(court_.size()));
   courtFactors_.reserve(size_t(court_.size()));
+  courtReach_.reserve(size_t(court_.size()));
+  qint64 reach = std::numeric_limits<qint64>::min();
   for (const RatePeriod& p : court_) {
     courtIndices_.push_back({Index(p.from), Index(p.to)});
     courtFactors_.push_back({CourtInterestFactor(p.from, p.to, p.linkedPercent / 100.0, p.mark),
                              CourtInterestFactor(p.from, p.to, p.arrearsPercent / 100.0, p.mark)});
+    if (p.from.isValid() && p.to.isValid()) reach = std::max(reach, p.to.toJulianDay());
+    courtReach_.push_back(reach);
   }
   for (QList<RatePeriod>& table : bank_) sortPeriods(table);
 }
@@ -205,6 +210,11 @@ std::shared_ptr<const RateBook> RateBook::Current() {
   fresh->book = Read(paths.MadadMdbPath, paths.MainMdbPath);
   rateCache = fresh;
   return fresh->book;
+}
+
+qsizetype RateBook::FirstCourtPeriodReaching(const QDate& date) const {
+  if (!date.isValid()) return 0;
+  return std::lower_bound(courtReach_.begin(), courtReach_.end(), date.toJulianDay()) - courtReach_.begin();
 }
 
 IndexLookup RateBook::Index(const QDate& date) const {
@@ -318,7 +328,8 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
         r.linkage += linkage;
         r.interest += interest;
         running += linkage + interest;
-      });
+      },
+      rates.FirstCourtPeriodReaching(start));
   r.value = running;
   noteZeroIndex(r);
   r.warnings.append(std::move(coverage).gaps());
@@ -362,8 +373,10 @@ Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const 
 QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end) {
   if (!spanOk(start, end)) return {};
   Coverage coverage(start, end);
-  ForEachPeriodLine(rates.CourtPeriods(), start, end, QDate(),
-                    [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); });
+  ForEachPeriodLine(
+      rates.CourtPeriods(), start, end, QDate(),
+      [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); },
+      rates.FirstCourtPeriodReaching(start));
   return std::move(coverage).gaps();
 }
 

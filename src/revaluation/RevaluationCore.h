@@ -78,6 +78,9 @@ class RateBook {
     double arrears = 1.0;
   };
   const std::vector<PeriodFactors>& CourtPeriodFactors() const { return courtFactors_; }
+  // The first court-interest period that may hold a date: every one before it ends before the
+  // date or lacks a date (where ForEachPeriodLine may begin its search).
+  qsizetype FirstCourtPeriodReaching(const QDate& date) const;
   // The periods of one bank table (TABLE_NUM), none for an unknown table.
   QList<RatePeriod> BankPeriods(const QString& tableNum) const { return bank_.value(tableNum); }
 
@@ -90,6 +93,8 @@ class RateBook {
   QList<RatePeriod> court_;
   std::vector<PeriodIndices> courtIndices_;
   std::vector<PeriodFactors> courtFactors_;
+  // The latest last day (as a Julian day) among the dated court periods up to each, in order.
+  std::vector<qint64> courtReach_;
   QHash<QString, QList<RatePeriod>> bank_;
 };
 

@@ -233,6 +233,34 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A calculation looks for the period that holds its start from the first one that reaches it:
+// its lines are those of the whole walk, over periods that overlap, leave gaps, lack dates and
+// are stored out of order.
+TEST(CourtInterest, LinesAreThoseOfTheWholeWalkWhereverTheStartFalls) {
+  const QList<RatePeriod> court{{d(1, 1, 2011), d(30, 6, 2011), 3, 5, u"k"_s},
+                                {d(1, 1, 2010), d(31, 12, 2012), 2, 4, {}},
+                                {QDate(), d(31, 12, 2030), 9, 9, {}},
+                                {d(1, 3, 2013), d(31, 12, 2013), 1, 6, {}},
+                                {d(1, 2, 2013), QDate(), 8, 8, {}}};
+  const RateBook rates(indices(), court, {});
+  for (const QDate& start : {d(1, 6, 2009), d(1, 1, 2010), d(15, 3, 2011), d(1, 7, 2011), d(31, 12, 2012),
+                             d(15, 2, 2013), d(2, 3, 2013), d(1, 1, 2014)}) {
+    for (const QDate& judgment : {QDate(), d(1, 5, 2011)}) {
+      const Revaluation r = RevalueCourtInterest(rates, 1000, start, d(1, 6, 2013), judgment);
+      const QList<PeriodLine> walk =
+          WalkCourtPeriods(rates.CourtPeriods(), start, d(1, 6, 2013), true, judgment);
+      ASSERT_EQ(r.lines.size(), walk.size()) << start.toString().toStdString();
+      for (qsizetype i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(r.lines[i].from, walk[i].from);
+        EXPECT_EQ(r.lines[i].to, walk[i].to);
+        EXPECT_EQ(r.lines[i].percent, walk[i].percent);
+      }
+      const QList<RevaluationWarning> uncovered = UncoveredCourtSpans(rates, start, d(1, 6, 2013));
+      if (!judgment.isValid()) EXPECT_EQ(r.warnings, uncovered) << start.toString().toStdString();
+    }
+  }
+}
+
 TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {
   const RateBook empty({}, {}, {});
   const Revaluation r = RevalueCourtInterest(empty, 1000, d(1, 3, 2013), d(1, 6, 2014));
