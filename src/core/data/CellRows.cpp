@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <QStringDecoder>
+#include <algorithm>
 
 #include "core/data/Statement.h"
 
@@ -53,14 +53,21 @@ qsizetype CellRows::append(const Statement& st, int first) {
         break;
       case SQLITE_TEXT: {
         // Decoded as QString::fromUtf8 decodes (as Statement::value reads a text), straight into
-        // the buffer: a text of n bytes takes at most n units.
+        // the buffer: a text of n bytes takes at most n units, and a text of ASCII bytes (codes,
+        // numbers, dates) is those bytes widened.
         const QByteArrayView bytes = st.utf8Text(c);
         const std::size_t at = texts_.size();
         texts_.resize(at + std::size_t(bytes.size()));
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(texts_.data() + at), bytes);
-        const std::size_t length = std::size_t(end - reinterpret_cast<const QChar*>(texts_.data() + at));
-        texts_.resize(at + length);
+        char16_t* const out = texts_.data() + at;
+        std::size_t length = 0;
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+          std::copy(bytes.begin(), bytes.end(), out);
+          length = std::size_t(bytes.size());
+        } else {
+          const QChar* end = decoder_.appendToBuffer(reinterpret_cast<QChar*>(out), bytes);
+          length = std::size_t(end - reinterpret_cast<const QChar*>(out));
+          texts_.resize(at + length);
+        }
         s.kind = Cell::Kind::Text;
         s.length = quint32(length);
         s.offset = at;

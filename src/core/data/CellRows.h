@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QStringView>
 #include <QVariant>
 #include <vector>
@@ -62,6 +63,7 @@ class CellRows {
   std::vector<Stored> cells_;
   std::vector<char16_t> texts_;
   std::vector<char> blobs_;
+  QStringDecoder decoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 }  // namespace gvia
