@@ -124,16 +124,19 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
   const auto kindOf = [&](const FormedLine* line) { return line->record->layout - layouts.constData(); };
-  // The records of each pair, as staged. A file's records come one after another, so the group
-  // is looked up again only when the pair changes.
+  // The records of each pair, as staged. A file's records come one after another, its record 10
+  // first, and all carry the file's pair: the group is looked up again only at a record 10 whose
+  // pair differs from the one before.
   std::map<Pair, std::vector<const FormedLine*>, decltype(pairLess)> groups(pairLess);
   std::vector<const FormedLine*>* group = nullptr;
   Pair last;
   for (const FormedLine& line : records) {
-    const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
-    if (!group || pair != last) {
-      group = &groups[pair];
-      last = pair;
+    if (!group || kindOf(&line) == kind10) {
+      const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
+      if (!group || pair != last) {
+        group = &groups[pair];
+        last = pair;
+      }
     }
     group->push_back(&line);
   }
