@@ -135,13 +135,29 @@ void Stager::stage(const StatusRecord& r) {
   Statement& insert = *inserts_[std::size_t(r.layout - StatusLayouts().constData())];
   utf8_.resize(r.text.size() * 3);
   views_.clear();
-  char* o = utf8_.data();
-  qsizetype at = 0;
-  for (const BankOutField& f : r.layout->fields) {
-    char* const start = o;
-    o = utf8Encoder_.appendToBuffer(o, QStringView(r.text).mid(at, f.width));
-    at += f.width;
-    views_.emplace_back(start, o - start);
+  const char16_t* const text = reinterpret_cast<const char16_t*>(r.text.constData());
+  if (r.text.size() == kLineWidth && r.layout->width() == kLineWidth &&
+      std::none_of(text, text + r.text.size(), [](char16_t c) { return QChar::isSurrogate(c); })) {
+    // The line encoded at once; each field is then the bytes of its characters, one for a code
+    // below 0x80, two below 0x800, three above.
+    const char* o = utf8_.data();
+    utf8Encoder_.appendToBuffer(utf8_.data(), r.text);
+    const char16_t* c = text;
+    for (const BankOutField& f : r.layout->fields) {
+      qsizetype bytes = 0;
+      for (const char16_t* const end = c + f.width; c < end; ++c) bytes += *c < 0x80 ? 1 : *c < 0x800 ? 2 : 3;
+      views_.emplace_back(o, bytes);
+      o += bytes;
+    }
+  } else {
+    char* o = utf8_.data();
+    qsizetype at = 0;
+    for (const BankOutField& f : r.layout->fields) {
+      char* const start = o;
+      o = utf8Encoder_.appendToBuffer(o, QStringView(r.text).mid(at, f.width));
+      at += f.width;
+      views_.emplace_back(start, o - start);
+    }
   }
   insert.bindUtf8Texts(views_);
   while (insert.step()) {
