@@ -70,10 +70,10 @@ struct FileStamp {
 
 FileStamp stampOf(const QString& path) {
   const QFileInfo file(path);
-  const Database db = Database::open(path);
-  return {file.lastModified().toMSecsSinceEpoch(), file.size(),
-          db.scalar(u"PRAGMA data_version"_s).toLongLong(),
-          db.scalar(u"SELECT total_changes()"_s).toLongLong()};
+  const Recordset versions =
+      Database::open(path).query(u"SELECT data_version, total_changes() FROM pragma_data_version"_s);
+  return {file.lastModified().toMSecsSinceEpoch(), file.size(), versions.value(0).toLongLong(),
+          versions.value(1).toLongLong()};
 }
 
 struct RateCache {
