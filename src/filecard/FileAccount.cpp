@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -65,7 +66,8 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
     default:
       break;
   }
-  const std::optional<Revaluation> r = ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
+  const std::optional<Revaluation> r =
+      ActiveOrOwnRun()->ByMethodTotals(terms, amount, start, ctx().login.WorkDate);
   if (!r) return std::nullopt;
   return r->value;
 }
@@ -118,8 +120,8 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
         const QDate start = tarKeren.date();
         if (start.isValid()) {
           const int method = shitat.isNull() ? 0 : shitat.toInt();
-          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(), ahozRibit.toDouble(),
-                                      true, judgmentDate)
+          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(),
+                                      ahozRibit.toDouble(), true, judgmentDate)
                       .value_or(amount);
         }
       }
@@ -265,13 +267,14 @@ bool codePointsAfter(QStringView a, QStringView b) {
 }
 
 // A stored value as SQL orders it: Null first, then numbers, texts (by their UTF-8 bytes) and
-// blobs. A text is seen in place: the value must outlive the key.
+// blobs. A text or blob is seen in place: the value must outlive the key, and `kept` the bytes
+// of any other kind of value.
 struct SqlOrderKey {
   int rank = 0;
   double number = 0.0;
   QStringView text;
-  QByteArray bytes;
-  explicit SqlOrderKey(const QVariant& v) {
+  QByteArrayView bytes;
+  SqlOrderKey(const QVariant& v, std::list<QByteArray>& kept) {
     if (v.isNull()) return;
     switch (v.typeId()) {
       case QMetaType::LongLong:
@@ -283,9 +286,13 @@ struct SqlOrderKey {
         rank = 2;
         text = textOf(v);
         return;
+      case QMetaType::QByteArray:
+        rank = 3;
+        bytes = *static_cast<const QByteArray*>(v.constData());
+        return;
       default:
         rank = 3;
-        bytes = v.toByteArray();
+        bytes = kept.emplace_back(v.toByteArray());
     }
   }
   bool operator>(const SqlOrderKey& o) const {
@@ -311,12 +318,13 @@ QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& 
   // NUMINTIK DESC gives them, so that its sums are those of such a reading to the last digit.
   using Entry = std::pair<SqlOrderKey, const QVariantList*>;
   QList<QList<Entry>> rowsOf(classes.size());
+  std::list<QByteArray> keptBytes;
   for (const QVariantList& row : cardActions.rows()) {
     if (!sqlNotZero(row.at(scom))) continue;
     const QVariant& mark = row.at(hatakh);
     if (mark.typeId() != QMetaType::QString) continue;
     const qsizetype c = classes.indexOf(textOf(mark));
-    if (c >= 0) rowsOf[c].append({SqlOrderKey(row.at(number)), &row});
+    if (c >= 0) rowsOf[c].append({SqlOrderKey(row.at(number), keptBytes), &row});
   }
   for (qsizetype c = 0; c < classes.size(); ++c) {
     QList<Entry>& rows = rowsOf[c];

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -68,10 +70,10 @@ struct FileStamp {
 
 FileStamp stampOf(const QString& path) {
   const QFileInfo file(path);
-  const Database db = Database::open(path);
-  return {file.lastModified().toMSecsSinceEpoch(), file.size(),
-          db.scalar(u"PRAGMA data_version"_s).toLongLong(),
-          db.scalar(u"SELECT total_changes()"_s).toLongLong()};
+  const Recordset versions =
+      Database::open(path).query(u"SELECT data_version, total_changes() FROM pragma_data_version"_s);
+  return {file.lastModified().toMSecsSinceEpoch(), file.size(), versions.value(0).toLongLong(),
+          versions.value(1).toLongLong()};
 }
 
 struct RateCache {
@@ -165,10 +167,14 @@ RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
   sortPeriods(court_);
   courtIndices_.reserve(size_t(court_.size()));
   courtFactors_.reserve(size_t(court_.size()));
+  courtReach_.reserve(size_t(court_.size()));
+  qint64 reach = std::numeric_limits<qint64>::min();
   for (const RatePeriod& p : court_) {
     courtIndices_.push_back({Index(p.from), Index(p.to)});
     courtFactors_.push_back({CourtInterestFactor(p.from, p.to, p.linkedPercent / 100.0, p.mark),
                              CourtInterestFactor(p.from, p.to, p.arrearsPercent / 100.0, p.mark)});
+    if (p.from.isValid() && p.to.isValid()) reach = std::max(reach, p.to.toJulianDay());
+    courtReach_.push_back(reach);
   }
   for (QList<RatePeriod>& table : bank_) sortPeriods(table);
 }
@@ -204,6 +210,11 @@ std::shared_ptr<const RateBook> RateBook::Current() {
   fresh->book = Read(paths.MadadMdbPath, paths.MainMdbPath);
   rateCache = fresh;
   return fresh->book;
+}
+
+qsizetype RateBook::FirstCourtPeriodReaching(const QDate& date) const {
+  if (!date.isValid()) return 0;
+  return std::lower_bound(courtReach_.begin(), courtReach_.end(), date.toJulianDay()) - courtReach_.begin();
 }
 
 IndexLookup RateBook::Index(const QDate& date) const {
@@ -253,24 +264,25 @@ QString RevaluationWarning::text(const QString& tikNum) const {
 
 namespace {
 
-// CourtInterestFactor of a line over part of a period that is not the first line of its
-// calculation. Calculations to one working date end in the same line, and those with one
-// judgment date split at the same day, so the last few such factors are kept: the same inputs
-// give the same factor.
+// CourtInterestFactor of a line over part of a period. It depends only on the line's days, rate
+// and mark, which lines of many calculations share: those to one working date end in the same
+// line, those with one judgment date split at the same day, those begun on one day begin alike.
+// So the factors are kept, by those three, for the next lines that need them.
 double partFactor(const QDate& from, const QDate& to, double rate, const QString& mark) {
   struct Kept {
-    QDate from, to;
-    double rate = 0.0;
-    QString mark;
+    qint64 days = -1;
+    quint64 rate = 0;
+    bool simple = false;
     double factor = 1.0;
   };
-  thread_local std::array<Kept, 4> kept;
-  thread_local size_t next = 0;
-  for (const Kept& k : kept)
-    if (k.from == from && k.to == to && k.rate == rate && k.mark == mark && k.from.isValid()) return k.factor;
-  Kept& k = kept[next];
-  next = (next + 1) % kept.size();
-  k = {from, to, rate, mark, CourtInterestFactor(from, to, rate, mark)};
+  thread_local std::array<Kept, 256> kept;
+  const qint64 days = from.daysTo(to);
+  const quint64 rateBits = std::bit_cast<quint64>(rate);
+  const bool simple = mark == u"k"_s;
+  Kept& k =
+      kept[(quint64(days) * 2 + (simple ? 1 : 0) + rateBits * 0x9E3779B97F4A7C15ull % 1021) % kept.size()];
+  if (k.days != days || k.rate != rateBits || k.simple != simple)
+    k = {days, rateBits, simple, CourtInterestFactor(days, rate, simple)};
   return k.factor;
 }
 
@@ -289,41 +301,35 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
   double running = sum;  // the sum rounded to cents from the first line on
   bool first = true;
   Coverage coverage(start, end);
-  ForEachPeriodLine(periods, start, end, CourtWalkSplit(true, judgmentDate),
-                    [&](qsizetype at, const QDate& from, const QDate& to, bool beforeJudgment) {
-                      const bool firstLine = first;
-                      if (first) running = RoundCents(sum);
-                      first = false;
-                      coverage.line(from, to);
-                      const RatePeriod& p = periods[at];
-                      const double percent = beforeJudgment ? p.linkedPercent : p.arrearsPercent;
-                      // The indices and factor of the period's own days are known already; a line
-                      // that begins or ends on another day (the start, the end, the judgment date)
-                      // looks them up.
-                      const bool fromStart = from == p.from, toEnd = to == p.to;
-                      const IndexLookup fromIndex = fromStart ? indices[size_t(at)].from : rates.Index(from);
-                      const IndexLookup toIndex = toEnd ? indices[size_t(at)].to : rates.Index(to);
-                      const LinkResult link = LinkByIndex(running, fromIndex.value, toIndex.value, switches.linkage);
-                      if (link.zeroIndex) ++r.zeroIndexLinks;
-                      double grown = link.value;
-                      if (switches.interest) {
-                        // The first line begins on the calculation's own start; the others begin
-                        // on a period's first day or on the judgment date, as those of other
-                        // calculations to the same end do.
-                        const double rate = percent / 100.0;
-                        if (fromStart && toEnd)
-                          grown *= beforeJudgment ? factors[size_t(at)].linked : factors[size_t(at)].arrears;
-                        else
-                          grown *= firstLine ? CourtInterestFactor(from, to, rate, p.mark)
-                                             : partFactor(from, to, rate, p.mark);
-                      }
-                      const double linkage = link.value - running;
-                      const double interest = grown - link.value;
-                      line(p, from, to, percent, fromIndex, toIndex, running, linkage, interest);
-                      r.linkage += linkage;
-                      r.interest += interest;
-                      running += linkage + interest;
-                    });
+  ForEachPeriodLine(
+      periods, start, end, CourtWalkSplit(true, judgmentDate),
+      [&](qsizetype at, const QDate& from, const QDate& to, bool beforeJudgment) {
+        if (first) running = RoundCents(sum);
+        first = false;
+        coverage.line(from, to);
+        const RatePeriod& p = periods[at];
+        const double percent = beforeJudgment ? p.linkedPercent : p.arrearsPercent;
+        // The indices and factor of the period's own days are known already; a line
+        // that begins or ends on another day (the start, the end, the judgment date)
+        // looks them up.
+        const bool fromStart = from == p.from, toEnd = to == p.to;
+        const IndexLookup fromIndex = fromStart ? indices[size_t(at)].from : rates.Index(from);
+        const IndexLookup toIndex = toEnd ? indices[size_t(at)].to : rates.Index(to);
+        const LinkResult link = LinkByIndex(running, fromIndex.value, toIndex.value, switches.linkage);
+        if (link.zeroIndex) ++r.zeroIndexLinks;
+        double grown = link.value;
+        if (switches.interest)
+          grown *= fromStart && toEnd
+                       ? (beforeJudgment ? factors[size_t(at)].linked : factors[size_t(at)].arrears)
+                       : partFactor(from, to, percent / 100.0, p.mark);
+        const double linkage = link.value - running;
+        const double interest = grown - link.value;
+        line(p, from, to, percent, fromIndex, toIndex, running, linkage, interest);
+        r.linkage += linkage;
+        r.interest += interest;
+        running += linkage + interest;
+      },
+      rates.FirstCourtPeriodReaching(start));
   r.value = running;
   noteZeroIndex(r);
   r.warnings.append(std::move(coverage).gaps());
@@ -335,29 +341,30 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
 Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                                  const QDate& judgmentDate, RevaluationSwitches switches) {
   QList<RevaluationLine> lines;
-  Revaluation r = courtInterest(
-      rates, sum, start, end, judgmentDate, switches,
-      [&](const RatePeriod& p, const QDate& from, const QDate& to, double percent, const IndexLookup& fromIndex,
-          const IndexLookup& toIndex, double scom, double linkage, double interest) {
-        RevaluationLine& l = lines.emplace_back();
-        l.from = from;
-        l.to = to;
-        l.percent = percent;
-        l.withIndex = true;
-        l.fromIndex = fromIndex;
-        l.toIndex = toIndex;
-        l.mark = p.mark;
-        l.scom = scom;
-        l.linkage = linkage;
-        l.interest = interest;
-        l.total = scom + linkage + interest;
-      });
+  Revaluation r = courtInterest(rates, sum, start, end, judgmentDate, switches,
+                                [&](const RatePeriod& p, const QDate& from, const QDate& to, double percent,
+                                    const IndexLookup& fromIndex, const IndexLookup& toIndex, double scom,
+                                    double linkage, double interest) {
+                                  RevaluationLine& l = lines.emplace_back();
+                                  l.from = from;
+                                  l.to = to;
+                                  l.percent = percent;
+                                  l.withIndex = true;
+                                  l.fromIndex = fromIndex;
+                                  l.toIndex = toIndex;
+                                  l.mark = p.mark;
+                                  l.scom = scom;
+                                  l.linkage = linkage;
+                                  l.interest = interest;
+                                  l.total = scom + linkage + interest;
+                                });
   r.lines = std::move(lines);
   return r;
 }
 
-Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                                       const QDate& judgmentDate, RevaluationSwitches switches) {
+Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start,
+                                       const QDate& end, const QDate& judgmentDate,
+                                       RevaluationSwitches switches) {
   return courtInterest(rates, sum, start, end, judgmentDate, switches,
                        [](const RatePeriod&, const QDate&, const QDate&, double, const IndexLookup&,
                           const IndexLookup&, double, double, double) {});
@@ -366,8 +373,10 @@ Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const 
 QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end) {
   if (!spanOk(start, end)) return {};
   Coverage coverage(start, end);
-  ForEachPeriodLine(rates.CourtPeriods(), start, end, QDate(),
-                    [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); });
+  ForEachPeriodLine(
+      rates.CourtPeriods(), start, end, QDate(),
+      [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); },
+      rates.FirstCourtPeriodReaching(start));
   return std::move(coverage).gaps();
 }
 

@@ -78,6 +78,9 @@ class RateBook {
     double arrears = 1.0;
   };
   const std::vector<PeriodFactors>& CourtPeriodFactors() const { return courtFactors_; }
+  // The first court-interest period that may hold a date: every one before it ends before the
+  // date or lacks a date (where ForEachPeriodLine may begin its search).
+  qsizetype FirstCourtPeriodReaching(const QDate& date) const;
   // The periods of one bank table (TABLE_NUM), none for an unknown table.
   QList<RatePeriod> BankPeriods(const QString& tableNum) const { return bank_.value(tableNum); }
 
@@ -90,6 +93,8 @@ class RateBook {
   QList<RatePeriod> court_;
   std::vector<PeriodIndices> courtIndices_;
   std::vector<PeriodFactors> courtFactors_;
+  // The latest last day (as a Julian day) among the dated court periods up to each, in order.
+  std::vector<qint64> courtReach_;
   QHash<QString, QList<RatePeriod>> bank_;
 };
 
@@ -162,8 +167,9 @@ Revaluation RevalueCourtInterest(const RateBook& rates, double sum, const QDate&
                                  const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
 // The same calculation without its lines, for a caller that needs only its figures: the same
 // value, linkage, interest and warnings to the last digit, no lines.
-Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start, const QDate& end,
-                                       const QDate& judgmentDate = {}, RevaluationSwitches switches = {});
+Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const QDate& start,
+                                       const QDate& end, const QDate& judgmentDate = {},
+                                       RevaluationSwitches switches = {});
 
 // Method 1, delayed wages: the larger of the weekly compensation on the sum and the monthly one
 // on the linked sum (the monthly one on a tie).
@@ -231,7 +237,8 @@ class RevaluationRun {
                                       const QDate& end);
   // The same without the court-interest lines (RevalueCourtInterestTotals), for callers that
   // show only the figures.
-  Revaluation CourtInterestTotals(double sum, const QDate& start, const QDate& end, const QDate& judgmentDate = {});
+  Revaluation CourtInterestTotals(double sum, const QDate& start, const QDate& end,
+                                  const QDate& judgmentDate = {});
   std::optional<Revaluation> ByMethodTotals(const RevaluationTerms& terms, double sum, const QDate& start,
                                             const QDate& end);
   void note(const QList<RevaluationWarning>& warnings);

@@ -41,8 +41,12 @@ double CalcRibitPeriod(double sum, const QDate& from, const QDate& to, double ra
 }
 
 double CourtInterestFactor(const QDate& from, const QDate& to, double rate, const QString& mark) {
-  const double t = double(days(from, to)) / 366.0;
-  return mark == u"k"_s ? 1.0 + rate * t : std::pow(1.0 + rate, t);
+  return CourtInterestFactor(days(from, to), rate, mark == u"k"_s);
+}
+
+double CourtInterestFactor(qint64 days, double rate, bool simple) {
+  const double t = double(days) / 366.0;
+  return simple ? 1.0 + rate * t : std::pow(1.0 + rate, t);
 }
 
 double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, double rate, int months) {
@@ -102,9 +106,10 @@ QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate
 QList<PeriodLine> WalkBankPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end) {
   QList<PeriodLine> lines;
   lines.reserve(periods.size());
-  ForEachPeriodLine(periods, start, end, QDate(), [&](qsizetype period, const QDate& from, const QDate& to, bool) {
-    lines.append({from, to, periods[period].arrearsPercent, {}});
-  });
+  ForEachPeriodLine(periods, start, end, QDate(),
+                    [&](qsizetype period, const QDate& from, const QDate& to, bool) {
+                      lines.append({from, to, periods[period].arrearsPercent, {}});
+                    });
   return lines;
 }
 

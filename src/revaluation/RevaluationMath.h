@@ -33,6 +33,9 @@ LinkResult LinkByIndex(double sum, double fromIndex, double toIndex, bool doHats
 double CalcRibitPeriod(double sum, const QDate& from, const QDate& to, double rate, const QString& mark,
                        bool doRibit);
 double CourtInterestFactor(const QDate& from, const QDate& to, double rate, const QString& mark);
+// The same by what it depends on: the line's days, its rate and whether its interest is simple
+// (the mark "k").
+double CourtInterestFactor(qint64 days, double rate, bool simple);
 
 // Bank-table interest over one line: compounded every `months` months of 30 days. months 0,
 // or a months x 30 beyond the 16-bit range, is an arithmetic error (GviaError).
@@ -93,16 +96,17 @@ QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate
 // that begins after it (an end date in a gap). With a split date (null for none), a line that
 // holds it becomes two (before and after it), and a period wholly after it is after it. Once the
 // span has been split it splits no more: a period that begins on the split date (periods sharing
-// their boundary day) is wholly after it.
+// their boundary day) is wholly after it. The search for the period that holds the start may
+// begin at `firstPeriod` when every period before it ends before the start or lacks a date.
 template <typename Line>
-void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, const QDate& end, const QDate& split,
-                       Line line) {
+void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
+                       const QDate& split, Line line, qsizetype firstPeriod = 0) {
   // Comparisons with a missing date are false.
   const auto le = [](const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a <= b; };
   if (!start.isValid() || !end.isValid() || end < start) return;
   bool started = false;
   bool splitDone = false;
-  for (qsizetype i = 0; i < periods.size(); ++i) {
+  for (qsizetype i = firstPeriod; i < periods.size(); ++i) {
     const RatePeriod& p = periods[i];
     if (!p.from.isValid() || !p.to.isValid()) continue;
     QDate from;

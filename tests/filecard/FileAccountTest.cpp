@@ -296,7 +296,8 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
   // Principal rows of every table, out of order, one without an amount, one of kind "03" (VAT
   // added in ordinary files); the general table's rows of a kind of type "08" and of another.
   mainSql(
-      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN) VALUES ('000001','02',10000.1,'01','2014-02-03'),"
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN, TARKEREN) VALUES "
+      u"('000001','02',10000.1,'01','2014-02-03'),"
       " ('000001','01',333.33,'03','2015-07-20'), ('000001','03',NULL,'01','2016-01-01'),"
       " ('000001','04',0.7,'02','2017-05-05')"_s);
   mainSql(
@@ -312,8 +313,9 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
   const char* codes[] = {"100", "200", "300", "310", "400", "510", "520", "530", "540", "550"};
   for (int i = 0; i < 30; ++i)
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES (?, ?, ?, ?, ?)"_s,
-            {u"000001"_s, QString::number(30 - i).rightJustified(5, u'0'), QString::fromLatin1(codes[(i * 7) % 10]),
-             QDate(2013, 1, 1).addDays((i * 131) % 3000), 100.0 + i * 13.7});
+            {u"000001"_s, QString::number(30 - i).rightJustified(5, u'0'),
+             QString::fromLatin1(codes[(i * 7) % 10]), QDate(2013, 1, 1).addDays((i * 131) % 3000),
+             100.0 + i * 13.7});
   auto same = [](const CardTotal& a, const CardTotal& b) {
     return a.Nominal == b.Nominal && a.Today == b.Today && a.Hefresh == b.Hefresh;
   };
@@ -322,11 +324,12 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
   for (const QString& type : {u"01"_s, u"03"_s, u"07"_s, u"08"_s}) {
     for (const bool revalue : {false, true}) {
       const CardTotal checks = ChecksTotal(mainDb(), u"000001"_s, revalue);
-      const PrincipalTotals principal = PrincipalTotal(mainDb(), u"000001"_s, type, revalue, QDate(2015, 1, 1));
+      const PrincipalTotals principal =
+          PrincipalTotal(mainDb(), u"000001"_s, type, revalue, QDate(2015, 1, 1));
       const double kerenToday = type == u"01"_s ? checks.Today : principal.All.Today;
       const FileAccountFigures own = FileAccount(mainDb(), u"000001"_s, type, revalue, kerenToday);
-      const CardAccounts loaded = CardAccountFigures(mainDb(), u"000001"_s, type, CardActions(mainDb(), u"000001"_s, type),
-                                                     revalue, checks, principal);
+      const CardAccounts loaded = CardAccountFigures(
+          mainDb(), u"000001"_s, type, CardActions(mainDb(), u"000001"_s, type), revalue, checks, principal);
       EXPECT_TRUE(same(loaded.account.Keren, own.Keren)) << type.toStdString() << revalue;
       EXPECT_EQ(loaded.account.YetraNominal, own.YetraNominal) << type.toStdString() << revalue;
       EXPECT_EQ(loaded.account.YetraToday, own.YetraToday) << type.toStdString() << revalue;
@@ -336,8 +339,8 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
   const PrincipalTotals principal = PrincipalTotal(mainDb(), u"000001"_s, u"03"_s, true, QDate());
   const FileAccountFigures account = FileAccount(mainDb(), u"000001"_s, u"03"_s, true, principal.All.Today);
   const LawyerClientFigures client = LawyerClientAccount(mainDb(), u"000001"_s, u"03"_s, true);
-  const CardAccounts card = CardAccountFigures(mainDb(), u"000001"_s, u"03"_s,
-                                               CardActions(mainDb(), u"000001"_s, u"03"_s), true, checks, principal);
+  const CardAccounts card = CardAccountFigures(
+      mainDb(), u"000001"_s, u"03"_s, CardActions(mainDb(), u"000001"_s, u"03"_s), true, checks, principal);
   EXPECT_TRUE(same(card.account.Keren, account.Keren));
   EXPECT_TRUE(same(card.account.Tshlom, account.Tshlom));
   EXPECT_TRUE(same(card.account.Hozaot, account.Hozaot));

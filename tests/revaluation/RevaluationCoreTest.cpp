@@ -102,8 +102,10 @@ void expectTotalsOfLines(const RateBook& rates, double sum, const QDate& start, 
   EXPECT_EQ(totals.warnings, full.warnings);
   double running = full.lines.isEmpty() ? sum : std::round(sum * 100) / 100;
   for (const RevaluationLine& l : full.lines) {
-    const LinkResult link = LinkByIndex(running, rates.Index(l.from).value, rates.Index(l.to).value, switches.linkage);
-    const double grown = CalcRibitPeriod(link.value, l.from, l.to, l.percent / 100.0, l.mark, switches.interest);
+    const LinkResult link =
+        LinkByIndex(running, rates.Index(l.from).value, rates.Index(l.to).value, switches.linkage);
+    const double grown =
+        CalcRibitPeriod(link.value, l.from, l.to, l.percent / 100.0, l.mark, switches.interest);
     running += (link.value - running) + (grown - link.value);
   }
   EXPECT_EQ(full.value, running);
@@ -129,8 +131,8 @@ TEST_P(CourtInterestCases, LinesValueAndWarnings) {
   EXPECT_NEAR(r.value, expected, 1e-6);
   EXPECT_NEAR(r.linkage + r.interest, c.lines.isEmpty() ? 0.0 : expected - 1000.0, 1e-6);
   EXPECT_EQ(r.warnings, c.warnings);
-  for (const RevaluationSwitches switches : {RevaluationSwitches{true, true}, RevaluationSwitches{true, false},
-                                              RevaluationSwitches{false, true}})
+  for (const RevaluationSwitches switches :
+       {RevaluationSwitches{true, true}, RevaluationSwitches{true, false}, RevaluationSwitches{false, true}})
     expectTotalsOfLines(c.sharedBoundaries ? *sharedBoundaryBook() : *book(), sum, c.start, c.end, c.judgment,
                         switches);
 }
@@ -230,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A calculation looks for the period that holds its start from the first one that reaches it:
+// its lines are those of the whole walk, over periods that overlap, leave gaps, lack dates and
+// are stored out of order.
+TEST(CourtInterest, LinesAreThoseOfTheWholeWalkWhereverTheStartFalls) {
+  const QList<RatePeriod> court{{d(1, 1, 2011), d(30, 6, 2011), 3, 5, u"k"_s},
+                                {d(1, 1, 2010), d(31, 12, 2012), 2, 4, {}},
+                                {QDate(), d(31, 12, 2030), 9, 9, {}},
+                                {d(1, 3, 2013), d(31, 12, 2013), 1, 6, {}},
+                                {d(1, 2, 2013), QDate(), 8, 8, {}}};
+  const RateBook rates(indices(), court, {});
+  for (const QDate& start : {d(1, 6, 2009), d(1, 1, 2010), d(15, 3, 2011), d(1, 7, 2011), d(31, 12, 2012),
+                             d(15, 2, 2013), d(2, 3, 2013), d(1, 1, 2014)}) {
+    for (const QDate& judgment : {QDate(), d(1, 5, 2011)}) {
+      const Revaluation r = RevalueCourtInterest(rates, 1000, start, d(1, 6, 2013), judgment);
+      const QList<PeriodLine> walk =
+          WalkCourtPeriods(rates.CourtPeriods(), start, d(1, 6, 2013), true, judgment);
+      ASSERT_EQ(r.lines.size(), walk.size()) << start.toString().toStdString();
+      for (qsizetype i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(r.lines[i].from, walk[i].from);
+        EXPECT_EQ(r.lines[i].to, walk[i].to);
+        EXPECT_EQ(r.lines[i].percent, walk[i].percent);
+      }
+      const QList<RevaluationWarning> uncovered = UncoveredCourtSpans(rates, start, d(1, 6, 2013));
+      if (!judgment.isValid()) EXPECT_EQ(r.warnings, uncovered) << start.toString().toStdString();
+    }
+  }
+}
 
 TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {
   const RateBook empty({}, {}, {});

@@ -45,7 +45,22 @@ QHash<QString, Connection>& registry() {
   return connections;
 }
 
-QString keyFor(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString keyFor(const QString& path) {
+  // The same few files are opened over and over; an absolute path's key depends on nothing but
+  // the path, so the last ones are kept.
+  static thread_local QString lastPath[4];
+  static thread_local QString lastKey[4];
+  static thread_local int next = 0;
+  for (int i = 0; i < 4; ++i)
+    if (!lastPath[i].isNull() && lastPath[i] == path) return lastKey[i];
+  const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (QDir::isAbsolutePath(path)) {
+    lastPath[next] = path;
+    lastKey[next] = key;
+    next = (next + 1) % 4;
+  }
+  return key;
+}
 
 QString registryKey(const QString& key) {
   return currentWorkstation == 1 ? key : QStringLiteral("%1|%2").arg(currentWorkstation).arg(key);
@@ -415,9 +430,15 @@ GviaError toGviaError(const QSqlError& error, const QString& context) {
 }
 
 QString quoteName(const QString& name) {
-  QString quoted = name;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  QString quoted;
+  quoted.reserve(name.size() + 2);
+  quoted += QLatin1Char('"');
+  if (name.contains(QLatin1Char('"')))
+    quoted += QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  else
+    quoted += name;
+  quoted += QLatin1Char('"');
+  return quoted;
 }
 
 }  // namespace gvia

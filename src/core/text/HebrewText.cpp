@@ -24,6 +24,12 @@ constexpr unsigned char kDosTav = 0x9A;
 constexpr unsigned char kWinAlef = 0xE0;
 constexpr unsigned char kWinTav = 0xFA;
 constexpr int kDosToWin = kWinAlef - kDosAlef;  // 96
+// The letters' characters: alef (U+05D0) to tav (U+05EA), reached from their DOS bytes by adding
+// kLetterLowShift to the byte, which never carries, and putting kLetterHigh above it.
+constexpr char16_t kUnicodeAlef = 0x05D0;
+constexpr int kLetterHigh = kUnicodeAlef >> 8;
+constexpr int kLetterLowShift = (kUnicodeAlef & 0xFF) - kDosAlef;
+static_assert(kLetterLowShift > 0 && kDosTav + kLetterLowShift < 0x100);
 
 constexpr bool isBracket(char16_t c) {
   return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
@@ -248,8 +254,9 @@ std::uint32_t convertChunk(const DosTables& t, const unsigned char* in, char16_t
   // own characters, the letters (the sign bit) move to the Hebrew block, and a bracket turns into
   // its partner by flipping one or two bits: ( ) differ in 0x01, < > in 0x02, [ ] and { } in
   // 0x06, and [ { and ] } only in 0x20. A NUL (read as a blank) goes the way of the table.
-  const __m128i usual =
-      _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(char(kDosTav))), zero));
+  // (One less than the byte, wrapping a NUL round to 0xFF, is at most one less than tav.)
+  const __m128i usual = _mm_cmpeq_epi8(
+      _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(char(kDosTav - 1))), zero);
   if (_mm_movemask_epi8(usual) == 0xFFFF) {
     const auto eq = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
     const auto masked = [&](char m) { return _mm_and_si128(v, _mm_set1_epi8(m)); };
@@ -263,21 +270,20 @@ std::uint32_t convertChunk(const DosTables& t, const unsigned char* in, char16_t
     const __m128i rtl = _mm_or_si128(_mm_or_si128(round, angle), _mm_or_si128(other, eq(v, ' ')));
     const int letterBits = _mm_movemask_epi8(v);
     letters = letters || letterBits != 0;
-    // Each half widened to characters; the mirrored characters differ from them only in the
-    // flipped bits of the brackets.
-    const auto widen = [&](__m128i half) {
-      const __m128i letter = _mm_cmpgt_epi16(half, _mm_set1_epi16(0x7F));
-      return _mm_add_epi16(half, _mm_and_si128(letter, _mm_set1_epi16(t.plain[kDosAlef] - kDosAlef)));
-    };
+    // Widened to characters byte by byte: a letter's low byte moves up by the same amount for
+    // every letter (alef to tav stay within one 256 block), its high byte is the Hebrew block's.
+    // The mirrored characters differ only in the flipped bits of the brackets' low bytes.
+    const __m128i letter = _mm_cmplt_epi8(v, zero);
+    const __m128i low = _mm_add_epi8(v, _mm_and_si128(letter, _mm_set1_epi8(char(kLetterLowShift))));
+    const __m128i high = _mm_and_si128(letter, _mm_set1_epi8(char(kLetterHigh)));
+    const __m128i lowMirrored = _mm_xor_si128(low, flip);
     const auto reversed = [](__m128i half) {
       return _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0x1B), 0x1B), 0x4E);
     };
-    const __m128i lo = widen(_mm_unpacklo_epi8(v, zero));
-    const __m128i hi = widen(_mm_unpackhi_epi8(v, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd + 8), hi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev), reversed(_mm_xor_si128(hi, _mm_unpackhi_epi8(flip, zero))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev + 8), reversed(_mm_xor_si128(lo, _mm_unpacklo_epi8(flip, zero))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd), _mm_unpacklo_epi8(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fwd + 8), _mm_unpackhi_epi8(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev), reversed(_mm_unpackhi_epi8(lowMirrored, high)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rev + 8), reversed(_mm_unpacklo_epi8(lowMirrored, high)));
     return ~std::uint32_t(_mm_movemask_epi8(rtl) | letterBits) & 0xFFFF;
   }
 #endif

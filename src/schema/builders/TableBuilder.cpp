@@ -8,11 +8,16 @@
 namespace gvia {
 
 QString createTableSql(const TableDecl& table) {
-  QStringList columns;
-  for (const FieldDecl& field : table.fields)
-    columns << quoteName(field.name) + QLatin1Char(' ') + declaredType(field.type, field.size);
-  return QStringLiteral("CREATE TABLE ") + quoteName(table.name) + QLatin1Char('(') +
-         columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+  QString sql;
+  sql.reserve(16 + table.name.size() + 24 * table.fields.size());
+  sql += QStringLiteral("CREATE TABLE ") + quoteName(table.name) + QLatin1Char('(');
+  for (qsizetype i = 0; i < table.fields.size(); ++i) {
+    const FieldDecl& field = table.fields.at(i);
+    if (i > 0) sql += QStringLiteral(", ");
+    sql += quoteName(field.name) + QLatin1Char(' ') + declaredType(field.type, field.size);
+  }
+  sql += QLatin1Char(')');
+  return sql;
 }
 
 namespace {

@@ -22,9 +22,24 @@ namespace {
 // One transaction on each database the creation writes, held from the start to the end: the
 // builders and fixes keep their own transactions (one per table, fix or index), which nest here
 // as savepoints, so their hundreds of small writes reach the disk in one durable commit per
-// database instead of one each.
+// database instead of one each. Meanwhile each connection keeps its temporary data in memory:
+// the undo record of each savepoint, which past a small size would go to a temporary file
+// written page by page.
 class CreationTransactions {
  public:
+  CreationTransactions() = default;
+  CreationTransactions(const CreationTransactions&) = delete;
+  CreationTransactions& operator=(const CreationTransactions&) = delete;
+  ~CreationTransactions() {
+    open_.clear();  // what was not committed rolls back first
+    for (const Database& db : databases_) {
+      try {
+        db.execDirect(QStringLiteral("PRAGMA temp_store=DEFAULT"));
+      } catch (...) {
+      }
+    }
+  }
+
   // Begins on each database in the order given, creating the file (and its folder) when it is
   // missing; an optional database is left out when its file is missing.
   void add(const QString& path, bool optional = false) {
@@ -33,7 +48,11 @@ class CreationTransactions {
     if (paths_.contains(key)) return;
     if (optional && !QFileInfo::exists(key)) return;
     QDir().mkpath(QFileInfo(key).absolutePath());
-    open_.push_back(std::make_unique<Transaction>(Database::openOrCreate(key), Transaction::Mode::Immediate));
+    const Database db = Database::openOrCreate(key);
+    // Read by the engine when the transaction begins.
+    db.execDirect(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    databases_.push_back(db);
+    open_.push_back(std::make_unique<Transaction>(db, Transaction::Mode::Immediate));
     paths_ << key;
   }
   // Commits in the order the databases were added.
@@ -46,6 +65,7 @@ class CreationTransactions {
 
  private:
   QStringList paths_;
+  std::vector<Database> databases_;
   std::vector<std::unique_ptr<Transaction>> open_;
 };
 
