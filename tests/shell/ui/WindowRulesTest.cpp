@@ -552,9 +552,11 @@ class WindowRulesTest : public test::OfficeTest {
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
+    // The reminder fell due the day before the working date, so it is due whatever the clock
+    // says (one due later today would wait for its hour).
     mainSql(
         u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, REM_TIME, Simon1, AIMDA)"
-        " VALUES (1,'000001','01','2026-12-13 13:22:00','2026-12-13','13:22','0','01')"_s);
+        " VALUES (1,'000001','01','2026-12-12 13:22:00','2026-12-12','13:22','0','01')"_s);
   }
 
   // Shows the main window maximized, as the program does after the login.
