@@ -106,7 +106,10 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
   const int type = typeNumber(sogTik);
   if (type >= 2 && type <= 6) {
     Recordset rs =
-        OpenQuery(path, u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
+        OpenQuery(path,
+                  u"SELECT SCHOM, SOGKRN, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths, AhozRibit FROM KRANOT"
+                  " WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
+                  {tikNum});
     RowField schom(rs, u"SCHOM"_s), sogKrn(rs, u"SOGKRN"_s), tarKeren(rs, u"TARKEREN"_s),
         shitat(rs, u"SHITATHISHOV"_s), tavlaRib(rs, u"TAVLARIB"_s), joinMonths(rs, u"JoinMonths"_s),
         ahozRibit(rs, u"AhozRibit"_s);
