@@ -324,8 +324,8 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן ליצור את הקובץ %1: %2"_s.arg(outPath, out.errorString()));
-  // The register's rows are no longer needed: the writing thread lets them go once the file is
-  // written, while the staging may still be committing.
+  // The register's rows and the formed records are no longer needed: the writing thread lets them
+  // go once the file is written, while the staging may still be committing.
   std::future<int> written = std::async(std::launch::async, [&, sources = std::move(src)]() mutable {
     ChunkedWriter writer(out);
     for (const QString& line : headerLines) writer.putLine(line);
@@ -333,6 +333,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     writer.putLine(checkedTrailer(senderNumber, lines));
     writer.flush();
     sources = {};
+    stager.release();
     return lines + 1;
   });
   // The writing thread has the file until it is done, whatever the commit does.

@@ -240,6 +240,8 @@ class Stager {
   void finish();
   // Every record handed over with its line, in the order handed (after finish()).
   std::vector<FormedLine> lines() const;
+  // Lets the records and their lines go, once the file is written from them (after finish()).
+  void release() { batches_.clear(); }
 
  private:
   void run();
