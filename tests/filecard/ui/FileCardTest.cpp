@@ -187,6 +187,32 @@ TEST_F(FileCardTest, AccountTabShowsTheNominalFiguresOfAPlainLoad) {
   EXPECT_TRUE(card->DBGridChecksH->isHidden());
 }
 
+// A code listed twice in its code table shows its row twice in the sums tab, as the list joined
+// to the code table gives it; the totals and the account count each principal row and cheque once.
+TEST_F(FileCardTest, ACodeListedTwiceInItsCodeTableCountsItsSumsOnce) {
+  context().office.MaamAhoz = 17;
+  mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('01','קרן שוב'), ('03','שכ\"ט')"_s);
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('10','בנק'), ('10','בנק שוב')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01'),"
+      " ('000001','02',1000,'03')"_s);
+  mainSql(
+      u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, BANK) VALUES ('000002','01',300,'10'),"
+      " ('000002','02',200.5,'10')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  EXPECT_EQ(card->DataKranot->rowCount(), 3);
+  EXPECT_EQ(card->LabelSumKeren->text(), u"₪ 2,170.00"_s);
+  EXPECT_EQ(card->LabelScomToday[0]->text(), u"2,170.00"_s);
+  for (const bool revalue : {false, true}) {
+    context().file.CurTikNum = u"000002"_s;
+    context().file.CurSogTik = u"01"_s;
+    card->Fill_Query(revalue);
+    EXPECT_EQ(card->DataChecks->rowCount(), 4);
+    EXPECT_EQ(card->LabelSumCheck->text(), u"₪ 500.50"_s);
+    EXPECT_EQ(card->LabelScomToday[0]->text(), u"500.50"_s);
+  }
+}
+
 TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
   context().login.WorkDate = QDate(2024, 5, 1);
   const Database madad = Database::open(context().paths.MadadMdbPath);
