@@ -106,8 +106,10 @@ enum DebtorColumn {
 inline const QString kDebtorColumns =
     QStringLiteral("NUMINTIK, ZEHOI, Id, LNAME, FNAME, HIAVAREV, STREET, STNUM, POB, CITY, MIKUD, TEL1");
 
-// An action of the bank file type or a marking one (PEOLOT with its SOGPEOLA row, if any).
-enum ActionColumn { aNumInTik, aCode, aDate, aScom, aHiavNum, aSipor, aName, aZcot, aHatakh, aColumns };
+// An action of the bank file type or a marking one (PEOLOT).
+enum ActionColumn { aNumInTik, aCode, aDate, aScom, aHiavNum, aSipor, aColumns };
+// An action type of the bank file type (SOGPEOLA).
+enum TypeColumn { sName, sZcot, sHatakh, sColumns };
 
 // What the records of one bank file are formed from: row numbers in the sources' tables.
 struct FileRows {
@@ -125,9 +127,13 @@ struct FileRows {
 // the set's file numbers, its rows kept compactly and put with their file in the order the
 // records need.
 struct FileSources {
-  CellRows totals{1}, bank{bColumns}, debts{dColumns}, debtors{hColumns}, actions{aColumns};
+  CellRows totals{1}, bank{bColumns}, debts{dColumns}, debtors{hColumns}, actions{aColumns}, types{sColumns};
   // The row whose code an action carries: that of the first action read of its SOGPEOLA row.
   std::vector<quint32> actionCode;
+  // The row of types that an action of the bank file type joins (a marking action of no such
+  // type has none: kNoType).
+  static constexpr quint32 kNoType = ~quint32(0);
+  std::vector<quint32> actionType;
   QHash<QString, QString> advocates;  // the lawyer's name by number, as looked up
 
   // The rows of a file, or nullptr when it has none.

@@ -162,6 +162,8 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   const auto action = [&](quint32 row, int column) { return actions.at(row, column); };
   // An action's code: that of the first action read of its SOGPEOLA row.
   const auto codeOf = [&](quint32 row) { return actions.at(src.actionCode[row], aCode); };
+  // A column of the type that a bank action joins.
+  const auto typeColumn = [&](quint32 row, int column) { return src.types.at(src.actionType[row], column); };
   QString tikNumText, snifText, numTikText, sidoriText;
   const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);
@@ -257,7 +259,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     QVarLengthArray<int, 16> classOf;
     for (const quint32 r : rows.classed) {
       QString held;
-      const QStringView hatakh = textOf(action(r, aHatakh), held);
+      const QStringView hatakh = textOf(typeColumn(r, sHatakh), held);
       int k = 0;
       while (k < int(p.classes.size()) && !p.classes[k].first.contains(hatakh)) ++k;
       classOf.append(k);
@@ -383,13 +385,13 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     for (const quint32 r : rows.actions) {
       const Row<aColumns> a = rowAt<aColumns>(actions, r);
       QString markText;
-      const QStringView mark = textOf(a[aZcot], markText).trimmed();
+      const QStringView mark = textOf(typeColumn(r, sZcot), markText).trimmed();
       Values v = key;
       try {
         if (mark.isEmpty()) {
           v[p.date50] = a[aDate];
           v[p.code50] = codeOf(r);
-          v[p.name50] = a[aName];
+          v[p.name50] = typeColumn(r, sName);
           v[p.rem50] = a[aSipor];
           v[p.debtor50] = a[aHiavNum];
           out.push_back(form(l50, v));
@@ -397,7 +399,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
         }
         v[p.date60] = a[aDate];
         v[p.code60] = codeOf(r);
-        v[p.name60] = a[aName];
+        v[p.name60] = typeColumn(r, sName);
         v[p.rem60] = a[aSipor];
         v[p.debtor60] = a[aHiavNum];
         if (mark == u"ח"_s) v[p.zcot] = Cell::ofText(debit);

@@ -61,14 +61,17 @@ class FileTable {
   FileSources& s_;
 };
 
+// Resets a statement when its reading ends, however it ends.
+struct ResetOnExit {
+  Statement& s;
+  ~ResetOnExit() { s.reset(); }
+};
+
 // Runs a query whose first column is the file number; `take` gets each row's file and statement.
 template <typename File, typename Take>
 void eachRow(const Database& db, const QString& sql, const QVariantList& params, File file, Take take) {
   const std::shared_ptr<Statement> st = db.preparedShared(sql);
-  struct Reset {
-    Statement& s;
-    ~Reset() { s.reset(); }
-  } reset{*st};
+  const ResetOnExit reset{*st};
   st->bind(params);
   // The file of the row before is looked up again only when the number changes; a number stored
   // as the same text as the one before is not even read again.
@@ -202,24 +205,43 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
   // An action joins its SOGPEOLA rows of the bank file type (once per such row, as the bank
   // actions and classed sums count them; once when it has none); the conditions are SQLite's own.
-  // The columns of ActionColumn come last, in its order.
-  enum { pRowid = 1, pType, pClassed, pOpening, pMark, pFirstKept };
+  // The join takes only the type's row id, from the index; each type's own columns are read once,
+  // when an action first joins it (while the actions are read, so from the same state of the
+  // register). The columns of ActionColumn come last, in its order.
+  enum { pRowid = 1, pType, pNonZero, pOpening, pMark, pFirstKept };
   const QString actions =
-      u"SELECT P.TikNum, P.rowid, S.rowid,"
-      " S.HATAKH IN ('s0','s1','s2','hz','ts','tls','tal') AND P.Scom <> 0,"
+      u"SELECT P.TikNum, P.rowid, S.rowid, P.Scom <> 0,"
       " P.CODEPEOLA = '201', P.CODEPEOLA IN ('110','160','170'),"
-      " P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR, S.NAME, S.HOVA_ZCOT, S.HATAKH"
+      " P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
       " FROM PEOLOT P LEFT JOIN SOGPEOLA S ON P.CODEPEOLA = S.CODE AND S.SOG_TIK = '77'"
       " WHERE P.TikNum"_s +
       in +
       u" AND (S.rowid IS NOT NULL OR P.CODEPEOLA IN ('201','110','160','170'))"
       " ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+  struct Type {
+    quint32 row;   // in s.types
+    bool classes;  // its class is one of the classed sums'
+    // The code an action of the type carries: that of the first one read (the action's own,
+    // which it equals).
+    quint32 code = FileSources::kNoType;
+  };
+  std::map<qint64, Type> types;  // by SOGPEOLA row id
+  const std::shared_ptr<Statement> typeQuery = db.preparedShared(
+      u"SELECT HATAKH IN ('s0','s1','s2','hz','ts','tls','tal'), NAME, HOVA_ZCOT, HATAKH FROM SOGPEOLA"
+      " WHERE rowid = ?"_s);
+  const auto typeOf = [&](qint64 rowid) -> Type& {
+    const auto known = types.find(rowid);
+    if (known != types.end()) return known->second;
+    Statement& st = *typeQuery;
+    const ResetOnExit reset{st};
+    st.bind({rowid});
+    if (!st.step()) throw GviaError(err::General, u"סוג פעולה %1 אינו נמצא"_s.arg(rowid));
+    const bool classes = st.columnType(0) != SQLITE_NULL && st.integer(0) == 1;
+    return types.emplace(rowid, Type{quint32(s.types.append(st, 1)), classes}).first->second;
+  };
   // An action's rows follow one another (its row id comes before the SOGPEOLA row in the order).
   std::optional<qint64> lastAction;
   qint64 openingAction = 0;
-  // The code an action of each SOGPEOLA row carries: that of the first one read (the action's
-  // own, which it equals).
-  std::map<qint64, quint32> types;
   files.rewind();
   eachRow(db, actions, params, find, [&](FileRows& f, const Statement& st) {
     const qint64 rowid = st.integer(pRowid);
@@ -230,17 +252,20 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
     const bool mark = first && st.columnType(pMark) != SQLITE_NULL && st.integer(pMark) == 1;
     if (!opening && !mark && !typed) return;
     const auto row = quint32(s.actions.append(st, pFirstKept));
-    quint32 code = row;
-    if (typed) code = types.try_emplace(st.integer(pType), row).first->second;
-    s.actionCode.push_back(code);
+    Type* type = typed ? &typeOf(st.integer(pType)) : nullptr;
+    if (type && type->code == FileSources::kNoType) type->code = row;
+    s.actionCode.push_back(type ? type->code : row);
+    s.actionType.push_back(type ? type->row : FileSources::kNoType);
     // The opening sum is that of the first action 201 as entered.
     if (opening && (f.opening < 0 || rowid < openingAction)) {
       f.opening = row;
       openingAction = rowid;
     }
     if (mark) f.marks.push_back(row);
-    if (!typed) return;
-    if (st.columnType(pClassed) != SQLITE_NULL && st.integer(pClassed) == 1) f.classed.push_back(row);
+    if (!type) return;
+    // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
+    if (type->classes && st.columnType(pNonZero) != SQLITE_NULL && st.integer(pNonZero) == 1)
+      f.classed.push_back(row);
     f.actions.push_back(row);
   });
   // The marks and the classed sums go by date, then as read.
