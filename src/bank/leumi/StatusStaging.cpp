@@ -139,20 +139,28 @@ void Stager::stage(const StatusRecord& r) {
   utf8_.resize(r.text.size() * 3);
   views_.clear();
   const char16_t* const text = reinterpret_cast<const char16_t*>(r.text.constData());
-  if (r.text.size() == kLineWidth && r.layout->width() == kLineWidth &&
-      std::none_of(text, text + r.text.size(), [](char16_t c) { return QChar::isSurrogate(c); })) {
-    // The line encoded at once; each field is then the bytes of its characters, one for a code
-    // below 0x80, two below 0x800, three above.
+  // A line without surrogates is encoded at once; each field is then the bytes of its characters,
+  // one for a code below 0x80, two below 0x800, three above. The fields' sizes are counted first,
+  // in the one pass that also looks for surrogates.
+  bool atOnce = r.text.size() == kLineWidth && r.layout->width() == kLineWidth;
+  if (atOnce) {
+    bool surrogates = false;
     const char* o = utf8_.data();
-    utf8Encoder_.appendToBuffer(utf8_.data(), r.text);
     const char16_t* c = text;
     for (const BankOutField& f : r.layout->fields) {
       qsizetype bytes = 0;
-      for (const char16_t* const end = c + f.width; c < end; ++c) bytes += *c < 0x80 ? 1 : *c < 0x800 ? 2 : 3;
+      for (const char16_t* const end = c + f.width; c < end; ++c) {
+        bytes += 1 + (*c >= 0x80) + (*c >= 0x800);
+        surrogates |= QChar::isSurrogate(*c);
+      }
       views_.emplace_back(o, bytes);
       o += bytes;
     }
-  } else {
+    atOnce = !surrogates;
+    if (atOnce) utf8Encoder_.appendToBuffer(utf8_.data(), r.text);
+  }
+  if (!atOnce) {
+    views_.clear();
     char* o = utf8_.data();
     qsizetype at = 0;
     for (const BankOutField& f : r.layout->fields) {
