@@ -1,6 +1,7 @@
 #include "bank/leumi/BankOutLayout.h"
 
 #include <QDate>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -549,6 +550,67 @@ void AppendBankLineBytes(QByteArray& out, QStringView line) {
   const qsizetype at = out.size();
   out.resize(at + line.size());
   out.truncate(at + WriteWinCharToDosInOrder(line, out.data() + at));
+}
+
+namespace {
+
+// The line's forms when it holds nothing but ASCII characters and Hebrew letters, and is as wide
+// as its layout: an ASCII character is its own byte in both, a letter two bytes of UTF-8 (D7 90
+// to D7 AA) and one DOS byte (80 to 9A). False, with nothing added, for any other line.
+bool appendPlainLineForms(QStringView line, const BankOutLayout& layout, QByteArray& utf8,
+                          std::vector<quint32>& fieldEnds, QByteArray& dos) {
+  const qsizetype n = line.size();
+  if (n != layout.width()) return false;
+  const qsizetype utf8At = utf8.size(), dosAt = dos.size();
+  utf8.resize(utf8At + 2 * n);
+  dos.resize(dosAt + n);
+  auto* const u0 = reinterpret_cast<unsigned char*>(utf8.data() + utf8At);
+  auto* u = u0;
+  auto* d = reinterpret_cast<unsigned char*>(dos.data() + dosAt);
+  const char16_t* c = line.utf16();
+  const std::size_t endsAt = fieldEnds.size();
+  for (const BankOutField& f : layout.fields) {
+    for (const char16_t* const end = c + f.width; c < end; ++c) {
+      const char16_t x = *c;
+      if (x < 0x80) {
+        *u++ = static_cast<unsigned char>(x);
+        *d++ = static_cast<unsigned char>(x);
+      } else if (isHebrewLetter(x)) {
+        *u++ = 0xD7;
+        *u++ = static_cast<unsigned char>(0x90 + (x - 0x05D0));
+        *d++ = static_cast<unsigned char>(0x80 + (x - 0x05D0));
+      } else {
+        utf8.truncate(utf8At);
+        dos.truncate(dosAt);
+        fieldEnds.resize(endsAt);
+        return false;
+      }
+    }
+    fieldEnds.push_back(quint32(u - u0));
+  }
+  utf8.truncate(utf8At + (u - u0));
+  return true;
+}
+
+}  // namespace
+
+void AppendBankLineUtf8AndBytes(QStringView line, const BankOutLayout& layout, QByteArray& utf8,
+                                std::vector<quint32>& fieldEnds, QByteArray& dos) {
+  if (appendPlainLineForms(line, layout, utf8, fieldEnds, dos)) return;
+  // Any other line field by field through the encoder, which knows every character.
+  QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const qsizetype utf8At = utf8.size();
+  qsizetype at = 0;
+  for (const BankOutField& f : layout.fields) {
+    const QStringView piece = line.mid(at, f.width);
+    const qsizetype start = utf8.size();
+    utf8.resize(start + 3 * piece.size());
+    char* const o = encoder.appendToBuffer(utf8.data() + start, piece);
+    utf8.truncate(o - utf8.constData());
+    fieldEnds.push_back(quint32(utf8.size() - utf8At));
+    at += f.width;
+  }
+  AppendBankLineBytes(dos, line);
 }
 
 }  // namespace gvia

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -74,11 +75,11 @@ int writeStatusLines(const QList<QString>& lines, qint64 senderNumber, QIODevice
   return int(lines.size()) + 1;
 }
 
-void checkWidth(const BankOutLayout& l, const QString& line) {
-  if (line.size() != kLineWidth)
+void checkWidth(const BankOutLayout& l, qsizetype width) {
+  if (width != kLineWidth)
     throw GviaError(err::General,
                     u"רשומה %1 בטבלה %2 באורך %3 תווים במקום %4; הקובץ לא נכתב."_s.arg(l.code, l.table)
-                        .arg(line.size())
+                        .arg(width)
                         .arg(kLineWidth));
 }
 
@@ -97,19 +98,24 @@ QList<QString> stagedHeaderLines(const Database& db) {
   const Recordset rs = db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(joinedColumns(l00)));
   for (const QVariantList& row : rs.rows()) {
     lines << row.at(0).toString();
-    checkWidth(l00, lines.last());
+    checkWidth(l00, lines.last().size());
   }
   return lines;
 }
 
-// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
-// the staged rows give; returns the number of lines written.
+// The order of fields as their UTF-8 bytes, which is the order of their code points: that of
+// storedTextLess, since no rule writes a surrogate into a field.
+bool utf8Less(QByteArrayView a, QByteArrayView b) {
+  const int c = std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
+  return c != 0 ? c < 0 : a.size() < b.size();
+}
+
 int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
-  using Pair = std::pair<QStringView, QStringView>;
+  using Pair = std::pair<QByteArrayView, QByteArrayView>;
   const auto pairLess = [](const Pair& a, const Pair& b) {
-    if (storedTextLess(a.first, b.first)) return true;
-    if (storedTextLess(b.first, a.first)) return false;
-    return storedTextLess(a.second, b.second);
+    if (utf8Less(a.first, b.first)) return true;
+    if (utf8Less(b.first, a.first)) return false;
+    return utf8Less(a.second, b.second);
   };
   const QList<BankOutLayout>& layouts = StatusLayouts();
   // The column each kind is sorted by within its group, none for the kinds 10 and 20.
@@ -123,7 +129,8 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     return places;
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
-  const auto kindOf = [&](const FormedLine* line) { return line->record->layout - layouts.constData(); };
+  const auto kindOf = [](const FormedLine* line) { return line->batch->kind(line->record); };
+  const auto field = [](const FormedLine* line, int at) { return line->batch->field(line->record, at); };
   // The records of each pair, as staged. A file's records come one after another, its record 10
   // first, and all carry the file's pair: the group is looked up again only at a record 10 whose
   // pair differs from the one before.
@@ -132,8 +139,8 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   Pair last;
   for (const FormedLine& line : records) {
     if (!group || kindOf(&line) == kind10) {
-      const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
-      if (!group || pair != last) {
+      const Pair pair{field(&line, kTikNumPlace), field(&line, kSidoriPlace)};
+      if (!group || pairLess(pair, last) || pairLess(last, pair)) {
         group = &groups[pair];
         last = pair;
       }
@@ -150,11 +157,12 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
       const qsizetype ka = kindOf(a), kb = kindOf(b);
       if (ka != kb) return ka < kb;
       const int by = sortPlace[std::size_t(ka)];
-      return by >= 0 && storedTextLess(a->record->field(by), b->record->field(by));
+      return by >= 0 && utf8Less(field(a, by), field(b, by));
     });
     for (const FormedLine* line : rows) {
-      checkWidth(*line->record->layout, line->record->text);
-      out.put(line->bytes);
+      const FormedBatch& b = *line->batch;
+      checkWidth(b.layout(line->record), b.width(line->record));
+      out.put(b.bytes(line->record));
       ++lines;
     }
   }
@@ -204,7 +212,7 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       const auto found = t.rows.constFind(pair);
       if (found == t.rows.constEnd()) continue;
       for (const QString& line : *found) {
-        checkWidth(*t.layout, line);
+        checkWidth(*t.layout, line.size());
         lines << line;
       }
     }
