@@ -230,13 +230,19 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
 void appendLine(QByteArray& bytes, const QString& line);
 // The closing record after `lines` lines, checked to be 200 characters.
 QString checkedTrailer(qint64 senderNumber, int lines);
-void writeAll(QIODevice& out, const QByteArray& bytes);
+void writeAll(QIODevice& out, QByteArrayView bytes);
 
-// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
+// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time; a
+// long piece is written as it stands.
 class ChunkedWriter {
  public:
   explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
   void put(QByteArrayView bytes) {
+    if (bytes.size() >= kChunk / 4) {
+      flush();
+      writeAll(out_, bytes);
+      return;
+    }
     buffer_ += bytes;
     if (buffer_.size() >= kChunk) flush();
   }
@@ -246,7 +252,7 @@ class ChunkedWriter {
   }
   void flush() {
     writeAll(out_, buffer_);
-    buffer_.clear();
+    buffer_.truncate(0);  // keeping its room
   }
 
  private:

@@ -55,7 +55,8 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held) {
 // Forms a record's fields from its values; a refusal names the record kind.
 void form(const BankOutLayout& layout, const Values& values, QString& line) {
   line.truncate(0);
-  line.reserve(kLineWidth);
+  // (Asking for the room it already has would give it new room.)
+  if (line.capacity() < kLineWidth) line.reserve(kLineWidth);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {

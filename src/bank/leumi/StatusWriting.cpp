@@ -59,8 +59,9 @@ QString checkedTrailer(qint64 senderNumber, int lines) {
   return trailer;
 }
 
-void writeAll(QIODevice& out, const QByteArray& bytes) {
-  if (out.write(bytes) != bytes.size())
+void writeAll(QIODevice& out, QByteArrayView bytes) {
+  if (bytes.isEmpty()) return;
+  if (out.write(bytes.data(), bytes.size()) != bytes.size())
     throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
 }
 
@@ -111,12 +112,6 @@ bool utf8Less(QByteArrayView a, QByteArrayView b) {
 }
 
 int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
-  using Pair = std::pair<QByteArrayView, QByteArrayView>;
-  const auto pairLess = [](const Pair& a, const Pair& b) {
-    if (utf8Less(a.first, b.first)) return true;
-    if (utf8Less(b.first, a.first)) return false;
-    return utf8Less(a.second, b.second);
-  };
   const QList<BankOutLayout>& layouts = StatusLayouts();
   // The column each kind is sorted by within its group, none for the kinds 10 and 20.
   static const std::vector<int> sortPlace = [&] {
@@ -129,43 +124,69 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     return places;
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
-  const auto kindOf = [](const FormedLine* line) { return line->batch->kind(line->record); };
-  const auto field = [](const FormedLine* line, int at) { return line->batch->field(line->record, at); };
-  // The records of each pair, as staged. A file's records come one after another, its record 10
-  // first, and all carry the file's pair: the group is looked up again only at a record 10 whose
-  // pair differs from the one before.
-  std::map<Pair, std::vector<const FormedLine*>, decltype(pairLess)> groups(pairLess);
-  std::vector<const FormedLine*>* group = nullptr;
-  Pair last;
-  for (const FormedLine& line : records) {
-    if (!group || kindOf(&line) == kind10) {
-      const Pair pair{field(&line, kTikNumPlace), field(&line, kSidoriPlace)};
-      if (!group || pairLess(pair, last) || pairLess(last, pair)) {
-        group = &groups[pair];
-        last = pair;
-      }
-    }
-    group->push_back(&line);
+  const auto kindOf = [](const FormedLine& line) { return line.batch->kind(line.record); };
+  const auto field = [](const FormedLine& line, int at) { return line.batch->field(line.record, at); };
+  // The records as staged, cut into runs that carry one pair each: a file's records come one
+  // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
+  // record 10 whose pair differs from the one before.
+  struct Run {
+    QByteArrayView number, serial;
+    std::size_t first, end;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!runs.empty() && kindOf(records[i]) != kind10) continue;
+    const QByteArrayView number = field(records[i], kTikNumPlace), serial = field(records[i], kSidoriPlace);
+    if (!runs.empty() && number == runs.back().number && serial == runs.back().serial) continue;
+    if (!runs.empty()) runs.back().end = i;
+    runs.push_back({number, serial, i, records.size()});
   }
+  // The groups by pair, the runs of one pair in the order staged.
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+    if (a.number != b.number) return utf8Less(a.number, b.number);
+    return utf8Less(a.serial, b.serial);
+  });
+  // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
+  // as staged. A group is short and mostly in that order already: sorted by insertion.
+  const auto before = [&](const FormedLine* a, const FormedLine* b) {
+    const qsizetype ka = kindOf(*a), kb = kindOf(*b);
+    if (ka != kb) return ka < kb;
+    const int by = sortPlace[std::size_t(ka)];
+    return by >= 0 && utf8Less(field(*a, by), field(*b, by));
+  };
+  std::vector<const FormedLine*> group;
+  // The bytes of lines that follow one another in their batch are put as one piece.
+  QByteArrayView piece;
   int lines = 0;
-  for (auto& [pair, rows] : groups) {
+  for (auto run = runs.begin(); run != runs.end();) {
+    group.clear();
+    auto next = run;
+    for (; next != runs.end() && next->number == run->number && next->serial == run->serial; ++next)
+      for (std::size_t i = next->first; i < next->end; ++i) group.push_back(&records[i]);
+    run = next;
     // Rows whose pair no record 10 carries are not written.
-    if (std::none_of(rows.begin(), rows.end(), [&](const FormedLine* l) { return kindOf(l) == kind10; }))
+    if (std::none_of(group.begin(), group.end(), [&](const FormedLine* l) { return kindOf(*l) == kind10; }))
       continue;
-    // The kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
-    std::stable_sort(rows.begin(), rows.end(), [&](const FormedLine* a, const FormedLine* b) {
-      const qsizetype ka = kindOf(a), kb = kindOf(b);
-      if (ka != kb) return ka < kb;
-      const int by = sortPlace[std::size_t(ka)];
-      return by >= 0 && utf8Less(field(a, by), field(b, by));
-    });
-    for (const FormedLine* line : rows) {
+    for (std::size_t i = 1; i < group.size(); ++i) {
+      const FormedLine* const line = group[i];
+      std::size_t at = i;
+      for (; at > 0 && before(line, group[at - 1]); --at) group[at] = group[at - 1];
+      group[at] = line;
+    }
+    for (const FormedLine* line : group) {
       const FormedBatch& b = *line->batch;
       checkWidth(b.layout(line->record), b.width(line->record));
-      out.put(b.bytes(line->record));
+      const QByteArrayView bytes = b.bytes(line->record);
+      if (piece.data() + piece.size() == bytes.data()) {
+        piece = QByteArrayView(piece.data(), piece.size() + bytes.size());
+      } else {
+        out.put(piece);
+        piece = bytes;
+      }
       ++lines;
     }
   }
+  out.put(piece);
   return lines;
 }
 
