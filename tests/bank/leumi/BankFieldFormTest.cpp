@@ -165,12 +165,14 @@ TEST(BankFieldFormTest, SumsRoundAsTheOfficeRounds) {
 // A formed line's UTF-8 fields and DOS bytes, made in one pass, are what the encoder gives field
 // by field and what the DOS conversion gives the line: over every ASCII character, every Hebrew
 // letter and the characters beside them, brackets, a character of neither kind, surrogates, and
-// lines shorter and longer than their layout. Both are added after what the buffers held.
+// lines shorter and longer than their layout; in a short layout and in one as wide as a record.
+// Both are added after what the buffers held.
 TEST(BankFieldFormTest, ALineTakesItsTwoFormsAsTheEncoderAndTheConversionGiveThem) {
-  const BankOutLayout layout{u"T"_s, u"T"_s,
-                             {{u"A"_s, 3, BankOutRule::Text, {}},
-                              {u"B"_s, 5, BankOutRule::Hebrew, {}},
-                              {u"C"_s, 2, BankOutRule::Code, {}}}};
+  const QList<BankOutField> fields{{u"A"_s, 3, BankOutRule::Text, {}},
+                                   {u"B"_s, 5, BankOutRule::Hebrew, {}},
+                                   {u"C"_s, 2, BankOutRule::Code, {}}};
+  BankOutLayout narrow{u"T"_s, u"T"_s, fields}, wide = narrow;
+  for (int i = 1; i < 20; ++i) wide.fields += fields;
   QStringList lines{u"12 אבג (ד)"_s, u"[שלום]<>{}"_s, u"          "_s, u"\u05cfא\u05ebתabcdefg"_s,
                     u"ab\u00e9cdefgh"_s, u"abc\u20acdefgh"_s, u"ab\U0001F600cdefg"_s, u"abc\xd800defgh"_s,
                     u"abcdefg\xdc00hi"_s, u"אבג"_s, u"abcdefghijkl"_s, QString()};
@@ -184,7 +186,12 @@ TEST(BankFieldFormTest, ALineTakesItsTwoFormsAsTheEncoderAndTheConversionGiveThe
     for (char16_t k = c; k < c + 10; ++k) hebrew += QChar(k <= 0x05EA ? k : u'א');
     lines << hebrew;
   }
+  const qsizetype count = lines.size();
+  // Whole records: a line ten times over after others, and letters only far into the line.
+  for (qsizetype i = 0; i < count; ++i) lines << lines.at(i).repeated(10) + lines.at(count - 1 - i).repeated(10);
+  lines << QString(150, u'x') + u"אב"_s + QString(48, u'y');
   for (const QString& line : lines) {
+    const BankOutLayout& layout = line.size() > 12 ? wide : narrow;
     QByteArray expectedUtf8 = "xy", expectedDos = "z";
     std::vector<quint32> expectedEnds{7};
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
