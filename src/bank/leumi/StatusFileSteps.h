@@ -200,11 +200,19 @@ class FormedBatch : public RecordSink {
   // The line's length in characters, as formed.
   qsizetype width(std::size_t record) const { return lines_[record].width; }
   // A field's UTF-8 bytes, by its place in the layout.
-  QByteArrayView field(std::size_t record, int index) const;
+  QByteArrayView field(std::size_t record, int index) const {
+    const Line& l = lines_[record];
+    const quint32* ends = fieldEnds_.data() + l.ends;
+    const quint32 start = index == 0 ? 0 : ends[index - 1];
+    return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
+  }
   // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`.
   void fields(std::size_t record, std::vector<QByteArrayView>& out) const;
   // The line's DOS bytes and the line break.
-  QByteArrayView bytes(std::size_t record) const;
+  QByteArrayView bytes(std::size_t record) const {
+    const Line& l = lines_[record];
+    return QByteArrayView(dos_.constData() + l.dos, l.width + 2);
+  }
 
  private:
   struct Line {
@@ -238,7 +246,7 @@ class ChunkedWriter {
  public:
   explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
   void put(QByteArrayView bytes) {
-    if (bytes.size() >= kChunk / 4) {
+    if (bytes.size() >= kChunk / 16) {
       flush();
       writeAll(out_, bytes);
       return;

@@ -120,13 +120,6 @@ const BankOutLayout& FormedBatch::layout(std::size_t record) const {
   return StatusLayouts().at(lines_[record].kind);
 }
 
-QByteArrayView FormedBatch::field(std::size_t record, int index) const {
-  const Line& l = lines_[record];
-  const quint32* ends = fieldEnds_.data() + l.ends;
-  const quint32 start = index == 0 ? 0 : ends[index - 1];
-  return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
-}
-
 void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out) const {
   const Line& l = lines_[record];
   const quint32* ends = fieldEnds_.data() + l.ends;
@@ -136,11 +129,6 @@ void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out) c
     out.emplace_back(bytes + start, ends[i] - start);
     start = ends[i];
   }
-}
-
-QByteArrayView FormedBatch::bytes(std::size_t record) const {
-  const Line& l = lines_[record];
-  return QByteArrayView(dos_.constData() + l.dos, l.width + 2);
 }
 
 // The place of a column in its record kind's layout, looked up once by each user.

@@ -141,11 +141,13 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     if (!runs.empty()) runs.back().end = i;
     runs.push_back({number, serial, i, records.size()});
   }
-  // The groups by pair, the runs of one pair in the order staged.
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+  // The groups by pair, the runs of one pair in the order staged (the files are often in that
+  // order already).
+  const auto runLess = [](const Run& a, const Run& b) {
     if (a.number != b.number) return utf8Less(a.number, b.number);
     return utf8Less(a.serial, b.serial);
-  });
+  };
+  if (!std::is_sorted(runs.begin(), runs.end(), runLess)) std::stable_sort(runs.begin(), runs.end(), runLess);
   // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
   // as staged. A group is short and mostly in that order already: sorted by insertion.
   const auto before = [&](const FormedLine* a, const FormedLine* b) {
