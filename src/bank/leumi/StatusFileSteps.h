@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -145,9 +146,17 @@ struct FileSources {
   void clear();
 
   // The files by number, each once (the first added), and any file read that the first query
-  // did not add.
+  // did not add. A number read as a text keeps its UTF-8 bytes (in numbersUtf8), so that the
+  // rows of the other queries find their file by the bytes they read.
   std::deque<FileRows> rows;
-  std::vector<std::pair<QString, std::size_t>> order;
+  struct Numbered {
+    QString number;
+    std::size_t row;      // in rows
+    qsizetype utf8 = -1;  // where its bytes start in numbersUtf8; -1 for a number not read as a text
+    qsizetype utf8Size = 0;
+  };
+  std::vector<Numbered> order;
+  std::string numbersUtf8;
   std::map<QString, FileRows> others;
   mutable std::size_t at = 0;  // where the last file was found
 };

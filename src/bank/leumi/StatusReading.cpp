@@ -38,22 +38,45 @@ namespace {
 class FileTable {
  public:
   explicit FileTable(FileSources& s) : s_(s) {}
-  FileRows& add(const QString& number) {
+  // `utf8`: the bytes of a number read as a text (null for one read otherwise).
+  FileRows& add(const QString& number, QByteArrayView utf8) {
     s_.rows.emplace_back();
-    s_.order.emplace_back(number, s_.rows.size() - 1);
+    FileSources::Numbered n{number, s_.rows.size() - 1};
+    if (utf8.data()) {
+      n.utf8 = qsizetype(s_.numbersUtf8.size());
+      n.utf8Size = utf8.size();
+      s_.numbersUtf8.append(utf8.data(), std::size_t(utf8.size()));
+    }
+    s_.order.push_back(std::move(n));
     return s_.rows.back();
   }
-  // Once all are added: by number, each number once (the first added).
+  // Once all are added: by number, each number once (the first added). The scope gives them
+  // mostly in order already.
   void sort() {
     auto& order = s_.order;
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+    const auto less = [](const auto& a, const auto& b) { return a.number < b.number; };
+    if (!std::is_sorted(order.begin(), order.end(), less)) std::stable_sort(order.begin(), order.end(), less);
+    const auto same = [](const auto& a, const auto& b) { return a.number == b.number; };
     order.erase(std::unique(order.begin(), order.end(), same), order.end());
   }
   FileRows& find(const QString& number) {
     if (FileRows* f = s_.lookUp(number)) return *f;
     return s_.others[number];  // not among those added
   }
+  // The file where the last one was, or the next, when its number was read as a text of the
+  // same bytes (and so is the same number); nullptr otherwise, for find() to look further.
+  const FileSources::Numbered* near(QByteArrayView utf8) {
+    const auto& order = s_.order;
+    for (std::size_t i = s_.at; i < std::min(s_.at + 2, order.size()); ++i) {
+      const FileSources::Numbered& n = order[i];
+      if (n.utf8 >= 0 && utf8 == QByteArrayView(s_.numbersUtf8.data() + n.utf8, n.utf8Size)) {
+        s_.at = i;
+        return &n;
+      }
+    }
+    return nullptr;
+  }
+  FileRows& rowsOf(const FileSources::Numbered& n) { return s_.rows[n.row]; }
   // Starts each query's walk at the first file.
   void rewind() { s_.at = 0; }
 
@@ -68,33 +91,48 @@ struct ResetOnExit {
 };
 
 // Runs a query whose first column is the file number; `take` gets each row's file and statement.
-template <typename File, typename Take>
-void eachRow(const Database& db, const QString& sql, const QVariantList& params, File file, Take take) {
+// The rows of the first query add their files (a row of the same number as the row before adds
+// none); those of the others find them.
+enum class Files { Add, Find };
+template <typename Take>
+void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileTable& files, Files mode,
+             Take take) {
   const std::shared_ptr<Statement> st = db.preparedShared(sql);
   const ResetOnExit reset{*st};
   st->bind(params);
   // The file of the row before is looked up again only when the number changes; a number stored
-  // as the same text as the one before is not even read again.
+  // as the same text as the one before is not even read again, and one stored as the same text
+  // as the file that comes next is not decoded.
   QString key;
-  QByteArray bytes;
+  std::string bytes;
   bool sameBytes = false;
   FileRows* rows = nullptr;
   while (st->step()) {
     const int type = st->columnType(0);
+    QByteArrayView utf8;
     if (type == SQLITE_TEXT) {
-      const QByteArrayView k = st->utf8Text(0);
-      if (rows && sameBytes && k == bytes) {
+      utf8 = st->utf8Text(0);
+      if (rows && sameBytes && utf8 == QByteArrayView(bytes)) {
         take(*rows, *st);
         continue;
       }
-      bytes = k.toByteArray();
+      bytes.assign(utf8.data(), std::size_t(utf8.size()));
       sameBytes = true;
+      if (mode == Files::Find) {
+        if (const FileSources::Numbered* n = files.near(utf8)) {
+          rows = &files.rowsOf(*n);
+          key = n->number;
+          take(*rows, *st);
+          continue;
+        }
+      }
     } else {
       sameBytes = false;
     }
-    QString k = st->value(0, type).toString();
+    QString k = type == SQLITE_TEXT ? QString::fromUtf8(utf8) : st->value(0, type).toString();
     if (!rows || k != key) {
-      rows = &file(k);
+      rows =
+          mode == Files::Add ? &files.add(k, type == SQLITE_TEXT ? utf8 : QByteArrayView()) : &files.find(k);
       key = std::move(k);
     }
     take(*rows, *st);
@@ -146,10 +184,11 @@ void sortBy(std::vector<quint32>& rows, const CellRows& table, int by) {
 
 FileRows* FileSources::lookUp(const QString& number) {
   for (std::size_t i = at; i < std::min(at + 2, order.size()); ++i)
-    if (order[i].first == number) return &rows[order[at = i].second];
+    if (order[i].number == number) return &rows[order[at = i].row];
   const auto it = std::lower_bound(order.begin(), order.end(), number,
-                                   [](const auto& a, const QString& n) { return a.first < n; });
-  if (it != order.end() && it->first == number) return &rows[order[at = std::size_t(it - order.begin())].second];
+                                   [](const auto& a, const QString& n) { return a.number < n; });
+  if (it != order.end() && it->number == number)
+    return &rows[order[at = std::size_t(it - order.begin())].row];
   return nullptr;
 }
 
@@ -167,8 +206,6 @@ void FileSources::clear() { *this = FileSources(); }
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
   FileSources s;
   FileTable files(s);
-  const auto add = [&](const QString& k) -> FileRows& { return files.add(k); };
-  const auto find = [&](const QString& k) -> FileRows& { return files.find(k); };
   const QString in = u" IN (%1)"_s.arg(scope);
   const auto qualified = [](const QString& table, const QString& columns) {
     QStringList c;
@@ -182,24 +219,25 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
       db,
       u"SELECT M.K, (SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = M.K) FROM (%1) M"
       " WHERE M.K IS NOT NULL"_s.arg(scope),
-      params, add, [&](FileRows& f, const Statement& st) { f.total = s.totals.append(st, 1); });
+      params, files, Files::Add, [&](FileRows& f, const Statement& st) { f.total = s.totals.append(st, 1); });
   files.sort();
   eachRow(db,
           u"SELECT B.TIKNUM, %1 FROM BANK_11 B WHERE B.TIKNUM"_s.arg(qualified(u"B"_s, kBankColumns)) + in +
               u" ORDER BY B.TIKNUM, B.rowid"_s,
-          params, find, [&](FileRows& f, const Statement& st) {
+          params, files, Files::Find, [&](FileRows& f, const Statement& st) {
             if (f.bank < 0) f.bank = s.bank.append(st, 1);
           });
   files.rewind();
   eachRow(db,
           u"SELECT D.TIKNUM, %1 FROM KRANOT_TVEA D WHERE D.TIKNUM"_s.arg(qualified(u"D"_s, kDebtColumns)) +
               in + u" ORDER BY D.TIKNUM, D.NUMINTIK ASC, D.rowid"_s,
-          params, find, [&](FileRows& f, const Statement& st) { f.debts.push_back(quint32(s.debts.append(st, 1))); });
+          params, files, Files::Find,
+          [&](FileRows& f, const Statement& st) { f.debts.push_back(quint32(s.debts.append(st, 1))); });
   files.rewind();
   eachRow(db,
           u"SELECT H.TIKNUM, %1 FROM HIAVIM H WHERE H.TIKNUM"_s.arg(qualified(u"H"_s, kDebtorColumns)) + in +
               u" ORDER BY H.TIKNUM, H.NUMINTIK ASC, H.rowid"_s,
-          params, find,
+          params, files, Files::Find,
           [&](FileRows& f, const Statement& st) { f.debtors.push_back(quint32(s.debtors.append(st, 1))); });
 
   // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
@@ -243,7 +281,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   std::optional<qint64> lastAction;
   qint64 openingAction = 0;
   files.rewind();
-  eachRow(db, actions, params, find, [&](FileRows& f, const Statement& st) {
+  eachRow(db, actions, params, files, Files::Find, [&](FileRows& f, const Statement& st) {
     const qint64 rowid = st.integer(pRowid);
     const bool first = rowid != lastAction;  // the action's first row
     lastAction = rowid;

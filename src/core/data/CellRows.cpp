@@ -38,53 +38,69 @@ double Cell::toDouble() const {
   }
 }
 
+char16_t* CellRows::textRoom(std::size_t units) {
+  if (textSize_ + units > textCapacity_) {
+    const std::size_t capacity = std::max({textCapacity_ * 2, textSize_ + units, std::size_t(4096)});
+    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
+    std::copy_n(texts_.get(), textSize_, grown.get());
+    texts_ = std::move(grown);
+    textCapacity_ = capacity;
+  }
+  return texts_.get() + textSize_;
+}
+
 qsizetype CellRows::append(const Statement& st, int first) {
   const qsizetype row = size();
-  for (int c = first; c < first + columns_; ++c) {
-    Stored s{Cell::Kind::Null, 0, {0}};
-    switch (st.columnType(c)) {
+  const std::size_t at = cells_.size();
+  cells_.resize(at + std::size_t(columns_));  // each a Null to begin with
+  Stored* s = cells_.data() + at;
+  for (int c = first; c < first + columns_; ++c, ++s) {
+    // Each column looked up once, its class and value then read from it.
+    sqlite3_value* const v = st.columnValue(c);
+    switch (sqlite3_value_type(v)) {
       case SQLITE_INTEGER:
-        s.kind = Cell::Kind::Integer;
-        s.integer = st.integer(c);
+        s->kind = Cell::Kind::Integer;
+        s->integer = sqlite3_value_int64(v);
         break;
       case SQLITE_FLOAT:
-        s.kind = Cell::Kind::Real;
-        s.real = st.real(c);
+        s->kind = Cell::Kind::Real;
+        s->real = sqlite3_value_double(v);
         break;
       case SQLITE_TEXT: {
         // Decoded as QString::fromUtf8 decodes (as Statement::value reads a text), straight into
         // the buffer: a text of n bytes takes at most n units, and a text of ASCII bytes (codes,
         // numbers, dates) is those bytes widened.
-        const QByteArrayView bytes = st.utf8Text(c);
-        const std::size_t at = texts_.size();
-        texts_.resize(at + std::size_t(bytes.size()));
-        char16_t* const out = texts_.data() + at;
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const std::size_t size = std::size_t(sqlite3_value_bytes(v));
+        char16_t* const out = textRoom(size);
         std::size_t length = 0;
-        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
-          std::copy(bytes.begin(), bytes.end(), out);
-          length = std::size_t(bytes.size());
-        } else {
-          const QChar* end = decoder_.appendToBuffer(reinterpret_cast<QChar*>(out), bytes);
-          length = std::size_t(end - reinterpret_cast<const QChar*>(out));
-          texts_.resize(at + length);
+        while (length < size && static_cast<unsigned char>(bytes[length]) < 0x80) {
+          out[length] = char16_t(static_cast<unsigned char>(bytes[length]));
+          ++length;
         }
-        s.kind = Cell::Kind::Text;
-        s.length = quint32(length);
-        s.offset = at;
+        if (length < size) {
+          const QChar* end =
+              decoder_.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(bytes, qsizetype(size)));
+          length = std::size_t(end - reinterpret_cast<const QChar*>(out));
+        }
+        s->kind = Cell::Kind::Text;
+        s->length = quint32(length);
+        s->offset = textSize_;
+        textSize_ += length;
         break;
       }
       case SQLITE_BLOB: {
-        const QByteArrayView bytes = st.blob(c);
-        s.kind = Cell::Kind::Blob;
-        s.length = quint32(bytes.size());
-        s.offset = blobs_.size();
-        blobs_.insert(blobs_.end(), bytes.begin(), bytes.end());
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+        const std::size_t size = std::size_t(sqlite3_value_bytes(v));
+        s->kind = Cell::Kind::Blob;
+        s->length = quint32(size);
+        s->offset = blobs_.size();
+        blobs_.insert(blobs_.end(), bytes, bytes + size);
         break;
       }
       default:
         break;
     }
-    cells_.push_back(s);
   }
   return row;
 }
@@ -97,7 +113,7 @@ Cell CellRows::at(qsizetype row, int column) const {
     case Cell::Kind::Real:
       return Cell::ofReal(s.real);
     case Cell::Kind::Text:
-      return Cell::ofText(QStringView(texts_.data() + s.offset, qsizetype(s.length)));
+      return Cell::ofText(QStringView(texts_.get() + s.offset, qsizetype(s.length)));
     case Cell::Kind::Blob:
       return {Cell::Kind::Blob, 0, 0, {}, QByteArrayView(blobs_.data() + s.offset, qsizetype(s.length))};
     default:
@@ -107,7 +123,8 @@ Cell CellRows::at(qsizetype row, int column) const {
 
 void CellRows::clear() {
   cells_.clear();
-  texts_.clear();
+  texts_.reset();
+  textSize_ = textCapacity_ = 0;
   blobs_.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace gvia {
@@ -50,6 +51,9 @@ class CellRows {
   void clear();
 
  private:
+  // Room for `units` more UTF-16 units at the end of the texts; returns where they go.
+  char16_t* textRoom(std::size_t units);
+
   struct Stored {
     Cell::Kind kind;
     quint32 length;  // of a text (UTF-16 units) or a blob (bytes)
@@ -61,7 +65,9 @@ class CellRows {
   };
   int columns_;
   std::vector<Stored> cells_;
-  std::vector<char16_t> texts_;
+  // The texts, one after another (grown without first clearing the room each text fills).
+  std::unique_ptr<char16_t[]> texts_;
+  std::size_t textSize_ = 0, textCapacity_ = 0;
   std::vector<char> blobs_;
   QStringDecoder decoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };

@@ -227,6 +227,8 @@ QByteArrayView Statement::blob(int column) const {
   return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
 }
 
+sqlite3_value* Statement::columnValue(int column) const { return sqlite3_column_value(statement_, column); }
+
 int Statement::changes() const { return sqlite3_changes(connection_); }
 
 }  // namespace gvia

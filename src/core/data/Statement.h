@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace gvia {
 
@@ -72,6 +73,12 @@ class Statement {
   qint64 integer(int column) const;
   double real(int column) const;
   QByteArrayView blob(int column) const;
+  // The column's value in the current row as SQLite holds it (valid until the next step or
+  // reset), for a reader that takes its class, then its value, of many columns: the
+  // sqlite3_value_* calls on it skip the look-up each sqlite3_column_* call makes again. The
+  // connections are opened without a mutex of their own (each is used by one thread at a time),
+  // so the value may be read with those calls as it stands.
+  sqlite3_value* columnValue(int column) const;
 
   // Rows changed by the last run of an INSERT, UPDATE or DELETE.
   int changes() const;
