@@ -133,16 +133,29 @@ constexpr int kAmountWidth = 13;
 // digit. False when the sum does not fit.
 bool writeAmount(double cents, bool negative, char16_t* text) {
   if (cents >= (negative ? 1e11 : 1e12)) return false;
-  // The digits written straight, last first: the eight low ones and the rest (at most four)
-  // each taken in 32 bits.
+  // The digits written straight, two at a time, last first: the eight low ones and the rest (at
+  // most four, a leading zero of them giving its place to the sign) each taken in 32 bits.
+  static constexpr std::array<char16_t, 200> kPairs = [] {
+    std::array<char16_t, 200> p{};
+    for (int i = 0; i < 100; ++i) {
+      p[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
+      p[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return p;
+  }();
   const auto n = static_cast<quint64>(cents);
   quint32 low = quint32(n % 100000000), high = quint32(n / 100000000);
   char16_t* o = text + kAmountWidth;
-  for (int i = 0; i < 8; ++i, low /= 10) {
-    *--o = char16_t(u'0' + low % 10);
-    if (i == 1) *--o = u'.';
-  }
-  for (char16_t* first = text + (negative ? 1 : 0); o > first; high /= 10) *--o = char16_t(u'0' + high % 10);
+  const auto pair = [&](quint32& digits) {
+    o -= 2;
+    std::memcpy(o, &kPairs[2 * (digits % 100)], 2 * sizeof(char16_t));
+    digits /= 100;
+  };
+  pair(low);
+  *--o = u'.';
+  for (int i = 0; i < 3; ++i) pair(low);
+  pair(high);
+  pair(high);
   if (negative) text[0] = u'-';
   return true;
 }
