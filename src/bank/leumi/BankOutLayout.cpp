@@ -133,16 +133,29 @@ constexpr int kAmountWidth = 13;
 // digit. False when the sum does not fit.
 bool writeAmount(double cents, bool negative, char16_t* text) {
   if (cents >= (negative ? 1e11 : 1e12)) return false;
-  // The digits written straight, last first: the eight low ones and the rest (at most four)
-  // each taken in 32 bits.
+  // The digits written straight, two at a time, last first: the eight low ones and the rest (at
+  // most four, a leading zero of them giving its place to the sign) each taken in 32 bits.
+  static constexpr std::array<char16_t, 200> kPairs = [] {
+    std::array<char16_t, 200> p{};
+    for (int i = 0; i < 100; ++i) {
+      p[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
+      p[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return p;
+  }();
   const auto n = static_cast<quint64>(cents);
   quint32 low = quint32(n % 100000000), high = quint32(n / 100000000);
   char16_t* o = text + kAmountWidth;
-  for (int i = 0; i < 8; ++i, low /= 10) {
-    *--o = char16_t(u'0' + low % 10);
-    if (i == 1) *--o = u'.';
-  }
-  for (char16_t* first = text + (negative ? 1 : 0); o > first; high /= 10) *--o = char16_t(u'0' + high % 10);
+  const auto pair = [&](quint32& digits) {
+    o -= 2;
+    std::memcpy(o, &kPairs[2 * (digits % 100)], 2 * sizeof(char16_t));
+    digits /= 100;
+  };
+  pair(low);
+  *--o = u'.';
+  for (int i = 0; i < 3; ++i) pair(low);
+  pair(high);
+  pair(high);
   if (negative) text[0] = u'-';
   return true;
 }
@@ -237,46 +250,54 @@ namespace {
 // The values a status file is mostly made of (texts, whole numbers, sums, stored dates) are
 // formed here straight into the line, without the texts the rules above go through; each
 // gives exactly what the rules give. Anything else, and every value the rules refuse, is left
-// to the rules: false, with the line as it was.
+// to the rules: false. Each form is written at a cursor `o` into room the caller has made for
+// it (roomFor), and moves the cursor past what it wrote; where it returns false, the caller
+// takes the cursor back.
 
-// `n` more characters at the end of the line, for the caller to fill.
-char16_t* grow(QString& line, qsizetype n) {
-  const qsizetype at = line.size();
-  line.resize(at + n);
-  return reinterpret_cast<char16_t*>(line.data()) + at;
+// The room a straight form of the field may take: its width, or an amount's when that is more.
+qsizetype roomFor(const BankOutField& field) { return std::max<qsizetype>(field.width, kAmountWidth); }
+
+// `n` characters `c` at `o`, four at a time.
+void fillChars(char16_t* o, qsizetype n, char16_t c) {
+  const quint64 four = quint64(c) * 0x0001000100010001ULL;
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(o + i, &four, sizeof four);
+  for (; i < n; ++i) o[i] = c;
 }
 
-void appendFilled(QString& line, qsizetype n, char16_t c) {
-  if (n > 0) std::fill_n(grow(line, n), n, c);
+void appendFilled(char16_t*& o, qsizetype n, char16_t c) {
+  if (n <= 0) return;
+  fillChars(o, n, c);
+  o += n;
 }
 
-void appendBlanksLeft(QString& line, QStringView text, int width) {
+void appendBlanksLeft(char16_t*& o, QStringView text, int width) {
   if (text.size() >= width) {
-    line.append(text.left(width));
+    o = std::copy_n(text.utf16(), width, o);
     return;
   }
-  char16_t* o = grow(line, width);
   const qsizetype pad = width - text.size();
-  std::fill_n(o, pad, u' ');
-  std::copy_n(text.utf16(), text.size(), o + pad);
+  fillChars(o, pad, u' ');
+  o = std::copy_n(text.utf16(), text.size(), o + pad);
 }
 
-void appendEmpty(QString& line, const BankOutField& field) {
+void appendEmpty(char16_t*& o, const BankOutField& field) {
   const int w = field.width;
-  if (!field.constant.isEmpty()) return appendBlanksLeft(line, field.constant, w);
+  if (!field.constant.isEmpty()) return appendBlanksLeft(o, field.constant, w);
   switch (field.rule) {
     case BankOutRule::Digits:
     case BankOutRule::Date:
-      return appendFilled(line, w, u'0');
+      return appendFilled(o, w, u'0');
     case BankOutRule::Amount:
     case BankOutRule::Unsigned: {
       // The zero sum, zeros on its left to the width.
-      appendFilled(line, w - kAmountWidth, u'0');
-      writeAmount(0, false, grow(line, kAmountWidth));
+      appendFilled(o, w - kAmountWidth, u'0');
+      writeAmount(0, false, o);
+      o += kAmountWidth;
       return;
     }
     default:
-      return appendFilled(line, w, u' ');
+      return appendFilled(o, w, u' ');
   }
 }
 
@@ -333,24 +354,23 @@ bool writeVisual(const char16_t* t, qsizetype n, char16_t* o) {
   return letters || !IsNumericText(QStringView(o - n, n));
 }
 
-bool appendDigits(QString& line, int width, QStringView digits) {
+bool appendDigits(char16_t*& o, int width, QStringView digits) {
   while (digits.size() > width && digits.front() == u'0') digits = digits.mid(1);
   if (digits.size() > width) return false;
-  appendFilled(line, width - digits.size(), u'0');
-  line.append(digits);
+  appendFilled(o, width - digits.size(), u'0');
+  o = std::copy_n(digits.utf16(), digits.size(), o);
   return true;
 }
 
-bool appendAmount(QString& line, const BankOutField& field, double value) {
+bool appendAmount(char16_t*& o, const BankOutField& field, double value) {
   const double a = field.rule == BankOutRule::Unsigned ? std::fabs(value) : value;
   if (!std::isfinite(a) || field.width < kAmountWidth) return false;
   const double cents = centsOf(a);
-  const qsizetype at = line.size();
-  appendFilled(line, field.width - kAmountWidth, u'0');
-  if (writeAmount(cents, field.rule == BankOutRule::Amount && a < 0 && cents > 0, grow(line, kAmountWidth)))
-    return true;
-  line.truncate(at);
-  return false;
+  const qsizetype zeros = field.width - kAmountWidth;
+  if (!writeAmount(cents, field.rule == BankOutRule::Amount && a < 0 && cents > 0, o + zeros)) return false;
+  fillChars(o, zeros, u'0');
+  o += field.width;
+  return true;
 }
 
 void writeDate(int year, int month, int day, char16_t* o) {
@@ -359,16 +379,17 @@ void writeDate(int year, int month, int day, char16_t* o) {
   for (int i = 0; i < 8; ++i) o[i] = char16_t(u'0' + parts[i]);
 }
 
-bool appendDate(QString& line, const QDate& date) {
+bool appendDate(char16_t*& o, const QDate& date) {
   int y = 0, m = 0, d = 0;
   date.getDate(&y, &m, &d);
   if (!date.isValid() || y < 1000 || y > 9999) return false;
-  writeDate(y, m, d, grow(line, 8));
+  writeDate(y, m, d, o);
+  o += 8;
   return true;
 }
 
 // A date stored in its stored form, "yyyy-MM-dd" (a time may follow).
-bool appendStoredDate(QString& line, QStringView text) {
+bool appendStoredDate(char16_t*& o, QStringView text) {
   if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return false;
   int digits[8];
   int n = 0;
@@ -380,13 +401,14 @@ bool appendStoredDate(QString& line, QStringView text) {
   const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
   const int month = digits[4] * 10 + digits[5], day = digits[6] * 10 + digits[7];
   if (year < 1000 || !QDate::isValid(year, month, day)) return false;
-  writeDate(year, month, day, grow(line, 8));
+  writeDate(year, month, day, o);
+  o += 8;
   return true;
 }
 
 // A value given as text (a stored text, or a number's text for the text rules); `value` is the
 // value itself when the caller has it as a QVariant.
-bool appendText(QString& line, const BankOutField& field, const QVariant* value, QStringView text) {
+bool appendText(char16_t*& o, const BankOutField& field, const QVariant* value, QStringView text) {
   const int w = field.width;
   switch (field.rule) {
     case BankOutRule::Text:
@@ -395,43 +417,41 @@ bool appendText(QString& line, const BankOutField& field, const QVariant* value,
       const qsizetype n = fieldText(text, w, cut.data());
       if (field.rule == BankOutRule::Text) {
         if (!std::all_of(cut.data(), cut.data() + n, [](char16_t c) { return ownByte(c); })) return false;
-        appendBlanksLeft(line, QStringView(cut.data(), n), w);
+        appendBlanksLeft(o, QStringView(cut.data(), n), w);
         return true;
       }
-      const qsizetype at = line.size();
-      char16_t* o = grow(line, w);
-      std::fill_n(o, w - n, u' ');
-      if (writeVisual(cut.data(), n, o + (w - n))) return true;
-      line.truncate(at);
-      return false;
+      if (!writeVisual(cut.data(), n, o + (w - n))) return false;
+      fillChars(o, w - n, u' ');
+      o += w;
+      return true;
     }
     case BankOutRule::Code: {
       const QStringView t = QStringView(text).trimmed();
       if (t.size() > w ||
           !std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return ownByte(c); }))
         return false;
-      appendBlanksLeft(line, t, w);
+      appendBlanksLeft(o, t, w);
       return true;
     }
     case BankOutRule::Digits: {
       const QStringView t = QStringView(text).trimmed();
       if (!std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return isDigit(c); })) return false;
-      return appendDigits(line, w, t);
+      return appendDigits(o, w, t);
     }
     case BankOutRule::Amount:
     case BankOutRule::Unsigned: {
       bool ok = false;
       const double d = value ? value->toDouble(&ok) : QVariant(text.toString()).toDouble(&ok);
-      return ok && appendAmount(line, field, d);
+      return ok && appendAmount(o, field, d);
     }
     case BankOutRule::Date:
-      return appendStoredDate(line, text);
+      return appendStoredDate(o, text);
     default:
       return false;
   }
 }
 
-bool appendWhole(QString& line, const BankOutField& field, qint64 n) {
+bool appendWhole(char16_t*& o, const BankOutField& field, qint64 n) {
   switch (field.rule) {
     case BankOutRule::Digits: {
       if (n < 0) return false;
@@ -441,95 +461,138 @@ bool appendWhole(QString& line, const BankOutField& field, qint64 n) {
         digits[--at] = char16_t(u'0' + n % 10);
         n /= 10;
       } while (n > 0);
-      return appendDigits(line, field.width, QStringView(digits + at, 20 - at));
+      return appendDigits(o, field.width, QStringView(digits + at, 20 - at));
     }
     case BankOutRule::Amount:
     case BankOutRule::Unsigned:
-      return appendAmount(line, field, double(n));
+      return appendAmount(o, field, double(n));
     case BankOutRule::Date:
       return false;
     default:
-      return appendText(line, field, nullptr, QString::number(n));
+      return appendText(o, field, nullptr, QString::number(n));
   }
 }
 
 // The fields whose value does not matter: a constant, or blanks.
-bool appendValueless(QString& line, const BankOutField& field) {
+bool appendValueless(char16_t*& o, const BankOutField& field) {
   switch (field.rule) {
     case BankOutRule::Fixed:
-      appendBlanksLeft(line, field.constant, field.width);
+      appendBlanksLeft(o, field.constant, field.width);
       return true;
     case BankOutRule::Blanks:
-      appendFilled(line, field.width, u' ');
+      appendFilled(o, field.width, u' ');
       return true;
     default:
       return false;
   }
 }
 
-bool appendStraight(QString& line, const BankOutField& field, const QVariant& value) {
-  if (appendValueless(line, field)) return true;
+bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& value) {
+  if (appendValueless(o, field)) return true;
   const int type = value.typeId();
   if (type == QMetaType::QString) {
     // A Null text holds the empty text.
     const QString& text = *static_cast<const QString*>(value.constData());
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
-      appendEmpty(line, field);
+      appendEmpty(o, field);
       return true;
     }
-    return appendText(line, field, &value, text);
+    return appendText(o, field, &value, text);
   }
   if (value.isNull()) {
-    appendEmpty(line, field);
+    appendEmpty(o, field);
     return true;
   }
   switch (type) {
     case QMetaType::LongLong:
-      return appendWhole(line, field, *static_cast<const qlonglong*>(value.constData()));
+      return appendWhole(o, field, *static_cast<const qlonglong*>(value.constData()));
     case QMetaType::Int:
-      return appendWhole(line, field, *static_cast<const int*>(value.constData()));
+      return appendWhole(o, field, *static_cast<const int*>(value.constData()));
     case QMetaType::Double:
       if (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned)
-        return appendAmount(line, field, *static_cast<const double*>(value.constData()));
+        return appendAmount(o, field, *static_cast<const double*>(value.constData()));
       return false;
     case QMetaType::QDate:
-      return field.rule == BankOutRule::Date &&
-             appendDate(line, *static_cast<const QDate*>(value.constData()));
+      return field.rule == BankOutRule::Date && appendDate(o, *static_cast<const QDate*>(value.constData()));
     default:
       return false;
   }
 }
 
-bool appendStraight(QString& line, const BankOutField& field, const Cell& value) {
-  if (appendValueless(line, field)) return true;
+bool appendStraight(char16_t*& o, const BankOutField& field, const Cell& value) {
+  if (appendValueless(o, field)) return true;
   switch (value.kind) {
     case Cell::Kind::Text:
       if (std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); })) {
-        appendEmpty(line, field);
+        appendEmpty(o, field);
         return true;
       }
-      return appendText(line, field, nullptr, value.text);
+      return appendText(o, field, nullptr, value.text);
     case Cell::Kind::Null:
-      appendEmpty(line, field);
+      appendEmpty(o, field);
       return true;
     case Cell::Kind::Integer:
-      return appendWhole(line, field, value.integer);
+      return appendWhole(o, field, value.integer);
     case Cell::Kind::Real:
       return (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned) &&
-             appendAmount(line, field, value.real);
+             appendAmount(o, field, value.real);
     default:
       return false;
   }
+}
+
+char16_t* charsOf(QString& line) { return reinterpret_cast<char16_t*>(line.data()); }
+
+const QVariant& variantOf(const QVariant& value) { return value; }
+QVariant variantOf(const Cell& value) { return value.toVariant(); }
+
+// One field at the end of the line: straight, or else by the rules.
+template <typename Value>
+void appendField(QString& line, const BankOutField& field, const Value& value) {
+  const qsizetype at = line.size();
+  line.resize(at + roomFor(field));
+  char16_t* const start = charsOf(line) + at;
+  char16_t* o = start;
+  if (appendStraight(o, field, value)) {
+    line.truncate(at + (o - start));
+    return;
+  }
+  line.truncate(at);
+  line += FormBankOutFieldByRules(field, variantOf(value));
 }
 
 }  // namespace
 
 void AppendBankOutField(QString& line, const BankOutField& field, const QVariant& value) {
-  if (!appendStraight(line, field, value)) line += FormBankOutFieldByRules(field, value);
+  appendField(line, field, value);
 }
 
 void AppendBankOutField(QString& line, const BankOutField& field, const Cell& value) {
-  if (!appendStraight(line, field, value)) line += FormBankOutFieldByRules(field, value.toVariant());
+  appendField(line, field, value);
+}
+
+void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* values) {
+  // Room for every field's straight form at once; a field formed by the rules makes more when
+  // its text needs it.
+  qsizetype room = 0;
+  for (const BankOutField& f : layout.fields) room += roomFor(f);
+  line.resize(room);
+  char16_t* base = charsOf(line);
+  char16_t* o = base;
+  for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+    const BankOutField& f = layout.fields.at(i);
+    room -= roomFor(f);  // now the room of the fields after this one
+    char16_t* const start = o;
+    if (appendStraight(o, f, values[i])) continue;
+    const QString text = FormBankOutFieldByRules(f, values[i].toVariant());
+    const qsizetype at = start - base;
+    if (at + text.size() + room > line.size()) {
+      line.resize(at + text.size() + room);
+      base = charsOf(line);
+    }
+    o = std::copy_n(text.utf16(), text.size(), base + at);
+  }
+  line.truncate(o - base);
 }
 
 QString FormBankOutField(const BankOutField& field, const QVariant& value) {

@@ -63,6 +63,11 @@ void AppendBankOutField(QString& line, const BankOutField& field, const QVariant
 // The same from a value as the database holds it, without a QVariant for the common values.
 void AppendBankOutField(QString& line, const BankOutField& field, const Cell& value);
 
+// A record's fields formed into `line`, which it replaces: each from its value in `values` (by
+// its place in the layout), as AppendBankOutField forms them one after another. Throws as
+// FormBankOutField; the line then holds no record.
+void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* values);
+
 // The same formed by the rules alone, without the straight ways AppendBankOutField takes for
 // the common values; for tests that hold the two together.
 QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value);

@@ -51,8 +51,8 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held);
 // an empty field.
 using Values = std::array<Cell, 24>;
 
-// Forms a record's fields from its values into `line`, which it empties first (keeping its
-// room); a refusal names the record kind.
+// Forms a record's fields from its values into `line`, which it replaces (keeping its room); a
+// refusal names the record kind.
 void form(const BankOutLayout& layout, const Values& values, QString& line);
 StatusRecord form(const BankOutLayout& layout, const Values& values);
 

@@ -54,16 +54,10 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held) {
 
 // Forms a record's fields from its values; a refusal names the record kind.
 void form(const BankOutLayout& layout, const Values& values, QString& line) {
-  line.truncate(0);
-  // (Asking for the room it already has would give it new room.)
-  if (line.capacity() < kLineWidth) line.reserve(kLineWidth);
-  for (int i = 0; i < layout.fields.size(); ++i) {
-    const BankOutField& f = layout.fields.at(i);
-    try {
-      AppendBankOutField(line, f, values[std::size_t(i)]);
-    } catch (const GviaError& e) {
-      throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
-    }
+  try {
+    FormBankOutLine(line, layout, values.data());
+  } catch (const GviaError& e) {
+    throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
   }
 }
 

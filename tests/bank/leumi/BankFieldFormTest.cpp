@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "bank/leumi/BankOutLayout.h"
+#include "core/data/CellRows.h"
 #include "core/errors/GviaError.h"
 #include "core/results/Rounding.h"
 
@@ -94,6 +95,39 @@ TEST(BankFieldFormTest, CommonValuesFormAsTheRulesFormThem) {
       // Other kinds a value can hold.
       QVariant(true), QVariant(QByteArray("12")), QVariant(qulonglong(9))};
   expectSameEverywhere(everyRule(), values);
+}
+
+// A whole record formed at once is the fields formed one after another: texts, numbers, sums,
+// Null, values only the rules form (a sum in a text field, a narrow sum field's empty value
+// wider than its field), and the first refusal of a record, with its own words.
+TEST(BankFieldFormTest, ARecordFormsAsItsFieldsOneAfterAnother) {
+  BankOutLayout layout{u"T"_s, u"T"_s, everyRule()};
+  const QList<QString> texts{u"משה (כהן) 12"_s, u"0012"_s, u"2024-05-01"_s, u"  "_s, u"Andr\u00e9"_s, u"-12.5"_s};
+  QList<Cell> cells{Cell(), Cell::ofInteger(7), Cell::ofInteger(-5), Cell::ofReal(1234.5), Cell::ofReal(-0.004),
+                    Cell::ofReal(1e13), Cell::ofReal(std::numeric_limits<double>::quiet_NaN())};
+  for (const QString& t : texts) cells << Cell::ofText(t);
+  for (const Cell& cell : cells) {
+    // The same value in every field, and also in turn beside Null everywhere else.
+    for (qsizetype only = -1; only < layout.fields.size(); ++only) {
+      std::vector<Cell> values(std::size_t(layout.fields.size()));
+      for (qsizetype i = 0; i < layout.fields.size(); ++i)
+        if (only < 0 || i == only) values[std::size_t(i)] = cell;
+      QString expected;
+      try {
+        for (qsizetype i = 0; i < layout.fields.size(); ++i)
+          AppendBankOutField(expected, layout.fields.at(i), values[std::size_t(i)]);
+      } catch (const GviaError& e) {
+        expected = u"!"_s + e.description();
+      }
+      QString line = u"what the line held"_s;
+      try {
+        FormBankOutLine(line, layout, values.data());
+      } catch (const GviaError& e) {
+        line = u"!"_s + e.description();
+      }
+      EXPECT_EQ(line.toStdString(), expected.toStdString()) << cell.toString().toStdString() << " at " << only;
+    }
+  }
 }
 
 // Every short text of a few characters that decide the visual order (digits, signs, blanks,
