@@ -241,70 +241,105 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
           [&](FileRows& f, const Statement& st) { f.debtors.push_back(quint32(s.debtors.append(st, 1))); });
 
   // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
-  // An action joins its SOGPEOLA rows of the bank file type (once per such row, as the bank
-  // actions and classed sums count them; once when it has none); the conditions are SQLite's own.
-  // The join takes only the type's row id, from the index; each type's own columns are read once,
-  // when an action first joins it (while the actions are read, so from the same state of the
-  // register). The columns of ActionColumn come last, in its order.
-  enum { pRowid = 1, pType, pNonZero, pOpening, pMark, pFirstKept };
+  // An action joins the SOGPEOLA rows of the bank file type whose code is its own, once per such
+  // row (as the bank actions and classed sums count them; once when it has none), in the order of
+  // their row ids, as SQLite's join of the two through the index by type and code gives them. The
+  // types are read once, with the actions' first row (so from the same state of the register),
+  // and each action finds its own here; the comparisons are SQLite's own. The columns of
+  // ActionColumn come last, in its order.
+  enum { pRowid = 1, pFirstKept };
   const QString actions =
-      u"SELECT P.TikNum, P.rowid, S.rowid, P.Scom <> 0,"
-      " P.CODEPEOLA = '201', P.CODEPEOLA IN ('110','160','170'),"
-      " P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
-      " FROM PEOLOT P LEFT JOIN SOGPEOLA S ON P.CODEPEOLA = S.CODE AND S.SOG_TIK = '77'"
-      " WHERE P.TikNum"_s +
-      in +
-      u" AND (S.rowid IS NOT NULL OR P.CODEPEOLA IN ('201','110','160','170'))"
-      " ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+      u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
+      " FROM PEOLOT P WHERE P.TikNum"_s +
+      in + u" ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+  // A code as the column holds it, in an order of its own (for finding it among the types).
+  struct CodeKey {
+    int storage;
+    QByteArrayView code;
+    bool operator<(const CodeKey& o) const {
+      return storage != o.storage ? storage < o.storage : code.compare(o.code) < 0;
+    }
+  };
   struct Type {
+    // The code, as the column holds it: CODE and CODEPEOLA are TEXT columns, which hold texts,
+    // blobs or Null; SQLite's = finds two texts or two blobs of the same bytes equal (texts
+    // compared byte for byte), and nothing else.
+    int storage;
+    QByteArray code;
     quint32 row;   // in s.types
     bool classes;  // its class is one of the classed sums'
     // The code an action of the type carries: that of the first one read (the action's own,
     // which it equals).
-    quint32 code = FileSources::kNoType;
+    quint32 action = FileSources::kNoType;
+    CodeKey key() const { return {storage, code}; }
   };
-  std::map<qint64, Type> types;  // by SOGPEOLA row id
-  const std::shared_ptr<Statement> typeQuery = db.preparedShared(
-      u"SELECT HATAKH IN ('s0','s1','s2','hz','ts','tls','tal'), NAME, HOVA_ZCOT, HATAKH FROM SOGPEOLA"
-      " WHERE rowid = ?"_s);
-  const auto typeOf = [&](qint64 rowid) -> Type& {
-    const auto known = types.find(rowid);
-    if (known != types.end()) return known->second;
-    Statement& st = *typeQuery;
-    const ResetOnExit reset{st};
-    st.bind({rowid});
-    if (!st.step()) throw GviaError(err::General, u"סוג פעולה %1 אינו נמצא"_s.arg(rowid));
-    const bool classes = st.columnType(0) != SQLITE_NULL && st.integer(0) == 1;
-    return types.emplace(rowid, Type{quint32(s.types.append(st, 1)), classes}).first->second;
+  std::vector<Type> types;  // by code, then by row id
+  bool typesRead = false;
+  const auto readTypes = [&] {
+    const std::shared_ptr<Statement> st = db.preparedShared(
+        u"SELECT CODE, HATAKH IN ('s0','s1','s2','hz','ts','tls','tal'), NAME, HOVA_ZCOT, HATAKH FROM "
+        u"SOGPEOLA"
+        " WHERE SOG_TIK = '77' ORDER BY rowid"_s);
+    const ResetOnExit reset{*st};
+    st->bind({});
+    while (st->step()) {
+      const int storage = st->columnType(0);
+      if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) continue;  // joins no action
+      const QByteArrayView code = storage == SQLITE_TEXT ? st->utf8Text(0) : st->blob(0);
+      const bool classes = st->columnType(1) != SQLITE_NULL && st->integer(1) == 1;
+      types.push_back(Type{storage, code.toByteArray(), quint32(s.types.append(*st, 2)), classes});
+    }
+    std::stable_sort(types.begin(), types.end(),
+                     [](const Type& a, const Type& b) { return a.key() < b.key(); });
+    typesRead = true;
   };
-  // An action's rows follow one another (its row id comes before the SOGPEOLA row in the order).
-  std::optional<qint64> lastAction;
   qint64 openingAction = 0;
   files.rewind();
   eachRow(db, actions, params, files, Files::Find, [&](FileRows& f, const Statement& st) {
+    if (!typesRead) readTypes();
     const qint64 rowid = st.integer(pRowid);
-    const bool first = rowid != lastAction;  // the action's first row
-    lastAction = rowid;
-    const bool typed = st.columnType(pType) != SQLITE_NULL;
-    const bool opening = first && st.columnType(pOpening) != SQLITE_NULL && st.integer(pOpening) == 1;
-    const bool mark = first && st.columnType(pMark) != SQLITE_NULL && st.integer(pMark) == 1;
-    if (!opening && !mark && !typed) return;
-    const auto row = quint32(s.actions.append(st, pFirstKept));
-    Type* type = typed ? &typeOf(st.integer(pType)) : nullptr;
-    if (type && type->code == FileSources::kNoType) type->code = row;
-    s.actionCode.push_back(type ? type->code : row);
-    s.actionType.push_back(type ? type->row : FileSources::kNoType);
-    // The opening sum is that of the first action 201 as entered.
-    if (opening && (f.opening < 0 || rowid < openingAction)) {
-      f.opening = row;
-      openingAction = rowid;
+    sqlite3_value* const codeValue = st.columnValue(pFirstKept + aCode);
+    const int storage = sqlite3_value_type(codeValue);
+    QByteArrayView code;
+    if (storage == SQLITE_TEXT)
+      code = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(codeValue)),
+                            sqlite3_value_bytes(codeValue));
+    else if (storage == SQLITE_BLOB)
+      code = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(codeValue)),
+                            sqlite3_value_bytes(codeValue));
+    // The types of the action's code.
+    const CodeKey key{storage, code};
+    const auto from =
+        std::partition_point(types.begin(), types.end(), [&](const Type& t) { return t.key() < key; });
+    const auto to = std::partition_point(from, types.end(), [&](const Type& t) { return !(key < t.key()); });
+    const bool opening = storage == SQLITE_TEXT && code == "201";
+    const bool mark = storage == SQLITE_TEXT && (code == "110" || code == "160" || code == "170");
+    if (from == to && !opening && !mark) return;
+    // SQLite's Scom <> 0: Null for Null, and a text or a blob (which a REAL column holds only when
+    // it is not a number) is no number at all, so not 0.
+    const int scom = st.columnType(pFirstKept + aScom);
+    const bool nonZero = scom == SQLITE_INTEGER ? st.integer(pFirstKept + aScom) != 0
+                         : scom == SQLITE_FLOAT ? st.real(pFirstKept + aScom) != 0
+                                                : scom != SQLITE_NULL;
+    // One row for each type, or one without a type.
+    for (auto t = from; t == from || t < to; ++t) {
+      const bool first = t == from;
+      const auto row = quint32(s.actions.append(st, pFirstKept));
+      Type* type = t < to ? &*t : nullptr;
+      if (type && type->action == FileSources::kNoType) type->action = row;
+      s.actionCode.push_back(type ? type->action : row);
+      s.actionType.push_back(type ? type->row : FileSources::kNoType);
+      // The opening sum is that of the first action 201 as entered.
+      if (first && opening && (f.opening < 0 || rowid < openingAction)) {
+        f.opening = row;
+        openingAction = rowid;
+      }
+      if (first && mark) f.marks.push_back(row);
+      if (!type) continue;
+      // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
+      if (type->classes && nonZero) f.classed.push_back(row);
+      f.actions.push_back(row);
     }
-    if (mark) f.marks.push_back(row);
-    if (!type) return;
-    // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
-    if (type->classes && st.columnType(pNonZero) != SQLITE_NULL && st.integer(pNonZero) == 1)
-      f.classed.push_back(row);
-    f.actions.push_back(row);
   });
   // The marks and the classed sums go by date, then as read.
   for (FileRows& f : s.rows) {
