@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <vector>
 
 // Fixed-width records of the files the office sends to Bank Leumi and the Arab bank. A record
 // is a list of fields (column, width, rule), its positions following from the order; the same
@@ -78,5 +79,14 @@ QString FormBankOutRecord(const BankOutLayout& layout, const QVariantMap& values
 QByteArray BankLineBytes(const QString& line);
 // The same bytes added at the end of `out`.
 void AppendBankLineBytes(QByteArray& out, QStringView line);
+
+// A formed line's two forms, made in one pass: its fields' UTF-8 (as the staging tables hold
+// them) at the end of `utf8`, with the end of each of the layout's fields among those bytes
+// (counted from the line's first byte) at the end of `fieldEnds`; and its DOS bytes, as
+// AppendBankLineBytes gives them, at the end of `dos`. Each field is the UTF-8 of its own
+// characters (a field past the line's end is empty, a surrogate cut off from its pair a
+// replacement character).
+void AppendBankLineUtf8AndBytes(QStringView line, const BankOutLayout& layout, QByteArray& utf8,
+                                std::vector<quint32>& fieldEnds, QByteArray& dos);
 
 }  // namespace gvia

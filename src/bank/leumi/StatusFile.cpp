@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"
@@ -278,8 +279,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
       ReadFileSources(main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
   // Records go to the stager a few hundred at a time, whole files only.
   constexpr std::size_t kBatch = 512;
-  std::vector<StatusRecord> records;
-  records.reserve(kBatch + 64);
+  FormedBatch records(kBatch + 64);
   int seen = 0;
   for (qsizetype t = 0; t < marked.size(); ++t) {
     if (progress) progress(++seen);
@@ -296,14 +296,12 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
                       records);
       ++result.files;
     } catch (const GviaError& e) {
-      records.resize(before);
+      records.truncate(before);
       refusals << u"תיק פנימי %1: %2"_s.arg(tikNum, e.description());
     }
     // Once a file is refused nothing more is staged: the build will not be kept.
     if (records.size() >= kBatch && refusals.isEmpty()) {
-      stager.hand(std::move(records));
-      records = {};
-      records.reserve(kBatch + 64);
+      stager.hand(std::exchange(records, FormedBatch(kBatch + 64)));
     }
   }
   if (!refusals.isEmpty()) {

@@ -51,7 +51,9 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held);
 // an empty field.
 using Values = std::array<Cell, 24>;
 
-// Forms a record's fields from its values; a refusal names the record kind.
+// Forms a record's fields from its values into `line`, which it empties first (keeping its
+// room); a refusal names the record kind.
+void form(const BankOutLayout& layout, const Values& values, QString& line);
 StatusRecord form(const BankOutLayout& layout, const Values& values);
 
 // The place of a column in its record kind's layout, looked up once by each user.
@@ -169,10 +171,76 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
 
 // ---- Forming (StatusForming.cpp) ---------------------------------------------------------
 
-// Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
+// Where formed records go, one after another: each as its layout and its line.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void add(const BankOutLayout& layout, QStringView line) = 0;
+  virtual std::size_t size() const = 0;
+  // Moves the records of `layout` from the place `from` on after the others there, each part
+  // keeping its order.
+  virtual void putLast(std::size_t from, const BankOutLayout& layout) = 0;
+  // Room for the line being formed, used again for every record.
+  QString line;
+};
+
+// The records as records of their own, for a single file's callers.
+class RecordList : public RecordSink {
+ public:
+  void add(const BankOutLayout& layout, QStringView line) override;
+  std::size_t size() const override { return records.size(); }
+  void putLast(std::size_t from, const BankOutLayout& layout) override;
+  std::vector<StatusRecord> records;
+};
+
+// The records of a build as the staging and the file take them, compactly: each line's fields
+// as UTF-8 (what the staging binds) and its DOS bytes with the line break (what the file
+// carries), all in a few buffers of the batch, made in one pass as each record is added.
+class FormedBatch : public RecordSink {
+ public:
+  explicit FormedBatch(std::size_t records = 0);
+  void add(const BankOutLayout& layout, QStringView line) override;
+  std::size_t size() const override { return lines_.size(); }
+  void putLast(std::size_t from, const BankOutLayout& layout) override;
+  // Lets the records from `count` on go.
+  void truncate(std::size_t count);
+
+  const BankOutLayout& layout(std::size_t record) const;
+  qsizetype kind(std::size_t record) const { return lines_[record].kind; }
+  // The line's length in characters, as formed.
+  qsizetype width(std::size_t record) const { return lines_[record].width; }
+  // A field's UTF-8 bytes, by its place in the layout.
+  QByteArrayView field(std::size_t record, int index) const {
+    const Line& l = lines_[record];
+    const quint32* ends = fieldEnds_.data() + l.ends;
+    const quint32 start = index == 0 ? 0 : ends[index - 1];
+    return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
+  }
+  // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`.
+  void fields(std::size_t record, std::vector<QByteArrayView>& out) const;
+  // The line's DOS bytes and the line break.
+  QByteArrayView bytes(std::size_t record) const {
+    const Line& l = lines_[record];
+    return QByteArrayView(dos_.constData() + l.dos, l.width + 2);
+  }
+
+ private:
+  struct Line {
+    qsizetype utf8;  // where its UTF-8 starts
+    qsizetype dos;   // where its DOS bytes start
+    quint32 ends;    // where its fields' ends start in fieldEnds_
+    quint16 width;   // its length in characters
+    quint16 kind;    // its layout's place in StatusLayouts()
+  };
+  QByteArray utf8_, dos_;
+  std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
+  std::vector<Line> lines_;
+};
+
+// Forms the records 10 to 60 of one bank file into `out`, in the order of their staging.
 void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows, const TikRow& tik,
                      const BankRow& bank11, const QString& senderName, const QDate& workDate,
-                     RevaluationRun& run, std::vector<StatusRecord>& out);
+                     RevaluationRun& run, RecordSink& out);
 
 // ---- Writing (StatusWriting.cpp) ---------------------------------------------------------
 
@@ -180,13 +248,19 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
 void appendLine(QByteArray& bytes, const QString& line);
 // The closing record after `lines` lines, checked to be 200 characters.
 QString checkedTrailer(qint64 senderNumber, int lines);
-void writeAll(QIODevice& out, const QByteArray& bytes);
+void writeAll(QIODevice& out, QByteArrayView bytes);
 
-// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time.
+// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time; a
+// long piece is written as it stands.
 class ChunkedWriter {
  public:
   explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
   void put(QByteArrayView bytes) {
+    if (bytes.size() >= kChunk / 16) {
+      flush();
+      writeAll(out_, bytes);
+      return;
+    }
     buffer_ += bytes;
     if (buffer_.size() >= kChunk) flush();
   }
@@ -196,7 +270,7 @@ class ChunkedWriter {
   }
   void flush() {
     writeAll(out_, buffer_);
-    buffer_.clear();
+    buffer_.truncate(0);  // keeping its room
   }
 
  private:
@@ -205,18 +279,17 @@ class ChunkedWriter {
   QByteArray buffer_;
 };
 
-// The records of a build in the order the staged rows are written: each bank file once, by its
-// bank number and serial, with every record that carries that pair (two internal files of one
-// bank file share its group); within a group the kinds 10 to 60 in turn, each kind in the order
-// of its sort column and then as staged.
-// A formed record with its line as the file's bytes.
+// A formed record of a build: its batch and its place there.
 struct FormedLine {
-  const StatusRecord* record;
-  QByteArrayView bytes;  // the DOS bytes and the line break
+  const FormedBatch* batch;
+  std::size_t record;
 };
 
 // Writes the lines of the bank files' records, each checked to be 200 characters, in the order
-// the staged rows give; returns the number of lines written.
+// the staged rows give: each bank file once, by its bank number and serial, with every record
+// that carries that pair (two internal files of one bank file share its group); within a group
+// the kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
+// Returns the number of lines written.
 int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out);
 // The staged sender rows (ADV_00), as the table returns them.
 QList<QString> stagedHeaderLines(const Database& db);
@@ -251,33 +324,26 @@ class Stager {
   ~Stager();
 
   // Hands over the records of one or more whole files; they stay here, unchanged, until the end.
-  void hand(std::vector<StatusRecord> records);
+  void hand(FormedBatch records);
   // Waits until everything handed over is staged; throws what the staging met.
   void finish();
-  // Every record handed over with its line, in the order handed (after finish()).
+  // Every record handed over, in the order handed (after finish()).
   std::vector<FormedLine> lines() const;
-  // Lets the records and their lines go, once the file is written from them (after finish()).
+  // Lets the records go, once the file is written from them (after finish()).
   void release() { batches_.clear(); }
 
  private:
   void run();
-  // One row: each field bound as the UTF-8 piece of the record's text that it covers.
-  void stage(const StatusRecord& r);
+  // One row: each field bound as its UTF-8 bytes.
+  void stage(const FormedBatch& batch, std::size_t record);
 
-  const std::optional<StatusRecord>& header_;
+  std::optional<FormedBatch> header_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
-  QStringEncoder utf8Encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
-  std::vector<char> utf8_;
   std::vector<QByteArrayView> views_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  // The records as handed over with their lines, read by the caller after finish().
-  struct Batch {
-    std::vector<StatusRecord> records;
-    QByteArray bytes;
-    std::vector<qsizetype> ends;
-  };
-  std::vector<std::unique_ptr<Batch>> batches_;
+  // The records as handed over, read by the caller after finish().
+  std::vector<std::unique_ptr<FormedBatch>> batches_;
   bool closed_ = false, cancelled_ = false;
   std::exception_ptr error_;
   std::thread thread_;

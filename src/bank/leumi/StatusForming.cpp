@@ -53,18 +53,82 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held) {
 }
 
 // Forms a record's fields from its values; a refusal names the record kind.
-StatusRecord form(const BankOutLayout& layout, const Values& values) {
-  StatusRecord r{&layout, {}};
-  r.text.reserve(kLineWidth);
+void form(const BankOutLayout& layout, const Values& values, QString& line) {
+  line.truncate(0);
+  // (Asking for the room it already has would give it new room.)
+  if (line.capacity() < kLineWidth) line.reserve(kLineWidth);
   for (int i = 0; i < layout.fields.size(); ++i) {
     const BankOutField& f = layout.fields.at(i);
     try {
-      AppendBankOutField(r.text, f, values[std::size_t(i)]);
+      AppendBankOutField(line, f, values[std::size_t(i)]);
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
   }
+}
+
+StatusRecord form(const BankOutLayout& layout, const Values& values) {
+  StatusRecord r{&layout, {}};
+  form(layout, values, r.text);
   return r;
+}
+
+void RecordList::add(const BankOutLayout& layout, QStringView line) {
+  records.push_back({&layout, line.toString()});
+}
+
+void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
+  std::stable_partition(records.begin() + qsizetype(from), records.end(),
+                        [&](const StatusRecord& r) { return r.layout != &layout; });
+}
+
+FormedBatch::FormedBatch(std::size_t records) {
+  // Room for lines mostly of one byte a character in both forms.
+  utf8_.reserve(qsizetype(records) * (kLineWidth + kLineWidth / 4));
+  dos_.reserve(qsizetype(records) * (kLineWidth + 2));
+  fieldEnds_.reserve(records * 16);
+  lines_.reserve(records);
+}
+
+void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
+  const Line l{utf8_.size(), dos_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
+               quint16(&layout - StatusLayouts().constData())};
+  AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
+  dos_ += "\r\n";
+  lines_.push_back(l);
+}
+
+void FormedBatch::putLast(std::size_t from, const BankOutLayout& layout) {
+  const qsizetype kind = &layout - StatusLayouts().constData();
+  std::stable_partition(lines_.begin() + qsizetype(from), lines_.end(),
+                        [&](const Line& l) { return l.kind != kind; });
+}
+
+void FormedBatch::truncate(std::size_t count) {
+  if (count >= lines_.size()) return;
+  // The lines stand in their buffers in the order added, whatever putLast did: the first of
+  // those let go starts at the least offsets.
+  const auto first = std::min_element(lines_.begin() + qsizetype(count), lines_.end(),
+                                      [](const Line& a, const Line& b) { return a.utf8 < b.utf8; });
+  utf8_.truncate(first->utf8);
+  dos_.truncate(first->dos);
+  fieldEnds_.resize(first->ends);
+  lines_.resize(count);
+}
+
+const BankOutLayout& FormedBatch::layout(std::size_t record) const {
+  return StatusLayouts().at(lines_[record].kind);
+}
+
+void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out) const {
+  const Line& l = lines_[record];
+  const quint32* ends = fieldEnds_.data() + l.ends;
+  const char* const bytes = utf8_.constData() + l.utf8;
+  quint32 start = 0;
+  for (qsizetype i = 0, n = layout(record).fields.size(); i < n; ++i) {
+    out.emplace_back(bytes + start, ends[i] - start);
+    start = ends[i];
+  }
 }
 
 // The place of a column in its record kind's layout, looked up once by each user.
@@ -151,7 +215,7 @@ Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QStri
 // Appends the records 10 to 60 of one bank file to `out`, in the order of their staging.
 void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows, const TikRow& tik,
                      const BankRow& bank11, const QString& senderName, const QDate& workDate,
-                     RevaluationRun& run, std::vector<StatusRecord>& out) {
+                     RevaluationRun& run, RecordSink& out) {
   static const BankOutLayout& l10 = StatusLayout(u"10"_s);
   static const BankOutLayout& l20 = StatusLayout(u"20"_s);
   static const BankOutLayout& l30 = StatusLayout(u"30"_s);
@@ -164,6 +228,10 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   const auto codeOf = [&](quint32 row) { return actions.at(src.actionCode[row], aCode); };
   // A column of the type that a bank action joins.
   const auto typeColumn = [&](quint32 row, int column) { return src.types.at(src.actionType[row], column); };
+  const auto put = [&](const BankOutLayout& layout, const Values& v) {
+    form(layout, v, out.line);
+    out.add(layout, out.line);
+  };
   QString tikNumText, snifText, numTikText, sidoriText;
   const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);
@@ -225,7 +293,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     v[p.rem] = tik[tRem];
     v[p.zehoi] = bank11[bZehoi];
     v[p.sogTik] = bank11[bSogTik];
-    out.push_back(form(l10, v));
+    put(l10, v);
   }
 
   // Record 20: six sums, each as booked and revalued to the working date.
@@ -279,7 +347,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[grownAt] = Cell::ofReal(g);
     }
     v[p.gorim] = Cell::ofText(senderName);
-    out.push_back(form(l20, v));
+    put(l20, v);
   }
 
   // Record 30: the debtors, each with the file's judgment and settlement marks.
@@ -340,7 +408,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[p.pskdin] = has160 ? yes : no;
       v[p.mHesder] = has170 ? yes : no;
       try {
-        out.push_back(form(l30, v));
+        put(l30, v);
       } catch (const GviaError& e) {
         throw GviaError(err::General, u"חייב %1, %2"_s.arg(d[hNumInTik].toString(), e.description()));
       }
@@ -364,7 +432,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[p.hishbon] = numberWithoutSeparators(d[dHishbon], hishbon);
       v[p.check] = numberWithoutSeparators(d[dShtarNum], check);
       v[p.schom] = d[dSchom];
-      out.push_back(form(l40, v));
+      put(l40, v);
     }
   }
 
@@ -381,7 +449,8 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           rem60 = place(u"60"_s, u"REM"_s);
     } p;
     static const QString debit = u"1"_s, credit = u"2"_s;
-    std::vector<StatusRecord> movements;
+    // The records 60 follow the records 50.
+    const std::size_t movements = out.size();
     for (const quint32 r : rows.actions) {
       const Row<aColumns> a = rowAt<aColumns>(actions, r);
       QString markText;
@@ -394,7 +463,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           v[p.name50] = typeColumn(r, sName);
           v[p.rem50] = a[aSipor];
           v[p.debtor50] = a[aHiavNum];
-          out.push_back(form(l50, v));
+          put(l50, v);
           continue;
         }
         v[p.date60] = a[aDate];
@@ -413,12 +482,12 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           // The linkage is sent from the figure itself, whatever its number of decimals.
           v[p.hefresh] = Cell::ofReal(rv.linkage);
         }
-        movements.push_back(form(l60, v));
+        put(l60, v);
       } catch (const GviaError& e) {
         throw GviaError(err::General, u"פעולה %1, %2"_s.arg(a[aNumInTik].toString(), e.description()));
       }
     }
-    for (StatusRecord& m : movements) out.push_back(std::move(m));
+    out.putLast(movements, l60);
   }
 }
 
@@ -435,12 +504,12 @@ QList<StatusRecord> StatusFileRecords(const QString& mainPath, const QVariantMap
   const Database db = Database::open(mainPath);
   const QString tikNum = str(tik, u"TikNum"_s);
   FileSources src = ReadFileSources(db, u"SELECT ? AS K"_s, {tikNum});
-  std::vector<StatusRecord> out;
+  RecordList out;
   std::deque<QString> held;
   const FileRows* rows = src.find(tikNum);
   FormFileRecords(db, src, rows ? *rows : FileRows(), rowFromMap<tColumns>(tik, kTikColumns, held),
                   rowFromMap<bColumns>(bank11, kBankColumns, held), senderName, workDate, run, out);
-  return QList<StatusRecord>(out.begin(), out.end());
+  return QList<StatusRecord>(out.records.begin(), out.records.end());
 }
 
 }  // namespace gvia

@@ -40,8 +40,12 @@ LargePageCache::~LargePageCache() {
   }
 }
 
-Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header) : header_(header) {
-  if (header_) deletes_.push_back(adv.preparedShared(u"DELETE FROM ADV_00"_s));
+Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header) {
+  if (header) {
+    header_.emplace(1);
+    header_->add(*header->layout, header->text);
+    deletes_.push_back(adv.preparedShared(u"DELETE FROM ADV_00"_s));
+  }
   for (const BankOutLayout& l : StatusLayouts()) {
     if (l.code != u"00"_s)
       deletes_.push_back(adv.preparedShared(u"DELETE FROM %1"_s.arg(quoteName(l.table))));
@@ -67,24 +71,15 @@ Stager::~Stager() {
     wake_.notify_one();
     thread_.join();
   }
-  // The inserts stay in the connection's cache: they keep no pointer into the row buffer.
+  // The inserts stay in the connection's cache: they keep no pointer into the records.
   for (const auto& insert : inserts_) insert->clearBindings();
 }
 
-void Stager::hand(std::vector<StatusRecord> records) {
-  if (records.empty()) return;
-  // The records' lines are made ready for the file here, on the forming thread, which has time
-  // to spare while the staging one inserts.
-  auto batch = std::make_unique<Batch>(Batch{std::move(records), {}, {}});
-  batch->bytes.reserve(qsizetype(batch->records.size()) * (kLineWidth + 2));
-  batch->ends.reserve(batch->records.size());
-  for (const StatusRecord& r : batch->records) {
-    appendLine(batch->bytes, r.text);
-    batch->ends.push_back(batch->bytes.size());
-  }
+void Stager::hand(FormedBatch records) {
+  if (records.size() == 0) return;
   {
     const std::lock_guard lock(mutex_);
-    batches_.push_back(std::move(batch));
+    batches_.push_back(std::make_unique<FormedBatch>(std::move(records)));
   }
   wake_.notify_one();
 }
@@ -100,14 +95,12 @@ void Stager::finish() {
 }
 
 std::vector<FormedLine> Stager::lines() const {
+  std::size_t count = 0;
+  for (const auto& b : batches_) count += b->size();
   std::vector<FormedLine> all;
-  for (const auto& b : batches_) {
-    qsizetype at = 0;
-    for (std::size_t i = 0; i < b->records.size(); ++i) {
-      all.push_back({&b->records[i], QByteArrayView(b->bytes).sliced(at, b->ends[i] - at)});
-      at = b->ends[i];
-    }
-  }
+  all.reserve(count);
+  for (const auto& b : batches_)
+    for (std::size_t i = 0; i < b->size(); ++i) all.push_back({b.get(), i});
   return all;
 }
 
@@ -118,58 +111,26 @@ void Stager::run() {
       }
       d->reset();
     }
-    if (header_) stage(*header_);
+    if (header_) stage(*header_, 0);
     for (std::size_t next = 0;; ++next) {
-      Batch* batch = nullptr;
+      const FormedBatch* batch = nullptr;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return cancelled_ || next < batches_.size() || closed_; });
         if (cancelled_ || next >= batches_.size()) return;
         batch = batches_[next].get();
       }
-      for (const StatusRecord& r : batch->records) stage(r);
+      for (std::size_t i = 0; i < batch->size(); ++i) stage(*batch, i);
     }
   } catch (...) {
     error_ = std::current_exception();
   }
 }
 
-void Stager::stage(const StatusRecord& r) {
-  Statement& insert = *inserts_[std::size_t(r.layout - StatusLayouts().constData())];
-  utf8_.resize(r.text.size() * 3);
+void Stager::stage(const FormedBatch& batch, std::size_t record) {
+  Statement& insert = *inserts_[std::size_t(batch.kind(record))];
   views_.clear();
-  const char16_t* const text = reinterpret_cast<const char16_t*>(r.text.constData());
-  // A line without surrogates is encoded at once; each field is then the bytes of its characters,
-  // one for a code below 0x80, two below 0x800, three above. The fields' sizes are counted first,
-  // in the one pass that also looks for surrogates.
-  bool atOnce = r.text.size() == kLineWidth && r.layout->width() == kLineWidth;
-  if (atOnce) {
-    bool surrogates = false;
-    const char* o = utf8_.data();
-    const char16_t* c = text;
-    for (const BankOutField& f : r.layout->fields) {
-      qsizetype bytes = 0;
-      for (const char16_t* const end = c + f.width; c < end; ++c) {
-        bytes += 1 + (*c >= 0x80) + (*c >= 0x800);
-        surrogates |= QChar::isSurrogate(*c);
-      }
-      views_.emplace_back(o, bytes);
-      o += bytes;
-    }
-    atOnce = !surrogates;
-    if (atOnce) utf8Encoder_.appendToBuffer(utf8_.data(), r.text);
-  }
-  if (!atOnce) {
-    views_.clear();
-    char* o = utf8_.data();
-    qsizetype at = 0;
-    for (const BankOutField& f : r.layout->fields) {
-      char* const start = o;
-      o = utf8Encoder_.appendToBuffer(o, QStringView(r.text).mid(at, f.width));
-      at += f.width;
-      views_.emplace_back(start, o - start);
-    }
-  }
+  batch.fields(record, views_);
   insert.bindUtf8Texts(views_);
   while (insert.step()) {
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -58,8 +59,9 @@ QString checkedTrailer(qint64 senderNumber, int lines) {
   return trailer;
 }
 
-void writeAll(QIODevice& out, const QByteArray& bytes) {
-  if (out.write(bytes) != bytes.size())
+void writeAll(QIODevice& out, QByteArrayView bytes) {
+  if (bytes.isEmpty()) return;
+  if (out.write(bytes.data(), bytes.size()) != bytes.size())
     throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ נכשלה: %1"_s.arg(out.errorString()));
 }
 
@@ -74,11 +76,11 @@ int writeStatusLines(const QList<QString>& lines, qint64 senderNumber, QIODevice
   return int(lines.size()) + 1;
 }
 
-void checkWidth(const BankOutLayout& l, const QString& line) {
-  if (line.size() != kLineWidth)
+void checkWidth(const BankOutLayout& l, qsizetype width) {
+  if (width != kLineWidth)
     throw GviaError(err::General,
                     u"רשומה %1 בטבלה %2 באורך %3 תווים במקום %4; הקובץ לא נכתב."_s.arg(l.code, l.table)
-                        .arg(line.size())
+                        .arg(width)
                         .arg(kLineWidth));
 }
 
@@ -97,20 +99,19 @@ QList<QString> stagedHeaderLines(const Database& db) {
   const Recordset rs = db.query(u"SELECT %1 FROM ADV_00 ORDER BY rowid"_s.arg(joinedColumns(l00)));
   for (const QVariantList& row : rs.rows()) {
     lines << row.at(0).toString();
-    checkWidth(l00, lines.last());
+    checkWidth(l00, lines.last().size());
   }
   return lines;
 }
 
-// Writes the lines of the bank files' records, each checked to be 200 characters, in the order
-// the staged rows give; returns the number of lines written.
+// The order of fields as their UTF-8 bytes, which is the order of their code points: that of
+// storedTextLess, since no rule writes a surrogate into a field.
+bool utf8Less(QByteArrayView a, QByteArrayView b) {
+  const int c = std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
+  return c != 0 ? c < 0 : a.size() < b.size();
+}
+
 int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
-  using Pair = std::pair<QStringView, QStringView>;
-  const auto pairLess = [](const Pair& a, const Pair& b) {
-    if (storedTextLess(a.first, b.first)) return true;
-    if (storedTextLess(b.first, a.first)) return false;
-    return storedTextLess(a.second, b.second);
-  };
   const QList<BankOutLayout>& layouts = StatusLayouts();
   // The column each kind is sorted by within its group, none for the kinds 10 and 20.
   static const std::vector<int> sortPlace = [&] {
@@ -123,41 +124,71 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     return places;
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
-  const auto kindOf = [&](const FormedLine* line) { return line->record->layout - layouts.constData(); };
-  // The records of each pair, as staged. A file's records come one after another, its record 10
-  // first, and all carry the file's pair: the group is looked up again only at a record 10 whose
-  // pair differs from the one before.
-  std::map<Pair, std::vector<const FormedLine*>, decltype(pairLess)> groups(pairLess);
-  std::vector<const FormedLine*>* group = nullptr;
-  Pair last;
-  for (const FormedLine& line : records) {
-    if (!group || kindOf(&line) == kind10) {
-      const Pair pair{line.record->field(kTikNumPlace), line.record->field(kSidoriPlace)};
-      if (!group || pair != last) {
-        group = &groups[pair];
-        last = pair;
-      }
-    }
-    group->push_back(&line);
+  const auto kindOf = [](const FormedLine& line) { return line.batch->kind(line.record); };
+  const auto field = [](const FormedLine& line, int at) { return line.batch->field(line.record, at); };
+  // The records as staged, cut into runs that carry one pair each: a file's records come one
+  // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
+  // record 10 whose pair differs from the one before.
+  struct Run {
+    QByteArrayView number, serial;
+    std::size_t first, end;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!runs.empty() && kindOf(records[i]) != kind10) continue;
+    const QByteArrayView number = field(records[i], kTikNumPlace), serial = field(records[i], kSidoriPlace);
+    if (!runs.empty() && number == runs.back().number && serial == runs.back().serial) continue;
+    if (!runs.empty()) runs.back().end = i;
+    runs.push_back({number, serial, i, records.size()});
   }
+  // The groups by pair, the runs of one pair in the order staged (the files are often in that
+  // order already).
+  const auto runLess = [](const Run& a, const Run& b) {
+    if (a.number != b.number) return utf8Less(a.number, b.number);
+    return utf8Less(a.serial, b.serial);
+  };
+  if (!std::is_sorted(runs.begin(), runs.end(), runLess)) std::stable_sort(runs.begin(), runs.end(), runLess);
+  // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
+  // as staged. A group is short and mostly in that order already: sorted by insertion.
+  const auto before = [&](const FormedLine* a, const FormedLine* b) {
+    const qsizetype ka = kindOf(*a), kb = kindOf(*b);
+    if (ka != kb) return ka < kb;
+    const int by = sortPlace[std::size_t(ka)];
+    return by >= 0 && utf8Less(field(*a, by), field(*b, by));
+  };
+  std::vector<const FormedLine*> group;
+  // The bytes of lines that follow one another in their batch are put as one piece.
+  QByteArrayView piece;
   int lines = 0;
-  for (auto& [pair, rows] : groups) {
+  for (auto run = runs.begin(); run != runs.end();) {
+    group.clear();
+    auto next = run;
+    for (; next != runs.end() && next->number == run->number && next->serial == run->serial; ++next)
+      for (std::size_t i = next->first; i < next->end; ++i) group.push_back(&records[i]);
+    run = next;
     // Rows whose pair no record 10 carries are not written.
-    if (std::none_of(rows.begin(), rows.end(), [&](const FormedLine* l) { return kindOf(l) == kind10; }))
+    if (std::none_of(group.begin(), group.end(), [&](const FormedLine* l) { return kindOf(*l) == kind10; }))
       continue;
-    // The kinds 10 to 60 in turn, each kind in the order of its sort column and then as staged.
-    std::stable_sort(rows.begin(), rows.end(), [&](const FormedLine* a, const FormedLine* b) {
-      const qsizetype ka = kindOf(a), kb = kindOf(b);
-      if (ka != kb) return ka < kb;
-      const int by = sortPlace[std::size_t(ka)];
-      return by >= 0 && storedTextLess(a->record->field(by), b->record->field(by));
-    });
-    for (const FormedLine* line : rows) {
-      checkWidth(*line->record->layout, line->record->text);
-      out.put(line->bytes);
+    for (std::size_t i = 1; i < group.size(); ++i) {
+      const FormedLine* const line = group[i];
+      std::size_t at = i;
+      for (; at > 0 && before(line, group[at - 1]); --at) group[at] = group[at - 1];
+      group[at] = line;
+    }
+    for (const FormedLine* line : group) {
+      const FormedBatch& b = *line->batch;
+      checkWidth(b.layout(line->record), b.width(line->record));
+      const QByteArrayView bytes = b.bytes(line->record);
+      if (piece.data() + piece.size() == bytes.data()) {
+        piece = QByteArrayView(piece.data(), piece.size() + bytes.size());
+      } else {
+        out.put(piece);
+        piece = bytes;
+      }
       ++lines;
     }
   }
+  out.put(piece);
   return lines;
 }
 
@@ -204,7 +235,7 @@ int FillAdvTablesToTxtFile(const QString& advBankPath, qint64 senderNumber, QIOD
       const auto found = t.rows.constFind(pair);
       if (found == t.rows.constEnd()) continue;
       for (const QString& line : *found) {
-        checkWidth(*t.layout, line);
+        checkWidth(*t.layout, line.size());
         lines << line;
       }
     }

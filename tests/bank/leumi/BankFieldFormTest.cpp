@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <cmath>
 #include <limits>
 
@@ -158,6 +159,56 @@ TEST(BankFieldFormTest, SumsRoundAsTheOfficeRounds) {
         << QString::number(v, 'g', 17).toStdString();
     ASSERT_EQ(outcome(amount, v, false).toStdString(), outcome(amount, v, true).toStdString())
         << QString::number(v, 'g', 17).toStdString();
+  }
+}
+
+// A formed line's UTF-8 fields and DOS bytes, made in one pass, are what the encoder gives field
+// by field and what the DOS conversion gives the line: over every ASCII character, every Hebrew
+// letter and the characters beside them, brackets, a character of neither kind, surrogates, and
+// lines shorter and longer than their layout; in a short layout and in one as wide as a record.
+// Both are added after what the buffers held.
+TEST(BankFieldFormTest, ALineTakesItsTwoFormsAsTheEncoderAndTheConversionGiveThem) {
+  const QList<BankOutField> fields{{u"A"_s, 3, BankOutRule::Text, {}},
+                                   {u"B"_s, 5, BankOutRule::Hebrew, {}},
+                                   {u"C"_s, 2, BankOutRule::Code, {}}};
+  BankOutLayout narrow{u"T"_s, u"T"_s, fields}, wide = narrow;
+  for (int i = 1; i < 20; ++i) wide.fields += fields;
+  QStringList lines{u"12 אבג (ד)"_s, u"[שלום]<>{}"_s, u"          "_s, u"\u05cfא\u05ebתabcdefg"_s,
+                    u"ab\u00e9cdefgh"_s, u"abc\u20acdefgh"_s, u"ab\U0001F600cdefg"_s, u"abc\xd800defgh"_s,
+                    u"abcdefg\xdc00hi"_s, u"אבג"_s, u"abcdefghijkl"_s, QString()};
+  for (char16_t c = 0; c < 0x80; c += 10) {
+    QString ascii;
+    for (char16_t k = c; k < c + 10; ++k) ascii += QChar(k < 0x80 ? k : u' ');
+    lines << ascii;
+  }
+  for (char16_t c = 0x05D0; c <= 0x05EA; c += 10) {
+    QString hebrew;
+    for (char16_t k = c; k < c + 10; ++k) hebrew += QChar(k <= 0x05EA ? k : u'א');
+    lines << hebrew;
+  }
+  const qsizetype count = lines.size();
+  // Whole records: a line ten times over after others, and letters only far into the line.
+  for (qsizetype i = 0; i < count; ++i) lines << lines.at(i).repeated(10) + lines.at(count - 1 - i).repeated(10);
+  lines << QString(150, u'x') + u"אב"_s + QString(48, u'y');
+  for (const QString& line : lines) {
+    const BankOutLayout& layout = line.size() > 12 ? wide : narrow;
+    QByteArray expectedUtf8 = "xy", expectedDos = "z";
+    std::vector<quint32> expectedEnds{7};
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype at = 0;
+    for (const BankOutField& f : layout.fields) {
+      expectedUtf8 += encoder.encode(QStringView(line).mid(at, f.width));
+      expectedEnds.push_back(quint32(expectedUtf8.size() - 2));
+      at += f.width;
+    }
+    AppendBankLineBytes(expectedDos, line);
+    QByteArray utf8 = "xy", dos = "z";
+    std::vector<quint32> ends{7};
+    AppendBankLineUtf8AndBytes(line, layout, utf8, ends, dos);
+    const std::string what = line.toStdString();
+    EXPECT_EQ(utf8.toHex().toStdString(), expectedUtf8.toHex().toStdString()) << what;
+    EXPECT_EQ(ends, expectedEnds) << what;
+    EXPECT_EQ(dos.toHex().toStdString(), expectedDos.toHex().toStdString()) << what;
   }
 }
 
