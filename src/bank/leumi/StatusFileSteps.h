@@ -154,6 +154,7 @@ struct FileSources {
     std::size_t row;      // in rows
     qsizetype utf8 = -1;  // where its bytes start in numbersUtf8; -1 for a number not read as a text
     qsizetype utf8Size = 0;
+    QVariant value;  // a number not read as a text, as read
   };
   std::vector<Numbered> order;
   std::string numbersUtf8;

@@ -39,13 +39,15 @@ class FileTable {
  public:
   explicit FileTable(FileSources& s) : s_(s) {}
   // `utf8`: the bytes of a number read as a text (null for one read otherwise).
-  FileRows& add(const QString& number, QByteArrayView utf8) {
+  FileRows& add(const QString& number, QByteArrayView utf8, const Statement& st) {
     s_.rows.emplace_back();
     FileSources::Numbered n{number, s_.rows.size() - 1};
     if (utf8.data()) {
       n.utf8 = qsizetype(s_.numbersUtf8.size());
       n.utf8Size = utf8.size();
       s_.numbersUtf8.append(utf8.data(), std::size_t(utf8.size()));
+    } else {
+      n.value = st.value(0);
     }
     s_.order.push_back(std::move(n));
     return s_.rows.back();
@@ -77,6 +79,14 @@ class FileTable {
     return nullptr;
   }
   FileRows& rowsOf(const FileSources::Numbered& n) { return s_.rows[n.row]; }
+  // The number of `rows`, where the walk stands, when its bytes are `utf8`; nullptr otherwise.
+  const FileSources::Numbered* sameText(const FileRows& rows, QByteArrayView utf8) const {
+    if (s_.at >= s_.order.size()) return nullptr;
+    const FileSources::Numbered& n = s_.order[s_.at];
+    const bool same = n.utf8 >= 0 && &s_.rows[n.row] == &rows &&
+                      utf8 == QByteArrayView(s_.numbersUtf8.data() + n.utf8, n.utf8Size);
+    return same ? &n : nullptr;
+  }
   // Starts each query's walk at the first file.
   void rewind() { s_.at = 0; }
 
@@ -90,9 +100,10 @@ struct ResetOnExit {
   ~ResetOnExit() { s.reset(); }
 };
 
-// Runs a query whose first column is the file number; `take` gets each row's file and statement.
-// The rows of the first query add their files (a row of the same number as the row before adds
-// none); those of the others find them.
+// Runs a query whose first column is the file number; `take` gets each row's file and statement,
+// and, when it asks for it, the file's number when the row's is the same text (the same bytes),
+// else nullptr. The rows of the first query add their files (a row of the same number as the row
+// before adds none); those of the others find them.
 enum class Files { Add, Find };
 template <typename Take>
 void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileTable& files, Files mode,
@@ -107,13 +118,20 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
   std::string bytes;
   bool sameBytes = false;
   FileRows* rows = nullptr;
+  const FileSources::Numbered* same = nullptr;
+  const auto give = [&] {
+    if constexpr (std::is_invocable_v<Take&, FileRows&, const Statement&, const FileSources::Numbered*>)
+      take(*rows, *st, same);
+    else
+      take(*rows, *st);
+  };
   while (st->step()) {
     const int type = st->columnType(0);
     QByteArrayView utf8;
     if (type == SQLITE_TEXT) {
       utf8 = st->utf8Text(0);
       if (rows && sameBytes && utf8 == QByteArrayView(bytes)) {
-        take(*rows, *st);
+        give();
         continue;
       }
       bytes.assign(utf8.data(), std::size_t(utf8.size()));
@@ -122,7 +140,8 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
         if (const FileSources::Numbered* n = files.near(utf8)) {
           rows = &files.rowsOf(*n);
           key = n->number;
-          take(*rows, *st);
+          same = n;
+          give();
           continue;
         }
       }
@@ -131,13 +150,55 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
     }
     QString k = type == SQLITE_TEXT ? QString::fromUtf8(utf8) : st->value(0, type).toString();
     if (!rows || k != key) {
-      rows =
-          mode == Files::Add ? &files.add(k, type == SQLITE_TEXT ? utf8 : QByteArrayView()) : &files.find(k);
+      rows = mode == Files::Add ? &files.add(k, type == SQLITE_TEXT ? utf8 : QByteArrayView(), *st)
+                                : &files.find(k);
       key = std::move(k);
     }
-    take(*rows, *st);
+    // A number of other bytes than the row before's is the same text as a file's only when it is
+    // that file's (which find() then found where the walk stands).
+    same = mode == Files::Find && type == SQLITE_TEXT ? files.sameText(*rows, utf8) : nullptr;
+    give();
   }
 }
+
+// SQLite's SUM of a column, as the SQLite linked computes it, for a reader that sums the values
+// it reads itself. The versions 3.40 keep one running sum of doubles, in the order of the rows,
+// and beside it the whole sum while every value is a whole number; a value is taken as SQLite's
+// SUM takes it (a text as the number it starts with). Other versions sum otherwise (from 3.43
+// with a compensation): with those, known() is false and the sums are SQLite's own.
+struct SqliteSum {
+  double real = 0;
+  qint64 whole = 0;
+  qint64 count = 0;
+  bool approximate = false, overflow = false;
+
+  static bool known() { return sqlite3_libversion_number() / 1000 == 3040; }
+  // After the value is read otherwise: SQLite's conversion may change it in place.
+  void add(sqlite3_value* v) {
+    const int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL) return;
+    ++count;
+    if (type == SQLITE_INTEGER) {
+      const qint64 n = sqlite3_value_int64(v);
+      real += double(n);
+      qint64 sum = 0;
+      if (!approximate && !overflow) {
+        if (__builtin_add_overflow(whole, n, &sum))
+          approximate = overflow = true;  // SQLite fails the query
+        else
+          whole = sum;
+      }
+    } else {
+      real += sqlite3_value_double(v);
+      approximate = true;
+    }
+  }
+  // COALESCE(SUM(...), 0): 0 without a value.
+  Cell result() const {
+    if (count == 0) return Cell::ofInteger(0);
+    return approximate ? Cell::ofReal(real) : Cell::ofInteger(whole);
+  }
+};
 
 // The order SQLite gives the values of one column: Null, then numbers by value (a whole number
 // and a fraction compared exactly), then texts, then blobs byte by byte.
@@ -212,15 +273,24 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
     for (const QString& name : columns.split(u", "_s)) c << table + u'.' + name;
     return c.join(u", "_s);
   };
-  // Every file of the scope with its total, SQLite's sum over the file's rows in the order of
+  // Every file of the scope with its total: SQLite's sum over the file's rows in the order of
   // the index, its type that of the sum (whole when every sum is whole), 0 without rows. A file
-  // without a number has no rows.
-  eachRow(
-      db,
-      u"SELECT M.K, (SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = M.K) FROM (%1) M"
-      " WHERE M.K IS NOT NULL"_s.arg(scope),
-      params, files, Files::Add, [&](FileRows& f, const Statement& st) { f.total = s.totals.append(st, 1); });
+  // without a number has no rows. Where SQLite's own sum is known (see SqliteSum), the principal
+  // sums are summed here as they are read, for each file of a number read as a text from the rows
+  // of that same text; another file's total is SQLite's sum over its number as read.
+  const bool sumsHere = SqliteSum::known();
+  if (sumsHere)
+    eachRow(db, u"SELECT M.K FROM (%1) M WHERE M.K IS NOT NULL"_s.arg(scope), params, files, Files::Add,
+            [](FileRows&, const Statement&) {});
+  else
+    eachRow(
+        db,
+        u"SELECT M.K, (SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = M.K) FROM (%1) M"
+        " WHERE M.K IS NOT NULL"_s.arg(scope),
+        params, files, Files::Add,
+        [&](FileRows& f, const Statement& st) { f.total = s.totals.append(st, 1); });
   files.sort();
+  std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
   eachRow(db,
           u"SELECT B.TIKNUM, %1 FROM BANK_11 B WHERE B.TIKNUM"_s.arg(qualified(u"B"_s, kBankColumns)) + in +
               u" ORDER BY B.TIKNUM, B.rowid"_s,
@@ -232,7 +302,33 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
           u"SELECT D.TIKNUM, %1 FROM KRANOT_TVEA D WHERE D.TIKNUM"_s.arg(qualified(u"D"_s, kDebtColumns)) +
               in + u" ORDER BY D.TIKNUM, D.NUMINTIK ASC, D.rowid"_s,
           params, files, Files::Find,
-          [&](FileRows& f, const Statement& st) { f.debts.push_back(quint32(s.debts.append(st, 1))); });
+          [&](FileRows& f, const Statement& st, const FileSources::Numbered* same) {
+            f.debts.push_back(quint32(s.debts.append(st, 1)));
+            if (sumsHere && same) sums[same->row].add(st.columnValue(1 + dSchom));
+          });
+  if (sumsHere) {
+    std::shared_ptr<Statement> sum;
+    for (const FileSources::Numbered& n : s.order) {
+      FileRows& f = s.rows[n.row];
+      if (n.utf8 >= 0 && !sums[n.row].overflow) {
+        const Cell total = sums[n.row].result();
+        f.total = s.totals.append(std::span(&total, 1));
+        continue;
+      }
+      // The number bound as read compares with TIKNUM as the scope's K does (a text column, or a
+      // bound value); an overflow is SQLite's own error.
+      if (!sum)
+        sum = db.preparedShared(u"SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = ?"_s);
+      const ResetOnExit reset{*sum};
+      if (n.utf8 >= 0) {
+        const QByteArrayView number(s.numbersUtf8.data() + n.utf8, n.utf8Size);
+        sum->bindUtf8Texts(std::span(&number, 1));
+      } else {
+        sum->bind({n.value});
+      }
+      if (sum->step()) f.total = s.totals.append(*sum, 0);
+    }
+  }
   files.rewind();
   eachRow(db,
           u"SELECT H.TIKNUM, %1 FROM HIAVIM H WHERE H.TIKNUM"_s.arg(qualified(u"H"_s, kDebtorColumns)) + in +
@@ -241,70 +337,105 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
           [&](FileRows& f, const Statement& st) { f.debtors.push_back(quint32(s.debtors.append(st, 1))); });
 
   // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
-  // An action joins its SOGPEOLA rows of the bank file type (once per such row, as the bank
-  // actions and classed sums count them; once when it has none); the conditions are SQLite's own.
-  // The join takes only the type's row id, from the index; each type's own columns are read once,
-  // when an action first joins it (while the actions are read, so from the same state of the
-  // register). The columns of ActionColumn come last, in its order.
-  enum { pRowid = 1, pType, pNonZero, pOpening, pMark, pFirstKept };
+  // An action joins the SOGPEOLA rows of the bank file type whose code is its own, once per such
+  // row (as the bank actions and classed sums count them; once when it has none), in the order of
+  // their row ids, as SQLite's join of the two through the index by type and code gives them. The
+  // types are read once, with the actions' first row (so from the same state of the register),
+  // and each action finds its own here; the comparisons are SQLite's own. The columns of
+  // ActionColumn come last, in its order.
+  enum { pRowid = 1, pFirstKept };
   const QString actions =
-      u"SELECT P.TikNum, P.rowid, S.rowid, P.Scom <> 0,"
-      " P.CODEPEOLA = '201', P.CODEPEOLA IN ('110','160','170'),"
-      " P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
-      " FROM PEOLOT P LEFT JOIN SOGPEOLA S ON P.CODEPEOLA = S.CODE AND S.SOG_TIK = '77'"
-      " WHERE P.TikNum"_s +
-      in +
-      u" AND (S.rowid IS NOT NULL OR P.CODEPEOLA IN ('201','110','160','170'))"
-      " ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+      u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
+      " FROM PEOLOT P WHERE P.TikNum"_s +
+      in + u" ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+  // A code as the column holds it, in an order of its own (for finding it among the types).
+  struct CodeKey {
+    int storage;
+    QByteArrayView code;
+    bool operator<(const CodeKey& o) const {
+      return storage != o.storage ? storage < o.storage : code.compare(o.code) < 0;
+    }
+  };
   struct Type {
+    // The code, as the column holds it: CODE and CODEPEOLA are TEXT columns, which hold texts,
+    // blobs or Null; SQLite's = finds two texts or two blobs of the same bytes equal (texts
+    // compared byte for byte), and nothing else.
+    int storage;
+    QByteArray code;
     quint32 row;   // in s.types
     bool classes;  // its class is one of the classed sums'
     // The code an action of the type carries: that of the first one read (the action's own,
     // which it equals).
-    quint32 code = FileSources::kNoType;
+    quint32 action = FileSources::kNoType;
+    CodeKey key() const { return {storage, code}; }
   };
-  std::map<qint64, Type> types;  // by SOGPEOLA row id
-  const std::shared_ptr<Statement> typeQuery = db.preparedShared(
-      u"SELECT HATAKH IN ('s0','s1','s2','hz','ts','tls','tal'), NAME, HOVA_ZCOT, HATAKH FROM SOGPEOLA"
-      " WHERE rowid = ?"_s);
-  const auto typeOf = [&](qint64 rowid) -> Type& {
-    const auto known = types.find(rowid);
-    if (known != types.end()) return known->second;
-    Statement& st = *typeQuery;
-    const ResetOnExit reset{st};
-    st.bind({rowid});
-    if (!st.step()) throw GviaError(err::General, u"סוג פעולה %1 אינו נמצא"_s.arg(rowid));
-    const bool classes = st.columnType(0) != SQLITE_NULL && st.integer(0) == 1;
-    return types.emplace(rowid, Type{quint32(s.types.append(st, 1)), classes}).first->second;
+  std::vector<Type> types;  // by code, then by row id
+  bool typesRead = false;
+  const auto readTypes = [&] {
+    const std::shared_ptr<Statement> st = db.preparedShared(
+        u"SELECT CODE, HATAKH IN ('s0','s1','s2','hz','ts','tls','tal'), NAME, HOVA_ZCOT, HATAKH FROM "
+        u"SOGPEOLA"
+        " WHERE SOG_TIK = '77' ORDER BY rowid"_s);
+    const ResetOnExit reset{*st};
+    st->bind({});
+    while (st->step()) {
+      const int storage = st->columnType(0);
+      if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) continue;  // joins no action
+      const QByteArrayView code = storage == SQLITE_TEXT ? st->utf8Text(0) : st->blob(0);
+      const bool classes = st->columnType(1) != SQLITE_NULL && st->integer(1) == 1;
+      types.push_back(Type{storage, code.toByteArray(), quint32(s.types.append(*st, 2)), classes});
+    }
+    std::stable_sort(types.begin(), types.end(),
+                     [](const Type& a, const Type& b) { return a.key() < b.key(); });
+    typesRead = true;
   };
-  // An action's rows follow one another (its row id comes before the SOGPEOLA row in the order).
-  std::optional<qint64> lastAction;
   qint64 openingAction = 0;
   files.rewind();
   eachRow(db, actions, params, files, Files::Find, [&](FileRows& f, const Statement& st) {
+    if (!typesRead) readTypes();
     const qint64 rowid = st.integer(pRowid);
-    const bool first = rowid != lastAction;  // the action's first row
-    lastAction = rowid;
-    const bool typed = st.columnType(pType) != SQLITE_NULL;
-    const bool opening = first && st.columnType(pOpening) != SQLITE_NULL && st.integer(pOpening) == 1;
-    const bool mark = first && st.columnType(pMark) != SQLITE_NULL && st.integer(pMark) == 1;
-    if (!opening && !mark && !typed) return;
-    const auto row = quint32(s.actions.append(st, pFirstKept));
-    Type* type = typed ? &typeOf(st.integer(pType)) : nullptr;
-    if (type && type->code == FileSources::kNoType) type->code = row;
-    s.actionCode.push_back(type ? type->code : row);
-    s.actionType.push_back(type ? type->row : FileSources::kNoType);
-    // The opening sum is that of the first action 201 as entered.
-    if (opening && (f.opening < 0 || rowid < openingAction)) {
-      f.opening = row;
-      openingAction = rowid;
+    sqlite3_value* const codeValue = st.columnValue(pFirstKept + aCode);
+    const int storage = sqlite3_value_type(codeValue);
+    QByteArrayView code;
+    if (storage == SQLITE_TEXT)
+      code = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(codeValue)),
+                            sqlite3_value_bytes(codeValue));
+    else if (storage == SQLITE_BLOB)
+      code = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(codeValue)),
+                            sqlite3_value_bytes(codeValue));
+    // The types of the action's code.
+    const CodeKey key{storage, code};
+    const auto from =
+        std::partition_point(types.begin(), types.end(), [&](const Type& t) { return t.key() < key; });
+    const auto to = std::partition_point(from, types.end(), [&](const Type& t) { return !(key < t.key()); });
+    const bool opening = storage == SQLITE_TEXT && code == "201";
+    const bool mark = storage == SQLITE_TEXT && (code == "110" || code == "160" || code == "170");
+    if (from == to && !opening && !mark) return;
+    // SQLite's Scom <> 0: Null for Null, and a text or a blob (which a REAL column holds only when
+    // it is not a number) is no number at all, so not 0.
+    const int scom = st.columnType(pFirstKept + aScom);
+    const bool nonZero = scom == SQLITE_INTEGER ? st.integer(pFirstKept + aScom) != 0
+                         : scom == SQLITE_FLOAT ? st.real(pFirstKept + aScom) != 0
+                                                : scom != SQLITE_NULL;
+    // One row for each type, or one without a type.
+    for (auto t = from; t == from || t < to; ++t) {
+      const bool first = t == from;
+      const auto row = quint32(s.actions.append(st, pFirstKept));
+      Type* type = t < to ? &*t : nullptr;
+      if (type && type->action == FileSources::kNoType) type->action = row;
+      s.actionCode.push_back(type ? type->action : row);
+      s.actionType.push_back(type ? type->row : FileSources::kNoType);
+      // The opening sum is that of the first action 201 as entered.
+      if (first && opening && (f.opening < 0 || rowid < openingAction)) {
+        f.opening = row;
+        openingAction = rowid;
+      }
+      if (first && mark) f.marks.push_back(row);
+      if (!type) continue;
+      // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
+      if (type->classes && nonZero) f.classed.push_back(row);
+      f.actions.push_back(row);
     }
-    if (mark) f.marks.push_back(row);
-    if (!type) return;
-    // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
-    if (type->classes && st.columnType(pNonZero) != SQLITE_NULL && st.integer(pNonZero) == 1)
-      f.classed.push_back(row);
-    f.actions.push_back(row);
   });
   // The marks and the classed sums go by date, then as read.
   for (FileRows& f : s.rows) {

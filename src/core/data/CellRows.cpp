@@ -105,6 +105,38 @@ qsizetype CellRows::append(const Statement& st, int first) {
   return row;
 }
 
+qsizetype CellRows::append(std::span<const Cell> values) {
+  const qsizetype row = size();
+  for (int c = 0; c < columns_; ++c) {
+    const Cell v = std::size_t(c) < values.size() ? values[std::size_t(c)] : Cell();
+    Stored s{v.kind, 0, {0}};
+    switch (v.kind) {
+      case Cell::Kind::Integer:
+        s.integer = v.integer;
+        break;
+      case Cell::Kind::Real:
+        s.real = v.real;
+        break;
+      case Cell::Kind::Text:
+        std::copy(v.text.begin(), v.text.end(),
+                  reinterpret_cast<QChar*>(textRoom(std::size_t(v.text.size()))));
+        s.length = quint32(v.text.size());
+        s.offset = textSize_;
+        textSize_ += std::size_t(v.text.size());
+        break;
+      case Cell::Kind::Blob:
+        s.length = quint32(v.blob.size());
+        s.offset = blobs_.size();
+        blobs_.insert(blobs_.end(), v.blob.begin(), v.blob.end());
+        break;
+      default:
+        break;
+    }
+    cells_.push_back(s);
+  }
+  return row;
+}
+
 Cell CellRows::at(qsizetype row, int column) const {
   const Stored& s = cells_[std::size_t(row * columns_ + column)];
   switch (s.kind) {

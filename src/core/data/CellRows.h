@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace gvia {
@@ -47,6 +48,8 @@ class CellRows {
   qsizetype size() const { return qsizetype(cells_.size()) / columns_; }
   // Appends the statement's current row, its columns from `first` on; returns the row's number.
   qsizetype append(const Statement& st, int first = 0);
+  // Appends a row of the values given (one a column; texts and blobs copied).
+  qsizetype append(std::span<const Cell> row);
   Cell at(qsizetype row, int column) const;
   void clear();
 

@@ -472,5 +472,46 @@ TEST_F(StatusFileTest, EachFileTakesItsFirstOpeningAndItsEarliestJudgment) {
   EXPECT_EQ(judgment.value(u"1234567"_s), u"20210304"_s);
 }
 
+// An action is of each type of the bank file type whose code is its own as SQLite's = finds it:
+// a code listed twice gives its action twice, a code stored as a blob is of the type of that
+// blob only (neither of the text of the same bytes, nor an opening), and a Null code is of no
+// type, not even of one whose code is Null.
+TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('77','300','כפול','ח','s0'),"
+      " ('77',NULL,'ריק','ח','s1'), ('77',x'343030','בלוב','ז','ts')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000031','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000031','3100001','001')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000031','01','כהן')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+      " ('000031','00001','300','2023-02-02',100,'01'), ('000031','00002',x'323031','2020-01-01',999,'01'),"
+      " ('000031','00003',NULL,'2023-03-03',50,'01'), ('000031','00004',x'343030','2023-04-04',-20,'01'),"
+      " ('000031','00005','400','2023-05-05',-30,'01')"_s);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  QFile f(out());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto field = [](const QString& line, const QString& column) {
+    const BankOutLayout& l = StatusLayout(line.left(2));
+    for (int i = 0; i < l.fields.size(); ++i)
+      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
+    return QString();
+  };
+  QString opening;
+  QStringList actions;
+  for (const QByteArray& bytes : f.readAll().split('\n')) {
+    const QString line = QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+    if (line.startsWith(u"10"_s) && field(line, u"TIK_NUM"_s) == u"3100001"_s)
+      opening = field(line, u"SCHOM_PTIHA"_s);
+    if (line.startsWith(u"60"_s) && field(line, u"TIKNUM"_s) == u"3100001"_s)
+      actions << field(line, u"TAR_TNUA"_s) + u'|' + field(line, u"SOG_TNUA"_s) + u'|' +
+                     field(line, u"SCHOM_KEREN"_s);
+  }
+  EXPECT_EQ(opening, amount(0));
+  EXPECT_EQ(actions, QStringList({u"20230202|300|"_s + amount(100), u"20230202|300|"_s + amount(100),
+                                  u"20230404|400|"_s + amount(-20), u"20230505|400|"_s + amount(-30)}));
+}
+
 }  // namespace
 }  // namespace gvia
