@@ -32,8 +32,9 @@ using namespace Qt::StringLiterals;
 QVariant col(const QVariantMap& row, const QString& name) { return row.value(name.toUpper()); }
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
 bool present(const Cell& v) {
-  // A Null text holds the empty text.
+  // A Null text holds the empty text; a number's text is never blank.
   if (v.isText()) return !v.text.trimmed().isEmpty();
+  if (v.kind == Cell::Kind::Integer || v.kind == Cell::Kind::Real) return true;
   return !v.isNull() && !v.toString().trimmed().isEmpty();
 }
 

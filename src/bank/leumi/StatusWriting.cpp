@@ -128,24 +128,39 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   const auto field = [](const FormedLine& line, int at) { return line.batch->field(line.record, at); };
   // The records as staged, cut into runs that carry one pair each: a file's records come one
   // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
-  // record 10 whose pair differs from the one before.
+  // record 10 whose pair differs from the one before. The runs' pairs are copied side by side,
+  // where comparing them does not reach back into the records.
   struct Run {
-    QByteArrayView number, serial;
     std::size_t first, end;
+    quint32 at;  // where its pair starts in `pairs`
+    quint32 numberSize, serialSize;
   };
+  std::vector<char> pairs;
   std::vector<Run> runs;
+  const auto numberOf = [&](const Run& r) { return QByteArrayView(pairs.data() + r.at, r.numberSize); };
+  const auto serialOf = [&](const Run& r) {
+    return QByteArrayView(pairs.data() + r.at + r.numberSize, r.serialSize);
+  };
+  const auto same = [](QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
+  };
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!runs.empty() && kindOf(records[i]) != kind10) continue;
     const QByteArrayView number = field(records[i], kTikNumPlace), serial = field(records[i], kSidoriPlace);
-    if (!runs.empty() && number == runs.back().number && serial == runs.back().serial) continue;
+    if (!runs.empty() && same(number, numberOf(runs.back())) && same(serial, serialOf(runs.back()))) continue;
     if (!runs.empty()) runs.back().end = i;
-    runs.push_back({number, serial, i, records.size()});
+    runs.push_back({i, records.size(), quint32(pairs.size()), quint32(number.size()), quint32(serial.size())});
+    pairs.insert(pairs.end(), number.begin(), number.end());
+    pairs.insert(pairs.end(), serial.begin(), serial.end());
   }
   // The groups by pair, the runs of one pair in the order staged (the files are often in that
   // order already).
-  const auto runLess = [](const Run& a, const Run& b) {
-    if (a.number != b.number) return utf8Less(a.number, b.number);
-    return utf8Less(a.serial, b.serial);
+  const auto runLess = [&](const Run& a, const Run& b) {
+    if (!same(numberOf(a), numberOf(b))) return utf8Less(numberOf(a), numberOf(b));
+    return utf8Less(serialOf(a), serialOf(b));
+  };
+  const auto samePair = [&](const Run& a, const Run& b) {
+    return same(numberOf(a), numberOf(b)) && same(serialOf(a), serialOf(b));
   };
   if (!std::is_sorted(runs.begin(), runs.end(), runLess)) std::stable_sort(runs.begin(), runs.end(), runLess);
   // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
@@ -163,7 +178,7 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   for (auto run = runs.begin(); run != runs.end();) {
     group.clear();
     auto next = run;
-    for (; next != runs.end() && next->number == run->number && next->serial == run->serial; ++next)
+    for (; next != runs.end() && samePair(*next, *run); ++next)
       for (std::size_t i = next->first; i < next->end; ++i) group.push_back(&records[i]);
     run = next;
     // Rows whose pair no record 10 carries are not written.
