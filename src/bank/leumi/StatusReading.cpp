@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -12,10 +14,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "bank/leumi/StatusFileSteps.h"
 #include "core/data/Database.h"
@@ -105,9 +107,38 @@ struct ResetOnExit {
 // else nullptr. The rows of the first query add their files (a row of the same number as the row
 // before adds none); those of the others find them.
 enum class Files { Add, Find };
+// The numbers of a scope as SQLite's IN compares them: texts and blobs of the same bytes (a Null
+// is none); for a table read whole, the rows of the files of the scope among those of all files.
+struct Members {
+  std::string bytes;
+  std::vector<std::pair<int, std::pair<std::size_t, std::size_t>>> read;  // storage class, bytes
+  std::unordered_set<std::string_view> texts, blobs;
+  bool other = false;  // a number: read only through the scope
+  void add(const Statement& st) {
+    const int type = st.columnType(0);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
+      other = other || type != SQLITE_NULL;
+      return;
+    }
+    const QByteArrayView b = type == SQLITE_TEXT ? st.utf8Text(0) : st.blob(0);
+    read.push_back({type, {bytes.size(), std::size_t(b.size())}});
+    bytes.append(b.data(), std::size_t(b.size()));
+  }
+  // Once all are read.
+  void index() {
+    for (const auto& [type, at] : read)
+      (type == SQLITE_TEXT ? texts : blobs).insert(std::string_view(bytes).substr(at.first, at.second));
+  }
+  bool has(int type, QByteArrayView b) const {
+    const std::string_view v(b.data(), std::size_t(b.size()));
+    return type == SQLITE_TEXT ? texts.contains(v) : type == SQLITE_BLOB && blobs.contains(v);
+  }
+};
+
+// `members`: for a table read whole, the files to keep (the rows of others are passed over).
 template <typename Take>
 void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileTable& files, Files mode,
-             Take take) {
+             const Members* members, Take take) {
   const std::shared_ptr<Statement> st = db.preparedShared(sql);
   const ResetOnExit reset{*st};
   st->bind(params);
@@ -125,17 +156,20 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
     else
       take(*rows, *st);
   };
+  bool passedOver = false;  // the row before: not of the scope
   while (st->step()) {
     const int type = st->columnType(0);
     QByteArrayView utf8;
     if (type == SQLITE_TEXT) {
       utf8 = st->utf8Text(0);
-      if (rows && sameBytes && utf8 == QByteArrayView(bytes)) {
-        give();
+      if ((rows || passedOver) && sameBytes && utf8 == QByteArrayView(bytes)) {
+        if (!passedOver) give();
         continue;
       }
       bytes.assign(utf8.data(), std::size_t(utf8.size()));
       sameBytes = true;
+      passedOver = members && !members->has(type, utf8);
+      if (passedOver) continue;
       if (mode == Files::Find) {
         if (const FileSources::Numbered* n = files.near(utf8)) {
           rows = &files.rowsOf(*n);
@@ -147,6 +181,8 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
       }
     } else {
       sameBytes = false;
+      passedOver = members && !members->has(type, type == SQLITE_BLOB ? st->blob(0) : QByteArrayView());
+      if (passedOver) continue;
     }
     QString k = type == SQLITE_TEXT ? QString::fromUtf8(utf8) : st->value(0, type).toString();
     if (!rows || k != key) {
@@ -261,13 +297,15 @@ const FileRows* FileSources::find(const QString& number) const {
 
 void FileSources::clear() { *this = FileSources(); }
 
-// `scope` is a query of one column K: the file numbers to read. Each table is read once, through
-// its index by file number, so its rows come grouped by file in the order the records need
-// without a sort of the whole result.
+// `scope` is a query of one column K: the file numbers to read. Each table is read once, in the
+// order of its index by file number, so its rows come grouped by file in the order the records
+// need without a sort of the whole result: through the scope (the index sought for each file), or,
+// when the scope holds at least half of the office's files, whole (every row, those of other
+// files passed over), which then costs less than seeking each file's rows.
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
   FileSources s;
   FileTable files(s);
-  const QString in = u" IN (%1)"_s.arg(scope);
+  Members members;
   const auto qualified = [](const QString& table, const QString& columns) {
     QStringList c;
     for (const QString& name : columns.split(u", "_s)) c << table + u'.' + name;
@@ -281,27 +319,38 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   const bool sumsHere = SqliteSum::known();
   if (sumsHere)
     eachRow(db, u"SELECT M.K FROM (%1) M WHERE M.K IS NOT NULL"_s.arg(scope), params, files, Files::Add,
-            [](FileRows&, const Statement&) {});
+            nullptr, [&](FileRows&, const Statement& st) { members.add(st); });
   else
     eachRow(
         db,
         u"SELECT M.K, (SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = M.K) FROM (%1) M"
         " WHERE M.K IS NOT NULL"_s.arg(scope),
-        params, files, Files::Add,
-        [&](FileRows& f, const Statement& st) { f.total = s.totals.append(st, 1); });
+        params, files, Files::Add, nullptr, [&](FileRows& f, const Statement& st) {
+          f.total = s.totals.append(st, 1);
+          members.add(st);
+        });
   files.sort();
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
+  const bool whole = !members.other && qint64(members.read.size()) * 2 >=
+                                           db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
+  if (whole) members.index();
+  const QVariantList scoped = whole ? QVariantList() : params;
+  const Members* const kept = whole ? &members : nullptr;
+  // The condition of a table's rows on its column of file numbers.
+  const auto of = [&](const QString& column) {
+    return whole ? QString() : u" WHERE %1 IN (%2)"_s.arg(column, scope);
+  };
   eachRow(db,
-          u"SELECT B.TIKNUM, %1 FROM BANK_11 B WHERE B.TIKNUM"_s.arg(qualified(u"B"_s, kBankColumns)) + in +
+          u"SELECT B.TIKNUM, %1 FROM BANK_11 B"_s.arg(qualified(u"B"_s, kBankColumns)) + of(u"B.TIKNUM"_s) +
               u" ORDER BY B.TIKNUM, B.rowid"_s,
-          params, files, Files::Find, [&](FileRows& f, const Statement& st) {
+          scoped, files, Files::Find, kept, [&](FileRows& f, const Statement& st) {
             if (f.bank < 0) f.bank = s.bank.append(st, 1);
           });
   files.rewind();
   eachRow(db,
-          u"SELECT D.TIKNUM, %1 FROM KRANOT_TVEA D WHERE D.TIKNUM"_s.arg(qualified(u"D"_s, kDebtColumns)) +
-              in + u" ORDER BY D.TIKNUM, D.NUMINTIK ASC, D.rowid"_s,
-          params, files, Files::Find,
+          u"SELECT D.TIKNUM, %1 FROM KRANOT_TVEA D"_s.arg(qualified(u"D"_s, kDebtColumns)) +
+              of(u"D.TIKNUM"_s) + u" ORDER BY D.TIKNUM, D.NUMINTIK ASC, D.rowid"_s,
+          scoped, files, Files::Find, kept,
           [&](FileRows& f, const Statement& st, const FileSources::Numbered* same) {
             f.debts.push_back(quint32(s.debts.append(st, 1)));
             if (sumsHere && same) sums[same->row].add(st.columnValue(1 + dSchom));
@@ -331,9 +380,9 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   }
   files.rewind();
   eachRow(db,
-          u"SELECT H.TIKNUM, %1 FROM HIAVIM H WHERE H.TIKNUM"_s.arg(qualified(u"H"_s, kDebtorColumns)) + in +
+          u"SELECT H.TIKNUM, %1 FROM HIAVIM H"_s.arg(qualified(u"H"_s, kDebtorColumns)) + of(u"H.TIKNUM"_s) +
               u" ORDER BY H.TIKNUM, H.NUMINTIK ASC, H.rowid"_s,
-          params, files, Files::Find,
+          scoped, files, Files::Find, kept,
           [&](FileRows& f, const Statement& st) { f.debtors.push_back(quint32(s.debtors.append(st, 1))); });
 
   // The actions, read once for the opening sum, the marks, the classed sums and the bank actions.
@@ -346,8 +395,8 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   enum { pRowid = 1, pFirstKept };
   const QString actions =
       u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
-      " FROM PEOLOT P WHERE P.TikNum"_s +
-      in + u" ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
+      " FROM PEOLOT P"_s +
+      of(u"P.TikNum"_s) + u" ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
   // A code as the column holds it, in an order of its own (for finding it among the types).
   struct CodeKey {
     int storage;
@@ -391,7 +440,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   };
   qint64 openingAction = 0;
   files.rewind();
-  eachRow(db, actions, params, files, Files::Find, [&](FileRows& f, const Statement& st) {
+  eachRow(db, actions, scoped, files, Files::Find, kept, [&](FileRows& f, const Statement& st) {
     if (!typesRead) readTypes();
     const qint64 rowid = st.integer(pRowid);
     sqlite3_value* const codeValue = st.columnValue(pFirstKept + aCode);

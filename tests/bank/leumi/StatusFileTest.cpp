@@ -513,5 +513,31 @@ TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
                                   u"20230404|400|"_s + amount(-20), u"20230505|400|"_s + amount(-30)}));
 }
 
+// A file's rows are those of its number's own text: rows whose number is a blob of the same bytes
+// are another file's, whether the tables are read whole (most files marked) or through the marked
+// files' numbers (most not).
+TEST_F(StatusFileTest, AFileTakesOnlyTheRowsOfItsNumbersOwnText) {
+  const QString adv = context().paths.AdvBankMdbPath;
+  const auto built = [&] {
+    RevaluationRun run;
+    BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  const QByteArray before = built();
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES (x'303030303039','9999999','009')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (x'303030303039','00','כהן')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES (x'303030303039','00',1e6,'2019-01-01')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+      " (x'303030303039','00000','201','2019-01-01',5,'01'), (x'303030303039','00000','300','2019-01-01',7,'01')"_s);
+  EXPECT_EQ(built(), before);
+  for (int i = 0; i < 10; ++i)
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('%1','77')"_s.arg(500 + i, 6, 10, QChar(u'0')));
+  EXPECT_EQ(built(), before);
+}
+
 }  // namespace
 }  // namespace gvia
