@@ -42,7 +42,9 @@ class FileTable {
   // `utf8`: the bytes of a number read as a text (null for one read otherwise).
   FileRows& add(const QString& number, QByteArrayView utf8, const Statement& st) {
     s_.rows.emplace_back();
-    FileSources::Numbered n{number, s_.rows.size() - 1};
+    FileSources::Numbered n;
+    n.number = number;
+    n.row = s_.rows.size() - 1;
     if (utf8.data()) {
       n.utf8 = qsizetype(s_.numbersUtf8.size());
       n.utf8Size = utf8.size();
@@ -177,10 +179,12 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
   };
   bool passedOver = false;  // the row before: not of the scope
   while (st->step()) {
-    const int type = st->columnType(0);
+    sqlite3_value* const number = st->columnValue(0);
+    const int type = sqlite3_value_type(number);
     QByteArrayView utf8;
     if (type == SQLITE_TEXT) {
-      utf8 = st->utf8Text(0);
+      utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(number)),
+                            sqlite3_value_bytes(number));
       if ((rows || passedOver) && sameBytes && utf8 == QByteArrayView(bytes)) {
         if (!passedOver) give();
         continue;
@@ -290,7 +294,7 @@ bool sqlOrderLess(const Cell& a, const Cell& b) {
 
 // Sorts a file's few rows, which come in the order of NUMINTIK and then of row id, by the value
 // of column `by`, keeping that order among equal values.
-void sortBy(std::vector<quint32>& rows, const CellRows& table, int by) {
+void sortBy(RowList& rows, const CellRows& table, int by) {
   for (std::size_t i = 1; i < rows.size(); ++i)
     for (std::size_t j = i; j > 0 && sqlOrderLess(table.at(rows[j], by), table.at(rows[j - 1], by)); --j)
       std::swap(rows[j], rows[j - 1]);
@@ -411,7 +415,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   // types are read once, with the actions' first row (so from the same state of the register),
   // and each action finds its own here; the comparisons are SQLite's own. The columns of
   // ActionColumn come last, in its order.
-  enum { pRowid = 1, pFirstKept };
+  constexpr int pRowid = 1, pFirstKept = 2;
   const QString actions =
       u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
       " FROM PEOLOT P"_s +
