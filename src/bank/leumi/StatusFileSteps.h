@@ -114,16 +114,45 @@ enum ActionColumn { aNumInTik, aCode, aDate, aScom, aHiavNum, aSipor, aColumns }
 // An action type of the bank file type (SOGPEOLA).
 enum TypeColumn { sName, sZcot, sHatakh, sColumns };
 
+// A file's rows in one source table: mostly a few, kept in place (no allocation for each file and
+// table); more go to the heap.
+class RowList {
+ public:
+  void push_back(quint32 row) {
+    if (heap_.empty() && size_ < kInPlace) {
+      inPlace_[size_++] = row;
+      return;
+    }
+    if (heap_.empty()) heap_.assign(inPlace_.begin(), inPlace_.begin() + size_);
+    heap_.push_back(row);
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  quint32* begin() { return heap_.empty() ? inPlace_.data() : heap_.data(); }
+  quint32* end() { return begin() + size_; }
+  const quint32* begin() const { return heap_.empty() ? inPlace_.data() : heap_.data(); }
+  const quint32* end() const { return begin() + size_; }
+  quint32& operator[](std::size_t i) { return begin()[i]; }
+  const quint32& operator[](std::size_t i) const { return begin()[i]; }
+
+ private:
+  static constexpr std::size_t kInPlace = 4;
+  std::array<quint32, kInPlace> inPlace_{};
+  std::size_t size_ = 0;
+  std::vector<quint32> heap_;
+};
+
 // What the records of one bank file are formed from: row numbers in the sources' tables.
 struct FileRows {
   qsizetype bank = -1;        // the first BANK_11 row
   qsizetype total = -1;       // SUM of KRANOT_TVEA.SCHOM (a row of the totals)
   qsizetype opening = -1;     // the first action 201, whose SCOM is the opening sum
-  std::vector<quint32> debts;    // by NUMINTIK
-  std::vector<quint32> debtors;  // by NUMINTIK
-  std::vector<quint32> marks;    // actions 110/160/170, by date
-  std::vector<quint32> classed;  // bank actions with a sum and a class, by date
-  std::vector<quint32> actions;  // bank actions by NUMINTIK
+  RowList debts;              // by NUMINTIK
+  RowList debtors;            // by NUMINTIK
+  RowList marks;              // actions 110/160/170, by date
+  RowList classed;            // bank actions with a sum and a class, by date
+  RowList actions;            // bank actions by NUMINTIK
 };
 
 // The sources of a whole set of files, read once: each source table with one query joined to

@@ -16,7 +16,6 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"
@@ -43,7 +42,9 @@ class FileTable {
   // `utf8`: the bytes of a number read as a text (null for one read otherwise).
   FileRows& add(const QString& number, QByteArrayView utf8, const Statement& st) {
     s_.rows.emplace_back();
-    FileSources::Numbered n{number, s_.rows.size() - 1};
+    FileSources::Numbered n;
+    n.number = number;
+    n.row = s_.rows.size() - 1;
     if (utf8.data()) {
       n.utf8 = qsizetype(s_.numbersUtf8.size());
       n.utf8Size = utf8.size();
@@ -109,11 +110,18 @@ struct ResetOnExit {
 enum class Files { Add, Find };
 // The numbers of a scope as SQLite's IN compares them: texts and blobs of the same bytes (a Null
 // is none); for a table read whole, the rows of the files of the scope among those of all files.
+// The rows come in the order of the numbers, so a number is looked for first where the last one
+// was found.
 struct Members {
+  struct Key {
+    int type;
+    std::size_t at, size;  // its bytes in `bytes`
+  };
   std::string bytes;
-  std::vector<std::pair<int, std::pair<std::size_t, std::size_t>>> read;  // storage class, bytes
-  std::unordered_set<std::string_view> texts, blobs;
+  std::vector<Key> keys;
   bool other = false;  // a number: read only through the scope
+  mutable std::size_t next = 0;
+
   void add(const Statement& st) {
     const int type = st.columnType(0);
     if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
@@ -121,17 +129,30 @@ struct Members {
       return;
     }
     const QByteArrayView b = type == SQLITE_TEXT ? st.utf8Text(0) : st.blob(0);
-    read.push_back({type, {bytes.size(), std::size_t(b.size())}});
+    keys.push_back({type, bytes.size(), std::size_t(b.size())});
     bytes.append(b.data(), std::size_t(b.size()));
   }
-  // Once all are read.
+  std::string_view of(const Key& k) const { return std::string_view(bytes).substr(k.at, k.size); }
+  // Once all are read: in SQLite's order of a column's values (texts before blobs, each byte by
+  // byte), as a table's index gives them.
   void index() {
-    for (const auto& [type, at] : read)
-      (type == SQLITE_TEXT ? texts : blobs).insert(std::string_view(bytes).substr(at.first, at.second));
+    std::sort(keys.begin(), keys.end(),
+              [&](const Key& a, const Key& b) { return a.type != b.type ? a.type < b.type : of(a) < of(b); });
   }
   bool has(int type, QByteArrayView b) const {
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) return false;
     const std::string_view v(b.data(), std::size_t(b.size()));
-    return type == SQLITE_TEXT ? texts.contains(v) : type == SQLITE_BLOB && blobs.contains(v);
+    for (std::size_t i = next; i < std::min(next + 2, keys.size()); ++i)
+      if (keys[i].type == type && of(keys[i]) == v) {
+        next = i;
+        return true;
+      }
+    const auto it = std::lower_bound(
+        keys.begin(), keys.end(), std::pair{type, v},
+        [&](const Key& k, const auto& x) { return k.type != x.first ? k.type < x.first : of(k) < x.second; });
+    if (it == keys.end() || it->type != type || of(*it) != v) return false;
+    next = std::size_t(it - keys.begin());
+    return true;
   }
 };
 
@@ -158,10 +179,12 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
   };
   bool passedOver = false;  // the row before: not of the scope
   while (st->step()) {
-    const int type = st->columnType(0);
+    sqlite3_value* const number = st->columnValue(0);
+    const int type = sqlite3_value_type(number);
     QByteArrayView utf8;
     if (type == SQLITE_TEXT) {
-      utf8 = st->utf8Text(0);
+      utf8 = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(number)),
+                            sqlite3_value_bytes(number));
       if ((rows || passedOver) && sameBytes && utf8 == QByteArrayView(bytes)) {
         if (!passedOver) give();
         continue;
@@ -271,7 +294,7 @@ bool sqlOrderLess(const Cell& a, const Cell& b) {
 
 // Sorts a file's few rows, which come in the order of NUMINTIK and then of row id, by the value
 // of column `by`, keeping that order among equal values.
-void sortBy(std::vector<quint32>& rows, const CellRows& table, int by) {
+void sortBy(RowList& rows, const CellRows& table, int by) {
   for (std::size_t i = 1; i < rows.size(); ++i)
     for (std::size_t j = i; j > 0 && sqlOrderLess(table.at(rows[j], by), table.at(rows[j - 1], by)); --j)
       std::swap(rows[j], rows[j - 1]);
@@ -331,7 +354,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
         });
   files.sort();
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
-  const bool whole = !members.other && qint64(members.read.size()) * 2 >=
+  const bool whole = !members.other && qint64(members.keys.size()) * 2 >=
                                            db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
   if (whole) members.index();
   const QVariantList scoped = whole ? QVariantList() : params;
@@ -392,7 +415,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   // types are read once, with the actions' first row (so from the same state of the register),
   // and each action finds its own here; the comparisons are SQLite's own. The columns of
   // ActionColumn come last, in its order.
-  enum { pRowid = 1, pFirstKept };
+  constexpr int pRowid = 1, pFirstKept = 2;
   const QString actions =
       u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
       " FROM PEOLOT P"_s +
