@@ -117,22 +117,33 @@ const BankOutLayout& FormedBatch::layout(std::size_t record) const {
 
 namespace {
 
-// Where each field of each layout starts in its line.
-const std::vector<std::vector<int>>& fieldStarts() {
-  static const std::vector<std::vector<int>> starts = [] {
-    std::vector<std::vector<int>> all;
+// Where each field of each layout starts in its line, and whether it may hold a letter: digits,
+// sums, dates and blanks never do, unless the text that stands for an empty value has one.
+struct FieldPlaces {
+  std::vector<int> starts;
+  std::vector<bool> mayHoldLetters;
+};
+const std::vector<FieldPlaces>& fieldPlaces() {
+  static const std::vector<FieldPlaces> places = [] {
+    std::vector<FieldPlaces> all;
     for (const BankOutLayout& l : StatusLayouts()) {
-      std::vector<int> s;
+      FieldPlaces p;
       int at = 0;
       for (const BankOutField& f : l.fields) {
-        s.push_back(at);
+        p.starts.push_back(at);
         at += f.width;
+        const bool asciiConstant =
+            std::all_of(f.constant.cbegin(), f.constant.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        const bool neverLetters = f.rule == BankOutRule::Digits || f.rule == BankOutRule::Amount ||
+                                  f.rule == BankOutRule::Unsigned || f.rule == BankOutRule::Date ||
+                                  f.rule == BankOutRule::Blanks;
+        p.mayHoldLetters.push_back(!(neverLetters && asciiConstant));
       }
-      all.push_back(std::move(s));
+      all.push_back(std::move(p));
     }
     return all;
   }();
-  return starts;
+  return places;
 }
 
 }  // namespace
@@ -140,7 +151,7 @@ const std::vector<std::vector<int>>& fieldStarts() {
 QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) const {
   const Line& l = lines_[record];
   if (l.plain) {
-    const int start = fieldStarts()[l.kind][std::size_t(index)];
+    const int start = fieldPlaces()[l.kind].starts[std::size_t(index)];
     const int width = layout(record).fields.at(index).width;
     return PlainBankBytesUtf8(QByteArrayView(dos_.constData() + l.dos + start, width), room.data());
   }
@@ -153,12 +164,15 @@ void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out, R
   const Line& l = lines_[record];
   const QList<BankOutField>& fields = layout(record).fields;
   if (l.plain) {
-    // Each field's UTF-8 at twice its start in the room: no two overlap.
+    // A field that may hold a letter has its UTF-8 at twice its start in the room, where no two
+    // overlap; any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
+    const std::vector<bool>& mayHoldLetters = fieldPlaces()[l.kind].mayHoldLetters;
     int start = 0;
-    for (const BankOutField& f : fields) {
-      out.push_back(PlainBankBytesUtf8(QByteArrayView(dos + start, f.width), room.data() + 2 * start));
-      start += f.width;
+    for (qsizetype i = 0, n = fields.size(); i < n; ++i) {
+      const QByteArrayView piece(dos + start, fields.at(i).width);
+      out.push_back(mayHoldLetters[std::size_t(i)] ? PlainBankBytesUtf8(piece, room.data() + 2 * start) : piece);
+      start += fields.at(i).width;
     }
     return;
   }
