@@ -302,7 +302,7 @@ TEST_F(StatusFileTest, NothingMarkedOrNoSenderRow) {
 }
 
 // The file is written from the records formed in memory; the staged rows give the same file
-// through the table writer. Groups go by the bank number as sent (a short number padded with
+// through the table writer, a line with a character other than ASCII and letters included. Groups go by the bank number as sent (a short number padded with
 // blanks comes first), two internal files of one bank file share one group whose rows of each kind
 // are sorted together, and without sender details the sender rows left in the staging table lead.
 TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
@@ -310,7 +310,8 @@ TEST_F(StatusFileTest, TheFileIsTheOneTheStagedRowsGive) {
           " ('000011','77','X')"_s);
   mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE) VALUES ('000013','999','001',NULL),"
           " ('000012','2222222','001','5'), ('000011','2222222','001','5')"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000011','02','כהן'), ('000012','01','לוי')"_s);
+  // A debtor's name with a sign that has a DOS byte but is neither ASCII nor a letter.
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000011','02','כהן \u00b0'), ('000012','01','לוי')"_s);
   mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES"
           " ('000011','01',300,'2022-03-01'), ('000012','01',200,'2021-03-01')"_s);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
