@@ -103,11 +103,6 @@ struct ResetOnExit {
   ~ResetOnExit() { s.reset(); }
 };
 
-// Runs a query whose first column is the file number; `take` gets each row's file and statement,
-// and, when it asks for it, the file's number when the row's is the same text (the same bytes),
-// else nullptr. The rows of the first query add their files (a row of the same number as the row
-// before adds none); those of the others find them.
-enum class Files { Add, Find };
 // The numbers of a scope as SQLite's IN compares them: texts and blobs of the same bytes (a Null
 // is none); for a table read whole, the rows of the files of the scope among those of all files.
 // The rows come in the order of the numbers, so a number is looked for first where the last one
@@ -136,8 +131,10 @@ struct Members {
   // Once all are read: in SQLite's order of a column's values (texts before blobs, each byte by
   // byte), as a table's index gives them.
   void index() {
-    std::sort(keys.begin(), keys.end(),
-              [&](const Key& a, const Key& b) { return a.type != b.type ? a.type < b.type : of(a) < of(b); });
+    const auto less = [&](const Key& a, const Key& b) {
+      return a.type != b.type ? a.type < b.type : of(a) < of(b);
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), less)) std::sort(keys.begin(), keys.end(), less);
   }
   bool has(int type, QByteArrayView b) const {
     if (type != SQLITE_TEXT && type != SQLITE_BLOB) return false;
@@ -156,7 +153,12 @@ struct Members {
   }
 };
 
-// `members`: for a table read whole, the files to keep (the rows of others are passed over).
+// Runs a query whose first column is the file number; `take` gets each row's file and statement,
+// and, when it asks for it, the file's number when the row's is the same text (the same bytes),
+// else nullptr. The rows of the first query add their files (a row of the same number as the row
+// before adds none); those of the others find them. `members`: for a table read whole,
+// the files to keep (the rows of others are passed over).
+enum class Files { Add, Find };
 template <typename Take>
 void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileTable& files, Files mode,
              const Members* members, Take take) {
