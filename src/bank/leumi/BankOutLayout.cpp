@@ -4,7 +4,6 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -621,35 +620,12 @@ void AppendBankLineBytes(QByteArray& out, QStringView line) {
   out.truncate(at + WriteWinCharToDosInOrder(line, out.data() + at));
 }
 
-namespace {
-
-// The number of bits set in each byte.
-constexpr std::array<quint8, 256> kBitsIn = [] {
-  std::array<quint8, 256> bits{};
-  for (int b = 0; b < 256; ++b) bits[std::size_t(b)] = quint8((b & 1) + bits[std::size_t(b >> 1)]);
-  return bits;
-}();
-
-// The line's forms when it holds nothing but ASCII characters and Hebrew letters, and is as wide
-// as its layout: an ASCII character is its own byte in both, a letter two bytes of UTF-8 (D7 90
-// to D7 AA) and one DOS byte (80 to 9A). False, with nothing added, for any other line.
-bool appendPlainLineForms(QStringView line, const BankOutLayout& layout, QByteArray& utf8,
-                          std::vector<quint32>& fieldEnds, QByteArray& dos) {
+bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line) {
   const qsizetype n = line.size();
-  if (n != layout.width()) return false;
-  const qsizetype dosAt = dos.size();
-  dos.resize(dosAt + n);
-  auto* const d = reinterpret_cast<unsigned char*>(dos.data() + dosAt);
+  const qsizetype at = dos.size();
+  dos.resize(at + n);
+  auto* const d = reinterpret_cast<unsigned char*>(dos.data() + at);
   const char16_t* const c = line.utf16();
-  // First the DOS bytes, and the places of the letters: a byte for each eight characters, a bit
-  // for each character.
-  const qsizetype blocks = (n + 7) / 8;
-  QVarLengthArray<quint8, 32> letters(blocks + 1);
-  std::fill(letters.begin(), letters.end(), quint8(0));
-  const auto refuse = [&] {
-    dos.truncate(dosAt);
-    return false;
-  };
   qsizetype i = 0;
 #if defined(__SSE2__)
   // Eight characters at a time: ASCII where no bit above the low seven is set, a letter where
@@ -660,10 +636,9 @@ bool appendPlainLineForms(QStringView line, const BankOutLayout& layout, QByteAr
     const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(qint16(0xFF80))), zero);
     const __m128i letter = _mm_cmpeq_epi16(
         _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x05D0)), _mm_set1_epi16(0x05EA - 0x05D0)), zero);
-    if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xFFFF) return refuse();
+    if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xFFFF) break;
     const __m128i bytes = _mm_sub_epi16(v, _mm_and_si128(letter, _mm_set1_epi16(0x05D0 - 0x80)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(bytes, bytes));
-    letters[i / 8] = quint8(_mm_movemask_epi8(_mm_packs_epi16(letter, zero)));
   }
 #endif
   for (; i < n; ++i) {
@@ -672,58 +647,43 @@ bool appendPlainLineForms(QStringView line, const BankOutLayout& layout, QByteAr
       d[i] = static_cast<unsigned char>(x);
     } else if (isHebrewLetter(x)) {
       d[i] = static_cast<unsigned char>(0x80 + (x - 0x05D0));
-      letters[i / 8] |= quint8(1 << (i % 8));
     } else {
-      return refuse();
+      dos.truncate(at);
+      return false;
     }
-  }
-  // The letters before each block of eight.
-  QVarLengthArray<qsizetype, 32> before(blocks + 1);
-  before[0] = 0;
-  for (qsizetype b = 0; b < blocks; ++b) before[b + 1] = before[b] + kBitsIn[letters[b]];
-  const qsizetype count = before[blocks];
-  // Then the UTF-8: the DOS byte of an ASCII character, D7 and 0x10 above the DOS byte for a
-  // letter; eight characters without a letter copied at once.
-  const qsizetype utf8At = utf8.size();
-  utf8.resize(utf8At + n + count);
-  auto* u = reinterpret_cast<unsigned char*>(utf8.data() + utf8At);
-  if (count == 0) {
-    std::memcpy(u, d, std::size_t(n));
-  } else {
-    for (qsizetype b = 0; b < blocks; ++b) {
-      const unsigned char* const from = d + 8 * b;
-      const qsizetype k = std::min<qsizetype>(8, n - 8 * b);
-      const unsigned bits = letters[b];
-      if (bits == 0) {
-        u = std::copy_n(from, k, u);
-        continue;
-      }
-      for (qsizetype j = 0; j < k; ++j) {
-        if ((bits >> j) & 1) {
-          *u++ = 0xD7;
-          *u++ = static_cast<unsigned char>(from[j] + 0x10);
-        } else {
-          *u++ = from[j];
-        }
-      }
-    }
-  }
-  // Each field's end: its characters, and one more byte for each letter up to there.
-  qsizetype end = 0;
-  for (const BankOutField& f : layout.fields) {
-    end += f.width;
-    const qsizetype lettersBefore = before[end / 8] + kBitsIn[letters[end / 8] & ((1u << (end % 8)) - 1)];
-    fieldEnds.push_back(quint32(end + lettersBefore));
   }
   return true;
 }
 
-}  // namespace
+QByteArrayView PlainBankBytesUtf8(QByteArrayView dos, char* room) {
+  const auto* const b = reinterpret_cast<const unsigned char*>(dos.data());
+  const qsizetype n = dos.size();
+  // A letter's byte is the only one with its high bit set: eight bytes looked at together.
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 eight;
+    std::memcpy(&eight, b + i, sizeof eight);
+    if (eight & 0x8080808080808080ULL) break;
+  }
+  while (i < n && b[i] < 0x80) ++i;
+  if (i == n) return dos;
+  auto* u = reinterpret_cast<unsigned char*>(room);
+  u = std::copy_n(b, i, u);
+  for (; i < n; ++i) {
+    const unsigned char x = b[i];
+    if (x < 0x80) {
+      *u++ = x;
+    } else {
+      *u++ = 0xD7;
+      *u++ = static_cast<unsigned char>(x + 0x10);
+    }
+  }
+  return QByteArrayView(room, reinterpret_cast<char*>(u) - room);
+}
 
 void AppendBankLineUtf8AndBytes(QStringView line, const BankOutLayout& layout, QByteArray& utf8,
                                 std::vector<quint32>& fieldEnds, QByteArray& dos) {
-  if (appendPlainLineForms(line, layout, utf8, fieldEnds, dos)) return;
-  // Any other line field by field through the encoder, which knows every character.
+  // Field by field through the encoder, which knows every character.
   QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   const qsizetype utf8At = utf8.size();
   qsizetype at = 0;

@@ -85,7 +85,16 @@ QByteArray BankLineBytes(const QString& line);
 // The same bytes added at the end of `out`.
 void AppendBankLineBytes(QByteArray& out, QStringView line);
 
-// A formed line's two forms, made in one pass: its fields' UTF-8 (as the staging tables hold
+// The DOS bytes of a line of nothing but ASCII characters and Hebrew letters (a letter's byte is
+// 0x80 up to 0x9A), at the end of `dos`, as AppendBankLineBytes gives them. False, with nothing
+// added, for a line with any other character.
+bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line);
+// The UTF-8 of such bytes: an ASCII byte as it stands, a letter's byte as the letter's two bytes
+// (D7 90 up to D7 AA). The bytes themselves when they hold no letter; otherwise written at
+// `room`, which has room for twice as many.
+QByteArrayView PlainBankBytesUtf8(QByteArrayView dos, char* room);
+
+// A formed line's two forms, for any line: its fields' UTF-8 (as the staging tables hold
 // them) at the end of `utf8`, with the end of each of the layout's fields among those bytes
 // (counted from the line's first byte) at the end of `fieldEnds`; and its DOS bytes, as
 // AppendBankLineBytes gives them, at the end of `dos`. Each field is the UTF-8 of its own

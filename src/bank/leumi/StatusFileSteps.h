@@ -222,9 +222,11 @@ class RecordList : public RecordSink {
   std::vector<StatusRecord> records;
 };
 
-// The records of a build as the staging and the file take them, compactly: each line's fields
-// as UTF-8 (what the staging binds) and its DOS bytes with the line break (what the file
-// carries), all in a few buffers of the batch, made in one pass as each record is added.
+// The records of a build as the staging and the file take them, compactly: each line as its
+// DOS bytes with the line break (what the file carries), all in one buffer of the batch. A line
+// of nothing but ASCII characters and Hebrew letters (as good as every line) gives its fields'
+// UTF-8 (what the staging binds) from those bytes when asked; any other line keeps its fields'
+// UTF-8 beside them.
 class FormedBatch : public RecordSink {
  public:
   explicit FormedBatch(std::size_t records = 0);
@@ -238,15 +240,13 @@ class FormedBatch : public RecordSink {
   qsizetype kind(std::size_t record) const { return lines_[record].kind; }
   // The line's length in characters, as formed.
   qsizetype width(std::size_t record) const { return lines_[record].width; }
-  // A field's UTF-8 bytes, by its place in the layout.
-  QByteArrayView field(std::size_t record, int index) const {
-    const Line& l = lines_[record];
-    const quint32* ends = fieldEnds_.data() + l.ends;
-    const quint32 start = index == 0 ? 0 : ends[index - 1];
-    return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
-  }
-  // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`.
-  void fields(std::size_t record, std::vector<QByteArrayView>& out) const;
+  // Room for a field's UTF-8, or a whole line's fields'.
+  using Room = std::array<char, 2 * kLineWidth>;
+  // A field's UTF-8 bytes, by its place in the layout: a view of the batch, or of `room`.
+  QByteArrayView field(std::size_t record, int index, Room& room) const;
+  // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`: views of the
+  // batch, or of `room`.
+  void fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const;
   // The line's DOS bytes and the line break.
   QByteArrayView bytes(std::size_t record) const {
     const Line& l = lines_[record];
@@ -255,11 +255,12 @@ class FormedBatch : public RecordSink {
 
  private:
   struct Line {
-    qsizetype utf8;  // where its UTF-8 starts
     qsizetype dos;   // where its DOS bytes start
-    quint32 ends;    // where its fields' ends start in fieldEnds_
+    qsizetype utf8;  // where its UTF-8 starts, or would (a plain line has none)
+    quint32 ends;    // where its fields' ends start in fieldEnds_, or would
     quint16 width;   // its length in characters
-    quint16 kind;    // its layout's place in StatusLayouts()
+    quint8 kind;     // its layout's place in StatusLayouts()
+    bool plain;      // of ASCII characters and letters alone, as wide as its layout
   };
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
@@ -369,6 +370,7 @@ class Stager {
   std::optional<FormedBatch> header_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
   std::vector<QByteArrayView> views_;
+  FormedBatch::Room room_;
   std::mutex mutex_;
   std::condition_variable wake_;
   // The records as handed over, read by the caller after finish().

@@ -78,17 +78,17 @@ void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
 }
 
 FormedBatch::FormedBatch(std::size_t records) {
-  // Room for lines mostly of one byte a character in both forms.
-  utf8_.reserve(qsizetype(records) * (kLineWidth + kLineWidth / 4));
   dos_.reserve(qsizetype(records) * (kLineWidth + 2));
-  fieldEnds_.reserve(records * 16);
   lines_.reserve(records);
 }
 
 void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
-  const Line l{utf8_.size(), dos_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
-               quint16(&layout - StatusLayouts().constData())};
-  AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
+  Line l{dos_.size(), utf8_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
+         quint8(&layout - StatusLayouts().constData()), false};
+  // (A plain line's fields take at most twice its width in UTF-8: a Room holds them.)
+  const int width = layout.width();
+  l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
+  if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
   dos_ += "\r\n";
   lines_.push_back(l);
 }
@@ -104,7 +104,7 @@ void FormedBatch::truncate(std::size_t count) {
   // The lines stand in their buffers in the order added, whatever putLast did: the first of
   // those let go starts at the least offsets.
   const auto first = std::min_element(lines_.begin() + qsizetype(count), lines_.end(),
-                                      [](const Line& a, const Line& b) { return a.utf8 < b.utf8; });
+                                      [](const Line& a, const Line& b) { return a.dos < b.dos; });
   utf8_.truncate(first->utf8);
   dos_.truncate(first->dos);
   fieldEnds_.resize(first->ends);
@@ -115,12 +115,57 @@ const BankOutLayout& FormedBatch::layout(std::size_t record) const {
   return StatusLayouts().at(lines_[record].kind);
 }
 
-void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out) const {
+namespace {
+
+// Where each field of each layout starts in its line.
+const std::vector<std::vector<int>>& fieldStarts() {
+  static const std::vector<std::vector<int>> starts = [] {
+    std::vector<std::vector<int>> all;
+    for (const BankOutLayout& l : StatusLayouts()) {
+      std::vector<int> s;
+      int at = 0;
+      for (const BankOutField& f : l.fields) {
+        s.push_back(at);
+        at += f.width;
+      }
+      all.push_back(std::move(s));
+    }
+    return all;
+  }();
+  return starts;
+}
+
+}  // namespace
+
+QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) const {
   const Line& l = lines_[record];
+  if (l.plain) {
+    const int start = fieldStarts()[l.kind][std::size_t(index)];
+    const int width = layout(record).fields.at(index).width;
+    return PlainBankBytesUtf8(QByteArrayView(dos_.constData() + l.dos + start, width), room.data());
+  }
+  const quint32* ends = fieldEnds_.data() + l.ends;
+  const quint32 start = index == 0 ? 0 : ends[index - 1];
+  return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
+}
+
+void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const {
+  const Line& l = lines_[record];
+  const QList<BankOutField>& fields = layout(record).fields;
+  if (l.plain) {
+    // Each field's UTF-8 at twice its start in the room: no two overlap.
+    const char* const dos = dos_.constData() + l.dos;
+    int start = 0;
+    for (const BankOutField& f : fields) {
+      out.push_back(PlainBankBytesUtf8(QByteArrayView(dos + start, f.width), room.data() + 2 * start));
+      start += f.width;
+    }
+    return;
+  }
   const quint32* ends = fieldEnds_.data() + l.ends;
   const char* const bytes = utf8_.constData() + l.utf8;
   quint32 start = 0;
-  for (qsizetype i = 0, n = layout(record).fields.size(); i < n; ++i) {
+  for (qsizetype i = 0, n = fields.size(); i < n; ++i) {
     out.emplace_back(bytes + start, ends[i] - start);
     start = ends[i];
   }

@@ -130,7 +130,7 @@ void Stager::run() {
 void Stager::stage(const FormedBatch& batch, std::size_t record) {
   Statement& insert = *inserts_[std::size_t(batch.kind(record))];
   views_.clear();
-  batch.fields(record, views_);
+  batch.fields(record, views_, room_);
   insert.bindUtf8Texts(views_);
   while (insert.step()) {
   }

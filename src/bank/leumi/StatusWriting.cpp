@@ -125,7 +125,11 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
   const auto kindOf = [](const FormedLine& line) { return line.batch->kind(line.record); };
-  const auto field = [](const FormedLine& line, int at) { return line.batch->field(line.record, at); };
+  // Room for the two fields compared at a time.
+  FormedBatch::Room first, second;
+  const auto field = [](const FormedLine& line, int at, FormedBatch::Room& room) {
+    return line.batch->field(line.record, at, room);
+  };
   // The records as staged, cut into runs that carry one pair each: a file's records come one
   // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
   // record 10 whose pair differs from the one before. The runs' pairs are copied side by side,
@@ -146,7 +150,8 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   };
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!runs.empty() && kindOf(records[i]) != kind10) continue;
-    const QByteArrayView number = field(records[i], kTikNumPlace), serial = field(records[i], kSidoriPlace);
+    const QByteArrayView number = field(records[i], kTikNumPlace, first),
+                         serial = field(records[i], kSidoriPlace, second);
     if (!runs.empty() && same(number, numberOf(runs.back())) && same(serial, serialOf(runs.back()))) continue;
     if (!runs.empty()) runs.back().end = i;
     runs.push_back({i, records.size(), quint32(pairs.size()), quint32(number.size()), quint32(serial.size())});
@@ -169,7 +174,7 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     const qsizetype ka = kindOf(*a), kb = kindOf(*b);
     if (ka != kb) return ka < kb;
     const int by = sortPlace[std::size_t(ka)];
-    return by >= 0 && utf8Less(field(*a, by), field(*b, by));
+    return by >= 0 && utf8Less(field(*a, by, first), field(*b, by, second));
   };
   std::vector<const FormedLine*> group;
   // The bytes of lines that follow one another in their batch are put as one piece.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -196,8 +197,9 @@ TEST(BankFieldFormTest, SumsRoundAsTheOfficeRounds) {
   }
 }
 
-// A formed line's UTF-8 fields and DOS bytes, made in one pass, are what the encoder gives field
-// by field and what the DOS conversion gives the line: over every ASCII character, every Hebrew
+// A formed line's UTF-8 fields and DOS bytes are what the encoder gives field by field and what
+// the DOS conversion gives the line, made together or, for a line of ASCII characters and letters
+// alone, the UTF-8 back from the DOS bytes: over every ASCII character, every Hebrew
 // letter and the characters beside them, brackets, a character of neither kind, surrogates, and
 // lines shorter and longer than their layout; in a short layout and in one as wide as a record.
 // Both are added after what the buffers held.
@@ -243,6 +245,21 @@ TEST(BankFieldFormTest, ALineTakesItsTwoFormsAsTheEncoderAndTheConversionGiveThe
     EXPECT_EQ(utf8.toHex().toStdString(), expectedUtf8.toHex().toStdString()) << what;
     EXPECT_EQ(ends, expectedEnds) << what;
     EXPECT_EQ(dos.toHex().toStdString(), expectedDos.toHex().toStdString()) << what;
+    // A line of ASCII characters and letters alone has its DOS bytes made on their own, and its
+    // UTF-8 back from them; any other line is left alone.
+    const bool plain = std::all_of(line.cbegin(), line.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80 || (c >= u'א' && c <= u'ת'); });
+    QByteArray plainDos = "z";
+    ASSERT_EQ(AppendPlainBankLineBytes(plainDos, line), plain) << what;
+    if (!plain) {
+      EXPECT_EQ(plainDos, "z") << what;
+      continue;
+    }
+    EXPECT_EQ(plainDos.toHex().toStdString(), expectedDos.toHex().toStdString()) << what;
+    std::vector<char> room(std::size_t(2 * line.size()));
+    EXPECT_EQ(PlainBankBytesUtf8(QByteArrayView(plainDos).sliced(1), room.data()).toByteArray().toHex().toStdString(),
+              line.toUtf8().toHex().toStdString())
+        << what;
   }
 }
 
