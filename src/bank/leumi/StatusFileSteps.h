@@ -155,8 +155,8 @@ struct FileRows {
   RowList actions;            // bank actions by NUMINTIK
 };
 
-// The sources of a whole set of files, read once: each source table with one query joined to
-// the set's file numbers, its rows kept compactly and put with their file in the order the
+// The sources of a whole set of files, read once: each source table with one query, through the
+// set's file numbers or whole, its rows kept compactly and put with their file in the order the
 // records need.
 struct FileSources {
   CellRows totals{1}, bank{bColumns}, debts{dColumns}, debtors{hColumns}, actions{aColumns}, types{sColumns};
@@ -195,7 +195,7 @@ struct FileSources {
 // (StatusWriting.cpp).
 bool storedTextLess(QStringView a, QStringView b);
 
-// `scope` is a query of one column K: the file numbers to read.
+// `scope` is a query of one column K: the file numbers to read (TIKIM's TikNum, or a value bound).
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params);
 
 // ---- Forming (StatusForming.cpp) ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <map>
@@ -103,11 +104,6 @@ struct ResetOnExit {
   ~ResetOnExit() { s.reset(); }
 };
 
-// Runs a query whose first column is the file number; `take` gets each row's file and statement,
-// and, when it asks for it, the file's number when the row's is the same text (the same bytes),
-// else nullptr. The rows of the first query add their files (a row of the same number as the row
-// before adds none); those of the others find them.
-enum class Files { Add, Find };
 // The numbers of a scope as SQLite's IN compares them: texts and blobs of the same bytes (a Null
 // is none); for a table read whole, the rows of the files of the scope among those of all files.
 // The rows come in the order of the numbers, so a number is looked for first where the last one
@@ -136,8 +132,10 @@ struct Members {
   // Once all are read: in SQLite's order of a column's values (texts before blobs, each byte by
   // byte), as a table's index gives them.
   void index() {
-    std::sort(keys.begin(), keys.end(),
-              [&](const Key& a, const Key& b) { return a.type != b.type ? a.type < b.type : of(a) < of(b); });
+    const auto less = [&](const Key& a, const Key& b) {
+      return a.type != b.type ? a.type < b.type : of(a) < of(b);
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), less)) std::sort(keys.begin(), keys.end(), less);
   }
   bool has(int type, QByteArrayView b) const {
     if (type != SQLITE_TEXT && type != SQLITE_BLOB) return false;
@@ -156,7 +154,12 @@ struct Members {
   }
 };
 
-// `members`: for a table read whole, the files to keep (the rows of others are passed over).
+// Runs a query whose first column is the file number; `take` gets each row's file and statement,
+// and, when it asks for it, the file's number when the row's is the same text (the same bytes),
+// else nullptr. The rows of the first query add their files (a row of the same number as the row
+// before adds none); those of the others find them. `members`: for a table read whole,
+// the files to keep (the rows of others are passed over).
+enum class Files { Add, Find };
 template <typename Take>
 void eachRow(const Database& db, const QString& sql, const QVariantList& params, FileTable& files, Files mode,
              const Members* members, Take take) {
@@ -420,12 +423,15 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
       u"SELECT P.TikNum, P.rowid, P.NUMINTIK, P.CODEPEOLA, P.TARPEOLA, P.Scom, P.HiavNum, P.SIPOR"
       " FROM PEOLOT P"_s +
       of(u"P.TikNum"_s) + u" ORDER BY P.TikNum, P.NUMINTIK ASC, P.rowid"_s;
-  // A code as the column holds it, in an order of its own (for finding it among the types).
+  // A code as the column holds it, in an order of its own (for finding it among the types): by
+  // class, then length, then bytes.
   struct CodeKey {
     int storage;
     QByteArrayView code;
     bool operator<(const CodeKey& o) const {
-      return storage != o.storage ? storage < o.storage : code.compare(o.code) < 0;
+      if (storage != o.storage) return storage < o.storage;
+      if (code.size() != o.code.size()) return code.size() < o.code.size();
+      return std::memcmp(code.data(), o.code.data(), std::size_t(code.size())) < 0;
     }
   };
   struct Type {
@@ -465,7 +471,6 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   files.rewind();
   eachRow(db, actions, scoped, files, Files::Find, kept, [&](FileRows& f, const Statement& st) {
     if (!typesRead) readTypes();
-    const qint64 rowid = st.integer(pRowid);
     sqlite3_value* const codeValue = st.columnValue(pFirstKept + aCode);
     const int storage = sqlite3_value_type(codeValue);
     QByteArrayView code;
@@ -485,10 +490,12 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
     if (from == to && !opening && !mark) return;
     // SQLite's Scom <> 0: Null for Null, and a text or a blob (which a REAL column holds only when
     // it is not a number) is no number at all, so not 0.
-    const int scom = st.columnType(pFirstKept + aScom);
-    const bool nonZero = scom == SQLITE_INTEGER ? st.integer(pFirstKept + aScom) != 0
-                         : scom == SQLITE_FLOAT ? st.real(pFirstKept + aScom) != 0
-                                                : scom != SQLITE_NULL;
+    const auto nonZero = [&](quint32 row) {
+      const Cell scom = s.actions.at(row, aScom);
+      return scom.kind == Cell::Kind::Integer ? scom.integer != 0
+             : scom.kind == Cell::Kind::Real  ? scom.real != 0
+                                              : !scom.isNull();
+    };
     // One row for each type, or one without a type.
     for (auto t = from; t == from || t < to; ++t) {
       const bool first = t == from;
@@ -498,14 +505,17 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
       s.actionCode.push_back(type ? type->action : row);
       s.actionType.push_back(type ? type->row : FileSources::kNoType);
       // The opening sum is that of the first action 201 as entered.
-      if (first && opening && (f.opening < 0 || rowid < openingAction)) {
-        f.opening = row;
-        openingAction = rowid;
+      if (first && opening) {
+        const qint64 rowid = st.integer(pRowid);
+        if (f.opening < 0 || rowid < openingAction) {
+          f.opening = row;
+          openingAction = rowid;
+        }
       }
       if (first && mark) f.marks.push_back(row);
       if (!type) continue;
       // Classed: SQLite's HATAKH IN (...) AND Scom <> 0, which is 1 only when both are.
-      if (type->classes && nonZero) f.classed.push_back(row);
+      if (type->classes && nonZero(row)) f.classed.push_back(row);
       f.actions.push_back(row);
     }
   });
