@@ -247,6 +247,10 @@ class FormedBatch : public RecordSink {
   // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`: views of the
   // batch, or of `room`.
   void fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const;
+  // The UTF-8 bytes of the record's first or second field that the file is ordered by (see
+  // orderPlaces), kept beside the line when it was added, where the file's order is worked out
+  // without reaching back into the lines.
+  QByteArrayView orderField(std::size_t record, int which, Room& room) const;
   // The line's DOS bytes and the line break.
   QByteArrayView bytes(std::size_t record) const {
     const Line& l = lines_[record];
@@ -261,6 +265,10 @@ class FormedBatch : public RecordSink {
     quint16 width;   // its length in characters
     quint8 kind;     // its layout's place in StatusLayouts()
     bool plain;      // of ASCII characters and letters alone, as wide as its layout
+    // The UTF-8 of the fields it is ordered by, one after the other, when they fit.
+    std::array<char, 16> order;
+    std::array<quint8, 2> orderSizes;
+    bool orderKept;
   };
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
@@ -308,6 +316,11 @@ class ChunkedWriter {
   QIODevice& out_;
   QByteArray buffer_;
 };
+
+// The places of the fields a record is put in the file's order by, by its kind (its layout's
+// place in StatusLayouts()): for a record 10 its bank number and serial, which make its group;
+// for the kinds 30 to 60 the column each is sorted by within its group; -1 for none.
+const std::array<int, 2>& orderPlaces(qsizetype kind);
 
 // A formed record of a build: its batch and its place there.
 struct FormedLine {

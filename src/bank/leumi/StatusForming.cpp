@@ -77,44 +77,6 @@ void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
                         [&](const StatusRecord& r) { return r.layout != &layout; });
 }
 
-FormedBatch::FormedBatch(std::size_t records) {
-  dos_.reserve(qsizetype(records) * (kLineWidth + 2));
-  lines_.reserve(records);
-}
-
-void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
-  Line l{dos_.size(), utf8_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
-         quint8(&layout - StatusLayouts().constData()), false};
-  // (A plain line's fields take at most twice its width in UTF-8: a Room holds them.)
-  const int width = layout.width();
-  l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
-  if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
-  dos_ += "\r\n";
-  lines_.push_back(l);
-}
-
-void FormedBatch::putLast(std::size_t from, const BankOutLayout& layout) {
-  const qsizetype kind = &layout - StatusLayouts().constData();
-  std::stable_partition(lines_.begin() + qsizetype(from), lines_.end(),
-                        [&](const Line& l) { return l.kind != kind; });
-}
-
-void FormedBatch::truncate(std::size_t count) {
-  if (count >= lines_.size()) return;
-  // The lines stand in their buffers in the order added, whatever putLast did: the first of
-  // those let go starts at the least offsets.
-  const auto first = std::min_element(lines_.begin() + qsizetype(count), lines_.end(),
-                                      [](const Line& a, const Line& b) { return a.dos < b.dos; });
-  utf8_.truncate(first->utf8);
-  dos_.truncate(first->dos);
-  fieldEnds_.resize(first->ends);
-  lines_.resize(count);
-}
-
-const BankOutLayout& FormedBatch::layout(std::size_t record) const {
-  return StatusLayouts().at(lines_[record].kind);
-}
-
 namespace {
 
 // Where each field of each layout starts in its line, and whether it may hold a letter: digits,
@@ -147,6 +109,73 @@ const std::vector<FieldPlaces>& fieldPlaces() {
 }
 
 }  // namespace
+
+FormedBatch::FormedBatch(std::size_t records) {
+  dos_.reserve(qsizetype(records) * (kLineWidth + 2));
+  lines_.reserve(records);
+}
+
+void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
+  Line l{dos_.size(), utf8_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
+         quint8(&layout - StatusLayouts().constData()), false};
+  // (A plain line's fields take at most twice its width in UTF-8: a Room holds them.)
+  const int width = layout.width();
+  l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
+  if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
+  dos_ += "\r\n";
+  lines_.push_back(l);
+  // The fields it is ordered by, copied while the line is at hand: those of a plain line without
+  // a letter, which are their own UTF-8 (any other is looked up again when asked for).
+  Line& added = lines_.back();
+  added.orderKept = added.plain;
+  if (!added.plain) return;
+  const std::array<int, 2>& places = orderPlaces(added.kind);
+  const std::vector<int>& starts = fieldPlaces()[added.kind].starts;
+  const char* const bytes = dos_.constData() + added.dos;
+  std::size_t at = 0;
+  for (std::size_t which = 0; which < 2; ++which) {
+    const int place = places[which];
+    const qsizetype size = place < 0 ? 0 : layout.fields.at(place).width;
+    const char* const from = place < 0 ? bytes : bytes + starts[std::size_t(place)];
+    if (at + std::size_t(size) > added.order.size() ||
+        std::any_of(from, from + size, [](char c) { return c < 0; })) {
+      added.orderKept = false;
+      return;
+    }
+    std::copy_n(from, size, added.order.begin() + qsizetype(at));
+    added.orderSizes[which] = quint8(size);
+    at += std::size_t(size);
+  }
+}
+
+QByteArrayView FormedBatch::orderField(std::size_t record, int which, Room& room) const {
+  const Line& l = lines_[record];
+  if (!l.orderKept) return field(record, orderPlaces(l.kind)[std::size_t(which)], room);
+  const qsizetype at = which == 0 ? 0 : l.orderSizes[0];
+  return QByteArrayView(l.order.data() + at, l.orderSizes[std::size_t(which)]);
+}
+
+void FormedBatch::putLast(std::size_t from, const BankOutLayout& layout) {
+  const qsizetype kind = &layout - StatusLayouts().constData();
+  std::stable_partition(lines_.begin() + qsizetype(from), lines_.end(),
+                        [&](const Line& l) { return l.kind != kind; });
+}
+
+void FormedBatch::truncate(std::size_t count) {
+  if (count >= lines_.size()) return;
+  // The lines stand in their buffers in the order added, whatever putLast did: the first of
+  // those let go starts at the least offsets.
+  const auto first = std::min_element(lines_.begin() + qsizetype(count), lines_.end(),
+                                      [](const Line& a, const Line& b) { return a.dos < b.dos; });
+  utf8_.truncate(first->utf8);
+  dos_.truncate(first->dos);
+  fieldEnds_.resize(first->ends);
+  lines_.resize(count);
+}
+
+const BankOutLayout& FormedBatch::layout(std::size_t record) const {
+  return StatusLayouts().at(lines_[record].kind);
+}
 
 QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) const {
   const Line& l = lines_[record];

@@ -111,24 +111,28 @@ bool utf8Less(QByteArrayView a, QByteArrayView b) {
   return c != 0 ? c < 0 : a.size() < b.size();
 }
 
+const std::array<int, 2>& orderPlaces(qsizetype kind) {
+  static const std::vector<std::array<int, 2>> places = [] {
+    std::vector<std::array<int, 2>> all;
+    for (const BankOutLayout& l : StatusLayouts())
+      all.push_back(l.code == u"10"_s                        ? std::array<int, 2>{kTikNumPlace, kSidoriPlace}
+                    : l.code == u"30"_s                      ? std::array<int, 2>{place(l.code, u"HIAV_NUM"_s), -1}
+                    : l.code == u"40"_s                      ? std::array<int, 2>{place(l.code, u"TAR_HOV"_s), -1}
+                    : l.code == u"50"_s || l.code == u"60"_s ? std::array<int, 2>{place(l.code, u"TAR_TNUA"_s), -1}
+                                                             : std::array<int, 2>{-1, -1});
+    return all;
+  }();
+  return places[std::size_t(kind)];
+}
+
 int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   const QList<BankOutLayout>& layouts = StatusLayouts();
-  // The column each kind is sorted by within its group, none for the kinds 10 and 20.
-  static const std::vector<int> sortPlace = [&] {
-    std::vector<int> places;
-    for (const BankOutLayout& l : layouts)
-      places.push_back(l.code == u"30"_s                        ? place(l.code, u"HIAV_NUM"_s)
-                       : l.code == u"40"_s                      ? place(l.code, u"TAR_HOV"_s)
-                       : l.code == u"50"_s || l.code == u"60"_s ? place(l.code, u"TAR_TNUA"_s)
-                                                                : -1);
-    return places;
-  }();
   static const qsizetype kind10 = &StatusLayout(u"10"_s) - layouts.constData();
   const auto kindOf = [](const FormedLine& line) { return line.batch->kind(line.record); };
   // Room for the two fields compared at a time.
   FormedBatch::Room first, second;
-  const auto field = [](const FormedLine& line, int at, FormedBatch::Room& room) {
-    return line.batch->field(line.record, at, room);
+  const auto orderField = [](const FormedLine& line, int which, FormedBatch::Room& room) {
+    return line.batch->orderField(line.record, which, room);
   };
   // The records as staged, cut into runs that carry one pair each: a file's records come one
   // after another, its record 10 first, and all carry the file's pair, so a run ends only at a
@@ -150,8 +154,7 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   };
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!runs.empty() && kindOf(records[i]) != kind10) continue;
-    const QByteArrayView number = field(records[i], kTikNumPlace, first),
-                         serial = field(records[i], kSidoriPlace, second);
+    const QByteArrayView number = orderField(records[i], 0, first), serial = orderField(records[i], 1, second);
     if (!runs.empty() && same(number, numberOf(runs.back())) && same(serial, serialOf(runs.back()))) continue;
     if (!runs.empty()) runs.back().end = i;
     runs.push_back({i, records.size(), quint32(pairs.size()), quint32(number.size()), quint32(serial.size())});
@@ -173,8 +176,9 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   const auto before = [&](const FormedLine* a, const FormedLine* b) {
     const qsizetype ka = kindOf(*a), kb = kindOf(*b);
     if (ka != kb) return ka < kb;
-    const int by = sortPlace[std::size_t(ka)];
-    return by >= 0 && utf8Less(field(*a, by, first), field(*b, by, second));
+    // Records 10 (and 20) stay as staged.
+    return ka != kind10 && orderPlaces(ka)[0] >= 0 &&
+           utf8Less(orderField(*a, 0, first), orderField(*b, 0, second));
   };
   std::vector<const FormedLine*> group;
   // The bytes of lines that follow one another in their batch are put as one piece.
