@@ -183,6 +183,22 @@ class StatusFileTest : public test::BankOffice {
   Revaluation courtRun(double sum, const QDate& from) {
     return RevalueCourtInterest(*RateBook::Current(), sum, from, QDate(2024, 5, 1));
   }
+  // The lines of the written file, without their line breaks.
+  QStringList writtenLines() {
+    QFile f(out());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray& bytes : f.readAll().split('\n'))
+      lines << QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+    return lines;
+  }
+  // A field of a written line, by its record kind's layout.
+  static QString field(const QString& line, const QString& column) {
+    const BankOutLayout& l = StatusLayout(line.left(2));
+    for (int i = 0; i < l.fields.size(); ++i)
+      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
+    return QString();
+  }
 };
 
 TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
@@ -449,18 +465,8 @@ TEST_F(StatusFileTest, EachFileTakesItsFirstOpeningAndItsEarliestJudgment) {
           " ('000021','00004','160','2021-05-05',NULL,'01'), ('000022','00004','160','2020-12-12',NULL,'01')"_s);
   RevaluationRun run;
   BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
-  QFile f(out());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  // A field of a written line, by its record kind's layout.
-  const auto field = [](const QString& line, const QString& column) {
-    const BankOutLayout& l = StatusLayout(line.left(2));
-    for (int i = 0; i < l.fields.size(); ++i)
-      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
-    return QString();
-  };
   QMap<QString, QString> opening, judgment;
-  for (const QByteArray& bytes : f.readAll().split('\n')) {
-    const QString line = QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+  for (const QString& line : writtenLines()) {
     if (line.startsWith(u"10"_s)) opening[field(line, u"TIK_NUM"_s)] = field(line, u"SCHOM_PTIHA"_s);
     if (line.startsWith(u"30"_s)) judgment[field(line, u"TIKNUM"_s)] = field(line, u"TAR_PSK"_s);
   }
@@ -491,18 +497,9 @@ TEST_F(StatusFileTest, AnActionIsOfEveryTypeOfItsCodeAsSQLiteComparesThem) {
       " ('000031','00005','400','2023-05-05',-30,'01')"_s);
   RevaluationRun run;
   BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
-  QFile f(out());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const auto field = [](const QString& line, const QString& column) {
-    const BankOutLayout& l = StatusLayout(line.left(2));
-    for (int i = 0; i < l.fields.size(); ++i)
-      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
-    return QString();
-  };
   QString opening;
   QStringList actions;
-  for (const QByteArray& bytes : f.readAll().split('\n')) {
-    const QString line = QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+  for (const QString& line : writtenLines()) {
     if (line.startsWith(u"10"_s) && field(line, u"TIK_NUM"_s) == u"3100001"_s)
       opening = field(line, u"SCHOM_PTIHA"_s);
     if (line.startsWith(u"60"_s) && field(line, u"TIKNUM"_s) == u"3100001"_s)
