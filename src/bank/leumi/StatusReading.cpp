@@ -357,9 +357,24 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
         });
   files.sort();
   std::vector<SqliteSum> sums(sumsHere ? s.rows.size() : 0);
+  s.totals.reserve(qsizetype(s.order.size()));
   const bool whole = !members.other && qint64(members.keys.size()) * 2 >=
                                            db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toLongLong();
-  if (whole) members.index();
+  if (whole) {
+    members.index();
+    // Room for every row of each table at once, rather than grown (and moved) as they come.
+    const std::shared_ptr<Statement> count = db.preparedShared(
+        u"SELECT (SELECT COUNT(*) FROM BANK_11), (SELECT COUNT(*) FROM KRANOT_TVEA),"
+        " (SELECT COUNT(*) FROM HIAVIM), (SELECT COUNT(*) FROM PEOLOT)"_s);
+    const ResetOnExit reset{*count};
+    count->bind({});
+    if (count->step()) {
+      s.bank.reserve(count->integer(0));
+      s.debts.reserve(count->integer(1));
+      s.debtors.reserve(count->integer(2));
+      s.actions.reserve(count->integer(3));
+    }
+  }
   const QVariantList scoped = whole ? QVariantList() : params;
   const Members* const kept = whole ? &members : nullptr;
   // The condition of a table's rows on its column of file numbers.

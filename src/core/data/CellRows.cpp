@@ -38,22 +38,37 @@ double Cell::toDouble() const {
   }
 }
 
+void CellRows::reserve(qsizetype rows) {
+  const std::size_t cells = std::size_t(rows) * std::size_t(columns_);
+  if (cells <= cellCapacity_) return;
+  auto grown = std::make_unique_for_overwrite<Stored[]>(cells);
+  std::copy_n(cells_.get(), cellSize_, grown.get());
+  cells_ = std::move(grown);
+  cellCapacity_ = cells;
+}
+
+CellRows::Stored* CellRows::rowRoom() {
+  if (cellSize_ + std::size_t(columns_) > cellCapacity_)
+    reserve(qsizetype(std::max({cellCapacity_ * 2, std::size_t(64) * std::size_t(columns_)}) / std::size_t(columns_)));
+  Stored* const s = cells_.get() + cellSize_;
+  cellSize_ += std::size_t(columns_);
+  return s;
+}
+
 char16_t* CellRows::textRoom(std::size_t units) {
-  if (textSize_ + units > textCapacity_) {
-    const std::size_t capacity = std::max({textCapacity_ * 2, textSize_ + units, std::size_t(4096)});
-    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
-    std::copy_n(texts_.get(), textSize_, grown.get());
-    texts_ = std::move(grown);
-    textCapacity_ = capacity;
+  if (units > textLeft_) {
+    const std::size_t block = std::max(units, nextBlock_);
+    nextBlock_ = std::min(nextBlock_ * 2, std::size_t(1) << 20);
+    texts_.push_back(std::make_unique_for_overwrite<char16_t[]>(block));
+    textAt_ = texts_.back().get();
+    textLeft_ = block;
   }
-  return texts_.get() + textSize_;
+  return textAt_;
 }
 
 qsizetype CellRows::append(const Statement& st, int first) {
   const qsizetype row = size();
-  const std::size_t at = cells_.size();
-  cells_.resize(at + std::size_t(columns_));  // each a Null to begin with
-  Stored* s = cells_.data() + at;
+  Stored* s = rowRoom();
   for (int c = first; c < first + columns_; ++c, ++s) {
     // Each column looked up once, its class and value then read from it.
     sqlite3_value* const v = st.columnValue(c);
@@ -85,8 +100,8 @@ qsizetype CellRows::append(const Statement& st, int first) {
         }
         s->kind = Cell::Kind::Text;
         s->length = quint32(length);
-        s->offset = textSize_;
-        textSize_ += length;
+        s->text = out;
+        tookText(length);
         break;
       }
       case SQLITE_BLOB: {
@@ -99,6 +114,7 @@ qsizetype CellRows::append(const Statement& st, int first) {
         break;
       }
       default:
+        s->kind = Cell::Kind::Null;
         break;
     }
   }
@@ -107,32 +123,33 @@ qsizetype CellRows::append(const Statement& st, int first) {
 
 qsizetype CellRows::append(std::span<const Cell> values) {
   const qsizetype row = size();
-  for (int c = 0; c < columns_; ++c) {
+  Stored* s = rowRoom();
+  for (int c = 0; c < columns_; ++c, ++s) {
     const Cell v = std::size_t(c) < values.size() ? values[std::size_t(c)] : Cell();
-    Stored s{v.kind, 0, {0}};
+    *s = Stored{v.kind, 0, {0}};
     switch (v.kind) {
       case Cell::Kind::Integer:
-        s.integer = v.integer;
+        s->integer = v.integer;
         break;
       case Cell::Kind::Real:
-        s.real = v.real;
+        s->real = v.real;
         break;
-      case Cell::Kind::Text:
-        std::copy(v.text.begin(), v.text.end(),
-                  reinterpret_cast<QChar*>(textRoom(std::size_t(v.text.size()))));
-        s.length = quint32(v.text.size());
-        s.offset = textSize_;
-        textSize_ += std::size_t(v.text.size());
+      case Cell::Kind::Text: {
+        char16_t* const out = textRoom(std::size_t(v.text.size()));
+        std::copy(v.text.begin(), v.text.end(), reinterpret_cast<QChar*>(out));
+        s->length = quint32(v.text.size());
+        s->text = out;
+        tookText(std::size_t(v.text.size()));
         break;
+      }
       case Cell::Kind::Blob:
-        s.length = quint32(v.blob.size());
-        s.offset = blobs_.size();
+        s->length = quint32(v.blob.size());
+        s->offset = blobs_.size();
         blobs_.insert(blobs_.end(), v.blob.begin(), v.blob.end());
         break;
       default:
         break;
     }
-    cells_.push_back(s);
   }
   return row;
 }
@@ -145,7 +162,7 @@ Cell CellRows::at(qsizetype row, int column) const {
     case Cell::Kind::Real:
       return Cell::ofReal(s.real);
     case Cell::Kind::Text:
-      return Cell::ofText(QStringView(texts_.get() + s.offset, qsizetype(s.length)));
+      return Cell::ofText(QStringView(s.text, qsizetype(s.length)));
     case Cell::Kind::Blob:
       return {Cell::Kind::Blob, 0, 0, {}, QByteArrayView(blobs_.data() + s.offset, qsizetype(s.length))};
     default:
@@ -154,9 +171,12 @@ Cell CellRows::at(qsizetype row, int column) const {
 }
 
 void CellRows::clear() {
-  cells_.clear();
-  texts_.reset();
-  textSize_ = textCapacity_ = 0;
+  cells_.reset();
+  cellSize_ = cellCapacity_ = 0;
+  texts_.clear();
+  textAt_ = nullptr;
+  textLeft_ = 0;
+  nextBlock_ = 4096;
   blobs_.clear();
 }
 

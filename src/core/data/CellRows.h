@@ -45,7 +45,10 @@ class CellRows {
   explicit CellRows(int columns) : columns_(columns) {}
 
   int columns() const { return columns_; }
-  qsizetype size() const { return qsizetype(cells_.size()) / columns_; }
+  qsizetype size() const { return qsizetype(cellSize_) / columns_; }
+  // Makes room for `rows` rows in all, for a reader that knows about how many it will append
+  // (the room is taken from the system as it is first written).
+  void reserve(qsizetype rows);
   // Appends the statement's current row, its columns from `first` on; returns the row's number.
   qsizetype append(const Statement& st, int first = 0);
   // Appends a row of the values given (one a column; texts and blobs copied).
@@ -54,23 +57,35 @@ class CellRows {
   void clear();
 
  private:
-  // Room for `units` more UTF-16 units at the end of the texts; returns where they go.
-  char16_t* textRoom(std::size_t units);
-
   struct Stored {
     Cell::Kind kind;
     quint32 length;  // of a text (UTF-16 units) or a blob (bytes)
     union {
       qint64 integer;
       double real;
-      quint64 offset;  // into texts_ or blobs_
+      const char16_t* text;  // in a block of texts_
+      quint64 offset;        // into blobs_
     };
   };
+  // Room for a row's values at the end, not yet written; size() counts the row from here on.
+  Stored* rowRoom();
+  // Room for `units` more UTF-16 units of text; returns where they go. Those used are then
+  // taken with tookText().
+  char16_t* textRoom(std::size_t units);
+  void tookText(std::size_t units) {
+    textAt_ += units;
+    textLeft_ -= units;
+  }
+
   int columns_;
-  std::vector<Stored> cells_;
-  // The texts, one after another (grown without first clearing the room each text fills).
-  std::unique_ptr<char16_t[]> texts_;
-  std::size_t textSize_ = 0, textCapacity_ = 0;
+  // Every value of every row, row by row (grown without first clearing the room each row fills).
+  std::unique_ptr<Stored[]> cells_;
+  std::size_t cellSize_ = 0, cellCapacity_ = 0;
+  // The texts, one after another in blocks that are never moved: a text read back stays where
+  // it was written.
+  std::vector<std::unique_ptr<char16_t[]>> texts_;
+  char16_t* textAt_ = nullptr;
+  std::size_t textLeft_ = 0, nextBlock_ = 4096;
   std::vector<char> blobs_;
   QStringDecoder decoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
