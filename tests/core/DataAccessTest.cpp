@@ -193,6 +193,36 @@ TEST_F(DataAccessTest, CompactRowsGiveBackWhatTheStatementGives) {
   EXPECT_TRUE(rows.at(1, 2).isNull());
 }
 
+// A text is decoded as Statement::value decodes it, whatever its bytes (two-byte letters, longer
+// sequences, a byte order mark, broken sequences), and stays as it was while many more rows come.
+TEST_F(DataAccessTest, CompactRowsDecodeTextsAsTheStatementDoes) {
+  const Database db = Database::open(db_);
+  const std::vector<QByteArray> texts{
+      "abc",         QStringLiteral("שלום עולם").toUtf8(), "a\xE2\x82\xAC" "b", "\xF0\x9F\x98\x80x",
+      "\xC3",        "\xC0\x80",                         "\x80z",              "\xEF\xBB\xBF" "abc",
+      "\xD7\xA9\xEF\xBB\xBF", "\xD7\xA9\xD7",          "\xD7\x41",          "",
+      "\xDF\xBF\xC2\x80"};
+  Statement& st = db.prepared(QStringLiteral("SELECT ?"));
+  CellRows rows(1);
+  std::vector<QString> expected;
+  for (int round = 0; round < 400; ++round) {
+    for (const QByteArray& text : texts) {
+      const SqlValue value = SqlValue::ofText(text);
+      st.bindValues(std::span(&value, 1));
+      ASSERT_TRUE(st.step());
+      expected.push_back(st.value(0).toString());
+      rows.append(st);
+      st.reset();
+    }
+  }
+  ASSERT_EQ(rows.size(), qsizetype(expected.size()));
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    const Cell cell = rows.at(r, 0);
+    ASSERT_TRUE(cell.isText()) << r;
+    EXPECT_EQ(cell.text, expected[std::size_t(r)]) << "text " << r % qsizetype(texts.size());
+  }
+}
+
 TEST_F(DataAccessTest, ValuesBoundAsTheyStandKeepTheirStorageClass) {
   const Database db = Database::open(db_);
   const QByteArray hebrew = QStringLiteral("כהן").toUtf8();

@@ -168,8 +168,9 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
   st->bind(params);
   // The file of the row before is looked up again only when the number changes; a number stored
   // as the same text as the one before is not even read again, and one stored as the same text
-  // as the file that comes next is not decoded.
-  QString key;
+  // as the file that comes next is not decoded (nor its number copied: `key` is then that file's).
+  QString own;
+  const QString* key = &own;
   std::string bytes;
   bool sameBytes = false;
   FileRows* rows = nullptr;
@@ -199,7 +200,7 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
       if (mode == Files::Find) {
         if (const FileSources::Numbered* n = files.near(utf8)) {
           rows = &files.rowsOf(*n);
-          key = n->number;
+          key = &n->number;
           same = n;
           give();
           continue;
@@ -211,10 +212,11 @@ void eachRow(const Database& db, const QString& sql, const QVariantList& params,
       if (passedOver) continue;
     }
     QString k = type == SQLITE_TEXT ? QString::fromUtf8(utf8) : st->value(0, type).toString();
-    if (!rows || k != key) {
+    if (!rows || k != *key) {
       rows = mode == Files::Add ? &files.add(k, type == SQLITE_TEXT ? utf8 : QByteArrayView(), *st)
                                 : &files.find(k);
-      key = std::move(k);
+      own = std::move(k);
+      key = &own;
     }
     // A number of other bytes than the row before's is the same text as a file's only when it is
     // that file's (which find() then found where the walk stands).

@@ -88,12 +88,23 @@ qsizetype CellRows::append(const Statement& st, int first) {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const std::size_t size = std::size_t(sqlite3_value_bytes(v));
         char16_t* const out = textRoom(size);
-        std::size_t length = 0;
-        while (length < size && static_cast<unsigned char>(bytes[length]) < 0x80) {
-          out[length] = char16_t(static_cast<unsigned char>(bytes[length]));
-          ++length;
+        // So are the two-byte sequences (Hebrew letters among them): anything else, the whole
+        // text is left to the decoder.
+        std::size_t length = 0, at = 0;
+        while (at < size) {
+          const auto b = static_cast<unsigned char>(bytes[at]);
+          if (b < 0x80) {
+            out[length++] = char16_t(b);
+            ++at;
+            continue;
+          }
+          if (b < 0xC2 || b > 0xDF || at + 1 >= size) break;
+          const auto next = static_cast<unsigned char>(bytes[at + 1]);
+          if ((next & 0xC0) != 0x80) break;
+          out[length++] = char16_t(((b & 0x1F) << 6) | (next & 0x3F));
+          at += 2;
         }
-        if (length < size) {
+        if (at < size) {
           const QChar* end =
               decoder_.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(bytes, qsizetype(size)));
           length = std::size_t(end - reinterpret_cast<const QChar*>(out));
@@ -152,22 +163,6 @@ qsizetype CellRows::append(std::span<const Cell> values) {
     }
   }
   return row;
-}
-
-Cell CellRows::at(qsizetype row, int column) const {
-  const Stored& s = cells_[std::size_t(row * columns_ + column)];
-  switch (s.kind) {
-    case Cell::Kind::Integer:
-      return Cell::ofInteger(s.integer);
-    case Cell::Kind::Real:
-      return Cell::ofReal(s.real);
-    case Cell::Kind::Text:
-      return Cell::ofText(QStringView(s.text, qsizetype(s.length)));
-    case Cell::Kind::Blob:
-      return {Cell::Kind::Blob, 0, 0, {}, QByteArrayView(blobs_.data() + s.offset, qsizetype(s.length))};
-    default:
-      return {};
-  }
 }
 
 void CellRows::clear() {

@@ -53,7 +53,21 @@ class CellRows {
   qsizetype append(const Statement& st, int first = 0);
   // Appends a row of the values given (one a column; texts and blobs copied).
   qsizetype append(std::span<const Cell> row);
-  Cell at(qsizetype row, int column) const;
+  Cell at(qsizetype row, int column) const {
+    const Stored& s = cells_[std::size_t(row * columns_ + column)];
+    switch (s.kind) {
+      case Cell::Kind::Integer:
+        return Cell::ofInteger(s.integer);
+      case Cell::Kind::Real:
+        return Cell::ofReal(s.real);
+      case Cell::Kind::Text:
+        return Cell::ofText(QStringView(s.text, qsizetype(s.length)));
+      case Cell::Kind::Blob:
+        return {Cell::Kind::Blob, 0, 0, {}, QByteArrayView(blobs_.data() + s.offset, qsizetype(s.length))};
+      default:
+        return {};
+    }
+  }
   void clear();
 
  private:
