@@ -79,11 +79,17 @@ void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
 
 namespace {
 
-// Where each field of each layout starts in its line, and whether it may hold a letter: digits,
-// sums, dates and blanks never do, unless the text that stands for an empty value has one.
+// Where each field of each layout starts in its line, its width, and whether it may hold a
+// letter: digits, sums, dates and blanks never do, unless the text that stands for an empty value
+// has one. Side by side, for the staging to go through a record's fields without its layout.
+struct FieldPlace {
+  int start;
+  int width;
+  bool mayHoldLetters;
+};
 struct FieldPlaces {
   std::vector<int> starts;
-  std::vector<bool> mayHoldLetters;
+  std::vector<FieldPlace> fields;
 };
 const std::vector<FieldPlaces>& fieldPlaces() {
   static const std::vector<FieldPlaces> places = [] {
@@ -92,14 +98,14 @@ const std::vector<FieldPlaces>& fieldPlaces() {
       FieldPlaces p;
       int at = 0;
       for (const BankOutField& f : l.fields) {
-        p.starts.push_back(at);
-        at += f.width;
         const bool asciiConstant =
             std::all_of(f.constant.cbegin(), f.constant.cend(), [](QChar c) { return c.unicode() < 0x80; });
         const bool neverLetters = f.rule == BankOutRule::Digits || f.rule == BankOutRule::Amount ||
                                   f.rule == BankOutRule::Unsigned || f.rule == BankOutRule::Date ||
                                   f.rule == BankOutRule::Blanks;
-        p.mayHoldLetters.push_back(!(neverLetters && asciiConstant));
+        p.starts.push_back(at);
+        p.fields.push_back({at, f.width, !(neverLetters && asciiConstant)});
+        at += f.width;
       }
       all.push_back(std::move(p));
     }
@@ -191,24 +197,24 @@ QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) con
 
 void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const {
   const Line& l = lines_[record];
-  const QList<BankOutField>& fields = layout(record).fields;
   if (l.plain) {
     // A field that may hold a letter has its UTF-8 at twice its start in the room, where no two
     // overlap; any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
-    const std::vector<bool>& mayHoldLetters = fieldPlaces()[l.kind].mayHoldLetters;
-    int start = 0;
-    for (qsizetype i = 0, n = fields.size(); i < n; ++i) {
-      const QByteArrayView piece(dos + start, fields.at(i).width);
-      out.push_back(mayHoldLetters[std::size_t(i)] ? PlainBankBytesUtf8(piece, room.data() + 2 * start) : piece);
-      start += fields.at(i).width;
+    const std::vector<FieldPlace>& places = fieldPlaces()[l.kind].fields;
+    const std::size_t first = out.size();
+    out.resize(first + places.size());
+    QByteArrayView* o = out.data() + first;
+    for (const FieldPlace& f : places) {
+      const QByteArrayView piece(dos + f.start, f.width);
+      *o++ = f.mayHoldLetters ? PlainBankBytesUtf8(piece, room.data() + 2 * f.start) : piece;
     }
     return;
   }
   const quint32* ends = fieldEnds_.data() + l.ends;
   const char* const bytes = utf8_.constData() + l.utf8;
   quint32 start = 0;
-  for (qsizetype i = 0, n = fields.size(); i < n; ++i) {
+  for (qsizetype i = 0, n = layout(record).fields.size(); i < n; ++i) {
     out.emplace_back(bytes + start, ends[i] - start);
     start = ends[i];
   }
