@@ -244,9 +244,10 @@ class FormedBatch : public RecordSink {
   using Room = std::array<char, 2 * kLineWidth>;
   // A field's UTF-8 bytes, by its place in the layout: a view of the batch, or of `room`.
   QByteArrayView field(std::size_t record, int index, Room& room) const;
-  // The record's fields' UTF-8 bytes, in the layout's order, at the end of `out`: views of the
-  // batch, or of `room`.
-  void fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const;
+  // The record's fields' UTF-8 bytes, in the layout's order, at the start of `out`: views of the
+  // batch, or of `room`. Returns the number of fields.
+  using FieldViews = std::array<QByteArrayView, std::tuple_size_v<Values>>;
+  std::size_t fields(std::size_t record, FieldViews& out, Room& room) const;
   // The UTF-8 bytes of the record's first or second field that the file is ordered by (see
   // orderPlaces), kept beside the line when it was added, where the file's order is worked out
   // without reaching back into the lines.
@@ -382,7 +383,7 @@ class Stager {
 
   std::optional<FormedBatch> header_;
   std::vector<std::shared_ptr<Statement>> deletes_, inserts_;  // inserts by layout
-  std::vector<QByteArrayView> views_;
+  FormedBatch::FieldViews views_;
   FormedBatch::Room room_;
   std::mutex mutex_;
   std::condition_variable wake_;

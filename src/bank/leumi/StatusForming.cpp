@@ -195,29 +195,29 @@ QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) con
   return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
 }
 
-void FormedBatch::fields(std::size_t record, std::vector<QByteArrayView>& out, Room& room) const {
+std::size_t FormedBatch::fields(std::size_t record, FieldViews& out, Room& room) const {
   const Line& l = lines_[record];
   if (l.plain) {
     // A field that may hold a letter has its UTF-8 at twice its start in the room, where no two
     // overlap; any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
     const std::vector<FieldPlace>& places = fieldPlaces()[l.kind].fields;
-    const std::size_t first = out.size();
-    out.resize(first + places.size());
-    QByteArrayView* o = out.data() + first;
+    QByteArrayView* o = out.data();
     for (const FieldPlace& f : places) {
       const QByteArrayView piece(dos + f.start, f.width);
       *o++ = f.mayHoldLetters ? PlainBankBytesUtf8(piece, room.data() + 2 * f.start) : piece;
     }
-    return;
+    return places.size();
   }
   const quint32* ends = fieldEnds_.data() + l.ends;
   const char* const bytes = utf8_.constData() + l.utf8;
+  const std::size_t n = std::size_t(layout(record).fields.size());
   quint32 start = 0;
-  for (qsizetype i = 0, n = layout(record).fields.size(); i < n; ++i) {
-    out.emplace_back(bytes + start, ends[i] - start);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = QByteArrayView(bytes + start, ends[i] - start);
     start = ends[i];
   }
+  return n;
 }
 
 // The place of a column in its record kind's layout, looked up once by each user.

@@ -129,9 +129,8 @@ void Stager::run() {
 
 void Stager::stage(const FormedBatch& batch, std::size_t record) {
   Statement& insert = *inserts_[std::size_t(batch.kind(record))];
-  views_.clear();
-  batch.fields(record, views_, room_);
-  insert.bindUtf8Texts(views_);
+  const std::size_t fields = batch.fields(record, views_, room_);
+  insert.bindUtf8Texts(std::span<const QByteArrayView>(views_.data(), fields));
   while (insert.step()) {
   }
   insert.reset();
