@@ -289,23 +289,19 @@ void appendLine(QByteArray& bytes, const QString& line);
 QString checkedTrailer(qint64 senderNumber, int lines);
 void writeAll(QIODevice& out, QByteArrayView bytes);
 
-// Bytes for a file gathered into a buffer of moderate size and written a buffer at a time; a
-// long piece is written as it stands.
+// Bytes for a file gathered into a buffer and written a whole number of chunks at a time, each
+// chunk where the file's offset is a multiple of the chunk: the file's pages are then taken and
+// let go in large pieces, which costs the system less than writing each piece as it comes.
 class ChunkedWriter {
  public:
-  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kLineWidth * 4); }
+  explicit ChunkedWriter(QIODevice& out) : out_(out) { buffer_.reserve(kChunk + kChunk / 4); }
   void put(QByteArrayView bytes) {
-    if (bytes.size() >= kChunk / 16) {
-      flush();
-      writeAll(out_, bytes);
-      return;
-    }
     buffer_ += bytes;
-    if (buffer_.size() >= kChunk) flush();
+    if (buffer_.size() >= kChunk) writeChunks();
   }
   void putLine(const QString& line) {
     appendLine(buffer_, line);
-    if (buffer_.size() >= kChunk) flush();
+    if (buffer_.size() >= kChunk) writeChunks();
   }
   void flush() {
     writeAll(out_, buffer_);
@@ -313,6 +309,11 @@ class ChunkedWriter {
   }
 
  private:
+  void writeChunks() {
+    const qsizetype whole = buffer_.size() / kChunk * kChunk;
+    writeAll(out_, QByteArrayView(buffer_).first(whole));
+    buffer_.remove(0, whole);
+  }
   static constexpr qsizetype kChunk = 1 << 20;
   QIODevice& out_;
   QByteArray buffer_;
