@@ -19,29 +19,6 @@ int typeNumber(const QString& sogTik) { return sogTik.trimmed().toInt(); }
 
 double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
 
-// A field read on every row of a recordset: by name on its first read (a field the recordset
-// lacks throws there, as any read by name does), by its place from then on.
-class RowField {
- public:
-  RowField(const Recordset& rs, QString name) : rs_(rs), name_(std::move(name)) {}
-  QVariant value() {
-    if (column_ >= 0) return rs_.value(column_);
-    QVariant v = rs_.value(name_);
-    column_ = rs_.fieldIndex(name_);
-    return v;
-  }
-  bool isNull() { return value().isNull(); }
-  QString text() { return value().toString(); }
-  int toInt() { return value().toInt(); }
-  double toDouble() { return value().toDouble(); }
-  QDate date() { return dateFromStorage(value()); }
-
- private:
-  const Recordset& rs_;
-  QString name_;
-  int column_ = -1;
-};
-
 }  // namespace
 
 std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
@@ -105,31 +82,31 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
   CardTotal& total = totals.All;
   const int type = typeNumber(sogTik);
   if (type >= 2 && type <= 6) {
-    Recordset rs =
+    const Recordset rs =
         OpenQuery(path,
                   u"SELECT SCHOM, SOGKRN, TARKEREN, SHITATHISHOV, TAVLARIB, JoinMonths, AhozRibit FROM KRANOT"
                   " WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
                   {tikNum});
-    RowField schom(rs, u"SCHOM"_s), sogKrn(rs, u"SOGKRN"_s), tarKeren(rs, u"TARKEREN"_s),
-        shitat(rs, u"SHITATHISHOV"_s), tavlaRib(rs, u"TAVLARIB"_s), joinMonths(rs, u"JoinMonths"_s),
-        ahozRibit(rs, u"AhozRibit"_s);
-    for (; !rs.eof(); rs.moveNext()) {
-      if (schom.isNull()) continue;
-      double amount = schom.toDouble();
-      if (sogKrn.text() == u"03"_s) amount *= vatFactor();
+    // The fields' places in the query above.
+    enum { schom, sogKrn, tarKeren, shitat, tavlaRib, joinMonths, ahozRibit };
+    for (const QVariantList& row : rs.rows()) {
+      if (row.at(schom).isNull()) continue;
+      double amount = row.at(schom).toDouble();
+      const QString kind = row.at(sogKrn).toString();
+      if (kind == u"03"_s) amount *= vatFactor();
       double today = 0.0;
       if (revalue) {
         today = amount;
-        const QDate start = tarKeren.date();
+        const QDate start = dateFromStorage(row.at(tarKeren));
         if (start.isValid()) {
-          const int method = shitat.isNull() ? 0 : shitat.toInt();
-          today = RevaluePrincipalRow(amount, start, method, tavlaRib.text(), joinMonths.text(),
-                                      ahozRibit.toDouble(), true, judgmentDate)
+          const int method = row.at(shitat).isNull() ? 0 : row.at(shitat).toInt();
+          today = RevaluePrincipalRow(amount, start, method, row.at(tavlaRib).toString(),
+                                      row.at(joinMonths).toString(), row.at(ahozRibit).toDouble(), true,
+                                      judgmentDate)
                       .value_or(amount);
         }
       }
       total.add(amount, today);
-      const QString kind = sogKrn.text();
       if (kind == u"01"_s) totals.Kind01.add(amount, today);
       if (kind == u"02"_s) totals.Kind02.add(amount, today);
       if (kind == u"03"_s) totals.Kind03.add(amount, today);
