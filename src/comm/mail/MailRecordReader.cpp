@@ -77,6 +77,13 @@ double mailNumber(QByteArrayView raw) {
   return negative ? -value : value;
 }
 
+// The layout of a line's record type (columns 5-6), or none for a short line or a type without one.
+const MailRecordLayout* layoutOfLine(QByteArrayView line) {
+  if (line.size() < 6) return nullptr;
+  const char16_t type[] = {static_cast<unsigned char>(line[4]), static_cast<unsigned char>(line[5])};
+  return mailLayout(QStringView(type, 2));
+}
+
 int twoDigits(QByteArrayView t, int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
 
 // What a yyyymmdd field holds: no date (zero or blank), a date, or digits that form none.
@@ -361,9 +368,7 @@ void MailRecordReader::ReadMailLine(QByteArrayView line) {
   // The event code of the line before is kept when the line has the same.
   const QByteArrayView event = line.first(qMin<qsizetype>(4, line.size()));
   if (!isAscii(event) || MailEventCode != QLatin1StringView(event)) MailEventCode = plainText(event);
-  if (line.size() < 6) return;
-  const char16_t type[] = {static_cast<unsigned char>(line[4]), static_cast<unsigned char>(line[5])};
-  const MailRecordLayout* layout = mailLayout(QStringView(type, 2));
+  const MailRecordLayout* layout = layoutOfLine(line);
   if (!layout) return;
   switch (layout->write) {
     case MailWrite::ByKey:
@@ -489,8 +494,7 @@ quint32 meidaValues(const MailRecordLayout& layout, QByteArrayView line, std::ve
 }  // namespace
 
 void CheckMailLine(QByteArrayView line) {
-  if (line.size() < 6) return;
-  const MailRecordLayout* layout = mailLayout(QString::fromLatin1(line.sliced(4, 2)));
+  const MailRecordLayout* layout = layoutOfLine(line);
   if (!layout) return;
   std::vector<SqlValue> values;
   TextRoom room;

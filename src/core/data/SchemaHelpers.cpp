@@ -47,12 +47,22 @@ QString physicalIndexName(const QString& table, const QString& index) {
   return table + QLatin1Char('$') + index;
 }
 
-namespace {
-
-bool tableExistsIn(const Database& db, const QString& table) {
+bool TableExistsIn(const Database& db, const QString& table) {
   return db.schemaHas(Database::SchemaObject::TableOrView, table) &&
          !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table}).isNull();
 }
+
+bool IndexExistsIn(const Database& db, const QString& table, const QString& index) {
+  const QString physical = physicalIndexName(table, index);
+  if (!db.schemaHas(Database::SchemaObject::Index, physical) && !db.schemaHas(Database::SchemaObject::Index, index))
+    return false;
+  return !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND "
+                                   "(name=? OR name=?)"),
+                    {table, physical, index})
+              .isNull();
+}
+
+namespace {
 
 QStringList fieldNamesOf(const Database& db, const QString& table) {
   QStringList names;
@@ -116,24 +126,17 @@ QString retypeColumnDefinition(const QString& definition, const QString& newType
 }  // namespace
 
 bool TableExists(const QString& path, const QString& table) {
-  return tableExistsIn(Database::open(path), table);
+  return TableExistsIn(Database::open(path), table);
 }
 
 bool FieldExists(const QString& path, const QString& table, const QString& field) {
   const Database db = Database::open(path);
-  if (!tableExistsIn(db, table)) return false;
+  if (!TableExistsIn(db, table)) return false;
   return fieldNamesOf(db, table).contains(field, Qt::CaseSensitive);
 }
 
 bool IndexExists(const QString& path, const QString& table, const QString& index) {
-  const Database db = Database::open(path);
-  const QString physical = physicalIndexName(table, index);
-  if (!db.schemaHas(Database::SchemaObject::Index, physical) && !db.schemaHas(Database::SchemaObject::Index, index))
-    return false;
-  return !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND "
-                                   "(name=? OR name=?)"),
-                    {table, physical, index})
-              .isNull();
+  return IndexExistsIn(Database::open(path), table, index);
 }
 
 void AppendOrDeleteField(const QString& path, const QString& table, const QString& action,

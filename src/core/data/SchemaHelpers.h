@@ -36,6 +36,9 @@ QString physicalIndexName(const QString& table, const QString& index);
 bool TableExists(const QString& path, const QString& table);
 bool FieldExists(const QString& path, const QString& table, const QString& field);
 bool IndexExists(const QString& path, const QString& table, const QString& index);
+// TableExists and IndexExists on a database already open (inside its transaction, say).
+bool TableExistsIn(const Database& db, const QString& table);
+bool IndexExistsIn(const Database& db, const QString& table, const QString& index);
 
 // "APPEND" adds the field when the table lacks it; "DELETE" removes it. Any other action,
 // small letters included, does nothing.

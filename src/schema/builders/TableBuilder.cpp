@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
 
 #include <stdexcept>
 
@@ -29,12 +30,7 @@ void createIndexes(const Database& db, const TableDecl& table, bool created = fa
   for (const IndexDecl& index : table.indexes) {
     const QString physical = physicalIndexName(table.name, index.name);
     const bool exists =
-        created ? made.contains(physical) || made.contains(index.name)
-                : (db.schemaHas(Database::SchemaObject::Index, physical) ||
-                   db.schemaHas(Database::SchemaObject::Index, index.name)) &&
-                      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND (name=? OR name=?)"),
-                             {table.name, physical, index.name})
-                       .isNull();
+        created ? made.contains(physical) || made.contains(index.name) : IndexExistsIn(db, table.name, index.name);
     if (exists) continue;
     QStringList fields;
     for (const QString& f : index.fields) fields << quoteName(f);
@@ -50,9 +46,7 @@ void createIndexes(const Database& db, const TableDecl& table, bool created = fa
 bool BuildTable(const QString& path, const TableDecl& table, BuildMode mode) {
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
-  const bool exists =
-      db.schemaHas(Database::SchemaObject::TableOrView, table.name) &&
-      !db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name}).isNull();
+  const bool exists = TableExistsIn(db, table.name);
   if (!exists) {
     db.execDirect(createTableSql(table));
   } else if (mode == BuildMode::AddMissingFields) {
@@ -100,9 +94,7 @@ void DropAndCreateTable(const QString& path, const TableDecl& table) {
 
 bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath) {
   const Database source = Database::open(sourcePath);
-  if (source.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"), {table.name})
-          .isNull())
-    return false;
+  if (!TableExistsIn(source, table.name)) return false;
   QStringList sourceColumns;
   const Recordset info = source.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name});
   for (const QVariantList& row : info.rows()) sourceColumns << row.first().toString();
