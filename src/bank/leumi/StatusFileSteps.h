@@ -187,6 +187,10 @@ struct FileSources {
   };
   std::vector<Numbered> order;
   std::string numbersUtf8;
+  // The UTF-8 bytes of a number read as a text.
+  QByteArrayView utf8Of(const Numbered& n) const {
+    return QByteArrayView(numbersUtf8.data() + n.utf8, n.utf8Size);
+  }
   std::map<QString, FileRows> others;
   mutable std::size_t at = 0;  // where the last file was found
 };
