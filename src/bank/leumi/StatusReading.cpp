@@ -322,8 +322,6 @@ const FileRows* FileSources::find(const QString& number) const {
   return other == others.end() ? nullptr : &other->second;
 }
 
-void FileSources::clear() { *this = FileSources(); }
-
 // `scope` is a query of one column K: the file numbers to read. Each table is read once, in the
 // order of its index by file number, so its rows come grouped by file in the order the records
 // need without a sort of the whole result: through the scope (the index sought for each file), or,
