@@ -171,8 +171,6 @@ struct FileSources {
   // The rows of a file, or nullptr when it has none.
   const FileRows* find(const QString& number) const;
   FileRows* lookUp(const QString& number);  // among those of the first query only
-  // Lets the rows go.
-  void clear();
 
   // The files by number, each once (the first added), and any file read that the first query
   // did not add. A number read as a text keeps its UTF-8 bytes (in numbersUtf8), so that the
@@ -187,6 +185,10 @@ struct FileSources {
   };
   std::vector<Numbered> order;
   std::string numbersUtf8;
+  // The UTF-8 bytes of a number read as a text.
+  QByteArrayView utf8Of(const Numbered& n) const {
+    return QByteArrayView(numbersUtf8.data() + n.utf8, n.utf8Size);
+  }
   std::map<QString, FileRows> others;
   mutable std::size_t at = 0;  // where the last file was found
 };

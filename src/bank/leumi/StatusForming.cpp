@@ -295,7 +295,7 @@ template <int N>
 Row<N> rowFromMap(const QVariantMap& map, const QString& names, std::deque<QString>& held) {
   Row<N> r;
   const QStringList columns = names.split(u", "_s);
-  for (int i = 0; i < N; ++i) r[i] = cellOf(map.value(columns.at(i).toUpper()), held);
+  for (int i = 0; i < N; ++i) r[i] = cellOf(col(map, columns.at(i)), held);
   return r;
 }
 

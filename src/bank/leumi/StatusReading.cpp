@@ -75,7 +75,7 @@ class FileTable {
     const auto& order = s_.order;
     for (std::size_t i = s_.at; i < std::min(s_.at + 2, order.size()); ++i) {
       const FileSources::Numbered& n = order[i];
-      if (n.utf8 >= 0 && utf8 == QByteArrayView(s_.numbersUtf8.data() + n.utf8, n.utf8Size)) {
+      if (n.utf8 >= 0 && utf8 == s_.utf8Of(n)) {
         s_.at = i;
         return &n;
       }
@@ -87,8 +87,7 @@ class FileTable {
   const FileSources::Numbered* sameText(const FileRows& rows, QByteArrayView utf8) const {
     if (s_.at >= s_.order.size()) return nullptr;
     const FileSources::Numbered& n = s_.order[s_.at];
-    const bool same = n.utf8 >= 0 && &s_.rows[n.row] == &rows &&
-                      utf8 == QByteArrayView(s_.numbersUtf8.data() + n.utf8, n.utf8Size);
+    const bool same = n.utf8 >= 0 && &s_.rows[n.row] == &rows && utf8 == s_.utf8Of(n);
     return same ? &n : nullptr;
   }
   // Starts each query's walk at the first file.
@@ -323,8 +322,6 @@ const FileRows* FileSources::find(const QString& number) const {
   return other == others.end() ? nullptr : &other->second;
 }
 
-void FileSources::clear() { *this = FileSources(); }
-
 // `scope` is a query of one column K: the file numbers to read. Each table is read once, in the
 // order of its index by file number, so its rows come grouped by file in the order the records
 // need without a sort of the whole result: through the scope (the index sought for each file), or,
@@ -413,7 +410,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
         sum = db.preparedShared(u"SELECT COALESCE(SUM(D.SCHOM), 0) FROM KRANOT_TVEA D WHERE D.TIKNUM = ?"_s);
       const ResetOnExit reset{*sum};
       if (n.utf8 >= 0) {
-        const QByteArrayView number(s.numbersUtf8.data() + n.utf8, n.utf8Size);
+        const QByteArrayView number = s.utf8Of(n);
         sum->bindUtf8Texts(std::span(&number, 1));
       } else {
         sum->bind({n.value});

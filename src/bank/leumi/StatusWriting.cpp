@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -104,13 +103,6 @@ QList<QString> stagedHeaderLines(const Database& db) {
   return lines;
 }
 
-// The order of fields as their UTF-8 bytes, which is the order of their code points: that of
-// storedTextLess, since no rule writes a surrogate into a field.
-bool utf8Less(QByteArrayView a, QByteArrayView b) {
-  const int c = std::memcmp(a.data(), b.data(), std::size_t(std::min(a.size(), b.size())));
-  return c != 0 ? c < 0 : a.size() < b.size();
-}
-
 const std::array<int, 2>& orderPlaces(qsizetype kind) {
   static const std::vector<std::array<int, 2>> places = [] {
     std::vector<std::array<int, 2>> all;
@@ -149,13 +141,10 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   const auto serialOf = [&](const Run& r) {
     return QByteArrayView(pairs.data() + r.at + r.numberSize, r.serialSize);
   };
-  const auto same = [](QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), std::size_t(a.size())) == 0;
-  };
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!runs.empty() && kindOf(records[i]) != kind10) continue;
     const QByteArrayView number = orderField(records[i], 0, first), serial = orderField(records[i], 1, second);
-    if (!runs.empty() && same(number, numberOf(runs.back())) && same(serial, serialOf(runs.back()))) continue;
+    if (!runs.empty() && number == numberOf(runs.back()) && serial == serialOf(runs.back())) continue;
     if (!runs.empty()) runs.back().end = i;
     runs.push_back({i, records.size(), quint32(pairs.size()), quint32(number.size()), quint32(serial.size())});
     pairs.insert(pairs.end(), number.begin(), number.end());
@@ -163,12 +152,14 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   }
   // The groups by pair, the runs of one pair in the order staged (the files are often in that
   // order already).
+  // Fields compare as their UTF-8 bytes (QByteArrayView's order), which is the order of their
+  // code points: that of storedTextLess, since no rule writes a surrogate into a field.
   const auto runLess = [&](const Run& a, const Run& b) {
-    if (!same(numberOf(a), numberOf(b))) return utf8Less(numberOf(a), numberOf(b));
-    return utf8Less(serialOf(a), serialOf(b));
+    if (numberOf(a) != numberOf(b)) return numberOf(a) < numberOf(b);
+    return serialOf(a) < serialOf(b);
   };
   const auto samePair = [&](const Run& a, const Run& b) {
-    return same(numberOf(a), numberOf(b)) && same(serialOf(a), serialOf(b));
+    return numberOf(a) == numberOf(b) && serialOf(a) == serialOf(b);
   };
   if (!std::is_sorted(runs.begin(), runs.end(), runLess)) std::stable_sort(runs.begin(), runs.end(), runLess);
   // Within a group the kinds 10 to 60 in turn, each kind in the order of its sort column and then
@@ -178,7 +169,7 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
     if (ka != kb) return ka < kb;
     // Records 10 (and 20) stay as staged.
     return ka != kind10 && orderPlaces(ka)[0] >= 0 &&
-           utf8Less(orderField(*a, 0, first), orderField(*b, 0, second));
+           orderField(*a, 0, first) < orderField(*b, 0, second);
   };
   std::vector<const FormedLine*> group;
   // The bytes of lines that follow one another in their batch are put as one piece.

@@ -220,8 +220,6 @@ QByteArrayView Statement::utf8Text(int column) const {
 
 qint64 Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
-double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
-
 QByteArrayView Statement::blob(int column) const {
   const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
   return QByteArrayView(data, sqlite3_column_bytes(statement_, column));

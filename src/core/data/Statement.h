@@ -68,10 +68,9 @@ class Statement {
   // The text of a column whose class is SQLITE_TEXT as its UTF-8 bytes, as stored (valid until
   // the next step or reset).
   QByteArrayView utf8Text(int column) const;
-  // The value of a column whose class is SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_BLOB, read as that
-  // class without a QVariant (the blob's bytes valid until the next step or reset).
+  // The value of a column whose class is SQLITE_INTEGER or SQLITE_BLOB, read as that class
+  // without a QVariant (the blob's bytes valid until the next step or reset).
   qint64 integer(int column) const;
-  double real(int column) const;
   QByteArrayView blob(int column) const;
   // The column's value in the current row as SQLite holds it (valid until the next step or
   // reset), for a reader that takes its class, then its value, of many columns: the
