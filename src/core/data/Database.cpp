@@ -242,9 +242,9 @@ namespace {
 // another. A column whose texts keep differing (numbers, dates, free text) soon stops looking.
 class ColumnTexts {
  public:
-  QVariant take(const Statement& s, int column) {
-    if (off_) return s.value(column, SQLITE_TEXT);
-    const QByteArrayView bytes = s.utf8Text(column);
+  // The text `bytes` (UTF-8, as stored) as a value.
+  QVariant take(QByteArrayView bytes) {
+    if (off_) return QVariant(QString::fromUtf8(bytes));
     for (const Kept& k : kept_)
       if (qsizetype(k.bytes.size()) == bytes.size() && std::memcmp(k.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
         ++hits_;
@@ -272,6 +272,12 @@ class ColumnTexts {
   bool off_ = false;
 };
 
+// A text column's bytes as stored.
+QByteArrayView textOf(sqlite3_value* v) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QByteArrayView(text, sqlite3_value_bytes(v));
+}
+
 }  // namespace
 
 Recordset Database::query(const QString& sql, const QVariantList& params) const {
@@ -288,14 +294,16 @@ Recordset Database::query(const QString& sql, const QVariantList& params) const 
   for (; more; more = s.step()) {
     QVariantList row;
     row.reserve(columns);
-    if (rows.isEmpty()) {
-      for (int i = 0; i < columns; ++i) row.append(s.value(i));
-    } else {
-      if (texts.empty()) texts.resize(size_t(columns));
-      for (int i = 0; i < columns; ++i) {
-        const int type = s.columnType(i);
-        row.append(type == SQLITE_TEXT ? texts[size_t(i)].take(s, i) : s.value(i, type));
-      }
+    const bool first = rows.isEmpty();
+    if (!first && texts.empty()) texts.resize(size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+      // Each column looked up once, its class and value then read from it.
+      sqlite3_value* const v = s.columnValue(i);
+      const int type = sqlite3_value_type(v);
+      if (type == SQLITE_TEXT && !first)
+        row.append(texts[size_t(i)].take(textOf(v)));
+      else
+        row.append(Statement::valueOf(v, type));
     }
     rows.append(std::move(row));
   }

@@ -193,20 +193,22 @@ QVariant Statement::value(int column) const { return value(column, columnType(co
 
 int Statement::columnType(int column) const { return sqlite3_column_type(statement_, column); }
 
-QVariant Statement::value(int column, int type) const {
+QVariant Statement::value(int column, int type) const { return valueOf(columnValue(column), type); }
+
+QVariant Statement::valueOf(sqlite3_value* v, int type) {
   switch (type) {
     case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
+      return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(statement_, column));
+      return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
       // Texts are kept as UTF-8: read as stored, without SQLite making a UTF-16 copy first.
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
     }
     case SQLITE_BLOB: {
-      const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-      return QVariant(QByteArray(data, sqlite3_column_bytes(statement_, column)));
+      const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+      return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
     }
     default:
       return QVariant();

@@ -65,6 +65,9 @@ class Statement {
   // SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL), and its value read as that class.
   int columnType(int column) const;
   QVariant value(int column, int type) const;
+  // The same for a column's value as columnValue() gives it, of the class `type`
+  // (sqlite3_value_type of it).
+  static QVariant valueOf(sqlite3_value* v, int type);
   // The text of a column whose class is SQLITE_TEXT as its UTF-8 bytes, as stored (valid until
   // the next step or reset).
   QByteArrayView utf8Text(int column) const;
