@@ -248,23 +248,23 @@ class ColumnTexts {
     for (const Kept& k : kept_)
       if (qsizetype(k.bytes.size()) == bytes.size() && std::memcmp(k.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
         ++hits_;
-        return k.value;
+        return QVariant(k.text);
       }
-    QVariant value(QString::fromUtf8(bytes));
+    QString text = QString::fromUtf8(bytes);
     if (kept_.size() < kKept) {
-      kept_.push_back({std::string(bytes.data(), size_t(bytes.size())), value});
+      kept_.push_back({std::string(bytes.data(), size_t(bytes.size())), text});
     } else if (++misses_ > 2 * kKept && misses_ > 2 * hits_) {
       off_ = true;
       kept_.clear();
     }
-    return value;
+    return QVariant(text);
   }
 
  private:
   static constexpr size_t kKept = 8;
   struct Kept {
     std::string bytes;
-    QVariant value;
+    QString text;
   };
   std::vector<Kept> kept_;
   int hits_ = 0;
