@@ -251,9 +251,14 @@ void FileCardSums::loadSumsTab(bool IFSherokh) {
   // A bills file's principal rows come from the general table, as its totals do.
   Recordset rows = CardPrincipalRows(path, tikNum, sogTik);
   const int count = rows.recordCount();
-  card_.DataKranot->setRecordset({});
-  card_.DataKranotTvea->setRecordset({});
-  card_.DataKranotKazov->setRecordset({});
+  // The grids of the other types' frames are emptied (each once: one already empty is left as it
+  // is); the type's own grid takes the rows read.
+  RecordsetModel* const own = type >= 2 && type <= 6 ? card_.DataKranot
+                              : type == 7            ? card_.DataKranotKazov
+                                                     : card_.DataKranotTvea;
+  for (RecordsetModel* model : {card_.DataKranot, card_.DataKranotTvea, card_.DataKranotKazov})
+    if (model != own && (model->rowCount() > 0 || !model->recordset().fieldNames().isEmpty()))
+      model->setRecordset({});
   if (type >= 2 && type <= 6) {
     setRows(card_.DBGridIndex, card_.DataKranot, std::move(rows));
     card_.LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(card_.Kranot.All.Nominal));
