@@ -366,30 +366,6 @@ LawyerClientFigures lawyerClientOf(const QList<CardTotal>& classes) {
   return f;
 }
 
-// The card's actions list (CardList::Actions) holds the action's columns and then CODE, NAME,
-// AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK; the account lists hold the action's columns and then
-// CODE, NAME, HOVA_ZCOT and HATAKH. Keeps the rows `keep` accepts, in their order.
-template <typename Keep>
-Recordset accountListOf(const Recordset& cardActions, Keep keep) {
-  const QStringList& names = cardActions.fieldNames();
-  const qsizetype own = names.size() - 6;  // the action's own columns
-  if (own < 0) return {};
-  QStringList outNames = names.mid(0, own + 2);
-  outNames << names.at(own + 3) << names.at(own + 4);
-  QList<QVariantList> out;
-  for (const QVariantList& row : cardActions.rows()) {
-    if (!keep(row, own)) continue;
-    // The action's columns, CODE and NAME, then HOVA_ZCOT and HATAKH.
-    QVariantList kept;
-    kept.reserve(own + 4);
-    kept.append(row.constBegin(), row.constBegin() + own + 2);
-    kept.append(row.at(own + 3));
-    kept.append(row.at(own + 4));
-    out.append(std::move(kept));
-  }
-  return Recordset(std::move(outNames), std::move(out));
-}
-
 }  // namespace
 
 FileAccountFigures FileAccount(const QString& path, const QString& tikNum, const QString& sogTik,
@@ -421,19 +397,37 @@ CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, cons
   return {fileAccountOf(nominal, kerenToday, classes.mid(0, 5)), lawyerClientOf(classes.mid(5))};
 }
 
-Recordset AccountActionsOf(const Recordset& cardActions) {
+// The card's actions list (CardList::Actions) holds the action's columns and then CODE, NAME,
+// AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK; the account lists hold the action's columns and then
+// CODE, NAME, HOVA_ZCOT and HATAKH.
+CardAccountLists AccountListsOf(const Recordset& cardActions) {
+  const QStringList& names = cardActions.fieldNames();
+  const qsizetype own = names.size() - 6;  // the action's own columns
+  if (own < 0) return {};
+  QStringList outNames = names.mid(0, own + 2);
+  outNames << names.at(own + 3) << names.at(own + 4);
   const int scom = cardActions.fieldIndex(u"Scom"_s);
-  return accountListOf(cardActions, [scom](const QVariantList& row, qsizetype own) {
-    return sqlNotEmptyText(row.at(own + 3)) && scom >= 0 && sqlNotZero(row.at(scom));
-  });
+  QList<QVariantList> account, client;
+  for (const QVariantList& row : cardActions.rows()) {
+    const bool inAccount = sqlNotEmptyText(row.at(own + 3)) && scom >= 0 && sqlNotZero(row.at(scom));
+    const QVariant& hatakh = row.at(own + 4);
+    const bool inClient = hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(textOf(hatakh));
+    if (!inAccount && !inClient) continue;
+    // The action's columns, CODE and NAME, then HOVA_ZCOT and HATAKH.
+    QVariantList kept;
+    kept.reserve(own + 4);
+    kept.append(row.constBegin(), row.constBegin() + own + 2);
+    kept.append(row.at(own + 3));
+    kept.append(row.at(own + 4));
+    if (inAccount && inClient) account.append(kept);  // both lists hold the one row
+    (inClient ? client : account).append(std::move(kept));
+  }
+  return {Recordset(outNames, std::move(account)), Recordset(outNames, std::move(client))};
 }
 
-Recordset LawyerClientActionsOf(const Recordset& cardActions) {
-  return accountListOf(cardActions, [](const QVariantList& row, qsizetype own) {
-    const QVariant& hatakh = row.at(own + 4);
-    return hatakh.typeId() == QMetaType::QString && lawyerClientClasses().contains(textOf(hatakh));
-  });
-}
+Recordset AccountActionsOf(const Recordset& cardActions) { return AccountListsOf(cardActions).account; }
+
+Recordset LawyerClientActionsOf(const Recordset& cardActions) { return AccountListsOf(cardActions).client; }
 
 std::array<double, 40> CombinedSummary(const QString& sogTik, const CardTotal& checks,
                                        const PrincipalTotals& principal, const FileAccountFigures& account,

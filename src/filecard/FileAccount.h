@@ -93,6 +93,12 @@ Recordset LawyerClientActions(const QString& path, const QString& tikNum, const 
 // in the same order, with the same columns.
 Recordset AccountActionsOf(const Recordset& cardActions);
 Recordset LawyerClientActionsOf(const Recordset& cardActions);
+// Both in one pass; a row that both lists hold is one row they share.
+struct CardAccountLists {
+  Recordset account;
+  Recordset client;
+};
+CardAccountLists AccountListsOf(const Recordset& cardActions);
 
 // The account between the office and its client: moved to the attorney fee (tas), to expenses
 // (tah), to the deposit (tap), received from the client (tl) and handed over to it (tal).

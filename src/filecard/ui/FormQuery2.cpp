@@ -607,8 +607,9 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     // the totals above.
     const CardAccounts accounts =
         CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, Checks, Kranot);
-    Get_Heshbon2(accounts.account);
-    Get_Heshbon_AL_2(accounts.client);
+    CardAccountLists lists = AccountListsOf(DataPeolot->recordset());
+    Get_Heshbon2(accounts.account, std::move(lists.account));
+    Get_Heshbon_AL_2(accounts.client, std::move(lists.client));
     FindCourt();
     LabelSumKranot->setText(LabelScomToday[0]->text());
     enableEditButtons();
@@ -669,9 +670,8 @@ void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
   FillDocsList();
 }
 
-void FormQuery2::Get_Heshbon2(const FileAccountFigures& figures) {
-  // The account's actions are those of the actions tab the load has just read.
-  setRows(DBGridPeolotH, DataPeolotH, AccountActionsOf(DataPeolot->recordset()));
+void FormQuery2::Get_Heshbon2(const FileAccountFigures& figures, Recordset actions) {
+  setRows(DBGridPeolotH, DataPeolotH, std::move(actions));
   Account = figures;
   auto write = [](QLabel** labels, double nominal, double today) {
     labels[0]->setText(formatNumber(nominal, u"#,##0.00"_s));
@@ -686,8 +686,8 @@ void FormQuery2::Get_Heshbon2(const FileAccountFigures& figures) {
   write(LabelYetra, Account.YetraNominal, Account.YetraToday);
 }
 
-void FormQuery2::Get_Heshbon_AL_2(const LawyerClientFigures& figures) {
-  setRows(DBGridHeshbon_AL, DataHeshbon_AL, LawyerClientActionsOf(DataPeolot->recordset()));
+void FormQuery2::Get_Heshbon_AL_2(const LawyerClientFigures& figures, Recordset actions) {
+  setRows(DBGridHeshbon_AL, DataHeshbon_AL, std::move(actions));
   LawyerClient = figures;
   auto write = [](QLabel* label, double value) {
     label->setText(formatNumber(value, u"#,##0.00"_s) + u" ש'ח"_s);

@@ -49,10 +49,10 @@ class FormQuery2 : public QWidget {
   void FindCourt();
   // The judgment tab for CurTikNum, and TarPskDin.
   void Get_PskDin();
-  // The account tabs of this load: their lists cut from the loaded actions, their figures
-  // shown (the file account's from the principal and cheque totals of this load).
-  void Get_Heshbon2(const FileAccountFigures& figures);
-  void Get_Heshbon_AL_2(const LawyerClientFigures& figures);
+  // The account tabs of this load: their lists (AccountListsOf the loaded actions) and their
+  // figures (the file account's from the principal and cheque totals of this load).
+  void Get_Heshbon2(const FileAccountFigures& figures, Recordset actions);
+  void Get_Heshbon_AL_2(const LawyerClientFigures& figures, Recordset actions);
   // Reloads the card with revaluation and fills the combined summary's cells.
   void TotalDafHesh();
   // Binds the remarks of the file; the last one becomes current.
