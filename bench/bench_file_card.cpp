@@ -85,7 +85,7 @@ Office& office() {
   for (int i = 0; i < 500; ++i)
     db.exec(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES (?, ?, ?, ?, ?, ?)"_s,
             {kTik, QString::number(i + 1).rightJustified(5, u'0'),
-             QString::fromLatin1(kCodes[(i * 7) % std::size(kCodes)].code), QDate(2010, 1, 1).addDays((i * 37) % 5000),
+             QString::fromLatin1(kCodes[(i * 5) % std::size(kCodes)].code), QDate(2010, 1, 1).addDays((i * 37) % 5000),
              i % 11 == 0 ? 0.0 : 50.0 + i * 3.25, u"פעולה מספר %1 בתיק"_s.arg(i)});
   for (int i = 0; i < 50; ++i)
     db.exec(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN, SHITATHISHOV) VALUES (?, ?, ?, ?, ?, 0)"_s,
