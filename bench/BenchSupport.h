@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 #ifndef _WIN32
 #include <unistd.h>
@@ -82,6 +83,28 @@ inline void runWithRatios(const std::vector<Ratio>& ratios) {
                 mb->second * 1e3, n->second / nb->second, n->second * 1e3, nb->second * 1e3);
   }
   std::fflush(stdout);
+}
+
+// Reads the command line as Google Benchmark does, with the repetitions of all the benchmarks run
+// in a random order among one another unless the command line says otherwise: a measure and its
+// baseline then take their turns side by side, so a spell of load on the machine falls on both
+// alike instead of on every repetition of one of them. `argc` and `argv` are left with what the
+// library did not take, as benchmark::Initialize leaves them.
+inline void initialize(int* argc, char** argv) {
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + *argc);
+  const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+  });
+  if (!given) args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+  int left = int(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&left, args.data());
+  // What is left came from the command line (the library took its own flags, this one among
+  // them), so it fits where the command line was.
+  for (int i = 0; i < left; ++i) argv[i] = args[std::size_t(i)];
+  argv[left] = nullptr;
+  *argc = left;
 }
 
 using Clock = std::chrono::steady_clock;

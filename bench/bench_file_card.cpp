@@ -179,7 +179,7 @@ BENCHMARK(BM_RawRows)->Apply(unit);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  gvia::bench::initialize(&argc, argv);
   gvia::bench::runWithRatios({{"BM_Load/0", "BM_RawRows"}, {"BM_Load/1", "BM_RawRows"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();

@@ -200,7 +200,7 @@ BENCHMARK(BM_CheckUpToDateOffice)->Unit(benchmark::kMillisecond)->Apply([](bench
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  gvia::bench::initialize(&argc, argv);
   gvia::bench::runWithRatios({{"BM_CreateNewOffice", "BM_ReplayDump"}});
   benchmark::Shutdown();
   return 0;

@@ -341,7 +341,7 @@ BENCHMARK(BM_RawPdf)->Apply(settings);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  gvia::bench::initialize(&argc, argv);
   gvia::bench::runWithRatios({{"BM_ReportToPdf", "BM_RawPdf"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();

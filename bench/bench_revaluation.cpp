@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
   makeOffice(dir.path());
   addCardFile();
   addBalanceFiles();
-  benchmark::Initialize(&argc, argv);
+  gvia::bench::initialize(&argc, argv);
   gvia::bench::runWithRatios({{"BM_Court10000Sums100Periods", "BM_Court10000Sums100PeriodsPlainLoop"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();

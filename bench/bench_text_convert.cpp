@@ -109,7 +109,7 @@ BENCHMARK(BM_ByteCopy)->Apply(settings);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  gvia::bench::initialize(&argc, argv);
   gvia::bench::runWithRatios({{"BM_VisualToLogical", "BM_ByteCopy"}, {"BM_ConvertRoundTrip", "BM_ByteCopy"}});
   benchmark::Shutdown();
   return 0;
