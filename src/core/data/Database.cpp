@@ -253,7 +253,7 @@ class ColumnTexts {
     QString text = QString::fromUtf8(bytes);
     if (kept_.size() < kKept) {
       kept_.push_back({std::string(bytes.data(), size_t(bytes.size())), text});
-    } else if (++misses_ > 2 * kKept && misses_ > 2 * hits_) {
+    } else if (++misses_ > 2 * int(kKept) && misses_ > 2 * hits_) {
       off_ = true;
       kept_.clear();
     }
