@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in "${BUILD_DIR:-build}"/bench/bench_*; do
-  [ -x "$bench" ] || continue
+  # Only the programs: the build keeps a folder of generated sources beside each.
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   "$bench" "$@"
 done
