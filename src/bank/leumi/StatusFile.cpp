@@ -1,22 +1,11 @@
 #include "bank/leumi/StatusFile.h"
 
-#include <QFile>
-#include <QHash>
 #include <QSaveFile>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <future>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"
 #include "core/data/Database.h"

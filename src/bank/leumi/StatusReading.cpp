@@ -1,22 +1,9 @@
 #include <sqlite3.h>
 
-#include <QFile>
-#include <QHash>
-#include <QSaveFile>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <future>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"

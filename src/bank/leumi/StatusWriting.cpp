@@ -1,18 +1,6 @@
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <future>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "bank/leumi/StatusFileSteps.h"
