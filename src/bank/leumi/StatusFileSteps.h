@@ -193,10 +193,6 @@ struct FileSources {
   mutable std::size_t at = 0;  // where the last file was found
 };
 
-// SQLite's order of texts in a UTF-8 database: the order the staged rows are read back in
-// (StatusWriting.cpp).
-bool storedTextLess(QStringView a, QStringView b);
-
 // `scope` is a query of one column K: the file numbers to read (TIKIM's TikNum, or a value bound).
 FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params);
 

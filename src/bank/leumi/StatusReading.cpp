@@ -250,6 +250,22 @@ struct SqliteSum {
   }
 };
 
+// The order SQLite gives texts (byte order of their UTF-8 form, which is the order of their code
+// points).
+bool storedTextLess(QStringView a, QStringView b) {
+  // UTF-16 units order as code points, except that the surrogates (D800-DFFF) come after the
+  // units E000-FFFF in code point order.
+  const auto rank = [](char16_t c) {
+    return c >= 0xD800 ? char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000) : c;
+  };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+    if (x != y) return rank(x) < rank(y);
+  }
+  return a.size() < b.size();
+}
+
 // The order SQLite gives the values of one column: Null, then numbers by value (a whole number
 // and a fraction compared exactly), then texts, then blobs byte by byte.
 int storageRank(const Cell& v) {

@@ -16,22 +16,6 @@ namespace gvia::statusfile {
 
 using namespace Qt::StringLiterals;
 
-// The order SQLite gives texts (byte order of their UTF-8 form, which is the order of their code
-// points): the order the staged rows are read back in.
-bool storedTextLess(QStringView a, QStringView b) {
-  // UTF-16 units order as code points, except that the surrogates (D800-DFFF) come after the
-  // units E000-FFFF in code point order.
-  const auto rank = [](char16_t c) {
-    return c >= 0xD800 ? char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000) : c;
-  };
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-    if (x != y) return rank(x) < rank(y);
-  }
-  return a.size() < b.size();
-}
-
 // A line as the file carries it: its DOS bytes and the line break.
 void appendLine(QByteArray& bytes, const QString& line) {
   AppendBankLineBytes(bytes, line);
@@ -141,7 +125,7 @@ int writeFileOrder(const std::vector<FormedLine>& records, ChunkedWriter& out) {
   // The groups by pair, the runs of one pair in the order staged (the files are often in that
   // order already).
   // Fields compare as their UTF-8 bytes (QByteArrayView's order), which is the order of their
-  // code points: that of storedTextLess, since no rule writes a surrogate into a field.
+  // code points: the order SQLite gives texts, since no rule writes a surrogate into a field.
   const auto runLess = [&](const Run& a, const Run& b) {
     if (numberOf(a) != numberOf(b)) return numberOf(a) < numberOf(b);
     return serialOf(a) < serialOf(b);
