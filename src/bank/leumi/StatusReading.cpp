@@ -293,7 +293,7 @@ bool sqlOrderLess(const Cell& a, const Cell& b) {
     case 2:
       return storedTextLess(a.text, b.text);
     case 3:
-      return a.blob.toByteArray() < b.blob.toByteArray();
+      return a.blob < b.blob;
     default:
       return false;
   }
