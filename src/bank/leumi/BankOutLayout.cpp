@@ -127,35 +127,36 @@ double centsOf(double value) {
 
 constexpr int kAmountWidth = 13;
 
-// The amount form of a sum of whole agorot at `text` (13 characters): the whole part to its
-// places, a point, two decimals; a minus sign first when `negative`, in the place of the first
-// digit. False when the sum does not fit.
-bool writeAmount(double cents, bool negative, char16_t* text) {
+// The amount form of a sum of whole agorot at `text` (13 units): the whole part to its places,
+// a point, two decimals; a minus sign first when `negative`, in the place of the first digit.
+// False when the sum does not fit.
+template <typename Ch>
+bool writeAmount(double cents, bool negative, Ch* text) {
   if (cents >= (negative ? 1e11 : 1e12)) return false;
   // The digits written straight, two at a time, last first: the eight low ones and the rest (at
   // most four, a leading zero of them giving its place to the sign) each taken in 32 bits.
-  static constexpr std::array<char16_t, 200> kPairs = [] {
-    std::array<char16_t, 200> p{};
+  static constexpr std::array<Ch, 200> kPairs = [] {
+    std::array<Ch, 200> p{};
     for (int i = 0; i < 100; ++i) {
-      p[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
-      p[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+      p[std::size_t(2 * i)] = Ch('0' + i / 10);
+      p[std::size_t(2 * i + 1)] = Ch('0' + i % 10);
     }
     return p;
   }();
   const auto n = static_cast<quint64>(cents);
   quint32 low = quint32(n % 100000000), high = quint32(n / 100000000);
-  char16_t* o = text + kAmountWidth;
+  Ch* o = text + kAmountWidth;
   const auto pair = [&](quint32& digits) {
     o -= 2;
-    std::memcpy(o, &kPairs[2 * (digits % 100)], 2 * sizeof(char16_t));
+    std::memcpy(o, &kPairs[2 * (digits % 100)], 2 * sizeof(Ch));
     digits /= 100;
   };
   pair(low);
-  *--o = u'.';
+  *--o = Ch('.');
   for (int i = 0; i < 3; ++i) pair(low);
   pair(high);
   pair(high);
-  if (negative) text[0] = u'-';
+  if (negative) text[0] = Ch('-');
   return true;
 }
 
@@ -256,54 +257,79 @@ namespace {
 // The room a straight form of the field may take: its width, or an amount's when that is more.
 qsizetype roomFor(const BankOutField& field) { return std::max<qsizetype>(field.width, kAmountWidth); }
 
-// `n` characters `c` at `o`, four at a time.
+constexpr bool isHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+// A character the file holds as a byte of its own that reads back as itself.
+constexpr bool ownByte(char16_t c) { return c < 0x80 || isHebrewLetter(c); }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A line is formed in one of two units: its characters (char16_t), or straight its DOS bytes
+// (char) where every character has a byte of its own, an ASCII character itself and a Hebrew
+// letter 0x80 up to 0x9A. Putting a character without such a byte as a byte fails (false): the
+// line is then formed as characters instead.
+inline bool putUnits(char16_t*& o, const char16_t* t, qsizetype n) {
+  o = std::copy_n(t, n, o);
+  return true;
+}
+inline bool putUnits(char*& o, const char16_t* t, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = t[i];
+    if (c < 0x80)
+      *o++ = char(c);
+    else if (isHebrewLetter(c))
+      *o++ = char(0x80 + (c - 0x05D0));
+    else
+      return false;
+  }
+  return true;
+}
+
+// `n` characters `c` (ASCII) at `o`, four at a time.
 void fillChars(char16_t* o, qsizetype n, char16_t c) {
   const quint64 four = quint64(c) * 0x0001000100010001ULL;
   qsizetype i = 0;
   for (; i + 4 <= n; i += 4) std::memcpy(o + i, &four, sizeof four);
   for (; i < n; ++i) o[i] = c;
 }
+void fillChars(char* o, qsizetype n, char16_t c) { std::memset(o, int(c), std::size_t(n)); }
 
-void appendFilled(char16_t*& o, qsizetype n, char16_t c) {
+template <typename Ch>
+void appendFilled(Ch*& o, qsizetype n, char16_t c) {
   if (n <= 0) return;
   fillChars(o, n, c);
   o += n;
 }
 
-void appendBlanksLeft(char16_t*& o, QStringView text, int width) {
-  if (text.size() >= width) {
-    o = std::copy_n(text.utf16(), width, o);
-    return;
-  }
+template <typename Ch>
+bool appendBlanksLeft(Ch*& o, QStringView text, int width) {
+  if (text.size() >= width) return putUnits(o, text.utf16(), width);
   const qsizetype pad = width - text.size();
   fillChars(o, pad, u' ');
-  o = std::copy_n(text.utf16(), text.size(), o + pad);
+  o += pad;
+  return putUnits(o, text.utf16(), text.size());
 }
 
-void appendEmpty(char16_t*& o, const BankOutField& field) {
+template <typename Ch>
+bool appendEmpty(Ch*& o, const BankOutField& field) {
   const int w = field.width;
   if (!field.constant.isEmpty()) return appendBlanksLeft(o, field.constant, w);
   switch (field.rule) {
     case BankOutRule::Digits:
     case BankOutRule::Date:
-      return appendFilled(o, w, u'0');
+      appendFilled(o, w, u'0');
+      return true;
     case BankOutRule::Amount:
     case BankOutRule::Unsigned: {
       // The zero sum, zeros on its left to the width.
       appendFilled(o, w - kAmountWidth, u'0');
       writeAmount(0, false, o);
       o += kAmountWidth;
-      return;
+      return true;
     }
     default:
-      return appendFilled(o, w, u' ');
+      appendFilled(o, w, u' ');
+      return true;
   }
 }
-
-constexpr bool isHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
-// A character the file holds as a byte of its own that reads back as itself.
-constexpr bool ownByte(char16_t c) { return c < 0x80 || isHebrewLetter(c); }
-constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool isBracket(char16_t c) { return MirrorBracket(QChar(c)).unicode() != c; }
 bool rightToLeft(char16_t c) { return isHebrewLetter(c) || c == u' ' || isBracket(c); }
@@ -353,15 +379,16 @@ bool writeVisual(const char16_t* t, qsizetype n, char16_t* o) {
   return letters || !IsNumericText(QStringView(o - n, n));
 }
 
-bool appendDigits(char16_t*& o, int width, QStringView digits) {
+template <typename Ch>
+bool appendDigits(Ch*& o, int width, QStringView digits) {
   while (digits.size() > width && digits.front() == u'0') digits = digits.mid(1);
   if (digits.size() > width) return false;
   appendFilled(o, width - digits.size(), u'0');
-  o = std::copy_n(digits.utf16(), digits.size(), o);
-  return true;
+  return putUnits(o, digits.utf16(), digits.size());
 }
 
-bool appendAmount(char16_t*& o, const BankOutField& field, double value) {
+template <typename Ch>
+bool appendAmount(Ch*& o, const BankOutField& field, double value) {
   const double a = field.rule == BankOutRule::Unsigned ? std::fabs(value) : value;
   if (!std::isfinite(a) || field.width < kAmountWidth) return false;
   const double cents = centsOf(a);
@@ -372,13 +399,15 @@ bool appendAmount(char16_t*& o, const BankOutField& field, double value) {
   return true;
 }
 
-void writeDate(int year, int month, int day, char16_t* o) {
+template <typename Ch>
+void writeDate(int year, int month, int day, Ch* o) {
   const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10,
                        month / 10,  month % 10,      day / 10,       day % 10};
-  for (int i = 0; i < 8; ++i) o[i] = char16_t(u'0' + parts[i]);
+  for (int i = 0; i < 8; ++i) o[i] = Ch('0' + parts[i]);
 }
 
-bool appendDate(char16_t*& o, const QDate& date) {
+template <typename Ch>
+bool appendDate(Ch*& o, const QDate& date) {
   int y = 0, m = 0, d = 0;
   date.getDate(&y, &m, &d);
   if (!date.isValid() || y < 1000 || y > 9999) return false;
@@ -388,7 +417,8 @@ bool appendDate(char16_t*& o, const QDate& date) {
 }
 
 // A date stored in its stored form, "yyyy-MM-dd" (a time may follow).
-bool appendStoredDate(char16_t*& o, QStringView text) {
+template <typename Ch>
+bool appendStoredDate(Ch*& o, QStringView text) {
   if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return false;
   int digits[8];
   int n = 0;
@@ -407,7 +437,8 @@ bool appendStoredDate(char16_t*& o, QStringView text) {
 
 // A value given as text (a stored text, or a number's text for the text rules); `value` is the
 // value itself when the caller has it as a QVariant.
-bool appendText(char16_t*& o, const BankOutField& field, const QVariant* value, QStringView text) {
+template <typename Ch>
+bool appendText(Ch*& o, const BankOutField& field, const QVariant* value, QStringView text) {
   const int w = field.width;
   switch (field.rule) {
     case BankOutRule::Text:
@@ -416,21 +447,26 @@ bool appendText(char16_t*& o, const BankOutField& field, const QVariant* value, 
       const qsizetype n = fieldText(text, w, cut.data());
       if (field.rule == BankOutRule::Text) {
         if (!std::all_of(cut.data(), cut.data() + n, [](char16_t c) { return ownByte(c); })) return false;
-        appendBlanksLeft(o, QStringView(cut.data(), n), w);
-        return true;
+        return appendBlanksLeft(o, QStringView(cut.data(), n), w);
       }
-      if (!writeVisual(cut.data(), n, o + (w - n))) return false;
-      fillChars(o, w - n, u' ');
-      o += w;
-      return true;
+      if constexpr (std::is_same_v<Ch, char16_t>) {
+        if (!writeVisual(cut.data(), n, o + (w - n))) return false;
+        fillChars(o, w - n, u' ');
+        o += w;
+        return true;
+      } else {
+        QVarLengthArray<char16_t, 256> visual(w);
+        if (!writeVisual(cut.data(), n, visual.data())) return false;
+        appendFilled(o, w - n, u' ');
+        return putUnits(o, visual.data(), n);
+      }
     }
     case BankOutRule::Code: {
       const QStringView t = QStringView(text).trimmed();
       if (t.size() > w ||
           !std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return ownByte(c); }))
         return false;
-      appendBlanksLeft(o, t, w);
-      return true;
+      return appendBlanksLeft(o, t, w);
     }
     case BankOutRule::Digits: {
       const QStringView t = QStringView(text).trimmed();
@@ -450,7 +486,8 @@ bool appendText(char16_t*& o, const BankOutField& field, const QVariant* value, 
   }
 }
 
-bool appendWhole(char16_t*& o, const BankOutField& field, qint64 n) {
+template <typename Ch>
+bool appendWhole(Ch*& o, const BankOutField& field, qint64 n) {
   switch (field.rule) {
     case BankOutRule::Digits: {
       if (n < 0) return false;
@@ -472,36 +509,32 @@ bool appendWhole(char16_t*& o, const BankOutField& field, qint64 n) {
   }
 }
 
-// The fields whose value does not matter: a constant, or blanks.
-bool appendValueless(char16_t*& o, const BankOutField& field) {
+// The fields whose value does not matter, a constant or blanks: whether the field is one (and
+// whether its constant could be put).
+enum class Valueless { No, Put, Failed };
+template <typename Ch>
+Valueless appendValueless(Ch*& o, const BankOutField& field) {
   switch (field.rule) {
     case BankOutRule::Fixed:
-      appendBlanksLeft(o, field.constant, field.width);
-      return true;
+      return appendBlanksLeft(o, field.constant, field.width) ? Valueless::Put : Valueless::Failed;
     case BankOutRule::Blanks:
       appendFilled(o, field.width, u' ');
-      return true;
+      return Valueless::Put;
     default:
-      return false;
+      return Valueless::No;
   }
 }
 
 bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& value) {
-  if (appendValueless(o, field)) return true;
+  if (appendValueless(o, field) == Valueless::Put) return true;
   const int type = value.typeId();
   if (type == QMetaType::QString) {
     // A Null text holds the empty text.
     const QString& text = *static_cast<const QString*>(value.constData());
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
-      appendEmpty(o, field);
-      return true;
-    }
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) return appendEmpty(o, field);
     return appendText(o, field, &value, text);
   }
-  if (value.isNull()) {
-    appendEmpty(o, field);
-    return true;
-  }
+  if (value.isNull()) return appendEmpty(o, field);
   switch (type) {
     case QMetaType::LongLong:
       return appendWhole(o, field, *static_cast<const qlonglong*>(value.constData()));
@@ -518,18 +551,23 @@ bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& val
   }
 }
 
-bool appendStraight(char16_t*& o, const BankOutField& field, const Cell& value) {
-  if (appendValueless(o, field)) return true;
+template <typename Ch>
+bool appendStraight(Ch*& o, const BankOutField& field, const Cell& value) {
+  switch (appendValueless(o, field)) {
+    case Valueless::Put:
+      return true;
+    case Valueless::Failed:
+      return false;
+    case Valueless::No:
+      break;
+  }
   switch (value.kind) {
     case Cell::Kind::Text:
-      if (std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); })) {
-        appendEmpty(o, field);
-        return true;
-      }
+      if (std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); }))
+        return appendEmpty(o, field);
       return appendText(o, field, nullptr, value.text);
     case Cell::Kind::Null:
-      appendEmpty(o, field);
-      return true;
+      return appendEmpty(o, field);
     case Cell::Kind::Integer:
       return appendWhole(o, field, value.integer);
     case Cell::Kind::Real:
@@ -592,6 +630,44 @@ void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* val
     o = std::copy_n(text.utf16(), text.size(), base + at);
   }
   line.truncate(o - base);
+}
+
+bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values) {
+  qsizetype room = 0;
+  for (const BankOutField& f : layout.fields) room += roomFor(f);
+  const qsizetype at = dos.size();
+  dos.resize(at + room);
+  char* base = dos.data() + at;
+  char* o = base;
+  try {
+    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+      const BankOutField& f = layout.fields.at(i);
+      room -= roomFor(f);
+      char* const start = o;
+      if (appendStraight(o, f, values[i])) continue;
+      // The rules' characters, put as bytes if each has one.
+      const QString text = FormBankOutFieldByRules(f, values[i].toVariant());
+      const qsizetype done = start - base;
+      if (at + done + text.size() + room > dos.size()) {
+        dos.resize(at + done + text.size() + room);
+        base = dos.data() + at;
+      }
+      o = base + done;
+      if (!putUnits(o, reinterpret_cast<const char16_t*>(text.constData()), text.size())) {
+        dos.truncate(at);
+        return false;
+      }
+    }
+  } catch (...) {
+    dos.truncate(at);
+    throw;
+  }
+  if (o - base != layout.width()) {
+    dos.truncate(at);
+    return false;
+  }
+  dos.truncate(at + (o - base));
+  return true;
 }
 
 QString FormBankOutField(const BankOutField& field, const QVariant& value) {

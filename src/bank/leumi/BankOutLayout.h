@@ -68,6 +68,12 @@ void AppendBankOutField(QString& line, const BankOutField& field, const Cell& va
 // FormBankOutField; the line then holds no record.
 void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* values);
 
+// The same record straight as its DOS bytes (as AppendPlainBankLineBytes gives them from the
+// line FormBankOutLine forms), at the end of `dos`, when every character of the line is an ASCII
+// character or a Hebrew letter and the line is as wide as its layout. False, with nothing added,
+// for any other line; throws as FormBankOutLine, with nothing added.
+bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values);
+
 // The same formed by the rules alone, without the straight ways AppendBankOutField takes for
 // the common values; for tests that hold the two together.
 QString FormBankOutFieldByRules(const BankOutField& field, const QVariant& value);

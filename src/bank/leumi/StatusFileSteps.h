@@ -202,6 +202,8 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
 class RecordSink {
  public:
   virtual ~RecordSink() = default;
+  // Forms a record from its values and adds it; a refusal (as form() gives it) adds nothing.
+  virtual void form(const BankOutLayout& layout, const Values& values);
   virtual void add(const BankOutLayout& layout, QStringView line) = 0;
   virtual std::size_t size() const = 0;
   // Moves the records of `layout` from the place `from` on after the others there, each part
@@ -228,6 +230,9 @@ class RecordList : public RecordSink {
 class FormedBatch : public RecordSink {
  public:
   explicit FormedBatch(std::size_t records = 0);
+  // A line of nothing but ASCII characters and Hebrew letters is formed straight into its DOS
+  // bytes; any other goes through its characters, as add() takes them.
+  void form(const BankOutLayout& layout, const Values& values) override;
   void add(const BankOutLayout& layout, QStringView line) override;
   std::size_t size() const override { return lines_.size(); }
   void putLast(std::size_t from, const BankOutLayout& layout) override;
@@ -257,6 +262,9 @@ class FormedBatch : public RecordSink {
   }
 
  private:
+  struct Line;
+  // Keeps a line whose DOS bytes (and line break) end the batch.
+  void keep(Line l, const BankOutLayout& layout);
   struct Line {
     qsizetype dos;   // where its DOS bytes start
     qsizetype utf8;  // where its UTF-8 starts, or would (a plain line has none)
@@ -265,9 +273,9 @@ class FormedBatch : public RecordSink {
     quint8 kind;     // its layout's place in StatusLayouts()
     bool plain;      // of ASCII characters and letters alone, as wide as its layout
     // The UTF-8 of the fields it is ordered by, one after the other, when they fit.
-    std::array<char, 16> order;
-    std::array<quint8, 2> orderSizes;
-    bool orderKept;
+    std::array<char, 16> order{};
+    std::array<quint8, 2> orderSizes{};
+    bool orderKept = false;
   };
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte

@@ -57,6 +57,11 @@ StatusRecord form(const BankOutLayout& layout, const Values& values) {
   return r;
 }
 
+void RecordSink::form(const BankOutLayout& layout, const Values& values) {
+  statusfile::form(layout, values, line);
+  add(layout, line);
+}
+
 void RecordList::add(const BankOutLayout& layout, QStringView line) {
   records.push_back({&layout, line.toString()});
 }
@@ -110,6 +115,27 @@ FormedBatch::FormedBatch(std::size_t records) {
   lines_.reserve(records);
 }
 
+void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
+  const int width = layout.width();
+  if (width <= kLineWidth) {
+    const qsizetype at = dos_.size();
+    bool plain = false;
+    try {
+      plain = AppendPlainBankLine(dos_, layout, values.data());
+    } catch (const GviaError& e) {
+      throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
+    }
+    if (plain) {
+      dos_ += "\r\n";
+      keep({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width),
+            quint8(&layout - StatusLayouts().constData()), true},
+           layout);
+      return;
+    }
+  }
+  RecordSink::form(layout, values);
+}
+
 void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
   Line l{dos_.size(), utf8_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
          quint8(&layout - StatusLayouts().constData()), false};
@@ -118,6 +144,10 @@ void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
   l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
   if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
   dos_ += "\r\n";
+  keep(l, layout);
+}
+
+void FormedBatch::keep(Line l, const BankOutLayout& layout) {
   lines_.push_back(l);
   // The fields it is ordered by, copied while the line is at hand: those of a plain line without
   // a letter, which are their own UTF-8 (any other is looked up again when asked for).
@@ -306,10 +336,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   const auto codeOf = [&](quint32 row) { return actions.at(src.actionCode[row], aCode); };
   // A column of the type that a bank action joins.
   const auto typeColumn = [&](quint32 row, int column) { return src.types.at(src.actionType[row], column); };
-  const auto put = [&](const BankOutLayout& layout, const Values& v) {
-    form(layout, v, out.line);
-    out.add(layout, out.line);
-  };
+  const auto put = [&](const BankOutLayout& layout, const Values& v) { out.form(layout, v); };
   QString tikNumText, snifText, numTikText, sidoriText;
   const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);

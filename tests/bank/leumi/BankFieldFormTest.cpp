@@ -100,7 +100,8 @@ TEST(BankFieldFormTest, CommonValuesFormAsTheRulesFormThem) {
 
 // A whole record formed at once is the fields formed one after another: texts, numbers, sums,
 // Null, values only the rules form (a sum in a text field, a narrow sum field's empty value
-// wider than its field), and the first refusal of a record, with its own words.
+// wider than its field), and the first refusal of a record, with its own words; formed straight
+// into DOS bytes, the bytes of that line where it has them.
 TEST(BankFieldFormTest, ARecordFormsAsItsFieldsOneAfterAnother) {
   BankOutLayout layout{u"T"_s, u"T"_s, everyRule()};
   const QList<QString> texts{u"משה (כהן) 12"_s, u"0012"_s, u"2024-05-01"_s, u"  "_s, u"Andr\u00e9"_s, u"-12.5"_s};
@@ -127,6 +128,19 @@ TEST(BankFieldFormTest, ARecordFormsAsItsFieldsOneAfterAnother) {
         line = u"!"_s + e.description();
       }
       EXPECT_EQ(line.toStdString(), expected.toStdString()) << cell.toString().toStdString() << " at " << only;
+      // Straight into DOS bytes: the same line's bytes where it is plain, nothing where it is
+      // not, the same refusal.
+      QByteArray dos = "kept", want = "kept";
+      bool plain = false;
+      try {
+        plain = AppendPlainBankLine(dos, layout, values.data());
+      } catch (const GviaError& e) {
+        EXPECT_EQ((u"!"_s + e.description()).toStdString(), expected.toStdString());
+      }
+      const bool refused = expected.startsWith(u'!');
+      const bool wantPlain = !refused && expected.size() == layout.width() && AppendPlainBankLineBytes(want, expected);
+      EXPECT_EQ(plain, wantPlain) << cell.toString().toStdString() << " at " << only;
+      EXPECT_EQ(dos, want) << cell.toString().toStdString() << " at " << only;
     }
   }
 }
