@@ -633,8 +633,11 @@ void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* val
 }
 
 bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values) {
-  qsizetype room = 0;
-  for (const BankOutField& f : layout.fields) room += roomFor(f);
+  qsizetype room = 0, width = 0;
+  for (const BankOutField& f : layout.fields) {
+    room += roomFor(f);
+    width += f.width;
+  }
   const qsizetype at = dos.size();
   dos.resize(at + room);
   char* base = dos.data() + at;
@@ -662,7 +665,7 @@ bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cel
     dos.truncate(at);
     throw;
   }
-  if (o - base != layout.width()) {
+  if (o - base != width) {
     dos.truncate(at);
     return false;
   }

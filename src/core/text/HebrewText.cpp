@@ -35,28 +35,7 @@ constexpr bool isBracket(char16_t c) {
   return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
 }
 
-constexpr char16_t mirror(char16_t c) {
-  switch (c) {
-    case '(':
-      return ')';
-    case ')':
-      return '(';
-    case '<':
-      return '>';
-    case '>':
-      return '<';
-    case '[':
-      return ']';
-    case ']':
-      return '[';
-    case '{':
-      return '}';
-    case '}':
-      return '{';
-    default:
-      return c;
-  }
-}
+constexpr char16_t mirror(char16_t c) { return MirrorBracket(QChar(c)).unicode(); }
 
 constexpr bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
 constexpr bool isBlank(char16_t c) { return c == ' ' || c == '\t'; }
@@ -214,8 +193,6 @@ bool IsDateText(QStringView text) {
   if (w[0] == 4) return QDate::isValid(v[0], v[1], v[2]);
   return QDate::isValid(fullYear(v[2], w[2]), v[1], v[0]);
 }
-
-QChar MirrorBracket(QChar c) { return QChar(mirror(c.unicode())); }
 
 QString ReverseMirrored(QStringView text) {
   QString out(text.size(), Qt::Uninitialized);

@@ -26,7 +26,28 @@ bool IsNumericText(QStringView text);
 bool IsDateText(QStringView text);
 
 // The mirror image of ( ) < > [ ] { }; every other character as it is.
-QChar MirrorBracket(QChar c);
+constexpr QChar MirrorBracket(QChar c) {
+  switch (c.unicode()) {
+    case u'(':
+      return u')';
+    case u')':
+      return u'(';
+    case u'<':
+      return u'>';
+    case u'>':
+      return u'<';
+    case u'[':
+      return u']';
+    case u']':
+      return u'[';
+    case u'{':
+      return u'}';
+    case u'}':
+      return u'{';
+    default:
+      return c;
+  }
+}
 // The text from its last character to its first, each bracket mirrored.
 QString ReverseMirrored(QStringView text);
 // The text itself when it is numeric or a date, otherwise ReverseMirrored of it.
