@@ -146,8 +146,13 @@ TEST(LogicalToVisual, ExampleTexts) {
 }
 
 TEST(Reversal, MirrorAndReverse) {
-  EXPECT_EQ(MirrorBracket(u'{'), QChar(u'}'));
-  EXPECT_EQ(MirrorBracket(u'א'), QChar(u'א'));
+  // The four pairs mirror into each other; every other character of the plane stays.
+  const QString brackets = QStringLiteral("()<>[]{}");
+  for (int u = 0; u <= 0xFFFF; ++u) {
+    const qsizetype at = brackets.indexOf(QChar(char16_t(u)));
+    const QChar expected = at < 0 ? QChar(char16_t(u)) : brackets.at(at ^ 1);
+    ASSERT_EQ(MirrorBracket(QChar(char16_t(u))), expected) << u;
+  }
   EXPECT_EQ(ReverseMirrored(u"אב (1)"), QStringLiteral("(1) בא"));
   EXPECT_EQ(ReverseMirrored(u"a😀b"), QStringLiteral("b😀a"));
   EXPECT_EQ(ReverseUnlessNumOrDate(u"12/05/2014"), QStringLiteral("12/05/2014"));

@@ -27,27 +27,24 @@ bool IsDateText(QStringView text);
 
 // The mirror image of ( ) < > [ ] { }; every other character as it is.
 constexpr QChar MirrorBracket(QChar c) {
+  // The two brackets of a pair differ in the bits flipped here.
   switch (c.unicode()) {
     case u'(':
-      return u')';
     case u')':
-      return u'(';
+      return QChar(char16_t(c.unicode() ^ 0x01));
     case u'<':
-      return u'>';
     case u'>':
-      return u'<';
+      return QChar(char16_t(c.unicode() ^ 0x02));
     case u'[':
-      return u']';
     case u']':
-      return u'[';
     case u'{':
-      return u'}';
     case u'}':
-      return u'{';
+      return QChar(char16_t(c.unicode() ^ 0x06));
     default:
       return c;
   }
 }
+
 // The text from its last character to its first, each bracket mirrored.
 QString ReverseMirrored(QStringView text);
 // The text itself when it is numeric or a date, otherwise ReverseMirrored of it.
