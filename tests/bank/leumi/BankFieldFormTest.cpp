@@ -224,7 +224,7 @@ TEST(BankFieldFormTest, ALineTakesItsTwoFormsAsTheEncoderAndTheConversionGiveThe
   BankOutLayout narrow{u"T"_s, u"T"_s, fields}, wide = narrow;
   for (int i = 1; i < 20; ++i) wide.fields += fields;
   QStringList lines{u"12 אבג (ד)"_s, u"[שלום]<>{}"_s, u"          "_s, u"\u05cfא\u05ebתabcdefg"_s,
-                    u"ab\u00e9cdefgh"_s, u"abc\u20acdefgh"_s, u"ab\U0001F600cdefg"_s, u"abc\xd800defgh"_s,
+                    u"ab\u00e9cdefgh"_s, u"abc\u20acdefgh"_s, u"ab\U0001F600cdefg"_s, u"abc\xd800" u"defgh"_s,
                     u"abcdefg\xdc00hi"_s, u"אבג"_s, u"abcdefghijkl"_s, QString()};
   for (char16_t c = 0; c < 0x80; c += 10) {
     QString ascii;

@@ -103,7 +103,9 @@ TEST(BankFieldTest, EveryRuleGivesItsWidthOrRefuses) {
     if (c.expected.isEmpty()) {
       EXPECT_THROW(FormBankOutField(f, c.value), GviaError) << c.value.toString().toStdString();
       QString line;
-      if (asCell) EXPECT_THROW(AppendBankOutField(line, f, cellOf(c.value)), GviaError);
+      if (asCell) {
+        EXPECT_THROW(AppendBankOutField(line, f, cellOf(c.value)), GviaError);
+      }
     } else {
       EXPECT_EQ(FormBankOutField(f, c.value), c.expected) << c.value.toString().toStdString();
       QString line = u"x"_s;
@@ -124,7 +126,9 @@ TEST(BankFieldTest, EveryLayoutIsTwoHundredWideAndItsStagingTableHoldsItsFields)
     for (int i = 0; i < l.fields.size(); ++i) {
       const FieldDecl& f = t.fields.at(i);
       EXPECT_EQ(f.name.toUpper(), l.fields.at(i).column.toUpper()) << l.table.toStdString();
-      if (f.type == FieldType::Text) EXPECT_EQ(f.size, l.fields.at(i).width) << f.name.toStdString();
+      if (f.type == FieldType::Text) {
+        EXPECT_EQ(f.size, l.fields.at(i).width) << f.name.toStdString();
+      }
     }
   }
   EXPECT_EQ(StatusLayout(u"60"_s).start(12), 89);  // REM of a money movement
