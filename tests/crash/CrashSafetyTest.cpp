@@ -212,7 +212,9 @@ TEST_F(CrashSafetyTest, CompactionKeepsTheDatabaseWhole) {
     SCOPED_TRACE(when);
     expectWhole(main);
     EXPECT_EQ(dump(main), before);
-    if (QByteArray(when).startsWith("compact:")) EXPECT_TRUE(QFileInfo::exists(temp)) << "the kill left no copy";
+    if (QByteArray(when).startsWith("compact:")) {
+      EXPECT_TRUE(QFileInfo::exists(temp)) << "the kill left no copy";
+    }
     // What the killed run left goes at the office's start (every other kill), or else at the
     // next compaction's start; it never stops that compaction.
     if (++kills % 2 == 0) {

@@ -117,7 +117,9 @@ TEST_F(OperationsTest, RecordedCalculationKeepsTheJudgmentDateWithTheFlagOnOrOff
     Recordset table = local(u"SELECT PSKDIN FROM SHEROKH_TABLE WHERE NUM = %1"_s.arg(num));
     ASSERT_EQ(table.recordCount(), 1);
     EXPECT_EQ(table.isNull(u"PSKDIN"_s), c.recorded.isNull());
-    if (!c.recorded.isNull()) EXPECT_EQ(table.date(u"PSKDIN"_s), c.recorded);
+    if (!c.recorded.isNull()) {
+      EXPECT_EQ(table.date(u"PSKDIN"_s), c.recorded);
+    }
     QList<double> rates;
     Recordset details =
         local(u"SELECT AHOZ_RIBIT FROM SHEROKH_DETAILS WHERE NUMLINE = %1 ORDER BY NUMINLINE"_s.arg(num));

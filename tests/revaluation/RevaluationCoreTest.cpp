@@ -256,7 +256,9 @@ TEST(CourtInterest, LinesAreThoseOfTheWholeWalkWhereverTheStartFalls) {
         EXPECT_EQ(r.lines[i].percent, walk[i].percent);
       }
       const QList<RevaluationWarning> uncovered = UncoveredCourtSpans(rates, start, d(1, 6, 2013));
-      if (!judgment.isValid()) EXPECT_EQ(r.warnings, uncovered) << start.toString().toStdString();
+      if (!judgment.isValid()) {
+        EXPECT_EQ(r.warnings, uncovered) << start.toString().toStdString();
+      }
     }
   }
 }

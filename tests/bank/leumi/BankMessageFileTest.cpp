@@ -182,7 +182,9 @@ TEST(BankLayouts, EveryFieldHasItsColumn) {
       const auto it = std::find_if(table.fields.begin(), table.fields.end(),
                                    [&](const FieldDecl& d) { return d.name == field.column; });
       ASSERT_NE(it, table.fields.end()) << field.column.toStdString();
-      if (it->type == FieldType::Text) EXPECT_GE(it->size, field.width) << field.column.toStdString();
+      if (it->type == FieldType::Text) {
+        EXPECT_GE(it->size, field.width) << field.column.toStdString();
+      }
     }
     // The kinds that carry a bank file's key reach column 200 and no further; the message
     // and the debtor records end earlier.

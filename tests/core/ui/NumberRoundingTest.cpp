@@ -64,7 +64,9 @@ TEST(NumberRoundingTest, ListsReportsAndPrintedGridsRoundAlike) {
         EXPECT_EQ(listCellText(c.value, ListColumn{u"F"_s, u"F"_s, column.pattern}), expected);
       }
       const std::optional<double> number = numericValue(c.value.toString());
-      if (!c.value.isNull() && number) EXPECT_EQ(formatNumber(*number, column.pattern), expected);
+      if (!c.value.isNull() && number) {
+        EXPECT_EQ(formatNumber(*number, column.pattern), expected);
+      }
     }
     EXPECT_EQ(gridCellText(c.value, FieldType::Double),
               QString::fromUtf8(c.gridTwoDecimals ? c.gridTwoDecimals : c.twoDecimals));
