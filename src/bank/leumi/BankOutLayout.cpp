@@ -632,7 +632,8 @@ void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* val
   line.truncate(o - base);
 }
 
-bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values) {
+bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values,
+                         const KnownBankFields& known) {
   qsizetype room = 0, width = 0;
   for (const BankOutField& f : layout.fields) {
     room += roomFor(f);
@@ -644,6 +645,20 @@ bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cel
   char* o = base;
   try {
     for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+      if (i == known.first && known.count > 0 && i + known.count <= layout.fields.size()) {
+        // Put when they are as wide as the fields, whose room then holds them.
+        qsizetype knownWidth = 0, knownRoom = 0;
+        for (qsizetype k = i; k < i + known.count; ++k) {
+          knownWidth += layout.fields.at(k).width;
+          knownRoom += roomFor(layout.fields.at(k));
+        }
+        if (known.bytes.size() == knownWidth) {
+          room -= knownRoom;
+          o = std::copy_n(known.bytes.data(), known.bytes.size(), o);
+          i += known.count - 1;
+          continue;
+        }
+      }
       const BankOutField& f = layout.fields.at(i);
       room -= roomFor(f);
       char* const start = o;

@@ -72,7 +72,15 @@ void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* val
 // line FormBankOutLine forms), at the end of `dos`, when every character of the line is an ASCII
 // character or a Hebrew letter and the line is as wide as its layout. False, with nothing added,
 // for any other line; throws as FormBankOutLine, with nothing added.
-bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values);
+// `known`: fields whose bytes are known already, formed for an earlier line from the same values
+// by fields of the same rules, widths and constants; they are put as they stand.
+struct KnownBankFields {
+  int first = 0;
+  int count = 0;
+  QByteArrayView bytes;
+};
+bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values,
+                         const KnownBankFields& known = {});
 
 // The same formed by the rules alone, without the straight ways AppendBankOutField takes for
 // the common values; for tests that hold the two together.

@@ -280,6 +280,27 @@ class FormedBatch : public RecordSink {
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
   std::vector<Line> lines_;
+
+  // The bank keys' bytes in the last plain line, with the fields and values they were formed
+  // from: the records of a bank file all carry the same keys, formed once for all of them.
+  class KnownKeys {
+   public:
+    // The keys' bytes for a line of these fields and values, or none.
+    std::optional<KnownBankFields> of(const BankOutLayout& layout, qsizetype kind, const Values& values);
+    // Keeps the keys of a plain line just formed, its bytes from `line` on.
+    void keep(const BankOutLayout& layout, const Values& values, const char* line);
+
+   private:
+    static constexpr int kCount = kSidoriPlace - kSnifPlace + 1;
+    static constexpr qsizetype kLongest = 32;  // a longer text is not kept
+    bool valid_ = false;
+    const BankOutLayout* layout_ = nullptr;  // one of StatusLayouts(), whose fields they were
+    quint32 looked_ = 0, same_ = 0;          // by kind: compared with layout_'s, and the same
+    std::array<Cell, kCount> values_;
+    std::array<std::array<char16_t, kLongest>, kCount> texts_;  // the texts the values view
+    std::array<char, 64> bytes_{};
+    qsizetype size_ = 0;
+  } keys_;
 };
 
 // Forms the records 10 to 60 of one bank file into `out`, in the order of their staging.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct FieldPlace {
 struct FieldPlaces {
   std::vector<int> starts;
   std::vector<FieldPlace> fields;
+  int width = 0;  // the layout's
 };
 const std::vector<FieldPlaces>& fieldPlaces() {
   static const std::vector<FieldPlaces> places = [] {
@@ -101,6 +103,7 @@ const std::vector<FieldPlaces>& fieldPlaces() {
         p.fields.push_back({at, f.width, !(neverLetters && asciiConstant)});
         at += f.width;
       }
+      p.width = at;
       all.push_back(std::move(p));
     }
     return all;
@@ -115,21 +118,95 @@ FormedBatch::FormedBatch(std::size_t records) {
   lines_.reserve(records);
 }
 
+namespace {
+
+// Two fields that form any value alike (their names aside).
+bool sameField(const BankOutField& a, const BankOutField& b) {
+  return a.rule == b.rule && a.width == b.width && a.constant.size() == b.constant.size() &&
+         (a.constant.isEmpty() || a.constant == b.constant);
+}
+
+// Two values any field forms alike: of one kind, the same text, number or bits.
+bool sameValue(const Cell& a, const Cell& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Cell::Kind::Null:
+      return true;
+    case Cell::Kind::Integer:
+      return a.integer == b.integer;
+    case Cell::Kind::Real:
+      return std::bit_cast<quint64>(a.real) == std::bit_cast<quint64>(b.real);
+    case Cell::Kind::Text:
+      return a.text.size() == b.text.size() &&
+             std::memcmp(a.text.data(), b.text.data(), std::size_t(a.text.size()) * sizeof(QChar)) == 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<KnownBankFields> FormedBatch::KnownKeys::of(const BankOutLayout& layout, qsizetype kind,
+                                                          const Values& values) {
+  if (!valid_ || layout.fields.size() <= kSidoriPlace) return std::nullopt;
+  for (int k = 0; k < kCount; ++k)
+    if (!sameValue(values[std::size_t(kSnifPlace + k)], values_[std::size_t(k)])) return std::nullopt;
+  if (&layout != layout_) {
+    // Whether the kind's key fields are those the bytes were formed by, looked at once.
+    const quint32 bit = quint32(1) << kind;
+    if (!(looked_ & bit)) {
+      looked_ |= bit;
+      bool same = true;
+      for (int k = 0; k < kCount; ++k)
+        same = same && sameField(layout.fields.at(kSnifPlace + k), layout_->fields.at(kSnifPlace + k));
+      if (same) same_ |= bit;
+    }
+    if (!(same_ & bit)) return std::nullopt;
+  }
+  return KnownBankFields{kSnifPlace, kCount, QByteArrayView(bytes_.data(), size_)};
+}
+
+void FormedBatch::KnownKeys::keep(const BankOutLayout& layout, const Values& values, const char* line) {
+  valid_ = false;
+  if (layout.fields.size() <= kSidoriPlace) return;
+  qsizetype start = 0, size = 0;
+  for (int i = 0; i < kSnifPlace; ++i) start += layout.fields.at(i).width;
+  for (int k = 0; k < kCount; ++k) size += layout.fields.at(kSnifPlace + k).width;
+  if (size > qsizetype(bytes_.size())) return;
+  for (int k = 0; k < kCount; ++k) {
+    const Cell& v = values[std::size_t(kSnifPlace + k)];
+    if (v.kind == Cell::Kind::Blob || (v.isText() && v.text.size() > kLongest)) return;
+    values_[std::size_t(k)] = v;
+    if (v.isText()) {
+      // The view is the caller's: the text is kept here.
+      char16_t* const text = texts_[std::size_t(k)].data();
+      std::copy_n(v.text.utf16(), v.text.size(), text);
+      values_[std::size_t(k)].text = QStringView(text, v.text.size());
+    }
+  }
+  if (&layout != layout_) looked_ = same_ = 0;
+  layout_ = &layout;
+  std::copy_n(line + start, size, bytes_.data());
+  size_ = size;
+  valid_ = true;
+}
+
 void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
-  const int width = layout.width();
+  const auto kind = quint8(&layout - StatusLayouts().constData());
+  const int width = fieldPlaces()[kind].width;
   if (width <= kLineWidth) {
     const qsizetype at = dos_.size();
+    const std::optional<KnownBankFields> known = keys_.of(layout, kind, values);
     bool plain = false;
     try {
-      plain = AppendPlainBankLine(dos_, layout, values.data());
+      plain = AppendPlainBankLine(dos_, layout, values.data(), known.value_or(KnownBankFields{}));
     } catch (const GviaError& e) {
       throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
     }
+    if (plain && !known) keys_.keep(layout, values, dos_.constData() + at);
     if (plain) {
       dos_ += "\r\n";
-      keep({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width),
-            quint8(&layout - StatusLayouts().constData()), true},
-           layout);
+      keep({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width), kind, true}, layout);
       return;
     }
   }

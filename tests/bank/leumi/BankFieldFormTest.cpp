@@ -101,48 +101,78 @@ TEST(BankFieldFormTest, CommonValuesFormAsTheRulesFormThem) {
 // A whole record formed at once is the fields formed one after another: texts, numbers, sums,
 // Null, values only the rules form (a sum in a text field, a narrow sum field's empty value
 // wider than its field), and the first refusal of a record, with its own words; formed straight
-// into DOS bytes, the bytes of that line where it has them.
+// into DOS bytes, the bytes of that line where it has them (in the layout of every rule, and in
+// one without the narrow sum field, where most lines have them).
 TEST(BankFieldFormTest, ARecordFormsAsItsFieldsOneAfterAnother) {
-  BankOutLayout layout{u"T"_s, u"T"_s, everyRule()};
-  const QList<QString> texts{u"משה (כהן) 12"_s, u"0012"_s, u"2024-05-01"_s, u"  "_s, u"Andr\u00e9"_s, u"-12.5"_s};
-  QList<Cell> cells{Cell(), Cell::ofInteger(7), Cell::ofInteger(-5), Cell::ofReal(1234.5), Cell::ofReal(-0.004),
-                    Cell::ofReal(1e13), Cell::ofReal(std::numeric_limits<double>::quiet_NaN())};
-  for (const QString& t : texts) cells << Cell::ofText(t);
-  for (const Cell& cell : cells) {
-    // The same value in every field, and also in turn beside Null everywhere else.
-    for (qsizetype only = -1; only < layout.fields.size(); ++only) {
-      std::vector<Cell> values(std::size_t(layout.fields.size()));
-      for (qsizetype i = 0; i < layout.fields.size(); ++i)
-        if (only < 0 || i == only) values[std::size_t(i)] = cell;
-      QString expected;
-      try {
+  QList<BankOutField> noNarrowSum = everyRule();
+  noNarrowSum.removeIf([](const BankOutField& f) { return f.rule == BankOutRule::Amount && f.width < 13; });
+  ASSERT_EQ(noNarrowSum.size(), everyRule().size() - 1);
+  int plainLines = 0;
+  for (const BankOutLayout& layout :
+       {BankOutLayout{u"T"_s, u"T"_s, everyRule()}, BankOutLayout{u"T"_s, u"T"_s, noNarrowSum}}) {
+    const QList<QString> texts{u"משה (כהן) 12"_s, u"0012"_s,       u"2024-05-01"_s,
+                               u"  "_s,           u"Andr\u00e9"_s, u"-12.5"_s};
+    QList<Cell> cells{Cell(),
+                      Cell::ofInteger(7),
+                      Cell::ofInteger(-5),
+                      Cell::ofReal(1234.5),
+                      Cell::ofReal(-0.004),
+                      Cell::ofReal(1e13),
+                      Cell::ofReal(std::numeric_limits<double>::quiet_NaN())};
+    for (const QString& t : texts) cells << Cell::ofText(t);
+    for (const Cell& cell : cells) {
+      // The same value in every field, and also in turn beside Null everywhere else.
+      for (qsizetype only = -1; only < layout.fields.size(); ++only) {
+        std::vector<Cell> values(std::size_t(layout.fields.size()));
         for (qsizetype i = 0; i < layout.fields.size(); ++i)
-          AppendBankOutField(expected, layout.fields.at(i), values[std::size_t(i)]);
-      } catch (const GviaError& e) {
-        expected = u"!"_s + e.description();
+          if (only < 0 || i == only) values[std::size_t(i)] = cell;
+        QString expected;
+        try {
+          for (qsizetype i = 0; i < layout.fields.size(); ++i)
+            AppendBankOutField(expected, layout.fields.at(i), values[std::size_t(i)]);
+        } catch (const GviaError& e) {
+          expected = u"!"_s + e.description();
+        }
+        QString line = u"what the line held"_s;
+        try {
+          FormBankOutLine(line, layout, values.data());
+        } catch (const GviaError& e) {
+          line = u"!"_s + e.description();
+        }
+        EXPECT_EQ(line.toStdString(), expected.toStdString())
+            << cell.toString().toStdString() << " at " << only;
+        // Straight into DOS bytes: the same line's bytes where it is plain, nothing where it is
+        // not, the same refusal.
+        QByteArray dos = "kept", want = "kept";
+        bool plain = false;
+        try {
+          plain = AppendPlainBankLine(dos, layout, values.data());
+        } catch (const GviaError& e) {
+          EXPECT_EQ((u"!"_s + e.description()).toStdString(), expected.toStdString());
+        }
+        const bool refused = expected.startsWith(u'!');
+        const bool wantPlain =
+            !refused && expected.size() == layout.width() && AppendPlainBankLineBytes(want, expected);
+        EXPECT_EQ(plain, wantPlain) << cell.toString().toStdString() << " at " << only;
+        EXPECT_EQ(dos, want) << cell.toString().toStdString() << " at " << only;
+        if (!plain) continue;
+        ++plainLines;
+        // Fields whose bytes are known are put as they stand, the others formed; known bytes not
+        // as wide as their fields are passed over.
+        const int first = 2, count = 3;
+        const qsizetype start = layout.start(first) - 1 + 4,
+                        width = layout.start(first + count) - 1 + 4 - start;
+        QByteArray known = dos.mid(start, width), again = "kept";
+        for (char& b : known) b = b == 'Q' ? 'R' : 'Q';
+        ASSERT_TRUE(AppendPlainBankLine(again, layout, values.data(), {first, count, known}));
+        EXPECT_EQ(again, dos.left(start) + known + dos.mid(start + width)) << cell.toString().toStdString();
+        again = "kept";
+        ASSERT_TRUE(AppendPlainBankLine(again, layout, values.data(), {first, count, known.left(width - 1)}));
+        EXPECT_EQ(again, dos) << cell.toString().toStdString();
       }
-      QString line = u"what the line held"_s;
-      try {
-        FormBankOutLine(line, layout, values.data());
-      } catch (const GviaError& e) {
-        line = u"!"_s + e.description();
-      }
-      EXPECT_EQ(line.toStdString(), expected.toStdString()) << cell.toString().toStdString() << " at " << only;
-      // Straight into DOS bytes: the same line's bytes where it is plain, nothing where it is
-      // not, the same refusal.
-      QByteArray dos = "kept", want = "kept";
-      bool plain = false;
-      try {
-        plain = AppendPlainBankLine(dos, layout, values.data());
-      } catch (const GviaError& e) {
-        EXPECT_EQ((u"!"_s + e.description()).toStdString(), expected.toStdString());
-      }
-      const bool refused = expected.startsWith(u'!');
-      const bool wantPlain = !refused && expected.size() == layout.width() && AppendPlainBankLineBytes(want, expected);
-      EXPECT_EQ(plain, wantPlain) << cell.toString().toStdString() << " at " << only;
-      EXPECT_EQ(dos, want) << cell.toString().toStdString() << " at " << only;
     }
   }
+  EXPECT_GT(plainLines, 50);
 }
 
 // Every short text of a few characters that decide the visual order (digits, signs, blanks,
