@@ -735,16 +735,10 @@ bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(bytes, bytes));
   }
 #endif
-  for (; i < n; ++i) {
-    const char16_t x = c[i];
-    if (x < 0x80) {
-      d[i] = static_cast<unsigned char>(x);
-    } else if (isHebrewLetter(x)) {
-      d[i] = static_cast<unsigned char>(0x80 + (x - 0x05D0));
-    } else {
-      dos.truncate(at);
-      return false;
-    }
+  char* o = dos.data() + at + i;
+  if (!putUnits(o, c + i, n - i)) {
+    dos.truncate(at);
+    return false;
   }
   return true;
 }

@@ -285,17 +285,16 @@ class FormedBatch : public RecordSink {
   // from: the records of a bank file all carry the same keys, formed once for all of them.
   class KnownKeys {
    public:
-    // The keys' bytes for a line of these fields and values, or none.
-    std::optional<KnownBankFields> of(const BankOutLayout& layout, qsizetype kind, const Values& values);
-    // Keeps the keys of a plain line just formed, its bytes from `line` on.
-    void keep(const BankOutLayout& layout, const Values& values, const char* line);
+    // The keys' bytes for a line of this kind and these values, or none.
+    std::optional<KnownBankFields> of(qsizetype kind, const Values& values) const;
+    // Keeps the keys of a plain line of this kind just formed, its bytes from `line` on.
+    void keep(qsizetype kind, const Values& values, const char* line);
 
    private:
     static constexpr int kCount = kSidoriPlace - kSnifPlace + 1;
     static constexpr qsizetype kLongest = 32;  // a longer text is not kept
     bool valid_ = false;
-    const BankOutLayout* layout_ = nullptr;  // one of StatusLayouts(), whose fields they were
-    quint32 looked_ = 0, same_ = 0;          // by kind: compared with layout_'s, and the same
+    int group_ = -1;  // of the kinds whose key fields formed them
     std::array<Cell, kCount> values_;
     std::array<std::array<char16_t, kLongest>, kCount> texts_;  // the texts the values view
     std::array<char, 64> bytes_{};

@@ -43,13 +43,23 @@ Cell cellOf(const QVariant& v, std::deque<QString>& held) {
   }
 }
 
-// Forms a record's fields from its values; a refusal names the record kind.
-void form(const BankOutLayout& layout, const Values& values, QString& line) {
+namespace {
+
+// Runs a forming of a record of `layout`; a refusal names the record kind.
+template <typename Form>
+auto namingTheKind(const BankOutLayout& layout, Form&& forming) {
   try {
-    FormBankOutLine(line, layout, values.data());
+    return forming();
   } catch (const GviaError& e) {
     throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
   }
+}
+
+}  // namespace
+
+// Forms a record's fields from its values; a refusal names the record kind.
+void form(const BankOutLayout& layout, const Values& values, QString& line) {
+  namingTheKind(layout, [&] { FormBankOutLine(line, layout, values.data()); });
 }
 
 StatusRecord form(const BankOutLayout& layout, const Values& values) {
@@ -86,6 +96,9 @@ struct FieldPlaces {
   std::vector<int> starts;
   std::vector<FieldPlace> fields;
   int width = 0;  // the layout's
+  // The kinds whose bank key fields form any value alike (the same rules, widths and constants,
+  // names aside) share a group; -1 for a layout without them.
+  int keyGroup = -1;
 };
 const std::vector<FieldPlaces>& fieldPlaces() {
   static const std::vector<FieldPlaces> places = [] {
@@ -106,6 +119,20 @@ const std::vector<FieldPlaces>& fieldPlaces() {
       p.width = at;
       all.push_back(std::move(p));
     }
+    const QList<BankOutLayout>& layouts = StatusLayouts();
+    const auto sameKeys = [&](qsizetype a, qsizetype b) {
+      for (int k = kSnifPlace; k <= kSidoriPlace; ++k) {
+        const BankOutField &x = layouts.at(a).fields.at(k), &y = layouts.at(b).fields.at(k);
+        if (x.rule != y.rule || x.width != y.width || x.constant != y.constant) return false;
+      }
+      return true;
+    };
+    for (qsizetype kind = 0; kind < layouts.size(); ++kind) {
+      if (layouts.at(kind).fields.size() <= kSidoriPlace) continue;
+      qsizetype first = 0;
+      while (first < kind && (all[std::size_t(first)].keyGroup < 0 || !sameKeys(first, kind))) ++first;
+      all[std::size_t(kind)].keyGroup = int(first);
+    }
     return all;
   }();
   return places;
@@ -119,12 +146,6 @@ FormedBatch::FormedBatch(std::size_t records) {
 }
 
 namespace {
-
-// Two fields that form any value alike (their names aside).
-bool sameField(const BankOutField& a, const BankOutField& b) {
-  return a.rule == b.rule && a.width == b.width && a.constant.size() == b.constant.size() &&
-         (a.constant.isEmpty() || a.constant == b.constant);
-}
 
 // Two values any field forms alike: of one kind, the same text, number or bits.
 bool sameValue(const Cell& a, const Cell& b) {
@@ -146,33 +167,20 @@ bool sameValue(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-std::optional<KnownBankFields> FormedBatch::KnownKeys::of(const BankOutLayout& layout, qsizetype kind,
-                                                          const Values& values) {
-  if (!valid_ || layout.fields.size() <= kSidoriPlace) return std::nullopt;
+std::optional<KnownBankFields> FormedBatch::KnownKeys::of(qsizetype kind, const Values& values) const {
+  if (!valid_ || fieldPlaces()[std::size_t(kind)].keyGroup != group_) return std::nullopt;
   for (int k = 0; k < kCount; ++k)
     if (!sameValue(values[std::size_t(kSnifPlace + k)], values_[std::size_t(k)])) return std::nullopt;
-  if (&layout != layout_) {
-    // Whether the kind's key fields are those the bytes were formed by, looked at once.
-    const quint32 bit = quint32(1) << kind;
-    if (!(looked_ & bit)) {
-      looked_ |= bit;
-      bool same = true;
-      for (int k = 0; k < kCount; ++k)
-        same = same && sameField(layout.fields.at(kSnifPlace + k), layout_->fields.at(kSnifPlace + k));
-      if (same) same_ |= bit;
-    }
-    if (!(same_ & bit)) return std::nullopt;
-  }
   return KnownBankFields{kSnifPlace, kCount, QByteArrayView(bytes_.data(), size_)};
 }
 
-void FormedBatch::KnownKeys::keep(const BankOutLayout& layout, const Values& values, const char* line) {
+void FormedBatch::KnownKeys::keep(qsizetype kind, const Values& values, const char* line) {
   valid_ = false;
-  if (layout.fields.size() <= kSidoriPlace) return;
-  qsizetype start = 0, size = 0;
-  for (int i = 0; i < kSnifPlace; ++i) start += layout.fields.at(i).width;
-  for (int k = 0; k < kCount; ++k) size += layout.fields.at(kSnifPlace + k).width;
-  if (size > qsizetype(bytes_.size())) return;
+  const FieldPlaces& places = fieldPlaces()[std::size_t(kind)];
+  if (places.keyGroup < 0) return;
+  const int start = places.starts[kSnifPlace];
+  const int end = places.starts[kSidoriPlace] + places.fields[kSidoriPlace].width;
+  if (end - start > int(bytes_.size())) return;
   for (int k = 0; k < kCount; ++k) {
     const Cell& v = values[std::size_t(kSnifPlace + k)];
     if (v.kind == Cell::Kind::Blob || (v.isText() && v.text.size() > kLongest)) return;
@@ -184,10 +192,9 @@ void FormedBatch::KnownKeys::keep(const BankOutLayout& layout, const Values& val
       values_[std::size_t(k)].text = QStringView(text, v.text.size());
     }
   }
-  if (&layout != layout_) looked_ = same_ = 0;
-  layout_ = &layout;
-  std::copy_n(line + start, size, bytes_.data());
-  size_ = size;
+  group_ = places.keyGroup;
+  std::copy(line + start, line + end, bytes_.data());
+  size_ = end - start;
   valid_ = true;
 }
 
@@ -196,14 +203,11 @@ void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
   const int width = fieldPlaces()[kind].width;
   if (width <= kLineWidth) {
     const qsizetype at = dos_.size();
-    const std::optional<KnownBankFields> known = keys_.of(layout, kind, values);
-    bool plain = false;
-    try {
-      plain = AppendPlainBankLine(dos_, layout, values.data(), known.value_or(KnownBankFields{}));
-    } catch (const GviaError& e) {
-      throw GviaError(err::General, u"רשומה %1, %2"_s.arg(layout.code, e.description()));
-    }
-    if (plain && !known) keys_.keep(layout, values, dos_.constData() + at);
+    const std::optional<KnownBankFields> known = keys_.of(kind, values);
+    const bool plain = namingTheKind(layout, [&] {
+      return AppendPlainBankLine(dos_, layout, values.data(), known.value_or(KnownBankFields{}));
+    });
+    if (plain && !known) keys_.keep(kind, values, dos_.constData() + at);
     if (plain) {
       dos_ += "\r\n";
       keep({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width), kind, true}, layout);
@@ -413,7 +417,6 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   const auto codeOf = [&](quint32 row) { return actions.at(src.actionCode[row], aCode); };
   // A column of the type that a bank action joins.
   const auto typeColumn = [&](quint32 row, int column) { return src.types.at(src.actionType[row], column); };
-  const auto put = [&](const BankOutLayout& layout, const Values& v) { out.form(layout, v); };
   QString tikNumText, snifText, numTikText, sidoriText;
   const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);
@@ -475,7 +478,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     v[p.rem] = tik[tRem];
     v[p.zehoi] = bank11[bZehoi];
     v[p.sogTik] = bank11[bSogTik];
-    put(l10, v);
+    out.form(l10, v);
   }
 
   // Record 20: six sums, each as booked and revalued to the working date.
@@ -529,7 +532,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[grownAt] = Cell::ofReal(g);
     }
     v[p.gorim] = Cell::ofText(senderName);
-    put(l20, v);
+    out.form(l20, v);
   }
 
   // Record 30: the debtors, each with the file's judgment and settlement marks.
@@ -590,7 +593,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[p.pskdin] = has160 ? yes : no;
       v[p.mHesder] = has170 ? yes : no;
       try {
-        put(l30, v);
+        out.form(l30, v);
       } catch (const GviaError& e) {
         throw GviaError(err::General, u"חייב %1, %2"_s.arg(d[hNumInTik].toString(), e.description()));
       }
@@ -614,7 +617,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[p.hishbon] = numberWithoutSeparators(d[dHishbon], hishbon);
       v[p.check] = numberWithoutSeparators(d[dShtarNum], check);
       v[p.schom] = d[dSchom];
-      put(l40, v);
+      out.form(l40, v);
     }
   }
 
@@ -645,7 +648,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           v[p.name50] = typeColumn(r, sName);
           v[p.rem50] = a[aSipor];
           v[p.debtor50] = a[aHiavNum];
-          put(l50, v);
+          out.form(l50, v);
           continue;
         }
         v[p.date60] = a[aDate];
@@ -664,7 +667,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           // The linkage is sent from the figure itself, whatever its number of decimals.
           v[p.hefresh] = Cell::ofReal(rv.linkage);
         }
-        put(l60, v);
+        out.form(l60, v);
       } catch (const GviaError& e) {
         throw GviaError(err::General, u"פעולה %1, %2"_s.arg(a[aNumInTik].toString(), e.description()));
       }
