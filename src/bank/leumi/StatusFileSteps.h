@@ -204,6 +204,9 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // Forms a record from its values and adds it; a refusal (as form() gives it) adds nothing.
   virtual void form(const BankOutLayout& layout, const Values& values);
+  // The records formed from here until the next call are those of one bank file: their bank
+  // key values (branch, bank number, serial) are the same.
+  virtual void startFile() {}
   virtual void add(const BankOutLayout& layout, QStringView line) = 0;
   virtual std::size_t size() const = 0;
   // Moves the records of `layout` from the place `from` on after the others there, each part
@@ -233,6 +236,7 @@ class FormedBatch : public RecordSink {
   // A line of nothing but ASCII characters and Hebrew letters is formed straight into its DOS
   // bytes; any other goes through its characters, as add() takes them.
   void form(const BankOutLayout& layout, const Values& values) override;
+  void startFile() override { keys_.forget(); }
   void add(const BankOutLayout& layout, QStringView line) override;
   std::size_t size() const override { return lines_.size(); }
   void putLast(std::size_t from, const BankOutLayout& layout) override;
@@ -252,8 +256,7 @@ class FormedBatch : public RecordSink {
   using FieldViews = std::array<QByteArrayView, std::tuple_size_v<Values>>;
   std::size_t fields(std::size_t record, FieldViews& out, Room& room) const;
   // The UTF-8 bytes of the record's first or second field that the file is ordered by (see
-  // orderPlaces), kept beside the line when it was added, where the file's order is worked out
-  // without reaching back into the lines.
+  // orderPlaces); empty where its kind has none.
   QByteArrayView orderField(std::size_t record, int which, Room& room) const;
   // The line's DOS bytes and the line break.
   QByteArrayView bytes(std::size_t record) const {
@@ -262,9 +265,6 @@ class FormedBatch : public RecordSink {
   }
 
  private:
-  struct Line;
-  // Keeps a line whose DOS bytes (and line break) end the batch.
-  void keep(Line l, const BankOutLayout& layout);
   struct Line {
     qsizetype dos;   // where its DOS bytes start
     qsizetype utf8;  // where its UTF-8 starts, or would (a plain line has none)
@@ -272,31 +272,25 @@ class FormedBatch : public RecordSink {
     quint16 width;   // its length in characters
     quint8 kind;     // its layout's place in StatusLayouts()
     bool plain;      // of ASCII characters and letters alone, as wide as its layout
-    // The UTF-8 of the fields it is ordered by, one after the other, when they fit.
-    std::array<char, 16> order{};
-    std::array<quint8, 2> orderSizes{};
-    bool orderKept = false;
   };
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
   std::vector<Line> lines_;
 
-  // The bank keys' bytes in the last plain line, with the fields and values they were formed
-  // from: the records of a bank file all carry the same keys, formed once for all of them.
+  // The bank keys' bytes in the first plain line of the file being formed: the records of a
+  // bank file all carry the same keys, formed once for all of them.
   class KnownKeys {
    public:
-    // The keys' bytes for a line of this kind and these values, or none.
-    std::optional<KnownBankFields> of(qsizetype kind, const Values& values) const;
+    // The keys' bytes for a line of this kind, or none.
+    std::optional<KnownBankFields> of(qsizetype kind) const;
     // Keeps the keys of a plain line of this kind just formed, its bytes from `line` on.
-    void keep(qsizetype kind, const Values& values, const char* line);
+    void keep(qsizetype kind, const char* line);
+    void forget() { valid_ = false; }
 
    private:
     static constexpr int kCount = kSidoriPlace - kSnifPlace + 1;
-    static constexpr qsizetype kLongest = 32;  // a longer text is not kept
     bool valid_ = false;
     int group_ = -1;  // of the kinds whose key fields formed them
-    std::array<Cell, kCount> values_;
-    std::array<std::array<char16_t, kLongest>, kCount> texts_;  // the texts the values view
     std::array<char, 64> bytes_{};
     qsizetype size_ = 0;
   } keys_;

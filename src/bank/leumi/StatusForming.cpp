@@ -100,41 +100,44 @@ struct FieldPlaces {
   // names aside) share a group; -1 for a layout without them.
   int keyGroup = -1;
 };
+std::vector<FieldPlaces> makeFieldPlaces() {
+  std::vector<FieldPlaces> all;
+  for (const BankOutLayout& l : StatusLayouts()) {
+    FieldPlaces p;
+    int at = 0;
+    for (const BankOutField& f : l.fields) {
+      const bool asciiConstant =
+          std::all_of(f.constant.cbegin(), f.constant.cend(), [](QChar c) { return c.unicode() < 0x80; });
+      const bool neverLetters = f.rule == BankOutRule::Fixed || f.rule == BankOutRule::Digits ||
+                                f.rule == BankOutRule::Amount ||
+                                f.rule == BankOutRule::Unsigned || f.rule == BankOutRule::Date ||
+                                f.rule == BankOutRule::Blanks;
+      p.starts.push_back(at);
+      p.fields.push_back({at, f.width, !(neverLetters && asciiConstant)});
+      at += f.width;
+    }
+    p.width = at;
+    all.push_back(std::move(p));
+  }
+  const QList<BankOutLayout>& layouts = StatusLayouts();
+  const auto sameKeys = [&](qsizetype a, qsizetype b) {
+    for (int k = kSnifPlace; k <= kSidoriPlace; ++k) {
+      const BankOutField &x = layouts.at(a).fields.at(k), &y = layouts.at(b).fields.at(k);
+      if (x.rule != y.rule || x.width != y.width || x.constant != y.constant) return false;
+    }
+    return true;
+  };
+  for (qsizetype kind = 0; kind < layouts.size(); ++kind) {
+    if (layouts.at(kind).fields.size() <= kSidoriPlace) continue;
+    qsizetype first = 0;
+    while (first < kind && (all[std::size_t(first)].keyGroup < 0 || !sameKeys(first, kind))) ++first;
+    all[std::size_t(kind)].keyGroup = int(first);
+  }
+  return all;
+}
+
 const std::vector<FieldPlaces>& fieldPlaces() {
-  static const std::vector<FieldPlaces> places = [] {
-    std::vector<FieldPlaces> all;
-    for (const BankOutLayout& l : StatusLayouts()) {
-      FieldPlaces p;
-      int at = 0;
-      for (const BankOutField& f : l.fields) {
-        const bool asciiConstant =
-            std::all_of(f.constant.cbegin(), f.constant.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        const bool neverLetters = f.rule == BankOutRule::Digits || f.rule == BankOutRule::Amount ||
-                                  f.rule == BankOutRule::Unsigned || f.rule == BankOutRule::Date ||
-                                  f.rule == BankOutRule::Blanks;
-        p.starts.push_back(at);
-        p.fields.push_back({at, f.width, !(neverLetters && asciiConstant)});
-        at += f.width;
-      }
-      p.width = at;
-      all.push_back(std::move(p));
-    }
-    const QList<BankOutLayout>& layouts = StatusLayouts();
-    const auto sameKeys = [&](qsizetype a, qsizetype b) {
-      for (int k = kSnifPlace; k <= kSidoriPlace; ++k) {
-        const BankOutField &x = layouts.at(a).fields.at(k), &y = layouts.at(b).fields.at(k);
-        if (x.rule != y.rule || x.width != y.width || x.constant != y.constant) return false;
-      }
-      return true;
-    };
-    for (qsizetype kind = 0; kind < layouts.size(); ++kind) {
-      if (layouts.at(kind).fields.size() <= kSidoriPlace) continue;
-      qsizetype first = 0;
-      while (first < kind && (all[std::size_t(first)].keyGroup < 0 || !sameKeys(first, kind))) ++first;
-      all[std::size_t(kind)].keyGroup = int(first);
-    }
-    return all;
-  }();
+  static const std::vector<FieldPlaces> places = makeFieldPlaces();
   return places;
 }
 
@@ -145,53 +148,18 @@ FormedBatch::FormedBatch(std::size_t records) {
   lines_.reserve(records);
 }
 
-namespace {
-
-// Two values any field forms alike: of one kind, the same text, number or bits.
-bool sameValue(const Cell& a, const Cell& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case Cell::Kind::Null:
-      return true;
-    case Cell::Kind::Integer:
-      return a.integer == b.integer;
-    case Cell::Kind::Real:
-      return std::bit_cast<quint64>(a.real) == std::bit_cast<quint64>(b.real);
-    case Cell::Kind::Text:
-      return a.text.size() == b.text.size() &&
-             std::memcmp(a.text.data(), b.text.data(), std::size_t(a.text.size()) * sizeof(QChar)) == 0;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-std::optional<KnownBankFields> FormedBatch::KnownKeys::of(qsizetype kind, const Values& values) const {
+std::optional<KnownBankFields> FormedBatch::KnownKeys::of(qsizetype kind) const {
   if (!valid_ || fieldPlaces()[std::size_t(kind)].keyGroup != group_) return std::nullopt;
-  for (int k = 0; k < kCount; ++k)
-    if (!sameValue(values[std::size_t(kSnifPlace + k)], values_[std::size_t(k)])) return std::nullopt;
   return KnownBankFields{kSnifPlace, kCount, QByteArrayView(bytes_.data(), size_)};
 }
 
-void FormedBatch::KnownKeys::keep(qsizetype kind, const Values& values, const char* line) {
+void FormedBatch::KnownKeys::keep(qsizetype kind, const char* line) {
   valid_ = false;
   const FieldPlaces& places = fieldPlaces()[std::size_t(kind)];
   if (places.keyGroup < 0) return;
   const int start = places.starts[kSnifPlace];
   const int end = places.starts[kSidoriPlace] + places.fields[kSidoriPlace].width;
   if (end - start > int(bytes_.size())) return;
-  for (int k = 0; k < kCount; ++k) {
-    const Cell& v = values[std::size_t(kSnifPlace + k)];
-    if (v.kind == Cell::Kind::Blob || (v.isText() && v.text.size() > kLongest)) return;
-    values_[std::size_t(k)] = v;
-    if (v.isText()) {
-      // The view is the caller's: the text is kept here.
-      char16_t* const text = texts_[std::size_t(k)].data();
-      std::copy_n(v.text.utf16(), v.text.size(), text);
-      values_[std::size_t(k)].text = QStringView(text, v.text.size());
-    }
-  }
   group_ = places.keyGroup;
   std::copy(line + start, line + end, bytes_.data());
   size_ = end - start;
@@ -203,14 +171,14 @@ void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
   const int width = fieldPlaces()[kind].width;
   if (width <= kLineWidth) {
     const qsizetype at = dos_.size();
-    const std::optional<KnownBankFields> known = keys_.of(kind, values);
+    const std::optional<KnownBankFields> known = keys_.of(kind);
     const bool plain = namingTheKind(layout, [&] {
       return AppendPlainBankLine(dos_, layout, values.data(), known.value_or(KnownBankFields{}));
     });
-    if (plain && !known) keys_.keep(kind, values, dos_.constData() + at);
+    if (plain && !known) keys_.keep(kind, dos_.constData() + at);
     if (plain) {
       dos_ += "\r\n";
-      keep({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width), kind, true}, layout);
+      lines_.push_back({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width), kind, true});
       return;
     }
   }
@@ -225,40 +193,12 @@ void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
   l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
   if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
   dos_ += "\r\n";
-  keep(l, layout);
-}
-
-void FormedBatch::keep(Line l, const BankOutLayout& layout) {
   lines_.push_back(l);
-  // The fields it is ordered by, copied while the line is at hand: those of a plain line without
-  // a letter, which are their own UTF-8 (any other is looked up again when asked for).
-  Line& added = lines_.back();
-  added.orderKept = added.plain;
-  if (!added.plain) return;
-  const std::array<int, 2>& places = orderPlaces(added.kind);
-  const std::vector<int>& starts = fieldPlaces()[added.kind].starts;
-  const char* const bytes = dos_.constData() + added.dos;
-  std::size_t at = 0;
-  for (std::size_t which = 0; which < 2; ++which) {
-    const int place = places[which];
-    const qsizetype size = place < 0 ? 0 : layout.fields.at(place).width;
-    const char* const from = place < 0 ? bytes : bytes + starts[std::size_t(place)];
-    if (at + std::size_t(size) > added.order.size() ||
-        std::any_of(from, from + size, [](char c) { return c < 0; })) {
-      added.orderKept = false;
-      return;
-    }
-    std::copy_n(from, size, added.order.begin() + qsizetype(at));
-    added.orderSizes[which] = quint8(size);
-    at += std::size_t(size);
-  }
 }
 
 QByteArrayView FormedBatch::orderField(std::size_t record, int which, Room& room) const {
-  const Line& l = lines_[record];
-  if (!l.orderKept) return field(record, orderPlaces(l.kind)[std::size_t(which)], room);
-  const qsizetype at = which == 0 ? 0 : l.orderSizes[0];
-  return QByteArrayView(l.order.data() + at, l.orderSizes[std::size_t(which)]);
+  const int place = orderPlaces(lines_[record].kind)[std::size_t(which)];
+  return place < 0 ? QByteArrayView() : field(record, place, room);
 }
 
 void FormedBatch::putLast(std::size_t from, const BankOutLayout& layout) {
@@ -420,6 +360,8 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
   QString tikNumText, snifText, numTikText, sidoriText;
   const QStringView tikNum = textOf(tik[tTikNum], tikNumText);
   FileRevaluations revalued(run, workDate);
+  // Every record below carries these keys as they stand (no record sets a value in their places).
+  out.startFile();
   Values key{};
   key[kSnifPlace] = branchCode(bank11[bSnif], snifText);
   key[kTikNumPlace] = asText(bank11[bNumTik], numTikText);
