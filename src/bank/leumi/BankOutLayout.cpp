@@ -551,6 +551,29 @@ bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& val
   }
 }
 
+// A value that forms as an empty one: Null, or a text of blanks (a Null text holds the empty text).
+bool formsEmpty(const Cell& value) {
+  return value.kind == Cell::Kind::Null ||
+         (value.kind == Cell::Kind::Text &&
+          std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); }));
+}
+
+// A value that does not form as an empty one, in a field that takes a value.
+template <typename Ch>
+bool appendValue(Ch*& o, const BankOutField& field, const Cell& value) {
+  switch (value.kind) {
+    case Cell::Kind::Text:
+      return appendText(o, field, nullptr, value.text);
+    case Cell::Kind::Integer:
+      return appendWhole(o, field, value.integer);
+    case Cell::Kind::Real:
+      return (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned) &&
+             appendAmount(o, field, value.real);
+    default:
+      return false;
+  }
+}
+
 template <typename Ch>
 bool appendStraight(Ch*& o, const BankOutField& field, const Cell& value) {
   switch (appendValueless(o, field)) {
@@ -561,21 +584,7 @@ bool appendStraight(Ch*& o, const BankOutField& field, const Cell& value) {
     case Valueless::No:
       break;
   }
-  switch (value.kind) {
-    case Cell::Kind::Text:
-      if (std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); }))
-        return appendEmpty(o, field);
-      return appendText(o, field, nullptr, value.text);
-    case Cell::Kind::Null:
-      return appendEmpty(o, field);
-    case Cell::Kind::Integer:
-      return appendWhole(o, field, value.integer);
-    case Cell::Kind::Real:
-      return (field.rule == BankOutRule::Amount || field.rule == BankOutRule::Unsigned) &&
-             appendAmount(o, field, value.real);
-    default:
-      return false;
-  }
+  return formsEmpty(value) ? appendEmpty(o, field) : appendValue(o, field, value);
 }
 
 char16_t* charsOf(QString& line) { return reinterpret_cast<char16_t*>(line.data()); }
@@ -632,46 +641,78 @@ void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* val
   line.truncate(o - base);
 }
 
-bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values,
+PlainBankLinePlan::PlainBankLinePlan(const BankOutLayout& layout) : layout_(&layout) {
+  int at = 0;
+  for (int i = 0; i < int(layout.fields.size()); ++i) {
+    const BankOutField& f = layout.fields.at(i);
+    starts_.push_back(at);
+    QVarLengthArray<char, 256> room(roomFor(f));
+    char* o = room.data();
+    bool put = false;
+    switch (appendValueless(o, f)) {
+      case Valueless::Put:
+        put = o - room.data() == f.width;
+        possible_ = possible_ && put;
+        break;
+      case Valueless::Failed:
+        possible_ = false;
+        break;
+      case Valueless::No:
+        put = appendEmpty(o, f) && o - room.data() == f.width;
+        valued_.push_back({i, at, put});
+        break;
+    }
+    if (put)
+      empty_.append(room.data(), f.width);
+    else
+      empty_.append(QByteArray(f.width, ' '));
+    at += f.width;
+  }
+}
+
+bool AppendPlainBankLine(QByteArray& dos, const PlainBankLinePlan& plan, const Cell* values,
                          const KnownBankFields& known) {
-  qsizetype room = 0, width = 0;
-  for (const BankOutField& f : layout.fields) {
-    room += roomFor(f);
-    width += f.width;
+  if (!plan.possible_) return false;
+  const QList<BankOutField>& fields = plan.layout().fields;
+  const qsizetype width = plan.empty_.size();
+  // The known fields, when their bytes are as wide as they are.
+  int knownFrom = -1, knownTo = -1;
+  if (known.count > 0 && known.first >= 0 && known.first + known.count <= fields.size()) {
+    qsizetype knownWidth = 0;
+    for (int k = known.first; k < known.first + known.count; ++k) knownWidth += fields.at(k).width;
+    if (known.bytes.size() == knownWidth) {
+      knownFrom = known.first;
+      knownTo = known.first + known.count;
+    }
   }
   const qsizetype at = dos.size();
-  dos.resize(at + room);
-  char* base = dos.data() + at;
-  char* o = base;
+  // Room past the line for a form wider than its field, which gives the line up.
+  dos.resize(at + width + kAmountWidth);
+  char* const base = dos.data() + at;
+  std::memcpy(base, plan.empty_.constData(), std::size_t(width));
+  if (knownFrom >= 0)
+    std::memcpy(base + plan.starts_[std::size_t(knownFrom)], known.bytes.data(), std::size_t(known.bytes.size()));
   try {
-    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
-      if (i == known.first && known.count > 0 && i + known.count <= layout.fields.size()) {
-        // Put when they are as wide as the fields, whose room then holds them.
-        qsizetype knownWidth = 0, knownRoom = 0;
-        for (qsizetype k = i; k < i + known.count; ++k) {
-          knownWidth += layout.fields.at(k).width;
-          knownRoom += roomFor(layout.fields.at(k));
-        }
-        if (known.bytes.size() == knownWidth) {
-          room -= knownRoom;
-          o = std::copy_n(known.bytes.data(), known.bytes.size(), o);
-          i += known.count - 1;
-          continue;
-        }
+    for (const PlainBankLinePlan::Valued& v : plan.valued_) {
+      if (v.index >= knownFrom && v.index < knownTo) continue;
+      const Cell& value = values[v.index];
+      if (formsEmpty(value)) {
+        if (v.emptyPut) continue;
+        dos.truncate(at);
+        return false;
       }
-      const BankOutField& f = layout.fields.at(i);
-      room -= roomFor(f);
-      char* const start = o;
-      if (appendStraight(o, f, values[i])) continue;
+      const BankOutField& f = fields.at(v.index);
+      char* const start = base + v.start;
+      char* o = start;
+      if (appendValue(o, f, value)) {
+        if (o - start == f.width) continue;
+        dos.truncate(at);
+        return false;
+      }
       // The rules' characters, put as bytes if each has one.
-      const QString text = FormBankOutFieldByRules(f, values[i].toVariant());
-      const qsizetype done = start - base;
-      if (at + done + text.size() + room > dos.size()) {
-        dos.resize(at + done + text.size() + room);
-        base = dos.data() + at;
-      }
-      o = base + done;
-      if (!putUnits(o, reinterpret_cast<const char16_t*>(text.constData()), text.size())) {
+      const QString text = FormBankOutFieldByRules(f, value.toVariant());
+      o = start;
+      if (text.size() != f.width || !putUnits(o, reinterpret_cast<const char16_t*>(text.constData()), text.size())) {
         dos.truncate(at);
         return false;
       }
@@ -680,12 +721,13 @@ bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cel
     dos.truncate(at);
     throw;
   }
-  if (o - base != width) {
-    dos.truncate(at);
-    return false;
-  }
-  dos.truncate(at + (o - base));
+  dos.truncate(at + width);
   return true;
+}
+
+bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values,
+                         const KnownBankFields& known) {
+  return AppendPlainBankLine(dos, PlainBankLinePlan(layout), values, known);
 }
 
 QString FormBankOutField(const BankOutField& field, const QVariant& value) {

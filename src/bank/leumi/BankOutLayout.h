@@ -68,17 +68,43 @@ void AppendBankOutField(QString& line, const BankOutField& field, const Cell& va
 // FormBankOutField; the line then holds no record.
 void FormBankOutLine(QString& line, const BankOutLayout& layout, const Cell* values);
 
-// The same record straight as its DOS bytes (as AppendPlainBankLineBytes gives them from the
-// line FormBankOutLine forms), at the end of `dos`, when every character of the line is an ASCII
-// character or a Hebrew letter and the line is as wide as its layout. False, with nothing added,
-// for any other line; throws as FormBankOutLine, with nothing added.
-// `known`: fields whose bytes are known already, formed for an earlier line from the same values
-// by fields of the same rules, widths and constants; they are put as they stand.
+// Fields of a line whose bytes are known already (see AppendPlainBankLine).
 struct KnownBankFields {
   int first = 0;
   int count = 0;
   QByteArrayView bytes;
 };
+
+// A layout made ready for forming its records straight into DOS bytes, record after record: the
+// line with every field in the form an empty value gives it (a constant, blanks, zeros), and the
+// fields whose value must be formed into it.
+class PlainBankLinePlan {
+ public:
+  explicit PlainBankLinePlan(const BankOutLayout& layout);
+  const BankOutLayout& layout() const { return *layout_; }
+
+ private:
+  friend bool AppendPlainBankLine(QByteArray&, const PlainBankLinePlan&, const Cell*, const KnownBankFields&);
+  struct Valued {
+    int index;  // in the layout
+    int start;
+    bool emptyPut;  // whether the field's empty form is in `empty_` (it has bytes and its width)
+  };
+  const BankOutLayout* layout_;
+  QByteArray empty_;
+  std::vector<int> starts_;
+  std::vector<Valued> valued_;
+  bool possible_ = true;  // false when a constant field cannot be put as bytes: no line is plain
+};
+
+// The same record straight as its DOS bytes (as AppendPlainBankLineBytes gives them from the
+// line FormBankOutLine forms), at the end of `dos`, when every character of the line is an ASCII
+// character or a Hebrew letter and each field is as wide as its layout has it. False, with
+// nothing added, for any other line; throws as FormBankOutLine, with nothing added.
+// `known`: fields whose bytes are known already, formed for an earlier line from the same values
+// by fields of the same rules, widths and constants; they are put as they stand.
+bool AppendPlainBankLine(QByteArray& dos, const PlainBankLinePlan& plan, const Cell* values,
+                         const KnownBankFields& known = {});
 bool AppendPlainBankLine(QByteArray& dos, const BankOutLayout& layout, const Cell* values,
                          const KnownBankFields& known = {});
 

@@ -99,6 +99,7 @@ struct FieldPlaces {
   // The kinds whose bank key fields form any value alike (the same rules, widths and constants,
   // names aside) share a group; -1 for a layout without them.
   int keyGroup = -1;
+  std::optional<PlainBankLinePlan> plan;
 };
 std::vector<FieldPlaces> makeFieldPlaces() {
   std::vector<FieldPlaces> all;
@@ -117,6 +118,7 @@ std::vector<FieldPlaces> makeFieldPlaces() {
       at += f.width;
     }
     p.width = at;
+    p.plan.emplace(l);
     all.push_back(std::move(p));
   }
   const QList<BankOutLayout>& layouts = StatusLayouts();
@@ -168,12 +170,13 @@ void FormedBatch::KnownKeys::keep(qsizetype kind, const char* line) {
 
 void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
   const auto kind = quint8(&layout - StatusLayouts().constData());
-  const int width = fieldPlaces()[kind].width;
+  const FieldPlaces& places = fieldPlaces()[kind];
+  const int width = places.width;
   if (width <= kLineWidth) {
     const qsizetype at = dos_.size();
     const std::optional<KnownBankFields> known = keys_.of(kind);
     const bool plain = namingTheKind(layout, [&] {
-      return AppendPlainBankLine(dos_, layout, values.data(), known.value_or(KnownBankFields{}));
+      return AppendPlainBankLine(dos_, *places.plan, values.data(), known.value_or(KnownBankFields{}));
     });
     if (plain && !known) keys_.keep(kind, dos_.constData() + at);
     if (plain) {
