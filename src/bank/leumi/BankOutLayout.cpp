@@ -435,6 +435,27 @@ bool appendStoredDate(Ch*& o, QStringView text) {
   return true;
 }
 
+// A Hebrew field's text of nothing but letters and blanks, with a letter among them, as its DOS
+// bytes: the text to the width, turned round (each letter's and blank's mirror is itself), blanks
+// on its left; as writeVisual and putUnits give it, in one pass. False, with nothing put, for any
+// other text.
+bool appendLettersAndBlanks(char*& o, QStringView text, int width) {
+  const qsizetype n = std::min<qsizetype>(text.size(), width);
+  const char16_t* const t = text.utf16();
+  bool letters = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (isHebrewLetter(t[i]))
+      letters = true;
+    else if (t[i] != u' ')
+      return false;
+  }
+  if (!letters) return false;
+  std::memset(o, ' ', std::size_t(width - n));
+  o += width - n;
+  for (qsizetype i = n; i > 0; --i) *o++ = t[i - 1] == u' ' ? ' ' : char(0x80 + (t[i - 1] - 0x05D0));
+  return true;
+}
+
 // A value given as text (a stored text, or a number's text for the text rules); `value` is the
 // value itself when the caller has it as a QVariant.
 template <typename Ch>
@@ -443,6 +464,9 @@ bool appendText(Ch*& o, const BankOutField& field, const QVariant* value, QStrin
   switch (field.rule) {
     case BankOutRule::Text:
     case BankOutRule::Hebrew: {
+      if constexpr (std::is_same_v<Ch, char>) {
+        if (field.rule == BankOutRule::Hebrew && appendLettersAndBlanks(o, text, w)) return true;
+      }
       QVarLengthArray<char16_t, 256> cut(w);
       const qsizetype n = fieldText(text, w, cut.data());
       if (field.rule == BankOutRule::Text) {
@@ -552,10 +576,14 @@ bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& val
 }
 
 // A value that forms as an empty one: Null, or a text of blanks (a Null text holds the empty text).
-bool formsEmpty(const Cell& value) {
-  return value.kind == Cell::Kind::Null ||
-         (value.kind == Cell::Kind::Text &&
-          std::all_of(value.text.begin(), value.text.end(), [](QChar c) { return c.isSpace(); }));
+inline bool formsEmpty(const Cell& value) {
+  if (value.kind != Cell::Kind::Text) return value.kind == Cell::Kind::Null;
+  for (const QChar c : value.text) {
+    // A printable ASCII character or a letter, as most texts start, is no blank.
+    const char16_t u = c.unicode();
+    if ((u > 0x20 && u < 0x7F) || isHebrewLetter(u) || !c.isSpace()) return false;
+  }
+  return true;
 }
 
 // A value that does not form as an empty one, in a field that takes a value.
@@ -659,7 +687,9 @@ PlainBankLinePlan::PlainBankLinePlan(const BankOutLayout& layout) : layout_(&lay
         break;
       case Valueless::No:
         put = appendEmpty(o, f) && o - room.data() == f.width;
-        valued_.push_back({i, at, put});
+        valued_.push_back(
+            {i, at, put,
+             put && f.constant.isEmpty() && (f.rule == BankOutRule::Amount || f.rule == BankOutRule::Unsigned)});
         break;
     }
     if (put)
@@ -701,6 +731,10 @@ bool AppendPlainBankLine(QByteArray& dos, const PlainBankLinePlan& plan, const C
         dos.truncate(at);
         return false;
       }
+      // A sum of 0 (many of a record's sums) forms as an empty one.
+      if (v.zeroEmpty && ((value.kind == Cell::Kind::Real && value.real == 0) ||
+                          (value.kind == Cell::Kind::Integer && value.integer == 0)))
+        continue;
       const BankOutField& f = fields.at(v.index);
       char* const start = base + v.start;
       char* o = start;

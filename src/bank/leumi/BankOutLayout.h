@@ -89,6 +89,7 @@ class PlainBankLinePlan {
     int index;  // in the layout
     int start;
     bool emptyPut;  // whether the field's empty form is in `empty_` (it has bytes and its width)
+    bool zeroEmpty;  // a sum whose empty form is that of 0, put there
   };
   const BankOutLayout* layout_;
   QByteArray empty_;

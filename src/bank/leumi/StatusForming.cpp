@@ -6,6 +6,10 @@
 #include <deque>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bank/leumi/StatusFileSteps.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -84,17 +88,16 @@ void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
 
 namespace {
 
-// Where each field of each layout starts in its line, its width, and whether it may hold a
-// letter: digits, sums, dates and blanks never do, unless the text that stands for an empty value
-// has one. Side by side, for the staging to go through a record's fields without its layout.
+// Where each field of each layout starts in its line and its width, side by side, for the staging
+// to go through a record's fields without its layout.
 struct FieldPlace {
   int start;
   int width;
-  bool mayHoldLetters;
 };
 struct FieldPlaces {
   std::vector<int> starts;
   std::vector<FieldPlace> fields;
+  std::vector<quint8> fieldAt;  // the field of each place of the line
   int width = 0;  // the layout's
   // The kinds whose bank key fields form any value alike (the same rules, widths and constants,
   // names aside) share a group; -1 for a layout without them.
@@ -107,14 +110,9 @@ std::vector<FieldPlaces> makeFieldPlaces() {
     FieldPlaces p;
     int at = 0;
     for (const BankOutField& f : l.fields) {
-      const bool asciiConstant =
-          std::all_of(f.constant.cbegin(), f.constant.cend(), [](QChar c) { return c.unicode() < 0x80; });
-      const bool neverLetters = f.rule == BankOutRule::Fixed || f.rule == BankOutRule::Digits ||
-                                f.rule == BankOutRule::Amount ||
-                                f.rule == BankOutRule::Unsigned || f.rule == BankOutRule::Date ||
-                                f.rule == BankOutRule::Blanks;
       p.starts.push_back(at);
-      p.fields.push_back({at, f.width, !(neverLetters && asciiConstant)});
+      p.fields.push_back({at, f.width});
+      p.fieldAt.insert(p.fieldAt.end(), std::size_t(f.width), quint8(p.fields.size() - 1));
       at += f.width;
     }
     p.width = at;
@@ -238,19 +236,43 @@ QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) con
   return QByteArrayView(utf8_.constData() + l.utf8 + start, ends[index] - start);
 }
 
+namespace {
+
+// The fields of a plain line that hold a letter, whose byte is the only one with its high bit
+// set, as bits by their place in the layout: the line is looked at sixteen bytes at a time, and
+// each letter's field found by its place in the line.
+quint32 fieldsWithLetters(const char* line, int width, const FieldPlaces& places) {
+  static_assert(std::tuple_size_v<Values> <= 32, "a bit for each field");
+  quint32 fields = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= width; i += 16) {
+    auto high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i))));
+    for (; high != 0; high &= high - 1) fields |= 1u << places.fieldAt[std::size_t(i + std::countr_zero(high))];
+  }
+#endif
+  for (; i < width; ++i)
+    if (static_cast<unsigned char>(line[i]) >= 0x80) fields |= 1u << places.fieldAt[std::size_t(i)];
+  return fields;
+}
+
+}  // namespace
+
 std::size_t FormedBatch::fields(std::size_t record, FieldViews& out, Room& room) const {
   const Line& l = lines_[record];
   if (l.plain) {
-    // A field that may hold a letter has its UTF-8 at twice its start in the room, where no two
-    // overlap; any other field's bytes are their own UTF-8.
+    // A field with a letter has its UTF-8 at twice its start in the room, where no two overlap;
+    // any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
-    const std::vector<FieldPlace>& places = fieldPlaces()[l.kind].fields;
+    const FieldPlaces& places = fieldPlaces()[l.kind];
+    const quint32 letters = fieldsWithLetters(dos, l.width, places);
     QByteArrayView* o = out.data();
-    for (const FieldPlace& f : places) {
+    for (std::size_t i = 0; i < places.fields.size(); ++i) {
+      const FieldPlace& f = places.fields[i];
       const QByteArrayView piece(dos + f.start, f.width);
-      *o++ = f.mayHoldLetters ? PlainBankBytesUtf8(piece, room.data() + 2 * f.start) : piece;
+      *o++ = (letters >> i & 1) != 0 ? PlainBankBytesUtf8(piece, room.data() + 2 * f.start) : piece;
     }
-    return places.size();
+    return places.fields.size();
   }
   const quint32* ends = fieldEnds_.data() + l.ends;
   const char* const bytes = utf8_.constData() + l.utf8;

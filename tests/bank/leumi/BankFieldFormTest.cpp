@@ -107,17 +107,24 @@ TEST(BankFieldFormTest, ARecordFormsAsItsFieldsOneAfterAnother) {
   QList<BankOutField> noNarrowSum = everyRule();
   noNarrowSum.removeIf([](const BankOutField& f) { return f.rule == BankOutRule::Amount && f.width < 13; });
   ASSERT_EQ(noNarrowSum.size(), everyRule().size() - 1);
+  // A sum whose empty value is a text of its own: a sum of 0 is no empty value.
+  noNarrowSum.append({u"AK"_s, 13, BankOutRule::Amount, u"K"_s});
   int plainLines = 0;
   for (const BankOutLayout& layout :
        {BankOutLayout{u"T"_s, u"T"_s, everyRule()}, BankOutLayout{u"T"_s, u"T"_s, noNarrowSum}}) {
+    // (Letters and blanks alone, around and between the words, wider than the Hebrew fields.)
     const QList<QString> texts{u"משה (כהן) 12"_s, u"0012"_s,       u"2024-05-01"_s,
-                               u"  "_s,           u"Andr\u00e9"_s, u"-12.5"_s};
+                               u"  "_s,           u"Andr\u00e9"_s, u"-12.5"_s,
+                               u" משה  כהן ישראלי "_s};
     QList<Cell> cells{Cell(),
                       Cell::ofInteger(7),
                       Cell::ofInteger(-5),
                       Cell::ofReal(1234.5),
                       Cell::ofReal(-0.004),
                       Cell::ofReal(1e13),
+                      Cell::ofReal(0),
+                      Cell::ofReal(-0.0),
+                      Cell::ofInteger(0),
                       Cell::ofReal(std::numeric_limits<double>::quiet_NaN())};
     for (const QString& t : texts) cells << Cell::ofText(t);
     for (const Cell& cell : cells) {
