@@ -198,6 +198,9 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
 
 // ---- Forming (StatusForming.cpp) ---------------------------------------------------------
 
+// Where the fields of a record kind stand in its line, worked out once for every kind.
+struct FieldPlaces;
+
 // Where formed records go, one after another: each as its layout and its line.
 class RecordSink {
  public:
@@ -273,6 +276,8 @@ class FormedBatch : public RecordSink {
     quint8 kind;     // its layout's place in StatusLayouts()
     bool plain;      // of ASCII characters and letters alone, as wide as its layout
   };
+  const BankOutLayout* layouts_;  // StatusLayouts(), a record's kind its place there
+  const FieldPlaces* places_;     // by kind
   QByteArray utf8_, dos_;
   std::vector<quint32> fieldEnds_;  // each field's end, from its line's first UTF-8 byte
   std::vector<Line> lines_;
@@ -282,9 +287,9 @@ class FormedBatch : public RecordSink {
   class KnownKeys {
    public:
     // The keys' bytes for a line of this kind, or none.
-    std::optional<KnownBankFields> of(qsizetype kind) const;
+    std::optional<KnownBankFields> of(const FieldPlaces& kind) const;
     // Keeps the keys of a plain line of this kind just formed, its bytes from `line` on.
-    void keep(qsizetype kind, const char* line);
+    void keep(const FieldPlaces& kind, const char* line);
     void forget() { valid_ = false; }
 
    private:

@@ -86,8 +86,6 @@ void RecordList::putLast(std::size_t from, const BankOutLayout& layout) {
                         [&](const StatusRecord& r) { return r.layout != &layout; });
 }
 
-namespace {
-
 // Where each field of each layout starts in its line and its width, side by side, for the staging
 // to go through a record's fields without its layout.
 struct FieldPlace {
@@ -104,6 +102,9 @@ struct FieldPlaces {
   int keyGroup = -1;
   std::optional<PlainBankLinePlan> plan;
 };
+
+namespace {
+
 std::vector<FieldPlaces> makeFieldPlaces() {
   std::vector<FieldPlaces> all;
   for (const BankOutLayout& l : StatusLayouts()) {
@@ -143,19 +144,19 @@ const std::vector<FieldPlaces>& fieldPlaces() {
 
 }  // namespace
 
-FormedBatch::FormedBatch(std::size_t records) {
+FormedBatch::FormedBatch(std::size_t records)
+    : layouts_(StatusLayouts().constData()), places_(fieldPlaces().data()) {
   dos_.reserve(qsizetype(records) * (kLineWidth + 2));
   lines_.reserve(records);
 }
 
-std::optional<KnownBankFields> FormedBatch::KnownKeys::of(qsizetype kind) const {
-  if (!valid_ || fieldPlaces()[std::size_t(kind)].keyGroup != group_) return std::nullopt;
+std::optional<KnownBankFields> FormedBatch::KnownKeys::of(const FieldPlaces& places) const {
+  if (!valid_ || places.keyGroup != group_) return std::nullopt;
   return KnownBankFields{kSnifPlace, kCount, QByteArrayView(bytes_.data(), size_)};
 }
 
-void FormedBatch::KnownKeys::keep(qsizetype kind, const char* line) {
+void FormedBatch::KnownKeys::keep(const FieldPlaces& places, const char* line) {
   valid_ = false;
-  const FieldPlaces& places = fieldPlaces()[std::size_t(kind)];
   if (places.keyGroup < 0) return;
   const int start = places.starts[kSnifPlace];
   const int end = places.starts[kSidoriPlace] + places.fields[kSidoriPlace].width;
@@ -167,16 +168,16 @@ void FormedBatch::KnownKeys::keep(qsizetype kind, const char* line) {
 }
 
 void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
-  const auto kind = quint8(&layout - StatusLayouts().constData());
-  const FieldPlaces& places = fieldPlaces()[kind];
+  const auto kind = quint8(&layout - layouts_);
+  const FieldPlaces& places = places_[kind];
   const int width = places.width;
   if (width <= kLineWidth) {
     const qsizetype at = dos_.size();
-    const std::optional<KnownBankFields> known = keys_.of(kind);
+    const std::optional<KnownBankFields> known = keys_.of(places);
     const bool plain = namingTheKind(layout, [&] {
       return AppendPlainBankLine(dos_, *places.plan, values.data(), known.value_or(KnownBankFields{}));
     });
-    if (plain && !known) keys_.keep(kind, dos_.constData() + at);
+    if (plain && !known) keys_.keep(places, dos_.constData() + at);
     if (plain) {
       dos_ += "\r\n";
       lines_.push_back({at, utf8_.size(), quint32(fieldEnds_.size()), quint16(width), kind, true});
@@ -188,7 +189,7 @@ void FormedBatch::form(const BankOutLayout& layout, const Values& values) {
 
 void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
   Line l{dos_.size(), utf8_.size(), quint32(fieldEnds_.size()), quint16(line.size()),
-         quint8(&layout - StatusLayouts().constData()), false};
+         quint8(&layout - layouts_), false};
   // (A plain line's fields take at most twice its width in UTF-8: a Room holds them.)
   const int width = layout.width();
   l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
@@ -203,7 +204,7 @@ QByteArrayView FormedBatch::orderField(std::size_t record, int which, Room& room
 }
 
 void FormedBatch::putLast(std::size_t from, const BankOutLayout& layout) {
-  const qsizetype kind = &layout - StatusLayouts().constData();
+  const qsizetype kind = &layout - layouts_;
   std::stable_partition(lines_.begin() + qsizetype(from), lines_.end(),
                         [&](const Line& l) { return l.kind != kind; });
 }
@@ -221,15 +222,14 @@ void FormedBatch::truncate(std::size_t count) {
 }
 
 const BankOutLayout& FormedBatch::layout(std::size_t record) const {
-  return StatusLayouts().at(lines_[record].kind);
+  return layouts_[lines_[record].kind];
 }
 
 QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) const {
   const Line& l = lines_[record];
   if (l.plain) {
-    const int start = fieldPlaces()[l.kind].starts[std::size_t(index)];
-    const int width = layout(record).fields.at(index).width;
-    return PlainBankBytesUtf8(QByteArrayView(dos_.constData() + l.dos + start, width), room.data());
+    const FieldPlace& f = places_[l.kind].fields[std::size_t(index)];
+    return PlainBankBytesUtf8(QByteArrayView(dos_.constData() + l.dos + f.start, f.width), room.data());
   }
   const quint32* ends = fieldEnds_.data() + l.ends;
   const quint32 start = index == 0 ? 0 : ends[index - 1];
@@ -264,7 +264,7 @@ std::size_t FormedBatch::fields(std::size_t record, FieldViews& out, Room& room)
     // A field with a letter has its UTF-8 at twice its start in the room, where no two overlap;
     // any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
-    const FieldPlaces& places = fieldPlaces()[l.kind];
+    const FieldPlaces& places = places_[l.kind];
     const quint32 letters = fieldsWithLetters(dos, l.width, places);
     QByteArrayView* o = out.data();
     for (std::size_t i = 0; i < places.fields.size(); ++i) {
@@ -351,7 +351,14 @@ Cell branchCode(const Cell& stored, QString& held) {
   const QStringView t = textOf(stored, text).trimmed();
   bool ok = false;
   const int n = t.toInt(&ok);
-  held = ok && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t.toString();
+  if (ok && n >= 0 && n <= 999) {
+    held = QString(3, u'0');
+    held[0] = QChar(u'0' + n / 100);
+    held[1] = QChar(u'0' + n / 10 % 10);
+    held[2] = QChar(u'0' + n % 10);
+  } else {
+    held = ok && n >= 0 ? QString::number(n) : t.toString();
+  }
   return Cell::ofText(held);
 }
 
@@ -526,15 +533,18 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       }
     }
     const Cell yes = Cell::ofInteger(1), no = Cell::ofInteger(0);
+    // Each debtor sets every value of the record but the keys.
+    Values v = key;
     for (const quint32 r : rows.debtors) {
       const Row<hColumns> d = rowAt<hColumns>(src.debtors, r);
-      Values v = key;
       v[p.hiavNum] = d[hNumInTik];
       v[p.zehoi] = d[hZehoi];
       v[p.id] = d[hId];
       QString lName, fName;
-      QString name = textOf(d[hLName], lName).trimmed().toString();
-      name.append(u' ').append(textOf(d[hFName], fName).trimmed());
+      const QStringView last = textOf(d[hLName], lName).trimmed(), first = textOf(d[hFName], fName).trimmed();
+      QString name;
+      name.reserve(last.size() + 1 + first.size());
+      name.append(last).append(u' ').append(first);
       name = std::move(name).trimmed();
       v[p.name] = Cell::ofText(name);
       v[p.hiavArev] = d[hHiavArev];
@@ -574,9 +584,10 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
           snif = place(u"40"_s, u"SNIF_HOV"_s), hishbon = place(u"40"_s, u"HISH_HOV"_s),
           check = place(u"40"_s, u"Check"_s), schom = place(u"40"_s, u"SCHOM_HOV"_s);
     } p;
+    // Each debt sets every value of the record but the keys.
+    Values v = key;
     for (const quint32 r : rows.debts) {
       const Row<dColumns> d = rowAt<dColumns>(src.debts, r);
-      Values v = key;
       QString hishbon, check;
       v[p.tarHov] = d[dTarKeren];
       v[p.bank] = d[dBank];
@@ -603,21 +614,25 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     static const QString debit = u"1"_s, credit = u"2"_s;
     // The records 60 follow the records 50.
     const std::size_t movements = out.size();
+    // Each action sets every value of its record but the keys (those of a movement without a sum
+    // or a mark as empty).
+    Values v50 = key, v60 = key;
     for (const quint32 r : rows.actions) {
       const Row<aColumns> a = rowAt<aColumns>(actions, r);
       QString markText;
       const QStringView mark = textOf(typeColumn(r, sZcot), markText).trimmed();
-      Values v = key;
       try {
         if (mark.isEmpty()) {
-          v[p.date50] = a[aDate];
-          v[p.code50] = codeOf(r);
-          v[p.name50] = typeColumn(r, sName);
-          v[p.rem50] = a[aSipor];
-          v[p.debtor50] = a[aHiavNum];
-          out.form(l50, v);
+          v50[p.date50] = a[aDate];
+          v50[p.code50] = codeOf(r);
+          v50[p.name50] = typeColumn(r, sName);
+          v50[p.rem50] = a[aSipor];
+          v50[p.debtor50] = a[aHiavNum];
+          out.form(l50, v50);
           continue;
         }
+        Values& v = v60;
+        v[p.zcot] = v[p.keren] = v[p.ribit] = v[p.hefresh] = Cell();
         v[p.date60] = a[aDate];
         v[p.code60] = codeOf(r);
         v[p.name60] = typeColumn(r, sName);
