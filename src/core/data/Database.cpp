@@ -33,6 +33,13 @@ struct Connection {
 // anew each time must not grow it without end.
 constexpr int kStatementCacheLimit = 256;
 
+// SQLite counts the memory it holds (for its status and heap-limit calls, which nothing here
+// uses) under a lock that every connection of the process shares, taken on each of its
+// allocations: threads working on connections of their own at once (a bank file staged on one
+// while the next records are read on another) then wait on each other. The count is turned off
+// once, as the program loads, before SQLite starts.
+[[maybe_unused]] const int kSqliteMemoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 int busyTimeout = 10000;
 bool durableCommits = true;
 int connectionCounter = 0;
