@@ -48,6 +48,19 @@ TEST(FixedWidth, PaddingFamily) {
   EXPECT_EQ(StringOfZeros(-2), QString());
 }
 
+// The quick way round the blanks gives what QStringView::trimmed gives, whatever the ends hold.
+TEST(FixedWidth, TrimmedViewIsTrimmed) {
+  using namespace Qt::StringLiterals;
+  const QString texts[] = {u""_s,       u" "_s,        u"a"_s,     u"ab"_s,    u" ab"_s,      u"ab "_s,
+                           u"\tab\r\n"_s, u"a b"_s,      u"משה"_s,   u" משה"_s, u"משה כהן "_s, u"a\u00a0"_s,
+                           u"\u00a0a"_s, u"a\u2003"_s, u"~!"_s,    u"\x7f"_s,  u"א\x1f"_s,    u"1\u3000"_s};
+  for (const QString& t : texts) {
+    const QStringView v = TrimmedView(t);
+    EXPECT_EQ(v.toString(), QStringView(t).trimmed().toString()) << t.toStdString();
+    EXPECT_TRUE(v.isEmpty() || (v.data() >= t.data() && v.data() + v.size() <= t.data() + t.size()));
+  }
+}
+
 TEST(FixedWidth, PadLeftZerosRefusesToCutDigits) {
   // Cutting 1234567 to 12345 would write a different number into a bank file.
   try {

@@ -486,14 +486,14 @@ bool appendText(Ch*& o, const BankOutField& field, const QVariant* value, QStrin
       }
     }
     case BankOutRule::Code: {
-      const QStringView t = QStringView(text).trimmed();
+      const QStringView t = TrimmedView(text);
       if (t.size() > w ||
           !std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return ownByte(c); }))
         return false;
       return appendBlanksLeft(o, t, w);
     }
     case BankOutRule::Digits: {
-      const QStringView t = QStringView(text).trimmed();
+      const QStringView t = TrimmedView(text);
       if (!std::all_of(t.utf16(), t.utf16() + t.size(), [](char16_t c) { return isDigit(c); })) return false;
       return appendDigits(o, w, t);
     }

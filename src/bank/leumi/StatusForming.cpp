@@ -27,7 +27,7 @@ QVariant col(const QVariantMap& row, const QString& name) { return row.value(nam
 QString str(const QVariantMap& row, const QString& name) { return col(row, name).toString(); }
 bool present(const Cell& v) {
   // A Null text holds the empty text; a number's text is never blank.
-  if (v.isText()) return !v.text.trimmed().isEmpty();
+  if (v.isText()) return !TrimmedView(v.text).isEmpty();
   if (v.kind == Cell::Kind::Integer || v.kind == Cell::Kind::Real) return true;
   return !v.isNull() && !v.toString().trimmed().isEmpty();
 }
@@ -348,7 +348,7 @@ class FileRevaluations {
 Cell branchCode(const Cell& stored, QString& held) {
   if (!present(stored)) return stored;
   QString text;
-  const QStringView t = textOf(stored, text).trimmed();
+  const QStringView t = TrimmedView(textOf(stored, text));
   bool ok = false;
   const int n = t.toInt(&ok);
   if (ok && n >= 0 && n <= 999) {
@@ -414,7 +414,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     Values v = key;
     v[p.tikAdv] = Cell::ofText(tikNum);
     QString hozlpText;
-    const QStringView hozlp = textOf(tik[tTikHozlp], hozlpText).trimmed();
+    const QStringView hozlp = TrimmedView(textOf(tik[tTikHozlp], hozlpText));
     v[p.tikHozlp] = Cell::ofText(hozlp);
     v[p.izrahi] = bank11[bIzrahi];
     v[p.haiavName] = bank11[bNetva];
@@ -440,7 +440,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     if (present(status)) {
       bool ok = false;
       QString statusText;
-      const int n = textOf(status, statusText).trimmed().toInt(&ok);
+      const int n = TrimmedView(textOf(status, statusText)).toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General,
                         u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s.arg(status.toString()));
@@ -541,7 +541,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       v[p.zehoi] = d[hZehoi];
       v[p.id] = d[hId];
       QString lName, fName;
-      const QStringView last = textOf(d[hLName], lName).trimmed(), first = textOf(d[hFName], fName).trimmed();
+      const QStringView last = TrimmedView(textOf(d[hLName], lName)), first = TrimmedView(textOf(d[hFName], fName));
       QString name;
       name.reserve(last.size() + 1 + first.size());
       name.append(last).append(u' ').append(first);
@@ -560,7 +560,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
       QString mikudText;
       v[p.mikud] = d[hMikud];
       if (present(d[hMikud])) {
-        const QStringView m = textOf(d[hMikud], mikudText).trimmed();
+        const QStringView m = TrimmedView(textOf(d[hMikud], mikudText));
         if (m.size() == 7) v[p.mikud] = Cell::ofText(m.left(5));
       }
       v[p.tel] = d[hTel1];
@@ -620,7 +620,7 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     for (const quint32 r : rows.actions) {
       const Row<aColumns> a = rowAt<aColumns>(actions, r);
       QString markText;
-      const QStringView mark = textOf(typeColumn(r, sZcot), markText).trimmed();
+      const QStringView mark = TrimmedView(textOf(typeColumn(r, sZcot), markText));
       try {
         if (mark.isEmpty()) {
           v50[p.date50] = a[aDate];

@@ -16,6 +16,14 @@ namespace gvia {
 // The width of a text in a fixed-width field.
 qsizetype fieldWidth(QStringView text);
 
+// The text without the blanks around it, as QStringView::trimmed gives it, at no cost where it
+// starts and ends with a printable ASCII character or a Hebrew letter, as most texts do.
+inline QStringView TrimmedView(QStringView text) {
+  const auto printable = [](char16_t c) { return (c > u' ' && c < 0x7F) || (c >= 0x05D0 && c <= 0x05EA); };
+  if (text.isEmpty() || (printable(text.front().unicode()) && printable(text.back().unicode()))) return text;
+  return text.trimmed();
+}
+
 // --- Fixed-width fields -------------------------------------------------------------------
 // N - L blanks and the text when it is shorter than N, otherwise its first N characters.
 QString PadLeftSpaces(const QString& text, int width);
