@@ -165,10 +165,12 @@ void BM_RawRows(benchmark::State& state) {
   state.SetLabel("baseline: the card's rows read raw");
 }
 
-// Each measure runs untimed for a moment first (the rate tables, the statements' cache).
+// Each measure runs untimed for a moment first (the rate tables, the statements' cache). A load
+// takes about 2 ms, so each takes fifteen turns among the others: a spell of load on the machine
+// that falls on a few turns of one of them does not make its median.
 void unit(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-  gvia::bench::minAndMedian(b);
+  gvia::bench::minAndMedian(b, 15);
 }
 
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Apply(unit);
