@@ -36,7 +36,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kFiles = 10000;
-constexpr int kRuns = 5;
+// Eleven turns each: the CPU time of a turn moves by a tenth with the machine's load, and the
+// median of eleven by much less than of five.
+constexpr int kRuns = 11;
 const QDate kWorkDate(2024, 5, 1);
 
 struct Sum {
