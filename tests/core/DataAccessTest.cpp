@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 #include "TestSupport.h"
 #include "core/data/CellRows.h"
@@ -361,6 +362,14 @@ TEST_F(DataAccessTest, CompactionReplacesTheFileAndRefusesALeftoverTemp) {
   EXPECT_EQ(OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM")).toInt(QStringLiteral("N")), 4);
   EXPECT_FALSE(QFileInfo::exists(compactionTempPath(db_)));
   EXPECT_FALSE(QFileInfo::exists(compactionTempPath(db_) + QStringLiteral("-journal")));
+}
+
+// SQLite's count of the memory it holds is off from before it starts (its lock would make threads
+// on connections of their own wait on each other): with rows read, it still counts nothing.
+TEST_F(DataAccessTest, SqliteKeepsNoCountOfItsMemory) {
+  const Recordset rs = Database::open(db_).query(QStringLiteral("SELECT * FROM HIAVIM"));
+  ASSERT_FALSE(rs.eof());
+  EXPECT_EQ(sqlite3_memory_used(), 0);
 }
 
 TEST(CompactionTempPath, PutsTmpBeforeTheFileName) {
