@@ -258,6 +258,8 @@ namespace {
 qsizetype roomFor(const BankOutField& field) { return std::max<qsizetype>(field.width, kAmountWidth); }
 
 constexpr bool isHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+// A Hebrew letter's DOS byte: alef 0x80 up to tav 0x9A.
+constexpr char letterByte(char16_t letter) { return char(0x80 + (letter - 0x05D0)); }
 // A character the file holds as a byte of its own that reads back as itself.
 constexpr bool ownByte(char16_t c) { return c < 0x80 || isHebrewLetter(c); }
 constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -276,7 +278,7 @@ inline bool putUnits(char*& o, const char16_t* t, qsizetype n) {
     if (c < 0x80)
       *o++ = char(c);
     else if (isHebrewLetter(c))
-      *o++ = char(0x80 + (c - 0x05D0));
+      *o++ = letterByte(c);
     else
       return false;
   }
@@ -452,7 +454,7 @@ bool appendLettersAndBlanks(char*& o, QStringView text, int width) {
   if (!letters) return false;
   std::memset(o, ' ', std::size_t(width - n));
   o += width - n;
-  for (qsizetype i = n; i > 0; --i) *o++ = t[i - 1] == u' ' ? ' ' : char(0x80 + (t[i - 1] - 0x05D0));
+  for (qsizetype i = n; i > 0; --i) *o++ = t[i - 1] == u' ' ? ' ' : letterByte(t[i - 1]);
   return true;
 }
 
@@ -555,7 +557,7 @@ bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& val
   if (type == QMetaType::QString) {
     // A Null text holds the empty text.
     const QString& text = *static_cast<const QString*>(value.constData());
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) return appendEmpty(o, field);
+    if (TrimmedView(text).isEmpty()) return appendEmpty(o, field);
     return appendText(o, field, &value, text);
   }
   if (value.isNull()) return appendEmpty(o, field);
@@ -577,13 +579,7 @@ bool appendStraight(char16_t*& o, const BankOutField& field, const QVariant& val
 
 // A value that forms as an empty one: Null, or a text of blanks (a Null text holds the empty text).
 inline bool formsEmpty(const Cell& value) {
-  if (value.kind != Cell::Kind::Text) return value.kind == Cell::Kind::Null;
-  for (const QChar c : value.text) {
-    // A printable ASCII character or a letter, as most texts start, is no blank.
-    const char16_t u = c.unicode();
-    if ((u > 0x20 && u < 0x7F) || isHebrewLetter(u) || !c.isSpace()) return false;
-  }
-  return true;
+  return value.kind == Cell::Kind::Text ? TrimmedView(value.text).isEmpty() : value.kind == Cell::Kind::Null;
 }
 
 // A value that does not form as an empty one, in a field that takes a value.

@@ -93,7 +93,6 @@ struct FieldPlace {
   int width;
 };
 struct FieldPlaces {
-  std::vector<int> starts;
   std::vector<FieldPlace> fields;
   std::vector<quint8> fieldAt;  // the field of each place of the line
   int width = 0;  // the layout's
@@ -111,7 +110,6 @@ std::vector<FieldPlaces> makeFieldPlaces() {
     FieldPlaces p;
     int at = 0;
     for (const BankOutField& f : l.fields) {
-      p.starts.push_back(at);
       p.fields.push_back({at, f.width});
       p.fieldAt.insert(p.fieldAt.end(), std::size_t(f.width), quint8(p.fields.size() - 1));
       at += f.width;
@@ -158,8 +156,9 @@ std::optional<KnownBankFields> FormedBatch::KnownKeys::of(const FieldPlaces& pla
 void FormedBatch::KnownKeys::keep(const FieldPlaces& places, const char* line) {
   valid_ = false;
   if (places.keyGroup < 0) return;
-  const int start = places.starts[kSnifPlace];
-  const int end = places.starts[kSidoriPlace] + places.fields[kSidoriPlace].width;
+  const int start = places.fields[kSnifPlace].start;
+  const FieldPlace& last = places.fields[kSidoriPlace];
+  const int end = last.start + last.width;
   if (end - start > int(bytes_.size())) return;
   group_ = places.keyGroup;
   std::copy(line + start, line + end, bytes_.data());
