@@ -36,8 +36,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kFiles = 10000;
-// Eleven turns each: the CPU time of a turn moves by a tenth with the machine's load, and the
-// median of eleven by much less than of five.
+// Eleven turns each. The CPU time of a turn moves by up to a half with the machine's load, in
+// spells that fall on some turns and not others; more turns do not steady the ratio of the
+// medians much further (with thirty-one it still moved between runs as with eleven): a spell
+// slows the file, which works on three threads, more than the single-threaded measures beside
+// it (its user time rose by about a tenth where theirs hardly moved).
 constexpr int kRuns = 11;
 const QDate kWorkDate(2024, 5, 1);
 
