@@ -257,11 +257,10 @@ namespace {
 // The room a straight form of the field may take: its width, or an amount's when that is more.
 qsizetype roomFor(const BankOutField& field) { return std::max<qsizetype>(field.width, kAmountWidth); }
 
-constexpr bool isHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
 // A Hebrew letter's DOS byte: alef 0x80 up to tav 0x9A.
 constexpr char letterByte(char16_t letter) { return char(0x80 + (letter - 0x05D0)); }
 // A character the file holds as a byte of its own that reads back as itself.
-constexpr bool ownByte(char16_t c) { return c < 0x80 || isHebrewLetter(c); }
+constexpr bool ownByte(char16_t c) { return c < 0x80 || IsHebrewLetter(c); }
 constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A line is formed in one of two units: its characters (char16_t), or straight its DOS bytes
@@ -277,7 +276,7 @@ inline bool putUnits(char*& o, const char16_t* t, qsizetype n) {
     const char16_t c = t[i];
     if (c < 0x80)
       *o++ = char(c);
-    else if (isHebrewLetter(c))
+    else if (IsHebrewLetter(c))
       *o++ = letterByte(c);
     else
       return false;
@@ -334,7 +333,7 @@ bool appendEmpty(Ch*& o, const BankOutField& field) {
 }
 
 bool isBracket(char16_t c) { return MirrorBracket(QChar(c)).unicode() != c; }
-bool rightToLeft(char16_t c) { return isHebrewLetter(c) || c == u' ' || isBracket(c); }
+bool rightToLeft(char16_t c) { return IsHebrewLetter(c) || c == u' ' || isBracket(c); }
 
 // The text as a Text or Hebrew field holds it (a carriage return a dot, a line feed gone, any
 // other control character a blank), cut to the width, at `out`; returns its length.
@@ -358,7 +357,7 @@ qsizetype fieldText(QStringView text, int width, char16_t* out) {
 bool writeVisual(const char16_t* t, qsizetype n, char16_t* o) {
   bool letters = false;
   for (qsizetype i = 0; i < n; ++i) {
-    if (isHebrewLetter(t[i]))
+    if (IsHebrewLetter(t[i]))
       letters = true;
     else if (t[i] < 0x20 || t[i] > 0x7E)
       return false;
@@ -446,7 +445,7 @@ bool appendLettersAndBlanks(char*& o, QStringView text, int width) {
   const char16_t* const t = text.utf16();
   bool letters = false;
   for (qsizetype i = 0; i < n; ++i) {
-    if (isHebrewLetter(t[i]))
+    if (IsHebrewLetter(t[i]))
       letters = true;
     else if (t[i] != u' ')
       return false;

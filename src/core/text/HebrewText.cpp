@@ -62,7 +62,7 @@ const DosTables& dosTables() {
       t.plain[b] = cp1255ToUnicode(win);
       t.mirrored[b] = mirror(t.plain[b]);
       const char16_t c = t.plain[b];
-      t.rtl[b] = (c >= u'\u05D0' && c <= u'\u05EA') || c == u' ' || isBracket(c);
+      t.rtl[b] = IsHebrewLetter(c) || c == u' ' || isBracket(c);
     }
     return t;
   }();

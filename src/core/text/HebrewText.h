@@ -25,6 +25,9 @@ bool IsNumericText(QStringView text);
 // (d/m/y, d.m.y or d-m-y with a two- or four-digit year, d/m, or y/m/d with a four-digit year).
 bool IsDateText(QStringView text);
 
+// A Hebrew letter, alef (U+05D0) to tav (U+05EA), final forms among them.
+constexpr bool IsHebrewLetter(char16_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+
 // The mirror image of ( ) < > [ ] { }; every other character as it is.
 constexpr QChar MirrorBracket(QChar c) {
   // The two brackets of a pair differ in the bits flipped here.

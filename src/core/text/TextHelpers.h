@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include "core/text/HebrewText.h"
+
 namespace gvia {
 
 // Small text routines shared by the writers of fixed-width files (requests to the Execution
@@ -19,7 +21,7 @@ qsizetype fieldWidth(QStringView text);
 // The text without the blanks around it, as QStringView::trimmed gives it, at no cost where it
 // starts and ends with a printable ASCII character or a Hebrew letter, as most texts do.
 inline QStringView TrimmedView(QStringView text) {
-  const auto printable = [](char16_t c) { return (c > u' ' && c < 0x7F) || (c >= 0x05D0 && c <= 0x05EA); };
+  const auto printable = [](char16_t c) { return (c > u' ' && c < 0x7F) || IsHebrewLetter(c); };
   if (text.isEmpty() || (printable(text.front().unicode()) && printable(text.back().unicode()))) return text;
   return text.trimmed();
 }
