@@ -13,6 +13,10 @@
 // and writes on threads of its own), and the file beside the sum of its floor and the
 // revaluation with its reads, the least that the same work can cost.
 // Goal: the file within 1.2x of that sum, on wall time and on CPU time.
+// Two more measures in each turn tell the file's ratio apart from the machine's: the file again
+// with the process held to one processor (its work, without what running its threads side by
+// side costs here), and the sum again (the same work twice: how far the load alone moves a
+// ratio of medians in the same run).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sched.h>
 
 #include "BenchSupport.h"
 #include "bank/leumi/StatusFile.h"
@@ -243,6 +248,20 @@ Times stagingAndSaving(const QString& out) {
   });
 }
 
+// Runs the work with the process held to the processor it is on (threads it starts inherit
+// that), then lets it run on all of them again.
+template <typename F>
+Times onOneProcessor(F&& work) {
+  cpu_set_t all, one;
+  CPU_ZERO(&one);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return work();
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  sched_setaffinity(0, sizeof one, &one);
+  const Times t = work();
+  sched_setaffinity(0, sizeof all, &all);
+  return t;
+}
+
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double medianOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -271,7 +290,7 @@ void BM_StatusFileBesideRevaluation(benchmark::State& state) {
   calculationAlone();
   revaluationWithReads();
   stagingAndSaving(out.filePath(u"again.txt"_s));
-  Series file, alone, withReads, floor, sum;
+  Series file, alone, withReads, floor, sum, again, oneCpu;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
       const Times f = statusFile(out.filePath(u"status.txt"_s));
@@ -284,6 +303,14 @@ void BM_StatusFileBesideRevaluation(benchmark::State& state) {
       // The least the same work can cost, in this repetition: staging and saving the same rows
       // and bytes, and revaluing the same sums read from the register.
       sum.add({s.wall + r.wall, s.cpu + r.cpu});
+      // The same two measured once more, right after: the ratio of the two sums' medians is
+      // that of the very same work, and shows how far the machine's load alone moves a ratio.
+      const Times r2 = revaluationWithReads();
+      const Times s2 = stagingAndSaving(out.filePath(u"again.txt"_s));
+      again.add({s2.wall + r2.wall, s2.cpu + r2.cpu});
+      // The file once more with the process held to one processor, its threads taking turns:
+      // its work without what running its threads side by side costs on this machine.
+      oneCpu.add(onOneProcessor([&] { return statusFile(out.filePath(u"status.txt"_s)); }));
     }
   }
   std::printf("status file for %d bank files, %d runs each, in turn (cpu: every thread of the process):\n",
@@ -293,11 +320,21 @@ void BM_StatusFileBesideRevaluation(benchmark::State& state) {
   printLine("revaluation with its reads", withReads);
   printLine("floor + revaluation with reads", sum);
   printLine("revaluation, calculation alone", alone);
+  printLine("status file on one processor", oneCpu);
   std::printf(
       "  file/(floor + revaluation with reads): wall min %.2fx median %.2fx;  cpu min %.2fx median %.2fx"
       "  (goal: 1.20x or under)\n",
       minOf(file.wall) / minOf(sum.wall), medianOf(file.wall) / medianOf(sum.wall),
       minOf(file.cpu) / minOf(sum.cpu), medianOf(file.cpu) / medianOf(sum.cpu));
+  std::printf(
+      "  the same on one processor:            wall min %.2fx median %.2fx;  cpu min %.2fx median %.2fx\n",
+      minOf(oneCpu.wall) / minOf(sum.wall), medianOf(oneCpu.wall) / medianOf(sum.wall),
+      minOf(oneCpu.cpu) / minOf(sum.cpu), medianOf(oneCpu.cpu) / medianOf(sum.cpu));
+  std::printf(
+      "  the same sum measured again/first:    wall min %.2fx median %.2fx;  cpu min %.2fx median %.2fx"
+      "  (the same work: the spread of a ratio in this run)\n",
+      minOf(again.wall) / minOf(sum.wall), medianOf(again.wall) / medianOf(sum.wall),
+      minOf(again.cpu) / minOf(sum.cpu), medianOf(again.cpu) / medianOf(sum.cpu));
   state.counters["file_median_ms"] = medianOf(file.wall) * 1e3;
   state.counters["file_cpu_median_ms"] = medianOf(file.cpu) * 1e3;
   state.counters["sum_median_ms"] = medianOf(sum.wall) * 1e3;
