@@ -14,9 +14,9 @@
 // revaluation with its reads, the least that the same work can cost.
 // Goal: the file within 1.2x of that sum, on wall time and on CPU time.
 // Two more measures in each turn tell the file's ratio apart from the machine's: the file again
-// with the process held to one processor (its work, without what running its threads side by
-// side costs here), and the sum again (the same work twice: how far the load alone moves a
-// ratio of medians in the same run).
+// held to one processor (its work, without what running its threads side by side costs here),
+// and the sum again (the same work twice: how far the load alone moves a ratio of medians in the
+// same run).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -248,8 +248,8 @@ Times stagingAndSaving(const QString& out) {
   });
 }
 
-// Runs the work with the process held to the processor it is on (threads it starts inherit
-// that), then lets it run on all of them again.
+// Runs the work with this thread held to the processor it is on (the threads the work starts
+// take that from it), then lets it run on all of them again.
 template <typename F>
 Times onOneProcessor(F&& work) {
   cpu_set_t all, one;
@@ -308,8 +308,8 @@ void BM_StatusFileBesideRevaluation(benchmark::State& state) {
       const Times r2 = revaluationWithReads();
       const Times s2 = stagingAndSaving(out.filePath(u"again.txt"_s));
       again.add({s2.wall + r2.wall, s2.cpu + r2.cpu});
-      // The file once more with the process held to one processor, its threads taking turns:
-      // its work without what running its threads side by side costs on this machine.
+      // The file once more held to one processor, its threads taking turns: its work without
+      // what running its threads side by side costs on this machine.
       oneCpu.add(onOneProcessor([&] { return statusFile(out.filePath(u"status.txt"_s)); }));
     }
   }
