@@ -255,8 +255,13 @@ Times onOneProcessor(F&& work) {
   cpu_set_t all, one;
   CPU_ZERO(&one);
   if (sched_getaffinity(0, sizeof all, &all) != 0) return work();
-  CPU_SET(std::max(sched_getcpu(), 0), &one);
-  sched_setaffinity(0, sizeof one, &one);
+  // The processor it is on, or else the first it may run on.
+  int cpu = sched_getcpu();
+  for (int c = 0; (cpu < 0 || !CPU_ISSET(cpu, &all)) && c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) cpu = c;
+  if (cpu < 0) return work();
+  CPU_SET(cpu, &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) std::printf("  (could not hold the build to one processor)\n");
   const Times t = work();
   sched_setaffinity(0, sizeof all, &all);
   return t;
