@@ -541,5 +541,46 @@ TEST_F(StatusFileTest, AFileTakesOnlyTheRowsOfItsNumbersOwnText) {
   EXPECT_EQ(built(), before);
 }
 
+// Two equal instalments and two equal payments of one file, each pair dated apart: every sum is
+// revalued from its own date, in the balances of record 20 and in the interest and linkage of
+// each record 60, and never takes the figures of its twin of the other date.
+TEST_F(StatusFileTest, EqualSumsOnTwoDatesAreEachRevaluedFromTheirOwnDate) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000041','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000041','4100001','001')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000041','01','כהן')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES"
+      " ('000041','01',800,'2019-03-01'), ('000041','02',800,'2022-09-01')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) VALUES"
+      " ('000041','00001','400','2020-04-01',-120,'01'), ('000041','00002','400','2023-02-01',-120,'01')"_s);
+  const QDate debt1(2019, 3, 1), debt2(2022, 9, 1), paid1(2020, 4, 1), paid2(2023, 2, 1);
+  ASSERT_GT(court(800, debt1) - court(800, debt2), 10.0);  // the twins' figures differ
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  QString grownKeren, grownPaid;
+  QStringList movements;
+  for (const QString& line : writtenLines()) {
+    const QString kind = line.left(2);
+    if (kind < u"20"_s || kind > u"60"_s || field(line, u"TIKNUM"_s) != u"4100001"_s) continue;
+    if (kind == u"20"_s) {
+      grownKeren = field(line, u"SCHOM_SHEROKH_KEREN"_s);
+      grownPaid = field(line, u"SCHOM_SHEROKH_TAKBUL"_s);
+    }
+    if (kind == u"60"_s)
+      movements << field(line, u"TAR_TNUA"_s) + u'|' + field(line, u"SCHOM_RIBIT"_s) + u'|' +
+                       field(line, u"SCHOM_HEFRESH"_s);
+  }
+  EXPECT_EQ(grownKeren, amount(court(800, debt1) + court(800, debt2)));
+  EXPECT_EQ(grownPaid, amount(court(-120, paid1) + court(-120, paid2)));
+  QStringList expected;
+  for (const QDate& d : {paid1, paid2}) {
+    const Revaluation r = courtRun(-120, d);
+    expected << d.toString(u"yyyyMMdd"_s) + u'|' + amount(std::fabs(r.interest)) + u'|' +
+                    amount(std::fabs(r.linkage));
+  }
+  EXPECT_EQ(movements, expected);
+}
+
 }  // namespace
 }  // namespace gvia
