@@ -582,5 +582,42 @@ TEST_F(StatusFileTest, EqualSumsOnTwoDatesAreEachRevaluedFromTheirOwnDate) {
   EXPECT_EQ(movements, expected);
 }
 
+// Two debts of one date, two proceedings of one date and two money movements of one date: the
+// file gives each pair in the order it was staged (by its number in the file), not by the rest of
+// its line, and the staged rows give the same file.
+TEST_F(StatusFileTest, RecordsOfOneDateKeepTheOrderTheyWereStagedIn) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, Simon2) VALUES ('000051','77','X')"_s);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000051','5100001','001')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000051','01','כהן')"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SCHOM, TARKEREN, BANK, SNIF, HISHBON, SHTARNUM) VALUES"
+          " ('000051','01',300,'2021-05-05','12','600','999','900'),"
+          " ('000051','02',700,'2021-05-05','12','600','111','100')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum, SIPOR) VALUES"
+          " ('000051','00001','201','2021-06-06',500,'01',NULL),"
+          " ('000051','00002','160','2021-06-06',NULL,'01','פסק דין'),"
+          " ('000051','00003','400','2022-01-01',-90,'01',NULL),"
+          " ('000051','00004','300','2022-01-01',40,'01',NULL)"_s);
+  const QString adv = context().paths.AdvBankMdbPath;
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), adv, out(), QDate(2024, 5, 1), run);
+  QStringList order;
+  for (const QString& line : writtenLines()) {
+    const QString kind = line.left(2);
+    if (kind < u"40"_s || kind > u"60"_s || field(line, u"TIKNUM"_s) != u"5100001"_s) continue;
+    if (kind == u"40"_s)
+      order << kind + u'|' + field(line, u"TAR_HOV"_s) + u'|' + field(line, u"Check"_s);
+    else
+      order << kind + u'|' + field(line, u"TAR_TNUA"_s) + u'|' + field(line, u"SOG_TNUA"_s);
+  }
+  EXPECT_EQ(order, (QStringList{u"40|20210505|00000900"_s, u"40|20210505|00000100"_s, u"50|20210606|201"_s,
+                                u"50|20210606|160"_s, u"60|20220101|400"_s, u"60|20220101|300"_s}));
+  QBuffer fromTables;
+  fromTables.open(QIODevice::WriteOnly);
+  FillAdvTablesToTxtFile(adv, 12345, fromTables);
+  QFile written(out());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), fromTables.data());
+}
+
 }  // namespace
 }  // namespace gvia
