@@ -1,6 +1,8 @@
 #include <ctime>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QtMath>
 #include <QProcess>
@@ -83,6 +85,49 @@ QStringList placedTexts(const ReportDocument& doc) {
   for (int p = 0; p < doc.pageCount(); ++p)
     for (const PlacedText& t : doc.page(p).texts) out << t.text;
   return out;
+}
+
+// A page as the document paints it beside the same page drawn text by text with
+// QPainter::drawText, each text in its box and its own font: the pixels dark in the second and
+// those far apart between the two. Edges may shade a little differently; a text out of its place,
+// in another font or without its underline does not stay within that.
+struct Drawing {
+  int dark = 0, apart = 0;
+};
+Drawing drawnAsEachTextInItsBox(const ReportDocument& doc, int page) {
+  const double scale = 0.1;
+  QImage drawn(qCeil(doc.pageSize().width() * scale), qCeil(doc.pageSize().height() * scale),
+               QImage::Format_Grayscale8);
+  drawn.fill(Qt::white);
+  QImage expected = drawn;
+  {
+    QPainter painter(&drawn);
+    painter.scale(scale, scale);
+    doc.paintPage(painter, page);
+  }
+  {
+    QPainter painter(&expected);
+    painter.scale(scale, scale);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.setPen(QPen(Qt::black, 10));
+    for (const QLineF& l : doc.page(page).rules) painter.drawLine(l);
+    for (const PlacedText& t : doc.page(page).texts) {
+      painter.setFont(doc.font(t.font));
+      const int h = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
+      painter.drawText(t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
+                       IsolateLeftToRight(t.text));
+    }
+  }
+  Drawing d;
+  for (int y = 0; y < drawn.height(); ++y) {
+    const uchar* a = drawn.constScanLine(y);
+    const uchar* b = expected.constScanLine(y);
+    for (int x = 0; x < drawn.width(); ++x) {
+      d.dark += b[x] < 128;
+      d.apart += qAbs(int(a[x]) - int(b[x])) > 96;
+    }
+  }
+  return d;
 }
 
 class ReportTest : public test::TempDirTest {};
@@ -233,42 +278,89 @@ TEST(ReportPaint, PagesLookAsEachTextDrawnInItsBox) {
       Report(d, Recordset({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}, rows))
           .layout();
 
-  const double scale = 0.1;
-  QImage drawn(qCeil(doc.pageSize().width() * scale), qCeil(doc.pageSize().height() * scale),
-               QImage::Format_Grayscale8);
-  drawn.fill(Qt::white);
-  QImage expected = drawn;
-  {
-    QPainter painter(&drawn);
-    painter.scale(scale, scale);
-    doc.paintPage(painter, 0);
+  const Drawing drawing = drawnAsEachTextInItsBox(doc, 0);
+  EXPECT_GT(drawing.dark, 2000);
+  EXPECT_EQ(drawing.apart, 0);
+}
+
+// Texts that stand again in another font: a value that is also a column's caption, a long value
+// that is also a caption wrapped over more lines, a sum that is also the total under it. Each is
+// measured, wrapped and drawn in its own font, whatever was measured or shaped before it in
+// another; and one long text in a wide and in a narrow column wraps to each column's width.
+TEST(ReportPaint, EqualTextsInOtherFontsAndWidthsAreLaidAndDrawnInTheirOwn) {
+  const QString due = QStringLiteral("סכום החוב");  // its caption wraps, the value fits
+  const QString reason = QStringLiteral("יתרת החוב לתשלום מיידי על פי פסק הדין");  // wraps in both fonts
+  QStringList words;
+  for (int i = 1; i <= 40; ++i) words << QStringLiteral("מילה%1").arg(i);
+  const QString text = words.join(QLatin1Char(' '));
+  ReportDecl d;
+  d.name = QStringLiteral("Fonts");
+  d.caption = QStringLiteral("גופנים");
+  d.pageHeader.name = QStringLiteral("Section2");
+  d.captionFont = Font{16, true};
+  d.detailFont = Font{9};
+  d.totalFont = Font{16, true};
+  d.columns = {Column{due, {QStringLiteral("A")}, 1200}, Column{reason, {QStringLiteral("B")}, 2200},
+               Column{QStringLiteral("פירוט"), {QStringLiteral("W")}, 4200},
+               Column{QStringLiteral("פירוט קצר"), {QStringLiteral("N")}, 1800},
+               Column{QStringLiteral("סכום"), {QStringLiteral("S")}, 1100, QStringLiteral("#,##0.00"), Align::Left}};
+  d.totals = {Total{Aggregate::Sum, QStringLiteral("S"), QStringLiteral("סה\"כ :"), QStringLiteral("#,##0.00"),
+                    QStringLiteral("S")}};
+  const QString shortText = QStringLiteral("קצר");
+  const Recordset rows({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("W"), QStringLiteral("N"),
+                        QStringLiteral("S")},
+                       {{due, reason, text, text, 4500.0},
+                        {shortText, QStringLiteral("פירוט"), shortText, shortText, 1000.0},
+                        {shortText, shortText, shortText, shortText, -1000.0}});
+  const ReportDocument doc = Report(d, rows).layout();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const auto detail = [](const ReportDocument& r, const PlacedText& t) { return r.font(t.font).pixelSize() == 180; };
+
+  // Every text stands whole in its box, in its own font.
+  for (const PlacedText& t : doc.page(0).texts)
+    EXPECT_LE(QFontMetricsF(doc.font(t.font)).horizontalAdvance(t.text), t.rect.width() + 1) << t.text.toStdString();
+
+  // The rows are laid as they are without the line of captions above them.
+  ReportDecl bare = d;
+  bare.columnCaptions = false;
+  const ReportDocument alone = Report(bare, rows).layout();
+  const auto rowTexts = [&](const ReportDocument& r) {
+    QStringList out;
+    for (const PlacedText& t : r.page(0).texts)
+      if (detail(r, t)) out << QStringLiteral("%1 [%2, %3]").arg(t.text).arg(t.rect.left()).arg(t.rect.right());
+    return out;
+  };
+  EXPECT_EQ(rowTexts(doc), rowTexts(alone));
+
+  // The long text: in each column, lines that fit the column, all its words in order, more lines
+  // in the narrow column than in the wide one.
+  QMap<double, double> boxes;       // a column's box width by its right edge
+  QMap<double, QStringList> lines;  // the long text's lines by the same
+  int detailFont = -1;
+  for (const PlacedText& t : doc.page(0).texts) {
+    if (!detail(doc, t)) continue;
+    detailFont = t.font;
+    if (t.text == shortText) boxes[t.rect.right()] = t.rect.width();
+    if (t.text.startsWith(QStringLiteral("מילה"))) lines[t.rect.right()] << t.text;
   }
-  {
-    QPainter painter(&expected);
-    painter.scale(scale, scale);
-    painter.setLayoutDirection(Qt::RightToLeft);
-    painter.setPen(QPen(Qt::black, 10));
-    for (const QLineF& l : doc.page(0).rules) painter.drawLine(l);
-    for (const PlacedText& t : doc.page(0).texts) {
-      painter.setFont(doc.font(t.font));
-      const int h = t.align == Align::Right ? Qt::AlignRight : t.align == Align::Left ? Qt::AlignLeft : Qt::AlignHCenter;
-      painter.drawText(t.rect, Qt::AlignAbsolute | h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft,
-                       IsolateLeftToRight(t.text));
+  ASSERT_EQ(lines.size(), 2);
+  QList<qsizetype> counts;
+  for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+    ASSERT_TRUE(boxes.contains(it.key()));
+    QStringList printed;
+    for (const QString& line : it.value()) {
+      printed << line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      EXPECT_LE(QFontMetricsF(doc.font(detailFont)).horizontalAdvance(line), boxes.value(it.key()) + 1) << line.toStdString();
     }
+    EXPECT_EQ(printed, words);
+    counts << it.value().size();
   }
-  // Edges may shade a little differently; a text out of its place or a missing underline does
-  // not stay within that.
-  int dark = 0, apart = 0;
-  for (int y = 0; y < drawn.height(); ++y) {
-    const uchar* a = drawn.constScanLine(y);
-    const uchar* b = expected.constScanLine(y);
-    for (int x = 0; x < drawn.width(); ++x) {
-      dark += b[x] < 128;
-      apart += qAbs(int(a[x]) - int(b[x])) > 96;
-    }
-  }
-  EXPECT_GT(dark, 2000);
-  EXPECT_EQ(apart, 0);
+  EXPECT_GT(counts.first(), counts.last()) << "the narrow column (on the left) wraps into more lines";
+
+  // Drawn: each text in its own font.
+  const Drawing drawing = drawnAsEachTextInItsBox(doc, 0);
+  EXPECT_GT(drawing.dark, 2000);
+  EXPECT_EQ(drawing.apart, 0);
 }
 
 TEST_F(ReportTest, CaptionsAreSetByNameAndAnEmptyReportHasOnePage) {
