@@ -152,6 +152,49 @@ TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTake
   EXPECT_EQ(rows(u"SELECT NUMINTIK FROM PEOLOT WHERE CODEPEOLA = '013'"_s), QStringList{saved});
 }
 
+// A copy into a table that already holds actions is cut short after its first step: the next
+// copy takes out exactly the actions the cut one wrote. The actions entered before it, the last
+// of them just below the copy's first row, stay as they were.
+TEST_F(CopyPeolotTest, ACopyCutShortTakesOutOnlyItsOwnActionsAndKeepsThoseBeforeIt) {
+  const SmallImportSteps small(100);
+  const QString source = path(u"long.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  const int total = 250;
+  {
+    const Database db = Database::open(source);
+    Transaction tx(db);
+    for (int i = 1; i <= total; ++i)
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
+                                 {u"CODEPEOLA"_s, u"080"_s},
+                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)}});
+    tx.commit();
+  }
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000002', '00001', '021'),"
+          " ('000001', '00001', '021')"_s);
+  const QStringList before = rows(u"SELECT rowid, TikNum, NUMINTIK, CODEPEOLA FROM PEOLOT ORDER BY rowid"_s);
+  struct CutShort {};
+  int cutAt = 0;
+  EXPECT_THROW(CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1),
+                                      [&](int done, int) {
+                                        cutAt = done;
+                                        throw CutShort{};
+                                      }),
+               CutShort);
+  ASSERT_GT(cutAt, 0);
+  ASSERT_LT(cutAt, total);
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '080'"_s), QStringList{QString::number(cutAt)});
+
+  const CopyPeolotResult again = CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 1, 1));
+  EXPECT_EQ(again.takenOut, cutAt);
+  EXPECT_EQ(again.copied, total);
+  EXPECT_EQ(rows(u"SELECT rowid, TikNum, NUMINTIK, CODEPEOLA FROM PEOLOT WHERE CODEPEOLA = '021' ORDER BY rowid"_s),
+            before);
+  EXPECT_EQ(rows(u"SELECT COUNT(*), MIN(NUMINTIK), MAX(NUMINTIK) FROM PEOLOT WHERE CODEPEOLA = '080'"_s),
+            QStringList{u"%1|00002|%2"_s.arg(total).arg(total + 1, 5, 10, QLatin1Char('0'))});
+}
+
 TEST_F(CopyPeolotTest, RefusedSourcesWriteNothing) {
   struct Case {
     const char* name;
