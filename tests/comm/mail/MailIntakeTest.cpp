@@ -344,5 +344,39 @@ TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCut
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), notices) << "nothing of the refused dump";
 }
 
+// A dump of information lines cut after its third step goes on once from where it stopped, when
+// it is read again: every line is written once, the file's running numbers with no gap and no
+// repeat.
+TEST_F(MailIntakeTest, ADumpCutAfterSeveralStepsGoesOnOnceFromWhereItStopped) {
+  const test::SmallImportSteps small(50);
+  const int items = 250;
+  QByteArrayList lines;
+  for (int i = 1; i <= items; ++i)
+    lines << mailLine(u"21"_s, u"1000"_s,
+                      {{u"TIK_NUM"_s, "0112345145"}, {u"SUG_MEIDA"_s, "01"},
+                       {u"MIKUD"_s, QByteArray::number(i).rightJustified(5, '0')}});
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, mailFile(lines));
+  int steps = 0;
+  struct CutShort {};
+  EXPECT_THROW(BuildFromDumps({dump},
+                              [&](int, int) {
+                                if (++steps == 3) throw CutShort{};
+                              }),
+               CutShort);
+  const int written = kont().scalar(u"SELECT count(*) FROM MEIDA"_s).toInt();
+  EXPECT_GE(written, 3);
+  EXPECT_LT(written, items);
+
+  const QList<DumpResult> r = BuildFromDumps({dump});
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  EXPECT_EQ(kont()
+                .scalar(u"SELECT count(*) || '/' || count(DISTINCT MIKUD) || '/' || count(DISTINCT RATZ_IN_TIK)"
+                        " || '/' || max(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM = '0112345145'"_s)
+                .toString(),
+            u"%1/%1/%1/%1"_s.arg(items));
+}
+
 }  // namespace
 }  // namespace gvia
