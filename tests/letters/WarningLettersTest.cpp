@@ -177,8 +177,10 @@ TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
   QStringList payments;
   for (const KatzovRow& r : KatzovRows(u"000307"_s, u"07"_s))
     if (r.payment)
-      payments << r.NUMINTIK + u'|' + r.CODE + u'|' + r.NAME + u'|' + r.SCHOM.toString() + u'|' + r.REM;
-  EXPECT_EQ(payments, (QStringList{u"04|080|תשלום על חשבון|250|העברה בנקאית"_s, u"05|903|תשלום|300|שיק"_s}));
+      payments << r.NUMINTIK + u'|' + dateFromStorage(r.KERENDATE).toString(Qt::ISODate) + u'|' + r.CODE + u'|' +
+                      r.NAME + u'|' + r.SCHOM.toString() + u'|' + r.REM;
+  EXPECT_EQ(payments, (QStringList{u"04|2013-06-01|080|תשלום על חשבון|250|העברה בנקאית"_s,
+                                   u"05|2013-09-01|903|תשלום|300|שיק"_s}));
 
   EXPECT_DOUBLE_EQ(KatzovDebt(u"000307"_s, u"07"_s, false, today), 1700 - 250 - 300);
   RevaluationRun run;
@@ -192,10 +194,12 @@ TEST_F(WarningLettersTest, FixedSumLetterAndRequestCountTheSamePayments) {
 TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
   const QList<KatzovRow> rows = KatzovRows(u"000307"_s, u"07"_s);
   ASSERT_EQ(rows.size(), 4);
-  const QStringList expected{u"01|01|קרן חוב|1000"_s, u"02|02|ריבית|500"_s, u"03|||200"_s,
-                             u"04|080|תשלום על חשבון|250"_s};
+  // Each row with its date, a payment's the date it was paid.
+  const QStringList expected{u"01|2012-01-01|01|קרן חוב|1000"_s, u"02|2013-01-01|02|ריבית|500"_s,
+                             u"03|2013-03-01|||200"_s, u"04|2013-06-01|080|תשלום על חשבון|250"_s};
   for (int i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].NUMINTIK + u'|' + rows[i].CODE + u'|' + rows[i].NAME + u'|' + rows[i].SCHOM.toString(),
+    EXPECT_EQ(rows[i].NUMINTIK + u'|' + dateFromStorage(rows[i].KERENDATE).toString(Qt::ISODate) + u'|' +
+                  rows[i].CODE + u'|' + rows[i].NAME + u'|' + rows[i].SCHOM.toString(),
               expected[i]);
   }
   EXPECT_EQ(rows[3].REM, u"העברה בנקאית"_s);
@@ -214,16 +218,28 @@ TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
   scratch.moveTo(1);
   EXPECT_EQ(scratch.text(u"NAME"_s), u"ריבית"_s);
   EXPECT_EQ(scratch.date(u"KERENDATE"_s), QDate(2013, 1, 1));
+  scratch.moveTo(3);
+  EXPECT_EQ(scratch.date(u"KERENDATE"_s), QDate(2013, 6, 1));
 
   const HatraaLines lines = ReadHatraaLines(u"000307"_s, u"01"_s, true);
   const QByteArray page = HatraaSchomKatzovHtml(lines, QDate(2014, 1, 15), rows, 1450);
   QXmlStreamReader xml(page);
   QStringList texts;
-  bool rtl = false;
+  QList<QStringList> tableRows;  // the texts of each row's cells
+  bool rtl = false, inCell = false;
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == u"html"_s) rtl = xml.attributes().value(u"dir"_s) == u"rtl"_s;
-    if (xml.isCharacters()) texts << xml.text().toString();
+    if (xml.isStartElement() && xml.name() == u"tr"_s) tableRows.append(QStringList());
+    if (xml.isStartElement() && xml.name() == u"td"_s) {
+      inCell = true;
+      tableRows.last().append(QString());
+    }
+    if (xml.isEndElement() && xml.name() == u"td"_s) inCell = false;
+    if (xml.isCharacters()) {
+      texts << xml.text().toString();
+      if (inCell) tableRows.last().last() += xml.text().trimmed();
+    }
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
   EXPECT_TRUE(rtl);
@@ -238,6 +254,11 @@ TEST_F(WarningLettersTest, FixedSumRowsDebtAndHtmlPageAgree) {
   EXPECT_TRUE(all.contains(u"14/02/2014"_s));
   EXPECT_TRUE(all.contains(u"בדואר רשום"_s));
   EXPECT_TRUE(all.contains(u"תשלום על חשבון"_s));
+  // The table: a row of captions, then each row's number, date, code, name, sum and remark.
+  ASSERT_EQ(tableRows.size(), 5);
+  EXPECT_EQ(tableRows.at(1), (QStringList{u"1"_s, u"01/01/2012"_s, u"01"_s, u"קרן חוב"_s, u"1,000.00"_s, QString()}));
+  EXPECT_EQ(tableRows.at(4),
+            (QStringList{u"4"_s, u"01/06/2013"_s, u"080"_s, u"תשלום על חשבון"_s, u"250.00"_s, u"העברה בנקאית"_s}));
 
   const QString file = WriteHatraaSchomKatzov(path(u"ws2"_s), page);
   WriteHatraaSchomKatzov(path(u"ws2"_s), page);
