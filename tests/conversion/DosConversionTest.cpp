@@ -265,6 +265,42 @@ TEST_F(DosConversionTest, CommunicationFilesAreCopiedByPositionWhateverTheirFiel
   EXPECT_FALSE(r.marked);
 }
 
+// A communication file with exactly as many fields as its table is taken whole: each field in
+// the column of its place, the last in the table's last column.
+TEST_F(DosConversionTest, ACommunicationFileWithAsManyFieldsAsItsTableIsTaken) {
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  const Recordset info = kont.query(u"SELECT name FROM pragma_table_info('ZOCI') ORDER BY cid"_s);
+  QStringList columns;
+  for (const QVariantList& c : info.rows()) columns << c.value(0).toString();
+  ASSERT_GT(columns.size(), 8);
+  // Places 3 to 7 have treatments of their own: a code padded to four digits, Hebrew texts.
+  const QVariantList treated{QByteArray("1234567890"), QByteArray("01"), QByteArray("012345678"), QByteArray("12"),
+                             dos(u"משה"_s),            dos(u"כהן"_s),   dos(u"הרצל 5"_s),      dos(u"חיפה"_s)};
+  const QStringList stored{u"1234567890"_s, u"01"_s, u"012345678"_s, u"0012"_s,
+                           u"משה"_s,        u"כהן"_s, u"הרצל 5"_s,   u"חיפה"_s};
+  std::vector<QByteArray> names;
+  for (int i = 0; i < columns.size(); ++i) names.push_back("F" + QByteArray::number(i));
+  QList<DbfSpec> fields;
+  QVariantList values;
+  QVariantList expected;
+  for (int i = 0; i < columns.size(); ++i) {
+    fields.append({names[std::size_t(i)].constData(), 'C', 10});
+    const QByteArray own = "V" + QByteArray::number(i);
+    values << (i < treated.size() ? treated.at(i) : QVariant(own));
+    expected << (i < stored.size() ? stored.at(i) : QString::fromLatin1(own));
+  }
+  writeDbf(dbf(u"ZOCI.DBF"_s), fields, {values});
+
+  const DosRunResult r = RunKontConversion(folder_, context().paths.KontMdbPath);
+  const DosTableOutcome* zoci = table(r, u"ZOCI"_s);
+  ASSERT_NE(zoci, nullptr);
+  EXPECT_TRUE(zoci->whole()) << r.report().toStdString();
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  const Recordset rows = kont.query(u"SELECT * FROM ZOCI"_s);
+  ASSERT_EQ(rows.recordCount(), 1);
+  EXPECT_EQ(rows.rows().at(0), expected);
+}
+
 TEST_F(DosConversionTest, RemindersJoinTheirLinesAndEventsAreNumberedAndMarkedSeen) {
   writeDbf(dbf(u"REMIND.DBF"_s),
            {{"TIK_NUM", 'C', 10}, {"TAR", 'D', 8}, {"L1", 'C', 20}, {"L2", 'C', 20}, {"L3", 'C', 20},
