@@ -110,6 +110,29 @@ TEST(Processes, ArgumentsTravelApartWithoutAShell) {
   EXPECT_THROW(RunProgram(QStringLiteral("no-such-program-here"), {}), GviaError);
 }
 
+// A reader that swells without end is held to its memory ceiling: it ends without its answer long
+// before its time is up; the same reader asked for little under the same ceiling answers.
+TEST_F(FilesTest, AReaderThatGrowsIsStoppedAtItsMemoryCeiling) {
+  // Doubles a text as often as asked, then prints its length.
+  const QString reader = path(QStringLiteral("grows.sh"));
+  QFile script(reader);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("exec awk -v n=\"$1\" 'BEGIN { s = \"x\"; for (i = 0; i < n; i++) s = s s; print length(s) }'\n");
+  script.close();
+  const ReaderLimits limits{60s, 64 * 1024 * 1024};
+  QElapsedTimer clock;
+  clock.start();
+  const ReaderRun swollen = RunReaderProgram(QStringLiteral("/bin/sh"), reader, {QStringLiteral("28")}, limits,
+                                             QStringLiteral("קבצים"));
+  EXPECT_TRUE(swollen.crashed || swollen.exitCode != 0) << swollen.output.toStdString();
+  EXPECT_FALSE(swollen.output.contains("268435456")) << "the reader took 256 MB under a ceiling of 64 MB";
+  EXPECT_LT(clock.elapsed(), 30000);
+  const ReaderRun small = RunReaderProgram(QStringLiteral("/bin/sh"), reader, {QStringLiteral("20")}, limits,
+                                           QStringLiteral("קבצים"));
+  EXPECT_EQ(small.exitCode, 0);
+  EXPECT_EQ(small.output.trimmed(), QByteArray("1048576"));
+}
+
 TEST(Backup, ArchiveNames) {
   struct Case {
     const char* name;

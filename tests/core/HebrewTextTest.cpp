@@ -169,7 +169,7 @@ TEST(IsNumericText, IsraeliNumberFormat) {
       {u"1e5", true},  {u"1.5E-3", true},   {u".5", true},     {u"", false},    {u" ", false},
       {u"-", false},   {u".", false},       {u"1.2.3", false}, {u"12a", false}, {u"1 2", false},
       {u"--1", false}, {u"(12", false},     {u"(-12)", false}, {u"e5", false},  {u"1e", false},
-      {u",12", false}, {u"-12-", false},    {u"()", false},
+      {u",12", false}, {u"-12-", false},    {u"()", false},    {u"1.5,0", false},
   };
   for (const auto& [text, numeric] : cases)
     EXPECT_EQ(IsNumericText(text), numeric) << QString::fromUtf16(text).toStdString();

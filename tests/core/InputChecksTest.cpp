@@ -55,6 +55,7 @@ TEST(NumberText, NumericTextsAndLeadingValues) {
       {"abc", false, 0, 0},
       {".", false, 0, 0},
       {"1.2.3", false, 0, 1.2},
+      {"1.5,0", false, 0, 1.5},  // a thousands separator after the decimal point
       {"01/05/2014", false, 0, 1},
       {"  /  /    ", false, 0, 0},
       {"1 2 3", false, 0, 123},

@@ -78,6 +78,7 @@ TEST(FixedWidth, FormatAgorot) {
       {"half an agora rounds away from zero", 0.285, "000", "029"},
       {"binary sums read as the office sees them", 0.1 + 0.2, "0", "30"},
       {"negative", -1.5, "0000", "-0150"},
+      {"a negative sum under half an agora is a zero without a sign", -0.004, "000", "000"},
       {"optional places", 7.0, "##0", "700"},
       {"zero", 0.0, "000", "000"},
   };
@@ -114,6 +115,7 @@ TEST(TextSheet, FormatNumToWidth) {
       {"wider than the field", "12345678901", 10, "12345678901"},
       {"thousands commas are read", "1,500", 6, blanks(2) + "01500"},
       {"negative", "-7", 3, blanks(2) + "-07"},
+      {"a negative under a half is a zero without a sign", "-0.4", 4, "0000"},
       {"not a number keeps its text", QStringLiteral("אין"), 5, blanks(4) + QStringLiteral("אין")},
       {"empty", "", 2, blanks(4)},
   };

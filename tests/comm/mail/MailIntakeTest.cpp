@@ -250,6 +250,22 @@ TEST_F(MailArchiveTest, ACorrectedFileIsNeverUnpackedOverAndOnlyNewMailIsOffered
   EXPECT_TRUE(inOld(name));
 }
 
+// An archive whose mail files were all taken in brings nothing new when it is delivered again:
+// it is not offered; one that also holds a file not taken in yet is.
+TEST_F(MailArchiveTest, AnArchiveAllTakenInIsNotOfferedWhenDeliveredAgain) {
+  const QString incoming = context().paths.MailInPath + u"/12345001.A12"_s;
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  const QByteArray sent = read(incoming);
+  ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{u"12345001.H12"_s});
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345001.H12"_s});
+  ASSERT_FALSE(inRcv(u"12345001.H12"_s));
+
+  test::writeFile(incoming, sent);
+  EXPECT_TRUE(archivesWithNewMail(u"12345"_s).isEmpty());
+  pack(u"12345002.A12"_s, {u"12345001.H12"_s, u"12345002.H12"_s});
+  EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345002.A12"_s});
+}
+
 // An archive whose packed byte was changed fails the archiver's check: it is named as damaged,
 // to be asked for again, set aside and listed with the refused files, and no later preparation
 // offers it; a good copy of it takes it off the list.

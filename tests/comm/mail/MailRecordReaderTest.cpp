@@ -56,6 +56,10 @@ TEST(MailFieldConversion, EachConversionAsTheLayoutsNameIt) {
       {"Hebrew with digits and brackets in visual order", MailConv::Hebrew, dos(u"(21) ןהכ  "_s), u"כהן (21)"_s},
       {"Hebrew not trimmed", MailConv::HebrewRaw, dos(u" םולש"_s), u"שלום "_s},
       {"text keeps its blanks", MailConv::Text, " 12 ", u" 12 "_s},
+      // A letter in a field shorter than the eight bytes looked at together, at its start and end.
+      {"a one-letter text", MailConv::Text, dos(u"א"_s), u"א"_s},
+      {"a letter ending a five-byte text", MailConv::Text, "1234" + dos(u"ת"_s), u"1234ת"_s},
+      {"a letter in a code stays", MailConv::Code4, dos(u"ש"_s) + "1", u"ש1"_s},
       {"town that reads as a date stays", MailConv::HebrewOrDate, "01/02/2014", u"01/02/2014"_s},
       {"kind number of blanks is 0", MailConv::Number, "  ", 0},
       {"status of digits", MailConv::StrictNumber, "03", 3},
