@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "ModalWatchdog.h"
 #include "core/data/Database.h"
 #include "shell/ui/ShellRegistration.h"
 #include "shell/ui/WindowRegistrations.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
   // Every part's windows are registered by name, as when the program starts, so a test can
   // open any window by its name.
   gvia::RegisterAllWindows();
+  // A modal window that nothing answers fails its test within seconds instead of hanging the run.
+  gvia::test::ModalWatchdog watchdog(
+      gvia::test::ModalWatchdog::limitFromEnvironment(std::chrono::seconds(10)));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
