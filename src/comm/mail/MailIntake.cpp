@@ -1,5 +1,6 @@
 #include "comm/mail/MailIntake.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,16 @@ ArchiveListing listArchive(const QString& arj, const QString& path) {
 // a file that cannot be opened, the time limit) may pass, and the archive is tried again.
 bool archiveDamaged(const ProgramRun& run) {
   return !run.crashed && (run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 9);
+}
+
+// A dump told by its contents (SHA-256 of its bytes): two dumps of one name and one size (the
+// same number of fixed-width lines) differ somewhere in them.
+QString dumpDigest(const QString& path) {
+  QFile file(path);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace
@@ -512,8 +523,13 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         for (lineNo = 1; lineNo <= total; ++lineNo)
           if (taken(lines[lineNo])) CheckMailLine(lines[lineNo]);
         // A dump holds the whole office: it is written in steps, so the other workstations can
-        // work meanwhile, and a build cut short goes on after the last line it wrote.
-        const QString import = u"HAKAMA %1 %2"_s.arg(QFileInfo(path).fileName()).arg(QFileInfo(path).size());
+        // work meanwhile, and a build cut short goes on after the last line it wrote, when the
+        // very same dump is read again. Another dump of that name starts from its first line,
+        // and a build cut short before it no longer goes on: its place would skip lines that
+        // this dump has written over.
+        const QString named = u"HAKAMA %1 "_s.arg(QFileInfo(path).fileName());
+        const QString import = named + dumpDigest(path);
+        SteppedImport::forgetOthers(db, named, import);
         SteppedImport steps(db, import, {}, [&] {
           if (lineProgress) lineProgress(lineNo, total);
         });

@@ -344,5 +344,58 @@ TEST_F(MailIntakeTest, ALongDumpLetsAnotherWorkstationSaveAndGoesOnWhereItWasCut
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), notices) << "nothing of the refused dump";
 }
 
+// Two dumps of one name and one size (the same number of fixed-width lines) whose protocol
+// rows have the same keys and other texts. The first is cut short; the second is built from
+// its first line, every row of it arriving; the first, read again, no longer goes on where it
+// was cut short (the second wrote over the rows before that), but is built from its first line.
+TEST_F(MailIntakeTest, AnotherDumpOfTheSameNameAndSizeIsBuiltFromItsFirstLine) {
+  const test::SmallImportSteps small(50);
+  const auto dumpOf = [](const QByteArray& text) {
+    QByteArrayList lines;
+    for (int i = 1; i <= 200; ++i)
+      lines << mailLine(u"19"_s, u"3000"_s,
+                        {{u"TIK_NUM"_s, "0112345145"},
+                         {u"BAK_NUMER"_s, "0000000001"},
+                         {u"SIDURI"_s, QByteArray::number(i).rightJustified(3, '0')},
+                         {u"PROT_L1"_s, text}});
+    return mailFile(lines);
+  };
+  const QByteArray earlier = dumpOf("AAAA"), later = dumpOf("BBBB");
+  ASSERT_EQ(earlier.size(), later.size());
+  const QString dump = path(u"COM12345.H01"_s);
+  const auto rowsOf = [&](const char* text) {
+    return kont()
+        .scalar(u"SELECT count(*) FROM PROT WHERE trim(PROT_L1) = ?"_s, {QString::fromLatin1(text)})
+        .toInt();
+  };
+  struct CutShort {};
+  const auto cutShort = [&] {
+    EXPECT_THROW(BuildFromDumps({dump},
+                                [&](int line, int total) {
+                                  if (line > 100 && line < total) throw CutShort{};
+                                }),
+                 CutShort);
+  };
+  const auto built = [&] {
+    const QList<DumpResult> r = BuildFromDumps({dump});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  };
+
+  test::writeFile(dump, earlier);
+  cutShort();
+  ASSERT_GT(rowsOf("AAAA"), 100);
+  ASSERT_LT(rowsOf("AAAA"), 200);
+
+  test::writeFile(dump, later);
+  built();
+  EXPECT_EQ(rowsOf("BBBB"), 200);
+
+  test::writeFile(dump, earlier);
+  built();
+  EXPECT_EQ(rowsOf("AAAA"), 200);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM PROT"_s).toInt(), 200);
+}
+
 }  // namespace
 }  // namespace gvia
