@@ -14,8 +14,10 @@
 #include "comm/mail/MailRecordReader.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
+#include "core/errors/CrashPoint.h"
 #include "core/files/Processes.h"
 #include "formats/MailLayouts.h"
 
@@ -29,6 +31,23 @@ Database kont() { return Database::open(ctx().paths.KontMdbPath); }
 
 // The archiver gets this long for one archive.
 constexpr std::chrono::minutes kArjLimit{5};
+
+// A preparation waits this long for one that runs at another workstation.
+constexpr int kPreparationWaitMs = 3000;
+
+// The preparation copies and unpacks each archive in a work folder of its own in the receiving
+// folder, so that nothing reaches the receiving folder half written. A work folder still there
+// when no preparation runs was left by one cut short (a killed program, a power cut).
+const QString kWorkFolderPrefix = u".unpack-"_s;
+
+// Held by the preparation while it runs, by one workstation at a time.
+QString preparationLockPath(const MailFolders& f) { return f.rcv + u"/.prepare.lock"_s; }
+
+void removeWorkFolders(const QString& rcv) {
+  for (const QString& name :
+       QDir(rcv).entryList({kWorkFolderPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(rcv + u'/' + name).removeRecursively();
+}
 
 QStringList filesOf(const QString& folder, const std::function<bool(const QString&)>& keep) {
   QStringList names;
@@ -210,16 +229,33 @@ QStringList archivesWithNewMail(const QString& lawyer) {
   return fresh;
 }
 
+void RemoveUnpackLeftovers() {
+  const MailFolders f = mailFolders();
+  if (f.rcv.isEmpty() || !QFileInfo(f.rcv).isDir()) return;
+  FileLock preparing(preparationLockPath(f));
+  if (!preparing.take(FileLock::Mode::Exclusive, 0))
+    return;  // a preparation runs: its folders are no leftovers
+  removeWorkFolders(f.rcv);
+}
+
 MailPrepareResult PrepareMail(const QString& lawyer) {
   const MailFolders f = mailFolders();
   QDir().mkpath(f.rcv);
-  // Each archive leaves the incoming folder only once its copy is in the receiving folder.
+  FileLock preparing(preparationLockPath(f));
+  if (!preparing.take(FileLock::Mode::Exclusive, kPreparationWaitMs))
+    throw GviaError(err::General, u"תחנה אחרת מכינה כעת את הדואר לקליטה. יש לנסות שוב כשתסיים."_s);
+  removeWorkFolders(f.rcv);
+  // Each archive leaves the incoming folder only once its copy is in the receiving folder. The
+  // copy is made in a work folder and renamed into place whole.
   for (const QString& name : lawyerArchives(f.mailIn, lawyer)) {
     const QString source = f.mailIn + u'/' + name;
     const QString target = f.rcv + u'/' + name;
-    if (QFileInfo::exists(target)) removeFile(target);
-    if (!QFile::copy(source, target) || !sameBytes(source, target))
+    QTemporaryDir work(f.rcv + u'/' + kWorkFolderPrefix + u"XXXXXX"_s);
+    const QString copy = work.path() + u'/' + name;
+    if (!work.isValid() || !QFile::copy(source, copy) || !sameBytes(source, copy) ||
+        (QFileInfo::exists(target) && !removeFile(target)) || !QFile::rename(copy, target))
       throw GviaError(err::General, u"העתקת הארכיון %1 לתיקיית הקליטה נכשלה"_s.arg(name));
+    crashPoint("prepare:archive-copied");
     removeFile(source);
   }
   MailPrepareResult result;
@@ -261,7 +297,7 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
       // folder unless all of it came out, and a file waiting there is never written over.
       bool allOut = true;
       if (!wanted.isEmpty()) {
-        QTemporaryDir unpack(f.rcv + u"/.unpack-XXXXXX"_s);
+        QTemporaryDir unpack(f.rcv + u'/' + kWorkFolderPrefix + u"XXXXXX"_s);
         if (!unpack.isValid())
           throw GviaError(err::General, u"לא ניתן ליצור תיקייה זמנית בתיקייה %1"_s.arg(f.rcv));
         QStringList args{u"e"_s, u"-y"_s, path, unpack.path() + u'/'};
@@ -271,6 +307,7 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
           failed(run);
           continue;
         }
+        crashPoint("prepare:unpacked");
         const QHash<QString, QString> waiting = waitingByName(f.rcv, lawyer);
         for (const QString& member : wanted) {
           const QString unpacked = unpack.path() + u'/' + member;
@@ -279,6 +316,7 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
             if (!sameBytes(unpacked, f.rcv + u'/' + there)) result.keptWaiting << there;
           } else if (QFileInfo::exists(unpacked) && QFile::rename(unpacked, f.rcv + u'/' + member)) {
             result.extracted << member;
+            crashPoint("prepare:member-moved");
           } else {
             allOut = false;
             result.failures << u"%1: הקובץ %2 לא נפתח"_s.arg(name, member);

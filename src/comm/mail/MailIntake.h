@@ -73,7 +73,13 @@ struct MailPrepareResult {
 // An archive unpacked leaves the receiving folder for the archive folder, so it is not offered
 // again; a damaged one goes to the folder of damaged archives. A missing archiver or incoming
 // folder is a GviaError.
+// One preparation runs at a time, at any workstation (another waits a little, then is a
+// GviaError); it first removes what an earlier one cut short left (RemoveUnpackLeftovers).
 MailPrepareResult PrepareMail(const QString& lawyer);
+// Removes from the receiving folder the work folders (".unpack-…") of a preparation cut short
+// (a killed program, a power cut): its copy of an archive, the files of an unpacking. Does
+// nothing while a preparation runs. The next preparation does it first, and the office's start.
+void RemoveUnpackLeftovers();
 // The members of an archive, as the archiver lists them.
 QStringList archiveMembers(const QString& archivePath);
 // The member names in the archiver's listing ("arj v"): each line "nnn) name".
