@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -43,6 +44,7 @@ QStringList RemoveOfficeLeftovers() {
   }
   presence.release();
   for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveBackupLeftovers(db); });
+  attempt([] { RemoveUnpackLeftovers(); });
   return problems;
 }
 

@@ -24,7 +24,8 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
 
 // Removes what a compaction or a backup of the office or communication database that stopped
 // midway left behind: the compaction's copy only while no workstation has the office to
-// itself (no compaction runs), a backup's files only while no backup writes into its folder.
+// itself (no compaction runs), a backup's files only while no backup writes into its folder;
+// and the work folders of a mail preparation cut short, while none runs.
 // Returns a message for each leftover that could not be removed.
 QStringList RemoveOfficeLeftovers();
 

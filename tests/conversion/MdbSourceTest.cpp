@@ -102,6 +102,39 @@ TEST_F(MdbSourceTest, ADamagedDatabaseIsRefusedInHebrewAndTheProgramGoesOn) {
   EXPECT_EQ(ReadMdbTable(database(), u"PEOLOT"_s).rows.size(), 2);
 }
 
+// A table whose properties block has lost its signature is read whole by libmdb, which on the
+// way prints the block's bytes, blanks and line ends, on standard output ("Unrecognized
+// format."). The reader program's rows come on a channel of their own, so the table is read
+// as it stands and not refused as damaged.
+TEST_F(MdbSourceTest, WhatTheLibraryPrintsNeverMixesWithTheRows) {
+  QByteArray bytes = mdbFileBytes({{u"OTHER"_s, {{u"A"_s, Type::Text}}, {}}, actions()});
+  // The catalogue's long values are on page 4; the first link holds the first table's
+  // properties, which begin with the signature "MR2".
+  constexpr qsizetype kLongValues = 4 * 4096;
+  const qsizetype first = kLongValues + qsizetype(quint8(bytes[kLongValues + 0x0e])) +
+                          (qsizetype(quint8(bytes[kLongValues + 0x0f])) << 8);
+  ASSERT_EQ(bytes.mid(first + 4, 4), QByteArray("MR2\0", 4));
+  bytes[first + 4] = 'X';
+  const QString file = path(u"props.mdb"_s);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+
+  // The library does print on standard output for this file: the reader's own output is all
+  // that comes there.
+  QProcess reader;
+  reader.start(MdbTableRows::readerProgram(), {file, u"PEOLOT"_s});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  EXPECT_EQ(reader.exitCode(), 0);
+  EXPECT_TRUE(reader.readAllStandardError().contains("Unrecognized format"));
+  EXPECT_TRUE(reader.readAllStandardOutput().startsWith(QByteArray("GVMDB001")));
+
+  const MdbTableRows t = ReadMdbTable(file, u"PEOLOT"_s);
+  EXPECT_EQ(t.rows, ReadMdbTable(database(), u"PEOLOT"_s).rows);
+  EXPECT_EQ(t.rows.size(), 2);
+}
+
 TEST_F(MdbSourceTest, FilesThatAreNoAccessDatabaseAreRefused) {
   const QString text = path(u"notes.mdb"_s);
   QFile f(text);

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -10,11 +13,10 @@
 #include <random>
 #include <thread>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include "../conversion/ConversionFixtures.h"
 #include "TestSupport.h"
+#include "comm/mail/MailFile.h"
+#include "comm/mail/MailIntake.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
 #include "comm/transmit/RequestFiles.h"
@@ -23,6 +25,7 @@
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/files/Backup.h"
+#include "core/files/Processes.h"
 #include "reference/TabDat.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -603,6 +606,82 @@ TEST_F(CrashSafetyTest, AConversionCutShortIsFinishedByTheNextRun) {
     EXPECT_EQ(dump(main, tables), after);
     Database::closeAll();
   });
+}
+
+// The mail preparation copies each archive into the receiving folder and unpacks it there in
+// work folders of its own. Killed after the copy, while the archiver writes a mail file, after
+// the archiver, and between two mail files moved into place, it leaves a work folder; the
+// next preparation (or, every other time, the office's start before it) removes it, and the
+// mail files stand in the receiving folder once each, whole.
+TEST_F(CrashSafetyTest, APreparationKilledMidwayLeavesNoWorkFolderAndOffersEachFileOnce) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString mailIn = root() + u"/MailIn"_s;
+  context().paths.MailInPath = mailIn;
+  const MailFolders f = mailFolders();
+  // A mail file large enough that the archiver writes it for a while, and a small one.
+  const auto mailOf = [](int lines) {
+    QByteArray bytes = "START 12345 20240101\r\n";
+    for (int i = 0; i < lines; ++i)
+      bytes += ("300020" + QByteArray::number(i)).leftJustified(256, ' ') + "\r\n";
+    return bytes + "END 000003\r\n";
+  };
+  const QMap<QString, QByteArray> members{{u"12345001.H12"_s, mailOf(60000)}, {u"12345002.H12"_s, mailOf(1)}};
+  const QString work = path(u"pack"_s);
+  QDir().mkpath(work);
+  QDir().mkpath(mailIn);
+  QStringList args{u"a"_s, mailIn + u"/12345001.A12"_s};
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    QFile file(work + u'/' + it.key());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(it.value());
+    file.close();
+    args << file.fileName();
+  }
+  args << u"-e"_s << u"-y"_s;
+  ASSERT_EQ(RunProgram(u"arj"_s, args).exitCode, 0);
+  keepAsStart();
+
+  const auto workFolders = [&] {
+    return QDir(f.rcv).entryList({u".unpack-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const auto archiverWrites = [&] {
+    for (const QString& folder : workFolders())
+      if (!QDir(f.rcv + u'/' + folder).entryList({u"*.H12"_s}, QDir::Files).isEmpty()) return true;
+    return false;
+  };
+  const QStringList prepare{u"prepare-mail"_s, mailIn};
+  const char* kills[] = {"prepare:archive-copied", "archiver writing", "prepare:unpacked",
+                         "prepare:member-moved"};
+  for (const char* kill : kills) {
+    for (const bool officeStarts : {false, true}) {
+      SCOPED_TRACE(std::string(kill) + (officeStarts ? ", then the office starts" : ""));
+      restoreStart();
+      if (kill == std::string("archiver writing"))
+        killWorkerWhen(prepare, archiverWrites);
+      else
+        EXPECT_FALSE(runWorker(prepare, -1, kill));
+      EXPECT_FALSE(workFolders().isEmpty()) << "the kill left no work folder";
+      if (officeStarts) {
+        EXPECT_TRUE(RemoveOfficeLeftovers().isEmpty());
+        EXPECT_EQ(workFolders(), QStringList{});
+      }
+      const MailPrepareResult next = PrepareMail(u"12345"_s);
+      EXPECT_TRUE(next.failures.isEmpty()) << next.failures.join(u'\n').toStdString();
+      EXPECT_EQ(workFolders(), QStringList{});
+      EXPECT_EQ(lawyerMailFiles(f.rcv, u"12345"_s), members.keys());
+      for (auto it = members.begin(); it != members.end(); ++it) {
+        QFile file(f.rcv + u'/' + it.key());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == it.value()) << it.key().toStdString() << " is not whole";
+      }
+      EXPECT_EQ(lawyerArchives(f.rcv, u"12345"_s), QStringList{});
+      EXPECT_EQ(lawyerArchives(mailIn, u"12345"_s), QStringList{});
+      EXPECT_TRUE(QFileInfo::exists(f.old + u"/12345001.A12"_s));
+      EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{});
+      EXPECT_TRUE(PrepareMail(u"12345"_s).extracted.isEmpty()) << "nothing is offered twice";
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // output in the form core/readers/MdbReaderFormat.h describes. The program reads the database in a
 // process of its own because libmdb loops without end, or grows until the memory runs out, on
 // some damaged files; started by ReadMdbTable under a time and a memory limit, whatever happens
-// here cannot reach the program or its data.
+// here cannot reach the program or its data. The output goes out on a channel of its own
+// (takeOutputChannel): what libmdb prints on standard output ends up with its messages.
 // usage: gvia-mdbread <database.mdb> <table>
 
 // glib first: mdbtools.h includes it inside its extern "C" block, where glib's C++ parts
@@ -39,8 +40,8 @@ char typeOf(int columnType) {
 }
 
 // Rows go out as they are read, so the process holds one row at a time.
-bool flush(gvia::ReaderOutputWriter& out) {
-  const bool written = std::fwrite(out.bytes.data(), 1, out.bytes.size(), stdout) == out.bytes.size();
+bool flush(gvia::ReaderOutputWriter& out, std::FILE* channel) {
+  const bool written = std::fwrite(out.bytes.data(), 1, out.bytes.size(), channel) == out.bytes.size();
   out.bytes.clear();
   return written;
 }
@@ -52,6 +53,8 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: gvia-mdbread <database.mdb> <table>\n", stderr);
     return fmt::kExitUsage;
   }
+  std::FILE* channel = gvia::takeOutputChannel();
+  if (!channel) return fmt::kExitWriteFailed;
   MdbHandle* mdb = mdb_open(argv[1], MDB_NOFLAGS);
   if (!mdb) return fmt::kExitNotDatabase;
   if (!mdb_read_catalog(mdb, MDB_TABLE)) {
@@ -85,7 +88,7 @@ int main(int argc, char* argv[]) {
     types[c] = col->col_type;
     mdb_bind_column(table, int(c) + 1, buffers[c].data(), &lengths[c]);
   }
-  bool written = flush(out);
+  bool written = flush(out, channel);
   while (written && mdb_fetch_row(table)) {
     out.byte(fmt::kRow);
     for (unsigned c = 0; c < columns; ++c) {
@@ -96,11 +99,11 @@ int main(int argc, char* argv[]) {
       out.byte(typeOf(types[c]));
       out.text(buffers[c].data(), strnlen(buffers[c].data(), MDB_BIND_SIZE));
     }
-    if (out.bytes.size() >= (1 << 16)) written = flush(out);
+    if (out.bytes.size() >= (1 << 16)) written = flush(out, channel);
   }
   mdb_free_tabledef(table);
   mdb_close(mdb);
   out.byte(fmt::kEnd);
-  if (!written || !flush(out) || std::fflush(stdout) != 0) return fmt::kExitWriteFailed;
+  if (!written || !flush(out, channel) || std::fflush(channel) != 0) return fmt::kExitWriteFailed;
   return 0;
 }

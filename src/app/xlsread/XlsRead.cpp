@@ -64,6 +64,9 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: gvia-xlsread <workbook.xls>\n", stderr);
     return fmt::kExitUsage;
   }
+  // The output has a channel of its own, apart from anything the library prints.
+  std::FILE* channel = gvia::takeOutputChannel();
+  if (!channel) return fmt::kExitWriteFailed;
   // A crash leaves no core file behind in the office's folders.
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
@@ -94,7 +97,8 @@ int main(int argc, char* argv[]) {
     }
   freexl_close(handle);
   out.byte(fmt::kEnd);
-  if (std::fwrite(out.bytes.data(), 1, out.bytes.size(), stdout) != out.bytes.size() || std::fflush(stdout) != 0)
+  if (std::fwrite(out.bytes.data(), 1, out.bytes.size(), channel) != out.bytes.size() ||
+      std::fflush(channel) != 0)
     return fmt::kExitWriteFailed;
   return 0;
 }

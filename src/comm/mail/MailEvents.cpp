@@ -255,25 +255,33 @@ QString GetIdListText() {
   return quoted.join(u',');
 }
 
-void BuildTikimToZociFromMail(const Database& db, const QByteArrayList& lines) {
-  QStringList ids;
-  const Recordset listed = db.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
-  for (const QVariantList& row : listed.rows()) ids << row.value(0).toString().trimmed();
-  const QString searchName = ctx().office.ZociNameList.trimmed();
-  for (const QByteArray& line : lines) {
-    if (line.size() < 6) continue;
-    const QByteArray type = line.mid(4, 2);
-    if (type != "04" && type != "02") continue;
-    const QString tik = QString::fromLatin1(line.mid(6, 10));
-    const QString id = QString::fromLatin1(line.mid(18, 9)).trimmed();
-    const int nameAt = type == "04" ? 29 : 35;
-    const QString name = DosVisualToWinLogical(line.mid(nameAt, 10) + line.mid(nameAt + 10, 15));
-    // An empty search name matches no name: only the listed identity numbers count then.
-    const bool own = (!id.isEmpty() && ids.contains(id)) ||
-                     (!searchName.isEmpty() && name.contains(searchName, Qt::CaseInsensitive));
-    if (own && !db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {tik}).isValid())
-      db.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES (?)"_s, {tik});
-  }
+TikimToZociFromMail::TikimToZociFromMail(const Database& kont)
+    : db_(kont), searchName_(ctx().office.ZociNameList.trimmed()) {
+  const Recordset listed = db_.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
+  for (const QVariantList& row : listed.rows()) ids_ << row.value(0).toString().trimmed();
+}
+
+void TikimToZociFromMail::add(QByteArrayView line) {
+  if (line.size() < 6) return;
+  const QByteArrayView type = line.sliced(4, 2);
+  if (type != "04" && type != "02") return;
+  const auto part = [&](qsizetype at, qsizetype width) {
+    return at < line.size() ? line.sliced(at, qMin(width, line.size() - at)) : QByteArrayView();
+  };
+  const QString tik = QString::fromLatin1(part(6, 10));
+  const QString id = QString::fromLatin1(part(18, 9)).trimmed();
+  const int nameAt = type == "04" ? 29 : 35;
+  const QString name = DosVisualToWinLogical(part(nameAt, 25));
+  // An empty search name matches no name: only the listed identity numbers count then.
+  const bool own = (!id.isEmpty() && ids_.contains(id)) ||
+                   (!searchName_.isEmpty() && name.contains(searchName_, Qt::CaseInsensitive));
+  if (own && !db_.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {tik}).isValid())
+    db_.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES (?)"_s, {tik});
+}
+
+void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines) {
+  TikimToZociFromMail zoci(kont);
+  for (const QByteArray& line : lines) zoci.add(line);
 }
 
 }  // namespace gvia

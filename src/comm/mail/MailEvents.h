@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,7 +97,18 @@ int MarkTikimNotInLishkaList(const std::function<void(int, int)>& progress = {})
 QString GetIdListText();
 // Adds to TIKIM_TO_ZOCI the files of a mail file or full dump that have a creditor or debtor
 // of the office (an identity number of IDLIST, or a name holding the search name), on the
-// given open communication database.
+// given open communication database, a line at a time (add).
+class TikimToZociFromMail {
+ public:
+  explicit TikimToZociFromMail(const Database& kont);
+  void add(QByteArrayView line);
+
+ private:
+  Database db_;
+  QStringList ids_;
+  QString searchName_;
+};
+// The same for lines held whole.
 void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines);
 
 }  // namespace gvia

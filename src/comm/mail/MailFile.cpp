@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MailRecordReader.h"
@@ -73,14 +74,49 @@ QString mailFileNameOf(const QString& lawyer, int mis, int office, QChar kind) {
          QString::number(office).rightJustified(2, u'0');
 }
 
-QByteArrayList readMailLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+MailLineReader::MailLineReader(const QString& path) : path_(path), file_(path) {
+  if (!file_.open(QIODevice::ReadOnly))
     throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
-  QByteArrayList lines = blankNuls(file.readAll()).split('\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QByteArray& line : lines)
-    if (line.endsWith('\r')) line.chop(1);
+}
+
+bool MailLineReader::next(QByteArray& line) {
+  // Room for the longest line and its CR LF: a line that fills it is longer than any line.
+  line = file_.readLine(kMailLineLimit + 2);
+  if (line.isEmpty()) return false;
+  ++lineNo_;
+  if (line.endsWith('\n')) line.chop(1);
+  if (line.endsWith('\r')) line.chop(1);
+  if (line.size() > kMailLineLimit)
+    throw GviaError(
+        err::General,
+        u"בקובץ %1 השורה %2 ארוכה מ-%3 תווים, ואין שורה כזו בקובץ דואר"_s.arg(path_).arg(lineNo_).arg(
+            kMailLineLimit));
+  line = blankNuls(std::move(line));
+  return true;
+}
+
+void MailLineReader::rewind() {
+  file_.seek(0);
+  lineNo_ = 0;
+}
+
+MailLineReader::Ends MailLineReader::readEnds() {
+  rewind();
+  Ends ends;
+  QByteArray line;
+  while (next(line)) {
+    if (ends.lines++ == 0) ends.first = line;
+    ends.last = line;
+  }
+  rewind();
+  return ends;
+}
+
+QByteArrayList readMailLines(const QString& path) {
+  MailLineReader in(path);
+  QByteArrayList lines;
+  QByteArray line;
+  while (in.next(line)) lines << line;
   return lines;
 }
 
@@ -92,19 +128,36 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     result.message = u"שם הקובץ %1 אינו שם של קובץ דואר"_s.arg(fileName);
     return result;
   }
-  QByteArrayList lines;
+  // The file is read a line at a time, in passes: its first and last lines and their count,
+  // then the lines filed. No more than a line of it is held, however long it is.
+  std::optional<MailLineReader> in;
   try {
-    lines = readMailLines(path);
+    in.emplace(path);
   } catch (const GviaError& e) {
     result.message = e.description();
     return result;
   }
-  if (lines.isEmpty() || !lines.first().startsWith("START")) {
+  MailLineReader::Ends ends;
+  try {
+    if (QFileInfo(path).size() > kMailFileLimit)
+      throw GviaError(
+          err::General,
+          u"הקובץ %1 גדול מ-%2 מגה-בתים, ואין קובץ דואר גדול כל כך. יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s
+              .arg(fileName)
+              .arg(kMailFileLimit >> 20));
+    ends = in->readEnds();
+  } catch (const GviaError& e) {
+    // The file waits in the receiving folder: the refused files say why.
+    result.message = e.description();
+    recordRefusal(mailLogs(), fileName, result);
+    return result;
+  }
+  if (ends.lines == 0 || !ends.first.startsWith("START")) {
     result.status = MailReadStatus::NoStart;
     result.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת התחלה)"_s;
     return result;
   }
-  if (lines.size() < 2 || !lines.last().startsWith("END")) {
+  if (ends.lines < 2 || !ends.last.startsWith("END")) {
     result.status = MailReadStatus::NoEnd;
     result.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
     return result;
@@ -126,7 +179,12 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
 
     const AppContext& c = ctx();
     const bool filter = c.office.ByIdList && c.office.DoDelTikim;
-    if (filter) BuildTikimToZociFromMail(db, lines);
+    QByteArray line;
+    if (filter) {
+      TikimToZociFromMail zoci(db);
+      in->rewind();
+      while (in->next(line)) zoci.add(line);
+    }
     AvWriter events(db, mailDate, name->office, name->mis);
 
     // The event group being read: its row is written when the group ends, with every record
@@ -138,7 +196,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     QString groupCode;
     int groupLine = 0;
     QStringList groupTypes;
-    QList<QByteArrayView> groupTypeBytes;
+    QByteArrayList groupTypeBytes;
     QByteArrayView lastEvent;
     QByteArrayView lastNumber;
     qsizetype lastNumberAt = 0;
@@ -150,9 +208,13 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       groupTypeBytes.clear();
     };
 
-    const int total = int(lines.size()) - 1;
+    const int total = ends.lines - 1;
+    // The line whose bytes lastEvent and lastNumber look at, kept while later lines are read.
+    QByteArray viewed;
+    in->rewind();
+    in->next(line);  // START
     for (lineNo = 1; lineNo <= total; ++lineNo) {
-      const QByteArray& line = lines[lineNo];
+      if (!in->next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקליטה"_s.arg(fileName));
       if (line.startsWith("END")) {
         flush();
         continue;
@@ -165,6 +227,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       const qsizetype numberAt = numberBytes.data() - line.constData();
       const bool sameGroup =
           inGroup && eventBytes == lastEvent && numberBytes == lastNumber && numberAt == lastNumberAt;
+      viewed = line;
       lastEvent = eventBytes;
       lastNumber = numberBytes;
       lastNumberAt = numberAt;
@@ -186,7 +249,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       const QByteArrayView typeBytes =
           line.size() > 4 ? QByteArrayView(line).sliced(4, qMin<qsizetype>(2, line.size() - 4)) : QByteArrayView();
       if (!groupTypeBytes.contains(typeBytes)) {
-        groupTypeBytes << typeBytes;
+        groupTypeBytes << typeBytes.toByteArray();
         const QString type = QString::fromLatin1(typeBytes).toUpper();
         if (!type.isEmpty() && !groupTypes.contains(type)) groupTypes << type;
       }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,6 +24,41 @@ std::optional<MailFileName> parseMailFileName(const QString& name);
 std::optional<MailFileName> parseMailArchiveName(const QString& name);
 // The name of a mail file (".H") or archive (".A") from its parts.
 QString mailFileNameOf(const QString& lawyer, int mis, int office, QChar kind = u'H');
+
+// The most bytes of a mail file. A record line is 256 characters and its line end, 258 bytes:
+// 64 MB hold some 260,000 lines, more than a whole office's full dump (200,000 files' records
+// come to about 52 MB), where a day's mail of an office is a few thousand lines. No mail file
+// comes near it; an archive member beyond it is no mail file, and is never unpacked.
+inline constexpr qint64 kMailFileLimit = qint64(64) << 20;
+// The longest line read from a mail file or full dump. A record is 256 characters, and a line
+// of another length is read as it stands; a line beyond this is no record at all.
+inline constexpr qint64 kMailLineLimit = qint64(1) << 20;
+
+// A mail file or full dump read one line at a time, each as readMailLines gives it, so that
+// however long the file, one line of it is held. A line beyond kMailLineLimit is a GviaError
+// that names the file and the line.
+class MailLineReader {
+ public:
+  // A GviaError when the file cannot be read.
+  explicit MailLineReader(const QString& path);
+  // The next line, without its line end (NULs read as blanks); false after the last one.
+  bool next(QByteArray& line);
+  // Back to the first line.
+  void rewind();
+  // Reads the file through for its first and last lines and how many there are, then goes
+  // back to the first line.
+  struct Ends {
+    QByteArray first;
+    QByteArray last;
+    int lines = 0;
+  };
+  Ends readEnds();
+
+ private:
+  QString path_;
+  QFile file_;
+  int lineNo_ = 0;
+};
 
 // The lines of a mail file or full dump, each without its line end. A file that ends with a
 // line end has no empty line after its last one.

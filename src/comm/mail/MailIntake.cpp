@@ -1,5 +1,6 @@
 #include "comm/mail/MailIntake.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,14 +8,17 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MailRecordReader.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
+#include "core/errors/CrashPoint.h"
 #include "core/files/Processes.h"
 #include "formats/MailLayouts.h"
 
@@ -29,6 +33,23 @@ Database kont() { return Database::open(ctx().paths.KontMdbPath); }
 // The archiver gets this long for one archive.
 constexpr std::chrono::minutes kArjLimit{5};
 
+// A preparation waits this long for one that runs at another workstation.
+constexpr int kPreparationWaitMs = 3000;
+
+// The preparation copies and unpacks each archive in a work folder of its own in the receiving
+// folder, so that nothing reaches the receiving folder half written. A work folder still there
+// when no preparation runs was left by one cut short (a killed program, a power cut).
+const QString kWorkFolderPrefix = u".unpack-"_s;
+
+// Held by the preparation while it runs, by one workstation at a time.
+QString preparationLockPath(const MailFolders& f) { return f.rcv + u"/.prepare.lock"_s; }
+
+void removeWorkFolders(const QString& rcv) {
+  for (const QString& name :
+       QDir(rcv).entryList({kWorkFolderPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(rcv + u'/' + name).removeRecursively();
+}
+
 QStringList filesOf(const QString& folder, const std::function<bool(const QString&)>& keep) {
   QStringList names;
   if (folder.isEmpty()) return names;
@@ -37,11 +58,15 @@ QStringList filesOf(const QString& folder, const std::function<bool(const QStrin
   return names;
 }
 
+// Compared a piece at a time: neither file is ever held whole.
 bool sameBytes(const QString& a, const QString& b) {
   QFile fa(a);
   QFile fb(b);
-  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
-  return fa.size() == fb.size() && fa.readAll() == fb.readAll();
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+  constexpr qint64 kPiece = 1 << 16;
+  while (!fa.atEnd())
+    if (fa.read(kPiece) != fb.read(kPiece)) return false;
+  return true;
 }
 
 QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); }
@@ -83,7 +108,7 @@ bool takenIn(const MailFileName& n) {
 // What the archiver lists of an archive.
 struct ArchiveListing {
   ProgramRun run;
-  QStringList members;
+  QList<ArchiveMember> members;
   bool ok() const { return !run.crashed && run.exitCode == 0; }
 };
 
@@ -99,6 +124,16 @@ ArchiveListing listArchive(const QString& arj, const QString& path) {
 // a file that cannot be opened, the time limit) may pass, and the archive is tried again.
 bool archiveDamaged(const ProgramRun& run) {
   return !run.crashed && (run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 9);
+}
+
+// A dump told by its contents (SHA-256 of its bytes): two dumps of one name and one size (the
+// same number of fixed-width lines) differ somewhere in them.
+QString dumpDigest(const QString& path) {
+  QFile file(path);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace
@@ -163,16 +198,31 @@ QStringList archiveMembers(const QString& archivePath) {
   if (arj.isEmpty()) throw GviaError(err::FileNotFound, u"תוכנית הפריסה arj לא נמצאה"_s);
   const ArchiveListing listing = listArchive(arj, archivePath);
   if (!listing.ok())
-    throw GviaError(err::General, u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName())
-                                      .arg(listing.run.exitCode));
-  return listing.members;
+    throw GviaError(err::General,
+                    u"הארכיון %1 לא נפתח (קוד יציאה %2)"_s.arg(QFileInfo(archivePath).fileName())
+                        .arg(listing.run.exitCode));
+  QStringList names;
+  for (const ArchiveMember& member : listing.members) names << member.name;
+  return names;
 }
 
-QStringList archiveMembersInListing(const QString& listing) {
-  static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s, QRegularExpression::MultilineOption);
-  QStringList names;
-  for (auto it = member.globalMatch(listing); it.hasNext();) names << it.next().captured(1).trimmed();
-  return names;
+QList<ArchiveMember> archiveMembersInListing(const QString& listing) {
+  static const QRegularExpression member(u"^\\d{3}\\) (.+)$"_s);
+  // The line after a member's name: the archiver's version, the host, the size unpacked and
+  // the size packed, and more.
+  static const QRegularExpression sizes(u"^\\s*\\d+\\s+\\S+\\s+(\\d{1,15})\\s+\\d+\\s"_s);
+  const QStringList lines = listing.split(u'\n');
+  QList<ArchiveMember> members;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QRegularExpressionMatch m = member.match(lines[i]);
+    if (!m.hasMatch()) continue;
+    ArchiveMember entry{m.captured(1).trimmed()};
+    const QRegularExpressionMatch size =
+        i + 1 < lines.size() ? sizes.match(lines[i + 1]) : QRegularExpressionMatch();
+    if (size.hasMatch()) entry.size = size.captured(1).toLongLong();
+    members << entry;
+  }
+  return members;
 }
 
 QStringList archivesWithNewMail(const QString& lawyer) {
@@ -189,9 +239,10 @@ QStringList archivesWithNewMail(const QString& lawyer) {
         // Not listed: the preparation tells why.
       }
       bool isNew = !listing.ok();
-      for (const QString& member : listing.members) {
-        const std::optional<MailFileName> n = parseMailFileName(member);
-        if (n && n->lawyer == lawyer && !waiting.contains(member.toLower()) && !takenIn(*n)) isNew = true;
+      for (const ArchiveMember& member : listing.members) {
+        const std::optional<MailFileName> n = parseMailFileName(member.name);
+        if (n && n->lawyer == lawyer && !waiting.contains(member.name.toLower()) && !takenIn(*n))
+          isNew = true;
       }
       if (isNew) fresh << name;
     }
@@ -199,16 +250,33 @@ QStringList archivesWithNewMail(const QString& lawyer) {
   return fresh;
 }
 
+void RemoveUnpackLeftovers() {
+  const MailFolders f = mailFolders();
+  if (f.rcv.isEmpty() || !QFileInfo(f.rcv).isDir()) return;
+  FileLock preparing(preparationLockPath(f));
+  if (!preparing.take(FileLock::Mode::Exclusive, 0))
+    return;  // a preparation runs: its folders are no leftovers
+  removeWorkFolders(f.rcv);
+}
+
 MailPrepareResult PrepareMail(const QString& lawyer) {
   const MailFolders f = mailFolders();
   QDir().mkpath(f.rcv);
-  // Each archive leaves the incoming folder only once its copy is in the receiving folder.
+  FileLock preparing(preparationLockPath(f));
+  if (!preparing.take(FileLock::Mode::Exclusive, kPreparationWaitMs))
+    throw GviaError(err::General, u"תחנה אחרת מכינה כעת את הדואר לקליטה. יש לנסות שוב כשתסיים."_s);
+  removeWorkFolders(f.rcv);
+  // Each archive leaves the incoming folder only once its copy is in the receiving folder. The
+  // copy is made in a work folder and renamed into place whole.
   for (const QString& name : lawyerArchives(f.mailIn, lawyer)) {
     const QString source = f.mailIn + u'/' + name;
     const QString target = f.rcv + u'/' + name;
-    if (QFileInfo::exists(target)) removeFile(target);
-    if (!QFile::copy(source, target) || !sameBytes(source, target))
+    QTemporaryDir work(f.rcv + u'/' + kWorkFolderPrefix + u"XXXXXX"_s);
+    const QString copy = work.path() + u'/' + name;
+    if (!work.isValid() || !QFile::copy(source, copy) || !sameBytes(source, copy) ||
+        (QFileInfo::exists(target) && !removeFile(target)) || !QFile::rename(copy, target))
       throw GviaError(err::General, u"העתקת הארכיון %1 לתיקיית הקליטה נכשלה"_s.arg(name));
+    crashPoint("prepare:archive-copied");
     removeFile(source);
   }
   MailPrepareResult result;
@@ -220,16 +288,27 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
     const QString path = f.rcv + u'/' + name;
     // A damaged archive is asked for again; until then it is set aside, so that no later
     // preparation offers it, and it is listed with the refused files.
-    const auto failed = [&](const ProgramRun& run) {
-      if (!archiveDamaged(run)) {
-        result.failures << u"%1 (קוד יציאה %2)"_s.arg(name).arg(run.exitCode);
-        return;
-      }
-      const QString message =
-          u"הארכיון %1 פגום ולא נפתח (קוד יציאה %2). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s.arg(name).arg(run.exitCode);
+    const auto setAside = [&](const QString& message) {
       result.damaged << message;
       RecordRefusedArchive(name, message);
-      if (!moveInto(path, f.damaged)) result.failures << u"%1: לא ניתן להעביר את הארכיון הפגום לתיקייה %2"_s.arg(name, f.damaged);
+      if (!moveInto(path, f.damaged))
+        result.failures << u"%1: לא ניתן להעביר את הארכיון הפגום לתיקייה %2"_s.arg(name, f.damaged);
+    };
+    const auto failed = [&](const ProgramRun& run) {
+      if (archiveDamaged(run))
+        setAside(
+            u"הארכיון %1 פגום ולא נפתח (קוד יציאה %2). יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s.arg(name).arg(
+                run.exitCode));
+      else
+        result.failures << u"%1 (קוד יציאה %2)"_s.arg(name).arg(run.exitCode);
+    };
+    // A member larger than any mail file is none (a few kilobytes of archive can unpack to
+    // gigabytes of blanks): the archive is not unpacked, and is asked for again.
+    const auto tooLarge = [&](const QString& member) {
+      setAside(
+          u"הארכיון %1 לא נפתח: הקובץ %2 שבו גדול מ-%3 מגה-בתים, ואין קובץ דואר גדול כל כך. יש לבקש אותו שוב "
+          u"מלשכת ההוצאה לפועל."_s.arg(name, member)
+              .arg(kMailFileLimit >> 20));
     };
     try {
       const ArchiveListing listing = listArchive(arj, path);
@@ -238,19 +317,26 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
         continue;
       }
       QStringList wanted;
-      for (const QString& member : listing.members) {
-        const auto n = parseMailFileName(member);
-        if (n && n->lawyer == lawyer)
-          wanted << member;
-        else
-          result.refusedMembers << name + u": "_s + member;
+      QString large;
+      for (const ArchiveMember& member : listing.members) {
+        const auto n = parseMailFileName(member.name);
+        if (n && n->lawyer == lawyer) {
+          wanted << member.name;
+          if (member.size > kMailFileLimit && large.isEmpty()) large = member.name;
+        } else {
+          result.refusedMembers << name + u": "_s + member.name;
+        }
+      }
+      if (!large.isEmpty()) {
+        tooLarge(large);
+        continue;
       }
       wanted.removeDuplicates();
       // The archive is unpacked into a folder of its own: nothing of it reaches the receiving
       // folder unless all of it came out, and a file waiting there is never written over.
       bool allOut = true;
       if (!wanted.isEmpty()) {
-        QTemporaryDir unpack(f.rcv + u"/.unpack-XXXXXX"_s);
+        QTemporaryDir unpack(f.rcv + u'/' + kWorkFolderPrefix + u"XXXXXX"_s);
         if (!unpack.isValid())
           throw GviaError(err::General, u"לא ניתן ליצור תיקייה זמנית בתיקייה %1"_s.arg(f.rcv));
         QStringList args{u"e"_s, u"-y"_s, path, unpack.path() + u'/'};
@@ -258,6 +344,16 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
         const ProgramRun run = RunProgram(arj, args, kArjLimit);
         if (run.crashed || run.exitCode != 0) {
           failed(run);
+          continue;
+        }
+        crashPoint("prepare:unpacked");
+        // The sizes come out as listed (the archiver stops at the size it lists); should a
+        // listing ever say less, the files as written are held to the same limit.
+        const auto unpackedLarge = std::find_if(wanted.cbegin(), wanted.cend(), [&](const QString& member) {
+          return QFileInfo(unpack.path() + u'/' + member).size() > kMailFileLimit;
+        });
+        if (unpackedLarge != wanted.cend()) {
+          tooLarge(*unpackedLarge);
           continue;
         }
         const QHash<QString, QString> waiting = waitingByName(f.rcv, lawyer);
@@ -268,6 +364,7 @@ MailPrepareResult PrepareMail(const QString& lawyer) {
             if (!sameBytes(unpacked, f.rcv + u'/' + there)) result.keptWaiting << there;
           } else if (QFileInfo::exists(unpacked) && QFile::rename(unpacked, f.rcv + u'/' + member)) {
             result.extracted << member;
+            crashPoint("prepare:member-moved");
           } else {
             allOut = false;
             result.failures << u"%1: הקובץ %2 לא נפתח"_s.arg(name, member);
@@ -484,42 +581,64 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
     dump.path = path;
     int lineNo = 0;
     try {
-      const QByteArrayList lines = readMailLines(path);
-      if (lines.isEmpty() || !lines.first().startsWith("START")) {
+      // A dump is read a line at a time, in passes, so that no more than a line of it is held.
+      MailLineReader in(path);
+      const MailLineReader::Ends ends = in.readEnds();
+      if (ends.lines == 0 || !ends.first.startsWith("START")) {
         dump.status = MailReadStatus::NoStart;
         dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת התחלה)"_s;
-      } else if (lines.size() < 2 || !lines.last().startsWith("END")) {
+      } else if (ends.lines < 2 || !ends.last.startsWith("END")) {
         dump.status = MailReadStatus::NoEnd;
         dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
         const bool filter = ctx().office.ByIdList && ctx().office.DoDelTikim;
+        QByteArray line;
         if (filter) {
           Transaction tx(db, Transaction::Mode::Immediate);
-          BuildTikimToZociFromMail(db, lines);
+          TikimToZociFromMail zoci(db);
+          while (in.next(line)) zoci.add(line);
           tx.commit();
         }
-        const auto taken = [&](const QByteArray& line) {
-          return !line.startsWith("END") &&
+        const auto taken = [&](const QByteArray& text) {
+          return !text.startsWith("END") &&
                  (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s,
-                                       {mailLineFileNumber(line)})
+                                       {mailLineFileNumber(text)})
                                  .isValid());
         };
-        const int total = int(lines.size()) - 1;
+        // The lines after START, one by one, lineNo counting them.
+        const auto nextLine = [&] {
+          if (!in.next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקריאה"_s.arg(path));
+        };
+        const int total = ends.lines - 1;
         // Every line is checked before any is written: a dump with a line that its table cannot
         // hold is refused whole.
-        for (lineNo = 1; lineNo <= total; ++lineNo)
-          if (taken(lines[lineNo])) CheckMailLine(lines[lineNo]);
+        in.rewind();
+        in.next(line);  // START
+        for (lineNo = 1; lineNo <= total; ++lineNo) {
+          nextLine();
+          if (taken(line)) CheckMailLine(line);
+        }
         // A dump holds the whole office: it is written in steps, so the other workstations can
-        // work meanwhile, and a build cut short goes on after the last line it wrote.
-        const QString import = u"HAKAMA %1 %2"_s.arg(QFileInfo(path).fileName()).arg(QFileInfo(path).size());
+        // work meanwhile, and a build cut short goes on after the last line it wrote, when the
+        // very same dump is read again. Another dump of that name starts from its first line,
+        // and a build cut short before it no longer goes on: its place would skip lines that
+        // this dump has written over.
+        const QString named = u"HAKAMA %1 "_s.arg(QFileInfo(path).fileName());
+        const QString import = named + dumpDigest(path);
+        SteppedImport::forgetOthers(db, named, import);
         SteppedImport steps(db, import, {}, [&] {
           if (lineProgress) lineProgress(lineNo, total);
         });
-        for (lineNo = int(SteppedImport::resumeAt(db, import)) + 1; lineNo <= total; ++lineNo) {
+        const int resumeAt = int(SteppedImport::resumeAt(db, import));
+        in.rewind();
+        in.next(line);  // START
+        for (lineNo = 1; lineNo <= resumeAt && lineNo <= total; ++lineNo) nextLine();
+        for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
+          nextLine();
           steps.open();
-          if (taken(lines[lineNo])) reader.ReadMailLine(lines[lineNo]);
+          if (taken(line)) reader.ReadMailLine(line);
           steps.setPosition(lineNo);
           steps.wrote();
         }

@@ -71,13 +71,27 @@ struct MailPrepareResult {
 // lawyer's mail files. Each archive is unpacked apart and its mail files join the receiving
 // folder only when the whole archive came out whole; a file waiting there is never replaced.
 // An archive unpacked leaves the receiving folder for the archive folder, so it is not offered
-// again; a damaged one goes to the folder of damaged archives. A missing archiver or incoming
-// folder is a GviaError.
+// again; a damaged one goes to the folder of damaged archives, and so does one with a mail file
+// larger than kMailFileLimit (as listed, or as unpacked), which is not unpacked. A missing
+// archiver or incoming folder is a GviaError.
+// One preparation runs at a time, at any workstation (another waits a little, then is a
+// GviaError); it first removes what an earlier one cut short left (RemoveUnpackLeftovers).
 MailPrepareResult PrepareMail(const QString& lawyer);
+// Removes from the receiving folder the work folders (".unpack-…") of a preparation cut short
+// (a killed program, a power cut): its copy of an archive, the files of an unpacking. Does
+// nothing while a preparation runs. The next preparation does it first, and the office's start.
+void RemoveUnpackLeftovers();
 // The members of an archive, as the archiver lists them.
 QStringList archiveMembers(const QString& archivePath);
-// The member names in the archiver's listing ("arj v"): each line "nnn) name".
-QStringList archiveMembersInListing(const QString& listing);
+// A member of an archive as the archiver lists it: its name, and the size it unpacks to (-1
+// when the listing does not give it).
+struct ArchiveMember {
+  QString name;
+  qint64 size = -1;
+};
+// The members in the archiver's listing ("arj v"): each a line "nnn) name", the next line
+// giving the archiver's version, the host, the size unpacked and the size packed.
+QList<ArchiveMember> archiveMembersInListing(const QString& listing);
 // The lawyer's archives in the incoming and receiving folders that bring something new: a mail
 // file neither taken in nor waiting in the receiving folder. An archive that cannot be listed
 // counts as new (the preparation tells what is wrong with it).

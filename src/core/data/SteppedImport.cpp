@@ -102,6 +102,12 @@ qint64 SteppedImport::resumeAt(const Database& db, const QString& name) {
       .toLongLong();
 }
 
+void SteppedImport::forgetOthers(const Database& db, const QString& prefix, const QString& keep) {
+  if (!journalExists(db)) return;
+  db.exec(u"DELETE FROM IMPORT_STEPS WHERE substr(IMPORT_NAME, 1, ?) = ? AND IMPORT_NAME <> ?"_s,
+          {int(prefix.size()), prefix, keep});
+}
+
 int SteppedImport::undo(const Database& db, const QString& name, const std::function<void()>& betweenSteps) {
   if (!journalExists(db)) return 0;
   int removed = 0;

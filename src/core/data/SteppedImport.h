@@ -61,6 +61,9 @@ class SteppedImport {
   // position the last committed step noted (0 when none is noted).
   void setPosition(qint64 position) { position_ = position; }
   static qint64 resumeAt(const Database& db, const QString& name);
+  // Drops the notes of every import whose name begins with `prefix`, except `keep`'s: such a
+  // run no longer goes on where it stopped, and nothing can undo it (the rows it wrote stay).
+  static void forgetOthers(const Database& db, const QString& prefix, const QString& keep);
 
   // Takes out the rows an earlier run of the import noted, one noted step at a time, the
   // newest first, with its notes; returns how many rows went.

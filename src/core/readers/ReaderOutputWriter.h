@@ -1,6 +1,10 @@
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -30,5 +34,23 @@ struct ReaderOutputWriter {
   }
   void text(const char* text) { this->text(text, text ? std::strlen(text) : 0); }
 };
+
+// The channel a reader program writes its output on: the standard output it was started with,
+// kept for the program alone. Standard output itself is pointed at standard error, so that
+// whatever a library prints there (libmdb prints a page of bytes, blanks and line ends, on
+// standard output when a table's properties are damaged) goes with the library's other
+// messages and never mixes with the output. Called first in main(), before the library runs;
+// nullptr when the channel cannot be set up.
+inline std::FILE* takeOutputChannel() {
+  const int own = ::dup(STDOUT_FILENO);
+  if (own < 0) return nullptr;
+  if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0 || ::fcntl(own, F_SETFD, FD_CLOEXEC) < 0) {
+    ::close(own);
+    return nullptr;
+  }
+  std::FILE* channel = ::fdopen(own, "wb");
+  if (!channel) ::close(own);
+  return channel;
+}
 
 }  // namespace gvia

@@ -153,6 +153,39 @@ TEST_F(MailFileTest, AFileWithoutItsFrameOrWithABadFieldLeavesEverythingAsItWas)
   EXPECT_TRUE(RefusedMailFiles().isEmpty());
 }
 
+// A file larger than any mail file, or with a line longer than any record, is refused unread
+// (the intake holds no more than a line of a file at a time): it waits, and the office is told.
+TEST_F(MailFileTest, AFileOrALineBeyondAnyMailIsRefusedAndWaits) {
+  const QString large = rcv_ + u"/12345001.H12"_s;
+  {
+    QFile file(large);  // sparse: it takes no room on the disk
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMailFileLimit + 1));
+  }
+  const QByteArray longLine = tik("0112345145") + QByteArray(kMailLineLimit, ' ');
+  const struct {
+    const char* name;
+    QString path;
+    QString message;
+  } cases[]{
+      {"a file past the limit", large,
+       u"הקובץ 12345001.H12 גדול מ-64 מגה-בתים, ואין קובץ דואר גדול כל כך. יש לבקש אותו שוב מלשכת ההוצאה לפועל."_s},
+      {"a line past the limit", put(u"12345002.H12"_s, mailFile({tik("0112345145"), longLine})),
+       u"השורה 3 ארוכה מ-1048576 תווים"_s},
+  };
+  const QString before = snapshot();
+  for (const auto& c : cases) {
+    const MailReadResult r = ReadMailFile(c.path, QDate(2024, 1, 1));
+    EXPECT_EQ(r.status, MailReadStatus::Failed) << c.name;
+    EXPECT_TRUE(r.message.contains(c.message)) << c.name << ": " << r.message.toStdString();
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+  QStringList refused;
+  for (const RefusedMailFile& file : RefusedMailFiles()) refused << file.name;
+  refused.sort();
+  EXPECT_EQ(refused, (QStringList{u"12345001.H12"_s, u"12345002.H12"_s}));
+}
+
 // A record line of another width than 256 is read as it stands, and the intake records a
 // warning naming the file, the line and its length; a refused file leaves none behind.
 TEST_F(MailFileTest, ALineOfAnotherWidthIsReadAndWarnedAbout) {

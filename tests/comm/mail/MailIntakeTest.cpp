@@ -301,6 +301,70 @@ TEST_F(MailArchiveTest, ADamagedArchiveIsSetAsideAndAskedForAgain) {
   EXPECT_TRUE(RefusedMailFiles().isEmpty());
 }
 
+// A mail archive of a kilobyte whose member unpacks to more than any mail file (64 MB of
+// zeros, which the archiver packs into about a kilobyte) is not unpacked: the archive is set
+// aside with the damaged ones, to be asked for again, and nothing of it reaches the receiving
+// folder.
+TEST_F(MailArchiveTest, AnArchiveWithAMemberBeyondAnyMailFileIsSetAsideUnpacked) {
+  const QString work = path(u"pack"_s);
+  QDir().mkpath(work);
+  test::writeFile(work + u"/12345001.H12"_s, oneFile());
+  {
+    QFile large(work + u"/12345002.H12"_s);  // sparse: it takes no room on the disk
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(kMailFileLimit + 1));
+  }
+  const QString archive = u"12345002.A12"_s;
+  ASSERT_EQ(RunProgram(u"arj"_s, {u"a"_s, context().paths.MailInPath + u'/' + archive,
+                                  work + u"/12345001.H12"_s, work + u"/12345002.H12"_s, u"-e"_s, u"-y"_s})
+                .exitCode,
+            0);
+  ASSERT_LT(QFileInfo(context().paths.MailInPath + u'/' + archive).size(), 8192);
+
+  const MailPrepareResult r = PrepareMail(u"12345"_s);
+  const QString message =
+      u"הארכיון 12345002.A12 לא נפתח: הקובץ 12345002.H12 שבו גדול מ-64 מגה-בתים, ואין קובץ דואר גדול כל כך. "
+      u"יש "
+      u"לבקש אותו שוב מלשכת ההוצאה לפועל."_s;
+  EXPECT_EQ(r.damaged, QStringList{message});
+  EXPECT_TRUE(r.extracted.isEmpty());
+  EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(u'\n').toStdString();
+  EXPECT_EQ(QDir(f_.rcv).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{u".prepare.lock"_s, u"Damaged"_s}));
+  EXPECT_TRUE(QFileInfo::exists(f_.damaged + u'/' + archive));
+  ASSERT_EQ(RefusedMailFiles().size(), 1);
+  EXPECT_EQ(RefusedMailFiles().first().reason, message);
+}
+
+// Should the archiver's listing give a size within the limit and the archiver write more, the
+// file as written is held to the limit just the same. (The archiver here is a stand-in that
+// lists 17 bytes and writes 64 MB and one.)
+TEST_F(MailArchiveTest, AMemberLargerThanListedIsHeldToTheLimitAsWritten) {
+  const QString bin = path(u"bin"_s);
+  QDir().mkpath(bin);
+  const QString fake = bin + u"/arj"_s;
+  test::writeFile(
+      fake, QByteArray("#!/bin/sh\n"
+                       "case \"$1\" in\n"
+                       "v) printf '001) 12345003.H12\\n 11 UNIX             17         17 1.000 26-12-15 "
+                       "13:28:22 -rw-r--r-- ---   0\\n' ;;\n"
+                       "e) truncate -s ") +
+                QByteArray::number(kMailFileLimit + 1) + " \"$4/12345003.H12\" ;;\nesac\n");
+  QFile(fake).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray searched = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + searched);
+  test::writeFile(context().paths.MailInPath + u"/12345003.A12"_s, "an archive as the stand-in lists it");
+  const MailPrepareResult r = PrepareMail(u"12345"_s);
+  qputenv("PATH", searched);
+  ASSERT_EQ(r.damaged.size(), 1);
+  EXPECT_TRUE(
+      r.damaged.first().startsWith(u"הארכיון 12345003.A12 לא נפתח: הקובץ 12345003.H12 שבו גדול מ-64"_s))
+      << r.damaged.first().toStdString();
+  EXPECT_TRUE(r.extracted.isEmpty());
+  EXPECT_EQ(QDir(f_.rcv).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{u".prepare.lock"_s, u"Damaged"_s}));
+}
+
 TEST_F(MailIntakeTest, DumpsAreBuiltInOrderUntilOneIsRefused) {
   const QString d1 = path(u"COM12345.H01"_s), d2 = path(u"COM12345.H02"_s), d3 = path(u"COM12345.H03"_s);
   test::writeFile(d1, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}}),
@@ -392,6 +456,59 @@ TEST_F(MailIntakeTest, ADumpCutAfterSeveralStepsGoesOnOnceFromWhereItStopped) {
                         " || '/' || max(RATZ_IN_TIK) FROM MEIDA WHERE TIK_NUM = '0112345145'"_s)
                 .toString(),
             u"%1/%1/%1/%1"_s.arg(items));
+}
+
+// Two dumps of one name and one size (the same number of fixed-width lines) whose protocol
+// rows have the same keys and other texts. The first is cut short; the second is built from
+// its first line, every row of it arriving; the first, read again, no longer goes on where it
+// was cut short (the second wrote over the rows before that), but is built from its first line.
+TEST_F(MailIntakeTest, AnotherDumpOfTheSameNameAndSizeIsBuiltFromItsFirstLine) {
+  const test::SmallImportSteps small(50);
+  const auto dumpOf = [](const QByteArray& text) {
+    QByteArrayList lines;
+    for (int i = 1; i <= 200; ++i)
+      lines << mailLine(u"19"_s, u"3000"_s,
+                        {{u"TIK_NUM"_s, "0112345145"},
+                         {u"BAK_NUMER"_s, "0000000001"},
+                         {u"SIDURI"_s, QByteArray::number(i).rightJustified(3, '0')},
+                         {u"PROT_L1"_s, text}});
+    return mailFile(lines);
+  };
+  const QByteArray earlier = dumpOf("AAAA"), later = dumpOf("BBBB");
+  ASSERT_EQ(earlier.size(), later.size());
+  const QString dump = path(u"COM12345.H01"_s);
+  const auto rowsOf = [&](const char* text) {
+    return kont()
+        .scalar(u"SELECT count(*) FROM PROT WHERE trim(PROT_L1) = ?"_s, {QString::fromLatin1(text)})
+        .toInt();
+  };
+  struct CutShort {};
+  const auto cutShort = [&] {
+    EXPECT_THROW(BuildFromDumps({dump},
+                                [&](int line, int total) {
+                                  if (line > 100 && line < total) throw CutShort{};
+                                }),
+                 CutShort);
+  };
+  const auto built = [&] {
+    const QList<DumpResult> r = BuildFromDumps({dump});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  };
+
+  test::writeFile(dump, earlier);
+  cutShort();
+  ASSERT_GT(rowsOf("AAAA"), 100);
+  ASSERT_LT(rowsOf("AAAA"), 200);
+
+  test::writeFile(dump, later);
+  built();
+  EXPECT_EQ(rowsOf("BBBB"), 200);
+
+  test::writeFile(dump, earlier);
+  built();
+  EXPECT_EQ(rowsOf("AAAA"), 200);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM PROT"_s).toInt(), 200);
 }
 
 }  // namespace

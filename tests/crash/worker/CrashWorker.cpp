@@ -12,6 +12,7 @@
 //        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
 //        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
 //        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
+//        gvia_crash_worker <data root> prepare-mail <incoming mail folder>
 //
 // wrong-try is one run of the program that counts a wrong password at the workstation, at the
 // moment given, and prints how many milliseconds the next try there must wait.
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "comm/mail/MailIntake.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/FileOpening.h"
 #include "conversion/DosConversion.h"
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
       const QDateTime at = QDateTime::fromString(args.value(3), Qt::ISODate);
       gvia::recordFailedTry(gvia::ctx().paths.MainMdbPath, argument, at);
       std::printf("%lld\n", static_cast<long long>(gvia::tryWaitMs(gvia::ctx().paths.MainMdbPath, argument, at)));
+    } else if (operation == QStringLiteral("prepare-mail")) {
+      gvia::ctx().paths.MailInPath = argument;
+      gvia::PrepareMail(gvia::ReadKontInform().odNum);
     } else if (operation == QStringLiteral("new-office")) {
       gvia::ctx().paths.LocalMdbPath = argument;
       gvia::CreateNewOffice();
