@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <map>
 #include <tuple>
 
 #include "BenchSupport.h"
@@ -136,11 +138,14 @@ void BM_ReportToPdf(benchmark::State& state) {
 }
 
 // The baseline: the same pages written by the plainest means, with no report layer: the rows
-// read, every value turned into its text by hand, the remark broken into lines with a
-// QTextLayout when it is wider than its column, and every text drawn with QPainter::drawText in
-// the same fonts, flags and places as the report draws it: the report's title, the column
-// captions and the page numbers on every page, a line for each group's start and its sum, the
-// count and the sum at the end. It writes the same number of pages with the same texts on them.
+// read, every value turned into its text by hand, the remark measured and broken into lines with
+// a QTextLayout when it is wider than its column, and every text drawn in the same fonts and
+// places as the report draws it: the report's title, the column captions and the page numbers on
+// every page, a line for each group's start and its sum, the count and the sum at the end. It
+// writes the same number of pages with the same texts on them. It shapes as the report shapes:
+// each distinct remark measured and broken once, each distinct text of a font shaped once with
+// a QTextLayout (right to left, on one line) and drawn from its glyphs wherever it stands again,
+// aligned in its box by its width and clipped to the box when it passes it, as drawText would.
 void BM_RawPdf(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -161,6 +166,8 @@ void BM_RawPdf(benchmark::State& state) {
     };
     const QFont detail = makeFont(228, false), bold = makeFont(240, true), title = makeFont(480, true);
     const QFontMetricsF detailMetrics(detail);
+    // The remark's lines by its text, each distinct remark measured and broken once.
+    QHash<QString, QStringList> remarkLines;
     const double line = detailMetrics.lineSpacing(), boldLine = QFontMetricsF(bold).lineSpacing();
     const double bodyBottom = bottom - boldLine;
     const QString ltrStart(QChar(0x2066)), ltrEnd(QChar(0x2069));
@@ -175,15 +182,60 @@ void BM_RawPdf(benchmark::State& state) {
     QPainter painter(&writer);
     painter.scale(writer.logicalDpiX() / 1440.0, writer.logicalDpiY() / 1440.0);
     painter.setPen(QPen(Qt::black, 10));
-    const int flags = Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceRightToLeft;
+    painter.setLayoutDirection(Qt::RightToLeft);
+    // Each distinct text of a font shaped once, in the font resolved for the PDF as drawText
+    // resolves it: its glyphs placed from the line's top-left corner, its natural width (which
+    // its bounds are aligned by) and its advance (which its glyphs are aligned by).
+    struct Shaped {
+      QList<QGlyphRun> runs;
+      double width = 0, advance = 0, height = 0;
+    };
+    const QFont* font = &detail;
+    std::map<const QFont*, std::pair<QFont, QHash<QString, Shaped>>> shapes;
+    for (const QFont* f : {&detail, &bold, &title}) shapes[f].first = QFont(*f, &writer);
+    auto shaped = [&](const QString& text) -> const Shaped& {
+      auto& [resolved, texts] = shapes[font];
+      auto found = texts.constFind(text);
+      if (found != texts.cend()) return *found;
+      QTextLayout layout(text, resolved);
+      QTextOption option;
+      option.setTextDirection(Qt::RightToLeft);
+      option.setAlignment(Qt::AlignLeft);
+      layout.setTextOption(option);
+      layout.setCacheEnabled(true);
+      layout.beginLayout();
+      QTextLine l = layout.createLine();
+      l.setLineWidth(0x01000000);
+      l.setPosition(QPointF(0, 0));
+      layout.endLayout();
+      return *texts.insert(
+          text, Shaped{layout.glyphRuns(), l.naturalTextWidth(), l.horizontalAdvance(), l.height()});
+    };
+    auto setFont = [&](const QFont& f) { font = &f; };
     auto draw = [&](double x1, double x2, double y, double height, int align, const QString& text) {
-      painter.drawText(QRectF(x1 + 40, y, x2 - x1 - 80, height), flags | align, text);
+      const Shaped& s = shaped(text);
+      const QRectF r(x1 + 40, y, x2 - x1 - 80, height);
+      double boundsX = 0, glyphsX = 0;
+      if (align == Qt::AlignRight) {
+        boundsX = r.width() - s.width;
+        glyphsX = r.width() - s.advance;
+      } else if (align == Qt::AlignHCenter) {
+        boundsX = (r.width() - s.width) / 2;
+        glyphsX = (r.width() - s.advance) / 2;
+      }
+      const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y(), s.width, s.height));
+      if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+      }
+      for (const QGlyphRun& run : s.runs) painter.drawGlyphRun(QPointF(r.x() + glyphsX, r.y()), run);
+      if (clip) painter.restore();
     };
     // Every page's footer says "of n pages": the pages are counted before the first is drawn.
     int page = 1, pages = 0;
     double y = top;
     auto footer = [&] {
-      painter.setFont(bold);
+      setFont(bold);
       double x = right;
       for (const auto& [w, text, align] : {std::tuple{1300.0, QStringLiteral("דף מספר : "), Qt::AlignLeft},
                                            std::tuple{700.0, QString::number(page), Qt::AlignRight},
@@ -194,7 +246,7 @@ void BM_RawPdf(benchmark::State& state) {
       }
     };
     auto header = [&] {
-      painter.setFont(bold);
+      setFont(bold);
       double x = right;
       for (int c = 0; c < captions.size(); ++c) {
         draw(x - widths[c], x, y, boldLine, c == 6 ? Qt::AlignLeft : Qt::AlignRight, captions[c]);
@@ -237,8 +289,12 @@ void BM_RawPdf(benchmark::State& state) {
                    {},
                    ltr(amount(row.at(8).toDouble()))};
       const QString remark = row.at(5).toString();
-      if (detailMetrics.horizontalAdvance(remark) <= widths[5] - 80) {
+      const auto known = remarkLines.constFind(remark);
+      if (known != remarkLines.cend()) {
+        out.remark = *known;
+      } else if (detailMetrics.horizontalAdvance(remark) <= widths[5] - 80) {
         out.remark = {remark};
+        remarkLines.insert(remark, out.remark);
       } else {
         QTextLayout layout(remark, detail);
         QTextOption option;
@@ -251,6 +307,7 @@ void BM_RawPdf(benchmark::State& state) {
           out.remark << remark.mid(l.textStart(), l.textLength()).trimmed();
         }
         layout.endLayout();
+        remarkLines.insert(remark, out.remark);
       }
       groupSum += row.at(8).toDouble();
       total += row.at(8).toDouble();
@@ -278,18 +335,18 @@ void BM_RawPdf(benchmark::State& state) {
     countRoom(2 * boldLine);
 
     y = top;
-    painter.setFont(title);
+    setFont(title);
     draw(left, right, y, titleLine, Qt::AlignHCenter, QStringLiteral("דו\"ח הערות בתיקים"));
     y += titleLine;
     header();
     for (const Row& row : texts) {
       room((row.group.isEmpty() ? 0 : boldLine) + row.remark.size() * line);
       if (!row.group.isEmpty()) {
-        painter.setFont(bold);
+        setFont(bold);
         draw(left, right, y, boldLine, Qt::AlignRight, row.group);
         y += boldLine;
       }
-      painter.setFont(detail);
+      setFont(detail);
       double x = right;
       for (int c = 0; c < row.cells.size(); ++c) {
         if (c == 5) {
@@ -303,14 +360,14 @@ void BM_RawPdf(benchmark::State& state) {
       y += row.remark.size() * line;
       if (row.groupSum >= 0) {
         room(boldLine + 30);
-        painter.setFont(bold);
+        setFont(bold);
         draw(sumX - widths[6], sumX, y + 30, boldLine, Qt::AlignLeft, ltr(amount(row.groupSum)));
         draw(sumX, right, y + 30, boldLine, Qt::AlignLeft, QStringLiteral("סה\"כ :"));
         y += boldLine + 30;
       }
     }
     room(2 * boldLine);
-    painter.setFont(bold);
+    setFont(bold);
     const QString countCaption = QStringLiteral("סה\"כ הודעות :");
     const double w = QFontMetricsF(bold).horizontalAdvance(countCaption) + 100;
     draw(right - w, right, y, boldLine, Qt::AlignRight, countCaption);

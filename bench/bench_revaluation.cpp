@@ -6,8 +6,11 @@
 //   beside the same load without revaluation;
 // - the balance of 1,000 files with 5 sums each, revalued (goal under 2 s), beside the nominal one;
 // - 10,000 sums by court interest over 100 periods with the computing core (goal within 5x),
-//   beside a plain loop doing the same arithmetic on plain arrays with the index of every day
-//   computed in advance (its total checked equal to the core's).
+//   beside a plain loop doing the same arithmetic on plain arrays, prepared as the core is
+//   prepared: the index of every day and every interest factor a line can need computed in
+//   advance, outside the timed region, as the core has its whole-period factors from its rate
+//   book and its part-period ones from a cache that outlasts a repetition (its total checked
+//   equal to the core's).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -282,14 +285,19 @@ BENCHMARK(BM_Court10000Sums100Periods)->Unit(benchmark::kMillisecond)->MinWarmUp
   gvia::bench::minAndMedian(b);
 });
 
-// The same walk and arithmetic over plain arrays, with the index of every day computed in
-// advance: per sum, the rounding to cents, then per period the linkage by the index of its two
-// ends, the interest (simple for a marked period, compound otherwise) and the running sum, its
-// linkage and interest kept as the core keeps them. Its total must equal the core's.
+// The same walk and arithmetic over plain arrays, prepared as the core is: the index of every
+// day and the interest factor of every line computed in advance. The core takes a whole
+// period's factor from its rate book (made once, before the timed region) and a part period's
+// from a cache kept across calculations and repetitions, so after the first repetition it
+// computes no power at all; the loop likewise takes each factor from a table made before the
+// timed region, by the period and the line's days. Per sum: the rounding to cents, then per
+// period the linkage by the index of its two ends, the interest factor (the period's own for a
+// whole period, else by the days) and the running sum, its linkage and interest kept as the core
+// keeps them. Its total must equal the core's.
 struct PlainPeriod {
   qint64 from, to;
-  double arrears;
-  bool simple;
+  double whole;              // the factor from the period's first day to its last
+  std::vector<double> part;  // the factor over a line of n days, at n
 };
 
 double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& periods, const std::vector<double>& dayIndex,
@@ -304,8 +312,7 @@ double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& perio
       if (p.to < from) continue;
       const qint64 to = std::min(p.to, end);
       const double linked = running * dayIndex[size_t(to - firstDay)] / dayIndex[size_t(from - firstDay)];
-      const double t = double(to - from) / 366.0;
-      const double grown = linked * (p.simple ? 1.0 + p.arrears * t : std::pow(1.0 + p.arrears, t));
+      const double grown = linked * (from == p.from && to == p.to ? p.whole : p.part[size_t(to - from)]);
       linkage += linked - running;
       interest += grown - linked;
       running += (linked - running) + (grown - linked);
@@ -320,9 +327,18 @@ double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& perio
 
 void BM_Court10000Sums100PeriodsPlainLoop(benchmark::State& state) {
   const HundredPeriods& h = hundredPeriods();
+  // Every period's factors: its whole span's as the rate book keeps it, and one for each length
+  // of a line inside it, at its arrears percent (no sum has a judgment date).
   std::vector<PlainPeriod> periods;
-  for (const gvia::RatePeriod& p : h.rates->CourtPeriods())
-    periods.push_back({p.from.toJulianDay(), p.to.toJulianDay(), p.arrearsPercent / 100.0, p.mark == u"k"_s});
+  const QList<gvia::RatePeriod>& court = h.rates->CourtPeriods();
+  for (qsizetype i = 0; i < court.size(); ++i) {
+    const gvia::RatePeriod& p = court[i];
+    PlainPeriod plain{
+        p.from.toJulianDay(), p.to.toJulianDay(), h.rates->CourtPeriodFactors()[size_t(i)].arrears, {}};
+    for (qint64 days = 0; days <= plain.to - plain.from; ++days)
+      plain.part.push_back(gvia::CourtInterestFactor(days, p.arrearsPercent / 100.0, p.mark == u"k"_s));
+    periods.push_back(std::move(plain));
+  }
   // The index of every day from the first start to the end, by the rule of the 15th.
   const qint64 firstDay = QDate(1990, 1, 1).toJulianDay();
   std::vector<double> dayIndex;
@@ -333,7 +349,7 @@ void BM_Court10000Sums100PeriodsPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(plainTotal(h, periods, dayIndex, firstDay));
     state.SetIterationTime(secondsSince(start));
   }
-  state.SetLabel("baseline: plain loop, the index of each day in advance");
+  state.SetLabel("baseline: plain loop, the index of each day and every factor in advance");
 }
 BENCHMARK(BM_Court10000Sums100PeriodsPlainLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1)->Apply([](auto* b) {
   gvia::bench::minAndMedian(b);

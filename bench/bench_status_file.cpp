@@ -1,8 +1,9 @@
 // The bank status file for 10,000 marked bank files (one debtor, two debts, a proceeding, a fee
 // and a payment each), beside the revaluation it calls, measured two ways in the same run:
-// - the calculation alone: the same court-interest calculations (each debt, the fee and the
-//   payment for the balances, the fee and the payment again for their interest and linkage) from
-//   values held in memory beforehand;
+// - the calculation alone: the same court-interest calculations as the file makes, four for each
+//   bank file (each debt, the fee and the payment, each once: the balances of record 20 and the
+//   interest and linkage of record 60 take the same calculation), figures only without their
+//   lines as the file makes them, from values held in memory beforehand;
 // - the revaluation with its reads: the same calculations, their sums and dates read from Main.db
 //   for the marked files first, as any revaluation of those files must.
 // Beside them, the floor that the staging and the saving set by themselves: the same rows
@@ -104,8 +105,6 @@ void fillOffice() {
     gSums.push_back({500.0, d2});
     gSums.push_back({1170, d2});
     gSums.push_back({-250, d2.addDays(30)});
-    gSums.push_back({1170, d2});
-    gSums.push_back({-250, d2.addDays(30)});
   }
   tx.commit();
 }
@@ -145,14 +144,14 @@ Times calculationAlone() {
   return timed([&] {
     gvia::RevaluationRun run;
     double total = 0;
-    for (const Sum& s : gSums) total += run.CourtInterest(s.amount, s.from, kWorkDate).value;
+    for (const Sum& s : gSums) total += run.CourtInterestTotals(s.amount, s.from, kWorkDate).value;
     benchmark::DoNotOptimize(total);
   });
 }
 
 // The sums of the marked files read from Main.db (their principal sums, and their actions with an
-// account class or a debit or credit mark), then revalued: the class and the mark each take a
-// calculation of their own, as in the file.
+// account class or a debit or credit mark), then revalued, figures only: an action with both a
+// class and a mark takes one calculation for both, as in the file.
 Times revaluationWithReads() {
   return timed([&] {
     gvia::RevaluationRun run;
@@ -164,7 +163,7 @@ Times revaluationWithReads() {
     debts.bind({});
     while (debts.step()) {
       const QDate from = gvia::dateFromStorage(debts.value(1));
-      if (from.isValid()) total += run.CourtInterest(debts.value(0).toDouble(), from, kWorkDate).value;
+      if (from.isValid()) total += run.CourtInterestTotals(debts.value(0).toDouble(), from, kWorkDate).value;
     }
     debts.reset();
     gvia::Statement& actions = db.prepared(
@@ -176,13 +175,12 @@ Times revaluationWithReads() {
     while (actions.step()) {
       const QDate from = gvia::dateFromStorage(actions.value(1));
       if (!from.isValid()) continue;
-      const double a = actions.value(0).toDouble();
-      if (!actions.value(2).toString().trimmed().isEmpty())
-        total += run.CourtInterest(a, from, kWorkDate).value;
-      if (!actions.value(3).toString().trimmed().isEmpty()) {
-        const gvia::Revaluation r = run.CourtInterest(a, from, kWorkDate);
-        total += r.interest + r.linkage;
-      }
+      const bool classed = !actions.value(2).toString().trimmed().isEmpty();
+      const bool marked = !actions.value(3).toString().trimmed().isEmpty();
+      if (!classed && !marked) continue;
+      const gvia::Revaluation r = run.CourtInterestTotals(actions.value(0).toDouble(), from, kWorkDate);
+      if (classed) total += r.value;
+      if (marked) total += r.interest + r.linkage;
     }
     actions.reset();
     benchmark::DoNotOptimize(total);

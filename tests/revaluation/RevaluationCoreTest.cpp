@@ -345,6 +345,97 @@ TEST(CourtInterest, EachLineCarriesTheIndexOfItsOwnDays) {
   }
 }
 
+// Figures worked out by hand (on a calculator, from the rule: each line from its first day to its
+// last, days / 366; the index of a date, in cents, that of two months back before the 15th and of
+// the month before from the 15th, else the latest earlier month entered; the line linked by its
+// two indices, then interest on the linked sum, simple for a period marked "k", compound
+// otherwise; the sum rounded to cents first), on an index of literal values that falls once
+// (04/2020), has a value of three decimals (03/2020) and lacks a month (10/2021). None of the
+// figures comes from the engine's helpers or from chain().
+// P1 01/01/2020-30/06/2020 linked 2 % arrears 4 % "k"; P2 01/07/2020-31/12/2020 3 % / 6 %;
+// no period for January 2021; P3 01/02/2021-31/12/2021 2.5 % / 5 % "k".
+TEST(CourtInterest, FiguresWorkedByHand) {
+  const QList<IndexRow> index{
+      {u"2019"_s, u"11"_s, 100.00}, {u"2019"_s, u"12"_s, 100.40},  {u"2020"_s, u"01"_s, 100.80},
+      {u"2020"_s, u"02"_s, 101.10}, {u"2020"_s, u"03"_s, 101.234}, {u"2020"_s, u"04"_s, 100.95},
+      {u"2020"_s, u"05"_s, 102.50}, {u"2020"_s, u"06"_s, 102.70},  {u"2020"_s, u"07"_s, 103.40},
+      {u"2020"_s, u"08"_s, 103.60}, {u"2020"_s, u"09"_s, 104.10},  {u"2020"_s, u"10"_s, 104.80},
+      {u"2020"_s, u"11"_s, 105.30}, {u"2020"_s, u"12"_s, 106.00},  {u"2021"_s, u"01"_s, 106.20},
+      {u"2021"_s, u"02"_s, 106.90}, {u"2021"_s, u"03"_s, 107.30},  {u"2021"_s, u"04"_s, 107.80},
+      {u"2021"_s, u"05"_s, 108.40}, {u"2021"_s, u"06"_s, 108.90},  {u"2021"_s, u"07"_s, 109.50},
+      {u"2021"_s, u"08"_s, 110.20}, {u"2021"_s, u"09"_s, 110.60},  {u"2021"_s, u"11"_s, 111.50},
+      {u"2021"_s, u"12"_s, 112.00}};
+  const RateBook rates(index,
+                       {{d(1, 2, 2021), d(31, 12, 2021), 2.5, 5, u"k"_s},
+                        {d(1, 1, 2020), d(30, 6, 2020), 2, 4, u"k"_s},
+                        {d(1, 7, 2020), d(31, 12, 2020), 3, 6, {}}},
+                       {});
+  const QList<RevaluationWarning> january{{Kind::UncoveredSpan, d(1, 1, 2021), d(31, 1, 2021)}};
+  struct Case {
+    const char* name;
+    double sum;
+    QDate start, end, judgment;
+    int lines;
+    double value, linkage, interest;
+    QList<RevaluationWarning> warnings;
+  };
+  // One case to a line.
+  // clang-format off
+  const Case cases[] = {
+      // 20/02-20/05/2020, 90 days, index 01/2020 to 04/2020 (it fell):
+      // 1000 x 100.95/100.80 = 1001.488095; x (1 + 0.04 x 90/366) = 1011.338798.
+      {"one_simple_line_on_a_falling_index", 1000, d(20, 2, 2020), d(20, 5, 2020), {}, 1, 1011.338798,
+       1.488095, 9.850703, {}},
+      // 10/03-30/06/2020, 112 days, 01/2020 to 05/2020 (the 10th: two months back):
+      //   1000 x 102.50/100.80 = 1016.865079; x (1 + 0.04 x 112/366) = 1029.311952;
+      // 01/07-20/10/2020, 111 days, 05/2020 to 09/2020 (30/06 to 01/07 is in no line):
+      //   1029.311952 x 104.10/102.50 = 1045.379261; x 1.06^(111/366) = 1064.017105.
+      {"two_periods_simple_then_compound", 1000, d(10, 3, 2020), d(20, 10, 2020), {}, 2, 1064.017105,
+       32.932388, 31.084717, {}},
+      // Judgment 10/09/2020, inside P2:
+      //   15/04-30/06, 76 days, 03/2020 (101.234 in cents 101.23) to 05/2020, linked 2 % simple:
+      //   2345.67 x 102.50/101.23 = 2375.098044; x (1 + 0.02 x 76/366) = 2384.961839;
+      //   01/07-10/09, 71 days, 05/2020 to 07/2020, linked 3 % compound:
+      //   2384.961839 x 103.40/102.50 = 2405.902968; x 1.03^(71/366) = 2419.738247;
+      //   10/09-15/12, 96 days, 07/2020 to 11/2020, arrears 6 % compound:
+      //   2419.738247 x 105.30/103.40 = 2464.201522; x 1.06^(96/366) = 2502.152789.
+      {"judgment_inside_a_period", 2345.67, d(15, 4, 2020), d(15, 12, 2020), d(10, 9, 2020), 3, 2502.152789,
+       94.832448, 61.650342, {}},
+      // A gap in January 2021, the sum 1500.004 rounded to 1500.00:
+      //   16/11-31/12/2020, 45 days, 10/2020 to 11/2020, arrears 6 % compound:
+      //   1500 x 105.30/104.80 = 1507.156489; x 1.06^(45/366) = 1517.992845;
+      //   01/02-14/03/2021, 41 days, 12/2020 to 01/2021 (the gap's rise from 11/2020 not linked),
+      //   arrears 5 % simple: 1517.992845 x 106.20/106.00 = 1520.856982;
+      //   x (1 + 0.05 x 41/366) = 1529.375443.
+      {"a_gap_between_periods", 1500.004, d(16, 11, 2020), d(14, 3, 2021), {}, 2, 1529.375443, 10.020626,
+       19.354817, january},
+      // Judgment 15/08/2021 after the gap, the end's month 10/2021 not entered (09/2021 taken):
+      //   20/05-30/06/2020, 41 days, 04/2020 to 05/2020, linked 2 % simple:
+      //   800 x 102.50/100.95 = 812.283309; x (1 + 0.02 x 41/366) = 814.103178;
+      //   01/07-31/12/2020, 183 days, 05/2020 to 11/2020, linked 3 % compound:
+      //   814.103178 x 105.30/102.50 = 836.342094; x 1.03^(183/366) = 848.794523;
+      //   01/02-15/08/2021, 195 days, 12/2020 to 07/2021, linked 2.5 % simple:
+      //   848.794523 x 109.50/106.00 = 876.820757; x (1 + 0.025 x 195/366) = 888.499722;
+      //   15/08-20/11/2021, 97 days, 07/2021 to 09/2021, arrears 5 % simple:
+      //   888.499722 x 110.60/109.50 = 897.425290; x (1 + 0.05 x 97/366) = 909.317401.
+      {"judgment_after_a_gap_and_a_missing_month", 800, d(20, 5, 2020), d(20, 11, 2021), d(15, 8, 2021), 4,
+       909.317401, 71.474027, 37.843374, january},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Revaluation r = RevalueCourtInterest(rates, c.sum, c.start, c.end, c.judgment);
+    EXPECT_EQ(r.lines.size(), c.lines);
+    // The figures are given to the millionth.
+    EXPECT_NEAR(r.value, c.value, 1e-6);
+    EXPECT_NEAR(r.linkage, c.linkage, 1e-6);
+    EXPECT_NEAR(r.interest, c.interest, 1e-6);
+    EXPECT_EQ(r.warnings, c.warnings);
+    const Revaluation totals = RevalueCourtInterestTotals(rates, c.sum, c.start, c.end, c.judgment);
+    EXPECT_NEAR(totals.value, c.value, 1e-6);
+  }
+}
+
 // ---- Method 1 ------------------------------------------------------------------------------
 
 struct WageCase {

@@ -785,7 +785,7 @@ void AppendBankLineBytes(QByteArray& out, QStringView line) {
   out.truncate(at + WriteWinCharToDosInOrder(line, out.data() + at));
 }
 
-bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line) {
+bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line, [[maybe_unused]] bool vectors) {
   const qsizetype n = line.size();
   const qsizetype at = dos.size();
   dos.resize(at + n);
@@ -796,7 +796,7 @@ bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line) {
   // Eight characters at a time: ASCII where no bit above the low seven is set, a letter where
   // its distance from alef is at most that of tav; a letter's DOS byte is 0x550 below it.
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) {
+  for (; vectors && i + 8 <= n; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
     const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(qint16(0xFF80))), zero);
     const __m128i letter = _mm_cmpeq_epi16(

@@ -128,8 +128,10 @@ void AppendBankLineBytes(QByteArray& out, QStringView line);
 
 // The DOS bytes of a line of nothing but ASCII characters and Hebrew letters (a letter's byte is
 // 0x80 up to 0x9A), at the end of `dos`, as AppendBankLineBytes gives them. False, with nothing
-// added, for a line with any other character.
-bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line);
+// added, for a line with any other character. `vectors`: eight characters at a time with the
+// processor's vector instructions (SSE2, where the build has them); false, character by
+// character, the plain road that gives the same bytes (for a test that holds the two together).
+bool AppendPlainBankLineBytes(QByteArray& dos, QStringView line, bool vectors = true);
 // The UTF-8 of such bytes: an ASCII byte as it stands, a letter's byte as the letter's two bytes
 // (D7 90 up to D7 AA). The bytes themselves when they hold no letter; otherwise written at
 // `room`, which has room for twice as many.

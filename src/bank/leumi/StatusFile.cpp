@@ -233,7 +233,7 @@ void SaveSenderDetails(const QString& mainPath, const QStringList& values) {
 
 StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBankPath, const QString& outPath,
                                   const QDate& workDate, RevaluationRun& run,
-                                  const std::function<void(int)>& progress) {
+                                  const std::function<void(int)>& progress, StatusBuildRoads roads) {
   requireBankTables(mainPath);
   const Database main = Database::open(mainPath);
   CellRows marked(tColumns);
@@ -263,12 +263,12 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
   const Database adv = Database::open(advBankPath);
   const LargePageCache cache(adv);
   Transaction tx(adv, Transaction::Mode::Immediate);
-  Stager stager(adv, header);
-  FileSources src =
-      ReadFileSources(main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {});
+  Stager stager(adv, header, roads.vectors);
+  FileSources src = ReadFileSources(
+      main, u"SELECT TikNum AS K FROM TIKIM WHERE SOG_TIK = '77' AND Simon2 = 'X'"_s, {}, roads.sumsAsRead);
   // Records go to the stager a few hundred at a time, whole files only.
   constexpr std::size_t kBatch = 512;
-  FormedBatch records(kBatch + 64);
+  FormedBatch records(kBatch + 64, roads.vectors);
   int seen = 0;
   for (qsizetype t = 0; t < marked.size(); ++t) {
     if (progress) progress(++seen);
@@ -290,7 +290,7 @@ StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBan
     }
     // Once a file is refused nothing more is staged: the build will not be kept.
     if (records.size() >= kBatch && refusals.isEmpty()) {
-      stager.hand(std::exchange(records, FormedBatch(kBatch + 64)));
+      stager.hand(std::exchange(records, FormedBatch(kBatch + 64, roads.vectors)));
     }
   }
   if (!refusals.isEmpty()) {

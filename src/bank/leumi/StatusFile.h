@@ -82,6 +82,19 @@ struct StatusBuildResult {
   int lines = 0;           // lines of the file, the closing one included
 };
 
+// Where the build takes a fast road that stands in for a plain one, which of the two. Each fast
+// road gives the very bytes of the plain one (a test builds both ways over the same rows and
+// compares them), so a build takes the fast ones; the plain ones stay callable for that test, and
+// they are what a library or a machine without the fast road gets.
+struct StatusBuildRoads {
+  // Each file's principal sums summed as they are read, as the SQLite linked sums them (only with
+  // a library whose SUM is known to this program); else SQLite's own SUM over the file's rows.
+  bool sumsAsRead = true;
+  // The processor's vector instructions (SSE2, where the build has them) where a line is turned
+  // into its bytes and its fields are looked through for letters; else character by character.
+  bool vectors = true;
+};
+
 // The whole build: forms every marked file's records (refusing, before anything is staged or
 // written, with the internal file number and the field of every value that cannot be written),
 // stages them in ADV_BANK.db in one transaction, and writes the file at `outPath` whole (an
@@ -90,7 +103,7 @@ struct StatusBuildResult {
 // `progress` hears the number of marked files looked at so far.
 StatusBuildResult BuildStatusFile(const QString& mainPath, const QString& advBankPath, const QString& outPath,
                                   const QDate& workDate, RevaluationRun& run,
-                                  const std::function<void(int)>& progress = {});
+                                  const std::function<void(int)>& progress = {}, StatusBuildRoads roads = {});
 
 // Writes the staged records: the 00 rows, then each bank file's group (by bank file number and
 // serial, each pair once) of 10 to 60 rows, then the closing record. Every line is checked to be

@@ -4,7 +4,7 @@
 // register's rows of the marked files (StatusReading.cpp), forming their records
 // (StatusForming.cpp), staging them in the staging tables (StatusStaging.cpp) and writing the
 // file (StatusWriting.cpp); StatusFile.cpp holds the layouts and runs the build. Only those
-// files include this header.
+// files include this header, and the test that holds the steps' fast roads to their plain ones.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -194,7 +194,11 @@ struct FileSources {
 };
 
 // `scope` is a query of one column K: the file numbers to read (TIKIM's TikNum, or a value bound).
-FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params);
+// `sumsAsRead`: each file's total of its principal sums summed here as they are read, where the
+// SQLite linked is one whose SUM this program knows to the last bit; else (and with any other
+// library) SQLite's own SUM. The two give the same totals, bit for bit.
+FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params,
+                            bool sumsAsRead = true);
 
 // ---- Forming (StatusForming.cpp) ---------------------------------------------------------
 
@@ -235,7 +239,9 @@ class RecordList : public RecordSink {
 // UTF-8 beside them.
 class FormedBatch : public RecordSink {
  public:
-  explicit FormedBatch(std::size_t records = 0);
+  // `vectors`: the processor's vector instructions where a line is turned into its bytes and its
+  // fields looked through for letters (see StatusBuildRoads); the same bytes either way.
+  explicit FormedBatch(std::size_t records = 0, bool vectors = true);
   // A line of nothing but ASCII characters and Hebrew letters is formed straight into its DOS
   // bytes; any other goes through its characters, as add() takes them.
   void form(const BankOutLayout& layout, const Values& values) override;
@@ -276,6 +282,7 @@ class FormedBatch : public RecordSink {
     quint8 kind;     // its layout's place in StatusLayouts()
     bool plain;      // of ASCII characters and letters alone, as wide as its layout
   };
+  bool vectors_ = true;
   const BankOutLayout* layouts_;  // StatusLayouts(), a record's kind its place there
   const FieldPlaces* places_;     // by kind
   QByteArray utf8_, dos_;
@@ -388,7 +395,8 @@ class LargePageCache {
 // those statements (SQLite lets one thread at a time use a connection).
 class Stager {
  public:
-  Stager(const Database& adv, const std::optional<StatusRecord>& header);
+  // `vectors`: as the batches' (FormedBatch), for the header's line.
+  Stager(const Database& adv, const std::optional<StatusRecord>& header, bool vectors = true);
   Stager(const Stager&) = delete;
   Stager& operator=(const Stager&) = delete;
   ~Stager();

@@ -142,8 +142,8 @@ const std::vector<FieldPlaces>& fieldPlaces() {
 
 }  // namespace
 
-FormedBatch::FormedBatch(std::size_t records)
-    : layouts_(StatusLayouts().constData()), places_(fieldPlaces().data()) {
+FormedBatch::FormedBatch(std::size_t records, bool vectors)
+    : vectors_(vectors), layouts_(StatusLayouts().constData()), places_(fieldPlaces().data()) {
   dos_.reserve(qsizetype(records) * (kLineWidth + 2));
   lines_.reserve(records);
 }
@@ -191,7 +191,7 @@ void FormedBatch::add(const BankOutLayout& layout, QStringView line) {
          quint8(&layout - layouts_), false};
   // (A plain line's fields take at most twice its width in UTF-8: a Room holds them.)
   const int width = layout.width();
-  l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line);
+  l.plain = line.size() == width && width <= kLineWidth && AppendPlainBankLineBytes(dos_, line, vectors_);
   if (!l.plain) AppendBankLineUtf8AndBytes(line, layout, utf8_, fieldEnds_, dos_);
   dos_ += "\r\n";
   lines_.push_back(l);
@@ -238,14 +238,16 @@ QByteArrayView FormedBatch::field(std::size_t record, int index, Room& room) con
 namespace {
 
 // The fields of a plain line that hold a letter, whose byte is the only one with its high bit
-// set, as bits by their place in the layout: the line is looked at sixteen bytes at a time, and
-// each letter's field found by its place in the line.
-quint32 fieldsWithLetters(const char* line, int width, const FieldPlaces& places) {
+// set, as bits by their place in the layout: with `vectors` the line is looked at sixteen bytes
+// at a time, and each letter's field found by its place in the line; otherwise (and on a machine
+// without SSE2) byte by byte, which gives the same bits.
+quint32 fieldsWithLetters(const char* line, int width, const FieldPlaces& places,
+                          [[maybe_unused]] bool vectors) {
   static_assert(std::tuple_size_v<Values> <= 32, "a bit for each field");
   quint32 fields = 0;
   int i = 0;
 #if defined(__SSE2__)
-  for (; i + 16 <= width; i += 16) {
+  for (; vectors && i + 16 <= width; i += 16) {
     auto high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i))));
     for (; high != 0; high &= high - 1) fields |= 1u << places.fieldAt[std::size_t(i + std::countr_zero(high))];
   }
@@ -264,7 +266,7 @@ std::size_t FormedBatch::fields(std::size_t record, FieldViews& out, Room& room)
     // any other field's bytes are their own UTF-8.
     const char* const dos = dos_.constData() + l.dos;
     const FieldPlaces& places = places_[l.kind];
-    const quint32 letters = fieldsWithLetters(dos, l.width, places);
+    const quint32 letters = fieldsWithLetters(dos, l.width, places, vectors_);
     QByteArrayView* o = out.data();
     for (std::size_t i = 0; i < places.fields.size(); ++i) {
       const FieldPlace& f = places.fields[i];

@@ -330,7 +330,8 @@ const FileRows* FileSources::find(const QString& number) const {
 // need without a sort of the whole result: through the scope (the index sought for each file), or,
 // when the scope holds at least half of the office's files, whole (every row, those of other
 // files passed over), which then costs less than seeking each file's rows.
-FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params) {
+FileSources ReadFileSources(const Database& db, const QString& scope, const QVariantList& params,
+                            bool sumsAsRead) {
   FileSources s;
   FileTable files(s);
   Members members;
@@ -344,7 +345,7 @@ FileSources ReadFileSources(const Database& db, const QString& scope, const QVar
   // without a number has no rows. Where SQLite's own sum is known (see SqliteSum), the principal
   // sums are summed here as they are read, for each file of a number read as a text from the rows
   // of that same text; another file's total is SQLite's sum over its number as read.
-  const bool sumsHere = SqliteSum::known();
+  const bool sumsHere = sumsAsRead && SqliteSum::known();
   if (sumsHere)
     eachRow(db, u"SELECT M.K FROM (%1) M WHERE M.K IS NOT NULL"_s.arg(scope), params, files, Files::Add,
             nullptr, [&](FileRows&, const Statement& st) { members.add(st); });

@@ -28,9 +28,9 @@ LargePageCache::~LargePageCache() {
   }
 }
 
-Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header) {
+Stager::Stager(const Database& adv, const std::optional<StatusRecord>& header, bool vectors) {
   if (header) {
-    header_.emplace(1);
+    header_.emplace(1, vectors);
     header_->add(*header->layout, header->text);
     deletes_.push_back(adv.preparedShared(u"DELETE FROM ADV_00"_s));
   }
