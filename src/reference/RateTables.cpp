@@ -78,7 +78,7 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
 }
 
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
-                         const RatePeriod& period) {
+                         const BankRatePeriodEntry& period) {
   const std::optional<QDate> from = dateFromText(period.fromText);
   const std::optional<QDate> to = dateFromText(period.toText);
   if (!from || !to) return {std::nullopt, kBadDate};

@@ -65,7 +65,9 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
 
 // --- Rate periods -------------------------------------------------------------------------
 
-struct RatePeriod {
+// A period of a bank table's rates as typed, the row it makes in TAVLATBANK_AHOZIM. (The
+// revaluation reads the stored rows into its own RatePeriod.)
+struct BankRatePeriodEntry {
   QString tableCode;  // as typed, written "00"
   QString fromText;   // the two dates as typed, dd/MM/yyyy
   QString toText;
@@ -74,7 +76,7 @@ struct RatePeriod {
 // Adds a period or changes the row. Both dates must be dates; the order of the dates and the
 // continuity of the periods are left as typed.
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
-                         const RatePeriod& period);
+                         const BankRatePeriodEntry& period);
 
 // The rates of the older per-table rate table for one table code (bound), in date order.
 QString OlderRatesSql();

@@ -3,6 +3,9 @@
 #include "reference/KontCodeTables.h"
 #include "reference/RateTables.h"
 #include "reference/RuleTables.h"
+// The revaluation's rate periods and the typed bank-table periods are two types: this file
+// holds both, and would not build if they shared a name.
+#include "revaluation/RevaluationMath.h"
 
 namespace gvia {
 namespace {

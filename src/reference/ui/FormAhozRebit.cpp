@@ -115,7 +115,7 @@ void FormAhozRebit::CmdOkClick() {
   const QString action = editor ? editor->pressedAction() : QString();
   if (action.isEmpty()) return;
   const bool adding = action == u"Add"_s;
-  const RatePeriod period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
+  const BankRatePeriodEntry period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
                           MyMaskEdBox[2]->displayText(), MyMaskEdBox[3]->displayText()};
   TableSave saved;
   if (!runReported([&] {
