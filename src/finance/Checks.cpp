@@ -13,11 +13,8 @@ QVariantMap CheckColumns(const CheckEntry& entry) {
   values.insert(u"TIKNUM"_s, entry.tikNum);
   values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
   values.insert(u"SHTARNUM"_s, entry.shtarNum);
-  if (leadingValue(entry.date) > 0) {
-    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
-    if (date.isValid()) values.insert(u"TARSHTAR"_s, date);
-  }
-  const double sum = amountFromText(entry.sum);
+  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARSHTAR"_s, *date);
+  const double sum = typedValue(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"BANK"_s, entry.bank);
   values.insert(u"SNIF"_s, entry.snif);

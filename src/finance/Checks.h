@@ -8,9 +8,10 @@
 
 namespace gvia {
 
-// The instrument as the bills-and-cheques window writes it. A column whose value is not
-// valid is left out, so that it keeps its value: the due date when its text has no leading
-// number, the sum when it is not above 0. Hatakh is always "ks".
+// The instrument as the bills-and-cheques window writes it, its typed sum and date read by the
+// one rule of typed input (the window checks them first: CheckTypedBoxes). A column whose
+// value is not valid is left out, so that it keeps its value: the due date when its text is no
+// date of the office's years, the sum when it is not above 0. Hatakh is always "ks".
 struct CheckEntry {
   QString tikNum;
   QString numInTik;

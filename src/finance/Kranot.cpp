@@ -103,14 +103,11 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   values.insert(u"TIKNUM"_s, entry.tikNum);
   values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
   values.insert(u"SOGKRN"_s, entry.sogKrn.left(2));
-  if (leadingValue(entry.date) > 0) {
-    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
-    if (date.isValid()) values.insert(u"TARKEREN"_s, date);
-  }
-  const double sum = amountFromText(entry.sum);
+  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARKEREN"_s, *date);
+  const double sum = typedValue(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"SHITATHISHOV"_s, entry.method);
-  values.insert(u"AhozRibit"_s, amountFromText(entry.ahozRibit));
+  values.insert(u"AhozRibit"_s, typedValue(entry.ahozRibit));
   values.insert(u"JoinMonths"_s, entry.joinMonths);
   values.insert(u"TAVLARIB"_s, entry.tavlaRib.left(2));
   values.insert(u"REM"_s, entry.rem.left(30));

@@ -21,10 +21,7 @@ QVariantMap PskDinColumns(const PskDinEntry& entry) {
   values.insert(u"Year"_s, YearTo4Digits(year));
   values.insert(u"Month"_s, formatNumber(leadingValue(entry.month), u"00"_s));
   values.insert(u"KISHOR_AVODA"_s, entry.kind == 3 ? entry.kishor.left(12) : QString(u""_s));
-  if (leadingValue(entry.date) > 0) {
-    const QDate date = QDate::fromString(entry.date.trimmed(), u"dd/MM/yyyy"_s);
-    if (date.isValid()) values.insert(u"TARPSK"_s, date);
-  }
+  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARPSK"_s, *date);
   values.insert(u"CODEPSK"_s, entry.kind);
   values.insert(u"IKUL_ZMANI"_s, entry.ikulZmani ? 1 : 0);
   values.insert(u"SOGTIKBITMISHPT"_s, entry.sogTik);

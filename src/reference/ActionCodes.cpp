@@ -49,10 +49,14 @@ bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QStr
 }
 
 ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row) {
+  // No sum typed is no fixed sum (0).
+  const NumberReading autoScom =
+      row.autoScom.trimmed().isEmpty() ? NumberReading{0.0} : readNumber(row.autoScom);
+  if (!autoScom.value) return {autoScom.refusal(u"סכום לא חוקי ! הכנס סכום כמו 150.00."_s)};
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values{{u"Name"_s, row.name},
-                     {u"AutoScom"_s, leadingValue(row.autoScom)},
+                     {u"AutoScom"_s, *autoScom.value},
                      {u"HOVA_ZCOT"_s, row.hovaZcot},
                      {u"Hatakh"_s, row.hatakh}};
   const QString code = actionKey(row.code);
@@ -60,7 +64,8 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
     if (!SogTikName(mainPath, row.sogTik)) return {u"סוג לא קיים! נסה שוב."_s};
     // Every new code goes to the list the action screens read for its file type.
     const QString list = ActionListType(typeKey(row.sogTik));
-    if (!isNumericText(code) || leadingValue(code) < 1) return {u"קוד לא חוקי ! הכנס קוד בן שלוש ספרות."_s};
+    const std::optional<QString> typed = readCode(row.code, 3);
+    if (!typed || *typed == u"000"_s) return {u"קוד לא חוקי ! הכנס קוד בן שלוש ספרות."_s};
     if (held(db, list, code)) return {u"סוג קיים! נסה שוב."_s};
     values.insert(u"SOG_TIK"_s, list);
     values.insert(u"CODE"_s, code);

@@ -27,7 +27,7 @@ struct ActionCodeRow {
   QString sogTik;  // as typed
   QString code;    // as typed
   QString name;
-  QString autoScom;  // as typed; the number it begins with is stored
+  QString autoScom;  // as typed (readNumber); empty is 0
   QString hovaZcot;  // "ז", "ח" or empty
   QString hatakh;
 };

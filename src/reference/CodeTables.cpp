@@ -299,8 +299,9 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
 
 CodeSave SaveCodeRow(const PickTable& table, std::optional<qint64> updateRowId, const QString& code,
                      const QString& name) {
-  const QString stored = codeKey(code);
-  if (!isNumericText(stored)) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  const std::optional<QString> typed = readCode(code, 2);
+  if (!typed) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  const QString stored = *typed;
   const Database db = Database::open(table.path);
   Transaction tx(db, Transaction::Mode::Immediate);
   const QString others = updateRowId ? u" AND rowid <> ?"_s : QString();

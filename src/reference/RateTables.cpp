@@ -19,6 +19,12 @@ bool madadHeld(const Database& db, const QString& year, const QString& month) {
 }
 
 const QString kBadDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
+const QString kBadMadad = u"ערך המדד אינו מספר ! הכנס ערך כמו 123.45."_s;
+const QString kBadRate = u"שיעור ריבית לא חוקי: יש להקליד אחוז שנתי בין 0 ל-999.99 (למשל 5.25 עבור 5.25%)."_s;
+const QString kBadTableCode = u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s;
+
+// A date the user typed: a refusal names a date outside the office's years as such.
+QString dateRefusal(const QString& text) { return dateFromText(text) ? officeYearsRefusal() : kBadDate; }
 
 }  // namespace
 
@@ -28,22 +34,31 @@ bool MadadExists(const QString& madadPath, const QString& year, const QString& m
 
 TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month,
                    const QString& value) {
-  const int monthNumber = int(leadingValue(month));
-  if (monthNumber < 1 || monthNumber > 12) return {std::nullopt, u"חודש לא חוקי ! הכנס חודש בין 01 ל-12."_s};
-  if (leadingValue(year) < 1) return {std::nullopt, u"שנה לא חוקית ! הכנס שנה בת ארבע ספרות."_s};
+  const std::optional<QString> monthCode = readCode(month, 2);
+  if (!monthCode || monthCode->toInt() < 1 || monthCode->toInt() > 12)
+    return {std::nullopt, u"חודש לא חוקי ! הכנס חודש בין 01 ל-12."_s};
+  const std::optional<QString> yearCode = readCode(year, 4);
+  if (!yearCode || !isOfficeYear(yearCode->toInt()))
+    return {std::nullopt, u"שנה לא חוקית ! הכנס שנה בת ארבע ספרות. "_s + officeYearsRefusal()};
+  // A value left empty is an index of 0, which the revaluation warns of.
+  const NumberReading madad = readBoxNumber(value);
+  if (!madad.value && madad.fault != NumberFault::Empty) return {std::nullopt, madad.refusal(kBadMadad)};
   const Database db = Database::open(madadPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   // The check and the add are one step, so two workstations cannot both add the month.
-  if (madadHeld(db, yearKey(year), monthKey(month))) return {std::nullopt, kMadadExists};
+  if (madadHeld(db, *yearCode, *monthCode)) return {std::nullopt, kMadadExists};
   const qint64 rowid = db.insertRow(
       u"MADADIM"_s,
-      {{u"YEAR"_s, yearKey(year)}, {u"MONTH"_s, monthKey(month)}, {u"MADAD"_s, leadingValue(value)}});
+      {{u"YEAR"_s, *yearCode}, {u"MONTH"_s, *monthCode}, {u"MADAD"_s, madad.value.value_or(0.0)}});
   tx.commit();
   return {rowid, {}};
 }
 
-void UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value) {
-  Database::open(madadPath).updateRow(u"MADADIM"_s, rowid, {{u"MADAD"_s, leadingValue(value)}});
+TableSave UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value) {
+  const NumberReading madad = readBoxNumber(value);
+  if (!madad.value && madad.fault != NumberFault::Empty) return {std::nullopt, madad.refusal(kBadMadad)};
+  Database::open(madadPath).updateRow(u"MADADIM"_s, rowid, {{u"MADAD"_s, madad.value.value_or(0.0)}});
+  return {rowid, {}};
 }
 
 QString MadadMonthText(const QString& year, const QString& month) {
@@ -56,7 +71,6 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
 
 TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRowId, const QString& code,
                         const QString& name, const QString& codeHozlp) {
-  const QString stored = codeKey(code);
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values{{u"NAME"_s, name}, {u"CODEHOZLP"_s, codeHozlp}};
@@ -65,12 +79,12 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
     db.updateRow(u"TAVLATBANK"_s, *updateRowId, values);
     rowid = *updateRowId;
   } else {
-    // "00" stands for no table, and a code is a table's key.
-    if (!isNumericText(stored) || leadingValue(stored) < 1)
-      return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
-    if (!db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {stored}).isNull())
+    // Two digits, and "00" stands for no table: a code is a table's key.
+    const std::optional<QString> stored = readCode(code, 2);
+    if (!stored || *stored == u"00"_s) return {std::nullopt, kBadTableCode};
+    if (!db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {*stored}).isNull())
       return {std::nullopt, kBankCodeExists};
-    values.insert(u"CODE"_s, stored);
+    values.insert(u"CODE"_s, *stored);
     rowid = db.insertRow(u"TAVLATBANK"_s, values);
   }
   tx.commit();
@@ -78,14 +92,19 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
 }
 
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
-                         const RatePeriod& period) {
-  const std::optional<QDate> from = dateFromText(period.fromText);
-  const std::optional<QDate> to = dateFromText(period.toText);
-  if (!from || !to) return {std::nullopt, kBadDate};
-  const QVariantMap values{{u"TABLE_NUM"_s, codeKey(period.tableCode)},
+                         const BankRatePeriodEntry& period) {
+  const std::optional<QString> table = readCode(period.tableCode, 2);
+  if (!table) return {std::nullopt, kBadTableCode};
+  const std::optional<QDate> from = typedDate(period.fromText);
+  if (!from) return {std::nullopt, dateRefusal(period.fromText)};
+  const std::optional<QDate> to = typedDate(period.toText);
+  if (!to) return {std::nullopt, dateRefusal(period.toText)};
+  const NumberReading rate = readBoxNumber(period.rateText);
+  if (!rate.value) return {std::nullopt, rate.refusal(kBadRate)};
+  const QVariantMap values{{u"TABLE_NUM"_s, *table},
                            {u"FROM_DT"_s, from->toString(Qt::ISODate)},
                            {u"TO_DT"_s, to->toString(Qt::ISODate)},
-                           {u"AHOZ_RIBIT"_s, leadingValue(period.rateText)}};
+                           {u"AHOZ_RIBIT"_s, *rate.value}};
   const Database db = Database::open(mainPath);
   if (updateRowId) {
     db.updateRow(u"TAVLATBANK_AHOZIM"_s, *updateRowId, values);
@@ -95,22 +114,24 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRo
 }
 
 std::optional<double> CourtRatePercent(const QString& text) {
-  const std::optional<double> value = numericValue(text.trimmed());
+  const std::optional<double> value = numericValue(text);
   if (!value || *value < 0 || *value > 999.99) return std::nullopt;
   return value;
 }
 
 TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
                           const CourtPeriodEntry& entry) {
-  const std::optional<QDate> from = dateFromText(entry.fromText);
-  const std::optional<QDate> to = dateFromText(entry.toText);
-  if (!from || !to) return {std::nullopt, kBadDate};
+  const std::optional<QDate> from = typedDate(entry.fromText);
+  if (!from) return {std::nullopt, dateRefusal(entry.fromText)};
+  const std::optional<QDate> to = typedDate(entry.toText);
+  if (!to) return {std::nullopt, dateRefusal(entry.toText)};
   if (*to < *from) return {std::nullopt, u"תאריך הסיום של התקופה קודם לתאריך תחילתה."_s};
   const std::optional<double> linked = CourtRatePercent(entry.linkedText);
   const std::optional<double> arrears = CourtRatePercent(entry.arrearsText);
-  if (!linked || !arrears)
-    return {std::nullopt,
-            u"שיעור ריבית לא חוקי: יש להקליד אחוז שנתי בין 0 ל-999.99 (למשל 5.25 עבור 5.25%)."_s};
+  if (!linked || !arrears) {
+    const NumberReading typed = readNumber(linked ? entry.arrearsText : entry.linkedText);
+    return {std::nullopt, typed.fault == NumberFault::Comma ? typed.refusal() : kBadRate};
+  }
 
   const QString first = from->toString(Qt::ISODate);
   const QString last = to->toString(Qt::ISODate);

@@ -23,11 +23,12 @@ inline const QString kMadadExists = QStringLiteral("מדד קיים כבר , ה�
 
 // Whether the month (year "0000", month "00" from the typed texts) is in MADADIM.
 bool MadadExists(const QString& madadPath, const QString& year, const QString& month);
-// Adds the index of a month: YEAR "0000", MONTH "00", MADAD the value the text begins with.
-// A month already held, a month outside 01 to 12 or an empty year is refused.
+// Adds the index of a month: YEAR "0000", MONTH "00", MADAD the typed value (readBoxNumber).
+// A month already held, a month outside 01 to 12, a year that is not four digits of the
+// office's years, or a value that is no number is refused.
 TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month, const QString& value);
-// Changes the value of the row.
-void UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value);
+// Changes the value of the row; a value that is no number is refused.
+TableSave UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value);
 // "MM/yyyy" of the month, as the last index entered is shown.
 QString MadadMonthText(const QString& year, const QString& month);
 
@@ -43,9 +44,10 @@ struct CourtPeriodEntry {
   QString arrearsText;
   bool simple = false;
 };
-// Adds a period or changes the row. Both days must be dates, the first not after the last; each
-// rate a percent from 0 to 999.99; and the period may not overlap another: two periods share at
-// most one boundary day (the last day of one the first of the next) and never their first day.
+// Adds a period or changes the row. Both days must be dates of the office's years, the first not
+// after the last; each rate a percent from 0 to 999.99 (a comma as decimal point is refused with
+// a message saying so); and the period may not overlap another: two periods share at most one
+// boundary day (the last day of one the first of the next) and never their first day.
 TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
                           const CourtPeriodEntry& entry);
 // The rate a box holds as a percent, or nothing when the text is not one (SaveCourtPeriod's
@@ -59,22 +61,25 @@ inline const QString kBankCodeExists = QStringLiteral("קוד כבר קיים , 
 // The name of the bank table of the code ("00" form), nullopt when there is no such table.
 std::optional<QString> BankTableName(const QString& mainPath, const QString& code);
 // Adds a table (updateRowId empty) or changes the name and Execution Office number of the row.
-// A new table must have a code from 01 that no table holds.
+// A new table must have a code of one or two digits, from 01, that no table holds.
 TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRowId, const QString& code,
                         const QString& name, const QString& codeHozlp);
 
 // --- Rate periods -------------------------------------------------------------------------
 
-struct RatePeriod {
+// A period of a bank table's rates as typed, the row it makes in TAVLATBANK_AHOZIM. (The
+// revaluation reads the stored rows into its own RatePeriod.)
+struct BankRatePeriodEntry {
   QString tableCode;  // as typed, written "00"
   QString fromText;   // the two dates as typed, dd/MM/yyyy
   QString toText;
   QString rateText;  // the annual percent as typed
 };
-// Adds a period or changes the row. Both dates must be dates; the order of the dates and the
-// continuity of the periods are left as typed.
+// Adds a period or changes the row. The table code must be one or two digits, both dates dates
+// of the office's years and the rate a number; the order of the dates and the continuity of the
+// periods are left as typed.
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
-                         const RatePeriod& period);
+                         const BankRatePeriodEntry& period);
 
 // The rates of the older per-table rate table for one table code (bound), in date order.
 QString OlderRatesSql();

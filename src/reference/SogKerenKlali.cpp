@@ -45,10 +45,9 @@ KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<Keren
     if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, rowid.toLongLong(), values);
   } else {
     const QString sogTik = codeKey(row.sogTik);
-    const QString code = codeKey(row.code);
+    const QString code = readCode(row.code, 2).value_or(QString());
     if (!FileTypeName(mainPath, sogTik)) return {O::Refused, u"סוג לא קיים! נסה שוב."_s};
-    if (code == u"00"_s || !isNumericText(code))
-      return {O::Refused, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+    if (code.isEmpty() || code == u"00"_s) return {O::Refused, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
     if (KerenKlaliExists(mainPath, sogTik, code)) return {O::Refused, u"סוג קרן קיים! הכנס קוד אחר."_s};
     values.insert(u"SOG_TIK"_s, sogTik);
     values.insert(u"CODE"_s, code);

@@ -114,11 +114,24 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
   // The switches hold the check boxes for this calculation only; the run puts them back.
   RevaluationRun run(in.linkage, in.interest);
   SherokhRunOutcome out;
-  const double sum = amountFromText(in.sumText);
-  const std::optional<QDate> start = dateFromText(in.startText);
-  const std::optional<QDate> end = dateFromText(in.endText);
   const bool judgment = in.method == int(SherokhMethod::PsikatRibit) && in.useJudgment;
-  const std::optional<QDate> judgmentDate = judgment ? dateFromText(in.judgmentText) : std::nullopt;
+  const bool byRate =
+      in.method == int(SherokhMethod::RibitLoTsmoda) || in.method == int(SherokhMethod::RibitTsmoda);
+  // The sum, and the rate where the method takes one, by the one rule of typed numbers.
+  const QString numbers[] = {in.sumText, byRate ? in.rateText : QString()};
+  for (int box = 0; box < 2; ++box) {
+    const NumberReading reading = readBoxNumber(numbers[box]);
+    if (!reading.value && reading.fault != NumberFault::Empty) {
+      out.result = SherokhRunResult::BadNumber;
+      out.badNumberBox = box;
+      out.refusal = reading.refusal();
+      return out;
+    }
+  }
+  const double sum = typedValue(in.sumText);
+  const std::optional<QDate> start = typedDate(in.startText);
+  const std::optional<QDate> end = typedDate(in.endText);
+  const std::optional<QDate> judgmentDate = judgment ? typedDate(in.judgmentText) : std::nullopt;
 
   RevaluationState& state = ctx().sherokh;
   state.SherokhNum = NextSherokhNum();
@@ -129,8 +142,10 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
   for (int box = 0; box < 3; ++box) {
     if (box == 2 && !judgment) break;
     if (!boxes[box]->has_value()) {
+      const QString text = box == 0 ? in.startText : box == 1 ? in.endText : in.judgmentText;
       out.result = SherokhRunResult::BadDate;
       out.badDateBox = box;
+      out.refusal = dateFromText(text) ? officeYearsRefusal() : u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
       return out;
     }
   }
@@ -155,7 +170,7 @@ SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
       break;
     case SherokhMethod::RibitLoTsmoda:
     case SherokhMethod::RibitTsmoda: {
-      const double rate = amountFromText(in.rateText) / 100.0;
+      const double rate = typedValue(in.rateText) / 100.0;
       const int months = MonthsFromText(in.compoundMonthsText);
       out.value = in.method == int(SherokhMethod::RibitLoTsmoda)
                       ? SherokhRibitLoTsmoda(sum, rate, *start, *end, months, true)

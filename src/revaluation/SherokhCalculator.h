@@ -41,7 +41,7 @@ int NextSherokhNum();
 
 // The calculator's boxes as typed.
 struct SherokhRunInput {
-  QString sumText;
+  QString sumText;  // the sum and the rate are read by readBoxNumber; empty is 0
   QString startText;
   QString endText;
   QString judgmentText;
@@ -58,7 +58,9 @@ struct SherokhRunInput {
 
 enum class SherokhRunResult {
   Calculated,
-  BadDate,             // a date box that is used holds no date (badDateBox says which: 0, 1, 2)
+  BadDate,             // a date box that is used holds no date of the office's years (badDateBox
+                       // says which: 0, 1, 2; refusal why)
+  BadNumber,           // the sum (badNumberBox 0) or the rate (1) is no number (refusal why)
   EndBeforeStart,      // "תאריך סיום קטן מ תאריך התחלתי !"
   JudgmentOutOfOrder,  // "תאריך סיום קטן מ תאריך התחלתי או מ-פסק דין !"
 };
@@ -66,6 +68,8 @@ enum class SherokhRunResult {
 struct SherokhRunOutcome {
   SherokhRunResult result = SherokhRunResult::Calculated;
   int badDateBox = -1;
+  int badNumberBox = -1;
+  QString refusal;     // in Hebrew, for a bad date or number
   double value = 0.0;  // the revalued sum
   QList<RevaluationWarning> warnings;  // to tell the user (uncovered days, an index of 0)
 };

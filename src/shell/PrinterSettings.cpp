@@ -1,6 +1,5 @@
 #include "shell/PrinterSettings.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +62,7 @@ PrintChoice LoadPrintChoice(const QString& localPath) {
 }
 
 int marginValue(const QString& text) {
-  const double value = std::round(leadingValue(text));
+  const double value = std::round(readBoxNumber(text).value.value_or(0.0));
   return int(std::clamp(value, -32768.0, 32767.0));
 }
 
@@ -73,9 +72,9 @@ ProfileSave SavePrinterProfile(const QString& localPath, const PrinterProfile& p
   QString kind = profile.kind.trimmed();
   Recordset row;
   if (adding) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
-    if (!digits.match(kind).hasMatch()) return ProfileSave::CodeNotNumber;
-    kind = QString::number(kind.toInt());
+    const std::optional<QString> code = readCode(kind, 4);
+    if (!code) return ProfileSave::CodeNotNumber;
+    kind = QString::number(code->toInt());
     if (db.scalar(QStringLiteral("SELECT count(*) FROM PRINTER WHERE KIND = ?"), {kind}).toInt() > 0)
       return ProfileSave::CodeInUse;
     row = Recordset::openTable(db, QStringLiteral("PRINTER"), QStringLiteral("0"));

@@ -35,8 +35,9 @@ struct PrintChoice {
 };
 PrintChoice LoadPrintChoice(const QString& localPath);
 
-// The offset a box's text stands for: its leading number, rounded to whole twips; 0 when the
-// text does not begin with a number.
+// The offset a box's text stands for: its number (readBoxNumber), rounded to whole twips and
+// held to the field's range; 0 for an empty box (the window refuses a text that is no number
+// before it saves).
 int marginValue(const QString& text);
 
 enum class ProfileSave {

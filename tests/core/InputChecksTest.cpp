@@ -50,7 +50,7 @@ TEST(NumberText, NumericTextsAndLeadingValues) {
       {"12.5-", true, -12.5, 12.5},
       {"(7)", true, -7, 0},
       {"1,234.5", true, 1234.5, 1},
-      {"1e3", true, 1000, 1000},
+      {"1e3", false, 0, 1000},
       {"12abc", false, 0, 12},
       {"abc", false, 0, 0},
       {".", false, 0, 0},
@@ -75,16 +75,99 @@ TEST(NumberText, NumericTextsAndLeadingValues) {
     double amount;
   } amounts[] = {{"1,500.75", 1500.75},
                  {"₪ 1,234,567.5 ש\"ח", 1234567.5},
-                 {"1,5", 1},
+                 {"1,5", 0},
                  {"12abc", 12},
                  {"-2,000", -2000},
                  {"abc", 0},
                  {" 7.25 ", 7.25},
-                 {"1,50", 1}};
+                 {"1,50", 0},
+                 {"1,5000", 0},
+                 {"1e15", 1}};
   for (const auto& a : amounts) EXPECT_EQ(amountFromText(QString::fromUtf8(a.text)), a.amount) << a.text;
   EXPECT_EQ(shortestNumberText(12.5), QStringLiteral("12.5"));
   EXPECT_EQ(shortestNumberText(0.1 + 0.2), QStringLiteral("0.3"));
   EXPECT_EQ(shortestNumberText(2014), QStringLiteral("2014"));
+}
+
+// The one rule of typed numbers: what each text is read as, or why it is refused. A comma is a
+// thousands separator only between groups of three digits; an exponent, inf, nan and
+// hexadecimal are never numbers.
+TEST(NumberText, TypedTextsAreReadByOneRule) {
+  constexpr NumberFault ok = NumberFault::None, comma = NumberFault::Comma, bad = NumberFault::NotANumber,
+                        empty = NumberFault::Empty;
+  struct Case {
+    const char* text;
+    NumberFault fault;
+    double value;  // when read
+  } cases[] = {
+      {"5.25", ok, 5.25},
+      {"  5.25 ", ok, 5.25},
+      {"1,234,567.5", ok, 1234567.5},
+      {"1,234", ok, 1234},
+      {"-1,500", ok, -1500},
+      {"(1,500.25)", ok, -1500.25},
+      {"₪ 12", ok, 12},
+      {".5", ok, 0.5},
+      {"5.", ok, 5},
+      {"007", ok, 7},
+      {"5,25", comma, 0},
+      {"1,5", comma, 0},
+      {"12,3456", comma, 0},
+      {"1234,567", comma, 0},
+      {",5", comma, 0},
+      {"1,234.5,6", comma, 0},
+      {"1,,234", comma, 0},
+      {"1e15", bad, 0},
+      {"1E3", bad, 0},
+      {"inf", bad, 0},
+      {"-inf", bad, 0},
+      {"nan", bad, 0},
+      {"0x1A", bad, 0},
+      {"12abc", bad, 0},
+      {"1.2.3", bad, 0},
+      {".", bad, 0},
+      {"-", bad, 0},
+      {"1 2", bad, 0},
+      {"1"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+       bad, 0},
+      {"", empty, 0},
+      {"   ", empty, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NumberReading r = readNumber(QString::fromUtf8(c.text));
+    EXPECT_EQ(int(r.fault), int(c.fault));
+    EXPECT_EQ(r.value.has_value(), c.fault == ok);
+    if (r.value) {
+      EXPECT_EQ(*r.value, c.value);
+    }
+    EXPECT_EQ(r.refusal().isEmpty(), c.fault == ok);
+  }
+  // A misplaced comma is refused naming the decimal point; other faults take the box's message.
+  EXPECT_TRUE(readNumber(QStringLiteral("5,25"))
+                  .refusal(QStringLiteral("x"))
+                  .contains(QStringLiteral("נקודה עשרונית")));
+  EXPECT_EQ(readNumber(QStringLiteral("1e15")).refusal(QStringLiteral("x")), QStringLiteral("x"));
+  // A masked box pads the places not typed with blanks.
+  EXPECT_EQ(readBoxNumber(QStringLiteral("123     .5 ")).value, std::optional<double>(123.5));
+  EXPECT_EQ(readBoxNumber(QStringLiteral("  5,25")).fault, NumberFault::Comma);
+
+  struct CodeCase {
+    const char* text;
+    int width;
+    std::optional<QString> code;
+  } codes[] = {
+      {"5", 2, QStringLiteral("05")},    {" 07 ", 2, QStringLiteral("07")},
+      {"123", 3, QStringLiteral("123")}, {"123", 2, std::nullopt},
+      {"1e15", 2, std::nullopt},         {"-5", 2, std::nullopt},
+      {"5.0", 2, std::nullopt},          {"", 2, std::nullopt},
+      {"1 2", 3, std::nullopt},          {"٣", 2, std::nullopt},
+  };
+  for (const CodeCase& c : codes) EXPECT_EQ(readCode(QString::fromUtf8(c.text), c.width), c.code) << c.text;
 }
 
 TEST(InputChecks, DatesSumsNumbersAndCodes) {
@@ -92,6 +175,8 @@ TEST(InputChecks, DatesSumsNumbersAndCodes) {
   const QString kSumBad = QStringLiteral("הכנסת ערך סכום לא חוקי ! נסה שוב.");
   const QString kNumberBad = QStringLiteral("הערך שהכנסת אינו מספר חוקי , נסה שוב!");
   const QString kCodeBad = QStringLiteral("קוד לא חוקי,נסה שוב");
+  const QString kYearsBad = officeYearsRefusal();
+  const QString kCommaBad = readNumber(QStringLiteral("5,25")).refusal();
   struct Case {
     const char* name;
     FieldCheck check;
@@ -112,6 +197,21 @@ TEST(InputChecks, DatesSumsNumbersAndCodes) {
       {"date value, plain notice", CheckDateValue(QStringLiteral("32/01/2014")), false, "32/01/2014",
        QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב."), 0},
       {"date value accepted as typed", CheckDateValue(QStringLiteral("1/1/2014")), true, "1/1/2014", "", 0},
+      {"first year of the office", CheckDateField(QStringLiteral("01/01/1900")), true, "01/01/1900", "", 0},
+      {"last year of the office", CheckDateField(QStringLiteral("31/12/2100")), true, "31/12/2100", "", 0},
+      {"a year before the office's", CheckDateField(QStringLiteral("31/12/1899")), false, "31/12/1899",
+       kYearsBad, 0x180010},
+      {"a year after the office's", CheckDateField(QStringLiteral("01/12/9999")), false, "01/12/9999",
+       kYearsBad, 0x180010},
+      {"date value in year 1800", CheckDateValue(QStringLiteral("01/01/1800")), false, "01/01/1800",
+       kYearsBad, 0},
+      {"a comma in a sum names the decimal point", CheckSumField(QStringLiteral("5,25"), true), false, "5,25",
+       kCommaBad, 0x180010},
+      {"an exponent is no sum", CheckSumField(QStringLiteral("1e15"), true), false, "1e15", kSumBad,
+       0x180010},
+      {"thousands in a sum", CheckSumField(QStringLiteral("1,234.5"), true), true, "1234.50", "", 0},
+      {"a comma in a number names the decimal point",
+       CheckNumberField(QStringLiteral("1,5"), QStringLiteral("0.00")), false, "1,5", kCommaBad, 0x180010},
       {"empty sum is refused", CheckSumField(QString(), false), false, "", kSumBad, 0x180010},
       {"sum without format is absolute", CheckSumField(QStringLiteral("-12.5"), false), true, "12.5", "", 0},
       {"sum with format", CheckSumField(QStringLiteral("1234.5"), true), true, "1234.50", "", 0},
@@ -133,6 +233,34 @@ TEST(InputChecks, DatesSumsNumbersAndCodes) {
       EXPECT_EQ(c.check.refusal->prompt, c.refusal);
       EXPECT_EQ(c.check.refusal->style, c.style);
     }
+  }
+}
+
+// Before a save: the first number box, then date box, that breaks the rule; empty boxes pass.
+TEST(InputChecks, TypedBoxesBeforeASave) {
+  EXPECT_FALSE(CheckTypedBoxes({QStringLiteral("1,500.00"), QString(), QStringLiteral("  12.5")},
+                               {QStringLiteral("  /  /    "), QStringLiteral("01/05/2014")})
+                   .has_value());
+  const struct {
+    const char* name;
+    QStringList numbers;
+    QStringList dates;
+    int box;
+  } cases[] = {
+      {"a rate typed with a comma", {QStringLiteral("100"), QStringLiteral("5,25")}, {}, 1},
+      {"an exponent", {QStringLiteral("1e15")}, {QStringLiteral("31/02/2014")}, 0},
+      {"a date of year 1800",
+       {QStringLiteral("5")},
+       {QStringLiteral("01/01/2014"), QStringLiteral("01/01/1800")},
+       2},
+      {"no date", {}, {QStringLiteral("31/02/2014")}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TypedBoxRefusal> refused = CheckTypedBoxes(c.numbers, c.dates);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->box, c.box);
+    EXPECT_FALSE(refused->refusal.prompt.isEmpty());
   }
 }
 

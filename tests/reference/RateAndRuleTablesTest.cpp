@@ -3,6 +3,9 @@
 #include "reference/KontCodeTables.h"
 #include "reference/RateTables.h"
 #include "reference/RuleTables.h"
+// The revaluation's rate periods and the typed bank-table periods are two types: this file
+// holds both, and would not build if they shared a name.
+#include "revaluation/RevaluationMath.h"
 
 namespace gvia {
 namespace {
@@ -43,7 +46,7 @@ TEST_F(RateTablesTest, AMonthIsAddedOnceInItsStoredForm) {
   EXPECT_TRUE(AddMadad(madad(), u"2023"_s, u"01"_s, u""_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"13"_s, u"1"_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"  "_s, u"1"_s).ok());
-  UpdateMadad(madad(), *first.rowid, u"124.5"_s);
+  EXPECT_TRUE(UpdateMadad(madad(), *first.rowid, u"124.5"_s).ok());
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad()),
             (QStringList{u"2023|01|0"_s, u"2024|08|124.5"_s}));
   EXPECT_EQ(MadadMonthText(u"2024"_s, u"8"_s), u"08/2024"_s);
@@ -115,6 +118,61 @@ TEST_F(RateTablesTest, ACourtInterestPeriodIsCheckedAgainstItsNeighbours) {
                          u"2024-11-30|2024-12-31|0|999.99|<null>"_s}));
 }
 
+// Typed numbers, codes and months are stored as typed or refused, never read as another value:
+// a comma as decimal point is no thousands separator, an exponent is no code, and a month
+// outside the office's years is no month. A refusal writes nothing.
+TEST_F(RateTablesTest, NumbersCodesAndMonthsAreReadAsTypedOrRefused) {
+  const QString decimalPoint = u"נקודה עשרונית"_s;
+  const TableSave rate =
+      SaveCourtPeriod(madad(), std::nullopt, {u"01/01/2025"_s, u"31/12/2025"_s, u"5,25"_s, u"4"_s});
+  EXPECT_FALSE(rate.ok()) << "a court-interest rate of 5,25 is not 525 %";
+  EXPECT_TRUE(rate.refusal.contains(decimalPoint)) << rate.refusal.toStdString();
+  EXPECT_FALSE(
+      SaveCourtPeriod(madad(), std::nullopt, {u"01/01/2025"_s, u"31/12/2025"_s, u"5"_s, u"1e1"_s}).ok());
+  EXPECT_FALSE(
+      SaveCourtPeriod(madad(), std::nullopt, {u"01/01/1800"_s, u"31/12/2025"_s, u"5"_s, u"4"_s}).ok());
+  EXPECT_EQ(column(u"SELECT count(*) FROM AHOZIRIBIT"_s, madad()), QStringList{u"0"_s});
+
+  for (const QString& code : {u"1e15"_s, u"123"_s, u"-1"_s, u"1.5"_s})
+    EXPECT_FALSE(SaveBankTable(mainDb(), std::nullopt, code, u"בנק"_s, {}).ok()) << code.toStdString();
+  EXPECT_EQ(column(u"SELECT count(*) FROM TAVLATBANK"_s), QStringList{u"0"_s});
+
+  const struct {
+    const char* name;
+    BankRatePeriodEntry entry;
+  } periods[] = {
+      {"a rate with a comma", {u"01"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"  5,25"_s}},
+      {"a table code with an exponent", {u"1e1"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"5"_s}},
+      {"a day of year 1800", {u"01"_s, u"01/01/1800"_s, u"31/12/2024"_s, u"5"_s}},
+      {"a day of year 9999", {u"01"_s, u"01/01/2024"_s, u"31/12/9999"_s, u"5"_s}},
+  };
+  for (const auto& p : periods) EXPECT_FALSE(SaveRatePeriod(mainDb(), std::nullopt, p.entry).ok()) << p.name;
+  EXPECT_EQ(column(u"SELECT count(*) FROM TAVLATBANK_AHOZIM"_s), QStringList{u"0"_s});
+
+  const struct {
+    const char* year;
+    const char* month;
+    const char* value;
+    bool saved;
+  } months[] = {
+      {"9999", "12", "100", false},    {"1800", "01", "100", false}, {"1899", "12", "100", false},
+      {"2101", "01", "100", false},    {"24", "01", "100", false},   {"2024", "1e1", "100", false},
+      {"2024", "02", "1,5", false},    {"2024", "03", "1e3", false}, {"1900", "01", "1.5", true},
+      {"2100", "12", "2,000.5", true},
+  };
+  for (const auto& m : months)
+    EXPECT_EQ(
+        AddMadad(madad(), QString::fromUtf8(m.year), QString::fromUtf8(m.month), QString::fromUtf8(m.value))
+            .ok(),
+        m.saved)
+        << m.month << "/" << m.year << " " << m.value;
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR"_s, madad()),
+            (QStringList{u"1900|01|1.5"_s, u"2100|12|2000.5"_s}));
+  const QVariant first = Database::open(madad()).scalar(u"SELECT rowid FROM MADADIM WHERE YEAR = '1900'"_s);
+  EXPECT_TRUE(UpdateMadad(madad(), first.toLongLong(), u"1,5"_s).refusal.contains(decimalPoint));
+  EXPECT_EQ(column(u"SELECT MADAD FROM MADADIM WHERE YEAR = '1900'"_s, madad()), QStringList{u"1.5"_s});
+}
+
 TEST_F(RateTablesTest, RuleConstantsAreWrittenWholeAndAnEmptyOfficeIsNone) {
   KvoiemRow row;
   for (int p = 0; p < 9; ++p) row.values[size_t(p)] = p + 0.5;
@@ -159,6 +217,10 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
   EXPECT_EQ(SaveActionCode(mainDb(), true, {u"09"_s, u"1"_s, {}, {}, {}, {}}).refusal,
             u"סוג לא קיים! נסה שוב."_s);
   EXPECT_TRUE(SaveActionCode(mainDb(), true, {u"08"_s, u"001"_s, u"x"_s, {}, {}, {}}).ok());
+  // A code is three digits at most; a fixed sum with a comma as decimal point is no sum.
+  EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"1e2"_s, u"x"_s, {}, {}, {}}).ok());
+  EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"1234"_s, u"x"_s, {}, {}, {}}).ok());
+  EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"002"_s, u"x"_s, u"150,5"_s, {}, {}}).ok());
   EXPECT_EQ(ProposeActionCode(mainDb(), u"01"_s), u"008"_s);
   EXPECT_TRUE(ActionCodeExists(mainDb(), u"01"_s, u"7"_s));
   EXPECT_TRUE(

@@ -36,10 +36,11 @@ TEST_F(PrinterSettingsTest, ProfilesAreListedInTheOrderOfTheirCodes) {
   EXPECT_EQ(profiles[2].margins[6], std::nullopt) << "a Null offset stays unset";
 }
 
-TEST_F(PrinterSettingsTest, OffsetsAreTheLeadingWholeNumber) {
-  const std::pair<const char*, int> cases[] = {{"120", 120}, {"-45", -45},     {"12abc", 12},
-                                               {"abc", 0},   {"", 0},          {"12.6", 13},
-                                               {" 7 ", 7},   {"99999", 32767}, {"-1e9", -32768}};
+TEST_F(PrinterSettingsTest, OffsetsAreTheTypedNumberRoundedAndHeld) {
+  // A text that is no number ("12abc", an exponent) is refused by the window; here it is 0.
+  const std::pair<const char*, int> cases[] = {
+      {"120", 120}, {"-45", -45}, {"12abc", 0},     {"abc", 0},          {"", 0},
+      {"12.6", 13}, {" 7 ", 7},   {"99999", 32767}, {"-999999", -32768}, {"-1e9", 0}};
   for (const auto& [text, value] : cases) EXPECT_EQ(marginValue(QString::fromUtf8(text)), value) << text;
 }
 

@@ -52,7 +52,7 @@ constexpr int kRemarksMax = 250;
 
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
-double boxValue(const QLineEdit* box) { return amountFromText(box->text()); }
+double boxValue(const QLineEdit* box) { return typedValue(box->text()); }
 
 QString plainNumber(const QVariant& value) { return shortestNumberText(value.toDouble()); }
 
@@ -577,12 +577,14 @@ void FormPeolot::CmdOk_Click() {
   const QString mode = ctx().modes.ModePeolot;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   const QString dateText = MaskEdBoxPeolot[3]->displayText();
-  const std::optional<QDate> date = dateFromText(dateText);
-  if (!date || !date->isValid()) {
-    MsgRtl(u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s, u"תאריך שגוי"_s, msg::Critical);
+  const std::optional<QDate> date = typedDate(dateText);
+  if (!date) {
+    MsgRtl(dateFromText(dateText) ? officeYearsRefusal() : u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s,
+           u"תאריך שגוי"_s, msg::Critical);
     FocusBackSelected(MaskEdBoxPeolot[3]);
     return;
   }
+  if (!TypedBoxesHold({MyText[0], MyText[3], MyText[4], MyText[5], MyText[6], MyText[7], MyText[8]})) return;
   ActionEntry entry;
   entry.numInTik = MaskEdBoxPeolot[0]->displayText();
   entry.code = MaskEdBoxPeolot[1]->displayText();

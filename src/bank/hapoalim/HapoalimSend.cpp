@@ -11,6 +11,7 @@
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
+#include "core/input/NumberText.h"
 
 namespace gvia {
 
@@ -50,9 +51,9 @@ QString hapSendProblem(const HapSendRequest& r, const AdvInfo& stored) {
     return u"יש להקליד את המספר הסודי למשרד (9 ספרות)."_s;
   if (!r.sender.secret.isEmpty() && !isDigits(r.sender.secret, 9))
     return u"המספר הסודי למשרד הוא בן 9 ספרות."_s;
-  bool ok = false;
-  const int seduri = r.seduri.trimmed().toInt(&ok);
-  if (!ok || seduri < 1 || seduri > kMaxSeduri) return u"מס' רץ לשליחה הוא מספר בין 001 ל-999."_s;
+  const std::optional<QString> typed = readCode(r.seduri, 3);
+  const int seduri = typed ? typed->toInt() : 0;
+  if (seduri < 1 || seduri > kMaxSeduri) return u"מס' רץ לשליחה הוא מספר בין 001 ל-999."_s;
   if (seduri <= storedSeduri(stored))
     return u"מס' רץ %1 כבר נשלח. המספר הבא לשליחה הוא %2."_s.arg(number3(seduri), number3(storedSeduri(stored) + 1));
   if (r.lakohNum.trimmed().toLongLong() == 0) return u"עוד לא קבעתם לקוח של הבנק!"_s;

@@ -19,6 +19,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 
@@ -117,7 +118,8 @@ void FormImportRashotShedor::CmdStart_Click() {
     MsgBox(u"לא נבחר קובץ אקסל עם רשומות"_s);
     return;
   }
-  const double expenses = numericValue(TextHozaot->text()).value_or(0.0);
+  if (!TypedBoxesHold({TextHozaot})) return;
+  const double expenses = typedValue(TextHozaot->text());
   ProgressBar1->setVisible(true);
   ProgressBar1->setMaximum(0);
   try {

@@ -104,7 +104,7 @@ void FormZimrak::ComboSog_Click() { listFiles(); }
 void FormZimrak::TextTik_LostFocus() {
   const QString text = TextTik->text();
   if (text.isEmpty()) return;
-  if (const auto v = numericValue(text)) TextTik->setText(formatNumber(std::round(*v), u"00000"_s));
+  if (const std::optional<QString> tik = readCode(text, 5)) TextTik->setText(*tik);
 }
 
 void FormZimrak::Command1_Click() {

@@ -92,6 +92,8 @@ void CompactMdb(const QString& path) {
   };
   try {
     const QVariant version = own.run(QStringLiteral("PRAGMA data_version"));
+    // VACUUM INTO, never a plain VACUUM: the copy keeps every row's rowid, and the undo of a
+    // cut-short import finds its rows by rowid (SteppedImport; SteppedImportTest holds it).
     own.run(QStringLiteral("VACUUM INTO ?"), {temp});
     QCoreApplication::processEvents();
     {

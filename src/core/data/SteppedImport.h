@@ -27,6 +27,13 @@ namespace gvia {
 // the import ends (finish()), so that an import cut short (a crash, a killed program, a failure)
 // is known for what it is, and undo() can take its rows out again, one step at a time, without
 // touching a row another workstation wrote.
+//
+// The notes name rows by rowid, and no table of the office declares an INTEGER PRIMARY KEY, so a
+// rowid is a row's key only while nothing rebuilds the file with new ones. Every rebuild the
+// program makes keeps them: the compaction (CompactMdb) and the backups copy with VACUUM INTO,
+// which keeps each row's rowid. A plain VACUUM renumbers the rows of a table without an index
+// (1, 2, 9, 10 become 1, 2, 3, 4) and must never run on an office file while a note may be in
+// it; SteppedImportTest compacts between a cut and its undo to hold this.
 class SteppedImport {
  public:
   static constexpr int kStepUnits = 20000;

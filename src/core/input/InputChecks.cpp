@@ -33,31 +33,50 @@ KeyMove keyMoveFor(int keyCode) {
 
 FieldCheck CheckDateField(const QString& text) {
   if (leadingValue(text) == 0.0) return FieldCheck{false, text, std::nullopt};
-  if (const std::optional<QDate> date = dateFromText(text))
+  const std::optional<QDate> date = dateFromText(text);
+  if (date && isOfficeYear(date->year()))
     return FieldCheck{true, date->toString(QStringLiteral("dd/MM/yyyy")), std::nullopt};
+  if (date) return refused(text, officeYearsRefusal(), QStringLiteral("תאריך שגוי"));
   return refused(text, QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), QStringLiteral("תאריך שגוי"));
 }
 
 FieldCheck CheckDateValue(const QString& text) {
-  if (dateFromText(text)) return FieldCheck{true, text, std::nullopt};
-  return refused(text, QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב."), QString(), 0);
+  if (typedDate(text)) return FieldCheck{true, text, std::nullopt};
+  const QString prompt =
+      dateFromText(text) ? officeYearsRefusal() : QStringLiteral("הכנסת ערך תאריך לא חוקי ! נסה שוב.");
+  return refused(text, prompt, QString(), 0);
 }
 
 FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals) {
-  const std::optional<double> value = numericValue(text);
-  if (!value)
-    return refused(text, QStringLiteral("הכנסת ערך סכום לא חוקי ! נסה שוב."),
+  const NumberReading reading = readNumber(text);
+  if (!reading.value)
+    return refused(text, reading.refusal(QStringLiteral("הכנסת ערך סכום לא חוקי ! נסה שוב.")),
                    QStringLiteral("בדיקת הקלדת ערך מספר"));
+  const double value = *reading.value;
   const QString written =
-      formatTwoDecimals ? formatNumber(*value, QStringLiteral("0.00")) : shortestNumberText(std::abs(*value));
+      formatTwoDecimals ? formatNumber(value, QStringLiteral("0.00")) : shortestNumberText(std::abs(value));
   return FieldCheck{true, written, std::nullopt};
 }
 
 FieldCheck CheckNumberField(const QString& text, const QString& pattern) {
   if (text.isEmpty()) return FieldCheck{false, formatNumber(0, pattern), std::nullopt};
-  if (const std::optional<double> value = numericValue(text))
-    return FieldCheck{true, formatNumber(*value, pattern), std::nullopt};
-  return refused(text, QStringLiteral("הערך שהכנסת אינו מספר חוקי , נסה שוב!"), QStringLiteral("ערך מספר"));
+  const NumberReading reading = readNumber(text);
+  if (reading.value) return FieldCheck{true, formatNumber(*reading.value, pattern), std::nullopt};
+  return refused(text, reading.refusal(QStringLiteral("הערך שהכנסת אינו מספר חוקי , נסה שוב!")),
+                 QStringLiteral("ערך מספר"));
+}
+
+std::optional<TypedBoxRefusal> CheckTypedBoxes(const QStringList& numberTexts, const QStringList& dateTexts) {
+  for (int i = 0; i < numberTexts.size(); ++i) {
+    const NumberReading reading = readBoxNumber(numberTexts.at(i));
+    if (!reading.value && reading.fault != NumberFault::Empty)
+      return TypedBoxRefusal{i, InputRefusal{reading.refusal(), kRefusalStyle, QStringLiteral("ערך מספר")}};
+  }
+  for (int i = 0; i < dateTexts.size(); ++i) {
+    const FieldCheck check = CheckDateField(dateTexts.at(i));
+    if (check.refusal) return TypedBoxRefusal{int(numberTexts.size()) + i, *check.refusal};
+  }
+  return std::nullopt;
 }
 
 FieldCheck CheckCodeNotZero(const QString& text, int length) {

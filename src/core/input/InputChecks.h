@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/data/IndexedTable.h"
@@ -34,20 +35,33 @@ struct FieldCheck {
 enum class KeyMove { None, Next, Previous };
 KeyMove keyMoveFor(int keyCode);
 
-// The date typed in a field: accepted and written "dd/MM/yyyy" when it is a date; silently
-// not accepted when its leading number is 0 (empty box, blank mask, day 00); otherwise refused.
+// The date typed in a field: accepted and written "dd/MM/yyyy" when it is a date of the
+// office's years; silently not accepted when its leading number is 0 (empty box, blank mask,
+// day 00); otherwise refused (a date outside the office's years with a message saying so).
 FieldCheck CheckDateField(const QString& text);
 
 // The same date test for the principal-sum forms: only the refusal, in a plain notice.
 FieldCheck CheckDateValue(const QString& text);
 
-// A sum: with formatTwoDecimals it is written "0.00", otherwise as its absolute value in
-// its shortest form. Not accepted means BadSchom.
+// A sum, read by the one rule of typed numbers (readNumber): with formatTwoDecimals it is
+// written "0.00", otherwise as its absolute value in its shortest form. Not accepted means
+// BadSchom; a misplaced comma is refused with the message that names the decimal point.
 FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals);
 
-// A number written with the pattern; an empty field becomes 0 in the pattern, not accepted
-// and without a message.
+// A number (readNumber) written with the pattern; an empty field becomes 0 in the pattern, not
+// accepted and without a message.
 FieldCheck CheckNumberField(const QString& text, const QString& pattern);
+
+// Before a save: the texts of the boxes that take numbers and dates, read by the one rule of
+// typed input (readBoxNumber, typedDate). An empty box, or a blank date mask, passes: the save
+// writes it as none. The first text that breaks the rule, numbers before dates, gives its index
+// in that order and the refusal to show; nothing when every text holds.
+struct TypedBoxRefusal {
+  int box = 0;
+  InputRefusal refusal;
+};
+std::optional<TypedBoxRefusal> CheckTypedBoxes(const QStringList& numberTexts,
+                                               const QStringList& dateTexts = {});
 
 // A code field of the given length must not be all zeros.
 FieldCheck CheckCodeNotZero(const QString& text, int length);

@@ -62,6 +62,82 @@ QString groupThousands(const QString& digits) {
 
 }  // namespace
 
+QString NumberReading::refusal(const QString& otherwise) const {
+  switch (fault) {
+    case NumberFault::None:
+      return {};
+    case NumberFault::Comma:
+      return QStringLiteral(
+          "הפסיק מפריד רק בין קבוצות של שלוש ספרות (1,234,567.5). לשבר עשרוני יש "
+          "להקליד נקודה עשרונית, למשל 5.25.");
+    case NumberFault::Empty:
+    case NumberFault::NotANumber:
+      break;
+  }
+  if (!otherwise.isEmpty()) return otherwise;
+  return QStringLiteral(
+      "הערך שהוקלד אינו מספר: יש להקליד ספרות ונקודה עשרונית אחת, בלי אותיות ובלי "
+      "מעריך (כמו 1e15).");
+}
+
+NumberReading readNumber(const QString& text) {
+  QString t = text.trimmed();
+  if (t.isEmpty()) return {std::nullopt, NumberFault::Empty};
+  const NumberReading none{std::nullopt, NumberFault::NotANumber};
+  bool negative = false;
+  if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+    negative = true;
+    t = t.mid(1, t.size() - 2).trimmed();
+  }
+  static const QChar shekel(0x20AA);
+  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
+  if (t.endsWith(shekel)) t = t.chopped(1).trimmed();
+  if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+    if (negative) return none;
+    negative = t.startsWith(QLatin1Char('-'));
+    t = t.mid(1).trimmed();
+  } else if (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+'))) {
+    if (negative) return none;
+    negative = t.endsWith(QLatin1Char('-'));
+    t = t.chopped(1).trimmed();
+  }
+  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
+  // Digits only, in a plain whole part or in groups of three after the first, then decimals.
+  static const QRegularExpression number(QStringLiteral("^(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d*)?$"));
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  static const QRegularExpression commaMisplaced(QStringLiteral("^[\\d,]*(\\.[\\d,]*)?$"));
+  if (!t.contains(digit)) return none;
+  if (!number.match(t).hasMatch())
+    return t.contains(QLatin1Char(',')) && commaMisplaced.match(t).hasMatch()
+               ? NumberReading{std::nullopt, NumberFault::Comma}
+               : none;
+  t.remove(QLatin1Char(','));
+  bool ok = false;
+  const double value = t.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return none;
+  return {negative ? -value : value, NumberFault::None};
+}
+
+NumberReading readBoxNumber(const QString& text) {
+  QString compact = text;
+  compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+  // A masked sum box left blank still shows its decimal point.
+  if (compact == QLatin1String(".")) return {std::nullopt, NumberFault::Empty};
+  return readNumber(compact);
+}
+
+std::optional<QString> readCode(const QString& text, int width) {
+  const QString t = text.trimmed();
+  if (width < 1 || t.isEmpty() || t.size() > width) return std::nullopt;
+  for (QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  return QString(width - t.size(), QLatin1Char('0')) + t;
+}
+
+QString officeYearsRefusal() {
+  return QStringLiteral("השנה חייבת להיות בין %1 ל-%2.").arg(kFirstOfficeYear).arg(kLastOfficeYear);
+}
+
 double leadingValue(const QString& text) {
   QString compact = text;
   compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
@@ -73,41 +149,11 @@ double leadingValue(const QString& text) {
 double amountFromText(const QString& text) {
   QString compact = text;
   compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\x{20AA}]")));
+  // The whole part ends where no digit or comma follows: "1,5" and "1,5000" are no amount.
   static const QRegularExpression number(
-      QStringLiteral("^[+-]?(\\d+(,\\d{3})*\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+      QStringLiteral("^[+-]?((\\d{1,3}(,\\d{3})+|\\d+)(?![\\d,])(\\.\\d*)?|\\.\\d+)"));
   const QRegularExpressionMatch m = number.match(compact);
   return m.hasMatch() ? m.captured(0).remove(QLatin1Char(',')).toDouble() : 0.0;
-}
-
-std::optional<double> numericValue(const QString& text) {
-  QString t = text.trimmed();
-  bool negative = false;
-  if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-    negative = true;
-    t = t.mid(1, t.size() - 2).trimmed();
-  }
-  static const QChar shekel(0x20AA);
-  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
-  if (t.endsWith(shekel)) t = t.chopped(1).trimmed();
-  if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-    if (negative) return std::nullopt;
-    negative = t.startsWith(QLatin1Char('-'));
-    t = t.mid(1).trimmed();
-  } else if (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+'))) {
-    if (negative) return std::nullopt;
-    negative = t.endsWith(QLatin1Char('-'));
-    t = t.chopped(1).trimmed();
-  }
-  if (t.startsWith(shekel)) t = t.mid(1).trimmed();
-  static const QRegularExpression number(QStringLiteral("^(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?$"));
-  static const QRegularExpression hasDigit(QStringLiteral("^[\\d,]*\\.?\\d"));
-  const QRegularExpressionMatch m = number.match(t);
-  if (!m.hasMatch() || !t.contains(hasDigit)) return std::nullopt;
-  t.remove(QLatin1Char(','));
-  bool ok = false;
-  const double value = t.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return negative ? -value : value;
 }
 
 QString shortestNumberText(double value) {
@@ -202,6 +248,12 @@ std::optional<QDate> dateFromText(const QString& text) {
   const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
   if (!d.isValid()) return std::nullopt;
   return d;
+}
+
+std::optional<QDate> typedDate(const QString& text) {
+  const std::optional<QDate> date = dateFromText(text);
+  if (!date || !isOfficeYear(date->year())) return std::nullopt;
+  return date;
 }
 
 }  // namespace gvia

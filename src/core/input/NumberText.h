@@ -10,21 +10,56 @@ namespace gvia {
 // regional settings (full stop as decimal point, comma as thousands separator, dates
 // dd/MM/yyyy).
 
+// The one rule for a number the user typed, which every box and every save reads by: digits,
+// at most one decimal point, a sign (in front or behind) or parentheses for a negative number,
+// the shekel sign, and commas only as thousands separators between groups of three digits of
+// the whole part ("1,234,567.5"). A comma anywhere else ("5,25", "1,5") makes the text no
+// number rather than another number, and the refusal names the decimal point. An exponent
+// ("1e15"), "inf", "nan" and hexadecimal are never numbers.
+enum class NumberFault { None, Empty, Comma, NotANumber };
+struct NumberReading {
+  std::optional<double> value;
+  NumberFault fault = NumberFault::None;
+  // The Hebrew message of a refused text: a misplaced comma names the decimal point; an empty
+  // text or any other fault gives `otherwise` (the box's own message), or a general one.
+  QString refusal(const QString& otherwise = {}) const;
+};
+
+// The text as a whole, blanks around it skipped.
+NumberReading readNumber(const QString& text);
+// The text of a box: blanks anywhere skipped, as a masked box pads the places not typed
+// ("123     .  " is 123), then read as a whole. A masked box left blank ("     .  ") is empty.
+NumberReading readBoxNumber(const QString& text);
+// The value of a box's text that a check before the save let through (CheckTypedBoxes):
+// readBoxNumber's value, 0 for an empty box (and for a refused one, which never gets here).
+inline double typedValue(const QString& text) { return readBoxNumber(text).value.value_or(0.0); }
+inline std::optional<double> numericValue(const QString& text) { return readNumber(text).value; }
+inline bool isNumericText(const QString& text) { return numericValue(text).has_value(); }
+
+// A code typed in a box of `width` digits: nothing but digits, at most `width` of them, blanks
+// around skipped, written with leading zeros to the width ("5" in a box of two is "05").
+// Nothing for an empty text or any other ("1e15", "-5", "5.0", "123" in a box of two).
+std::optional<QString> readCode(const QString& text, int width);
+
+// The years a date or a month typed in the office may fall in. A two-digit year (YearTo4Digits)
+// always lands inside them.
+constexpr int kFirstOfficeYear = 1900;
+constexpr int kLastOfficeYear = 2100;
+inline bool isOfficeYear(int year) { return year >= kFirstOfficeYear && year <= kLastOfficeYear; }
+// The Hebrew refusal of a date or month outside those years.
+QString officeYearsRefusal();
+
 // The value of the number that the text begins with, blanks skipped anywhere; 0 when the
-// text does not begin with one ("12abc" is 12, "  /  /    " is 0, "01/05/2014" is 1).
+// text does not begin with one ("12abc" is 12, "  /  /    " is 0, "01/05/2014" is 1; an
+// exponent is read, so that a file's "9E99" is too large rather than 9). For codes and numbers
+// the program or a file wrote, and for masked boxes that take digits only; any other typed
+// number is read by readNumber.
 double leadingValue(const QString& text);
 
-// The one reader of typed amounts (sums, rates, percents) for every window: the number the
-// text begins with, blanks and the shekel sign skipped, a comma before a group of three digits
-// read as a thousands separator ("1,500.75" and "₪ 1,500.75 ש\"ח" are 1500.75, "12abc" is 12,
-// "1,5" is 1); 0 when it begins with no number.
+// The amount a shown text begins with (a label's "₪ 1,500.75 ש\"ח" is 1500.75), blanks and the
+// shekel sign skipped, under the thousands rule above: "1,5" and "5,25" begin with no amount
+// and give 0, like a text that begins with no number. A typed amount is read by readNumber.
 double amountFromText(const QString& text);
-
-// The value of a text that is a number as a whole: surrounding blanks, a leading or trailing
-// sign, parentheses for a negative number, the shekel sign, thousands separators in the
-// whole part, one decimal point and an exponent are accepted. The empty text is no number.
-std::optional<double> numericValue(const QString& text);
-inline bool isNumericText(const QString& text) { return numericValue(text).has_value(); }
 
 // The value in its shortest decimal form, up to 15 significant digits ("12.5", "3", "-0.25").
 QString shortestNumberText(double value);
@@ -36,7 +71,10 @@ QString shortestNumberText(double value);
 QString formatNumber(double value, const QString& pattern);
 
 // The date of a text written day, month, year ("1/5/2014", "01.05.14"); blanks around the
-// parts are allowed; a two-digit year takes the century as YearTo4Digits does.
+// parts are allowed; a two-digit year takes the century as YearTo4Digits does. Any year: the
+// readers of outside files take their dates here too.
 std::optional<QDate> dateFromText(const QString& text);
+// A date the user typed: dateFromText, within the office's years.
+std::optional<QDate> typedDate(const QString& text);
 
 }  // namespace gvia

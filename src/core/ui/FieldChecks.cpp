@@ -85,6 +85,18 @@ bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& ta
   return found;
 }
 
+bool TypedBoxesHold(const QList<QLineEdit*>& numberBoxes, const QList<QLineEdit*>& dateBoxes) {
+  QStringList numbers, dates;
+  for (QLineEdit* box : numberBoxes) numbers << boxText(box);
+  for (QLineEdit* box : dateBoxes) dates << boxText(box);
+  const std::optional<TypedBoxRefusal> refused = CheckTypedBoxes(numbers, dates);
+  if (!refused) return true;
+  QLineEdit* box = refused->box < numberBoxes.size() ? numberBoxes.at(refused->box)
+                                                     : dateBoxes.at(refused->box - numberBoxes.size());
+  apply(box, FieldCheck{false, boxText(box), refused->refusal});
+  return false;
+}
+
 bool AmountDecimalKey(int keyCode, MaskEdBox* box) {
   const int length = box->mask().isEmpty() ? box->maxLength() : int(box->mask().size());
   const std::optional<AmountEdit> edit = AmountDecimalKey(keyCode, box->boxText(), box->format(), length);

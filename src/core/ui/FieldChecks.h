@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,11 @@ bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);
 // and asked for, record stands on it for the form to load.
 bool CheckCodeExists(QLineEdit* box, const QString& keyPrefix, const QString& table, const QString& indexName,
                      std::optional<IndexedTable>* record = nullptr);
+
+// Before a save: the boxes that take numbers and dates hold numbers and dates by the one rule
+// of typed input (CheckTypedBoxes). The first that does not gets the refusal and the focus
+// back, and the save must not go on (false).
+bool TypedBoxesHold(const QList<QLineEdit*>& numberBoxes, const QList<QLineEdit*>& dateBoxes = {});
 
 // The decimal point in a sum box (see the engine's AmountDecimalKey); true when the key was
 // taken.

@@ -41,9 +41,11 @@ void MaskEdBox::writeInFormat(bool onlyWhenNumeric) {
   if (format_.isEmpty()) return;
   const QString text = boxText();
   if (isNumberFormat()) {
-    const QString digits = text.trimmed();
-    if (onlyWhenNumeric && !digits.isEmpty() && !isNumericText(digits)) return;
-    const QString written = formatNumber(leadingValue(text), format_);
+    // Leaving the box writes only a number read by the one rule of typed numbers; a text that
+    // is none stays as typed for the box's check to refuse.
+    const NumberReading number = readBoxNumber(text);
+    if (onlyWhenNumeric && !number.value && number.fault != NumberFault::Empty) return;
+    const QString written = formatNumber(number.value ? *number.value : leadingValue(text), format_);
     if (written != text) setBoxText(written);
     return;
   }

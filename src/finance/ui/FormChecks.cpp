@@ -189,6 +189,9 @@ MaskEdBox* FormChecks::numberBox() const { return MaskEdBoxChecks(0); }
 
 QLineEdit* FormChecks::firstBoxOnNew() const { return MaskEdBoxChecks(1); }
 
+QList<QLineEdit*> FormChecks::numberBoxes() const { return {MyText(3)}; }
+QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
+
 QVariantMap FormChecks::columns() const {
   return CheckColumns(
       {ctx().file.CurTikNum, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText(),

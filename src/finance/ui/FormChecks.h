@@ -44,6 +44,8 @@ class FormChecks : public NumberedEntryForm {
   MaskEdBox* numberBox() const override;
   QLineEdit* firstBoxOnNew() const override;
   QVariantMap columns() const override;
+  QList<QLineEdit*> numberBoxes() const override;
+  QList<QLineEdit*> dateBoxes() const override;
   void prepareAnother() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

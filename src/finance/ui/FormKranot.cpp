@@ -281,6 +281,9 @@ void FormKranot::ClearFields() {
 
 MaskEdBox* FormKranot::numberBox() const { return MaskEdBoxKranot(0); }
 
+QList<QLineEdit*> FormKranot::numberBoxes() const { return {MyText(1), MaskEdBoxKranot(4)}; }
+QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
+
 QVariantMap FormKranot::columns() const {
   return KerenColumns({ctx().file.CurTikNum, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
                        MaskEdBoxKranot(2)->displayText(), MyText(1)->text(), ComboHeshov->currentIndex(),

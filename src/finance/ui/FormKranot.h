@@ -56,6 +56,8 @@ class FormKranot : public NumberedEntryForm {
  protected:
   MaskEdBox* numberBox() const override;
   QVariantMap columns() const override;
+  QList<QLineEdit*> numberBoxes() const override;
+  QList<QLineEdit*> dateBoxes() const override;
   void numberIsFree() override;
   void prepareAnother() override;
   void rowDeleted() override;

@@ -43,14 +43,6 @@ QLineEdit* lineBox(const QString& name, int maxLength) {
   return box;
 }
 
-// A kind code typed into the box: its number, or nullopt when the text is not a number.
-std::optional<double> numberOf(const QString& text) {
-  bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 FormKranotKatzov::FormKranotKatzov(QWidget* parent)
@@ -234,16 +226,18 @@ void FormKranotKatzov::GetFields() {
   if (!row.isNull(u"REM"_s)) TextRem->setPlainText(row.text(u"REM"_s));
 }
 
+QList<QLineEdit*> FormKranotKatzov::numberBoxes() const { return {TextSchom, TextAhozRibit}; }
+
 QVariantMap FormKranotKatzov::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
   values.insert(u"NUMINTIK"_s, LabelNumInTik->text());
   values.insert(u"SOGKRN"_s, TextSogKrn->text());
-  values.insert(u"SCHOM"_s, amountFromText(TextSchom->text()));
+  values.insert(u"SCHOM"_s, typedValue(TextSchom->text()));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"KERENDATE"_s, date.isValid() ? QVariant(date) : QVariant());
   values.insert(u"SHITAHISH"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
-  values.insert(u"AHOZRIBIT"_s, amountFromText(TextAhozRibit->text()));
+  values.insert(u"AHOZRIBIT"_s, typedValue(TextAhozRibit->text()));
   values.insert(u"JOINMONTHS"_s, TextMitstarif->text());
   if (ComboTvlatBank->count() > 0) values.insert(u"TAVLAMAT"_s, ComboTvlatBank->currentText().left(2));
   // An emptied remark keeps the one stored.
@@ -286,7 +280,8 @@ void FormKranotKatzov::PickKind() {
 }
 
 void FormKranotKatzov::KindLeft() {
-  const std::optional<double> code = numberOf(TextSogKrn->text());
+  // A kind code typed into the box, read by the one rule of typed numbers.
+  const std::optional<double> code = numericValue(TextSogKrn->text());
   if (!code) {
     MsgRtl(u"הכנסת ערך סכום לא חוקי ! נסה שוב."_s, u"בדיקת הקלדת ערך מספר"_s, msg::Critical);
     FocusBackSelected(TextSogKrn);

@@ -52,6 +52,7 @@ class FormKranotKatzov : public GridEditorForm {
   void focusTypeControl() override;
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
+  QList<QLineEdit*> numberBoxes() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

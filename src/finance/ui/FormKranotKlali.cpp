@@ -267,6 +267,8 @@ void FormKranotKlali::GetFields() {
   }
 }
 
+QList<QLineEdit*> FormKranotKlali::numberBoxes() const { return {Text_Box(1), Text_Box(6), Text_Box(8)}; }
+
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
@@ -274,15 +276,15 @@ QVariantMap FormKranotKlali::columns() const {
   values.insert(u"SOGHOV"_s, SogKerenCode);
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
-  values.insert(u"SCHOM"_s, amountFromText(Text_Box(1)->text()));
+  values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
   // An emptied box keeps what is stored.
   for (int i = 0; i < 4; ++i)
     if (!Text_Box(2 + i)->text().isEmpty()) values.insert(fields[i], Text_Box(2 + i)->text());
-  if (!Text_Box(6)->text().isEmpty()) values.insert(u"SCHOM_MATBEA"_s, amountFromText(Text_Box(6)->text()));
+  if (!Text_Box(6)->text().isEmpty()) values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
   if (!TextSipor->toPlainText().isEmpty()) values.insert(u"SIPOR"_s, TextSipor->toPlainText());
-  if (!Text_Box(8)->text().isEmpty()) values.insert(u"AHOZRIBIT"_s, amountFromText(Text_Box(8)->text()));
+  if (!Text_Box(8)->text().isEmpty()) values.insert(u"AHOZRIBIT"_s, typedValue(Text_Box(8)->text()));
   if (!Text_Box(9)->text().isEmpty()) values.insert(u"JOINMONTHS"_s, Text_Box(9)->text());
   values.insert(u"SHITATHISHOV"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
   if (ComboTvlatBank->count() > 0) values.insert(u"TAVLARIB"_s, ComboTvlatBank->currentText().left(2));

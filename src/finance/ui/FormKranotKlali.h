@@ -61,6 +61,7 @@ class FormKranotKlali : public GridEditorForm {
   void focusTypeControl() override;
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
+  QList<QLineEdit*> numberBoxes() const override;
   void lastRowDeleted() override { ClearFields(); }
   void rowSaved() override;
 

@@ -144,6 +144,8 @@ void FormKranotTvea::GetFields() {
   }
 }
 
+QList<QLineEdit*> FormKranotTvea::numberBoxes() const { return {Text_Box(1), Text_Box(6)}; }
+
 QVariantMap FormKranotTvea::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
@@ -151,12 +153,12 @@ QVariantMap FormKranotTvea::columns() const {
   values.insert(u"SOGHOV"_s, ComboSogKeren->currentText().left(1));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
-  values.insert(u"SCHOM"_s, amountFromText(Text_Box(1)->text()));
+  values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
   // An emptied bank, branch, account or bill box keeps what is stored.
   for (int i = 0; i < 4; ++i)
     if (!Text_Box(2 + i)->text().isEmpty()) values.insert(fields[i], Text_Box(2 + i)->text());
-  values.insert(u"SCHOM_MATBEA"_s, amountFromText(Text_Box(6)->text()));
+  values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
   // An emptied remark is emptied in the row too.
   const QString remark = TextSipor->toPlainText();

@@ -39,6 +39,7 @@ class FormKranotTvea : public GridEditorForm {
   void focusTypeControl() override;
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
+  QList<QLineEdit*> numberBoxes() const override;
   void lastRowDeleted() override { ClearFields(); }
 
  private:

@@ -209,9 +209,9 @@ void FormMeshkntaShtar::SetFields(const QString& tikNum) {
   deed.kind = ComboSogShtar->currentIndex();
   deed.number = MyText(kNumber)->text();
   deed.date = DTPickerDate->date();
-  deed.sum = amountFromText(MyText(kSum)->text());
+  deed.sum = typedValue(MyText(kSum)->text());
   deed.method = ComboHeshov->currentIndex();
-  deed.percent = amountFromText(MyText(kPercent)->text());
+  deed.percent = typedValue(MyText(kPercent)->text());
   deed.joinMonths = MyText(kMonths)->text();
   deed.bankTable = codeOf(ComboTvlatBank->currentText());
   SaveMeshkntDeed(deed);
@@ -223,6 +223,7 @@ void FormMeshkntaShtar::CmdOk_Click() {
     ComboSogShtar->setFocus();
     return;
   }
+  if (!TypedBoxesHold({MyText(kSum), MyText(kPercent)})) return;
   if (!runReported([this] { SetFields(LabelTik->text()); })) return;
   StageAndShowMsg(u"פרטי השטר נשמרו בהצלחה!"_s, msg::OkOnly | msg::Information | msg::Rtl, u"פרטי שטר"_s);
   close();

@@ -241,6 +241,7 @@ void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
 void FormPskDin::CmdOk_Click() {
   const QString mode = ctx().modes.ModePskDin;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
+  if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
   const PskDinEntry entry{ctx().file.CurTikNum,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),

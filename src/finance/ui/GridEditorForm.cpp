@@ -14,6 +14,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -181,7 +182,13 @@ void GridEditorForm::CmdUp_Click() {
   focusTypeControl();
 }
 
+QList<QLineEdit*> GridEditorForm::dateBoxes() const {
+  if (!dateBox) return {};
+  return {dateBox};
+}
+
 bool GridEditorForm::PutFields() {
+  if (!TypedBoxesHold(numberBoxes(), dateBoxes())) return false;
   const QVariantMap values = columns();
   bool written = false;
   const QString tikNum = ctx().file.CurTikNum;

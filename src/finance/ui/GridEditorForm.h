@@ -8,6 +8,7 @@
 #include "finance/Kranot.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -81,6 +82,11 @@ class GridEditorForm : public QWidget {
   virtual QList<QWidget*> detailFields() const = 0;
   // The columns the details write (TIKNUM and NUMINTIK among them).
   virtual QVariantMap columns() const = 0;
+  // The boxes whose typed numbers and dates columns() reads: a save goes on only when they hold
+  // (TypedBoxesHold).
+  virtual QList<QLineEdit*> numberBoxes() const { return {}; }
+  // The details' date box unless an editor names others.
+  virtual QList<QLineEdit*> dateBoxes() const;
   // After a save wrote the row.
   virtual void rowSaved() {}
   // After the file's last row was deleted.

@@ -56,6 +56,10 @@ class NumberedEntryForm : public QWidget {
   virtual MaskEdBox* numberBox() const = 0;
   // The columns the window writes, from its boxes.
   virtual QVariantMap columns() const = 0;
+  // The boxes whose typed numbers and dates columns() reads: a save goes on only when they hold
+  // (TypedBoxesHold).
+  virtual QList<QLineEdit*> numberBoxes() const { return {}; }
+  virtual QList<QLineEdit*> dateBoxes() const { return {}; }
   // A free number was left in the number box.
   virtual void numberIsFree() {}
   // The user asked to add another row after an addition.

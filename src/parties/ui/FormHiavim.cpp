@@ -171,7 +171,7 @@ QVariantMap FormHiavim::SetFields() const {
   values.insert(u"MEEN"_s, MyText(11)->text());
   values.insert(u"SHTAHIM"_s, OptionShtah[0]->isChecked() ? 0 : 1);
   values.insert(u"HIAVAREV"_s, OptionHiavArev[0]->isChecked() ? 1 : 2);
-  values.insert(u"AHOZAREV"_s, leadingValue(MyMaskEdBox(7)->displayText()));
+  values.insert(u"AHOZAREV"_s, typedValue(MyMaskEdBox(7)->displayText()));
   values.insert(u"KSHEROT"_s, qMax(0, ComboKsherot->currentIndex()));
   values.insert(u"AODHIAV"_s, MyMaskEdBox(6)->displayText());
   return values;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/Pickers.h"
@@ -93,8 +94,9 @@ void FeeScaleForm::CmdOkClick() {
   QList<std::pair<const FeeScale*, QList<double>>> written;
   for (const FeeScale* scale : scales_) {
     const QList<MaskEdBox*>& boxes = scale == &sctShtrKatanScale() ? MyMaskEdBoxKatan : MyMaskEdBox;
+    if (!TypedBoxesHold(QList<QLineEdit*>(boxes.begin(), boxes.end()))) return;
     QList<double> values;
-    for (MaskEdBox* box : boxes) values << leadingValue(box->displayText());
+    for (MaskEdBox* box : boxes) values << typedValue(box->displayText());
     written.append({scale, values});
   }
   if (runReported([&] { SaveFeeScales(ctx().paths.MainMdbPath, written); })) close();

@@ -115,7 +115,7 @@ void FormAhozRebit::CmdOkClick() {
   const QString action = editor ? editor->pressedAction() : QString();
   if (action.isEmpty()) return;
   const bool adding = action == u"Add"_s;
-  const RatePeriod period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
+  const BankRatePeriodEntry period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
                           MyMaskEdBox[2]->displayText(), MyMaskEdBox[3]->displayText()};
   TableSave saved;
   if (!runReported([&] {
@@ -124,9 +124,17 @@ void FormAhozRebit::CmdOkClick() {
       }))
     return;
   if (!saved.ok()) {
-    // A day that is no date cannot be stored: the box it stands in gets the focus back.
-    MsgRtl(saved.refusal, u"תאריך שגוי"_s, msg::Critical);
-    FocusBackSelected(dateFromText(period.fromText) ? MyMaskEdBox[2] : MyMaskEdBox[1]);
+    // The box the refusal is about gets the focus back: the table code, a day that is no date
+    // of the office's years, or the rate.
+    MsgRtl(saved.refusal, u"אחוזי ריביות"_s, msg::Critical);
+    QLineEdit* box = MyMaskEdBox[3];
+    if (!readCode(period.tableCode, 2))
+      box = MyMaskEdBox[0];
+    else if (!typedDate(period.fromText))
+      box = MyMaskEdBox[1];
+    else if (!typedDate(period.toText))
+      box = MyMaskEdBox[2];
+    FocusBackSelected(box);
     return;
   }
   editor->showSavedRow(*saved.rowid);

@@ -84,9 +84,9 @@ void FormAhoziRibit::CmdOkClick() {
     // The box the refusal is about gets the focus back: a day that is no date, a rate that is
     // no percent, otherwise the first day of a period in the wrong place.
     QLineEdit* box = MyMaskEdBox[0];
-    if (dateFromText(entry.fromText) && !dateFromText(entry.toText))
+    if (typedDate(entry.fromText) && !typedDate(entry.toText))
       box = MyMaskEdBox[1];
-    else if (dateFromText(entry.fromText) && dateFromText(entry.toText)) {
+    else if (typedDate(entry.fromText) && typedDate(entry.toText)) {
       if (!CourtRatePercent(entry.linkedText))
         box = TextRibit[0];
       else if (!CourtRatePercent(entry.arrearsText))

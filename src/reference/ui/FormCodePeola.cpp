@@ -175,7 +175,10 @@ void FormCodePeola::CmdOkClick() {
   if (!runReported([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row); })) return;
   if (!saved.ok()) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
-    FocusBackSelected(MyMaskEdBox[saved.refusal.startsWith(u"סוג לא"_s) ? 0 : 1]);
+    const bool sumRefused = !MyText[1]->text().trimmed().isEmpty() && !numericValue(MyText[1]->text());
+    FocusBackSelected(
+        sumRefused ? MyText[1]
+                   : static_cast<QLineEdit*>(MyMaskEdBox[saved.refusal.startsWith(u"סוג לא"_s) ? 0 : 1]));
     return;
   }
   if (PvsForm && PvsForm->objectName() == u"FormPeolot"_s) {

@@ -10,6 +10,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/results/SettingsLoaders.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -122,8 +123,9 @@ void FormKvoiem::leaveOffice() {
 }
 
 void FormKvoiem::CmdOkClick() {
+  if (!TypedBoxesHold(QList<QLineEdit*>(MyMaskEdBox, MyMaskEdBox + 9))) return;
   KvoiemRow row;
-  for (int p = 0; p < 9; ++p) row.values[size_t(p)] = leadingValue(MyMaskEdBox[p]->displayText());
+  for (int p = 0; p < 9; ++p) row.values[size_t(p)] = typedValue(MyMaskEdBox[p]->displayText());
   row.bitHozlp = MyMaskEdBox[9]->displayText();
   if (!runReported([&] {
         SaveKvoiem(ctx().paths.MainMdbPath, row);

@@ -87,7 +87,13 @@ void FormMadadim::CmdOkClick() {
   } else if (mode == u"Update"_s && editor) {
     // The row that was current when the dialog opened, whatever the grid shows now.
     const qint64 rowid = editor->SogBookMark;
-    if (!runReported([&] { UpdateMadad(path, rowid, value); })) return;
+    TableSave saved;
+    if (!runReported([&] { saved = UpdateMadad(path, rowid, value); })) return;
+    if (!saved.ok()) {
+      MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
+      FocusBackSelected(MaskEdBoxMadad[2]);
+      return;
+    }
     close();
     editor->showSavedRow(rowid);
   }

@@ -305,8 +305,13 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     for (MaskEdBox* box : MyMaskEdBox)
       if (field == box) CheckDateField(box);
-    // The sum box keeps the shortest text of its value.
-    if (field == TextNum) TextNum->setText(shortestNumberText(amountFromText(TextNum->text())));
+    // The sum box keeps the shortest text of its value; a text that is no number stays as typed
+    // for the calculation to refuse.
+    if (field == TextNum) {
+      const NumberReading sum = readBoxNumber(TextNum->text());
+      if (sum.value || sum.fault == NumberFault::Empty)
+        TextNum->setText(shortestNumberText(sum.value.value_or(0.0)));
+    }
   });
   TextNum->installEventFilter(this);
   CheckIsPsk->installEventFilter(this);
@@ -482,8 +487,12 @@ void FormSherokh::CmdCalcClick() {
   if (ran) {
     switch (outcome.result) {
       case SherokhRunResult::BadDate:
-        StageAndShowMsg(u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s, msg::Critical | msg::Rtl, u"תאריך שגוי"_s);
+        StageAndShowMsg(outcome.refusal, msg::Critical | msg::Rtl, u"תאריך שגוי"_s);
         focus = MyMaskEdBox[outcome.badDateBox];
+        break;
+      case SherokhRunResult::BadNumber:
+        StageAndShowMsg(outcome.refusal, msg::Critical | msg::Rtl, u"ערך מספר"_s);
+        focus = outcome.badNumberBox == 0 ? TextNum : static_cast<QLineEdit*>(MEB_Deribit[0]);
         break;
       case SherokhRunResult::EndBeforeStart:
         StageAndShowMsg(u"תאריך סיום קטן מ תאריך התחלתי !"_s, msg::Critical | msg::Rtl, u"תאריך"_s);

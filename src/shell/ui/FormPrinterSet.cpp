@@ -11,10 +11,11 @@
 #include <QToolBar>
 
 #include "core/context/AppContext.h"
+#include "core/print/PrintSettings.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
-#include "core/print/PrintSettings.h"
 
 namespace gvia {
 
@@ -218,6 +219,7 @@ void FormPrinterSet::DelClick() {
 
 void FormPrinterSet::SaveClick() {
   if (mode_ != Mode::None) {
+    if (!TypedBoxesHold(QList<QLineEdit*>(textMargin_.begin(), textMargin_.end()))) return;
     PrinterProfile profile;
     profile.kind = textCode_->text();
     profile.name = textName_->text();

@@ -113,8 +113,19 @@ TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithCleare
   EXPECT_EQ(form->ComboHeshov->currentIndex(), 0);
   EXPECT_EQ(form->ComboSogKeren->currentIndex(), 0);
 
-  // A sum that is not a number is not written; No closes the screen.
-  form->MyText(1)->setText(u"abc"_s);
+  // A sum that is no number, or 5,25 with a comma for the decimal point, is refused and nothing
+  // is written: the screen stays for it to be fixed.
+  for (const QString& sum : {u"abc"_s, u"5,25"_s}) {
+    SCOPED_TRACE(sum.toStdString());
+    form->MyText(1)->setText(sum);
+    form->CmdOk_Click();
+    settle();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(column(u"SELECT count(*) FROM KRANOT"_s), QStringList{u"1"_s});
+  }
+  EXPECT_TRUE(lastPrompt().contains(u"נקודה עשרונית"_s)) << lastPrompt().toStdString();
+  // An empty sum is no sum: the row is written without one; No closes the screen.
+  form->MyText(1)->clear();
   answer_ = MsgNo;
   form->CmdOk_Click();
   settle();

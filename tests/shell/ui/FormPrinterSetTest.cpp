@@ -53,7 +53,14 @@ TEST_F(FormPrinterSetTest, FirstProfileOfAnEmptyTableThenOk) {
   EXPECT_EQ(printers()->isEnabled() || child<QPushButton>(QStringLiteral("CmdOk"))->isEnabled(), false);
   EXPECT_EQ(child<QAction>(QStringLiteral("Del"))->isEnabled(), false);
   box(QStringLiteral("TextName"))->setText(QStringLiteral("HP לייזר"));
+  // An offset that is no number is refused and nothing is saved; the profile stays to be fixed.
   box(QStringLiteral("TextMargin3"))->setText(QStringLiteral("-120x"));
+  trigger(QStringLiteral("Save"));
+  EXPECT_EQ(entries(), QStringList{});
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(form_->mode(), FormPrinterSet::Mode::Add);
+  shown_.clear();
+  box(QStringLiteral("TextMargin3"))->setText(QStringLiteral("-120"));
   trigger(QStringLiteral("Save"));
 
   EXPECT_EQ(entries(), QStringList{QStringLiteral("0 : HP לייזר")});

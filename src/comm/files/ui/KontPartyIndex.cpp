@@ -19,10 +19,12 @@
 #include "comm/files/ui/FormPickTik.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
 #include "core/results/SharedLookups.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRegistry.h"
@@ -204,9 +206,7 @@ void KontPartyIndex::FindTik() {
       positionAt({{file, typedTikNum()}});
       break;
     case 5: {
-      bool number = false;
-      const int od = TextOdNum->text().trimmed().toInt(&number);
-      if (number) TextOdNum->setText(QString::number(od).rightJustified(5, u'0'));
+      if (const std::optional<QString> od = readCode(TextOdNum->text(), 5)) TextOdNum->setText(*od);
       positionAt({{u"OD_NUM"_s, TextOdNum->text(), SearchCondition::Equal}});
       break;
     }
@@ -220,11 +220,16 @@ void KontPartyIndex::boxLeft(QWidget* box) {
     KontIndexBase::boxLeft(box);
     return;
   }
-  // The lawyer's number: a number, written with five digits; anything else is refused with
-  // the focus back in the box.
-  CheckSumField(TextOdNum, true);
-  if (ctx().input.BadSchom) return;
-  TextOdNum->setText(QString::number(qRound(TextOdNum->text().toDouble())).rightJustified(5, u'0'));
+  // The lawyer's number: up to five digits, written with five; anything else ("12.7", "1e3") is
+  // refused with the focus back in the box.
+  const std::optional<QString> od = readCode(TextOdNum->text(), 5);
+  ctx().input.BadSchom = !od;
+  if (!od) {
+    MsgRtl(u"מספר עו\"ד לא חוקי ! הכנס מספר בן עד חמש ספרות."_s, u"מספר עו\"ד"_s, msg::Critical);
+    FocusBackSelected(TextOdNum);
+    return;
+  }
+  TextOdNum->setText(*od);
 }
 
 PartyKey KontPartyIndex::currentParty() const { return {currentText(u"NUM_TIK"_s), currentText(u"NUM"_s)}; }

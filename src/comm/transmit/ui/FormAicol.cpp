@@ -21,18 +21,20 @@
 
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormIndexTHiavim.h"
-#include "files/HozlpCheckDigit.h"
 #include "comm/transmit/Attachments.h"
 #include "comm/transmit/ui/SendToolbar.h"
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "files/HozlpCheckDigit.h"
 
 namespace gvia {
 
@@ -419,7 +421,8 @@ void FormAicol::FindTik() {
 
 void FormAicol::MakeTikAicol(const QString& tikNum) {
   const QString debtor = ComboHaiav->currentText().left(2);
-  const double sum = MyMaskEdBox[9]->text().trimmed().toDouble();
+  if (!TypedBoxesHold({MyMaskEdBox[9]})) return;
+  const double sum = typedValue(MyMaskEdBox[9]->displayText());
   QList<AicolCheck> steps;
   if (!runReported([&] { steps = CheckTikForAicol(tikNum, debtor, sum, ctx().login.WorkDate, &SenderNum); })) return;
   for (const AicolCheck& step : steps) {

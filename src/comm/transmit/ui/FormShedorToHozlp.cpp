@@ -19,6 +19,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
@@ -276,9 +277,7 @@ void FormShedorToHozlp::Find(bool next) {
   switch (sort) {
     case 0: {
       field = u"TIKNUM"_s;
-      bool ok = false;
-      const qlonglong n = typed.trimmed().toLongLong(&ok);
-      if (ok) key = QString::number(n).rightJustified(6, u'0');
+      if (const std::optional<QString> tik = readCode(typed, 6)) key = *tik;
       break;
     }
     case 1: field = u"NAME"_s; break;

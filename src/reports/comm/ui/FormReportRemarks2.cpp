@@ -14,6 +14,7 @@
 #include "comm/card/RemarksReport.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -115,10 +116,8 @@ FormReportRemarks2::FormReportRemarks2(QWidget* parent) : QWidget(parent) {
 }
 
 bool FormReportRemarks2::checkAimda(QLineEdit* box) {
-  bool numeric = false;
-  const int value = box->text().trimmed().toInt(&numeric);
-  if (numeric && value >= 0) {
-    box->setText(u"%1"_s.arg(value, 2, 10, QLatin1Char('0')));
+  if (const std::optional<QString> code = readCode(box->text(), 2)) {
+    box->setText(*code);
     return true;
   }
   MsgRtl(u"ערך מספר לא חוקי! נסה שוב."_s, u"מס' עמדה"_s, msg::Information);

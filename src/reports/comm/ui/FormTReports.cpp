@@ -19,9 +19,11 @@
 #include <QVBoxLayout>
 
 #include "clients/ui/FormIndexLakoh.h"
+#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/files/FileSystem.h"
+#include "core/input/NumberText.h"
 #include "core/results/ui/FillComboKodTnua.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -30,7 +32,6 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
-#include "comm/mail/MailEvents.h"
 #include "reports/comm/ui/FormT_TikimMotam2.h"
 #include "reports/internal/ui/ReportFilters.h"
 
@@ -372,9 +373,8 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     const QString formats[3] = {u"00"_s, u"000"_s, u"0000000000"_s};
     for (int i = 0; i < 3; ++i) {
       if (field != TextMasav[i]) continue;
-      bool ok = false;
-      const qlonglong n = TextMasav[i]->text().trimmed().toLongLong(&ok);
-      if (ok && n >= 0) TextMasav[i]->setText(u"%1"_s.arg(n, formats[i].size(), 10, QLatin1Char('0')));
+      if (const std::optional<QString> code = readCode(TextMasav[i]->text(), int(formats[i].size())))
+        TextMasav[i]->setText(*code);
     }
   });
   MyMaskEdBox2->installEventFilter(this);

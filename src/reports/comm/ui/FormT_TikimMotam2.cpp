@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/input/NumberText.h"
 #include "core/report/Report.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldChecks.h"
@@ -100,11 +101,10 @@ FormT_TikimMotam2::FormT_TikimMotam2(QWidget* parent) : QWidget(parent) {
 
   FieldNavigation* nav = FieldNavigation::Install(this);
   connect(nav, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
-    for (QLineEdit* box : TextNum) {
-      bool ok = false;
-      const double v = box->text().toDouble(&ok);
-      if (field == box && ok) box->setText(QString::number(v, 'f', 2));
-    }
+    for (QLineEdit* box : TextNum)
+      if (field == box)
+        if (const std::optional<double> v = numericValue(box->text()))
+          box->setText(QString::number(*v, 'f', 2));
   });
   connect(CmdFilter, &QPushButton::clicked, this, &FormT_TikimMotam2::LoadReport);
   connect(Command1, &QPushButton::clicked, this, &FormT_TikimMotam2::OpenTik);
@@ -120,14 +120,16 @@ FormT_TikimMotam2::FormT_TikimMotam2(QWidget* parent) : QWidget(parent) {
 }
 
 bool FormT_TikimMotam2::LoadReport() {
-  bool okLower = false, okUpper = false;
-  const double lower = TextNum[0]->text().toDouble(&okLower);
-  const double upper = TextNum[1]->text().toDouble(&okUpper);
-  if (!okLower || !okUpper) {
-    MsgRtl(u"יש להקליד סכום בשני גבולות הסינון."_s, u"סינון תיקים"_s, msg::Exclamation);
-    FocusBackSelected(okLower ? TextNum[1] : TextNum[0]);
+  const NumberReading lowerText = readNumber(TextNum[0]->text());
+  const NumberReading upperText = readNumber(TextNum[1]->text());
+  if (!lowerText.value || !upperText.value) {
+    const NumberReading& refused = lowerText.value ? upperText : lowerText;
+    MsgRtl(refused.refusal(u"יש להקליד סכום בשני גבולות הסינון."_s), u"סינון תיקים"_s, msg::Exclamation);
+    FocusBackSelected(lowerText.value ? TextNum[1] : TextNum[0]);
     return false;
   }
+  const double lower = *lowerText.value;
+  const double upper = *upperText.value;
   if (!runReported([&] { DataReport->setRecordset(TikimMotaam2Rows(lower, upper)); })) return false;
   FilterLower = lower;
   FilterUpper = upper;
