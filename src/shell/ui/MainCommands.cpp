@@ -366,6 +366,11 @@ void MainCommands::BackupAuto_Click() {
 void MainCommands::BackupManual_Click() { showWindow(formInstance<FormBackup>()); }
 
 void MainCommands::BuildBankTables_Click() {
+  // A new office first takes in the Execution Office's tables: said before anything is asked.
+  if (const QString why = BankTablesMissingSource(ctx().paths.KontTvMdbPath); !why.isEmpty()) {
+    MsgBox(why, msg::Exclamation | msg::Rtl, u"בניית טבלאות הבנק"_s);
+    return;
+  }
   if (!askAdminCode()) return;
   QStringList missing;
   if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))

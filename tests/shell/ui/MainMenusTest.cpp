@@ -390,6 +390,40 @@ TEST_F(MainWindowTest, ExternalBackupCopiesTheOfficeAndOpensTheTarget) {
   EXPECT_TRUE(form->findChild<QWidget*>(u"CmdStartBackup"_s)->isEnabled());
 }
 
+// A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
+// garnishments say in Hebrew where the Execution Office's tables are taken in, and the set-up
+// changes nothing (and asks no administrator code for nothing).
+TEST_F(MainWindowTest, ANewOfficesBankSetUpAndSentGarnishmentsSayWhereToTakeInTabDat) {
+  ASSERT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  typedCode_ = u"4321"_s;
+  const auto saysWhere = [](const MsgRequest& box) {
+    EXPECT_TRUE(box.prompt.contains(u"עדכון טבלאות מ - TAB.DAT"_s)) << box.prompt.toStdString();
+    EXPECT_FALSE(box.prompt.contains(u"Could not"_s) || box.prompt.contains(u"KONT_TV"_s))
+        << box.prompt.toStdString();
+  };
+  window_->menuAction(u"BuildBankTables"_s)->trigger();
+  ASSERT_EQ(boxes_.size(), 1);
+  saysWhere(boxes_[0]);
+  EXPECT_TRUE(prompts_.isEmpty());
+  EXPECT_EQ(Database::open(context().paths.MainMdbPath)
+                .scalar(u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s)
+                .toInt(),
+            0);
+  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+
+  boxes_.clear();
+  window_->menuAction(u"AicolSend"_s)->trigger();
+  QWidget* sent = shownWindow(u"FormAicolSend"_s);
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(boxes_.size(), 1);
+  saysWhere(boxes_[0]);
+  sent->findChild<QPushButton*>(u"CmdSortAicol"_s)->click();
+  EXPECT_EQ(boxes_.size(), 1);
+  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+}
+
 TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
   Database::open(context().paths.MainMdbPath)
       .exec(u"INSERT INTO DIARY (NUM, TAR) VALUES (1, '2024-02-10 09:00:00'), (2, '2025-03-01')"_s);
