@@ -241,6 +241,9 @@ ReportPreview* ShowReport(report::Report report, QWidget* parent) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::NonModal);
   window->show();
+  // In front of the options window it was asked from, which still has the focus.
+  window->raise();
+  window->activateWindow();
   return window;
 }
 
