@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -10,7 +9,6 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -500,13 +498,14 @@ void MainCommands::Update_Click() {
   if (MsgBox(text, msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl,
              u"בדיקת עדכונים למערכת"_s) != MsgYes)
     return;
-  QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+  // Without a browser the program stays open: it says so, and there is nothing to wait for.
+  if (!OpenWebAddress(ctx().web.UpdatePageUrl, u"בדיקת עדכונים למערכת"_s)) return;
   EndProgram();
 }
 
-void MainCommands::RemoteControl_Click() { QDesktopServices::openUrl(QUrl(ctx().web.RemoteSupportUrl)); }
+void MainCommands::RemoteControl_Click() { OpenWebAddress(ctx().web.RemoteSupportUrl, u"שליטה מרחוק"_s); }
 
-void MainCommands::HomeSite_Click() { QDesktopServices::openUrl(QUrl(ctx().web.HomePageUrl)); }
+void MainCommands::HomeSite_Click() { OpenWebAddress(ctx().web.HomePageUrl, u"אתר הבית"_s); }
 
 void MainCommands::MyTool_Click() {
   QToolBar* toolbar = window_->findChild<QToolBar*>(u"ToolbarMain"_s);
