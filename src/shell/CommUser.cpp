@@ -100,7 +100,7 @@ void SetLawyerDetails(const QString& mainPath, const QString& kontPath, const QS
     if (row.isValid())
       kont.exec(u"UPDATE INFORM SET OD_NUM = COALESCE(?, OD_NUM), Name = COALESCE(?, Name) WHERE rowid = ?"_s,
                 {numberValue, nameValue, row});
-    else
+    else if (hasNumber)  // a row of its own only for a number, as the mail intake looks for one
       kont.exec(u"INSERT INTO INFORM (OD_NUM, Name) VALUES (?, ?)"_s, {numberValue, nameValue});
     tx.commit();
   }
