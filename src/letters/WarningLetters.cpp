@@ -116,32 +116,44 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
     addressLines(adv, l.AdvAddressLine, l.AdvCityLine);
   }
 
-  const Recordset hiav = OpenQuery(mainPath(), u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ?"_s,
-                                   {l.TikNum, twoDigits(hiavBox)});
-  if (!hiav.eof()) {
-    if (!hiav.isNull(u"NUMINTIK"_s)) l.HatraaHiavNum = hiav.text(u"NUMINTIK"_s);
-    l.HiavNameLine = txt(hiav, u"LNAME"_s);
-    if (!hiav.isNull(u"FNAME"_s)) l.HiavNameLine += u' ' + hiav.text(u"FNAME"_s);
-    const QString id = txt(hiav, u"Id"_s);
-    const QString zehoi = txt(hiav, u"ZEHOI"_s);
-    if (!blank(id) && leadingValue(id) != 0 && !zehoi.isEmpty() && leadingValue(zehoi) > 0) {
-      const int kind = int(leadingValue(zehoi));
-      l.HiavNameLine += kind == 1 ? u",  ת.ז. "_s : kind == 3 ? u",  ח.פ. "_s : u" , "_s;
-      if (leadingValue(id) > 0) l.HiavNameLine += id;
-    }
-    l.HiavCityLine = txt(hiav, u"CITY"_s);
-    if (!hiav.isNull(u"MIKUD"_s) && leadingValue(hiav.text(u"MIKUD"_s)) > 0)
-      l.HiavCityLine += u' ' + hiav.text(u"MIKUD"_s);
-    const QString street = txt(hiav, u"STREET"_s);
-    const QString stnum = txt(hiav, u"STNUM"_s);
-    const QString pob = txt(hiav, u"POB"_s);
-    if (!blank(street)) l.HiavStreetLine = u"רח' "_s + street;
-    if (!blank(stnum)) l.HiavStNumLine = (blank(l.HiavStreetLine) ? u"רח' "_s : QString()) + stnum;
-    if (!blank(pob) && leadingValue(pob) > 0) l.HiavPobLine = u"ת.ד. "_s + pob;
-    if (!street.isEmpty()) l.HiavAddressLine = u"רח' "_s + street;
-    if (!stnum.isEmpty()) l.HiavAddressLine += u' ' + stnum;
-    if (!pob.isEmpty()) l.HiavAddressLine += u", ת.ד. "_s + pob;
+  // A letter goes to a debtor of the file by name: none is made for a debtor number the file
+  // lacks (the chooser's box at "00") or for a debtor without a name, so that nothing is
+  // printed or archived that begins "לכבוד," with no one after it.
+  const QString hiavNum = twoDigits(hiavBox);
+  const Recordset hiav =
+      OpenQuery(mainPath(), u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {l.TikNum, hiavNum});
+  if (hiav.eof()) {
+    throw GviaError(err::General,
+                    u"בתיק %1 אין חייב מספר %2, ולכן לא הופק מכתב התראה. יש לבחור בחלון \"טפסי "
+                    u"הוצל\"פ\" את מספר החייב שאליו נשלח המכתב."_s.arg(l.TikNum, hiavNum));
   }
+  if (blank(txt(hiav, u"LNAME"_s)) && blank(txt(hiav, u"FNAME"_s))) {
+    throw GviaError(err::General,
+                    u"לחייב מספר %2 בתיק %1 לא נרשם שם, ולכן לא הופק מכתב התראה. יש להשלים את שמו "
+                    u"וכתובתו בחלון החייבים של התיק."_s.arg(l.TikNum, hiavNum));
+  }
+  if (!hiav.isNull(u"NUMINTIK"_s)) l.HatraaHiavNum = hiav.text(u"NUMINTIK"_s);
+  l.HiavNameLine = txt(hiav, u"LNAME"_s);
+  if (!hiav.isNull(u"FNAME"_s)) l.HiavNameLine += u' ' + hiav.text(u"FNAME"_s);
+  const QString id = txt(hiav, u"Id"_s);
+  const QString zehoi = txt(hiav, u"ZEHOI"_s);
+  if (!blank(id) && leadingValue(id) != 0 && !zehoi.isEmpty() && leadingValue(zehoi) > 0) {
+    const int kind = int(leadingValue(zehoi));
+    l.HiavNameLine += kind == 1 ? u",  ת.ז. "_s : kind == 3 ? u",  ח.פ. "_s : u" , "_s;
+    if (leadingValue(id) > 0) l.HiavNameLine += id;
+  }
+  l.HiavCityLine = txt(hiav, u"CITY"_s);
+  if (!hiav.isNull(u"MIKUD"_s) && leadingValue(hiav.text(u"MIKUD"_s)) > 0)
+    l.HiavCityLine += u' ' + hiav.text(u"MIKUD"_s);
+  const QString street = txt(hiav, u"STREET"_s);
+  const QString stnum = txt(hiav, u"STNUM"_s);
+  const QString pob = txt(hiav, u"POB"_s);
+  if (!blank(street)) l.HiavStreetLine = u"רח' "_s + street;
+  if (!blank(stnum)) l.HiavStNumLine = (blank(l.HiavStreetLine) ? u"רח' "_s : QString()) + stnum;
+  if (!blank(pob) && leadingValue(pob) > 0) l.HiavPobLine = u"ת.ד. "_s + pob;
+  if (!street.isEmpty()) l.HiavAddressLine = u"רח' "_s + street;
+  if (!stnum.isEmpty()) l.HiavAddressLine += u' ' + stnum;
+  if (!pob.isEmpty()) l.HiavAddressLine += u", ת.ד. "_s + pob;
 
   const int type = sogTikValue(l.SogTik);
   const QString table = type == 1 ? u"CHECKS"_s : type == 7 ? u"KRANOT_KATZOV"_s : u"KRANOT"_s;

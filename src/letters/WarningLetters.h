@@ -63,7 +63,9 @@ struct HatraaLines {
 int sogTikValue(const QString& sogTik);
 
 // Reads the lines for the file and the debtor number typed in the chooser (formatted "00").
-// A file number without a TIKIM row is refused with a GviaError whose text says so.
+// A file number without a TIKIM row, a debtor number the file does not have and a debtor
+// without a name are refused with a GviaError whose text says so: a letter always has its
+// addressee.
 HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool registered);
 
 // The cheques of a file with their bank's name, in NUMINTIK order: every field of CHECKS and

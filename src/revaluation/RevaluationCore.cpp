@@ -252,6 +252,8 @@ RevaluationSwitches RevaluationSwitches::FromContext() {
 QString ZeroIndexWarningText(const QString& sherokhTikNum) {
   QString prompt =
       u"ערך המדד בתקופה שווה ל '0' , יש לבדוק את התאריכים בטווח או לבדוק את התיק הנוכחי שבסריקה. "_s;
+  // An office whose index table is empty or lacks the months is told where they are entered.
+  prompt += u"\rמדדי המחירים לצרכן מוזנים בתפריט מערכת ← טבלאות ← \"מדדים\"."_s;
   if (!sherokhTikNum.isEmpty()) prompt += u"\rאו לבדוק תיק פנימי מספר: "_s + sherokhTikNum;
   return prompt;
 }

@@ -108,8 +108,8 @@ struct RevaluationSwitches {
   static RevaluationSwitches FromContext();  // the engine's shared switches as they stand
 };
 
-// The text of the zero-index warning ("מדדים שגויים"), naming the file a report is revaluing
-// when there is one.
+// The text of the zero-index warning ("מדדים שגויים"), naming where the price indices are
+// entered and the file a report is revaluing when there is one.
 QString ZeroIndexWarningText(const QString& sherokhTikNum);
 
 // Something the caller must tell the user about a revalued figure.

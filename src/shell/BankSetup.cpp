@@ -1,6 +1,7 @@
 #include "shell/BankSetup.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -122,7 +123,16 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
   return true;
 }
 
+QString BankTablesMissingSource(const QString& kontTvPath) {
+  if (QFileInfo::exists(kontTvPath)) return {};
+  return u"טבלאות הבנק נבנות מטבלאות הריבית של ההוצל\"פ, וטבלאות אלה עוד לא נקלטו: "
+         u"הן מגיעות בקובץ TAB.DAT של ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\". "
+         u"יש לקלוט אותו תחילה ואז לבנות את טבלאות הבנק; עד אז לא שונה דבר."_s;
+}
+
 QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath) {
+  if (const QString why = BankTablesMissingSource(kontTvPath); !why.isEmpty())
+    throw GviaError(err::General, why);
   BuildBankNewTables(mainPath);
   BuildSogTik_Bank_WithKranot(mainPath);
   Fill_SogPeolot_ForSogTikBank(mainPath);

@@ -31,8 +31,14 @@ void Fill_SogPeolot_ForSogTikBank(const QString& mainPath);
 bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
                          const QString& office, const QString& name);
 
+// Why the set-up cannot run yet, or empty when it can: the bank's interest tables are built
+// from the Execution Office's series in KONT_TV.db, which a new office has only once it has
+// taken in the Execution Office's TAB.DAT. The text says where that is done.
+QString BankTablesMissingSource(const QString& kontTvPath);
+
 // The whole command after the administrator code; the names of the interest tables whose
-// series was missing are returned in order.
+// series was missing are returned in order. Without KONT_TV.db nothing is changed and the
+// refusal is a GviaError with the text above.
 QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath);
 
 }  // namespace gvia

@@ -84,24 +84,33 @@ QString LicenceDifferenceNotice(const LicenceNumbers& numbers) {
          u"שבו לשניהם."_s.arg(numbers.office, numbers.comm);
 }
 
-void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QString& licence,
+void SetLawyerDetails(const QString& mainPath, const QString& kontPath, const QString& licence,
                       const QString& lawyerName) {
-  if (leadingValue(licence) <= 0 || !QFileInfo::exists(kontPath)) return;
-  const QString number = formatNumber(leadingValue(licence), kFiveDigits);
-  {
+  const bool hasNumber = leadingValue(licence) > 0;
+  const bool hasName = !lawyerName.trimmed().isEmpty();
+  if (!hasNumber && !hasName) return;
+  const QString number = hasNumber ? formatNumber(leadingValue(licence), kFiveDigits) : QString();
+  // Each row takes what was given; COALESCE keeps what was not.
+  const QVariant numberValue = hasNumber ? QVariant(number) : QVariant();
+  const QVariant nameValue = hasName ? QVariant(lawyerName) : QVariant();
+  if (QFileInfo::exists(kontPath)) {
     const Database kont = Database::open(kontPath);
     Transaction tx(kont, Transaction::Mode::Immediate);
     const QVariant row = kont.scalar(u"SELECT rowid FROM INFORM ORDER BY "_s + kFirstRowOrder + u" LIMIT 1"_s);
     if (row.isValid())
-      kont.exec(u"UPDATE INFORM SET OD_NUM = ? WHERE rowid = ?"_s, {number, row});
-    else
-      kont.exec(u"INSERT INTO INFORM (OD_NUM, Name) VALUES (?, ?)"_s, {number, lawyerName});
+      kont.exec(u"UPDATE INFORM SET OD_NUM = COALESCE(?, OD_NUM), Name = COALESCE(?, Name) WHERE rowid = ?"_s,
+                {numberValue, nameValue, row});
+    else if (hasNumber)  // a row of its own only for a number, as the mail intake looks for one
+      kont.exec(u"INSERT INTO INFORM (OD_NUM, Name) VALUES (?, ?)"_s, {numberValue, nameValue});
     tx.commit();
   }
   const Database main = Database::open(mainPath);
   Transaction tx(main, Transaction::Mode::Immediate);
   const QVariant row = main.scalar(u"SELECT rowid FROM INFORM ORDER BY AdvName LIMIT 1"_s);
-  if (row.isValid()) main.exec(u"UPDATE INFORM SET Lisence = ? WHERE rowid = ?"_s, {number, row});
+  if (row.isValid())
+    main.exec(
+        u"UPDATE INFORM SET Lisence = COALESCE(?, Lisence), AdvName = COALESCE(?, AdvName) WHERE rowid = ?"_s,
+        {numberValue, nameValue, row});
   tx.commit();
 }
 

@@ -44,10 +44,12 @@ struct LicenceNumbers {
 LicenceNumbers ReadLicenceNumbers(const QString& mainPath, const QString& kontPath);
 // The warning a window shows while the two rows differ, or empty.
 QString LicenceDifferenceNotice(const LicenceNumbers& numbers);
-// Writes the number into the office row (when there is one) and into the communication row,
-// which is added, with the lawyer's name, when the table is empty. An empty number changes
-// nothing.
-void SetLicenceNumber(const QString& mainPath, const QString& kontPath, const QString& licence,
+// The lawyer's name is likewise one name: both user windows show it ("שם משתמש (עו"ד)" of the
+// office row's AdvName, "שם עו"ד" of the communication row's Name) and write it into both.
+// Writes the number and the name into the office row (when there is one) and into the
+// communication row, which is added (for a number) when the table is empty. An empty number,
+// or a blank name, leaves that one as it was.
+void SetLawyerDetails(const QString& mainPath, const QString& kontPath, const QString& licence,
                       const QString& lawyerName);
 
 }  // namespace gvia

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "core/errors/GviaError.h"
 #include "core/print/Rtf.h"
 #include "forms/documents/DocumentTemplates.h"
 #include "revaluation/FileBalance.h"
@@ -109,13 +110,41 @@ TEST_F(DocumentTemplatesTest, PrincipalTotalsComeFromTheTableOfTheFileType) {
 }
 
 TEST_F(DocumentTemplatesTest, AFileWithoutARowLeavesNamesEmptyAndTheDate) {
-  const QString file = writeTemplate(u"none.rtf"_s, TemplatePlaceholders());
+  // Every placeholder but the debtor's: a document not addressed to a debtor.
+  QStringList placeholders = TemplatePlaceholders();
+  for (Placeholder p : {Placeholder::HaiavAddress, Placeholder::HiavTel3, Placeholder::HaiavId,
+                        Placeholder::HaiavFname, Placeholder::HaiavLname})
+    placeholders.removeAt(int(p));
+  const QString file = writeTemplate(u"none.rtf"_s, placeholders);
   const QStringList lines = filledText(file, {u"000103"_s, u"01"_s, u"01"_s});
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(lines[i], QString()) << i;
-  EXPECT_EQ(lines[11], u"15/03/2024"_s);
-  EXPECT_EQ(lines.mid(12, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i], QString()) << i;
+  EXPECT_EQ(lines[6], u"15/03/2024"_s);
+  EXPECT_EQ(lines.mid(7, 3), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
   // A client whose first name is empty keeps the blank before the last name.
   EXPECT_EQ(filledText(file, {u"000102"_s, u"01"_s, u"01"_s})[2], u" בנק"_s);
+}
+
+// A document that names the debtor is never made for a debtor the file lacks: refused, empty.
+TEST_F(DocumentTemplatesTest, ADocumentToADebtorTheFileLacksIsRefused) {
+  const QString file =
+      writeTemplate(u"letter.rtf"_s, {u"לכבוד"_s, u"[שם משפחה] [שם פרטי]"_s, u"[כתובת חייב]"_s});
+  const struct {
+    const char* tik;
+    const char* hiav;
+  } cases[] = {{"000101", "03"}, {"000101", "00"}, {"000103", "01"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hiav);
+    QTextDocument doc;
+    try {
+      FillRtf(&doc, file, {QString::fromLatin1(c.tik), QString::fromLatin1(c.hiav), u"01"_s});
+      ADD_FAILURE() << "a document without its addressee";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"אין חייב מספר "_s + QString::fromLatin1(c.hiav)))
+          << e.description().toStdString();
+    }
+    EXPECT_TRUE(doc.isEmpty());
+  }
+  EXPECT_EQ(filledText(file, {u"000101"_s, u"02"_s, u"01"_s}).value(1), u"מזרחי שרה"_s);
 }
 
 TEST_F(DocumentTemplatesTest, ReplacesEveryOccurrenceKeepsFormatAndNeverRefillsAValue) {

@@ -64,7 +64,6 @@ TEST_F(WarningLettersTest, TheLinesOfTheFileItsPartiesAndTheChosenDebtor) {
       {"02", "מזרחי,  ח.פ. 51234567", "", "רח' 12", "ת.ד. 40", "אילת", "02"},
       {"03", "<כהן & בניו> \"אבי\"", "", "", "", "רמלה", "03"},
       {"04", "דהן רון , 777", "", "", "", "לוד", "04"},
-      {"09", "", "", "", "", "", "00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debtor);
@@ -96,12 +95,28 @@ TEST_F(WarningLettersTest, TheLinesOfTheFileItsPartiesAndTheChosenDebtor) {
   EXPECT_DOUBLE_EQ(ReadHatraaLines(u"000302"_s, u"01"_s, true).KerenTotal, 12000);
   EXPECT_DOUBLE_EQ(ReadHatraaLines(u"000307"_s, u"01"_s, true).KerenTotal, 1700);
 
-  try {
-    ReadHatraaLines(u"000777"_s, u"01"_s, true);
-    ADD_FAILURE() << "a file without a TIKIM row gave a letter";
-  } catch (const GviaError& e) {
-    EXPECT_TRUE(e.description().contains(u"000777"_s));
-    EXPECT_TRUE(e.description().contains(u"לא קיים"_s));
+  // No letter without its addressee: a missing file, a debtor number the file lacks ("00" is
+  // what the chooser's box shows after a reset) or a debtor without a name is refused, saying
+  // which.
+  mainSql(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME, CITY) VALUES ('000301','05',' ',NULL,'לוד')"_s);
+  const struct {
+    const char* tik;
+    const char* debtor;
+    const char* says;
+  } refused[] = {{"000777", "01", "לא קיים"},
+                 {"000301", "09", "אין חייב מספר 09"},
+                 {"000301", "00", "אין חייב מספר 00"},
+                 {"000301", "5", "לא נרשם שם"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.debtor);
+    try {
+      ReadHatraaLines(QString::fromLatin1(r.tik), QString::fromLatin1(r.debtor), true);
+      ADD_FAILURE() << "a letter without its addressee";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(QString::fromLatin1(r.tik))) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(QString::fromUtf8(r.says))) << e.description().toStdString();
+    }
   }
 }
 

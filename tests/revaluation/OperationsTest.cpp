@@ -134,7 +134,8 @@ TEST_F(OperationsTest, ZeroIndexWarnsOncePerLineAndNamesTheFileOnlyWhenSet) {
   EXPECT_EQ(result, 1000.0);
   ASSERT_EQ(warnings_.size(), 1);
   EXPECT_EQ(warnings_[0],
-            u"ערך המדד בתקופה שווה ל '0' , יש לבדוק את התאריכים בטווח או לבדוק את התיק הנוכחי שבסריקה. "_s);
+            u"ערך המדד בתקופה שווה ל '0' , יש לבדוק את התאריכים בטווח או לבדוק את התיק הנוכחי שבסריקה. "
+            u"\rמדדי המחירים לצרכן מוזנים בתפריט מערכת ← טבלאות ← \"מדדים\"."_s);
   context().sherokh.SherokhTikNum = u"000123"_s;
   SherokhPsikatRibit(1000, d(1, 3, 2014), d(1, 3, 2014), false, false, QDate());
   EXPECT_TRUE(warnings_[1].endsWith(u"\rאו לבדוק תיק פנימי מספר: 000123"_s));

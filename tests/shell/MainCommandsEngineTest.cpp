@@ -240,6 +240,22 @@ TEST_F(BankSetupTest, EmptyBankTableListStartsAtOneAndAMissingSourceChangesNothi
   EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGPEOLA WHERE SOG_TIK = '77'"_s), 2);
 }
 
+// Before the office's first TAB.DAT there is no KONT_TV.db: the whole set-up is refused in
+// Hebrew, saying where the tables are taken in, before any of its steps changes the office.
+TEST_F(BankSetupTest, WithoutTheExecutionOfficesTablesNothingIsBuilt) {
+  Database::closeAll();
+  ASSERT_TRUE(QFile::remove(paths().KontTvMdbPath));
+  EXPECT_TRUE(BankTablesMissingSource(paths().KontTvMdbPath).contains(u"עדכון טבלאות מ - TAB.DAT"_s));
+  try {
+    BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+    ADD_FAILURE() << "the set-up ran without its source";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.description(), BankTablesMissingSource(paths().KontTvMdbPath));
+  }
+  EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s), 0);
+  EXPECT_FALSE(QFile::exists(paths().KontTvMdbPath));
+}
+
 // ---- Presence of the other workstations ------------------------------------------------
 
 TEST_F(CommandsOfficeTest, TheOfficeIsOnlyHadAloneWhenNoOtherWorkstationIsIn) {

@@ -30,6 +30,13 @@ QString GetParentPath(const QString& path) {
   return at < 0 ? QString() : path.left(at);
 }
 
+QString FileNameFromCaption(const QString& caption) {
+  QString name = caption.trimmed();
+  name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+  name.replace(QLatin1Char('"'), kGershayim);
+  return name;
+}
+
 void CopyFileWhole(const QString& from, const QString& to) {
   QFile in(from);
   QSaveFile out(to);

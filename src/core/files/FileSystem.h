@@ -17,6 +17,14 @@ bool IsFileExist(const QString& path);
 // has no folder part and gives the empty text.
 QString GetParentPath(const QString& path);
 
+// A caption (a report's, a document's) made the name of a file to save: a slash or backslash,
+// which would make a folder of it, becomes a dash, and the ASCII quote of Hebrew abbreviations
+// (דו"ח) the Hebrew gershayim (״), which a file dialog keeps as it is. Blanks at its ends go.
+QString FileNameFromCaption(const QString& caption);
+
+// The Hebrew gershayim (״, U+05F4), written for the ASCII quote in file names.
+inline constexpr QChar kGershayim = QChar(0x05F4);
+
 // Copies the file to the target through a temporary file beside it, renamed into place at the
 // end (replacing a file of that name), so the target is never half written. A failure throws
 // a GviaError with a Hebrew description and leaves the target as it was.

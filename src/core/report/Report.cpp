@@ -153,7 +153,7 @@ void Report::writeHtml(const QString& path) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(html().toUtf8()) < 0 || !file.commit())
     throw GviaError(err::DiskOrNetwork,
-                    QStringLiteral("Could not write the page '%1': %2").arg(path, file.errorString()));
+                    QStringLiteral("לא ניתן לכתוב את הדף '%1': %2").arg(path, file.errorString()));
 }
 
 }  // namespace gvia::report

@@ -38,6 +38,16 @@ void OpenFolderInExplorer(const QString& folder) {
   runReported([&] { openWithDesktop(folder); });
 }
 
+bool TryOpenFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+
+bool OpenWebAddress(const QString& url, const QString& title) {
+  if (QDesktopServices::openUrl(QUrl(url))) return true;
+  MsgBox(QStringLiteral("לא נמצא בתחנה דפדפן שיפתח את הכתובת. ניתן להעתיק אותה לדפדפן ידנית:") +
+             QLatin1Char('\n') + url,
+         msg::Exclamation | msg::Rtl, title);
+  return false;
+}
+
 void ArjBackup(const QString& dbPath) {
   const QString title = QStringLiteral("גיבוי נתונים");
   BackupOutcome outcome;

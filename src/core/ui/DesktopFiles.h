@@ -13,6 +13,12 @@ void ShellOpenFile(const QString& path);
 
 // Shows a folder in the desktop's file manager. The program does not wait.
 void OpenFolderInExplorer(const QString& folder);
+// The same where a file manager is a courtesy: false, and nothing said, when the desktop has none.
+bool TryOpenFolder(const QString& folder);
+
+// Opens a web address in the desktop's browser. A desktop without one is told so in Hebrew,
+// under the title, with the address to open by hand; returns whether it opened.
+bool OpenWebAddress(const QString& url, const QString& title);
 
 // Backs a database up into its Backup folder (MakeBackupArchive) with the busy pointer, and
 // tells the user what came of it. A failure is reported and never ends the program.

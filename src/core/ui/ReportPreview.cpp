@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -13,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/files/FileSystem.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/SaveFileDialog.h"
 
 namespace gvia {
 
@@ -204,32 +205,35 @@ void ReportPreview::print() {
 }
 
 ReportPreview::SaveDialog& ReportPreview::saveDialog() {
-  static SaveDialog dialog = [](QWidget* parent, const QString& title, const QString& start, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, start, filter);
+  static SaveDialog dialog = [](QWidget* parent, const QString& title, const QString& start,
+                                const QString& filter) {
+    return AskSaveFileName(parent, title, start, filter);
   };
   return dialog;
 }
 
 QString ReportPreview::suggestedPath(const QString& extension) const {
-  // The office's documents folder, under the report's caption made a file name (a slash in
-  // the caption would make it a folder).
-  QString name = report_.decl().caption;
-  name.replace(u'/', u'-').replace(u'\\', u'-');
-  if (name.trimmed().isEmpty()) name = QStringLiteral("דוח");
+  // The office's documents folder, under the report's caption made a file name.
+  QString name = FileNameFromCaption(report_.decl().caption);
+  if (name.isEmpty()) name = QStringLiteral("דוח");
   const QString folder = ctx().paths.DocumentsPath;
-  return (folder.isEmpty() ? name : QDir(folder).filePath(name.trimmed())) + extension;
+  return (folder.isEmpty() ? name : QDir(folder).filePath(name)) + extension;
 }
 
 void ReportPreview::askSavePdf() {
   const QString path =
       saveDialog()(this, QStringLiteral("שמירה כ-PDF"), suggestedPath(QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
-  if (!path.isEmpty()) savePdf(path);
+  if (path.isEmpty()) return;
+  savePdf(path);
+  TellSavedAt(path, QStringLiteral("שמירה כ-PDF"));
 }
 
 void ReportPreview::askSaveHtml() {
   const QString path = saveDialog()(this, QStringLiteral("שמירה כדף HTML"), suggestedPath(QStringLiteral(".html")),
                                     QStringLiteral("HTML (*.html *.htm)"));
-  if (!path.isEmpty()) saveHtml(path);
+  if (path.isEmpty()) return;
+  saveHtml(path);
+  TellSavedAt(path, QStringLiteral("שמירה כדף HTML"));
 }
 
 ReportPreview* ShowReport(report::Report report, QWidget* parent) {
@@ -237,6 +241,9 @@ ReportPreview* ShowReport(report::Report report, QWidget* parent) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::NonModal);
   window->show();
+  // In front of the options window it was asked from, which still has the focus.
+  window->raise();
+  window->activateWindow();
   return window;
 }
 

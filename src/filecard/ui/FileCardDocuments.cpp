@@ -102,21 +102,51 @@ FileCardDocuments::FileCardDocuments(QWidget* parent, std::function<Owner()> own
 QString FileCardDocuments::folder() const { return ctx().paths.DocumentsPath + u"/"_s + owner_().tik; }
 
 void FileCardDocuments::fill() {
-  ListViewDocuments->clear();
+  // Read first: a list that cannot be read leaves the rows shown.
   const Owner owner = owner_();
   const QList<DocumentRow> rows = FileDocuments(ctx().paths.MainMdbPath, owner.card, owner.tik, folder());
+  // The marks and the current row stay only for the same file's list.
+  const bool same = owner.card == shown_.card && owner.tik == shown_.tik;
+  shown_ = owner;
+  QStringList marked;
+  for (int i = 0; same && i < ListViewDocuments->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = ListViewDocuments->topLevelItem(i);
+    if (item->checkState(0) == Qt::Checked) marked << item->data(1, Qt::UserRole).toString();
+  }
+  const QTreeWidgetItem* was = same ? ListViewDocuments->currentItem() : nullptr;
+  const QString current = was ? was->data(1, Qt::UserRole).toString() : QString();
+  ListViewDocuments->clear();
   static const char* const icons[] = {nullptr, "x-office-document", "x-office-spreadsheet", "mail-attachment",
                                       "application-pdf"};
   for (const DocumentRow& row : rows) {
     auto* item = new QTreeWidgetItem(
         QStringList{row.kindWord, row.name, row.extension, row.subject, row.modified, row.created});
     item->setData(1, Qt::UserRole, row.fileName);
-    item->setCheckState(0, Qt::Unchecked);
+    item->setCheckState(0, marked.contains(row.fileName) ? Qt::Checked : Qt::Unchecked);
     if (row.icon > 0) item->setIcon(0, QIcon::fromTheme(QLatin1String(icons[row.icon])));
     item->setTextAlignment(2, Qt::AlignCenter);
     ListViewDocuments->addTopLevelItem(item);
+    if (!current.isEmpty() && row.fileName == current) ListViewDocuments->setCurrentItem(item);
   }
   LabelCountFiles->setText(QString::number(rows.size()));
+}
+
+void FileCardDocuments::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  if (!owner_().tik.isEmpty()) runReported([this] { fill(); });
+}
+
+bool FileCardDocuments::event(QEvent* event) {
+  const bool handled = QGroupBox::event(event);
+  // The card's activation reaches its shown children as WindowActivate.
+  if (event->type() != QEvent::WindowActivate || !isVisible() || owner_().tik.isEmpty()) return handled;
+  // Not reported here: a box about a failure would take the front and give it back, and so
+  // read again and again. The list keeps what it showed; the tab and "חפש" read it reported.
+  try {
+    fill();
+  } catch (const std::exception&) {
+  }
+  return handled;
 }
 
 void FileCardDocuments::gotoFile(const QString& MyFile) {
@@ -135,6 +165,8 @@ void FileCardDocuments::findDocument() {
     return dot < 0 ? name : name.left(dot);
   };
   if (CmdFind->text() == u"חפש"_s) {
+    // A new search looks in the list as it is now, documents archived meanwhile included.
+    runReported([this] { fill(); });
     const Owner owner = owner_();
     runReported([&] {
       findMatches_ = DocumentsWithSubject(ctx().paths.MainMdbPath, owner.card, owner.tik, TextFind->text());

@@ -26,7 +26,8 @@ class FileCardDocuments : public QGroupBox {
   };
   FileCardDocuments(QWidget* parent, std::function<Owner()> owner);
 
-  // Refills the list of the owner's documents.
+  // Refills the list of the owner's documents, keeping the current row and the marks of the
+  // documents still listed.
   void fill();
   // Selects the first row whose name (without extension) is MyFile.
   void gotoFile(const QString& MyFile);
@@ -42,12 +43,18 @@ class FileCardDocuments : public QGroupBox {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The list is read again whenever it comes into view: when its tab is chosen and when the
+  // card comes back to the front, so a document printed and archived from another window
+  // (the forms the card opened) is listed without reopening the card.
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QString folder() const;
   void findDocument();
 
   std::function<Owner()> owner_;
+  Owner shown_;              // the card and file whose documents the list shows
   QStringList findMatches_;  // the subject search under way, in document-number order
   int findNext_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
 #include "files/TikRecord.h"
@@ -145,6 +146,7 @@ FillValues GatherFillValues(const FillRequest& request) {
   const Recordset hiav = main.query(u"SELECT * FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
                                     {request.tikNum, request.hiavNum});
   if (!hiav.eof()) {
+    v.debtorFound = true;
     set(Placeholder::HaiavLname, hiav.text(u"LNAME"_s));
     set(Placeholder::HaiavFname, hiav.text(u"FNAME"_s));
     set(Placeholder::HaiavId, hiav.text(u"Id"_s));
@@ -197,6 +199,18 @@ int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placehol
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request) {
   loadRtfFile(templatePath, doc);
   const FillValues values = GatherFillValues(request);
+  // A document addressed to a debtor is made only for a debtor the file has.
+  if (!values.debtorFound) {
+    const QString text = doc->toPlainText();
+    for (Placeholder p : {Placeholder::HaiavLname, Placeholder::HaiavFname, Placeholder::HaiavId,
+                          Placeholder::HiavTel3, Placeholder::HaiavAddress}) {
+      if (!text.contains(PlaceholderText(p))) continue;
+      doc->clear();
+      throw GviaError(err::General,
+                      u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
+                      u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
+    }
+  }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {
     if (p == Placeholder::DateToday) return ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s);
     if (p == Placeholder::PnYetraLehayom) return Get_YetraTik(values.tikNum, values.sogTik, true);

@@ -58,6 +58,7 @@ struct FillRequest {
 struct FillValues {
   QString values[kPlaceholderCount];
   bool fileFound = false;
+  bool debtorFound = false;  // the file has the debtor asked for
   QString tikNum;  // the file row's number and type, for the internal balance
   QString sogTik;
 };
@@ -75,6 +76,8 @@ int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placehol
 
 // Loads the template into the document and fills it for the request. A template that cannot
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
+// A template that names the debtor, asked for a debtor the file does not have, is refused with
+// a GviaError before anything is filled, and the document is left empty.
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
 
 // Records action 013 ("נשלחה התראה לחייב") in the file for the debtor, dated the working

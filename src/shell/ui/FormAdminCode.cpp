@@ -51,6 +51,8 @@ FormAdminCode::FormAdminCode(QWidget* parent, bool askOfficePassword) : QDialog(
   connect(ok, &QPushButton::clicked, this, &FormAdminCode::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   FieldNavigation::Install(this);
+  // Enter moves from box to box and, in the last one, confirms as "אישור" does.
+  FieldNavigation::keepEnter(textAdminCode2_);
 }
 
 void FormAdminCode::CmdOkClick() {

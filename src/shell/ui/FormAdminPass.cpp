@@ -38,6 +38,8 @@ FormAdminPass::FormAdminPass(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &FormAdminPass::CmdOkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   FieldNavigation::Install(this);
+  // Enter in the only box confirms, as "אישור" does.
+  FieldNavigation::keepEnter(textPass_);
   applyMode();
 }
 

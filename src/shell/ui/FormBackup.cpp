@@ -35,7 +35,9 @@ FormBackup::FormBackup(QWidget* parent) : QWidget(parent) {
   labelHevra_->setObjectName(u"LabelHevra"_s);
   grid->addWidget(labelHevra_, 0, 1, 1, 2);
   grid->addWidget(new QLabel(u"נתיב יעד גיבוי :"_s, this), 1, 0);
-  textBackupTo_ = new QLineEdit(QDir::rootPath(), this);
+  // Empty, not the root folder: the office chooses its outside drive.
+  textBackupTo_ = new QLineEdit(this);
+  textBackupTo_->setPlaceholderText(u"תיקייה בכונן חיצוני"_s);
   textBackupTo_->setObjectName(u"TextBackupTo"_s);
   grid->addWidget(textBackupTo_, 1, 1);
   auto* browse = new QPushButton(u"שינוי"_s, this);
@@ -71,7 +73,10 @@ FormBackup::FormBackup(QWidget* parent) : QWidget(parent) {
 void FormBackup::CmdBrowseClick() {
   FormFolders* picker = formInstance<FormFolders>();
   const QString typed = textBackupTo_->text();
-  if (QDir(typed).exists() && !typed.isEmpty()) {
+  if (typed.trimmed().isEmpty()) {
+    // Nothing chosen yet: the folders from the top, without a word.
+    picker->setFolder(QDir::rootPath());
+  } else if (QDir(typed).exists()) {
     picker->setFolder(typed);
   } else {
     MsgBox(u"התיקייה "_s + typed + u" לא קיימת !"_s, msg::Exclamation | msg::Rtl, u"תיקיית נתונים"_s);
@@ -120,9 +125,10 @@ void FormBackup::CmdStartBackupClick() {
   progress_->setVisible(false);
   cmdStartBackup_->setEnabled(true);
   if (!done) return;
-  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד : "_s + target + u" .הינך מועבר לתיקייה זו."_s, u"גיבוי חיצוני"_s,
-         msg::Information);
-  OpenFolderInExplorer(target);
+  // The folder is shown where the desktop has a file manager; the message says where it is either way.
+  const bool shown = TryOpenFolder(target);
+  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד : "_s + target + (shown ? u" .הינך מועבר לתיקייה זו."_s : QString()),
+         u"גיבוי חיצוני"_s, msg::Information);
 }
 
 }  // namespace gvia

@@ -180,8 +180,8 @@ void FormTUserSetup::CmdOkClick() {
   if (!runReported([&] {
         result = SaveCommUser(ctx().paths.KontMdbPath, change);
         if (result != CommUserSave::Saved) return;
-        // The same number names the outgoing request files.
-        SetLicenceNumber(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, change.odNum, change.name);
+        // The same number names the outgoing request files; the name is the office row's too.
+        SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, change.odNum, change.name);
         SaveMissingUploadSettings(ctx().paths.KontMdbPath, textFtpHost_->text(), textFtpUser_->text(),
                                   textFtpPass_->text(), SecretStore::OfOffice());
         LoadInformSettings();

@@ -101,6 +101,12 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   auto [code2Label, code2Box] =
       secretBox(6, QStringLiteral("TextAdminCode2"), QStringLiteral("הקלד שוב את קוד המנהל :"), 10, codeRule);
   QLabel* codeRuleLabel = ruleLabel(5, QStringLiteral("LabelAdminCodeRule"), codeRule);
+  // The note's line is kept while it is hidden, sized by the longest note, so that its coming
+  // and going moves nothing under the pointer.
+  labelRefused_->setText(QStringLiteral("התו שהוקלד לא נקלט: ") + codeRule);
+  QSizePolicy keepLine = labelRefused_->sizePolicy();
+  keepLine.setRetainSizeWhenHidden(true);
+  labelRefused_->setSizePolicy(keepLine);
   grid->addWidget(labelRefused_, 7, 0, 1, 3);
   textAdminCode_ = codeBox;
   textAdminCode2_ = code2Box;
@@ -181,9 +187,9 @@ void FormUser::CmdOkClick() {
     stored = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash, codeHash);
   });
   if (!ok) return;
-  // The same number takes in the mail.
+  // The same number takes in the mail; the name is the communication row's too.
   runReported([&] {
-    SetLicenceNumber(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, licence, user.advName);
+    SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, licence, user.advName);
     LoadInformSettings();
   });
   StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl, QStringLiteral("הגדרת משתמש"));

@@ -196,7 +196,9 @@ void MDIFormMain::ChangeWorkDate() {
   const QString answer = QInputDialog::getText(
       this, QStringLiteral("שינוי תאריך"), QStringLiteral("הקלד תאריך חדש למערכת בתבנית : שנה/חודש/יום"),
       QLineEdit::Normal, ctx().login.WorkDate.toString(QStringLiteral("dd/MM/yyyy")), &accepted);
-  const QDate date = accepted ? parseAnyWorkDate(answer) : QDate();
+  // Cancel and Esc leave the working date as it was, without a word.
+  if (!accepted) return;
+  const QDate date = parseAnyWorkDate(answer);
   if (!date.isValid()) {
     MsgBox(QStringLiteral("התאריך שהכנסת שגוי!"));
     return;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -10,7 +9,6 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -366,6 +364,11 @@ void MainCommands::BackupAuto_Click() {
 void MainCommands::BackupManual_Click() { showWindow(formInstance<FormBackup>()); }
 
 void MainCommands::BuildBankTables_Click() {
+  // A new office first takes in the Execution Office's tables: said before anything is asked.
+  if (const QString why = BankTablesMissingSource(ctx().paths.KontTvMdbPath); !why.isEmpty()) {
+    MsgBox(why, msg::Exclamation | msg::Rtl, u"בניית טבלאות הבנק"_s);
+    return;
+  }
   if (!askAdminCode()) return;
   QStringList missing;
   if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
@@ -495,13 +498,14 @@ void MainCommands::Update_Click() {
   if (MsgBox(text, msg::Exclamation | msg::YesNo | msg::DefaultButton2 | msg::Rtl,
              u"בדיקת עדכונים למערכת"_s) != MsgYes)
     return;
-  QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+  // Without a browser the program stays open: it says so, and there is nothing to wait for.
+  if (!OpenWebAddress(ctx().web.UpdatePageUrl, u"בדיקת עדכונים למערכת"_s)) return;
   EndProgram();
 }
 
-void MainCommands::RemoteControl_Click() { QDesktopServices::openUrl(QUrl(ctx().web.RemoteSupportUrl)); }
+void MainCommands::RemoteControl_Click() { OpenWebAddress(ctx().web.RemoteSupportUrl, u"שליטה מרחוק"_s); }
 
-void MainCommands::HomeSite_Click() { QDesktopServices::openUrl(QUrl(ctx().web.HomePageUrl)); }
+void MainCommands::HomeSite_Click() { OpenWebAddress(ctx().web.HomePageUrl, u"אתר הבית"_s); }
 
 void MainCommands::MyTool_Click() {
   QToolBar* toolbar = window_->findChild<QToolBar*>(u"ToolbarMain"_s);

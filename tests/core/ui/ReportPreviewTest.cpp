@@ -1,15 +1,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
+#include "FormTest.h"
 #include "TestSupport.h"
 #include "comm/card/RemarksReport.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/ReportPreview.h"
 
 namespace gvia {
@@ -44,6 +51,14 @@ class ReportPreviewTest : public test::TempDirTest {
     test::makeDatabase(context().paths.MainMdbPath,
                        {QStringLiteral("CREATE TABLE AIMDA (AIMDA TEXT(2), Aimda_Name TEXT(50))")});
     test::makeDatabase(context().paths.LocalMdbPath);
+    setMsgInterceptor([this](const MsgRequest& r) {
+      told_.push_back(r);
+      return int(MsgOk);
+    });
+  }
+  void TearDown() override {
+    setMsgInterceptor({});
+    test::TempDirTest::TearDown();
   }
 
   ReportPreview* show() {
@@ -59,6 +74,7 @@ class ReportPreviewTest : public test::TempDirTest {
     ASSERT_NE(a, nullptr) << action;
     a->trigger();
   }
+  std::vector<MsgRequest> told_;
 };
 
 TEST_F(ReportPreviewTest, ShowsTheRemarksReportModelessAndPagesThroughIt) {
@@ -149,11 +165,95 @@ TEST_F(ReportPreviewTest, SavingOpensInTheOfficesDocumentsFolder) {
   trigger(w, "ActionSaveHtml");
   ReportPreview::saveDialog() = kept;
   const QString folder = context().paths.DocumentsPath + QLatin1Char('/');
-  const QString caption = w->windowTitle();
+  // The caption's quote is the gershayim in the name.
+  const QString caption = QStringLiteral("דו״ח הערות בתיקים");
   EXPECT_EQ(starts, (QStringList{folder + caption + QStringLiteral(".pdf"), folder + caption + QStringLiteral(".html")}));
   EXPECT_EQ(pdfPages(starts.value(0)), w->pageCount());
   EXPECT_TRUE(QFile::exists(starts.value(1)));
+  // Each save says where the file went.
+  ASSERT_EQ(told_.size(), 2u);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(told_[i].prompt.contains(QDir::toNativeSeparators(starts.value(i))))
+        << told_[i].prompt.toStdString();
   w->close();
+}
+
+// The real save dialog: the name it suggests for a report whose caption abbreviates with a
+// quote (דו"ח), and a name typed in its box with quotes, are saved exactly as the box shows
+// them; the dialog would otherwise read a quote as the start of a list of names and drop what
+// stands before it.
+TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
+  context().paths.DocumentsPath = path(QStringLiteral("Documents"));
+  QDir().mkpath(context().paths.DocumentsPath);
+  QPointer<ReportPreview> w = show();
+  ASSERT_TRUE(w);
+  const struct {
+    const char* typed;  // nothing: the suggestion is taken
+    const char* saved;
+  } cases[] = {{nullptr, "דו״ח הערות בתיקים.pdf"},
+               {"סיכום \"מיוחד\" של דו\"ח.pdf", "סיכום ״מיוחד״ של דו״ח.pdf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    told_.clear();
+    QString shown;
+    test::whenReady(
+        [] {
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QFileDialog*>(top) && top->isVisible()) return true;
+          return false;
+        },
+        [&] {
+          QFileDialog* dialog = nullptr;
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+          auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          if (c.typed) {
+            // Typed over the suggestion, as the box offers it selected, with the focus in it.
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            box->setFocus();
+            box->selectAll();
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+              QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+              QApplication::sendEvent(box, &key);
+            }
+          }
+          shown = box->text();
+          static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its button
+        });
+    trigger(w, "ActionSavePdf");
+    const QString saved = QDir(context().paths.DocumentsPath).filePath(QString::fromUtf8(c.saved));
+    EXPECT_EQ(shown, QString::fromUtf8(c.saved));
+    EXPECT_TRUE(QFile::exists(saved))
+        << QDir(context().paths.DocumentsPath).entryList(QDir::Files).join(u'|').toStdString();
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(saved))) << told_[0].prompt.toStdString();
+  }
+  EXPECT_EQ(QDir(context().paths.DocumentsPath).entryList(QDir::Files).size(), 2);
+  w->close();
+}
+
+// Every window asks for a name to save through the one dialog that keeps the name as shown: no
+// other source opens a save dialog of its own.
+TEST(SaveFileDialogTest, EveryNameToSaveIsAskedThroughTheOneDialog) {
+  QDir src(QStringLiteral(GVIA_FIXTURES_DIR));
+  ASSERT_TRUE(src.cd(QStringLiteral("../../src")));
+  QStringList others;
+  int files = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    ++files;
+    if (path.endsWith(QStringLiteral("core/ui/SaveFileDialog.cpp"))) continue;
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.contains(QStringLiteral("getSaveFileName")) || text.contains(QStringLiteral("AcceptSave")))
+      others << src.relativeFilePath(path);
+  }
+  EXPECT_GT(files, 100) << "the sources were not found";
+  EXPECT_EQ(others, QStringList());
 }
 
 }  // namespace

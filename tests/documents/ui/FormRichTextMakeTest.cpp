@@ -109,6 +109,10 @@ TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
   savePath_ = second;
   form_->SaveAs();
   EXPECT_EQ(readBack(second), u"אטופס"_s);
+  // Where the copy went is said.
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(QDir::toNativeSeparators(second))) << shown_[0].prompt.toStdString();
+  shown_.clear();
   type(u"ב"_s);
   form_->Save();  // the current file is still the loaded one
   EXPECT_EQ(readBack(first), u"באטופס"_s);

@@ -521,6 +521,40 @@ TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->text(1), u"scan"_s);
 }
 
+// A document archived by another window the card opened (a form printed from its forms) is
+// listed when the card comes back to the front, and "חפש" finds one archived meanwhile; a mark
+// set on the list survives the reading.
+TEST_F(FileCardTest, DocumentsArchivedFromAnotherWindowAreListedWhenTheCardComesBack) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(card->SSTabQuery->count() - 1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  EXPECT_EQ(card->LabelCountFiles->text(), u"0"_s);
+  const auto archived = [&](int n, const QString& subject) {
+    mainSql(
+        u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"
+        " (?, 12, '000001', ?, '4', ?, ?)"_s,
+        {n, u"%1"_s.arg(n, 4, 10, QChar(u'0')), subject, u"%1.pdf"_s.arg(n, 4, 10, QChar(u'0'))});
+  };
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  archived(1, u"בקשה לביצוע פסק דין"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  EXPECT_EQ(card->LabelCountFiles->text(), u"1"_s);
+  ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 1);
+  card->ListViewDocuments->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+  archived(2, u"התראה לחייב"_s);
+  card->TextFind->setText(u"התראה"_s);
+  card->CmdFind->click();
+  EXPECT_EQ(card->LabelCountFiles->text(), u"2"_s);
+  ASSERT_NE(card->ListViewDocuments->currentItem(), nullptr);
+  EXPECT_EQ(card->ListViewDocuments->currentItem()->text(1), u"0002"_s);
+  EXPECT_EQ(card->ListViewDocuments->topLevelItem(0)->checkState(0), Qt::Checked);
+  EXPECT_TRUE(shown_.empty());
+}
+
 TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   context().login.WorkDate = QDate(2024, 7, 1);
   FormQuery2* card = open(u"000001"_s, u"03"_s);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolBar>
 
 #include "../LetterFixture.h"
 #include "PdfTools.h"
@@ -17,6 +20,10 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/ui/FileLinks.h"
+#include "forms/execution/ui/ExecutionRequestForm.h"
+#include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/RequestForm.h"
@@ -185,6 +192,91 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
   EXPECT_EQ(action->MaskEdBoxPeolot[1]->boxText(), u"013"_s);
   EXPECT_EQ(action->Remarks->toPlainText(), u"התראה לחייב : נשלחה בדואר רשום"_s);
   EXPECT_DOUBLE_EQ(action->MyText[0]->text().toDouble(), amountFromText(values.last()));
+}
+
+// The walk of a new office: from the file card's forms, a judgment request printed and
+// closed, then a warning letter, each chosen with the mouse. A picker opened earlier in another
+// window (the file window's guided steps leave InPick set) must not make the chooser drop its
+// debtor: the letter is addressed to debtor 01 and archived with the name.
+TEST_F(WarningLettersUiTest, AfterARequestFromTheCardTheNextLetterKeepsItsDebtor) {
+  context().print.PrintWay = 1;
+  context().pick.InPick = true;
+  context().file.CurTikNum = u"000302"_s;
+  context().file.CurSogTik = u"03"_s;
+  fileLinks() = FileLinks{};
+  ConnectFileCard();
+  fileLinks().showFileCard(nullptr);
+  FormQuery2* card = loadedForm<FormQuery2>();
+  ASSERT_NE(card, nullptr);
+  card->Toolbar1->findChild<QAction*>(u"Forms"_s)->trigger();
+  FormTfasim* c = loadedForm<FormTfasim>();
+  ASSERT_TRUE(c && c->isVisible());
+  EXPECT_EQ(c->MaskEdBoxHiav->boxText(), u"01"_s);
+  // Clicked as a user clicks: on the option's circle, then on "הצג".
+  auto clickOption = [c](int doc) {
+    QRadioButton* option = c->OptionTofis[doc];
+    QStyleOptionButton look;
+    look.initFrom(option);
+    const QPoint circle =
+        option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option).center();
+    QTest::mouseClick(option, Qt::LeftButton, {}, circle);
+    QTest::mouseClick(c->CmdView, Qt::LeftButton);
+  };
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+
+  clickOption(2);
+  FormMsira* m = loadedForm<FormMsira>();
+  ASSERT_TRUE(m && m->isVisible());
+  m->CmdNext->click();
+  ExecutionRequestForm* request = loadedForm<FormTofis_BT_PSKDIN>();
+  ASSERT_NE(request, nullptr);
+  request->ToolbarClick(u"Print"_s);
+  request->ToolbarClick(u"End"_s);
+  QApplication::processEvents();
+  EXPECT_EQ(c->MaskEdBoxHiav->boxText(), u"01"_s);
+
+  clickOption(0);
+  FormPreHatraa* options = loadedForm<FormPreHatraa>();
+  ASSERT_TRUE(options && options->isVisible());
+  options->CmdNext->click();
+  auto* l = loadedForm<FormHatraaPskdin>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->hiavNum(), u"01"_s);
+  EXPECT_TRUE(l->LabelHatraa(4)->text().startsWith(u"לוי משה"_s)) << l->LabelHatraa(4)->text().toStdString();
+  l->ToolbarClick(u"Print"_s);
+  EXPECT_TRUE(holds(pdfText(lastPdf()), u"לוי משה"_s));
+  fileLinks() = FileLinks{};
+}
+
+// A letter is never made for a debtor the file does not have: no window, nothing archived, and
+// a Hebrew message naming the file and the debtor. The same for the run over every file.
+TEST_F(WarningLettersUiTest, ALetterToADebtorTheFileDoesNotHaveIsRefused) {
+  context().print.PrintWay = 1;
+  for (const QString& hiav : {u"00"_s, u"09"_s}) {
+    SCOPED_TRACE(hiav.toStdString());
+    for (int doc : {0, 13}) {
+      shown_.clear();
+      FormTfasim* c = formInstance<FormTfasim>();
+      c->OpenFor(nullptr, doc == 13 ? u"000307"_s : u"000301"_s);
+      c->MaskEdBoxHiav->setBoxText(hiav);
+      c->OptionTofis[doc]->setChecked(true);
+      // The chooser's own check of the debtor stops a number it does not know; the options
+      // window is reached by Enter on the option, which checks nothing.
+      c->ChooseDoc(doc);
+      QWidget* options = doc == 13 ? static_cast<QWidget*>(loadedForm<FormPreHatraaKatzov>())
+                                   : static_cast<QWidget*>(loadedForm<FormPreHatraa>());
+      ASSERT_NE(options, nullptr);
+      options->findChild<QPushButton*>(u"CmdNext"_s)->click();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(loadedForm<FormHatraaShtar>(), nullptr);
+      EXPECT_EQ(loadedForm<FormHatraaKatzov>(), nullptr);
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_TRUE(shown_[0].prompt.contains(u"חייב"_s)) << shown_[0].prompt.toStdString();
+      EXPECT_TRUE(shown_[0].prompt.contains(hiav)) << shown_[0].prompt.toStdString();
+      options->close();
+    }
+  }
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT COUNT(*) FROM DOCS"_s).toInt(), 0);
 }
 
 TEST_F(WarningLettersUiTest, TheSetUpTakesTheDebtorTheChooserShowsWhenItRuns) {

@@ -162,5 +162,38 @@ TEST_F(FormTUserSetupTest, EitherUserWindowSetsTheOneLicenceNumberAndShowsADiffe
   deleteClosed();
 }
 
+// The two "הגדרת משתמש" windows show one lawyer's name: renaming in either renames in both, and
+// a blank name in one leaves the other's as it was.
+TEST_F(FormTUserSetupTest, EitherUserWindowRenamesTheLawyerInBoth) {
+  mainSql(QStringLiteral("INSERT INTO INFORM (AdvName, Lisence) VALUES ('כהן', '12345')"));
+  kontSql(QStringLiteral("INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"));
+  const auto names = [&] {
+    return QStringList{OpenQuery(context().paths.MainMdbPath, QStringLiteral("SELECT AdvName FROM INFORM"))
+                           .text(QStringLiteral("AdvName")),
+                       inform().text(QStringLiteral("Name"))};
+  };
+  open();
+  box(QStringLiteral("TextAdvName"))->setText(QStringLiteral("לוי"));
+  ok();
+  EXPECT_EQ(names(), (QStringList{QStringLiteral("לוי"), QStringLiteral("לוי")}));
+  deleteClosed();
+
+  FormUser* user = formInstance<FormUser>();
+  user->show();
+  auto* advName = user->findChild<QLineEdit*>(QStringLiteral("TextAdv"));
+  EXPECT_EQ(advName->text(), QStringLiteral("לוי"));
+  advName->setText(QStringLiteral("לוי ושות'"));
+  user->CmdOkClick();
+  EXPECT_EQ(names(), (QStringList{QStringLiteral("לוי ושות'"), QStringLiteral("לוי ושות'")}));
+  user->close();
+  deleteClosed();
+
+  open();
+  EXPECT_EQ(box(QStringLiteral("TextAdvName"))->text(), QStringLiteral("לוי ושות'"));
+  box(QStringLiteral("TextAdvName"))->clear();
+  ok();
+  EXPECT_EQ(names().first(), QStringLiteral("לוי ושות'"));
+}
+
 }  // namespace
 }  // namespace gvia

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -21,6 +22,18 @@ TEST_F(FormUserTest, FirstRunBoxesSayTheirRuleAndRefuseOtherKeysVisibly) {
   EXPECT_TRUE(child<QLabel>(u"LabelPasswordRule"_s)->isVisibleTo(form_));
   EXPECT_TRUE(child<QLabel>(u"LabelAdminCodeRule"_s)->isVisibleTo(form_));
   auto* refused = child<QLabel>(u"LabelRefused"_s);
+  // Where the window and its buttons stand: the note coming and going moves none of them.
+  auto* ok = child<QWidget>(u"CmdOk"_s);
+  const auto placed = [&] {
+    QApplication::processEvents();
+    const QPoint at = ok->mapTo(form_, QPoint());
+    return u"%1x%2, אישור at %3,%4"_s.arg(form_->width())
+        .arg(form_->height())
+        .arg(at.x())
+        .arg(at.y())
+        .toStdString();
+  };
+  const auto before = placed();
   const struct {
     const char* box;
     QString typed, kept, rule;
@@ -37,10 +50,12 @@ TEST_F(FormUserTest, FirstRunBoxesSayTheirRuleAndRefuseOtherKeysVisibly) {
     EXPECT_EQ(box->text(), c.kept);
     EXPECT_TRUE(refused->isVisibleTo(form_));
     EXPECT_TRUE(refused->text().contains(c.rule)) << refused->text().toStdString();
+    EXPECT_EQ(placed(), before);
     // The next accepted key takes the notice away.
     box->clear();
     QTest::keyClicks(box, u"1"_s);
     EXPECT_FALSE(refused->isVisibleTo(form_));
+    EXPECT_EQ(placed(), before);
   }
 }
 

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QInputDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QLabel>
@@ -35,6 +37,8 @@
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
+#include "shell/ui/FormAdminCode.h"
+#include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
 #include "shell/ui/FormCalander.h"
 #include "shell/ui/FormSysInfo.h"
@@ -369,7 +373,8 @@ TEST_F(MainWindowTest, ExternalBackupCopiesTheOfficeAndOpensTheTarget) {
   Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO TIKIM (TikNum) VALUES ('000001')"_s);
   FormBackup* form = formInstance<FormBackup>();
   form->show();
-  form->textBackupTo()->clear();
+  // The target starts empty, not at the root folder.
+  EXPECT_EQ(form->textBackupTo()->text(), QString());
   form->CmdStartBackupClick();
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first().prompt, u"לא ציינת נתיב יעד לגיבוי"_s);
@@ -388,6 +393,145 @@ TEST_F(MainWindowTest, ExternalBackupCopiesTheOfficeAndOpensTheTarget) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first().title, u"נתיב יעד"_s);
   EXPECT_TRUE(form->findChild<QWidget*>(u"CmdStartBackup"_s)->isEnabled());
+}
+
+// A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
+// garnishments say in Hebrew where the Execution Office's tables are taken in, and the set-up
+// changes nothing (and asks no administrator code for nothing).
+TEST_F(MainWindowTest, ANewOfficesBankSetUpAndSentGarnishmentsSayWhereToTakeInTabDat) {
+  ASSERT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  typedCode_ = u"4321"_s;
+  const auto saysWhere = [](const MsgRequest& box) {
+    EXPECT_TRUE(box.prompt.contains(u"עדכון טבלאות מ - TAB.DAT"_s)) << box.prompt.toStdString();
+    EXPECT_FALSE(box.prompt.contains(u"Could not"_s) || box.prompt.contains(u"KONT_TV"_s))
+        << box.prompt.toStdString();
+  };
+  window_->menuAction(u"BuildBankTables"_s)->trigger();
+  ASSERT_EQ(boxes_.size(), 1);
+  saysWhere(boxes_[0]);
+  EXPECT_TRUE(prompts_.isEmpty());
+  EXPECT_EQ(Database::open(context().paths.MainMdbPath)
+                .scalar(u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s)
+                .toInt(),
+            0);
+  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+
+  boxes_.clear();
+  window_->menuAction(u"AicolSend"_s)->trigger();
+  QWidget* sent = shownWindow(u"FormAicolSend"_s);
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(boxes_.size(), 1);
+  saysWhere(boxes_[0]);
+  sent->findChild<QPushButton*>(u"CmdSortAicol"_s)->click();
+  EXPECT_EQ(boxes_.size(), 1);
+  EXPECT_FALSE(QFile::exists(context().paths.KontTvMdbPath));
+}
+
+// A desktop without a file manager or a browser: the backup's message says where the copy is
+// and no error follows; the remote-control, website and update items say in Hebrew that no
+// browser opened the address, and the update does not end the program.
+TEST_F(MainWindowTest, WithoutAFileManagerOrABrowserTheProgramSaysWhere) {
+  for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s}) QDesktopServices::unsetUrlHandler(scheme);
+  FormBackup* form = formInstance<FormBackup>();
+  form->show();
+  form->textBackupTo()->setText(path(u"Ext"_s));
+  form->CmdStartBackupClick();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0].title, u"גיבוי חיצוני"_s);
+  EXPECT_TRUE(boxes_[0].prompt.contains(QDir::toNativeSeparators(path(u"Ext/Office"_s))))
+      << boxes_[0].prompt.toStdString();
+  EXPECT_FALSE(boxes_[0].prompt.contains(u"מועבר"_s));
+  form->close();
+
+  const struct {
+    const char* item;
+    QString url;
+  } items[] = {{"RemoteControl", context().web.RemoteSupportUrl},
+               {"HomeSite", context().web.HomePageUrl},
+               {"Update", context().web.UpdatePageUrl}};
+  answer_ = MsgYes;  // the update's question
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.item);
+    boxes_.clear();
+    window_->menuAction(QString::fromLatin1(item.item))->trigger();
+    ASSERT_FALSE(boxes_.isEmpty());
+    EXPECT_TRUE(boxes_.last().prompt.contains(u"דפדפן"_s)) << boxes_.last().prompt.toStdString();
+    EXPECT_TRUE(boxes_.last().prompt.contains(item.url)) << boxes_.last().prompt.toStdString();
+  }
+  EXPECT_EQ(ends_, 0);
+}
+
+// "שינוי תאריך": Cancel and Esc leave the working date without a word; a wrong date is said
+// so; a right one is taken.
+TEST_F(MainWindowTest, ChangingTheWorkingDateIsCancelledQuietly) {
+  const QDate start = context().login.WorkDate;
+  const struct {
+    const char* typed;  // nothing: Cancel
+    bool escape;
+    QDate date;
+    int boxes;
+  } cases[] = {{nullptr, false, start, 0},
+               {nullptr, true, start, 0},
+               {"31/02/2024", false, start, 1},
+               {"15/06/2024", false, QDate(2024, 6, 15), 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : (c.escape ? "Esc" : "Cancel"));
+    boxes_.clear();
+    test::whenReady([] { return qobject_cast<QInputDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                    [&] {
+                      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                      if (c.escape) {
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                      } else if (!c.typed) {
+                        dialog->reject();
+                      } else {
+                        dialog->setTextValue(QString::fromLatin1(c.typed));
+                        dialog->accept();
+                      }
+                    });
+    window_->menuAction(u"CSystemDate"_s)->trigger();
+    EXPECT_EQ(context().login.WorkDate, c.date);
+    EXPECT_EQ(boxes_.size(), c.boxes);
+  }
+}
+
+// Enter in the password and administrator-code prompts confirms as "אישור" does.
+TEST_F(MainWindowTest, EnterConfirmsThePasswordAndAdministratorCodePrompts) {
+  Database::open(context().paths.MainMdbPath)
+      .exec(u"INSERT INTO INFORM (ADMIN_CODE) VALUES (?)"_s, {hashPassword(u"4321"_s)});
+  context().login.ProgPassword = hashPassword(u"135"_s);
+  for (const bool admin : {false, true}) {
+    SCOPED_TRACE(admin);
+    auto* gate = new FormAdminPass(window_);
+    gate->IsFormAdmin = admin;
+    gate->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gate));
+    auto* box = gate->findChild<QLineEdit*>(u"TextPass"_s);
+    box->setFocus();
+    box->setText(admin ? u"4321"_s : u"135"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(gate->result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes_.isEmpty());
+    delete gate;
+  }
+
+  FormAdminCode prompt(window_);
+  prompt.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+  auto* first = prompt.findChild<QLineEdit*>(u"TextAdminCode"_s);
+  auto* second = prompt.findChild<QLineEdit*>(u"TextAdminCode2"_s);
+  first->setFocus();
+  first->setText(u"97531"_s);
+  QTest::keyClick(first, Qt::Key_Return);  // to the next box
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_EQ(prompt.result(), 0);
+  second->setText(u"97531"_s);
+  QTest::keyClick(second, Qt::Key_Return);
+  EXPECT_EQ(prompt.result(), QDialog::Accepted);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0].prompt, u"קוד המנהל של המשרד נשמר."_s);
 }
 
 TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {

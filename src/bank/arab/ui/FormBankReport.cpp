@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +34,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/SaveFileDialog.h"
 #include "core/ui/WindowPlacement.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -76,8 +76,7 @@ QString refusalText(const ArbPrepareOutcome& outcome) {
 FormBankReport::SaveDialog& FormBankReport::saveDialog() {
   static SaveDialog dialog = [](QWidget* parent, const QString& start) {
     // The replace question is the window's own, asked after the choice.
-    return QFileDialog::getSaveFileName(parent, u"שמירת קובץ לבנק"_s, start, u"קובץ טקסט (*.txt);;כל הקבצים (*)"_s,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return AskSaveFileName(parent, u"שמירת קובץ לבנק"_s, start, u"קובץ טקסט (*.txt);;כל הקבצים (*)"_s, false);
   };
   return dialog;
 }

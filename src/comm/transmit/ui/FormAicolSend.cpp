@@ -20,6 +20,7 @@
 #include "core/text/TextHelpers.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -162,6 +163,15 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
 }
 
 void FormAicolSend::FillGormim() {
+  if (!GormimListPresent()) {
+    // Before the office's first TAB.DAT there is no list of garnishees, and so nothing sent to
+    // one: said plainly, the window stays open on its empty list.
+    MsgBox(
+        u"רשימת הצדדים השלישיים לעיקול עוד לא נקלטה: היא מגיעה בקובץ TAB.DAT של ההוצל\"פ, ונקלטת בתפריט "
+        u"מערכת ← \"עדכון טבלאות מ - TAB.DAT\". עד אז לא נשלחים עיקולים לצד ג', ואין כאן מה להציג."_s,
+        msg::Exclamation | msg::Rtl, windowTitle());
+    return;
+  }
   runReported([this] {
     const Recordset r = Database::open(ctx().paths.KontTvMdbPath)
                             .query(u"SELECT KOD_TO_DO, NAME_TO_DO FROM GORMIM WHERE TABLE_NUM = '0030' ORDER BY KOD_TO_DO ASC"_s);
@@ -227,7 +237,7 @@ void FormAicolSend::ShowDetails() {
       const Recordset h = kont.query(u"SELECT L_NAME, F_NAME FROM HAIAV WHERE NUM_TIK = ? AND NUM = ? LIMIT 1"_s, {tik, hNum});
       if (h.recordCount() > 0) LabelDetails[1]->setText(hNum + u" - "_s + nameOf(h));
     }
-    if (!gorem.isEmpty()) {
+    if (!gorem.isEmpty() && GormimListPresent()) {
       const Recordset g = Database::open(ctx().paths.KontTvMdbPath)
                               .query(u"SELECT NAME_TO_DO FROM GORMIM WHERE TABLE_NUM = '0030' AND KOD_TO_DO = ? LIMIT 1"_s, {gorem});
       if (g.recordCount() > 0) {

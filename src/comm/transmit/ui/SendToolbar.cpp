@@ -129,7 +129,11 @@ void SendToolbar::prepare(bool keepCopies, bool checked) {
            msg::Exclamation | msg::Rtl, title);
   if (result.noFiles) {
     const QString none = opening_ ? (checked ? u"אין קבצים לפתיחה"_s : u"אין קבצים לפתיחת תיקים"_s) : u"אין קבצים לעיקול"_s;
-    MsgBox(none, msg::Critical | msg::Rtl, title);
+    // Nothing locked yet: the order of the steps is said, not only that nothing was found.
+    const QString first =
+        opening_ ? u"יש לנעול תחילה את התיקים שברשימה בלחיצה על 'נעילה', ואז ללחוץ על 'הכנה למשלוח'."_s
+                 : u"יש לנעול תחילה את בקשות העיקול בלחיצה על 'נעילה', ואז ללחוץ על 'הכנה למשלוח'."_s;
+    MsgBox(none + u": לא נמצאו קבצים נעולים.\n"_s + first, msg::Exclamation | msg::Rtl, title);
     return;
   }
   ComboFiles->clear();

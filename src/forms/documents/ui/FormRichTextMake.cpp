@@ -27,6 +27,7 @@
 #include "core/ui/PrinterDialog.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/RichTextBar.h"
+#include "core/ui/SaveFileDialog.h"
 #include "forms/documents/DocumentTemplates.h"
 
 namespace gvia {
@@ -43,7 +44,7 @@ const QString kFileTypes = u"Rich Text Format(*.rtf);;Word Documents(*.doc)"_s;
 FormRichTextMake::FileDialog& FormRichTextMake::fileDialog() {
   static FileDialog dialog = [](QWidget* parent, bool save, const QString& folder, const QString& name) {
     const QString start = name.isEmpty() ? folder : QDir(folder).filePath(name);
-    return save ? QFileDialog::getSaveFileName(parent, {}, start, kFileTypes)
+    return save ? AskSaveFileName(parent, {}, start, kFileTypes)
                 : QFileDialog::getOpenFileName(parent, {}, folder, kFileTypes);
   };
   return dialog;
@@ -223,15 +224,18 @@ QString FormRichTextMake::askSavePath() {
 
 void FormRichTextMake::Save() {
   // A file chosen in the dialog is written but does not become the current file.
-  const QString path = currentFile_.isEmpty() ? askSavePath() : currentFile_;
+  const bool asked = currentFile_.isEmpty();
+  const QString path = asked ? askSavePath() : currentFile_;
   if (path.isEmpty() || !writeTo(path)) return;
   Bar->button(u"Save"_s)->setEnabled(false);
+  if (asked) runReported([&] { TellSavedAt(path, windowTitle()); });
 }
 
 void FormRichTextMake::SaveAs() {
   const QString path = askSavePath();
   if (path.isEmpty() || !writeTo(path)) return;
   Bar->button(u"Save"_s)->setEnabled(false);
+  runReported([&] { TellSavedAt(path, windowTitle()); });
 }
 
 void FormRichTextMake::OpenInWord() {

@@ -251,6 +251,7 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
 
 void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   PvsForm = opener;
+  ownPicker_ = false;
   show();
   raise();
   activateWindow();
@@ -266,6 +267,9 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
+  // A box that has the focus again, however it came back, is no longer waiting for a picker.
+  if (event->type() == QEvent::FocusIn && (watched == MaskEdBoxTik || watched == MaskEdBoxHiav))
+    ownPicker_ = false;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F2 && watched == MaskEdBoxTik) {
@@ -316,7 +320,10 @@ void FormTfasim::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+bool FormTfasim::picking() const { return ownPicker_ && ctx().pick.InPick; }
+
 void FormTfasim::openFilePicker() {
+  ownPicker_ = true;
   ctx().pick.PickBox = MaskEdBoxTik;
   FormIndexFiles* index = formInstance<FormIndexFiles>();
   index->PvsForm = this;
@@ -325,7 +332,10 @@ void FormTfasim::openFilePicker() {
   index->activateWindow();
 }
 
-void FormTfasim::openHiavPicker() { OpenHiavimInTik(this, MaskEdBoxHiav); }
+void FormTfasim::openHiavPicker() {
+  ownPicker_ = true;
+  OpenHiavimInTik(this, MaskEdBoxHiav);
+}
 
 bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
   const Recordset rs = OpenQuery(ctx().paths.MainMdbPath,
@@ -337,7 +347,7 @@ void FormTfasim::tikLeft() {
   LabelStatusTik->clear();
   LabelStatusHaiav->clear();
   const QString box = digits(MaskEdBoxTik->boxText(), 6);
-  if (box == u"000000"_s || ctx().pick.InPick) {
+  if (box == u"000000"_s || picking()) {
     ctx().file.CurTikNum = u"000000"_s;
     ctx().file.CurSogTik = u"01"_s;
     MaskEdBoxHiav->setBoxText(u"00"_s);
@@ -368,7 +378,7 @@ void FormTfasim::showTik(const QString& box) {
 }
 
 void FormTfasim::hiavLeft() {
-  if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || ctx().pick.InPick) return;
+  if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || picking()) return;
   const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
   runReported([&] {
     if (seekHiav(ctx().file.CurTikNum, hiav)) {

@@ -80,6 +80,16 @@ TEST_F(FormShedorToHozlpTest, MarksStagesAndLocks) {
   EXPECT_EQ(form_->ToolbarFinish->ComboFiles->count(), 2);
 }
 
+// "הכנה למשלוח" before anything was locked says to lock first, not only that there is nothing.
+TEST_F(FormShedorToHozlpTest, PreparingBeforeTheLockSaysToLockFirst) {
+  open();
+  shown_.clear();
+  form_->ToolbarFinish->Prepare->trigger();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"יש לנעול תחילה"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u"'נעילה'"_s)) << shown_[0].prompt.toStdString();
+}
+
 // A lock that could place no staged file in any office's file says so and nothing else: no
 // success, the list number kept as it was.
 TEST_F(FormShedorToHozlpTest, LockWithNoFileWrittenIsNoSuccess) {
