@@ -1,11 +1,15 @@
 #include "shell/OfficeDatabases.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/FileLock.h"
+#include "core/errors/CrashPoint.h"
 #include "core/files/Backup.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
@@ -17,6 +21,7 @@
 #include "schema/fixes/FixRunner.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficePresence.h"
+#include "shell/Startup.h"
 
 namespace gvia {
 
@@ -108,18 +113,59 @@ QString EmptyReferenceTablesNotice(const Paths& paths) {
   return parts.join(QStringLiteral("\n\n"));
 }
 
+QString officeCreationMarkerPath(const QString& dataRoot) {
+  return QDir(dataRoot).filePath(QStringLiteral("Main/NewOffice.db"));
+}
+
+bool OfficeCreationCutShort(const QString& dataRoot) {
+  return QFileInfo::exists(officeCreationMarkerPath(dataRoot));
+}
+
 void CreateEmptyOffice(const QString& dataRoot) {
+  // The marker is made before the first database file and removed after the last write, so a
+  // creation cut short anywhere (a crash, a killed program) leaves it behind, and the next OK
+  // of the folder settings or the next start finishes the office. While a creation runs it
+  // holds the marker's lock: another workstation that finds the marker then is told to wait
+  // instead of creating beside it.
+  const QString marker = officeCreationMarkerPath(dataRoot);
+  if (!QDir().mkpath(QFileInfo(marker).absolutePath()))
+    throw GviaError(err::InvalidPath,
+                    QStringLiteral("לא ניתן ליצור את התיקייה %1.").arg(QFileInfo(marker).absolutePath()));
+  FileLock creating(marker);
+  if (!creating.take(FileLock::Mode::Exclusive, 0))
+    throw GviaError(err::General, QStringLiteral("עמדה אחרת יוצרת כעת משרד חדש בתיקיית הנתונים %1. יש להמתין "
+                                                 "לסיום היצירה ולנסות שוב.")
+                                      .arg(dataRoot));
+  crashPoint("new-office:marked");
   AppContext& c = ctx();
   const Paths saved = c.paths;
   c.paths.SetDataPaths(dataRoot);
   try {
     CreateNewOffice();
+    crashPoint("new-office:built");
     FillStarterCodes(c.paths.MainMdbPath);
+    crashPoint("new-office:filled");
   } catch (...) {
     c.paths = saved;
     throw;
   }
   c.paths = saved;
+  creating.release();
+  // A marker that cannot be removed only makes the next start run the creation again, which
+  // finds the office whole and adds nothing.
+  QFile::remove(marker);
+}
+
+bool CreateOfficeWhereNone(const QString& dataRoot) {
+  if (!DataRootIsEmpty(dataRoot) && !OfficeCreationCutShort(dataRoot)) return false;
+  CreateEmptyOffice(dataRoot);
+  return true;
+}
+
+bool FinishCutShortOffice(const QString& dataRoot) {
+  if (!OfficeCreationCutShort(dataRoot)) return false;
+  CreateEmptyOffice(dataRoot);
+  return true;
 }
 
 }  // namespace gvia

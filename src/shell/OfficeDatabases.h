@@ -35,7 +35,24 @@ QStringList RemoveOfficeLeftovers();
 QString EmptyReferenceTablesNotice(const Paths& paths);
 
 // Makes a data root that holds no databases into a new office: every database with its tables,
-// and the starter codes (file types, principal kinds, action codes) of its first day.
+// and the starter codes (file types, principal kinds, action codes) of its first day. Run on a
+// data root whose creation was cut short, it finishes the office (it adds only what is
+// missing). While it runs, a marker in the Main folder says that the creation has not ended;
+// throws, in Hebrew, when another workstation is creating the office at that moment.
 void CreateEmptyOffice(const QString& dataRoot);
+
+// The marker of a creation under way, and whether one was left by a creation cut short (or is
+// running on another workstation).
+QString officeCreationMarkerPath(const QString& dataRoot);
+bool OfficeCreationCutShort(const QString& dataRoot);
+
+// The folder settings' OK: makes the data root a new office when it holds none (neither the
+// office nor the communication database) or holds one whose creation was cut short. Returns
+// whether it made or finished one.
+bool CreateOfficeWhereNone(const QString& dataRoot);
+
+// Start-up, before it opens the office: finishes an office whose creation was cut short.
+// Returns whether there was one.
+bool FinishCutShortOffice(const QString& dataRoot);
 
 }  // namespace gvia

@@ -31,6 +31,7 @@
 #include "schema/builders/MainTables.h"
 #include "schema/fixes/NewOffice.h"
 #include "shell/OfficeDatabases.h"
+#include "shell/Startup.h"
 
 // Each write that must survive a crash is run in a worker process that is killed in the middle
 // of it: at its named crash points and at random moments over the time a whole run takes. After
@@ -510,6 +511,61 @@ TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
     EXPECT_EQ(now.size(), whole.size());
     EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
   });
+}
+
+// The folder settings' OK on an empty data folder, killed at any moment: the folder is left
+// empty, or a whole office, or one whose creation is marked cut short, which both the next
+// start and the next OK finish, the same as an office made at one go, with nothing left of the
+// creation. Never an office that neither starts nor can be created.
+TEST_F(CrashSafetyTest, ANewOfficeCutShortIsFinishedByTheNextStartOrOk) {
+  Database::closeAll();
+  Paths& paths = context().paths;
+  const QString fresh = path(u"fresh/"_s);
+  paths.SetDataPaths(fresh);
+  paths.WorkstationFolder = fresh + u"ws"_s;
+  paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
+  QDir().mkpath(paths.WorkstationFolder);
+  BuildLocalTables();
+  keepAsStart();
+  const QString killed = path(u"killed/"_s);
+  QStringList whole;
+  killEverywhere({u"empty-office"_s, paths.LocalMdbPath},
+                 {"new-office:marked", "new-office:last-commit", "new-office:built", "new-office:filled"},
+                 [&](const char* when) {
+                   SCOPED_TRACE(when);
+                   if (whole.isEmpty()) {  // the uninterrupted run
+                     whole = dumpAll(fresh);
+                     ASSERT_TRUE(whole.contains(u"Main/Main.db"_s));
+                     EXPECT_FALSE(OfficeCreationCutShort(fresh));
+                     EXPECT_FALSE(CreateOfficeWhereNone(fresh));
+                     return;
+                   }
+                   Database::closeAll();
+                   const bool cutShort = OfficeCreationCutShort(fresh);
+                   copyTree(fresh, killed);
+                   const auto expectWholeOffice = [&](const char* after) {
+                     SCOPED_TRACE(after);
+                     Database::closeAll();
+                     EXPECT_FALSE(OfficeCreationCutShort(fresh));
+                     const QStringList now = dumpAll(fresh);
+                     qsizetype at = 0;
+                     while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
+                     EXPECT_EQ(now.size(), whole.size());
+                     EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+                   };
+                   // Killed before its first write, the folder is as it was: the start finds
+                   // no office to finish (it reports the missing database), the OK makes one.
+                   const bool untouched = !cutShort && DataRootIsEmpty(fresh);
+                   EXPECT_EQ(FinishCutShortOffice(fresh), cutShort);
+                   if (untouched)
+                     EXPECT_TRUE(DataRootIsEmpty(fresh));
+                   else
+                     expectWholeOffice("the next start");
+                   Database::closeAll();
+                   copyTree(killed, fresh);
+                   EXPECT_EQ(CreateOfficeWhereNone(fresh), cutShort || untouched);
+                   expectWholeOffice("the next OK");
+                 });
 }
 
 TEST_F(CrashSafetyTest, TheCodeTableImportReplacesAllTablesOrNone) {

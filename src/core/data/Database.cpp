@@ -80,6 +80,27 @@ Connection& connectionFor(const QString& key) {
   return it.value();
 }
 
+// Closes one connection of the registry; returns the entry after it.
+QHash<QString, Connection>::iterator dropConnection(QHash<QString, Connection>::iterator it) {
+  const QString name = it->name;
+  it->statements.clear();
+  it = registry().erase(it);
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return it;
+}
+
+// Whether the file at the path the connection opened is now another file, or none: SQLite
+// compares the file it holds with the one the path names (on Unix by inode), one stat as a
+// check that the file exists would take.
+bool fileReplaced(sqlite3* handle) {
+  int moved = 0;
+  return sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 void runPragma(QSqlDatabase& db, const QString& pragma) {
   QSqlQuery q(db);
   if (!q.exec(pragma)) throw toGviaError(q.lastError(), pragma);
@@ -146,10 +167,17 @@ Database Database::open(const QString& path) {
   const QString key = keyFor(path);
   auto it = registry().find(registryKey(key));
   if (it == registry().end()) return openConnection(key, false);
-  if (!QFileInfo::exists(key)) {
-    // The file went away under an open connection (a lost share, a moved data folder).
-    close(key);
-    throw GviaError(err::DbNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+  if (fileReplaced(it->handle)) {
+    // The file at the path is no longer the one the connection has open: another workstation
+    // compacted it (the compacted copy renamed over it) while this one was not yet in the
+    // office, or it went away (a lost share, a moved data folder). The connection would go on
+    // reading the old file and could not write. It is dropped and the path opened anew, unless
+    // a transaction is open on it: that transaction stays with its file, and its writes are
+    // refused (errorForSqliteCode says why).
+    if (it->transactionDepth == 0 || !QFileInfo::exists(key)) {
+      dropConnection(it);
+      return openConnection(key, false);
+    }
   }
   return Database(key, it.key(), it->name);
 }
@@ -170,18 +198,10 @@ void Database::close(const QString& path) {
   // Every workstation's connection to the file closes: the file is about to be replaced.
   const QString key = keyFor(path);
   for (auto it = registry().begin(); it != registry().end();) {
-    if (it->path != key) {
+    if (it->path != key)
       ++it;
-      continue;
-    }
-    const QString name = it->name;
-    it->statements.clear();
-    it = registry().erase(it);
-    {
-      QSqlDatabase db = QSqlDatabase::database(name, false);
-      if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    else
+      it = dropConnection(it);
   }
 }
 

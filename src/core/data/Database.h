@@ -17,12 +17,17 @@ class Recordset;
 
 // One SQLite database file of the office. A handle is cheap to copy: the connection behind it
 // is opened once per file and kept, with its prepared statements, until closeAll() or
-// close(path). Every connection is set for a data folder that several workstations share:
-// rollback journal, synchronous FULL and a busy timeout, so a short lock held by another
-// workstation is waited for instead of failing at once.
+// close(path), or until open() finds another file at its path. Every connection is set for a
+// data folder that several workstations share: rollback journal, synchronous FULL and a busy
+// timeout, so a short lock held by another workstation is waited for instead of failing at once.
 class Database {
  public:
   // Opens the database at the path. A missing file is error 3024, never a new empty file.
+  // A connection kept from before is checked first: when the file at the path is no longer the
+  // one it has open (another workstation compacted it, renaming the compacted copy over it,
+  // while this one was outside the office), it is closed and the file opened anew, so no handle
+  // taken from here reads or writes a replaced file. One open with a transaction on it stays
+  // with its file until the transaction ends; its writes are then refused.
   static Database open(const QString& path);
   // Creates a new empty database file (an existing file is an error) and opens it.
   static Database create(const QString& path);

@@ -121,10 +121,7 @@ void FormSetFolders::CmdOkClick() {
   const bool saved = runReported([&] {
     root = withClosingSlash(settings.dataRoot.trimmed().isEmpty() ? defaultDataRoot() : settings.dataRoot.trimmed());
     firstSave = SaveFolderSettings(ctx().paths.LocalMdbPath, settings);
-    if (DataRootIsEmpty(root)) {
-      CreateEmptyOffice(root);
-      createdOffice = true;
-    }
+    createdOffice = CreateOfficeWhereNone(root);
   });
   if (!saved) return;  // the window stays open; nothing half-written
   ctx().paths.DataRootPath = root;

@@ -6,6 +6,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "schema/ui/FixNoticeBoxes.h"
 #include "core/files/FileSystem.h"
@@ -58,6 +59,10 @@ void Main() {
     if (!folders.mailIn.isEmpty()) c.paths.MailInPath = folders.mailIn;
     if (!folders.mailOut.isEmpty()) c.paths.MailOutPath = folders.mailOut;
     c.paths.SetDataPaths(folders.dataRoot);
+    if (FinishCutShortOffice(folders.dataRoot))
+      StageAndShowMsg(QStringLiteral("יצירת המשרד החדש בתיקיית הנתונים ") + folders.dataRoot +
+                          QStringLiteral(" נקטעה בפעם הקודמת, והושלמה עכשיו."),
+                      msg::Information | msg::Rtl, QStringLiteral("משרד חדש"));
 
     if (OfficeHasUser(c.paths.MainMdbPath)) {
       FormSplash* splash = formInstance<FormSplash>();

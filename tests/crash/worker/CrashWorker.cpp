@@ -11,8 +11,12 @@
 //        gvia_crash_worker <data root> lock-attachments <sender>
 //        gvia_crash_worker <data root> dos-office <folder of DBF files> <records a step>
 //        gvia_crash_worker <data root> new-office <LOCAL.db of the workstation>
+//        gvia_crash_worker <data root> empty-office <LOCAL.db of the workstation>
 //        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
 //        gvia_crash_worker <data root> prepare-mail <incoming mail folder>
+//
+// new-office runs the creation of the office's databases alone; empty-office runs all that the
+// folder settings' OK does to make an empty data folder an office.
 //
 // wrong-try is one run of the program that counts a wrong password at the workstation, at the
 // moment given, and prints how many milliseconds the next try there must wait.
@@ -33,6 +37,7 @@
 #include "core/files/Backup.h"
 #include "reference/TabDat.h"
 #include "shell/Login.h"
+#include "shell/OfficeDatabases.h"
 #include "schema/fixes/NewOffice.h"
 
 int main(int argc, char** argv) {
@@ -75,6 +80,9 @@ int main(int argc, char** argv) {
     } else if (operation == QStringLiteral("new-office")) {
       gvia::ctx().paths.LocalMdbPath = argument;
       gvia::CreateNewOffice();
+    } else if (operation == QStringLiteral("empty-office")) {
+      gvia::ctx().paths.LocalMdbPath = argument;
+      gvia::CreateOfficeWhereNone(args.at(0));
     } else {
       std::fprintf(stderr, "unknown operation\n");
       return 2;

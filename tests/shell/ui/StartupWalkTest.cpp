@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,13 @@
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
+#include "core/data/FileLock.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 #include "shell/Login.h"
+#include "shell/OfficeDatabases.h"
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
@@ -382,6 +386,49 @@ TEST_F(StartupWalkTest, ALoginWaitsWhileAnotherWorkstationHasTheOfficeToItself) 
   EXPECT_EQ(ends_, 1);
   // Now its own presence keeps any other workstation from having the office to itself.
   EXPECT_THROW(OfficeToItself(presence, nullptr, 50), OtherWorkstationsLoggedIn);
+}
+
+// A new office's creation killed after the communication database was written and before the
+// office database was: Main.db is left empty beside a whole Kont.db, the creation's marker
+// beside them. The next start finishes the office and goes on to its user window; the folder
+// settings' OK, pressed again instead, finishes it too.
+TEST_F(StartupWalkTest, ANewOfficeCutShortIsFinishedByTheNextStartOrOk) {
+  const QString main = olderOffice();
+  ASSERT_FALSE(main.isEmpty());
+  const QString root = context().paths.DataRootPath;
+  const auto cutShort = [&] {
+    Database::closeAll();
+    FileLock marker(officeCreationMarkerPath(root));
+    ASSERT_TRUE(marker.take(FileLock::Mode::Exclusive, 0));
+    QFile file(main);
+    ASSERT_TRUE(file.resize(0));
+    boxes_.clear();
+  };
+  const auto officeWhole = [&] {
+    EXPECT_FALSE(OfficeCreationCutShort(root));
+    EXPECT_TRUE(TableExists(main, QStringLiteral("INFORM")));
+    EXPECT_GT(Database::open(main).scalar(QStringLiteral("SELECT count(*) FROM SOGTIK")).toInt(), 0);
+  };
+
+  cutShort();
+  Main();
+  EXPECT_EQ(boxes_.size(), 1) << boxes_.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(boxes_.value(0).contains(QStringLiteral("נקטעה"))) << boxes_.value(0).toStdString();
+  FormUser* user = loadedForm<FormUser>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(user->isVisible());
+  officeWhole();
+  delete user;
+
+  cutShort();
+  FormSetFolders* folders = formInstance<FormSetFolders>();
+  folders->TextDataFolder(10)->setText(root);
+  answer_ = MsgNo;
+  folders->CmdOkClick();
+  EXPECT_TRUE(boxes_.value(0).contains(QStringLiteral("משרד חדש וריק")))
+      << boxes_.join(QLatin1Char('|')).toStdString();
+  EXPECT_NE(loadedForm<FormUser>(), nullptr);
+  officeWhole();
 }
 
 }  // namespace
