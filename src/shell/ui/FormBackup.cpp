@@ -120,7 +120,9 @@ void FormBackup::CmdStartBackupClick() {
   progress_->setVisible(false);
   cmdStartBackup_->setEnabled(true);
   if (!done) return;
-  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד : "_s + target + u" .הינך מועבר לתיקייה זו."_s, u"גיבוי חיצוני"_s,
+  // The folder stands alone at the end of its line: a full stop after it would read as part of
+  // the path.
+  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד :\n"_s + target + u"\nהינך מועבר לתיקייה זו."_s, u"גיבוי חיצוני"_s,
          msg::Information);
   OpenFolderInExplorer(target);
 }
