@@ -5,6 +5,7 @@
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/ShellRegistration.h"
 #include "shell/ui/ShellRoad.h"
@@ -15,8 +16,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
-  QApplication::setLayoutDirection(Qt::RightToLeft);
-  QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
+  gvia::InstallOfficeLook(app);
   // Qt's own words (the buttons of message boxes and dialogs) in Hebrew.
   QTranslator qtHebrew;
   if (qtHebrew.load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -276,6 +277,11 @@ class WindowRules : public QObject {
 };
 
 }  // namespace
+
+void InstallOfficeLook(QApplication&) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
+}
 
 void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
   if (!dynamic_cast<LeftToRightStretchesStyle*>(QApplication::style()))

@@ -31,6 +31,10 @@ struct WindowPlaceStore {
 };
 void InstallWindowRules(QApplication& app, WindowPlaceStore store = {});
 
+// How every window of the program looks, the same in the program and in its window tests:
+// right to left, in the office's Hebrew font.
+void InstallOfficeLook(QApplication& app);
+
 // True when a box holds text that reads left to right: a masked box, a box with a number
 // validator or an input mask, a spin, date or time box, or a box marked so.
 bool HoldsLeftToRightText(const QWidget* box);

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -90,6 +91,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
@@ -398,6 +400,35 @@ QStringList cutCells(QWidget* window) {
   return found;
 }
 
+// Grid columns that are not whole in view as the window opens, in a grid whose columns take
+// no more than two thirds of the screen: a picker or a list shows each value whole without
+// widening the window or scrolling the grid.
+QStringList hiddenColumns(QWidget* window) {
+  QStringList found;
+  const int most = freeArea().width() * 2 / 3;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || model->rowCount() == 0 ||
+        view->objectName().startsWith(u"qt_"_s))
+      continue;
+    const QHeaderView* header = view->horizontalHeader();
+    int columns = 0;
+    for (int column = 0; column < model->columnCount(); ++column)
+      if (!view->isColumnHidden(column))
+        columns += static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+    if (columns > most) continue;
+    const int room = view->viewport()->width();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (view->isColumnHidden(column)) continue;
+      const int at = header->sectionViewportPosition(column);
+      if (at < 0 || at + header->sectionSize(column) > room + 1)
+        found << view->objectName() + u"'s column \""_s +
+                     model->headerData(column, Qt::Horizontal).toString() + u"\" is out of view"_s;
+    }
+  }
+  return found;
+}
+
 // Whether a widget stands on the printable page a window shows ("PictureBack"): the page
 // scrolls as a sheet of paper, its buttons with the boxes they belong to.
 bool onPrintablePage(const QWidget* widget) {
@@ -450,11 +481,15 @@ QStringList problems(QWidget* w) {
          dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat())))
       found << child + u" shows "_s + dateTime->text() + u" in the format "_s + dateTime->displayFormat();
     auto* button = qobject_cast<QAbstractButton*>(c);
-    if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
-        !button->objectName().startsWith(u"qt_"_s)) {
-      // Every button in view as the window opens, none to be scrolled to.
+    if (button && button->isVisibleTo(w) && !button->objectName().startsWith(u"qt_"_s) &&
+        !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
+      // Every button, check box and option in view as the window opens, none to be scrolled
+      // to.
       if (inView(button, w).size() != button->size() && !onPrintablePage(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
+    }
+    if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
+        !button->objectName().startsWith(u"qt_"_s)) {
       if (auto* tool = qobject_cast<QToolButton*>(c)) {
         if (tool->text().trimmed().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
           found << child + u" is a button with neither text nor icon"_s;
@@ -467,6 +502,13 @@ QStringList problems(QWidget* w) {
   for (const QString& row : reversedNumberRows(w)) found << name + u"."_s + row;
   for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
+  for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
+  // A right-to-left grid scrolls as it reads: its scroll bar starts at the right, where its
+  // first columns stand, and dragging it to the left brings the columns on the left.
+  for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>())
+    if (view->isVisibleTo(w) && view->isRightToLeft() &&
+        view->horizontalScrollBar()->layoutDirection() != Qt::RightToLeft)
+      found << name + u"."_s + view->objectName() + u"'s scroll bar runs left to right"_s;
   return found;
 }
 
@@ -626,6 +668,11 @@ class WindowRulesTest : public test::OfficeTest {
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
+    // Action codes of the bills' list with descriptions as long as they are kept.
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100',?,'1')"_s,
+            {u"הגשת בקשה לביצוע שטר בלשכה"_s});
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','101',?,'1')"_s,
+            {u"תשלום אגרת פתיחה בהוצאה לפועל"_s});
     // The reminder fell due the day before the working date, so it is due whatever the clock
     // says (one due later today would wait for its hour).
     mainSql(
@@ -733,6 +780,32 @@ class WindowRulesTest : public test::OfficeTest {
       }
   }
 
+  // The pickers the windows open from their "..." buttons, with rows to show: the action codes
+  // of a new action of the bill file.
+  void walkPickers(Walk& walk) {
+    context().file.CurTikNum = u"000001"_s;
+    context().file.CurSogTik = u"01"_s;
+    auto* actions = formInstance<FormPeolot>();
+    actions->OpenForNewAction(window_, u"01 - שטר"_s);
+    settle();
+    walkOpened(walk, [actions] { actions->ToolbarPeolaCode->click(); });
+    EXPECT_TRUE(walk.seen.contains(u"gvia::FormSogPeola"_s)) << "the action codes' picker opens";
+    closeAll();
+  }
+
+  // Each table of the code tables' editor, as chosen in its list.
+  void walkCodeTables(Walk& walk) {
+    FormSogim* editor = ShowCodeTablesEditor(window_);
+    settle();
+    for (int table = 0; table < FormSogim::kTables; ++table) {
+      editor->ComboTablesClick(table);
+      settle();
+      for (const QString& column : hiddenColumns(editor))
+        walk.found << u"gvia::FormSogim (table %1)."_s.arg(table + 1) + column;
+    }
+    closeAll();
+  }
+
   // Opens a window the menus do not reach and checks it.
   template <class Form>
   void visit(Walk& walk) {
@@ -780,6 +853,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   walkDocuments(walk);
   const int fromDocuments = walk.windows - fromMenus;
   walkReport(walk);
+  walkPickers(walk);
+  walkCodeTables(walk);
   walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
              FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
              FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,

@@ -298,6 +298,17 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   heshbonGrid->addWidget(ComboZecoiCodes, 2, 2, 1, 2);
   left->addWidget(frameHeshbon);
 
+  // The groups stand close together, so that all of them fit a screen of 1280×800 without
+  // scrolling.
+  for (QGroupBox* group : findChildren<QGroupBox*>()) {
+    QLayout* inner = group->layout();
+    if (!inner) continue;
+    inner->setContentsMargins(6, 2, 6, 2);
+    if (auto* grid = qobject_cast<QGridLayout*>(inner)) grid->setVerticalSpacing(2);
+  }
+  right->setSpacing(2);
+  left->setSpacing(2);
+
   auto* bottom = new QHBoxLayout;
   ComboSort = new QComboBox(this);
   ComboSort->setObjectName(u"ComboSort"_s);
