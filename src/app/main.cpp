@@ -1,7 +1,4 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
@@ -17,11 +14,6 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   gvia::InstallOfficeLook(app);
-  // Qt's own words (the buttons of message boxes and dialogs) in Hebrew.
-  QTranslator qtHebrew;
-  if (qtHebrew.load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtHebrew);
 
   gvia::errorRoads().restartStartup = [] { gvia::Main(); };
   gvia::errorRoads().showFolderSettings = [] {

@@ -15,7 +15,9 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,6 +33,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "core/text/ReadingOrder.h"
@@ -278,9 +281,17 @@ class WindowRules : public QObject {
 
 }  // namespace
 
-void InstallOfficeLook(QApplication&) {
+void InstallOfficeLook(QApplication& app) {
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
+  // Hebrew words where Qt writes its own: the calendar's days and months, the buttons of
+  // message boxes and the file dialogs.
+  const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+  QLocale::setDefault(hebrew);
+  auto* qtHebrew = new QTranslator(&app);
+  if (qtHebrew->load(hebrew, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(qtHebrew);
 }
 
 void InstallWindowRules(QApplication& app, WindowPlaceStore store) {

@@ -32,7 +32,7 @@ struct WindowPlaceStore {
 void InstallWindowRules(QApplication& app, WindowPlaceStore store = {});
 
 // How every window of the program looks, the same in the program and in its window tests:
-// right to left, in the office's Hebrew font.
+// right to left, in the office's Hebrew font, with Hebrew words where Qt writes its own.
 void InstallOfficeLook(QApplication& app);
 
 // True when a box holds text that reads left to right: a masked box, a box with a number

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,6 +430,66 @@ QStringList hiddenColumns(QWidget* window) {
   return found;
 }
 
+// A text in plain English where the office reads Hebrew: no Hebrew letter, and an English
+// word in it (a word of two letters or more, not an abbreviation in capitals such as PDF; the
+// buttons' OK, Yes and No in any case). File names, paths and addresses are not words.
+bool plainEnglish(const QString& shown) {
+  const QString text = QString(shown).remove(u'&').trimmed();
+  if (std::any_of(text.begin(), text.end(),
+                  [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }))
+    return false;
+  static const QRegularExpression name(uR"([./\\@]\S)"_s);
+  if (name.match(text).hasMatch()) return false;
+  static const QRegularExpression word(uR"(\b[A-Za-z]{2,}\b)"_s);
+  for (auto m = word.globalMatch(text); m.hasNext();) {
+    const QString w = m.next().captured();
+    if (w != w.toUpper() || QStringList{u"OK"_s, u"YES"_s, u"NO"_s}.contains(w)) return true;
+  }
+  return false;
+}
+
+// Texts of the window that are not the office's: a title that is a class's name, and what its
+// labels, buttons, boxes' captions, combo boxes, grid headers and cells show in plain English.
+QStringList foreignWords(QWidget* window) {
+  QStringList found;
+  const QString title = window->windowTitle();
+  static const QRegularExpression identifier(uR"(^[A-Za-z_][A-Za-z0-9_]*$)"_s);
+  if (identifier.match(title).hasMatch()) found << u"has the title \""_s + title + u"\", a class's name"_s;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->objectName().startsWith(u"qt_"_s)) continue;
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(w))
+      shown = heldText(label);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !test::DrawnLines(button).isEmpty())
+      shown = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      shown = group->title();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())  // typed values aside
+      shown = combo->currentText();
+    if (plainEnglish(shown)) found << w->objectName() + u" shows \""_s + shown + u"\""_s;
+  }
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view)) continue;
+    const QHeaderView* header = qobject_cast<QTableView*>(view)
+                                    ? qobject_cast<QTableView*>(view)->horizontalHeader()
+                                : qobject_cast<QTreeView*>(view) ? qobject_cast<QTreeView*>(view)->header()
+                                                                 : nullptr;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (header && header->isSectionHidden(column)) continue;
+      const QString caption = model->headerData(column, Qt::Horizontal).toString();
+      if (plainEnglish(caption))
+        found << view->objectName() + u" has a column headed \""_s + caption + u"\""_s;
+      for (int row = 0; row < std::min(model->rowCount(), 30); ++row)
+        if (const QString cell = model->index(row, column).data().toString(); plainEnglish(cell)) {
+          found << view->objectName() + u" shows \""_s + cell + u"\""_s;
+          break;
+        }
+    }
+  }
+  return found;
+}
+
 // Whether a widget stands on the printable page a window shows ("PictureBack"): the page
 // scrolls as a sheet of paper, its buttons with the boxes they belong to.
 bool onPrintablePage(const QWidget* widget) {
@@ -503,6 +564,7 @@ QStringList problems(QWidget* w) {
   for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
   for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
+  for (const QString& words : foreignWords(w)) found << name + u" "_s + words;
   // A right-to-left grid scrolls as it reads: its scroll bar starts at the right, where its
   // first columns stand, and dragging it to the left brings the columns on the left.
   for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>())

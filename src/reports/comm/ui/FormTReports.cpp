@@ -108,9 +108,9 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   CheckArchiv->setObjectName(u"CheckArchiv"_s);
   tikimGrid->addWidget(OptionTikim[0], 0, 0);
   tikimGrid->addWidget(OptionTikim[1], 1, 0);
-  tikimGrid->addWidget(new QLabel(u"מ ->"_s, frameTikim), 1, 1);
+  tikimGrid->addWidget(new QLabel(u"מ :"_s, frameTikim), 1, 1);
   tikimGrid->addWidget(MaskEdBoxTik[0], 1, 2);
-  tikimGrid->addWidget(new QLabel(u"עד - >"_s, frameTikim), 1, 3);
+  tikimGrid->addWidget(new QLabel(u"עד :"_s, frameTikim), 1, 3);
   tikimGrid->addWidget(MaskEdBoxTik[1], 1, 4);
   tikimGrid->addWidget(OptionTikim[2], 2, 0);
   tikimGrid->addWidget(CheckArchiv, 2, 2, 1, 3);
@@ -127,7 +127,7 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) options[i] = radio(frame, u"%1(%2)"_s.arg(optionName).arg(i), captions[i], g);
     combo = new QComboBox(frame);
     combo->setObjectName(comboName);
-    add = new QPushButton(u"צרף >"_s, frame);
+    add = new QPushButton(u"צרף"_s, frame);
     add->setObjectName(addName);
     list = edit(frame, listName);
     list->setToolTip(u"רשימת שדות נבחרים"_s);
