@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
@@ -32,6 +33,9 @@
 #include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -264,6 +268,7 @@ class WindowRules : public QObject {
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
+    ApplyRightToLeftNotes(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
     const QRect area = WindowArea(window);
@@ -360,6 +365,22 @@ void ApplyLeftToRightBoxes(QWidget* window) {
       dateTime->setDisplayFormat(format);
       dateTime->setDateTime(value);
     }
+  }
+}
+
+void ApplyRightToLeftNotes(QWidget* window) {
+  for (QAbstractScrollArea* box : window->findChildren<QAbstractScrollArea*>()) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    QTextDocument* notes = plain ? plain->document() : rich ? rich->document() : nullptr;
+    if (!notes || !box->isRightToLeft()) continue;
+    // A paragraph takes its direction from its first letter or digit otherwise: a note that
+    // opens with a date would stand at the left. A plain box lays every line at its left edge
+    // whatever its direction: it is told the right.
+    QTextOption option = notes->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    if (plain) option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    notes->setDefaultTextOption(option);
   }
 }
 

@@ -27,7 +27,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,7 +42,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -490,6 +494,41 @@ QStringList foreignWords(QWidget* window) {
   return found;
 }
 
+// Multi-line boxes where a Hebrew note does not start at the right: each box (but a viewer of
+// pages) is given a note of two lines, one opening with a date, and each line of it must
+// stand against the box's right edge.
+QStringList leftAlignedNotes(QWidget* window) {
+  QStringList found;
+  const QString note = u"12/03/2026 נשלח מכתב התראה לחייב\nהחייב הודיע שישלם בתחילת החודש"_s;
+  for (QAbstractScrollArea* box : window->findChildren<QAbstractScrollArea*>()) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    if ((!plain && !rich) || qobject_cast<QTextBrowser*>(box) || !box->isVisibleTo(window)) continue;
+    const QString kept = plain ? plain->toPlainText() : rich->toHtml();
+    {
+      const QSignalBlocker quiet(box);
+      plain ? plain->setPlainText(note) : rich->setPlainText(note);
+    }
+    QApplication::processEvents();
+    // Each line's right end, by where the line stands.
+    QMap<int, std::pair<double, QString>> lines;
+    for (const test::DrawnItem& item : test::DrawnItems(box->viewport())) {
+      auto& [end, text] = lines[qRound(item.box.bottom() / 4)];
+      end = std::max(end, item.box.right());
+      text += item.text;
+    }
+    const int right = box->viewport()->width();
+    for (const auto& [end, text] : lines)
+      if (end < right - 12) {
+        found << box->objectName() + u" writes \""_s + text + u"\" away from the right"_s;
+        break;
+      }
+    const QSignalBlocker quiet(box);
+    plain ? plain->setPlainText(kept) : rich->setHtml(kept);
+  }
+  return found;
+}
+
 // Whether a widget stands on the printable page a window shows ("PictureBack"): the page
 // scrolls as a sheet of paper, its buttons with the boxes they belong to.
 bool onPrintablePage(const QWidget* widget) {
@@ -565,6 +604,7 @@ QStringList problems(QWidget* w) {
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
   for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
   for (const QString& words : foreignWords(w)) found << name + u" "_s + words;
+  for (const QString& note : leftAlignedNotes(w)) found << name + u"."_s + note;
   // A right-to-left grid scrolls as it reads: its scroll bar starts at the right, where its
   // first columns stand, and dragging it to the left brings the columns on the left.
   for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>())
