@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/ShellRegistration.h"
 #include "shell/ui/ShellRoad.h"
@@ -15,13 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
-  QApplication::setLayoutDirection(Qt::RightToLeft);
-  QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
-  // Qt's own words (the buttons of message boxes and dialogs) in Hebrew.
-  QTranslator qtHebrew;
-  if (qtHebrew.load(QLocale(QLocale::Hebrew, QLocale::Israel), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtHebrew);
+  gvia::InstallOfficeLook(app);
 
   gvia::errorRoads().restartStartup = [] { gvia::Main(); };
   gvia::errorRoads().showFolderSettings = [] {

@@ -8,6 +8,8 @@ ReportDecl DataReportDiary() {
   ReportDecl d;
   d.name = u"DataReportDiary"_s;
   d.caption = u"תזכורות"_s;
+  // Twelve columns: the page is turned to take them.
+  d.landscape = true;
   d.reportHeader = Band(u"Section4"_s, {{Label({}, u"תזכורות"_s, 0, Align::Center, Font(24, true))},
                                         {Label({}, u"תאריך הדפסה"_s, 0, Align::Left, Font(12, true, true))},
                                         {Label(u"LabelDate"_s, {}, 0, Align::Left, Font(12))}});
@@ -23,7 +25,7 @@ ReportDecl DataReportDiary() {
                Column(u"בית משפט"_s, {u"BITMISPAT"_s}, 1300),
                Column(u"שופט"_s, {u"JUDGENAME"_s}, 1000),
                Column(u"זוכה עיקרי(01)"_s, {u"ZociName"_s}, 1300),
-               Column(u"חייבעיקרי(01)"_s, {u"HiavName"_s}, 1300),
+               Column(u"חייב עיקרי(01)"_s, {u"HiavName"_s}, 1300),
                Column(u"משימה :"_s, {u"MEMO"_s}, 2400)};
   d.ruleUnderRow = true;
   d.pageFooter = standardPageFooter(u"Section3"_s);

@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia-tests"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
-  QApplication::setLayoutDirection(Qt::RightToLeft);
+  // The program's look (direction, font) and window rules (left-to-right number boxes, windows
+  // that fit the screen and come back where they were left) hold in the tests too.
+  gvia::InstallOfficeLook(app);
   // Test databases are thrown away: commits need not wait for the disk.
   gvia::Database::setDurable(false);
-  // The window rules of the program (left-to-right number boxes, windows that fit the screen
-  // and come back where they were left) hold in the tests too.
   gvia::InstallWindowRules(app, gvia::LocalWindowPlaces());
   // Every part's windows are registered by name, as when the program starts, so a test can
   // open any window by its name.

@@ -80,11 +80,11 @@ FormConvert::FormConvert(QWidget* parent) : QWidget(parent) {
     return b;
   };
   CmdFolder = button(u"CmdFolder"_s, u"תיקיית HAHLATA.DBF"_s);
-  CmdGet = button(u"CmdGet"_s, u"Get"_s);
-  Command2 = button(u"Command2"_s, u"FixLine"_s);
-  Command3 = button(u"Command3"_s, u"DosToWinHeb"_s);
-  Command4 = button(u"Command4"_s, u"TxtFile_DosToWin"_s);
-  Command5 = button(u"Command5"_s, u"TxtFile_FixLine"_s);
+  CmdGet = button(u"CmdGet"_s, u"קרא מהטבלה"_s);
+  Command2 = button(u"Command2"_s, u"תקן סדר שורה"_s);
+  Command3 = button(u"Command3"_s, u"המר שורה מ-DOS"_s);
+  Command4 = button(u"Command4"_s, u"המר קובץ מ-DOS"_s);
+  Command5 = button(u"Command5"_s, u"תקן סדר קובץ"_s);
   connect(CmdFolder, &QPushButton::clicked, this, [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, windowTitle());
     if (!folder.isEmpty()) loadFolder(folder);

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 FormZimrakBadPeolot::FormZimrakBadPeolot(QWidget* parent) : QWidget(parent) {
   setObjectName(u"FormZimrakBadPeolot"_s);
-  setWindowTitle(u"FormZimrakBadPeolot"_s);
+  setWindowTitle(u"דו\"ח פעולות שגויות בהעברה מזמרק"_s);
   LabelCaption = new QLabel(this);
   LabelCaption->setObjectName(u"LabelCaption"_s);
   DataPeolot = new RecordsetModel({{u"SIPOR"_s, u"הערה"_s, {}},

@@ -54,6 +54,7 @@ class Layouter {
     left_ = d_.margin;
     top_ = d_.margin;
     bottom_ = size.height() - d_.margin;
+    placeColumns();
   }
 
   void run() {
@@ -91,8 +92,7 @@ class Layouter {
       pending.clear();
     };
     events.groupFooter = [&](int, const QList<TotalText>& totals) {
-      QList<Strip> block;
-      for (const TotalText& t : totals) block << totalStrip(t);
+      QList<Strip> block = totalStrips(totals);
       if (!block.isEmpty()) {
         block.first().height += kRuleGap;
         for (PlacedText& p : block.first().texts) p.rect.translate(0, kRuleGap);
@@ -101,7 +101,7 @@ class Layouter {
     };
     events.reportTotals = [&](const QList<TotalText>& totals) {
       QList<Strip> footer = bandStrips(d_.reportFooter);
-      for (const TotalText& t : totals) footer << totalStrip(t);
+      footer << totalStrips(totals);
       place(footer);
     };
     walkReport(d_, r_.rows(), events);
@@ -114,7 +114,7 @@ class Layouter {
   }
 
  private:
-  int fontIndex(const Font& f) {
+  int fontIndex(const Font& f) const {
     QFont font(d_.fontFamily);
     font.setPixelSize(qMax(1, qRound(f.size * 20)));
     font.setBold(f.bold);
@@ -123,6 +123,7 @@ class Layouter {
     for (int i = 0; i < doc_.fonts_.size(); ++i)
       if (doc_.fonts_[i] == font) return i;
     doc_.fonts_ << font;
+    fontSpecs_ << f;
     metrics_.push_back(std::make_unique<QFontMetricsF>(font));
     advances_.emplace_back();
     broken_.emplace_back();
@@ -190,6 +191,20 @@ class Layouter {
            !whole.contains(QLatin1Char(' '));
   }
 
+  // The font a line is written in to stand inside the width: its own, or the same made smaller
+  // as far as it needs, down to half its size.
+  int fittingFont(int font, const QString& line, double width) const {
+    if (advance(font, line) <= width || width <= 0) return font;
+    const Font& spec = fontSpecs_[font];
+    double size = spec.size * width / advance(font, line);
+    int smaller = font;
+    for (; size >= spec.size / 2; size *= 0.97) {
+      smaller = fontIndex(Font(size, spec.bold, spec.underline));
+      if (advance(smaller, line) <= width) break;
+    }
+    return smaller;
+  }
+
   // The strips of cells standing side by side: strip k holds the k-th line of every cell.
   QList<Strip> cellStrips(const QList<Cell>& cells, int defaultFont = -1) const {
     QList<QStringList> lines;
@@ -208,30 +223,45 @@ class Layouter {
         if (lines[c][k].isEmpty()) continue;
         QRectF box(cells[c].x1 + kPad, 0, cells[c].x2 - cells[c].x1 - 2 * kPad,
                    metrics_[cells[c].font]->lineSpacing());
-        // A line kept whole that is wider than its cell takes the room it needs on the side
-        // away from its alignment.
-        if (const double over = advance(cells[c].font, lines[c][k]) - box.width();
-            over > 0) {
-          if (cells[c].align == Align::Left)
-            box.setRight(box.right() + over);
-          else if (cells[c].align == Align::Right)
-            box.setLeft(box.left() - over);
-          else
-            box.adjust(-over / 2, 0, over / 2, 0);
-        }
-        strips[k].texts << PlacedText{box, lines[c][k], cells[c].font, cells[c].align};
+        // A line kept whole (a number, a date, a file name) that is wider than its cell is
+        // written smaller, whole and inside its cell: beside it stands the next column's text.
+        const int font = fittingFont(cells[c].font, lines[c][k], box.width());
+        strips[k].texts << PlacedText{box, lines[c][k], font, cells[c].align};
       }
     return strips;
   }
 
-  QList<Cell> columnCaptions() const {
-    QList<Cell> cells;
+  // The columns' edges from the right: a column of no width takes the rest of the line, and
+  // columns wider together than the page share it in their proportions.
+  void placeColumns() {
+    double given = 0;
+    int rest = 0;
+    for (const Column& c : d_.columns) c.width > 0 ? given += c.width : ++rest;
+    const double room = right_ - left_;
+    const double restWidth = rest && given < room ? (room - given) / rest : 0;
+    const double scale = given + restWidth * rest > room && given > 0 ? (room - restWidth * rest) / given : 1;
     double x = right_;
     for (const Column& c : d_.columns) {
-      cells << Cell{x - c.width, x, c.caption, captionFont_, c.align};
-      x -= c.width;
+      const double w = c.width > 0 ? c.width * scale : restWidth;
+      columnEdges_ << std::pair{x - w, x};
+      x -= w;
     }
+  }
+
+  QList<Cell> columnCaptions() const {
+    QList<Cell> cells;
+    for (int c = 0; c < d_.columns.size(); ++c)
+      cells << Cell{columnEdges_[c].first, columnEdges_[c].second, d_.columns[c].caption, captionFont_,
+                    d_.columns[c].align};
     return cells;
+  }
+
+  // The column a total stands under, or -1.
+  int columnOf(const Total& t) const {
+    if (t.underField.isEmpty()) return -1;
+    for (int c = 0; c < d_.columns.size(); ++c)
+      if (d_.columns[c].fields.contains(t.underField, Qt::CaseInsensitive)) return c;
+    return -1;
   }
 
   QList<Strip> bandStrips(const Band& band) {
@@ -277,12 +307,9 @@ class Layouter {
       return strips;
     }
     QList<Cell> cells;
-    double x = right_;
-    for (int c = 0; c < d_.columns.size(); ++c) {
-      const Column& col = d_.columns[c];
-      cells << Cell{x - col.width, x, texts.value(c), detailFont_, col.align};
-      x -= col.width;
-    }
+    for (int c = 0; c < d_.columns.size(); ++c)
+      cells << Cell{columnEdges_[c].first, columnEdges_[c].second, texts.value(c), detailFont_,
+                    d_.columns[c].align};
     QList<Strip> strips = cellStrips(cells, detailFont_);
     if (d_.ruleUnderRow) {
       Strip& last = strips.last();
@@ -292,32 +319,44 @@ class Layouter {
     return strips;
   }
 
-  // One line of a total: the caption right beside the value. A value under a column stands in
-  // that column with its caption in the room to its right (to its left for the first column).
-  Strip totalStrip(const TotalText& total) {
-    const Total& t = *total.total;
-    const QString& text = total.text;
-    QList<Cell> cells;
-    double x = right_;
-    for (int c = 0; !t.underField.isEmpty() && c < d_.columns.size(); ++c) {
-      const double x1 = x - d_.columns[c].width;
-      if (d_.columns[c].fields.contains(t.underField, Qt::CaseInsensitive)) {
-        cells << Cell{x1, x, text, totalFont_, d_.columns[c].align};
-        if (x < right_)
-          cells << Cell{x, right_, t.caption, totalFont_, Align::Left};
-        else
-          cells << Cell{left_, x1, t.caption, totalFont_, Align::Right};
-        break;
+  // The totals of a group or of the report. A total of no column is a line of its own, its
+  // caption and then its value. The totals under columns stand side by side as a box of
+  // captions over values, each caption and value in its own column; a second total under the
+  // same column goes to a second such box below.
+  QList<Strip> totalStrips(const QList<TotalText>& totals) const {
+    QList<Strip> out;
+    QList<QList<std::pair<int, const TotalText*>>> boxes;  // each: column and total
+    for (const TotalText& total : totals) {
+      const Total& t = *total.total;
+      const int column = columnOf(t);
+      if (column < 0) {
+        const double w = advance(totalFont_, t.caption) + 2 * kPad + 20;
+        out << stacked(cellStrips({Cell{right_ - w, right_, t.caption, totalFont_, Align::Right},
+                                   Cell{left_, right_ - w, total.text, totalFont_, Align::Right}}));
+        continue;
       }
-      x = x1;
+      auto box = std::find_if(boxes.begin(), boxes.end(), [column](const auto& b) {
+        return std::none_of(b.begin(), b.end(), [column](const auto& e) { return e.first == column; });
+      });
+      if (box == boxes.end()) box = boxes.insert(boxes.end(), {});
+      box->append({column, &total});
     }
-    if (cells.isEmpty()) {
-      const double w = advance(totalFont_, t.caption) + 2 * kPad + 20;
-      cells << Cell{right_ - w, right_, t.caption, totalFont_, Align::Right};
-      cells << Cell{left_, right_ - w, text, totalFont_, Align::Right};
+    for (const auto& box : boxes) {
+      QList<Cell> captions, values;
+      for (const auto& [c, total] : box) {
+        const auto& [x1, x2] = columnEdges_[c];
+        captions << Cell{x1, x2, total->total->caption, totalFont_, d_.columns[c].align};
+        values << Cell{x1, x2, total->text, totalFont_, d_.columns[c].align};
+      }
+      out << stacked(cellStrips(captions) + cellStrips(values));
     }
+    return out;
+  }
+
+  // Strips made one, so that they stay together on a page.
+  static Strip stacked(const QList<Strip>& strips) {
     Strip s;
-    for (const Strip& one : cellStrips(cells)) {
+    for (const Strip& one : strips) {
       for (PlacedText p : one.texts) {
         p.rect.translate(0, s.height);
         s.texts << p;
@@ -375,10 +414,13 @@ class Layouter {
   const Report& r_;
   const ReportDecl& d_;
   ReportDocument& doc_;
-  std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+  // Fonts are added as texts are written smaller to fit their cells.
+  mutable QList<Font> fontSpecs_;
+  mutable std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
   mutable std::vector<QHash<QString, double>> advances_;  // by font, then by text
   mutable std::vector<QHash<std::pair<double, QString>, QStringList>> broken_;  // by font, then width and text
   QList<Strip> pageHeader_, pageFooter_;
+  QList<std::pair<double, double>> columnEdges_;  // each column's left and right edges
   QList<std::pair<int, int>> pageCountTexts_;  // page and text that show the number of pages
   int detailFont_ = 0, captionFont_ = 0, totalFont_ = 0;
   double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;

@@ -1,8 +1,10 @@
 #include "core/ui/PictureDoc.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 #include "core/files/FileSystem.h"
 #include "core/print/PrintFonts.h"
@@ -53,11 +55,42 @@ void PictureDoc::setZoom(double zoom) {
 
 void PictureDoc::addControl(QWidget* control, const QString& name, const QString& tag, const QRect& twips) {
   control->setParent(this);
+  if (qobject_cast<QLabel*>(control)) control->installEventFilter(this);
   control->setObjectName(name);
   control->setProperty(kTagProperty, tag);
   controls_.push_back(control);
   setTwipsOf(control, twips);
   control->show();
+}
+
+bool PictureDoc::eventFilter(QObject* watched, QEvent* event) {
+  auto* label = qobject_cast<QLabel*>(watched);
+  if (event->type() != QEvent::Paint || !label || label->parentWidget() != this || label->wordWrap() ||
+      label->textFormat() == Qt::RichText ||
+      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+    return QWidget::eventFilter(watched, event);
+  const QString text = label->text();
+  const QRect room = label->contentsRect();
+  QFont font = label->font();
+  if (QFontMetricsF(font).horizontalAdvance(text) <= room.width())
+    return QWidget::eventFilter(watched, event);
+  const bool points = font.pointSizeF() > 0;
+  const auto size = [&] { return points ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY(); };
+  while (size() > kSmallestPagePoints && QFontMetricsF(font).horizontalAdvance(text) > room.width()) {
+    if (points)
+      font.setPointSizeF(font.pointSizeF() - 1);
+    else
+      font.setPixelSize(font.pixelSize() - 1);
+  }
+  // Drawn as the label draws its text: aligned by the direction of its text, through the style.
+  QPainter painter(label);
+  painter.setFont(font);
+  const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  const int flags = QStyle::visualAlignment(direction, label->alignment()) |
+                    (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+  label->style()->drawItemText(&painter, room, flags, label->palette(), label->isEnabled(), text,
+                               label->foregroundRole());
+  return true;
 }
 
 QList<QWidget*> PictureDoc::controls() const {

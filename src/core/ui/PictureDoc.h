@@ -14,6 +14,10 @@
 
 namespace gvia {
 
+// The smallest size a page's text is written in to fit its place, on the sheet and on the
+// screen alike.
+inline constexpr int kSmallestPagePoints = 5;
+
 // A form's printed page (its PictureDoc): a white sheet whose child controls stand where they
 // stand on the official paper form. Each control carries its tag word in the dynamic property
 // "Tag" and its place in twips in the property "Twips" (left, top, width, height from the
@@ -56,6 +60,11 @@ class PictureDoc : public QWidget {
                                 const QString& text, const QFont& font);
   QCheckBox* addCheckBox(const QString& name, const QString& tag, const QRect& twips, const QString& caption,
                          const QFont& font);
+
+ protected:
+  // A label whose text is wider than its place shows it a point smaller at a time, down to
+  // kSmallestPagePoints, as the sheet writes it: whole, never cut or over its neighbours.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int widthTwips_ = 11906;

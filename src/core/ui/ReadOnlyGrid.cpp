@@ -1,8 +1,11 @@
 #include "core/ui/ReadOnlyGrid.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 
 namespace gvia {
@@ -44,12 +47,30 @@ class ColumnFitter : public QObject {
     if (!model_) return;
     const int widest = grid_->fontMetrics().averageCharWidth() * 50;
     const QAbstractItemView* view = grid_;  // the table keeps its measure protected
+    const QHeaderView* header = grid_->horizontalHeader();
+    int columns = 0;  // the width the columns take at their own widths
     for (int column = 0; column < model_->columnCount(); ++column) {
       if (grid_->isColumnHidden(column)) continue;
-      const int wants = std::min(widest, std::max(view->sizeHintForColumn(column),
-                                                  grid_->horizontalHeader()->sectionSizeHint(column)));
+      const int wants =
+          std::min(widest, std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)));
       if (wants > grid_->columnWidth(column)) grid_->setColumnWidth(column, wants);
+      // A column stretched over the rest of the grid counts at the width it asks (a stretched
+      // last column keeps at least the width a column starts with).
+      if (header->sectionResizeMode(column) == QHeaderView::Stretch)
+        columns += std::max(wants, header->minimumSectionSize());
+      else if (header->stretchLastSection() && header->visualIndex(column) == header->count() - 1)
+        columns += std::max(wants, header->defaultSectionSize());
+      else
+        columns += grid_->columnWidth(column);
     }
+    // The grid is at least as wide as its columns (up to two thirds of the screen: a wider grid
+    // scrolls), so the window it stands in opens with every column in view.
+    const QScreen* screen = grid_->screen() ? grid_->screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() * 2 / 3 : 800;
+    const int frame = 2 * grid_->frameWidth() +
+                      (grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0) +
+                      grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    grid_->setMinimumWidth(std::min(columns + frame, most));
   }
 
   QTableView* grid_;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -39,6 +40,18 @@ bool allInSelection(const QTextCursor& cursor, const std::function<bool(const QT
 const QStringList kEditingTags{u"Cut"_s,  u"Copy"_s,   u"Paste"_s,  u"Left"_s,  u"Center"_s,
                                u"Right"_s, u"Bold"_s, u"Italic"_s, u"Under"_s, u"Color"_s};
 
+// What a button shows: its Hebrew caption (the tag names it to the program only).
+QString captionOf(const QString& tag) {
+  static const QHash<QString, QString> captions{
+      {u"New"_s, u"חדש"_s},    {u"Open"_s, u"פתח"_s},     {u"Save"_s, u"שמור"_s},
+      {u"Print"_s, u"הדפס"_s}, {u"Exit"_s, u"יציאה"_s},   {u"Word"_s, u"וורד"_s},
+      {u"Cut"_s, u"גזור"_s},   {u"Copy"_s, u"העתק"_s},    {u"Paste"_s, u"הדבק"_s},
+      {u"Left"_s, u"לשמאל"_s}, {u"Center"_s, u"למרכז"_s}, {u"Right"_s, u"לימין"_s},
+      {u"Bold"_s, u"מודגש"_s}, {u"Italic"_s, u"נטוי"_s},  {u"Under"_s, u"קו תחתון"_s},
+      {u"Color"_s, u"צבע"_s}};
+  return captions.value(tag, tag);
+}
+
 }  // namespace
 
 RichTextBar::RichTextBar(QTextEdit* edit, QToolBar* bar, const QList<RichTextButton>& fileButtons)
@@ -59,10 +72,10 @@ RichTextBar::RichTextBar(QTextEdit* edit, QToolBar* bar, const QList<RichTextBut
       bar_->addSeparator();
       continue;
     }
-    QAction* action = bar_->addAction(b.icon, b.tag);
+    QAction* action = bar_->addAction(b.icon, captionOf(b.tag));
     action->setObjectName(u"ToolbarText_"_s + b.tag);
     action->setData(b.tag);
-    action->setToolTip(b.toolTip);
+    action->setToolTip(b.toolTip.isEmpty() ? captionOf(b.tag) : b.toolTip);
   }
   for (const QString& tag : {u"Bold"_s, u"Italic"_s, u"Under"_s, u"Left"_s, u"Center"_s, u"Right"_s})
     button(tag)->setCheckable(true);

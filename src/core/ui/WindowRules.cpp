@@ -9,23 +9,35 @@
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFont>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "core/text/ReadingOrder.h"
@@ -142,6 +154,91 @@ class LeftToRightCells : public QStyledItemDelegate {
   }
 };
 
+// The style every window draws with: the texts it draws (labels, combo boxes and their lists,
+// buttons, check boxes, tabs, headers, menus, the items of lists and grids, a file dialog's
+// folder box) keep their numbers, file names, paths and addresses in their own order inside
+// right-to-left text.
+class LeftToRightStretchesStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole textRole) const override {
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, IsolateLeftToRight(text), textRole);
+  }
+  // The items of lists, grids and opened combo boxes drawn by the style.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        item && element == CE_ItemViewItem && !item->text.isEmpty()) {
+      QStyleOptionViewItem isolated(*item);
+      isolated.text = IsolateLeftToRight(item->text);
+      QProxyStyle::drawControl(element, &isolated, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// A text box that the rules turned left to right for what it showed: filled later with other
+// text, it turns back.
+const char kTurnedByText[] = "gviaTurnedByText";
+
+// Gives a text box the direction of what it shows; a box the user is typing in keeps its
+// direction until the program fills it again.
+void followText(QLineEdit* box) {
+  if (box->hasFocus() || HoldsLeftToRightText(box)) return;
+  const bool leftToRight = ShowsLeftToRightText(box);
+  if (leftToRight && box->layoutDirection() != Qt::LeftToRight) {
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setProperty(kTurnedByText, true);
+  } else if (!leftToRight && box->property(kTurnedByText).toBool()) {
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setProperty(kTurnedByText, false);
+  }
+}
+
+// A label that stands between the parts of a number: blank, or a dash, a slash or a dot.
+bool isSeparator(QWidget* w) {
+  const auto* label = qobject_cast<QLabel*>(w);
+  if (!label) return false;
+  for (const QChar c : label->text())
+    if (!c.isSpace() && c != u'-' && c != u'/' && c != u'.' && c != u'\\') return false;
+  return true;
+}
+
+bool isNumberPart(QWidget* w) {
+  return (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) &&
+         (HoldsLeftToRightText(w) || ShowsLeftToRightText(w) || w->layoutDirection() == Qt::LeftToRight);
+}
+
+// The runs of a row of widgets that make one number each: two or more boxes with nothing
+// between them but separators.
+QList<QList<QWidget*>> numberRuns(const QList<QWidget*>& row) {
+  QList<QList<QWidget*>> runs;
+  QList<QWidget*> parts;
+  const auto close = [&] {
+    if (parts.size() >= 2) runs << parts;
+    parts.clear();
+  };
+  for (QWidget* w : row) {
+    if (isNumberPart(w))
+      parts << w;
+    else if (!isSeparator(w) || parts.isEmpty())
+      close();
+  }
+  close();
+  return runs;
+}
+
+// The boxes of a row when the whole row makes one number, else nothing.
+QList<QWidget*> numberParts(const QList<QWidget*>& row) {
+  const QList<QList<QWidget*>> runs = numberRuns(row);
+  if (runs.size() != 1) return {};
+  for (QWidget* w : row)
+    if (!isNumberPart(w) && !isSeparator(w)) return {};
+  return runs.first();
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -171,6 +268,8 @@ class WindowRules : public QObject {
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
+    ApplyRightToLeftNotes(window);
+    ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
     const QRect area = WindowArea(window);
     if (store_.load && !qobject_cast<QMainWindow*>(window)) {
@@ -187,7 +286,23 @@ class WindowRules : public QObject {
 
 }  // namespace
 
+void InstallOfficeLook(QApplication& app) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QApplication::setFont(QFont(QStringLiteral("David CLM"), 11));
+  // Hebrew words where Qt writes its own: the calendar's days and months, the buttons of
+  // message boxes and the file dialogs.
+  const QLocale hebrew(QLocale::Hebrew, QLocale::Israel);
+  QLocale::setDefault(hebrew);
+  auto* qtHebrew = new QTranslator(&app);
+  if (qtHebrew->load(hebrew, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(qtHebrew);
+}
+
 void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
+  if (!dynamic_cast<LeftToRightStretchesStyle*>(QApplication::style()))
+    QApplication::setStyle(
+        new LeftToRightStretchesStyle(QStyleFactory::create(QApplication::style()->name())));
   app.installEventFilter(new WindowRules(&app, std::move(store)));
 }
 
@@ -208,16 +323,35 @@ void MarkLeftToRight(QWidget* box) {
   box->setLayoutDirection(Qt::LeftToRight);
 }
 
-bool ShowsNumbers(const QWidget* box) {
+bool ShowsLeftToRightText(const QWidget* box) {
   static const QRegularExpression numberText(QStringLiteral("^[0-9 ./:,()\\-]*[0-9][0-9 ./:,()\\-]*$"));
+  // A path (/…, \\…, ~/…, C:\…) or an address (scheme://…), whatever its folders are called.
+  static const QRegularExpression pathText(
+      QStringLiteral("^\\s*(?:[/\\\\]|~/|[A-Za-z]:[/\\\\]|[A-Za-z]+://)"));
   const auto* edit = qobject_cast<const QLineEdit*>(box);
-  return edit && !qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()) &&
-         numberText.match(edit->text()).hasMatch();
+  if (!edit || qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()) ||
+      edit->echoMode() != QLineEdit::Normal)
+    return false;
+  const QString text = edit->text().trimmed();
+  if (text.isEmpty()) return false;
+  if (numberText.match(text).hasMatch() || pathText.match(text).hasMatch()) return true;
+  // A file name or any other text that is one left-to-right stretch from end to end.
+  const QList<TextRun> runs = LeftToRightRuns(text);
+  return runs.size() == 1 && runs.first().start == 0 && runs.first().length == text.size();
 }
 
 void ApplyLeftToRightBoxes(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (!HoldsLeftToRightText(w) && !ShowsNumbers(w)) continue;
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->property(kTurnedByText).isValid() &&
+                                                  !HoldsLeftToRightText(edit) &&
+                                                  !qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
+      // Filled after the window opened (a folder chosen, a file found), the box follows.
+      edit->setProperty(kTurnedByText, false);
+      QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { followText(edit); });
+      followText(edit);
+      continue;
+    }
+    if (!HoldsLeftToRightText(w)) continue;
     if (w->layoutDirection() == Qt::LeftToRight) continue;
     // A date or time box made right to left has its format's sections reversed (21:50 shows
     // as 50:21), and reports the reversed format once it is left to right: take the format
@@ -231,6 +365,77 @@ void ApplyLeftToRightBoxes(QWidget* window) {
       dateTime->setDisplayFormat(format);
       dateTime->setDateTime(value);
     }
+  }
+}
+
+void ApplyRightToLeftNotes(QWidget* window) {
+  for (QAbstractScrollArea* box : window->findChildren<QAbstractScrollArea*>()) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    QTextDocument* notes = plain ? plain->document() : rich ? rich->document() : nullptr;
+    if (!notes || !box->isRightToLeft()) continue;
+    // A paragraph takes its direction from its first letter or digit otherwise: a note that
+    // opens with a date would stand at the left. A plain box lays every line at its left edge
+    // whatever its direction: it is told the right.
+    QTextOption option = notes->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    if (plain) option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    notes->setDefaultTextOption(option);
+  }
+}
+
+QList<QList<QWidget*>> NumberRows(QWidget* window) {
+  QList<QList<QWidget*>> rows;
+  const auto shown = [window](QWidget* w) { return w && w->isVisibleTo(window); };
+  for (QLayout* layout : window->findChildren<QLayout*>()) {
+    if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+      if (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)
+        continue;
+      QList<QWidget*> row;
+      for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem* item = box->itemAt(i);
+        if (item->spacerItem()) continue;
+        if (!item->widget()) {
+          row.clear();
+          break;
+        }
+        if (shown(item->widget())) row << item->widget();
+      }
+      // The order the parts are written in is the order they were put in the row, whichever
+      // way the row lays them.
+      rows << numberRuns(row);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        QList<QWidget*> row;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+          QLayoutItem* item = grid->itemAtPosition(r, c);
+          if (item && shown(item->widget()) && !row.contains(item->widget())) row << item->widget();
+        }
+        rows << numberRuns(row);
+      }
+    }
+  }
+  return rows;
+}
+
+void ApplyLeftToRightRows(QWidget* window) {
+  for (QBoxLayout* box : window->findChildren<QBoxLayout*>()) {
+    if (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop) continue;
+    QList<QWidget*> row;
+    bool widgetsOnly = true;
+    for (int i = 0; i < box->count(); ++i) {
+      QLayoutItem* item = box->itemAt(i);
+      if (item->spacerItem()) continue;
+      if (!item->widget())
+        widgetsOnly = false;
+      else
+        row << item->widget();
+    }
+    if (!widgetsOnly || numberParts(row).isEmpty()) continue;
+    // A box layout lays its items from the reading side of its widget: from the right in a
+    // right-to-left window, unless it is told to run the other way.
+    const QWidget* owner = box->parentWidget();
+    box->setDirection(owner && owner->isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -13,9 +14,13 @@ namespace gvia {
 
 // The rules every window of the program keeps, applied in one place as a window is first
 // shown, whichever window it is:
-// - boxes of numbers, dates, times, amounts, phones and file numbers, and the same texts in
-//   grid cells, read left to right inside the right-to-left window (a time 21:50 must not show
-//   as 50:21, nor a file 24680001.H01 as H01.24680001);
+// - boxes of numbers, dates, times, amounts, phones, file numbers, paths and addresses, the
+//   same texts in grid cells, and the rows of boxes that make one number, read left to right
+//   inside the right-to-left window (a time 21:50 must not show as 50:21, nor a file
+//   24680001.H01 as H01.24680001, nor an execution-office number with its office at the right);
+// - every text the style draws (labels, combo boxes, buttons, check boxes, tabs, headers)
+//   shows such stretches in their own order inside its right-to-left text;
+// - the lines of every multi-line box start at the right, as Hebrew is written;
 // - the window opens at the size its content asks for and grows when its content asks for
 //   more, no larger than the screen's free area; where its controls cannot shrink that far
 //   they scroll inside the window;
@@ -27,16 +32,34 @@ struct WindowPlaceStore {
 };
 void InstallWindowRules(QApplication& app, WindowPlaceStore store = {});
 
+// How every window of the program looks, the same in the program and in its window tests:
+// right to left, in the office's Hebrew font, with Hebrew words where Qt writes its own.
+void InstallOfficeLook(QApplication& app);
+
 // True when a box holds text that reads left to right: a masked box, a box with a number
 // validator or an input mask, a spin, date or time box, or a box marked so.
 bool HoldsLeftToRightText(const QWidget* box);
 // Marks a box whose text reads left to right (an amount or a phone in a plain text box).
 void MarkLeftToRight(QWidget* box);
-// True when a text box shows numbers, a date or a time (digits with their separators).
-bool ShowsNumbers(const QWidget* box);
-// Gives every such box of the window, and every text box that opens showing numbers, the
-// left-to-right direction.
+// True when a text box shows text that reads left to right as a whole: numbers, a date or a
+// time (digits with their separators), a file name, a path or an address.
+bool ShowsLeftToRightText(const QWidget* box);
+// Gives every such box of the window, and every text box that shows such text (when it opens
+// or when the program fills it later), the left-to-right direction.
 void ApplyLeftToRightBoxes(QWidget* window);
+// Makes every multi-line text box of a right-to-left window start its lines at the right,
+// also a line that opens with a date, a number or a Latin word (a paragraph aligned by its
+// writer keeps its alignment).
+void ApplyRightToLeftNotes(QWidget* window);
+// The boxes of the window that together hold one number (an execution-office number, a court
+// file number): two or more boxes of left-to-right text side by side in a row with nothing
+// between them but separators ("-", "/"), each number's boxes in the order it is written.
+// Rows of a box layout and rows of a grid alike.
+QList<QList<QWidget*>> NumberRows(QWidget* window);
+// Lays every row of a box layout that holds such a number and nothing else from the left, its
+// first part leftmost, as the number is written (the boxes of a grid row stand where their
+// columns are).
+void ApplyLeftToRightRows(QWidget* window);
 // Makes the cells of every grid of the window show their numbers, amounts, dates, times, file
 // names and paths left to right (a grid with a cell drawing of its own keeps it).
 void ApplyLeftToRightCells(QWidget* window);

@@ -31,6 +31,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
@@ -112,8 +113,7 @@ FormIndexDiary::FormIndexDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
                                {u"AIMDA"_s, u"עמדה"_s, {}}},
                               this);
   grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetUpReadOnlyGrid(grid_);
   layout->addWidget(grid_, 1);
   auto* details = new QFormLayout;
   judge_ = named(u"LabelJudge"_s, this);

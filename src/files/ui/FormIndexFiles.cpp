@@ -98,7 +98,10 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
         row->addWidget(makeBox(FrameFiles[f], 0, u"######"_s, u"000000"_s));
         break;
       case 1: {
-        // Office, serial, year and check digit; the blank labels between them.
+        // Office, serial, year and check digit, with the blank labels between them, in a row
+        // of their own that reads from the left as the number is written.
+        auto* number = new QHBoxLayout;
+        row->addLayout(number);
         const struct {
           int box;
           const char16_t* mask;
@@ -108,10 +111,10 @@ FormIndexFiles::FormIndexFiles(QWidget* parent) : PickerForm(parent) {
           if (p > 0) {
             auto* gap = new QLabel(u" "_s, FrameFiles[f]);
             gap->setObjectName(u"Label%1"_s.arg(7 + p));
-            row->addWidget(gap);
+            number->addWidget(gap);
           }
-          row->addWidget(makeBox(FrameFiles[f], parts[p].box, QString::fromUtf16(parts[p].mask),
-                                 QString::fromUtf16(parts[p].format)));
+          number->addWidget(makeBox(FrameFiles[f], parts[p].box, QString::fromUtf16(parts[p].mask),
+                                    QString::fromUtf16(parts[p].format)));
         }
         break;
       }

@@ -25,6 +25,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "files/ui/FileLinks.h"
 #include "finance/PskDin.h"
 #include "reference/ui/CodePicker.h"
@@ -92,21 +93,30 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   grid->addWidget(new QLabel(u"קוד פס\"ד :"_s), 1, 0);
   grid->addWidget(ComboBitMish, 1, 1, 1, 3);
 
-  // The court-file number: from the right, the number, "/", the month, "-" and the year.
+  // The court-file number, read from the left as it is written: the number, "/", the month,
+  // "-" and the year, each part captioned under its box.
   grid->addWidget(new QLabel(u"מס' תיק בימ\"ש :"_s), 2, 0);
-  auto* numberRow = new QHBoxLayout;
+  auto* courtNumber = new QWidget;
+  courtNumber->setObjectName(u"CourtNumber"_s);
+  courtNumber->setLayoutDirection(Qt::LeftToRight);
+  auto* numberParts = new QGridLayout(courtNumber);
+  numberParts->setContentsMargins(0, 0, 0, 0);
   TextTikBetMish = new QLineEdit;
   TextTikBetMish->setObjectName(u"TextTikBetMish"_s);
-  TextTikBetMish->setLayoutDirection(Qt::LeftToRight);
-  numberRow->addWidget(TextTikBetMish);
-  numberRow->addWidget(new QLabel(u"/"_s));
-  numberRow->addWidget(mask(4, u"##"_s, u"00"_s));
-  numberRow->addWidget(new QLabel(u"-"_s));
-  numberRow->addWidget(mask(2, u"##"_s, u"00"_s));
-  grid->addLayout(numberRow, 2, 1, 1, 3);
-  auto* partsRow = new QHBoxLayout;
-  for (const QString& caption : {u"מספר"_s, u"חודש"_s, u"שנה"_s}) partsRow->addWidget(new QLabel(caption));
-  grid->addLayout(partsRow, 3, 1, 1, 3);
+  MarkLeftToRight(TextTikBetMish);
+  numberParts->addWidget(TextTikBetMish, 0, 0);
+  numberParts->addWidget(new QLabel(u"/"_s), 0, 1);
+  numberParts->addWidget(mask(4, u"##"_s, u"00"_s), 0, 2);
+  numberParts->addWidget(new QLabel(u"-"_s), 0, 3);
+  numberParts->addWidget(mask(2, u"##"_s, u"00"_s), 0, 4);
+  const QString captions[] = {u"מספר"_s, u"חודש"_s, u"שנה"_s};
+  for (int i = 0; i < 3; ++i) {
+    auto* caption = new QLabel(captions[i]);
+    caption->setAlignment(Qt::AlignCenter);
+    numberParts->addWidget(caption, 1, 2 * i);
+  }
+  numberParts->setColumnStretch(5, 1);
+  grid->addWidget(courtNumber, 2, 1, 2, 3);
 
   PictureKishor = new QWidget;
   PictureKishor->setObjectName(u"PictureKishor"_s);

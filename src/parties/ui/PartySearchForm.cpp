@@ -136,7 +136,7 @@ void PartySearchForm::build(const Spec& spec) {
                                   {u"ID"_s, u"ת.ז."_s, {}},
                                   {u"CITY"_s, u"עיר"_s, {}},
                                   {u"SIMON1"_s, u"סימון"_s, {}},
-                                  {u"SIMON2"_s, u"X-סימון"_s, {}}},
+                                  {u"SIMON2"_s, u"סימון נוסף"_s, {}}},
                                  this);
   DataIndex->setObjectName(u"DataIndex"_s);
   DBGridIndex = new QTableView(this);

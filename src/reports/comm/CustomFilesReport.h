@@ -19,10 +19,10 @@ struct TReportsCaptions {
   static inline const QString OptionTikim[3] = {QStringLiteral("כל התיקים"), QStringLiteral("תיקים בטווח"),
                                                 QStringLiteral("רק תיקים בארכיב")};
   static inline const QString CheckArchiv = QStringLiteral("כולל תיקים מהארכיב");
-  static inline const QString OptionZocim[2] = {QStringLiteral("כל הזוכים"), QStringLiteral("זוכה לפי = >")};
+  static inline const QString OptionZocim[2] = {QStringLiteral("כל הזוכים"), QStringLiteral("זוכה לפי :")};
   static inline const QString OptionZoci[3] = {QStringLiteral("ת.ז./ ח.פ.  :"), QStringLiteral("שם זוכה :"),
                                                QStringLiteral("זוכים מסומנים ב :")};
-  static inline const QString OptionHiavim[2] = {QStringLiteral("כל החייבים"), QStringLiteral("חייב לפי = >")};
+  static inline const QString OptionHiavim[2] = {QStringLiteral("כל החייבים"), QStringLiteral("חייב לפי :")};
   static inline const QString OptionHaiav[3] = {QStringLiteral("ת.ז./ ח.פ.  :"), QStringLiteral("שם חייב :"),
                                                 QStringLiteral("חייבים מסומנים ב :")};
   static inline const QString OptionLishka[2] = {QStringLiteral("כל הלשכות"), QStringLiteral("לשכות נבחרות")};
@@ -33,7 +33,7 @@ struct TReportsCaptions {
                                                 QStringLiteral("העו\"ד מייצג זוכים בלבד"),
                                                 QStringLiteral("העו\"ד מייצג חייבים בלבד")};
   static inline const QString OptionMasav[2] = {QStringLiteral("כל מספרי החשבונות"),
-                                                QStringLiteral("רק למס' חשבון הבא  ->")};
+                                                QStringLiteral("רק למס' חשבון הבא :")};
   static inline const QString OptionIhud[3] = {QStringLiteral("כל התיקים"), QStringLiteral("רק תיקים באיחוד"),
                                                QStringLiteral("תיקים  שלא באיחוד")};
   static inline const QString CheckTikAihud = QStringLiteral(" לפי תיק איחוד (אב) מס' :");

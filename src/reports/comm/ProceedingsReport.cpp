@@ -235,12 +235,14 @@ Report ProceedingsResultReport(bool latestProceeding, const QString& title, cons
   ReportDecl d = latestProceeding
                      ? layout(u"DataReportTtikimNoPeola"_s, u"דו\"ח תיקים שלא נעשה בהם פעולה מ-תקופה"_s)
                      : layout(u"DataReportTAlichimDoNot"_s, u"אינדקס תיקים לפי פעולות"_s);
+  // The columns of the files without a recent proceeding fill the page's width with room for
+  // both dates.
   d.columns = {Column(u"מס' תיק"_s, {u"NUM_TIK_HZLP"_s}, 1500, u"00-00000-00-0"_s),
-               Column(u"זוכה עיקרי (01)"_s, {u"ZOCI_NAME"_s}, latestProceeding ? 2000 : 3500),
-               Column(u"חייב עיקרי (01)"_s, {u"HIAV_NAME"_s}, latestProceeding ? 2000 : 0)};
+               Column(u"זוכה עיקרי (01)"_s, {u"ZOCI_NAME"_s}, latestProceeding ? 1750 : 3500),
+               Column(u"חייב עיקרי (01)"_s, {u"HIAV_NAME"_s}, latestProceeding ? 1750 : 0)};
   if (latestProceeding) {
-    d.columns << Column(u"הליך אחרון שנעשה בתיק"_s, {u"K"_s, u"K_NAME"_s}, 2200)
-              << Column(u"בתאריך"_s, {u"BAKASHA_DT"_s}, 1100, u"dd/MM/yyyy"_s)
+    d.columns << Column(u"הליך אחרון שנעשה בתיק"_s, {u"K"_s, u"K_NAME"_s}, 1900)
+              << Column(u"בתאריך"_s, {u"BAKASHA_DT"_s}, 1050, u"dd/MM/yyyy"_s)
               << Column(u"ת.מסירה"_s, {u"MESIRA_DT"_s}, 0, u"dd/MM/yyyy"_s);
   } else {
     d.reportHeader.lines[2].prepend(Label({}, u"דו\"ח בתיקים ש:"_s, 1500, Align::Right, Font(11, true)));

@@ -74,7 +74,7 @@ void FormFixes::LoadTable(const QString& MyMdb) {
 void FormFixes::fillRow(int row) {
   fixes_.moveTo(row);
   const bool done = fixes_.value(u"FIX_STATUS"_s).toInt() != 0;
-  DataFixes->setItem(row, ColStatus, new QStandardItem(done ? u"Yes"_s : u"No"_s));
+  DataFixes->setItem(row, ColStatus, new QStandardItem(done ? u"כן"_s : u"לא"_s));
   DataFixes->setItem(row, ColName, new QStandardItem(fixes_.text(u"FIX_NAME"_s)));
   DataFixes->setItem(row, ColCode, new QStandardItem(fixes_.text(u"FIX_CODE"_s)));
 }

@@ -49,7 +49,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent) {
   inner->addWidget(maker, 1, 0, 1, 2);
   grid->addWidget(address, 2, 0, 1, 2);
 
-  auto* ok = new QPushButton(u"OK"_s, this);
+  auto* ok = new QPushButton(u"אישור"_s, this);
   ok->setObjectName(u"cmdOK"_s);
   auto* sysInfo = new QPushButton(u"&מידע המערכת"_s, this);
   sysInfo->setObjectName(u"cmdSysInfo"_s);

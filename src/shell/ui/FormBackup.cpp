@@ -125,9 +125,11 @@ void FormBackup::CmdStartBackupClick() {
   progress_->setVisible(false);
   cmdStartBackup_->setEnabled(true);
   if (!done) return;
-  // The folder is shown where the desktop has a file manager; the message says where it is either way.
+  // The folder is shown where the desktop has a file manager; the message says where it is
+  // either way. The folder stands alone on its line: a full stop after it would read as part of
+  // the path.
   const bool shown = TryOpenFolder(target);
-  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד : "_s + target + (shown ? u" .הינך מועבר לתיקייה זו."_s : QString()),
+  MsgRtl(u"הגיבוי הסתיים בהצלחה ליעד :\n"_s + target + (shown ? u"\nהינך מועבר לתיקייה זו."_s : QString()),
          u"גיבוי חיצוני"_s, msg::Information);
 }
 

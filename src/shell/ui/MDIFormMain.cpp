@@ -132,8 +132,10 @@ void MDIFormMain::loadWindow() {
     aimdaName = GetAimdaName(c.login.AimdaNum2);
   });
   panel(6)->setText(QStringLiteral("חברה: ") + company);
-  panel(7)->setText(licence + QStringLiteral(" :רשיון"));
-  panel(8)->setText(QStringLiteral("עמדה: ") + c.login.AimdaNum2 + QLatin1Char('-') + aimdaName);
+  panel(7)->setText(QStringLiteral("רשיון: ") + licence);
+  // The workstation's number, and its name when it has one.
+  panel(8)->setText(QStringLiteral("עמדה: ") + c.login.AimdaNum2 +
+                    (aimdaName.isEmpty() ? QString() : QStringLiteral(" - ") + aimdaName));
   setWindowTitle(QStringLiteral("גביה - גירסה ") + c.login.VersionText);
   timerUpdates_->start();
   // The documents folder is made when the window opens; a data root without write access

@@ -353,7 +353,7 @@ void MainCommands::CompactAndRepairKont_Click() {
 }
 
 void MainCommands::CompactKontMdb_Click() {
-  compact(ctx().paths.KontMdbPath, false, u"הדחיסה הסתיימה בהצלחה!"_s, u"דחיסת קובץ נתונים Kont.mdb"_s);
+  compact(ctx().paths.KontMdbPath, false, u"הדחיסה הסתיימה בהצלחה!"_s, u"דחיסת קובץ נתונים Kont.db"_s);
 }
 
 void MainCommands::BackupAuto_Click() {

@@ -245,7 +245,7 @@ QList<MenuItemDecl> declareMenus() {
       sub(u"Admin"_s, u"MSystem"_s, u"Admin"_s),
       gated(u"TikshoritSet"_s, u"Admin"_s, u"קביעת עבודה בתקשורת"_s, &C::TikshoritSet_Click, u"FormAdminKont"_s),
       cmd(u"DelZocimNotSigned"_s, u"Admin"_s, u"מחיקת תיקים שהזוכה לא מסומן"_s, &C::DelZocimNotSigned_Click),
-      cmd(u"DelHiavimNotSigned"_s, u"Admin"_s, u"חיקת תיקים שהחייב לא מסומן"_s, &C::DelHiavimNotSigned_Click),
+      cmd(u"DelHiavimNotSigned"_s, u"Admin"_s, u"מחיקת תיקים שהחייב לא מסומן"_s, &C::DelHiavimNotSigned_Click),
       cmd(u"TikshoritCompareTikim"_s, u"Admin"_s, u"השוואת תיקים משותפית עם חומר אחר"_s,
           &C::TikshoritCompareTikim_Click, u"FormTCompareTikim"_s),
       sep(u"Tekshoret"_s),

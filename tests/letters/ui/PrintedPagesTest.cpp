@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 
 #include "../LetterFixture.h"
+#include "DrawnText.h"
+#include "TextOverlaps.h"
 #include "core/print/PdfCanvas.h"
 #include "core/print/PrintUnits.h"
 #include "core/ui/FormInstance.h"
@@ -36,45 +39,25 @@ QString longText(const QWidget* page, const QFont& font, int roomTwips, double f
 }
 
 // The places of a page a value is written into (empty labels, text boxes) get a value longer
-// than the place.
+// than the place; a square drawn round other controls holds none.
 void fillLong(PictureDoc* page) {
   for (QWidget* control : page->controls()) {
     const QRect r = twipsOf(control);
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
       box->setText(longText(page, box->font(), r.width() - 255, 1.4));
-    } else if (auto* label = qobject_cast<QLabel*>(control); label && label->text().isEmpty()) {
+    } else if (auto* label = qobject_cast<QLabel*>(control);
+               label && label->text().isEmpty() && tagOf(label) != u"Square"_s) {
       label->setText(longText(page, label->font(), r.width(), 1.4));
     }
   }
 }
 
-// The texts that run into one another or off the sheet, one line each.
-QString placed(const PdfCanvas::WrittenText& t) {
-  return u"\"%1\" [%2..%3, %4..%5]"_s.arg(t.text)
-      .arg(t.box.left(), 0, 'f', 0)
-      .arg(t.box.right(), 0, 'f', 0)
-      .arg(t.box.top(), 0, 'f', 0)
-      .arg(t.box.bottom(), 0, 'f', 0);
-}
-
+// The texts that run into one another or off the sheet, one line each. Boxes that merely touch
+// (a rounding of a unit) are no overlap.
 QStringList faults(const PdfCanvas& pdf, const QSizeF& sheet) {
-  // Boxes that merely touch (a rounding of a unit) are no overlap.
-  constexpr double kTouch = 1.5;
-  QStringList out;
-  const QList<PdfCanvas::WrittenText>& texts = pdf.writtenTexts();
-  for (int i = 0; i < texts.size(); ++i) {
-    const QRectF& a = texts[i].box;
-    if (a.left() < -kTouch || a.right() > sheet.width() + kTouch || a.top() < -kTouch ||
-        a.bottom() > sheet.height() + kTouch)
-      out << u"off the sheet: "_s + placed(texts[i]);
-    for (int j = i + 1; j < texts.size(); ++j) {
-      if (texts[j].page != texts[i].page) continue;
-      const QRectF both = a.intersected(texts[j].box);
-      if (both.width() > kTouch && both.height() > kTouch)
-        out << placed(texts[i]) + u" overlaps "_s + placed(texts[j]);
-    }
-  }
-  return out;
+  QList<test::TextOnPage> texts;
+  for (const PdfCanvas::WrittenText& t : pdf.writtenTexts()) texts << test::TextOnPage{t.page, t.box, t.text};
+  return test::TextFaults(texts, sheet, 1.5);
 }
 
 QStringList renderFaults(PictureDoc* page, const QString& pdfPath) {
@@ -83,6 +66,28 @@ QStringList renderFaults(PictureDoc* page, const QString& pdfPath) {
   RenderFormToPdf(page, pdf);
   pdf.end();
   return faults(pdf, landscape ? QSizeF(2970, 2100) : QSizeF(2100, 2970));
+}
+
+// The same page as the screen shows it: every caption and value label whole in its place (a
+// text box scrolls its text, as any box does), and no text running into another's.
+QStringList screenFaults(PictureDoc* page) {
+  QList<test::TextOnPage> texts;
+  QStringList cut;
+  for (QWidget* control : page->controls()) {
+    if (!control->isVisibleTo(page)) continue;
+    const bool scrolls = qobject_cast<QLineEdit*>(control);
+    if (!scrolls && !qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control)) continue;
+    const QRectF place(control->rect());
+    for (const test::DrawnItem& item : test::DrawnItems(control)) {
+      if (item.text.trimmed().isEmpty()) continue;
+      if (!scrolls && !place.adjusted(-1, -1, 1, 1).contains(item.box))
+        cut << u"%1 cuts \"%2\" (%3 px wide in %4)"_s.arg(control->objectName(), item.text)
+                   .arg(item.box.width(), 0, 'f', 0)
+                   .arg(place.width());
+      texts << test::TextOnPage{0, item.box.intersected(place).translated(control->pos()), item.text};
+    }
+  }
+  return cut + test::TextFaults(texts, page->size(), 1.0);
 }
 
 class PrintedPagesTest : public test::LetterTest {
@@ -109,6 +114,29 @@ TEST_F(PrintedPagesTest, NoTextOfARequestFormRunsIntoAnotherOrOffTheSheet) {
     LoadPageLayoutFile(&page, layout);
     fillLong(&page);
     const QStringList found = renderFaults(&page, path(QFileInfo(layout).baseName() + u".pdf"_s));
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    ++forms;
+  }
+  EXPECT_GE(forms, 20);
+}
+
+TEST_F(PrintedPagesTest, NoTextOfARequestFormsPageOnTheScreenIsCutOrRunsIntoAnother) {
+  // Each form's page as its window shows it, every value place holding a value longer than
+  // the place.
+  int forms = 0;
+  for (QDirIterator it(u":/forms"_s, {u"Form*.layout"_s}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString layout = it.next();
+    SCOPED_TRACE(layout.toStdString());
+    // The page stands in a scroll area of its window, at its full size.
+    QScrollArea back;
+    auto* page = new PictureDoc;
+    LoadPageLayoutFile(page, layout);
+    fillLong(page);
+    back.setWidget(page);
+    back.show();
+    QApplication::processEvents();
+    const QStringList found = screenFaults(page);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     ++forms;
   }

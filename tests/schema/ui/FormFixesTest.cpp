@@ -67,7 +67,7 @@ TEST_F(FormFixesTest, F9TogglesAndMovesOnThenClosingEndsTheProgram) {
   addFix(2, false);
   FormFixes* form = open();
   EXPECT_EQ(form->findChild<QLabel*>(u"LabelMdb"_s)->text(), db_);
-  EXPECT_EQ(grid(form)->model()->index(0, 0).data().toString(), u"Yes"_s);
+  EXPECT_EQ(grid(form)->model()->index(0, 0).data().toString(), u"כן"_s);
   EXPECT_EQ(grid(form)->model()->index(1, 2).data().toString(), u"2"_s);
 
   pressF9(form);  // row of fix 1: done becomes pending, the grid moves to fix 2
@@ -79,7 +79,7 @@ TEST_F(FormFixesTest, F9TogglesAndMovesOnThenClosingEndsTheProgram) {
   EXPECT_EQ(grid(form)->currentIndex().row(), 2);
   pressF9(form);  // twice on the same row restores it
   EXPECT_EQ(statuses(), (QList<int>{0, 1, 1}));
-  EXPECT_EQ(grid(form)->model()->index(2, 0).data().toString(), u"Yes"_s);
+  EXPECT_EQ(grid(form)->model()->index(2, 0).data().toString(), u"כן"_s);
 
   EXPECT_TRUE(boxes_.empty());
   form->findChild<QPushButton*>(u"CmdCancel"_s)->click();

@@ -213,8 +213,8 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   EXPECT_EQ(context().login.AimdaNum, QStringLiteral("01"));
   EXPECT_FALSE(context().login.IsAdmin);
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel6"))->text(), QStringLiteral("חברה: ישראלי ושות'"));
-  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel7"))->text(), QStringLiteral("00123 :רשיון"));
-  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel8"))->text(), QStringLiteral("עמדה: 01-"));
+  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel7"))->text(), QStringLiteral("רשיון: 00123"));
+  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel8"))->text(), QStringLiteral("עמדה: 01"));
   EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("גביה - גירסה ")));
   EXPECT_EQ(ends_, 0);
 }

@@ -20,19 +20,31 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +52,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
@@ -78,10 +91,12 @@
 #include "conversion/ui/FormZimrak.h"
 #include "conversion/ui/FormZimrakBadPeolot.h"
 #include "core/data/DataAccess.h"
+#include "core/text/ReadingOrder.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/HtmlViewer.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportPreview.h"
 #include "core/ui/WindowRules.h"
 #include "diary/ui/DiaryWindows.h"
@@ -235,54 +250,113 @@ QStringList reversedStretches(const QString& text, Qt::LayoutDirection direction
   return reversed;
 }
 
-// The same for a text box, read from where the box itself puts its cursor.
-QStringList reversedStretches(QLineEdit* box) {
-  QStringList reversed;
-  const QString text = box->displayText();
-  const int cursor = box->cursorPosition();
-  for (const auto& [from, length] : leftToRightStretches(text))
-    for (int i = from + 1; i + 1 < from + length; ++i) {
-      box->setCursorPosition(i);
-      const int x = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
-      box->setCursorPosition(i + 1);
-      if (x >= box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x()) {
-        reversed << text.mid(from, length);
-        break;
-      }
+// What a box, a label, a combo box or a button shows, as the text it holds.
+QString heldText(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+      QTextDocument page;
+      page.setHtml(label->text());
+      return page.toPlainText();
     }
-  box->setCursorPosition(cursor);
-  return reversed;
+    return label->text();
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w))
+    return combo->isEditable() ? QString() : combo->currentText();
+  if (auto* box = qobject_cast<QLineEdit*>(w))
+    return box->echoMode() == QLineEdit::Normal ? box->displayText() : QString();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return QString(button->text()).remove(u'&');
+  return {};
 }
 
-// Numbers, dates, times and names that a window shows out of their order: in its boxes, its
-// labels (a plain label takes its direction from its first letter) and its grids' cells.
+// The stretches of a widget's text that it draws out of their order.
+QStringList drawnOutOfOrder(QWidget* w) {
+  QStringList found;
+  const QString text = heldText(w);
+  const auto stretches = leftToRightStretches(text);
+  if (stretches.isEmpty()) return found;
+  const QString drawn = test::DrawnLines(w).join(u'\n');
+  if (drawn.isEmpty()) return found;  // a button that shows its icon only
+  for (const auto& [from, length] : stretches)
+    if (!drawn.contains(text.mid(from, length)))
+      found << w->objectName() + u" shows \""_s + drawn + u"\" for "_s + text.mid(from, length);
+  return found;
+}
+
+// Numbers, dates, times, file names, paths and addresses that a window shows out of their
+// order: in its boxes, labels, combo boxes and buttons, read from what each of them draws on
+// the screen, and in its grids' cells.
 QStringList reversedTexts(QWidget* window) {
   QStringList found;
-  for (QLineEdit* box : window->findChildren<QLineEdit*>())
-    if (box->isVisibleTo(window) && box->echoMode() == QLineEdit::Normal)
-      for (const QString& text : reversedStretches(box)) found << box->objectName() + u" shows "_s + text;
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (!label->isVisibleTo(window) || label->textFormat() == Qt::RichText ||
-        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->objectName().startsWith(u"qt_"_s)) continue;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo || combo->isEditable()) {
+      found << drawnOutOfOrder(w);
       continue;
-    const QString text = label->text();
-    for (const QString& part :
-         reversedStretches(text, text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->font()))
-      found << label->objectName() + u" shows "_s + part;
+    }
+    // A combo box shows each of its items as the chosen one.
+    const QSignalBlocker quiet(combo);
+    const int chosen = combo->currentIndex();
+    for (int i = 0; i < std::min(combo->count(), 30); ++i) {
+      combo->setCurrentIndex(i);
+      found << drawnOutOfOrder(combo);
+    }
+    combo->setCurrentIndex(chosen);
+    // And each item as its list shows it when the box is opened.
+    if (combo->count() == 0) continue;
+    combo->showPopup();
+    QApplication::processEvents();
+    const QString list = test::DrawnLines(combo->view()->viewport()).join(u'\n');
+    for (int i = 0; i < std::min(combo->count(), 30); ++i) {
+      const QString item = combo->itemText(i);
+      const QRect place = combo->view()->visualRect(combo->model()->index(i, combo->modelColumn()));
+      if (!combo->view()->viewport()->rect().contains(place)) continue;  // scrolled out of the list
+      for (const auto& [from, length] : leftToRightStretches(item))
+        if (!list.contains(item.mid(from, length)))
+          found << combo->objectName() + u"'s list shows \""_s + list + u"\" for "_s + item.mid(from, length);
+    }
+    combo->hidePopup();
   }
+  // A grid's cells, as its viewport draws those in view.
   for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
     QAbstractItemModel* model = view->model();
-    if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view)) continue;
+    if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view) ||
+        view->parentWidget() != view->window() && qobject_cast<QComboBox*>(view->parentWidget()))
+      continue;
+    QString drawn;
     for (int row = 0; row < std::min(model->rowCount(), 30); ++row)
       for (int column = 0; column < model->columnCount(); ++column) {
         const QModelIndex index = model->index(row, column);
-        const auto* delegate = qobject_cast<const QStyledItemDelegate*>(view->itemDelegateForIndex(index));
-        const QVariant value = index.data();
-        const QString text = delegate ? delegate->displayText(value, view->locale()) : value.toString();
-        for (const QString& part : reversedStretches(text, view->layoutDirection(), view->font()))
-          found << view->objectName() + u" shows "_s + part;
+        const QRect place = view->visualRect(index);
+        // Cells out of view, and cells too narrow for their text (cut, counted apart), are left.
+        if (!view->viewport()->rect().contains(place) ||
+            view->sizeHintForIndex(index).width() > place.width())
+          continue;
+        const QString text = index.data().toString();
+        const auto stretches = leftToRightStretches(text);
+        if (stretches.isEmpty()) continue;
+        if (drawn.isEmpty()) drawn = test::DrawnLines(view->viewport()).join(u'\n');
+        for (const auto& [from, length] : stretches)
+          if (!drawn.contains(text.mid(from, length)))
+            found << view->objectName() + u" shows "_s + text.mid(from, length) + u" out of order in \""_s +
+                         drawn + u"\""_s;
       }
   }
+  return found;
+}
+
+// Rows of boxes that make one number (an execution-office number, a court file number) whose
+// parts do not stand from the left in the order the number is written.
+QStringList reversedNumberRows(QWidget* window) {
+  QStringList found;
+  for (const QList<QWidget*>& parts : NumberRows(window))
+    for (int i = 0; i + 1 < parts.size(); ++i)
+      if (parts[i]->mapTo(window, QPoint()).x() >= parts[i + 1]->mapTo(window, QPoint()).x()) {
+        found << parts[i]->objectName() + u" stands right of "_s + parts[i + 1]->objectName() +
+                     u", the next part of its number"_s;
+        break;
+      }
   return found;
 }
 
@@ -331,6 +405,130 @@ QStringList cutCells(QWidget* window) {
   return found;
 }
 
+// Grid columns that are not whole in view as the window opens, in a grid whose columns take
+// no more than two thirds of the screen: a picker or a list shows each value whole without
+// widening the window or scrolling the grid.
+QStringList hiddenColumns(QWidget* window) {
+  QStringList found;
+  const int most = freeArea().width() * 2 / 3;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || model->rowCount() == 0 ||
+        view->objectName().startsWith(u"qt_"_s))
+      continue;
+    const QHeaderView* header = view->horizontalHeader();
+    int columns = 0;
+    for (int column = 0; column < model->columnCount(); ++column)
+      if (!view->isColumnHidden(column))
+        columns += static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+    if (columns > most) continue;
+    const int room = view->viewport()->width();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (view->isColumnHidden(column)) continue;
+      const int at = header->sectionViewportPosition(column);
+      if (at < 0 || at + header->sectionSize(column) > room + 1)
+        found << view->objectName() + u"'s column \""_s +
+                     model->headerData(column, Qt::Horizontal).toString() + u"\" is out of view"_s;
+    }
+  }
+  return found;
+}
+
+// A text in plain English where the office reads Hebrew: no Hebrew letter, and an English
+// word in it (a word of two letters or more, not an abbreviation in capitals such as PDF; the
+// buttons' OK, Yes and No in any case). File names, paths and addresses are not words.
+bool plainEnglish(const QString& shown) {
+  const QString text = QString(shown).remove(u'&').trimmed();
+  if (std::any_of(text.begin(), text.end(),
+                  [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }))
+    return false;
+  static const QRegularExpression name(uR"([./\\@]\S)"_s);
+  if (name.match(text).hasMatch()) return false;
+  static const QRegularExpression word(uR"(\b[A-Za-z]{2,}\b)"_s);
+  for (auto m = word.globalMatch(text); m.hasNext();) {
+    const QString w = m.next().captured();
+    if (w != w.toUpper() || QStringList{u"OK"_s, u"YES"_s, u"NO"_s}.contains(w)) return true;
+  }
+  return false;
+}
+
+// Texts of the window that are not the office's: a title that is a class's name, and what its
+// labels, buttons, boxes' captions, combo boxes, grid headers and cells show in plain English.
+QStringList foreignWords(QWidget* window) {
+  QStringList found;
+  const QString title = window->windowTitle();
+  static const QRegularExpression identifier(uR"(^[A-Za-z_][A-Za-z0-9_]*$)"_s);
+  if (identifier.match(title).hasMatch()) found << u"has the title \""_s + title + u"\", a class's name"_s;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->objectName().startsWith(u"qt_"_s)) continue;
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(w))
+      shown = heldText(label);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !test::DrawnLines(button).isEmpty())
+      shown = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      shown = group->title();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())  // typed values aside
+      shown = combo->currentText();
+    if (plainEnglish(shown)) found << w->objectName() + u" shows \""_s + shown + u"\""_s;
+  }
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QAbstractItemModel* model = view->model();
+    if (!view->isVisibleTo(window) || !model || qobject_cast<QHeaderView*>(view)) continue;
+    const QHeaderView* header = qobject_cast<QTableView*>(view)
+                                    ? qobject_cast<QTableView*>(view)->horizontalHeader()
+                                : qobject_cast<QTreeView*>(view) ? qobject_cast<QTreeView*>(view)->header()
+                                                                 : nullptr;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (header && header->isSectionHidden(column)) continue;
+      const QString caption = model->headerData(column, Qt::Horizontal).toString();
+      if (plainEnglish(caption))
+        found << view->objectName() + u" has a column headed \""_s + caption + u"\""_s;
+      for (int row = 0; row < std::min(model->rowCount(), 30); ++row)
+        if (const QString cell = model->index(row, column).data().toString(); plainEnglish(cell)) {
+          found << view->objectName() + u" shows \""_s + cell + u"\""_s;
+          break;
+        }
+    }
+  }
+  return found;
+}
+
+// Multi-line boxes where a Hebrew note does not start at the right: each box (but a viewer of
+// pages) is given a note of two lines, one opening with a date, and each line of it must
+// stand against the box's right edge.
+QStringList leftAlignedNotes(QWidget* window) {
+  QStringList found;
+  const QString note = u"12/03/2026 נשלח מכתב התראה לחייב\nהחייב הודיע שישלם בתחילת החודש"_s;
+  for (QAbstractScrollArea* box : window->findChildren<QAbstractScrollArea*>()) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    if ((!plain && !rich) || qobject_cast<QTextBrowser*>(box) || !box->isVisibleTo(window)) continue;
+    const QString kept = plain ? plain->toPlainText() : rich->toHtml();
+    {
+      const QSignalBlocker quiet(box);
+      plain ? plain->setPlainText(note) : rich->setPlainText(note);
+    }
+    QApplication::processEvents();
+    // Each line's right end, by where the line stands.
+    QMap<int, std::pair<double, QString>> lines;
+    for (const test::DrawnItem& item : test::DrawnItems(box->viewport())) {
+      auto& [end, text] = lines[qRound(item.box.bottom() / 4)];
+      end = std::max(end, item.box.right());
+      text += item.text;
+    }
+    const int right = box->viewport()->width();
+    for (const auto& [end, text] : lines)
+      if (end < right - 12) {
+        found << box->objectName() + u" writes \""_s + text + u"\" away from the right"_s;
+        break;
+      }
+    const QSignalBlocker quiet(box);
+    plain ? plain->setPlainText(kept) : rich->setHtml(kept);
+  }
+  return found;
+}
+
 // Whether a widget stands on the printable page a window shows ("PictureBack"): the page
 // scrolls as a sheet of paper, its buttons with the boxes they belong to.
 bool onPrintablePage(const QWidget* widget) {
@@ -373,7 +571,7 @@ QStringList problems(QWidget* w) {
     found << u"%1 cannot shrink below %2×%3"_s.arg(name).arg(least.width()).arg(least.height());
   for (QWidget* c : w->findChildren<QWidget*>()) {
     const QString child = name + u"."_s + c->objectName();
-    if ((HoldsLeftToRightText(c) || ShowsNumbers(c)) && c->layoutDirection() != Qt::LeftToRight)
+    if ((HoldsLeftToRightText(c) || ShowsLeftToRightText(c)) && c->layoutDirection() != Qt::LeftToRight)
       found << child + u" holds numbers but reads right to left"_s;
     // A date or time box shows its sections in order: days or hours first, as the program's
     // formats are written, never the reversed order of a right-to-left box.
@@ -383,11 +581,15 @@ QStringList problems(QWidget* w) {
          dateTime->text() != dateTime->dateTime().toString(dateTime->displayFormat())))
       found << child + u" shows "_s + dateTime->text() + u" in the format "_s + dateTime->displayFormat();
     auto* button = qobject_cast<QAbstractButton*>(c);
-    if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
-        !button->objectName().startsWith(u"qt_"_s)) {
-      // Every button in view as the window opens, none to be scrolled to.
+    if (button && button->isVisibleTo(w) && !button->objectName().startsWith(u"qt_"_s) &&
+        !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
+      // Every button, check box and option in view as the window opens, none to be scrolled
+      // to.
       if (inView(button, w).size() != button->size() && !onPrintablePage(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
+    }
+    if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
+        !button->objectName().startsWith(u"qt_"_s)) {
       if (auto* tool = qobject_cast<QToolButton*>(c)) {
         if (tool->text().trimmed().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
           found << child + u" is a button with neither text nor icon"_s;
@@ -397,8 +599,18 @@ QStringList problems(QWidget* w) {
     }
   }
   for (const QString& text : reversedTexts(w)) found << name + u"."_s + text + u" out of its order"_s;
+  for (const QString& row : reversedNumberRows(w)) found << name + u"."_s + row;
   for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
+  for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
+  for (const QString& words : foreignWords(w)) found << name + u" "_s + words;
+  for (const QString& note : leftAlignedNotes(w)) found << name + u"."_s + note;
+  // A right-to-left grid scrolls as it reads: its scroll bar starts at the right, where its
+  // first columns stand, and dragging it to the left brings the columns on the left.
+  for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>())
+    if (view->isVisibleTo(w) && view->isRightToLeft() &&
+        view->horizontalScrollBar()->layoutDirection() != Qt::RightToLeft)
+      found << name + u"."_s + view->objectName() + u"'s scroll bar runs left to right"_s;
   return found;
 }
 
@@ -535,8 +747,14 @@ class WindowRulesTest : public test::OfficeTest {
     mainSql(
         u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1, CITY) VALUES ('000001','כהן','דוד','03-5551234','תל אביב')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
-    // The licence number mail is taken in by.
+    // The licence number mail is taken in by, and a mail file taken in and not looked at yet.
     kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345','דנה לוי')"_s);
+    kontSql(u"INSERT INTO HAK_F (NAME, LISHKA, MIS) VALUES ('12345','01','001')"_s);
+    // A mail file waiting to be taken in (the one before it missing).
+    const QString received = context().paths.KontDirPath + u"/Rcv"_s;
+    QDir().mkpath(received);
+    QFile waiting(received + u"/12345003.H01"_s);
+    ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, TikHozlp, KISHOR, AodNum, SIMON1)"
         " VALUES ('000001','01','000001','2026-11-02','0112345678','24680001.H01','000001','0')"_s);
@@ -552,6 +770,11 @@ class WindowRulesTest : public test::OfficeTest {
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
+    // Action codes of the bills' list with descriptions as long as they are kept.
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100',?,'1')"_s,
+            {u"הגשת בקשה לביצוע שטר בלשכה"_s});
+    mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','101',?,'1')"_s,
+            {u"תשלום אגרת פתיחה בהוצאה לפועל"_s});
     // The reminder fell due the day before the working date, so it is due whatever the clock
     // says (one due later today would wait for its hour).
     mainSql(
@@ -659,6 +882,32 @@ class WindowRulesTest : public test::OfficeTest {
       }
   }
 
+  // The pickers the windows open from their "..." buttons, with rows to show: the action codes
+  // of a new action of the bill file.
+  void walkPickers(Walk& walk) {
+    context().file.CurTikNum = u"000001"_s;
+    context().file.CurSogTik = u"01"_s;
+    auto* actions = formInstance<FormPeolot>();
+    actions->OpenForNewAction(window_, u"01 - שטר"_s);
+    settle();
+    walkOpened(walk, [actions] { actions->ToolbarPeolaCode->click(); });
+    EXPECT_TRUE(walk.seen.contains(u"gvia::FormSogPeola"_s)) << "the action codes' picker opens";
+    closeAll();
+  }
+
+  // Each table of the code tables' editor, as chosen in its list.
+  void walkCodeTables(Walk& walk) {
+    FormSogim* editor = ShowCodeTablesEditor(window_);
+    settle();
+    for (int table = 0; table < FormSogim::kTables; ++table) {
+      editor->ComboTablesClick(table);
+      settle();
+      for (const QString& column : hiddenColumns(editor))
+        walk.found << u"gvia::FormSogim (table %1)."_s.arg(table + 1) + column;
+    }
+    closeAll();
+  }
+
   // Opens a window the menus do not reach and checks it.
   template <class Form>
   void visit(Walk& walk) {
@@ -673,6 +922,20 @@ class WindowRulesTest : public test::OfficeTest {
   template <class... Forms>
   void walkOthers(Walk& walk) {
     (visit<Forms>(walk), ...);
+  }
+
+  // The dialogs that save and open files are Qt's own windows (a plain window manager offers
+  // none of a desktop's): one opened on the office's folder, its folder box showing the path.
+  void walkFileDialog(Walk& walk) {
+    QFileDialog dialog(nullptr, u"שמירת קובץ"_s, context().paths.DataRootPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    settle();
+    ++walk.windows;
+    for (const QString& text : reversedTexts(&dialog))
+      walk.found << u"QFileDialog."_s + text + u" out of its order"_s;
+    dialog.close();
   }
 
   MDIFormMain* window_ = nullptr;
@@ -692,6 +955,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   walkDocuments(walk);
   const int fromDocuments = walk.windows - fromMenus;
   walkReport(walk);
+  walkPickers(walk);
+  walkCodeTables(walk);
   walkOthers<FormTQuery2, FormTfasim, FormAttachFiles, FormDoc, FormFormsRTF, FormRichTextMake, FormAiroa,
              FormConvert, FormCopyMdbData, FormFixDb, FormHakama, FormImportRashotShedor, FormLishkaZeroMail,
              FormMail, FormOldMail, FormZimrak, FormZimrakBadPeolot, FormAbout, FormAdminCode, FormAdminPass,
@@ -713,12 +978,53 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
              FormArbBank, FormBankQuery, FormDafhishPrint, FormHatraaHtml, FormHtmlViewer, FormKranotTvea,
              FormPreLakohRprt, FormQuery1, FormQuery1Select, FormReportRemarks2, FormSogTikBank, FormTQuery1,
              FormT_TikimMotam2, FormYeshoiot>(walk);
+  walkFileDialog(walk);
   std::cout << "windows walked: " << walk.windows << " (" << fromMenus
             << " from the main window and its menus, " << fromDocuments
             << " on the way to a file's documents), problems: " << walk.found.size() << std::endl;
   EXPECT_GT(fromMenus, 60);
   EXPECT_GT(fromDocuments, 40);
   EXPECT_TRUE(walk.found.isEmpty()) << walk.found.join(u"\n"_s).toStdString();
+}
+
+TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {
+  // The texts where the bidirectional rules reorder a stretch: a file name after Hebrew, a path
+  // and an address at the end of a sentence, in a label, a combo box (and its list), a button,
+  // a check box, a text box, a link and a grid.
+  const QStringList texts{u"קובץ 24680001.H01 נקלט"_s, u"הגיבוי נשמר בתיקייה /home/office/Gvia/"_s,
+                          u"אתר הבית: https://www.gvia.co.il/"_s};
+  // A text box holds one value: a file name, a path or an address alone.
+  const QStringList values{u"24680001.H01"_s, u"/home/office/Gvia/"_s, u"https://www.gvia.co.il/"_s};
+  QWidget window;
+  window.setObjectName(u"MixedTexts"_s);
+  auto* layout = new QVBoxLayout(&window);
+  for (const QString& text : texts) {
+    layout->addWidget(new QLabel(text));
+    layout->addWidget(new QPushButton(text));
+    layout->addWidget(new QRadioButton(text));
+  }
+  auto* link = new QLabel(u"<a href=\"https://www.gvia.co.il/\">%1</a>"_s.arg(IsolateLeftToRight(texts[2])));
+  layout->addWidget(link);
+  auto* combo = new QComboBox;
+  combo->addItems(texts);
+  layout->addWidget(combo);
+  auto* grid = new QTableView;
+  grid->setModel(new QStringListModel(texts, grid));
+  grid->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(grid);
+  for (const QString& value : values) layout->addWidget(new QLineEdit(value));
+  auto* editable = new QComboBox;
+  editable->setEditable(true);
+  editable->addItems(values);
+  layout->addWidget(editable);
+  // Filled after the window opened, as a folder chosen in a dialog.
+  auto* later = new QLineEdit;
+  layout->addWidget(later);
+  window.show();
+  settle();
+  later->setText(values[1]);
+  const QStringList found = reversedTexts(&window);
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, ATallWindowScrollsInsideAndAWindowComesBackWhereItWasLeft) {

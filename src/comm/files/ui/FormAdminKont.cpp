@@ -66,7 +66,7 @@ bool adminGate(QWidget* parent) {
 
 FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(u"FormAdminKont"_s);
-  setWindowTitle(u"FormAdmin"_s);
+  setWindowTitle(u"קביעת עבודה בתקשורת"_s);
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
 

@@ -72,13 +72,14 @@ FormRichTextMake::FormRichTextMake(QWidget* parent) : QWidget(parent) {
   ToolbarText = new QToolBar(this);
   ToolbarText->setObjectName(u"ToolbarText"_s);
   const QStyle* st = style();
-  Bar = new RichTextBar(RichTextBox1, ToolbarText,
-                        {{u"New"_s, st->standardIcon(QStyle::SP_FileIcon), {}},
-                         {},
-                         {u"Open"_s, st->standardIcon(QStyle::SP_DialogOpenButton), {}},
-                         {u"Word"_s, QIcon::fromTheme(u"x-office-document"_s), u"Microsoft Word פתח קובץ בתוכנת "_s},
-                         {u"Save"_s, st->standardIcon(QStyle::SP_DialogSaveButton), {}},
-                         {u"Print"_s, QIcon::fromTheme(u"document-print"_s), {}}});
+  Bar = new RichTextBar(
+      RichTextBox1, ToolbarText,
+      {{u"New"_s, st->standardIcon(QStyle::SP_FileIcon), {}},
+       {},
+       {u"Open"_s, st->standardIcon(QStyle::SP_DialogOpenButton), {}},
+       {u"Word"_s, QIcon::fromTheme(u"x-office-document"_s), u"פתח קובץ בתוכנת Microsoft Word"_s},
+       {u"Save"_s, st->standardIcon(QStyle::SP_DialogSaveButton), {}},
+       {u"Print"_s, QIcon::fromTheme(u"document-print"_s), {}}});
   connect(Bar, &RichTextBar::fileCommand, this, [this](const QString& tag) {
     if (tag == u"New"_s) New();
     if (tag == u"Open"_s) Load();

@@ -185,10 +185,12 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
     QString caption;
     QVBoxLayout* column;
     QList<int> members;
-  } groups[] = {{u"התראות :"_s, right, {0, 12, 13}},
+  } groups[] = {// The two columns hold about as many options each, so that all of them stand in
+                // view on a screen of 1280×800.
+                {u"התראות :"_s, right, {0, 12, 13}},
                 {u"בקשות ביצוע :"_s, right, {1, 2, 3, 14, 15}},
-                {u"בקשות זוכה :"_s, right, {4, 5, 17, 19, 6, 7, 16, 21, 24}},
-                {u"בקשות חייב :"_s, left, {8, 9, 20}},
+                {u"בקשות חייב :"_s, right, {8, 9, 20}},
+                {u"בקשות זוכה :"_s, left, {4, 5, 17, 19, 6, 7, 16, 21, 24}},
                 {u"שונות :"_s, left, {10, 11, 18, 22, 23}}};
   for (const auto& group : groups) {
     auto* heading = new QLabel(group.caption, chooser);

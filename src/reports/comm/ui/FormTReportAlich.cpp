@@ -71,7 +71,7 @@ FormTReportAlich::FormTReportAlich(QWidget* parent) : QWidget(parent) {
   a->addWidget(MyMaskEdBox[1], 0, 3);
   ComboAlichDo = new QComboBox(FrameAlichDo);
   ComboAlichDo->setObjectName(u"ComboAlichDo"_s);
-  CmdAddAlichDo = new QPushButton(u"צרף >"_s, FrameAlichDo);
+  CmdAddAlichDo = new QPushButton(u"צרף"_s, FrameAlichDo);
   CmdAddAlichDo->setObjectName(u"CmdAddAlichDo"_s);
   TextAlichDo = new QLineEdit(FrameAlichDo);
   TextAlichDo->setObjectName(u"TextAlichDo"_s);
@@ -100,7 +100,7 @@ FormTReportAlich::FormTReportAlich(QWidget* parent) : QWidget(parent) {
   CheckStatus->setObjectName(u"CheckStatus"_s);
   ComboStatus = new QComboBox(status);
   ComboStatus->setObjectName(u"ComboStatus"_s);
-  CmdStatus = new QPushButton(u"צרף >"_s, status);
+  CmdStatus = new QPushButton(u"צרף"_s, status);
   CmdStatus->setObjectName(u"CmdStatus"_s);
   TextStatus = new QLineEdit(status);
   TextStatus->setObjectName(u"TextStatus"_s);

@@ -109,9 +109,9 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   CheckArchiv->setObjectName(u"CheckArchiv"_s);
   tikimGrid->addWidget(OptionTikim[0], 0, 0);
   tikimGrid->addWidget(OptionTikim[1], 1, 0);
-  tikimGrid->addWidget(new QLabel(u"מ ->"_s, frameTikim), 1, 1);
+  tikimGrid->addWidget(new QLabel(u"מ :"_s, frameTikim), 1, 1);
   tikimGrid->addWidget(MaskEdBoxTik[0], 1, 2);
-  tikimGrid->addWidget(new QLabel(u"עד - >"_s, frameTikim), 1, 3);
+  tikimGrid->addWidget(new QLabel(u"עד :"_s, frameTikim), 1, 3);
   tikimGrid->addWidget(MaskEdBoxTik[1], 1, 4);
   tikimGrid->addWidget(OptionTikim[2], 2, 0);
   tikimGrid->addWidget(CheckArchiv, 2, 2, 1, 3);
@@ -128,7 +128,7 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) options[i] = radio(frame, u"%1(%2)"_s.arg(optionName).arg(i), captions[i], g);
     combo = new QComboBox(frame);
     combo->setObjectName(comboName);
-    add = new QPushButton(u"צרף >"_s, frame);
+    add = new QPushButton(u"צרף"_s, frame);
     add->setObjectName(addName);
     list = edit(frame, listName);
     list->setToolTip(u"רשימת שדות נבחרים"_s);
@@ -298,6 +298,17 @@ FormTReports::FormTReports(QWidget* parent) : QWidget(parent) {
   heshbonGrid->addWidget(CheckZecoiCodes, 2, 0, 1, 2);
   heshbonGrid->addWidget(ComboZecoiCodes, 2, 2, 1, 2);
   left->addWidget(frameHeshbon);
+
+  // The groups stand close together, so that all of them fit a screen of 1280×800 without
+  // scrolling.
+  for (QGroupBox* group : findChildren<QGroupBox*>()) {
+    QLayout* inner = group->layout();
+    if (!inner) continue;
+    inner->setContentsMargins(6, 2, 6, 2);
+    if (auto* grid = qobject_cast<QGridLayout*>(inner)) grid->setVerticalSpacing(2);
+  }
+  right->setSpacing(2);
+  left->setSpacing(2);
 
   auto* bottom = new QHBoxLayout;
   ComboSort = new QComboBox(this);

@@ -82,7 +82,7 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(frame);
     combo = new QComboBox(frame);
     combo->setObjectName(u"ComboAlichDo"_s + suffix);
-    add = new QPushButton(u"צרף >"_s, frame);
+    add = new QPushButton(u"צרף"_s, frame);
     add->setObjectName(u"CmdAddAlichDo"_s + suffix);
     text = new QLineEdit(frame);
     text->setObjectName(u"TextAlichDo"_s + suffix);
@@ -135,7 +135,7 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
     check = new QCheckBox(u"אפשר/בטל"_s, frame);
     check->setObjectName(checkName);
     row->addWidget(check);
-    const QString labels[] = {u"מ ->"_s, u"עד - >"_s};
+    const QString labels[] = {u"מ :"_s, u"עד :"_s};
     for (int i = 0; i < 2; ++i) {
       MaskEdBoxTik[first + i] = new MaskEdBox(frame);
       MaskEdBoxTik[first + i]->setObjectName(u"MaskEdBoxTik(%1)"_s.arg(first + i));
@@ -211,7 +211,7 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
   FrameSogim = new FilterPair(u"בחר סוגי תיקים"_s, u"OptionSogim"_s, u"כל הסוגים"_s, u"סוגים נבחרים"_s, this);
   ComboSogim = new QComboBox(FrameSogim);
   ComboSogim->setObjectName(u"ComboSogim"_s);
-  CmdAddSog = new QPushButton(u"צרף >"_s, FrameSogim);
+  CmdAddSog = new QPushButton(u"צרף"_s, FrameSogim);
   CmdAddSog->setObjectName(u"CmdAddSog"_s);
   TextSogim = new QLineEdit(FrameSogim);
   TextSogim->setObjectName(u"TextSogim"_s);

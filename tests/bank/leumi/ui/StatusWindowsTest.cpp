@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -64,7 +66,11 @@ TEST_F(SendTest, F9MarksRowByRowAndTheBuildWritesOnlyMarkedFiles) {
   // Unticking "mark all" empties every mark; a new build to the same name asks first.
   auto* all = child<QCheckBox>(u"CheckMarkAll"_s);
   all->setChecked(true);
-  QTest::mouseClick(all, Qt::LeftButton);
+  // A click on the box itself (a box stretched across its row takes no click beside its text).
+  QStyleOptionButton box;
+  box.initFrom(all);
+  QTest::mouseClick(all, Qt::LeftButton, {},
+                    all->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &box, all).center());
   EXPECT_EQ(count->text(), u"0"_s);
   EXPECT_EQ(CountMarkedBankFiles(mainDb()), 0);
 }
