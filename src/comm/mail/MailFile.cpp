@@ -80,9 +80,12 @@ MailLineReader::MailLineReader(const QString& path) : path_(path), file_(path) {
 }
 
 bool MailLineReader::next(QByteArray& line) {
-  // Room for the longest line and its CR LF: a line that fills it is longer than any line.
-  line = file_.readLine(kMailLineLimit + 2);
-  if (line.isEmpty()) return false;
+  // Room for the longest line, its CR LF and the NUL the file writes after them: a line that
+  // fills it is longer than any line.
+  if (buffer_.isEmpty()) buffer_.resize(kMailLineLimit + 3);
+  const qint64 read = file_.readLine(buffer_.data(), buffer_.size());
+  if (read <= 0) return false;
+  line = QByteArray(buffer_.constData(), read);
   ++lineNo_;
   if (line.endsWith('\n')) line.chop(1);
   if (line.endsWith('\r')) line.chop(1);

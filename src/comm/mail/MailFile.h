@@ -57,6 +57,9 @@ class MailLineReader {
  private:
   QString path_;
   QFile file_;
+  // One buffer for every line read: asking the file for a line of up to the limit would set
+  // that much aside again for each line.
+  QByteArray buffer_;
   int lineNo_ = 0;
 };
 
