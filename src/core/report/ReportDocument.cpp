@@ -191,14 +191,16 @@ class Layouter {
            !whole.contains(QLatin1Char(' '));
   }
 
-  // The font a line is written in to stand inside the width: its own, or the same made smaller
-  // as far as it needs, down to half its size.
+  // The font a line is written in to stand inside the width: its own, or the same made as
+  // much smaller as it needs. Widths do not scale exactly with the size (hinting, rounding to
+  // whole pixels, another font standing in for a missing one), so each smaller size is measured
+  // until one fits.
   int fittingFont(int font, const QString& line, double width) const {
     if (advance(font, line) <= width || width <= 0) return font;
     const Font& spec = fontSpecs_[font];
     double size = spec.size * width / advance(font, line);
     int smaller = font;
-    for (; size >= spec.size / 2; size *= 0.97) {
+    for (; size * 20 >= 1; size *= 0.97) {
       smaller = fontIndex(Font(size, spec.bold, spec.underline));
       if (advance(smaller, line) <= width) break;
     }

@@ -1,6 +1,7 @@
 // Every report of the program laid out on its pages with values as long as an office's get:
 // no text may run into another, be cut by its box, or run off the page. The preview window,
 // the printer and the PDF all draw these same laid-out pages.
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QSet>
 
@@ -114,9 +115,10 @@ QStringList pageFaults(const report::ReportDocument& doc) {
                                                 : box.center().x() - width / 2;
       const QRectF ink(x, box.top(), width, metrics.height());
       if (width > box.width() + 1.5)
-        cut << u"cut by its box: \"%1\" (%2 wide in %3)"_s.arg(t.text)
+        cut << u"cut by its box: \"%1\" (%2 wide in %3, in %4)"_s.arg(t.text)
                    .arg(width, 0, 'f', 0)
-                   .arg(box.width(), 0, 'f', 0);
+                   .arg(box.width(), 0, 'f', 0)
+                   .arg(QFontInfo(doc.font(t.font)).family());
       texts << test::TextOnPage{p, ink, t.text};
     }
   return cut + test::TextFaults(texts, doc.pageSize(), 1.5);
