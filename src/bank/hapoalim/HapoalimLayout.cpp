@@ -223,7 +223,10 @@ int FillHakFileToTxtFile(const QString& mailPath, const HapSender& sender,
                          const std::function<bool(const QString&)>& isClientFile, QIODevice& out) {
   int count = 0;
   const QByteArray head = dosInOrder(sender.office) + dosInOrder(sender.lawyer) + dosInOrder(sender.software);
-  for (const QByteArray& line : readMailLines(mailPath)) {
+  // A line at a time: no more than a line of the mail file is held.
+  MailLineReader mail(mailPath);
+  QByteArray line;
+  while (mail.next(line)) {
     if (line.startsWith("START") || line.startsWith("END")) continue;
     if (line.size() < 6) continue;
     const QByteArray eventCode = line.left(4);

@@ -115,14 +115,6 @@ MailLineReader::Ends MailLineReader::readEnds() {
   return ends;
 }
 
-QByteArrayList readMailLines(const QString& path) {
-  MailLineReader in(path);
-  QByteArrayList lines;
-  QByteArray line;
-  while (in.next(line)) lines << line;
-  return lines;
-}
-
 MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const std::function<void(int, int)>& progress) {
   MailReadResult result;
   const QString fileName = QFileInfo(path).fileName();

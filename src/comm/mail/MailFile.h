@@ -34,9 +34,10 @@ inline constexpr qint64 kMailFileLimit = qint64(64) << 20;
 // of another length is read as it stands; a line beyond this is no record at all.
 inline constexpr qint64 kMailLineLimit = qint64(1) << 20;
 
-// A mail file or full dump read one line at a time, each as readMailLines gives it, so that
-// however long the file, one line of it is held. A line beyond kMailLineLimit is a GviaError
-// that names the file and the line.
+// A mail file or full dump read one line at a time, each without its line end (a file that
+// ends with a line end has no empty line after its last one), so that however long the file,
+// one line of it is held. A line beyond kMailLineLimit is a GviaError that names the file and
+// the line.
 class MailLineReader {
  public:
   // A GviaError when the file cannot be read.
@@ -62,10 +63,6 @@ class MailLineReader {
   QByteArray buffer_;
   int lineNo_ = 0;
 };
-
-// The lines of a mail file or full dump, each without its line end. A file that ends with a
-// line end has no empty line after its last one.
-QByteArrayList readMailLines(const QString& path);
 
 enum class MailReadStatus {
   TakenIn,         // filed, logged and recorded in HAK_F

@@ -120,8 +120,11 @@ void FormSetFolders::CmdOkClick() {
   QString root;
   const bool saved = runReported([&] {
     root = withClosingSlash(settings.dataRoot.trimmed().isEmpty() ? defaultDataRoot() : settings.dataRoot.trimmed());
-    firstSave = SaveFolderSettings(ctx().paths.LocalMdbPath, settings);
+    // The office first, then the settings that point at it: a program stopped between the two
+    // leaves the settings as they were (the next OK finds the office whole and keeps it), never
+    // settings that point at a folder where the creation never began.
     createdOffice = CreateOfficeWhereNone(root);
+    firstSave = SaveFolderSettings(ctx().paths.LocalMdbPath, settings);
   });
   if (!saved) return;  // the window stays open; nothing half-written
   ctx().paths.DataRootPath = root;
