@@ -40,6 +40,22 @@ class CopyPeolotTest : public OfficeTest {
     act("000009", "00005", QDate(2011, 1, 1), 9);
     return p;
   }
+  // Another office's database holding `total` actions of one file, enough for several steps.
+  QString longSource(int total) {
+    const QString p = path(u"long.db"_s);
+    Database::openOrCreate(p);
+    BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+    const Database db = Database::open(p);
+    Transaction tx(db);
+    for (int i = 1; i <= total; ++i)
+      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
+                                 {u"CODEPEOLA"_s, u"080"_s},
+                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                 {u"Scom"_s, double(i)}});
+    tx.commit();
+    return p;
+  }
   QStringList rows(const QString& sql) {
     QStringList out;
     const Recordset rs = Database::open(mainDb()).query(sql);
@@ -115,21 +131,8 @@ TEST_F(CopyPeolotTest, ActionsAreCopiedFromAnAccessDatabaseAndADamagedOneWritesN
 TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTakenOutByTheNext) {
   SecondWorkstation second;
   const SmallImportSteps small(100);
-  const QString source = path(u"long.db"_s);
-  Database::openOrCreate(source);
-  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
   const int total = 250;
-  {
-    const Database db = Database::open(source);
-    Transaction tx(db);
-    for (int i = 1; i <= total; ++i)
-      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
-                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
-                                 {u"CODEPEOLA"_s, u"080"_s},
-                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)},
-                                 {u"Scom"_s, double(i)}});
-    tx.commit();
-  }
+  const QString source = longSource(total);
   ActionEntry entry;
   entry.code = u"013"_s;
   entry.date = QDate(2024, 3, 5);
@@ -157,20 +160,8 @@ TEST_F(CopyPeolotTest, ALongCopyLetsAnotherWorkstationSaveAndACopyCutShortIsTake
 // of them just below the copy's first row, stay as they were.
 TEST_F(CopyPeolotTest, ACopyCutShortTakesOutOnlyItsOwnActionsAndKeepsThoseBeforeIt) {
   const SmallImportSteps small(100);
-  const QString source = path(u"long.db"_s);
-  Database::openOrCreate(source);
-  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
   const int total = 250;
-  {
-    const Database db = Database::open(source);
-    Transaction tx(db);
-    for (int i = 1; i <= total; ++i)
-      db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
-                                 {u"NUMINTIK"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
-                                 {u"CODEPEOLA"_s, u"080"_s},
-                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)}});
-    tx.commit();
-  }
+  const QString source = longSource(total);
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000002', '00001', '021'),"
           " ('000001', '00001', '021')"_s);
   const QStringList before = rows(u"SELECT rowid, TikNum, NUMINTIK, CODEPEOLA FROM PEOLOT ORDER BY rowid"_s);

@@ -171,6 +171,28 @@ class CrashSafetyTest : public test::OfficeTest {
     return out;
   }
 
+  // An empty data folder with a workstation of its own, the paths pointing at it.
+  QString emptyDataFolder() {
+    Database::closeAll();
+    Paths& paths = context().paths;
+    const QString fresh = path(u"fresh/"_s);
+    paths.SetDataPaths(fresh);
+    paths.WorkstationFolder = fresh + u"ws"_s;
+    paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
+    QDir().mkpath(paths.WorkstationFolder);
+    BuildLocalTables();
+    keepAsStart();
+    return fresh;
+  }
+
+  // Two dumps of dumpAll the same, or the first lines where they part.
+  static void expectSameDump(const QStringList& now, const QStringList& whole) {
+    qsizetype at = 0;
+    while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
+    EXPECT_EQ(now.size(), whole.size());
+    EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+  }
+
   // Every database file under the folder, by its path relative to it: its schema and its rows.
   static QStringList dumpAll(const QString& folder) {
     QStringList out;
@@ -484,17 +506,9 @@ TEST_F(CrashSafetyTest, AnAttachmentLockKilledMidwaySendsEachRowOnce) {
 // Killed at any moment, every database is whole, and creating the office again (it only adds
 // what is missing) makes it the same as an office created at one go.
 TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
-  Database::closeAll();
-  Paths& paths = context().paths;
-  const QString fresh = path(u"fresh/"_s);
-  paths.SetDataPaths(fresh);
-  paths.WorkstationFolder = fresh + u"ws"_s;
-  paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
-  QDir().mkpath(paths.WorkstationFolder);
-  BuildLocalTables();
-  keepAsStart();
+  const QString fresh = emptyDataFolder();
   QStringList whole;
-  killEverywhere({u"new-office"_s, paths.LocalMdbPath}, {"new-office:last-commit"}, [&](const char* when) {
+  killEverywhere({u"new-office"_s, context().paths.LocalMdbPath}, {"new-office:last-commit"}, [&](const char* when) {
     SCOPED_TRACE(when);
     if (whole.isEmpty()) {  // the uninterrupted run
       whole = dumpAll(fresh);
@@ -505,11 +519,7 @@ TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
     dumpAll(fresh);  // each database whole as the kill left it
     CreateNewOffice();
     Database::closeAll();
-    const QStringList now = dumpAll(fresh);
-    qsizetype at = 0;
-    while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
-    EXPECT_EQ(now.size(), whole.size());
-    EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+    expectSameDump(dumpAll(fresh), whole);
   });
 }
 
@@ -518,18 +528,10 @@ TEST_F(CrashSafetyTest, ANewOfficeKilledMidwayIsCompletedByCreatingItAgain) {
 // start and the next OK finish, the same as an office made at one go, with nothing left of the
 // creation. Never an office that neither starts nor can be created.
 TEST_F(CrashSafetyTest, ANewOfficeCutShortIsFinishedByTheNextStartOrOk) {
-  Database::closeAll();
-  Paths& paths = context().paths;
-  const QString fresh = path(u"fresh/"_s);
-  paths.SetDataPaths(fresh);
-  paths.WorkstationFolder = fresh + u"ws"_s;
-  paths.LocalMdbPath = paths.WorkstationFolder + u"/LOCAL.db"_s;
-  QDir().mkpath(paths.WorkstationFolder);
-  BuildLocalTables();
-  keepAsStart();
+  const QString fresh = emptyDataFolder();
   const QString killed = path(u"killed/"_s);
   QStringList whole;
-  killEverywhere({u"empty-office"_s, paths.LocalMdbPath},
+  killEverywhere({u"empty-office"_s, context().paths.LocalMdbPath},
                  {"new-office:marked", "new-office:last-commit", "new-office:built", "new-office:filled"},
                  [&](const char* when) {
                    SCOPED_TRACE(when);
@@ -547,11 +549,7 @@ TEST_F(CrashSafetyTest, ANewOfficeCutShortIsFinishedByTheNextStartOrOk) {
                      SCOPED_TRACE(after);
                      Database::closeAll();
                      EXPECT_FALSE(OfficeCreationCutShort(fresh));
-                     const QStringList now = dumpAll(fresh);
-                     qsizetype at = 0;
-                     while (at < now.size() && at < whole.size() && now[at] == whole[at]) ++at;
-                     EXPECT_EQ(now.size(), whole.size());
-                     EXPECT_EQ(now.mid(at, 3), whole.mid(at, 3)) << "the first difference, at line " << at;
+                     expectSameDump(dumpAll(fresh), whole);
                    };
                    // Killed before its first write, the folder is as it was: the start finds
                    // no office to finish (it reports the missing database), the OK makes one.
