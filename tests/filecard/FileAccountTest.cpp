@@ -219,16 +219,7 @@ class RevaluedCardTest : public FileAccountTest {
  protected:
   void SetUp() override {
     FileAccountTest::SetUp();
-    const Database madad = Database::open(context().paths.MadadMdbPath);
-    for (int y = 2012; y <= 2024; ++y) {
-      for (int m = 1; m <= 12; ++m)
-        madad.exec(
-            u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
-            {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2012) * 12 + m});
-      madad.exec(
-          u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
-          {QDate(y, 1, 1), QDate(y, 12, 31)});
-    }
+    test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2024, 12);
   }
   double court(double sum, const QDate& from, const QDate& judgment = {}) {
     return RevalueCourtInterest(*RateBook::Current(), sum, from, context().login.WorkDate, judgment).value;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDate>
 #include <QDir>
 
 #include "core/data/Database.h"
@@ -36,6 +37,21 @@ void OfficeTest::kontSql(const QString& sql, const QVariantList& params) {
 void makeDatabase(const QString& path, const QStringList& statements) {
   const Database db = Database::openOrCreate(path);
   for (const QString& sql : statements) db.execDirect(sql);
+}
+
+void fillRisingIndex(const QString& madadDb, int from, int to, double perYear, int percent) {
+  const Database madad = Database::open(madadDb);
+  Transaction tx(madad);
+  for (int y = from; y <= to; ++y) {
+    for (int m = 1; m <= 12; ++m)
+      madad.exec(QStringLiteral("INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"),
+                 {QString::number(y), QString::number(m).rightJustified(2, QLatin1Char('0')),
+                  100.0 + (y - from) * perYear + m});
+    madad.exec(QStringLiteral("INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) "
+                              "VALUES (?, ?, 2, ?)"),
+               {QDate(y, 1, 1), QDate(y, 12, 31), percent});
+  }
+  tx.commit();
 }
 
 QString oldSharedAdminCode() {

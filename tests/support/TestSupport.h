@@ -30,7 +30,6 @@ class TempDirTest : public ::testing::Test {
   ScopedContext context_;
 };
 
-// A test with an office of its own in the temporary folder: the data paths under it, a
 // A new, empty office under the test's folder ("data/"), made by CreateNewOffice, with the
 // context's paths pointing at it, its documents folder, and the workstation folder "ws"
 // (LOCAL.db's folder, where working files go); shortcuts write rows into its databases.
@@ -45,6 +44,11 @@ class OfficeTest : public TempDirTest {
 
 // Creates an empty database file at the path and runs the statements on it.
 void makeDatabase(const QString& path, const QStringList& statements = {});
+
+// Into the index database: a monthly index from January of `from` to December of `to` that
+// rises every month (100 + `perYear` a year + the month), and a row for each year of interest
+// linked to the index at `percent` percent.
+void fillRisingIndex(const QString& madadDb, int from, int to, double perYear, int percent = 4);
 
 // The administrator code that every office once shared and that now opens nothing, built from
 // its digits so that it stands nowhere in the sources in clear. It checks itself against the

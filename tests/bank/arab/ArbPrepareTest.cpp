@@ -57,16 +57,7 @@ class ArbPrepareTest : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     BuildBankDatabases();
-    const Database madad = Database::open(context().paths.MadadMdbPath);
-    for (int y = 2018; y <= 2024; ++y) {
-      for (int m = 1; m <= 12; ++m)
-        madad.exec(
-            u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
-            {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2018) * 12 + m});
-      madad.exec(
-          u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
-          {QDate(y, 1, 1), QDate(y, 12, 31)});
-    }
+    test::fillRisingIndex(context().paths.MadadMdbPath, 2018, 2024, 12);
     mainSql(u"DELETE FROM SOGPEOLA"_s);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES"

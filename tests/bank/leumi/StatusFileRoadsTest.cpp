@@ -62,20 +62,7 @@ class StatusFileRoadsTest : public test::BankOffice {
   static constexpr int kFiles = 150;
   void SetUp() override {
     test::BankOffice::SetUp();
-    const Database madad = Database::open(context().paths.MadadMdbPath);
-    {
-      Transaction tx(madad);
-      for (int y = 2018; y <= 2024; ++y) {
-        for (int m = 1; m <= 12; ++m)
-          madad.exec(
-              u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
-              {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100.0 + (y - 2018) * 7.3 + m});
-        madad.exec(
-            u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 4)"_s,
-            {QDate(y, 1, 1), QDate(y, 12, 31)});
-      }
-      tx.commit();
-    }
+    test::fillRisingIndex(context().paths.MadadMdbPath, 2018, 2024, 7.3);
     mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77'"_s);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"

@@ -33,14 +33,7 @@ class ReportOffice : public test::OfficeTest {
   void SetUp() override {
     OfficeTest::SetUp();
     context().login.WorkDate = QDate(2014, 6, 1);
-    const Database madad = Database::open(context().paths.MadadMdbPath);
-    for (int y = 2012; y <= 2014; ++y) {
-      for (int m = 1; m <= 12; ++m)
-        madad.exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES (?, ?, ?)"_s,
-                   {QString::number(y), QString::number(m).rightJustified(2, u'0'), 100 + (y - 2012) * 12 + m});
-      madad.exec(u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES (?, ?, 2, 5)"_s,
-                 {QDate(y, 1, 1), QDate(y, 12, 31)});
-    }
+    test::fillRisingIndex(context().paths.MadadMdbPath, 2012, 2014, 12, 5);
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, Simon2) VALUES ('000001','כהן','דן','0')"_s);
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('02','פסק דין'), ('11','אחר')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
