@@ -211,6 +211,18 @@ TEST_F(MailFileTest, ALineOfAnotherWidthIsReadAndWarnedAbout) {
   EXPECT_TRUE(UnseenMailWarnings().isEmpty());
 }
 
+// A file whose lines end in LF alone, as a file passed through another system may come, is read
+// as the same records: no line is of another width, and no warning is recorded.
+TEST_F(MailFileTest, LinesEndedByLfAloneAreOfTheirRecordsWidth) {
+  QByteArray bytes = mailFile({tik("0112345145"), debtor("0112345145"), creditor("0112345145")});
+  bytes.replace("\r\n", "\n");
+  const MailReadResult r = ReadMailFile(put(u"12345001.H12"_s, bytes), QDate(2024, 1, 1));
+  ASSERT_EQ(r.status, MailReadStatus::TakenIn) << r.message.toStdString();
+  EXPECT_EQ(kont().scalar(u"SELECT L_NAME FROM HAIAV"_s).toString(), u"לוי"_s);
+  EXPECT_EQ(count(u"ZOCI"_s), 1);
+  EXPECT_EQ(UnseenMailWarnings().size(), 0);
+}
+
 // The intake process killed in the middle of a file: the next opening of the database finds it
 // as it was before that file.
 TEST_F(MailFileTest, AnIntakeKilledInTheMiddleOfAFileLeavesTheDatabaseAsBefore) {

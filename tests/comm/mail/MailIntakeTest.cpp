@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+#include <functional>
 
 #include "MailSamples.h"
 #include "SecondWorkstation.h"
@@ -12,6 +14,7 @@
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 #include "core/files/Processes.h"
 
 namespace gvia {
@@ -44,6 +47,23 @@ class MailIntakeTest : public test::OfficeTest {
     test::writeFile(f_.rcv + u'/' + name, mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, number}})}));
     return name;
   }
+  // A full dump of protocol lines of one file, one for each running number up to `lines`, the
+  // text of each given by its number.
+  static QByteArray protocolDump(int lines, const std::function<QByteArray(int)>& text) {
+    QByteArrayList all;
+    for (int i = 1; i <= lines; ++i)
+      all << mailLine(u"19"_s, u"3000"_s,
+                      {{u"TIK_NUM"_s, "0112345145"},
+                       {u"BAK_NUMER"_s, "0000000001"},
+                       {u"SIDURI"_s, QByteArray::number(i).rightJustified(3, '0')},
+                       {u"PROT_L1"_s, text(i)}});
+    return mailFile(all);
+  }
+  int protocolRows(const char* text) {
+    return kont()
+        .scalar(u"SELECT count(*) FROM PROT WHERE trim(PROT_L1) = ?"_s, {QString::fromLatin1(text)})
+        .toInt();
+  }
   QList<IntakeEntry> entries() {
     QList<IntakeEntry> list;
     for (const QString& name : OrderMail(u"12345"_s)) list << IntakeEntry{name, true};
@@ -51,6 +71,10 @@ class MailIntakeTest : public test::OfficeTest {
   }
   bool inRcv(const QString& name) { return QFileInfo::exists(f_.rcv + u'/' + name); }
   bool inOld(const QString& name) { return QFileInfo::exists(f_.old + u'/' + name); }
+  QByteArray read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
 
   MailFolders f_;
 };
@@ -114,13 +138,31 @@ TEST_F(MailIntakeTest, MailAfter999WaitsForTheResetAndIsNeverOverwritten) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{wrapped});
 }
 
+// The copies are compared whole: two of one size that differ only past their first 64 KB are
+// both kept.
 TEST_F(MailIntakeTest, MovingToTheArchiveKeepsAnEarlierCopyThatDiffers) {
   QDir().mkpath(f_.old);
-  test::writeFile(f_.old + u"/12345001.H12"_s, "older copy");
-  const QString name = waiting(1, 12);
-  ASSERT_TRUE(MoveToOld(f_.rcv + u'/' + name));
-  EXPECT_EQ(QDir(f_.old).entryList(QDir::Files).size(), 2);
-  EXPECT_FALSE(inRcv(name));
+  const QByteArray large(200000, 'x');
+  QByteArray largeChanged = large;
+  largeChanged[150000] = 'y';
+  const struct {
+    const char* name;
+    QString file;
+    QByteArray earlier;
+    QByteArray moved;
+    int copies;
+  } cases[]{{"of another size", u"12345001.H12"_s, "older copy", "newer copy, longer", 2},
+            {"of one size, differing past the first 64 KB", u"12345002.H12"_s, large, largeChanged, 2},
+            {"the same bytes", u"12345003.H12"_s, large, large, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile(f_.old + u'/' + c.file, c.earlier);
+    test::writeFile(f_.rcv + u'/' + c.file, c.moved);
+    ASSERT_TRUE(MoveToOld(f_.rcv + u'/' + c.file));
+    EXPECT_FALSE(inRcv(c.file));
+    EXPECT_TRUE(read(f_.old + u'/' + c.file) == c.moved);
+    EXPECT_EQ(QDir(f_.old).entryList({c.file + u'*'}, QDir::Files).size(), c.copies);
+  }
 }
 
 TEST_F(MailIntakeTest, ManualIntakeRefusesWithItsReasonAndReadsInSequence) {
@@ -192,10 +234,27 @@ class MailArchiveTest : public MailIntakeTest {
     if (stored) args << u"-m0"_s;
     ASSERT_EQ(RunProgram(u"arj"_s, args).exitCode, 0);
   }
-  QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  // From here to the end of the test the archiver found is a shell script of the test's own,
+  // given its body; "$ARJ" there runs the real archiver.
+  void archiverStandIn(const QByteArray& body) {
+    const QString bin = path(u"bin"_s);
+    QDir().mkpath(bin);
+    const QString script = bin + u"/arj"_s;
+    test::writeFile(script, "#!/bin/sh\nARJ='" + FindProgram(u"arj"_s).toLocal8Bit() + "'\n" + body);
+    QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (searched_.isNull()) searched_ = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ':' + searched_);
   }
+  void TearDown() override {
+    if (!searched_.isNull()) qputenv("PATH", searched_);
+    MailIntakeTest::TearDown();
+  }
+  // The work folders of preparations in the receiving folder.
+  QStringList workFolders() {
+    return QDir(f_.rcv).entryList({u".unpack-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  QByteArray searched_;
 };
 
 TEST_F(MailArchiveTest, PreparationUnpacksOnlyTheLawyersMailFiles) {
@@ -248,6 +307,80 @@ TEST_F(MailArchiveTest, ACorrectedFileIsNeverUnpackedOverAndOnlyNewMailIsOffered
   const ManualResult manual = ManualMail(name, QDate(2024, 1, 3));
   EXPECT_EQ(manual.read.status, MailReadStatus::TakenIn) << manual.read.message.toStdString();
   EXPECT_TRUE(inOld(name));
+}
+
+// A member whose name waits in the receiving folder is compared with the waiting file whole: one
+// that differs from it only past its first 64 KB is kept and named, one of the same bytes is not.
+TEST_F(MailArchiveTest, AWaitingFileIsComparedWithItsMemberWhole) {
+  const QString name = u"12345001.H12"_s;
+  QByteArrayList lines;
+  for (int i = 1; i <= 400; ++i)
+    lines << mailLine(u"20"_s, u"3000"_s,
+                      {{u"HODA_NUM"_s, QByteArray::number(i)}, {u"TIK_NUM"_s, "0112345145"}});
+  const QByteArray member = mailFile(lines);
+  QByteArray changed = member;
+  const qsizetype past = member.lastIndexOf("0112345145");
+  ASSERT_GT(past, 65536);
+  changed[past] = '9';
+  const struct {
+    const char* name;
+    QByteArray waiting;
+    QStringList kept;
+  } cases[]{{"the same bytes", member, {}}, {"differing past the first 64 KB", changed, {name}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pack(u"12345001.A12"_s, {name}, member);
+    test::writeFile(f_.rcv + u'/' + name, c.waiting);
+    const MailPrepareResult r = PrepareMail(u"12345"_s);
+    EXPECT_TRUE(r.extracted.isEmpty());
+    EXPECT_EQ(r.keptWaiting, c.kept);
+    EXPECT_TRUE(read(f_.rcv + u'/' + name) == c.waiting);
+  }
+}
+
+// Two workstations prepare the mail at one moment. The second to come is told in Hebrew that
+// another prepares, and changes nothing; a workstation that starts meanwhile leaves the first
+// one's work folder alone; the first prepares as if it were alone. (Workstation 2 acts while
+// workstation 1 waits for the archiver, which here waits to be let go before it unpacks.)
+TEST_F(MailArchiveTest, TwoWorkstationsPreparingAtOneMomentDoNotMeet) {
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  const QByteArray unpacking = path(u"unpacking"_s).toLocal8Bit(), letGo = path(u"let-go"_s).toLocal8Bit();
+  archiverStandIn("if [ \"$1\" = e ]; then\n  touch '" + unpacking +
+                  "'\n  for i in $(seq 100); do\n    [ -e '" + letGo +
+                  "' ] && break\n    sleep 0.05\n  done\nfi\nexec \"$ARJ\" \"$@\"\n");
+  test::SecondWorkstation second;
+  QStringList foldersAtStart, foldersAfterStart;
+  QString told;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!QFileInfo::exists(QString::fromLocal8Bit(unpacking))) return;
+    watch.stop();
+    second.run([&] {
+      foldersAtStart = workFolders();
+      RemoveUnpackLeftovers();
+      foldersAfterStart = workFolders();
+      try {
+        const MailPrepareResult r = PrepareMail(u"12345"_s);
+        told = u"prepared too: %1"_s.arg(r.extracted.join(u' '));
+      } catch (const GviaError& e) {
+        told = e.description();
+      }
+    });
+    test::writeFile(QString::fromLocal8Bit(letGo), {});
+  });
+  watch.start();
+
+  const MailPrepareResult first = PrepareMail(u"12345"_s);
+  ASSERT_FALSE(watch.isActive()) << "workstation 2 never acted";
+  EXPECT_EQ(told, u"תחנה אחרת מכינה כעת את הדואר לקליטה. יש לנסות שוב כשתסיים."_s);
+  EXPECT_EQ(foldersAtStart.size(), 1);
+  EXPECT_EQ(foldersAfterStart, foldersAtStart);
+  EXPECT_EQ(first.extracted, QStringList{u"12345001.H12"_s});
+  EXPECT_TRUE(first.failures.isEmpty()) << first.failures.join(u'\n').toStdString();
+  EXPECT_TRUE(read(f_.rcv + u"/12345001.H12"_s) == oneFile());
+  EXPECT_TRUE(inOld(u"12345001.A12"_s));
+  EXPECT_EQ(workFolders(), QStringList{});
 }
 
 // An archive whose mail files were all taken in brings nothing new when it is delivered again:
@@ -304,7 +437,8 @@ TEST_F(MailArchiveTest, ADamagedArchiveIsSetAsideAndAskedForAgain) {
 // A mail archive of a kilobyte whose member unpacks to more than any mail file (64 MB of
 // zeros, which the archiver packs into about a kilobyte) is not unpacked: the archive is set
 // aside with the damaged ones, to be asked for again, and nothing of it reaches the receiving
-// folder.
+// folder. The limit is held to the size the listing gives unpacked, so the archiver is never
+// asked to unpack it.
 TEST_F(MailArchiveTest, AnArchiveWithAMemberBeyondAnyMailFileIsSetAsideUnpacked) {
   const QString work = path(u"pack"_s);
   QDir().mkpath(work);
@@ -320,8 +454,11 @@ TEST_F(MailArchiveTest, AnArchiveWithAMemberBeyondAnyMailFileIsSetAsideUnpacked)
                 .exitCode,
             0);
   ASSERT_LT(QFileInfo(context().paths.MailInPath + u'/' + archive).size(), 8192);
+  const QString calls = path(u"archiver-calls"_s);
+  archiverStandIn("echo \"$1\" >> '" + calls.toLocal8Bit() + "'\nexec \"$ARJ\" \"$@\"\n");
 
   const MailPrepareResult r = PrepareMail(u"12345"_s);
+  EXPECT_EQ(QString::fromLatin1(read(calls)), u"v\n"_s) << "the archiver was asked for more than its listing";
   const QString message =
       u"הארכיון 12345002.A12 לא נפתח: הקובץ 12345002.H12 שבו גדול מ-64 מגה-בתים, ואין קובץ דואר גדול כל כך. "
       u"יש "
@@ -340,22 +477,14 @@ TEST_F(MailArchiveTest, AnArchiveWithAMemberBeyondAnyMailFileIsSetAsideUnpacked)
 // file as written is held to the limit just the same. (The archiver here is a stand-in that
 // lists 17 bytes and writes 64 MB and one.)
 TEST_F(MailArchiveTest, AMemberLargerThanListedIsHeldToTheLimitAsWritten) {
-  const QString bin = path(u"bin"_s);
-  QDir().mkpath(bin);
-  const QString fake = bin + u"/arj"_s;
-  test::writeFile(
-      fake, QByteArray("#!/bin/sh\n"
-                       "case \"$1\" in\n"
-                       "v) printf '001) 12345003.H12\\n 11 UNIX             17         17 1.000 26-12-15 "
-                       "13:28:22 -rw-r--r-- ---   0\\n' ;;\n"
-                       "e) truncate -s ") +
-                QByteArray::number(kMailFileLimit + 1) + " \"$4/12345003.H12\" ;;\nesac\n");
-  QFile(fake).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray searched = qgetenv("PATH");
-  qputenv("PATH", bin.toLocal8Bit() + ':' + searched);
+  archiverStandIn(
+      QByteArray("case \"$1\" in\n"
+                 "v) printf '001) 12345003.H12\\n 11 UNIX             17         17 1.000 26-12-15 "
+                 "13:28:22 -rw-r--r-- ---   0\\n' ;;\n"
+                 "e) truncate -s ") +
+      QByteArray::number(kMailFileLimit + 1) + " \"$4/12345003.H12\" ;;\nesac\n");
   test::writeFile(context().paths.MailInPath + u"/12345003.A12"_s, "an archive as the stand-in lists it");
   const MailPrepareResult r = PrepareMail(u"12345"_s);
-  qputenv("PATH", searched);
   ASSERT_EQ(r.damaged.size(), 1);
   EXPECT_TRUE(
       r.damaged.first().startsWith(u"הארכיון 12345003.A12 לא נפתח: הקובץ 12345003.H12 שבו גדול מ-64"_s))
@@ -464,24 +593,10 @@ TEST_F(MailIntakeTest, ADumpCutAfterSeveralStepsGoesOnOnceFromWhereItStopped) {
 // was cut short (the second wrote over the rows before that), but is built from its first line.
 TEST_F(MailIntakeTest, AnotherDumpOfTheSameNameAndSizeIsBuiltFromItsFirstLine) {
   const test::SmallImportSteps small(50);
-  const auto dumpOf = [](const QByteArray& text) {
-    QByteArrayList lines;
-    for (int i = 1; i <= 200; ++i)
-      lines << mailLine(u"19"_s, u"3000"_s,
-                        {{u"TIK_NUM"_s, "0112345145"},
-                         {u"BAK_NUMER"_s, "0000000001"},
-                         {u"SIDURI"_s, QByteArray::number(i).rightJustified(3, '0')},
-                         {u"PROT_L1"_s, text}});
-    return mailFile(lines);
-  };
-  const QByteArray earlier = dumpOf("AAAA"), later = dumpOf("BBBB");
+  const QByteArray earlier = protocolDump(200, [](int) { return "AAAA"; });
+  const QByteArray later = protocolDump(200, [](int) { return "BBBB"; });
   ASSERT_EQ(earlier.size(), later.size());
   const QString dump = path(u"COM12345.H01"_s);
-  const auto rowsOf = [&](const char* text) {
-    return kont()
-        .scalar(u"SELECT count(*) FROM PROT WHERE trim(PROT_L1) = ?"_s, {QString::fromLatin1(text)})
-        .toInt();
-  };
   struct CutShort {};
   const auto cutShort = [&] {
     EXPECT_THROW(BuildFromDumps({dump},
@@ -498,17 +613,101 @@ TEST_F(MailIntakeTest, AnotherDumpOfTheSameNameAndSizeIsBuiltFromItsFirstLine) {
 
   test::writeFile(dump, earlier);
   cutShort();
-  ASSERT_GT(rowsOf("AAAA"), 100);
-  ASSERT_LT(rowsOf("AAAA"), 200);
+  ASSERT_GT(protocolRows("AAAA"), 100);
+  ASSERT_LT(protocolRows("AAAA"), 200);
 
   test::writeFile(dump, later);
   built();
-  EXPECT_EQ(rowsOf("BBBB"), 200);
+  EXPECT_EQ(protocolRows("BBBB"), 200);
 
   test::writeFile(dump, earlier);
   built();
-  EXPECT_EQ(rowsOf("AAAA"), 200);
+  EXPECT_EQ(protocolRows("AAAA"), 200);
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM PROT"_s).toInt(), 200);
+}
+
+// The same for two dumps that are one for their first 64 KB: the second, read after the first
+// was cut short past the lines where they part, is built from its first line, and none of its
+// own lines is skipped.
+TEST_F(MailIntakeTest, DumpsAlikeForTheirFirst64KbAreToldApart) {
+  const test::SmallImportSteps small(50);
+  const int parting = 260;
+  const QByteArray earlier = protocolDump(400, [&](int i) { return i < parting ? "SAME" : "AAAA"; });
+  const QByteArray later = protocolDump(400, [&](int i) { return i < parting ? "SAME" : "BBBB"; });
+  ASSERT_EQ(earlier.size(), later.size());
+  ASSERT_TRUE(earlier.left(65536) == later.left(65536));
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, earlier);
+  struct CutShort {};
+  EXPECT_THROW(BuildFromDumps({dump},
+                              [&](int line, int) {
+                                if (line > 300) throw CutShort{};
+                              }),
+               CutShort);
+  ASSERT_GT(protocolRows("AAAA"), 300 - parting);
+
+  test::writeFile(dump, later);
+  const QList<DumpResult> r = BuildFromDumps({dump});
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  EXPECT_EQ(protocolRows("BBBB"), 400 - parting + 1);
+  EXPECT_EQ(protocolRows("AAAA"), 0);
+}
+
+// In keep-out mode (only the office's own files are kept) a full dump files the records of the
+// office's own files, whole, and nothing of the others. A file is the office's own by an
+// identity number of the ID list, or by the search name in the names of a creditor (04) or of a
+// debtor (02), each read from the name columns of its own record; the name in another column
+// makes no file the office's own.
+TEST_F(MailIntakeTest, InKeepOutModeADumpFilesTheOfficesOwnFiles) {
+  context().office.ByIdList = true;
+  context().office.DoDelTikim = true;
+  context().office.ZociNameList = u"כהן"_s;
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QByteArray name = test::dos(u"ןהכ"_s);  // the search name as the mail writes it
+  const auto party = [](const char* type, const char* number, const QString& column,
+                        const QByteArray& value) {
+    return mailLine(QString::fromLatin1(type), u"1000"_s,
+                    {{u"NUM_TIK"_s, number}, {u"NUM"_s, "01"}, {column, value}});
+  };
+  const struct {
+    const char* name;
+    const char* number;
+    QByteArray party;
+    const char* rows;  // the file, its creditors, its debtors, its notices
+  } cases[]{
+      {"a debtor of the ID list", "0100000001", party("02", "0100000001", u"ID"_s, "012345678"), "1/1/1/1"},
+      {"a debtor not on the list", "0100000002", party("02", "0100000002", u"ID"_s, "987654321"), "0/0/0/0"},
+      {"a creditor's first name", "0100000003", party("04", "0100000003", u"F_NAME"_s, name), "1/2/0/1"},
+      {"the end of a debtor's last name", "0100000004",
+       party("02", "0100000004", u"L_NAME"_s, QByteArray(12, ' ') + name), "1/1/1/1"},
+      {"the name in a creditor's address", "0100000005", party("04", "0100000005", u"ADDRES"_s, name),
+       "0/0/0/0"},
+  };
+  QByteArrayList lines;
+  int notice = 0;
+  for (const auto& c : cases)
+    lines << mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, c.number}}) << c.party
+          << mailLine(u"04"_s, u"1000"_s,
+                      {{u"NUM_TIK"_s, c.number}, {u"NUM"_s, "02"}, {u"ID"_s, "555555555"}})
+          << mailLine(u"20"_s, u"3000"_s,
+                      {{u"HODA_NUM"_s, QByteArray::number(++notice)}, {u"TIK_NUM"_s, c.number}});
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, mailFile(lines));
+
+  const QList<DumpResult> r = BuildFromDumps({dump});
+  ASSERT_EQ(r.size(), 1);
+  ASSERT_EQ(r[0].status, MailReadStatus::TakenIn) << r[0].message.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(kont()
+                  .scalar(u"SELECT (SELECT count(*) FROM TIK WHERE NUM = ?) || '/' ||"
+                          u" (SELECT count(*) FROM ZOCI WHERE NUM_TIK = ?) || '/' ||"
+                          u" (SELECT count(*) FROM HAIAV WHERE NUM_TIK = ?) || '/' ||"
+                          u" (SELECT count(*) FROM HODAOT WHERE TIK_NUM = ?)"_s,
+                          QVariantList(4, QString::fromLatin1(c.number)))
+                  .toString(),
+              QString::fromLatin1(c.rows))
+        << c.name;
 }
 
 }  // namespace
