@@ -81,6 +81,14 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
   return problems;
 }
 
+QStringList AutomaticBackupDatabases(const Paths& paths) {
+  QStringList databases{paths.MainMdbPath, paths.KontMdbPath, paths.MadadMdbPath, paths.AdvBankMdbPath,
+                        paths.ArbBnkMdbPath};
+  if (!paths.AlichMdbPath.isEmpty() && paths.AlichMdbPath != paths.KontMdbPath)
+    databases << paths.AlichMdbPath;
+  return databases;
+}
+
 QString EmptyReferenceTablesNotice(const Paths& paths) {
   auto emptyIn = [](const QString& database, const QString& table) {
     return !TableExists(database, table) ||

@@ -29,6 +29,14 @@ QStringList UpgradeOfficeDatabases(FixNotices& notices, const std::function<void
 // Returns a message for each leftover that could not be removed.
 QStringList RemoveOfficeLeftovers();
 
+// The databases the automatic backup archives, each into the Backup folder beside it: every one
+// that holds what the office entered or took in. Besides the office and communication databases,
+// these are the price indices and interest periods, which the office types itself, the bank
+// tables, and the proceedings when the office keeps them in a database of their own. Left out:
+// the Execution Office's code tables (taken in again from TAB.DAT), the bank action codes the
+// program delivers, and the copies of a client's files, which only copy the office database.
+QStringList AutomaticBackupDatabases(const Paths& paths);
+
 // The notice a new office is given once, on its first day, when reference tables that the
 // revaluation needs, or the lists a file is opened at the Execution Office with, are still
 // empty: which ones, and where each is filled. Empty when none is.

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <optional>
 
@@ -259,6 +260,35 @@ TEST_F(DeleteTikAllDataTest, StartUpFinishesOrUndoesADeletionACrashCutShort) {
   EXPECT_TRUE(QDir(QDir(documents).filePath(u".notes"_s)).exists());
   EXPECT_EQ(rowsOf(u"000007"_s), 23);
   EXPECT_EQ(FinishTikDeletions(), QStringList{});
+}
+
+// A documents folder, or a deletion's mark, that is a link to a folder elsewhere: the deletion
+// and the start-up after it take the link away and leave what it points at.
+TEST_F(DeleteTikAllDataTest, AFolderThatIsALinkIsRemovedAsALink) {
+  const QString outside = path(u"outside"_s);
+  ASSERT_TRUE(QDir().mkpath(outside + u"/sub"_s));
+  for (const QString& name : {u"letter.txt"_s, u"sub/b.txt"_s}) {
+    QFile file(outside + u'/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const auto outsideWhole = [&] {
+    return QFileInfo::exists(outside + u"/letter.txt"_s) && QFileInfo::exists(outside + u"/sub/b.txt"_s);
+  };
+  const QString documents = context().paths.DocumentsPath;
+
+  ASSERT_TRUE(QDir(folder_).removeRecursively());
+  ASSERT_TRUE(QFile::link(outside, folder_));
+  DeleteTikAllData(u"000007"_s);
+  EXPECT_EQ(rowsOf(u"000007"_s), 0);
+  EXPECT_FALSE(QFileInfo(folder_).isSymLink());
+  EXPECT_FALSE(QFileInfo(QDir(documents).filePath(u".000007.deleted"_s)).isSymLink());
+  EXPECT_TRUE(outsideWhole()) << "the deletion emptied the folder the link points at";
+
+  const QString aside9 = QDir(documents).filePath(u".000009.deleted"_s);
+  ASSERT_TRUE(QFile::link(outside, aside9));
+  EXPECT_EQ(FinishTikDeletions(), QStringList{u"000009"_s});
+  EXPECT_FALSE(QFileInfo(aside9).isSymLink());
+  EXPECT_TRUE(outsideWhole()) << "the start-up emptied the folder the link points at";
 }
 
 // ---- Data cleanup.

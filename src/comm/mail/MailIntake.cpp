@@ -19,6 +19,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SteppedImport.h"
 #include "core/errors/CrashPoint.h"
+#include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
 #include "formats/MailLayouts.h"
 
@@ -47,7 +48,7 @@ QString preparationLockPath(const MailFolders& f) { return f.rcv + u"/.prepare.l
 void removeWorkFolders(const QString& rcv) {
   for (const QString& name :
        QDir(rcv).entryList({kWorkFolderPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-    QDir(rcv + u'/' + name).removeRecursively();
+    RemoveFolderTree(rcv + u'/' + name);
 }
 
 QStringList filesOf(const QString& folder, const std::function<bool(const QString&)>& keep) {

@@ -7,6 +7,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/CrashPoint.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -145,7 +146,7 @@ void DeleteTikAllData(const QString& tikNum) {
   if (!documents.isEmpty()) {
     folder = QDir(documents).filePath(tikNum);
     aside = QDir(documents).filePath(asideFolderName(tikNum));
-    if (QDir(aside).exists()) QDir(aside).removeRecursively();
+    RemoveFolderTree(aside);
     if (QDir(folder).exists()) {
       if (!QDir().rename(folder, aside))
         throw GviaError(err::InvalidPath, u"לא ניתן למחוק את תיקיית המסמכים: %1"_s.arg(folder));
@@ -168,7 +169,7 @@ void DeleteTikAllData(const QString& tikNum) {
     throw;
   }
   crashPoint("delete-file:committed");
-  if (!aside.isEmpty()) QDir(aside).removeRecursively();
+  if (!aside.isEmpty()) RemoveFolderTree(aside);
 }
 
 QStringList FinishTikDeletions() {
@@ -186,7 +187,7 @@ QStringList FinishTikDeletions() {
     const QString folder = QDir(documents).filePath(tikNum);
     if (!tikHasRows(db, tikNum)) {
       // The rows went: the deletion had committed and only the folder was left to remove.
-      QDir(aside).removeRecursively();
+      RemoveFolderTree(aside);
     } else if (!QDir(folder).exists()) {
       // The rows are still there: the deletion never committed, so the documents come back.
       if (!QDir().rename(aside, folder)) continue;

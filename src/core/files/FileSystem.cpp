@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <filesystem>
 
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
@@ -58,6 +59,17 @@ void CopyFileWhole(const QString& from, const QString& to) {
 bool MakeFolderPath(const QString& path) {
   if (path.isEmpty()) return false;
   return QDir().mkpath(path);
+}
+
+bool RemoveFolderTree(const QString& path) {
+  if (path.isEmpty()) return false;
+  // The standard library's removal looks at each entry itself, never at what a link points
+  // to: a link is unlinked, a real folder emptied and removed.
+  const std::filesystem::path target(path.toStdU16String());
+  std::error_code ec;
+  std::filesystem::remove_all(target, ec);
+  if (ec) return false;
+  return !std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !ec;
 }
 
 void DeletePdfFiles(const QString& folder) {

@@ -34,6 +34,11 @@ void CopyFileWhole(const QString& from, const QString& to);
 // returns whether the whole path exists afterwards.
 bool MakeFolderPath(const QString& path);
 
+// Removes a folder with everything in it. A symbolic link, at the path or anywhere inside, is
+// removed as a link and never entered: what it points at may lie outside the office's folders,
+// and a removal of the program's never reaches there. Returns whether nothing is left at the path.
+bool RemoveFolderTree(const QString& path);
+
 // Deletes the working PDF files (*.pdf in any letter case) of the folder, read-only ones
 // included. Every file is tried; the ones that could not be deleted (held open by a viewer)
 // stay, and a GviaError names them.

@@ -48,14 +48,17 @@ bool OpenWebAddress(const QString& url, const QString& title) {
   return false;
 }
 
-void ArjBackup(const QString& dbPath) {
+namespace {
+
+// Backs the database up and tells what came of it; false when the archiver is missing.
+bool backUpAndTell(const QString& dbPath) {
   const QString title = QStringLiteral("גיבוי נתונים");
   BackupOutcome outcome;
   const bool ran = runReported([&] {
     BusyCursor busy;
     outcome = MakeBackupArchive(dbPath);
   });
-  if (!ran) return;
+  if (!ran) return true;
   switch (outcome.kind) {
     case BackupOutcome::Done:
       MsgRtl(QStringLiteral("בוצע גיבוי לנתונים בשם: ") + outcome.archivePath, title, msg::Information);
@@ -75,6 +78,16 @@ void ArjBackup(const QString& dbPath) {
     case BackupOutcome::NoDatabase:
       break;
   }
+  return outcome.kind != BackupOutcome::NoArchiver;
+}
+
+}  // namespace
+
+void ArjBackup(const QString& dbPath) { backUpAndTell(dbPath); }
+
+void ArjBackup(const QStringList& dbPaths) {
+  for (const QString& dbPath : dbPaths)
+    if (!backUpAndTell(dbPath)) return;
 }
 
 namespace {

@@ -23,6 +23,9 @@ bool OpenWebAddress(const QString& url, const QString& title);
 // Backs a database up into its Backup folder (MakeBackupArchive) with the busy pointer, and
 // tells the user what came of it. A failure is reported and never ends the program.
 void ArjBackup(const QString& dbPath);
+// The same for each database in turn, each telling its own outcome; a missing archiver is told
+// once, and then no other database is tried.
+void ArjBackup(const QStringList& dbPaths);
 
 // Writes the rows of a grid's query into a new workbook in the workstation's Excel folder
 // and opens it with the desktop's spreadsheet program. Returns the row after the last one

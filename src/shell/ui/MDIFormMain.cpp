@@ -26,6 +26,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "diary/Diary.h"
 #include "shell/MainChecks.h"
+#include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
 #include "shell/WorkDate.h"
 #include "shell/ui/FormBaloon.h"
@@ -234,8 +235,7 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
                                  QStringLiteral("\n\n") + stars;
   if (MsgBox(backupQuestion, msg::Question | msg::YesNo | msg::DefaultButton2 | msg::RightAlign,
              QStringLiteral("גיבוי")) == MsgYes) {
-    ArjBackup(ctx().paths.MainMdbPath);
-    ArjBackup(ctx().paths.KontMdbPath);
+    ArjBackup(AutomaticBackupDatabases(ctx().paths));
   }
   EndProgram();
 }

@@ -26,6 +26,7 @@
 #include "shell/KontCleanup.h"
 #include "shell/OfficePresence.h"
 #include "shell/Login.h"
+#include "shell/OfficeDatabases.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/ui/TryWait.h"
 
@@ -356,10 +357,7 @@ void MainCommands::CompactKontMdb_Click() {
   compact(ctx().paths.KontMdbPath, false, u"הדחיסה הסתיימה בהצלחה!"_s, u"דחיסת קובץ נתונים Kont.db"_s);
 }
 
-void MainCommands::BackupAuto_Click() {
-  ArjBackup(ctx().paths.MainMdbPath);
-  ArjBackup(ctx().paths.KontMdbPath);
-}
+void MainCommands::BackupAuto_Click() { ArjBackup(AutomaticBackupDatabases(ctx().paths)); }
 
 void MainCommands::BackupManual_Click() { showWindow(formInstance<FormBackup>()); }
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "MailSamples.h"
 #include "SecondWorkstation.h"
@@ -208,6 +209,36 @@ TEST_F(MailIntakeTest, ResetRemovesOnlyTheOfficesFilesFromTheMailFolders) {
   EXPECT_FALSE(inRcv(u"12345005.H12"_s));
   EXPECT_TRUE(inRcv(u"12345005.H03"_s));
   EXPECT_EQ(QDir(context().paths.MailInPath).entryList(QDir::Files), QStringList{u"notes.txt"_s});
+}
+
+// A preparation's work folders are the program's own, but a link may stand under such a name and
+// point anywhere: at the start and at the next preparation only the link goes, never what it
+// points at; a real work folder goes whole, a link inside it again only as a link.
+TEST_F(MailIntakeTest, UnpackLeftoversAreRemovedWithoutEnteringALink) {
+  const QString outside = path(u"outside"_s);
+  const QString link = f_.rcv + u"/.unpack-x"_s;
+  const QString real = f_.rcv + u"/.unpack-y"_s;
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"at the start", [] { RemoveUnpackLeftovers(); }},
+      {"at a preparation", [] { PrepareMail(u"12345"_s); }},
+  };
+  for (const auto& [way, remove] : ways) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(QDir().mkpath(outside + u"/sub"_s));
+    test::writeFile(outside + u"/letter.txt"_s, "letter");
+    test::writeFile(outside + u"/sub/b.txt"_s, "b");
+    QFile::remove(link);  // what an earlier way may have left, for each way to show its own
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_TRUE(QDir().mkpath(real));
+    test::writeFile(real + u"/12345001.A12"_s, "copy");
+    ASSERT_TRUE(QFile::link(outside, real + u"/inner"_s));
+
+    remove();
+    EXPECT_TRUE(QFileInfo::exists(outside + u"/letter.txt"_s));
+    EXPECT_TRUE(QFileInfo::exists(outside + u"/sub/b.txt"_s));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(real));
+  }
 }
 
 // Archives made here with the archiver from mail files written by the test.

@@ -23,11 +23,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormLogo.h"
 #include "core/data/DataAccess.h"
+#include "core/files/Processes.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -393,6 +396,59 @@ TEST_F(MainWindowTest, ExternalBackupCopiesTheOfficeAndOpensTheTarget) {
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first().title, u"נתיב יעד"_s);
   EXPECT_TRUE(form->findChild<QWidget*>(u"CmdStartBackup"_s)->isEnabled());
+}
+
+// What the office typed lives in more databases than the office and communication ones: the
+// indices and interest periods, the bank tables and, kept apart, the proceedings. The backup of
+// the menu and the one offered at exit archive each of them, named as the others are, and the
+// archive of the indices gives them back.
+TEST_F(MainWindowTest, TheAutomaticBackupArchivesEveryDatabaseTheOfficeTypedInto) {
+  if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
+  Paths& paths = context().paths;
+  test::fillRisingIndex(paths.MadadMdbPath, 2020, 2023, 3.0);
+  const int indices = rows(paths.MadadMdbPath, u"MADADIM"_s);
+  ASSERT_GT(indices, 0);
+  paths.AlichMdbPath = paths.KontDirPath + u"/Kont_Alich.db"_s;
+  test::makeDatabase(paths.AlichMdbPath, {u"CREATE TABLE ALICH (NUM TEXT(10))"_s});
+  const QString mainBackup = paths.MainDirPath + u"/Backup"_s;
+  const QString kontBackup = paths.KontDirPath + u"/Backup"_s;
+  // The names the archives of a backup folder begin with, before their date and time.
+  const auto archived = [](const QString& folder) {
+    QStringList bases;
+    for (const QString& name : QDir(folder).entryList({u"*.arj"_s}, QDir::Files))
+      bases << name.left(name.lastIndexOf(u'_'));
+    bases.sort();
+    return bases;
+  };
+
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"from the menu", [&] { commands_->BackupAuto_Click(); }},
+      {"at exit",
+       [&] {
+         answer_ = MsgYes;
+         window_->close();
+       }},
+  };
+  for (const auto& [way, backUp] : ways) {
+    SCOPED_TRACE(way);
+    for (const QString& folder : {mainBackup, kontBackup}) QDir(folder).removeRecursively();
+    boxes_.clear();
+    backUp();
+    EXPECT_EQ(archived(mainBackup), (QStringList{u"ADV_BANK"_s, u"ARBBNK"_s, u"MADAD"_s, u"Main"_s}));
+    EXPECT_EQ(archived(kontBackup), (QStringList{u"Kont"_s, u"Kont_Alich"_s}));
+    int told = 0;
+    for (const MsgRequest& box : boxes_) told += box.prompt.startsWith(u"בוצע גיבוי לנתונים בשם: "_s);
+    EXPECT_EQ(told, 6);
+  }
+
+  const QStringList madad = QDir(mainBackup).entryList({u"MADAD_*.arj"_s}, QDir::Files);
+  ASSERT_EQ(madad.size(), 1);
+  const QString restored = path(u"restored"_s);
+  ASSERT_TRUE(QDir().mkpath(restored));
+  const ProgramRun extract =
+      RunProgram(u"arj"_s, {u"e"_s, mainBackup + u'/' + madad.first(), restored + u'/', u"-y"_s});
+  ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
+  EXPECT_EQ(rows(restored + u"/MADAD.db"_s, u"MADADIM"_s), indices);
 }
 
 // A new office before its first TAB.DAT has no KONT_TV.db: the bank set-up and the list of sent
