@@ -10,7 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
   libshp-dev libfreexl-dev mdbtools-dev python3-xlwt
-  culmus fonts-dejavu-core qt6-translations-l10n
+  culmus fonts-dejavu-core qt6-translations-l10n libfontconfig-dev
+  # Fonts an ordinary desktop brings beside ours: the program must draw the same with them.
+  fonts-noto-core fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils
   arj zip unzip
   xauth

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "core/print/PrintFonts.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
@@ -10,6 +11,8 @@
 #include "shell/ui/WindowRegistrations.h"
 
 int main(int argc, char* argv[]) {
+  // Windows, pages and reports in the faces installed with the program, whatever the desktop has.
+  gvia::useInstalledFontsOnly();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));

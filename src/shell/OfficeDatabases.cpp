@@ -9,10 +9,11 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
-#include "core/errors/CrashPoint.h"
-#include "core/files/Backup.h"
 #include "core/data/RecordHelpers.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/errors/CrashPoint.h"
+#include "core/files/Backup.h"
+#include "core/input/NumberText.h"
 #include "core/print/PrintSettings.h"
 #include "schema/builders/BankTables.h"
 #include "schema/builders/LocalTables.h"
@@ -89,7 +90,7 @@ QStringList AutomaticBackupDatabases(const Paths& paths) {
   return databases;
 }
 
-QString EmptyReferenceTablesNotice(const Paths& paths) {
+QString FirstDayNotice(const Paths& paths) {
   auto emptyIn = [](const QString& database, const QString& table) {
     return !TableExists(database, table) ||
            Database::open(database).scalar(QStringLiteral("SELECT count(*) FROM ") + quoteName(table)).toInt() == 0;
@@ -112,6 +113,15 @@ QString EmptyReferenceTablesNotice(const Paths& paths) {
     lists << QStringLiteral("• טבלאות ההוצל\"פ (צדדים ג' לעיקול, מיקודים ועוד) עוד לא נקלטו: הן מגיעות בקובץ TAB.DAT "
                             "של ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\".");
   QStringList parts;
+  // The VAT rate the office starts with, which the fee's VAT in the warning letters is worked
+  // out at from the first letter on.
+  const QVariant vat =
+      Database::open(paths.MainMdbPath).scalar(QStringLiteral("SELECT Maam FROM KVOIEM LIMIT 1"));
+  if (!vat.isNull())
+    parts << QStringLiteral(
+                 "שיעור המע\"מ של המשרד הוא %1%: לפיו מחושב המע\"מ על שכר הטרחה במכתבי ההתראה. "
+                 "ניתן לשנותו בתפריט מערכת ← \"שינוי קבועים כללים\".")
+                 .arg(formatNumber(vat.toDouble(), QStringLiteral("0.00")));
   if (!revaluation.isEmpty())
     parts << QStringLiteral("עד שיימולאו טבלאות העזר הבאות, שערוך החובות לא יוסיף הצמדה וריבית:") + QLatin1Char('\n') +
                  revaluation.join(QLatin1Char('\n'));

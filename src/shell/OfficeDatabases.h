@@ -37,10 +37,11 @@ QStringList RemoveOfficeLeftovers();
 // program delivers, and the copies of a client's files, which only copy the office database.
 QStringList AutomaticBackupDatabases(const Paths& paths);
 
-// The notice a new office is given once, on its first day, when reference tables that the
-// revaluation needs, or the lists a file is opened at the Execution Office with, are still
-// empty: which ones, and where each is filled. Empty when none is.
-QString EmptyReferenceTablesNotice(const Paths& paths);
+// The notice a new office is given once, on its first day: the VAT rate it starts with and
+// where it is changed, and the reference tables that the revaluation needs, or the lists a
+// file is opened at the Execution Office with, that are still empty: which ones, and where
+// each is filled.
+QString FirstDayNotice(const Paths& paths);
 
 // Makes a data root that holds no databases into a new office: every database with its tables,
 // and the starter codes (file types, principal kinds, action codes) of its first day. Run on a

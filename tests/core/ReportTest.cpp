@@ -411,6 +411,117 @@ TEST_F(ReportTest, SumsOnHalfAnAgoraRoundAwayFromZero) {
   EXPECT_EQ(texts.count(QStringLiteral("1.01")), 2) << texts.join(u'|').toStdString();
 }
 
+// The one placed text of a page that reads so.
+const PlacedText& placed(const ReportDocument& doc, const QString& text) {
+  static const PlacedText none{};
+  for (const PlacedText& t : doc.page(0).texts)
+    if (t.text == text) return t;
+  ADD_FAILURE() << "no text " << text.toStdString();
+  return none;
+}
+
+// Totals under columns: each caption and value in the column of its field, the totals of
+// other columns on the same lines beside it, and a second total under a column on lines of its
+// own below.
+TEST(ReportTotals, TotalsUnderColumnsStandSideBySideEachUnderItsColumn) {
+  ReportDecl d;
+  d.name = QStringLiteral("Totals");
+  d.columns = {Column{QStringLiteral("שם"), {QStringLiteral("NAME")}, 3000},
+               Column{QStringLiteral("קרן"), {QStringLiteral("KEREN")}, 2000, QStringLiteral("#,##0.00")},
+               Column{QStringLiteral("הוצאות"), {QStringLiteral("HOZ")}, 2000, QStringLiteral("#,##0.00")}};
+  // Declared in another order than the columns stand.
+  d.totals = {Total{Aggregate::Sum, QStringLiteral("HOZ"), QStringLiteral("סה\"כ הוצאות"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("HOZ")},
+              Total{Aggregate::Sum, QStringLiteral("KEREN"), QStringLiteral("סה\"כ קרן"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("KEREN")},
+              Total{Aggregate::Count,
+                    QStringLiteral("KEREN"),
+                    QStringLiteral("מספר קרנות"),
+                    {},
+                    QStringLiteral("KEREN")}};
+  const ReportDocument doc =
+      Report(d, Recordset({QStringLiteral("NAME"), QStringLiteral("KEREN"), QStringLiteral("HOZ")},
+                          {{QStringLiteral("כהן"), 300.5, 35.0},
+                           {QStringLiteral("לוי"), 100.0, 10.0},
+                           {QStringLiteral("מזרחי"), 200.0, 20.0}}))
+          .layout();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const PlacedText& kerenColumn = placed(doc, QStringLiteral("קרן"));
+  const PlacedText& hozColumn = placed(doc, QStringLiteral("הוצאות"));
+  const struct {
+    const char* text;
+    const PlacedText& column;
+  } underColumns[] = {{"סה\"כ קרן", kerenColumn}, {"600.50", kerenColumn},     {"מספר קרנות", kerenColumn},
+                      {"3", kerenColumn},         {"סה\"כ הוצאות", hozColumn}, {"65.00", hozColumn}};
+  for (const auto& u : underColumns) {
+    SCOPED_TRACE(u.text);
+    const PlacedText& t = placed(doc, QString::fromUtf8(u.text));
+    EXPECT_EQ(t.rect.left(), u.column.rect.left());
+    EXPECT_EQ(t.rect.right(), u.column.rect.right());
+  }
+  // Side by side: the two sums' captions on one line, their values on the next; the second
+  // total under the sums' column below both.
+  const auto top = [&](const char* text) { return placed(doc, QString::fromUtf8(text)).rect.top(); };
+  EXPECT_EQ(top("סה\"כ קרן"), top("סה\"כ הוצאות"));
+  EXPECT_EQ(top("600.50"), top("65.00"));
+  EXPECT_LT(top("סה\"כ קרן"), top("600.50"));
+  EXPECT_LT(top("600.50"), top("מספר קרנות"));
+  EXPECT_LT(top("מספר קרנות"), top("3"));
+}
+
+// A total too wide for its column is written smaller to stand whole in it, in the total's own
+// weight and with its line under it.
+TEST(ReportTotals, AShrunkTotalKeepsItsBoldAndUnderline) {
+  ReportDecl d;
+  d.name = QStringLiteral("Narrow");
+  d.totalFont = Font{12, true, true};
+  d.columns = {Column{QStringLiteral("שם"), {QStringLiteral("NAME")}, 3000},
+               Column{QStringLiteral("סכום"), {QStringLiteral("SCHOM")}, 900, QStringLiteral("#,##0.00")}};
+  d.totals = {Total{Aggregate::Sum, QStringLiteral("SCHOM"), QStringLiteral("סה\"כ"),
+                    QStringLiteral("#,##0.00"), QStringLiteral("SCHOM")}};
+  const ReportDocument doc =
+      Report(d, Recordset({QStringLiteral("NAME"), QStringLiteral("SCHOM")},
+                          {{QStringLiteral("כהן"), 1234567.25}, {QStringLiteral("לוי"), 1234567.25}}))
+          .layout();
+  const PlacedText& total = placed(doc, QStringLiteral("2,469,134.50"));
+  const QFont& font = doc.font(total.font);
+  EXPECT_LT(font.pixelSize(), 240) << "written smaller than the total's 12 points";
+  EXPECT_LE(QFontMetricsF(font).horizontalAdvance(total.text), total.rect.width());
+  EXPECT_TRUE(font.bold());
+  EXPECT_TRUE(font.underline());
+}
+
+// Columns declared wider together than the page share its width in their proportions, from
+// margin to margin.
+TEST(ReportColumns, ColumnsWiderThanThePageAreScaledToIt) {
+  ReportDecl d;
+  d.name = QStringLiteral("Wide");
+  d.columns = {Column{QStringLiteral("א"), {QStringLiteral("A")}, 6000},
+               Column{QStringLiteral("ב"), {QStringLiteral("B")}, 3000},
+               Column{QStringLiteral("ג"), {QStringLiteral("C")}, 3000}};
+  const ReportDocument doc =
+      Report(d, Recordset({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                          {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}))
+          .layout();
+  const double room = doc.pageSize().width() - 2 * d.margin;
+  // A column's edges, from the box its caption stands in and the room kept on each side of it
+  // (half the gap between two neighbouring boxes).
+  const double pad =
+      (placed(doc, QStringLiteral("א")).rect.left() - placed(doc, QStringLiteral("ב")).rect.right()) / 2;
+  const auto edges = [&](const char* caption) {
+    const QRectF box = placed(doc, QString::fromUtf8(caption)).rect;
+    return std::pair{box.left() - pad, box.right() + pad};
+  };
+  const auto [a1, a2] = edges("א");
+  const auto [b1, b2] = edges("ב");
+  const auto [c1, c2] = edges("ג");
+  EXPECT_NEAR(a2, doc.pageSize().width() - d.margin, 1);
+  EXPECT_NEAR(c1, d.margin, 1);
+  EXPECT_NEAR(a2 - a1, room / 2, 1);
+  EXPECT_NEAR(b2 - b1, room / 4, 1);
+  EXPECT_NEAR(c2 - c1, room / 4, 1);
+}
+
 TEST(ReportFormat, ValuesInDisplayFormats) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 
 #include "ModalWatchdog.h"
 #include "core/data/Database.h"
+#include "core/print/PrintFonts.h"
 #include "shell/ui/ShellRegistration.h"
 #include "shell/ui/WindowRegistrations.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   if (platform.isEmpty() || platform == "offscreen")
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" GVIA_FIXTURES_DIR "/screen-1280x800.json");
   QStandardPaths::setTestModeEnabled(true);
+  // The faces the program draws in, as when it starts.
+  gvia::useInstalledFontsOnly();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Gvia-tests"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));

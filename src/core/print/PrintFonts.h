@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace gvia {
 
@@ -11,5 +12,17 @@ QString printFontFamily(const QString& windowsName);
 // Registers the stand-ins as Qt font substitutes, so that widgets showing a form's fonts on
 // screen find the same faces as the printed page. Safe to call more than once.
 void installPrintFontSubstitutes();
+
+// The faces the program draws in, all installed with it: the culmus stand-ins, and DejaVu for
+// the letters they lack and for Qt's own generic families.
+QStringList installedFontFamilies();
+
+// Lets the font configuration of this process offer only the installed faces, so that a
+// window, a printed page, a PDF and a report look the same whatever other fonts the desktop
+// has: no other font is chosen for a family, a generic family or a letter the face lacks
+// (the direction isolates that numbers are drawn inside). Called before the application
+// object is made. Where the faces are not installed the configuration is left as it is;
+// returns whether it was restricted.
+bool useInstalledFontsOnly();
 
 }  // namespace gvia

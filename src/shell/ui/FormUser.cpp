@@ -195,10 +195,10 @@ void FormUser::CmdOkClick() {
   StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl, QStringLiteral("הגדרת משתמש"));
   ctx().login.ProgPassword = stored;
   if (firstRun_) {
-    // Told once, on the office's first day: what the revaluation still lacks.
+    // Told once, on the office's first day: its VAT rate and what the revaluation still lacks.
     QString notice;
-    runReported([&] { notice = EmptyReferenceTablesNotice(ctx().paths); });
-    if (!notice.isEmpty()) StageAndShowMsg(notice, msg::Information | msg::Rtl, QStringLiteral("טבלאות עזר ריקות"));
+    runReported([&] { notice = FirstDayNotice(ctx().paths); });
+    if (!notice.isEmpty()) StageAndShowMsg(notice, msg::Information | msg::Rtl, QStringLiteral("משרד חדש"));
     // The new office goes straight on to its first login.
     FormSplash* splash = formInstance<FormSplash>();
     splash->show();

@@ -149,6 +149,10 @@ TEST_F(FirstDayTest, ANewOfficeGoesFromAnEmptyFolderToARevaluedFileInOneRun) {
        {u"\"מדדים\""_s, u"\"ריבית פסוקה\""_s, u"\"בתי הוצל\"פ\""_s, u"\"בתי משפט\""_s, u"TAB.DAT"_s})
     EXPECT_TRUE(notice.contains(where)) << where.toStdString() << " in " << notice.toStdString();
   EXPECT_FALSE(notice.contains(u"README"_s)) << notice.toStdString();
+  // And the VAT rate the office starts with, which its warning letters charge on the fee, with
+  // where it is changed.
+  for (const QString& said : {u"15.50%"_s, u"מערכת ← \"שינוי קבועים כללים\""_s})
+    EXPECT_TRUE(notice.contains(said)) << said.toStdString() << " in " << notice.toStdString();
 
   // The login, in the same run.
   FormSplash* splash = loadedForm<FormSplash>();
