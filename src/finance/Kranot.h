@@ -44,9 +44,10 @@ const NumberedRows& kranotKlaliRows();
 const NumberedRows& kranotTveaRows();
 
 // The entry of the principal screen as the columns it writes, its typed numbers and date read
-// by the one rule of typed input (the window checks them first: CheckTypedBoxes). A column
-// whose value is not valid is left out, so that it keeps its value: the date when the date
-// text is no date of the office's years, the sum when it is not above 0.
+// by the one rule of typed input (the window checks them first: CheckTypedBoxes, and it refuses
+// a sum not above 0: CheckSumAboveZero). A column whose value is not valid is left out, so
+// that it keeps its value: the date when the date text is no date of the office's years, the
+// sum when it is not above 0.
 struct KerenEntry {
   QString tikNum;
   QString numInTik;

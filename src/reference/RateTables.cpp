@@ -130,7 +130,8 @@ TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> update
   const std::optional<double> arrears = CourtRatePercent(entry.arrearsText);
   if (!linked || !arrears) {
     const NumberReading typed = readNumber(linked ? entry.arrearsText : entry.linkedText);
-    return {std::nullopt, typed.fault == NumberFault::Comma ? typed.refusal() : kBadRate};
+    // A number out of the range, or one the rule refuses without its own message, is a bad rate.
+    return {std::nullopt, typed.fault == NumberFault::None ? kBadRate : typed.refusal(kBadRate)};
   }
 
   const QString first = from->toString(Qt::ISODate);

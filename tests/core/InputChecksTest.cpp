@@ -94,7 +94,7 @@ TEST(NumberText, NumericTextsAndLeadingValues) {
 // hexadecimal are never numbers.
 TEST(NumberText, TypedTextsAreReadByOneRule) {
   constexpr NumberFault ok = NumberFault::None, comma = NumberFault::Comma, bad = NumberFault::NotANumber,
-                        empty = NumberFault::Empty;
+                        empty = NumberFault::Empty, tooLong = NumberFault::TooManyDigits;
   struct Case {
     const char* text;
     NumberFault fault;
@@ -136,6 +136,21 @@ TEST(NumberText, TypedTextsAreReadByOneRule) {
        bad, 0},
       {"", empty, 0},
       {"   ", empty, 0},
+      // 15 significant digits are kept exactly; one more would be rounded, so it is refused.
+      {"123,456,789,012,345", ok, 123456789012345},
+      {"1234567890123.45", ok, 1234567890123.45},
+      {"0.000123456789012345", ok, 0.000123456789012345},
+      {"5.250000000000000000", ok, 5.25},
+      {"1234567890123456.78", tooLong, 0},
+      {"1,234,567,890,123,456", tooLong, 0},
+      {"0.1234567890123456", tooLong, 0},
+      // Direction marks copied along with Hebrew text are skipped.
+      {"\u200F1,500.75\u200F", ok, 1500.75},
+      {"\u200E1,500.75\u200E", ok, 1500.75},
+      {"\u202B-1,500.75\u202C", ok, -1500.75},
+      {"\u2067\u20AA 1,500.75\u2069", ok, 1500.75},
+      {"\u200F5,25", comma, 0},
+      {"\u200F", empty, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -152,6 +167,9 @@ TEST(NumberText, TypedTextsAreReadByOneRule) {
                   .refusal(QStringLiteral("x"))
                   .contains(QStringLiteral("נקודה עשרונית")));
   EXPECT_EQ(readNumber(QStringLiteral("1e15")).refusal(QStringLiteral("x")), QStringLiteral("x"));
+  EXPECT_TRUE(readNumber(QStringLiteral("1234567890123456.78"))
+                  .refusal(QStringLiteral("x"))
+                  .contains(QStringLiteral("15 ספרות")));
   // A masked box pads the places not typed with blanks.
   EXPECT_EQ(readBoxNumber(QStringLiteral("123     .5 ")).value, std::optional<double>(123.5));
   EXPECT_EQ(readBoxNumber(QStringLiteral("  5,25")).fault, NumberFault::Comma);

@@ -142,6 +142,8 @@ TEST_F(RateTablesTest, NumbersCodesAndMonthsAreReadAsTypedOrRefused) {
     BankRatePeriodEntry entry;
   } periods[] = {
       {"a rate with a comma", {u"01"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"  5,25"_s}},
+      {"a blank rate box", {u"01"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"   .  "_s}},
+      {"a rate box never typed in", {u"01"_s, u"01/01/2024"_s, u"31/12/2024"_s, QString()}},
       {"a table code with an exponent", {u"1e1"_s, u"01/01/2024"_s, u"31/12/2024"_s, u"5"_s}},
       {"a day of year 1800", {u"01"_s, u"01/01/1800"_s, u"31/12/2024"_s, u"5"_s}},
       {"a day of year 9999", {u"01"_s, u"01/01/2024"_s, u"31/12/9999"_s, u"5"_s}},

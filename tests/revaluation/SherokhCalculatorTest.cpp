@@ -105,6 +105,28 @@ TEST_F(SherokhCalculatorTest, RunReadsTheBoxesAndRestoresTheSwitches) {
   EXPECT_EQ(MonthsFromText(QString()), 0);
 }
 
+// A rate typed with a comma for the decimal point is refused, naming the point, and no
+// calculation is recorded; the sum box is checked the same way.
+TEST_F(SherokhCalculatorTest, ARateOrSumBreakingTheNumberRuleRecordsNothing) {
+  const struct {
+    const char* name;
+    int box;
+    QString sum, rate, refusal;  // a part of the refusal
+  } cases[] = {{"rate 5,25", 1, u"1000"_s, u"5,25"_s, u"נקודה עשרונית"_s},
+               {"rate 1e1", 1, u"1000"_s, u"1e1"_s, u"אינו מספר"_s},
+               {"sum 1,5", 0, u"1,5"_s, u"4.5"_s, u"נקודה עשרונית"_s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SherokhRunInput in = input(3, c.sum);
+    in.rateText = c.rate;
+    const SherokhRunOutcome out = RunSherokhCalculation(in);
+    EXPECT_EQ(out.result, SherokhRunResult::BadNumber);
+    EXPECT_EQ(out.badNumberBox, c.box);
+    EXPECT_TRUE(out.refusal.contains(c.refusal)) << out.refusal.toStdString();
+  }
+  EXPECT_EQ(localCount(u"SHEROKH_TABLE"_s) + localCount(u"SHEROKH_DETAILS"_s), 0);
+}
+
 TEST_F(SherokhCalculatorTest, TypedThousandsAreReadAndUncoveredDaysTold) {
   const SherokhRunOutcome covered = RunSherokhCalculation(input(4, u"1,500.75"_s));
   EXPECT_GT(covered.value, 1500.75);

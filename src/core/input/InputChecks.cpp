@@ -58,6 +58,16 @@ FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals) {
   return FieldCheck{true, written, std::nullopt};
 }
 
+FieldCheck CheckSumAboveZero(const QString& text) {
+  if (const std::optional<TypedBoxRefusal> notANumber = CheckTypedBoxes({text}))
+    return FieldCheck{false, text, notANumber->refusal};
+  const std::optional<double> value = readBoxNumber(text).value;
+  if (!value || *value <= 0)
+    return refused(text, QStringLiteral("יש להקליד סכום גדול מאפס: סכום ריק, אפס או סכום שלילי אינו נשמר."),
+                   QStringLiteral("ערך מספר"));
+  return FieldCheck{true, text, std::nullopt};
+}
+
 FieldCheck CheckNumberField(const QString& text, const QString& pattern) {
   if (text.isEmpty()) return FieldCheck{false, formatNumber(0, pattern), std::nullopt};
   const NumberReading reading = readNumber(text);

@@ -48,6 +48,12 @@ FieldCheck CheckDateValue(const QString& text);
 // BadSchom; a misplaced comma is refused with the message that names the decimal point.
 FieldCheck CheckSumField(const QString& text, bool formatTwoDecimals);
 
+// A sum that only a value above 0 makes (a principal), read by the one rule of typed numbers
+// (readBoxNumber) and accepted as typed. A text that is no number is refused as CheckTypedBoxes
+// refuses it before a save; an empty box, 0 or a negative sum with a message that asks for a
+// sum above 0.
+FieldCheck CheckSumAboveZero(const QString& text);
+
 // A number (readNumber) written with the pattern; an empty field becomes 0 in the pattern, not
 // accepted and without a message.
 FieldCheck CheckNumberField(const QString& text, const QString& pattern);

@@ -70,6 +70,11 @@ QString NumberReading::refusal(const QString& otherwise) const {
       return QStringLiteral(
           "הפסיק מפריד רק בין קבוצות של שלוש ספרות (1,234,567.5). לשבר עשרוני יש "
           "להקליד נקודה עשרונית, למשל 5.25.");
+    case NumberFault::TooManyDigits:
+      return QStringLiteral(
+                 "המספר ארוך מדי: ניתן לשמור במדויק עד %1 ספרות משמעותיות, והוא לא יעוגל בלי "
+                 "הודעה.")
+          .arg(kMaxSignificantDigits);
     case NumberFault::Empty:
     case NumberFault::NotANumber:
       break;
@@ -81,7 +86,11 @@ QString NumberReading::refusal(const QString& otherwise) const {
 }
 
 NumberReading readNumber(const QString& text) {
-  QString t = text.trimmed();
+  static const QRegularExpression directionMarks(
+      QStringLiteral("[\\x{200E}\\x{200F}\\x{061C}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+  QString t = text;
+  t.remove(directionMarks);
+  t = t.trimmed();
   if (t.isEmpty()) return {std::nullopt, NumberFault::Empty};
   const NumberReading none{std::nullopt, NumberFault::NotANumber};
   bool negative = false;
@@ -112,6 +121,13 @@ NumberReading readNumber(const QString& text) {
                ? NumberReading{std::nullopt, NumberFault::Comma}
                : none;
   t.remove(QLatin1Char(','));
+  // The significant digits run from the first digit that is not 0 to the last one that is not.
+  static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+  QString digits = t;
+  digits.remove(QLatin1Char('.'));
+  const qsizetype first = digits.indexOf(nonZeroDigit);
+  const qsizetype last = digits.lastIndexOf(nonZeroDigit);
+  if (first >= 0 && last - first + 1 > kMaxSignificantDigits) return {std::nullopt, NumberFault::TooManyDigits};
   bool ok = false;
   const double value = t.toDouble(&ok);
   if (!ok || !std::isfinite(value)) return none;

@@ -15,8 +15,12 @@ namespace gvia {
 // the shekel sign, and commas only as thousands separators between groups of three digits of
 // the whole part ("1,234,567.5"). A comma anywhere else ("5,25", "1,5") makes the text no
 // number rather than another number, and the refusal names the decimal point. An exponent
-// ("1e15"), "inf", "nan" and hexadecimal are never numbers.
-enum class NumberFault { None, Empty, Comma, NotANumber };
+// ("1e15"), "inf", "nan" and hexadecimal are never numbers. A number of more than 15 significant
+// digits (kMaxSignificantDigits) is refused rather than rounded: a double keeps no more. The
+// direction marks that text copied from Hebrew brings along (U+200E, U+200F, U+061C, U+202A to
+// U+202E, U+2066 to U+2069) are skipped wherever they stand.
+constexpr int kMaxSignificantDigits = 15;
+enum class NumberFault { None, Empty, Comma, NotANumber, TooManyDigits };
 struct NumberReading {
   std::optional<double> value;
   NumberFault fault = NumberFault::None;

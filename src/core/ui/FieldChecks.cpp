@@ -64,6 +64,8 @@ void CheckSumField(QLineEdit* box, bool formatTwoDecimals) {
   ctx().input.BadSchom = !apply(box, CheckSumField(boxText(box), formatTwoDecimals));
 }
 
+bool CheckSumAboveZero(QLineEdit* box) { return apply(box, CheckSumAboveZero(boxText(box))); }
+
 bool CheckNumberField(QLineEdit* box, const QString& pattern) {
   return apply(box, CheckNumberField(boxText(box), pattern));
 }

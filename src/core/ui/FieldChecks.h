@@ -22,6 +22,8 @@ bool CheckDateField(QLineEdit* box);
 void CheckDateValue(QLineEdit* box);
 // Sets BadSchom: true when the sum was refused.
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals);
+// A sum above 0 (the engine's CheckSumAboveZero); false when it was refused.
+bool CheckSumAboveZero(QLineEdit* box);
 bool CheckNumberField(QLineEdit* box, const QString& pattern);
 // Colours the name label black for an accepted code and red for a refused one.
 bool CheckCodeNotZero(QLineEdit* box, QLabel* nameLabel);

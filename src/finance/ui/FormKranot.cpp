@@ -247,9 +247,9 @@ void FormKranot::kindChosen() {
 QString FormKranot::kindHatakh() const { return kindClasses_.value(ComboSogKeren->currentIndex()); }
 
 void FormKranot::SplitVat() {
-  if (ComboSogKeren->currentIndex() != kKindWithoutVat) return;
+  if (ComboSogKeren->currentIndex() != kKindWithoutVat || !entryHolds()) return;
   MyText(1)->setText(
-      formatNumber(SumWithoutVat(amountFromText(MyText(1)->text()), ctx().office.MaamAhoz), u"0.00"_s));
+      formatNumber(SumWithoutVat(typedValue(MyText(1)->text()), ctx().office.MaamAhoz), u"0.00"_s));
 }
 
 void FormKranot::GetFields(const Recordset& row) {
@@ -283,6 +283,9 @@ MaskEdBox* FormKranot::numberBox() const { return MaskEdBoxKranot(0); }
 
 QList<QLineEdit*> FormKranot::numberBoxes() const { return {MyText(1), MaskEdBoxKranot(4)}; }
 QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
+
+// A principal is a sum above 0: a row is never saved without its sum.
+bool FormKranot::entryHolds() { return CheckSumAboveZero(MyText(1)); }
 
 QVariantMap FormKranot::columns() const {
   return KerenColumns({ctx().file.CurTikNum, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),

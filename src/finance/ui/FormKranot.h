@@ -20,7 +20,8 @@ class MaskEdBox;
 // "קרנות בתיק": the principal sums of an ordinary file (types 02 to 06), one KRANOT row of
 // the current file (CurTikNum) under the number in MaskEdBoxKranot(0). Leaving the number box
 // switches between adding (a free number) and updating (a stored principal); OK adds or
-// rewrites the row, "מחיקה" deletes it. The mode lives in ModeKranot.
+// rewrites the row, "מחיקה" deletes it; a sum that is not above 0 is refused before either.
+// The mode lives in ModeKranot.
 class FormKranot : public NumberedEntryForm {
   Q_OBJECT
  public:
@@ -48,7 +49,8 @@ class FormKranot : public NumberedEntryForm {
   void ClearFields();
 
   // The steps the form's events run, public for the windows that drive it.
-  // F6 in the sum or remarks box: the sum of the third kind without its VAT.
+  // F6 in the sum or remarks box: the sum of the third kind without its VAT. The sum is read as
+  // OK reads it: a sum OK would refuse is refused here too, and left as typed.
   void SplitVat();
   // F2 in the number box or the list button: the file's principal sums to pick one from.
   void OpenKranotList();
@@ -58,6 +60,7 @@ class FormKranot : public NumberedEntryForm {
   QVariantMap columns() const override;
   QList<QLineEdit*> numberBoxes() const override;
   QList<QLineEdit*> dateBoxes() const override;
+  bool entryHolds() override;
   void numberIsFree() override;
   void prepareAnother() override;
   void rowDeleted() override;

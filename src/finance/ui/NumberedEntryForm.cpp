@@ -93,7 +93,8 @@ void NumberedEntryForm::NumberLeft() {
 
 void NumberedEntryForm::CmdOk_Click() {
   const QString mode = mode_;
-  if ((mode == u"Add"_s || mode == u"Update"_s) && !TypedBoxesHold(numberBoxes(), dateBoxes())) return;
+  if ((mode == u"Add"_s || mode == u"Update"_s) && (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
+    return;
   const QString number = numberBox()->displayText();
   if (mode == u"Add"_s) {
     bool added = false;

@@ -60,6 +60,9 @@ class NumberedEntryForm : public QWidget {
   // (TypedBoxesHold).
   virtual QList<QLineEdit*> numberBoxes() const { return {}; }
   virtual QList<QLineEdit*> dateBoxes() const { return {}; }
+  // The window's own checks before a save, once the typed boxes hold: false (after the window
+  // refused what it will not store) stops the save.
+  virtual bool entryHolds() { return true; }
   // A free number was left in the number box.
   virtual void numberIsFree() {}
   // The user asked to add another row after an addition.

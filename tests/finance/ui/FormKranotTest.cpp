@@ -124,21 +124,66 @@ TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithCleare
     EXPECT_EQ(column(u"SELECT count(*) FROM KRANOT"_s), QStringList{u"1"_s});
   }
   EXPECT_TRUE(lastPrompt().contains(u"נקודה עשרונית"_s)) << lastPrompt().toStdString();
-  // An empty sum is no sum: the row is written without one; No closes the screen.
-  form->MyText(1)->clear();
+  // Thousands separators are read as such; No closes the screen.
+  form->MyText(1)->setText(u"1,500.00"_s);
   answer_ = MsgNo;
   form->CmdOk_Click();
   settle();
   EXPECT_TRUE(!form || !form->isVisible());
   EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, SHITATHISHOV FROM KRANOT WHERE NUMINTIK = '02'"_s),
-            QStringList{u"02|<null>|0"_s});
+            QStringList{u"02|1500|0"_s});
+}
+
+// Whatever key rewrites it, the sum is read by the one rule of typed numbers, and F6 refuses
+// what OK refuses, in the same words. A sum the screen does not store (none, 0, negative) is
+// refused: a row is never saved without its sum under the success message.
+TEST_F(FormKranotTest, TheSumIsReadByOneRuleWhateverKeyRewritesItAndOnlyASumAboveZeroIsSaved) {
+  QPointer<FormKranot> form = openNew();
+  form->MyText(1)->setFocus();  // the number box is left first, as when typing
+  settle();
+  form->ComboSogKeren->setCurrentIndex(2);  // the kind kept without VAT, which F6 splits
+  const QString point = u"נקודה עשרונית"_s, noNumber = u"אינו מספר"_s, aboveZero = u"גדול מאפס"_s,
+                digits = u"15 ספרות"_s;
+  const struct {
+    const char* typed;
+    QString refusal;  // a part of it
+  } refused[] = {
+      {"1.170,50", point},   {"1,5", point},         {"5,25", point},          {"(1,170)", aboveZero},
+      {"1e3", noNumber},     {"abc", noNumber},      {"1,170-", aboveZero},    {"-500", aboveZero},
+      {"500-", aboveZero},   {"(500)", aboveZero},   {"0.00", aboveZero},      {"", aboveZero},
+      {"1234567890123456.78", digits},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.typed);
+    const QString typed = QString::fromUtf8(c.typed);
+    form->MyText(1)->setText(typed);
+    shown_.clear();
+    QTest::keyClick(form->MyText(1), Qt::Key_F6);
+    EXPECT_EQ(form->MyText(1)->text(), typed);
+    EXPECT_TRUE(lastPrompt().contains(c.refusal)) << lastPrompt().toStdString();
+    const QString onF6 = lastPrompt();
+    form->CmdOk_Click();
+    settle();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(lastPrompt(), onF6);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(column(u"SELECT count(*) FROM KRANOT"_s), QStringList{u"0"_s});
+  }
+  // Direction marks pasted along with the sum are skipped; F6 then splits the VAT.
+  form->MyText(1)->setText(u"\u200F1,170.00\u200F"_s);
+  QTest::keyClick(form->MyText(1), Qt::Key_F6);
+  EXPECT_EQ(form->MyText(1)->text(), u"1000.00"_s);
+  answer_ = MsgNo;
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM FROM KRANOT"_s), QStringList{u"03|1000"_s});
 }
 
 TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears) {
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, AhozRibit, JoinMonths, "
       "TAVLARIB, REM) VALUES ('000001', '03', '00', '2020-01-31', 800, 2, 0, '12', '02', 'ישן')"_s);
-  FormKranot* form = openNew();
+  QPointer<FormKranot> form = openNew();
   form->ComboSogKeren->setCurrentIndex(1);
   form->MaskEdBoxKranot(0)->setBoxText(u"03"_s);
   form->NumberLeft();
@@ -154,13 +199,21 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   EXPECT_TRUE(form->FrameTvlatBank->isVisibleTo(form));
   EXPECT_FALSE(form->FrameAhozShnati->isVisibleTo(form));
 
-  // Updating with a blank sum keeps the stored sum.
+  // An update refuses a sum of 0 as an addition does, and writes nothing; then a sum is typed.
+  form->MyText(1)->setFocus();
+  settle();
   form->MyText(1)->setText(u"0.00"_s);
   form->MyText(0)->setText(u"חדש"_s);
   form->CmdOk_Click();
   settle();
+  EXPECT_TRUE(lastPrompt().contains(u"גדול מאפס"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"00|800|ישן"_s});
+  ASSERT_TRUE(form && form->isVisible());
+  form->MyText(1)->setText(u"850"_s);
+  form->CmdOk_Click();
+  settle();
   EXPECT_EQ(lastPrompt(), u"עדכון הקרן התבצעה בהצלחה!!"_s);
-  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"02|800|חדש"_s});
+  EXPECT_EQ(column(u"SELECT SOGKRN, SCHOM, REM FROM KRANOT"_s), QStringList{u"02|850|חדש"_s});
 
   form = openNew();
   form->MaskEdBoxKranot(0)->setBoxText(u"07"_s);

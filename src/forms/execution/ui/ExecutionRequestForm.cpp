@@ -17,6 +17,7 @@
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
 #include "core/print/DocumentArchive.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
@@ -238,6 +239,9 @@ void ExecutionRequestForm::print() {
     MsgBox(u"לבקשה אין דפים להפקה: לתיק לא נרשמו זוכים או חייבים."_s, msg::Exclamation | msg::Rtl, spec_.caption);
     return;
   }
+  // The sum recorded with the action is read by the one rule of typed numbers: a sum box that
+  // breaks it is refused before anything is produced, so that the paper and the action agree.
+  if (QLineEdit* sum = actionSumBox(); sum && !TypedBoxesHold({sum})) return;
   bool produced = false;
   const bool ran = runReported([&] {
     RealSize realSize(this);
@@ -310,11 +314,12 @@ void ExecutionRequestForm::printPdf() {
   }
 }
 
+QLineEdit* ExecutionRequestForm::actionSumBox() const {
+  return spec_.kind == ExecutionRequestKind::Shtr ? MyText(16) : nullptr;
+}
+
 double ExecutionRequestForm::actionSum() const {
-  if (spec_.kind == ExecutionRequestKind::Shtr) {
-    const QLineEdit* box = MyText(16);
-    return box ? amountFromText(box->text()) : 0.0;
-  }
+  if (const QLineEdit* box = actionSumBox()) return typedValue(box->text());
   if (spec_.kind == ExecutionRequestKind::Mishkon) {
     // The deed's balance as the page shows it; an empty balance is a sum of 0.
     const QLabel* balance = label(u"LabelMeshknt(4)"_s);

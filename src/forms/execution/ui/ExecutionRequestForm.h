@@ -86,6 +86,10 @@ class ExecutionRequestForm : public QWidget {
   void print();
   bool printPaper();
   void printPdf();
+  // The box the action's sum is typed in (the bills' total of the bill request), or none; the
+  // sum its text reads as by the one rule of typed numbers (an empty box is 0), or the deed's
+  // balance as the page shows it.
+  QLineEdit* actionSumBox() const;
   double actionSum() const;
 
   ExecutionRequestSpec spec_;

@@ -380,6 +380,34 @@ TEST_F(ExecutionRequestFormsTest, TheActionCarriesTheRequestsOwnSumAndName) {
   EXPECT_EQ(pdfPageCount(lastPdf()), 3);
 }
 
+// The bill request's sum box is read by the one rule of typed numbers: a sum that breaks it is
+// refused before anything is produced; one pasted with direction marks is the action's sum.
+TEST_F(ExecutionRequestFormsTest, TheBillRequestsSumIsReadByTheOneRuleBeforeAnythingIsProduced) {
+  answerAction_ = MsgYes;
+  context().print.PrintWay = 1;
+  ExecutionRequestForm* form = request(1, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  const struct {
+    const char* typed;
+    QString refusal;  // a part of it
+  } refused[] = {{"1,5", u"נקודה עשרונית"_s}, {"1e3", u"אינו מספר"_s}, {"1234567890123456.78", u"15 ספרות"_s}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.typed);
+    form->MyText(16)->setText(QString::fromUtf8(c.typed));
+    form->ToolbarClick(u"Print"_s);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.refusal)) << shown_.back().prompt.toStdString();
+    EXPECT_TRUE(docs().isEmpty());
+    EXPECT_EQ(actionQuestions(), 0);
+  }
+  form->MyText(16)->setText(u"\u200F4,321.50\u200F"_s);
+  form->ToolbarClick(u"Print"_s);
+  EXPECT_EQ(docs().size(), 1);
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(readNumber(action->MyText[0]->text()).value, std::optional<double>(4321.5));
+}
+
 // The money can go to a creditor's or a debtor's account; the signature stays the lawyer's.
 TEST_F(ExecutionRequestFormsTest, TheAccountOfACreditorOrADebtor) {
   mainSql(u"UPDATE ZOCIM SET BANK = '12', SNIF = '901', HISHBON = '333333' WHERE TIKNUM = '000100' AND NUMINTIK = '02'"_s);
