@@ -24,6 +24,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
 #include "reference/ui/FormAhozRebit.h"
@@ -133,6 +134,9 @@ FormSogim::FormSogim(QWidget* parent) : QWidget(parent) {
   CmdUpAhozim = new QPushButton(u"עדכן אחוזי ריביות בטבלה הנוכחית מקובץ KONT_TV.MDB "_s, this);
   CmdUpAhozim->setObjectName(u"CmdUpAhozim"_s);
   CmdUpAhozim->hide();
+  // Its place is kept for the tables without it: choosing a table neither grows the window
+  // nor moves the grid.
+  KeepPlacesWhenHidden({CmdUpAhozim});
   layout->addWidget(CmdUpAhozim);
 
   connect(ComboTables, &QComboBox::activated, this, &FormSogim::ComboTablesClick);
