@@ -24,6 +24,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/WindowRules.h"
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
@@ -227,9 +228,8 @@ void FormSogim::ToolbarActionClick(const QString& actionName) {
 }
 
 void FormSogim::placeDialog(QWidget* dialog, int twipsBelow) {
-  dialog->show();
+  ShowInFrontOf(dialog, this);
   dialog->move(dialog->x(), y() + twips(twipsBelow));
-  dialog->activateWindow();
 }
 
 void FormSogim::addRow() {
@@ -334,8 +334,7 @@ void FormSogim::addMadad() {
   dialog->MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
   dialog->LabelLastMadad->setText(LastMadadUp);
   dialog->PvsForm = this;
-  dialog->show();
-  dialog->activateWindow();
+  ShowInFrontOf(dialog, this);
   dialog->MaskEdBoxMadad[1]->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MaskEdBoxMadad[1]);
 }
@@ -349,8 +348,7 @@ void FormSogim::updateMadad(Recordset& row) {
   dialog->MaskEdBoxMadad[2]->setBoxText(formatNumber(row.toDouble(u"MADAD"_s), u"00000000.00"_s));
   dialog->LabelStatus->setText(u"קיים"_s);
   dialog->PvsForm = this;
-  dialog->show();
-  dialog->activateWindow();
+  ShowInFrontOf(dialog, this);
   dialog->LabelLastMadad->setText(LastMadadUp);
   dialog->MaskEdBoxMadad[0]->setEnabled(false);
   dialog->MaskEdBoxMadad[1]->setEnabled(false);
