@@ -177,9 +177,7 @@ void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const 
   PickerForm* form = entryForm();
   form->presetLookupAdd(number);
   form->PvsForm = caller;
-  form->show();
-  form->raise();
-  form->activateWindow();
+  ShowInFrontOf(form, caller);
   if (QWidget* focused = QApplication::focusWidget())
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) SelectAllText(edit);
 }

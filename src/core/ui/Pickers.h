@@ -90,8 +90,9 @@ void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, Q
 // when the user agreed to add. While a picker is up it only clears InPick.
 bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                      QWidget* caller, const std::function<PickerForm*()>& entryForm);
-// Opens a person's entry form to add the number (a lookup's "add" answer): the new person
-// comes back into the box and label of the calling window.
+// Opens a person's entry form to add the number (a lookup's "add" answer) in front of the
+// calling window, which waits for it: the new person comes back into the box and label of
+// the calling window.
 void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const PickTable& data,
                           const QString& number, const std::function<PickerForm*()>& entryForm);
 // Lookups on leaving a code field. The table is the code table the field names; its code is

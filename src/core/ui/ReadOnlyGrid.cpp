@@ -12,6 +12,10 @@ namespace gvia {
 
 namespace {
 
+// What a window takes round a grid that spans it: the window manager's frame and the window's
+// margins on both sides.
+constexpr int kWindowEdges = 60;
+
 // Widens a grid's columns to what they hold each time its rows come, never narrowing a column
 // below the width its window gave it. A column of long free text stops at a width of its own
 // and shows the rest cut, as a remark does. It works once the event loop turns: a grid's own
@@ -63,12 +67,16 @@ class ColumnFitter : public QObject {
       else
         columns += grid_->columnWidth(column);
     }
-    // The grid is at least as wide as its columns (up to two thirds of the screen: a wider grid
-    // scrolls), so the window it stands in opens with every column in view.
+    // The grid is at least as wide as its columns, so the window it stands in opens with every
+    // column in view, up to the screen's width less a window's frame and margins (a wider grid
+    // scrolls).
     const QScreen* screen = grid_->screen() ? grid_->screen() : QGuiApplication::primaryScreen();
-    const int most = screen ? screen->availableGeometry().width() * 2 / 3 : 800;
-    const int frame = 2 * grid_->frameWidth() +
-                      (grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0) +
+    const int most = screen ? screen->availableGeometry().width() - kWindowEdges : 800;
+    // The row header counts at the width its numbers ask, also while the window is yet to be
+    // shown (a header not shown yet has no width of its own).
+    const QHeaderView* rows = grid_->verticalHeader();
+    const int numbers = rows->isHidden() ? 0 : rows->isVisible() ? rows->width() : rows->sizeHint().width();
+    const int frame = 2 * grid_->frameWidth() + numbers +
                       grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
     grid_->setMinimumWidth(std::min(columns + frame, most));
   }

@@ -1,6 +1,8 @@
 #include "core/ui/WindowRegistry.h"
 
+#include <QEvent>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <QtDebug>
 
@@ -61,6 +63,40 @@ QWidget* ShowWindow(QWidget* form) {
   form->raise();
   form->activateWindow();
   return form;
+}
+
+namespace {
+
+// Gives the window back its own modality once it is hidden, so that opened later from a menu
+// it holds no window.
+class ModalUntilHidden : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == parent()) {
+      static_cast<QWidget*>(parent())->setWindowModality(Qt::NonModal);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+QWidget* ShowInFrontOf(QWidget* form, QWidget* asking) {
+  QWidget* owner = asking ? asking->window() : nullptr;
+  if (!owner || owner == form) return ShowWindow(form);
+  // A window's transient parent is the window it belongs to: the window manager keeps it over
+  // that window, also when the focus comes back there as the question's box closes.
+  if (form->parentWidget() != owner) form->setParent(owner, form->windowFlags() | Qt::Window);
+  if (!form->isModal()) {
+    form->hide();  // the modality of a shown window does not change
+    form->setWindowModality(Qt::WindowModal);
+    form->installEventFilter(new ModalUntilHidden(form));
+  }
+  return ShowWindow(form);
 }
 
 }  // namespace gvia

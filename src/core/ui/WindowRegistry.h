@@ -52,6 +52,12 @@ class WindowRegistry {
 // Shows a window modeless, or brings it to the front with its state kept, and returns it.
 QWidget* ShowWindow(QWidget* form);
 
+// Shows a window that answers another window's question (the code form of a lookup's "add",
+// a person's entry form for a number not found) in front of the window that asked, and
+// returns it. It stands over that window under any window manager (it is the asking window's
+// transient) and takes the keyboard; the asking window takes no typing until it closes.
+QWidget* ShowInFrontOf(QWidget* form, QWidget* asking);
+
 // Registers a single-instance form: by default opening shows it; `open` does more (sets the
 // window to return to, a mode, the focus).
 template <class Form>

@@ -239,6 +239,23 @@ QList<QWidget*> numberParts(const QList<QWidget*>& row) {
   return runs.first();
 }
 
+// Grows a window that is open to what its content asks, as far as the screen allows, without
+// moving the boxes the user is about to click: a right-to-left window keeps its right edge,
+// where its captions and first boxes stand, and grows to the left (a left-to-right one keeps
+// its left edge); both keep their top.
+void growInPlace(QWidget* window) {
+  const QRect was = window->geometry();
+  const QRect area = WindowArea(window);
+  FitWindowTo(window, area);
+  const QRect now = window->geometry();
+  if (!window->isRightToLeft() || now.width() <= was.width()) return;
+  const QMargins frame = WindowFrameMargins(window);
+  const int least = area.left() + frame.left();
+  const int most = std::max(least, area.right() - frame.right() - now.width() + 1);
+  const int left = std::clamp(was.right() - now.width() + 1, least, most);
+  if (left != now.left()) window->setGeometry(QRect(QPoint(left, now.top()), now.size()));
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -261,7 +278,7 @@ class WindowRules : public QObject {
       if (applied && window->isVisible() && !window->isMaximized() && !window->isFullScreen()) {
         const QSize asks = window->sizeHint();
         if (asks.isValid() && (asks.width() > window->width() || asks.height() > window->height()))
-          FitWindowTo(window, WindowArea(window));
+          growInPlace(window);
       }
       return false;
     }
@@ -454,6 +471,14 @@ QRect WindowArea(const QWidget* window) {
   QScreen* screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+void KeepPlacesWhenHidden(const QList<QWidget*>& widgets) {
+  for (QWidget* w : widgets) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
 }
 
 QMargins WindowFrameMargins(const QWidget* window) {

@@ -77,4 +77,8 @@ QMargins WindowFrameMargins(const QWidget* window);
 // The area a window of the program may take: the free area of its screen.
 QRect WindowArea(const QWidget* window);
 
+// Keeps the places of widgets that a choice shows and hides (a row a file type brings) while
+// they are hidden, so that the other boxes of their window never move when they come or go.
+void KeepPlacesWhenHidden(const QList<QWidget*>& widgets);
+
 }  // namespace gvia

@@ -28,6 +28,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileEntryBoxes.h"
@@ -147,6 +148,9 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   hozlpNumber->setLayoutDirection(Qt::LeftToRight);
   auto* hozlpRow = new QHBoxLayout(hozlpNumber);
   hozlpRow->setContentsMargins(0, 0, 0, 0);
+  // Room the column gives beyond the number's boxes stays at their left: the boxes keep their
+  // place beside the caption however wide the window grows.
+  hozlpRow->addStretch(1);
   makeBox(4, hozlpNumber);
   ToolbarHoz = pickerBar(hozlpNumber, u"ToolbarHoz"_s);
   makeBox(5, hozlpNumber);
@@ -258,6 +262,13 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   });
   // The window sees keys before its controls: Esc closes it, F2 opens a box's picker.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  // The court's row and the claim's rows come and go with the file's type: their places are
+  // kept, and the captions' column keeps the width of the court's longest caption, so that a
+  // type chosen moves none of the boxes the user goes on to.
+  KeepPlacesWhenHidden(
+      {MyLabel[6], MyMaskEdBox[10], ToolbarMish, LabelSogMish, LabelTvea, ComboTvea, LabelHozi, TextHozi});
+  MyLabel[6]->setMinimumWidth(MyLabel[6]->sizeHint().width());
 
   PlaceAtTopCentre(this);
   resetFields();

@@ -24,6 +24,8 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ui/WindowRules.h"
 #include "reference/CodeTables.h"
 #include "reference/InterestUpdate.h"
 #include "reference/ui/FormAhozRebit.h"
@@ -133,6 +135,9 @@ FormSogim::FormSogim(QWidget* parent) : QWidget(parent) {
   CmdUpAhozim = new QPushButton(u"עדכן אחוזי ריביות בטבלה הנוכחית מקובץ KONT_TV.MDB "_s, this);
   CmdUpAhozim->setObjectName(u"CmdUpAhozim"_s);
   CmdUpAhozim->hide();
+  // Its place is kept for the tables without it: choosing a table neither grows the window
+  // nor moves the grid.
+  KeepPlacesWhenHidden({CmdUpAhozim});
   layout->addWidget(CmdUpAhozim);
 
   connect(ComboTables, &QComboBox::activated, this, &FormSogim::ComboTablesClick);
@@ -223,9 +228,8 @@ void FormSogim::ToolbarActionClick(const QString& actionName) {
 }
 
 void FormSogim::placeDialog(QWidget* dialog, int twipsBelow) {
-  dialog->show();
+  ShowInFrontOf(dialog, this);
   dialog->move(dialog->x(), y() + twips(twipsBelow));
-  dialog->activateWindow();
 }
 
 void FormSogim::addRow() {
@@ -330,8 +334,7 @@ void FormSogim::addMadad() {
   dialog->MaskEdBoxMadad[2]->setBoxText(u"0.00"_s);
   dialog->LabelLastMadad->setText(LastMadadUp);
   dialog->PvsForm = this;
-  dialog->show();
-  dialog->activateWindow();
+  ShowInFrontOf(dialog, this);
   dialog->MaskEdBoxMadad[1]->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MaskEdBoxMadad[1]);
 }
@@ -345,8 +348,7 @@ void FormSogim::updateMadad(Recordset& row) {
   dialog->MaskEdBoxMadad[2]->setBoxText(formatNumber(row.toDouble(u"MADAD"_s), u"00000000.00"_s));
   dialog->LabelStatus->setText(u"קיים"_s);
   dialog->PvsForm = this;
-  dialog->show();
-  dialog->activateWindow();
+  ShowInFrontOf(dialog, this);
   dialog->LabelLastMadad->setText(LastMadadUp);
   dialog->MaskEdBoxMadad[0]->setEnabled(false);
   dialog->MaskEdBoxMadad[1]->setEnabled(false);

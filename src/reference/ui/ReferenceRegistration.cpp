@@ -24,14 +24,14 @@ void RegisterReferenceWindows() {
                            [](const WindowRequest&) -> QWidget* { return ShowExecutionCodeTables(); });
   RegisterForm<FormTAB_DAT>(u"FormTAB_DAT"_s);
   // The code form of a lookup's "add" answer: the new code (the request's text) in its code
-  // box, the code table's title (its value) above it, the caller to return to.
+  // box, the code table's title (its value) above it, the caller to return to; it stands in
+  // front of the caller, which waits for it.
   RegisterForm<FormCode>(u"FormCode"_s, [](const WindowRequest& r) {
     FormCode* form = formInstance<FormCode>();
     form->MyMaskEdBox->setBoxText(r.text);
     form->LabelSogName->setText(r.value.toString());
     form->PvsForm = r.caller;
-    form->show();
-    form->activateWindow();
+    ShowInFrontOf(form, r.caller);
     form->MyText->setFocus(Qt::OtherFocusReason);
     return static_cast<QWidget*>(form);
   });

@@ -16,6 +16,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "shell/CommUser.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/OfficeSecrets.h"
@@ -104,13 +105,13 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
   // The note's line is kept while it is hidden, sized by the longest note, so that its coming
   // and going moves nothing under the pointer.
   labelRefused_->setText(QStringLiteral("התו שהוקלד לא נקלט: ") + codeRule);
-  QSizePolicy keepLine = labelRefused_->sizePolicy();
-  keepLine.setRetainSizeWhenHidden(true);
-  labelRefused_->setSizePolicy(keepLine);
+  KeepPlacesWhenHidden({labelRefused_});
   grid->addWidget(labelRefused_, 7, 0, 1, 3);
   textAdminCode_ = codeBox;
   textAdminCode2_ = code2Box;
   adminCodeRow_ = {codeLabel, codeBox, code2Label, code2Box, codeRuleLabel};
+  // Shown on the first run only; the rows keep their places, so that their coming moves no box.
+  KeepPlacesWhenHidden(adminCodeRow_);
   for (QWidget* w : adminCodeRow_) w->setVisible(false);
   outer->addWidget(frame);
   labelLicenceDiffers_ = new QLabel(this);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 #include <set>
@@ -114,6 +117,32 @@ TEST(ReadOnlyGridTest, StandsOnTheCurrentOrFirstRow) {
   EXPECT_EQ(GridRow(&g.view), -1);
   GoToGridRow(&g.view, 0);
   EXPECT_EQ(GridRow(&g.view), -1);
+}
+
+// A window whose grid is filled and fitted before the window first shows (a list loaded, then
+// shown): it opens with each column as wide as what it holds, the row numbers' header counted,
+// the stretched column too.
+TEST(ReadOnlyGridTest, AGridFittedBeforeItsWindowShowsOpensWithEveryColumnWhole) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QStandardItemModel model(12, 3);
+  for (int r = 0; r < 12; ++r) {
+    model.setItem(r, 0, new QStandardItem(u"לא"_s));
+    model.setItem(r, 1, new QStandardItem(u"בניית אינדקסים חסרים בטבלת הפעולות %1"_s.arg(r + 1)));
+    model.setItem(r, 2, new QStandardItem(QString::number(100 + r)));
+  }
+  auto* grid = new QTableView;
+  grid->setModel(&model);
+  SetUpReadOnlyGrid(grid);
+  grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  layout->addWidget(grid);
+  QApplication::processEvents();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  const QAbstractItemView* view = grid;
+  for (int column = 0; column < 3; ++column)
+    EXPECT_GE(grid->columnWidth(column), view->sizeHintForColumn(column)) << "column " << column;
 }
 
 }  // namespace

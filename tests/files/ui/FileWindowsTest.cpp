@@ -5,7 +5,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -190,6 +192,43 @@ TEST_F(FileWindowsTest, TheExecutionOfficeNumberReadsLeftToRightAsItIsPrinted) {
     EXPECT_GT(x, left) << "box " << box;
     left = x;
   }
+}
+
+// Where each box of the window stands for a click: its top and the edge it starts from, the
+// right one in the right-to-left window.
+QMap<QString, QString> clickPlaces(QWidget* window) {
+  QMap<QString, QString> places;
+  for (QLineEdit* box : window->findChildren<QLineEdit*>())
+    if (box->isVisible() && !box->objectName().isEmpty()) {
+      const QPoint at = box->mapToGlobal(QPoint(box->width() - 1, 0));
+      places.insert(box->objectName(), u"%1,%2"_s.arg(at.x()).arg(at.y()));
+    }
+  return places;
+}
+
+TEST_F(FileWindowsTest, ATypeThatShowsOrHidesARowMovesNoOtherBox) {
+  // A type's name longer than the window had room for: the window grows to the left.
+  mainSql(
+      u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות ושיקים שחוללו ללא כיסוי'),"
+      " ('07', 'תביעה על סכום קצוב'), ('77', 'בנק'), ('02', 'פסק דין')"_s);
+  QWidget main;
+  FormFiles* form = FormFiles::OpenNewFile(&main);
+  ASSERT_NE(form, nullptr);
+  activate(form);
+  // Where the program puts it, across the main window's middle.
+  form->move(200, 30);
+  settle();
+  // Each type in turn shows the court's row (01, 07, 77), the claim's rows (07) or neither.
+  for (const QString& type : {u"01"_s, u"07"_s, u"77"_s, u"02"_s, u"01"_s}) {
+    const QMap<QString, QString> before = clickPlaces(form);
+    typeAndLeave(form->MyMaskEdBox[1], type);
+    const QMap<QString, QString> after = clickPlaces(form);
+    for (auto at = before.cbegin(); at != before.cend(); ++at)
+      if (after.contains(at.key()))
+        EXPECT_EQ(after.value(at.key()), at.value())
+            << at.key().toStdString() << " after type " << type.toStdString();
+  }
+  EXPECT_TRUE(form->MyMaskEdBox[10]->isVisible());
 }
 
 TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile) {

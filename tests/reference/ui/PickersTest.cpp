@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "../CodeTablesOfficeTest.h"
 #include "core/ui/FieldNavigation.h"
@@ -342,6 +343,9 @@ TEST_F(EditorTest, AddProposesTheNextCodeAndTheGridStandsOnTheNewRow) {
   EXPECT_EQ(dialog->windowTitle(), u"הוספת קוד חדש"_s);
   EXPECT_EQ(dialog->LabelSogName->text(), u"1 - בתי משפט"_s);
   EXPECT_EQ(editor->pressedAction(), u"Add"_s);
+  // In front of the editor under any window manager, the editor waiting for it.
+  EXPECT_EQ(dialog->windowHandle()->transientParent(), editor->windowHandle());
+  EXPECT_EQ(QApplication::activeModalWidget(), dialog);
   dialog->MyText->setText(u"לעבודה"_s);
   dialog->CmdOkClick();
   settle();

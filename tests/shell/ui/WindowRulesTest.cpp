@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +48,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -614,6 +616,72 @@ QStringList problems(QWidget* w) {
   return found;
 }
 
+// A box the user clicks or types in: a text box, a combo box, a spin box, a button, a toolbar.
+bool clickable(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QToolBar*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+void settle();
+
+// Where each box of the window that the user may click stands on the screen: its top and the
+// edge it starts from, the right one in a right-to-left window (a box that only grows away from
+// it stays under the pointer).
+QMap<QWidget*, QPoint> boxPlaces(QWidget* window) {
+  QMap<QWidget*, QPoint> places;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (clickable(w) && w->isVisible() && !w->objectName().startsWith(u"qt_"_s) &&
+        !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()))
+      places.insert(w, w->mapToGlobal(QPoint(window->isRightToLeft() ? w->width() - 1 : 0, 0)));
+  return places;
+}
+
+// The grid of rows (of captions and boxes) that lays the widget out, if any.
+QGridLayout* formRows(QLayout* layout, QWidget* w) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w) return qobject_cast<QGridLayout*>(layout);
+    if (QGridLayout* rows = formRows(item->layout(), w)) return rows;
+  }
+  return nullptr;
+}
+
+// Boxes of the window that move when a box hidden now appears in its rows, as a choice in
+// another box shows a row of its own: each hidden box of a grid of rows is shown in turn, and
+// every box in view must stay where it stood (the box that appeared keeps a place of its own).
+QStringList boxesMovedByAppearing(QWidget* window) {
+  QStringList found;
+  const QString name = QString::fromLatin1(window->metaObject()->className());
+  for (QWidget* hidden : window->findChildren<QWidget*>()) {
+    QWidget* parent = hidden->parentWidget();
+    // A grid shown in place of another is a page of its own, not a box.
+    if (!hidden->isHidden() || !clickable(hidden) || qobject_cast<QAbstractItemView*>(hidden) || !parent ||
+        !parent->isVisible() || !formRows(parent->layout(), hidden))
+      continue;
+    const QRect kept = window->geometry();
+    const QMap<QWidget*, QPoint> before = boxPlaces(window);
+    hidden->show();
+    settle();
+    const QMap<QWidget*, QPoint> after = boxPlaces(window);
+    for (auto at = before.cbegin(); at != before.cend(); ++at)
+      if (after.contains(at.key()) && after.value(at.key()) != at.value()) {
+        found << u"%1.%2 moves from %3,%4 to %5,%6 when %7 appears"_s.arg(name, at.key()->objectName())
+                     .arg(at.value().x())
+                     .arg(at.value().y())
+                     .arg(after.value(at.key()).x())
+                     .arg(after.value(at.key()).y())
+                     .arg(hidden->objectName());
+        break;
+      }
+    hidden->hide();
+    window->setGeometry(kept);
+    settle();
+  }
+  return found;
+}
+
 // The windows of the program on the screen now: not the menus, tool tips or the main window.
 QList<QWidget*> shownWindows(const QWidget* except) {
   QList<QWidget*> shown;
@@ -694,15 +762,57 @@ QStringList cancelProblems(QWidget* w) {
   return {};
 }
 
+// Watches the windows walked for as long as they stay open: one that grows or moves so that
+// its frame leaves the screen's free area after it opened (content filled in, a table chosen)
+// is written down, once for each window.
+class ScreenWatch : public QObject {
+ public:
+  explicit ScreenWatch(QStringList& found) : found_(found) { qApp->installEventFilter(this); }
+  ~ScreenWatch() override { qApp->removeEventFilter(this); }
+  void watch(QWidget* w) { watched_.insert(w, w); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Resize && event->type() != QEvent::Move) return false;
+    const auto at = watched_.constFind(watched);
+    // Looked at once the window's move or resize is done, as the screen shows it.
+    if (at != watched_.constEnd() && at.value())
+      QTimer::singleShot(0, at.value(), [this, w = at.value()] { look(w); });
+    return false;
+  }
+
+ private:
+  void look(QWidget* w) {
+    if (!w->isVisible()) return;
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    const QRect frame = frameOf(w);
+    if (!w->isMaximized() && !freeArea().contains(frame) && !left_.contains(name)) {
+      left_.insert(name);
+      found_ << u"%1's frame goes to %2,%3 %4×%5 after it opened, off the screen"_s.arg(name)
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(frame.width())
+                    .arg(frame.height());
+    }
+  }
+
+  QStringList& found_;
+  QHash<const QObject*, QPointer<QWidget>> watched_;
+  QSet<QString> left_;
+};
+
 // The windows walked, and what they break.
 struct Walk {
   QSet<QString> seen;  // class names
   int windows = 0;
   QStringList found;
+  ScreenWatch screen{found};
   void check(QWidget* w) {
     ++windows;
+    screen.watch(w);
     seen.insert(QString::fromLatin1(w->metaObject()->className()));
     found << problems(w);
+    found << boxesMovedByAppearing(w);
     found << cancelProblems(w);
   }
 };
@@ -770,6 +880,8 @@ class WindowRulesTest : public test::OfficeTest {
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000001','01',1234.5,'2026-10-01','01')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES ('000001','00001','100','2026-11-03',-250)"_s);
+    // The file types the code tables join their actions to.
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין')"_s);
     // Action codes of the bills' list with descriptions as long as they are kept.
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100',?,'1')"_s,
             {u"הגשת בקשה לביצוע שטר בלשכה"_s});
@@ -895,15 +1007,27 @@ class WindowRulesTest : public test::OfficeTest {
     closeAll();
   }
 
-  // Each table of the code tables' editor, as chosen in its list.
+  // Each table of the code tables' editor and of the execution office's tables, as chosen in
+  // their lists: every column in view, the window on the screen.
   void walkCodeTables(Walk& walk) {
     FormSogim* editor = ShowCodeTablesEditor(window_);
     settle();
+    walk.screen.watch(editor);
     for (int table = 0; table < FormSogim::kTables; ++table) {
       editor->ComboTablesClick(table);
       settle();
       for (const QString& column : hiddenColumns(editor))
         walk.found << u"gvia::FormSogim (table %1)."_s.arg(table + 1) + column;
+    }
+    closeAll();
+    FormTables* tables = ShowExecutionCodeTables();
+    settle();
+    walk.screen.watch(tables);
+    for (int table = 0; table < FormTables::kTables; ++table) {
+      tables->ComboTablesClick(table);
+      settle();
+      for (const QString& column : hiddenColumns(tables))
+        walk.found << u"gvia::FormTables (table %1)."_s.arg(table + 1) + column;
     }
     closeAll();
   }

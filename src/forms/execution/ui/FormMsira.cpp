@@ -12,6 +12,7 @@
 
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "forms/execution/ui/ExecutionRequestForm.h"
 
 namespace gvia {
@@ -64,9 +65,12 @@ FormMsira::FormMsira(QWidget* parent) : QWidget(parent) {
   ComboZoci->setObjectName(u"ComboZoci"_s);
   ComboHiav = new QComboBox(bank);
   ComboHiav->setObjectName(u"ComboHiav"_s);
-  grid->addWidget(LabelAdvName, 1, 0, 1, 2);
-  grid->addWidget(ComboZoci, 2, 0, 1, 2);
-  grid->addWidget(ComboHiav, 3, 0, 1, 2);
+  // The lawyer's name, the creditors or the debtors, as the owner chosen: one in the same
+  // place, as high as a list, so that a choice moves nothing below it.
+  for (QWidget* w : {static_cast<QWidget*>(LabelAdvName), static_cast<QWidget*>(ComboZoci),
+                     static_cast<QWidget*>(ComboHiav)})
+    grid->addWidget(w, 1, 0, 1, 2);
+  KeepPlacesWhenHidden({ComboZoci, ComboHiav});
   connect(ComboZoci, &QComboBox::activated, this, [this] { partyChosen(ComboZoci, true); });
   connect(ComboHiav, &QComboBox::activated, this, [this] { partyChosen(ComboHiav, false); });
   auto* heading = new QLabel(u"פרטי חשבון בנק"_s, bank);

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "finance/ui/FormChecks.h"
+#include "reference/ui/FormCode.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FormChecksTest : public test::FormTest<test::OfficeTest, FormChecks> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    context().file.CurTikNum = u"000001"_s;
+    context().file.CurSogTik = u"01"_s;
+    answer_ = MsgYes;
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    FormTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
+// A bank code not in the table, then Tab, as a user types a cheque: the question's answer opens
+// the code form, which must stand in front of the cheques window and take what is typed next;
+// the cheques window, waiting for it, takes nothing.
+TEST_F(FormChecksTest, TheFormOfAMissingBankCodeStandsInFrontAndTheChequeWaitsForIt) {
+  FormChecks* checks = open();
+  checks->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+  MaskEdBox* bank = checks->MaskEdBoxChecks(2);
+  MaskEdBox* branch = checks->MaskEdBoxChecks(3);
+  bank->setFocus(Qt::OtherFocusReason);
+  bank->selectAll();
+  QTest::keyClicks(bank, u"12"_s);
+  QTest::keyClick(bank, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"קוד לא קיים, האם לפתוח אותו ?"_s);
+
+  FormCode* code = loadedForm<FormCode>();
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(code->isVisible());
+  // The window manager keeps a window over the window it is transient for, whichever window
+  // takes the focus back as the question closes.
+  ASSERT_NE(code->windowHandle(), nullptr);
+  EXPECT_EQ(code->windowHandle()->transientParent(), checks->windowHandle());
+  EXPECT_EQ(QApplication::activeModalWidget(), code);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(code));
+  EXPECT_EQ(QApplication::focusWidget(), code->MyText);
+
+  // Typing aimed at the cheques window does not reach it while the code form is up.
+  for (char digit : {'6', '0', '0'}) QTest::keyClick(checks->windowHandle(), digit);
+  settle();
+  EXPECT_EQ(branch->displayText(), u"000"_s);
+
+  // The code saved, the cheques window takes typing again, back in the bank code.
+  code->MyText->setText(u"בנק ירושלים"_s);
+  QTest::mouseClick(code->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(checks->LabelSogBank->text(), u"בנק ירושלים"_s);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), bank);
+}
+
+}  // namespace
+}  // namespace gvia
