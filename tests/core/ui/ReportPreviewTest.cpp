@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,27 @@ TEST_F(ReportPreviewTest, TheSaveDialogAsksOnceBeforeOverwriting) {
     }
   }
   w->close();
+}
+
+// The save dialog writes the dates of the files in Hebrew whatever the desktop's locale (the
+// tests run under C.UTF-8): no month named in English ("Dec").
+TEST_F(ReportPreviewTest, TheSaveDialogWritesItsDatesInHebrew) {
+  QFile file(path(QStringLiteral("מכתב.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+  file.close();
+  QString date;
+  whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      date = files->index(file.fileName(), 3).data().toString();
+      return !date.isEmpty();
+    }));
+    dialog->reject();
+  });
+  AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
+  EXPECT_TRUE(date.contains(QStringLiteral("15"))) << date.toStdString();
+  EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
 }
 
 // "הקובץ נשמר ב:" is said of a file that is there; a file that is not is said as not saved.
