@@ -26,6 +26,7 @@
 #include <functional>
 #include <utility>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormLogo.h"
@@ -639,6 +640,33 @@ TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
   EXPECT_FALSE(calendar->isBold(QDate(2024, 2, 11)));
   calendar->scrollYears(1);
   EXPECT_TRUE(calendar->isBold(QDate(2025, 3, 1)));
+}
+
+// Each month of the calendar stands under its Hebrew name, and its days are headed by their
+// letters, Sunday first, whole: no "יום …" cut short in a narrow column.
+TEST_F(MainWindowTest, CalendarNamesItsMonthsAndHeadsTheDaysByTheirLetters) {
+  commands_->Calander_Click();
+  FormCalander* calendar = loadedForm<FormCalander>();
+  ASSERT_NE(calendar, nullptr);
+  QApplication::processEvents();
+  const std::pair<int, QString> names[] = {{1, u"ינואר"_s}, {12, u"דצמבר"_s}};
+  for (const auto& [month, name] : names) {
+    const auto* label = calendar->findChild<QLabel*>(u"LabelMonth_%1"_s.arg(month));
+    ASSERT_NE(label, nullptr) << month;
+    EXPECT_EQ(label->text(), name);
+    EXPECT_TRUE(label->isVisible());
+  }
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(month);
+    auto* days = calendar->month(month)->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    // Qt writes the letter alone where the locale's short name is the letter with its geresh.
+    const QString sunday = days->model()->index(0, 0).data().toString();
+    const QString saturday = days->model()->index(0, 6).data().toString();
+    EXPECT_TRUE(sunday == u"א"_s || sunday == u"א׳"_s) << sunday.toStdString();
+    EXPECT_TRUE(saturday == u"ש"_s || saturday == u"ש׳"_s) << saturday.toStdString();
+    EXPECT_FALSE(test::DrawnLines(days->viewport()).join(u' ').contains(u'…'));
+  }
 }
 
 // A day chosen in the calendar opens the diary's index of that day, by its name.
