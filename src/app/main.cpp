@@ -13,7 +13,9 @@
 int main(int argc, char* argv[]) {
   // Windows, pages and reports in the faces installed with the program, whatever the desktop has.
   gvia::useInstalledFontsOnly();
+  gvia::HebrewLocaleWhileStarting hebrew;
   QApplication app(argc, argv);
+  hebrew.end();
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   gvia::InstallOfficeLook(app);

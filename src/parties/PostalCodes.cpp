@@ -4,6 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/input/CodeLookup.h"
 #include "parties/PartySearch.h"
+#include "reference/TabDat.h"
 
 namespace gvia {
 
@@ -14,6 +15,7 @@ QString orderOf(bool byCode) { return byCode ? u"MIKOD1, rowid"_s : u"ISHUV, row
 }  // namespace
 
 Recordset PostalCodeList(bool byCode) {
+  RequireTabDatTables(ctx().paths.KontTvMdbPath, u"רשימת הערים והמיקודים נלקחת"_s);
   return OpenQuery(
       ctx().paths.KontTvMdbPath,
       u"SELECT rowid AS rowid, * FROM MHIR_MSIRA WHERE TABLE_NUM = '0031' ORDER BY "_s + orderOf(byCode));

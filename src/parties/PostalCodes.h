@@ -9,7 +9,8 @@
 
 namespace gvia {
 
-// The list sorted by postal code (byCode) or by locality name, with rowid as a column.
+// The list sorted by postal code (byCode) or by locality name, with rowid as a column. It is one
+// of the Execution Office's tables: before TAB.DAT is taken in, a refusal that says so.
 Recordset PostalCodeList(bool byCode);
 // The position, in a list read by PostalCodeList with the same order, of the first locality
 // whose name is at or after the text in the database's comparison; -1 when there is none.

@@ -293,4 +293,11 @@ QList<QByteArray> ReadTabDatFile(const QString& path) {
   return SplitTabDatLines(file.readAll());
 }
 
+void RequireTabDatTables(const QString& kontTvPath, const QString& needs) {
+  if (QFile::exists(kontTvPath)) return;
+  throw GviaError(err::General,
+                  needs + QStringLiteral(" מטבלאות ההוצל\"פ, וטבלאות אלה עוד לא נקלטו: הן מגיעות בקובץ TAB.DAT של "
+                                         "ההוצל\"פ ונקלטות בתפריט מערכת ← \"עדכון טבלאות מ - TAB.DAT\"."));
+}
+
 }  // namespace gvia

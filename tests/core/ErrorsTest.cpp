@@ -24,6 +24,9 @@ TEST(ErrorRoads, TextsCarryTheNumberAndDescription) {
   EXPECT_EQ(errObjectPrompt(31031, QStringLiteral("ignored")),
             QStringLiteral("שגיאה מס' (31031) שגיאה בטעינת הקובץ,ודא שהקובץ קיים והנתיב נכון!"));
   EXPECT_EQ(errObjectPrompt(75, QStringLiteral("Path error")), QStringLiteral("שגיאה מס' (75) Path error"));
+  // A refusal the program decides itself reads as its sentence, without a number.
+  EXPECT_EQ(generalErrorText(err::General, QStringLiteral("לא בחרת לקוח!")), QStringLiteral("לא בחרת לקוח!"));
+  EXPECT_EQ(errObjectPrompt(err::General, QStringLiteral("לא בחרת לקוח!")), QStringLiteral("לא בחרת לקוח!"));
 }
 
 }  // namespace

@@ -43,6 +43,21 @@ TEST(FileSystem, ParentPaths) {
   EXPECT_EQ(GetParentPath(deep), QString(300, QLatin1Char('a')));
 }
 
+// A report's caption suggested as the name of its file: a slash would put the file in a folder
+// of that name (the card's cheque report), so the name keeps none.
+TEST(FileSystem, CaptionsMadeFileNames) {
+  struct Case {
+    const char* caption;
+    const char* name;
+  } cases[] = {{"צ'יקים/שטרות בתיק", "צ'יקים-שטרות בתיק"},
+               {"אינדקס שטרות\\שיקים", "אינדקס שטרות-שיקים"},
+               {" דו\"ח הודעות ", "דו״ח הודעות"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(FileNameFromCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.name));
+  }
+}
+
 class FilesTest : public test::TempDirTest {};
 
 TEST_F(FilesTest, FoldersAndWorkingPdfs) {

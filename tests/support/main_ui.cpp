@@ -6,6 +6,7 @@
 #include "ModalWatchdog.h"
 #include "core/data/Database.h"
 #include "core/print/PrintFonts.h"
+#include "core/ui/WindowRules.h"
 #include "shell/ui/ShellRegistration.h"
 #include "shell/ui/WindowRegistrations.h"
 
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   // The faces the program draws in, as when it starts.
   gvia::useInstalledFontsOnly();
+  // Qt's own windows speak Hebrew as in the program, whatever the machine's locale.
+  gvia::HebrewLocaleWhileStarting hebrew;
   QApplication app(argc, argv);
+  hebrew.end();
   QApplication::setApplicationName(QStringLiteral("Gvia-tests"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   // The program's look (direction, font) and window rules (left-to-right number boxes, windows

@@ -30,6 +30,7 @@ ErrorClass classifyError(int number) {
 }
 
 QString generalErrorText(int number, const QString& description) {
+  if (number == err::General) return description;
   return QStringLiteral("שגיאה מספר: (") + QString::number(number) + QStringLiteral(") - תאור: ") +
          description;
 }
@@ -58,6 +59,7 @@ QStringList lockedLines(int number, const QString& description) {
 }
 
 QString errObjectPrompt(int number, const QString& description) {
+  if (number == err::General) return description;
   QString prompt = QStringLiteral("שגיאה מס' (") + QString::number(number) + QStringLiteral(") ");
   if (number == 31031)
     prompt += QStringLiteral("שגיאה בטעינת הקובץ,ודא שהקובץ קיים והנתיב נכון!");

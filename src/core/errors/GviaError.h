@@ -19,7 +19,7 @@ constexpr int RecordLocked = 3260;    // record locked by another workstation
 constexpr int TableLocked = 3261;     // table locked by another workstation
 constexpr int DbLockedByUser = 3262;  // database locked by another workstation
 constexpr int ObjectRequired = 424;   // a named table or index was not found as spelled
-constexpr int General = 3000;         // a failure of our own with no better number
+constexpr int General = 3000;         // a refusal or failure of our own: shown as its sentence alone
 }  // namespace err
 
 // A failure that carries the number and the description the reporter shows. The engine
@@ -41,7 +41,7 @@ enum class ErrorClass { Silent, LostFile, Locked, General };
 // Sorts an error number into the reporter's roads.
 ErrorClass classifyError(int number);
 
-// "שגיאה מספר: (n) - תאור: description"
+// "שגיאה מספר: (n) - תאור: description"; the program's own (err::General): the sentence alone.
 QString generalErrorText(int number, const QString& description);
 
 // The lines of the lost-file box (retry, relocate or cancel), the general text first.
@@ -50,7 +50,7 @@ QStringList lostFileLines(int number, const QString& description);
 // The lines of the locked-database box, the general text first.
 QStringList lockedLines(int number, const QString& description);
 
-// The prompt of the box for a run-time error object.
+// The prompt of the box for a run-time error object; for err::General its description alone.
 QString errObjectPrompt(int number, const QString& description);
 
 }  // namespace gvia

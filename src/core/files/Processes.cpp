@@ -23,7 +23,7 @@ QString FindProgram(const QString& name) { return QStandardPaths::findExecutable
 
 void StartProgram(const QString& program, const QStringList& arguments) {
   if (!QProcess::startDetached(program, arguments))
-    throw GviaError(err::FileNotFound, QStringLiteral("לא ניתן להפעיל את התוכנית %1").arg(program));
+    throw GviaError(err::General, QStringLiteral("לא ניתן להפעיל את התוכנית %1").arg(program));
 }
 
 void WaitProcessEnd(QProcess& process, std::chrono::milliseconds limit) {
@@ -52,7 +52,7 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, std:
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments, QIODevice::ReadOnly);
   if (!process.waitForStarted(10000))
-    throw GviaError(err::FileNotFound, QStringLiteral("לא ניתן להפעיל את התוכנית %1").arg(program));
+    throw GviaError(err::General, QStringLiteral("לא ניתן להפעיל את התוכנית %1").arg(program));
   WaitProcessEnd(process, limit);
   ProgramRun run;
   run.crashed = process.exitStatus() == QProcess::CrashExit;

@@ -11,6 +11,8 @@
 #include "core/export/ExcelExport.h"
 #include "core/files/Backup.h"
 #include "core/files/FileSystem.h"
+#include "core/files/OutsidePrograms.h"
+#include "core/files/Processes.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -19,9 +21,18 @@ namespace gvia {
 
 namespace {
 
-void openWithDesktop(const QString& path) {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    throw GviaError(err::General, QStringLiteral("לא ניתן לפתוח את %1").arg(path));
+// Tells the user that nothing on the workstation opened what the program handed over, with
+// where to find it by hand on a line of its own.
+void tellNotOpened(const QString& why, const QString& where, const QString& title) {
+  MsgBox(why + QLatin1Char('\n') + where, msg::Exclamation | msg::Rtl, title);
+}
+
+// Hands a file the program wrote to the desktop's program for its kind.
+bool openWrittenFile(const QString& path) {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return true;
+  tellNotOpened(QStringLiteral("לא נמצאה בתחנה תוכנה שפותחת קובץ מסוג זה. הקובץ נמצא ב:"),
+                QDir::toNativeSeparators(path), QStringLiteral("פתיחה"));
+  return false;
 }
 
 }  // namespace
@@ -31,19 +42,33 @@ void ShellOpenFile(const QString& path) {
     StageAndShowMsg(QStringLiteral("קובץ לא קיים!"), 1572880, QStringLiteral("פתיחה"));
     return;
   }
-  runReported([&] { openWithDesktop(path); });
+  openWrittenFile(path);
 }
 
-void OpenFolderInExplorer(const QString& folder) {
-  runReported([&] { openWithDesktop(folder); });
+bool OpenFolderInExplorer(const QString& folder) {
+  if (TryOpenFolder(folder)) return true;
+  tellNotOpened(QStringLiteral("לא נמצא בתחנה מנהל קבצים שיציג את התיקייה. התיקייה נמצאת ב:"),
+                QDir::toNativeSeparators(folder), QStringLiteral("פתיחת תיקייה"));
+  return false;
 }
 
 bool TryOpenFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 bool OpenWebAddress(const QString& url, const QString& title) {
   if (QDesktopServices::openUrl(QUrl(url))) return true;
-  MsgBox(QStringLiteral("לא נמצא בתחנה דפדפן שיפתח את הכתובת. ניתן להעתיק אותה לדפדפן ידנית:") +
-             QLatin1Char('\n') + url,
+  tellNotOpened(QStringLiteral("לא נמצא בתחנה דפדפן שיפתח את הכתובת. ניתן להעתיק אותה לדפדפן ידנית:"), url, title);
+  return false;
+}
+
+bool StartCalculator(const QString& title, const std::function<QString(const QString&)>& find,
+                     const std::function<void(const QString&, const QStringList&)>& start) {
+  for (const QString& name : CalculatorPrograms()) {
+    const QString program = find ? find(name) : FindProgram(name);
+    if (program.isEmpty()) continue;
+    // A calculator found that does not start is said as the failure it is.
+    return runReported([&] { start ? start(program, {}) : StartProgram(program, {}); });
+  }
+  MsgBox(QStringLiteral("לא נמצא בתחנה מחשבון. ניתן להתקין מחשבון (למשל gnome-calculator) ולנסות שוב."),
          msg::Exclamation | msg::Rtl, title);
   return false;
 }
@@ -60,11 +85,14 @@ bool backUpAndTell(const QString& dbPath) {
   });
   if (!ran) return true;
   switch (outcome.kind) {
+    // The archive's path stands alone on its line, where it reads whole from left to right.
     case BackupOutcome::Done:
-      MsgRtl(QStringLiteral("בוצע גיבוי לנתונים בשם: ") + outcome.archivePath, title, msg::Information);
+      MsgRtl(QStringLiteral("בוצע גיבוי לנתונים בשם:\n") + QDir::toNativeSeparators(outcome.archivePath), title,
+             msg::Information);
       break;
     case BackupOutcome::AlreadyExists:
-      MsgRtl(QStringLiteral("גיבוי קיים כבר בשם: ") + outcome.archivePath, title, msg::Information);
+      MsgRtl(QStringLiteral("גיבוי קיים כבר בשם:\n") + QDir::toNativeSeparators(outcome.archivePath), title,
+             msg::Information);
       break;
     case BackupOutcome::NoArchiver:
       MsgRtl(QStringLiteral("תוכנת הדחיסה arj לא נמצאה במחשב. נא להתקין את החבילה arj !"),
@@ -95,6 +123,7 @@ namespace {
 // Writes a new workbook in the workstation's Excel folder with `write` and opens it.
 int exportToExcel(int firstRow, const std::function<int(const QString& path)>& write) {
   int next = firstRow;
+  QString written;
   runReported([&] {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Excel");
@@ -107,8 +136,9 @@ int exportToExcel(int firstRow, const std::function<int(const QString& path)>& w
       BusyCursor busy;
       next = write(path);
     }
-    openWithDesktop(path);
+    written = path;
   });
+  if (!written.isEmpty()) openWrittenFile(written);
   return next;
 }
 

@@ -2,23 +2,36 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "core/data/Recordset.h"
 
 namespace gvia {
 
+// Whatever the program hands to the desktop (a file, a folder, a web address) or starts beside
+// itself goes through these: each one that cannot open says so in Hebrew, with the path or the
+// address to reach by hand, and the program goes on.
+
 // Opens a file with the desktop's program for its kind; a missing file shows
 // "קובץ לא קיים!" and opens nothing.
 void ShellOpenFile(const QString& path);
 
-// Shows a folder in the desktop's file manager. The program does not wait.
-void OpenFolderInExplorer(const QString& folder);
+// Shows a folder in the desktop's file manager. The program does not wait. Returns whether it
+// opened.
+bool OpenFolderInExplorer(const QString& folder);
 // The same where a file manager is a courtesy: false, and nothing said, when the desktop has none.
 bool TryOpenFolder(const QString& folder);
 
 // Opens a web address in the desktop's browser. A desktop without one is told so in Hebrew,
 // under the title, with the address to open by hand; returns whether it opened.
 bool OpenWebAddress(const QString& url, const QString& title);
+
+// Starts the desktop's calculator: the first of CalculatorPrograms() that `find` finds, started
+// by `start` (FindProgram and StartProgram unless a caller has its own). A workstation without
+// one is told so under the title. Returns whether one started.
+bool StartCalculator(const QString& title,
+                     const std::function<QString(const QString&)>& find = {},
+                     const std::function<void(const QString&, const QStringList&)>& start = {});
 
 // Backs a database up into its Backup folder (MakeBackupArchive) with the busy pointer, and
 // tells the user what came of it. A failure is reported and never ends the program.

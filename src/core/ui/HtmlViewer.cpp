@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -14,7 +13,6 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -124,7 +122,7 @@ void HtmlViewer::Command(const QString& tag) {
   else if (tag == u"Find"_s)
     find();
   else if (tag == u"Browser"_s)
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
+    ShellOpenFile(path_);
   else if (tag == u"End"_s)
     close();
 }

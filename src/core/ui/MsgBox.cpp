@@ -34,6 +34,35 @@ QList<ButtonSpec> buttonsFor(int style) {
   }
 }
 
+// A path (a left-to-right stretch with a slash) stands whole on its line as far as the box
+// is wide: the box wraps a long message between words, and would otherwise break a path after
+// one of its slashes or at a blank in a folder's name, its end on the next line. A word joiner
+// (U+2060) after each of its separators and a no-break space for each blank leave no place to
+// break it.
+QString keepPathsWhole(const QString& text) {
+  QString out;
+  qsizetype at = 0;
+  for (const TextRun& run : LeftToRightRuns(text)) {
+    const QStringView part = QStringView(text).mid(run.start, run.length);
+    out += QStringView(text).mid(at, run.start - at);
+    if (part.contains(u'/') || part.contains(u'\\')) {
+      for (const QChar c : part) {
+        if (c == u' ') {
+          out += QChar(QChar::Nbsp);
+          continue;
+        }
+        out += c;
+        if (!c.isLetterOrNumber()) out += QChar(0x2060);
+      }
+    } else {
+      out += part;
+    }
+    at = run.start + run.length;
+  }
+  out += QStringView(text).mid(at);
+  return out;
+}
+
 }  // namespace
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
@@ -42,8 +71,9 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-  // Paths, file names and numbers inside the Hebrew text keep their own order.
-  box.setText(IsolateLeftToRight(prompt));
+  // Paths, file names and numbers inside the Hebrew text keep their own order, and a path
+  // keeps its line.
+  box.setText(keepPathsWhole(IsolateLeftToRight(prompt)));
   box.setTextFormat(Qt::PlainText);
   switch (style & 0x70) {
     case msg::Critical: box.setIcon(QMessageBox::Critical); break;

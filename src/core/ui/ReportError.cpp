@@ -75,7 +75,9 @@ void ReportError(int number, const QString& description) {
         endProgramNow();
       return;
     case ErrorClass::General:
-      MsgBox(generalErrorText(number, description), msg::Critical | msg::Rtl, kErrorTitle);
+      // The program's own refusal is a sentence to act on, not a fault of the program.
+      MsgBox(generalErrorText(number, description),
+             (number == err::General ? msg::Exclamation : msg::Critical) | msg::Rtl, kErrorTitle);
       return;
   }
 }

@@ -16,10 +16,10 @@ struct ErrorRoads {
 };
 ErrorRoads& errorRoads();
 
-// The common reporter. Cancels are silent; a lost file or folder offers to retry (start-up
-// runs again) or to relocate the data folder; a database busy with another workstation's
-// write says nothing was saved and what to do, and the program goes on; a locked database
-// shows its advice and ends the program; anything else shows "שגיאה מספר: (n) - תאור: ...".
+// The common reporter. Cancels are silent; a lost file or folder offers to retry (start-up runs
+// again) or to relocate the data folder; a database busy with another workstation's write says
+// nothing was saved and what to do, and the program goes on; a locked database shows its advice
+// and ends the program; the program's own (err::General) its sentence; else "שגיאה מספר: (n) - תאור: ...".
 void ReportError(int number, const QString& description);
 void ReportError(const GviaError& error);
 

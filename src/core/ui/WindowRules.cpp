@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <clocale>
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
@@ -314,6 +315,22 @@ void InstallOfficeLook(QApplication& app) {
   if (qtHebrew->load(hebrew, QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(qtHebrew);
+}
+
+HebrewLocaleWhileStarting::HebrewLocaleWhileStarting()
+    : desktopSetsAll_(qEnvironmentVariableIsSet("LC_ALL")), desktops_(qgetenv("LC_ALL")) {
+  // LC_ALL comes before every other setting of the locale, the desktop's own LC_ALL too.
+  qputenv("LC_ALL", "he_IL.UTF-8");
+}
+
+void HebrewLocaleWhileStarting::end() {
+  if (ended_) return;
+  ended_ = true;
+  if (desktopSetsAll_)
+    qputenv("LC_ALL", desktops_);
+  else
+    qunsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "");
 }
 
 void InstallWindowRules(QApplication& app, WindowPlaceStore store) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -35,6 +36,25 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store = {});
 // How every window of the program looks, the same in the program and in its window tests:
 // right to left, in the office's Hebrew font, with Hebrew words where Qt writes its own.
 void InstallOfficeLook(QApplication& app);
+
+// Qt reads the desktop's locale once, while the application is made, for what its own windows
+// write from it (the file dialog names the months of its dates in that language). Made just
+// before the QApplication and ended once it stands, this has Qt read Hebrew whatever the
+// desktop's locale, and gives the desktop's locale back to the C library and to the programs
+// the office starts.
+class HebrewLocaleWhileStarting {
+ public:
+  HebrewLocaleWhileStarting();
+  ~HebrewLocaleWhileStarting() { end(); }
+  HebrewLocaleWhileStarting(const HebrewLocaleWhileStarting&) = delete;
+  HebrewLocaleWhileStarting& operator=(const HebrewLocaleWhileStarting&) = delete;
+  void end();
+
+ private:
+  bool desktopSetsAll_;  // whether the desktop set LC_ALL, and to what
+  QByteArray desktops_;
+  bool ended_ = false;
+};
 
 // True when a box holds text that reads left to right: a masked box, a box with a number
 // validator or an input mask, a spin, date or time box, or a box marked so.

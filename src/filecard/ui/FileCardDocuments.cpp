@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
@@ -238,7 +236,7 @@ void FileCardDocuments::button(const QString& tag) {
 bool FileCardDocuments::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched == LabelFilesFolder &&
       !LabelFilesFolder->text().isEmpty())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(LabelFilesFolder->text()));
+    OpenFolderInExplorer(LabelFilesFolder->text());
   if (event->type() == QEvent::KeyPress && watched == ListViewDocuments) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

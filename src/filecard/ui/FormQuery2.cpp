@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -24,7 +23,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "actions/ui/FormPeolot.h"
@@ -358,9 +356,7 @@ QWidget* FormQuery2::buildActionsTab() {
   ToolbarOpen->addAction(u"הפעלה"_s, this, [this] {
     const QString path = TextDoc->text();
     if (path.isEmpty()) return;
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-      MsgRtl(u"שגיאה מס' (31031) שגיאה בטעינת הקובץ,ודא שהקובץ קיים והנתיב נכון!"_s, u"שגיאה"_s,
-             msg::Critical);
+    ShellOpenFile(path);
   });
   doc->addWidget(ToolbarOpen);
   layout->addLayout(doc);

@@ -411,6 +411,9 @@ void PartyEntryForm::CmdDel_Click() {
 }
 
 void PartyEntryForm::CopyFromLakoh() {
+  // The button takes no focus: the number box still holds it, and leaving it looks the number
+  // up and clears the form for a new one. It is left first, so that the copy stays.
+  MyText(0)->setFocus(Qt::OtherFocusReason);
   std::optional<Recordset> client;
   if (!runReported([&] { client = ClientOfFile(ctx().file.CurTikNum); }) || !client) return;
   const Recordset& row = *client;

@@ -19,9 +19,8 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/data/DataAccess.h"
-#include "core/files/OutsidePrograms.h"
-#include "core/files/Processes.h"
 #include "core/input/NumberText.h"
 #include "core/ui/DateCalendar.h"
 #include "core/ui/FieldChecks.h"
@@ -563,18 +562,7 @@ void FormSherokh::PrintSherokh(bool WithDetails) {
   ShowHtmlPage(formInstance<FormSherokhHtml>(), path);
 }
 
-void FormSherokh::startCalculator() {
-  // Whatever fails, nothing is said: a workstation without a calculator simply has none.
-  for (const QString& name : CalculatorPrograms()) {
-    const QString program = FindProgram(name);
-    if (program.isEmpty()) continue;
-    try {
-      StartProgram(program, {});
-    } catch (const GviaError&) {
-    }
-    return;
-  }
-}
+void FormSherokh::startCalculator() { StartCalculator(u"מחשבון"_s); }
 
 bool FormSherokh::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TextNum && event->type() == QEvent::KeyPress) {

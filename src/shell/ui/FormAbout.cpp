@@ -1,14 +1,13 @@
 #include "shell/ui/FormAbout.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/ui/MsgBox.h"
 
 namespace gvia {
@@ -42,7 +41,7 @@ FormAbout::FormAbout(QWidget* parent) : QWidget(parent) {
   auto* homePage = new QLabel(u"<a href=\"%1\">%1</a>"_s.arg(home.toHtmlEscaped()), address);
   homePage->setObjectName(u"LabelHomePage"_s);
   connect(homePage, &QLabel::linkActivated, this,
-          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+          [this](const QString& link) { OpenWebAddress(link, windowTitle()); });
   inner->addWidget(homePage, 0, 1);
   auto* maker = new QLabel(u"גביה - תוכנה למשרדי עורכי דין"_s, address);
   maker->setObjectName(u"LabelMaker"_s);

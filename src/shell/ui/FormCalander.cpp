@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -42,14 +43,29 @@ FormCalander::FormCalander(QWidget* parent) : QWidget(parent) {
   view->setObjectName(u"MonthViewDiary"_s);
   auto* grid = new QGridLayout(view);
   for (int m = 0; m < 12; ++m) {
-    auto* month = new QCalendarWidget(view);
+    // Each month under its Hebrew name, its days headed by their letters (א׳ … ש׳): a narrow
+    // column would cut the short names, which all begin "יום".
+    auto* box = new QWidget(view);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* name = new QLabel(QLocale(QLocale::Hebrew, QLocale::Israel).standaloneMonthName(m + 1), box);
+    name->setObjectName(u"LabelMonth_%1"_s.arg(m + 1));
+    name->setAlignment(Qt::AlignCenter);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    auto* month = new QCalendarWidget(box);
     month->setObjectName(u"MonthViewDiary_%1"_s.arg(m + 1));
+    month->setLocale(QLocale(QLocale::Hebrew, QLocale::Israel));
     month->setNavigationBarVisible(false);
     month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    month->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     month->setFirstDayOfWeek(Qt::Sunday);
     connect(month, &QCalendarWidget::activated, this, &FormCalander::dayActivated);
     connect(month, &QCalendarWidget::clicked, this, [this](const QDate& day) { selected_ = day; });
-    grid->addWidget(month, m / 4, m % 4);
+    column->addWidget(name);
+    column->addWidget(month);
+    grid->addWidget(box, m / 4, m % 4);
     months_ << month;
   }
   layout->addWidget(view);

@@ -1,6 +1,5 @@
 #include "shell/ui/FormSetFolders.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -9,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
@@ -143,7 +142,7 @@ void FormSetFolders::CmdOkClick() {
       StageAndShowMsg(QStringLiteral("האם ברצונך לבדוק את העדכונים אם קיימים ?") + QLatin1Char('\n') +
                           QStringLiteral("(צריך חיבור אינטרנט פעיל)"),
                       msg::Exclamation | msg::YesNo | msg::Rtl, QStringLiteral("בדיקת עדכונים למערכת")) == MsgYes)
-    QDesktopServices::openUrl(QUrl(ctx().web.UpdatePageUrl));
+    OpenWebAddress(ctx().web.UpdatePageUrl, QStringLiteral("בדיקת עדכונים למערכת"));
   if (restartNeeded) {
     close();
     EndProgram();

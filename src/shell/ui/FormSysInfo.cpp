@@ -2,14 +2,13 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
+#include "core/ui/DesktopFiles.h"
 #include "shell/ui/ShellRoad.h"
 
 namespace gvia {
@@ -69,8 +68,9 @@ FormSysInfo::FormSysInfo(QWidget* parent) : QWidget(parent) {
 void FormSysInfo::followLink(const QString& label) {
   const QLabel* value = findChild<QLabel*>(label);
   if (!value) return;
-  QDesktopServices::openUrl(QUrl(value->property("link").toString()));
-  if (checkEndProg_->isChecked()) EndProgram();
+  // The program ends for the browser only when the address was handed to one.
+  if (OpenWebAddress(value->property("link").toString(), windowTitle()) && checkEndProg_->isChecked())
+    EndProgram();
 }
 
 }  // namespace gvia

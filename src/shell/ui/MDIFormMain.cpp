@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -61,9 +59,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
   panel(5)->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   for (int number : {1, 3}) {
     // A click on the data or program folder opens it in the file manager.
-    connect(panel(number), &QLabel::linkActivated, this, [](const QString& link) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(link));
-    });
+    connect(panel(number), &QLabel::linkActivated, this, [](const QString& link) { OpenFolderInExplorer(link); });
   }
   progressBarMDI_ = new QProgressBar(this);
   progressBarMDI_->setObjectName(QStringLiteral("ProgressBarMDI"));

@@ -148,18 +148,7 @@ void MainCommands::Calander_Click() {
   calendar->setValue(ctx().login.WorkDate);
 }
 
-void MainCommands::Calculator_Click() {
-  // Whatever fails, nothing is said: a workstation without a calculator simply has none.
-  for (const QString& name : CalculatorPrograms()) {
-    const QString program = findProgram(name);
-    if (program.isEmpty()) continue;
-    try {
-      startProgram(program, {});
-    } catch (const GviaError&) {
-    }
-    return;
-  }
-}
+void MainCommands::Calculator_Click() { StartCalculator(u"מחשבון"_s, findProgram, startProgram); }
 
 void MainCommands::Folders_Click() { showWindow(formInstance<FormSetFolders>()); }
 

@@ -1,5 +1,6 @@
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QUrl>
 
@@ -59,8 +60,10 @@ TEST_F(DesktopFilesTest, BackupTellsWhatCameOfIt) {
   test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)")});
   ArjBackup(db);
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_TRUE(shown_[0].prompt.startsWith(QStringLiteral("בוצע גיבוי לנתונים בשם: ") + dir().path() +
-                                          QStringLiteral("/Backup/Main_")));
+  // The path alone on the line after the sentence.
+  EXPECT_TRUE(shown_[0].prompt.startsWith(QStringLiteral("בוצע גיבוי לנתונים בשם:\n") + dir().path() +
+                                          QStringLiteral("/Backup/Main_")))
+      << shown_[0].prompt.toStdString();
   EXPECT_EQ(shown_[0].style, 0x180040);
   EXPECT_EQ(shown_[0].title, QStringLiteral("גיבוי נתונים"));
   ArjBackup(path(QStringLiteral("missing.db")));  // no database: nothing to say
@@ -76,6 +79,37 @@ TEST_F(DesktopFilesTest, QueryExportOpensTheWorkbook) {
   EXPECT_TRUE(opened_.paths[0].endsWith(QStringLiteral(".xlsx")));
   EXPECT_TRUE(QFile::exists(opened_.paths[0]));
   QFile::remove(opened_.paths[0]);
+}
+
+// Every window asks for a name to save through the one dialog that keeps the name as shown,
+// hands files, folders and addresses to the desktop and starts programs beside itself through
+// the helpers that say so when nothing opens them: no other source does any of it on its own.
+TEST(OneRoadTest, EverySaveDialogLinkAndOutsideProgramGoesThroughItsHelper) {
+  QDir src(QStringLiteral(GVIA_FIXTURES_DIR));
+  ASSERT_TRUE(src.cd(QStringLiteral("../../src")));
+  const struct {
+    const char* call;
+    const char* onlyIn;
+  } roads[] = {{"getSaveFileName", "core/ui/SaveFileDialog.cpp"},
+               {"AcceptSave", "core/ui/SaveFileDialog.cpp"},
+               {"QDesktopServices::openUrl", "core/ui/DesktopFiles.cpp"},
+               {"startDetached", "core/files/Processes.cpp"}};
+  QStringList others;
+  int files = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    ++files;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const auto& road : roads)
+      if (text.contains(QLatin1String(road.call)) && src.relativeFilePath(path) != QLatin1String(road.onlyIn))
+        others << src.relativeFilePath(path) + QStringLiteral(": ") + QLatin1String(road.call);
+  }
+  EXPECT_GT(files, 100) << "the sources were not found";
+  EXPECT_EQ(others, QStringList());
 }
 
 }  // namespace

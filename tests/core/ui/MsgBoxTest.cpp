@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "DrawnText.h"
 #include "TestSupport.h"
 #include "core/ui/MsgBox.h"
 
@@ -21,8 +22,26 @@ TEST(MsgBoxTest, APathInAHebrewMessageIsShownInItsOwnOrder) {
   });
   const int answer = MsgBox(u"הגיבוי נשמר ב: /home/office/Backup/"_s, msg::OkOnly | msg::Rtl);
   EXPECT_EQ(answer, MsgOk);
-  // The path is set apart by isolates, so that its slashes stay at its ends.
-  EXPECT_EQ(shown, u"הגיבוי נשמר ב: "_s + QChar(0x2066) + u"/home/office/Backup/"_s + QChar(0x2069));
+  // The path is set apart by isolates, so that its slashes stay at its ends (the word joiners
+  // that keep it on one line aside).
+  EXPECT_EQ(shown.remove(QChar(0x2060)),
+            u"הגיבוי נשמר ב: "_s + QChar(0x2066) + u"/home/office/Backup/"_s + QChar(0x2069));
+}
+
+// A path wider than the box's usual width (the backup's archive in a deep data folder) is
+// drawn whole on one line, in its order, and not broken after one of its slashes.
+TEST(MsgBoxTest, ALongPathStandsWholeOnItsLine) {
+  const QString path = u"/home/office/Documents/Gvia Office Data/Main/Backup/Main_20261215-1935.arj"_s;
+  QStringList drawn;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      for (QString line : test::DrawnLines(box->findChild<QLabel*>(u"qt_msgbox_label"_s)))
+        drawn << line.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ');
+      box->accept();
+    }
+  });
+  MsgBox(u"בוצע גיבוי לנתונים בשם:\n"_s + path, msg::Information | msg::Rtl, u"גיבוי נתונים"_s);
+  EXPECT_TRUE(drawn.contains(path)) << drawn.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST_F(ReportErrorTest, EachNumberTakesItsRoad) {
     int number;
     int answer;
     int boxes, style, lines, restarts, relocations, ends;
+    bool framed = true;  // "שגיאה מספר: (n) - תאור: ..."
   } cases[] = {
       {"no error shows nothing", 0, MsgOk, 0, 0, 0, 0, 0, 0},
       {"a cancelled dialog shows nothing", 32755, MsgOk, 0, 0, 0, 0, 0, 0},
@@ -51,6 +52,7 @@ TEST_F(ReportErrorTest, EachNumberTakesItsRoad) {
       {"a database busy with another workstation says what to do and goes on", 3262, MsgOk, 1, 0x180030, 3,
        0, 0, 0},
       {"anything else is the general box", 3075, MsgOk, 1, 0x180010, 1, 0, 0, 0},
+      {"the program's own refusal is its sentence alone", 3000, MsgOk, 1, 0x180030, 1, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +65,9 @@ TEST_F(ReportErrorTest, EachNumberTakesItsRoad) {
       EXPECT_EQ(shown_[0].style, c.style);
       EXPECT_EQ(shown_[0].title, QStringLiteral("שגיאה"));
       EXPECT_EQ(shown_[0].prompt.split(QLatin1Char('\n')).size(), c.lines);
-      EXPECT_TRUE(shown_[0].prompt.startsWith(QStringLiteral("שגיאה מספר: (%1) - תאור: engine says").arg(c.number)));
+      EXPECT_EQ(shown_[0].prompt.split(QLatin1Char('\n')).first(),
+                c.framed ? QStringLiteral("שגיאה מספר: (%1) - תאור: engine says").arg(c.number)
+                         : QStringLiteral("engine says"));
     }
     EXPECT_EQ(restarts_, c.restarts);
     EXPECT_EQ(relocations_, c.relocations);

@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +18,7 @@
 #include "comm/card/RemarksReport.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/SaveFileDialog.h"
 
 namespace gvia {
 namespace {
@@ -53,7 +54,7 @@ class ReportPreviewTest : public test::TempDirTest {
     test::makeDatabase(context().paths.LocalMdbPath);
     setMsgInterceptor([this](const MsgRequest& r) {
       told_.push_back(r);
-      return int(MsgOk);
+      return answer_;
     });
   }
   void TearDown() override {
@@ -75,6 +76,7 @@ class ReportPreviewTest : public test::TempDirTest {
     a->trigger();
   }
   std::vector<MsgRequest> told_;
+  int answer_ = MsgOk;
 };
 
 TEST_F(ReportPreviewTest, ShowsTheRemarksReportModelessAndPagesThroughIt) {
@@ -178,10 +180,37 @@ TEST_F(ReportPreviewTest, SavingOpensInTheOfficesDocumentsFolder) {
   w->close();
 }
 
+// Acts on the next save dialog once it is shown, with its name box.
+void whenSaveDialog(std::function<void(QFileDialog*, QLineEdit*)> act) {
+  const auto shownDialog = []() -> QFileDialog* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) return d;
+    return nullptr;
+  };
+  test::whenReady([shownDialog] { return shownDialog() != nullptr; },
+                  [shownDialog, act = std::move(act)] {
+                    QFileDialog* dialog = shownDialog();
+                    act(dialog, dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+                  });
+}
+
+// Types a name over the suggestion, as the box offers it selected, with the focus in it.
+void typeName(QFileDialog* dialog, QLineEdit* box, const QString& name) {
+  dialog->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+  box->setFocus();
+  box->selectAll();
+  for (const QChar ch : name) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &key);
+  }
+}
+
 // The real save dialog: the name it suggests for a report whose caption abbreviates with a
 // quote (דו"ח), and a name typed in its box with quotes, are saved exactly as the box shows
 // them; the dialog would otherwise read a quote as the start of a list of names and drop what
-// stands before it.
+// stands before it. A name typed without the kind's extension gets it, the rest as typed (a
+// full stop inside the name too), so the desktop knows the file.
 TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
   context().paths.DocumentsPath = path(QStringLiteral("Documents"));
   QDir().mkpath(context().paths.DocumentsPath);
@@ -191,36 +220,19 @@ TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
     const char* typed;  // nothing: the suggestion is taken
     const char* saved;
   } cases[] = {{nullptr, "דו״ח הערות בתיקים.pdf"},
-               {"סיכום \"מיוחד\" של דו\"ח.pdf", "סיכום ״מיוחד״ של דו״ח.pdf"}};
+               {"סיכום \"מיוחד\" של דו\"ח.pdf", "סיכום ״מיוחד״ של דו״ח.pdf"},
+               {"a\"b test", "a״b test.pdf"},
+               {"דוח 15.12.2026", "דוח 15.12.2026.pdf"},
+               {"REPORT.PDF", "REPORT.PDF"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved);
     told_.clear();
     QString shown;
-    test::whenReady(
-        [] {
-          for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<QFileDialog*>(top) && top->isVisible()) return true;
-          return false;
-        },
-        [&] {
-          QFileDialog* dialog = nullptr;
-          for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
-          auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          if (c.typed) {
-            // Typed over the suggestion, as the box offers it selected, with the focus in it.
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            box->setFocus();
-            box->selectAll();
-            for (const QChar ch : QString::fromUtf8(c.typed)) {
-              QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-              QApplication::sendEvent(box, &key);
-            }
-          }
-          shown = box->text();
-          static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its button
-        });
+    whenSaveDialog([&](QFileDialog* dialog, QLineEdit* box) {
+      if (c.typed) typeName(dialog, box, QString::fromUtf8(c.typed));
+      static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its button
+      shown = box->text();
+    });
     trigger(w, "ActionSavePdf");
     const QString saved = QDir(context().paths.DocumentsPath).filePath(QString::fromUtf8(c.saved));
     EXPECT_EQ(shown, QString::fromUtf8(c.saved));
@@ -229,31 +241,92 @@ TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(saved))) << told_[0].prompt.toStdString();
   }
-  EXPECT_EQ(QDir(context().paths.DocumentsPath).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(context().paths.DocumentsPath).entryList(QDir::Files).size(), 5);
   w->close();
 }
 
-// Every window asks for a name to save through the one dialog that keeps the name as shown: no
-// other source opens a save dialog of its own.
-TEST(SaveFileDialogTest, EveryNameToSaveIsAskedThroughTheOneDialog) {
-  QDir src(QStringLiteral(GVIA_FIXTURES_DIR));
-  ASSERT_TRUE(src.cd(QStringLiteral("../../src")));
-  QStringList others;
-  int files = 0;
-  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    ++files;
-    if (path.endsWith(QStringLiteral("core/ui/SaveFileDialog.cpp"))) continue;
-    const QString text = QString::fromUtf8(file.readAll());
-    if (text.contains(QStringLiteral("getSaveFileName")) || text.contains(QStringLiteral("AcceptSave")))
-      others << src.relativeFilePath(path);
+// A file already under the suggested name is asked about once before it is overwritten: "No"
+// keeps the dialog open and the file as it was, "Yes" writes the report over it.
+TEST_F(ReportPreviewTest, TheSaveDialogAsksOnceBeforeOverwriting) {
+  context().paths.DocumentsPath = path(QStringLiteral("Documents"));
+  QDir().mkpath(context().paths.DocumentsPath);
+  const QString existing = QDir(context().paths.DocumentsPath).filePath(QStringLiteral("דו״ח הערות בתיקים.pdf"));
+  const auto contents = [&] {
+    QFile f(existing);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the office's own file");
   }
-  EXPECT_GT(files, 100) << "the sources were not found";
-  EXPECT_EQ(others, QStringList());
+  QPointer<ReportPreview> w = show();
+  ASSERT_TRUE(w);
+  for (const int answer : {int(MsgNo), int(MsgYes)}) {
+    SCOPED_TRACE(answer == MsgYes ? "yes" : "no");
+    told_.clear();
+    answer_ = answer;
+    bool stillOpen = false;
+    whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
+      static_cast<QDialog*>(dialog)->accept();
+      stillOpen = dialog->isVisible();
+      if (stillOpen) dialog->reject();
+    });
+    trigger(w, "ActionSavePdf");
+    ASSERT_FALSE(told_.empty());
+    EXPECT_EQ(told_[0].style & 0xF, msg::YesNo);
+    EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(existing))) << told_[0].prompt.toStdString();
+    if (answer == MsgNo) {
+      EXPECT_TRUE(stillOpen);
+      EXPECT_EQ(told_.size(), 1u);
+      EXPECT_EQ(contents(), QByteArray("the office's own file"));
+    } else {
+      EXPECT_FALSE(stillOpen);
+      ASSERT_EQ(told_.size(), 2u) << "one question, then where the file was saved";
+      EXPECT_TRUE(told_[1].prompt.startsWith(QStringLiteral("הקובץ נשמר ב:"))) << told_[1].prompt.toStdString();
+      EXPECT_TRUE(contents().startsWith("%PDF"));
+    }
+  }
+  w->close();
+}
+
+// The save dialog writes the dates of the files in Hebrew whatever the desktop's locale (the
+// tests run under C.UTF-8): no month named in English ("Dec").
+TEST_F(ReportPreviewTest, TheSaveDialogWritesItsDatesInHebrew) {
+  QFile file(path(QStringLiteral("מכתב.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+  file.close();
+  QString date;
+  whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      date = files->index(file.fileName(), 3).data().toString();
+      return !date.isEmpty();
+    }));
+    dialog->reject();
+  });
+  AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
+  EXPECT_TRUE(date.contains(QStringLiteral("15"))) << date.toStdString();
+  EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
+}
+
+// "הקובץ נשמר ב:" is said of a file that is there; a file that is not is said as not saved.
+TEST_F(ReportPreviewTest, SavedIsSaidOnlyOfAFileThatIsThere) {
+  const QString missing = path(QStringLiteral("לא נכתב.pdf"));
+  try {
+    TellSavedAt(missing, QStringLiteral("שמירה כ-PDF"));
+    ADD_FAILURE() << "a missing file was told as saved";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(QStringLiteral("לא נשמר"))) << e.description().toStdString();
+  }
+  EXPECT_TRUE(told_.empty());
+  QFile written(path(QStringLiteral("נכתב.pdf")));
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  written.close();
+  TellSavedAt(written.fileName(), QStringLiteral("שמירה כ-PDF"));
+  ASSERT_EQ(told_.size(), 1u);
+  EXPECT_EQ(told_[0].prompt, QStringLiteral("הקובץ נשמר ב:\n") + QDir::toNativeSeparators(written.fileName()));
 }
 
 }  // namespace

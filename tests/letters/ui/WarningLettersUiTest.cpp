@@ -273,6 +273,9 @@ TEST_F(WarningLettersUiTest, ALetterToADebtorTheFileDoesNotHaveIsRefused) {
       ASSERT_EQ(shown_.size(), 1u);
       EXPECT_TRUE(shown_[0].prompt.contains(u"חייב"_s)) << shown_[0].prompt.toStdString();
       EXPECT_TRUE(shown_[0].prompt.contains(hiav)) << shown_[0].prompt.toStdString();
+      // The program's own refusal, a plain sentence: no error frame, no error number.
+      EXPECT_FALSE(shown_[0].prompt.contains(u"שגיאה"_s) || shown_[0].prompt.contains(u"3000"_s))
+          << shown_[0].prompt.toStdString();
       options->close();
     }
   }

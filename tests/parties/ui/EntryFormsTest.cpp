@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include "PartiesUiTest.h"
 #include "core/ui/FormInstance.h"
@@ -132,6 +134,23 @@ TEST_F(EntryFormsTest, CopyingTheClientTakesItsColumnsThatAreNotNull) {
   EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"0031000"_s);
   EXPECT_EQ(form->ComboZehoi->currentIndex(), 0);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
+}
+
+// In a window just opened for a new creditor the number box has the focus; one click on
+// "מ-לקוח" leaves it (a new number) and copies the client, which stays.
+TEST_F(EntryFormsTest, OneClickCopiesTheClientIntoANewlyOpenedCreditor) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1) VALUES ('000007', 'לקוח', 'בע\"מ', '04-1')"_s);
+  file(u"000001"_s, u"02"_s, u"000007"_s);
+  QPointer<FormZocim> form = formInstance<FormZocim>();
+  form->OpenForNewParty(nullptr);
+  showActive(form);
+  ASSERT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(0));
+  QTest::mouseClick(form->ToolbarLakoh, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(form->MyText(0)->text(), u"לקוח"_s);
+  EXPECT_EQ(form->MyText(6)->text(), u"04-1"_s);
+  EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+  EXPECT_EQ(context().modes.ModeZocim, u"Add"_s);
 }
 
 TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshesTheCard) {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <utility>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormLogo.h"
@@ -40,6 +41,7 @@
 #include "shell/OfficePresence.h"
 #include "shell/OfficeSecrets.h"
 #include "shell/Passwords.h"
+#include "shell/ui/FormAbout.h"
 #include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormAdminPass.h"
 #include "shell/ui/FormBackup.h"
@@ -437,7 +439,7 @@ TEST_F(MainWindowTest, TheAutomaticBackupArchivesEveryDatabaseTheOfficeTypedInto
     EXPECT_EQ(archived(mainBackup), (QStringList{u"ADV_BANK"_s, u"ARBBNK"_s, u"MADAD"_s, u"Main"_s}));
     EXPECT_EQ(archived(kontBackup), (QStringList{u"Kont"_s, u"Kont_Alich"_s}));
     int told = 0;
-    for (const MsgRequest& box : boxes_) told += box.prompt.startsWith(u"בוצע גיבוי לנתונים בשם: "_s);
+    for (const MsgRequest& box : boxes_) told += box.prompt.startsWith(u"בוצע גיבוי לנתונים בשם:\n"_s);
     EXPECT_EQ(told, 6);
   }
 
@@ -516,6 +518,42 @@ TEST_F(MainWindowTest, WithoutAFileManagerOrABrowserTheProgramSaysWhere) {
     EXPECT_TRUE(boxes_.last().prompt.contains(u"דפדפן"_s)) << boxes_.last().prompt.toStdString();
     EXPECT_TRUE(boxes_.last().prompt.contains(item.url)) << boxes_.last().prompt.toStdString();
   }
+  EXPECT_EQ(ends_, 0);
+}
+
+// The links of the windows and the calculator, on a desktop with no file manager, browser or
+// calculator: each says what did not open and where to find it, and the program goes on (the
+// system information's links too, with "סגור תוכנה בפעולות אינטרנט" ticked).
+TEST_F(MainWindowTest, LinksAndTheCalculatorThatCannotOpenSaySo) {
+  for (const QString& scheme : {u"https"_s, u"ftp"_s, u"file"_s}) QDesktopServices::unsetUrlHandler(scheme);
+  commands_->findProgram = [](const QString&) { return QString(); };
+  auto* about = formInstance<FormAbout>();
+  auto* info = formInstance<FormSysInfo>();
+  ASSERT_TRUE(info->findChild<QCheckBox*>(u"CheckEndProg"_s)->isChecked());
+  const QString data = context().paths.DataRootPath;
+  const struct {
+    const char* link;
+    std::function<void()> follow;
+    QString says, where;
+  } cases[] = {
+      {"the status bar's data folder", [&] { emit window_->findChild<QLabel*>(u"Panel1"_s)->linkActivated(data); }, u"מנהל קבצים"_s,
+       QDir::toNativeSeparators(data)},
+      {"the home page in אודות",
+       [&] { emit about->findChild<QLabel*>(u"LabelHomePage"_s)->linkActivated(context().web.HomePageUrl); },
+       u"דפדפן"_s, context().web.HomePageUrl},
+      {"the FTP site in מידע על המערכת", [&] { info->followLink(u"LabelFtpSite"_s); }, u"דפדפן"_s,
+       context().web.FtpSiteUrl},
+      {"the calculator", [&] { window_->menuAction(u"Calculator"_s)->trigger(); }, u"מחשבון"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    boxes_.clear();
+    c.follow();
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_[0].prompt.contains(c.says)) << boxes_[0].prompt.toStdString();
+    EXPECT_TRUE(boxes_[0].prompt.contains(c.where)) << boxes_[0].prompt.toStdString();
+  }
+  EXPECT_TRUE(started_.isEmpty());
   EXPECT_EQ(ends_, 0);
 }
 
@@ -602,6 +640,33 @@ TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
   EXPECT_FALSE(calendar->isBold(QDate(2024, 2, 11)));
   calendar->scrollYears(1);
   EXPECT_TRUE(calendar->isBold(QDate(2025, 3, 1)));
+}
+
+// Each month of the calendar stands under its Hebrew name, and its days are headed by their
+// letters, Sunday first, whole: no "יום …" cut short in a narrow column.
+TEST_F(MainWindowTest, CalendarNamesItsMonthsAndHeadsTheDaysByTheirLetters) {
+  commands_->Calander_Click();
+  FormCalander* calendar = loadedForm<FormCalander>();
+  ASSERT_NE(calendar, nullptr);
+  QApplication::processEvents();
+  const std::pair<int, QString> names[] = {{1, u"ינואר"_s}, {12, u"דצמבר"_s}};
+  for (const auto& [month, name] : names) {
+    const auto* label = calendar->findChild<QLabel*>(u"LabelMonth_%1"_s.arg(month));
+    ASSERT_NE(label, nullptr) << month;
+    EXPECT_EQ(label->text(), name);
+    EXPECT_TRUE(label->isVisible());
+  }
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE(month);
+    auto* days = calendar->month(month)->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    // Qt writes the letter alone where the locale's short name is the letter with its geresh.
+    const QString sunday = days->model()->index(0, 0).data().toString();
+    const QString saturday = days->model()->index(0, 6).data().toString();
+    EXPECT_TRUE(sunday == u"א"_s || sunday == u"א׳"_s) << sunday.toStdString();
+    EXPECT_TRUE(saturday == u"ש"_s || saturday == u"ש׳"_s) << saturday.toStdString();
+    EXPECT_FALSE(test::DrawnLines(days->viewport()).join(u' ').contains(u'…'));
+  }
 }
 
 // A day chosen in the calendar opens the diary's index of that day, by its name.

@@ -12,7 +12,8 @@
 // - date and time boxes show their sections in order, and every small button shows its text
 //   or icon (a picker's "..." with a tool tip);
 // - Cancel is never held by a field's check: with a wrong value typed in the field that has
-//   the focus, a click on Cancel asks nothing and leaves the field.
+//   the focus, a click on Cancel asks nothing and leaves the field;
+// - no message on the way shows an error's frame with its number.
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -159,6 +160,7 @@
 #include "schema/ui/FormBuildProg.h"
 #include "schema/ui/FormFixProg.h"
 #include "schema/ui/FormFixes.h"
+#include "shell/BankSetup.h"
 #include "shell/ui/FormAbout.h"
 #include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormAdminPass.h"
@@ -708,8 +710,11 @@ class OutsideUrls : public QObject {
   QList<QUrl> urls;
 };
 
-// Messages the program asked while the walk runs.
+// Messages the program asked while the walk runs, and those of them in an error's frame with
+// its number: a refusal the program decides itself is a plain sentence, and nothing else
+// fails on the walk's office.
 int messagesAsked = 0;
+QStringList framedMessages;
 
 // Types a wrong value into the field that has the focus (or the window's first field) and
 // clicks Cancel: whatever the field holds, Cancel asks nothing (no message, no window over
@@ -826,8 +831,10 @@ class WindowRulesTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2026, 12, 13);
     context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
+    framedMessages.clear();
     setMsgInterceptor([](const MsgRequest& r) {
       ++messagesAsked;
+      if (r.prompt.startsWith(u"שגיאה מספר"_s) || r.prompt.startsWith(u"שגיאה מס'"_s)) framedMessages << r.prompt;
       return (r.style & 0xF) == msg::YesNo ? MsgNo : MsgCancel;
     });
     setEndProgramHook([] {});
@@ -854,6 +861,9 @@ class WindowRulesTest : public test::OfficeTest {
   }
 
   void makeOffice() {
+    // The bank's tables, which a bank file's windows read, as the bank set-up builds them.
+    BuildBankNewTables(context().paths.MainMdbPath);
+    BuildSogTik_Bank_WithKranot(context().paths.MainMdbPath);
     mainSql(
         u"INSERT INTO LAKOH (NUM, LNAME, FNAME, TEL1, CITY) VALUES ('000001','כהן','דוד','03-5551234','תל אביב')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
@@ -1109,6 +1119,7 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   EXPECT_GT(fromMenus, 60);
   EXPECT_GT(fromDocuments, 40);
   EXPECT_TRUE(walk.found.isEmpty()) << walk.found.join(u"\n"_s).toStdString();
+  EXPECT_TRUE(framedMessages.isEmpty()) << framedMessages.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "bank/hapoalim/BplDatabase.h"
@@ -26,6 +24,7 @@
 #include "clients/ui/FormIndexLakoh.h"
 #include "comm/mail/MailFile.h"
 #include "core/context/AppContext.h"
+#include "core/ui/DesktopFiles.h"
 #include "core/errors/GviaError.h"
 #include "core/results/SharedLookups.h"
 #include "core/secrets/SecretStore.h"
@@ -386,13 +385,12 @@ void FormBankHapoalem::showEvent(QShowEvent* event) {
 bool FormBankHapoalem::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == LabelHakFileFolder) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(LabelHakFileFolder->text())));
+      OpenFolderInExplorer(QDir::fromNativeSeparators(LabelHakFileFolder->text()));
       return true;
     }
     if (watched == LabelFileToSend && !LabelFileToSend->text().isEmpty() &&
         QFileInfo::exists(QDir::fromNativeSeparators(LabelFileToSend->text()))) {
-      QDesktopServices::openUrl(
-          QUrl::fromLocalFile(QFileInfo(QDir::fromNativeSeparators(LabelFileToSend->text())).absolutePath()));
+      OpenFolderInExplorer(QFileInfo(QDir::fromNativeSeparators(LabelFileToSend->text())).absolutePath());
       return true;
     }
   }
