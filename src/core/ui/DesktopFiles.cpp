@@ -75,8 +75,9 @@ bool StartCalculator(const QString& title, const std::function<QString(const QSt
 
 namespace {
 
-// Backs the database up and tells what came of it; false when the archiver is missing.
-bool backUpAndTell(const QString& dbPath) {
+// Backs the database up. A failure is told at once; what was archived comes back as the
+// notice's words ("" when there is nothing to tell). False when the archiver is missing.
+bool backUp(const QString& dbPath, QString& notice) {
   const QString title = QStringLiteral("גיבוי נתונים");
   BackupOutcome outcome;
   const bool ran = runReported([&] {
@@ -87,12 +88,10 @@ bool backUpAndTell(const QString& dbPath) {
   switch (outcome.kind) {
     // The archive's path stands alone on its line, where it reads whole from left to right.
     case BackupOutcome::Done:
-      MsgRtl(QStringLiteral("בוצע גיבוי לנתונים בשם:\n") + QDir::toNativeSeparators(outcome.archivePath), title,
-             msg::Information);
+      notice = QStringLiteral("בוצע גיבוי לנתונים בשם:\n") + QDir::toNativeSeparators(outcome.archivePath);
       break;
     case BackupOutcome::AlreadyExists:
-      MsgRtl(QStringLiteral("גיבוי קיים כבר בשם:\n") + QDir::toNativeSeparators(outcome.archivePath), title,
-             msg::Information);
+      notice = QStringLiteral("גיבוי קיים כבר בשם:\n") + QDir::toNativeSeparators(outcome.archivePath);
       break;
     case BackupOutcome::NoArchiver:
       MsgRtl(QStringLiteral("תוכנת הדחיסה arj לא נמצאה במחשב. נא להתקין את החבילה arj !"),
@@ -109,13 +108,26 @@ bool backUpAndTell(const QString& dbPath) {
   return outcome.kind != BackupOutcome::NoArchiver;
 }
 
+void tellBackedUp(const QStringList& notices) {
+  if (!notices.isEmpty())
+    MsgRtl(notices.join(QStringLiteral("\n\n")), QStringLiteral("גיבוי נתונים"), msg::Information);
+}
+
 }  // namespace
 
-void ArjBackup(const QString& dbPath) { backUpAndTell(dbPath); }
+void ArjBackup(const QString& dbPath) { ArjBackup(QStringList{dbPath}); }
 
+// Several databases are told of in one notice, a paragraph each, so that the backup at exit
+// asks for one answer however many databases the office keeps.
 void ArjBackup(const QStringList& dbPaths) {
-  for (const QString& dbPath : dbPaths)
-    if (!backUpAndTell(dbPath)) return;
+  QStringList notices;
+  for (const QString& dbPath : dbPaths) {
+    QString notice;
+    const bool archiverThere = backUp(dbPath, notice);
+    if (!notice.isEmpty()) notices << notice;
+    if (!archiverThere) break;
+  }
+  tellBackedUp(notices);
 }
 
 namespace {

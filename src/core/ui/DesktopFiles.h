@@ -36,8 +36,8 @@ bool StartCalculator(const QString& title,
 // Backs a database up into its Backup folder (MakeBackupArchive) with the busy pointer, and
 // tells the user what came of it. A failure is reported and never ends the program.
 void ArjBackup(const QString& dbPath);
-// The same for each database in turn, each telling its own outcome; a missing archiver is told
-// once, and then no other database is tried.
+// The same for each database in turn, what was archived told in one notice; a failure is told
+// as it comes, and a missing archiver once, after which no other database is tried.
 void ArjBackup(const QStringList& dbPaths);
 
 // Writes the rows of a grid's query into a new workbook in the workstation's Excel folder

@@ -438,9 +438,12 @@ TEST_F(MainWindowTest, TheAutomaticBackupArchivesEveryDatabaseTheOfficeTypedInto
     backUp();
     EXPECT_EQ(archived(mainBackup), (QStringList{u"ADV_BANK"_s, u"ARBBNK"_s, u"MADAD"_s, u"Main"_s}));
     EXPECT_EQ(archived(kontBackup), (QStringList{u"Kont"_s, u"Kont_Alich"_s}));
-    int told = 0;
-    for (const MsgRequest& box : boxes_) told += box.prompt.startsWith(u"בוצע גיבוי לנתונים בשם:\n"_s);
-    EXPECT_EQ(told, 6);
+    // One notice, a paragraph for each archive.
+    QStringList told;
+    for (const MsgRequest& box : boxes_)
+      if (box.prompt.contains(u"בוצע גיבוי"_s)) told << box.prompt;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().count(u"בוצע גיבוי לנתונים בשם:\n"_s), 6) << told.first().toStdString();
   }
 
   const QStringList madad = QDir(mainBackup).entryList({u"MADAD_*.arj"_s}, QDir::Files);
