@@ -6,6 +6,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/text/ReadingOrder.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -69,7 +70,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
   MsgRequest request{prompt, style, title};
   if (interceptor()) return interceptor()(request);
 
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(QuestionOwner());
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
   // Paths, file names and numbers inside the Hebrew text keep their own order, and a path
   // keeps its line.

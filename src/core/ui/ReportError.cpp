@@ -16,6 +16,7 @@
 #include "core/data/Database.h"
 #include "core/ui/BusyWait.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -126,7 +127,7 @@ bool isBusy(const std::optional<GviaError>& error) { return error && isBusyError
 // Tries the handler again and again under the waiting notice until it gets through, fails
 // otherwise, the user stops the waiting or the longest wait has passed. Returns the last error.
 std::optional<GviaError> waitForOtherWorkstation(const std::function<void()>& handler, GviaError busy) {
-  QDialog notice(QApplication::activeWindow());
+  QDialog notice(QuestionOwner());
   notice.setObjectName(QStringLiteral("BusyNotice"));
   notice.setWindowTitle(QStringLiteral("המתנה"));
   notice.setLayoutDirection(Qt::RightToLeft);

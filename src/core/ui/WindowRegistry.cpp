@@ -1,7 +1,9 @@
 #include "core/ui/WindowRegistry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 #include <QtDebug>
@@ -84,6 +86,15 @@ class ModalUntilHidden : public QObject {
 };
 
 }  // namespace
+
+QWidget* QuestionOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (QWidget* typing = QApplication::focusWidget()) return typing->window();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
+  return nullptr;
+}
 
 QWidget* ShowInFrontOf(QWidget* form, QWidget* asking) {
   QWidget* owner = asking ? asking->window() : nullptr;

@@ -58,6 +58,12 @@ QWidget* ShowWindow(QWidget* form);
 // transient) and takes the keyboard; the asking window takes no typing until it closes.
 QWidget* ShowInFrontOf(QWidget* form, QWidget* asking);
 
+// The window a question or a notice belongs to: the modal window in front, else the active
+// window, else the window holding the keyboard, else the program's main window. A box made the
+// child of that window is its transient and stands in front of it under any window manager,
+// also when the desktop has activated no window of the program at that moment.
+QWidget* QuestionOwner();
+
 // Registers a single-instance form: by default opening shows it; `open` does more (sets the
 // window to return to, a mode, the focus).
 template <class Form>

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -42,6 +43,25 @@ TEST(MsgBoxTest, ALongPathStandsWholeOnItsLine) {
   });
   MsgBox(u"בוצע גיבוי לנתונים בשם:\n"_s + path, msg::Information | msg::Rtl, u"גיבוי נתונים"_s);
   EXPECT_TRUE(drawn.contains(path)) << drawn.join(u'|').toStdString();
+}
+
+// A question asked while the desktop has activated none of the program's windows (a window
+// manager that has not yet given the focus back) still belongs to the program's window: it is
+// that window's transient, so it cannot come up behind it.
+TEST(MsgBoxTest, AQuestionAskedWithNoActiveWindowStandsOverTheProgramsWindow) {
+  QMainWindow main;
+  main.show();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QWidget* owner = reinterpret_cast<QWidget*>(1);
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      owner = box->parentWidget();
+      box->accept();
+    }
+  });
+  MsgBox(u"הוספת קוד חדש?"_s, msg::YesNo | msg::Question | msg::Rtl);
+  EXPECT_EQ(owner, &main);
 }
 
 }  // namespace
