@@ -420,10 +420,30 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   if (!open_) return;
-  if (depth_ == 1)
-    db_.exec(QStringLiteral("COMMIT"));
-  else
+  if (depth_ == 1) {
+    // A file replaced under the open transaction (a backup copied back, a compacted copy
+    // renamed over it) would take the commit into the file it replaced, which no workstation
+    // opens any more: SQLite reports success, or a failure to remove a journal that went with
+    // the old file. The transaction is rolled back and refused instead.
+    sqlite3* const handle = connectionFor(db_.key_).handle;
+    const auto refuse = [this] {
+      try {
+        rollback();
+      } catch (const GviaError&) {
+        // The engine ended the transaction itself.
+      }
+      return replacedFileError();
+    };
+    if (fileReplaced(handle)) throw refuse();
+    try {
+      db_.exec(QStringLiteral("COMMIT"));
+    } catch (const GviaError&) {
+      if (fileReplaced(handle)) throw refuse();
+      throw;
+    }
+  } else {
     db_.execDirect(QStringLiteral("RELEASE gvia_sp%1").arg(depth_));
+  }
   open_ = false;
   connectionFor(db_.key_).transactionDepth = depth_ - 1;
 }

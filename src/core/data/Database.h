@@ -111,6 +111,10 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
+  // Commits; the outermost commit first makes sure the file at the database's path is still
+  // the one the transaction wrote (a backup copied back or a compacted copy renamed over it
+  // meanwhile): when it is not, the transaction is rolled back and refused in Hebrew, since
+  // what it wrote would go to a file no workstation opens any more.
   void commit();
   void rollback();
 
