@@ -279,6 +279,64 @@ TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 3);
 }
 
+// A row written back by its id reaches the record that was read or nothing. Meanwhile another
+// workstation deleted it, or deleted it and added another (SQLite gives the largest id out
+// again, as after a backup put back), or changed it: the edit and the deletion are refused in
+// Hebrew and the table stays as the other workstation left it.
+TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
+  const Database db = Database::open(db_);
+  const QString all = QStringLiteral("SELECT TikNum || '|' || NUMINTIK || '|' || NAME FROM HIAVIM ORDER BY rowid");
+  const auto table = [&] {
+    QStringList rows;
+    for (const QVariantList& row : db.query(all).rows()) rows << row.first().toString();
+    return rows;
+  };
+  const struct {
+    const char* name;
+    const char* meanwhile;
+  } cases[] = {
+      {"deleted", "DELETE FROM HIAVIM WHERE TikNum = '000200'"},
+      {"its id taken over",
+       "DELETE FROM HIAVIM WHERE TikNum = '000200'; INSERT INTO HIAVIM VALUES ('000300', '01', 'אחר')"},
+      {"changed", "UPDATE HIAVIM SET NAME = 'פרץ-כהן' WHERE TikNum = '000200'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.execDirect(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum IN ('000200', '000300');"
+                                 "INSERT INTO HIAVIM VALUES ('000200', '01', 'פרץ')"));
+    Recordset held = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum = ?"),
+                                          {QStringLiteral("000200")});
+    ASSERT_EQ(held.recordCount(), 1);
+    Database::setWorkstation(2);
+    Database::open(db_).execDirect(QString::fromUtf8(c.meanwhile));
+    Database::setWorkstation(1);
+    const QVariant other = db.scalar(QStringLiteral("SELECT rowid FROM HIAVIM WHERE TikNum = '000300'"));
+    if (other.isValid()) ASSERT_EQ(other, held.value(QStringLiteral("rowid"))) << "the id was not given again";
+    const QStringList before = table();
+
+    const std::pair<const char*, std::function<void(Recordset&)>> writes[] = {
+        {"edit",
+         [](Recordset& r) {
+           r.edit();
+           r.setValue(QStringLiteral("NAME"), QStringLiteral("שונה בחלון"));
+           r.update();
+         }},
+        {"delete", [](Recordset& r) { r.deleteCurrent(); }},
+    };
+    for (const auto& [what, write] : writes) {
+      Recordset r = held;
+      try {
+        write(r);
+        ADD_FAILURE() << what << " went through";
+      } catch (const GviaError& e) {
+        EXPECT_EQ(e.number(), err::RecordDeleted) << what;
+        EXPECT_TRUE(e.description().contains(QStringLiteral("דבר לא נשמר"))) << e.description().toStdString();
+      }
+      EXPECT_EQ(table(), before) << what;
+    }
+  }
+}
+
 // A backup copied back while a workstation writes: its commit would go into the file the
 // backup replaced, which nobody opens any more. The commit is refused in Hebrew, and the file
 // at the path, the backup, is whole and takes the next write.
