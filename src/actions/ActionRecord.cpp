@@ -105,11 +105,16 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const QVariant row = actionRow(db, tikNum, entry.numInTik);
   if (row.isNull()) return false;
   const int code = CodeValue(entry.code);
-  db.exec(
-      u"UPDATE PEOLOT SET TikNum = ?, NUMINTIK = ?, CODEPEOLA = ?, HiavNum = ?, TARPEOLA = ?, Scom = ?, "
-      "SIPOR = ?, File = ? WHERE rowid = ?"_s,
-      {tikNum, entry.numInTik, entry.code, entry.hiavNum, storedDate(entry.date), entry.scom, entry.sipor,
-       entry.file, row});
+  db.updateRow(u"PEOLOT"_s, row.toLongLong(),
+               {{u"TikNum"_s, tikNum},
+                {u"NUMINTIK"_s, entry.numInTik},
+                {u"CODEPEOLA"_s, entry.code},
+                {u"HiavNum"_s, entry.hiavNum},
+                {u"TARPEOLA"_s, storedDate(entry.date)},
+                {u"Scom"_s, entry.scom},
+                {u"SIPOR"_s, entry.sipor},
+                {u"File"_s, entry.file}},
+               entry.asRead);
   if (code == peola::Opening) {
     const std::pair<int, double> fees[] = {{peola::AttorneyFee, entry.attorneyFee},
                                            {peola::HozlpFee, entry.hozlpFee}};
@@ -123,6 +128,14 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
   tx.commit();
   return true;
+}
+
+QVariantMap ActionAsRead(const Recordset& row) {
+  QVariantMap action;
+  for (const QString& column : {u"TikNum"_s, u"NUMINTIK"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s,
+                                u"SIPOR"_s, u"File"_s})
+    if (row.fieldIndex(column) >= 0) action.insert(column, row.value(column));
+  return action;
 }
 
 bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString& numInTik,

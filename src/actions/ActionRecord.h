@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
+
+#include "core/data/Recordset.h"
 
 // The actions ledger of an internal file: the PEOLOT rows numbered per file with five digits,
 // the rows that some codes bring with them (an opening of the execution-office file with its
@@ -47,7 +50,13 @@ struct ActionEntry {
   // The file's status position to write with the action (TIKIM.Simon1), in the same
   // transaction; none leaves the status as it is.
   std::optional<int> status;
+  // An update: the action as the window opened it (ActionAsRead), empty for no check.
+  QVariantMap asRead;
 };
+
+// The action of a row that carries PEOLOT's columns (any list of actions, with or without its
+// code's columns), by the columns an update rewrites.
+QVariantMap ActionAsRead(const Recordset& row);
 
 // The number of the next action of a file: "00001", or the highest plus one, "00000".
 QString NextActionNumber(const QString& mainPath, const QString& tikNum);
@@ -62,7 +71,9 @@ void AddActionRow(const QString& mainPath, const QString& tikNum, const QString&
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor);
 // Rewrites the action of entry.numInTik (and, for an opening, its fee actions) and the file's
 // status, in one transaction; false when the file has no action of that number, and nothing
-// is written.
+// is written. An action of that number that is not the one opened (entry.asRead: changed at
+// another workstation, or another action that took the number of a deleted one, as after a
+// backup put back) is refused with err::RecordDeleted, and nothing is written either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Deletes the action of a number; an opening (by the code given) takes its fee actions with it.
 // False when the file has no action of that number.

@@ -297,24 +297,24 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
   return {changed > 0 ? DeleteOutcome::Deleted : DeleteOutcome::NotFound, {}};
 }
 
-CodeSave SaveCodeRow(const PickTable& table, std::optional<qint64> updateRowId, const QString& code,
+CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, const QString& code,
                      const QString& name) {
   const std::optional<QString> typed = readCode(code, 2);
   if (!typed) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
   const QString stored = *typed;
   const Database db = Database::open(table.path);
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QString others = updateRowId ? u" AND rowid <> ?"_s : QString();
+  const QString others = update ? u" AND rowid <> ?"_s : QString();
   QVariantList params{stored};
-  if (updateRowId) params << *updateRowId;
+  if (update) params << update->rowid;
   const QVariant taken = db.scalar(
       u"SELECT 1 FROM %1 WHERE CODE = ?"_s.arg(quoteName(table.table)) + others + u" LIMIT 1"_s, params);
   if (!taken.isNull()) return {std::nullopt, u"קוד כבר קיים , נסה שוב !"_s};
   const QVariantMap values{{u"CODE"_s, stored}, {u"NAME"_s, name}};
   qint64 rowid = 0;
-  if (updateRowId) {
-    db.updateRow(table.table, *updateRowId, values);
-    rowid = *updateRowId;
+  if (update) {
+    db.updateRow(table.table, update->rowid, values, update->asRead);
+    rowid = update->rowid;
   } else {
     rowid = db.insertRow(table.table, values);
   }

@@ -72,7 +72,7 @@ struct CodeSave {
   QString refusal;
   bool ok() const { return refusal.isEmpty(); }
 };
-CodeSave SaveCodeRow(const PickTable& table, std::optional<qint64> updateRowId, const QString& code,
+CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, const QString& code,
                      const QString& name);
 
 }  // namespace gvia

@@ -54,11 +54,12 @@ TableSave AddMadad(const QString& madadPath, const QString& year, const QString&
   return {rowid, {}};
 }
 
-TableSave UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value) {
+TableSave UpdateMadad(const QString& madadPath, const HeldRow& row, const QString& value) {
   const NumberReading madad = readBoxNumber(value);
   if (!madad.value && madad.fault != NumberFault::Empty) return {std::nullopt, madad.refusal(kBadMadad)};
-  Database::open(madadPath).updateRow(u"MADADIM"_s, rowid, {{u"MADAD"_s, madad.value.value_or(0.0)}});
-  return {rowid, {}};
+  Database::open(madadPath).updateRow(u"MADADIM"_s, row.rowid, {{u"MADAD"_s, madad.value.value_or(0.0)}},
+                                      row.asRead);
+  return {row.rowid, {}};
 }
 
 QString MadadMonthText(const QString& year, const QString& month) {
@@ -69,15 +70,15 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
   return FindCodeName(mainPath, u"TAVLATBANK"_s, u"CODE"_s, codeKey(code));
 }
 
-TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRowId, const QString& code,
+TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values{{u"NAME"_s, name}, {u"CODEHOZLP"_s, codeHozlp}};
   qint64 rowid = 0;
-  if (updateRowId) {
-    db.updateRow(u"TAVLATBANK"_s, *updateRowId, values);
-    rowid = *updateRowId;
+  if (update) {
+    db.updateRow(u"TAVLATBANK"_s, update->rowid, values, update->asRead);
+    rowid = update->rowid;
   } else {
     // Two digits, and "00" stands for no table: a code is a table's key.
     const std::optional<QString> stored = readCode(code, 2);
@@ -91,7 +92,7 @@ TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRow
   return {rowid, {}};
 }
 
-TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
+TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
                          const BankRatePeriodEntry& period) {
   const std::optional<QString> table = readCode(period.tableCode, 2);
   if (!table) return {std::nullopt, kBadTableCode};
@@ -106,9 +107,9 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRo
                            {u"TO_DT"_s, to->toString(Qt::ISODate)},
                            {u"AHOZ_RIBIT"_s, *rate.value}};
   const Database db = Database::open(mainPath);
-  if (updateRowId) {
-    db.updateRow(u"TAVLATBANK_AHOZIM"_s, *updateRowId, values);
-    return {*updateRowId, {}};
+  if (update) {
+    db.updateRow(u"TAVLATBANK_AHOZIM"_s, update->rowid, values, update->asRead);
+    return {update->rowid, {}};
   }
   return {db.insertRow(u"TAVLATBANK_AHOZIM"_s, values), {}};
 }
@@ -119,7 +120,7 @@ std::optional<double> CourtRatePercent(const QString& text) {
   return value;
 }
 
-TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
+TableSave SaveCourtPeriod(const QString& madadPath, std::optional<HeldRow> update,
                           const CourtPeriodEntry& entry) {
   const std::optional<QDate> from = typedDate(entry.fromText);
   if (!from) return {std::nullopt, dateRefusal(entry.fromText)};
@@ -141,9 +142,9 @@ TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> update
   // Another period overlaps when the two share more than one boundary day, or begin together.
   QVariantList params{last, first, first};
   QString others;
-  if (updateRowId) {
+  if (update) {
     others = u" AND rowid <> ?"_s;
-    params << *updateRowId;
+    params << update->rowid;
   }
   const Recordset clash =
       db.query(u"SELECT FROM_DT, TO_DT FROM AHOZIRIBIT WHERE ((FROM_DT < ? AND ? < TO_DT) OR FROM_DT = ?)"_s +
@@ -161,9 +162,9 @@ TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> update
                            {u"AHOZ_RIBIT_PIGOR"_s, *arrears},
                            {u"Simon1"_s, entry.simple ? QVariant(u"k"_s) : QVariant()}};
   qint64 rowid = 0;
-  if (updateRowId) {
-    db.updateRow(u"AHOZIRIBIT"_s, *updateRowId, values);
-    rowid = *updateRowId;
+  if (update) {
+    db.updateRow(u"AHOZIRIBIT"_s, update->rowid, values, update->asRead);
+    rowid = update->rowid;
   } else {
     rowid = db.insertRow(u"AHOZIRIBIT"_s, values);
   }

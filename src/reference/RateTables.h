@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/data/Database.h"
+
 // The tables the office keeps by hand beside the code tables: the monthly price indices
 // (MADADIM of MADAD.db), the court-interest periods (AHOZIRIBIT of MADAD.db), the bank interest
 // tables (TAVLATBANK) and their rate periods (TAVLATBANK_AHOZIM). Every save checks and writes
@@ -27,8 +29,10 @@ bool MadadExists(const QString& madadPath, const QString& year, const QString& m
 // A month already held, a month outside 01 to 12, a year that is not four digits of the
 // office's years, or a value that is no number is refused.
 TableSave AddMadad(const QString& madadPath, const QString& year, const QString& month, const QString& value);
-// Changes the value of the row; a value that is no number is refused.
-TableSave UpdateMadad(const QString& madadPath, qint64 rowid, const QString& value);
+// Changes the value of the row as the editor read it; a value that is no number is refused.
+// A row deleted or changed meanwhile at another workstation is refused (err::RecordDeleted),
+// as by every save below that changes a held row.
+TableSave UpdateMadad(const QString& madadPath, const HeldRow& row, const QString& value);
 // "MM/yyyy" of the month, as the last index entered is shown.
 QString MadadMonthText(const QString& year, const QString& month);
 
@@ -48,7 +52,7 @@ struct CourtPeriodEntry {
 // after the last; each rate a percent from 0 to 999.99 (a comma as decimal point is refused with
 // a message saying so); and the period may not overlap another: two periods share at most one
 // boundary day (the last day of one the first of the next) and never their first day.
-TableSave SaveCourtPeriod(const QString& madadPath, std::optional<qint64> updateRowId,
+TableSave SaveCourtPeriod(const QString& madadPath, std::optional<HeldRow> update,
                           const CourtPeriodEntry& entry);
 // The rate a box holds as a percent, or nothing when the text is not one (SaveCourtPeriod's
 // rule, for the dialog to put the focus on the box).
@@ -60,9 +64,9 @@ inline const QString kBankCodeExists = QStringLiteral("קוד כבר קיים , 
 
 // The name of the bank table of the code ("00" form), nullopt when there is no such table.
 std::optional<QString> BankTableName(const QString& mainPath, const QString& code);
-// Adds a table (updateRowId empty) or changes the name and Execution Office number of the row.
+// Adds a table (no row to update) or changes the name and Execution Office number of the row.
 // A new table must have a code of one or two digits, from 01, that no table holds.
-TableSave SaveBankTable(const QString& mainPath, std::optional<qint64> updateRowId, const QString& code,
+TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp);
 
 // --- Rate periods -------------------------------------------------------------------------
@@ -78,7 +82,7 @@ struct BankRatePeriodEntry {
 // Adds a period or changes the row. The table code must be one or two digits, both dates dates
 // of the office's years and the rate a number; the order of the dates and the continuity of the
 // periods are left as typed.
-TableSave SaveRatePeriod(const QString& mainPath, std::optional<qint64> updateRowId,
+TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
                          const BankRatePeriodEntry& period);
 
 // The rates of the older per-table rate table for one table code (bound), in date order.

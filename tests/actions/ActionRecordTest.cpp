@@ -2,6 +2,7 @@
 
 #include "../parties/PartiesOfficeTest.h"
 #include "actions/ActionRecord.h"
+#include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
 
 namespace gvia {
@@ -159,6 +160,44 @@ TEST_F(ActionRecordTest, AnUpdateOfAMissingNumberWritesNothing) {
   e.numInTik = u"00001"_s;
   EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
   EXPECT_EQ(actions(), QStringList{u"00001|013|02|2014-05-01|9|הערה|/tmp/a.doc"_s});
+}
+
+// The window saves the action it opened. Meanwhile a backup was put back without it and
+// another workstation added an action that took its number (and its row id), or another
+// workstation changed it: the save is refused in Hebrew and the action there stays as it is.
+TEST_F(ActionRecordTest, AnUpdateReachesTheActionOpenedOrNone) {
+  file(u"000001"_s);
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+  } cases[] = {
+      {"another action took its number",
+       {u"DELETE FROM PEOLOT WHERE NUMINTIK = '00002'"_s,
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00002', '040', 70)"_s}},
+      {"changed", {u"UPDATE PEOLOT SET Scom = 80 WHERE NUMINTIK = '00002'"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    action(u"00001"_s, u"013"_s, 5);
+    action(u"00002"_s, u"013"_s, 6);
+    const Recordset opened =
+        OpenQuery(main(), u"SELECT PEOLOT.*, 'שם' AS Name FROM PEOLOT WHERE NUMINTIK = '00002'"_s);
+    const qint64 openedId = OpenQuery(main(), u"SELECT rowid FROM PEOLOT WHERE NUMINTIK = '00002'"_s).value(0).toLongLong();
+    for (const QString& sql : c.meanwhile) mainSql(sql);
+    ASSERT_EQ(OpenQuery(main(), u"SELECT rowid FROM PEOLOT WHERE NUMINTIK = '00002'"_s).value(0).toLongLong(), openedId);
+    const QStringList before = actions();
+    ActionEntry e = entry(u"013"_s, 9);
+    e.numInTik = u"00002"_s;
+    e.asRead = ActionAsRead(opened);
+    try {
+      UpdateAction(main(), u"000001"_s, e);
+      ADD_FAILURE() << "the update went through";
+    } catch (const GviaError& error) {
+      EXPECT_EQ(error.number(), err::RecordDeleted) << error.description().toStdString();
+    }
+    EXPECT_EQ(actions(), before);
+  }
 }
 
 TEST_F(ActionRecordTest, TheStatusOfAFile) {

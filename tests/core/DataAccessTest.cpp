@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -277,6 +279,107 @@ TEST_F(DataAccessTest, UpdatableRecordsetWritesThroughAndTransactionsRollBack) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 3);
 }
 
+// A row written back by its id reaches the record that was read or nothing. Meanwhile another
+// workstation deleted it, or deleted it and added another (SQLite gives the largest id out
+// again, as after a backup put back), or changed it: the edit and the deletion are refused in
+// Hebrew and the table stays as the other workstation left it.
+TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
+  const Database db = Database::open(db_);
+  const QString all = QStringLiteral("SELECT TikNum || '|' || NUMINTIK || '|' || NAME FROM HIAVIM ORDER BY rowid");
+  const auto table = [&] {
+    QStringList rows;
+    for (const QVariantList& row : db.query(all).rows()) rows << row.first().toString();
+    return rows;
+  };
+  const struct {
+    const char* name;
+    const char* meanwhile;
+  } cases[] = {
+      {"deleted", "DELETE FROM HIAVIM WHERE TikNum = '000200'"},
+      {"its id taken over",
+       "DELETE FROM HIAVIM WHERE TikNum = '000200'; INSERT INTO HIAVIM VALUES ('000300', '01', 'אחר')"},
+      {"changed", "UPDATE HIAVIM SET NAME = 'פרץ-כהן' WHERE TikNum = '000200'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.execDirect(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum IN ('000200', '000300');"
+                                 "INSERT INTO HIAVIM VALUES ('000200', '01', 'פרץ')"));
+    Recordset held = Recordset::openTable(db, QStringLiteral("HIAVIM"), QStringLiteral("TikNum = ?"),
+                                          {QStringLiteral("000200")});
+    ASSERT_EQ(held.recordCount(), 1);
+    Database::setWorkstation(2);
+    Database::open(db_).execDirect(QString::fromUtf8(c.meanwhile));
+    Database::setWorkstation(1);
+    const QVariant other = db.scalar(QStringLiteral("SELECT rowid FROM HIAVIM WHERE TikNum = '000300'"));
+    if (other.isValid()) ASSERT_EQ(other, held.value(QStringLiteral("rowid"))) << "the id was not given again";
+    const QStringList before = table();
+
+    const std::pair<const char*, std::function<void(Recordset&)>> writes[] = {
+        {"edit",
+         [](Recordset& r) {
+           r.edit();
+           r.setValue(QStringLiteral("NAME"), QStringLiteral("שונה בחלון"));
+           r.update();
+         }},
+        {"delete", [](Recordset& r) { r.deleteCurrent(); }},
+    };
+    for (const auto& [what, write] : writes) {
+      Recordset r = held;
+      try {
+        write(r);
+        ADD_FAILURE() << what << " went through";
+      } catch (const GviaError& e) {
+        EXPECT_EQ(e.number(), err::RecordDeleted) << what;
+        EXPECT_TRUE(e.description().contains(QStringLiteral("דבר לא נשמר"))) << e.description().toStdString();
+      }
+      EXPECT_EQ(table(), before) << what;
+    }
+  }
+}
+
+// A backup copied back while a workstation writes: its commit would go into the file the
+// backup replaced, which nobody opens any more. The commit is refused in Hebrew, and the file
+// at the path, the backup, is whole and takes the next write.
+TEST_F(DataAccessTest, ACommitIntoAFileReplacedMeanwhileIsRefused) {
+  const QString backup = path(QStringLiteral("backup.db"));
+  ASSERT_TRUE(QFile::copy(db_, backup));
+  const struct {
+    const char* name;
+    std::function<bool()> putBack;
+  } ways[] = {
+      {"copied beside and renamed over",
+       [&] {
+         const QString copy = path(QStringLiteral("copy.db"));
+         return QFile::copy(backup, copy) && std::rename(copy.toLocal8Bit().constData(), db_.toLocal8Bit().constData()) == 0;
+       }},
+      {"removed and copied", [&] { return QFile::remove(db_) && QFile::copy(backup, db_); }},
+      // A folder emptied and filled from the backup takes the open write's journal too.
+      {"removed with its journal and copied",
+       [&] { return QFile::remove(db_) && QFile::remove(db_ + QStringLiteral("-journal")) && QFile::copy(backup, db_); }},
+  };
+  const QString added = QStringLiteral("SELECT count(*) FROM HIAVIM WHERE TikNum = '000900'");
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const Database db = Database::open(db_);
+    Transaction tx(db, Transaction::Mode::Immediate);
+    db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
+    ASSERT_TRUE(way.putBack());
+    try {
+      tx.commit();
+      ADD_FAILURE() << "the commit was reported done";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(QStringLiteral("הוחזר מגיבוי")))
+          << e.number() << " " << e.description().toStdString();
+    }
+    const Database now = Database::open(db_);
+    EXPECT_EQ(now.scalar(added).toInt(), 0);
+    EXPECT_EQ(now.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    now.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000901', '01', 'אחרי')"));
+    EXPECT_EQ(now.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 5);
+    now.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum = '000901'"));
+  }
+}
+
 // A query kept from before a field was added sees the field (the builders add fields to
 // tables in use).
 TEST_F(DataAccessTest, AKeptQuerySeesAFieldAddedSince) {
@@ -299,6 +402,19 @@ TEST_F(DataAccessTest, MissingFileIsALostFileAndBadSqlIsGeneral) {
     EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile);
   }
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Nowhere.db"))));
+
+  // A file that vanished under a kept connection, its folder still there, is lost as well: the
+  // connection is not read on, and no empty database takes the file's place.
+  ASSERT_EQ(OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM")).toInt(QStringLiteral("N")), 4);
+  ASSERT_TRUE(QFile::remove(db_));
+  try {
+    OpenQuery(db_, QStringLiteral("SELECT count(*) AS N FROM HIAVIM"));
+    ADD_FAILURE() << "a file gone under its connection must not be read on or made anew";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(classifyError(e.number()), ErrorClass::LostFile) << e.number();
+  }
+  EXPECT_FALSE(QFileInfo::exists(db_));
+  test::makeDatabase(db_, {QStringLiteral("CREATE TABLE HIAVIM (TikNum TEXT(6), NUMINTIK TEXT(2), NAME TEXT(50))")});
 
   try {
     OpenQuery(db_, QStringLiteral("SELEC nonsense"));

@@ -143,8 +143,35 @@ TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
   EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"07"_s, u"אחר"_s).refusal, u"קוד כבר קיים , נסה שוב !"_s);
   EXPECT_FALSE(SaveCodeRow(banks, std::nullopt, u"  "_s, u"ריק"_s).ok());
   // An update writes its own code back and may keep it.
-  EXPECT_TRUE(SaveCodeRow(banks, added.rowid, u"07"_s, u"לאומי לישראל"_s).ok());
+  EXPECT_TRUE(SaveCodeRow(banks, HeldRow{*added.rowid}, u"07"_s, u"לאומי לישראל"_s).ok());
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי לישראל"_s});
+}
+
+// The editor's update dialog saves the row it opened on. Meanwhile another workstation deleted
+// it, or deleted it and added a code that took its id: the save is refused in Hebrew and the
+// other workstation's code keeps its name.
+TEST_F(CodeTablesTest, ACodeRowDeletedElsewhereIsNotSavedOverAnother) {
+  const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
+  for (const bool otherAdded : {false, true}) {
+    SCOPED_TRACE(otherAdded ? "id taken over" : "deleted");
+    mainSql(u"DELETE FROM SOGBANK"_s);
+    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('05', 'הפועלים'), ('07', 'לאומי')"_s);
+    Recordset opened = OpenQuery(mainDb(), u"SELECT rowid AS rowid, * FROM SOGBANK WHERE CODE = '07'"_s);
+    const HeldRow held = opened.held();
+    mainSql(u"DELETE FROM SOGBANK WHERE CODE = '07'"_s);
+    if (otherAdded) {
+      mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('09', 'דיסקונט')"_s);
+      ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM SOGBANK WHERE CODE = '09'"_s).value(0).toLongLong(), held.rowid);
+    }
+    const QStringList before = column(u"SELECT CODE, NAME FROM SOGBANK ORDER BY CODE"_s);
+    try {
+      SaveCodeRow(banks, held, u"07"_s, u"לאומי לישראל"_s);
+      ADD_FAILURE() << "the save went through";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), err::RecordDeleted) << e.description().toStdString();
+    }
+    EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK ORDER BY CODE"_s), before);
+  }
 }
 
 TEST_F(CodeTablesTest, TypedCodesReachTheTablesAsValues) {

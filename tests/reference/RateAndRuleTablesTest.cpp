@@ -46,7 +46,7 @@ TEST_F(RateTablesTest, AMonthIsAddedOnceInItsStoredForm) {
   EXPECT_TRUE(AddMadad(madad(), u"2023"_s, u"01"_s, u""_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"13"_s, u"1"_s).ok());
   EXPECT_FALSE(AddMadad(madad(), u"2023"_s, u"  "_s, u"1"_s).ok());
-  EXPECT_TRUE(UpdateMadad(madad(), *first.rowid, u"124.5"_s).ok());
+  EXPECT_TRUE(UpdateMadad(madad(), HeldRow{*first.rowid}, u"124.5"_s).ok());
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR, MONTH"_s, madad()),
             (QStringList{u"2023|01|0"_s, u"2024|08|124.5"_s}));
   EXPECT_EQ(MadadMonthText(u"2024"_s, u"8"_s), u"08/2024"_s);
@@ -57,7 +57,7 @@ TEST_F(RateTablesTest, ABankTableCodeIsItsKey) {
   EXPECT_EQ(SaveBankTable(mainDb(), std::nullopt, u"01"_s, u"אחר"_s, {}).refusal, kBankCodeExists);
   EXPECT_FALSE(SaveBankTable(mainDb(), std::nullopt, u"00"_s, u"אפס"_s, {}).ok());
   const QVariant rowid = Database::open(mainDb()).scalar(u"SELECT rowid FROM TAVLATBANK"_s);
-  EXPECT_TRUE(SaveBankTable(mainDb(), rowid.toLongLong(), u"99"_s, u"פריים חדש"_s, u"0128"_s).ok());
+  EXPECT_TRUE(SaveBankTable(mainDb(), HeldRow{rowid.toLongLong()}, u"99"_s, u"פריים חדש"_s, u"0128"_s).ok());
   EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s), QStringList{u"01|פריים חדש|0128"_s});
   EXPECT_EQ(BankTableName(mainDb(), u"1"_s), u"פריים חדש"_s);
   EXPECT_EQ(BankTableName(mainDb(), u"02"_s), std::nullopt);
@@ -78,7 +78,7 @@ TEST_F(RateTablesTest, APeriodNeedsTwoDatesAndKeepsThemAsTyped) {
 // boundary day; a refused period writes nothing.
 TEST_F(RateTablesTest, ACourtInterestPeriodIsCheckedAgainstItsNeighbours) {
   const auto save = [&](const CourtPeriodEntry& e, std::optional<qint64> row = std::nullopt) {
-    return SaveCourtPeriod(madad(), row, e);
+    return SaveCourtPeriod(madad(), row ? std::optional<HeldRow>(HeldRow{*row}) : std::nullopt, e);
   };
   const TableSave second = save({u"01/07/2024"_s, u"31/12/2024"_s, u"3"_s, u"5.5"_s, false});
   ASSERT_TRUE(second.ok()) << second.refusal.toStdString();
@@ -171,7 +171,7 @@ TEST_F(RateTablesTest, NumbersCodesAndMonthsAreReadAsTypedOrRefused) {
   EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM ORDER BY YEAR"_s, madad()),
             (QStringList{u"1900|01|1.5"_s, u"2100|12|2000.5"_s}));
   const QVariant first = Database::open(madad()).scalar(u"SELECT rowid FROM MADADIM WHERE YEAR = '1900'"_s);
-  EXPECT_TRUE(UpdateMadad(madad(), first.toLongLong(), u"1,5"_s).refusal.contains(decimalPoint));
+  EXPECT_TRUE(UpdateMadad(madad(), HeldRow{first.toLongLong()}, u"1,5"_s).refusal.contains(decimalPoint));
   EXPECT_EQ(column(u"SELECT MADAD FROM MADADIM WHERE YEAR = '1900'"_s, madad()), QStringList{u"1.5"_s});
 }
 

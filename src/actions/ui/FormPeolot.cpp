@@ -316,6 +316,7 @@ void FormPeolot::showFramesFor(int code) {
 }
 
 void FormPeolot::GetFields(const Recordset& row) {
+  openedAction_ = ActionAsRead(row);
   MaskEdBoxPeolot[0]->setBoxText(formatNumber(leadingValue(row.text(u"NUMINTIK"_s)), u"00000"_s));
   const QString code = formatNumber(leadingValue(row.text(u"CODEPEOLA"_s)), u"000"_s);
   MaskEdBoxPeolot[1]->setBoxText(code);
@@ -353,6 +354,7 @@ void FormPeolot::GetFields(const Recordset& row) {
 }
 
 void FormPeolot::ClearFields() {
+  openedAction_.clear();
   for (QLineEdit* box : MyText)
     if (box) box->clear();
   Remarks->clear();
@@ -615,8 +617,14 @@ void FormPeolot::CmdOk_Click() {
     close();
     return;
   }
+  entry.asRead = openedAction_;
   bool updated = false;
-  if (!runReported([&] { updated = UpdateAction(mainPath(), tik, entry); }) || !updated) return;
+  if (!runReported([&] { updated = UpdateAction(mainPath(), tik, entry); })) return;
+  if (!updated) {
+    MsgRtl(u"הפעולה %1 אינה קיימת עוד בתיק (נמחקה בינתיים בתחנה אחרת), ולכן דבר לא נשמר."_s.arg(entry.numInTik),
+           u"עדכון"_s, msg::Critical);
+    return;
+  }
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
   ctx().modes.ModePeolot = u"Update"_s;
   close();

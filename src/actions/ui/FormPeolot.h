@@ -77,6 +77,8 @@ class FormPeolot : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The action shown for update, as read: the save goes to it or is refused.
+  QVariantMap openedAction_;
   void fieldLeft(QWidget* field);
   void numberLeft();
   void codeLeft();

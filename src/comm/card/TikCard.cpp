@@ -479,27 +479,37 @@ void AddRemark2(const QString& tikNum, const QString& hz, const QString& hzNum, 
       {tikNum, hz, hzNum, l.WorkDate, QTime::currentTime().toString(u"HH:mm"_s) + u":00"_s, text, l.AimdaNum2});
 }
 
-void UpdateRemark2(qint64 rowid, const QString& hz, const QString& hzNum, const QString& text) {
-  kont().exec(u"UPDATE REMARKS2 SET REM = ?, H_Z = ?, H_Z_NUM = ? WHERE rowid = ?"_s, {text, hz, hzNum, rowid});
+void UpdateRemark2(Recordset row, const QString& hz, const QString& hzNum, const QString& text) {
+  row.edit();
+  row.setValue(u"REM"_s, text);
+  row.setValue(u"H_Z"_s, hz);
+  row.setValue(u"H_Z_NUM"_s, hzNum);
+  row.update();
 }
 
-void DeleteRow(const QString& table, qint64 rowid) {
-  kont().exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quoteName(table)), {rowid});
-}
+void DeleteRow(Recordset row) { row.deleteCurrent(); }
 
-qint64 SaveRemind(std::optional<qint64> rowid, const QString& tikNum, const QDate& date, const QTime& time,
+qint64 SaveRemind(std::optional<Recordset> row, const QString& tikNum, const QDate& date, const QTime& time,
                   const QString& text) {
-  const Database db = kont();
   const QString hhmm = time.toString(u"HH:mm"_s) + u":00"_s;
-  if (rowid) {
-    db.exec(u"UPDATE REMIND SET TAR = ?, TIME = ?, REM = ? WHERE rowid = ?"_s, {date, hhmm, text, *rowid});
-    return *rowid;
+  if (row) {
+    row->edit();
+    row->setValue(u"TAR"_s, date);
+    row->setValue(u"TIME"_s, hhmm);
+    row->setValue(u"REM"_s, text);
+    row->update();
+    return *row->lastModified();
   }
+  const Database db = kont();
   db.exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, ?, ?, ?)"_s,
           {tikNum, date, hhmm, text, ctx().login.AimdaNum2});
   return db.lastInsertRowId();
 }
 
-void MarkRemindDone(qint64 rowid) { kont().exec(u"UPDATE REMIND SET SIMON = '*' WHERE rowid = ?"_s, {rowid}); }
+void MarkRemindDone(Recordset row) {
+  row.edit();
+  row.setValue(u"SIMON"_s, u"*"_s);
+  row.update();
+}
 
 }  // namespace gvia

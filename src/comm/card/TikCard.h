@@ -151,13 +151,16 @@ void SaveTikRemark(const QString& tikNum, const QString& text);
 // A dated remark to a debtor ("ח") or a creditor ("ז"), stamped with the working date, the
 // clock time and the workstation.
 void AddRemark2(const QString& tikNum, const QString& hz, const QString& hzNum, const QString& text);
+// The writes below take the row as the card's grid read it (its current row) and go to that
+// record only: one deleted or changed meanwhile at another workstation is refused
+// (err::RecordDeleted) and nothing is written.
 // Changes the text and the party of a remark; its date, time and workstation stay.
-void UpdateRemark2(qint64 rowid, const QString& hz, const QString& hzNum, const QString& text);
-void DeleteRow(const QString& table, qint64 rowid);
-// Adds a reminder of this workstation, or changes one (rowid given): a changed reminder keeps
-// the workstation it belongs to. Returns its row id.
-qint64 SaveRemind(std::optional<qint64> rowid, const QString& tikNum, const QDate& date, const QTime& time,
+void UpdateRemark2(Recordset row, const QString& hz, const QString& hzNum, const QString& text);
+void DeleteRow(Recordset row);
+// Adds a reminder of this workstation, or changes one (the row given): a changed reminder
+// keeps the workstation it belongs to. Returns its row id.
+qint64 SaveRemind(std::optional<Recordset> row, const QString& tikNum, const QDate& date, const QTime& time,
                   const QString& text);
-void MarkRemindDone(qint64 rowid);
+void MarkRemindDone(Recordset row);
 
 }  // namespace gvia

@@ -93,12 +93,10 @@ qint64 SaveWorkListRow(WorkList list, qint64 rowid, const QString& value) {
     db.exec(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(t.table, t.field), {v});
     return db.lastInsertRowId();
   }
-  db.exec(u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(t.table, t.field), {v, rowid});
+  db.updateRow(t.table, rowid, {{t.field, v}});
   return rowid;
 }
 
-void DeleteWorkListRow(WorkList list, qint64 rowid) {
-  kont().exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(tableOf(list).table), {rowid});
-}
+void DeleteWorkListRow(WorkList list, qint64 rowid) { kont().deleteRow(tableOf(list).table, rowid); }
 
 }  // namespace gvia

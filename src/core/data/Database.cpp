@@ -357,7 +357,30 @@ qint64 Database::insertRow(const QString& table, const QVariantMap& values) cons
   return lastInsertRowId();
 }
 
-void Database::updateRow(const QString& table, qint64 rowid, const QVariantMap& values) const {
+namespace {
+
+// The condition that finds a row only while it is the record its caller read: its id, and the
+// columns read holding what they held (IS, so that a Null read matches a Null stored).
+QString sameRecord(qint64 rowid, const QVariantMap& asRead, QVariantList& params) {
+  QString where = QStringLiteral("rowid=?");
+  params << rowid;
+  for (auto it = asRead.cbegin(); it != asRead.cend(); ++it) {
+    where += QStringLiteral(" AND ") + quoteName(it.key()) + QStringLiteral(" IS ?");
+    params << it.value();
+  }
+  return where;
+}
+
+GviaError recordGoneError() {
+  return GviaError(err::RecordDeleted,
+                   QStringLiteral("הרשומה אינה קיימת עוד: היא נמחקה בינתיים בתחנה אחרת (או שרשומה אחרת "
+                                  "באה במקומה), ולכן דבר לא נשמר. יש לסגור את החלון ולפתוח את הרשומה מחדש."));
+}
+
+}  // namespace
+
+void Database::updateRow(const QString& table, qint64 rowid, const QVariantMap& values,
+                         const QVariantMap& asRead) const {
   if (values.isEmpty()) return;
   QStringList sets;
   QVariantList params;
@@ -365,13 +388,18 @@ void Database::updateRow(const QString& table, qint64 rowid, const QVariantMap& 
     sets << quoteName(it.key()) + QStringLiteral("=?");
     params << it.value();
   }
-  params << rowid;
-  exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteName(table), sets.join(QLatin1Char(','))),
-       params);
+  const QString where = sameRecord(rowid, asRead, params);
+  // One statement finds and writes the row: when it finds none, it wrote nothing.
+  if (exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteName(table), sets.join(QLatin1Char(',')), where),
+           params) == 0)
+    throw recordGoneError();
 }
 
-void Database::deleteRow(const QString& table, qint64 rowid) const {
-  exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteName(table)), {rowid});
+void Database::deleteRow(const QString& table, qint64 rowid, const QVariantMap& asRead) const {
+  QVariantList params;
+  const QString where = sameRecord(rowid, asRead, params);
+  if (exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(table), where), params) == 0)
+    throw recordGoneError();
 }
 
 bool Database::schemaHas(SchemaObject kind, const QString& name) const {
@@ -420,10 +448,30 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   if (!open_) return;
-  if (depth_ == 1)
-    db_.exec(QStringLiteral("COMMIT"));
-  else
+  if (depth_ == 1) {
+    // A file replaced under the open transaction (a backup copied back, a compacted copy
+    // renamed over it) would take the commit into the file it replaced, which no workstation
+    // opens any more: SQLite reports success, or a failure to remove a journal that went with
+    // the old file. The transaction is rolled back and refused instead.
+    sqlite3* const handle = connectionFor(db_.key_).handle;
+    const auto refuse = [this] {
+      try {
+        rollback();
+      } catch (const GviaError&) {
+        // The engine ended the transaction itself.
+      }
+      return replacedFileError();
+    };
+    if (fileReplaced(handle)) throw refuse();
+    try {
+      db_.exec(QStringLiteral("COMMIT"));
+    } catch (const GviaError&) {
+      if (fileReplaced(handle)) throw refuse();
+      throw;
+    }
+  } else {
     db_.execDirect(QStringLiteral("RELEASE gvia_sp%1").arg(depth_));
+  }
   open_ = false;
   connectionFor(db_.key_).transactionDepth = depth_ - 1;
 }

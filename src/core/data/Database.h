@@ -73,10 +73,17 @@ class Database {
   // The whole result of a query as a recordset.
   Recordset query(const QString& sql, const QVariantList& params = {}) const;
 
-  // Row writers used by the updatable recordsets; column names are quoted.
+  // Row writers used by the updatable recordsets and by whoever holds a row by its id; column
+  // names are quoted. A row is rewritten or deleted only while it is still the record the
+  // caller read: the row of that id whose columns named in asRead hold the values given there
+  // (the columns that tell the record from any other: its key, or the whole row as read). A
+  // row id that names no row any more (the record was deleted at another workstation), or a
+  // row that took the id over (SQLite gives the largest id again; a backup put back), is
+  // refused with err::RecordDeleted in Hebrew and nothing is written.
   qint64 insertRow(const QString& table, const QVariantMap& values) const;
-  void updateRow(const QString& table, qint64 rowid, const QVariantMap& values) const;
-  void deleteRow(const QString& table, qint64 rowid) const;
+  void updateRow(const QString& table, qint64 rowid, const QVariantMap& values,
+                 const QVariantMap& asRead = {}) const;
+  void deleteRow(const QString& table, qint64 rowid, const QVariantMap& asRead = {}) const;
 
   qint64 lastInsertRowId() const;
   bool inTransaction() const;
@@ -101,6 +108,13 @@ class Database {
   QString connectionName_;
 };
 
+// A row a window holds to write back later: its id and, by column, what it held when read
+// (Database::updateRow's asRead), so that the write reaches that record or none.
+struct HeldRow {
+  qint64 rowid = 0;
+  QVariantMap asRead;
+};
+
 // A transaction as a scope: leaving the scope without commit() rolls back. Nested
 // transactions on the same connection become savepoints.
 class Transaction {
@@ -111,6 +125,10 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
+  // Commits; the outermost commit first makes sure the file at the database's path is still
+  // the one the transaction wrote (a backup copied back or a compacted copy renamed over it
+  // meanwhile): when it is not, the transaction is rolled back and refused in Hebrew, since
+  // what it wrote would go to a file no workstation opens any more.
   void commit();
   void rollback();
 

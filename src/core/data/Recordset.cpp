@@ -84,6 +84,15 @@ QVariantList Recordset::readRow(qint64 rowid) const {
   return one.rows_.first();
 }
 
+QVariantMap Recordset::currentAsRead() const {
+  QVariantMap row;
+  for (int column = 0; column < names_.size(); ++column)
+    if (names_.at(column).compare(kRowId, Qt::CaseInsensitive) != 0) row.insert(names_.at(column), value(column));
+  return row;
+}
+
+HeldRow Recordset::held() const { return {value(kRowId).toLongLong(), currentAsRead()}; }
+
 void Recordset::addNew() {
   requireUpdatable();
   mode_ = EditMode::Add;
@@ -115,7 +124,7 @@ void Recordset::update() {
     if (rows_.size() == 1) position_ = 0;
   } else {
     rowid = currentRowId();
-    db_->updateRow(table_, rowid, pending_);
+    db_->updateRow(table_, rowid, pending_, currentAsRead());
     rows_[position_] = readRow(rowid);
   }
   lastModified_ = rowid;
@@ -131,7 +140,7 @@ void Recordset::cancelUpdate() {
 void Recordset::deleteCurrent() {
   requireUpdatable();
   const qint64 rowid = currentRowId();
-  db_->deleteRow(table_, rowid);
+  db_->deleteRow(table_, rowid, currentAsRead());
   rows_.removeAt(position_);
 }
 

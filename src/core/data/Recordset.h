@@ -55,7 +55,12 @@ class Recordset {
   const QList<QVariantList>& rows() const& { return rows_; }
   QList<QVariantList> rows() && { return std::move(rows_); }
 
-  // Editing (updatable recordsets only).
+  // Editing (updatable recordsets only). An edit or a deletion goes to the row of the current
+  // row's id only while that row still holds what was read. Several tables have no key, and a
+  // backup put back hands out ids and numbers again, so only the whole row tells the record
+  // read from another: a record deleted since at another workstation, another record that
+  // took its id over, or the record changed meanwhile at another workstation (whose edit
+  // would be overwritten unseen) is refused (err::RecordDeleted) and nothing is written.
   bool updatable() const { return !table_.isEmpty(); }
   // The table and database of an updatable recordset (empty / throws otherwise).
   const QString& tableName() const { return table_; }
@@ -67,6 +72,11 @@ class Recordset {
   void cancelUpdate();
   void deleteCurrent();
   std::optional<qint64> lastModified() const { return lastModified_; }
+
+  // The current row as read, by column, without its id (the column named rowid): what a write
+  // by the id checks the row still holds. With its id, for a window that writes it back later.
+  QVariantMap currentAsRead() const;
+  HeldRow held() const;
 
  private:
   enum class EditMode { None, Add, Edit };

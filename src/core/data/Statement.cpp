@@ -25,14 +25,17 @@ GviaError errorForSqliteCode(int code, const QString& message, const QString& co
     case SQLITE_READONLY:
       // The connection's file was replaced under it (compacted by another workstation), or the
       // file may not be written. The engine's text says neither to an office's staff.
-      return GviaError(
-          err::General + SQLITE_READONLY,
-          QStringLiteral("לא ניתן לשמור בקובץ הנתונים: הקובץ הוחלף בינתיים (נדחס בעמדה אחרת) או "
-                         "שאין הרשאה לכתוב בו. דבר לא נשמר. יש לנסות שוב, ואם הבעיה חוזרת - לצאת "
-                         "מהתוכנה ולהיכנס אליה שוב."));
+      return replacedFileError();
     default:
       return GviaError(err::General + (code & 0xff), description);
   }
+}
+
+GviaError replacedFileError() {
+  return GviaError(err::General + SQLITE_READONLY,
+                   QStringLiteral("לא ניתן לשמור בקובץ הנתונים: הקובץ הוחלף בינתיים (נדחס או הוחזר מגיבוי "
+                                  "בעמדה אחרת) או שאין הרשאה לכתוב בו. דבר לא נשמר. יש לנסות שוב, ואם "
+                                  "הבעיה חוזרת - לצאת מהתוכנה ולהיכנס אליה שוב."));
 }
 
 namespace {

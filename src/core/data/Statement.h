@@ -97,5 +97,8 @@ class Statement {
 // The reporter's error for an SQLite result code and message.
 class GviaError;
 GviaError errorForSqliteCode(int code, const QString& message, const QString& context);
+// The refusal of a write whose database file was replaced under its connection (compacted at
+// another workstation, or a backup copied back), in Hebrew.
+GviaError replacedFileError();
 
 }  // namespace gvia

@@ -19,6 +19,7 @@ constexpr int RecordLocked = 3260;    // record locked by another workstation
 constexpr int TableLocked = 3261;     // table locked by another workstation
 constexpr int DbLockedByUser = 3262;  // database locked by another workstation
 constexpr int ObjectRequired = 424;   // a named table or index was not found as spelled
+constexpr int RecordDeleted = 3167;   // the record a window holds is no longer there
 constexpr int General = 3000;         // a refusal or failure of our own: shown as its sentence alone
 }  // namespace err
 

@@ -201,8 +201,9 @@ void FormMeshkntaNekhes::cellEdited(PropertyList list, int row, int column) {
   const QString text = item->text().left(field.length);
   runReported([&] {
     const Database db = Database::open(ctx().paths.MainMdbPath);
+    // The row of the grid's file only: an id that another file's row took over is refused.
     db.updateRow(propertyTable(list), item->data(Qt::UserRole).toLongLong(),
-                 {{field.field, text.isEmpty() ? QVariant() : QVariant(text)}});
+                 {{field.field, text.isEmpty() ? QVariant() : QVariant(text)}}, {{u"TIKNUM"_s, LabelTik->text()}});
   });
   if (text != item->text()) {
     loading_ = true;

@@ -120,7 +120,7 @@ void FormAhozRebit::CmdOkClick() {
   TableSave saved;
   if (!runReported([&] {
         saved = SaveRatePeriod(ctx().paths.MainMdbPath,
-                               adding ? std::nullopt : std::optional<qint64>(editor->SogBookMark), period);
+                               adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), period);
       }))
     return;
   if (!saved.ok()) {

@@ -76,7 +76,7 @@ void FormAhoziRibit::CmdOkClick() {
   TableSave saved;
   if (!runReported([&] {
         saved = SaveCourtPeriod(ctx().paths.MadadMdbPath,
-                                adding ? std::nullopt : std::optional<qint64>(editor->SogBookMark), entry);
+                                adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), entry);
       }))
     return;
   if (!saved.ok()) {

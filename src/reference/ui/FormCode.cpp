@@ -59,7 +59,7 @@ bool FormCode::openedFromEditor() const { return PvsForm && PvsForm->objectName(
 
 void FormCode::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  std::optional<qint64> updateRow;
+  std::optional<HeldRow> updateRow;
   if (openedFromEditor()) {
     if (!editor) return;
     const QString action = editor->pressedAction();

@@ -219,7 +219,7 @@ void FormCodePeola::closeEvent(QCloseEvent* event) {
     editor->releaseActions();
     // The grid shows the new or changed code; an update stands on its row again.
     if (ctx().modes.ModePeolot == u"Update"_s && editor->CurTableIndex == kActionCodesTable)
-      editor->showSavedRow(editor->SogBookMark);
+      editor->showSavedRow(editor->SogBookMark.rowid);
     else
       editor->refreshTable(kActionCodesTable);
   } else {

@@ -86,16 +86,16 @@ void FormMadadim::CmdOkClick() {
     close();
   } else if (mode == u"Update"_s && editor) {
     // The row that was current when the dialog opened, whatever the grid shows now.
-    const qint64 rowid = editor->SogBookMark;
+    const HeldRow row = editor->SogBookMark;
     TableSave saved;
-    if (!runReported([&] { saved = UpdateMadad(path, rowid, value); })) return;
+    if (!runReported([&] { saved = UpdateMadad(path, row, value); })) return;
     if (!saved.ok()) {
       MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
       FocusBackSelected(MaskEdBoxMadad[2]);
       return;
     }
     close();
-    editor->showSavedRow(rowid);
+    editor->showSavedRow(row.rowid);
   }
 }
 

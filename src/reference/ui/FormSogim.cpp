@@ -282,7 +282,7 @@ void FormSogim::updateRow() {
     releaseActions();
     return;
   }
-  SogBookMark = row.value(u"rowid"_s).toLongLong();
+  SogBookMark = row.held();
   const QString sogName = ComboTables->itemText(CurTableIndex);
   switch (table.dialog) {
     case CodeDialog::Madadim:

@@ -30,7 +30,7 @@ class FormSogim : public QWidget {
   explicit FormSogim(QWidget* parent = nullptr);
 
   QWidget* PvsForm = nullptr;
-  qint64 SogBookMark = 0;  // the row an update dialog edits (its row id)
+  HeldRow SogBookMark;  // the row an update dialog edits, as read
   QString LastMadadUp;     // month/year of the latest price index
   int CurTableIndex = 0;   // 0 to 12, the chosen table
 

@@ -78,8 +78,8 @@ void FormTavlatBank::CmdOkClick() {
     close();
     return;
   }
-  const std::optional<qint64> updateRow =
-      action == u"Update"_s ? std::optional<qint64>(editor->SogBookMark) : std::nullopt;
+  const std::optional<HeldRow> updateRow =
+      action == u"Update"_s ? std::optional<HeldRow>(editor->SogBookMark) : std::nullopt;
   TableSave saved;
   if (!runReported([&] {
         saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(),

@@ -175,6 +175,45 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_TRUE(form->isVisible());
 }
 
+// The window saves the action it shows or says why not. Meanwhile another workstation deleted
+// it, or (a backup put back) a new action took its number: no success is reported, nothing is
+// written, and the typed values stay on screen.
+TEST_F(FormPeolotTest, AnActionDeletedElsewhereIsNeitherReportedSavedNorWrittenOverAnother) {
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QString told;
+  } cases[] = {
+      {"deleted", {u"DELETE FROM PEOLOT"_s}, u"אינה קיימת עוד"_s},
+      {"another took its number",
+       {u"DELETE FROM PEOLOT"_s, u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+                                 "('000001', '00001', '042', '2014-04-04', 3)"_s},
+       u"נמחקה"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+            "('000001', '00001', '013', '2014-03-02', 7, 'ראשון')"_s);
+    QPointer<FormPeolot> form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+    leave(form->MaskEdBoxPeolot[0]);
+    ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+    for (const QString& sql : c.meanwhile) mainSql(sql);
+    const QStringList before = actions();
+    form->MyText[0]->setText(u"9"_s);
+    shown_.clear();
+    form->CmdOk_Click();
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(c.told)) << lastPrompt().toStdString();
+    EXPECT_EQ(actions(), before);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[0]->text(), u"9"_s);
+    form->close();
+    settle();
+  }
+}
+
 TEST_F(FormPeolotTest, TheListOfTheFilesActionsHandsTheChosenActionBack) {
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "

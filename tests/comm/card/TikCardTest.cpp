@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../../revaluation/RevaluationFixture.h"
 #include "PdfTools.h"
@@ -202,12 +203,65 @@ TEST_F(TikCardTest, RemindersOfOtherWorkstationsOnlyForTheAdministrator) {
   // An administrator changing another workstation's reminder leaves it that workstation's.
   Recordset r = load()->remind;
   r.moveFirst();
-  SaveRemind(r.value(0).toLongLong(), kTik, d(2, 2, 2014), QTime(10, 30), u"שונה"_s);
+  SaveRemind(r, kTik, d(2, 2, 2014), QTime(10, 30), u"שונה"_s);
   const Recordset after = Database::open(context().paths.KontMdbPath)
                               .query(u"SELECT AIMDA_NUM, REM, TIME FROM REMIND WHERE TAR = ?"_s, {d(2, 2, 2014)});
   ASSERT_EQ(after.recordCount(), 1);
   EXPECT_EQ(after.text(u"AIMDA_NUM"_s), u"01"_s);
   EXPECT_EQ(after.text(u"TIME"_s), u"10:30:00"_s);
+}
+
+// The card holds its reminders and remarks as it read them. Meanwhile another workstation
+// deletes them, or deletes them and adds its own, which take the deleted ones' ids: a save, a
+// mark or a deletion from the card is refused in Hebrew and leaves the other's rows as they are.
+TEST_F(TikCardTest, ANoteDeletedElsewhereIsNeitherSavedNorWrittenOverAnother) {
+  const QString kont = context().paths.KontMdbPath;
+  const auto addRemind = [&](const QString& text) {
+    kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:00:00', ?, '02')"_s,
+            {kTik, d(1, 1, 2014), text});
+  };
+  const auto notes = [&] {
+    return Database::open(kont)
+        .scalar(u"SELECT group_concat(row, ';') FROM (SELECT rowid || REM || ifnull(SIMON, '') || TAR AS row "
+                "FROM REMIND UNION ALL SELECT rowid || REM || H_Z || H_Z_NUM FROM REMARKS2)"_s)
+        .toString();
+  };
+  for (const bool othersAdded : {false, true}) {
+    SCOPED_TRACE(othersAdded ? "ids taken over" : "deleted");
+    kontSql(u"DELETE FROM REMIND"_s);
+    kontSql(u"DELETE FROM REMARKS2"_s);
+    addRemind(u"תזכורת"_s);
+    AddRemark2(kTik, u"ח"_s, u"01"_s, u"הערה"_s);
+    const std::optional<TikCardData> card = load();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->remind.recordCount(), 1);
+    ASSERT_EQ(card->remarks2.recordCount(), 1);
+    kontSql(u"DELETE FROM REMIND"_s);
+    kontSql(u"DELETE FROM REMARKS2"_s);
+    if (othersAdded) {
+      addRemind(u"של תחנה אחרת"_s);
+      AddRemark2(kTik, u"ז"_s, u"02"_s, u"הערה של תחנה אחרת"_s);
+      ASSERT_EQ(notes().count(u';'), 1);
+      ASSERT_TRUE(notes().startsWith(card->remind.value(0).toString())) << "the id was not given again";
+    }
+    const QString before = notes();
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"save reminder", [&] { SaveRemind(card->remind, kTik, d(2, 2, 2014), QTime(10, 30), u"שונה"_s); }},
+        {"mark reminder", [&] { MarkRemindDone(card->remind); }},
+        {"delete reminder", [&] { DeleteRow(card->remind); }},
+        {"save remark", [&] { UpdateRemark2(card->remarks2, u"ח"_s, u"03"_s, u"שונתה"_s); }},
+        {"delete remark", [&] { DeleteRow(card->remarks2); }},
+    };
+    for (const auto& [what, write] : writes) {
+      try {
+        write();
+        ADD_FAILURE() << what << " went through";
+      } catch (const GviaError& e) {
+        EXPECT_EQ(e.number(), err::RecordDeleted) << what << ": " << e.description().toStdString();
+      }
+      EXPECT_EQ(notes(), before) << what;
+    }
+  }
 }
 
 TEST_F(TikCardTest, RepeatedAccountLinesAreOnlyTrueRepeatsInTheRange) {

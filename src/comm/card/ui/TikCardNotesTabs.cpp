@@ -112,8 +112,7 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     if (!r) return;
     if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Critical | msg::Rtl, u"מחיקה"_s) != MsgYes)
       return;
-    const qint64 rowid = r->value(0).toLongLong();
-    if (!runReported([&] { DeleteRow(u"REMARKS2"_s, rowid); })) return;
+    if (!runReported([&] { DeleteRow(*r); })) return;
     card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   } else if (tag == u"Save"_s) {
     const QString hz = ComboPickRem->currentIndex() == 0 ? u"ח"_s : u"ז"_s;
@@ -122,10 +121,8 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
       ok = runReported(
           [&] { AddRemark2(card_.CurTikHozlp, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
     } else if (remarks2Mode_ == u"Update"_s) {
-      if (Recordset* r = currentRow(DBGridRemarks2, model)) {
-        const qint64 rowid = r->value(0).toLongLong();
-        ok = runReported([&] { UpdateRemark2(rowid, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
-      }
+      if (Recordset* r = currentRow(DBGridRemarks2, model))
+        ok = runReported([&] { UpdateRemark2(*r, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
     }
     if (!ok) return;  // the typed remark stays on screen to be saved again
     const bool saved = !remarks2Mode_.isEmpty();
@@ -234,8 +231,7 @@ TikCardRemindTab::TikCardRemindTab(FormTQuery2& card) : QWidget(&card), card_(ca
     if (MsgBox(u"האם את/ה בטוח/ה שברצונן למחוק תזכורת זו ?"_s, msg::YesNo | msg::Question | msg::Rtl,
                u"מחיקה"_s) != MsgYes)
       return;
-    const qint64 rowid = r->value(0).toLongLong();
-    if (!runReported([&] { DeleteRow(u"REMIND"_s, rowid); })) return;
+    if (!runReported([&] { DeleteRow(*r); })) return;
     card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   });
   connect(CmdPrintReminds, &QPushButton::clicked, this, [this] {
@@ -269,15 +265,15 @@ void TikCardRemindTab::setRemindEditing(bool editing, bool adding) {
 
 void TikCardRemindTab::saveRemind() {
   if (!card_.data) return;
-  std::optional<qint64> rowid;
+  std::optional<Recordset> row;
   if (LabelRemindAction->text() != u"הוספה"_s) {
     Recordset* r = currentRow(DBGridRemind, model);
     if (!r) return;
-    rowid = r->value(0).toLongLong();
+    row = *r;
   }
   qint64 saved = 0;
   if (!runReported([&] {
-        saved = SaveRemind(rowid, card_.CurTikHozlp, DTPickerRemindDate->date(), DTPickerRemindTime->time(),
+        saved = SaveRemind(row, card_.CurTikHozlp, DTPickerRemindDate->date(), DTPickerRemindTime->time(),
                            TextRemind->toPlainText());
       }))
     return;
@@ -315,8 +311,7 @@ void TikCardRemindTab::markDone() {
   Recordset* r = currentRow(DBGridRemind, model);
   if (!r) return;
   const int row = DBGridRemind->currentIndex().isValid() ? DBGridRemind->currentIndex().row() : 0;
-  const qint64 rowid = r->value(0).toLongLong();
-  if (!runReported([&] { MarkRemindDone(rowid); })) return;
+  if (!runReported([&] { MarkRemindDone(*r); })) return;
   card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   GoToGridRow(DBGridRemind, row + 1 < model->rowCount() ? row + 1 : 0);
 }
