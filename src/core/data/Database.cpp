@@ -373,8 +373,8 @@ QString sameRecord(qint64 rowid, const QVariantMap& asRead, QVariantList& params
 
 GviaError recordGoneError() {
   return GviaError(err::RecordDeleted,
-                   QStringLiteral("הרשומה אינה קיימת עוד: היא נמחקה בינתיים בתחנה אחרת (או שרשומה אחרת "
-                                  "באה במקומה), ולכן דבר לא נשמר. יש לסגור את החלון ולפתוח את הרשומה מחדש."));
+                   QStringLiteral("הרשומה נמחקה או שונתה בינתיים בתחנה אחרת (או שרשומה אחרת באה במקומה), "
+                                  "ולכן דבר לא נשמר. יש לסגור את החלון ולפתוח את הרשומה מחדש."));
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ ErrorClass classifyError(int number) {
   }
 }
 
+bool isOwnRefusal(int number) { return number == err::General || number == err::RecordDeleted; }
+
 QString generalErrorText(int number, const QString& description) {
-  if (number == err::General) return description;
+  if (isOwnRefusal(number)) return description;
   return QStringLiteral("שגיאה מספר: (") + QString::number(number) + QStringLiteral(") - תאור: ") +
          description;
 }
@@ -59,7 +61,7 @@ QStringList lockedLines(int number, const QString& description) {
 }
 
 QString errObjectPrompt(int number, const QString& description) {
-  if (number == err::General) return description;
+  if (isOwnRefusal(number)) return description;
   QString prompt = QStringLiteral("שגיאה מס' (") + QString::number(number) + QStringLiteral(") ");
   if (number == 31031)
     prompt += QStringLiteral("שגיאה בטעינת הקובץ,ודא שהקובץ קיים והנתיב נכון!");

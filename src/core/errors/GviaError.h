@@ -42,7 +42,11 @@ enum class ErrorClass { Silent, LostFile, Locked, General };
 // Sorts an error number into the reporter's roads.
 ErrorClass classifyError(int number);
 
-// "שגיאה מספר: (n) - תאור: description"; the program's own (err::General): the sentence alone.
+// Whether an error is a refusal the program decides itself (err::General, err::RecordDeleted):
+// it is shown as its Hebrew sentence alone, without a number.
+bool isOwnRefusal(int number);
+
+// "שגיאה מספר: (n) - תאור: description"; the program's own refusal: the sentence alone.
 QString generalErrorText(int number, const QString& description);
 
 // The lines of the lost-file box (retry, relocate or cancel), the general text first.
@@ -51,7 +55,7 @@ QStringList lostFileLines(int number, const QString& description);
 // The lines of the locked-database box, the general text first.
 QStringList lockedLines(int number, const QString& description);
 
-// The prompt of the box for a run-time error object; for err::General its description alone.
+// The prompt of the box for a run-time error object; for the program's own refusal its description alone.
 QString errObjectPrompt(int number, const QString& description);
 
 }  // namespace gvia

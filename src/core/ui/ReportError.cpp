@@ -78,7 +78,7 @@ void ReportError(int number, const QString& description) {
     case ErrorClass::General:
       // The program's own refusal is a sentence to act on, not a fault of the program.
       MsgBox(generalErrorText(number, description),
-             (number == err::General ? msg::Exclamation : msg::Critical) | msg::Rtl, kErrorTitle);
+             (isOwnRefusal(number) ? msg::Exclamation : msg::Critical) | msg::Rtl, kErrorTitle);
       return;
   }
 }

@@ -53,6 +53,8 @@ TEST_F(ReportErrorTest, EachNumberTakesItsRoad) {
        0, 0, 0},
       {"anything else is the general box", 3075, MsgOk, 1, 0x180010, 1, 0, 0, 0},
       {"the program's own refusal is its sentence alone", 3000, MsgOk, 1, 0x180030, 1, 0, 0, 0, false},
+      {"a record deleted at another workstation is its sentence alone", 3167, MsgOk, 1, 0x180030, 1, 0, 0, 0,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
