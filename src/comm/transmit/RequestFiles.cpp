@@ -376,9 +376,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     result.reached999 = true;
   }
   for (const QString& path : resetFiles(office, senders, options)) {
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    if (file.remove())
+    if (RemoveOwnEntry(path))
       result.removed << path;
     else
       result.failures << path;

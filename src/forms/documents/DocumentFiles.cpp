@@ -163,8 +163,7 @@ AttachResult AttachFile(const DocsOwner& owner, const Attachment& attachment) {
   AttachResult result;
   result.destination = destination;
   if (attachment.deleteSource) {
-    QFile(source).setPermissions(QFile(source).permissions() | QFileDevice::WriteOwner);
-    result.sourceKept = !QFile::remove(source);
+    result.sourceKept = !RemoveOwnEntry(source);
   }
   return result;
 }
