@@ -150,6 +150,33 @@ TEST_F(DesktopFilesTest, QueryExportOpensTheWorkbook) {
   QFile::remove(opened_.paths[0]);
 }
 
+// A file the program wrote that nothing on the workstation opens (here no program is set for
+// files at all) is told, with where it lies on a line of its own: a document shown, a workbook
+// exported.
+TEST_F(DesktopFilesTest, AWrittenFileNothingOpensIsToldWithWhereItIs) {
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_FALSE(QDesktopServices::openUrl(QUrl::fromLocalFile(dir().path())))
+      << "this desktop opens files: the case cannot be shown here";
+  const QString document = path(QStringLiteral("מסמך.pdf"));
+  {
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ShellOpenFile(document);
+  const QString db = path(QStringLiteral("Main.db"));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (1)")});
+  EXPECT_EQ(ExportQueryToExcel(1, db, QStringLiteral("SELECT * FROM T")), 3);
+
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, QStringLiteral("לא נמצאה בתחנה תוכנה שפותחת קובץ מסוג זה. הקובץ נמצא ב:\n") + document);
+  EXPECT_EQ(shown_[0].title, QStringLiteral("פתיחה"));
+  const QString workbook = shown_[1].prompt.section(u'\n', 1);
+  EXPECT_TRUE(shown_[1].prompt.startsWith(QStringLiteral("לא נמצאה בתחנה תוכנה שפותחת קובץ מסוג זה. הקובץ נמצא ב:\n")))
+      << shown_[1].prompt.toStdString();
+  EXPECT_TRUE(workbook.endsWith(QStringLiteral(".xlsx")) && QFileInfo(workbook).isFile()) << workbook.toStdString();
+  QFile::remove(workbook);
+}
+
 // Every window asks for a name to save through the one dialog that keeps the name as shown,
 // hands files, folders and addresses to the desktop and starts programs beside itself through
 // the helpers that say so when nothing opens them: no other source does any of it on its own.
