@@ -326,6 +326,13 @@ TEST_F(BackupTest, ACopyIsNeverWrittenThroughALinkAtItsName) {
     EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
   }
 
+  // A document copied whole into the office's folders, over a link left at its name.
+  const QString document = path(QStringLiteral("Main/0001.pdf"));
+  const QString pointedAt = path(QStringLiteral("outside/document.pdf"));
+  ASSERT_TRUE(QFile::link(pointedAt, document));
+  EXPECT_THROW(CopyFileWhole(db, document), GviaError);
+  EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the copy went through the link";
+
   // Where the archive goes the archiver writes by the name: a link there stops the backup.
   at = at.addSecs(60);
   const QString target = path(QStringLiteral("outside/archive.arj"));

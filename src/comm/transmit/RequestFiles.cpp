@@ -38,6 +38,7 @@ QStringList filesOf(const QString& folder, const std::function<bool(const QStrin
 }
 
 void writeWholeFile(const QString& path, const QByteArray& records, const QByteArray& trailer) {
+  RefuseLinkAt(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(u"לא ניתן ליצור את הקובץ %1"_s.arg(path));
   const QByteArray start = requestFileStart() + "\r\n";

@@ -45,6 +45,7 @@ QString FileNameFromCaption(const QString& caption) {
 }
 
 void CopyFileWhole(const QString& from, const QString& to) {
+  RefuseLinkAt(to);
   QFile in(from);
   QSaveFile out(to);
   if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
@@ -109,6 +110,14 @@ EntryKind EntryAt(const QString& path) {
   if (S_ISREG(entry.st_mode)) return EntryKind::PlainFile;
   if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
   return S_ISLNK(entry.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+void RefuseLinkAt(const QString& path) {
+  if (EntryAt(path) == EntryKind::Link)
+    throw GviaError(err::DiskOrNetwork,
+                    QStringLiteral("במקום הקובץ %1 נמצא קישור לקובץ אחר, ולכן הקובץ לא נכתב. יש להסיר את הקישור "
+                                   "ולנסות שוב.")
+                        .arg(path));
 }
 
 bool RemoveOwnEntry(const QString& path) {

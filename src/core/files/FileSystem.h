@@ -27,7 +27,8 @@ inline constexpr QChar kGershayim = QChar(0x05F4);
 
 // Copies the file to the target through a temporary file beside it, renamed into place at the
 // end (replacing a file of that name), so the target is never half written. A failure throws
-// a GviaError with a Hebrew description and leaves the target as it was.
+// a GviaError with a Hebrew description and leaves the target as it was; so does a link at the
+// target (RefuseLinkAt).
 void CopyFileWhole(const QString& from, const QString& to);
 
 // Creates the folder and every missing level above it. Levels that exist pass silently;
@@ -64,6 +65,12 @@ bool PlainFileUnchanged(const QString& path, const FileIdentity& identity);
 // is a plain file. A folder is not removed (RemoveFolderTree removes folders). Returns whether
 // nothing stands at the path afterwards.
 bool RemoveOwnEntry(const QString& path);
+
+// Throws a GviaError, in Hebrew, when a link stands at the path. A file written whole through
+// QSaveFile (a temporary file beside it, renamed over the name) goes where a link at its name
+// points, so the program's own files are written only where no link stands: with none there,
+// the rename puts the new file at the name itself.
+void RefuseLinkAt(const QString& path);
 
 // What stands at the path itself, a link not looked through (QFileInfo looks through a link,
 // and a link to nothing is "not there" to it).
