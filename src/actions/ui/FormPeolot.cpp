@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -224,11 +226,20 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   FrameHaloka->hide();
   FrameOpenTik->hide();
 
+  // Enter and Tab go through the boxes in the order the office fills them, whatever the
+  // frames they stand in: number, code, debtor, date, sum (and its split or the opening's
+  // details, when shown), remarks, document link. Tab in the remarks moves on too.
+  Remarks->setTabChangesFocus(true);
+  QList<QWidget*> order{MaskEdBoxPeolot[0], MaskEdBoxPeolot[1], MaskEdBoxPeolot[2], MaskEdBoxPeolot[3]};
+  order << MyText[0];
+  order << MyText[3] << MyText[4] << MyText[5];
+  order << MyMaskEdBox[4] << MyMaskEdBox[5] << MyMaskEdBox[6] << MyMaskEdBox[7];
+  order << MyText[6] << MyText[7] << MyText[8];
+  order << Remarks << MyText[2] << CheckStatus << ComboStatus << CmdOk << CmdCancel << CmdDel << CmdMemo;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
-    if (field->objectName().startsWith(u"MaskEdBoxPeolot"_s)) ctx().pick.InPick = false;
-    LoadKeyboardLayout(kEnglishLayout);
-  });
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { LoadKeyboardLayout(kEnglishLayout); });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
   for (MaskEdBox* box : MaskEdBoxPeolot) box->installEventFilter(this);
   Remarks->installEventFilter(this);
@@ -247,15 +258,15 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   connect(CmdDel, &QPushButton::clicked, this, &FormPeolot::CmdDel_Click);
   connect(CmdMemo, &QPushButton::clicked, this, &FormPeolot::CmdMemo_Click);
   connect(ToolbarPeolaNum, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openNumberPicker();
   });
   connect(ToolbarPeolaCode, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openCodePicker();
   });
   connect(ToolbarHiav, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openDebtorPicker();
   });
   connect(ToolbarBrowse, &QToolButton::clicked, this, &FormPeolot::browse);
@@ -409,6 +420,9 @@ void FormPeolot::fieldLeft(QWidget* field) {
 
 void FormPeolot::numberLeft() {
   if (ctx().pick.LastKeyCode == key::F2 || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
+  // the next one: the box the office clicked or tabbed to takes it back.
+  const QPointer<QWidget> sentTo = QApplication::focusWidget();
   runReported([this] {
     const Recordset any = OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT LIMIT 1"_s, {});
     if (any.recordCount() == 0) return;
@@ -432,11 +446,13 @@ void FormPeolot::numberLeft() {
     if (!found)
       if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget())) focused->selectAll();
   });
+  if (sentTo && sentTo != QApplication::focusWidget() && sentTo->isVisibleTo(this) && sentTo->isEnabled())
+    sentTo->setFocus(Qt::OtherFocusReason);
 }
 
 void FormPeolot::codeLeft() {
   const QString code = MaskEdBoxPeolot[1]->displayText();
-  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick ||
+  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || InPick(this) ||
       code == u"000"_s)
     return;
   const int value = CodeValue(code);
