@@ -245,46 +245,55 @@ TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
   w->close();
 }
 
-// A file already under the suggested name is asked about once before it is overwritten: "No"
-// keeps the dialog open and the file as it was, "Yes" writes the report over it.
+// A file already under the name to be written is asked about once before it is overwritten:
+// the suggested name, or a name typed without its extension ("דוח" where "דוח.pdf" exists, the
+// file the dialog writes). "No" keeps the dialog open and the file as it was, "Yes" writes the
+// report over it.
 TEST_F(ReportPreviewTest, TheSaveDialogAsksOnceBeforeOverwriting) {
   context().paths.DocumentsPath = path(QStringLiteral("Documents"));
   QDir().mkpath(context().paths.DocumentsPath);
-  const QString existing = QDir(context().paths.DocumentsPath).filePath(QStringLiteral("דו״ח הערות בתיקים.pdf"));
-  const auto contents = [&] {
-    QFile f(existing);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
-  {
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("the office's own file");
-  }
   QPointer<ReportPreview> w = show();
   ASSERT_TRUE(w);
-  for (const int answer : {int(MsgNo), int(MsgYes)}) {
-    SCOPED_TRACE(answer == MsgYes ? "yes" : "no");
-    told_.clear();
-    answer_ = answer;
-    bool stillOpen = false;
-    whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
-      static_cast<QDialog*>(dialog)->accept();
-      stillOpen = dialog->isVisible();
-      if (stillOpen) dialog->reject();
-    });
-    trigger(w, "ActionSavePdf");
-    ASSERT_FALSE(told_.empty());
-    EXPECT_EQ(told_[0].style & 0xF, msg::YesNo);
-    EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(existing))) << told_[0].prompt.toStdString();
-    if (answer == MsgNo) {
-      EXPECT_TRUE(stillOpen);
-      EXPECT_EQ(told_.size(), 1u);
-      EXPECT_EQ(contents(), QByteArray("the office's own file"));
-    } else {
-      EXPECT_FALSE(stillOpen);
-      ASSERT_EQ(told_.size(), 2u) << "one question, then where the file was saved";
-      EXPECT_TRUE(told_[1].prompt.startsWith(QStringLiteral("הקובץ נשמר ב:"))) << told_[1].prompt.toStdString();
-      EXPECT_TRUE(contents().startsWith("%PDF"));
+  const struct {
+    const char* typed;  // nothing: the suggestion is taken
+    const char* existing;
+  } cases[] = {{nullptr, "דו״ח הערות בתיקים.pdf"}, {"דוח", "דוח.pdf"}};
+  for (const auto& c : cases) {
+    const QString existing = QDir(context().paths.DocumentsPath).filePath(QString::fromUtf8(c.existing));
+    const auto contents = [&] {
+      QFile f(existing);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+      QFile f(existing);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("the office's own file");
+    }
+    for (const int answer : {int(MsgNo), int(MsgYes)}) {
+      SCOPED_TRACE(std::string(c.existing) + (answer == MsgYes ? " yes" : " no"));
+      told_.clear();
+      answer_ = answer;
+      bool stillOpen = false;
+      whenSaveDialog([&](QFileDialog* dialog, QLineEdit* box) {
+        if (c.typed) typeName(dialog, box, QString::fromUtf8(c.typed));
+        static_cast<QDialog*>(dialog)->accept();
+        stillOpen = dialog->isVisible();
+        if (stillOpen) dialog->reject();
+      });
+      trigger(w, "ActionSavePdf");
+      ASSERT_FALSE(told_.empty());
+      EXPECT_EQ(told_[0].style & 0xF, msg::YesNo);
+      EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(existing))) << told_[0].prompt.toStdString();
+      if (answer == MsgNo) {
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_EQ(contents(), QByteArray("the office's own file"));
+      } else {
+        EXPECT_FALSE(stillOpen);
+        ASSERT_EQ(told_.size(), 2u) << "one question, then where the file was saved";
+        EXPECT_TRUE(told_[1].prompt.startsWith(QStringLiteral("הקובץ נשמר ב:"))) << told_[1].prompt.toStdString();
+        EXPECT_TRUE(contents().startsWith("%PDF"));
+      }
     }
   }
   w->close();
