@@ -12,7 +12,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "comm/card/RemarksReport.h"
@@ -318,6 +322,51 @@ TEST_F(ReportPreviewTest, TheSaveDialogWritesItsDatesInHebrew) {
   AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
   EXPECT_TRUE(date.contains(QStringLiteral("15"))) << date.toStdString();
   EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
+}
+
+// The file dialog's list names a folder and a file's size in Hebrew, and shows each whole: no
+// "Folder", no "KiB", no size cut to "1,0....KiB".
+TEST_F(ReportPreviewTest, TheFileDialogSaysFoldersAndSizesInHebrewAndWhole) {
+  QDir().mkpath(path(QStringLiteral("מסמכים ישנים")));
+  QFile file(path(QStringLiteral("מכתב.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(1048000, 'x'));
+  file.close();
+  QStringList lines;
+  whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return !files->index(file.fileName(), 1).data().toString().isEmpty() &&
+             !files->index(path(QStringLiteral("מסמכים ישנים")), 2).data().toString().isEmpty();
+    }));
+    QApplication::processEvents();
+    lines = test::DrawnLines(view->viewport());
+    // Each cell of the size, kind and date columns as wide as the text it shows, its margins
+    // and a blank apart from the next column.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
+                        view->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    for (const QString& entry : {file.fileName(), path(QStringLiteral("מסמכים ישנים"))})
+      for (int column = 1; column <= 3; ++column) {
+        const QModelIndex cell = view->model()->index(files->index(entry).row(), column, view->rootIndex());
+        const auto* cells = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(cell));
+        ASSERT_NE(cells, nullptr);
+        const QString shown = cells->displayText(cell.data(), view->locale());
+        EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(shown) + margins)
+            << shown.toStdString() << " in column " << column;
+      }
+    dialog->reject();
+  });
+  AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
+  // As the lines are seen, left to right: a Hebrew word's letters turned round.
+  const auto seen = [](QString hebrew) {
+    std::reverse(hebrew.begin(), hebrew.end());
+    return hebrew;
+  };
+  const QString all = lines.join(u'\n');
+  EXPECT_TRUE(all.contains(seen(QStringLiteral("ק״ב")) + QStringLiteral(" 1,023.44"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(seen(QStringLiteral("תיקייה")))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("KiB|Folder|\\.\\.\\.|\u2026")))) << all.toStdString();
 }
 
 // "הקובץ נשמר ב:" is said of a file that is there; a file that is not is said as not saved.
