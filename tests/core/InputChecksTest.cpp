@@ -30,6 +30,14 @@ TEST(NumberText, PatternsWriteNumbersAsTheFieldsShowThem) {
       {"optional decimals, inner zero kept", 1.05, "##0.##", "1.05"},
       {"carry into a new digit", 9.999, "0.00", "10.00"},
       {"tiny value", 0.004, "0.00", "0.00"},
+      {"sections: positive", 5, "##0.00;(##0.00)", "5.00"},
+      {"sections: negative in brackets, no sign", -5, "##0.00;(##0.00)", "(5.00)"},
+      {"sections: negative rounding to zero is zero", -0.004, "##0.00;(##0.00)", "0.00"},
+      {"sections: zero without a zero section", 0, "##0.00;(##0.00)", "0.00"},
+      {"sections: zero section", 0, "#,##0.00;-#,##0.00;אפס", "אפס"},
+      {"sections: rounding to zero takes the zero section", 0.004, "0.00;(0.00);-", "-"},
+      {"sections: negative section with its own decimals", -1234.5, "#,##0.00;#,##0-", "1,235-"},
+      {"sections: empty negative section keeps the sign", -2.5, "0.0;;zero", "-2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

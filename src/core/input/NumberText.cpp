@@ -1,6 +1,7 @@
 #include "core/input/NumberText.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace gvia {
@@ -229,7 +230,24 @@ QString shortestNumberText(double value) {
   return s;
 }
 
-QString formatNumber(double value, const QString& pattern) {
+namespace {
+
+// Whether the value is written as zero by a pattern of `decimals` decimal places.
+bool roundsToZero(double value, int decimals) {
+  QString whole, fraction;
+  roundedDigits(std::abs(value), decimals, whole, fraction);
+  return whole.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
+}
+
+int patternDecimals(const QString& pattern) {
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  int decimals = 0;
+  for (QChar c : pattern.mid(dot < 0 ? pattern.size() : dot + 1)) decimals += isPlace(c) ? 1 : 0;
+  return decimals;
+}
+
+// The value written by one section of a pattern, a minus sign in front of a negative value.
+QString formatSection(double value, const QString& pattern) {
   const int dot = pattern.indexOf(QLatin1Char('.'));
   const QString wholePattern = dot < 0 ? pattern : pattern.left(dot);
   const QString fractionPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
@@ -296,6 +314,22 @@ QString formatNumber(double value, const QString& pattern) {
     out += QLatin1Char('.') + tail.left(keep);
   }
   return negative ? QLatin1Char('-') + out : out;
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString& pattern) {
+  const QStringList sections = pattern.split(QLatin1Char(';'));
+  if (sections.size() == 1) return formatSection(value, pattern);
+  const QString& positive = sections.at(0);
+  const QString& negative = sections.at(1);
+  const QString zero = sections.value(2);
+  // A negative value is written without its sign by the negative section, when there is one;
+  // an empty negative section leaves it to the positive one, sign and all.
+  const QString& ownSection = value < 0 && !negative.isEmpty() ? negative : positive;
+  if (roundsToZero(value, patternDecimals(ownSection)))
+    return zero.isEmpty() ? formatSection(0.0, positive) : formatSection(0.0, zero);
+  return value < 0 && !negative.isEmpty() ? formatSection(-value, negative) : formatSection(value, positive);
 }
 
 std::optional<QDate> dateFromText(const QString& text) {

@@ -84,6 +84,10 @@ QString shortestNumberText(double value);
 // when there is one, "." the decimal point, "," (in the whole part) thousands separators;
 // any other character is copied where it stands ("0000/00" writes 123456 as 1234/56).
 // Decimals are rounded half away from zero on the value's 15 significant digits.
+// A pattern may have sections apart by ";": positive;negative;zero. The negative section writes
+// the value without its sign ("##0.00;(##0.00)" writes -5 as "(5.00)"); an empty or missing one
+// leaves negatives to the positive section with a minus sign. A value written as zero by its
+// section is zero: the zero section writes it when there is one, else the positive section.
 QString formatNumber(double value, const QString& pattern);
 
 // The date of a text written day, month, year ("1/5/2014", "01.05.14"); blanks around the
