@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <QtDebug>
@@ -87,13 +88,71 @@ class ModalUntilHidden : public QObject {
 
 }  // namespace
 
+namespace {
+
+// A window the office works in: one of the program's own windows or dialogs, not the main
+// window behind them all, nor a message box, a menu or a tool tip.
+bool isWorkingWindow(const QWidget* w) {
+  if (!w || !w->isWindow() || qobject_cast<const QMainWindow*>(w) || qobject_cast<const QMessageBox*>(w))
+    return false;
+  const Qt::WindowType type = w->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+// The windows activated, the latest last; a window closed since drops out by itself.
+QList<QPointer<QWidget>>& workedIn() {
+  static QList<QPointer<QWidget>> windows;
+  return windows;
+}
+
+class WorkingWindowWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowActivate || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!isWorkingWindow(window)) return false;
+    QList<QPointer<QWidget>>& windows = workedIn();
+    windows.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    windows.append(window);
+    return false;
+  }
+};
+
+// The last window the office worked in that is still open.
+QWidget* workingWindow() {
+  const QList<QPointer<QWidget>>& windows = workedIn();
+  for (auto at = windows.crbegin(); at != windows.crend(); ++at)
+    if (QWidget* w = at->data(); w && w->isVisible() && !w->isMinimized()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+void FollowWorkingWindows(QApplication& app) {
+  static QPointer<QObject> watch;
+  if (!watch) {
+    watch = new WorkingWindowWatch(&app);
+    app.installEventFilter(watch);
+  }
+}
+
 QWidget* QuestionOwner() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* active = QApplication::activeWindow()) return active;
+  if (QWidget* working = workingWindow()) return working;
   if (QWidget* typing = QApplication::focusWidget()) return typing->window();
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
   return nullptr;
+}
+
+void ReturnToWindow(QWidget* owner) {
+  if (!isWorkingWindow(owner) || !owner->isVisible()) return;
+  owner->raise();
+  owner->activateWindow();
 }
 
 QWidget* ShowInFrontOf(QWidget* form, QWidget* asking) {

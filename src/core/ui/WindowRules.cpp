@@ -43,6 +43,7 @@
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -338,6 +339,7 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
     QApplication::setStyle(
         new LeftToRightStretchesStyle(QStyleFactory::create(QApplication::style()->name())));
   app.installEventFilter(new WindowRules(&app, std::move(store)));
+  FollowWorkingWindows(app);
 }
 
 bool HoldsLeftToRightText(const QWidget* box) {
