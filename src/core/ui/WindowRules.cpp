@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -258,6 +259,12 @@ void growInPlace(QWidget* window) {
   if (left != now.left()) window->setGeometry(QRect(QPoint(left, now.top()), now.size()));
 }
 
+// Whether the window, its frame counted, is no larger than the screen's free area.
+bool fitsArea(const QWidget* window) {
+  const QSize room = WindowArea(window).size().shrunkBy(WindowFrameMargins(window));
+  return window->width() <= room.width() && window->height() <= room.height();
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -265,13 +272,28 @@ class WindowRules : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::LayoutRequest) return false;
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::LayoutRequest && type != QEvent::Resize)
+      return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !isRuledWindow(window)) return false;
     const bool applied = window->property(kRulesApplied).toBool();
     if (type == QEvent::Hide) {
-      if (store_.save && applied && !window->isMaximized() && !window->isMinimized())
-        store_.save(placeKey(window), window->geometry());
+      // A place is kept at a size the screen holds, so that the window never opens larger.
+      if (store_.save && applied && !window->isMaximized() && !window->isMinimized()) {
+        QRect place = window->geometry();
+        place.setSize(place.size().boundedTo(WindowArea(window).size().shrunkBy(WindowFrameMargins(window))));
+        store_.save(placeKey(window), place);
+      }
+      return false;
+    }
+    if (type == QEvent::Resize) {
+      // A window made larger than the screen after it opened (its layout's least size grew
+      // with a grid shown) is fitted back as soon as the resize is done.
+      if (applied && window->isVisible() && !window->isMaximized() && !window->isFullScreen() &&
+          !fitsArea(window))
+        QTimer::singleShot(0, window, [window] {
+          if (window->isVisible() && !fitsArea(window)) FitWindowTo(window, WindowArea(window));
+        });
       return false;
     }
     if (type == QEvent::LayoutRequest) {
