@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
@@ -70,20 +71,40 @@ QWidget* ShowWindow(QWidget* form) {
 
 namespace {
 
-// Gives the window back its own modality once it is hidden, so that opened later from a menu
-// it holds no window.
-class ModalUntilHidden : public QObject {
+// Holds a window that answers another window's question in front of it while it is shown:
+// activated by a click (the window manager activates the window clicked on, also one that
+// takes no typing), the asking window hands the front and the keyboard back to it. Once it is
+// hidden, the window gets back its own modality, so that opened later from a menu it holds no
+// window.
+class HeldInFront : public QObject {
  public:
-  using QObject::QObject;
+  HeldInFront(QWidget* form, QWidget* owner, bool madeModal)
+      : QObject(form), owner_(owner), madeModal_(madeModal) {
+    setObjectName(QStringLiteral("HeldInFront"));
+    form->installEventFilter(this);
+    owner->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide && watched == parent()) {
-      static_cast<QWidget*>(parent())->setWindowModality(Qt::NonModal);
+    auto* form = static_cast<QWidget*>(parent());
+    if (watched == form && event->type() == QEvent::Hide) {
+      if (madeModal_) form->setWindowModality(Qt::NonModal);
+      if (owner_) owner_->removeEventFilter(this);
       deleteLater();
+    } else if (watched == owner_ && event->type() == QEvent::WindowActivate && form->isVisible()) {
+      QTimer::singleShot(0, form, [form] {
+        if (!form->isVisible()) return;
+        form->raise();
+        form->activateWindow();
+      });
     }
     return false;
   }
+
+ private:
+  QPointer<QWidget> owner_;
+  bool madeModal_;
 };
 
 }  // namespace
@@ -161,11 +182,13 @@ QWidget* ShowInFrontOf(QWidget* form, QWidget* asking) {
   // A window's transient parent is the window it belongs to: the window manager keeps it over
   // that window, also when the focus comes back there as the question's box closes.
   if (form->parentWidget() != owner) form->setParent(owner, form->windowFlags() | Qt::Window);
-  if (!form->isModal()) {
+  const bool madeModal = !form->isModal();
+  if (madeModal) {
     form->hide();  // the modality of a shown window does not change
     form->setWindowModality(Qt::WindowModal);
-    form->installEventFilter(new ModalUntilHidden(form));
   }
+  if (!form->findChild<QObject*>(QStringLiteral("HeldInFront"), Qt::FindDirectChildrenOnly))
+    new HeldInFront(form, owner, madeModal);
   return ShowWindow(form);
 }
 

@@ -448,6 +448,27 @@ TEST_F(EditorTest, ChoosingTablesKeepsTheEditorWholeOnTheScreen) {
   EXPECT_TRUE(area.contains(framed(editor))) << framed(editor).height();
 }
 
+// A click on the editor while one of its dialogs is open brings the dialog back in front: the
+// editor waits for it and takes nothing typed.
+TEST_F(EditorTest, ADialogStaysInFrontOfTheEditorAfterAClickOnTheEditor) {
+  codes(u"SOGBANK"_s, {{u"00"_s, u"ללא"_s}, {u"04"_s, u"יהב"_s}});
+  FormSogim* editor = open();
+  editor->ComboTablesClick(2);
+  editor->DBGridTable[2]->setCurrentIndex(editor->DataSog[2]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  FormCode* dialog = loadedForm<FormCode>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  // The window manager activates the window clicked on.
+  editor->activateWindow();
+  QTest::mouseClick(editor->DBGridTable[2]->viewport(), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 2000));
+  EXPECT_TRUE(dialog->isVisible());
+  QTest::keyClicks(QApplication::focusWidget(), "abc");
+  EXPECT_EQ(dialog->MyText->text(), u"יהבabc"_s);
+}
+
 TEST_F(EditorTest, TheInterestButtonShowsWithTheBankTablesOnly) {
   FormSogim* editor = open();
   EXPECT_FALSE(editor->CmdUpAhozim->isVisible());
