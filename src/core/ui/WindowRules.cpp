@@ -538,20 +538,21 @@ void FitWindowTo(QWidget* window, const QRect& area) {
   const QSize room = area.size().shrunkBy(frame);
   if (window->layout()) window->layout()->activate();
   // The size the content asks for, taken before any scrolling hides it.
-  const QSize asks = window->sizeHint().expandedTo(window->minimumSizeHint());
+  QSize asks = window->sizeHint().expandedTo(window->minimumSizeHint());
   const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-  QSize size = !asks.isValid()                         ? window->size()
-               : window->testAttribute(Qt::WA_Resized) ? window->size().expandedTo(asks)
-                                                       : asks;
   if (least.width() > room.width() || least.height() > room.height()) {
     scrollContent(window);
     window->setMinimumSize(0, 0);
     if (window->layout()) window->layout()->activate();
-    // Room for the scroll bar across the side that scrolls.
+    // Room for the scroll bar across the side that scrolls, added to what the content asks: a
+    // size the window was left with has it already, and opened again it must not grow by it.
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    if (least.height() > room.height()) size.rwidth() += bar;
-    if (least.width() > room.width()) size.rheight() += bar;
+    if (asks.isValid() && least.height() > room.height()) asks.rwidth() += bar;
+    if (asks.isValid() && least.width() > room.width()) asks.rheight() += bar;
   }
+  QSize size = !asks.isValid()                         ? window->size()
+               : window->testAttribute(Qt::WA_Resized) ? window->size().expandedTo(asks)
+                                                       : asks;
   size = size.boundedTo(room).expandedTo(QSize(100, 60));
   if (window->maximumWidth() < size.width() || window->maximumHeight() < size.height())
     size = size.boundedTo(window->maximumSize());
