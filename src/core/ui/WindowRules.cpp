@@ -37,6 +37,8 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -512,6 +514,35 @@ QRect WindowArea(const QWidget* window) {
   QScreen* screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+namespace {
+
+// Shows a name label's whole text in a tip when the label cuts it.
+class WholeNameTip : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* label = static_cast<QLabel*>(watched);
+    if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+    return true;
+  }
+};
+
+}  // namespace
+
+void ReserveNameRoom(QLabel* label, int characters) {
+  QSizePolicy policy = label->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  policy.setRetainSizeWhenHidden(true);
+  label->setSizePolicy(policy);
+  label->setMinimumWidth(label->fontMetrics().averageCharWidth() * characters);
+  label->setWordWrap(false);
+  label->installEventFilter(new WholeNameTip(label));
 }
 
 void KeepPlacesWhenHidden(const QList<QWidget*>& widgets) {
