@@ -33,6 +33,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -46,6 +47,7 @@
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace gvia {
@@ -314,6 +316,9 @@ class WindowRules : public QObject {
     ApplyRightToLeftNotes(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
+    // Grids filled before the window shows take their columns' widths now, so that the window
+    // opens at the size they need rather than growing once the events after its opening ran.
+    for (QTableView* grid : window->findChildren<QTableView*>()) FitGridNow(grid);
     const QRect area = WindowArea(window);
     if (store_.load && !qobject_cast<QMainWindow*>(window)) {
       if (const std::optional<QRect> place = store_.load(placeKey(window)); place && place->isValid())
