@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/context/AppContext.h"
@@ -70,7 +71,8 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
   MsgRequest request{prompt, style, title};
   if (interceptor()) return interceptor()(request);
 
-  QMessageBox box(QuestionOwner());
+  const QPointer<QWidget> owner = QuestionOwner();
+  QMessageBox box(owner);
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
   // Paths, file names and numbers inside the Hebrew text keep their own order, and a path
   // keeps its line.
@@ -95,6 +97,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
   if (style & msg::DefaultButton3) defaultIndex = 2;
   if (defaultIndex < buttons.size()) box.setDefaultButton(buttons.at(defaultIndex).button);
   const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+  ReturnToWindow(owner);
   for (const ButtonSpec& b : buttons)
     if (b.button == clicked) return b.answer;
   // Closing the box answers as its cancel or its only button.

@@ -24,6 +24,7 @@ constexpr int kWindowEdges = 60;
 class ColumnFitter : public QObject {
  public:
   explicit ColumnFitter(QTableView* grid) : QObject(grid), grid_(grid) {
+    setObjectName(QStringLiteral("ColumnFitter"));
     connect(
         grid->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { follow(); },
         Qt::QueuedConnection);
@@ -43,10 +44,14 @@ class ColumnFitter : public QObject {
             model, &QAbstractItemModel::rowsInserted, this, [this] { fit(); }, Qt::QueuedConnection);
         connect(
             model, &QAbstractItemModel::layoutChanged, this, [this] { fit(); }, Qt::QueuedConnection);
+        connect(
+            model, &QAbstractItemModel::dataChanged, this, [this] { fit(); }, Qt::QueuedConnection);
       }
     }
     fit();
   }
+
+ public:
   void fit() {
     if (!model_) return;
     const int widest = grid_->fontMetrics().averageCharWidth() * 50;
@@ -75,12 +80,15 @@ class ColumnFitter : public QObject {
     // The row header counts at the width its numbers ask, also while the window is yet to be
     // shown (a header not shown yet has no width of its own).
     const QHeaderView* rows = grid_->verticalHeader();
-    const int numbers = rows->isHidden() ? 0 : rows->isVisible() ? rows->width() : rows->sizeHint().width();
+    const int numbers =
+        rows->isHidden() ? 0 : std::max(rows->sizeHint().width(), rows->isVisible() ? rows->width() : 0);
     const int frame = 2 * grid_->frameWidth() + numbers +
                       grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
     grid_->setMinimumWidth(std::min(columns + frame, most));
   }
 
+
+ private:
   QTableView* grid_;
   QPointer<QAbstractItemModel> model_;
 };
@@ -92,6 +100,11 @@ void SetUpReadOnlyGrid(QTableView* grid) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   new ColumnFitter(grid);
+}
+
+void FitGridNow(QTableView* grid) {
+  if (QObject* fitter = grid->findChild<QObject*>(QStringLiteral("ColumnFitter"), Qt::FindDirectChildrenOnly))
+    static_cast<ColumnFitter*>(fitter)->fit();
 }
 
 int GridRow(const QTableView* grid) {

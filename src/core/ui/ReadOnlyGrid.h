@@ -10,6 +10,10 @@ namespace gvia {
 // with each window.
 void SetUpReadOnlyGrid(QTableView* grid);
 
+// Widens the grid's columns to the rows it holds now, at once, rather than once the events that
+// follow its rows' coming have run: a window filled and then shown opens as wide as its grid.
+void FitGridNow(QTableView* grid);
+
 // The row a grid's data stands on: the grid's current row, or the first row when none is
 // current; -1 when the grid has no rows.
 int GridRow(const QTableView* grid);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -127,7 +128,8 @@ bool isBusy(const std::optional<GviaError>& error) { return error && isBusyError
 // Tries the handler again and again under the waiting notice until it gets through, fails
 // otherwise, the user stops the waiting or the longest wait has passed. Returns the last error.
 std::optional<GviaError> waitForOtherWorkstation(const std::function<void()>& handler, GviaError busy) {
-  QDialog notice(QuestionOwner());
+  const QPointer<QWidget> owner = QuestionOwner();
+  QDialog notice(owner);
   notice.setObjectName(QStringLiteral("BusyNotice"));
   notice.setWindowTitle(QStringLiteral("המתנה"));
   notice.setLayoutDirection(Qt::RightToLeft);
@@ -157,6 +159,7 @@ std::optional<GviaError> waitForOtherWorkstation(const std::function<void()>& ha
   });
   retry.start();
   notice.exec();
+  ReturnToWindow(owner);
   return last;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/ui/FormInstance.h"
 
+class QApplication;
 class QWidget;
 
 namespace gvia {
@@ -59,10 +60,22 @@ QWidget* ShowWindow(QWidget* form);
 QWidget* ShowInFrontOf(QWidget* form, QWidget* asking);
 
 // The window a question or a notice belongs to: the modal window in front, else the active
-// window, else the window holding the keyboard, else the program's main window. A box made the
-// child of that window is its transient and stands in front of it under any window manager,
-// also when the desktop has activated no window of the program at that moment.
+// window, else the window the office last worked in (the last of the program's windows other
+// than the main window to be active, still open), else the window holding the keyboard, else
+// the program's main window. A box made the child of that window is its transient and stands
+// in front of it under any window manager, also when the desktop has activated no window of
+// the program at that moment (a file dialog just closed, a document just written): the main
+// window is not raised over the card or the list the office works in.
 QWidget* QuestionOwner();
+
+// Gives the keyboard back to the window a question belonged to once the question is answered,
+// raised in front, so that the office goes on where it was. The main window is left where it
+// stands: raised, it would cover every window open over it.
+void ReturnToWindow(QWidget* owner);
+
+// Follows which window the office works in, for QuestionOwner; installed once as the program
+// starts.
+void FollowWorkingWindows(QApplication& app);
 
 // Registers a single-instance form: by default opening shows it; `open` does more (sets the
 // window to return to, a mode, the focus).

@@ -35,9 +35,13 @@
 #include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTranslator>
@@ -46,7 +50,9 @@
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/TimeBoxTyping.h"
+#include "core/ui/WindowRegistry.h"
 
 namespace gvia {
 
@@ -325,6 +331,12 @@ void growInPlace(QWidget* window) {
   if (left != now.left()) window->setGeometry(QRect(QPoint(left, now.top()), now.size()));
 }
 
+// Whether the window, its frame counted, is no larger than the screen's free area.
+bool fitsArea(const QWidget* window) {
+  const QSize room = WindowArea(window).size().shrunkBy(WindowFrameMargins(window));
+  return window->width() <= room.width() && window->height() <= room.height();
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -332,13 +344,28 @@ class WindowRules : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::LayoutRequest) return false;
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::LayoutRequest && type != QEvent::Resize)
+      return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !isRuledWindow(window)) return false;
     const bool applied = window->property(kRulesApplied).toBool();
     if (type == QEvent::Hide) {
-      if (store_.save && applied && !window->isMaximized() && !window->isMinimized())
-        store_.save(placeKey(window), window->geometry());
+      // A place is kept at a size the screen holds, so that the window never opens larger.
+      if (store_.save && applied && !window->isMaximized() && !window->isMinimized()) {
+        QRect place = window->geometry();
+        place.setSize(place.size().boundedTo(WindowArea(window).size().shrunkBy(WindowFrameMargins(window))));
+        store_.save(placeKey(window), place);
+      }
+      return false;
+    }
+    if (type == QEvent::Resize) {
+      // A window made larger than the screen after it opened (its layout's least size grew
+      // with a grid shown) is fitted back as soon as the resize is done.
+      if (applied && window->isVisible() && !window->isMaximized() && !window->isFullScreen() &&
+          !fitsArea(window))
+        QTimer::singleShot(0, window, [window] {
+          if (window->isVisible() && !fitsArea(window)) FitWindowTo(window, WindowArea(window));
+        });
       return false;
     }
     if (type == QEvent::LayoutRequest) {
@@ -359,6 +386,9 @@ class WindowRules : public QObject {
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) FitFileDialog(dialog);
+    // Grids filled before the window shows take their columns' widths now, so that the window
+    // opens at the size they need rather than growing once the events after its opening ran.
+    for (QTableView* grid : window->findChildren<QTableView*>()) FitGridNow(grid);
     const QRect area = WindowArea(window);
     if (store_.load && !qobject_cast<QMainWindow*>(window)) {
       if (const std::optional<QRect> place = store_.load(placeKey(window)); place && place->isValid())
@@ -410,6 +440,7 @@ void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
     QApplication::setStyle(
         new LeftToRightStretchesStyle(QStyleFactory::create(QApplication::style()->name())));
   app.installEventFilter(new WindowRules(&app, std::move(store)));
+  FollowWorkingWindows(app);
 }
 
 bool HoldsLeftToRightText(const QWidget* box) {
@@ -562,6 +593,35 @@ QRect WindowArea(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
 }
 
+namespace {
+
+// Shows a name label's whole text in a tip when the label cuts it.
+class WholeNameTip : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* label = static_cast<QLabel*>(watched);
+    if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+    return true;
+  }
+};
+
+}  // namespace
+
+void ReserveNameRoom(QLabel* label, int characters) {
+  QSizePolicy policy = label->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Ignored);
+  policy.setRetainSizeWhenHidden(true);
+  label->setSizePolicy(policy);
+  label->setMinimumWidth(label->fontMetrics().averageCharWidth() * characters);
+  label->setWordWrap(false);
+  label->installEventFilter(new WholeNameTip(label));
+}
+
 void KeepPlacesWhenHidden(const QList<QWidget*>& widgets) {
   for (QWidget* w : widgets) {
     QSizePolicy policy = w->sizePolicy();
@@ -586,20 +646,21 @@ void FitWindowTo(QWidget* window, const QRect& area) {
   const QSize room = area.size().shrunkBy(frame);
   if (window->layout()) window->layout()->activate();
   // The size the content asks for, taken before any scrolling hides it.
-  const QSize asks = window->sizeHint().expandedTo(window->minimumSizeHint());
+  QSize asks = window->sizeHint().expandedTo(window->minimumSizeHint());
   const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-  QSize size = !asks.isValid()                         ? window->size()
-               : window->testAttribute(Qt::WA_Resized) ? window->size().expandedTo(asks)
-                                                       : asks;
   if (least.width() > room.width() || least.height() > room.height()) {
     scrollContent(window);
     window->setMinimumSize(0, 0);
     if (window->layout()) window->layout()->activate();
-    // Room for the scroll bar across the side that scrolls.
+    // Room for the scroll bar across the side that scrolls, added to what the content asks: a
+    // size the window was left with has it already, and opened again it must not grow by it.
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    if (least.height() > room.height()) size.rwidth() += bar;
-    if (least.width() > room.width()) size.rheight() += bar;
+    if (asks.isValid() && least.height() > room.height()) asks.rwidth() += bar;
+    if (asks.isValid() && least.width() > room.width()) asks.rheight() += bar;
   }
+  QSize size = !asks.isValid()                         ? window->size()
+               : window->testAttribute(Qt::WA_Resized) ? window->size().expandedTo(asks)
+                                                       : asks;
   size = size.boundedTo(room).expandedTo(QSize(100, 60));
   if (window->maximumWidth() < size.width() || window->maximumHeight() < size.height())
     size = size.boundedTo(window->maximumSize());

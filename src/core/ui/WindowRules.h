@@ -9,6 +9,7 @@
 #include <optional>
 
 class QApplication;
+class QLabel;
 class QWidget;
 
 namespace gvia {
@@ -96,6 +97,12 @@ QMargins WindowFrameMargins(const QWidget* window);
 
 // The area a window of the program may take: the free area of its screen.
 QRect WindowArea(const QWidget* window);
+
+// Gives a label that shows a name found for a box (a client's, a code's) a fixed room of about
+// `characters` letters, taken whether a name stands there or not: a name that comes or goes
+// neither widens the window nor moves its boxes. A longer name shows its beginning, and whole
+// in a tip as the pointer rests on it.
+void ReserveNameRoom(QLabel* label, int characters);
 
 // Keeps the places of widgets that a choice shows and hides (a row a file type brings) while
 // they are hidden, so that the other boxes of their window never move when they come or go.

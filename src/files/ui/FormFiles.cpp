@@ -189,10 +189,18 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   TextHozi->setObjectName(u"TextHozi"_s);
   TextHozi->setMaxLength(30);
 
-  auto row = [grid](int r, QLabel* caption, std::initializer_list<QWidget*> widgets) {
+  // The names found for the boxes (the type's, the client's, the office's, the court's, the
+  // lawyer's) stand in a room of their own that reaches the window's far edge: a name that
+  // comes or goes, long or short, neither widens the window nor moves a box or a picker.
+  const QList<QLabel*> names{LabelSogTik, LabelLakoh, LabelSogHozlp, LabelSogMish, LabelAdv};
+  for (QLabel* name : names) ReserveNameRoom(name, 30);
+  auto row = [grid, names](int r, QLabel* caption, std::initializer_list<QWidget*> widgets) {
     grid->addWidget(caption, r, 0);
     int column = 1;
-    for (QWidget* w : widgets) grid->addWidget(w, r, column++);
+    for (QWidget* w : widgets) {
+      const bool name = names.contains(qobject_cast<QLabel*>(w));
+      grid->addWidget(w, r, column++, 1, name ? -1 : 1);
+    }
   };
   row(0, MyLabel[0], {MyMaskEdBox[0], ToolbarTik});
   row(1, MyLabel[1], {MyMaskEdBox[1], ToolbarSogTik, LabelSogTik});

@@ -25,6 +25,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Kranot.h"
 #include "finance/ui/FileRowList.h"
@@ -196,6 +197,10 @@ FormKranot::FormKranot(QWidget* parent)
   connect(CmdDel, &QPushButton::clicked, this, &FormKranot::CmdDel_Click);
   connect(ToolbarKranot, &QToolButton::clicked, this, &FormKranot::OpenKranotList);
 
+  // The VAT notes of the kind without VAT and the rows of the calculation methods keep their
+  // places while hidden: a kind or a method chosen neither widens the window nor moves a box
+  // under the pointer.
+  KeepPlacesWhenHidden({LabelNoMAM, LabelPitsul, LabelAhozMam, FrameAhozim, FrameTvlatBank, FrameAhozShnati});
   LabelAhozMam->setText(u"אחוז המע'מ = "_s + formatNumber(ctx().office.MaamAhoz, u"0.00"_s) + u" %"_s);
   ComboHeshov->setCurrentIndex(0);
   methodChosen();

@@ -175,14 +175,19 @@ void FormSogim::ComboTablesClick(int index) {
   if (index < 0 || index >= kTables) return;
   CurTableIndex = index;
   ComboTables->setCurrentIndex(index);
+  // The table shown before goes first: shown while it still stood, the chosen grid would make
+  // the window as tall as both.
   for (int i = 0; i < kTables; ++i) {
-    const bool shown = i == index;
     auto* caption = findChild<QLabel*>(u"DBGridTableCaption(%1)"_s.arg(i));
     caption->setText(ComboTables->itemText(i));
-    caption->setVisible(shown);
-    DBGridTable[i]->setVisible(shown);
-    NavSog[i]->setVisible(shown);
+    if (i == index) continue;
+    caption->hide();
+    DBGridTable[i]->hide();
+    NavSog[i]->hide();
   }
+  findChild<QLabel*>(u"DBGridTableCaption(%1)"_s.arg(index))->show();
+  DBGridTable[index]->show();
+  NavSog[index]->show();
   CmdUpAhozim->hide();
   openTable(index);
   const EditorTable& table = chosen();

@@ -60,10 +60,15 @@ void FormTables::ComboTablesClick(int index) {
     DataTables[index]->setRecordset(OpenKontCodeTable(ctx().paths.KontMdbPath, kontCodeTables().at(index)));
   });
   if (DataTables[index]->rowCount() > 0) DBGridTables[index]->setCurrentIndex(DataTables[index]->index(0, 0));
+  // The grid shown before goes first: shown while it still stood, the chosen grid would make
+  // the window as tall as both.
   for (int i = 0; i < kTables; ++i) {
-    DBGridTables[i]->setVisible(i == index);
-    GridCaption[i]->setVisible(i == index && !GridCaption[i]->text().isEmpty());
+    if (i == index) continue;
+    DBGridTables[i]->hide();
+    GridCaption[i]->hide();
   }
+  DBGridTables[index]->show();
+  GridCaption[index]->setVisible(!GridCaption[index]->text().isEmpty());
   // The screen takes the width of the chosen grid's columns and is centred again.
   QTableView* grid = DBGridTables[index];
   grid->resizeColumnsToContents();

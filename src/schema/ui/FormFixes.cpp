@@ -69,6 +69,9 @@ void FormFixes::LoadTable(const QString& MyMdb) {
   for (int row = 0; row < fixes_.recordCount(); ++row) fillRow(row);
   LabelMdb->setText(MyMdb);
   if (fixes_.recordCount() > 0) DBGridFixes->setCurrentIndex(DataFixes->index(0, ColName));
+  // The window takes the width of the grid filled now, as it shows or, open already, at once.
+  FitGridNow(DBGridFixes);
+  layout()->activate();
 }
 
 void FormFixes::fillRow(int row) {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "DrawnText.h"
@@ -62,6 +63,54 @@ TEST(MsgBoxTest, AQuestionAskedWithNoActiveWindowStandsOverTheProgramsWindow) {
   });
   MsgBox(u"הוספת קוד חדש?"_s, msg::YesNo | msg::Question | msg::Rtl);
   EXPECT_EQ(owner, &main);
+}
+
+// Counts the times a window is activated.
+class Activations : public QObject {
+ public:
+  explicit Activations(QWidget* window) { window->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) ++count;
+    return false;
+  }
+};
+
+// A message shown while the desktop has activated none of the program's windows (a document
+// just written, a file dialog just closed) belongs to the window the office worked in, not to
+// the main window behind it: made the main window's transient, the box would raise the main
+// window over the card. Answered, the box gives the keyboard back to that window.
+TEST(MsgBoxTest, AMessageWithNoActiveWindowReturnsToTheWindowWorkedIn) {
+  QMainWindow main;
+  main.show();
+  QWidget card;
+  card.setWindowTitle(u"כרטיס תיק"_s);
+  card.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+  // A list opened and closed since: it is not where the message goes.
+  QWidget list;
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  card.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+  list.close();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  const Activations mainActivated(&main);
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      owner = box->parentWidget();
+      box->accept();
+    }
+  });
+  MsgBox(u"המסמך נשמר"_s, msg::Information | msg::Rtl);
+  EXPECT_EQ(owner, &card);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &card; }, 2000));
+  EXPECT_EQ(mainActivated.count, 0);
 }
 
 }  // namespace

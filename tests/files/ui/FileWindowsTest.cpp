@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,23 +195,30 @@ TEST_F(FileWindowsTest, TheExecutionOfficeNumberReadsLeftToRightAsItIsPrinted) {
   }
 }
 
-// Where each box of the window stands for a click: its top and the edge it starts from, the
-// right one in the right-to-left window.
+// Where each box, picker and button of the window stands for a click: its top and the edge it
+// starts from, the right one in the right-to-left window.
 QMap<QString, QString> clickPlaces(QWidget* window) {
   QMap<QString, QString> places;
-  for (QLineEdit* box : window->findChildren<QLineEdit*>())
-    if (box->isVisible() && !box->objectName().isEmpty()) {
+  for (QWidget* box : window->findChildren<QWidget*>())
+    if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QAbstractButton*>(box) || qobject_cast<QToolBar*>(box)) &&
+        box->isVisible() && !box->objectName().isEmpty() && !box->objectName().startsWith(u"qt_"_s)) {
       const QPoint at = box->mapToGlobal(QPoint(box->width() - 1, 0));
-      places.insert(box->objectName(), u"%1,%2"_s.arg(at.x()).arg(at.y()));
+      places.insert(box->objectName(), u"%1,%2 %3 wide"_s.arg(at.x()).arg(at.y()).arg(box->width()));
     }
   return places;
 }
 
-TEST_F(FileWindowsTest, ATypeThatShowsOrHidesARowMovesNoOtherBox) {
-  // A type's name longer than the window had room for: the window grows to the left.
+TEST_F(FileWindowsTest, TypesAndNamesThatComeAndGoMoveNoBoxAndKeepTheWindowsSize) {
+  // Names longer than the window had room for.
   mainSql(
-      u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות ושיקים שחוללו ללא כיסוי'),"
+      u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות ושיקים שחוללו ללא כיסוי מספיק בחשבון'),"
       " ('07', 'תביעה על סכום קצוב'), ('77', 'בנק'), ('02', 'פסק דין')"_s);
+  mainSql(
+      u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'חברת הביטוח והפיננסים המאוחדת בעמ', "
+      "'סניף ראשי')"_s);
+  mainSql(
+      u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000003', 'משרד עורכי הדין כהן לוי ושות', "
+      "'אברהם')"_s);
   QWidget main;
   FormFiles* form = FormFiles::OpenNewFile(&main);
   ASSERT_NE(form, nullptr);
@@ -218,17 +226,23 @@ TEST_F(FileWindowsTest, ATypeThatShowsOrHidesARowMovesNoOtherBox) {
   // Where the program puts it, across the main window's middle.
   form->move(200, 30);
   settle();
-  // Each type in turn shows the court's row (01, 07, 77), the claim's rows (07) or neither.
-  for (const QString& type : {u"01"_s, u"07"_s, u"77"_s, u"02"_s, u"01"_s}) {
-    const QMap<QString, QString> before = clickPlaces(form);
-    typeAndLeave(form->MyMaskEdBox[1], type);
-    const QMap<QString, QString> after = clickPlaces(form);
-    for (auto at = before.cbegin(); at != before.cend(); ++at)
-      if (after.contains(at.key()))
-        EXPECT_EQ(after.value(at.key()), at.value())
-            << at.key().toStdString() << " after type " << type.toStdString();
+  const QRect opened = form->geometry();
+  const QMap<QString, QString> places = clickPlaces(form);
+  // Each type in turn shows the court's row (01, 07, 77), the claim's rows (07) or neither, and
+  // its name beside the box; the client's and the lawyer's names come beside theirs.
+  const std::pair<int, QString> typed[] = {{1, u"01"_s}, {1, u"02"_s}, {2, u"000007"_s}, {8, u"000003"_s},
+                                           {1, u"07"_s}, {1, u"77"_s},  {1, u"02"_s},     {1, u"01"_s}};
+  for (const auto& [box, text] : typed) {
+    typeAndLeave(form->MyMaskEdBox[box], text);
+    const std::string trace = u"after %1 in box %2"_s.arg(text).arg(box).toStdString();
+    EXPECT_EQ(form->geometry(), opened) << trace;
+    const QMap<QString, QString> now = clickPlaces(form);
+    for (auto at = places.cbegin(); at != places.cend(); ++at)
+      if (now.contains(at.key())) EXPECT_EQ(now.value(at.key()), at.value()) << at.key().toStdString() << " " << trace;
   }
   EXPECT_TRUE(form->MyMaskEdBox[10]->isVisible());
+  EXPECT_TRUE(form->LabelLakoh->text().startsWith(u"חברת הביטוח"_s));
+  EXPECT_TRUE(form->LabelAdv->text().startsWith(u"משרד עורכי הדין"_s));
 }
 
 TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile) {

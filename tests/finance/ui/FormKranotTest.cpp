@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +88,56 @@ class FormKranotTest : public test::OfficeTest {
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
 };
+
+// Where each box and button of the window stands on the screen, by name: its top and its right
+// edge, where a right-to-left box starts.
+QMap<QString, QPoint> boxPlaces(QWidget* window) {
+  QMap<QString, QPoint> places;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)) &&
+        w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+      places.insert(w->objectName(), w->mapToGlobal(QPoint(w->width() - 1, 0)));
+  return places;
+}
+
+// The principal's kind and the calculation method bring rows of their own (the VAT notes of
+// the kind without VAT, the bank table, the yearly rate and the months): chosen from the
+// keyboard one after another, they neither resize the window nor move a box under the pointer.
+TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
+  QPointer<FormKranot> form = openNew();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  const QRect opened = form->geometry();
+  const QMap<QString, QPoint> places = boxPlaces(form);
+  // A list opened by F4, its entry reached by the arrows and taken by Enter (the arrows on the
+  // closed method list move between the boxes).
+  const auto choose = [&](QComboBox* combo, int index) {
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 2000));
+    QTest::keyClick(combo->view(), Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(combo->currentIndex(), index);
+  };
+  const struct {
+    QComboBox* combo;
+    int index;
+  } choices[] = {{form->ComboSogKeren, 2}, {form->ComboHeshov, 2}, {form->ComboHeshov, 4},
+                 {form->ComboSogKeren, 0}, {form->ComboHeshov, 0}, {form->ComboSogKeren, 2}};
+  for (const auto& [combo, index] : choices) {
+    choose(combo, index);
+    const QString trace = combo->objectName() + u" "_s + combo->currentText();
+    EXPECT_EQ(form->geometry(), opened) << trace.toStdString();
+    const QMap<QString, QPoint> now = boxPlaces(form);
+    for (auto at = now.cbegin(); at != now.cend(); ++at)
+      if (places.contains(at.key()))
+        EXPECT_EQ(at.value(), places.value(at.key())) << at.key().toStdString() << " after " << trace.toStdString();
+  }
+  EXPECT_TRUE(form->LabelPitsul->isVisible());
+}
 
 TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithClearedFields) {
   QPointer<FormKranot> form = openNew();

@@ -230,5 +230,21 @@ TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
   EXPECT_TRUE(lastPrompt().contains(u"99"_s));
 }
 
+// The debtor window opens at the same size each time, as it was left.
+TEST_F(EntryFormsTest, TheDebtorWindowOpensAtTheSameSizeEachTime) {
+  file(u"000001"_s);
+  QList<int> widths;
+  for (int i = 0; i < 4; ++i) {
+    QPointer<FormHiavim> form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    settle();
+    widths << form->width();
+    form->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(widths, QList<int>(4, widths.first()));
+}
+
 }  // namespace
 }  // namespace gvia

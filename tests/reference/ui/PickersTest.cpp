@@ -16,6 +16,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "core/ui/WindowRules.h"
 #include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormCode.h"
@@ -415,6 +416,57 @@ TEST_F(EditorTest, DeleteAsksWithNoAsDefaultAndRefusesACodeInUse) {
   editor->ActionDel->trigger();
   EXPECT_EQ(editor->DataSog[3]->rowCount(), 1);
   EXPECT_EQ(column(u"SELECT CODE FROM SOGTIK"_s), QStringList{u"01"_s});
+}
+
+// Where the window stands with its frame, title bar included.
+QRect framed(const QWidget* window) { return window->geometry().marginsAdded(WindowFrameMargins(window)); }
+
+// Choosing tables one after another (the bank tables, then back to the first, then the next):
+// the editor stays whole on the 800-px screen with its page buttons and the rate button in
+// view, and opens the next time at a size that fits it.
+TEST_F(EditorTest, ChoosingTablesKeepsTheEditorWholeOnTheScreen) {
+  FormSogim* editor = open();
+  const QRect area = WindowArea(editor);
+  editor->ComboTables->setFocus();
+  const auto choose = [&](int table) {
+    while (editor->ComboTables->currentIndex() < table) QTest::keyClick(editor->ComboTables, Qt::Key_Down);
+    while (editor->ComboTables->currentIndex() > table) QTest::keyClick(editor->ComboTables, Qt::Key_Up);
+    settle();
+    ASSERT_EQ(editor->CurTableIndex, table);
+  };
+  for (const int table : {7, 0, 1, 7, 2}) {
+    choose(table);
+    EXPECT_TRUE(area.contains(framed(editor))) << "table " << table + 1 << ": " << framed(editor).height();
+    QWidget* pages = editor->NavSog[table];
+    EXPECT_TRUE(area.contains(QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size()))) << "table " << table + 1;
+  }
+  EXPECT_TRUE(editor->CmdUpAhozim->isHidden());
+  editor->close();
+  settle();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  editor = open();
+  EXPECT_TRUE(area.contains(framed(editor))) << framed(editor).height();
+}
+
+// A click on the editor while one of its dialogs is open brings the dialog back in front: the
+// editor waits for it and takes nothing typed.
+TEST_F(EditorTest, ADialogStaysInFrontOfTheEditorAfterAClickOnTheEditor) {
+  codes(u"SOGBANK"_s, {{u"00"_s, u"ללא"_s}, {u"04"_s, u"יהב"_s}});
+  FormSogim* editor = open();
+  editor->ComboTablesClick(2);
+  editor->DBGridTable[2]->setCurrentIndex(editor->DataSog[2]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  FormCode* dialog = loadedForm<FormCode>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  // The window manager activates the window clicked on.
+  editor->activateWindow();
+  QTest::mouseClick(editor->DBGridTable[2]->viewport(), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 2000));
+  EXPECT_TRUE(dialog->isVisible());
+  QTest::keyClicks(QApplication::focusWidget(), "abc");
+  EXPECT_EQ(dialog->MyText->text(), u"יהבabc"_s);
 }
 
 TEST_F(EditorTest, TheInterestButtonShowsWithTheBankTablesOnly) {

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "schema/fixes/FixRegistry.h"
 #include "schema/ui/FixNoticeBoxes.h"
 #include "schema/ui/FormFixes.h"
@@ -109,6 +111,40 @@ TEST_F(FormFixesTest, TheNoticesOfAPass) {
   EXPECT_EQ(boxes_[1].style, msg::Information | msg::Rtl);
   EXPECT_EQ(boxes_[1].title, u"בדיקת המערכת"_s);
   EXPECT_EQ(context().msg.MsgTitle, u"בדיקת המערכת"_s);
+}
+
+// The window opens as wide as its grid needs, every column whole and no part of the grid cut,
+// at the size it has when it first shows: a size that only comes once the events after its
+// opening have run is a race with the window manager, which frames the window as it shows.
+TEST_F(FormFixesTest, TheWindowOpensAtOnceAsWideAsItsGrid) {
+  for (int number = 1; number <= 14; ++number) addFix(number, number % 2 == 0);
+  Database::open(db_).exec(
+      u"UPDATE FIXES SET FIX_NAME = 'בניית אינדקסים חסרים בטבלת הפעולות של המשרד ' || FIX_CODE"_s);
+  // A database with no fixes yet, shown first in the same window.
+  const QString empty = path(u"Kont.db"_s);
+  test::makeDatabase(empty);
+  CreateFixesTable(empty, false);
+  for (const bool shownBefore : {false, true}) {
+    SCOPED_TRACE(shownBefore ? "shown before on another database" : "opened on its database");
+    FormFixes* form = formInstance<FormFixes>();
+    if (shownBefore) {
+      WindowRegistry::open(u"FormFixes"_s, WindowRequest{.text = empty});
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    WindowRegistry::open(u"FormFixes"_s, WindowRequest{.text = db_});
+    const QSize shown = form->size();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QTableView* view = grid(form);
+    const QAbstractItemView* items = view;
+    for (int column = 0; column < 3; ++column)
+      EXPECT_GE(view->columnWidth(column), items->sizeHintForColumn(column)) << "column " << column;
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
+        << "the grid is cut by " << view->horizontalScrollBar()->maximum() << " px";
+    EXPECT_EQ(form->size(), shown);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace
