@@ -350,7 +350,10 @@ void FormSogim::takeInChangedRow(const QString& title) {
     if (!read.changedIn(fixed).isEmpty()) row = nullptr;
   }
   if (!row) {
-    MsgRtl(GoneElsewhereText({}), title, msg::Exclamation);
+    // The typed row may be added in its place: the dialog's next OK adds what it shows.
+    ActionAdd->setChecked(true);
+    if (table.dialog == CodeDialog::Madadim) ctx().modes.ModeMadadim = u"Add"_s;
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כרשומה חדשה."_s), title, msg::Exclamation);
     return;
   }
   QStringList changed;

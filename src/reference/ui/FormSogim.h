@@ -66,8 +66,8 @@ class FormSogim : public QWidget {
   // An update dialog's save was refused because its row was changed or deleted meanwhile at
   // another workstation: the row is read again. Still there, the dialog takes it in as it
   // stands for what was not typed, keeps what was typed, and the next OK saves over the row
-  // now held; the office is told which columns changed. Gone, the office is told and the typed
-  // text stays in the dialog.
+  // now held; the office is told which columns changed. Gone, the office is told, the typed
+  // text stays in the dialog, and its next OK adds it as a new row.
   void takeInChangedRow(const QString& title);
 
  private:

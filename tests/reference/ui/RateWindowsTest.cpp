@@ -366,7 +366,8 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
     settle();
   }
 
-  // Deleted meanwhile: nothing is written, the office is told, the typed name stays.
+  // Deleted meanwhile: nothing is written, the office is told, the typed name stays, and the
+  // next OK adds it as a new row.
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('02', 'דולר', '0200')"_s);
   FormSogim* editor = editorOn(7);
   editor->DBGridTable[7]->setCurrentIndex(editor->DataSog[7]->index(1, 0));
@@ -384,6 +385,12 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM TAVLATBANK ORDER BY CODE"_s), before);
   ASSERT_EQ(loadedForm<FormTavlatBank>(), dialog);
   EXPECT_EQ(dialog->MyText[0]->text(), u"דולר ארהב"_s);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK ORDER BY CODE"_s),
+            (QStringList{u"01|פריים חדש|0127"_s, u"02|דולר ארהב|0200"_s, u"07|ליבור|<null>"_s}));
+  EXPECT_EQ(loadedForm<FormTavlatBank>(), nullptr);
+  EXPECT_EQ(editor->pressedAction(), QString());
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
