@@ -7,8 +7,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -638,8 +638,9 @@ void FormPeolot::CmdOk_Click() {
 void FormPeolot::keepTypedAction(const QString& numInTik) {
   std::optional<Recordset> now;
   if (!runReported([&] {
-        Recordset row = OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
-                                  {ctx().file.CurTikNum, numInTik});
+        Recordset row =
+            OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                      {ctx().file.CurTikNum, numInTik});
         if (row.recordCount() > 0) now = std::move(row);
       }))
     return;
@@ -658,13 +659,14 @@ void FormPeolot::keepTypedAction(const QString& numInTik) {
     LabelAction->setText(u"קליטת פעולה"_s);
     LabelStatus->setText(u"חדש"_s);
     CmdDel->setEnabled(false);
-    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), u"עדכון"_s, msg::Exclamation);
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), u"עדכון"_s,
+           msg::Exclamation);
     return;
   }
   static const QHash<QString, QString> labels{
-      {u"TikNum"_s, u"מס' תיק"_s},       {u"NUMINTIK"_s, u"מס\"ד פעולה"_s}, {u"CODEPEOLA"_s, u"קוד פעולה"_s},
-      {u"HiavNum"_s, u"מס' חייב"_s},     {u"TARPEOLA"_s, u"תאריך פעולה"_s},  {u"Scom"_s, u"סכום"_s},
-      {u"SIPOR"_s, u"הערות"_s},          {u"File"_s, u"קישור למסמך"_s}};
+      {u"TikNum"_s, u"מס' תיק"_s},   {u"NUMINTIK"_s, u"מס\"ד פעולה"_s}, {u"CODEPEOLA"_s, u"קוד פעולה"_s},
+      {u"HiavNum"_s, u"מס' חייב"_s}, {u"TARPEOLA"_s, u"תאריך פעולה"_s}, {u"Scom"_s, u"סכום"_s},
+      {u"SIPOR"_s, u"הערות"_s},      {u"File"_s, u"קישור למסמך"_s}};
   QStringList changed, kept;
   for (const QString& column : HeldRow{0, openedAction_}.changedIn(ActionAsRead(*now)))
     changed << labels.value(column, column);

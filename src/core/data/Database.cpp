@@ -409,8 +409,8 @@ QStringList HeldRow::changedIn(const QVariantMap& now) const {
     const QVariant& was = asRead.value(it.key());
     // Null against Null is no change; a value against another of the same text neither (a
     // number read once as an integer and once as text).
-    if (was.isNull() != it.value().isNull() || (!was.isNull() && was != it.value() &&
-                                                 was.toString() != it.value().toString()))
+    if (was.isNull() != it.value().isNull() ||
+        (!was.isNull() && was != it.value() && was.toString() != it.value().toString()))
       changed << it.key();
   }
   return changed;

@@ -17,7 +17,8 @@ namespace {
 // A line box that is part of a list or a spin box is kept through its owner.
 bool inputBox(const QWidget* w) {
   if (qobject_cast<const QLineEdit*>(w))
-    return !qobject_cast<const QComboBox*>(w->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
   if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->isCheckable();
   return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
          qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
@@ -100,8 +101,9 @@ QString ChangedElsewhereText(const QStringList& changed, const QStringList& kept
 }
 
 QString GoneElsewhereText(const QString& asNew) {
-  QString text = u"הרשומה נמחקה בינתיים בתחנה אחרת (או שרשומה אחרת באה במקומה), ולכן דבר לא נשמר.\n"
-                 "מה שהקלדת נשאר בחלון"_s;
+  QString text =
+      u"הרשומה נמחקה בינתיים בתחנה אחרת (או שרשומה אחרת באה במקומה), ולכן דבר לא נשמר.\n"
+      "מה שהקלדת נשאר בחלון"_s;
   text += asNew.isEmpty() ? u": אפשר להעתיק אותו משם."_s : u"; "_s + asNew;
   return text;
 }

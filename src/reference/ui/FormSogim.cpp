@@ -283,7 +283,8 @@ void FormSogim::updateRow() {
     return;
   }
   SogBookMark = row.held();
-  if (QWidget* dialog = fillUpdateDialog(row, ComboTables->itemText(CurTableIndex))) dialogTyped_.shown(dialog);
+  if (QWidget* dialog = fillUpdateDialog(row, ComboTables->itemText(CurTableIndex)))
+    dialogTyped_.shown(dialog);
 }
 
 QWidget* FormSogim::fillUpdateDialog(Recordset& row, const QString& sogName) {
@@ -339,7 +340,8 @@ void FormSogim::takeInChangedRow(const QString& title) {
   const Recordset& rows = DataSog[CurTableIndex]->recordset();
   const int rowidColumn = rows.fieldIndex(u"rowid"_s);
   bool there = false;
-  for (int i = 0; i < rows.recordCount() && !there; ++i) there = rows.rows().at(i).at(rowidColumn).toLongLong() == read.rowid;
+  for (int i = 0; i < rows.recordCount() && !there; ++i)
+    there = rows.rows().at(i).at(rowidColumn).toLongLong() == read.rowid;
   Recordset* row = there ? &currentRecord() : nullptr;
   // The dialog never changes a row's code or month: a row of that id with another is another
   // record, that took the id of the one read after it was deleted.
@@ -368,7 +370,8 @@ void FormSogim::takeInChangedRow(const QString& title) {
     SogBookMark = row->held();
     fillUpdateDialog(*row, ComboTables->itemText(CurTableIndex));
   });
-  MsgRtl(ChangedElsewhereText(changed, typedOverChanged.isEmpty() ? QStringList() : QStringList{u"בשדות שהקלדת"_s}),
+  MsgRtl(ChangedElsewhereText(changed,
+                              typedOverChanged.isEmpty() ? QStringList() : QStringList{u"בשדות שהקלדת"_s}),
          title, msg::Exclamation);
 }
 

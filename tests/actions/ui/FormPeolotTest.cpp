@@ -187,8 +187,9 @@ TEST_F(FormPeolotTest, AnActionDeletedElsewhereKeepsTheTypedWorkAsANewAction) {
   } cases[] = {
       {"deleted", {u"DELETE FROM PEOLOT"_s}, {u"00001|013|00|2014-03-02|9|ראשון"_s}},
       {"another took its number",
-       {u"DELETE FROM PEOLOT"_s, u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
-                                 "('000001', '00001', '042', '2014-04-04', 3)"_s},
+       {u"DELETE FROM PEOLOT"_s,
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+        "('000001', '00001', '042', '2014-04-04', 3)"_s},
        {u"00001|042|<null>|2014-04-04|3|<null>"_s, u"00002|013|00|2014-03-02|9|ראשון"_s}},
   };
   for (const auto& c : cases) {
@@ -242,19 +243,23 @@ TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
     mainSql(u"DELETE FROM PEOLOT"_s);
-    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR, File) VALUES "
-            "('000001', '00001', '013', '2014-03-02', 7, 'ראשון', 'a.doc')"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR, File) VALUES "
+        "('000001', '00001', '013', '2014-03-02', 7, 'ראשון', 'a.doc')"_s);
     QPointer<FormPeolot> form = openNew();
     typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
     leave(form->MaskEdBoxPeolot[0]);
     ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
     typeInto(form->MyText[0], u"9"_s);
-    ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE PEOLOT SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}), 1);
+    ASSERT_EQ(
+        test::otherStation(mainDb(), u"UPDATE PEOLOT SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}),
+        1);
     const QStringList before = stored();
     shown_.clear();
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.label)) << lastPrompt().toStdString();
+    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.label))
+        << lastPrompt().toStdString();
     EXPECT_EQ(stored(), before) << "the other's edit was overwritten";
     ASSERT_TRUE(form && form->isVisible());
     EXPECT_EQ(form->MyText[0]->text(), u"9"_s);

@@ -119,8 +119,8 @@ TEST_F(FormMeshkntaNekhesTest, GridEditsInPlaceAndDeletingAsksThenRenumbers) {
 TEST_F(FormMeshkntaNekhesTest, ACellOfARowGoneElsewhereNeverLandsOnAnotherFilesAsset) {
   const auto others = [&] {
     QStringList out;
-    for (Recordset r = OpenQuery(mainDb(), u"SELECT SIDURI, NUM FROM RCHV WHERE TIKNUM = '000009'"_s); !r.eof();
-         r.moveNext())
+    for (Recordset r = OpenQuery(mainDb(), u"SELECT SIDURI, NUM FROM RCHV WHERE TIKNUM = '000009'"_s);
+         !r.eof(); r.moveNext())
       out << r.text(u"SIDURI"_s) + u"|"_s + r.text(u"NUM"_s);
     return out;
   };
@@ -132,8 +132,10 @@ TEST_F(FormMeshkntaNekhesTest, ACellOfARowGoneElsewhereNeverLandsOnAnotherFilesA
     form->DBGridRchv->item(0, 0)->setText(u"A"_s);
     const qint64 last = OpenQuery(mainDb(), u"SELECT max(rowid) FROM RCHV"_s).value(0).toLongLong();
     test::otherStation(mainDb(), u"DELETE FROM RCHV WHERE rowid = ?"_s, {last});
-    test::otherStation(mainDb(), u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000009', '01', 'OTHER')"_s);
-    ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM RCHV WHERE TIKNUM = '000009'"_s).value(0).toLongLong(), last);
+    test::otherStation(mainDb(),
+                       u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000009', '01', 'OTHER')"_s);
+    ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM RCHV WHERE TIKNUM = '000009'"_s).value(0).toLongLong(),
+              last);
     shown_.clear();
     answer_ = answer;
     QTableWidget* grid = form->DBGridRchv;
@@ -148,7 +150,8 @@ TEST_F(FormMeshkntaNekhesTest, ACellOfARowGoneElsewhereNeverLandsOnAnotherFilesA
     EXPECT_EQ(others(), QStringList{u"01|OTHER"_s});
     ASSERT_FALSE(shown_.empty());
     EXPECT_TRUE(shown_.front().prompt.contains(u"נמחקה"_s)) << shown_.front().prompt.toStdString();
-    EXPECT_EQ(vehicles(), (answer == MsgYes ? QStringList{u"01:A"_s, u"02:12345"_s} : QStringList{u"01:A"_s}));
+    EXPECT_EQ(vehicles(),
+              (answer == MsgYes ? QStringList{u"01:A"_s, u"02:12345"_s} : QStringList{u"01:A"_s}));
     form->close();
     settle();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

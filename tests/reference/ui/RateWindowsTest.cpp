@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -275,7 +275,8 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
   const auto typeKeys = [](QLineEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
-    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   };
   const struct {
     const char* name;
@@ -286,16 +287,23 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
     std::function<QWidget*()> type;  // types into the open dialog and returns it
     QString told, afterFirst, afterSecond;
   } cases[] = {
-      {"price index corrected to 125.1, 124.6 typed", 6, madad,
+      {"price index corrected to 125.1, 124.6 typed",
+       6,
+       madad,
        {u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 124)"_s},
-       u"UPDATE MADADIM SET MADAD = 125.1"_s, u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s,
+       u"UPDATE MADADIM SET MADAD = 125.1"_s,
+       u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s,
        [] {
          FormMadadim* d = loadedForm<FormMadadim>();
          d->MaskEdBoxMadad[2]->setBoxText(u"124.60"_s);
          return d;
        },
-       u"ערך מדד"_s, u"2024|07|125.1"_s, u"2024|07|124.6"_s},
-      {"arrears rate set to 6, 5.5 typed", 12, madad,
+       u"ערך מדד"_s,
+       u"2024|07|125.1"_s,
+       u"2024|07|124.6"_s},
+      {"arrears rate set to 6, 5.5 typed",
+       12,
+       madad,
        {u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES "
         "('2023-01-01', '2023-06-30', 2, 5)"_s},
        u"UPDATE AHOZIRIBIT SET AHOZ_RIBIT_PIGOR = 6"_s,
@@ -305,25 +313,40 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
          typeKeys(d->TextRibit[1], u"5.5"_s);
          return d;
        },
-       u"שונתה"_s, u"2023-01-01|2023-06-30|2|6"_s, u"2023-01-01|2023-06-30|2|5.5"_s},
-      {"bank table renamed, its Execution Office code typed", 7, main,
+       u"שונתה"_s,
+       u"2023-01-01|2023-06-30|2|6"_s,
+       u"2023-01-01|2023-06-30|2|5.5"_s},
+      {"bank table renamed, its Execution Office code typed",
+       7,
+       main,
        {u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01', 'פריים', '0100')"_s},
-       u"UPDATE TAVLATBANK SET NAME = 'פריים חדש'"_s, u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s,
+       u"UPDATE TAVLATBANK SET NAME = 'פריים חדש'"_s,
+       u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s,
        [&] {
          FormTavlatBank* d = loadedForm<FormTavlatBank>();
          typeKeys(d->MyText[1], u"0127"_s);
          return d;
        },
-       u"תאור"_s, u"01|פריים חדש|0100"_s, u"01|פריים חדש|0127"_s},
-      {"bank code renamed, its name typed", 2, main, {u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('07', 'לאומי')"_s},
-       u"UPDATE SOGBANK SET NAME = 'לאומי לישראל'"_s, u"SELECT CODE, NAME FROM SOGBANK"_s,
+       u"תאור"_s,
+       u"01|פריים חדש|0100"_s,
+       u"01|פריים חדש|0127"_s},
+      {"bank code renamed, its name typed",
+       2,
+       main,
+       {u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('07', 'לאומי')"_s},
+       u"UPDATE SOGBANK SET NAME = 'לאומי לישראל'"_s,
+       u"SELECT CODE, NAME FROM SOGBANK"_s,
        [&] {
          FormCode* d = loadedForm<FormCode>();
          typeKeys(d->MyText, u"לאומי בעמ"_s);
          return d;
        },
-       u"שונתה"_s, u"07|לאומי לישראל"_s, u"07|לאומי בעמ"_s},
-      {"rate period cut short, its rate typed", 8, main,
+       u"שונתה"_s,
+       u"07|לאומי לישראל"_s,
+       u"07|לאומי בעמ"_s},
+      {"rate period cut short, its rate typed",
+       8,
+       main,
        {u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('07', 'ליבור')"_s,
         u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES "
         "('07', '2024-01-01', '2024-06-30', 5.25)"_s},
@@ -334,7 +357,9 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
          d->MyMaskEdBox[3]->setBoxText(u"6.00"_s);
          return d;
        },
-       u"עד-תאריך"_s, u"07|2024-01-01|2024-03-31|5.25"_s, u"07|2024-01-01|2024-03-31|6"_s},
+       u"עד-תאריך"_s,
+       u"07|2024-01-01|2024-03-31|5.25"_s,
+       u"07|2024-01-01|2024-03-31|6"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,8 +125,8 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
       ok = runReported(
           [&] { AddRemark2(card_.CurTikHozlp, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
     } else if (remarks2Mode_ == u"Update"_s && heldRemark_) {
-      const SaveRun run =
-          runHeldSave([&] { UpdateRemark2(*heldRemark_, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
+      const SaveRun run = runHeldSave(
+          [&] { UpdateRemark2(*heldRemark_, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
       if (run == SaveRun::RecordChanged) keepTypedRemark();
       ok = run == SaveRun::Saved;
     }

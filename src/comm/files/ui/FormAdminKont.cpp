@@ -213,9 +213,10 @@ WorkListRow rowAsRead(const QTableWidgetItem* item) {
 // A change of a row that another workstation deleted or changed meanwhile was refused: the
 // office is told, and the value typed may go into the list as a row of its own.
 bool offerAsNewRow(const WorkListRow& read, const QString& typed) {
-  return MsgBox(u"השורה %1 נמחקה או שונתה בינתיים בתחנה אחרת, ולכן דבר לא נשמר.\n"
-                "להוסיף את %2 שהקלדת לרשימה כשורה חדשה?"_s.arg(read.value, typed),
-                msg::YesNo | msg::Exclamation | msg::Rtl, u"קביעת עבודה בתקשורת"_s) == MsgYes;
+  return MsgBox(
+             u"השורה %1 נמחקה או שונתה בינתיים בתחנה אחרת, ולכן דבר לא נשמר.\n"
+             "להוסיף את %2 שהקלדת לרשימה כשורה חדשה?"_s.arg(read.value, typed),
+             msg::YesNo | msg::Exclamation | msg::Rtl, u"קביעת עבודה בתקשורת"_s) == MsgYes;
 }
 
 // Deletes the row as read; one deleted or changed meanwhile at another workstation is left as

@@ -577,7 +577,8 @@ TEST_F(FormTQuery2Test, ARemarkMovedToAnotherPartyTakesItsNumberAndKeepsAnEditMa
   const QString kontDb = context().paths.KontMdbPath;
   const auto remarks = [&] {
     QStringList out;
-    for (const QVariantList& row : kont().query(u"SELECT H_Z, H_Z_NUM, REM FROM REMARKS2 ORDER BY rowid"_s).rows())
+    for (const QVariantList& row :
+         kont().query(u"SELECT H_Z, H_Z_NUM, REM FROM REMARKS2 ORDER BY rowid"_s).rows())
       out << row.at(0).toString() + row.at(1).toString() + u" "_s + row.at(2).toString();
     return out;
   };
@@ -593,9 +594,10 @@ TEST_F(FormTQuery2Test, ARemarkMovedToAnotherPartyTakesItsNumberAndKeepsAnEditMa
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     kont().exec(u"DELETE FROM REMARKS2"_s);
-    kont().exec(u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES "
-                u"(?, 'ח', '01', ?, '09:00:00', 'ראשונה', '01')"_s,
-                {kTik, QDate(2014, 5, 2)});
+    kont().exec(
+        u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES "
+        u"(?, 'ח', '01', ?, '09:00:00', 'ראשונה', '01')"_s,
+        {kTik, QDate(2014, 5, 2)});
     openCard(kTik);
     TikCardRemarksTab* tab = form_->remarks;
     ASSERT_EQ(tab->TextH_Z_Num->text(), u"01"_s);
@@ -628,7 +630,8 @@ TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
   const QString kontDb = context().paths.KontMdbPath;
   const auto reminds = [&] {
     QStringList out;
-    for (const QVariantList& row : kont().query(u"SELECT TIME, REM, AIMDA_NUM FROM REMIND ORDER BY rowid"_s).rows())
+    for (const QVariantList& row :
+         kont().query(u"SELECT TIME, REM, AIMDA_NUM FROM REMIND ORDER BY rowid"_s).rows())
       out << row.at(0).toString() + u" "_s + row.at(1).toString() + u" "_s + row.at(2).toString();
     return out;
   };
@@ -637,15 +640,19 @@ TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
     QString meanwhile, told;
     QStringList afterFirst, afterSecond;
   } cases[] = {
-      {"time moved", u"UPDATE REMIND SET TIME = '11:15:00'"_s, u"שעה"_s, {u"11:15:00 להתקשר 01"_s},
+      {"time moved",
+       u"UPDATE REMIND SET TIME = '11:15:00'"_s,
+       u"שעה"_s,
+       {u"11:15:00 להתקשר 01"_s},
        {u"11:15:00 call back 01"_s}},
       {"deleted", u"DELETE FROM REMIND"_s, u"נמחקה"_s, {}, {u"09:30:00 call back 01"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     kont().exec(u"DELETE FROM REMIND"_s);
-    kont().exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01')"_s,
-                {kTik, QDate(2014, 6, 2)});
+    kont().exec(
+        u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01')"_s,
+        {kTik, QDate(2014, 6, 2)});
     openCard(kTik);
     TikCardRemindTab* tab = form_->remind;
     ASSERT_EQ(tab->TextRemind->toPlainText(), u"להתקשר"_s);

@@ -187,7 +187,9 @@ TEST_F(FormAdminKontTest, AListRowGoneElsewhereIsToldAndTheTypedValueMayBeAdded)
   } cases[] = {
       {"deleted, added as new", {u"DELETE FROM IDLIST"_s}, MsgYes, {u"555555555"_s}},
       {"deleted, not added", {u"DELETE FROM IDLIST"_s}, MsgNo, {}},
-      {"id taken over", {u"DELETE FROM IDLIST"_s, u"INSERT INTO IDLIST (ID) VALUES ('777777777')"_s}, MsgYes,
+      {"id taken over",
+       {u"DELETE FROM IDLIST"_s, u"INSERT INTO IDLIST (ID) VALUES ('777777777')"_s},
+       MsgYes,
        {u"555555555"_s, u"777777777"_s}},
       {"changed there", {u"UPDATE IDLIST SET ID = '888888888'"_s}, MsgNo, {u"888888888"_s}},
   };
@@ -200,7 +202,8 @@ TEST_F(FormAdminKontTest, AListRowGoneElsewhereIsToldAndTheTypedValueMayBeAdded)
     QTableWidget* ids = form_->DBGridZocim;
     ASSERT_EQ(ids->item(0, 0)->text(), u"123456789"_s);
     for (const QString& sql : c.meanwhile) test::otherStation(kontDb, sql);
-    if (QString(c.name) == u"id taken over"_s) ASSERT_EQ(kont().scalar(u"SELECT rowid FROM IDLIST"_s).toLongLong(), id);
+    if (QString(c.name) == u"id taken over"_s)
+      ASSERT_EQ(kont().scalar(u"SELECT rowid FROM IDLIST"_s).toLongLong(), id);
     shown_.clear();
     answer_ = c.answer;
     ids->setCurrentCell(0, 0);
