@@ -335,6 +335,14 @@ TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
       }
       EXPECT_EQ(table(), before) << what;
     }
+    // After the refusal the record is read again: gone when deleted or when another record
+    // (another file's) took the id; changed, with the columns that changed.
+    const std::optional<Recordset> now = held.currentNow({QStringLiteral("TikNum")});
+    EXPECT_EQ(now.has_value(), QString::fromUtf8(c.name) == QStringLiteral("changed"));
+    if (now) {
+      EXPECT_EQ(now->text(QStringLiteral("NAME")), QStringLiteral("פרץ-כהן"));
+      EXPECT_EQ(held.held().changedIn(now->currentAsRead()), QStringList{QStringLiteral("NAME")});
+    }
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "core/data/Database.h"
 #include "schema/builders/LocalTables.h"
@@ -32,6 +35,26 @@ void OfficeTest::mainSql(const QString& sql, const QVariantList& params) {
 
 void OfficeTest::kontSql(const QString& sql, const QVariantList& params) {
   Database::open(context().paths.KontMdbPath).exec(sql, params);
+}
+
+int otherStation(const QString& dbPath, const QString& sql, const QVariantList& params) {
+  static int stations = 0;
+  const QString name = QStringLiteral("other-station-%1").arg(++stations);
+  int changed = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(dbPath);
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (const QVariant& value : params) query.addBindValue(value);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    changed = query.numRowsAffected();
+    query.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return changed;
 }
 
 void makeDatabase(const QString& path, const QStringList& statements) {

@@ -42,6 +42,10 @@ class OfficeTest : public TempDirTest {
   void kontSql(const QString& sql, const QVariantList& params = {});
 };
 
+// Runs a statement as another workstation does: through a connection of its own to the file,
+// apart from the program's. Returns the number of rows it changed.
+int otherStation(const QString& dbPath, const QString& sql, const QVariantList& params = {});
+
 // Creates an empty database file at the path and runs the statements on it.
 void makeDatabase(const QString& path, const QStringList& statements = {});
 

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,19 +350,21 @@ void FormPeolot::GetFields(const Recordset& row) {
   if (!row.isNull(u"File"_s)) MyText[2]->setText(row.text(u"File"_s));
   LabelChars->setText(QString::number(Remarks->toPlainText().size()));
   FindHiav(MaskEdBoxPeolot[2]->displayText());
-  if (value != peola::Opening) return;
-  runReported([&] {
-    const OpeningDetails details = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum);
-    if (!details.tikHozlp.isEmpty()) {
-      const QString digits = details.tikHozlp;
-      MyMaskEdBox[4]->setBoxText(digits.mid(0, 2));
-      MyMaskEdBox[5]->setBoxText(digits.mid(2, 5));
-      MyMaskEdBox[6]->setBoxText(digits.mid(7, 2));
-      MyMaskEdBox[7]->setBoxText(digits.mid(9, 1));
-    }
-    if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
-    if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
-  });
+  if (value == peola::Opening) {
+    runReported([&] {
+      const OpeningDetails details = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum);
+      if (!details.tikHozlp.isEmpty()) {
+        const QString digits = details.tikHozlp;
+        MyMaskEdBox[4]->setBoxText(digits.mid(0, 2));
+        MyMaskEdBox[5]->setBoxText(digits.mid(2, 5));
+        MyMaskEdBox[6]->setBoxText(digits.mid(7, 2));
+        MyMaskEdBox[7]->setBoxText(digits.mid(9, 1));
+      }
+      if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
+      if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
+    });
+  }
+  typed_.shown(this);
 }
 
 void FormPeolot::ClearFields() {
@@ -635,15 +638,68 @@ void FormPeolot::CmdOk_Click() {
   }
   entry.asRead = openedAction_;
   bool updated = false;
-  if (!runReported([&] { updated = UpdateAction(mainPath(), tik, entry); })) return;
-  if (!updated) {
-    MsgRtl(u"הפעולה %1 אינה קיימת עוד בתיק (נמחקה בינתיים בתחנה אחרת), ולכן דבר לא נשמר."_s.arg(entry.numInTik),
-           u"עדכון"_s, msg::Critical);
+  const SaveRun run = runHeldSave([&] { updated = UpdateAction(mainPath(), tik, entry); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !updated) {
+    keepTypedAction(entry.numInTik);
     return;
   }
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
   ctx().modes.ModePeolot = u"Update"_s;
   close();
+}
+
+// The action is taken in as it stands now, what was typed kept over it, and the next OK saves
+// it; an action deleted meanwhile leaves the window on a new action holding the typed text.
+void FormPeolot::keepTypedAction(const QString& numInTik) {
+  std::optional<Recordset> now;
+  if (!runReported([&] {
+        Recordset row =
+            OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
+                      {ctx().file.CurTikNum, numInTik});
+        if (row.recordCount() > 0) now = std::move(row);
+      }))
+    return;
+  // The window never changes an action's code: another code under the number is another action,
+  // that took the number of the one shown after it was deleted.
+  if (now && !HeldRow{0, openedAction_}.changedIn({{u"CODEPEOLA"_s, now->value(u"CODEPEOLA"_s)}}).isEmpty())
+    now.reset();
+  if (!now) {
+    QString next;
+    if (!runReported([&] { next = NextActionNumber(mainPath(), ctx().file.CurTikNum); })) return;
+    openedAction_.clear();
+    MaskEdBoxPeolot[0]->setBoxText(next);
+    MaskEdBoxPeolot[1]->setEnabled(true);
+    ToolbarPeolaCode->setEnabled(true);
+    ctx().modes.ModePeolot = u"Add"_s;
+    LabelAction->setText(u"קליטת פעולה"_s);
+    LabelStatus->setText(u"חדש"_s);
+    CmdDel->setEnabled(false);
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), u"עדכון"_s,
+           msg::Exclamation);
+    return;
+  }
+  static const QHash<QString, QString> labels{
+      {u"TikNum"_s, u"מס' תיק"_s},   {u"NUMINTIK"_s, u"מס\"ד פעולה"_s}, {u"CODEPEOLA"_s, u"קוד פעולה"_s},
+      {u"HiavNum"_s, u"מס' חייב"_s}, {u"TARPEOLA"_s, u"תאריך פעולה"_s}, {u"Scom"_s, u"סכום"_s},
+      {u"SIPOR"_s, u"הערות"_s},      {u"File"_s, u"קישור למסמך"_s}};
+  QStringList changed, kept;
+  for (const QString& column : HeldRow{0, openedAction_}.changedIn(ActionAsRead(*now)))
+    changed << labels.value(column, column);
+  const QHash<QWidget*, QString> boxLabels{{MaskEdBoxPeolot[2], labels[u"HiavNum"_s]},
+                                           {MaskEdBoxPeolot[3], labels[u"TARPEOLA"_s]},
+                                           {MyText[0], labels[u"Scom"_s]},
+                                           {MyText[6], labels[u"Scom"_s]},
+                                           {Remarks, labels[u"SIPOR"_s]},
+                                           {MyText[2], labels[u"File"_s]}};
+  for (QWidget* box : typed_.takeIn([&] {
+         ClearFields();
+         GetFields(*now);
+       }))
+    kept << boxLabels.value(box, u"שדות שהקלדת"_s);
+  kept.removeDuplicates();
+  LabelChars->setText(QString::number(Remarks->toPlainText().size()));
+  MsgRtl(ChangedElsewhereText(changed, kept), u"עדכון"_s, msg::Exclamation);
 }
 
 void FormPeolot::CmdMemo_Click() {

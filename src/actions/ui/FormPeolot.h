@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +80,10 @@ class FormPeolot : public QWidget {
  private:
   // The action shown for update, as read: the save goes to it or is refused.
   QVariantMap openedAction_;
+  // The boxes as the action shown filled them: what the office typed since.
+  TypedWork typed_;
+  // An update refused because the action was changed or deleted at another workstation.
+  void keepTypedAction(const QString& numInTik);
   void fieldLeft(QWidget* field);
   void numberLeft();
   void codeLeft();

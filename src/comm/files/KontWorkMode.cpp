@@ -83,20 +83,23 @@ QString WorkListProblem(WorkList list, const QString& value) {
   return allDigits(v) && v.size() <= 2 ? QString() : u"קוד לשכה הוא מספר של ספרה אחת או שתיים."_s;
 }
 
-qint64 SaveWorkListRow(WorkList list, qint64 rowid, const QString& value) {
+qint64 SaveWorkListRow(WorkList list, const WorkListRow& row, const QString& value) {
   if (const QString problem = WorkListProblem(list, value); !problem.isEmpty()) throw GviaError(err::General, problem);
   const ListTable t = tableOf(list);
   QString v = value.trimmed();
   if (list == WorkList::LishkaList) v = v.rightJustified(2, u'0');
   const Database db = kont();
-  if (rowid < 0) {
+  if (row.rowid < 0) {
     db.exec(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(t.table, t.field), {v});
     return db.lastInsertRowId();
   }
-  db.updateRow(t.table, rowid, {{t.field, v}});
-  return rowid;
+  db.updateRow(t.table, row.rowid, {{t.field, v}}, {{t.field, row.value}});
+  return row.rowid;
 }
 
-void DeleteWorkListRow(WorkList list, qint64 rowid) { kont().deleteRow(tableOf(list).table, rowid); }
+void DeleteWorkListRow(WorkList list, const WorkListRow& row) {
+  const ListTable t = tableOf(list);
+  kont().deleteRow(t.table, row.rowid, {{t.field, row.value}});
+}
 
 }  // namespace gvia

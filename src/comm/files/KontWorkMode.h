@@ -41,9 +41,12 @@ QList<WorkListRow> LoadWorkList(WorkList list);
 // An identity number is 1 to 9 digits; an office code 1 or 2 digits.
 QString WorkListProblem(WorkList list, const QString& value);
 // Stores a value (an office code zero-padded to two digits) as a new row (rowid -1) or over
-// the row; returns the row's id. Throws a GviaError with the problem for a bad value, and
-// err::RecordDeleted for a row deleted meanwhile at another workstation (nothing is written).
-qint64 SaveWorkListRow(WorkList list, qint64 rowid, const QString& value);
-void DeleteWorkListRow(WorkList list, qint64 rowid);
+// the row as it was read; returns the row's id. Throws a GviaError with the problem for a bad
+// value, and err::RecordDeleted when the row read is no longer there: deleted meanwhile at
+// another workstation, changed there (a row is its value alone), or replaced by another that
+// took its id. Nothing is written then.
+qint64 SaveWorkListRow(WorkList list, const WorkListRow& row, const QString& value);
+// Deletes the row as it was read; err::RecordDeleted as above.
+void DeleteWorkListRow(WorkList list, const WorkListRow& row);
 
 }  // namespace gvia

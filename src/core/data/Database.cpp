@@ -450,6 +450,20 @@ void Database::deleteRow(const QString& table, qint64 rowid, const QVariantMap& 
     throw recordGoneError();
 }
 
+QStringList HeldRow::changedIn(const QVariantMap& now) const {
+  QStringList changed;
+  for (auto it = now.cbegin(); it != now.cend(); ++it) {
+    if (!asRead.contains(it.key())) continue;
+    const QVariant& was = asRead.value(it.key());
+    // Null against Null is no change; a value against another of the same text neither (a
+    // number read once as an integer and once as text).
+    if (was.isNull() != it.value().isNull() ||
+        (!was.isNull() && was != it.value() && was.toString() != it.value().toString()))
+      changed << it.key();
+  }
+  return changed;
+}
+
 bool Database::schemaHas(SchemaObject kind, const QString& name) const {
   Connection& c = connectionFor(key_);
   // The pragma lists the table's (or view's) columns or the index's keys: a row for each, and

@@ -3,10 +3,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "core/data/Statement.h"
 #include "core/errors/GviaError.h"
@@ -113,6 +115,8 @@ class Database {
 struct HeldRow {
   qint64 rowid = 0;
   QVariantMap asRead;
+  // The columns whose stored value now differs from the value read (of those read).
+  QStringList changedIn(const QVariantMap& now) const;
 };
 
 // A transaction as a scope: leaving the scope without commit() rolls back. Nested

@@ -84,6 +84,16 @@ QVariantList Recordset::readRow(qint64 rowid) const {
   return one.rows_.first();
 }
 
+std::optional<Recordset> Recordset::currentNow(const QStringList& sameRecord) const {
+  requireUpdatable();
+  Recordset now = openTable(*db_, table_, QStringLiteral("rowid=?"), {currentRowId()});
+  if (now.recordCount() == 0) return std::nullopt;
+  QVariantMap identity;
+  for (const QString& column : sameRecord) identity.insert(column, now.value(column));
+  if (!held().changedIn(identity).isEmpty()) return std::nullopt;
+  return now;
+}
+
 QVariantMap Recordset::currentAsRead() const {
   QVariantMap row;
   for (int column = 0; column < names_.size(); ++column)

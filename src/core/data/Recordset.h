@@ -77,6 +77,11 @@ class Recordset {
   // by the id checks the row still holds. With its id, for a window that writes it back later.
   QVariantMap currentAsRead() const;
   HeldRow held() const;
+  // After an edit of the current row was refused as above: the record as it stands now, a
+  // recordset of its one row (updatable, on the same table); nothing when it is gone: no row
+  // has the id, or the row there holds other values in the columns of sameRecord (those an
+  // edit never changes), so it is another record that took the id over.
+  std::optional<Recordset> currentNow(const QStringList& sameRecord = {}) const;
 
  private:
   enum class EditMode { None, Add, Edit };

@@ -173,4 +173,13 @@ bool runReported(const std::function<void()>& handler) {
   return false;
 }
 
+SaveRun runHeldSave(const std::function<void()>& handler) {
+  std::optional<GviaError> error = attempt(handler);
+  if (isBusy(error)) error = waitForOtherWorkstation(handler, *error);
+  if (!error) return SaveRun::Saved;
+  if (error->number() == err::RecordDeleted) return SaveRun::RecordChanged;
+  ReportError(*error);
+  return SaveRun::Failed;
+}
+
 }  // namespace gvia

@@ -32,4 +32,11 @@ void ShowErrObject(int number, const QString& description);
 // waiting or the longest wait passes. Returns true when the handler ran to its end.
 bool runReported(const std::function<void()>& handler);
 
+// The same for the save of a row the window holds: a refusal because the record was deleted or
+// changed meanwhile at another workstation (err::RecordDeleted) is not reported but handed
+// back, for the window to take the record in as it stands now and keep what was typed
+// (TypedWork).
+enum class SaveRun { Saved, Failed, RecordChanged };
+SaveRun runHeldSave(const std::function<void()>& handler);
+
 }  // namespace gvia

@@ -20,6 +20,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/TypedWork.h"
 #include "files/ui/FileLinks.h"
 
 namespace gvia {
@@ -199,12 +200,25 @@ void FormMeshkntaNekhes::cellEdited(PropertyList list, int row, int column) {
   if (!item) return;
   const GridColumn field = columnsOf(list).at(column);
   const QString text = item->text().left(field.length);
-  runReported([&] {
+  const SaveRun run = runHeldSave([&] {
     const Database db = Database::open(ctx().paths.MainMdbPath);
     // The row of the grid's file only: an id that another file's row took over is refused.
     db.updateRow(propertyTable(list), item->data(Qt::UserRole).toLongLong(),
                  {{field.field, text.isEmpty() ? QVariant() : QVariant(text)}}, {{u"TIKNUM"_s, LabelTik->text()}});
   });
+  if (run == SaveRun::RecordChanged) {
+    // The row was deleted meanwhile at another workstation: the typed value may go into a new
+    // row of the file, or the grid shows what is stored.
+    const bool asNew = StageAndShowMsg(GoneElsewhereText({}) + u"\nלהוסיף לתיק שורה חדשה עם מה שהקלדת?"_s,
+                                       msg::YesNo | msg::Exclamation | msg::Rtl, u"עדכון רשומה"_s) == MsgYes;
+    std::optional<QString> added;
+    if (asNew && !runReported([&] { added = AddPropertyRow(list, LabelTik->text()); })) return;
+    runReported([&] { reload(list); });
+    QTableWidget* grid = gridOf(list);
+    // The new row stands last; the typed value goes into its cell, and is written from there.
+    if (added && grid->rowCount() > 0) grid->item(grid->rowCount() - 1, column)->setText(text);
+    return;
+  }
   if (text != item->text()) {
     loading_ = true;
     item->setText(text);

@@ -118,11 +118,12 @@ void FormAhozRebit::CmdOkClick() {
   const BankRatePeriodEntry period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
                           MyMaskEdBox[2]->displayText(), MyMaskEdBox[3]->displayText()};
   TableSave saved;
-  if (!runReported([&] {
-        saved = SaveRatePeriod(ctx().paths.MainMdbPath,
-                               adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), period);
-      }))
-    return;
+  const SaveRun run = runHeldSave([&] {
+    saved = SaveRatePeriod(ctx().paths.MainMdbPath,
+                           adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), period);
+  });
+  if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"אחוזי ריביות"_s);
+  if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     // The box the refusal is about gets the focus back: the table code, a day that is no date
     // of the office's years, or the rate.

@@ -74,11 +74,12 @@ void FormAhoziRibit::CmdOkClick() {
   const CourtPeriodEntry entry{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
                                TextRibit[0]->text(), TextRibit[1]->text(), CheckSimple->isChecked()};
   TableSave saved;
-  if (!runReported([&] {
-        saved = SaveCourtPeriod(ctx().paths.MadadMdbPath,
-                                adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), entry);
-      }))
-    return;
+  const SaveRun run = runHeldSave([&] {
+    saved = SaveCourtPeriod(ctx().paths.MadadMdbPath,
+                            adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), entry);
+  });
+  if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"ריבית פסוקה"_s);
+  if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     MsgRtl(saved.refusal, u"ריבית פסוקה"_s, msg::Critical);
     // The box the refusal is about gets the focus back: a day that is no date, a rate that is

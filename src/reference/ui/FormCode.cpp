@@ -71,10 +71,11 @@ void FormCode::CmdOkClick() {
     }
   }
   CodeSave saved;
-  const bool ran = runReported([&] {
+  const SaveRun run = runHeldSave([&] {
     saved = SaveCodeRow(ctx().pick.PickData, updateRow, MyMaskEdBox->displayText(), MyText->text());
   });
-  if (!ran) return;
+  if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(u"קוד"_s);
+  if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     // The save was refused: say why and let the user correct the code.
     MsgRtl(saved.refusal, u"קוד"_s, msg::Critical);

@@ -88,7 +88,9 @@ void FormMadadim::CmdOkClick() {
     // The row that was current when the dialog opened, whatever the grid shows now.
     const HeldRow row = editor->SogBookMark;
     TableSave saved;
-    if (!runReported([&] { saved = UpdateMadad(path, row, value); })) return;
+    const SaveRun run = runHeldSave([&] { saved = UpdateMadad(path, row, value); });
+    if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"מדד"_s);
+    if (run != SaveRun::Saved) return;
     if (!saved.ok()) {
       MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
       FocusBackSelected(MaskEdBoxMadad[2]);

@@ -288,18 +288,28 @@ void FormSogim::updateRow() {
     return;
   }
   SogBookMark = row.held();
-  const QString sogName = ComboTables->itemText(CurTableIndex);
+  if (QWidget* dialog = fillUpdateDialog(row, ComboTables->itemText(CurTableIndex)))
+    dialogTyped_.shown(dialog);
+}
+
+QWidget* FormSogim::fillUpdateDialog(Recordset& row, const QString& sogName) {
+  const EditorTable& table = chosen();
   switch (table.dialog) {
     case CodeDialog::Madadim:
-      return updateMadad(row);
+      updateMadad(row);
+      return loadedForm<FormMadadim>();
     case CodeDialog::TavlatBank:
-      return updateBankTable(row, sogName);
+      updateBankTable(row, sogName);
+      return loadedForm<FormTavlatBank>();
     case CodeDialog::AhozRebit:
-      return updateRatePeriod(row, sogName);
+      updateRatePeriod(row, sogName);
+      return loadedForm<FormAhozRebit>();
     case CodeDialog::CourtPeriods:
-      return updateCourtPeriod(row, sogName);
+      updateCourtPeriod(row, sogName);
+      return loadedForm<FormAhoziRibit>();
     case CodeDialog::CodePeola:
-      return updateActionCode(row, sogName);
+      updateActionCode(row, sogName);
+      return loadedForm<FormCodePeola>();
     default:
       break;
   }
@@ -312,7 +322,7 @@ void FormSogim::updateRow() {
     placeDialog(dialog, 1000);
     dialog->MyText0->setFocus(Qt::OtherFocusReason);
     SelectAllText(dialog->MyText0);
-    return;
+    return dialog;
   }
   ctx().pick.PickData = {editorPath(table), table.table};
   FormCode* dialog = formInstance<FormCode>();
@@ -325,6 +335,49 @@ void FormSogim::updateRow() {
   placeDialog(dialog, 2000);
   dialog->MyText->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MyText);
+  return dialog;
+}
+
+void FormSogim::takeInChangedRow(const QString& title) {
+  const EditorTable& table = chosen();
+  const HeldRow read = SogBookMark;
+  showSavedRow(read.rowid);
+  const Recordset& rows = DataSog[CurTableIndex]->recordset();
+  const int rowidColumn = rows.fieldIndex(u"rowid"_s);
+  bool there = false;
+  for (int i = 0; i < rows.recordCount() && !there; ++i)
+    there = rows.rows().at(i).at(rowidColumn).toLongLong() == read.rowid;
+  Recordset* row = there ? &currentRecord() : nullptr;
+  // The dialog never changes a row's code or month: a row of that id with another is another
+  // record, that took the id of the one read after it was deleted.
+  if (row) {
+    QVariantMap fixed;
+    for (const QString& column : {table.codeField, u"YEAR"_s, u"MONTH"_s})
+      if (!column.isEmpty() && read.asRead.contains(column)) fixed.insert(column, row->value(column));
+    if (!read.changedIn(fixed).isEmpty()) row = nullptr;
+  }
+  if (!row) {
+    // The typed row may be added in its place: the dialog's next OK adds what it shows.
+    ActionAdd->setChecked(true);
+    if (table.dialog == CodeDialog::Madadim) ctx().modes.ModeMadadim = u"Add"_s;
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כרשומה חדשה."_s), title, msg::Exclamation);
+    return;
+  }
+  QStringList changed;
+  for (const QString& column : read.changedIn(row->currentAsRead())) {
+    QString heading = u"שדות שאינם מוצגים"_s;
+    for (const ListColumn& shown : table.columns)
+      if (shown.field.compare(column, Qt::CaseInsensitive) == 0) heading = shown.heading;
+    changed << heading;
+  }
+  changed.removeDuplicates();
+  const QList<QWidget*> typedOverChanged = dialogTyped_.takeIn([&] {
+    SogBookMark = row->held();
+    fillUpdateDialog(*row, ComboTables->itemText(CurTableIndex));
+  });
+  MsgRtl(ChangedElsewhereText(changed,
+                              typedOverChanged.isEmpty() ? QStringList() : QStringList{u"בשדות שהקלדת"_s}),
+         title, msg::Exclamation);
 }
 
 // --- The dialogs of the price indices, bank tables, rate periods and action codes ----------

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 
 class QAction;
 class QActionGroup;
@@ -62,12 +63,23 @@ class FormSogim : public QWidget {
   // The grid's current row of the chosen table, or -1.
   int currentRow() const;
 
+  // An update dialog's save was refused because its row was changed or deleted meanwhile at
+  // another workstation: the row is read again. Still there, the dialog takes it in as it
+  // stands for what was not typed, keeps what was typed, and the next OK saves over the row
+  // now held; the office is told which columns changed. Gone, the office is told, the typed
+  // text stays in the dialog, and its next OK adds it as a new row.
+  void takeInChangedRow(const QString& title);
+
  private:
   const EditorTable& chosen() const;
   Recordset& currentRecord();
   void openTable(int index);
   void addRow();
   void updateRow();
+  // Fills the table's update dialog from the row and shows it; returns the dialog.
+  QWidget* fillUpdateDialog(Recordset& row, const QString& sogName);
+  // The update dialog's boxes as filled from the row held: what the office typed since.
+  TypedWork dialogTyped_;
   void deleteRow();
   void addMadad();
   void updateMadad(Recordset& row);

@@ -81,11 +81,12 @@ void FormTavlatBank::CmdOkClick() {
   const std::optional<HeldRow> updateRow =
       action == u"Update"_s ? std::optional<HeldRow>(editor->SogBookMark) : std::nullopt;
   TableSave saved;
-  if (!runReported([&] {
-        saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(),
-                              MyText[0]->text(), MyText[1]->text());
-      }))
-    return;
+  const SaveRun run = runHeldSave([&] {
+    saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(), MyText[0]->text(),
+                          MyText[1]->text());
+  });
+  if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"טבלאות בנק"_s);
+  if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     // A repeated code is refused: the code is the table's key.
     MsgRtl(saved.refusal, u"קוד קיים"_s, msg::Critical);

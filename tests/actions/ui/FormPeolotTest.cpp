@@ -243,19 +243,21 @@ TEST_F(FormPeolotTest, ClicksEnterAndTabPutTheTypingInTheBoxMeant) {
 }
 
 // The window saves the action it shows or says why not. Meanwhile another workstation deleted
-// it, or (a backup put back) a new action took its number: no success is reported, nothing is
-// written, and the typed values stay on screen.
-TEST_F(FormPeolotTest, AnActionDeletedElsewhereIsNeitherReportedSavedNorWrittenOverAnother) {
+// it, or (a backup put back) a new action of another code took its number: nothing is written
+// over the other's, the office is told, and the typed work stays in the window as a new action,
+// which the next OK adds under the next number.
+TEST_F(FormPeolotTest, AnActionDeletedElsewhereKeepsTheTypedWorkAsANewAction) {
   const struct {
     const char* name;
     QStringList meanwhile;
-    QString told;
+    QStringList after;
   } cases[] = {
-      {"deleted", {u"DELETE FROM PEOLOT"_s}, u"אינה קיימת עוד"_s},
+      {"deleted", {u"DELETE FROM PEOLOT"_s}, {u"00001|013|00|2014-03-02|9|ראשון"_s}},
       {"another took its number",
-       {u"DELETE FROM PEOLOT"_s, u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
-                                 "('000001', '00001', '042', '2014-04-04', 3)"_s},
-       u"נמחקה"_s},
+       {u"DELETE FROM PEOLOT"_s,
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+        "('000001', '00001', '042', '2014-04-04', 3)"_s},
+       {u"00001|042|<null>|2014-04-04|3|<null>"_s, u"00002|013|00|2014-03-02|9|ראשון"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,17 +268,73 @@ TEST_F(FormPeolotTest, AnActionDeletedElsewhereIsNeitherReportedSavedNorWrittenO
     typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
     leave(form->MaskEdBoxPeolot[0]);
     ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
-    for (const QString& sql : c.meanwhile) mainSql(sql);
+    for (const QString& sql : c.meanwhile) test::otherStation(mainDb(), sql);
     const QStringList before = actions();
-    form->MyText[0]->setText(u"9"_s);
+    typeInto(form->MyText[0], u"9"_s);
     shown_.clear();
-    form->CmdOk_Click();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(lastPrompt().contains(c.told)) << lastPrompt().toStdString();
+    EXPECT_TRUE(lastPrompt().contains(u"נמחקה"_s)) << lastPrompt().toStdString();
     EXPECT_EQ(actions(), before);
     ASSERT_TRUE(form && form->isVisible());
     EXPECT_EQ(form->MyText[0]->text(), u"9"_s);
-    form->close();
+    EXPECT_EQ(form->Remarks->toPlainText(), u"ראשון"_s);
+    EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(actions(), c.after);
+    if (form) form->close();
+    settle();
+  }
+}
+
+// The window holds the whole action it shows, its text and document among the rest. Another
+// workstation changed a column the office did not type in: the first OK is refused and says
+// what changed, the window takes the stored value in and keeps the typed sum, and the second OK
+// saves both; the other's edit is not overwritten.
+TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
+  const struct {
+    const char* column;
+    QString value, label, stored;
+  } cases[] = {
+      {"SIPOR", u"תוקן בתחנה אחרת"_s, u"הערות"_s, u"00001|013|00|2014-03-02|9|תוקן בתחנה אחרת|a.doc"_s},
+      {"File", u"b.doc"_s, u"קישור למסמך"_s, u"00001|013|00|2014-03-02|9|ראשון|b.doc"_s},
+      {"TARPEOLA", u"2014-03-09"_s, u"תאריך פעולה"_s, u"00001|013|00|2014-03-09|9|ראשון|a.doc"_s},
+      // Typed here and changed there: the typed sum stays, and the office is told so.
+      {"Scom", u"8"_s, u"(במקום מה שנשמר שם: סכום)"_s, u"00001|013|00|2014-03-02|9|ראשון|a.doc"_s},
+  };
+  const auto stored = [&] {
+    return column(u"SELECT NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File FROM PEOLOT"_s);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR, File) VALUES "
+        "('000001', '00001', '013', '2014-03-02', 7, 'ראשון', 'a.doc')"_s);
+    QPointer<FormPeolot> form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+    leave(form->MaskEdBoxPeolot[0]);
+    ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+    typeInto(form->MyText[0], u"9"_s);
+    ASSERT_EQ(
+        test::otherStation(mainDb(), u"UPDATE PEOLOT SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}),
+        1);
+    const QStringList before = stored();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.label))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(stored(), before) << "the other's edit was overwritten";
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[0]->text(), u"9"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+    EXPECT_EQ(stored(), QStringList{c.stored});
+    if (form) form->close();
     settle();
   }
 }

@@ -113,6 +113,51 @@ TEST_F(FormMeshkntaNekhesTest, GridEditsInPlaceAndDeletingAsksThenRenumbers) {
   EXPECT_EQ(form->CaptionRchv->text(), u"רכבים סה'כ: 2"_s);
 }
 
+// The grid writes a cell to a row of its own file only. Meanwhile another workstation deleted
+// the grid's last row and another file's row took its id: a value typed into the grid does not
+// land on the other file's asset; the office is told and may keep the value in a new row.
+TEST_F(FormMeshkntaNekhesTest, ACellOfARowGoneElsewhereNeverLandsOnAnotherFilesAsset) {
+  const auto others = [&] {
+    QStringList out;
+    for (Recordset r = OpenQuery(mainDb(), u"SELECT SIDURI, NUM FROM RCHV WHERE TIKNUM = '000009'"_s);
+         !r.eof(); r.moveNext())
+      out << r.text(u"SIDURI"_s) + u"|"_s + r.text(u"NUM"_s);
+    return out;
+  };
+  for (const int answer : {MsgNo, MsgYes}) {
+    SCOPED_TRACE(answer == MsgYes ? "kept in a new row" : "dropped");
+    mainSql(u"DELETE FROM RCHV"_s);
+    FormMeshkntaNekhes* form = open();
+    for (int i = 0; i < 2; ++i) form->AddRow(PropertyList::Vehicles);
+    form->DBGridRchv->item(0, 0)->setText(u"A"_s);
+    const qint64 last = OpenQuery(mainDb(), u"SELECT max(rowid) FROM RCHV"_s).value(0).toLongLong();
+    test::otherStation(mainDb(), u"DELETE FROM RCHV WHERE rowid = ?"_s, {last});
+    test::otherStation(mainDb(),
+                       u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000009', '01', 'OTHER')"_s);
+    ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM RCHV WHERE TIKNUM = '000009'"_s).value(0).toLongLong(),
+              last);
+    shown_.clear();
+    answer_ = answer;
+    QTableWidget* grid = form->DBGridRchv;
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    grid->editItem(grid->item(1, 0));
+    QLineEdit* box = grid->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, u"12345"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(others(), QStringList{u"01|OTHER"_s});
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.front().prompt.contains(u"נמחקה"_s)) << shown_.front().prompt.toStdString();
+    EXPECT_EQ(vehicles(),
+              (answer == MsgYes ? QStringList{u"01:A"_s, u"02:12345"_s} : QStringList{u"01:A"_s}));
+    form->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FormMeshkntaNekhesTest, JudgmentStepOfAMortgageFileOpensTheProperty) {
   mainSql(u"INSERT INTO MESHKNT (TIKNUM, NECHES_K, FILLER) VALUES ('000008', 2, 'x')"_s);
   ConnectFinanceWindows();

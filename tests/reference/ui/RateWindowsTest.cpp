@@ -3,16 +3,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "../CodeTablesOfficeTest.h"
+#include "TestSupport.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -22,6 +24,7 @@
 #include "reference/ui/FeeScaleForm.h"
 #include "reference/ui/FormAhozRebit.h"
 #include "reference/ui/FormAhoziRibit.h"
+#include "reference/ui/FormCode.h"
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormMadadim.h"
@@ -260,6 +263,159 @@ TEST_F(RateWindowsTest, CourtInterestPeriodsAreEnteredAndTheRevaluationUsesThem)
   const double second = first * (100 + 9 * 0.8) / (100 + 5 * 0.8) * std::pow(1.07, 106 / 366.0);
   EXPECT_NEAR(r.value, second, 1e-6);
   EXPECT_TRUE(r.warnings.isEmpty());
+}
+
+// Every update dialog of the editor holds its row as read. Meanwhile another workstation
+// changes the row: the first OK writes nothing over that change and says so; the dialog takes
+// the row in as it now stands for the boxes the office left alone and keeps what was typed; the
+// second OK saves that. A row deleted there is said so, and the typed text stays in the dialog.
+TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWasTyped) {
+  const QString madad = context().paths.MadadMdbPath, main = context().paths.MainMdbPath;
+  // Key by key, Hebrew letters too.
+  const auto typeKeys = [](QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  };
+  const struct {
+    const char* name;
+    int table;
+    QString db;
+    QStringList seed;
+    QString meanwhile, stored;
+    std::function<QWidget*()> type;  // types into the open dialog and returns it
+    QString told, afterFirst, afterSecond;
+  } cases[] = {
+      {"price index corrected to 125.1, 124.6 typed",
+       6,
+       madad,
+       {u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 124)"_s},
+       u"UPDATE MADADIM SET MADAD = 125.1"_s,
+       u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s,
+       [] {
+         FormMadadim* d = loadedForm<FormMadadim>();
+         d->MaskEdBoxMadad[2]->setBoxText(u"124.60"_s);
+         return d;
+       },
+       u"ערך מדד"_s,
+       u"2024|07|125.1"_s,
+       u"2024|07|124.6"_s},
+      {"arrears rate set to 6, 5.5 typed",
+       12,
+       madad,
+       {u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES "
+        "('2023-01-01', '2023-06-30', 2, 5)"_s},
+       u"UPDATE AHOZIRIBIT SET AHOZ_RIBIT_PIGOR = 6"_s,
+       u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
+       [&] {
+         FormAhoziRibit* d = loadedForm<FormAhoziRibit>();
+         typeKeys(d->TextRibit[1], u"5.5"_s);
+         return d;
+       },
+       u"שונתה"_s,
+       u"2023-01-01|2023-06-30|2|6"_s,
+       u"2023-01-01|2023-06-30|2|5.5"_s},
+      {"bank table renamed, its Execution Office code typed",
+       7,
+       main,
+       {u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01', 'פריים', '0100')"_s},
+       u"UPDATE TAVLATBANK SET NAME = 'פריים חדש'"_s,
+       u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s,
+       [&] {
+         FormTavlatBank* d = loadedForm<FormTavlatBank>();
+         typeKeys(d->MyText[1], u"0127"_s);
+         return d;
+       },
+       u"תאור"_s,
+       u"01|פריים חדש|0100"_s,
+       u"01|פריים חדש|0127"_s},
+      {"bank code renamed, its name typed",
+       2,
+       main,
+       {u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('07', 'לאומי')"_s},
+       u"UPDATE SOGBANK SET NAME = 'לאומי לישראל'"_s,
+       u"SELECT CODE, NAME FROM SOGBANK"_s,
+       [&] {
+         FormCode* d = loadedForm<FormCode>();
+         typeKeys(d->MyText, u"לאומי בעמ"_s);
+         return d;
+       },
+       u"שונתה"_s,
+       u"07|לאומי לישראל"_s,
+       u"07|לאומי בעמ"_s},
+      {"rate period cut short, its rate typed",
+       8,
+       main,
+       {u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('07', 'ליבור')"_s,
+        u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES "
+        "('07', '2024-01-01', '2024-06-30', 5.25)"_s},
+       u"UPDATE TAVLATBANK_AHOZIM SET TO_DT = '2024-03-31'"_s,
+       u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s,
+       [] {
+         FormAhozRebit* d = loadedForm<FormAhozRebit>();
+         d->MyMaskEdBox[3]->setBoxText(u"6.00"_s);
+         return d;
+       },
+       u"עד-תאריך"_s,
+       u"07|2024-01-01|2024-03-31|5.25"_s,
+       u"07|2024-01-01|2024-03-31|6"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.seed) Database::open(c.db).exec(sql);
+    FormSogim* editor = editorOn(c.table);
+    ASSERT_EQ(editor->DataSog[c.table]->rowCount(), 1);
+    editor->DBGridTable[c.table]->setCurrentIndex(editor->DataSog[c.table]->index(0, 0));
+    editor->ActionUpdate->trigger();
+    settle();
+    ASSERT_EQ(test::otherStation(c.db, c.meanwhile), 1);
+    QPointer<QWidget> dialog = c.type();
+    ASSERT_TRUE(dialog);
+    shown_.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(c.stored, c.db), QStringList{c.afterFirst}) << "the other's change was overwritten";
+    const QString told = shown_.empty() ? QString() : prompts().last();
+    EXPECT_TRUE(told.contains(u"שונתה"_s) && told.contains(c.told)) << told.toStdString();
+    // The next case goes on whatever this one showed.
+    if (dialog && dialog->isVisible()) {
+      QTest::mouseClick(dialog->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+      settle();
+      EXPECT_EQ(column(c.stored, c.db), QStringList{c.afterSecond});
+      EXPECT_TRUE(!dialog || !dialog->isVisible());
+    } else {
+      ADD_FAILURE() << "the dialog closed on the refused save";
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
+
+  // Deleted meanwhile: nothing is written, the office is told, the typed name stays, and the
+  // next OK adds it as a new row.
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('02', 'דולר', '0200')"_s);
+  FormSogim* editor = editorOn(7);
+  editor->DBGridTable[7]->setCurrentIndex(editor->DataSog[7]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  settle();
+  FormTavlatBank* dialog = loadedForm<FormTavlatBank>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->MyText[0]->text(), u"דולר"_s);
+  test::otherStation(main, u"DELETE FROM TAVLATBANK WHERE CODE = '02'"_s);
+  typeKeys(dialog->MyText[0], u"דולר ארהב"_s);
+  const QStringList before = column(u"SELECT CODE, NAME FROM TAVLATBANK ORDER BY CODE"_s);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(prompts().last().contains(u"נמחקה"_s)) << prompts().last().toStdString();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM TAVLATBANK ORDER BY CODE"_s), before);
+  ASSERT_EQ(loadedForm<FormTavlatBank>(), dialog);
+  EXPECT_EQ(dialog->MyText[0]->text(), u"דולר ארהב"_s);
+  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK ORDER BY CODE"_s),
+            (QStringList{u"01|פריים חדש|0127"_s, u"02|דולר ארהב|0200"_s, u"07|ליבור|<null>"_s}));
+  EXPECT_EQ(loadedForm<FormTavlatBank>(), nullptr);
+  EXPECT_EQ(editor->pressedAction(), QString());
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,10 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     TextRemarks2->setFocus();
     remarks2Mode_ = u"Add"_s;
   } else if (tag == u"Update"_s) {
-    if (!hasRows) return;
+    Recordset* r = currentRow(DBGridRemarks2, model);
+    if (!hasRows || !r) return;
+    heldRemark_ = *r;
+    typedRemark_.shown({ComboPickRem, TextH_Z_Num, TextRemarks2});
     editState(true);
     TextRemarks2->setFocus();
     remarks2Mode_ = u"Update"_s;
@@ -120,9 +124,11 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
     if (remarks2Mode_ == u"Add"_s) {
       ok = runReported(
           [&] { AddRemark2(card_.CurTikHozlp, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
-    } else if (remarks2Mode_ == u"Update"_s) {
-      if (Recordset* r = currentRow(DBGridRemarks2, model))
-        ok = runReported([&] { UpdateRemark2(*r, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
+    } else if (remarks2Mode_ == u"Update"_s && heldRemark_) {
+      const SaveRun run = runHeldSave(
+          [&] { UpdateRemark2(*heldRemark_, hz, TextH_Z_Num->text(), TextRemarks2->toPlainText()); });
+      if (run == SaveRun::RecordChanged) keepTypedRemark();
+      ok = run == SaveRun::Saved;
     }
     if (!ok) return;  // the typed remark stays on screen to be saved again
     const bool saved = !remarks2Mode_.isEmpty();
@@ -150,12 +156,51 @@ void TikCardRemarksTab::load(const Recordset& remarks) {
 }
 
 void TikCardRemarksTab::refreshRemarks2() {
-  Recordset* r = currentRow(DBGridRemarks2, model);
-  if (!r) return;
-  TextRemarks2->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"H_Z_NUM"_s).isEmpty()) TextH_Z_Num->setText(r->text(u"H_Z_NUM"_s));
-  ComboPickRem->setCurrentIndex(r->text(u"H_Z"_s) == u"ח"_s ? 0 : 1);
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName2->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
+  if (Recordset* r = currentRow(DBGridRemarks2, model)) showRemark(*r);
+}
+
+void TikCardRemarksTab::showRemark(const Recordset& r) {
+  TextRemarks2->setPlainText(r.text(u"REM"_s));
+  if (!r.text(u"H_Z_NUM"_s).isEmpty()) TextH_Z_Num->setText(r.text(u"H_Z_NUM"_s));
+  ComboPickRem->setCurrentIndex(r.text(u"H_Z"_s) == u"ח"_s ? 0 : 1);
+  if (!r.text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName2->setText(GetAimdaName(r.text(u"AIMDA_NUM"_s)));
+}
+
+namespace {
+
+// What the office is told of the columns of a note changed at another workstation.
+QStringList noteLabels(const QStringList& columns) {
+  static const QHash<QString, QString> labels{{u"REM"_s, u"תוכן"_s},    {u"H_Z"_s, u"חייב/זוכה"_s},
+                                              {u"H_Z_NUM"_s, u"מס'"_s}, {u"TAR"_s, u"תאריך"_s},
+                                              {u"TIME"_s, u"שעה"_s},    {u"SIMON"_s, u"בוצעה"_s}};
+  QStringList out;
+  for (const QString& column : columns) out << labels.value(column.toUpper(), column);
+  return out;
+}
+
+}  // namespace
+
+// A remark is its file's and stamped when it was written: a row of that id with another stamp
+// is another remark, that took the id of the one read after it was deleted.
+void TikCardRemarksTab::keepTypedRemark() {
+  std::optional<Recordset> now;
+  if (!runReported([&] {
+        now = heldRemark_->currentNow({u"TIK_NUM"_s, u"REM_DATE"_s, u"REM_TIME"_s, u"AIMDA_NUM"_s});
+      }))
+    return;
+  if (!now) {
+    heldRemark_.reset();
+    remarks2Mode_ = u"Add"_s;
+    MsgRtl(GoneElsewhereText(u"שמירה תוסיף אותו כהערה חדשה."_s), u"הערות"_s, msg::Exclamation);
+    return;
+  }
+  const QStringList changed = noteLabels(heldRemark_->held().changedIn(now->currentAsRead()));
+  heldRemark_ = *now;
+  const QList<QWidget*> over = typedRemark_.takeIn([&] { showRemark(*now); });
+  QStringList kept;
+  for (QWidget* box : over)
+    kept << (box == TextRemarks2 ? u"תוכן"_s : box == TextH_Z_Num ? u"מס'"_s : u"חייב/זוכה"_s);
+  MsgRtl(ChangedElsewhereText(changed, kept), u"הערות"_s, msg::Exclamation);
 }
 
 bool TikCardRemarksTab::eventFilter(QObject* watched, QEvent* event) {
@@ -219,7 +264,10 @@ TikCardRemindTab::TikCardRemindTab(FormTQuery2& card) : QWidget(&card), card_(ca
     TextRemind->setFocus();
   });
   connect(CmdRemindUp, &QPushButton::clicked, this, [this] {
-    if (model->rowCount() == 0) return;
+    Recordset* r = currentRow(DBGridRemind, model);
+    if (model->rowCount() == 0 || !r) return;
+    heldRemind_ = *r;
+    typedRemind_.shown({TextRemind, DTPickerRemindDate, DTPickerRemindTime});
     setRemindEditing(true, false);
     TextRemind->setFocus();
   });
@@ -267,16 +315,16 @@ void TikCardRemindTab::saveRemind() {
   if (!card_.data) return;
   std::optional<Recordset> row;
   if (LabelRemindAction->text() != u"הוספה"_s) {
-    Recordset* r = currentRow(DBGridRemind, model);
-    if (!r) return;
-    row = *r;
+    if (!heldRemind_) return;
+    row = heldRemind_;
   }
   qint64 saved = 0;
-  if (!runReported([&] {
-        saved = SaveRemind(row, card_.CurTikHozlp, DTPickerRemindDate->date(), DTPickerRemindTime->time(),
-                           TextRemind->toPlainText());
-      }))
-    return;
+  const SaveRun run = runHeldSave([&] {
+    saved = SaveRemind(row, card_.CurTikHozlp, DTPickerRemindDate->date(), DTPickerRemindTime->time(),
+                       TextRemind->toPlainText());
+  });
+  if (run == SaveRun::RecordChanged) keepTypedRemind();
+  if (run != SaveRun::Saved) return;
   setRemindEditing(false, false);
   card_.reloadOnTab(card_.SSTabTQuery2->indexOf(this));
   const Recordset& rows = model->recordset();
@@ -298,13 +346,35 @@ void TikCardRemindTab::load(const Recordset& reminders) {
 
 void TikCardRemindTab::refreshRemind() {
   TextRemind->clear();
-  Recordset* r = currentRow(DBGridRemind, model);
-  if (!r) return;
-  if (const QDate d = dateFromStorage(r->value(u"TAR"_s)); d.isValid()) DTPickerRemindDate->setDate(d);
-  const QTime t = QTime::fromString(r->text(u"TIME"_s).right(8).left(5), u"HH:mm"_s);
+  if (Recordset* r = currentRow(DBGridRemind, model)) showRemind(*r);
+}
+
+void TikCardRemindTab::showRemind(const Recordset& r) {
+  if (const QDate d = dateFromStorage(r.value(u"TAR"_s)); d.isValid()) DTPickerRemindDate->setDate(d);
+  const QTime t = QTime::fromString(r.text(u"TIME"_s).right(8).left(5), u"HH:mm"_s);
   if (t.isValid()) DTPickerRemindTime->setTime(t);
-  TextRemind->setPlainText(r->text(u"REM"_s));
-  if (!r->text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r->text(u"AIMDA_NUM"_s)));
+  TextRemind->setPlainText(r.text(u"REM"_s));
+  if (!r.text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r.text(u"AIMDA_NUM"_s)));
+}
+
+// A reminder is its file's and its workstation's: a row of that id of another is another
+// reminder, that took the id of the one read after it was deleted.
+void TikCardRemindTab::keepTypedRemind() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = heldRemind_->currentNow({u"TIK_NUM"_s, u"AIMDA_NUM"_s}); })) return;
+  if (!now) {
+    heldRemind_.reset();
+    LabelRemindAction->setText(u"הוספה"_s);
+    MsgRtl(GoneElsewhereText(u"שמירה תוסיף אותו כתזכורת חדשה של עמדה זו."_s), u"תזכורת"_s, msg::Exclamation);
+    return;
+  }
+  const QStringList changed = noteLabels(heldRemind_->held().changedIn(now->currentAsRead()));
+  heldRemind_ = *now;
+  const QList<QWidget*> over = typedRemind_.takeIn([&] { showRemind(*now); });
+  QStringList kept;
+  for (QWidget* box : over)
+    kept << (box == TextRemind ? u"תוכן"_s : box == DTPickerRemindDate ? u"תאריך"_s : u"שעה"_s);
+  MsgRtl(ChangedElsewhereText(changed, kept), u"תזכורת"_s, msg::Exclamation);
 }
 
 void TikCardRemindTab::markDone() {

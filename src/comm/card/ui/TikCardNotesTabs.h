@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 
 class QComboBox;
 class QDateEdit;
@@ -16,7 +20,6 @@ class QToolBar;
 namespace gvia {
 
 class FormTQuery2;
-class Recordset;
 class RecordsetModel;
 
 // The remarks tab of the execution-office card: the office's dated remarks of the file, each to
@@ -47,8 +50,15 @@ class TikCardRemarksTab : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void showRemark(const Recordset& r);
+  // An update refused because the remark was changed or deleted at another workstation.
+  void keepTypedRemark();
+
   FormTQuery2& card_;
   QString remarks2Mode_;
+  // The remark being updated as read, and what the office typed over it.
+  std::optional<Recordset> heldRemark_;
+  TypedWork typedRemark_;
 };
 
 // The reminders tab of the execution-office card: the file's reminders with their new,
@@ -86,8 +96,14 @@ class TikCardRemindTab : public QWidget {
   void setRemindEditing(bool editing, bool adding);
   void saveRemind();
   void markDone();
+  void showRemind(const Recordset& r);
+  // A save refused because the reminder was changed or deleted at another workstation.
+  void keepTypedRemind();
 
   FormTQuery2& card_;
+  // The reminder being updated as read, and what the office typed over it.
+  std::optional<Recordset> heldRemind_;
+  TypedWork typedRemind_;
 };
 
 }  // namespace gvia

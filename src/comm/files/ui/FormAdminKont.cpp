@@ -33,6 +33,9 @@ const QString kWayCaptions[3] = {u"0) מערכת תקשורת לפי כל התי
                                  u"1) מערכת תקשורת לפי מתוך רשימת ת.ז.  -->"_s,
                                  u"2) מערכת תקשורת לפי לשכות נבחרות.  -->"_s};
 
+// Where a grid item keeps the value stored in its row, as read.
+constexpr int kStoredValue = Qt::UserRole + 1;
+
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -194,23 +197,53 @@ void FormAdminKont::fillGrid(QTableWidget* grid, WorkList list) {
   for (int i = 0; i <= rows.size(); ++i) {
     auto* item = new QTableWidgetItem(i < rows.size() ? rows[i].value : QString());
     item->setData(Qt::UserRole, i < rows.size() ? rows[i].rowid : -1);
+    item->setData(kStoredValue, i < rows.size() ? rows[i].value : QString());
     grid->setItem(i, 0, item);
   }
   filling_ = false;
 }
 
+namespace {
+
+// A grid row as it was read: its id and its stored value.
+WorkListRow rowAsRead(const QTableWidgetItem* item) {
+  return {item->data(Qt::UserRole).toLongLong(), item->data(kStoredValue).toString()};
+}
+
+// A change of a row that another workstation deleted or changed meanwhile was refused: the
+// office is told, and the value typed may go into the list as a row of its own.
+bool offerAsNewRow(const WorkListRow& read, const QString& typed) {
+  return MsgBox(
+             u"השורה %1 נמחקה או שונתה בינתיים בתחנה אחרת, ולכן דבר לא נשמר.\n"
+             "להוסיף את %2 שהקלדת לרשימה כשורה חדשה?"_s.arg(read.value, typed),
+             msg::YesNo | msg::Exclamation | msg::Rtl, u"קביעת עבודה בתקשורת"_s) == MsgYes;
+}
+
+// Deletes the row as read; one deleted or changed meanwhile at another workstation is left as
+// it stands there, and the office is told.
+void deleteListRow(WorkList list, const WorkListRow& read) {
+  if (runHeldSave([&] { DeleteWorkListRow(list, read); }) == SaveRun::RecordChanged)
+    MsgBox(u"השורה %1 נמחקה או שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה כאן."_s.arg(read.value),
+           msg::OkOnly | msg::Exclamation | msg::Rtl, u"קביעת עבודה בתקשורת"_s);
+}
+
+}  // namespace
+
 // A row is written when its value is changed: a new value is added, a changed one replaces the
-// row's, an emptied row is deleted; a bad value is told and the row shows what is stored.
+// row's, an emptied row is deleted; a bad value is told and the row shows what is stored. A
+// row deleted or changed meanwhile at another workstation is neither written over nor lost in
+// silence: the office is told, and may add the typed value as a new row.
 void FormAdminKont::gridEdited(QTableWidget* grid, WorkList list, int row) {
   QTableWidgetItem* item = grid->item(row, 0);
-  const qint64 rowid = item->data(Qt::UserRole).toLongLong();
+  const WorkListRow read = rowAsRead(item);
   const QString value = item->text().trimmed();
   if (value.isEmpty()) {
-    if (rowid >= 0) runReported([&] { DeleteWorkListRow(list, rowid); });
+    if (read.rowid >= 0) deleteListRow(list, read);
   } else if (const QString problem = WorkListProblem(list, value); !problem.isEmpty()) {
     MsgBox(problem, msg::OkOnly | msg::Critical | msg::Rtl, u"קביעת עבודה בתקשורת"_s);
-  } else {
-    runReported([&] { SaveWorkListRow(list, rowid, value); });
+  } else if (runHeldSave([&] { SaveWorkListRow(list, read, value); }) == SaveRun::RecordChanged &&
+             offerAsNewRow(read, value)) {
+    runReported([&] { SaveWorkListRow(list, WorkListRow{}, value); });
   }
   runReported([&] { fillGrid(grid, list); });
 }
@@ -218,10 +251,8 @@ void FormAdminKont::gridEdited(QTableWidget* grid, WorkList list, int row) {
 void FormAdminKont::deleteGridRow(QTableWidget* grid, WorkList list) {
   QTableWidgetItem* item = grid->item(grid->currentRow(), 0);
   if (!item || item->data(Qt::UserRole).toLongLong() < 0) return;
-  runReported([&] {
-    DeleteWorkListRow(list, item->data(Qt::UserRole).toLongLong());
-    fillGrid(grid, list);
-  });
+  deleteListRow(list, rowAsRead(item));
+  runReported([&] { fillGrid(grid, list); });
 }
 
 int FormAdminKont::chosenWay() const {

@@ -569,6 +569,110 @@ TEST_F(FormTQuery2Test, EachTabListsItsOwnRowsAndTheNotesTabsReloadOnThemselves)
   EXPECT_FALSE(form_->judgment->FramePskDin->isVisibleTo(form_->judgment));
 }
 
+// A remark moved to another debtor takes that debtor's number. Another workstation changed the
+// remark's text meanwhile: the first save writes nothing over it and says so, the card takes the
+// new text in and keeps the number typed, and the second save stores both. A remark deleted
+// there is said so, and the typed remark is saved as a new one.
+TEST_F(FormTQuery2Test, ARemarkMovedToAnotherPartyTakesItsNumberAndKeepsAnEditMadeElsewhere) {
+  const QString kontDb = context().paths.KontMdbPath;
+  const auto remarks = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         kont().query(u"SELECT H_Z, H_Z_NUM, REM FROM REMARKS2 ORDER BY rowid"_s).rows())
+      out << row.at(0).toString() + row.at(1).toString() + u" "_s + row.at(2).toString();
+    return out;
+  };
+  const struct {
+    const char* name;
+    QString meanwhile;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"moved", {}, {u"ח02 ראשונה"_s}, {u"ח02 ראשונה"_s}},
+      {"text changed elsewhere", u"UPDATE REMARKS2 SET REM = 'תוקנה'"_s, {u"ח01 תוקנה"_s}, {u"ח02 תוקנה"_s}},
+      {"deleted elsewhere", u"DELETE FROM REMARKS2"_s, {}, {u"ח02 ראשונה"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kont().exec(u"DELETE FROM REMARKS2"_s);
+    kont().exec(
+        u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES "
+        u"(?, 'ח', '01', ?, '09:00:00', 'ראשונה', '01')"_s,
+        {kTik, QDate(2014, 5, 2)});
+    openCard(kTik);
+    TikCardRemarksTab* tab = form_->remarks;
+    ASSERT_EQ(tab->TextH_Z_Num->text(), u"01"_s);
+    tab->ToolbarRemarks2->findChild<QAction*>(u"Update"_s)->trigger();
+    tab->TextH_Z_Num->setFocus();
+    tab->TextH_Z_Num->selectAll();
+    QTest::keyClicks(tab->TextH_Z_Num, u"02"_s);
+    if (!c.meanwhile.isEmpty()) test::otherStation(kontDb, c.meanwhile);
+    shown_.clear();
+    tab->ToolbarRemarks2->findChild<QAction*>(u"Save"_s)->trigger();
+    if (!c.meanwhile.isEmpty()) {
+      EXPECT_EQ(remarks(), c.afterFirst);
+      ASSERT_EQ(shown_.size(), 1u);
+      EXPECT_TRUE(shown_.back().prompt.contains(c.afterFirst.isEmpty() ? u"נמחקה"_s : u"שונתה"_s))
+          << shown_.back().prompt.toStdString();
+      EXPECT_EQ(tab->TextH_Z_Num->text(), u"02"_s);
+      EXPECT_EQ(tab->TextRemarks2->toPlainText(), c.afterFirst.isEmpty() ? u"ראשונה"_s : u"תוקנה"_s);
+      EXPECT_FALSE(tab->TextRemarks2->isReadOnly());
+      tab->ToolbarRemarks2->findChild<QAction*>(u"Save"_s)->trigger();
+    }
+    EXPECT_EQ(remarks(), c.afterSecond);
+    EXPECT_TRUE(tab->TextRemarks2->isReadOnly());
+    form_->close();
+  }
+}
+
+// The same for a reminder: its time moved elsewhere is taken in and the typed text kept for the
+// next save; one deleted elsewhere is saved as a new reminder of this workstation.
+TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
+  const QString kontDb = context().paths.KontMdbPath;
+  const auto reminds = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         kont().query(u"SELECT TIME, REM, AIMDA_NUM FROM REMIND ORDER BY rowid"_s).rows())
+      out << row.at(0).toString() + u" "_s + row.at(1).toString() + u" "_s + row.at(2).toString();
+    return out;
+  };
+  const struct {
+    const char* name;
+    QString meanwhile, told;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"time moved",
+       u"UPDATE REMIND SET TIME = '11:15:00'"_s,
+       u"שעה"_s,
+       {u"11:15:00 להתקשר 01"_s},
+       {u"11:15:00 call back 01"_s}},
+      {"deleted", u"DELETE FROM REMIND"_s, u"נמחקה"_s, {}, {u"09:30:00 call back 01"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kont().exec(u"DELETE FROM REMIND"_s);
+    kont().exec(
+        u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01')"_s,
+        {kTik, QDate(2014, 6, 2)});
+    openCard(kTik);
+    TikCardRemindTab* tab = form_->remind;
+    ASSERT_EQ(tab->TextRemind->toPlainText(), u"להתקשר"_s);
+    QTest::mouseClick(tab->CmdRemindUp, Qt::LeftButton);
+    tab->TextRemind->setFocus();
+    QTest::keyClick(tab->TextRemind, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tab->TextRemind, u"call back"_s);
+    test::otherStation(kontDb, c.meanwhile);
+    shown_.clear();
+    QTest::mouseClick(tab->CmdRemindSave, Qt::LeftButton);
+    EXPECT_EQ(reminds(), c.afterFirst);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(tab->TextRemind->toPlainText(), u"call back"_s);
+    QTest::mouseClick(tab->CmdRemindSave, Qt::LeftButton);
+    EXPECT_EQ(reminds(), c.afterSecond);
+    form_->close();
+  }
+}
+
 }  // namespace
 }  // namespace gvia
 

@@ -174,6 +174,54 @@ TEST_F(FormAdminKontTest, TheListsTakeValidValuesOnlyARowAtATime) {
   EXPECT_EQ(column(u"SELECT LISHKA FROM BYLISHKALIST ORDER BY LISHKA"_s), (QStringList{u"01"_s, u"05"_s}));
 }
 
+// A list row that another workstation deleted, or deleted and replaced by a row that took its
+// id, is neither written over nor left unsaved in silence when it is changed here: the office is
+// told and may add the typed value as a row of its own, so that the number is in the next intake.
+TEST_F(FormAdminKontTest, AListRowGoneElsewhereIsToldAndTheTypedValueMayBeAdded) {
+  const QString kontDb = context().paths.KontMdbPath;
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    int answer;
+    QStringList after;
+  } cases[] = {
+      {"deleted, added as new", {u"DELETE FROM IDLIST"_s}, MsgYes, {u"555555555"_s}},
+      {"deleted, not added", {u"DELETE FROM IDLIST"_s}, MsgNo, {}},
+      {"id taken over",
+       {u"DELETE FROM IDLIST"_s, u"INSERT INTO IDLIST (ID) VALUES ('777777777')"_s},
+       MsgYes,
+       {u"555555555"_s, u"777777777"_s}},
+      {"changed there", {u"UPDATE IDLIST SET ID = '888888888'"_s}, MsgNo, {u"888888888"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM IDLIST"_s);
+    kontSql(u"INSERT INTO IDLIST (ID) VALUES ('123456789')"_s);
+    const qint64 id = kont().scalar(u"SELECT rowid FROM IDLIST"_s).toLongLong();
+    open();
+    QTableWidget* ids = form_->DBGridZocim;
+    ASSERT_EQ(ids->item(0, 0)->text(), u"123456789"_s);
+    for (const QString& sql : c.meanwhile) test::otherStation(kontDb, sql);
+    if (QString(c.name) == u"id taken over"_s)
+      ASSERT_EQ(kont().scalar(u"SELECT rowid FROM IDLIST"_s).toLongLong(), id);
+    shown_.clear();
+    answer_ = c.answer;
+    ids->setCurrentCell(0, 0);
+    ids->editItem(ids->item(0, 0));
+    QWidget* editor = ids->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, u"555555555"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(prompts().last().contains(u"נמחקה או שונתה בינתיים"_s)) << prompts().last().toStdString();
+    EXPECT_EQ(column(u"SELECT ID FROM IDLIST ORDER BY ID"_s), c.after);
+    form_->close();
+    deleteClosed();
+  }
+}
+
 // The save asks through the administrator gate: the office's own code, kept hashed, opens
 // it; the code that was once built into every copy does not.
 TEST_F(FormAdminKontTest, TheSaveAcceptsTheOfficesOwnAdministratorCodeOnly) {
