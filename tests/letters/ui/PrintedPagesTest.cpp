@@ -96,8 +96,9 @@ QStringList screenFaults(PictureDoc* page) {
 }
 
 // The texts of a page drawn to PDF that cross a frame drawn round them or come nearer to its
-// border than `margin`, that run out of the box they were written for, or that stand nearer than
-// `gap` to the next text of their line, one line each (PDF units, tenths of a millimetre).
+// border than `margin`, the boxes that cross a frame, the texts that run out of the box they
+// were written for, or that stand nearer than `gap` to the next text of their line, one line
+// each (PDF units, tenths of a millimetre).
 QStringList crowdedTexts(PictureDoc* page, const PdfCanvas& pdf, double margin, double gap) {
   const double f = kTwipsToPdf;
   auto inUnits = [f](const QRect& twips) {
@@ -111,6 +112,18 @@ QStringList crowdedTexts(PictureDoc* page, const PdfCanvas& pdf, double margin, 
   for (QWidget* control : page->controls())
     if ((tagOf(control) == u"Shape"_s || tagOf(control) == u"Square"_s) && control->isVisibleTo(page))
       frames << inUnits(twipsOf(control));
+  // A box the office types into stands inside the frame it lies in, so that what is typed there
+  // is printed inside it too (a box may end on the frame's border, where the frame's lines start).
+  for (QWidget* control : page->controls()) {
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box || tagOf(box) != u"TextBox"_s || !box->isVisibleTo(page)) continue;
+    const QRectF place = inUnits(twipsOf(box));
+    for (const QRectF& frame : frames)
+      if (frame.intersects(place) && !frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place))
+        out << u"the box %1 [%2..%3] crosses the frame [%4..%5]"_s.arg(box->objectName())
+                   .arg(place.left(), 0, 'f', 1).arg(place.right(), 0, 'f', 1)
+                   .arg(frame.left(), 0, 'f', 1).arg(frame.right(), 0, 'f', 1);
+  }
   const QList<PdfCanvas::WrittenText>& texts = pdf.writtenTexts();
   for (const PdfCanvas::WrittenText& t : texts) {
     for (const QRectF& frame : frames) {
