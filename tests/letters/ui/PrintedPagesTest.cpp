@@ -15,6 +15,7 @@
 #include "DrawnText.h"
 #include "TextOverlaps.h"
 #include "core/print/PdfCanvas.h"
+#include "core/print/PrintFonts.h"
 #include "core/results/FormFieldData.h"
 #include "core/print/PrintUnits.h"
 #include "core/ui/FormInstance.h"
@@ -95,8 +96,9 @@ QStringList screenFaults(PictureDoc* page) {
 }
 
 // The texts of a page drawn to PDF that cross a frame drawn round them or come nearer to its
-// border than `margin`, that run out of the box they were written for, or that stand nearer than
-// `gap` to the next text of their line, one line each (PDF units, tenths of a millimetre).
+// border than `margin`, the boxes that cross a frame, the texts that run out of the box they
+// were written for, or that stand nearer than `gap` to the next text of their line, one line
+// each (PDF units, tenths of a millimetre).
 QStringList crowdedTexts(PictureDoc* page, const PdfCanvas& pdf, double margin, double gap) {
   const double f = kTwipsToPdf;
   auto inUnits = [f](const QRect& twips) {
@@ -110,6 +112,18 @@ QStringList crowdedTexts(PictureDoc* page, const PdfCanvas& pdf, double margin, 
   for (QWidget* control : page->controls())
     if ((tagOf(control) == u"Shape"_s || tagOf(control) == u"Square"_s) && control->isVisibleTo(page))
       frames << inUnits(twipsOf(control));
+  // A box the office types into stands inside the frame it lies in, so that what is typed there
+  // is printed inside it too (a box may end on the frame's border, where the frame's lines start).
+  for (QWidget* control : page->controls()) {
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box || tagOf(box) != u"TextBox"_s || !box->isVisibleTo(page)) continue;
+    const QRectF place = inUnits(twipsOf(box));
+    for (const QRectF& frame : frames)
+      if (frame.intersects(place) && !frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place))
+        out << u"the box %1 [%2..%3] crosses the frame [%4..%5]"_s.arg(box->objectName())
+                   .arg(place.left(), 0, 'f', 1).arg(place.right(), 0, 'f', 1)
+                   .arg(frame.left(), 0, 'f', 1).arg(frame.right(), 0, 'f', 1);
+  }
   const QList<PdfCanvas::WrittenText>& texts = pdf.writtenTexts();
   for (const PdfCanvas::WrittenText& t : texts) {
     for (const QRectF& frame : frames) {
@@ -189,48 +203,79 @@ TEST_F(PrintedPagesTest, NoTextOfARequestFormsPageOnTheScreenIsCutOrRunsIntoAnot
   EXPECT_GE(forms, 20);
 }
 
-// Each execution request as printed, its sticker holding the file's execution-office number:
-// drawn in the faces the program installs, every text stands inside the frame round it and
-// apart from its border (0.2 mm), the number inside its box, and no text nearer to the next one
-// of its line than a space (0.8 mm).
-TEST_F(PrintedPagesTest, EveryTextOfAnExecutionRequestStandsInsideItsFrameApartFromItsNeighbours) {
+// Each request page as printed, its sticker holding the file's execution-office number and the
+// debtor's: drawn in the faces the program installs, every text stands inside the frame round it
+// and apart from its border (0.2 mm), the number inside its box, and no text nearer to the next
+// one of its line than a space (0.8 mm). Every page described under :/forms is one of them.
+TEST_F(PrintedPagesTest, EveryTextOfARequestStandsInsideItsFrameApartFromItsNeighbours) {
   const struct {
     const char* form;
     const char* fileBox;
-    const char* debtorBox;
-  } requests[] = {{"FormTofis_BT_SHTR", "MyText(14)", "MyText(15)"},
-                  {"FormTofis_BT_PSKDIN", "MyText(14)", "MyText(15)"},
-                  {"FormTofis_BT_PSKDIN_KSPI", "MyText(14)", "MyText(15)"},
-                  {"FormTofis_BT_KATZOV", "MyText(14)", "MyText(15)"},
-                  {"FormTofis_BT_MISHKON", "MyText(17)", "MyText(16)"}};
+    const char* debtorBox;  // none on a page with no debtor's number
+  } requests[] = {{"execution/layouts/FormTofis_BT_SHTR", "MyText(14)", "MyText(15)"},
+                  {"execution/layouts/FormTofis_BT_PSKDIN", "MyText(14)", "MyText(15)"},
+                  {"execution/layouts/FormTofis_BT_PSKDIN_KSPI", "MyText(14)", "MyText(15)"},
+                  {"execution/layouts/FormTofis_BT_KATZOV", "MyText(14)", "MyText(15)"},
+                  {"execution/layouts/FormTofis_BT_MISHKON", "MyText(17)", "MyText(16)"},
+                  {"requests/layouts/FormTofisHiav1", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisHiav2", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisHiav2BitolIkul", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisHodaTgova", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisIkolKspiZoci", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisMimoshIkolHishbon", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisMimoshKsf", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisMimoshKsfAtBetmishpat", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisNHM", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisPeolotKspeot", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisTazherLamoser", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisToHozlap", "MyText(6)", nullptr},
+                  {"requests/layouts/FormTofisTsdGml", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisZoci1", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisZoci2", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisZoci3", "MyText(6)", "MyText(5)"},
+                  {"requests/layouts/FormTofisZoci4", "MyText(6)", "MyText(5)"}};
+  QStringList measured;
   for (const auto& r : requests) {
     SCOPED_TRACE(r.form);
+    const QString layout = u":/forms/%1.layout"_s.arg(QString::fromLatin1(r.form));
+    measured << layout;
     PictureDoc page;
-    LoadPageLayoutFile(&page, u":/forms/execution/layouts/%1.layout"_s.arg(QString::fromLatin1(r.form)));
+    LoadPageLayoutFile(&page, layout);
     auto* fileBox = page.findChild<QLineEdit*>(QString::fromLatin1(r.fileBox));
-    auto* debtorBox = page.findChild<QLineEdit*>(QString::fromLatin1(r.debtorBox));
-    ASSERT_TRUE(fileBox && debtorBox);
+    auto* debtorBox = r.debtorBox ? page.findChild<QLineEdit*>(QString::fromLatin1(r.debtorBox)) : nullptr;
+    if (!fileBox || bool(r.debtorBox) != bool(debtorBox)) {
+      ADD_FAILURE() << "the sticker's boxes are not on the page";
+      continue;
+    }
     fileBox->setText(FormatTikHozlp(u"0112345262"_s));
-    debtorBox->setText(u"01"_s);
-    PdfCanvas pdf(path(QString::fromLatin1(r.form) + u".pdf"_s), true);
+    if (debtorBox) debtorBox->setText(u"01"_s);
+    const bool landscape = page.widthTwips() > page.heightTwips();
+    PdfCanvas pdf(path(QFileInfo(layout).baseName() + u".pdf"_s), landscape);
     RenderFormToPdf(&page, pdf);
     pdf.end();
     const QStringList found = crowdedTexts(&page, pdf, 2, 8);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
-    // The number in the face and size it is designed in (David CLM 12 bold), measured at the
-    // sheet's resolution, not squeezed to fit its box.
+    // The number in the face and size its box is designed in (David is drawn in David CLM, in
+    // whole points), measured at the sheet's resolution, not squeezed to fit its box.
     const auto number = std::find_if(pdf.writtenTexts().cbegin(), pdf.writtenTexts().cend(),
                                      [&](const PdfCanvas::WrittenText& t) { return t.text == fileBox->text(); });
-    ASSERT_NE(number, pdf.writtenTexts().cend());
-    QFont designed(u"David CLM"_s);
-    designed.setPointSizeF(12);
-    designed.setBold(true);
+    if (number == pdf.writtenTexts().cend()) {
+      ADD_FAILURE() << "the file's number is not printed";
+      continue;
+    }
+    QFont designed(printFontFamily(fileBox->font().family()));
+    designed.setPointSize(roundHalfEven(fileBox->font().pointSizeF()));
+    designed.setBold(fileBox->font().bold());
     ASSERT_EQ(QFontInfo(designed).family(), u"David CLM"_s);
     QImage sheet(1, 1, QImage::Format_Mono);
     sheet.setDotsPerMeterX(qRound(1200 / 0.0254));
     sheet.setDotsPerMeterY(qRound(1200 / 0.0254));
     const double designedWidth = QFontMetricsF(designed, &sheet).horizontalAdvance(fileBox->text()) * 254 / 1200;
     EXPECT_NEAR(number->box.width(), designedWidth, 2.0);
+  }
+  for (QDirIterator it(u":/forms"_s, {u"Form*.layout"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString layout = it.next();
+    EXPECT_TRUE(measured.contains(layout)) << layout.toStdString() << " is printed but not measured";
   }
 }
 
