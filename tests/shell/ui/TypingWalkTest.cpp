@@ -1,0 +1,647 @@
+// One walk over the program's entry windows, typed through as the office types: each window is
+// opened as the menus or the file card open it, and from the box that has the focus at opening
+// the walk presses Tab (and, where the window moves on Enter, Enter) through it, typing a value
+// of its own into each box it reaches. For each window it checks that
+// - the focus reaches the boxes in the window's order, skipping none that takes typing and
+//   landing on none hidden or disabled;
+// - a click at the centre of each box gives that box the focus;
+// - where the window saves, each value typed is stored in its own column, as typed.
+// GVIA_TYPING_WALK_DUMP=1 prints the order each window gives, for writing a new row.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <iostream>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "actions/ui/FormPeolot.h"
+#include "clients/ui/FormAdv.h"
+#include "clients/ui/FormLakoh.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
+#include "files/HozlpCheckDigit.h"
+#include "files/ui/FormFiles.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKatzov.h"
+#include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormMeshkntaNekhes.h"
+#include "finance/ui/FormMeshkntaShtar.h"
+#include "finance/ui/FormPskDin.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormZocim.h"
+#include "reference/ui/FormSogim.h"
+#include "shell/ui/FormTUserSetup.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void settle() {
+  for (int i = 0; i < 4; ++i) QApplication::processEvents();
+}
+
+// The box a widget belongs to: the line edit inside a spin box or a combo box is that box.
+QWidget* boxOf(QWidget* w) {
+  if (!w) return nullptr;
+  if (QWidget* parent = w->parentWidget();
+      parent && (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)))
+    return parent;
+  return w;
+}
+
+// Whether the user types into the widget: a text box, a combo box, a spin, date or time box, a
+// note box; read-only boxes take no typing.
+bool takesTyping(const QWidget* w) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+  if (auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
+  if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+// The boxes of a window that take typing and that the user can reach: shown and enabled.
+QList<QWidget*> typingBoxes(QWidget* window) {
+  QList<QWidget*> boxes;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (boxOf(w) == w && takesTyping(w) && w->isVisibleTo(window) && w->isEnabled() &&
+        w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(u"qt_"_s))
+      boxes << w;
+  return boxes;
+}
+
+// Types keys into the focused box as the office does: all of its text selected, then the keys.
+void typeKeys(const QString& keys) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused) return;
+  if (!qobject_cast<QComboBox*>(boxOf(focused)) || qobject_cast<QComboBox*>(boxOf(focused))->isEditable())
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+  // Each key to the box that has the focus as it is pressed (a box may hand it on); Hebrew
+  // letters as the keyboard sends them, with no key code of their own.
+  for (QChar c : keys) {
+    QWidget* to = QApplication::focusWidget();
+    if (!to) return;
+    if (c.unicode() < 0x80)
+      QTest::keyClick(to, char(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
+  }
+}
+
+// One box of a window as the walk reaches it, and the keys it types there (none: the box is
+// passed by as it is).
+struct Box {
+  QString name;
+  QString keys;
+  // Enter does not move on from it (a list whose Enter is its own): the office leaves it by Tab.
+  bool keepsEnter = false;
+};
+
+// A stored value read back after the save: a query and what it must give (columns joined by '|').
+struct Stored {
+  QString sql;
+  QString expected;
+  bool priceIndices = false;  // in the price indices' database, not the office's main one
+};
+
+// Where the window's buttons stand among its boxes: Enter moves through the boxes before it,
+// Tab goes on past the buttons to the boxes after it.
+const QString kButtons = u"|buttons|"_s;
+
+struct EntryWindow {
+  QString name;
+  std::function<QWidget*()> open;
+  // The boxes in the order Tab reaches them, from the one with the focus at opening.
+  QList<Box> order;
+  // Whether Enter moves to the next box as Tab does.
+  bool enterMoves = true;
+  // A button pressed first, where the window takes typing only after it (a grid's "add").
+  QString start;
+  // The button that saves, and the rows the save must leave; none for a window that keeps
+  // nothing itself.
+  QString save;
+  QList<Stored> stored;
+};
+
+class TypingWalkTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2026, 12, 13);
+    context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
+    setMsgInterceptor([this](const MsgRequest& r) {
+      messages_ << r.prompt;
+      return (r.style & 0xF) == msg::YesNo || (r.style & 0xF) == msg::YesNoCancel ? MsgNo : MsgOk;
+    });
+  }
+  void TearDown() override {
+    closeAll();
+    setMsgInterceptor({});
+    test::OfficeTest::TearDown();
+  }
+  static void closeAll() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+    for (const QPointer<QWidget>& w : windows)
+      if (w && w->isVisible()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+  }
+
+  void makeOffice() {
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001','כהן','דוד')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
+        "('000001','01','000001','2026-11-02','000001','0'), ('000002','03','000001','2026-11-05','000001','0')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
+        "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0')"_s);
+    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
+    mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
+    mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01','טבלה ראשונה')"_s);
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה','ח'),"
+        " ('03','100','הגשת בקשה','ח')"_s);
+  }
+
+  void onFile(const QString& tik, const QString& sog) {
+    context().file.CurTikNum = tik;
+    context().file.CurSogTik = sog;
+  }
+
+  // A window of a file's own, opened on the file as its card opens it.
+  template <class Form>
+  std::function<QWidget*()> onFileOpen(const QString& tik, const QString& sog,
+                                       std::function<void(Form*)> open) {
+    return [this, tik, sog, open] {
+      onFile(tik, sog);
+      Form* form = formInstance<Form>();
+      open(form);
+      return static_cast<QWidget*>(form);
+    };
+  }
+
+  // The window a table of the code tables' editor opens for a new row.
+  static std::function<QWidget*()> codeTableAdd(int table) {
+    return [table]() -> QWidget* {
+      FormSogim* editor = ShowCodeTablesEditor(nullptr);
+      settle();
+      editor->ComboTablesClick(table);
+      settle();
+      editor->ToolbarActionClick(u"Add"_s);
+      settle();
+      QWidget* shown = QApplication::activeWindow();
+      return shown != editor ? shown : nullptr;
+    };
+  }
+
+  // The office's entry windows, each with its boxes in the window's order and the keys the
+  // walk types there, and for those that save, what their save must store.
+  QList<EntryWindow> windows() {
+    // The address, phone and bank boxes the people's windows share.
+    const QList<Box> address{{u"MyText(2)"_s, u"הרצל"_s},           {u"MyText(3)"_s, u"12א"_s},
+                             {u"MyText(4)"_s, u"חיפה"_s},           {u"MyMaskEdBox(2)"_s, u"3303000"_s},
+                             {u"MyText(5)"_s, u"55"_s},             {u"MyMaskEdBox(3)"_s, u"3303100"_s},
+                             {u"MyText(6)"_s, u"04-8123456"_s},     {u"MyText(7)"_s, u"04-8123457"_s},
+                             {u"MyText(8)"_s, u"050-1234567"_s},    {u"MyMaskEdBox(4)"_s, u"12"_s},
+                             {u"MyMaskEdBox(5)"_s, u"345"_s},       {u"MyText(9)"_s, u"987654"_s}};
+    const QString addressStored = u"הרצל|12א|חיפה|3303000|55|3303100|04-8123456|04-8123457|050-1234567|12|345|987654"_s;
+    const QString addressColumns = u"STREET, STNUM, CITY, MIKUD, POB, POBZIP, TEL1, TEL2, TEL3, BANK, SNIF, HISHBON"_s;
+    const QString hozlpCheck = QString::number(GetHozlpCheckDigit(u"01"_s, u"23456"_s, u"26"_s));
+
+    QList<EntryWindow> list{
+        {.name = u"FormFiles"_s,
+         .open = [] { return FormFiles::OpenNewFile(nullptr); },
+         .order = {{u"MyMaskEdBox(0)"_s},
+                   {u"MyMaskEdBox(1)"_s, u"03"_s},
+                   {u"MyMaskEdBox(2)"_s, u"000001"_s},
+                   {u"MyMaskEdBox(3)"_s, u"05112026"_s},
+                   {u"MyText(0)"_s, u"קשר-12"_s},
+                   {u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, hozlpCheck},
+                   {u"MyText(1)"_s, u"מפתח"_s},
+                   {u"MyMaskEdBox(8)"_s, u"000001"_s},
+                   {u"MyMaskEdBox(9)"_s},
+                   {u"MyText(2)"_s, u"הערה לתיק"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, MAFTEH, AodNum, REM FROM TIKIM"
+                     " WHERE TikNum = '000005'"_s,
+                     u"03|000001|2026-11-05|קשר-12|01234562"_s + hozlpCheck + u"|מפתח|000001|הערה לתיק"_s}}},
+        {.name = u"FormLakoh"_s,
+         .open = [] { return FormLakoh::OpenNewFromMain(nullptr); },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
+                             {u"MyText(1)"_s, u"שרה"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s},
+                             {u"MyText(11)"_s, u"כללי"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"לקוח חדש"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, YEPOIKOH, "_s + addressColumns + u", REM FROM LAKOH WHERE NUM = '000002'"_s,
+                     u"לוי|שרה|123456782|כללי|"_s + addressStored + u"|לקוח חדש"_s}}},
+        {.name = u"FormAdv"_s,
+         .open = [] { return FormAdv::OpenNewFromMain(nullptr, true); },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s}, {u"MyText(1)"_s, u"שרה"_s}, {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"עו\"ד חדשה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns + u", REM FROM ADVOCATE WHERE NUM = '000002'"_s,
+                     u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד חדשה"_s}}},
+        {.name = u"FormZocim"_s,
+         .open = onFileOpen<FormZocim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+         .order = QList<Box>{{u"MyMaskEdBox(0)"_s},
+                             {u"MyText(0)"_s, u"כהן"_s},
+                             {u"MyText(1)"_s, u"דוד"_s},
+                             {u"ComboZehoi"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"זוכה ראשון"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+                         u", REM FROM ZOCIM WHERE TIKNUM = '000002' AND NUMINTIK = '01'"_s,
+                     u"כהן|דוד|123456782|"_s + addressStored + u"|זוכה ראשון"_s}}},
+        {.name = u"FormHiavim"_s,
+         .open = onFileOpen<FormHiavim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+         .order = QList<Box>{{u"MyMaskEdBox(0)"_s},
+                             {u"MyText(0)"_s, u"שמעוני"_s},
+                             {u"MyText(1)"_s, u"רות"_s},
+                             {u"ComboZehoi"_s},
+                             {u"MyText(12)"_s, u"123456782"_s}} +
+                  address +
+                  QList<Box>{{u"MyMaskEdBox(8)"_s, u"1970"_s},
+                             {u"MyText(11)"_s, u"נ"_s},
+                             {u"ComboKsherot"_s},
+                             {u"MyMaskEdBox(6)"_s, u"000001"_s},
+                             {kButtons},
+                             {u"MyText(10)"_s, u"חייבת שנייה"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, ID, "_s + addressColumns +
+                         u", LIDA, MEEN, AODHIAV FROM HIAVIM WHERE TIKNUM = '000002' AND NUMINTIK = '02'"_s,
+                     u"שמעוני|רות|123456782|"_s + addressStored + u"|1970|נ|000001"_s}}},
+        {.name = u"FormKranot"_s,
+         .open = onFileOpen<FormKranot>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNew(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MaskEdBoxKranot(0)"_s},
+                   {u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(2)"_s, u"01102026"_s},
+                   {u"MyText(1)"_s, u"1500.5"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {u"MyText(0)"_s, u"קרן ראשונה"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, REM FROM KRANOT WHERE TIKNUM = '000002' AND NUMINTIK = '01'"_s,
+                     u"2026-10-01|1500.5|קרן ראשונה"_s}}},
+        {.name = u"FormChecks"_s,
+         .open = onFileOpen<FormChecks>(u"000001"_s, u"01"_s, [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
+         .order = {{u"MaskEdBoxChecks(1)"_s, u"123456789"_s},
+                   {u"MaskEdBoxChecks(2)"_s, u"12"_s},
+                   {u"MaskEdBoxChecks(3)"_s, u"345"_s},
+                   {u"MyText(0)"_s, u"987654"_s},
+                   {u"MyText(1)"_s, u"הבנק 1 חיפה"_s},
+                   {u"MyText(3)"_s, u"2500"_s},
+                   {u"MaskEdBoxChecks(5)"_s, u"01122026"_s},
+                   {u"MyText(2)"_s, u"שטר ראשון"_s},
+                   {kButtons},
+                   {u"MaskEdBoxChecks(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SHTARNUM, BANK, SNIF, HESHBON, BANKADDRESS, SCHOM, TARSHTAR, REM FROM CHECKS"
+                     " WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s,
+                     u"123456789|12|345|987654|הבנק 1 חיפה|2500|2026-12-01|שטר ראשון"_s}}},
+        {.name = u"FormPskDin"_s,
+         .open = onFileOpen<FormPskDin>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MyMaskEdBox(0)"_s, u"01"_s},
+                   {u"ComboBitMish"_s},
+                   {u"TextTikBetMish"_s, u"4567"_s},
+                   {u"MyMaskEdBox(4)"_s, u"05"_s},
+                   {u"MyMaskEdBox(2)"_s, u"26"_s},
+                   {u"MyMaskEdBox(3)"_s, u"10112026"_s},
+                   {u"TextSogTikBM"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK FROM PSKDIN WHERE TIKNUM = '000002'"_s,
+                     u"01|4567|05|26|2026-11-10"_s}}},
+        {.name = u"FormPeolot"_s,
+         .open = onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
+                                        [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MaskEdBoxPeolot(1)"_s, u"100"_s},
+                   {u"MaskEdBoxPeolot(2)"_s, u"01"_s},
+                   {u"MaskEdBoxPeolot(3)"_s, u"10122026"_s},
+                   {u"MyText(0)"_s, u"350"_s},
+                   {u"MyText(1)"_s, u"נשלח מכתב"_s},
+                   {u"MyText(2)"_s},
+                   {kButtons},
+                   {u"MaskEdBoxPeolot(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File FROM PEOLOT"
+                     " WHERE TikNum = '000002' AND NUMINTIK = '00001'"_s,
+                     u"100|01|2026-12-10|350|נשלח מכתב|"_s}}},
+        {.name = u"FormDiary"_s,
+         .open =
+             [] {
+               OpenDiaryNew(nullptr);
+               return static_cast<QWidget*>(loadedForm<FormDiary>());
+             },
+         .order = {{u"MyMaskEdBox(0)"_s, u"20122026"_s},
+                   {u"DTPickerTime"_s, u"10:30"_s},
+                   {u"MaskEdBoxRemind"_s, u"19122026"_s},
+                   {u"DTPickerRemind"_s, u"08:15"_s},
+                   {u"TextMemo"_s, u"דיון בבית משפט"_s},
+                   {u"MyMaskEdBox(2)"_s, u"000002"_s},
+                   {u"MyMaskEdBox(1)"_s, u"01"_s},
+                   {u"TextJudge"_s, u"כהן"_s},
+                   {kButtons},
+                   {u"ComboKind"_s},
+                   {u"ComboStatus"_s},
+                   {u"ComboAimda"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT TikNum, TAR, substr(Time, 1, 5), REM_TAR, substr(REM_TIME, 1, 5), Memo, SOGBITMISH,"
+                     " JUDGENAME FROM DIARY WHERE NUM = 1"_s,
+                     u"000002|2026-12-20|10:30|2026-12-19|08:15|דיון בבית משפט|01|כהן"_s}}},
+        {.name = u"FormMeshkntaShtar"_s,
+         .open = onFileOpen<FormMeshkntaShtar>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaShtar(nullptr); }),
+         .order = {{u"ComboSogShtar"_s, u"1"_s},
+                   {u"MyText(0)"_s, u"ש-77"_s},
+                   {u"DTPickerDate"_s, u"01/10/2026"_s},
+                   {u"MyText(1)"_s, u"90000"_s},
+                   {u"ComboHeshov"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV FROM MESHKNT WHERE TIKNUM = '000003'"_s,
+                     u"1|ש-77|2026-10-01|90000"_s}}},
+        {.name = u"FormMeshkntaNekhes"_s,
+         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .order = {{u"ComboSugNekhes"_s}}},
+        {.name = u"FormKranotKatzov"_s,
+         .open = onFileOpen<FormKranotKatzov>(u"000004"_s, u"07"_s, [](auto*) { OpenKranotKatzov(nullptr); }),
+         .start = u"CmdNew"_s},
+        {.name = u"FormKranotKlali"_s,
+         .open = onFileOpen<FormKranotKlali>(u"000003"_s, u"08"_s, [](auto*) { OpenKranotKlali(nullptr); }),
+         .start = u"CmdNew"_s},
+        {.name = u"FormKvoiem"_s,
+         .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
+         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 10)},
+        {.name = u"FormSctShr"_s,
+         .open = [] { return WindowRegistry::open(u"FormSctShr"_s); },
+         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 16) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 0, 4) +
+                  numbered(u"MyMaskEdBox(%1)"_s, 16, 28) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 4, 6)},
+        {.name = u"FormSctPsk"_s,
+         .open = [] { return WindowRegistry::open(u"FormSctPsk"_s); },
+         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 24)},
+        {.name = u"FormTUserSetup"_s,
+         .open = [] { return ShowWindow(formInstance<FormTUserSetup>()); },
+         .order = {{u"TextAdvName"_s},
+                   {u"MaskEdBoxAdv"_s},
+                   {kButtons},
+                   {u"TextFtpHost"_s},
+                   {u"TextFtpUser"_s},
+                   {u"TextFtpPass"_s}}},
+    };
+    // The code tables' windows for a new row: a code and its name in each plain table.
+    const QList<Box> codeAndName{{u"MyMaskEdBox"_s, u"07"_s}, {u"MyText"_s, u"שם הקוד"_s}, {kButtons}};
+    for (int table : {0, 1, 2, 3, 4, 9, 11})
+      list << EntryWindow{.name = u"FormSogim(%1)"_s.arg(table), .open = codeTableAdd(table), .order = codeAndName};
+    list[list.size() - 7].save = u"CmdOk"_s;
+    list[list.size() - 7].stored = {{u"SELECT CODE, NAME FROM SOGBITMISHPT WHERE CODE = '07'"_s, u"07|שם הקוד"_s}};
+    list << EntryWindow{.name = u"FormCodePeola"_s,
+                        .open = codeTableAdd(5),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"03"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"205"_s},
+                                  {u"MyText(0)"_s, u"בקשה לעיקול"_s},
+                                  {u"MyText(1)"_s, u"40"_s},
+                                  {u"ComboHatakh"_s},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '03' AND CODE = '205'"_s,
+                                    u"בקשה לעיקול|40"_s}}};
+    list << EntryWindow{.name = u"FormMadadim"_s,
+                        .open = codeTableAdd(6),
+                        .order = {{u"MaskEdBoxMadad(1)"_s, u"10"_s},
+                                  {u"MaskEdBoxMadad(0)"_s, u"2026"_s},
+                                  {u"MaskEdBoxMadad(2)"_s, u"104.5"_s},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, true}}};
+    list << EntryWindow{.name = u"FormTavlatBank"_s,
+                        .open = codeTableAdd(7),
+                        .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s}, {kButtons}}};
+    list << EntryWindow{.name = u"FormAhozRebit"_s,
+                        .open = codeTableAdd(8),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"01"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"01012026"_s},
+                                  {u"MyMaskEdBox(2)"_s},
+                                  {u"MyMaskEdBox(3)"_s, u"5.5"_s},
+                                  {kButtons}}};
+    list << EntryWindow{.name = u"FormSogKerenKlali"_s,
+                        .open = codeTableAdd(10),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"08"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"05"_s},
+                                  {u"MyText(0)"_s, u"קרן כללית"_s},
+                                  {u"ComboHatakh"_s},
+                                  {kButtons}}};
+    list << EntryWindow{.name = u"FormCourtPeriods"_s,
+                        .open = codeTableAdd(12),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"01012026"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"30062026"_s},
+                                  {u"TextRibit(0)"_s, u"4.5"_s},
+                                  {u"TextRibit(1)"_s, u"6"_s},
+                                  {kButtons}}};
+    return list;
+  }
+
+  // Boxes of one array, from `from` up to `to` (not included), with no keys.
+  static QList<Box> numbered(const QString& name, int from, int to) {
+    QList<Box> boxes;
+    for (int i = from; i < to; ++i) boxes << Box{name.arg(i)};
+    return boxes;
+  }
+
+  // Opens the window, shown and active as the office meets it.
+  QPointer<QWidget> openWindow(const EntryWindow& entry, QStringList& found) {
+    closeAll();
+    messages_.clear();
+    QPointer<QWidget> window = entry.open();
+    settle();
+    if (!window || !window->isVisible()) {
+      found << entry.name + u" does not open"_s;
+      return nullptr;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) found << entry.name + u" is not active as it opens"_s;
+    settle();
+    if (!entry.start.isEmpty()) {
+      auto* button = window->findChild<QAbstractButton*>(entry.start);
+      if (!button) {
+        found << entry.name + u" has no button "_s + entry.start;
+        return nullptr;
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
+      settle();
+    }
+    return window;
+  }
+
+  // Walks the window with the key from the box that has the focus, typing each box's keys,
+  // and returns the boxes in the order the focus reached them. A key that leaves the focus
+  // where it was ends the walk, said in `found`. A date or time box moves through its
+  // sections by Tab first; a note box takes Enter as a new line and is left by Tab; a box the
+  // row says keeps Enter is left by Tab too, as the office does.
+  QStringList walk(const EntryWindow& entry, QWidget* window, Qt::Key key, QStringList& found) {
+    QStringList reached;
+    const QString keyName = key == Qt::Key_Tab ? u"Tab"_s : u"Enter"_s;
+    int sectionsLeft = 0;
+    for (int step = 0; step < 120 && window && window->isVisible(); ++step) {
+      QWidget* focused = QApplication::focusWidget();
+      if (!focused || !window->isAncestorOf(focused)) {
+        found << entry.name + u": "_s + keyName + u" takes the focus out of the window after "_s +
+                     reached.join(u", "_s);
+        break;
+      }
+      QWidget* box = boxOf(focused);
+      const bool isBox = takesTyping(box);
+      const Box* row = nullptr;
+      for (const Box& b : entry.order)
+        if (b.name == box->objectName()) row = &b;
+      if (isBox && (reached.isEmpty() || reached.last() != box->objectName())) {
+        if (!box->isVisible() || !box->isEnabled())
+          found << entry.name + u": "_s + keyName + u" lands on "_s + box->objectName() + u", hidden or disabled"_s;
+        if (reached.contains(box->objectName())) break;  // round the window once
+        reached << box->objectName();
+        if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
+        if (row && !row->keys.isEmpty()) typeKeys(row->keys);
+      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box) &&
+                 !qobject_cast<QCheckBox*>(box)) {
+        break;  // Enter on a button presses it: the walk by Enter ends at the first button
+      }
+      const bool byTab = key == Qt::Key_Tab || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box) ||
+                         (row && row->keepsEnter);
+      const int before = messages_.size();
+      QTest::keyClick(focused, byTab ? Qt::Key_Tab : key);
+      settle();
+      if (!window || QApplication::focusWidget() != focused) continue;
+      if (qobject_cast<QDateTimeEdit*>(box) && byTab && sectionsLeft-- > 0) continue;
+      found << entry.name + u": "_s + (byTab ? u"Tab"_s : keyName) + u" stays in "_s + focused->objectName() +
+                   (messages_.size() > before ? u" after \""_s + messages_.last() + u"\""_s : QString());
+      break;
+    }
+    return reached;
+  }
+
+  // Clicks the centre of each box, as the office does, and says of each that does not take
+  // the focus which widget did.
+  void clickEach(const EntryWindow& entry, QWidget* window, const QStringList& boxes, QStringList& found) {
+    for (const QString& name : boxes) {
+      auto* box = window ? window->findChild<QWidget*>(name) : nullptr;
+      if (!box || !box->isVisible()) continue;
+      const QPoint centre = box->mapTo(window, box->rect().center());
+      QWidget* under = window->childAt(centre);
+      if (!under) continue;
+      QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, centre));
+      settle();
+      if (auto* combo = qobject_cast<QComboBox*>(box)) combo->hidePopup();
+      settle();
+      QWidget* focused = boxOf(QApplication::focusWidget());
+      if (focused != box)
+        found << entry.name + u": a click on "_s + name + u" gives the focus to "_s +
+                     (focused ? focused->objectName() : u"nothing"_s) +
+                     (under != box && boxOf(under) != box && !box->isAncestorOf(under)
+                          ? u" ("_s + under->objectName() + u" stands over it)"_s
+                          : QString());
+    }
+  }
+
+  // The first row a query gives, its values joined by '|' (Null as <null>).
+  QString storedRow(const Stored& row) {
+    const Recordset rows =
+        OpenQuery(row.priceIndices ? context().paths.MadadMdbPath : context().paths.MainMdbPath, row.sql);
+    if (rows.rows().isEmpty()) return u"(no row)"_s;
+    QStringList values;
+    for (const QVariant& v : rows.rows().first()) values << (v.isNull() ? u"<null>"_s : v.toString());
+    return values.join(u'|');
+  }
+
+  QStringList messages_;
+};
+
+TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasTyped) {
+  makeOffice();
+  const bool dump = qEnvironmentVariableIntValue("GVIA_TYPING_WALK_DUMP") != 0;
+  QStringList found;
+  int walked = 0;
+  for (const EntryWindow& entry : windows()) {
+    // The boxes in the window's order, and where the buttons stand among them (Enter stops there).
+    QStringList order, byEnter;
+    bool beforeButtons = true;
+    for (const Box& box : entry.order) {
+      if (box.name == kButtons) {
+        beforeButtons = false;
+        continue;
+      }
+      order << box.name;
+      if (beforeButtons) byEnter << box.name;
+    }
+    QPointer<QWidget> window = openWindow(entry, found);
+    if (!window) continue;
+    ++walked;
+    const QString start = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    QStringList all;
+    for (QWidget* box : typingBoxes(window)) all << box->objectName();
+    const QStringList byTab = walk(entry, window, Qt::Key_Tab, found);
+    if (dump)
+      std::cout << entry.name.toStdString() << " opens in " << start.toStdString() << "\n  tab: "
+                << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
+    if (byTab != order)
+      found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
+                   order.join(u", "_s);
+    for (const QString& box : all)
+      if (!byTab.contains(box)) found << entry.name + u": Tab never reaches "_s + box;
+    clickEach(entry, window, order, found);
+
+    // Typed through again from the start, by Enter where the window moves on Enter, and saved.
+    window = openWindow(entry, found);
+    if (!window) continue;
+    const QStringList typed = walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, found);
+    if (entry.enterMoves && typed != byEnter)
+      found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u"; the window's order is "_s +
+                   byEnter.join(u", "_s);
+    if (entry.save.isEmpty() || !window) continue;
+    auto* save = window->findChild<QAbstractButton*>(entry.save);
+    if (!save) {
+      found << entry.name + u" has no button "_s + entry.save;
+      continue;
+    }
+    messages_.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    for (const Stored& row : entry.stored) {
+      const QString got = storedRow(row);
+      if (got != row.expected)
+        found << entry.name + u": stored "_s + got + u" where "_s + row.expected + u" was typed ("_s +
+                     row.sql + u"; messages: "_s + messages_.join(u" / "_s) + u")"_s;
+    }
+  }
+  std::cout << "entry windows walked: " << walked << std::endl;
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
+}  // namespace
+}  // namespace gvia
