@@ -176,6 +176,7 @@ class TypingWalkTest : public test::OfficeTest {
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
         "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0')"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
     mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
@@ -339,7 +340,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {kButtons}},
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK FROM PSKDIN WHERE TIKNUM = '000002'"_s,
-                     u"01|4567|05|26|2026-11-10"_s}}},
+                     u"01|4567|05|2026|2026-11-10"_s}}},
         {.name = u"FormPeolot"_s,
          .open = onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
                                         [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
@@ -390,13 +391,39 @@ class TypingWalkTest : public test::OfficeTest {
                      u"1|ש-77|2026-10-01|90000"_s}}},
         {.name = u"FormMeshkntaNekhes"_s,
          .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
-         .order = {{u"ComboSugNekhes"_s}}},
+         .order = {{u"ComboSugNekhes"_s, {}, true}}},
         {.name = u"FormKranotKatzov"_s,
          .open = onFileOpen<FormKranotKatzov>(u"000004"_s, u"07"_s, [](auto*) { OpenKranotKatzov(nullptr); }),
-         .start = u"CmdNew"_s},
+         .order = {{u"TextSogKrn"_s, u"01"_s},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"TextSchom"_s, u"7200"_s},
+                   {u"TextRem"_s, u"קרן קצובה"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT SOGKRN, KERENDATE, SCHOM, REM FROM KRANOT_KATZOV WHERE TIKNUM = '000004'"_s,
+                     u"01|2026-09-15|7200|קרן קצובה"_s}}},
         {.name = u"FormKranotKlali"_s,
          .open = onFileOpen<FormKranotKlali>(u"000003"_s, u"08"_s, [](auto*) { OpenKranotKlali(nullptr); }),
-         .start = u"CmdNew"_s},
+         .order = {{u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"Text_Box(1)"_s, u"8000"_s},
+                   {u"Text_Box(2)"_s, u"12"_s},
+                   {u"Text_Box(3)"_s, u"345"_s},
+                   {u"Text_Box(4)"_s, u"987654"_s},
+                   {u"Text_Box(5)"_s, u"5555"_s},
+                   {u"Text_Box(6)"_s, u"2000"_s},
+                   {u"ComboMatbea"_s, {}, true},
+                   {u"Text_Box(7)"_s, u"קרן כללית"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons},
+                   {u"Text_Box(0)"_s}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
+                     " WHERE TikNum = '000003'"_s,
+                     u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
         {.name = u"FormKvoiem"_s,
          .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
          .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 10)},
@@ -428,7 +455,7 @@ class TypingWalkTest : public test::OfficeTest {
                                   {u"MyMaskEdBox(1)"_s, u"205"_s},
                                   {u"MyText(0)"_s, u"בקשה לעיקול"_s},
                                   {u"MyText(1)"_s, u"40"_s},
-                                  {u"ComboHatakh"_s},
+                                  {u"ComboHatakh"_s, {}, true},
                                   {kButtons}},
                         .save = u"CmdOk"_s,
                         .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '03' AND CODE = '205'"_s,
@@ -456,7 +483,7 @@ class TypingWalkTest : public test::OfficeTest {
                         .order = {{u"MyMaskEdBox(0)"_s, u"08"_s},
                                   {u"MyMaskEdBox(1)"_s, u"05"_s},
                                   {u"MyText(0)"_s, u"קרן כללית"_s},
-                                  {u"ComboHatakh"_s},
+                                  {u"ComboHatakh"_s, {}, true},
                                   {kButtons}}};
     list << EntryWindow{.name = u"FormCourtPeriods"_s,
                         .open = codeTableAdd(12),
@@ -528,9 +555,10 @@ class TypingWalkTest : public test::OfficeTest {
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
         if (row && !row->keys.isEmpty()) typeKeys(row->keys);
-      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box) &&
-                 !qobject_cast<QCheckBox*>(box)) {
-        break;  // Enter on a button presses it: the walk by Enter ends at the first button
+      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box)) {
+        // Enter on a button presses it: the walk by Enter ends at the first button.
+        reached << u"|"_s + box->objectName();
+        break;
       }
       const bool byTab = key == Qt::Key_Tab || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box) ||
                          (row && row->keepsEnter);
@@ -607,22 +635,25 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     for (QWidget* box : typingBoxes(window)) all << box->objectName();
     const QStringList byTab = walk(entry, window, Qt::Key_Tab, found);
     if (dump)
-      std::cout << entry.name.toStdString() << " opens in " << start.toStdString() << "\n  tab: "
+      std::cout << entry.name.toStdString() << (window->findChild<QWidget*>(u"WindowScroll"_s) ? " (scrolls)" : "") << " opens in " << start.toStdString() << "\n  tab: "
                 << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
     if (byTab != order)
       found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
                    order.join(u", "_s);
     for (const QString& box : all)
       if (!byTab.contains(box)) found << entry.name + u": Tab never reaches "_s + box;
+    // Each box clicked, its value typed and valid, so that leaving it holds nothing up.
     clickEach(entry, window, order, found);
 
     // Typed through again from the start, by Enter where the window moves on Enter, and saved.
     window = openWindow(entry, found);
     if (!window) continue;
-    const QStringList typed = walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, found);
+    QStringList typed = walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, found);
+    // Where Enter stopped: the button after the boxes it moved through.
+    const QString stoppedAt = !typed.isEmpty() && typed.last().startsWith(u'|') ? typed.takeLast().mid(1) : QString();
     if (entry.enterMoves && typed != byEnter)
-      found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u"; the window's order is "_s +
-                   byEnter.join(u", "_s);
+      found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u" and stops at "_s + stoppedAt +
+                   u"; the window's order is "_s + byEnter.join(u", "_s);
     if (entry.save.isEmpty() || !window) continue;
     auto* save = window->findChild<QAbstractButton*>(entry.save);
     if (!save) {
