@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -57,6 +58,9 @@ bool IsCancelButton(const QWidget* w) {
 
 FieldNavigation* FieldNavigation::Install(QWidget* form) {
   auto* navigation = new FieldNavigation(form);
+  // A note holds no tab: Tab leaves a note box for the next field as it leaves every other
+  // box (Enter stays the note's new line).
+  for (QPlainTextEdit* note : form->findChildren<QPlainTextEdit*>()) note->setTabChangesFocus(true);
   for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
     QWidget* parent = field->parentWidget();
     if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;

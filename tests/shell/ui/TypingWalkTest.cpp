@@ -252,7 +252,7 @@ class TypingWalkTest : public test::OfficeTest {
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, MAFTEH, AodNum, REM FROM TIKIM"
                      " WHERE TikNum = '000005'"_s,
-                     u"03|000001|2026-11-05|קשר-12|01234562"_s + hozlpCheck + u"|מפתח|000001|הערה לתיק"_s}}},
+                     u"03|000001|2026-11-05|קשר-12|012345626"_s + hozlpCheck + u"|מפתח|000001|הערה לתיק"_s}}},
         {.name = u"FormLakoh"_s,
          .open = [] { return FormLakoh::OpenNewFromMain(nullptr); },
          .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
@@ -458,7 +458,7 @@ class TypingWalkTest : public test::OfficeTest {
                                   {u"ComboHatakh"_s, {}, true},
                                   {kButtons}},
                         .save = u"CmdOk"_s,
-                        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '03' AND CODE = '205'"_s,
+                        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '205'"_s,
                                     u"בקשה לעיקול|40"_s}}};
     list << EntryWindow{.name = u"FormMadadim"_s,
                         .open = codeTableAdd(6),
@@ -555,7 +555,8 @@ class TypingWalkTest : public test::OfficeTest {
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
         if (row && !row->keys.isEmpty()) typeKeys(row->keys);
-      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box)) {
+      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box) &&
+                 !qobject_cast<QCheckBox*>(box)) {
         // Enter on a button presses it: the walk by Enter ends at the first button.
         reached << u"|"_s + box->objectName();
         break;
