@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 #include <QToolButton>
@@ -224,6 +225,18 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   FrameHaloka->hide();
   FrameOpenTik->hide();
 
+  // Enter and Tab go through the boxes in the order the office fills them, whatever the
+  // frames they stand in: number, code, debtor, date, sum (and its split or the opening's
+  // details, when shown), remarks, document link. Tab in the remarks moves on too.
+  Remarks->setTabChangesFocus(true);
+  QList<QWidget*> order{MaskEdBoxPeolot[0], MaskEdBoxPeolot[1], MaskEdBoxPeolot[2], MaskEdBoxPeolot[3]};
+  order << MyText[0];
+  order << MyText[3] << MyText[4] << MyText[5];
+  order << MyMaskEdBox[4] << MyMaskEdBox[5] << MyMaskEdBox[6] << MyMaskEdBox[7];
+  order << MyText[6] << MyText[7] << MyText[8];
+  order << Remarks << MyText[2] << CheckStatus << ComboStatus << CmdOk << CmdCancel << CmdDel << CmdMemo;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
     if (field->objectName().startsWith(u"MaskEdBoxPeolot"_s)) ctx().pick.InPick = false;
@@ -409,6 +422,9 @@ void FormPeolot::fieldLeft(QWidget* field) {
 
 void FormPeolot::numberLeft() {
   if (ctx().pick.LastKeyCode == key::F2 || MaskEdBoxPeolot[0]->displayText() == u"00000"_s) return;
+  // Clearing the boxes hides the frames for a moment, and a hidden box gives its focus away to
+  // the next one: the box the office clicked or tabbed to takes it back.
+  const QPointer<QWidget> sentTo = QApplication::focusWidget();
   runReported([this] {
     const Recordset any = OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT LIMIT 1"_s, {});
     if (any.recordCount() == 0) return;
@@ -432,6 +448,8 @@ void FormPeolot::numberLeft() {
     if (!found)
       if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget())) focused->selectAll();
   });
+  if (sentTo && sentTo != QApplication::focusWidget() && sentTo->isVisibleTo(this) && sentTo->isEnabled())
+    sentTo->setFocus(Qt::OtherFocusReason);
 }
 
 void FormPeolot::codeLeft() {

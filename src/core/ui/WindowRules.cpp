@@ -43,6 +43,7 @@
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/TimeBoxTyping.h"
 
 namespace gvia {
 
@@ -298,6 +299,7 @@ class WindowRules : public QObject {
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
+    KeepTypedTimes(window);
     ApplyRightToLeftNotes(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);

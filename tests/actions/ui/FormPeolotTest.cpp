@@ -175,6 +175,73 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_TRUE(form->isVisible());
 }
 
+// The office goes through the window with the mouse, Enter and Tab, typing where the focus
+// is: a click puts the focus in the box clicked, Enter and Tab go number, code, debtor, date,
+// sum, remarks, link, and every value is stored in the field it was typed into.
+TEST_F(FormPeolotTest, ClicksEnterAndTabPutTheTypingInTheBoxMeant) {
+  const auto focusName = [] {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : u"<none>"_s;
+  };
+  const auto type = [](const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    settle();
+  };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    settle();
+  };
+  const auto click = [](QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    settle();
+  };
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '013', '2014-03-02', 15039.15, 'ראשון')"_s);
+
+  // An action opened for update: the first click into the sum puts the typing there.
+  QPointer<FormPeolot> form = formInstance<FormPeolot>();
+  form->OpenForAction(nullptr, OpenQuery(mainDb(), u"SELECT * FROM PEOLOT"_s, {}), u"שטרות - 03"_s);
+  showActive(form);
+  click(form->MyText[0]);
+  EXPECT_EQ(focusName(), u"MyText(0)"_s);
+  type(u"15039.14"_s);
+  click(form->CmdOk);
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(column(u"SELECT Scom, IFNULL(File, '') FROM PEOLOT"_s), QStringList{u"15039.14|"_s});
+
+  // A new action typed from the number box on, Enter and Tab going the window's way.
+  form = openNew();
+  click(form->MaskEdBoxPeolot[0]);
+  EXPECT_EQ(focusName(), u"MaskEdBoxPeolot(0)"_s);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focusName(), u"MaskEdBoxPeolot(1)"_s);
+  type(u"013"_s);
+  press(Qt::Key_Return);  // a known code sends the typing to the sum
+  EXPECT_EQ(focusName(), u"MyText(0)"_s);
+  type(u"250"_s);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focusName(), u"MyText(1)"_s);
+  type(u"sent"_s);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focusName(), u"MyText(2)"_s);
+  type(u"a.doc"_s);
+  for (const char* back : {"MyText(1)", "MyText(0)", "MaskEdBoxPeolot(3)", "MaskEdBoxPeolot(2)"}) {
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QString::fromLatin1(back));
+  }
+  type(u"01"_s);
+  press(Qt::Key_Return);
+  EXPECT_EQ(focusName(), u"MaskEdBoxPeolot(3)"_s);
+  press(Qt::Key_Return);
+  EXPECT_EQ(focusName(), u"MyText(0)"_s);
+  click(form->CmdOk);
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT NUMINTIK, CODEPEOLA, HiavNum, Scom, SIPOR, File FROM PEOLOT ORDER BY NUMINTIK"_s)
+                .last(),
+            u"00002|013|01|250|sent|a.doc"_s);
+}
+
 // The window saves the action it shows or says why not. Meanwhile another workstation deleted
 // it, or (a backup put back) a new action took its number: no success is reported, nothing is
 // written, and the typed values stay on screen.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 #include "FormTest.h"
@@ -57,6 +58,46 @@ TEST_F(DiaryWindowsTest, NewEntryFollowsTheTargetDateAndSaves) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.at(0).prompt, u"התזכורת נקלטה בהצלחה !"_s);
   EXPECT_EQ(count(u"NUM = 1 AND SOG = '03' AND AIMDA = '01' AND TikNum = '000000'"_s), 1);
+}
+
+// A time is typed as the office reads it, hour first: over the whole text, or over the hour
+// alone after a click on it, in the entry's own time box and in the reminder's.
+TEST_F(DiaryWindowsTest, ATypedTimeIsStoredAsTyped) {
+  const struct {
+    const char* box;
+    bool selectAll;  // else a click on the hour
+    const char* typed;
+    QTime stored;
+  } cases[] = {
+      {"DTPickerTime", true, "10:30", QTime(10, 30)},
+      {"DTPickerTime", false, "09", QTime(9, 55)},
+      {"DTPickerRemind", true, "10:30", QTime(10, 30)},
+      {"DTPickerRemind", false, "09", QTime(9, 55)},
+  };
+  int num = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    form_ = formInstance<FormDiary>();
+    form_->openForAdd(u"000000"_s, QTime(23, 55));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    auto* box = child<QTimeEdit>(QString::fromLatin1(c.box));
+    box->setTime(QTime(23, 55));  // the reminder's time as the target's
+    QLineEdit* text = box->findChild<QLineEdit*>();
+    // Where the hour stands on the screen.
+    text->setCursorPosition(int(text->text().indexOf(u"23"_s)) + 1);
+    const QPoint hour = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QTest::mouseClick(text, Qt::LeftButton, {}, hour);
+    QApplication::processEvents();
+    if (c.selectAll) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const Recordset row = OpenQuery(mainDb(), u"SELECT TIME, REM_TIME FROM DIARY WHERE NUM = ?"_s, {++num});
+    ASSERT_EQ(row.recordCount(), 1);
+    const QString column = QString::fromLatin1(c.box) == u"DTPickerTime"_s ? u"TIME"_s : u"REM_TIME"_s;
+    EXPECT_EQ(row.text(column).left(5), c.stored.toString(u"HH:mm"_s));
+  }
 }
 
 TEST_F(DiaryWindowsTest, UnknownFileIsSaidAndF2OpensTheFileSearch) {
