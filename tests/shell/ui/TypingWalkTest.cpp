@@ -112,6 +112,9 @@ struct Box {
   QString keys;
   // Enter does not move on from it (a list whose Enter is its own): the office leaves it by Tab.
   bool keepsEnter = false;
+  // The window's own step passes it by on the way (the actions window goes from a known code
+  // straight to the sum): the office clicks into it, types and leaves it by Tab.
+  bool byClick = false;
 };
 
 // A stored value read back after the save: a query and what it must give (columns joined by '|').
@@ -345,8 +348,8 @@ class TypingWalkTest : public test::OfficeTest {
          .open = onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
                                         [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
          .order = {{u"MaskEdBoxPeolot(1)"_s, u"100"_s},
-                   {u"MaskEdBoxPeolot(2)"_s, u"01"_s},
-                   {u"MaskEdBoxPeolot(3)"_s, u"10122026"_s},
+                   {u"MaskEdBoxPeolot(2)"_s, u"01"_s, false, true},
+                   {u"MaskEdBoxPeolot(3)"_s, u"10122026"_s, false, true},
                    {u"MyText(0)"_s, u"350"_s},
                    {u"MyText(1)"_s, u"נשלח מכתב"_s},
                    {u"MyText(2)"_s},
@@ -532,7 +535,8 @@ class TypingWalkTest : public test::OfficeTest {
   // where it was ends the walk, said in `found`. A date or time box moves through its
   // sections by Tab first; a note box takes Enter as a new line and is left by Tab; a box the
   // row says keeps Enter is left by Tab too, as the office does.
-  QStringList walk(const EntryWindow& entry, QWidget* window, Qt::Key key, QStringList& found) {
+  QStringList walk(const EntryWindow& entry, QWidget* window, Qt::Key key, int boxesBeforeButtons,
+                   QStringList& found) {
     QStringList reached;
     const QString keyName = key == Qt::Key_Tab ? u"Tab"_s : u"Enter"_s;
     int sectionsLeft = 0;
@@ -555,9 +559,12 @@ class TypingWalkTest : public test::OfficeTest {
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
         if (row && !row->keys.isEmpty()) typeKeys(row->keys);
-      } else if (!isBox && key == Qt::Key_Return && !qobject_cast<QRadioButton*>(box) &&
-                 !qobject_cast<QCheckBox*>(box)) {
-        // Enter on a button presses it: the walk by Enter ends at the first button.
+      } else if (!isBox && key == Qt::Key_Return &&
+                 (reached.size() >= boxesBeforeButtons ||
+                  (!qobject_cast<QRadioButton*>(box) && !qobject_cast<QCheckBox*>(box)))) {
+        // Enter on a button presses it: the walk by Enter ends at the first button, or once
+        // the boxes before the buttons are behind it (option and check boxes among the boxes
+        // move on by Enter).
         reached << u"|"_s + box->objectName();
         break;
       }
@@ -625,6 +632,7 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
         beforeButtons = false;
         continue;
       }
+      if (box.byClick) continue;
       order << box.name;
       if (beforeButtons) byEnter << box.name;
     }
@@ -634,7 +642,7 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     const QString start = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     QStringList all;
     for (QWidget* box : typingBoxes(window)) all << box->objectName();
-    const QStringList byTab = walk(entry, window, Qt::Key_Tab, found);
+    const QStringList byTab = walk(entry, window, Qt::Key_Tab, int(order.size()), found);
     if (dump)
       std::cout << entry.name.toStdString() << (window->findChild<QWidget*>(u"WindowScroll"_s) ? " (scrolls)" : "") << " opens in " << start.toStdString() << "\n  tab: "
                 << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
@@ -642,19 +650,33 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
       found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
                    order.join(u", "_s);
     for (const QString& box : all)
-      if (!byTab.contains(box)) found << entry.name + u": Tab never reaches "_s + box;
+      if (!byTab.contains(box) &&
+          std::none_of(entry.order.begin(), entry.order.end(), [&](const Box& b) { return b.byClick && b.name == box; }))
+        found << entry.name + u": Tab never reaches "_s + box;
     // Each box clicked, its value typed and valid, so that leaving it holds nothing up.
     clickEach(entry, window, order, found);
 
     // Typed through again from the start, by Enter where the window moves on Enter, and saved.
     window = openWindow(entry, found);
     if (!window) continue;
-    QStringList typed = walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, found);
+    QStringList typed =
+        walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
     // Where Enter stopped: the button after the boxes it moved through.
     const QString stoppedAt = !typed.isEmpty() && typed.last().startsWith(u'|') ? typed.takeLast().mid(1) : QString();
     if (entry.enterMoves && typed != byEnter)
       found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u" and stops at "_s + stoppedAt +
                    u"; the window's order is "_s + byEnter.join(u", "_s);
+    // The boxes the window's own steps pass by, clicked into and typed as the office does.
+    for (const Box& box : entry.order) {
+      auto* w = box.byClick && window ? window->findChild<QWidget*>(box.name) : nullptr;
+      if (!w) continue;
+      QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+      settle();
+      if (boxOf(QApplication::focusWidget()) != w) continue;  // said by the clicks above
+      typeKeys(box.keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      settle();
+    }
     if (entry.save.isEmpty() || !window) continue;
     auto* save = window->findChild<QAbstractButton*>(entry.save);
     if (!save) {
