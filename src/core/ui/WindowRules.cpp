@@ -299,7 +299,7 @@ class WindowRules : public QObject {
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
-    KeepTypedTimes(window);
+    KeepTypedDatesAndTimes(window);
     ApplyRightToLeftNotes(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
