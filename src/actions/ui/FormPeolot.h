@@ -79,6 +79,9 @@ class FormPeolot : public QWidget {
  private:
   // The action shown for update, as read: the save goes to it or is refused.
   QVariantMap openedAction_;
+  // The code box was left by a click on another box: the known code's step to the sum leaves
+  // the focus in the box clicked.
+  bool codeLeftByClick_ = false;
   void fieldLeft(QWidget* field);
   void numberLeft();
   void codeLeft();
