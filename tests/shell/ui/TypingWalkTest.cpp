@@ -48,6 +48,13 @@
 #include "parties/ui/FormZocim.h"
 #include "reference/ui/FormSogim.h"
 #include "shell/ui/FormTUserSetup.h"
+#include "shell/ui/FormUser.h"
+#include "shell/ui/FormAimdaAddUp.h"
+#include "shell/ui/FormPrinterSet.h"
+#include "shell/ui/FormSetFolders.h"
+#include "files/ui/FormChangeData.h"
+#include "files/ui/FormIndexFiles.h"
+#include "revaluation/ui/FormSherokh_Save.h"
 
 namespace gvia {
 namespace {
@@ -446,6 +453,51 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"TextFtpUser"_s},
                    {u"TextFtpPass"_s}}},
     };
+    // The search windows: the search key's list (its Enter is its own) and the boxes of the key.
+    const QList<Box> byName{{u"ComboFind"_s, {}, true}, {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s}, {kButtons}};
+    list << QList<EntryWindow>{
+        {.name = u"FormIndexFiles"_s,
+         .open = [] { return FormIndexFiles::OpenFromMain(nullptr); },
+         .order = {{u"ComboFind"_s, {}, true},
+                   {u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s},
+                   {kButtons}}},
+        {.name = u"FormIndexLakoh"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexLakoh"_s, nullptr, u"IndexForLakoh"_s); },
+         .order = byName},
+        {.name = u"FormIndexAdv"_s, .open = [] { return WindowRegistry::open(u"FormIndexAdv"_s); }, .order = byName},
+        {.name = u"FormIndexHiavim"_s, .open = [] { return WindowRegistry::open(u"FormIndexHiavim"_s); }, .order = byName},
+        {.name = u"FormIndexZocim"_s, .open = [] { return WindowRegistry::open(u"FormIndexZocim"_s); }, .order = byName},
+        {.name = u"FormIndexDiary"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexDiary"_s); },
+         .order = {{u"ComboKind"_s, {}, true}, {u"ComboStatus"_s, {}, true}, {u"TextAimda(0)"_s}, {u"TextAimda(1)"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormChangeData"_s,
+         .open = [] { return ShowWindow(formInstance<FormChangeData>()); },
+         .order = {{u"ComboChange"_s, {}, true}, {u"MaskEdBoxLakoh(0)"_s}, {u"MaskEdBoxLakoh(1)"_s}, {kButtons}}},
+        {.name = u"FormSherokh"_s,
+         .open = [] { return WindowRegistry::open(u"FormSherokh"_s); },
+         .order = {{u"TextNum"_s}, {u"MyMaskEdBox(0)"_s}, {u"MyMaskEdBox(1)"_s}, {kButtons}, {u"ComboHeshov"_s, {}, true}}},
+        {.name = u"FormSherokh_Save"_s,
+         .open = [] { return ShowWindow(formInstance<FormSherokh_Save>()); },
+         .order = {{u"TextNum"_s, u"1"_s}, {u"TextName"_s, u"חישוב ראשון"_s}, {u"DTPickerSave"_s, u"01122026"_s},
+                   {u"TextRem"_s, u"לפי פסק הדין"_s}, {kButtons}}},
+        {.name = u"FormUser"_s,
+         .open = [] { return ShowWindow(formInstance<FormUser>()); },
+         .order = {{u"TextAdv"_s}, {u"TextCompany"_s}, {u"MaskEdBoxLisence"_s}, {u"MaskEdBoxPassword"_s},
+                   {u"MaskEdBoxPassword2"_s}, {kButtons}}},
+        {.name = u"FormAimdaAddUp"_s,
+         .open = [] { return ShowWindow(formInstance<FormAimdaAddUp>()); },
+         .order = numbered(u"TextYes%1"_s, 0, 7) + QList<Box>{{kButtons}}},
+        {.name = u"FormPrinterSet"_s,
+         .open = [] { return ShowWindow(formInstance<FormPrinterSet>()); },
+         .order = {{u"ComboPrintSol"_s, {}, true}, {kButtons}}},
+        {.name = u"FormSetFolders"_s,
+         .open = [] { return ShowWindow(formInstance<FormSetFolders>()); },
+         .order = {{u"TextDataFolder10"_s}, {u"TextDataFolder6"_s}, {u"TextDataFolder7"_s}, {u"TextDataFolder9"_s}, {kButtons}}},
+    };
     // The code tables' windows for a new row: a code and its name in each plain table.
     const QList<Box> codeAndName{{u"MyMaskEdBox"_s, u"07"_s}, {u"MyText"_s, u"שם הקוד"_s}, {kButtons}};
     for (int table : {0, 1, 2, 3, 4, 9, 11})
@@ -558,7 +610,12 @@ class TypingWalkTest : public test::OfficeTest {
         if (reached.contains(box->objectName())) break;  // round the window once
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
-        if (row && !row->keys.isEmpty()) typeKeys(row->keys);
+        if (row && !row->keys.isEmpty()) {
+          typeKeys(row->keys);
+          // A box that passes the cursor on when full has moved on by itself: the office goes
+          // on typing there.
+          if (QApplication::focusWidget() != focused) continue;
+        }
       } else if (!isBox && key == Qt::Key_Return &&
                  (reached.size() >= boxesBeforeButtons ||
                   (!qobject_cast<QRadioButton*>(box) && !qobject_cast<QCheckBox*>(box)))) {
@@ -654,7 +711,10 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
           std::none_of(entry.order.begin(), entry.order.end(), [&](const Box& b) { return b.byClick && b.name == box; }))
         found << entry.name + u": Tab never reaches "_s + box;
     // Each box clicked, its value typed and valid, so that leaving it holds nothing up.
-    clickEach(entry, window, order, found);
+    QStringList clicked;
+    for (const Box& box : entry.order)
+      if (box.name != kButtons) clicked << box.name;
+    clickEach(entry, window, clicked, found);
 
     // Typed through again from the start, by Enter where the window moves on Enter, and saved.
     window = openWindow(entry, found);
