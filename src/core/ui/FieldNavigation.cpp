@@ -8,7 +8,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,9 +58,6 @@ bool IsCancelButton(const QWidget* w) {
 
 FieldNavigation* FieldNavigation::Install(QWidget* form) {
   auto* navigation = new FieldNavigation(form);
-  // A note holds no tab: Tab leaves a note box for the next field as it leaves every other
-  // box (Enter stays the note's new line).
-  for (QPlainTextEdit* note : form->findChildren<QPlainTextEdit*>()) note->setTabChangesFocus(true);
   // Enter moves on from a date or time box too (its arrows stay its own, stepping the value).
   for (QDateTimeEdit* box : form->findChildren<QDateTimeEdit*>()) box->installEventFilter(navigation);
   for (QLineEdit* field : form->findChildren<QLineEdit*>()) {

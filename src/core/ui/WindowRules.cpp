@@ -301,6 +301,7 @@ class WindowRules : public QObject {
     ApplyLeftToRightBoxes(window);
     KeepTypedDatesAndTimes(window);
     ApplyRightToLeftNotes(window);
+    LeaveNotesByTab(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
     const QRect area = WindowArea(window);
@@ -430,6 +431,10 @@ void ApplyRightToLeftNotes(QWidget* window) {
     if (plain) option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     notes->setDefaultTextOption(option);
   }
+}
+
+void LeaveNotesByTab(QWidget* window) {
+  for (QPlainTextEdit* note : window->findChildren<QPlainTextEdit*>()) note->setTabChangesFocus(true);
 }
 
 QList<QList<QWidget*>> NumberRows(QWidget* window) {
