@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <functional>
 #include <iostream>
 
@@ -53,6 +55,7 @@
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormSetFolders.h"
 #include "files/ui/FormChangeData.h"
+#include "filecard/ui/FormQuery2.h"
 #include "files/ui/FormIndexFiles.h"
 #include "revaluation/ui/FormSherokh_Save.h"
 
@@ -110,6 +113,28 @@ void typeKeys(const QString& keys) {
     else
       QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
   }
+}
+
+// Presses a window's button, or the button of a toolbar's action, of that name as the office
+// does, by a click ("ToolbarRem/New": the action New of the toolbar ToolbarRem); false when the
+// window has neither.
+bool press(QWidget* window, const QString& name) {
+  QObject* within = window;
+  QString own = name;
+  if (const qsizetype slash = name.indexOf(u'/'); slash > 0) {
+    within = window->findChild<QWidget*>(name.left(slash));
+    own = name.mid(slash + 1);
+    if (!within) return false;
+  }
+  QAbstractButton* button = within->findChild<QAbstractButton*>(own);
+  if (!button)
+    if (auto* action = within->findChild<QAction*>(own))
+      for (QObject* shown : action->associatedObjects())
+        if ((button = qobject_cast<QToolButton*>(shown))) break;
+  if (!button) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+  return true;
 }
 
 // One box of a window as the walk reaches it, and the keys it types there (none: the box is
@@ -388,6 +413,20 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT TikNum, TAR, substr(Time, 1, 5), REM_TAR, substr(REM_TIME, 1, 5), Memo, SOGBITMISH,"
                      " JUDGENAME FROM DIARY WHERE NUM = 1"_s,
                      u"000002|2026-12-20|10:30|2026-12-19|08:15|דיון בבית משפט|01|כהן"_s}}},
+        {.name = u"FormQuery2 (remarks)"_s,
+         .open =
+             [this] {
+               onFile(u"000002"_s, u"03"_s);
+               auto* card = qobject_cast<FormQuery2*>(WindowRegistry::open(u"FormQuery2"_s));
+               if (card) card->SSTabQuery->setCurrentIndex(8);
+               return static_cast<QWidget*>(card);
+             },
+         // The remark, then the card's own file box; a remark takes Enter as its new line.
+         .order = {{u"TextRem"_s, u"החייב ביקש לדחות את הדיון"_s}, {u"MaskEdBoxTik"_s}},
+         .enterMoves = false,
+         .start = u"ToolbarRem/New"_s,
+         .save = u"ToolbarRem/Save"_s,
+         .stored = {{u"SELECT REM FROM REMARKS WHERE TIKNUM = '000002'"_s, u"החייב ביקש לדחות את הדיון"_s}}},
         {.name = u"FormMeshkntaShtar"_s,
          .open = onFileOpen<FormMeshkntaShtar>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaShtar(nullptr); }),
          .order = {{u"ComboSogShtar"_s, u"1"_s},
@@ -436,7 +475,21 @@ class TypingWalkTest : public test::OfficeTest {
                      u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
         {.name = u"FormKvoiem"_s,
          .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
-         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 10)},
+         .order = {{u"MyMaskEdBox(0)"_s, u"2.5"_s},
+                   {u"MyMaskEdBox(1)"_s, u"3"_s},
+                   {u"MyMaskEdBox(2)"_s, u"150"_s},
+                   {u"MyMaskEdBox(3)"_s, u"200"_s},
+                   {u"MyMaskEdBox(4)"_s, u"17"_s},
+                   {u"MyMaskEdBox(5)"_s, u"50"_s},
+                   {u"MyMaskEdBox(6)"_s, u"10"_s},
+                   {u"MyMaskEdBox(7)"_s, u"4"_s},
+                   {u"MyMaskEdBox(8)"_s, u"5.25"_s},
+                   {u"MyMaskEdBox(9)"_s, u"01"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT AHOZAGSHTR, AHOZAGPSK, MINAGSHTR, MINAGPSK, Maam, HOZAHATRA, AHOZHATRA, RIBITSHTR,"
+                     " RIBITPSK, BITHOZLP FROM KVOIEM"_s,
+                     u"2.5|3|150|200|17|50|10|4|5.25|01"_s}}},
         {.name = u"FormSctShr"_s,
          .open = [] { return WindowRegistry::open(u"FormSctShr"_s); },
          .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 16) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 0, 4) +
@@ -570,14 +623,9 @@ class TypingWalkTest : public test::OfficeTest {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) found << entry.name + u" is not active as it opens"_s;
     settle();
-    if (!entry.start.isEmpty()) {
-      auto* button = window->findChild<QAbstractButton*>(entry.start);
-      if (!button) {
-        found << entry.name + u" has no button "_s + entry.start;
-        return nullptr;
-      }
-      QTest::mouseClick(button, Qt::LeftButton);
-      settle();
+    if (!entry.start.isEmpty() && !press(window, entry.start)) {
+      found << entry.name + u" has no button "_s + entry.start;
+      return nullptr;
     }
     return window;
   }
@@ -738,14 +786,11 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
       settle();
     }
     if (entry.save.isEmpty() || !window) continue;
-    auto* save = window->findChild<QAbstractButton*>(entry.save);
-    if (!save) {
+    messages_.clear();
+    if (!press(window, entry.save)) {
       found << entry.name + u" has no button "_s + entry.save;
       continue;
     }
-    messages_.clear();
-    QTest::mouseClick(save, Qt::LeftButton);
-    settle();
     for (const Stored& row : entry.stored) {
       const QString got = storedRow(row);
       if (got != row.expected)
