@@ -34,6 +34,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -239,10 +240,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
-    if (field->objectName().startsWith(u"MaskEdBoxPeolot"_s)) ctx().pick.InPick = false;
-    LoadKeyboardLayout(kEnglishLayout);
-  });
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { LoadKeyboardLayout(kEnglishLayout); });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
   for (MaskEdBox* box : MaskEdBoxPeolot) box->installEventFilter(this);
   Remarks->installEventFilter(this);
@@ -261,15 +259,15 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   connect(CmdDel, &QPushButton::clicked, this, &FormPeolot::CmdDel_Click);
   connect(CmdMemo, &QPushButton::clicked, this, &FormPeolot::CmdMemo_Click);
   connect(ToolbarPeolaNum, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openNumberPicker();
   });
   connect(ToolbarPeolaCode, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openCodePicker();
   });
   connect(ToolbarHiav, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openDebtorPicker();
   });
   connect(ToolbarBrowse, &QToolButton::clicked, this, &FormPeolot::browse);
@@ -455,7 +453,7 @@ void FormPeolot::numberLeft() {
 
 void FormPeolot::codeLeft() {
   const QString code = MaskEdBoxPeolot[1]->displayText();
-  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick ||
+  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || InPick(this) ||
       code == u"000"_s)
     return;
   const int value = CodeValue(code);

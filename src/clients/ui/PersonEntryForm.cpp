@@ -17,6 +17,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
 #include "reference/ui/CodePicker.h"
 
@@ -157,7 +158,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdDel, &QPushButton::clicked, this, [this] { CmdDelClick(); });
   connect(personIndexAction_, &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openPersonIndex(true);
   });
   connect(bankAction, &QAction::triggered, this, [this] { openBankPicker(true); });
@@ -167,7 +168,6 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     const bool english = qobject_cast<MaskEdBox*>(field) || field == MyText[6] || field == MyText[7] ||
                          field == MyText[8] || field == MyText[9];
     LoadKeyboardLayout(english ? kEnglishLayout : kHebrewLayout);
-    if (qobject_cast<MaskEdBox*>(field)) ctx().pick.InPick = false;
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MyMaskEdBox[0] && MyMaskEdBox[0]->isEnabled()) numberLeft();
@@ -236,7 +236,7 @@ void PersonEntryForm::presetLookupAdd(const QString& number) {
 }
 
 void PersonEntryForm::bankLeft() {
-  if (ctx().pick.LastKeyCode == 113 || ctx().pick.InPick) return;
+  if (ctx().pick.LastKeyCode == 113 || InPick(this)) return;
   runReported([&] {
     ShowCodeNameOrAdd(MyMaskEdBox[4], {ctx().paths.MainMdbPath, u"SOGBANK"_s}, u"CODE"_s, LabelSogBank,
                       u"קודי בנקים"_s, this);
@@ -245,7 +245,7 @@ void PersonEntryForm::bankLeft() {
 
 void PersonEntryForm::openBankPicker(bool fromToolbar) {
   if (fromToolbar)
-    ctx().pick.InPick = true;
+    SetInPick(this);
   else
     ctx().pick.LastKeyCode = 113;
   OpenPickerForm(this, formInstance<FormSogBank>(), MyMaskEdBox[4], LabelSogBank);
@@ -268,7 +268,7 @@ bool PersonEntryForm::eventFilter(QObject* watched, QEvent* event) {
     close();
     return true;
   }
-  if (key->key() == Qt::Key_F2 && !ctx().pick.InPick) {
+  if (key->key() == Qt::Key_F2 && !InPick(this)) {
     if (watched == MyMaskEdBox[0] && MyMaskEdBox[0]->isEnabled()) {
       openPersonIndex(false);
       return true;

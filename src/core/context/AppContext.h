@@ -101,7 +101,6 @@ struct PickState {
   PickTable PickData;
   QString LakohTableName;  // "LAKOH" or "ADVOCATE": the table the person index shows
   int LastKeyCode = 0;     // 113 when F2 opened a picker, 27 after a picker closed
-  bool InPick = false;     // a picker opened from a field is up: the field's lookups wait
   bool AddFromLookup = false;
   QString PickedHovaZcot;  // debit or credit letter of the action code last picked
   QString PickedHatakh;    // account class of the action code or principal type last picked

@@ -15,6 +15,7 @@
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 
 namespace gvia {
 
@@ -90,6 +91,9 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<MaskEdBox*>(field);
   switch (event->type()) {
     case QEvent::FocusIn: {
+      // A box of the window has the focus again, a picker's choice or the window's return to
+      // the front included: no picker of the window is waited for any more.
+      ClearInPick(field);
       paint(field, focusColour_);
       if (isWindowSwitch(static_cast<QFocusEvent*>(event)->reason())) return false;
       if (box) {

@@ -17,6 +17,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/WindowRules.h"
@@ -144,8 +145,8 @@ void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, Q
 bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                      QWidget* caller, const std::function<PickerForm*()>& entryForm) {
   PickState& pick = ctx().pick;
-  if (pick.InPick) {
-    pick.InPick = false;
+  if (InPick(caller)) {
+    ClearInPick(caller);
     return false;
   }
   const QString number =
@@ -189,7 +190,7 @@ namespace {
 
 void lookupOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                  const QString& title, QWidget* caller, bool zeroIsCode) {
-  if (ctx().pick.InPick) return;
+  if (InPick(caller)) return;
   if (!zeroIsCode) {
     label->clear();
     if (!caller->isVisible() || box->displayText() == u"00"_s) return;

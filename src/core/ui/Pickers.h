@@ -87,7 +87,8 @@ void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, Q
 // The lookup on leaving a person-number field: the person's name into the label, "000000"
 // clears it; a number not found asks whether to add the person and, on Yes, opens the entry
 // form (entryForm gives it) for that number with the calling window as its PvsForm. True only
-// when the user agreed to add. While a picker is up it only clears InPick.
+// when the user agreed to add. While a picker of the calling window is up it only ends its
+// picking mark.
 bool SeekPersonOrAdd(QLineEdit* box, const PickTable& data, const QString& indexName, QLabel* label,
                      QWidget* caller, const std::function<PickerForm*()>& entryForm);
 // Opens a person's entry form to add the number (a lookup's "add" answer) in front of the

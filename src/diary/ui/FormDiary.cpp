@@ -20,6 +20,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -133,7 +134,6 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
-    if (field == tarBox_ || field == tikBox_ || field == courtBox_) ctx().pick.InPick = false;
     if (field == tarBox_) tarOnFocus_ = QDate::fromString(tarBox_->boxText(), kDmy);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
@@ -145,11 +145,11 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(ok, &QPushButton::clicked, this, [this] { cmdOk(); });
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
   connect(tikPick, &QPushButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openPicker(tikBox_);
   });
   connect(courtPick, &QPushButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openPicker(courtBox_);
   });
 }
@@ -193,7 +193,7 @@ void FormDiary::fileLeft() {
 
 void FormDiary::courtLeft() {
   const AppContext& c = ctx();
-  if (c.pick.InPick || c.pick.LastKeyCode == 113) return;
+  if (InPick(this) || c.pick.LastKeyCode == 113) return;
   if (codeKey(courtBox_->boxText()).toInt() == 0) {
     courtBox_->setBoxText(u"00"_s);
     courtName_->clear();
@@ -301,7 +301,7 @@ void FormDiary::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget* focus = focusWidget();
-  if (event->key() == Qt::Key_F2 && (focus == tikBox_ || focus == courtBox_) && !ctx().pick.InPick) {
+  if (event->key() == Qt::Key_F2 && (focus == tikBox_ || focus == courtBox_) && !InPick(this)) {
     ctx().pick.LastKeyCode = 113;
     openPicker(static_cast<QLineEdit*>(focus));
     return;

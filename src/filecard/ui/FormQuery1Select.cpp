@@ -15,6 +15,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -45,7 +46,7 @@ FormQuery1Select::FormQuery1Select(QWidget* parent) : QWidget(parent, Qt::Window
   ToolbarTik->setObjectName(u"ToolbarTik"_s);
   MarkPickerButton(ToolbarTik->addAction(u"..."_s, this,
                                          [this] {
-                                           ctx().pick.InPick = true;
+                                           SetInPick(this);
                                            openFileIndex();
                                          }),
                    u"רשימת תיקים"_s);
@@ -108,7 +109,7 @@ void FormQuery1Select::openFileIndex() {
 }
 
 bool FormQuery1Select::eventFilter(QObject* watched, QEvent* event) {
-  // F2 opens the file index; it leaves InPick as it is.
+  // F2 opens the file index; it leaves the picking mark as it is.
   if (watched == MaskEdBoxTik && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     openFileIndex();
@@ -118,7 +119,7 @@ bool FormQuery1Select::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormQuery1Select::NumberLeft() {
-  if (ctx().pick.InPick) return;
+  if (InPick(this)) return;
   const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
   std::optional<TikRecord> file;
   if (!runReported([&] { file = ReadTik(ctx().paths.MainMdbPath, typed); })) return;

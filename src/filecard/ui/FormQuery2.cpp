@@ -751,7 +751,6 @@ void FormQuery2::showDiaryRow() {
 }
 
 void FormQuery2::numberBoxLeft() {
-  if (ctx().pick.InPick) return;
   const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
   if (typed == u"000000"_s || typed == DocsTik) return;
   runReported([&] {

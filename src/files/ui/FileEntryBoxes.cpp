@@ -10,6 +10,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/HozlpCheckDigit.h"
@@ -101,8 +102,8 @@ void FileEntryBoxes::leaveBox(int index) {
                                form_.MyMaskEdBox[6]->boxText())));
         return;
       case 8: {
-        if (ctx().pick.InPick) {
-          ctx().pick.InPick = false;
+        if (InPick(&form_)) {
+          ClearInPick(&form_);
           return;
         }
         if (form_.picking()) return;
@@ -198,7 +199,7 @@ void FileEntryBoxes::openPicker(int index) {
 }
 
 void FileEntryBoxes::pickerClicked(int index) {
-  ctx().pick.InPick = true;
+  SetInPick(&form_);
   openPicker(index);
 }
 

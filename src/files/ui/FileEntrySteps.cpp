@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "core/context/AppContext.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
@@ -79,7 +80,7 @@ void FileEntrySteps::setCaptions(const TypeLayout& layout) {
 }
 
 void FileEntrySteps::clicked(const QString& tag) {
-  ctx().pick.InPick = true;
+  SetInPick(&form_);
   const FileLinks& links = fileLinks();
   if (!links.openGuidedStep) return;
   // Position 5 of a bills file has no window of its own.

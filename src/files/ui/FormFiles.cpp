@@ -25,6 +25,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -238,7 +239,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   for (const auto& [bar, index] : pickers)
     connect(barButton(bar), &QAction::triggered, this, [this, index] { boxes->pickerClicked(index); });
   connect(barButton(ToolbarNew), &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     QString number;
     if (!runReported([&] { number = fileLinks().nextClientNumber(); })) return;
     fileLinks().addClient(this, MyMaskEdBox[2], LabelLakoh, number, true);
@@ -249,11 +250,8 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   barButton(ToolbarAdv)->setEnabled(bool(fileLinks().openLawyerIndex));
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
-    if (qobject_cast<MaskEdBox*>(field))
-      ctx().pick.InPick = false;
-    else
-      LoadKeyboardLayout(kHebrewLayout);
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
+    if (!qobject_cast<MaskEdBox*>(field)) LoadKeyboardLayout(kHebrewLayout);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     for (int i = 0; i < 11; ++i)
@@ -283,7 +281,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
 QAction* FormFiles::stepButton(const QString& tag) const { return steps->stepButton(tag); }
 bool FormFiles::guidedStepsOpen() const { return steps->isOpen(); }
 
-bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick; }
+bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || InPick(this); }
 bool FormFiles::adding() const { return ctx().modes.ModeFiles == u"Add"_s; }
 bool FormFiles::updating() const { return ctx().modes.ModeFiles == u"Update"_s; }
 QString FormFiles::typeText() const { return digitsText(MyMaskEdBox[1]->boxText(), 2); }
@@ -463,7 +461,7 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
       for (int i = 0; i < 11; ++i) {
         if (watched != MyMaskEdBox[i]) continue;
         const bool hasPicker = i != 3 && i != 5 && i != 6 && i != 7;
-        if (hasPicker && !ctx().pick.InPick) {
+        if (hasPicker && !InPick(this)) {
           ctx().pick.LastKeyCode = key::F2;
           boxes->openPicker(i);
         }

@@ -21,6 +21,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -145,7 +146,6 @@ FormChecks::FormChecks(QWidget* parent)
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
-    if (qobject_cast<MaskEdBox*>(field)) ctx().pick.InPick = false;
     LoadKeyboardLayout(field->property("hebrew").toBool() ? kHebrewLayout : kEnglishLayout);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
@@ -155,7 +155,7 @@ FormChecks::FormChecks(QWidget* parent)
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(CmdDel, &QPushButton::clicked, this, &FormChecks::CmdDel_Click);
   connect(ToolbarBank, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     OpenBankPicker();
   });
   connect(ToolbarCheckNum, &QToolButton::clicked, this, &FormChecks::OpenChecksList);
@@ -223,7 +223,7 @@ void FormChecks::fieldLeft(QWidget* field) {
   if (field == MaskEdBoxChecks(0)) {
     NumberLeft();
   } else if (field == MaskEdBoxChecks(2)) {
-    if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MaskEdBoxChecks(2), bankTable(), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s, this);
     });

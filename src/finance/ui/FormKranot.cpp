@@ -181,7 +181,6 @@ FormKranot::FormKranot(QWidget* parent)
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
     if (qobject_cast<MaskEdBox*>(field)) {
-      ctx().pick.InPick = false;
       LoadKeyboardLayout(kEnglishLayout);
     } else {
       LoadKeyboardLayout(kHebrewLayout);

@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -168,7 +169,6 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
-    if (qobject_cast<MaskEdBox*>(field)) ctx().pick.InPick = false;
     const bool hebrew = field == TextKishor || field == TextSogTikBM;
     LoadKeyboardLayout(hebrew ? kHebrewLayout : kEnglishLayout);
   });
@@ -180,7 +180,7 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormPskDin::CmdOk_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ToolbarMish, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     OpenPickerForm(this, formInstance<FormSogMish>(), MyMaskEdBox(0), LabelSogMish);
   });
 
@@ -279,7 +279,7 @@ void FormPskDin::CmdOk_Click() {
 
 void FormPskDin::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
-    if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MyMaskEdBox(0), mainTable(u"SOGBITMISHPT"_s), u"CODE"_s, LabelSogMish,
                         u"סוגי בתי משפט"_s, this);

@@ -16,6 +16,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "parties/ui/PartiesInTik.h"
@@ -203,8 +204,8 @@ void FormHiavim::fieldLeft(QWidget* field) {
 }
 
 void FormHiavim::lawyerLeft() {
-  if (ctx().pick.InPick) {
-    ctx().pick.InPick = false;
+  if (InPick(this)) {
+    ClearInPick(this);
     return;
   }
   const QString number = MyMaskEdBox(6)->displayText();

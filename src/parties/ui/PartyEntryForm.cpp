@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -174,14 +175,10 @@ void PartyEntryForm::addButtons() {
 void PartyEntryForm::finishBuilding(const QList<QWidget*>& tabOrder) {
   for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
-    if (qobject_cast<MaskEdBox*>(field)) {
-      ctx().pick.InPick = false;
-    } else if (field->property("hebrew").toBool()) {
-      LoadKeyboardLayout(kHebrewLayout);
-    } else {
-      LoadKeyboardLayout(kEnglishLayout);
-    }
+  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget* field) {
+    // A masked box switches the keyboard to English by itself.
+    if (qobject_cast<MaskEdBox*>(field)) return;
+    LoadKeyboardLayout(field->property("hebrew").toBool() ? kHebrewLayout : kEnglishLayout);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) { fieldLeft(field); });
   // The form sees every key before its controls.
@@ -193,7 +190,7 @@ void PartyEntryForm::finishBuilding(const QList<QWidget*>& tabOrder) {
   connect(ToolbarLakoh, &QToolButton::clicked, this, &PartyEntryForm::CopyFromLakoh);
   connect(ToolbarMikud, &QToolButton::clicked, this, &PartyEntryForm::OpenMikudList);
   connect(ToolbarBank, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     OpenBankPicker();
   });
   for (QPushButton* b : {CmdOk, CmdCancel, CmdDel}) b->setAutoDefault(false);
@@ -207,7 +204,7 @@ void PartyEntryForm::fieldLeft(QWidget* field) {
   if (field == MyMaskEdBox(0)) {
     NumberLeft();
   } else if (field == MyMaskEdBox(4)) {
-    if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+    if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
     runReported([this] {
       ShowCodeNameOrAdd(MyMaskEdBox(4), mainTable(u"SOGBANK"_s), u"CODE"_s, LabelSogBank, u"קודי בנקים"_s,
                         this);
@@ -250,13 +247,6 @@ bool PartyEntryForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
-}
-
-bool PartyEntryForm::event(QEvent* event) {
-  // Coming back from a picker into a masked box is the box taking the focus again.
-  if (event->type() == QEvent::WindowActivate && qobject_cast<MaskEdBox*>(focusWidget()))
-    ctx().pick.InPick = false;
-  return QWidget::event(event);
 }
 
 void PartyEntryForm::keyPressEvent(QKeyEvent* event) {
@@ -439,7 +429,7 @@ void PartyEntryForm::CopyFromLakoh() {
 void PartyEntryForm::OpenPartyList() { openPartyList(MyMaskEdBox(0)); }
 
 void PartyEntryForm::OpenMikudList() {
-  ctx().pick.InPick = true;
+  SetInPick(this);
   FormMikudList* list = formInstance<FormMikudList>();
   const QPoint origin = frameGeometry().topLeft();
   const int listWidth = list->frameGeometry().width() * kTwipsPerPixel;

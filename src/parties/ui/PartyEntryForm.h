@@ -122,7 +122,6 @@ class PartyEntryForm : public QWidget {
   virtual void fieldLeft(QWidget* field);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
   // Writes the next free number of the file into the number box; false (with the message)

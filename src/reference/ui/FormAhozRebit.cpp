@@ -23,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/RateTables.h"
@@ -70,11 +71,10 @@ FormAhozRebit::FormAhozRebit(QWidget* parent) : PickerForm(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormAhozRebit::CmdOkClick);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonTvltBnk, &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openTablePicker();
   });
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MyMaskEdBox[0]) leaveTableCode();
     if (field == MyMaskEdBox[1]) CheckDateField(MyMaskEdBox[1]);
@@ -97,7 +97,7 @@ void FormAhozRebit::openOlderRates() {
 }
 
 void FormAhozRebit::leaveTableCode() {
-  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+  if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
   runReported([this] {
     if (const std::optional<QString> name =
             BankTableName(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText())) {
@@ -158,7 +158,7 @@ void FormAhozRebit::keyPressEvent(QKeyEvent* event) {
 
 bool FormAhozRebit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    ctx().pick.InPick = false;
+    ClearInPick(this);
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
       ctx().pick.LastKeyCode = key::F2;
       if (watched == MyMaskEdBox[0]) openTablePicker();

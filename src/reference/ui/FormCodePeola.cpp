@@ -23,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
 #include "reference/ActionCodes.h"
 #include "reference/CodePickers.h"
@@ -108,13 +109,12 @@ FormCodePeola::FormCodePeola(QWidget* parent) : PickerForm(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormCodePeola::CmdOkClick);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonSogTik, &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openSogTikPicker();
   });
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
     if (field == MyText[0]) LoadKeyboardLayout(kHebrewLayout);
-    if (field == MyMaskEdBox[0] || field == MyMaskEdBox[1]) ctx().pick.InPick = false;
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MyMaskEdBox[0]) leaveFileType();
@@ -131,7 +131,7 @@ void FormCodePeola::openSogTikPicker() {
 }
 
 void FormCodePeola::leaveFileType() {
-  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick || !MyMaskEdBox[0]->isEnabled()) return;
+  if (ctx().pick.LastKeyCode == key::F2 || InPick(this) || !MyMaskEdBox[0]->isEnabled()) return;
   // The type typed must exist; its codes go to the list its files read (types 01 to 07
   // share the list of 01), so the next code is proposed from that list.
   runReported([this] {

@@ -14,6 +14,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -88,11 +89,10 @@ FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormKvoiem::CmdOkClick);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonHoz, &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openOfficePicker();
   });
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MyMaskEdBox[9]) leaveOffice();
   });
@@ -116,7 +116,7 @@ void FormKvoiem::openOfficePicker() {
 }
 
 void FormKvoiem::leaveOffice() {
-  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick) return;
+  if (ctx().pick.LastKeyCode == key::F2 || InPick(this)) return;
   runReported([this] {
     ShowCodeNameOrAdd(MyMaskEdBox[9], offices(), u"CODE"_s, LabelSogHozlp, u"סוגי בתי הוצל\"פ"_s, this);
   });
@@ -147,7 +147,7 @@ void FormKvoiem::keyPressEvent(QKeyEvent* event) {
 
 bool FormKvoiem::eventFilter(QObject* watched, QEvent* event) {
   if (watched == MyMaskEdBox[9] && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !ctx().pick.InPick) {
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && !InPick(this)) {
     ctx().pick.LastKeyCode = key::F2;
     openOfficePicker();
     return true;

@@ -20,6 +20,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormSogim.h"
@@ -84,16 +85,12 @@ FormSogKerenKlali::FormSogKerenKlali(QWidget* parent) : PickerForm(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormSogKerenKlali::CmdOkClick);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonSogTik, &QAction::triggered, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     openSogTikPicker();
   });
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
-    if (field == MyText0) {
-      LoadKeyboardLayout(kHebrewLayout);
-      return;
-    }
-    ctx().pick.InPick = false;
+    if (field == MyText0) LoadKeyboardLayout(kHebrewLayout);
   });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MyMaskEdBox[0]) leaveFileType();
@@ -138,7 +135,7 @@ void FormSogKerenKlali::openSogTikPicker() {
 
 void FormSogKerenKlali::leaveFileType() {
   // Skipped while a picker is up, and in an update, whose file type and code stay.
-  if (ctx().pick.LastKeyCode == key::F2 || ctx().pick.InPick || updating()) return;
+  if (ctx().pick.LastKeyCode == key::F2 || InPick(this) || updating()) return;
   runReported([this] {
     const QString path = ctx().paths.MainMdbPath;
     const std::optional<QString> name = FileTypeName(path, MyMaskEdBox[0]->displayText());

@@ -31,9 +31,11 @@
 #include "filecard/ui/FileCardRemarks.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/TikRecord.h"
+#include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
 #include "shell/BankSetup.h"
 #include "files/ui/FormFiles.h"
+#include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
@@ -799,6 +801,35 @@ TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {
   EXPECT_EQ(context().file.CurSogTik, u"07"_s);
   EXPECT_EQ(card->SSTabQuery->currentIndex(), 0);
   EXPECT_FALSE(card->FrameKranotKazov->isHidden());
+}
+
+// A number typed into the card's number box and left with Tab brings that file, whatever the
+// office clicked before in another window (a step button of the file window).
+TEST_F(FileCardTest, ATypedNumberBringsItsFileAfterAStepButtonOfTheFileWindow) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000002', '00001', '100', "
+      "'2024-02-02'), ('000002', '00002', '100', '2024-02-03')"_s);
+  ConnectFinanceWindows();
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  FormFiles* files = FormFiles::OpenFromCard(card);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+  QAction* step = files->stepButton(u"kranot"_s);
+  ASSERT_TRUE(step->isEnabled());
+  QTest::mouseClick(files->steps->ToolbarKLT->widgetForAction(step), Qt::LeftButton);
+  QApplication::processEvents();
+
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  QTest::mouseClick(card->MaskEdBoxTik, Qt::LeftButton, {}, card->MaskEdBoxTik->rect().center());
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), u"000002"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(context().file.CurTikNum, u"000002"_s);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  EXPECT_EQ(card->LabelTik[2]->text(), u"שטרות"_s);
+  EXPECT_EQ(card->DataPeolot->rowCount(), 2);
 }
 
 TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {

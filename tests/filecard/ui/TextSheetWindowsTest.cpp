@@ -14,6 +14,7 @@
 #include "core/context/AppContext.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/MsgBox.h"
 #include "filecard/ui/FormQuery1.h"
 #include "filecard/ui/FormQuery1Select.h"
@@ -30,7 +31,6 @@ class TextSheetWindowsTest : public test::OfficeTest {
     test::OfficeTest::SetUp();
     context().login.WorkDate = QDate(2024, 5, 1);
     context().file.CurTikNum.clear();
-    context().pick.InPick = false;
     mainSql(u"DELETE FROM SOGTIK"_s);
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין')"_s);
     mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000003', '03')"_s);
@@ -45,7 +45,6 @@ class TextSheetWindowsTest : public test::OfficeTest {
     setMsgInterceptor({});
     FormQuery1::printDialog() = savedPrint_;
     FormQuery1::findPrompt() = savedFind_;
-    context().pick.InPick = false;
     test::OfficeTest::TearDown();
   }
   static void settle() {
@@ -71,7 +70,7 @@ class TextSheetWindowsTest : public test::OfficeTest {
   FormQuery1::FindPrompt savedFind_ = FormQuery1::findPrompt();
 };
 
-TEST_F(TextSheetWindowsTest, TheChooserChecksTheNumberAndTheIndexOpensWithOrWithoutInPick) {
+TEST_F(TextSheetWindowsTest, TheChooserChecksTheNumberAndTheIndexOpensWithOrWithoutThePickingMark) {
   FormQuery1Select* chooser = openChooser();
   EXPECT_EQ(chooser->MaskEdBoxTik->boxText(), u"000000"_s);
   for (QCheckBox* box : chooser->CheckSel) EXPECT_TRUE(box->isChecked());
@@ -85,22 +84,30 @@ TEST_F(TextSheetWindowsTest, TheChooserChecksTheNumberAndTheIndexOpensWithOrWith
   EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
   EXPECT_EQ(context().file.CurSogTik, u"03"_s);
 
-  // F2 opens the index and leaves InPick off; the toolbar sets it, and leaving then checks nothing.
+  // F2 opens the index and leaves the chooser unmarked; the toolbar marks it as picking, and
+  // leaving the box then checks nothing, until the box has the focus again.
   chooser->MaskEdBoxTik->setFocus();
   QTest::keyClick(chooser->MaskEdBoxTik, Qt::Key_F2);
   settle();
   FormIndexFiles* index = loadedForm<FormIndexFiles>();
   ASSERT_NE(index, nullptr);
   EXPECT_EQ(index->PvsForm.data(), chooser);
-  EXPECT_FALSE(context().pick.InPick);
+  EXPECT_FALSE(InPick(chooser));
   index->close();
   settle();
   chooser->ToolbarTik->actions().first()->trigger();
-  EXPECT_TRUE(context().pick.InPick);
+  EXPECT_TRUE(InPick(chooser));
   shown_.clear();
-  typeAndLeave(chooser, u"77"_s);
+  chooser->MaskEdBoxTik->setBoxText(u"77"_s);
+  chooser->NumberLeft();
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_EQ(context().file.CurTikNum, u"000003"_s);
+  loadedForm<FormIndexFiles>()->close();
+  chooser->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+  typeAndLeave(chooser, u"77"_s);
+  EXPECT_FALSE(InPick(chooser));
+  EXPECT_EQ(shown_, QStringList{u"מספר תיק לא קיים,לא חוקי !!"_s});
 }
 
 TEST_F(TextSheetWindowsTest, TheSheetShowsTheTickedSectionsAndIsCopiedFoundAndPrinted) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolBar>
 #include <QTest>
 #include <vector>
 
@@ -18,7 +20,9 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/RecordsetModel.h"
+#include "files/ui/FileEntrySteps.h"
 #include "files/ui/FileLinks.h"
+#include "files/ui/FormFiles.h"
 #include "finance/ui/FileRowList.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
@@ -393,6 +397,36 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDat
   settle();
   EXPECT_EQ(column(u"SELECT COUNT(*), TARPSK, CODEPSK, KISHOR_AVODA FROM PSKDIN"_s),
             QStringList{u"1|2013-02-01|1|"_s});
+}
+
+// The judgment window opened by the file window's step button checks the court typed into it
+// as it checks every box the office leaves: the step button quiets no check of the window it
+// opens.
+TEST_F(FormKranotTest, TheJudgmentWindowOpenedByTheFileWindowChecksTheTypedCourt) {
+  mainSql(u"DELETE FROM SOGBITMISHPT"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, SIMON1) VALUES ('000001', '02', '0')"_s);
+  ConnectFinanceWindows();
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  FormFiles* files = loadedForm<FormFiles>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+  settle();
+  QAction* step = files->stepButton(u"pskdin"_s);
+  ASSERT_TRUE(step->isEnabled());
+  QTest::mouseClick(files->steps->ToolbarKLT->widgetForAction(step), Qt::LeftButton);
+  settle();
+  FormPskDin* judgment = loadedForm<FormPskDin>();
+  ASSERT_NE(judgment, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(judgment));
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), judgment->MyMaskEdBox(0));
+  answer_ = MsgNo;
+  QTest::keyClicks(QApplication::focusWidget(), u"09"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  EXPECT_EQ(QApplication::focusWidget(), judgment->MyMaskEdBox(0));
 }
 
 TEST_F(FormKranotTest, TheGuidedStepOpensTheScreenForOrdinaryFilesAndLeavesOthersToTheirHandler) {

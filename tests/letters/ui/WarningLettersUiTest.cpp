@@ -19,6 +19,7 @@
 #include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/MsgBox.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
@@ -196,11 +197,12 @@ TEST_F(WarningLettersUiTest, TheSecondWordingSpeaksForTheClientWithTheSameSums) 
 
 // The walk of a new office: from the file card's forms, a judgment request printed and
 // closed, then a warning letter, each chosen with the mouse. A picker opened earlier in another
-// window (the file window's guided steps leave InPick set) must not make the chooser drop its
+// window (the file window's guided steps mark it as picking) must not make the chooser drop its
 // debtor: the letter is addressed to debtor 01 and archived with the name.
 TEST_F(WarningLettersUiTest, AfterARequestFromTheCardTheNextLetterKeepsItsDebtor) {
   context().print.PrintWay = 1;
-  context().pick.InPick = true;
+  QWidget fileWindow;
+  SetInPick(&fileWindow);
   context().file.CurTikNum = u"000302"_s;
   context().file.CurSogTik = u"03"_s;
   fileLinks() = FileLinks{};

@@ -9,6 +9,7 @@
 #include "core/data/Database.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "parties/ui/FormHiavim.h"
@@ -141,7 +142,7 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   settle();
   form->MyText(4)->setText(u"בי"_s);
   QTest::keyClick(form->MyMaskEdBox(2), Qt::Key_F2);
-  EXPECT_TRUE(context().pick.InPick);
+  EXPECT_TRUE(InPick(form));
   QPointer<FormMikudList> list = loadedForm<FormMikudList>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->TextFind->text(), u"בי"_s);
@@ -154,7 +155,7 @@ TEST_F(ListsTest, ThePostalListFillsTheCityAndSevenDigitCode) {
   EXPECT_EQ(form->MyMaskEdBox(2)->displayText(), u"0031000"_s);
   EXPECT_EQ(form->MyText(4)->text(), u"חיפה"_s);
   EXPECT_EQ(QApplication::focusWidget(), form->MyMaskEdBox(2));
-  EXPECT_FALSE(context().pick.InPick);
+  EXPECT_FALSE(InPick(form));
 }
 
 }  // namespace

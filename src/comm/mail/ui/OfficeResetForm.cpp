@@ -92,7 +92,6 @@ OfficeResetForm::OfficeResetForm(const OfficeResetTexts& texts, QWidget* parent)
 QString OfficeResetForm::office() const { return MyMaskEdBox4->text().trimmed().rightJustified(2, u'0'); }
 
 void OfficeResetForm::showOfficeName() {
-  if (ctx().pick.InPick) return;
   const QString code = office();
   MyMaskEdBox4->setText(code);
   if (code == u"00"_s || code == allOfficesCode_) {

@@ -30,6 +30,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/PrinterDialog.h"
 #include "core/ui/ReportError.h"
@@ -101,7 +102,7 @@ FormFormsRTF::FormFormsRTF(QWidget* parent) : QWidget(parent) {
     ToolbarTik[i] = new QToolBar(this);
     ToolbarTik[i]->setObjectName(u"ToolbarTik(%1)"_s.arg(i));
     MarkPickerButton(ToolbarTik[i]->addAction(kPickerButtonText, this, [this, i] {
-      ctx().pick.InPick = true;
+      SetInPick(this);
       openPicker(i);
     }));
     grid->addWidget(new QLabel(captions[i], this), 2 + i, 0);
@@ -155,7 +156,6 @@ FormFormsRTF::FormFormsRTF(QWidget* parent) : QWidget(parent) {
   layout->addWidget(RichTextBox1, 1);
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     for (int i = 0; i < 2; ++i)
       if (field == MaskEdBoxTik[i]) numberLeft(i);
@@ -196,7 +196,7 @@ void FormFormsRTF::numberLeft(int index) {
   // A number that is not a file changes nothing; no error of these steps is shown.
   const QString number = sixDigits(MaskEdBoxTik[index]->boxText());
   MaskEdBoxTik[index]->setBoxText(number);
-  if (number != u"000000"_s && !ctx().pick.InPick) {
+  if (number != u"000000"_s && !InPick(this)) {
     try {
       if (TikExists(ctx().paths.MainMdbPath, number)) {
         ComboZoci->clear();

@@ -20,6 +20,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -132,7 +133,7 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(name);
     MarkPickerButton(bar->addAction(u"..."_s, this, [this, open] {
-      ctx().pick.InPick = true;
+      SetInPick(this);
       (this->*open)();
     }));
     return bar;
@@ -231,7 +232,6 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
   connect(CmdPrintTikim, &QPushButton::clicked, this, [this] { PrintTikim(); });
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MaskEdBoxTik) tikLeft();
     if (field == MaskEdBoxHiav) hiavLeft();
@@ -253,7 +253,6 @@ FormTfasim::FormTfasim(QWidget* parent) : QWidget(parent) {
 
 void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
   PvsForm = opener;
-  ownPicker_ = false;
   show();
   raise();
   activateWindow();
@@ -269,9 +268,6 @@ void FormTfasim::OpenFor(QWidget* opener, const QString& tikNum) {
 }
 
 bool FormTfasim::eventFilter(QObject* watched, QEvent* event) {
-  // A box that has the focus again, however it came back, is no longer waiting for a picker.
-  if (event->type() == QEvent::FocusIn && (watched == MaskEdBoxTik || watched == MaskEdBoxHiav))
-    ownPicker_ = false;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F2 && watched == MaskEdBoxTik) {
@@ -322,10 +318,9 @@ void FormTfasim::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-bool FormTfasim::picking() const { return ownPicker_ && ctx().pick.InPick; }
+bool FormTfasim::picking() const { return InPick(this); }
 
 void FormTfasim::openFilePicker() {
-  ownPicker_ = true;
   ctx().pick.PickBox = MaskEdBoxTik;
   FormIndexFiles* index = formInstance<FormIndexFiles>();
   index->PvsForm = this;
@@ -335,7 +330,6 @@ void FormTfasim::openFilePicker() {
 }
 
 void FormTfasim::openHiavPicker() {
-  ownPicker_ = true;
   OpenHiavimInTik(this, MaskEdBoxHiav);
 }
 

@@ -86,11 +86,9 @@ class FormTfasim : public QWidget {
   void openFilePicker();
   void openHiavPicker();
   bool seekHiav(const QString& tik, const QString& hiav) const;
-  // Whether a picker opened from this window's boxes is up, so that their leave checks wait.
-  // InPick belongs to the whole program and another window's picker may have left it set; the
-  // chooser heeds it only for a picker of its own, or a leave check would clear the debtor.
+  // Whether a picker opened from this window's picker buttons is up, so that the leave checks
+  // of its boxes wait.
   bool picking() const;
-  bool ownPicker_ = false;
 };
 
 // The file window's forms step opens the chooser on its file.

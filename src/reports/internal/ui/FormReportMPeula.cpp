@@ -22,6 +22,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
@@ -193,7 +194,7 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
     }
   });
   connect(ToolbarLakoh, &QToolButton::clicked, this, [this] {
-    ctx().pick.InPick = true;
+    SetInPick(this);
     OpenPersonIndex(this, formInstance<FormIndexLakoh>(), u"LAKOH"_s, MaskEdBoxTik[4], LabelLakoh,
                     u"אינדקס לקוחות"_s);
   });
@@ -241,7 +242,6 @@ FormReportMPeula::FormReportMPeula(QWidget* parent) : QWidget(parent) {
   layout->addLayout(tail);
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
-  connect(navigation, &FieldNavigation::gotFocus, this, [](QWidget*) { ctx().pick.InPick = false; });
   connect(navigation, &FieldNavigation::lostFocus, this, [this](QWidget* field) {
     if (field == MaskEdBoxTik[4]) seekLakoh();
   });
@@ -350,7 +350,7 @@ void FormReportMPeula::makeReport(bool detailed) {
 }
 
 void FormReportMPeula::seekLakoh() {
-  if (ctx().pick.InPick || ctx().pick.LastKeyCode == 113) return;
+  if (InPick(this) || ctx().pick.LastKeyCode == 113) return;
   const bool add = SeekPersonOrAdd(MaskEdBoxTik[4], PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s},
                                    u"PrimaryKey"_s, LabelLakoh, this, [] { return formInstance<FormLakoh>(); });
   ctx().modes.ModeLakoh = add ? u"Add"_s : QString();
