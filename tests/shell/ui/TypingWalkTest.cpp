@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <iostream>
@@ -131,6 +132,9 @@ bool press(QWidget* window, const QString& name) {
     if (auto* action = within->findChild<QAction*>(own))
       for (QObject* shown : action->associatedObjects())
         if ((button = qobject_cast<QToolButton*>(shown))) break;
+  // A toolbar of one button (a picker's "...") by the toolbar's name.
+  if (auto* bar = within->findChild<QToolBar*>(own); !button && bar && !bar->actions().isEmpty())
+    button = qobject_cast<QAbstractButton*>(bar->widgetForAction(bar->actions().first()));
   if (!button) return false;
   QTest::mouseClick(button, Qt::LeftButton);
   settle();
@@ -147,6 +151,10 @@ struct Box {
   // The window's own step passes it by on the way (the actions window goes from a known code
   // straight to the sum): the office clicks into it, types and leaves it by Tab.
   bool byClick = false;
+  // A wrong value typed first and the Hebrew refusal leaving the box must bring, the focus
+  // coming back to the box; then the keys above.
+  QString wrong;
+  QString refusal;
 };
 
 // A stored value read back after the save: a query and what it must give (columns joined by '|').
@@ -271,7 +279,7 @@ class TypingWalkTest : public test::OfficeTest {
         {.name = u"FormFiles"_s,
          .open = [] { return FormFiles::OpenNewFile(nullptr); },
          .order = {{u"MyMaskEdBox(0)"_s},
-                   {u"MyMaskEdBox(1)"_s, u"03"_s},
+                   {u"MyMaskEdBox(1)"_s, u"03"_s, false, false, u"55"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"MyMaskEdBox(2)"_s, u"000001"_s},
                    {u"MyMaskEdBox(3)"_s, u"05112026"_s},
                    {u"MyText(0)"_s, u"קשר-12"_s},
@@ -350,12 +358,13 @@ class TypingWalkTest : public test::OfficeTest {
         {.name = u"FormChecks"_s,
          .open = onFileOpen<FormChecks>(u"000001"_s, u"01"_s, [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
          .order = {{u"MaskEdBoxChecks(1)"_s, u"123456789"_s},
-                   {u"MaskEdBoxChecks(2)"_s, u"12"_s},
+                   {u"MaskEdBoxChecks(2)"_s, u"12"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"MaskEdBoxChecks(3)"_s, u"345"_s},
                    {u"MyText(0)"_s, u"987654"_s},
                    {u"MyText(1)"_s, u"הבנק 1 חיפה"_s},
                    {u"MyText(3)"_s, u"2500"_s},
-                   {u"MaskEdBoxChecks(5)"_s, u"01122026"_s},
+                   {u"MaskEdBoxChecks(5)"_s, u"01122026"_s, false, false, u"31022026"_s,
+                    u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s},
                    {u"MyText(2)"_s, u"שטר ראשון"_s},
                    {kButtons},
                    {u"MaskEdBoxChecks(0)"_s}},
@@ -365,7 +374,7 @@ class TypingWalkTest : public test::OfficeTest {
                      u"123456789|12|345|987654|הבנק 1 חיפה|2500|2026-12-01|שטר ראשון"_s}}},
         {.name = u"FormPskDin"_s,
          .open = onFileOpen<FormPskDin>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
-         .order = {{u"MyMaskEdBox(0)"_s, u"01"_s},
+         .order = {{u"MyMaskEdBox(0)"_s, u"01"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"ComboBitMish"_s},
                    {u"TextTikBetMish"_s, u"4567"_s},
                    {u"MyMaskEdBox(4)"_s, u"05"_s},
@@ -403,7 +412,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"DTPickerRemind"_s, u"08:15"_s},
                    {u"TextMemo"_s, u"דיון בבית משפט"_s},
                    {u"MyMaskEdBox(2)"_s, u"000002"_s},
-                   {u"MyMaskEdBox(1)"_s, u"01"_s},
+                   {u"MyMaskEdBox(1)"_s, u"01"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"TextJudge"_s, u"כהן"_s},
                    {kButtons},
                    {u"ComboKind"_s},
@@ -613,6 +622,13 @@ class TypingWalkTest : public test::OfficeTest {
   // Opens the window, shown and active as the office meets it.
   QPointer<QWidget> openWindow(const EntryWindow& entry, QStringList& found) {
     closeAll();
+    // The office comes to a window from another one, where a picker button may have been the
+    // last thing pressed: the file window's execution-office picker, its picker closed again.
+    if (QWidget* other = FormFiles::OpenNewFile(nullptr)) {
+      settle();
+      press(other, u"ToolbarHoz"_s);
+      closeAll();
+    }
     messages_.clear();
     QPointer<QWidget> window = entry.open();
     settle();
@@ -658,6 +674,22 @@ class TypingWalkTest : public test::OfficeTest {
         if (reached.contains(box->objectName())) break;  // round the window once
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
+        if (row && !row->wrong.isEmpty()) {
+          typeKeys(row->wrong);
+          const int before = messages_.size();
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          settle();
+          if (messages_.size() == before || messages_.last() != row->refusal)
+            found << entry.name + u": "_s + row->wrong + u" typed into "_s + row->name + u" is left without \""_s +
+                         row->refusal + u"\""_s +
+                         (messages_.size() > before ? u" (said: \""_s + messages_.last() + u"\")"_s : QString());
+          if (boxOf(QApplication::focusWidget()) != box) {
+            found << entry.name + u": the focus does not come back to "_s + row->name + u" after its refusal"_s;
+            box->setFocus(Qt::OtherFocusReason);
+            settle();
+          }
+          focused = QApplication::focusWidget();
+        }
         if (row && !row->keys.isEmpty()) {
           typeKeys(row->keys);
           // A box that passes the cursor on when full has moved on by itself: the office goes
