@@ -44,12 +44,14 @@
 #include "finance/ui/FormKranot.h"
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "reference/ui/FormSogim.h"
+#include "shell/BankSetup.h"
 #include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
 #include "shell/ui/FormAimdaAddUp.h"
@@ -209,6 +211,9 @@ class TypingWalkTest : public test::OfficeTest {
   }
 
   void makeOffice() {
+    // The bank's tables, which a bank file's windows read, as the bank set-up builds them.
+    BuildBankNewTables(context().paths.MainMdbPath);
+    BuildSogTik_Bank_WithKranot(context().paths.MainMdbPath);
     mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001','כהן','דוד')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
     mainSql(
@@ -218,7 +223,8 @@ class TypingWalkTest : public test::OfficeTest {
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
-        "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0')"_s);
+        "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0'),"
+        " ('000006','77','000001','2026-11-08','000001','0')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
     mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
@@ -294,7 +300,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {kButtons}},
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, MAFTEH, AodNum, REM FROM TIKIM"
-                     " WHERE TikNum = '000005'"_s,
+                     " WHERE TikNum = (SELECT MAX(TikNum) FROM TIKIM)"_s,
                      u"03|000001|2026-11-05|קשר-12|012345626"_s + hozlpCheck + u"|מפתח|000001|הערה לתיק"_s}}},
         {.name = u"FormLakoh"_s,
          .open = [] { return FormLakoh::OpenNewFromMain(nullptr); },
@@ -556,6 +562,36 @@ class TypingWalkTest : public test::OfficeTest {
         {.name = u"FormPrinterSet"_s,
          .open = [] { return ShowWindow(formInstance<FormPrinterSet>()); },
          .order = {{u"ComboPrintSol"_s, {}, true}, {kButtons}}},
+        {.name = u"FormKranotTvea"_s,
+         .open =
+             [this] {
+               onFile(u"000006"_s, u"77"_s);
+               OpenKranotTvea(nullptr);
+               return static_cast<QWidget*>(loadedForm<FormKranotTvea>());
+             },
+         .order = {{u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"Text_Box(1)"_s, u"9100"_s},
+                   {u"Text_Box(2)"_s, u"10"_s},
+                   {u"Text_Box(3)"_s, u"801"_s},
+                   {u"Text_Box(4)"_s, u"112233"_s},
+                   {u"Text_Box(5)"_s, u"4444"_s},
+                   {u"Text_Box(6)"_s, u"2500"_s},
+                   {u"ComboMatbea"_s, {}, true},
+                   {u"Text_Box(7)"_s, u"קרן הבנק"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_TVEA"
+                     " WHERE TikNum = '000006'"_s,
+                     u"2026-09-15|9100|10|801|112233|4444|2500|קרן הבנק"_s}}},
+        {.name = u"FormAdvBnk"_s,
+         .open = [] { return WindowRegistry::open(u"FormAdvBnk"_s); },
+         .order = numbered(u"TextAdvBnk(%1)"_s, 0, 6) + QList<Box>{{kButtons}}},
+        {.name = u"FormTInform"_s,
+         .open = [] { return WindowRegistry::open(u"FormTInform"_s); },
+         .order = {{u"ComboLishka"_s, {}, true}, {kButtons}}},
         {.name = u"FormSetFolders"_s,
          .open = [] { return ShowWindow(formInstance<FormSetFolders>()); },
          .order = {{u"TextDataFolder10"_s}, {u"TextDataFolder6"_s}, {u"TextDataFolder7"_s}, {u"TextDataFolder9"_s}, {kButtons}}},
