@@ -1,14 +1,16 @@
 // One walk over the program's entry windows, typed through as the office types: each window is
-// opened as the menus or the file card open it, and from the box that has the focus at opening
-// the walk presses Tab (and, where the window moves on Enter, Enter) through it, typing a value
-// of its own into each box it reaches. For each window it checks that
+// opened as the menus or the file card open it (coming from another window whose picker button
+// was the last thing pressed), and from the box that has the focus at opening the walk presses
+// Tab, and Enter where the window moves on Enter, through it, typing a value of its own into
+// each box it reaches (Hebrew as the keyboard sends it, dates and times as digits the office
+// types). For each window it checks that
 // - the focus reaches the boxes in the window's order, skipping none that takes typing and
 //   landing on none hidden or disabled;
 // - a click at the centre of each box gives that box the focus;
+// - a wrong code or date is refused in Hebrew as the box is left, the focus back in the box;
 // - where the window saves, each value typed is stored in its own column, as typed.
 // GVIA_TYPING_WALK_DUMP=1 prints the order each window gives, for writing a new row.
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -26,7 +28,6 @@
 #include <functional>
 #include <iostream>
 
-#include "FormTest.h"
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "clients/ui/FormAdv.h"
@@ -37,8 +38,11 @@
 #include "core/ui/WindowRegistry.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
+#include "filecard/ui/FormQuery2.h"
 #include "files/HozlpCheckDigit.h"
+#include "files/ui/FormChangeData.h"
 #include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormChecks.h"
 #include "finance/ui/FormKranot.h"
@@ -51,16 +55,13 @@
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "reference/ui/FormSogim.h"
+#include "revaluation/ui/FormSherokh_Save.h"
 #include "shell/BankSetup.h"
-#include "shell/ui/FormTUserSetup.h"
-#include "shell/ui/FormUser.h"
 #include "shell/ui/FormAimdaAddUp.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormSetFolders.h"
-#include "files/ui/FormChangeData.h"
-#include "filecard/ui/FormQuery2.h"
-#include "files/ui/FormIndexFiles.h"
-#include "revaluation/ui/FormSherokh_Save.h"
+#include "shell/ui/FormTUserSetup.h"
+#include "shell/ui/FormUser.h"
 
 namespace gvia {
 namespace {
@@ -817,7 +818,7 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     for (QWidget* box : typingBoxes(window)) all << box->objectName();
     const QStringList byTab = walk(entry, window, Qt::Key_Tab, int(order.size()), found);
     if (dump)
-      std::cout << entry.name.toStdString() << (window->findChild<QWidget*>(u"WindowScroll"_s) ? " (scrolls)" : "") << " opens in " << start.toStdString() << "\n  tab: "
+      std::cout << entry.name.toStdString() << " opens in " << start.toStdString() << "\n  tab: "
                 << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
     if (byTab != order)
       found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
