@@ -555,8 +555,10 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"TextRem"_s, u"לפי פסק הדין"_s}, {kButtons}}},
         {.name = u"FormUser"_s,
          .open = [] { return ShowWindow(formInstance<FormUser>()); },
-         .order = {{u"TextAdv"_s}, {u"TextCompany"_s}, {u"MaskEdBoxLisence"_s}, {u"MaskEdBoxPassword"_s},
-                   {u"MaskEdBoxPassword2"_s}, {kButtons}}},
+         .order = {{u"TextAdv"_s, u"דנה לוי"_s}, {u"TextCompany"_s, u"לוי ושות'"_s}, {u"MaskEdBoxLisence"_s, u"12345"_s},
+                   {u"MaskEdBoxPassword"_s}, {u"MaskEdBoxPassword2"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT AdvName, CompanyName, Lisence FROM INFORM"_s, u"דנה לוי|לוי ושות'|12345"_s}}},
         {.name = u"FormAimdaAddUp"_s,
          .open = [] { return ShowWindow(formInstance<FormAimdaAddUp>()); },
          .order = numbered(u"TextYes%1"_s, 0, 7) + QList<Box>{{kButtons}}},
@@ -624,28 +626,40 @@ class TypingWalkTest : public test::OfficeTest {
                         .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, true}}};
     list << EntryWindow{.name = u"FormTavlatBank"_s,
                         .open = codeTableAdd(7),
-                        .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s}, {kButtons}}};
+                        .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s, u"12"_s}, {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK WHERE CODE = '02'"_s,
+                                    u"02|טבלה שנייה|12"_s}}};
     list << EntryWindow{.name = u"FormAhozRebit"_s,
                         .open = codeTableAdd(8),
                         .order = {{u"MyMaskEdBox(0)"_s, u"01"_s},
                                   {u"MyMaskEdBox(1)"_s, u"01012026"_s},
-                                  {u"MyMaskEdBox(2)"_s},
+                                  {u"MyMaskEdBox(2)"_s, u"31122026"_s},
                                   {u"MyMaskEdBox(3)"_s, u"5.5"_s},
-                                  {kButtons}}};
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s,
+                                    u"01|2026-01-01|2026-12-31|5.5"_s}}};
     list << EntryWindow{.name = u"FormSogKerenKlali"_s,
                         .open = codeTableAdd(10),
                         .order = {{u"MyMaskEdBox(0)"_s, u"08"_s},
                                   {u"MyMaskEdBox(1)"_s, u"05"_s},
                                   {u"MyText(0)"_s, u"קרן כללית"_s},
                                   {u"ComboHatakh"_s, {}, true},
-                                  {kButtons}}};
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT SOG_TIK, CODE, NAME FROM SOGKEREN_KLALI WHERE CODE = '05'"_s,
+                                    u"08|05|קרן כללית"_s}}};
     list << EntryWindow{.name = u"FormCourtPeriods"_s,
                         .open = codeTableAdd(12),
                         .order = {{u"MyMaskEdBox(0)"_s, u"01012026"_s},
                                   {u"MyMaskEdBox(1)"_s, u"30062026"_s},
                                   {u"TextRibit(0)"_s, u"4.5"_s},
                                   {u"TextRibit(1)"_s, u"6"_s},
-                                  {kButtons}}};
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
+                                    u"2026-01-01|2026-06-30|4.5|6"_s, true}}};
     return list;
   }
 
