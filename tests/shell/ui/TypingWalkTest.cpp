@@ -161,10 +161,13 @@ struct Box {
 };
 
 // A stored value read back after the save: a query and what it must give (columns joined by '|').
+// The database a stored row is read from: the office's main one, the price indices' or the
+// execution-office side's.
+enum class Db { Main, Madad, Kont };
 struct Stored {
   QString sql;
   QString expected;
-  bool priceIndices = false;  // in the price indices' database, not the office's main one
+  Db db = Db::Main;
 };
 
 // Where the window's buttons stand among its boxes: Enter moves through the boxes before it,
@@ -515,12 +518,14 @@ class TypingWalkTest : public test::OfficeTest {
          .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 24)},
         {.name = u"FormTUserSetup"_s,
          .open = [] { return ShowWindow(formInstance<FormTUserSetup>()); },
-         .order = {{u"TextAdvName"_s},
-                   {u"MaskEdBoxAdv"_s},
+         .order = {{u"TextAdvName"_s, u"דנה לוי"_s},
+                   {u"MaskEdBoxAdv"_s, u"54321"_s},
                    {kButtons},
                    {u"TextFtpHost"_s},
                    {u"TextFtpUser"_s},
-                   {u"TextFtpPass"_s}}},
+                   {u"TextFtpPass"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT OD_NUM, Name FROM INFORM"_s, u"54321|דנה לוי"_s, Db::Kont}}},
     };
     // The search windows: the search key's list (its Enter is its own) and the boxes of the key.
     const QList<Box> byName{{u"ComboFind"_s, {}, true}, {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s}, {kButtons}};
@@ -623,7 +628,7 @@ class TypingWalkTest : public test::OfficeTest {
                                   {u"MaskEdBoxMadad(2)"_s, u"104.5"_s},
                                   {kButtons}},
                         .save = u"CmdOk"_s,
-                        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, true}}};
+                        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, Db::Madad}}};
     list << EntryWindow{.name = u"FormTavlatBank"_s,
                         .open = codeTableAdd(7),
                         .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s, u"12"_s}, {kButtons}},
@@ -659,7 +664,7 @@ class TypingWalkTest : public test::OfficeTest {
                                   {kButtons}},
                         .save = u"CmdOk"_s,
                         .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
-                                    u"2026-01-01|2026-06-30|4.5|6"_s, true}}};
+                                    u"2026-01-01|2026-06-30|4.5|6"_s, Db::Madad}}};
     return list;
   }
 
@@ -795,8 +800,11 @@ class TypingWalkTest : public test::OfficeTest {
 
   // The first row a query gives, its values joined by '|' (Null as <null>).
   QString storedRow(const Stored& row) {
-    const Recordset rows =
-        OpenQuery(row.priceIndices ? context().paths.MadadMdbPath : context().paths.MainMdbPath, row.sql);
+    const Paths& paths = context().paths;
+    const Recordset rows = OpenQuery(row.db == Db::Madad  ? paths.MadadMdbPath
+                                     : row.db == Db::Kont ? paths.KontMdbPath
+                                                          : paths.MainMdbPath,
+                                     row.sql);
     if (rows.rows().isEmpty()) return u"(no row)"_s;
     QStringList values;
     for (const QVariant& v : rows.rows().first()) values << (v.isNull() ? u"<null>"_s : v.toString());
