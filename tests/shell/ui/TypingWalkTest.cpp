@@ -459,7 +459,10 @@ class TypingWalkTest : public test::OfficeTest {
                      u"1|ש-77|2026-10-01|90000"_s}}},
         {.name = u"FormMeshkntaNekhes"_s,
          .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
-         .order = {{u"ComboSugNekhes"_s, {}, true}}},
+         // Other property: its description in the box the kind shows.
+         .order = {{u"ComboSugNekhes"_s, u"3"_s, true}, {u"TextNechesAher"_s, u"דירה ברחוב הרצל"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT NECHES_K, FILLER FROM MESHKNT WHERE TIKNUM = '000003'"_s, u"3|דירה ברחוב הרצל"_s}}},
         {.name = u"FormKranotKatzov"_s,
          .open = onFileOpen<FormKranotKatzov>(u"000004"_s, u"07"_s, [](auto*) { OpenKranotKatzov(nullptr); }),
          .order = {{u"TextSogKrn"_s, u"01"_s},
