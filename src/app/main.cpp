@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "core/print/PrintFonts.h"
+#include "core/ui/FontNotice.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/WindowRules.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Gvia"));
   QApplication::setApplicationDisplayName(QStringLiteral("גביה"));
   gvia::InstallOfficeLook(app);
+  // A workstation without the program's fonts hears of it before anything is drawn in them.
+  gvia::TellMissingFonts(gvia::CheckInstalledFonts());
 
   gvia::errorRoads().restartStartup = [] { gvia::Main(); };
   gvia::errorRoads().showFolderSettings = [] {

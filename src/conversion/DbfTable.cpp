@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "core/errors/GviaError.h"
+#include "core/input/NumberText.h"
 #include "core/text/CodePage1255.h"
 
 namespace gvia {
@@ -117,10 +118,11 @@ QVariant DbfTable::value(int record, int field) const {
     case 'N':
     case 'F': {
       const QByteArray text = fieldBytes(h, r, field, f.width).trimmed();
-      bool ok = false;
-      const double v = text.toDouble(&ok);
-      // A number the field cannot hold comes as its bytes, for the caller to refuse by name.
-      return ok ? QVariant(v) : QVariant(text);
+      // Read by the rule of a file's numbers. A text that is no number, or a number a double
+      // cannot keep exactly (an N(19,0) of 18 digits), comes as its bytes: a text column keeps
+      // it as written, and a number column refuses it by name rather than store it rounded.
+      const NumberReading n = readFileNumber(QString::fromLatin1(text));
+      return n.value ? QVariant(*n.value) : QVariant(text);
     }
     case 'D': {
       const QByteArray text = fieldBytes(h, r, field, f.width).trimmed();

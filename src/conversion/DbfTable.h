@@ -22,8 +22,10 @@ struct DbfField {
 // left out: recordCount() counts the live ones and record numbers run over them only.
 //
 // Values come as the file holds them: Null for an empty field, the raw DOS bytes of a text
-// field (a NUL read as a blank, blanks at both ends removed; the caller converts the code page as its table says), a
-// double for a number, a QDate for a date, a bool for a logical field. Memo fields live in a
+// field (a NUL read as a blank, blanks at both ends removed; the caller converts the code page
+// as its table says), a double for a number (read by readFileNumber: a number field whose text
+// is no number, or a number too long for a double to keep exactly, comes as its bytes), a
+// QDate for a date, a bool for a logical field. Memo fields live in a
 // separate file that the DOS edition never used for these tables; they read as Null.
 class DbfTable {
  public:

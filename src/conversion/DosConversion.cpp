@@ -172,37 +172,50 @@ QByteArray valueBytes(const QVariant& v) {
 
 QString hebrewText(const QVariant& v) { return DosVisualToWinLogical(valueBytes(v)).trimmed(); }
 
-QString padded(const QVariant& v, const QString& pattern) {
-  const QString text = valueText(v);
-  const auto n = v.typeId() == QMetaType::Double ? std::optional<double>(v.toDouble()) : numericValue(text);
-  return n ? formatNumber(*n, pattern) : text;
+// A DBF value as a number: a number field's as read, a text's as a file's number.
+NumberReading numberOf(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double) return {v.toDouble(), NumberFault::None};
+  return readFileNumber(valueText(v));
 }
 
-// The value in the column's own type; nullopt when the column cannot take it.
-std::optional<QVariant> inColumnType(const QVariant& v, FieldType type) {
+QString padded(const QVariant& v, const QString& pattern) {
+  const auto n = numberOf(v).value;
+  return n ? formatNumber(*n, pattern) : valueText(v);
+}
+
+// The value in the column's own type, or why the column cannot take it.
+struct Typed {
+  std::optional<QVariant> value;
+  QString refusal;
+};
+
+Typed inColumnType(const QVariant& v, FieldType type) {
   switch (type) {
     case FieldType::DateTime: {
-      if (v.typeId() == QMetaType::QDate) return v;
-      if (v.typeId() == QMetaType::QTime) return QVariant(v.toTime().toString(u"HH:mm"_s));
-      if (const auto d = dateFromText(valueText(v))) return QVariant(*d);
-      return std::nullopt;
+      if (v.typeId() == QMetaType::QDate) return {v, {}};
+      if (v.typeId() == QMetaType::QTime) return {QVariant(v.toTime().toString(u"HH:mm"_s)), {}};
+      if (const auto d = dateFromText(valueText(v))) return {QVariant(*d), {}};
+      return {std::nullopt, u"\"%1\" אינו תאריך"_s.arg(valueText(v))};
     }
     case FieldType::Double:
     case FieldType::Integer:
     case FieldType::Long:
     case FieldType::Byte: {
-      if (v.typeId() == QMetaType::Double) return v;
-      if (v.typeId() == QMetaType::Bool) return QVariant(v.toBool() ? -1 : 0);
-      if (const auto n = numericValue(valueText(v))) return QVariant(*n);
-      return std::nullopt;
+      if (v.typeId() == QMetaType::Bool) return {QVariant(v.toBool() ? -1 : 0), {}};
+      // A number that a double cannot keep comes from the field as its text (DbfTable), and is
+      // refused here with its reason rather than stored rounded.
+      const NumberReading n = numberOf(v);
+      if (n.value) return {QVariant(*n.value), {}};
+      return {std::nullopt, n.fileRefusal(valueText(v))};
     }
-    case FieldType::Boolean:
-      if (v.typeId() == QMetaType::Bool) return v;
-      if (const auto n = numericValue(valueText(v))) return QVariant(*n != 0);
-      return std::nullopt;
+    case FieldType::Boolean: {
+      if (v.typeId() == QMetaType::Bool) return {v, {}};
+      if (const auto n = numberOf(v).value) return {QVariant(*n != 0), {}};
+      return {std::nullopt, u"\"%1\" אינו כן או לא"_s.arg(valueText(v))};
+    }
     default:
-      if (v.typeId() == QMetaType::QString) return v;
-      return QVariant(valueText(v));
+      if (v.typeId() == QMetaType::QString) return {v, {}};
+      return {QVariant(valueText(v)), {}};
   }
 }
 
@@ -251,6 +264,7 @@ class TableCopy {
     for (int r = 0; r < dbf_.recordCount(); ++r) {
       steps.open();
       record_ = dbf_.fileRecordNumber(r);
+      recordRefused_ = false;
       QVariantMap row;
       if (rule_.named.isEmpty())
         positional(r, row);
@@ -258,11 +272,15 @@ class TableCopy {
         named(r, row);
       for (const auto& [column, value] : rule_.sets) put(row, column, value);
       if (!rule_.lineColumn.isEmpty()) put(row, rule_.lineColumn, r + 1);
-      try {
-        save(row);
-        ++out_.rowsTaken;
-      } catch (const GviaError& e) {
-        refuse(u"הרשומה לא נקלטה: %1"_s.arg(e.description()));
+      // A record with a value that could not be read is not stored without it: the refusal
+      // names the record and the field, and the table is taken again by the next run.
+      if (!recordRefused_) {
+        try {
+          save(row);
+          ++out_.rowsTaken;
+        } catch (const GviaError& e) {
+          refuse(u"הרשומה לא נקלטה: %1"_s.arg(e.description()));
+        }
       }
       done_ = r + 1;
       steps.wrote();
@@ -283,6 +301,7 @@ class TableCopy {
     return Treat::Unchanged;
   }
   void refuse(const QString& what) {
+    recordRefused_ = true;
     ++out_.refusedCount;
     if (out_.refusals.size() < kRefusalsKept) out_.refusals.append({record_, what});
   }
@@ -290,12 +309,12 @@ class TableCopy {
   void put(QVariantMap& row, const QString& column, const QVariant& value) {
     const int c = columnIndex(columns_, column);
     if (c < 0) return;
-    const auto typed = inColumnType(value, columns_[c].type);
-    if (!typed) {
-      refuse(u"%1: הערך \"%2\" אינו מתאים לשדה"_s.arg(columns_[c].name, valueText(value)));
+    const Typed typed = inColumnType(value, columns_[c].type);
+    if (!typed.value) {
+      refuse(u"%1: %2; הרשומה לא נקלטה"_s.arg(columns_[c].name, typed.refusal));
       return;
     }
-    row.insert(columns_[c].name, *typed);
+    row.insert(columns_[c].name, *typed.value);
   }
   std::optional<QVariant> treated(const QVariant& v, Treat treat, const QString& field) {
     switch (treat) {
@@ -308,10 +327,10 @@ class TableCopy {
       case Treat::Pad5:
         return QVariant(padded(v, u"00000"_s));
       case Treat::TransKind: {
-        const auto n = v.typeId() == QMetaType::Double ? std::optional<double>(v.toDouble()) : numericValue(valueText(v));
+        const auto n = numberOf(v).value;
         if (n && *n == 1) return QVariant(u"זיכוי"_s);
         if (n && *n == 2) return QVariant(u"חיוב"_s);
-        refuse(u"%1: סוג תנועה \"%2\" אינו זיכוי (1) או חיוב (2)"_s.arg(field, valueText(v)));
+        refuse(u"%1: סוג תנועה \"%2\" אינו זיכוי (1) או חיוב (2); הרשומה לא נקלטה"_s.arg(field, valueText(v)));
         return std::nullopt;
       }
       case Treat::RikuzWhenZero:
@@ -370,6 +389,7 @@ class TableCopy {
   DosTableOutcome& out_;
   QList<Column> columns_;
   int record_ = 0;
+  bool recordRefused_ = false;
   int done_ = 0;
 };
 

@@ -38,9 +38,10 @@ std::optional<QDate> cellDate(const QVariant& v) {
   return dateFromText(cellText(v));
 }
 
-std::optional<double> cellNumber(const QVariant& v) {
-  if (v.typeId() == QMetaType::Double) return v.toDouble();
-  return numericValue(cellText(v));
+// A sum cell: a number as the workbook holds it, or a text read as a file's number.
+NumberReading cellNumber(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double) return {v.toDouble(), NumberFault::None};
+  return readFileNumber(cellText(v));
 }
 
 QVariant textOrNull(const QVariant& v, int maxChars = -1) {
@@ -70,8 +71,8 @@ QStringList CheckRashotShedorRows(const XlsSheet& sheet) {
   for (int i = 0; i < sheet.rows.size(); ++i) {
     const QVariantList& row = sheet.rows[i];
     const int sheetRow = i + 2;  // the titles are the sheet's first row
-    if (!row.value(20).isNull() && !cellNumber(row.value(20)))
-      faults << u"שורה %1: הסכום \"%2\" אינו מספר"_s.arg(sheetRow).arg(cellText(row.value(20)));
+    if (const NumberReading sum = cellNumber(row.value(20)); !row.value(20).isNull() && !sum.value)
+      faults << u"שורה %1, הסכום בעמודה %2: %3"_s.arg(sheetRow).arg(21).arg(sum.fileRefusal(cellText(row.value(20))));
     if (!cellDate(row.value(21)))
       faults << u"שורה %1: התאריך \"%2\" אינו תאריך"_s.arg(sheetRow).arg(cellText(row.value(21)));
   }
@@ -144,7 +145,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
       db.insertRow(u"KRANOT_KATZOV"_s, {{u"TIKNUM"_s, tik},
                                         {u"NUMINTIK"_s, u"01"_s},
                                         {u"SOGKRN"_s, u"01"_s},
-                                        {u"SCHOM"_s, *cellNumber(row.value(20))},
+                                        {u"SCHOM"_s, *cellNumber(row.value(20)).value},
                                         {u"KERENDATE"_s, dateValue},
                                         {u"SHITAHISH"_s, u"0"_s}});
     if (expenses > 0)

@@ -118,10 +118,14 @@ class ExportFile {
     if (!d) fail(u"\"%1\" אינו תאריך"_s.arg(text));
     return *d;
   }
-  double needNumber(const QString& text) const {
-    const auto v = numericValue(text);
-    if (!v) fail(u"\"%1\" אינו מספר"_s.arg(text));
-    return *v;
+  // A sum of the file, read to the agora it holds; nothing for an empty value. A value that is
+  // no number, or one too long to keep exactly, refuses the file naming the line and the field:
+  // a sum is never taken as 0 or left out because it could not be read.
+  std::optional<double> fileSum(const QString& text, const QString& field) const {
+    const NumberReading reading = readFileNumber(text);
+    if (reading.fault == NumberFault::Empty) return std::nullopt;
+    if (!reading.value) throw FileFailure{u"שורה %1, %2: %3"_s.arg(line_).arg(field, reading.fileRefusal(text))};
+    return reading.value;
   }
   void save(Row& r) {
     if (!r.open) return;
@@ -246,14 +250,15 @@ class ExportFile {
     } else if (L >= 62 && L <= 131) {
       if (SecondLine == u"צ"_s) chequeA(v, (L - 62) % 7);
     } else if (L == 136 || L == 138) {
-      LineSum = numericValue(text).value_or(0.0);
+      LineSum = fileSum(text, L == 136 ? u"סכום פעולה 028"_s : u"סכום פעולה 034"_s).value_or(0.0);
     } else if (L == 137 || L == 139) {
       if (!v.isEmpty()) addAction(L == 137 ? u"028"_s : u"034"_s, needDate(text), LineSum, {});
     } else if (L == 145) {
       HozlpSerial = text.left(5);
       HozlpYear = text.right(2);
     } else if (L == 146) {
-      Sum083 = v.isEmpty() ? QVariant() : QVariant(needNumber(text));
+      const auto sum = fileSum(text, u"סכום פעולה 083"_s);
+      Sum083 = sum ? QVariant(*sum) : QVariant();
       Has083 = true;
     } else if (L == 147) {
       if (Has083) {
@@ -279,7 +284,7 @@ class ExportFile {
     } else if (L >= 152 && L <= 154) {
       if (ImportSogTik == u"02"_s && !v.isEmpty()) {
         const QString n = u"0%1"_s.arg(L - 151);
-        addKeren(n, numericValue(text).value_or(0.0));
+        if (const auto sum = fileSum(text, u"סכום הקרן "_s + n)) addKeren(n, *sum);
       }
     } else if (L >= 179 && L <= 244) {
       remarkA(v, (L - 179) % 3);
@@ -370,7 +375,7 @@ class ExportFile {
         check_.set(u"SHTARNUM"_s, text);
         break;
       case 1:
-        if (isNumericText(text)) check_.set(u"SCHOM"_s, *numericValue(text));
+        if (const auto sum = fileSum(text, u"סכום השיק"_s)) check_.set(u"SCHOM"_s, *sum);
         break;
       case 2:
         if (const auto d = dateFromText(text)) check_.set(u"TARSHTAR"_s, *d);
@@ -410,7 +415,7 @@ class ExportFile {
     if (!groupFilled(v, offset)) return;
     const QString text = plain(v);
     if (offset == 0) {
-      PeolaSum = numericValue(text).value_or(0.0);
+      PeolaSum = fileSum(text, u"סכום שורת החשבון"_s).value_or(0.0);
     } else if (offset == 1) {
       if (const auto d = dateFromText(text)) PeolaDate = *d;
     } else if (!v.isEmpty()) {
@@ -566,7 +571,10 @@ class ExportFile {
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) check_.set(u"SHTARNUM"_s, text);
-      if (n == 2) check_.set(u"SCHOM"_s, text.isEmpty() ? QVariant() : QVariant(needNumber(text)));
+      if (n == 2) {
+        const auto sum = fileSum(text, u"סכום השיק"_s);
+        check_.set(u"SCHOM"_s, sum ? QVariant(*sum) : QVariant());
+      }
       if (n == 3) check_.set(u"TARSHTAR"_s, text.isEmpty() ? QVariant() : QVariant(needDate(text)));
       if (n == 4) check_.set(u"BANK"_s, text.right(2));
       if (n == 5) check_.set(u"SNIF"_s, text.right(3));
@@ -583,7 +591,7 @@ class ExportFile {
       const QString text = plain(val);
       if (n == 1) {
         taken = true;
-        if (const auto v = numericValue(text)) sum = *v;
+        if (const auto v = fileSum(text, u"סכום פעולה 028"_s)) sum = *v;
       }
       if (n == 2 && !text.isEmpty()) date = needDate(text);
     }
@@ -609,8 +617,9 @@ class ExportFile {
     save(psk_);
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
-      if (n == 4) addKeren(u"01"_s, needNumber(text));
-      if (n == 5) addKeren(u"02"_s, needNumber(text));
+      const QString keren = n == 4 ? u"01"_s : u"02"_s;
+      if (n == 4 || n == 5)
+        if (const auto sum = fileSum(text, u"סכום הקרן "_s + keren)) addKeren(keren, *sum);
     }
   }
 
@@ -621,7 +630,7 @@ class ExportFile {
       const QString text = plain(val);
       if (n == 1) {
         hasSum = true;
-        PeolaSum = numericValue(text).value_or(0.0);
+        PeolaSum = fileSum(text, u"סכום שורת החשבון"_s).value_or(0.0);
       } else if (n == 2) {
         if (const auto d = dateFromText(text)) date = *d;
       } else if (n == 3) {

@@ -46,17 +46,29 @@ QString text(QByteArrayView line, int first, int last) {
   return DosVisualToWinLogical(field);
 }
 
-// The number the field holds, blanks ignored; 0 when it holds none.
-double number(QByteArrayView line, int first, int last) {
-  return leadingValue(QString::fromLatin1(columns(line, first, last)));
+// The number a field holds, read by the rule of a file's numbers: 0 when the field is blank
+// and `blankIsZero` (a strict field that is blank is refused); text that is no number, or a
+// number too long to keep exactly, is refused naming the field, never read as 0 or cut short.
+double fieldNumber(QByteArrayView line, int first, int last, const QString& name, bool blankIsZero) {
+  QString field = QString::fromLatin1(columns(line, first, last));
+  if (blankIsZero) field.remove(u' ');  // blanks anywhere in a number field are skipped
+  const NumberReading reading = readFileNumber(field);
+  if (reading.value) return *reading.value;
+  if (reading.fault == NumberFault::Empty && blankIsZero) return 0;
+  throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: השדה %1 (עמודות %2-%3): %4"_s.arg(name)
+                                     .arg(first)
+                                     .arg(last)
+                                     .arg(reading.fileRefusal(field)));
+}
+
+// A number field; 0 when blank.
+double number(QByteArrayView line, int first, int last, const QString& name) {
+  return fieldNumber(line, first, last, name, true);
 }
 
 // A field that must hold a number as a whole.
-double strictNumber(QByteArrayView line, int first, int last) {
-  const QString field = QString::fromLatin1(columns(line, first, last));
-  const std::optional<double> value = numericValue(field);
-  if (!value) throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: \"%1\" אינו מספר"_s.arg(field));
-  return *value;
+double strictNumber(QByteArrayView line, int first, int last, const QString& name) {
+  return fieldNumber(line, first, last, name, false);
 }
 
 QString date(QByteArrayView line, int first, int last) {
@@ -68,8 +80,8 @@ double money(double value) { return RoundTo(value, 2, RoundMode::HalfEven); }
 // A number field read as a whole number that must lie between the bounds; anything else (an
 // exponent that runs past them, a number beyond 64 bits, no finite number at all) is refused
 // before it is converted, so no value is ever cast out of its range.
-qint64 wholeNumber(QByteArrayView line, int first, int last, qint64 low, qint64 high) {
-  const double value = RoundTo(number(line, first, last), 0, RoundMode::HalfEven);
+qint64 wholeNumber(QByteArrayView line, int first, int last, const QString& name, qint64 low, qint64 high) {
+  const double value = RoundTo(number(line, first, last, name), 0, RoundMode::HalfEven);
   if (!std::isfinite(value) || value < double(low) || value > double(high))
     throw GviaError(kTypeMismatch, u"אי התאמה בסוג הנתון: \"%1\" אינו מספר בין %2 ל-%3"_s.arg(
                                        QString::fromLatin1(columns(line, first, last)))
@@ -97,8 +109,8 @@ QList<QVariantMap> tables1Rows(QByteArrayView line, double tableNumber) {
   if (tableNumber != 4) return {tables1Row(line, asRead(line, 5, 8), asRead(line, 9, 12))};
   // Table 4 holds ranges of codes: one row for each code of the range. A code is written in
   // four digits, so both ends lie within 0 to 9999 and a range has at most 10,000 rows.
-  const qint64 from = wholeNumber(line, 5, 8, 0, widest(4));
-  const qint64 to = wholeNumber(line, 9, 12, 0, widest(4));
+  const qint64 from = wholeNumber(line, 5, 8, u"KOD_NUM_1"_s, 0, widest(4));
+  const qint64 to = wholeNumber(line, 9, 12, u"KOD_NUM_2"_s, 0, widest(4));
   QList<QVariantMap> rows;
   for (qint64 code = from; code <= to; ++code) {
     const QString written = formatNumber(double(code), u"0000"_s);
@@ -117,9 +129,9 @@ QVariantMap madadRibitRow(QByteArrayView line) {
   };
   put(u"TOKEF_DT"_s, 9, 16, [&] { return date(line, 9, 16); });
   put(u"UNTIL_DT"_s, 17, 24, [&] { return date(line, 17, 24); });
-  put(u"MADAD"_s, 25, 39, [&] { return number(line, 25, 39) / 1000000.0; });
-  put(u"SHAAR"_s, 40, 54, [&] { return number(line, 40, 54) / 10000.0; });
-  put(u"RIBIT"_s, 55, 59, [&] { return number(line, 55, 59) / 100.0; });
+  put(u"MADAD"_s, 25, 39, [&] { return number(line, 25, 39, u"MADAD"_s) / 1000000.0; });
+  put(u"SHAAR"_s, 40, 54, [&] { return number(line, 40, 54, u"SHAAR"_s) / 10000.0; });
+  put(u"RIBIT"_s, 55, 59, [&] { return number(line, 55, 59, u"RIBIT"_s) / 100.0; });
   return row;
 }
 
@@ -127,12 +139,12 @@ QVariantMap schatRow(QByteArrayView line) {
   return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},
           {u"SCHAR_K"_s, asRead(line, 5, 5)},
           {u"SCHAR_TIK_K"_s, asRead(line, 6, 6)},
-          {u"FROM_SCHUM"_s, money(number(line, 7, 19))},
-          {u"TO_SCHUM"_s, money(number(line, 20, 32))},
-          {u"ACHUZ_1"_s, money(strictNumber(line, 33, 37) / 100.0)},
-          {u"FROM_FIRST"_s, money(number(line, 38, 50))},
-          {u"ACHUZ_2"_s, money(strictNumber(line, 51, 55) / 100.0)},
-          {u"MINIMUM"_s, money(number(line, 56, 68))},
+          {u"FROM_SCHUM"_s, money(number(line, 7, 19, u"FROM_SCHUM"_s))},
+          {u"TO_SCHUM"_s, money(number(line, 20, 32, u"TO_SCHUM"_s))},
+          {u"ACHUZ_1"_s, money(strictNumber(line, 33, 37, u"ACHUZ_1"_s) / 100.0)},
+          {u"FROM_FIRST"_s, money(number(line, 38, 50, u"FROM_FIRST"_s))},
+          {u"ACHUZ_2"_s, money(strictNumber(line, 51, 55, u"ACHUZ_2"_s) / 100.0)},
+          {u"MINIMUM"_s, money(number(line, 56, 68, u"MINIMUM"_s))},
           {u"SCT_TOKEF_DT"_s, date(line, 69, 76)},
           {u"FILLER"_s, text(line, 77, 80)}};
 }
@@ -155,16 +167,17 @@ QVariantMap gormimRow(QByteArrayView line) {
 QVariantMap mhirMsiraRow(QByteArrayView line) {
   return {{u"TABLE_NUM"_s, asRead(line, 1, 4)},        {u"MIKOD1"_s, asRead(line, 5, 9)},
           {u"MIKOD2"_s, asRead(line, 10, 14)},         {u"ISHUV"_s, text(line, 15, 24)},
-          {u"MHIR"_s, number(line, 25, 41) / 10000.0}, {u"FILLER"_s, text(line, 42, 82)}};
+          {u"MHIR"_s, number(line, 25, 41, u"MHIR"_s) / 10000.0}, {u"FILLER"_s, text(line, 42, 82)}};
 }
 
 QVariantMap gormimZoci3Row(QByteArrayView line) {
-  return {{u"NumInGroup"_s, wholeNumber(line, 5, 8, -widest(3), widest(4))},
+  return {{u"NumInGroup"_s, wholeNumber(line, 5, 8, u"NumInGroup"_s, -widest(3), widest(4))},
           {u"Name"_s, text(line, 9, 34)},
-          {u"GroupCode"_s, wholeNumber(line, 35, 36, 0, widest(2))}};
+          {u"GroupCode"_s, wholeNumber(line, 35, 36, u"GroupCode"_s, 0, widest(2))}};
 }
 
-double tableNumberOf(QByteArrayView line) { return number(line, 1, 4); }
+// The table number chooses the line's group; a line with no number there is skipped.
+double tableNumberOf(QByteArrayView line) { return leadingValue(QString::fromLatin1(columns(line, 1, 4))); }
 
 }  // namespace
 

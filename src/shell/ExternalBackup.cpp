@@ -54,7 +54,8 @@ void copyPlainFile(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) fail(u"לא ניתן לקרוא את הקובץ %1\n%2"_s.arg(source, in.errorString()));
   QFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  // The caller made the file new (CreateScratchFile); it is opened without being made again.
+  if (!out.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
     fail(u"לא ניתן לכתוב את הקובץ %1\n%2"_s.arg(target, out.errorString()));
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
@@ -112,18 +113,22 @@ int CopyDataFolder(const QString& source, const QString& target, const BackupPro
     const QString& file = files.at(i);
     const QString destination = QDir(target).filePath(from.relativeFilePath(file));
     const QString part = destination + u".part"_s;
-    QFile::remove(part);
+    // A part left by a run cut short goes, a link as a link; the part is made new, and the
+    // copy must have gone into that file and no other.
+    if (!RemoveOwnEntry(part)) fail(u"לא ניתן למחוק את הקובץ %1"_s.arg(part));
+    const FileIdentity made = CreateScratchFile(part);
     try {
       if (isDatabaseFile(file))
         snapshotDatabase(file, part);
       else
         copyPlainFile(file, part);
+      if (!PlainFileUnchanged(part, made)) fail(u"הקובץ %1 הוחלף בזמן הכתיבה"_s.arg(part));
       std::error_code ec;
       std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
                               std::filesystem::path(destination.toStdU16String()), ec);
       if (ec) fail(u"לא ניתן לשמור את הקובץ %1\n%2"_s.arg(destination, QString::fromStdString(ec.message())));
     } catch (...) {
-      QFile::remove(part);
+      RemoveOwnEntry(part);
       throw;
     }
     if (progress) progress(i + 1, int(files.size()), file);

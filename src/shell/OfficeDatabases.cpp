@@ -49,7 +49,9 @@ QStringList RemoveOfficeLeftovers() {
     for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveCompactionLeftovers(db); });
   }
   presence.release();
-  for (const QString& db : {paths.MainMdbPath, paths.KontMdbPath}) attempt([&] { RemoveBackupLeftovers(db); });
+  // A backup cut short leaves its copy in the folder of whichever database it was taking.
+  for (const QString& db : AutomaticBackupDatabases(paths))
+    if (!db.isEmpty()) attempt([&] { RemoveBackupLeftovers(db); });
   attempt([] { RemoveUnpackLeftovers(); });
   return problems;
 }

@@ -26,7 +26,8 @@ struct DbfSpec {
 };
 
 // Writes a dBase III table with shapelib's writer: each row's values in field order, Null for
-// an empty field, a QByteArray for DOS text, a double for a number, a QDate for a date. The
+// an empty field, a QByteArray for DOS text (in a number field: the field's text as it stands),
+// a double for a number, a QDate for a date. The
 // file gets exactly the name asked for (DOS names are upper case).
 inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QList<QVariantList>& rows) {
   const QString stem = QFileInfo(path).absolutePath() + QStringLiteral("/tmpdbf_") + QFileInfo(path).baseName();
@@ -39,7 +40,12 @@ inline void writeDbf(const QString& path, const QList<DbfSpec>& fields, const QL
         DBFWriteNULLAttribute(h, r, c);
       else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
         DBFWriteDoubleAttribute(h, r, c, v.toDouble());
-      else if (fields[c].type == 'D') {
+      else if ((fields[c].type == 'N' || fields[c].type == 'F') && v.typeId() == QMetaType::QByteArray) {
+        // A number field's text as given, right-aligned as dBase writes numbers (a number a
+        // double cannot hold, or text that is no number).
+        QByteArray text = v.toByteArray().rightJustified(fields[c].width, ' ');
+        DBFWriteAttributeDirectly(h, r, c, text.data());
+      } else if (fields[c].type == 'D') {
         // shapelib writes a date field's eight characters as they are given.
         QByteArray text = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1()
                                                          : v.toByteArray();

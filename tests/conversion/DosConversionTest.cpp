@@ -86,7 +86,7 @@ TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesT
   DosRunResult r = RunOfficeConversion(folder_, mainDb());
   const DosTableOutcome* t = table(r, u"TIKIM"_s);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->rowsTaken, 2);
+  EXPECT_EQ(t->rowsTaken, 1) << "neither the duplicate nor the record with no date is stored";
   EXPECT_EQ(t->refusedCount, 2);
   ASSERT_EQ(t->refusals.size(), 2);
   EXPECT_EQ(t->refusals[0].record, 2) << "the duplicate file number";
@@ -108,6 +108,52 @@ TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesT
   r = RunOfficeConversion(folder_, mainDb());
   EXPECT_TRUE(r.alreadyDone);
   EXPECT_EQ(r.report(), u"המרת התיקים כבר בוצעה בעבר!"_s);
+}
+
+// A sum the file holds is read to the agora, whether its field is text or a number. A value
+// that is no number, or a number a double would keep rounded (an N(19,0) of 18 digits), is
+// never stored as nothing or rounded: into a number column its record is refused naming the
+// record, the field and the reason; a text column keeps it as written.
+TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRefusedOrKeptAsWritten) {
+  QList<DbfSpec> textSum = kPeolotFields;
+  textSum[5] = {"SCOM", 'C', 20};
+  writeDbf(dbf(u"PEOLOT.DBF"_s), textSum,
+           {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2),
+             QByteArray("1523.3333333333333"), QVariant(), QVariant()},
+            {QByteArray("000001"), 2.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 3), QByteArray("12abc"),
+             QVariant(), QVariant()}});
+  QList<DbfSpec> wide = kTikimFields;
+  wide[10] = {"REM", 'N', 19, 0};
+  writeDbf(dbf(u"TIKIM.DBF"_s), wide,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, QByteArray("123456789012345678"))});
+  DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_FALSE(r.marked);
+  const DosTableOutcome* peolot = table(r, u"PEOLOT"_s);
+  ASSERT_NE(peolot, nullptr);
+  EXPECT_EQ(peolot->rowsTaken, 1) << "the record whose sum is no number is not stored without it";
+  ASSERT_EQ(peolot->refusals.size(), 1);
+  EXPECT_EQ(peolot->refusals[0].record, 2);
+  EXPECT_TRUE(peolot->refusals[0].what.contains(u"Scom: \"12abc\" אינו מספר"_s, Qt::CaseInsensitive))
+      << peolot->refusals[0].what.toStdString();
+  const Recordset acts = main(u"SELECT NUMINTIK, Scom FROM PEOLOT"_s);
+  ASSERT_EQ(acts.recordCount(), 1);
+  EXPECT_EQ(acts.rows()[0][1].toDouble(), 1523.3333333333333);
+  EXPECT_EQ(main(u"SELECT REM FROM TIKIM"_s).rows().value(0).value(0).toString(), u"123456789012345678"_s)
+      << "a text column keeps the number as written";
+
+  QList<DbfSpec> wideSum = kPeolotFields;
+  wideSum[5] = {"SCOM", 'N', 19, 0};
+  writeDbf(dbf(u"PEOLOT.DBF"_s), wideSum,
+           {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2),
+             QByteArray("123456789012345678"), QVariant(), QVariant()}});
+  r = RunOfficeConversion(folder_, mainDb());
+  peolot = table(r, u"PEOLOT"_s);
+  ASSERT_NE(peolot, nullptr);
+  EXPECT_EQ(peolot->rowsTaken, 0);
+  ASSERT_EQ(peolot->refusals.size(), 1);
+  EXPECT_TRUE(peolot->refusals[0].what.contains(u"Scom: \"123456789012345678\" ארוך מדי"_s, Qt::CaseInsensitive))
+      << peolot->refusals[0].what.toStdString();
+  EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0) << "no sum stored rounded";
 }
 
 TEST_F(DosConversionTest, AFileWhoseFieldsAreNotTheTablesIsRefusedNamingBoth) {

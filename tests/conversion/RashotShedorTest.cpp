@@ -171,6 +171,45 @@ TEST_F(RashotShedorTest, BadRowsOrAnUnknownClientWriteNothing) {
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM"_s), QStringList{u"0"_s});
 }
 
+// A list whose sums are written as text, one with the whole fraction of a double.
+const char* kTextSums = R"PY(
+import sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('debts')
+for c in range(22):
+    ws.write(0, c, 'col%d' % c)
+ws.write(1, 3, 'כהן')
+ws.write(1, 20, '1523.3333333333333')
+ws.write(2, 3, 'לוי')
+ws.write(2, 20, ' 750.25 ')
+wb.save(sys.argv[1])
+)PY";
+
+// A text sum is read to the agora it holds; a sum cell that is no number, or one too long to
+// keep exactly, refuses the list naming its row and column, and nothing is written.
+TEST_F(RashotShedorTest, TextSumsKeepTheirFractionAndABadSumIsRefusedNamingRowAndColumn) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  XlsSheet sheet = XlsSheet::read(writeXls(kTextSums, path(u"sums.xls"_s)));
+  ASSERT_EQ(sheet.rows.size(), 2);
+  ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM FROM KRANOT_KATZOV ORDER BY TIKNUM LIMIT 1"_s).toDouble(), 1523.3333333333333);
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM FROM KRANOT_KATZOV ORDER BY TIKNUM DESC LIMIT 1"_s).toDouble(), 750.25);
+
+  sheet.rows[0][20] = u"12abc"_s;
+  sheet.rows[1][20] = u"123456789012345678"_s;
+  try {
+    ImportRashotShedor(mainDb(), sheet, u"000007"_s, u"000077"_s, 0);
+    ADD_FAILURE() << "a list with bad sums was imported";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"שורה 2, הסכום בעמודה 21: \"12abc\" אינו מספר"_s))
+        << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(u"שורה 3, הסכום בעמודה 21: \"123456789012345678\" ארוך מדי"_s))
+        << e.description().toStdString();
+  }
+  EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TIKIM"_s), QStringList{u"2"_s});
+}
+
 TEST_F(RashotShedorTest, WorkbooksThatCannotBeReadAreRefusedWithAMessage) {
   QFile f(path(u"list.xlsx"_s));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

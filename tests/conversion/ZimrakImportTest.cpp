@@ -86,7 +86,7 @@ std::map<int, QByteArray> sampleA() {
       {149, "1234/05"},
       {150, "20/06/2005"},
       {152, "5000"},
-      {153, "abc"},
+      {153, "1523.3333333333333"},  // a whole double as an exporter prints it
       {179, "01/05/2004"},
       {180, dos(u"רון"_s)},
       {181, dos(u"התקשר"_s)},
@@ -128,7 +128,7 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
   EXPECT_EQ(rows(u"SELECT CODEPSK, Year, TIKBITMISH, TARPSK, SOGBITMISHPT FROM PSKDIN"_s),
             QStringList{u"1|05|1234/0|2005-06-20|03"_s});
   EXPECT_EQ(rows(u"SELECT NUMINTIK, SOGKRN, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
-            (QStringList{u"01|01|5000|2005-06-20"_s, u"02|02|0|2005-06-20"_s}));
+            (QStringList{u"01|01|5000|2005-06-20"_s, u"02|02|1523.33|2005-06-20"_s}));
   EXPECT_EQ(rows(u"SELECT REM_NUM, REM_TAR, REM FROM REMARKS"_s),
             QStringList{u"1|2004-05-01|בוצע ע'י: רון\rהתקשר"_s});
 }
@@ -161,6 +161,98 @@ TEST_F(ZimrakImportTest, AFileAlreadyInTheRegisterOrWithABadValueWritesNothing) 
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LAKOH"_s), QStringList{u"0"_s});
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM PEOLOT"_s), QStringList{u"0"_s});
   EXPECT_TRUE(second.summary().contains(u"נכשלו"_s));
+}
+
+// Sums that carry the whole fraction of a double are read to the agora; a sum that is no number,
+// or one too long to keep exactly, refuses the file naming its line and field, and nothing of
+// the file is written: no sum is ever taken as 0 or left out.
+TEST_F(ZimrakImportTest, LayoutASumsKeepTheirFractionAndABadSumRefusesTheFileNamingLineAndField) {
+  std::map<int, QByteArray> sample = sampleA();
+  sample[2] = dos(u"צ"_s);  // a cheque file: its cheque lines are read
+  sample[62] = "1001";
+  sample[63] = "1523.3333333333333";
+  sample[68] = "555";
+  sample[136] = "1523.3333333333333";
+  sample[152] = "1523.3333333333333";
+  sample[362] = "-1523.3333333333333";
+  ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, layoutA(sample)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  const Database db = Database::open(mainDb());
+  const double third = 1523.3333333333333;
+  EXPECT_EQ(db.scalar(u"SELECT Scom FROM PEOLOT WHERE CODEPEOLA = '028'"_s).toDouble(), third);
+  EXPECT_EQ(db.scalar(u"SELECT Scom FROM PEOLOT WHERE CODEPEOLA = '080' ORDER BY NUMINTIK"_s).toDouble(), third);
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM FROM CHECKS"_s).toDouble(), third);
+
+  sample = sampleA();
+  sample[1] = "34567";
+  sample[152] = "1523.3333333333333";  // type 02: its principals are read
+  out = importer().importExportFile(write(u"34567.tik"_s, layoutA(sample)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM FROM KRANOT WHERE TIKNUM = '034567' AND NUMINTIK = '01'"_s).toDouble(), third);
+
+  struct Bad {
+    int line;
+    QByteArray value;
+    const char* field;
+  } bad[] = {
+      {136, "12abc", "סכום פעולה 028"},
+      {146, "1,5", "סכום פעולה 083"},
+      {153, "abc", "סכום הקרן 02"},
+      {362, "-123456789012345678", "סכום שורת החשבון"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    const int actions = db.scalar(u"SELECT COUNT(*) FROM PEOLOT"_s).toInt();
+    std::map<int, QByteArray> lines = sampleA();
+    lines[1] = "23456";
+    lines[b.line] = b.value;
+    out = importer().importExportFile(write(u"23456.tik"_s, layoutA(lines)));
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_TRUE(out.reason.contains(u"שורה %1, %2: \"%3\""_s.arg(b.line).arg(QString::fromUtf8(b.field),
+                                                                         QString::fromLatin1(b.value))))
+        << out.reason.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM TIKIM WHERE TikNum = '023456'"_s).toInt(), 0);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PEOLOT"_s).toInt(), actions);
+  }
+}
+
+TEST_F(ZimrakImportTest, LayoutBSumsKeepTheirFractionAndABadSumRefusesTheFileNamingLineAndField) {
+  QList<QByteArray> lines(26);
+  lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
+  lines[21] = "1523.3333333333333,01/04/2004";
+  lines[24] = "1234/05,20/06/2005,,1523.3333333333333,300";
+  lines.append(QList<QByteArray>(64));
+  lines[89] = "-1523.3333333333333,04/03/2004,text";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  const Database db = Database::open(mainDb());
+  const double third = 1523.3333333333333;
+  EXPECT_EQ(db.scalar(u"SELECT Scom FROM PEOLOT WHERE CODEPEOLA = '028'"_s).toDouble(), third);
+  EXPECT_EQ(db.scalar(u"SELECT Scom FROM PEOLOT WHERE CODEPEOLA = '080'"_s).toDouble(), third);
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM FROM KRANOT WHERE NUMINTIK = '01'"_s).toDouble(), third);
+
+  struct Bad {
+    int line;
+    QByteArray text;
+    const char* field;
+    const char* value;
+  } bad[] = {
+      {22, "12abc,01/04/2004", "סכום פעולה 028", "12abc"},
+      {25, "1234/05,20/06/2005,,5000,1e3", "סכום הקרן 02", "1e3"},
+      {90, "1234567890123456.5,04/03/2004,text", "סכום שורת החשבון", "1234567890123456.5"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    QList<QByteArray> file = lines;
+    file[0] = "23456," + dos(u"פ"_s) + ",01,15/03/2004";
+    file[b.line - 1] = b.text;
+    const ZimrakOutcome refused = importer().importExportFile(write(u"23456.tik"_s, join(file)));
+    EXPECT_EQ(refused.kind, Kind::Failed);
+    EXPECT_TRUE(refused.reason.contains(
+        u"שורה %1, %2: \"%3\""_s.arg(b.line).arg(QString::fromUtf8(b.field), QString::fromLatin1(b.value))))
+        << refused.reason.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM TIKIM WHERE TikNum = '023456'"_s).toInt(), 0);
+  }
 }
 
 TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {

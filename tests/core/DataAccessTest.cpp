@@ -3,6 +3,7 @@
 #include <functional>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -338,8 +339,9 @@ TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
 }
 
 // A backup copied back while a workstation writes: its commit would go into the file the
-// backup replaced, which nobody opens any more. The commit is refused in Hebrew, and the file
-// at the path, the backup, is whole and takes the next write.
+// backup replaced, which nobody opens any more, or, copied over the file in place (as cp does),
+// mix its pages into the backup's and leave a file every query finds malformed. The commit is
+// refused in Hebrew, and the file at the path, the backup, is whole and takes the next write.
 TEST_F(DataAccessTest, ACommitIntoAFileReplacedMeanwhileIsRefused) {
   const QString backup = path(QStringLiteral("backup.db"));
   ASSERT_TRUE(QFile::copy(db_, backup));
@@ -356,32 +358,44 @@ TEST_F(DataAccessTest, ACommitIntoAFileReplacedMeanwhileIsRefused) {
       // A folder emptied and filled from the backup takes the open write's journal too.
       {"removed with its journal and copied",
        [&] { return QFile::remove(db_) && QFile::remove(db_ + QStringLiteral("-journal")) && QFile::copy(backup, db_); }},
+      // Another program writes into the file at the path and keeps it.
+      {"copied over in place", [&] { return QProcess::execute(QStringLiteral("cp"), {backup, db_}) == 0; }},
   };
-  const QString added = QStringLiteral("SELECT count(*) FROM HIAVIM WHERE TikNum = '000900'");
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.name);
-    const Database db = Database::open(db_);
-    Transaction tx(db, Transaction::Mode::Immediate);
-    db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
-    ASSERT_TRUE(way.putBack());
-    try {
-      tx.commit();
-      ADD_FAILURE() << "the commit was reported done";
-    } catch (const GviaError& e) {
-      EXPECT_TRUE(e.description().contains(QStringLiteral("הוחזר מגיבוי")))
-          << e.number() << " " << e.description().toStdString();
+  const QString added = QStringLiteral("SELECT count(*) FROM HIAVIM WHERE TikNum IN ('000300', '000900')");
+  for (const auto mode : {Transaction::Mode::Immediate, Transaction::Mode::Deferred}) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + (mode == Transaction::Mode::Immediate ? ", immediate" : ", deferred"));
+      const Database db = Database::open(db_);
+      // Work saved since the backup: the file is no longer the backup's.
+      db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000300', '01', 'אחרי הגיבוי')"));
+      Transaction tx(db, mode);
+      db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
+      db.exec(QStringLiteral("UPDATE HIAVIM SET NAME = 'שונה' WHERE TikNum = '000100'"));
+      ASSERT_TRUE(way.putBack());
+      try {
+        tx.commit();
+        ADD_FAILURE() << "the commit was reported done";
+      } catch (const GviaError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("הוחזר מגיבוי")))
+            << e.number() << " " << e.description().toStdString();
+      }
+      const Database now = Database::open(db_);
+      EXPECT_EQ(now.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+      EXPECT_EQ(now.scalar(added).toInt(), 0);
+      EXPECT_EQ(now.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM WHERE NAME = 'שונה'")).toInt(), 0);
+      now.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000901', '01', 'אחרי')"));
+      EXPECT_EQ(now.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 5);
+      now.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum = '000901'"));
     }
-    const Database now = Database::open(db_);
-    EXPECT_EQ(now.scalar(added).toInt(), 0);
-    EXPECT_EQ(now.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    now.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000901', '01', 'אחרי')"));
-    EXPECT_EQ(now.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 5);
-    now.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum = '000901'"));
   }
+  // A transaction with nothing put back under it commits as always.
+  const Database db = Database::open(db_);
+  Transaction tx(db);
+  db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
+  EXPECT_NO_THROW(tx.commit());
+  EXPECT_EQ(db.scalar(added).toInt(), 1);
 }
 
-// A query kept from before a field was added sees the field (the builders add fields to
-// tables in use).
 TEST_F(DataAccessTest, AKeptQuerySeesAFieldAddedSince) {
   const Database db = Database::open(db_);
   const QString sql = QStringLiteral("SELECT * FROM HIAVIM WHERE TikNum = ?");

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "TestSupport.h"
+#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/FileLock.h"
 #include "core/files/Backup.h"
@@ -73,7 +75,15 @@ TEST_F(FilesTest, FoldersAndWorkingPdfs) {
   QFile::setPermissions(path(QStringLiteral("a.pdf")), QFileDevice::ReadOwner);
   EXPECT_TRUE(IsFileExist(path(QStringLiteral("a.pdf"))));
   EXPECT_FALSE(IsFileExist(dir().path()));
+  // A working PDF that is a link to a read-only file elsewhere goes as a link: what it points
+  // at keeps its permissions.
+  const QString elsewhere = path(QStringLiteral("א ב/elsewhere.txt"));
+  touch(elsewhere);
+  ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner));
+  ASSERT_TRUE(QFile::link(elsewhere, path(QStringLiteral("c.pdf"))));
   DeletePdfFiles(dir().path());
+  EXPECT_FALSE(QFileInfo(path(QStringLiteral("c.pdf"))).isSymLink());
+  EXPECT_FALSE(QFile::permissions(elsewhere) & QFileDevice::WriteOwner) << "made writable through the link";
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.pdf"))));
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("B.PDF"))));
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("keep.txt"))));
@@ -278,6 +288,88 @@ TEST_F(BackupTest, ABackupRunningElsewhereKeepsItsFilesAndTheFolder) {
   EXPECT_FALSE(IsFileExist(temp));
   EXPECT_FALSE(IsFileExist(copy));
   EXPECT_EQ(MakeBackupArchive(db, at).kind, BackupOutcome::Done);
+}
+
+// A link left at a name the backup or the compaction writes its copy under (a dangling one
+// above all: the leftover check of old looked through it and found nothing) must not carry a
+// copy of the office's data to where it points. The copy is made new at its name, and a link
+// standing there is removed as a link.
+TEST_F(BackupTest, ACopyIsNeverWrittenThroughALinkAtItsName) {
+  const QString db = path(QStringLiteral("Main/Main.db"));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("Main/Backup"))));
+  ASSERT_TRUE(MakeFolderPath(path(QStringLiteral("outside"))));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (7)")});
+  QDateTime at(QDate(2014, 5, 15), QTime(14, 32));
+  const struct {
+    const char* name;
+    QString link;
+    std::function<void()> copy;
+  } cases[] = {
+      {"backup snapshot", path(QStringLiteral("Main/Backup/Main.db.snapshot")),
+       [&] { EXPECT_EQ(MakeBackupArchive(db, at = at.addSecs(60)).kind, BackupOutcome::Done); }},
+      {"backup copy", path(QStringLiteral("Main/Backup/Main.db")),
+       [&] { EXPECT_EQ(MakeBackupArchive(db, at = at.addSecs(60)).kind, BackupOutcome::Done); }},
+      {"backup snapshot's journal", path(QStringLiteral("Main/Backup/Main.db.snapshot-journal")),
+       [&] { EXPECT_EQ(MakeBackupArchive(db, at = at.addSecs(60)).kind, BackupOutcome::Done); }},
+      {"compacted copy", compactionTempPath(db), [&] { CompactMdb(db); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString target = path(QStringLiteral("outside/copy%1.db").arg(++n));
+    ASSERT_TRUE(QFile::link(target, c.link));
+    Database::closeAll();
+    c.copy();
+    EXPECT_FALSE(QFileInfo::exists(target)) << "the copy went through the link";
+    EXPECT_EQ(EntryAt(c.link), EntryKind::None);
+    EXPECT_EQ(EntryAt(db), EntryKind::PlainFile);
+    EXPECT_EQ(Database::open(db).scalar(QStringLiteral("SELECT N FROM T")).toInt(), 7);
+  }
+
+  // A document copied whole into the office's folders, over a link left at its name.
+  const QString document = path(QStringLiteral("Main/0001.pdf"));
+  const QString pointedAt = path(QStringLiteral("outside/document.pdf"));
+  ASSERT_TRUE(QFile::link(pointedAt, document));
+  EXPECT_THROW(CopyFileWhole(db, document), GviaError);
+  EXPECT_FALSE(QFileInfo::exists(pointedAt)) << "the copy went through the link";
+
+  // Where the archive goes the archiver writes by the name: a link there stops the backup.
+  at = at.addSecs(60);
+  const QString target = path(QStringLiteral("outside/archive.arj"));
+  ASSERT_TRUE(QFile::link(target, BackupArchiveName(db, at)));
+  EXPECT_THROW(MakeBackupArchive(db, at), GviaError);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// The primitives the two tests above rest on, on the cases a plain check gets wrong.
+TEST_F(FilesTest, OwnEntriesAreMadeAndRemovedWithoutFollowingALink) {
+  const QString outside = path(QStringLiteral("outside.txt"));
+  touch(outside);
+  ASSERT_TRUE(QFile::setPermissions(outside, QFileDevice::ReadOwner));
+  const QString toFile = path(QStringLiteral("to-file"));
+  const QString toNothing = path(QStringLiteral("to-nothing"));
+  ASSERT_TRUE(QFile::link(outside, toFile));
+  ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), toNothing));
+  EXPECT_EQ(EntryAt(toNothing), EntryKind::Link);
+  EXPECT_EQ(EntryAt(outside), EntryKind::PlainFile);
+  EXPECT_EQ(EntryAt(dir().path()), EntryKind::Folder);
+  EXPECT_EQ(EntryAt(path(QStringLiteral("none"))), EntryKind::None);
+
+  for (const QString& link : {toFile, toNothing}) EXPECT_THROW(CreateScratchFile(link), GviaError);
+  EXPECT_THROW(CreateScratchFile(outside), GviaError);
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nowhere"))));
+  const QString scratch = path(QStringLiteral("scratch"));
+  const FileIdentity made = CreateScratchFile(scratch);
+  EXPECT_TRUE(PlainFileUnchanged(scratch, made));
+  EXPECT_FALSE(PlainFileUnchanged(outside, made));
+
+  for (const QString& entry : {toFile, toNothing, scratch, path(QStringLiteral("none"))}) {
+    EXPECT_TRUE(RemoveOwnEntry(entry)) << entry.toStdString();
+    EXPECT_EQ(EntryAt(entry), EntryKind::None);
+  }
+  EXPECT_FALSE(QFile::permissions(outside) & QFileDevice::WriteOwner) << "made writable through the link";
+  EXPECT_FALSE(RemoveOwnEntry(dir().path()));
+  EXPECT_TRUE(RemoveOwnEntry(outside));  // a read-only file of the program's own goes
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ TEST(NumberText, PatternsWriteNumbersAsTheFieldsShowThem) {
       {"optional decimals, inner zero kept", 1.05, "##0.##", "1.05"},
       {"carry into a new digit", 9.999, "0.00", "10.00"},
       {"tiny value", 0.004, "0.00", "0.00"},
+      {"sections: positive", 5, "##0.00;(##0.00)", "5.00"},
+      {"sections: negative in brackets, no sign", -5, "##0.00;(##0.00)", "(5.00)"},
+      {"sections: negative rounding to zero is zero", -0.004, "##0.00;(##0.00)", "0.00"},
+      {"sections: zero without a zero section", 0, "##0.00;(##0.00)", "0.00"},
+      {"sections: zero section", 0, "#,##0.00;-#,##0.00;אפס", "אפס"},
+      {"sections: rounding to zero takes the zero section", 0.004, "0.00;(0.00);-", "-"},
+      {"sections: negative section with its own decimals", -1234.5, "#,##0.00;#,##0-", "1,235-"},
+      {"sections: empty negative section keeps the sign", -2.5, "0.0;;zero", "-2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +194,55 @@ TEST(NumberText, TypedTextsAreReadByOneRule) {
       {"1 2", 3, std::nullopt},          {"٣", 2, std::nullopt},
   };
   for (const CodeCase& c : codes) EXPECT_EQ(readCode(QString::fromUtf8(c.text), c.width), c.code) << c.text;
+}
+
+// The rule of a number a file holds: the typed rule, but a fraction may run on (an exporter
+// printing a whole double writes 1523.3333333333333); only a number whose whole part and
+// agorot need more than 15 significant digits is refused, as a double would keep it rounded.
+TEST(NumberText, FileNumbersKeepTheirFractionAndRefuseWhatADoubleWouldRound) {
+  constexpr NumberFault ok = NumberFault::None, comma = NumberFault::Comma, bad = NumberFault::NotANumber,
+                        empty = NumberFault::Empty, tooLong = NumberFault::TooManyDigits;
+  struct Case {
+    const char* text;
+    NumberFault fault;
+    double value;  // when read
+  } cases[] = {
+      {"1523.3333333333333", ok, 1523.3333333333333},
+      {"-1523.3333333333333", ok, -1523.3333333333333},
+      {"0.1234567890123456789", ok, 0.1234567890123456789},
+      {"1,234,567.891234567891", ok, 1234567.891234567891},
+      {"1234567890123.4567", ok, 1234567890123.4567},
+      {"123456789012345.00", ok, 123456789012345},
+      {"000000000012345", ok, 12345},
+      {"  120.5  ", ok, 120.5},
+      {"123456789012345678", tooLong, 0},
+      {"1234567890123456", tooLong, 0},
+      {"100000000000000000000", tooLong, 0},
+      {"12345678901234.56", tooLong, 0},
+      {"999999999999999.99", tooLong, 0},
+      {"12abc", bad, 0},
+      {"1e3", bad, 0},
+      {"nan", bad, 0},
+      {"1,5", comma, 0},
+      {"", empty, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NumberReading r = readFileNumber(QString::fromUtf8(c.text));
+    EXPECT_EQ(int(r.fault), int(c.fault));
+    if (r.value) {
+      EXPECT_EQ(*r.value, c.value);
+    }
+    const QString refusal = r.fileRefusal(QString::fromUtf8(c.text));
+    EXPECT_EQ(refusal.isEmpty(), c.fault == ok) << refusal.toStdString();
+    if (c.fault != ok && c.fault != empty) {
+      EXPECT_TRUE(refusal.contains(u'"' + QString::fromUtf8(c.text).trimmed() + u'"')) << refusal.toStdString();
+    }
+  }
+  EXPECT_TRUE(readFileNumber(QStringLiteral("123456789012345678")).fileRefusal(QStringLiteral("x")).contains(
+      QStringLiteral("ארוך מדי")));
+  // Typed input keeps its own rule: a fraction beyond 15 digits is refused there.
+  EXPECT_EQ(readNumber(QStringLiteral("1523.3333333333333")).fault, NumberFault::TooManyDigits);
 }
 
 TEST(InputChecks, DatesSumsNumbersAndCodes) {

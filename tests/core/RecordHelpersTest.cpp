@@ -276,6 +276,15 @@ TEST_F(DeleteTikAllDataTest, AFolderThatIsALinkIsRemovedAsALink) {
   };
   const QString documents = context().paths.DocumentsPath;
 
+  // A mark left by a deletion of old that is a link: the deletion clears the mark's name
+  // before it steps the folder aside, and clears it as a link.
+  const QString aside8 = QDir(documents).filePath(u".000008.deleted"_s);
+  ASSERT_TRUE(QFile::link(outside, aside8));
+  DeleteTikAllData(u"000008"_s);
+  EXPECT_EQ(rowsOf(u"000008"_s), 0);
+  EXPECT_FALSE(QFileInfo(aside8).isSymLink());
+  EXPECT_TRUE(outsideWhole()) << "the deletion emptied the folder a leftover mark points at";
+
   ASSERT_TRUE(QDir(folder_).removeRecursively());
   ASSERT_TRUE(QFile::link(outside, folder_));
   DeleteTikAllData(u"000007"_s);

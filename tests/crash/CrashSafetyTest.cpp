@@ -314,6 +314,31 @@ TEST_F(CrashSafetyTest, WhatAKilledBackupLeftGoesAtTheNextStart) {
   }
 }
 
+// The same for every database the backup takes, not the main one alone: the copy of the price
+// indices or of a bank's database left in its backup folder goes at the office's next start.
+TEST_F(CrashSafetyTest, TheStartRemovesWhatAKilledBackupLeftOfEveryDatabase) {
+  const Paths& paths = context().paths;
+  keepAsStart();
+  for (const QString& db : {paths.MadadMdbPath, paths.AdvBankMdbPath, paths.ArbBnkMdbPath, paths.KontMdbPath}) {
+    const QString name = QFileInfo(db).fileName();
+    ASSERT_TRUE(QFileInfo::exists(db)) << name.toStdString();
+    const QString folder = BackupFolderOf(db);
+    const struct {
+      const char* at;
+      QString left;
+    } kills[] = {{"backup:snapshot-written", name + u".snapshot"_s}, {"backup:copy-taken", name}};
+    for (const auto& kill : kills) {
+      SCOPED_TRACE(name.toStdString() + " killed at " + kill.at);
+      restoreStart();
+      EXPECT_FALSE(runWorker({u"backup"_s, db}, -1, kill.at));
+      ASSERT_TRUE(QFileInfo::exists(folder + u'/' + kill.left)) << "the kill left no copy";
+      EXPECT_EQ(RemoveOfficeLeftovers(), QStringList{});
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                QStringList{u"Backup.lock"_s});
+    }
+  }
+}
+
 TEST_F(CrashSafetyTest, DeletingAFileTakesItsRowsAndFolderTogether) {
   const QString main = mainDb();
   {

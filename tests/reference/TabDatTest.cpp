@@ -294,6 +294,41 @@ TEST(TabDatFieldsTest, NumbersBeyondTheirColumnsAreRefused) {
   EXPECT_THROW(import.addLine("000400010001"), GviaError);
 }
 
+// A number field that holds no number, or one too long to keep exactly, refuses the line naming
+// the field: it is never read as 0, as the digits before the letter, or rounded.
+TEST(TabDatFieldsTest, ANumberFieldThatIsNoNumberIsRefusedNamingTheField) {
+  const QByteArray fee = "0029"
+                         "12";
+  struct Case {
+    const char* name;
+    QByteArray line;
+    const char* field;
+    const char* value;
+  } cases[] = {
+      {"letters after the digits of a sum", fee + "00000000012ab", "FROM_SCHUM", "00000000012ab"},
+      {"a comma in a sum", fee + "0000000000000" + "00000001,0000", "TO_SCHUM", "00000001,0000"},
+      {"an index of letters", "002500012021011520211231" "0000001abc00000", "MADAD", "0000001abc00000"},
+      {"a price of 17 digits", "00311000019999" + QByteArray(10, 'x') + "12345678901234567", "MHIR",
+       "12345678901234567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadTabDatLine(c.line + QByteArray(60, '0'));
+      ADD_FAILURE() << "no error";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), 13);
+      EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.field)) &&
+                  e.description().contains(u'"' + QString::fromLatin1(c.value) + u'"'))
+          << e.description().toStdString();
+    }
+  }
+  // Blank number fields stay 0 or unwritten, and a long fraction is read whole.
+  const QVariantMap index = ReadTabDatLine("002500012021011520211231" "0001.2345678901" "               ").rows.value(0);
+  EXPECT_EQ(index.value(u"MADAD"_s).toDouble(), 1.2345678901 / 1000000.0);
+  EXPECT_FALSE(index.contains(u"SHAAR"_s));
+}
+
 TEST(SwitchDosDateTest, EightCharactersYearMonthDay) {
   EXPECT_EQ(SwitchDosDate(u"20240229"_s), QDate(2024, 2, 29));
   EXPECT_THROW(SwitchDosDate(u"20230229"_s), GviaError);

@@ -101,11 +101,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   // The text file holds the secret in clear: it goes whatever happens.
   struct TextFileGone {
     QString path;
-    ~TextFileGone() {
-      QFile f(path);
-      f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-      f.remove();
-    }
+    ~TextFileGone() { RemoveOwnEntry(path); }
   } textGone{textPath};
 
   HapSendResult result;

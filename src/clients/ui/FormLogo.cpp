@@ -23,6 +23,7 @@
 #include "core/ui/ReportError.h"
 #include "core/ui/RichTextBar.h"
 
+#include "core/print/PrintFonts.h"
 #include "core/print/Rtf.h"
 
 namespace gvia {
@@ -117,6 +118,7 @@ void FormLogo::save() {
 }
 
 void FormLogo::printLetterhead() {
+  if (!runReported(RequireHebrewFont)) return;
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -9,6 +9,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 #include "core/text/TextHelpers.h"
 #include "reference/KontCodeTables.h"
 
@@ -59,6 +60,7 @@ QStringList htmlPage(const QString& title, int titleSize, const QStringList& bod
 }
 
 void writeHtmlFile(const QString& path, const QStringList& lines) {
+  RefuseLinkAt(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw GviaError(75, u"לא ניתן לכתוב את הקובץ "_s + path);
   for (const QString& line : lines) file.write((line + u"\r\n"_s).toUtf8());

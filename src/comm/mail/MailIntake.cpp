@@ -72,12 +72,8 @@ bool sameBytes(const QString& a, const QString& b) {
 
 QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); }
 
-// Removes a file even when it is read-only; false when it stays.
-bool removeFile(const QString& path) {
-  QFile file(path);
-  file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-  return file.remove();
-}
+// Removes a file even when it is read-only, a link as a link; false when it stays.
+bool removeFile(const QString& path) { return RemoveOwnEntry(path); }
 
 // Moves a file into a folder under its own name. A file of that name already there is kept
 // under a dated name when its contents differ.

@@ -38,6 +38,7 @@ QStringList filesOf(const QString& folder, const std::function<bool(const QStrin
 }
 
 void writeWholeFile(const QString& path, const QByteArray& records, const QByteArray& trailer) {
+  RefuseLinkAt(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail(u"לא ניתן ליצור את הקובץ %1"_s.arg(path));
   const QByteArray start = requestFileStart() + "\r\n";
@@ -376,9 +377,7 @@ OutgoingResetResult ResetOutgoingOffice(const QString& office, const OutgoingRes
     result.reached999 = true;
   }
   for (const QString& path : resetFiles(office, senders, options)) {
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    if (file.remove())
+    if (RemoveOwnEntry(path))
       result.removed << path;
     else
       result.failures << path;

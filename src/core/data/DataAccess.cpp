@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/errors/CrashPoint.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -31,8 +32,10 @@ void RemoveCompactionLeftovers(const QString& path) {
   // network) and holds nothing the database lacks. It goes, with its journal.
   const QString temp = compactionTempPath(path);
   Database::close(temp);
+  // Whatever stands at these names goes, a link (even one to nothing) as a link: the copy is
+  // made new at its name and then renamed over the database.
   for (const QString& leftover : {temp, temp + QStringLiteral("-journal")}) {
-    if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+    if (!RemoveOwnEntry(leftover))
       throw GviaError(err::General + 58,
                       QStringLiteral("לא ניתן למחוק את הקובץ %1 שנשאר מדחיסה קודמת שלא הושלמה.").arg(leftover));
   }
@@ -88,13 +91,18 @@ void CompactMdb(const QString& path) {
   const OwnConnection own(path);
   const auto dropCopy = [&] {
     Database::close(temp);
-    QFile::remove(temp);
+    RemoveOwnEntry(temp);
   };
+  const FileIdentity made = CreateScratchFile(temp);
   try {
     const QVariant version = own.run(QStringLiteral("PRAGMA data_version"));
     // VACUUM INTO, never a plain VACUUM: the copy keeps every row's rowid, and the undo of a
     // cut-short import finds its rows by rowid (SteppedImport; SteppedImportTest holds it).
+    // It writes into the empty file made new above, which must still be the one written.
     own.run(QStringLiteral("VACUUM INTO ?"), {temp});
+    if (!PlainFileUnchanged(temp, made))
+      throw GviaError(err::DiskOrNetwork,
+                      QStringLiteral("העותק הדחוס %1 הוחלף בזמן הכתיבה, ולכן הקובץ לא נדחס.").arg(temp));
     QCoreApplication::processEvents();
     {
       Database copy = Database::open(temp);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <sqlite3.h>
@@ -21,12 +22,56 @@ namespace {
 
 // One open connection per database file, with its prepared statements and the depth of the
 // transaction open on it.
+// The file's change counter (4 bytes, big-endian, at offset 24 of the database header) as the
+// file holds it now, read from the file through the connection's own descriptor but not from
+// its page cache. Every commit by any connection moves it; while this connection holds the
+// write lock no other connection can, so a change seen then means the file was written
+// without the engine: a backup copied over it in place.
+std::optional<quint32> changeCounterOnDisk(sqlite3* handle) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return std::nullopt;
+  unsigned char bytes[4] = {};
+  // A file cut shorter than its header reads as zeros, which is a change too.
+  const int rc = file->pMethods->xRead(file, bytes, 4, 24);
+  if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return std::nullopt;
+  return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+}
+
+// The change counter a transaction found when it first held the write lock: from the start
+// of an immediate transaction, from the first row written in a deferred one (the engine's
+// update hook, called with the lock held).
+struct WriteWatch {
+  sqlite3* handle = nullptr;
+  bool armed = false;  // an outermost transaction is open
+  std::optional<quint32> counter;
+
+  void begin(bool lockHeld) {
+    armed = true;
+    counter = lockHeld ? changeCounterOnDisk(handle) : std::nullopt;
+  }
+  void end() {
+    armed = false;
+    counter.reset();
+  }
+  // Whether the file was written by something other than the engine since the lock was taken.
+  bool overwritten() const { return counter && changeCounterOnDisk(handle) != counter; }
+
+  static void rowWritten(void* self, int, const char* database, const char*, sqlite3_int64) {
+    auto* watch = static_cast<WriteWatch*>(self);
+    if (watch->armed && !watch->counter && qstrcmp(database, "main") == 0)
+      watch->counter = changeCounterOnDisk(watch->handle);
+  }
+};
+
 struct Connection {
   QString name;
   QString path;
   sqlite3* handle = nullptr;
   int transactionDepth = 0;
   QHash<QString, std::shared_ptr<Statement>> statements;
+  std::shared_ptr<WriteWatch> watch;
 };
 
 // Past this many distinct statements the cache is emptied; statements whose text is built
@@ -159,6 +204,9 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
       throw GviaError(err::General, QStringLiteral("The SQLite driver gave no connection handle."));
     connection.handle = *static_cast<sqlite3* const*>(handle.data());
   }
+  connection.watch = std::make_shared<WriteWatch>();
+  connection.watch->handle = connection.handle;
+  sqlite3_update_hook(connection.handle, &WriteWatch::rowWritten, connection.watch.get());
   registry().insert(registryKey(key), connection);
   return Database(key, registryKey(key), name);
 }
@@ -429,9 +477,10 @@ bool Database::inTransaction() const { return connectionFor(key_).transactionDep
 Transaction::Transaction(const Database& db, Mode mode) : db_(db) {
   Connection& c = connectionFor(db_.key_);
   depth_ = c.transactionDepth + 1;
-  if (depth_ == 1)
+  if (depth_ == 1) {
     db_.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-  else
+    c.watch->begin(mode == Mode::Immediate);
+  } else
     db_.execDirect(QStringLiteral("SAVEPOINT gvia_sp%1").arg(depth_));
   c.transactionDepth = depth_;
   open_ = true;
@@ -453,7 +502,10 @@ void Transaction::commit() {
     // renamed over it) would take the commit into the file it replaced, which no workstation
     // opens any more: SQLite reports success, or a failure to remove a journal that went with
     // the old file. The transaction is rolled back and refused instead.
-    sqlite3* const handle = connectionFor(db_.key_).handle;
+    // A file written over in place (a backup copied onto it, keeping the file) is seen by its
+    // change counter: the commit would mix this transaction's pages into the other file's.
+    Connection& c = connectionFor(db_.key_);
+    sqlite3* const handle = c.handle;
     const auto refuse = [this] {
       try {
         rollback();
@@ -462,7 +514,8 @@ void Transaction::commit() {
       }
       return replacedFileError();
     };
-    if (fileReplaced(handle)) throw refuse();
+    if (fileReplaced(handle) || c.watch->overwritten()) throw refuse();
+    c.watch->end();
     try {
       db_.exec(QStringLiteral("COMMIT"));
     } catch (const GviaError&) {
@@ -481,6 +534,7 @@ void Transaction::rollback() {
   open_ = false;
   connectionFor(db_.key_).transactionDepth = depth_ - 1;
   if (depth_ == 1) {
+    connectionFor(db_.key_).watch->end();
     db_.execDirect(QStringLiteral("ROLLBACK"));
   } else {
     db_.execDirect(QStringLiteral("ROLLBACK TO gvia_sp%1").arg(depth_));

@@ -42,10 +42,13 @@ void removeLeftovers(const QString& dbPath) {
   const QString folder = BackupFolderOf(dbPath);
   const QString copyPath = copyPathOf(dbPath);
   QStringList leftovers{copyPath, snapshotPathOf(copyPath), snapshotPathOf(copyPath) + QStringLiteral("-journal")};
-  for (const QString& name : QDir(folder).entryList({QStringLiteral("ARJTEMP.$*")}, QDir::Files | QDir::Hidden))
+  for (const QString& name :
+       QDir(folder).entryList({QStringLiteral("ARJTEMP.$*")}, QDir::Files | QDir::Hidden | QDir::System))
     leftovers << folder + QLatin1Char('/') + name;
+  // Whatever stands at these names goes, a link (even one to nothing) as a link: the snapshot
+  // is made new at its name, and a link left there would carry the office's data elsewhere.
   for (const QString& leftover : leftovers) {
-    if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+    if (!RemoveOwnEntry(leftover))
       fail(QStringLiteral("לא ניתן למחוק את הקובץ %1 שנשאר מגיבוי קודם שלא הושלם.").arg(leftover));
   }
 }
@@ -54,18 +57,23 @@ void removeLeftovers(const QString& dbPath) {
 // name (the name the archive keeps), in one rename.
 void takeSnapshot(const QString& dbPath, const QString& copyPath) {
   const QString snapshot = snapshotPathOf(copyPath);
+  // The engine writes into an empty file made new here, and the file written must still be
+  // that one: a link put at the name meanwhile would have taken the copy elsewhere.
+  const FileIdentity made = CreateScratchFile(snapshot);
   try {
     Database::open(dbPath).exec(QStringLiteral("VACUUM INTO ?"), {snapshot});
+    if (!PlainFileUnchanged(snapshot, made))
+      fail(QStringLiteral("עותק הגיבוי %1 הוחלף בזמן הכתיבה, ולכן הגיבוי לא בוצע.").arg(snapshot));
     crashPoint("backup:snapshot-written");
   } catch (const GviaError&) {
-    QFile::remove(snapshot);
+    RemoveOwnEntry(snapshot);
     throw;
   }
   std::error_code ec;
   std::filesystem::rename(std::filesystem::path(snapshot.toStdU16String()),
                           std::filesystem::path(copyPath.toStdU16String()), ec);
   if (ec) {
-    QFile::remove(snapshot);
+    RemoveOwnEntry(snapshot);
     fail(QStringLiteral("לא ניתן לשמור את עותק הגיבוי %1").arg(copyPath),
          QString::fromStdString(ec.message()));
   }
@@ -98,7 +106,11 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
   if (!lock.take(FileLock::Mode::Exclusive, kBackupLockWaitMs)) return {BackupOutcome::Busy, {}};
   removeLeftovers(dbPath);
   const QString archive = BackupArchiveName(dbPath, at);
-  if (QFileInfo::exists(archive)) return {BackupOutcome::AlreadyExists, archive};
+  const EntryKind atArchive = EntryAt(archive);
+  if (atArchive == EntryKind::PlainFile) return {BackupOutcome::AlreadyExists, archive};
+  // The archiver writes the archive by its name: nothing but the archive it makes may stand there.
+  if (atArchive != EntryKind::None)
+    fail(QStringLiteral("במקום קובץ הגיבוי %1 נמצא קישור או תיקייה, ולכן הגיבוי לא בוצע.").arg(archive));
   const QString copyPath = copyPathOf(dbPath);
   takeSnapshot(dbPath, copyPath);
 
@@ -107,7 +119,7 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
   // the office's data in the backup folder is a second, unguarded copy of it.
   struct RemoveCopy {
     QString path;
-    ~RemoveCopy() { QFile::remove(path); }
+    ~RemoveCopy() { RemoveOwnEntry(path); }
   } removeCopy{copyPath};
   try {
     const ProgramRun add =
@@ -119,7 +131,7 @@ BackupOutcome MakeBackupArchive(const QString& dbPath, const QDateTime& at) {
     if (test.crashed || test.exitCode != 0 || !test.output.contains(QFileInfo(copyPath).fileName()))
       fail(QStringLiteral("בדיקת קובץ הגיבוי %1 נכשלה.").arg(archive), test.output);
   } catch (const GviaError&) {
-    QFile::remove(archive);
+    RemoveOwnEntry(archive);
     throw;
   }
   return {BackupOutcome::Done, archive};

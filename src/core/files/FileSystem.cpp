@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/context/AppContext.h"
@@ -39,6 +45,7 @@ QString FileNameFromCaption(const QString& caption) {
 }
 
 void CopyFileWhole(const QString& from, const QString& to) {
+  RefuseLinkAt(to);
   QFile in(from);
   QSaveFile out(to);
   if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
@@ -69,19 +76,75 @@ bool RemoveFolderTree(const QString& path) {
   std::error_code ec;
   std::filesystem::remove_all(target, ec);
   if (ec) return false;
-  return !std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !ec;
+  return EntryAt(path) == EntryKind::None;
+}
+
+FileIdentity CreateScratchFile(const QString& path) {
+  // O_EXCL makes the file or fails, whatever stands at the name, and never follows a link
+  // there; O_NOFOLLOW says the same for systems that would.
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן ליצור את הקובץ %1: %2")
+                                            .arg(path, errno == EEXIST ? QStringLiteral("כבר יש דבר בשם זה")
+                                                                       : QString::fromLocal8Bit(strerror(errno))));
+  struct stat made {};
+  const bool known = ::fstat(fd, &made) == 0;
+  ::close(fd);
+  if (!known) {
+    RemoveOwnEntry(path);
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן ליצור את הקובץ %1").arg(path));
+  }
+  return {quint64(made.st_dev), quint64(made.st_ino)};
+}
+
+bool PlainFileUnchanged(const QString& path, const FileIdentity& identity) {
+  struct stat now {};
+  if (::lstat(QFile::encodeName(path).constData(), &now) != 0) return false;
+  return S_ISREG(now.st_mode) && FileIdentity{quint64(now.st_dev), quint64(now.st_ino)} == identity;
+}
+
+EntryKind EntryAt(const QString& path) {
+  struct stat entry {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &entry) != 0) return EntryKind::None;
+  if (S_ISREG(entry.st_mode)) return EntryKind::PlainFile;
+  if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
+  return S_ISLNK(entry.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+void RefuseLinkAt(const QString& path) {
+  if (EntryAt(path) == EntryKind::Link)
+    throw GviaError(err::DiskOrNetwork,
+                    QStringLiteral("במקום הקובץ %1 נמצא קישור לקובץ אחר, ולכן הקובץ לא נכתב. יש להסיר את הקישור "
+                                   "ולנסות שוב.")
+                        .arg(path));
+}
+
+bool RemoveOwnEntry(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat entry {};
+  if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT;
+  if (S_ISDIR(entry.st_mode)) return false;
+  // unlink removes the entry itself: a link goes, what it points at stays.
+  if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
+  // A share that keeps a read-only mark refuses to remove the file until the mark is off; the
+  // mark is taken off only a plain file, never through a link.
+  if ((errno == EACCES || errno == EPERM) && S_ISREG(entry.st_mode) &&
+      ::fchmodat(AT_FDCWD, name.constData(), (entry.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0 &&
+      ::unlink(name.constData()) == 0)
+    return true;
+  return EntryAt(path) == EntryKind::None;
 }
 
 void DeletePdfFiles(const QString& folder) {
   const QDir dir(folder);
   if (folder.isEmpty() || !dir.exists()) return;
   QStringList failed;
-  const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden);
-  for (const QString& name : pdfs) {
-    QFile file(dir.filePath(name));
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    if (!file.remove()) failed << name;
-  }
+  // System lists links to nothing as well: they go too, as links.
+  const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : pdfs)
+    if (!RemoveOwnEntry(dir.filePath(name))) failed << name;
   if (!failed.isEmpty())
     throw GviaError(err::General,
                     QStringLiteral("לא ניתן למחוק את הקבצים: %1").arg(failed.join(QStringLiteral(", "))));

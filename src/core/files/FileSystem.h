@@ -27,7 +27,8 @@ inline constexpr QChar kGershayim = QChar(0x05F4);
 
 // Copies the file to the target through a temporary file beside it, renamed into place at the
 // end (replacing a file of that name), so the target is never half written. A failure throws
-// a GviaError with a Hebrew description and leaves the target as it was.
+// a GviaError with a Hebrew description and leaves the target as it was; so does a link at the
+// target (RefuseLinkAt).
 void CopyFileWhole(const QString& from, const QString& to);
 
 // Creates the folder and every missing level above it. Levels that exist pass silently;
@@ -38,6 +39,43 @@ bool MakeFolderPath(const QString& path);
 // removed as a link and never entered: what it points at may lie outside the office's folders,
 // and a removal of the program's never reaches there. Returns whether nothing is left at the path.
 bool RemoveFolderTree(const QString& path);
+
+// The program's own entries, written and removed without ever following a symbolic link: a
+// link found where the program keeps its files may point anywhere, outside the office too,
+// and a write, a permission change or a removal through it would reach there.
+
+// Makes a new, empty file at the path (mode rw-r--r-- less the process's mask) for a copy to
+// be written into: when anything at all stands at the name (a file, a folder, a link, even a
+// link to nothing) nothing is made and a GviaError names the path. Returns the new file's
+// identity, for PlainFileUnchanged once the writing is done.
+struct FileIdentity {
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity CreateScratchFile(const QString& path);
+
+// Whether the entry at the path is still the plain file (not a link) that CreateScratchFile
+// made: a writer that opens the file by its name (the database engine's VACUUM INTO, an
+// archiver) would have followed a link swapped in meanwhile.
+bool PlainFileUnchanged(const QString& path, const FileIdentity& identity);
+
+// Removes the entry at the path itself: a link is unlinked and what it points at stays as it
+// is; a plain file is removed even when it is read-only, its permissions changed only when it
+// is a plain file. A folder is not removed (RemoveFolderTree removes folders). Returns whether
+// nothing stands at the path afterwards.
+bool RemoveOwnEntry(const QString& path);
+
+// Throws a GviaError, in Hebrew, when a link stands at the path. A file written whole through
+// QSaveFile (a temporary file beside it, renamed over the name) goes where a link at its name
+// points, so the program's own files are written only where no link stands: with none there,
+// the rename puts the new file at the name itself.
+void RefuseLinkAt(const QString& path);
+
+// What stands at the path itself, a link not looked through (QFileInfo looks through a link,
+// and a link to nothing is "not there" to it).
+enum class EntryKind { None, PlainFile, Folder, Link, Other };
+EntryKind EntryAt(const QString& path);
 
 // Deletes the working PDF files (*.pdf in any letter case) of the folder, read-only ones
 // included. Every file is tried; the ones that could not be deleted (held open by a viewer)

@@ -1,6 +1,7 @@
 #include "core/input/NumberText.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace gvia {
@@ -85,7 +86,51 @@ QString NumberReading::refusal(const QString& otherwise) const {
       "מעריך (כמו 1e15).");
 }
 
-NumberReading readNumber(const QString& text) {
+QString NumberReading::fileRefusal(const QString& text) const {
+  const QString quoted = QStringLiteral("\"%1\"").arg(text.trimmed());
+  switch (fault) {
+    case NumberFault::None:
+      return {};
+    case NumberFault::Empty:
+      return QStringLiteral("אין בו מספר");
+    case NumberFault::Comma:
+      return QStringLiteral("%1 אינו מספר: הפסיק מפריד רק בין קבוצות של שלוש ספרות, והנקודה מפרידה את השבר")
+          .arg(quoted);
+    case NumberFault::TooManyDigits:
+      return QStringLiteral("%1 ארוך מדי: נשמרות במדויק עד %2 ספרות משמעותיות עד האגורה, והוא לא יעוגל בלי הודעה")
+          .arg(quoted)
+          .arg(kMaxSignificantDigits);
+    case NumberFault::NotANumber:
+      break;
+  }
+  return QStringLiteral("%1 אינו מספר").arg(quoted);
+}
+
+namespace {
+
+// How many significant digits a reading counts against kMaxSignificantDigits.
+enum class DigitCount {
+  All,            // typed: every digit from the first that is not 0 to the last that is not
+  WholeAndAgora,  // a file's: the whole part, from its first digit that is not 0, and the agorot
+};
+
+// The significant digits of a plain number ("1234.5", digits and at most one point) as counted.
+qsizetype significantDigits(const QString& plain, DigitCount count) {
+  const qsizetype point = plain.indexOf(QLatin1Char('.'));
+  QString digits = plain;
+  if (count == DigitCount::WholeAndAgora && point >= 0) digits = plain.left(point) + plain.mid(point + 1, 2);
+  digits.remove(QLatin1Char('.'));
+  // From the first digit that is not 0. A file's trailing zeros count in the whole part, whose
+  // places they hold (100000000000000000000000 is not kept exactly), but not in its fraction.
+  const qsizetype zerosFrom = count == DigitCount::All ? 0 : (point < 0 ? plain.size() : point);
+  qsizetype first = 0;
+  while (first < digits.size() && digits.at(first) == QLatin1Char('0')) ++first;
+  qsizetype last = digits.size();
+  while (last > first && last > zerosFrom && digits.at(last - 1) == QLatin1Char('0')) --last;
+  return last - first;
+}
+
+NumberReading readWith(const QString& text, DigitCount count) {
   static const QRegularExpression directionMarks(
       QStringLiteral("[\\x{200E}\\x{200F}\\x{061C}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
   QString t = text;
@@ -121,18 +166,18 @@ NumberReading readNumber(const QString& text) {
                ? NumberReading{std::nullopt, NumberFault::Comma}
                : none;
   t.remove(QLatin1Char(','));
-  // The significant digits run from the first digit that is not 0 to the last one that is not.
-  static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
-  QString digits = t;
-  digits.remove(QLatin1Char('.'));
-  const qsizetype first = digits.indexOf(nonZeroDigit);
-  const qsizetype last = digits.lastIndexOf(nonZeroDigit);
-  if (first >= 0 && last - first + 1 > kMaxSignificantDigits) return {std::nullopt, NumberFault::TooManyDigits};
+  if (significantDigits(t, count) > kMaxSignificantDigits) return {std::nullopt, NumberFault::TooManyDigits};
   bool ok = false;
   const double value = t.toDouble(&ok);
   if (!ok || !std::isfinite(value)) return none;
   return {negative ? -value : value, NumberFault::None};
 }
+
+}  // namespace
+
+NumberReading readNumber(const QString& text) { return readWith(text, DigitCount::All); }
+
+NumberReading readFileNumber(const QString& text) { return readWith(text, DigitCount::WholeAndAgora); }
 
 NumberReading readBoxNumber(const QString& text) {
   QString compact = text;
@@ -185,7 +230,24 @@ QString shortestNumberText(double value) {
   return s;
 }
 
-QString formatNumber(double value, const QString& pattern) {
+namespace {
+
+// Whether the value is written as zero by a pattern of `decimals` decimal places.
+bool roundsToZero(double value, int decimals) {
+  QString whole, fraction;
+  roundedDigits(std::abs(value), decimals, whole, fraction);
+  return whole.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
+}
+
+int patternDecimals(const QString& pattern) {
+  const int dot = pattern.indexOf(QLatin1Char('.'));
+  int decimals = 0;
+  for (QChar c : pattern.mid(dot < 0 ? pattern.size() : dot + 1)) decimals += isPlace(c) ? 1 : 0;
+  return decimals;
+}
+
+// The value written by one section of a pattern, a minus sign in front of a negative value.
+QString formatSection(double value, const QString& pattern) {
   const int dot = pattern.indexOf(QLatin1Char('.'));
   const QString wholePattern = dot < 0 ? pattern : pattern.left(dot);
   const QString fractionPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
@@ -252,6 +314,22 @@ QString formatNumber(double value, const QString& pattern) {
     out += QLatin1Char('.') + tail.left(keep);
   }
   return negative ? QLatin1Char('-') + out : out;
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString& pattern) {
+  const QStringList sections = pattern.split(QLatin1Char(';'));
+  if (sections.size() == 1) return formatSection(value, pattern);
+  const QString& positive = sections.at(0);
+  const QString& negative = sections.at(1);
+  const QString zero = sections.value(2);
+  // A negative value is written without its sign by the negative section, when there is one;
+  // an empty negative section leaves it to the positive one, sign and all.
+  const QString& ownSection = value < 0 && !negative.isEmpty() ? negative : positive;
+  if (roundsToZero(value, patternDecimals(ownSection)))
+    return zero.isEmpty() ? formatSection(0.0, positive) : formatSection(0.0, zero);
+  return value < 0 && !negative.isEmpty() ? formatSection(-value, negative) : formatSection(value, positive);
 }
 
 std::optional<QDate> dateFromText(const QString& text) {

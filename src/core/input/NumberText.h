@@ -27,10 +27,22 @@ struct NumberReading {
   // The Hebrew message of a refused text: a misplaced comma names the decimal point; an empty
   // text or any other fault gives `otherwise` (the box's own message), or a general one.
   QString refusal(const QString& otherwise = {}) const;
+  // Why a file's value (`text`, quoted in the message) was refused, for a reader to give after
+  // the line and the field it names: "\"1,5\" אינו מספר ...". Empty when it was read.
+  QString fileRefusal(const QString& text) const;
 };
 
 // The text as a whole, blanks around it skipped.
 NumberReading readNumber(const QString& text);
+// A number that a file holds (an export, a DBF field, a workbook cell, a code table), under the
+// same rule but for its length: an exporter that prints a whole double writes
+// "1523.3333333333333", and the digits of a fraction beyond the agora change nothing the office
+// sees, so the fraction may run on and the value is the double nearest to the text. Refused as
+// TooManyDigits only when the whole part with the agorot needs more than kMaxSignificantDigits
+// significant digits: such a number (123456789012345678, 999999999999999.99) would be kept
+// rounded, and a reader refuses it instead. Empty text is Empty: whether that is a 0, no value
+// or a fault is the reader's to say.
+NumberReading readFileNumber(const QString& text);
 // The text of a box: blanks anywhere skipped, as a masked box pads the places not typed
 // ("123     .  " is 123), then read as a whole. A masked box left blank ("     .  ") is empty.
 NumberReading readBoxNumber(const QString& text);
@@ -72,6 +84,10 @@ QString shortestNumberText(double value);
 // when there is one, "." the decimal point, "," (in the whole part) thousands separators;
 // any other character is copied where it stands ("0000/00" writes 123456 as 1234/56).
 // Decimals are rounded half away from zero on the value's 15 significant digits.
+// A pattern may have sections apart by ";": positive;negative;zero. The negative section writes
+// the value without its sign ("##0.00;(##0.00)" writes -5 as "(5.00)"); an empty or missing one
+// leaves negatives to the positive section with a minus sign. A value written as zero by its
+// section is zero: the zero section writes it when there is one, else the positive section.
 QString formatNumber(double value, const QString& pattern);
 
 // The date of a text written day, month, year ("1/5/2014", "01.05.14"); blanks around the

@@ -22,7 +22,8 @@ constexpr double kUnitsPerInch = 254.0;  // tenths of a millimetre
 QColor colorOfRgb(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 PdfCanvas::PdfCanvas(const QString& path, bool landscape)
-    : writer_(std::make_unique<QPdfWriter>(path)), fontName_(QStringLiteral("David")) {
+    // No file is begun for a page that would come out without its Hebrew text.
+    : writer_((RequireHebrewFont(), std::make_unique<QPdfWriter>(path))), fontName_(QStringLiteral("David")) {
   installPrintFontSubstitutes();
   writer_->setResolution(kResolution);
   writer_->setCreator(QStringLiteral("Gvia"));

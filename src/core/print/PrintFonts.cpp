@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+#include "core/errors/GviaError.h"
+
 namespace gvia {
 
 namespace {
@@ -107,6 +109,76 @@ bool useInstalledFontsOnly() {
   const bool set = FcConfigSetCurrent(config);
   FcConfigDestroy(config);
   return set;
+}
+
+namespace {
+
+// The Debian package that brings each face the program cannot do without.
+constexpr struct {
+  const char* family;
+  const char* package;
+} kFacePackages[] = {{"David CLM", "culmus"}, {"DejaVu Sans", "fonts-dejavu-core"}};
+
+// Whether a font of the current configuration has the Hebrew letters (alef to tav).
+bool hebrewLettersOffered() {
+  FcCharSet* letters = FcCharSetCreate();
+  FcCharSetAddChar(letters, 0x05D0);
+  FcCharSetAddChar(letters, 0x05EA);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddCharSet(pattern, FC_CHARSET, letters);
+  FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
+  bool offered = false;
+  // A listing keeps the fonts whose letters include the pattern's.
+  if (FcFontSet* fonts = FcFontList(nullptr, pattern, family)) {
+    offered = fonts->nfont > 0;
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(family);
+  FcPatternDestroy(pattern);
+  FcCharSetDestroy(letters);
+  return offered;
+}
+
+QString packageList(const QStringList& packages) { return packages.join(QLatin1Char(' ')); }
+
+}  // namespace
+
+FontCheck CheckInstalledFonts() {
+  FontCheck check;
+  FcInit();
+  const QStringList offered = familiesOffered(FcConfigGetCurrent());
+  for (const auto& face : kFacePackages)
+    if (!offered.contains(QLatin1String(face.family))) check.missingPackages << QLatin1String(face.package);
+  check.hebrewLetters = hebrewLettersOffered();
+  return check;
+}
+
+QString MissingFontsText(const FontCheck& check) {
+  if (check.missingPackages.isEmpty() && check.hebrewLetters) return {};
+  const QStringList packages =
+      check.missingPackages.isEmpty() ? QStringList{QStringLiteral("culmus")} : check.missingPackages;
+  // The command stands alone on its line, where it reads whole from left to right.
+  const QString install = QStringLiteral("יש להתקין את החבילות החסרות ולהפעיל את התוכנה מחדש:\n"
+                                         "sudo apt-get install ") +
+                          packageList(packages);
+  if (!check.hebrewLetters)
+    return QStringLiteral("חסרים בתחנה הגופנים של התוכנה (%1), ואין בה גופן אחר עם אותיות עבריות. "
+                          "עד שיותקנו, התוכנה לא תפיק דפים, דוחות וקובצי PDF, כי הטקסט העברי לא היה מופיע בהם.\n")
+               .arg(packageList(packages)) +
+           install;
+  return QStringLiteral("חסרים בתחנה הגופנים של התוכנה (%1). עד שיותקנו, החלונות, הדפים, הדוחות וקובצי ה-PDF "
+                        "יוצגו בגופנים אחרים שבתחנה, ולא ייראו כפי שהם אמורים להיראות.\n")
+             .arg(packageList(packages)) +
+         install;
+}
+
+void RequireHebrewFont() {
+  static const bool hebrew = hebrewLettersOffered();
+  if (!hebrew)
+    throw GviaError(err::General,
+                    QStringLiteral("לא ניתן להפיק את הדף: אין בתחנה גופן עם אותיות עבריות, והדף היה יוצא בלי "
+                                   "הטקסט שלו. יש להתקין את החבילה culmus (sudo apt-get install culmus) "
+                                   "ולהפעיל את התוכנה מחדש."));
 }
 
 }  // namespace gvia

@@ -25,4 +25,23 @@ QStringList installedFontFamilies();
 // returns whether it was restricted.
 bool useInstalledFontsOnly();
 
+// What this workstation's font configuration lacks of the program's faces.
+struct FontCheck {
+  // The Debian packages to install, by name: "culmus" for the Hebrew faces, "fonts-dejavu-core"
+  // for DejaVu. Empty when both are there.
+  QStringList missingPackages;
+  // Whether some font, the program's or another, has the Hebrew letters.
+  bool hebrewLetters = true;
+};
+FontCheck CheckInstalledFonts();
+
+// What the start says of a FontCheck that lacks something, in Hebrew: the packages to install
+// and what becomes of pages meanwhile. Empty when nothing is missing.
+QString MissingFontsText(const FontCheck& check);
+
+// Every producer of pages (PDFs, printed forms, reports, rich text) calls it before drawing:
+// where no font has the Hebrew letters a page would come out without its text, and a GviaError
+// says so in Hebrew instead, naming the package to install. Checked once per run.
+void RequireHebrewFont();
+
 }  // namespace gvia

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/print/PrintFonts.h"
+
 namespace gvia {
 
 namespace {
@@ -17,6 +19,7 @@ constexpr double kTwipsPerPoint = 20.0;
 
 int PrintRtfPages(const QTextDocument& doc, QPainter& painter, QPagedPaintDevice& device, int leftMargin,
                   double topMargin, double rightMargin, double bottomMargin, bool endDocument) {
+  RequireHebrewFont();
   const QPageLayout layout = device.pageLayout();
   const QRectF paper = layout.fullRect(QPageLayout::Point);
   const QRectF printable = layout.paintRect(QPageLayout::Point);

@@ -809,6 +809,7 @@ void loadRtfFile(const QString& path, QTextDocument* doc) {
 }
 
 void saveRtfFile(const QString& path, const QTextDocument& doc) {
+  RefuseLinkAt(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(writeRtf(doc)) < 0 || !file.commit()) {
     throw GviaError(err::General, QStringLiteral("לא ניתן לשמור את הקובץ %1").arg(path));

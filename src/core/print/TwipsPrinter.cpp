@@ -9,6 +9,7 @@
 namespace gvia {
 
 TwipsPrinter::TwipsPrinter(QPaintDevice* device) : device_(device) {
+  RequireHebrewFont();
   installPrintFontSubstitutes();
   if (!painter_.begin(device)) throw GviaError(err::General, QStringLiteral("לא ניתן להדפיס למדפסת"));
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/errors/GviaError.h"
+#include "core/print/PrintFonts.h"
 #include "core/report/ReportWalk.h"
 #include "core/text/ReadingOrder.h"
 
@@ -547,6 +548,7 @@ void ReportDocument::paintPage(QPainter& painter, int index) const {
 void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) const {
   device.setPageLayout(QPageLayout(QPageSize(pageSizeId_),
                                    landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+  RequireHebrewFont();
   QPainter painter;
   if (!painter.begin(&device))
     throw GviaError(
@@ -565,6 +567,7 @@ void ReportDocument::print(QPagedPaintDevice& device, int fromPage, int toPage) 
 }
 
 void ReportDocument::writePdf(const QString& path) const {
+  RequireHebrewFont();
   QPdfWriter writer(path);
   writer.setResolution(1200);
   writer.setTitle(caption_);

@@ -8,6 +8,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 
 namespace gvia {
 
@@ -49,13 +50,15 @@ QByteArray SecretStore::readKey(bool create) const {
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       const bool written = out.write(reinterpret_cast<const char*>(key), sizeof key) == qint64(sizeof key) &&
                            out.flush();
+      // The permissions go on the open file, the one made here, never on a name looked up anew
+      // (a share that keeps no permissions refuses, and the key stays as the share keeps it).
+      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
       out.close();
       sodium_memzero(key, sizeof key);
       if (!written) {
-        out.remove();
+        RemoveOwnEntry(keyPath_);
         throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לכתוב את מפתח המשרד: %1").arg(keyPath_));
       }
-      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     }
     sodium_memzero(key, sizeof key);
   }

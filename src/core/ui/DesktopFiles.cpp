@@ -75,16 +75,25 @@ bool StartCalculator(const QString& title, const std::function<QString(const QSt
 
 namespace {
 
-// Backs the database up. A failure is told at once; what was archived comes back as the
-// notice's words ("" when there is nothing to tell). False when the archiver is missing.
-bool backUp(const QString& dbPath, QString& notice) {
+// Backs the database up. A failure is told at once, with its reason, and comes back as the
+// notice's words too, so that the closing notice names every database left without a backup;
+// what was archived comes back as the notice's words ("" when there is nothing to tell).
+// False when the archiver is missing.
+bool backUp(const QString& dbPath, QString& notice, bool& failed) {
   const QString title = QStringLiteral("גיבוי נתונים");
   BackupOutcome outcome;
   const bool ran = runReported([&] {
     BusyCursor busy;
     outcome = MakeBackupArchive(dbPath);
   });
-  if (!ran) return true;
+  const auto notDone = [&] {
+    failed = true;
+    notice = QStringLiteral("לא בוצע גיבוי לנתונים של:\n") + QDir::toNativeSeparators(dbPath);
+  };
+  if (!ran) {
+    notDone();
+    return true;
+  }
   switch (outcome.kind) {
     // The archive's path stands alone on its line, where it reads whole from left to right.
     case BackupOutcome::Done:
@@ -101,6 +110,7 @@ bool backUp(const QString& dbPath, QString& notice) {
       MsgRtl(QStringLiteral("עמדה אחרת מגבה כעת את הנתונים לאותה תיקייה, ולכן הגיבוי לא בוצע מעמדה זו. "
                             "יש לנסות שוב בעוד כמה דקות."),
              title, msg::Exclamation);
+      notDone();
       break;
     case BackupOutcome::NoDatabase:
       break;
@@ -108,9 +118,10 @@ bool backUp(const QString& dbPath, QString& notice) {
   return outcome.kind != BackupOutcome::NoArchiver;
 }
 
-void tellBackedUp(const QStringList& notices) {
+void tellBackedUp(const QStringList& notices, bool anyFailed) {
   if (!notices.isEmpty())
-    MsgRtl(notices.join(QStringLiteral("\n\n")), QStringLiteral("גיבוי נתונים"), msg::Information);
+    MsgRtl(notices.join(QStringLiteral("\n\n")), QStringLiteral("גיבוי נתונים"),
+           anyFailed ? msg::Exclamation : msg::Information);
 }
 
 }  // namespace
@@ -118,16 +129,20 @@ void tellBackedUp(const QStringList& notices) {
 void ArjBackup(const QString& dbPath) { ArjBackup(QStringList{dbPath}); }
 
 // Several databases are told of in one notice, a paragraph each, so that the backup at exit
-// asks for one answer however many databases the office keeps.
+// asks for one answer however many databases the office keeps. A database that fails does not
+// stop the others: each is backed up as far as it goes.
 void ArjBackup(const QStringList& dbPaths) {
   QStringList notices;
+  bool anyFailed = false;
   for (const QString& dbPath : dbPaths) {
     QString notice;
-    const bool archiverThere = backUp(dbPath, notice);
+    bool failed = false;
+    const bool archiverThere = backUp(dbPath, notice, failed);
     if (!notice.isEmpty()) notices << notice;
+    anyFailed = anyFailed || failed;
     if (!archiverThere) break;
   }
-  tellBackedUp(notices);
+  tellBackedUp(notices, anyFailed);
 }
 
 namespace {

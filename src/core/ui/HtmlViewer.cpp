@@ -16,8 +16,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/print/PrintFonts.h"
 #include "core/text/CodePage1255.h"
 #include "core/ui/DesktopFiles.h"
+#include "core/ui/ReportError.h"
 
 namespace gvia {
 
@@ -136,6 +138,7 @@ HtmlViewer::PrintDialog& HtmlViewer::printDialog() {
 }
 
 void HtmlViewer::print() {
+  if (!runReported(RequireHebrewFont)) return;
   QPrinter printer;
   if (printDialog()(printer, this)) WebBrowser1->document()->print(&printer);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QToolBar>
 #include <cmath>
 
@@ -327,8 +328,19 @@ class Loader {
 }  // namespace
 
 int textWidthTwips(const QWidget* page, const QFont& font, const QString& text) {
+  // On the screen, where small type is fitted to whole pixels, and on the sheet, drawn at
+  // the printer's resolution, a text takes widths a few hundredths apart: the room it is
+  // given is the larger, so it stands whole in both.
   const double dpi = page && page->logicalDpiX() > 0 ? page->logicalDpiX() : 96;
-  return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text) * 1440.0 / dpi));
+  const double screen = QFontMetricsF(font).horizontalAdvance(text) * 1440.0 / dpi;
+  static const QImage sheet = [] {
+    QImage image(1, 1, QImage::Format_Mono);
+    image.setDotsPerMeterX(qRound(1440 / 0.0254));  // one dot a twip
+    image.setDotsPerMeterY(qRound(1440 / 0.0254));
+    return image;
+  }();
+  const double printed = QFontMetricsF(font, &sheet).horizontalAdvance(text);
+  return int(std::ceil(std::max(screen, printed)));
 }
 
 void LoadPageLayout(PictureDoc* page, const QString& description, const QString& folder) {

@@ -39,11 +39,11 @@ void takeFont(PdfCanvas& pdf, const QFont& font) {
 
 // A text wider than the room of its control is drawn a point smaller at a time, down to
 // kSmallestPagePoints (as the page on the screen shows it), so that a long value or caption
-// never runs into its neighbours or off the sheet. The room is the control's width; a control
-// measured on the screen may be a trifle narrower than its text on the sheet, hence the slack.
-constexpr int kFitSlackTwips = 40;
+// never runs into its neighbours, out of its frame or off the sheet. The room is the control's
+// width: a control measured to its text is measured as wide as the sheet draws it
+// (textWidthTwips).
 void fitFont(PdfCanvas& pdf, const QString& text, int roomTwips) {
-  const double room = (roomTwips + kFitSlackTwips) * f;
+  const double room = roomTwips * f;
   while (pdf.fontSize() > kSmallestPagePoints && pdf.textWidth(text) > room)
     pdf.setFontSize(pdf.fontSize() - 1);
 }

@@ -9,8 +9,10 @@
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QTextEdit>
 #include <QTextOption>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <clocale>
@@ -167,6 +170,70 @@ class LeftToRightCells : public QStyledItemDelegate {
     return IsolateLeftToRight(QStyledItemDelegate::displayText(value, locale));
   }
 };
+
+// Qt's own words that its Hebrew translation leaves in English: the kinds of a file dialog's
+// entries.
+class QtWordsInHebrew : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* disambiguation = nullptr,
+                    int n = -1) const override {
+    Q_UNUSED(disambiguation);
+    Q_UNUSED(n);
+    static const QHash<QByteArray, QString> words = {
+        {"QAbstractFileIconProvider|Folder", QStringLiteral("תיקייה")},
+        {"QAbstractFileIconProvider|File Folder", QStringLiteral("תיקיית קבצים")},
+        {"QAbstractFileIconProvider|Drive", QStringLiteral("כונן")},
+        {"QAbstractFileIconProvider|Shortcut", QStringLiteral("קיצור דרך")},
+        {"QAbstractFileIconProvider|Unknown", QStringLiteral("לא ידוע")},
+    };
+    return words.value(QByteArray(context) + '|' + source);
+  }
+};
+
+// A file size as a file dialog shows it, in Hebrew units: Qt writes sizes from its locale data
+// in the IEC's units ("13.18 KiB") whatever the language.
+QString HebrewDataSize(const QString& text) {
+  static const QHash<QString, QString> units = {
+      {QStringLiteral("byte"), QStringLiteral("בית")},  {QStringLiteral("bytes"), QStringLiteral("בתים")},
+      {QStringLiteral("KiB"), QStringLiteral("ק״ב")},   {QStringLiteral("MiB"), QStringLiteral("מ״ב")},
+      {QStringLiteral("GiB"), QStringLiteral("ג״ב")},   {QStringLiteral("TiB"), QStringLiteral("ט״ב")},
+      {QStringLiteral("PiB"), QStringLiteral("פ״ב")},   {QStringLiteral("EiB"), QStringLiteral("א״ב")}};
+  const qsizetype blank = text.lastIndexOf(u' ');
+  if (blank < 0) return text;
+  const auto unit = units.constFind(text.mid(blank + 1));
+  return unit == units.cend() ? text : text.left(blank + 1) + *unit;
+}
+
+// The cells of a file dialog's size, kind and date columns: a size in Hebrew units, and each
+// cell asking a blank's width more than its text on either side, so that it stands whole and
+// apart from the next column's.
+class FileDetailCells : public LeftToRightCells {
+ public:
+  FileDetailCells(QObject* parent, bool sizes) : LeftToRightCells(parent), sizes_(sizes) {}
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    return LeftToRightCells::displayText(sizes_ ? HebrewDataSize(value.toString()) : value, locale);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize size = LeftToRightCells::sizeHint(option, index);
+    return {size.width() + option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * 2, size.height()};
+  }
+
+ private:
+  bool sizes_;
+};
+
+// A file dialog's list of files in detail: its sizes in Hebrew units, and its size, kind and
+// date columns as wide as what they show, never cut to "13....KiB".
+void FitFileDialog(QFileDialog* dialog) {
+  auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!files) return;
+  for (int column = 1; column <= 3; ++column) {
+    files->setItemDelegateForColumn(column, new FileDetailCells(files, column == 1));
+    files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
 
 // The style every window draws with: the texts it draws (labels, combo boxes and their lists,
 // buttons, check boxes, tabs, headers, menus, the items of lists and grids, a file dialog's
@@ -304,6 +371,7 @@ class WindowRules : public QObject {
     LeaveNotesByTab(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
+    if (auto* dialog = qobject_cast<QFileDialog*>(window)) FitFileDialog(dialog);
     const QRect area = WindowArea(window);
     if (store_.load && !qobject_cast<QMainWindow*>(window)) {
       if (const std::optional<QRect> place = store_.load(placeKey(window)); place && place->isValid())
@@ -330,6 +398,8 @@ void InstallOfficeLook(QApplication& app) {
   if (qtHebrew->load(hebrew, QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(qtHebrew);
+  // Asked before Qt's translation, which it completes.
+  QApplication::installTranslator(new QtWordsInHebrew(&app));
 }
 
 HebrewLocaleWhileStarting::HebrewLocaleWhileStarting()

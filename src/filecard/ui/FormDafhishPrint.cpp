@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/errors/GviaError.h"
+#include "core/print/PrintFonts.h"
 #include "filecard/ui/PerutDafFrame.h"
 
 namespace gvia {
@@ -54,6 +55,7 @@ FormDafhishPrint::FormDafhishPrint(QWidget* parent) : QWidget(parent) {
 }
 
 void FormDafhishPrint::PrintPage(QPagedPaintDevice& device) {
+  RequireHebrewFont();
   ensurePolished();
   if (QLayout* l = layout()) l->activate();
   QPainter painter;

@@ -161,6 +161,7 @@ void FormQuery1::toolbarClicked(const QString& tag) {
 }
 
 void FormQuery1::QueryPrint() {
+  if (!runReported(RequireHebrewFont)) return;
   const QTextCursor selected = RTB->textCursor();
   QPrinter printer(QPrinter::HighResolution);
   if (!printDialog()(printer, this, selected.hasSelection())) return;

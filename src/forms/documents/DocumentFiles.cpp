@@ -43,6 +43,7 @@ void insertDocsRow(const Database& db, const DocsOwner& owner, const QString& do
 // The blank Word document shipped with the program.
 void writeBlankWord(const QString& path) {
   QFile blank(u":/forms/documents/blank/blank.docx"_s);
+  RefuseLinkAt(path);
   QSaveFile out(path);
   if (!blank.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(blank.readAll()) < 0 ||
       !out.commit())
@@ -163,8 +164,7 @@ AttachResult AttachFile(const DocsOwner& owner, const Attachment& attachment) {
   AttachResult result;
   result.destination = destination;
   if (attachment.deleteSource) {
-    QFile(source).setPermissions(QFile(source).permissions() | QFileDevice::WriteOwner);
-    result.sourceKept = !QFile::remove(source);
+    result.sourceKept = !RemoveOwnEntry(source);
   }
   return result;
 }

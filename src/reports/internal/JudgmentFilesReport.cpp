@@ -68,7 +68,8 @@ Recordset JudgmentFilesRows(const QString& mainPath, const JudgmentFilesChoice& 
 
 report::Report JudgmentFilesReport(Recordset rows, const std::optional<QString>& lakohCaption,
                                    const QDate& workDate) {
-  // The court file as one text, the year first so that it stands at the right.
+  // The court file as one text, the number, a backslash and the year: the page writes it left
+  // to right, so the year stands at the right.
   QStringList names = rows.fieldNames();
   names << u"COURTFILE"_s;
   QList<QVariantList> withCourtFile = rows.rows();
@@ -76,7 +77,7 @@ report::Report JudgmentFilesReport(Recordset rows, const std::optional<QString>&
   for (QVariantList& row : withCourtFile) {
     const QVariant v = row.value(number);
     const QString n = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
-    row << (row.value(year).toString() + u'\\' + n);
+    row << (n + u'\\' + row.value(year).toString());
   }
   report::Report r(report::DataReportTikimPskdinYetra(), Recordset(names, withCourtFile));
   r.setCaption(u"Section4"_s, u"LabelDate"_s, workDate.toString(u"dd/MM/yyyy"_s));
@@ -119,7 +120,8 @@ ReportDecl DataReportTikimPskdinYetra() {
                Column(u"מס תיק הוצל\"פ"_s, {u"TikHozlp"_s}, 1400, u"00-00000-00-0"_s),
                Column(u"מס' תיק בחמ\"ש"_s, {u"COURTFILE"_s}, 1500),
                Column(u"יתרה להיום"_s, {u"YETRA"_s}, 1600, u"\"₪\" #,##0.00"_s, Align::Left),
-               Column(u"חייב"_s, {u"NUMINTIK"_s}, 600),
+               // Centred, so that it stands apart from the balance written at its column's left.
+               Column(u"חייב"_s, {u"NUMINTIK"_s}, 600, {}, Align::Center),
                Column(u"שם משפחה - חייב"_s, {u"LNAME"_s}, 1700),
                Column(u"שם פרטי - חייב"_s, {u"FNAME"_s}, 1500),
                Column(u"כתובת"_s, {u"STREET"_s, u"STNUM"_s}, 2400),

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -62,13 +63,40 @@ FormCalander::FormCalander(QWidget* parent) : QWidget(parent) {
     month->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     month->setFirstDayOfWeek(Qt::Sunday);
     connect(month, &QCalendarWidget::activated, this, &FormCalander::dayActivated);
-    connect(month, &QCalendarWidget::clicked, this, [this](const QDate& day) { selected_ = day; });
+    connect(month, &QCalendarWidget::clicked, this, [this](const QDate& day) { choose(day); });
+    // A day reached by the keys is chosen as a clicked one; a selection kept inside its month
+    // while the year changes is not.
+    connect(month, &QCalendarWidget::selectionChanged, this, [this, month] {
+      if (month->hasFocus()) choose(month->selectedDate());
+    });
     column->addWidget(name);
     column->addWidget(month);
     grid->addWidget(box, m / 4, m % 4);
     months_ << month;
   }
   layout->addWidget(view);
+  // The look of a chosen day, and a month whose selection shows as a plain day.
+  chosenLook_ = months_.first()->palette();
+  plainLook_ = chosenLook_;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    plainLook_.setColor(group, QPalette::Highlight, plainLook_.color(group, QPalette::Base));
+    plainLook_.setColor(group, QPalette::HighlightedText, plainLook_.color(group, QPalette::Text));
+  }
+}
+
+void FormCalander::choose(const QDate& day) {
+  selected_ = day;
+  markChosenDay();
+}
+
+void FormCalander::markChosenDay() {
+  // Each month always holds a selected day, kept within its own month (its last day while the
+  // chosen one is later, its first while it is earlier): only the month of the chosen day shows
+  // its selection.
+  for (int m = 0; m < 12; ++m) {
+    const bool holds = selected_.isValid() && selected_.year() == year_ && selected_.month() == m + 1;
+    months_.at(m)->setPalette(holds ? chosenLook_ : plainLook_);
+  }
 }
 
 void FormCalander::BuildCal() {
@@ -81,11 +109,14 @@ void FormCalander::showYear(int year) {
   yearLabel_->setText(QString::number(year));
   for (int m = 0; m < 12; ++m) {
     QCalendarWidget* month = months_.at(m);
+    // The selection kept within the new month is no day chosen.
+    const QSignalBlocker quiet(month);
     const QDate first(year, m + 1, 1);
     month->setDateRange(first, first.addMonths(1).addDays(-1));
     month->setCurrentPage(year, m + 1);
     month->setDateTextFormat(QDate(), QTextCharFormat());
   }
+  markChosenDay();
 }
 
 void FormCalander::FillCalander() {
@@ -109,8 +140,11 @@ void FormCalander::setValue(const QDate& day) {
     showYear(day.year());
     FillCalander();
   }
-  selected_ = day;
-  months_.at(day.month() - 1)->setSelectedDate(day);
+  {
+    const QSignalBlocker quiet(months_.at(day.month() - 1));
+    months_.at(day.month() - 1)->setSelectedDate(day);
+  }
+  choose(day);
 }
 
 bool FormCalander::isBold(const QDate& day) const {
@@ -119,7 +153,7 @@ bool FormCalander::isBold(const QDate& day) const {
 }
 
 void FormCalander::dayActivated(const QDate& day) {
-  selected_ = day;
+  choose(day);
   if (WindowRegistry::has(u"FormIndexDiary"_s))
     WindowRegistry::open(u"FormIndexDiary"_s, WindowRequest{this, u"day"_s, {}, nullptr, day});
 }

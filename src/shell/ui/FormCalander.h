@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPalette>
 #include <QWidget>
 
 class QCalendarWidget;
@@ -34,12 +35,15 @@ class FormCalander : public QWidget {
  private:
   void showYear(int year);
   void dayActivated(const QDate& day);
+  void choose(const QDate& day);
+  void markChosenDay();
 
   QList<QCalendarWidget*> months_;
   QLabel* yearLabel_;
   int year_ = 0;
   QString shownYear_;  // the year whose diary days were last marked
   QDate selected_;
+  QPalette chosenLook_, plainLook_;
 };
 
 }  // namespace gvia

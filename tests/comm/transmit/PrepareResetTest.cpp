@@ -181,9 +181,15 @@ TEST_F(PrepareResetTest, ResetRemovesOnlyTheOfficesOwnRowsAndFiles) {
   EXPECT_FALSE(ResetOutgoingOffice(u"03"_s, options).reached999);
   EXPECT_EQ(kont.scalar(u"SELECT COUNT(*) FROM YIZ_F WHERE LISHKA = '03'"_s).toInt(), 1);
 
-  // All offices: only files, only ours.
+  // All offices: only files, only ours. A file of ours that is a link to a read-only file
+  // elsewhere goes as a link: what it points at keeps its permissions.
   put(snd() + u"/40517011.O03"_s);
+  const QString elsewhere = path(u"elsewhere.txt"_s);
+  put(elsewhere);
+  ASSERT_TRUE(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner));
+  ASSERT_TRUE(QFile::link(elsewhere, snd() + u"/40517012.O03"_s));
   ResetOutgoingOffice(QString::fromLatin1(kAllOfficesReset), options);
+  EXPECT_FALSE(QFile::permissions(elsewhere) & QFileDevice::WriteOwner) << "made writable through the link";
   EXPECT_TRUE(files(snd()).isEmpty());
   EXPECT_TRUE(files(mailOut()).isEmpty());
   EXPECT_EQ(files(old()), (QStringList{u"11111003.O05"_s, u"NOTES.BAK"_s}));

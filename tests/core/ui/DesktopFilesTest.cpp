@@ -2,9 +2,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
+#include <functional>
+#include <optional>
 
 #include "TestSupport.h"
+#include "core/data/FileLock.h"
+#include "core/files/Backup.h"
+#include "core/files/FileSystem.h"
+#include "core/files/Processes.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/MsgBox.h"
 
@@ -70,6 +77,68 @@ TEST_F(DesktopFilesTest, BackupTellsWhatCameOfIt) {
   EXPECT_EQ(shown_.size(), 1u);
 }
 
+// The backup of several databases goes on past one that fails, whatever the failure, and the
+// closing notice names the one left without a backup beside the archives made.
+TEST_F(DesktopFilesTest, BackupGoesOnPastADatabaseThatFailsAndNamesIt) {
+  const QStringList dbs{path(QStringLiteral("Main/Main.db")), path(QStringLiteral("Kont/Kont.db")),
+                        path(QStringLiteral("Madad/MADAD.db"))};
+  for (const QString& db : dbs) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(db).absolutePath()));
+    test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)")});
+  }
+  const QString failing = dbs[1];
+  // An archiver that fails on the archives of Kont and packs every other.
+  const QString bin = path(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  {
+    QFile arj(bin + QStringLiteral("/arj"));
+    ASSERT_TRUE(arj.open(QIODevice::WriteOnly));
+    arj.write(QStringLiteral("#!/bin/sh\ncase \"$*\" in *Kont_*) echo broken; exit 7;; esac\nexec %1 \"$@\"\n")
+                  .arg(FindProgram(QStringLiteral("arj")))
+                  .toUtf8());
+    arj.setPermissions(arj.permissions() | QFileDevice::ExeOwner);
+  }
+  const QByteArray searchPath = qgetenv("PATH");
+  std::optional<FileLock> otherBackup;
+  const struct {
+    const char* name;
+    std::function<void()> breakIt;
+  } failures[] = {
+      {"a file where its backup folder goes",
+       [&] {
+         QFile file(BackupFolderOf(failing));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       }},
+      {"an archiver error", [&] { qputenv("PATH", bin.toUtf8() + ':' + searchPath); }},
+      {"another workstation backing up into its folder",
+       [&] {
+         ASSERT_TRUE(MakeFolderPath(BackupFolderOf(failing)));
+         otherBackup.emplace(BackupFolderOf(failing) + QStringLiteral("/Backup.lock"));
+         ASSERT_TRUE(otherBackup->take(FileLock::Mode::Exclusive, 0));
+       }},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    for (const QString& db : dbs) {
+      ASSERT_TRUE(RemoveFolderTree(BackupFolderOf(db)));
+      QFile::remove(BackupFolderOf(db));
+    }
+    shown_.clear();
+    f.breakIt();
+    ArjBackup(dbs);
+    qputenv("PATH", searchPath);
+    otherBackup.reset();
+    for (const QString& db : {dbs[0], dbs[2]})
+      EXPECT_EQ(QDir(BackupFolderOf(db)).entryList({QStringLiteral("*.arj")}, QDir::Files).size(), 1)
+          << db.toStdString();
+    ASSERT_EQ(shown_.size(), 2u);  // the failure at once, then the closing notice
+    const QString notice = shown_.back().prompt;
+    EXPECT_TRUE(notice.contains(QStringLiteral("לא בוצע גיבוי לנתונים של:\n") + failing)) << notice.toStdString();
+    EXPECT_EQ(notice.count(QStringLiteral("בוצע גיבוי לנתונים בשם:")), 2) << notice.toStdString();
+    EXPECT_EQ(shown_.back().style & 0xF0, 48) << "a notice of a failure is a warning";
+  }
+}
+
 TEST_F(DesktopFilesTest, QueryExportOpensTheWorkbook) {
   const QString db = path(QStringLiteral("Main.db"));
   test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER, NAME TEXT)"),
@@ -79,6 +148,33 @@ TEST_F(DesktopFilesTest, QueryExportOpensTheWorkbook) {
   EXPECT_TRUE(opened_.paths[0].endsWith(QStringLiteral(".xlsx")));
   EXPECT_TRUE(QFile::exists(opened_.paths[0]));
   QFile::remove(opened_.paths[0]);
+}
+
+// A file the program wrote that nothing on the workstation opens (here no program is set for
+// files at all) is told, with where it lies on a line of its own: a document shown, a workbook
+// exported.
+TEST_F(DesktopFilesTest, AWrittenFileNothingOpensIsToldWithWhereItIs) {
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_FALSE(QDesktopServices::openUrl(QUrl::fromLocalFile(dir().path())))
+      << "this desktop opens files: the case cannot be shown here";
+  const QString document = path(QStringLiteral("מסמך.pdf"));
+  {
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ShellOpenFile(document);
+  const QString db = path(QStringLiteral("Main.db"));
+  test::makeDatabase(db, {QStringLiteral("CREATE TABLE T (N INTEGER)"), QStringLiteral("INSERT INTO T VALUES (1)")});
+  EXPECT_EQ(ExportQueryToExcel(1, db, QStringLiteral("SELECT * FROM T")), 3);
+
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].prompt, QStringLiteral("לא נמצאה בתחנה תוכנה שפותחת קובץ מסוג זה. הקובץ נמצא ב:\n") + document);
+  EXPECT_EQ(shown_[0].title, QStringLiteral("פתיחה"));
+  const QString workbook = shown_[1].prompt.section(u'\n', 1);
+  EXPECT_TRUE(shown_[1].prompt.startsWith(QStringLiteral("לא נמצאה בתחנה תוכנה שפותחת קובץ מסוג זה. הקובץ נמצא ב:\n")))
+      << shown_[1].prompt.toStdString();
+  EXPECT_TRUE(workbook.endsWith(QStringLiteral(".xlsx")) && QFileInfo(workbook).isFile()) << workbook.toStdString();
+  QFile::remove(workbook);
 }
 
 // Every window asks for a name to save through the one dialog that keeps the name as shown,

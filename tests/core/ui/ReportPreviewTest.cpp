@@ -12,7 +12,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
+#include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "comm/card/RemarksReport.h"
@@ -245,46 +249,55 @@ TEST_F(ReportPreviewTest, AReportIsSavedUnderTheNameItsDialogShows) {
   w->close();
 }
 
-// A file already under the suggested name is asked about once before it is overwritten: "No"
-// keeps the dialog open and the file as it was, "Yes" writes the report over it.
+// A file already under the name to be written is asked about once before it is overwritten:
+// the suggested name, or a name typed without its extension ("דוח" where "דוח.pdf" exists, the
+// file the dialog writes). "No" keeps the dialog open and the file as it was, "Yes" writes the
+// report over it.
 TEST_F(ReportPreviewTest, TheSaveDialogAsksOnceBeforeOverwriting) {
   context().paths.DocumentsPath = path(QStringLiteral("Documents"));
   QDir().mkpath(context().paths.DocumentsPath);
-  const QString existing = QDir(context().paths.DocumentsPath).filePath(QStringLiteral("דו״ח הערות בתיקים.pdf"));
-  const auto contents = [&] {
-    QFile f(existing);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
-  {
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("the office's own file");
-  }
   QPointer<ReportPreview> w = show();
   ASSERT_TRUE(w);
-  for (const int answer : {int(MsgNo), int(MsgYes)}) {
-    SCOPED_TRACE(answer == MsgYes ? "yes" : "no");
-    told_.clear();
-    answer_ = answer;
-    bool stillOpen = false;
-    whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
-      static_cast<QDialog*>(dialog)->accept();
-      stillOpen = dialog->isVisible();
-      if (stillOpen) dialog->reject();
-    });
-    trigger(w, "ActionSavePdf");
-    ASSERT_FALSE(told_.empty());
-    EXPECT_EQ(told_[0].style & 0xF, msg::YesNo);
-    EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(existing))) << told_[0].prompt.toStdString();
-    if (answer == MsgNo) {
-      EXPECT_TRUE(stillOpen);
-      EXPECT_EQ(told_.size(), 1u);
-      EXPECT_EQ(contents(), QByteArray("the office's own file"));
-    } else {
-      EXPECT_FALSE(stillOpen);
-      ASSERT_EQ(told_.size(), 2u) << "one question, then where the file was saved";
-      EXPECT_TRUE(told_[1].prompt.startsWith(QStringLiteral("הקובץ נשמר ב:"))) << told_[1].prompt.toStdString();
-      EXPECT_TRUE(contents().startsWith("%PDF"));
+  const struct {
+    const char* typed;  // nothing: the suggestion is taken
+    const char* existing;
+  } cases[] = {{nullptr, "דו״ח הערות בתיקים.pdf"}, {"דוח", "דוח.pdf"}};
+  for (const auto& c : cases) {
+    const QString existing = QDir(context().paths.DocumentsPath).filePath(QString::fromUtf8(c.existing));
+    const auto contents = [&] {
+      QFile f(existing);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+      QFile f(existing);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("the office's own file");
+    }
+    for (const int answer : {int(MsgNo), int(MsgYes)}) {
+      SCOPED_TRACE(std::string(c.existing) + (answer == MsgYes ? " yes" : " no"));
+      told_.clear();
+      answer_ = answer;
+      bool stillOpen = false;
+      whenSaveDialog([&](QFileDialog* dialog, QLineEdit* box) {
+        if (c.typed) typeName(dialog, box, QString::fromUtf8(c.typed));
+        static_cast<QDialog*>(dialog)->accept();
+        stillOpen = dialog->isVisible();
+        if (stillOpen) dialog->reject();
+      });
+      trigger(w, "ActionSavePdf");
+      ASSERT_FALSE(told_.empty());
+      EXPECT_EQ(told_[0].style & 0xF, msg::YesNo);
+      EXPECT_TRUE(told_[0].prompt.contains(QDir::toNativeSeparators(existing))) << told_[0].prompt.toStdString();
+      if (answer == MsgNo) {
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(told_.size(), 1u);
+        EXPECT_EQ(contents(), QByteArray("the office's own file"));
+      } else {
+        EXPECT_FALSE(stillOpen);
+        ASSERT_EQ(told_.size(), 2u) << "one question, then where the file was saved";
+        EXPECT_TRUE(told_[1].prompt.startsWith(QStringLiteral("הקובץ נשמר ב:"))) << told_[1].prompt.toStdString();
+        EXPECT_TRUE(contents().startsWith("%PDF"));
+      }
     }
   }
   w->close();
@@ -309,6 +322,51 @@ TEST_F(ReportPreviewTest, TheSaveDialogWritesItsDatesInHebrew) {
   AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
   EXPECT_TRUE(date.contains(QStringLiteral("15"))) << date.toStdString();
   EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
+}
+
+// The file dialog's list names a folder and a file's size in Hebrew, and shows each whole: no
+// "Folder", no "KiB", no size cut to "1,0....KiB".
+TEST_F(ReportPreviewTest, TheFileDialogSaysFoldersAndSizesInHebrewAndWhole) {
+  QDir().mkpath(path(QStringLiteral("מסמכים ישנים")));
+  QFile file(path(QStringLiteral("מכתב.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(1048000, 'x'));
+  file.close();
+  QStringList lines;
+  whenSaveDialog([&](QFileDialog* dialog, QLineEdit*) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return !files->index(file.fileName(), 1).data().toString().isEmpty() &&
+             !files->index(path(QStringLiteral("מסמכים ישנים")), 2).data().toString().isEmpty();
+    }));
+    QApplication::processEvents();
+    lines = test::DrawnLines(view->viewport());
+    // Each cell of the size, kind and date columns as wide as the text it shows, its margins
+    // and a blank apart from the next column.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
+                        view->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    for (const QString& entry : {file.fileName(), path(QStringLiteral("מסמכים ישנים"))})
+      for (int column = 1; column <= 3; ++column) {
+        const QModelIndex cell = view->model()->index(files->index(entry).row(), column, view->rootIndex());
+        const auto* cells = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(cell));
+        ASSERT_NE(cells, nullptr);
+        const QString shown = cells->displayText(cell.data(), view->locale());
+        EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(shown) + margins)
+            << shown.toStdString() << " in column " << column;
+      }
+    dialog->reject();
+  });
+  AskSaveFileName(nullptr, QStringLiteral("שמירה"), path(QStringLiteral("דוח.pdf")), QStringLiteral("PDF (*.pdf)"));
+  // As the lines are seen, left to right: a Hebrew word's letters turned round.
+  const auto seen = [](QString hebrew) {
+    std::reverse(hebrew.begin(), hebrew.end());
+    return hebrew;
+  };
+  const QString all = lines.join(u'\n');
+  EXPECT_TRUE(all.contains(seen(QStringLiteral("ק״ב")) + QStringLiteral(" 1,023.44"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(seen(QStringLiteral("תיקייה")))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("KiB|Folder|\\.\\.\\.|\u2026")))) << all.toStdString();
 }
 
 // "הקובץ נשמר ב:" is said of a file that is there; a file that is not is said as not saved.

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     if (operation == QStringLiteral("compact")) {
       gvia::CompactMdb(gvia::ctx().paths.MainMdbPath);
     } else if (operation == QStringLiteral("backup")) {
-      gvia::MakeBackupArchive(gvia::ctx().paths.MainMdbPath);
+      // The main database, or the database file named.
+      gvia::MakeBackupArchive(argument.isEmpty() ? gvia::ctx().paths.MainMdbPath : argument);
     } else if (operation == QStringLiteral("delete-file")) {
       gvia::DeleteTikAllData(argument);
     } else if (operation == QStringLiteral("tabdat")) {

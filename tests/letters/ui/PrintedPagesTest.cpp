@@ -2,6 +2,9 @@
 // place a value goes: no text may run into another or off the sheet.
 #include <QApplication>
 #include <QDirIterator>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include "DrawnText.h"
 #include "TextOverlaps.h"
 #include "core/print/PdfCanvas.h"
+#include "core/results/FormFieldData.h"
 #include "core/print/PrintUnits.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -90,6 +94,48 @@ QStringList screenFaults(PictureDoc* page) {
   return cut + test::TextFaults(texts, page->size(), 1.0);
 }
 
+// The texts of a page drawn to PDF that cross a frame drawn round them or come nearer to its
+// border than `margin`, that run out of the box they were written for, or that stand nearer than
+// `gap` to the next text of their line, one line each (PDF units, tenths of a millimetre).
+QStringList crowdedTexts(PictureDoc* page, const PdfCanvas& pdf, double margin, double gap) {
+  const double f = kTwipsToPdf;
+  auto inUnits = [f](const QRect& twips) {
+    return QRectF(twips.left() * f, (twips.top() + ctx().print.TopMargin) * f, twips.width() * f, twips.height() * f);
+  };
+  auto placed = [](const PdfCanvas::WrittenText& t) {
+    return u"\"%1\" [%2..%3]"_s.arg(t.text).arg(t.box.left(), 0, 'f', 1).arg(t.box.right(), 0, 'f', 1);
+  };
+  QStringList out;
+  QList<QRectF> frames;
+  for (QWidget* control : page->controls())
+    if ((tagOf(control) == u"Shape"_s || tagOf(control) == u"Square"_s) && control->isVisibleTo(page))
+      frames << inUnits(twipsOf(control));
+  const QList<PdfCanvas::WrittenText>& texts = pdf.writtenTexts();
+  for (const PdfCanvas::WrittenText& t : texts) {
+    for (const QRectF& frame : frames) {
+      if (!frame.intersects(t.box)) continue;
+      if (!frame.adjusted(margin, margin, -margin, -margin).contains(t.box))
+        out << placed(t) + u" crosses or touches the frame [%1..%2]"_s.arg(frame.left(), 0, 'f', 1).arg(frame.right(), 0, 'f', 1);
+    }
+    for (QWidget* control : page->controls()) {
+      auto* box = qobject_cast<QLineEdit*>(control);
+      if (!box || box->text() != t.text || tagOf(box) != u"TextBox"_s) continue;
+      const QRectF place = inUnits(twipsOf(box));
+      if (t.box.right() > place.right() - margin)
+        out << placed(t) + u" runs out of its box %1 [%2..%3]"_s.arg(box->objectName()).arg(place.left(), 0, 'f', 1).arg(place.right(), 0, 'f', 1);
+    }
+  }
+  for (int i = 0; i < texts.size(); ++i)
+    for (int j = 0; j < texts.size(); ++j) {
+      const QRectF& a = texts[i].box;
+      const QRectF& b = texts[j].box;
+      if (i == j || texts[i].page != texts[j].page || a.right() > b.left()) continue;
+      const bool sameLine = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > 0;
+      if (sameLine && b.left() - a.right() < gap) out << placed(texts[i]) + u" runs together with "_s + placed(texts[j]);
+    }
+  return out;
+}
+
 class PrintedPagesTest : public test::LetterTest {
  protected:
   void SetUp() override {
@@ -141,6 +187,51 @@ TEST_F(PrintedPagesTest, NoTextOfARequestFormsPageOnTheScreenIsCutOrRunsIntoAnot
     ++forms;
   }
   EXPECT_GE(forms, 20);
+}
+
+// Each execution request as printed, its sticker holding the file's execution-office number:
+// drawn in the faces the program installs, every text stands inside the frame round it and
+// apart from its border (0.2 mm), the number inside its box, and no text nearer to the next one
+// of its line than a space (0.8 mm).
+TEST_F(PrintedPagesTest, EveryTextOfAnExecutionRequestStandsInsideItsFrameApartFromItsNeighbours) {
+  const struct {
+    const char* form;
+    const char* fileBox;
+    const char* debtorBox;
+  } requests[] = {{"FormTofis_BT_SHTR", "MyText(14)", "MyText(15)"},
+                  {"FormTofis_BT_PSKDIN", "MyText(14)", "MyText(15)"},
+                  {"FormTofis_BT_PSKDIN_KSPI", "MyText(14)", "MyText(15)"},
+                  {"FormTofis_BT_KATZOV", "MyText(14)", "MyText(15)"},
+                  {"FormTofis_BT_MISHKON", "MyText(17)", "MyText(16)"}};
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.form);
+    PictureDoc page;
+    LoadPageLayoutFile(&page, u":/forms/execution/layouts/%1.layout"_s.arg(QString::fromLatin1(r.form)));
+    auto* fileBox = page.findChild<QLineEdit*>(QString::fromLatin1(r.fileBox));
+    auto* debtorBox = page.findChild<QLineEdit*>(QString::fromLatin1(r.debtorBox));
+    ASSERT_TRUE(fileBox && debtorBox);
+    fileBox->setText(FormatTikHozlp(u"0112345262"_s));
+    debtorBox->setText(u"01"_s);
+    PdfCanvas pdf(path(QString::fromLatin1(r.form) + u".pdf"_s), true);
+    RenderFormToPdf(&page, pdf);
+    pdf.end();
+    const QStringList found = crowdedTexts(&page, pdf, 2, 8);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    // The number in the face and size it is designed in (David CLM 12 bold), measured at the
+    // sheet's resolution, not squeezed to fit its box.
+    const auto number = std::find_if(pdf.writtenTexts().cbegin(), pdf.writtenTexts().cend(),
+                                     [&](const PdfCanvas::WrittenText& t) { return t.text == fileBox->text(); });
+    ASSERT_NE(number, pdf.writtenTexts().cend());
+    QFont designed(u"David CLM"_s);
+    designed.setPointSizeF(12);
+    designed.setBold(true);
+    ASSERT_EQ(QFontInfo(designed).family(), u"David CLM"_s);
+    QImage sheet(1, 1, QImage::Format_Mono);
+    sheet.setDotsPerMeterX(qRound(1200 / 0.0254));
+    sheet.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const double designedWidth = QFontMetricsF(designed, &sheet).horizontalAdvance(fileBox->text()) * 254 / 1200;
+    EXPECT_NEAR(number->box.width(), designedWidth, 2.0);
+  }
 }
 
 TEST_F(PrintedPagesTest, NoTextOfAWarningLetterRunsIntoAnotherOrOffTheSheet) {

@@ -1,6 +1,9 @@
 #include <QDate>
+#include <QFontMetricsF>
 
 #include "../../revaluation/RevaluationFixture.h"
+#include "PdfTools.h"
+#include "core/report/ReportDocument.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/results/Rounding.h"
@@ -109,8 +112,39 @@ TEST_F(JudgmentFilesReportTest, TableExportKeepsNullsAndTheReportCountsEveryRow)
   const QString html = JudgmentFilesReport(r, u"000001 - כהן דן"_s, QDate(2014, 6, 1)).html();
   EXPECT_TRUE(html.contains(u"01/06/2014"_s));
   EXPECT_TRUE(html.contains(u"עבור לקוח : 000001 - כהן דן"_s));
-  EXPECT_TRUE(html.contains(u"2013\\1234"_s));
   EXPECT_TRUE(html.contains(u"תיקים :"_s));
+}
+
+// The printed row: the court file read left to right with its year at the right, and the
+// debtor's number apart from the balance beside it.
+TEST_F(JudgmentFilesReportTest, ThePrintedCourtFileEndsWithItsYearAndTheDebtorStandsApartFromTheBalance) {
+  const report::ReportDocument doc = JudgmentFilesReport(JudgmentFilesRows(mainDb(), {}), {}, QDate(2014, 6, 1)).layout();
+  const QString pdf = path(u"judgments.pdf"_s);
+  doc.writePdf(pdf);
+  const QString text = test::pdfText(pdf);
+  EXPECT_TRUE(text.contains(u"1234\\2013"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"2013\\1234"_s));
+
+  // Where the letters of a text stand on the page.
+  auto ink = [&](const report::PlacedText& t) {
+    const double width = QFontMetricsF(doc.font(t.font)).horizontalAdvance(t.text);
+    const double x = t.align == report::Align::Right  ? t.rect.right() - width
+                     : t.align == report::Align::Left ? t.rect.left()
+                                                      : t.rect.center().x() - width / 2;
+    return QRectF(x, t.rect.top(), width, t.rect.height());
+  };
+  const QList<report::PlacedText>& texts = doc.page(0).texts;
+  int rows = 0;
+  for (const report::PlacedText& balance : texts) {
+    if (!balance.text.startsWith(u"₪"_s)) continue;
+    for (const report::PlacedText& debtor : texts) {
+      if (debtor.rect.top() != balance.rect.top() || (debtor.text != u"01"_s && debtor.text != u"02"_s)) continue;
+      ++rows;
+      // The debtor's column stands left of the balance's: 160 twips or more between.
+      EXPECT_GE(ink(balance).left() - ink(debtor).right(), 160) << balance.text.toStdString();
+    }
+  }
+  EXPECT_EQ(rows, 5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <cmath>
 
 #include "../RevaluationFixture.h"
 #include "FormTest.h"
@@ -124,6 +126,58 @@ TEST_F(FormSherokhTest, SumBoxTakesOnlyANumber) {
   EXPECT_EQ(form_->TextNum->text(), u"-12.50"_s);
   form_->MyMaskEdBox[0]->setFocus();
   EXPECT_EQ(form_->TextNum->text(), u"-12.5"_s);
+}
+
+// The compound-interest methods take their yearly rate in a box whose format has a section for
+// negatives: a rate typed and left with Tab stays a number, and the calculation runs, whatever
+// locale Qt writes numbers in.
+TEST_F(FormSherokhTest, CompoundInterestMethodsComputeWithTheRateTypedAndLeftWithTab) {
+  const QLocale office = QLocale();
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Hebrew, QLocale::Israel)}) {
+    QLocale::setDefault(locale);
+    for (int method : {3, 4}) {
+      SCOPED_TRACE(QString(locale.name() + u" method "_s + QString::number(method)).toStdString());
+      open();
+      form_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+      // The method from the combo box's list, by keys.
+      QTest::mouseClick(form_->TextNum, Qt::LeftButton);
+      form_->ComboHeshov->setFocus();
+      QTest::keyClick(form_->ComboHeshov, Qt::Key_F4);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form_->ComboHeshov->view()->isVisible(); }));
+      for (int i = 0; i < method; ++i) QTest::keyClick(form_->ComboHeshov->view(), Qt::Key_Down);
+      QTest::keyClick(form_->ComboHeshov->view(), Qt::Key_Return);
+      ASSERT_EQ(form_->ComboHeshov->currentIndex(), method);
+      ASSERT_EQ(QApplication::focusWidget(), form_->MEB_Deribit[0]);
+
+      QTest::keyClicks(form_->MEB_Deribit[0], u"5"_s);
+      QTest::keyClick(form_->MEB_Deribit[0], Qt::Key_Tab);
+      EXPECT_EQ(form_->MEB_Deribit[0]->text(), u"5.00"_s);
+
+      QTest::mouseClick(form_->TextNum, Qt::LeftButton);
+      form_->TextNum->selectAll();
+      QTest::keyClicks(form_->TextNum, u"1000"_s);
+      QTest::keyClick(form_->TextNum, Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), form_->MyMaskEdBox[0]);
+      QTest::keyClicks(form_->MyMaskEdBox[0], u"01032014"_s);
+      QTest::keyClick(form_->MyMaskEdBox[0], Qt::Key_Tab);
+      form_->MyMaskEdBox[1]->setFocus();
+      QTest::mouseClick(form_->MyMaskEdBox[1], Qt::LeftButton);
+      form_->MyMaskEdBox[1]->selectAll();
+      QTest::keyClicks(form_->MyMaskEdBox[1], u"01032015"_s);
+      QTest::mouseClick(form_->CmdCalc, Qt::LeftButton);
+
+      EXPECT_EQ(messages(), QString());
+      ASSERT_EQ(form_->DataSherokh_TABLE->rowCount(), 1);
+      const Recordset line = SherokhTableRows();
+      // A year at 5% a year, added to the principal every three months.
+      EXPECT_NEAR(line.value(u"RIBIT"_s).toDouble(), 1000 * (std::pow(1.0125, 4) - 1), 1.0);
+      form_->ToolbarSerokhClick(u"DelAll"_s);
+      form_->close();
+      shown_.clear();
+    }
+  }
+  QLocale::setDefault(office);
 }
 
 TEST_F(FormSherokhTest, PrintoutHidesTheCalculatorUntilTheViewerCloses) {

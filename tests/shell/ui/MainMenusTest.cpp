@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QSet>
@@ -643,6 +644,55 @@ TEST_F(MainWindowTest, CalendarMarksTheDiaryDaysOfTheShownYear) {
   EXPECT_FALSE(calendar->isBold(QDate(2024, 2, 11)));
   calendar->scrollYears(1);
   EXPECT_TRUE(calendar->isBold(QDate(2025, 3, 1)));
+}
+
+// The calendar marks the day chosen, the working date when it opens, and no day of any other
+// month: each month keeps a selected day of its own, which must not show.
+TEST_F(MainWindowTest, CalendarMarksOnlyTheChosenDay) {
+  commands_->Calander_Click();
+  FormCalander* calendar = loadedForm<FormCalander>();
+  ASSERT_NE(calendar, nullptr);
+  QApplication::processEvents();
+  const QPalette look = QApplication::palette(calendar->month(1));
+  // The months whose picture holds the colour of a selected day.
+  auto marked = [&] {
+    QList<int> months;
+    for (int m = 1; m <= 12; ++m) {
+      const QImage picture = calendar->month(m)->grab().toImage();
+      int cells = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          const QColor c = picture.pixelColor(x, y);
+          for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor h = look.color(group, QPalette::Highlight);
+            cells += qAbs(c.red() - h.red()) + qAbs(c.green() - h.green()) + qAbs(c.blue() - h.blue()) < 40;
+          }
+        }
+      if (cells > 20) months << m;
+    }
+    return months;
+  };
+  EXPECT_EQ(calendar->value(), QDate(2024, 5, 1));
+  EXPECT_EQ(marked(), QList<int>{5});
+
+  // A click on the 10th of March chooses it: March is marked, May no longer.
+  auto* days = calendar->month(3)->findChild<QTableView*>();
+  ASSERT_NE(days, nullptr);
+  QModelIndex tenth;
+  for (int row = 1; row < days->model()->rowCount() && !tenth.isValid(); ++row)
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+      if (days->model()->index(row, column).data().toString() == u"10"_s) tenth = days->model()->index(row, column);
+  ASSERT_TRUE(tenth.isValid());
+  QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(tenth).center());
+  EXPECT_EQ(calendar->value(), QDate(2024, 3, 10));
+  EXPECT_EQ(marked(), QList<int>{3});
+  // The keys choose as well: a week on.
+  QTest::keyClick(days, Qt::Key_Down);
+  EXPECT_EQ(calendar->value(), QDate(2024, 3, 17));
+
+  // Another year holds no chosen day.
+  calendar->scrollYears(1);
+  EXPECT_EQ(marked(), QList<int>{});
 }
 
 // Each month of the calendar stands under its Hebrew name, and its days are headed by their
