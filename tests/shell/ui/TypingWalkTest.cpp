@@ -11,6 +11,7 @@
 // - where the window saves, each value typed is stored in its own column, as typed.
 // GVIA_TYPING_WALK_DUMP=1 prints the order each window gives, for writing a new row.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -187,6 +189,10 @@ struct EntryWindow {
   // nothing itself.
   QString save;
   QList<Stored> stored;
+  // A list typed into a grid of the window after its boxes: the button that adds its row, and
+  // the keys of each cell of the row, each cell left by Enter to the next one.
+  QString addRow;
+  QStringList cells;
 };
 
 class TypingWalkTest : public test::OfficeTest {
@@ -457,6 +463,13 @@ class TypingWalkTest : public test::OfficeTest {
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV FROM MESHKNT WHERE TIKNUM = '000003'"_s,
                      u"1|ש-77|2026-10-01|90000"_s}}},
+        {.name = u"FormMeshkntaNekhes (vehicles)"_s,
+         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .order = {{u"ComboSugNekhes"_s, u"1"_s, true}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"1234567|מאזדה"_s}},
+         .addRow = u"CmdAddRchv"_s,
+         .cells = {u"1234567"_s, u"מאזדה"_s}},
         {.name = u"FormMeshkntaNekhes"_s,
          .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
          // Other property: its description in the box the kind shows.
@@ -771,6 +784,8 @@ class TypingWalkTest : public test::OfficeTest {
       settle();
       if (!window || QApplication::focusWidget() != focused) continue;
       if (qobject_cast<QDateTimeEdit*>(box) && byTab && sectionsLeft-- > 0) continue;
+      // A grid whose cells are typed in moves through its cells by Tab: the boxes end there.
+      if (auto* view = qobject_cast<QAbstractItemView*>(box); view && view->tabKeyNavigation()) break;
       found << entry.name + u": "_s + (byTab ? u"Tab"_s : keyName) + u" stays in "_s + focused->objectName() +
                    (messages_.size() > before ? u" after \""_s + messages_.last() + u"\""_s : QString());
       break;
@@ -878,6 +893,29 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
       typeKeys(box.keys);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       settle();
+    }
+    // The grid's row: added, each cell typed and left by Enter, the next cell taking the keys.
+    if (!entry.addRow.isEmpty() && window) {
+      if (!press(window, entry.addRow)) found << entry.name + u" has no button "_s + entry.addRow;
+      auto* grid = qobject_cast<QTableView*>(QApplication::focusWidget());
+      for (int cell = 0; grid && cell < entry.cells.size(); ++cell) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.column() != cell) {
+          found << entry.name + u": Enter in a cell of "_s + grid->objectName() + u" goes to column "_s +
+                       QString::number(at.column() + 1) + u", not to column "_s + QString::number(cell + 1);
+          break;
+        }
+        for (QChar c : entry.cells.at(cell)) {
+          QWidget* to = QApplication::focusWidget();
+          if (c.unicode() < 0x80)
+            QTest::keyClick(to, char(c.unicode()));
+          else
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+      }
+      if (!grid) found << entry.name + u": the new row's grid does not take the focus"_s;
     }
     if (entry.save.isEmpty() || !window) continue;
     messages_.clear();
