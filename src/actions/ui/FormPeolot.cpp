@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -482,6 +483,7 @@ void FormPeolot::codeLeft() {
       MyText[0]->setText(shortestNumberText(*info->autoScom));
     ctx().pick.PickedHatakh = info->hatakh;
     showFramesFor(value);
+    if (codeLeftByClick_) return;  // the box the office clicked keeps the focus
     if (value == peola::Opening) {
       FocusBackSelected(MyMaskEdBox[4]);
     } else {
@@ -571,6 +573,9 @@ bool FormPeolot::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  // Seen before the field's own leaving steps, which read it.
+  if (watched == MaskEdBoxPeolot[1] && event->type() == QEvent::FocusOut)
+    codeLeftByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const int code = keyCodeOf(key->key(), key->modifiers());

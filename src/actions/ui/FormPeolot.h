@@ -84,6 +84,9 @@ class FormPeolot : public QWidget {
   TypedWork typed_;
   // An update refused because the action was changed or deleted at another workstation.
   void keepTypedAction(const QString& numInTik);
+  // The code box was left by a click on another box: the known code's step to the sum leaves
+  // the focus in the box clicked.
+  bool codeLeftByClick_ = false;
   void fieldLeft(QWidget* field);
   void numberLeft();
   void codeLeft();

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ bool IsCancelButton(const QWidget* w) {
 
 FieldNavigation* FieldNavigation::Install(QWidget* form) {
   auto* navigation = new FieldNavigation(form);
+  // Enter moves on from a date or time box too (its arrows stay its own, stepping the value).
+  for (QDateTimeEdit* box : form->findChildren<QDateTimeEdit*>()) box->installEventFilter(navigation);
   for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
     QWidget* parent = field->parentWidget();
     if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
@@ -74,6 +77,15 @@ void FieldNavigation::add(QLineEdit* field) {
 }
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
+  if (qobject_cast<QDateTimeEdit*>(watched)) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (keyCodeOf(key->key(), key->modifiers()) != key::Enter ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return false;
+    NextFieldByKey(key::Enter);
+    return true;
+  }
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (!field) return false;
   auto* box = qobject_cast<MaskEdBox*>(field);

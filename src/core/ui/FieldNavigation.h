@@ -21,6 +21,7 @@ inline const QColor kLeftColour = QColor(Qt::white);
 // own handlers (the checks) hang; switching to another window or a message box is neither,
 // and the focus going to a Cancel button ("CmdCancel" or "ביטול") is no lostFocus either, so
 // Cancel always closes. A field that loses the focus to another window turns white too.
+// Enter moves on from a date or time box as from a text box.
 class FieldNavigation : public QObject {
   Q_OBJECT
  public:

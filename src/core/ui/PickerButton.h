@@ -8,7 +8,7 @@ class QAction;
 namespace gvia {
 
 // The small "..." button beside a box that opens its picker, the same everywhere: its text,
-// and a tool tip that names what it opens. A toolbar strips a trailing "..." from an action's
+// a tool tip that names what it opens, and no stop of Tab or Enter of its own. A toolbar strips a trailing "..." from an action's
 // text, so the text a toolbar shows is set on its own.
 inline const QString kPickerButtonText = QStringLiteral("...");
 QAction* MarkPickerButton(QAction* action, const QString& toolTip = {});

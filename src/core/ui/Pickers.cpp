@@ -38,6 +38,9 @@ QAction* MarkPickerButton(QAction* action, const QString& toolTip) {
 QAbstractButton* MarkPickerButton(QAbstractButton* button, const QString& toolTip) {
   button->setText(kPickerButtonText);
   button->setToolTip(toolTip.isEmpty() ? kDefaultPickerTip : toolTip);
+  // The office reaches it with the mouse (or F2 in its box): Tab and Enter go from the box on
+  // to the next box, not to the button.
+  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 

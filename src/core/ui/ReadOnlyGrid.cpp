@@ -99,6 +99,9 @@ void SetUpReadOnlyGrid(QTableView* grid) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the grid for the window's next box: a grid of whole rows has no cell to tab to
+  // (the arrows move between its rows).
+  grid->setTabKeyNavigation(false);
   new ColumnFitter(grid);
 }
 

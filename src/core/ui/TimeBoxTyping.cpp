@@ -11,10 +11,6 @@ namespace {
 
 const char kTypingKept[] = "gviaTimeTypingKept";
 
-bool holdsTimeOnly(const QDateTimeEdit* box) {
-  return box->sectionCount() > 0 && !(box->displayedSections() & QDateTimeEdit::DateSections_Mask);
-}
-
 // Filters the box (keys) and its line edit (the mouse).
 class TimeTyping : public QObject {
  public:
@@ -26,7 +22,13 @@ class TimeTyping : public QObject {
       auto* box = qobject_cast<QDateTimeEdit*>(watched);
       QLineEdit* line = box ? box->findChild<QLineEdit*>() : nullptr;
       const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (!line || text.size() != 1 || !text.at(0).isDigit()) return false;
+      if (!line || text.size() != 1) return false;
+      // A separator typed where the box already stands past it (the day typed whole moved on
+      // to the month by itself) is the one just passed, not a step to the part after.
+      if (!text.at(0).isDigit()) {
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        return text.at(0).isPunct() && at > 0 && line->text().at(at - 1) == text.at(0);
+      }
       // A selection over a separator spans more than one part: the digits start at the first.
       const QString selected = line->selectedText();
       bool spans = false;
@@ -50,9 +52,9 @@ class TimeTyping : public QObject {
 
 }  // namespace
 
-void KeepTypedTimes(QWidget* window) {
+void KeepTypedDatesAndTimes(QWidget* window) {
   for (QDateTimeEdit* box : window->findChildren<QDateTimeEdit*>()) {
-    if (box->property(kTypingKept).toBool() || !holdsTimeOnly(box)) continue;
+    if (box->property(kTypingKept).toBool() || box->sectionCount() == 0) continue;
     QLineEdit* line = box->findChild<QLineEdit*>();
     if (!line) continue;
     box->setProperty(kTypingKept, true);

@@ -118,6 +118,11 @@ bool isButtonRow(QLayoutItem* item) {
 void scrollContent(QWidget* window) {
   if (qobject_cast<QMainWindow*>(window) || !window->layout()) return;
   if (window->findChild<QScrollArea*>(QStringLiteral("WindowScroll"), Qt::FindDirectChildrenOnly)) return;
+  // Moving a widget to another parent also takes it out of the window's tab order: the order
+  // the window gave its boxes is kept here and given back after the move.
+  QList<QPointer<QWidget>> tabOrder;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) tabOrder << w;
   // Moving a widget to another parent hides it: each is shown again as it stood.
   QList<QPair<QPointer<QWidget>, bool>> shown;
   for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -137,6 +142,7 @@ void scrollContent(QWidget* window) {
   scroll->setObjectName(QStringLiteral("WindowScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // no stop of its own between the window's boxes
   scroll->setWidget(content);
   auto* outer = new QVBoxLayout(window);
   outer->setContentsMargins(content->layout()->contentsMargins());
@@ -153,6 +159,12 @@ void scrollContent(QWidget* window) {
   for (QLayoutItem* item : foot) keep(item);
   for (const auto& [w, visible] : shown)
     if (w) w->setVisible(visible);
+  QWidget* previous = nullptr;
+  for (const QPointer<QWidget>& w : tabOrder) {
+    if (!w) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 // The cells of a grid show numbers, amounts, dates, times and file names in their own order
@@ -381,8 +393,9 @@ class WindowRules : public QObject {
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
-    KeepTypedTimes(window);
+    KeepTypedDatesAndTimes(window);
     ApplyRightToLeftNotes(window);
+    LeaveNotesByTab(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) FitFileDialog(dialog);
@@ -519,6 +532,10 @@ void ApplyRightToLeftNotes(QWidget* window) {
     if (plain) option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     notes->setDefaultTextOption(option);
   }
+}
+
+void LeaveNotesByTab(QWidget* window) {
+  for (QPlainTextEdit* note : window->findChildren<QPlainTextEdit*>()) note->setTabChangesFocus(true);
 }
 
 QList<QList<QWidget*>> NumberRows(QWidget* window) {

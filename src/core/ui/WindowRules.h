@@ -22,7 +22,8 @@ namespace gvia {
 //   24680001.H01 as H01.24680001, nor an execution-office number with its office at the right);
 // - every text the style draws (labels, combo boxes, buttons, check boxes, tabs, headers)
 //   shows such stretches in their own order inside its right-to-left text;
-// - the lines of every multi-line box start at the right, as Hebrew is written;
+// - the lines of every multi-line box start at the right, as Hebrew is written, and Tab leaves
+//   a note box for the next box;
 // - the window opens at the size its content asks for and grows when its content asks for
 //   more, no larger than the screen's free area; where its controls cannot shrink that far
 //   they scroll inside the window;
@@ -68,6 +69,9 @@ bool ShowsLeftToRightText(const QWidget* box);
 // Gives every such box of the window, and every text box that shows such text (when it opens
 // or when the program fills it later), the left-to-right direction.
 void ApplyLeftToRightBoxes(QWidget* window);
+// Makes Tab leave every note box (a multi-line plain text box) of the window for the next box,
+// as it leaves every other box: a note holds no tab. Enter in a note stays its new line.
+void LeaveNotesByTab(QWidget* window);
 // Makes every multi-line text box of a right-to-left window start its lines at the right,
 // also a line that opens with a date, a number or a Latin word (a paragraph aligned by its
 // writer keeps its alignment).

@@ -1,5 +1,6 @@
 #include "finance/ui/FormMeshkntaNekhes.h"
 
+#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,8 +44,39 @@ QList<GridColumn> columnsOf(PropertyList list) {
           {u"HELEK_2"_s, u"חלק 2"_s, 7}};
 }
 
+// Enter's step in a list: the next column, after the last one the next row's first.
+void nextCell(QTableWidget* grid) {
+  const int row = grid->currentRow(), col = grid->currentColumn();
+  if (col < grid->columnCount() - 1)
+    grid->setCurrentCell(row, col + 1);
+  else if (row < grid->rowCount() - 1)
+    grid->setCurrentCell(row + 1, 0);
+}
+
+// A list whose Enter that ends the typing of a cell keeps the value and moves on as Enter on
+// the cell does (the cell's editor takes that Enter before the grid sees it). A typing ended
+// by moving to another cell (a click, an arrow) stays where it went.
+class PropertyGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    const bool editing = QTableWidget::edit(index, trigger, event);
+    if (editing) edited_ = index;
+    return editing;
+  }
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    QTableWidget::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache && currentIndex() == edited_) nextCell(this);
+  }
+
+ private:
+  QPersistentModelIndex edited_;
+};
+
 QTableWidget* makeGrid(PropertyList list, const QString& name) {
-  auto* grid = new QTableWidget;
+  auto* grid = new PropertyGrid;
   grid->setObjectName(name);
   const QList<GridColumn> columns = columnsOf(list);
   grid->setColumnCount(int(columns.size()));
@@ -285,11 +317,7 @@ bool FormMeshkntaNekhes::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-    const int row = grid->currentRow(), col = grid->currentColumn();
-    if (col < grid->columnCount() - 1)
-      grid->setCurrentCell(row, col + 1);
-    else if (row < grid->rowCount() - 1)
-      grid->setCurrentCell(row + 1, 0);
+    nextCell(grid);
     return true;
   }
   return false;

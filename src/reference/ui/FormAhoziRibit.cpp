@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/input/InputChecks.h"
 #include "core/input/NumberText.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -104,6 +105,11 @@ void FormAhoziRibit::CmdOkClick() {
 void FormAhoziRibit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  // Enter moves on from the check box to the buttons, as from the boxes above it.
+  if (keyCodeOf(event->key(), event->modifiers()) == key::Enter && focusWidget() == CheckSimple) {
+    NextFieldByKey(key::Enter);
     return;
   }
   PickerForm::keyPressEvent(event);

@@ -1,0 +1,938 @@
+// One walk over the program's entry windows, typed through as the office types: each window is
+// opened as the menus or the file card open it (coming from another window whose picker button
+// was the last thing pressed), and from the box that has the focus at opening the walk presses
+// Tab, and Enter where the window moves on Enter, through it, typing a value of its own into
+// each box it reaches (Hebrew as the keyboard sends it, dates and times as digits the office
+// types). For each window it checks that
+// - the focus reaches the boxes in the window's order, skipping none that takes typing and
+//   landing on none hidden or disabled;
+// - a click at the centre of each box gives that box the focus;
+// - a wrong code or date is refused in Hebrew as the box is left, the focus back in the box;
+// - where the window saves, each value typed is stored in its own column, as typed.
+// GVIA_TYPING_WALK_DUMP=1 prints the order each window gives, for writing a new row.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <iostream>
+
+#include "TestSupport.h"
+#include "actions/ui/FormPeolot.h"
+#include "clients/ui/FormAdv.h"
+#include "clients/ui/FormLakoh.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "diary/ui/DiaryWindows.h"
+#include "diary/ui/FormDiary.h"
+#include "filecard/ui/FormQuery2.h"
+#include "files/HozlpCheckDigit.h"
+#include "files/ui/FormChangeData.h"
+#include "files/ui/FormFiles.h"
+#include "files/ui/FormIndexFiles.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormChecks.h"
+#include "finance/ui/FormKranot.h"
+#include "finance/ui/FormKranotKatzov.h"
+#include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
+#include "finance/ui/FormMeshkntaNekhes.h"
+#include "finance/ui/FormMeshkntaShtar.h"
+#include "finance/ui/FormPskDin.h"
+#include "parties/ui/FormHiavim.h"
+#include "parties/ui/FormZocim.h"
+#include "reference/ui/FormSogim.h"
+#include "revaluation/ui/FormSherokh_Save.h"
+#include "shell/BankSetup.h"
+#include "shell/ui/FormAimdaAddUp.h"
+#include "shell/ui/FormPrinterSet.h"
+#include "shell/ui/FormSetFolders.h"
+#include "shell/ui/FormTUserSetup.h"
+#include "shell/ui/FormUser.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void settle() {
+  for (int i = 0; i < 4; ++i) QApplication::processEvents();
+}
+
+// The box a widget belongs to: the line edit inside a spin box or a combo box is that box.
+QWidget* boxOf(QWidget* w) {
+  if (!w) return nullptr;
+  if (QWidget* parent = w->parentWidget();
+      parent && (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)))
+    return parent;
+  return w;
+}
+
+// Whether the user types into the widget: a text box, a combo box, a spin, date or time box, a
+// note box; read-only boxes take no typing.
+bool takesTyping(const QWidget* w) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+  if (auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
+  if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+// The boxes of a window that take typing and that the user can reach: shown and enabled.
+QList<QWidget*> typingBoxes(QWidget* window) {
+  QList<QWidget*> boxes;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (boxOf(w) == w && takesTyping(w) && w->isVisibleTo(window) && w->isEnabled() &&
+        w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(u"qt_"_s))
+      boxes << w;
+  return boxes;
+}
+
+// Types keys into the focused box as the office does: all of its text selected, then the keys.
+void typeKeys(const QString& keys) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused) return;
+  if (!qobject_cast<QComboBox*>(boxOf(focused)) || qobject_cast<QComboBox*>(boxOf(focused))->isEditable())
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+  // Each key to the box that has the focus as it is pressed (a box may hand it on); Hebrew
+  // letters as the keyboard sends them, with no key code of their own.
+  for (QChar c : keys) {
+    QWidget* to = QApplication::focusWidget();
+    if (!to) return;
+    if (c.unicode() < 0x80)
+      QTest::keyClick(to, char(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
+  }
+}
+
+// Presses a window's button, or the button of a toolbar's action, of that name as the office
+// does, by a click ("ToolbarRem/New": the action New of the toolbar ToolbarRem); false when the
+// window has neither.
+bool press(QWidget* window, const QString& name) {
+  QObject* within = window;
+  QString own = name;
+  if (const qsizetype slash = name.indexOf(u'/'); slash > 0) {
+    within = window->findChild<QWidget*>(name.left(slash));
+    own = name.mid(slash + 1);
+    if (!within) return false;
+  }
+  QAbstractButton* button = within->findChild<QAbstractButton*>(own);
+  if (!button)
+    if (auto* action = within->findChild<QAction*>(own))
+      for (QObject* shown : action->associatedObjects())
+        if ((button = qobject_cast<QToolButton*>(shown))) break;
+  // A toolbar of one button (a picker's "...") by the toolbar's name.
+  if (auto* bar = within->findChild<QToolBar*>(own); !button && bar && !bar->actions().isEmpty())
+    button = qobject_cast<QAbstractButton*>(bar->widgetForAction(bar->actions().first()));
+  if (!button) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+  return true;
+}
+
+// One box of a window as the walk reaches it, and the keys it types there (none: the box is
+// passed by as it is).
+struct Box {
+  QString name;
+  QString keys;
+  // Enter does not move on from it (a list whose Enter is its own): the office leaves it by Tab.
+  bool keepsEnter = false;
+  // The window's own step passes it by on the way (the actions window goes from a known code
+  // straight to the sum): the office clicks into it, types and leaves it by Tab.
+  bool byClick = false;
+  // A wrong value typed first and the Hebrew refusal leaving the box must bring, the focus
+  // coming back to the box; then the keys above.
+  QString wrong;
+  QString refusal;
+};
+
+// A stored value read back after the save: a query and what it must give (columns joined by '|').
+// The database a stored row is read from: the office's main one, the price indices' or the
+// execution-office side's.
+enum class Db { Main, Madad, Kont };
+struct Stored {
+  QString sql;
+  QString expected;
+  Db db = Db::Main;
+};
+
+// Where the window's buttons stand among its boxes: Enter moves through the boxes before it,
+// Tab goes on past the buttons to the boxes after it.
+const QString kButtons = u"|buttons|"_s;
+
+struct EntryWindow {
+  QString name;
+  std::function<QWidget*()> open;
+  // The boxes in the order Tab reaches them, from the one with the focus at opening.
+  QList<Box> order;
+  // Whether Enter moves to the next box as Tab does.
+  bool enterMoves = true;
+  // A button pressed first, where the window takes typing only after it (a grid's "add").
+  QString start;
+  // The button that saves, and the rows the save must leave; none for a window that keeps
+  // nothing itself.
+  QString save;
+  QList<Stored> stored;
+  // A list typed into a grid of the window after its boxes: the button that adds its row, and
+  // the keys of each cell of the row, each cell left by Enter to the next one.
+  QString addRow;
+  QStringList cells;
+};
+
+class TypingWalkTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    test::OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2026, 12, 13);
+    context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
+    setMsgInterceptor([this](const MsgRequest& r) {
+      messages_ << r.prompt;
+      return (r.style & 0xF) == msg::YesNo || (r.style & 0xF) == msg::YesNoCancel ? MsgNo : MsgOk;
+    });
+  }
+  void TearDown() override {
+    closeAll();
+    setMsgInterceptor({});
+    test::OfficeTest::TearDown();
+  }
+  static void closeAll() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+    for (const QPointer<QWidget>& w : windows)
+      if (w && w->isVisible()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+  }
+
+  void makeOffice() {
+    // The bank's tables, which a bank file's windows read, as the bank set-up builds them.
+    BuildBankNewTables(context().paths.MainMdbPath);
+    BuildSogTik_Bank_WithKranot(context().paths.MainMdbPath);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001','כהן','דוד')"_s);
+    mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000001','לוי','דנה')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
+        "('000001','01','000001','2026-11-02','000001','0'), ('000002','03','000001','2026-11-05','000001','0')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
+        "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0'),"
+        " ('000006','77','000001','2026-11-08','000001','0')"_s);
+    mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
+    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
+    mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
+    mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01','טבלה ראשונה')"_s);
+    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה','ח'),"
+        " ('03','100','הגשת בקשה','ח')"_s);
+  }
+
+  void onFile(const QString& tik, const QString& sog) {
+    context().file.CurTikNum = tik;
+    context().file.CurSogTik = sog;
+  }
+
+  // A window of a file's own, opened on the file as its card opens it.
+  template <class Form>
+  std::function<QWidget*()> onFileOpen(const QString& tik, const QString& sog,
+                                       std::function<void(Form*)> open) {
+    return [this, tik, sog, open] {
+      onFile(tik, sog);
+      Form* form = formInstance<Form>();
+      open(form);
+      return static_cast<QWidget*>(form);
+    };
+  }
+
+  // The window a table of the code tables' editor opens for a new row.
+  static std::function<QWidget*()> codeTableAdd(int table) {
+    return [table]() -> QWidget* {
+      FormSogim* editor = ShowCodeTablesEditor(nullptr);
+      settle();
+      editor->ComboTablesClick(table);
+      settle();
+      editor->ToolbarActionClick(u"Add"_s);
+      settle();
+      QWidget* shown = QApplication::activeWindow();
+      return shown != editor ? shown : nullptr;
+    };
+  }
+
+  // The office's entry windows, each with its boxes in the window's order and the keys the
+  // walk types there, and for those that save, what their save must store.
+  QList<EntryWindow> windows() {
+    // The address, phone and bank boxes the people's windows share.
+    const QList<Box> address{{u"MyText(2)"_s, u"הרצל"_s},           {u"MyText(3)"_s, u"12א"_s},
+                             {u"MyText(4)"_s, u"חיפה"_s},           {u"MyMaskEdBox(2)"_s, u"3303000"_s},
+                             {u"MyText(5)"_s, u"55"_s},             {u"MyMaskEdBox(3)"_s, u"3303100"_s},
+                             {u"MyText(6)"_s, u"04-8123456"_s},     {u"MyText(7)"_s, u"04-8123457"_s},
+                             {u"MyText(8)"_s, u"050-1234567"_s},    {u"MyMaskEdBox(4)"_s, u"12"_s},
+                             {u"MyMaskEdBox(5)"_s, u"345"_s},       {u"MyText(9)"_s, u"987654"_s}};
+    const QString addressStored = u"הרצל|12א|חיפה|3303000|55|3303100|04-8123456|04-8123457|050-1234567|12|345|987654"_s;
+    const QString addressColumns = u"STREET, STNUM, CITY, MIKUD, POB, POBZIP, TEL1, TEL2, TEL3, BANK, SNIF, HISHBON"_s;
+    const QString hozlpCheck = QString::number(GetHozlpCheckDigit(u"01"_s, u"23456"_s, u"26"_s));
+
+    QList<EntryWindow> list{
+        {.name = u"FormFiles"_s,
+         .open = [] { return FormFiles::OpenNewFile(nullptr); },
+         .order = {{u"MyMaskEdBox(0)"_s},
+                   {u"MyMaskEdBox(1)"_s, u"03"_s, false, false, u"55"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
+                   {u"MyMaskEdBox(2)"_s, u"000001"_s},
+                   {u"MyMaskEdBox(3)"_s, u"05112026"_s},
+                   {u"MyText(0)"_s, u"קשר-12"_s},
+                   {u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, hozlpCheck},
+                   {u"MyText(1)"_s, u"מפתח"_s},
+                   {u"MyMaskEdBox(8)"_s, u"000001"_s},
+                   {u"MyMaskEdBox(9)"_s},
+                   {u"MyText(2)"_s, u"הערה לתיק"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, MAFTEH, AodNum, REM FROM TIKIM"
+                     " WHERE TikNum = (SELECT MAX(TikNum) FROM TIKIM)"_s,
+                     u"03|000001|2026-11-05|קשר-12|012345626"_s + hozlpCheck + u"|מפתח|000001|הערה לתיק"_s}}},
+        {.name = u"FormLakoh"_s,
+         .open = [] { return FormLakoh::OpenNewFromMain(nullptr); },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
+                             {u"MyText(1)"_s, u"שרה"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s},
+                             {u"MyText(11)"_s, u"כללי"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"לקוח חדש"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, YEPOIKOH, "_s + addressColumns + u", REM FROM LAKOH WHERE NUM = '000002'"_s,
+                     u"לוי|שרה|123456782|כללי|"_s + addressStored + u"|לקוח חדש"_s}}},
+        {.name = u"FormAdv"_s,
+         .open = [] { return FormAdv::OpenNewFromMain(nullptr, true); },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s}, {u"MyText(1)"_s, u"שרה"_s}, {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"עו\"ד חדשה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns + u", REM FROM ADVOCATE WHERE NUM = '000002'"_s,
+                     u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד חדשה"_s}}},
+        {.name = u"FormZocim"_s,
+         .open = onFileOpen<FormZocim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+         .order = QList<Box>{{u"MyMaskEdBox(0)"_s},
+                             {u"MyText(0)"_s, u"כהן"_s},
+                             {u"MyText(1)"_s, u"דוד"_s},
+                             {u"ComboZehoi"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"זוכה ראשון"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+                         u", REM FROM ZOCIM WHERE TIKNUM = '000002' AND NUMINTIK = '01'"_s,
+                     u"כהן|דוד|123456782|"_s + addressStored + u"|זוכה ראשון"_s}}},
+        {.name = u"FormHiavim"_s,
+         .open = onFileOpen<FormHiavim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+         .order = QList<Box>{{u"MyMaskEdBox(0)"_s},
+                             {u"MyText(0)"_s, u"שמעוני"_s},
+                             {u"MyText(1)"_s, u"רות"_s},
+                             {u"ComboZehoi"_s},
+                             {u"MyText(12)"_s, u"123456782"_s}} +
+                  address +
+                  QList<Box>{{u"MyMaskEdBox(8)"_s, u"1970"_s},
+                             {u"MyText(11)"_s, u"נ"_s},
+                             {u"ComboKsherot"_s},
+                             {u"MyMaskEdBox(6)"_s, u"000001"_s},
+                             {kButtons},
+                             {u"MyText(10)"_s, u"חייבת שנייה"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, ID, "_s + addressColumns +
+                         u", LIDA, MEEN, AODHIAV FROM HIAVIM WHERE TIKNUM = '000002' AND NUMINTIK = '02'"_s,
+                     u"שמעוני|רות|123456782|"_s + addressStored + u"|1970|נ|000001"_s}}},
+        {.name = u"FormKranot"_s,
+         .open = onFileOpen<FormKranot>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNew(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MaskEdBoxKranot(0)"_s},
+                   {u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(2)"_s, u"01102026"_s},
+                   {u"MyText(1)"_s, u"1500.5"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {u"MyText(0)"_s, u"קרן ראשונה"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, REM FROM KRANOT WHERE TIKNUM = '000002' AND NUMINTIK = '01'"_s,
+                     u"2026-10-01|1500.5|קרן ראשונה"_s}}},
+        {.name = u"FormChecks"_s,
+         .open = onFileOpen<FormChecks>(u"000001"_s, u"01"_s, [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
+         .order = {{u"MaskEdBoxChecks(1)"_s, u"123456789"_s},
+                   {u"MaskEdBoxChecks(2)"_s, u"12"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
+                   {u"MaskEdBoxChecks(3)"_s, u"345"_s},
+                   {u"MyText(0)"_s, u"987654"_s},
+                   {u"MyText(1)"_s, u"הבנק 1 חיפה"_s},
+                   {u"MyText(3)"_s, u"2500"_s},
+                   {u"MaskEdBoxChecks(5)"_s, u"01122026"_s, false, false, u"31022026"_s,
+                    u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s},
+                   {u"MyText(2)"_s, u"שטר ראשון"_s},
+                   {kButtons},
+                   {u"MaskEdBoxChecks(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SHTARNUM, BANK, SNIF, HESHBON, BANKADDRESS, SCHOM, TARSHTAR, REM FROM CHECKS"
+                     " WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s,
+                     u"123456789|12|345|987654|הבנק 1 חיפה|2500|2026-12-01|שטר ראשון"_s}}},
+        {.name = u"FormPskDin"_s,
+         .open = onFileOpen<FormPskDin>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MyMaskEdBox(0)"_s, u"01"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
+                   {u"ComboBitMish"_s},
+                   {u"TextTikBetMish"_s, u"4567"_s},
+                   {u"MyMaskEdBox(4)"_s, u"05"_s},
+                   {u"MyMaskEdBox(2)"_s, u"26"_s},
+                   {u"MyMaskEdBox(3)"_s, u"10112026"_s},
+                   {u"TextSogTikBM"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK FROM PSKDIN WHERE TIKNUM = '000002'"_s,
+                     u"01|4567|05|2026|2026-11-10"_s}}},
+        {.name = u"FormPeolot"_s,
+         .open = onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
+                                        [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
+         .order = {{u"MaskEdBoxPeolot(1)"_s, u"100"_s},
+                   {u"MaskEdBoxPeolot(2)"_s, u"01"_s, false, true},
+                   {u"MaskEdBoxPeolot(3)"_s, u"10122026"_s, false, true},
+                   {u"MyText(0)"_s, u"350"_s},
+                   {u"MyText(1)"_s, u"נשלח מכתב"_s},
+                   {u"MyText(2)"_s},
+                   {kButtons},
+                   {u"MaskEdBoxPeolot(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File FROM PEOLOT"
+                     " WHERE TikNum = '000002' AND NUMINTIK = '00001'"_s,
+                     u"100|01|2026-12-10|350|נשלח מכתב|"_s}}},
+        {.name = u"FormDiary"_s,
+         .open =
+             [] {
+               OpenDiaryNew(nullptr);
+               return static_cast<QWidget*>(loadedForm<FormDiary>());
+             },
+         .order = {{u"MyMaskEdBox(0)"_s, u"20122026"_s},
+                   {u"DTPickerTime"_s, u"10:30"_s},
+                   {u"MaskEdBoxRemind"_s, u"19122026"_s},
+                   {u"DTPickerRemind"_s, u"08:15"_s},
+                   {u"TextMemo"_s, u"דיון בבית משפט"_s},
+                   {u"MyMaskEdBox(2)"_s, u"000002"_s},
+                   {u"MyMaskEdBox(1)"_s, u"01"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
+                   {u"TextJudge"_s, u"כהן"_s},
+                   {kButtons},
+                   {u"ComboKind"_s},
+                   {u"ComboStatus"_s},
+                   {u"ComboAimda"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT TikNum, TAR, substr(Time, 1, 5), REM_TAR, substr(REM_TIME, 1, 5), Memo, SOGBITMISH,"
+                     " JUDGENAME FROM DIARY WHERE NUM = 1"_s,
+                     u"000002|2026-12-20|10:30|2026-12-19|08:15|דיון בבית משפט|01|כהן"_s}}},
+        {.name = u"FormQuery2 (remarks)"_s,
+         .open =
+             [this] {
+               onFile(u"000002"_s, u"03"_s);
+               auto* card = qobject_cast<FormQuery2*>(WindowRegistry::open(u"FormQuery2"_s));
+               if (card) card->SSTabQuery->setCurrentIndex(8);
+               return static_cast<QWidget*>(card);
+             },
+         // The remark, then the card's own file box; a remark takes Enter as its new line.
+         .order = {{u"TextRem"_s, u"החייב ביקש לדחות את הדיון"_s}, {u"MaskEdBoxTik"_s}},
+         .enterMoves = false,
+         .start = u"ToolbarRem/New"_s,
+         .save = u"ToolbarRem/Save"_s,
+         .stored = {{u"SELECT REM FROM REMARKS WHERE TIKNUM = '000002'"_s, u"החייב ביקש לדחות את הדיון"_s}}},
+        {.name = u"FormMeshkntaShtar"_s,
+         .open = onFileOpen<FormMeshkntaShtar>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaShtar(nullptr); }),
+         .order = {{u"ComboSogShtar"_s, u"1"_s},
+                   {u"MyText(0)"_s, u"ש-77"_s},
+                   {u"DTPickerDate"_s, u"01/10/2026"_s},
+                   {u"MyText(1)"_s, u"90000"_s},
+                   {u"ComboHeshov"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV FROM MESHKNT WHERE TIKNUM = '000003'"_s,
+                     u"1|ש-77|2026-10-01|90000"_s}}},
+        {.name = u"FormMeshkntaNekhes (vehicles)"_s,
+         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .order = {{u"ComboSugNekhes"_s, u"1"_s, true}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"1234567|מאזדה"_s}},
+         .addRow = u"CmdAddRchv"_s,
+         .cells = {u"1234567"_s, u"מאזדה"_s}},
+        {.name = u"FormMeshkntaNekhes"_s,
+         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         // Other property: its description in the box the kind shows.
+         .order = {{u"ComboSugNekhes"_s, u"3"_s, true}, {u"TextNechesAher"_s, u"דירה ברחוב הרצל"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT NECHES_K, FILLER FROM MESHKNT WHERE TIKNUM = '000003'"_s, u"3|דירה ברחוב הרצל"_s}}},
+        {.name = u"FormKranotKatzov"_s,
+         .open = onFileOpen<FormKranotKatzov>(u"000004"_s, u"07"_s, [](auto*) { OpenKranotKatzov(nullptr); }),
+         .order = {{u"TextSogKrn"_s, u"01"_s},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"TextSchom"_s, u"7200"_s},
+                   {u"TextRem"_s, u"קרן קצובה"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT SOGKRN, KERENDATE, SCHOM, REM FROM KRANOT_KATZOV WHERE TIKNUM = '000004'"_s,
+                     u"01|2026-09-15|7200|קרן קצובה"_s}}},
+        {.name = u"FormKranotKlali"_s,
+         .open = onFileOpen<FormKranotKlali>(u"000003"_s, u"08"_s, [](auto*) { OpenKranotKlali(nullptr); }),
+         .order = {{u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"Text_Box(1)"_s, u"8000"_s},
+                   {u"Text_Box(2)"_s, u"12"_s},
+                   {u"Text_Box(3)"_s, u"345"_s},
+                   {u"Text_Box(4)"_s, u"987654"_s},
+                   {u"Text_Box(5)"_s, u"5555"_s},
+                   {u"Text_Box(6)"_s, u"2000"_s},
+                   {u"ComboMatbea"_s, {}, true},
+                   {u"Text_Box(7)"_s, u"קרן כללית"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons},
+                   {u"Text_Box(0)"_s}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
+                     " WHERE TikNum = '000003'"_s,
+                     u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
+        {.name = u"FormKvoiem"_s,
+         .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
+         .order = {{u"MyMaskEdBox(0)"_s, u"2.5"_s},
+                   {u"MyMaskEdBox(1)"_s, u"3"_s},
+                   {u"MyMaskEdBox(2)"_s, u"150"_s},
+                   {u"MyMaskEdBox(3)"_s, u"200"_s},
+                   {u"MyMaskEdBox(4)"_s, u"17"_s},
+                   {u"MyMaskEdBox(5)"_s, u"50"_s},
+                   {u"MyMaskEdBox(6)"_s, u"10"_s},
+                   {u"MyMaskEdBox(7)"_s, u"4"_s},
+                   {u"MyMaskEdBox(8)"_s, u"5.25"_s},
+                   {u"MyMaskEdBox(9)"_s, u"01"_s},
+                   {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT AHOZAGSHTR, AHOZAGPSK, MINAGSHTR, MINAGPSK, Maam, HOZAHATRA, AHOZHATRA, RIBITSHTR,"
+                     " RIBITPSK, BITHOZLP FROM KVOIEM"_s,
+                     u"2.5|3|150|200|17|50|10|4|5.25|01"_s}}},
+        {.name = u"FormSctShr"_s,
+         .open = [] { return WindowRegistry::open(u"FormSctShr"_s); },
+         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 16) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 0, 4) +
+                  numbered(u"MyMaskEdBox(%1)"_s, 16, 28) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 4, 6)},
+        {.name = u"FormSctPsk"_s,
+         .open = [] { return WindowRegistry::open(u"FormSctPsk"_s); },
+         .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 24)},
+        {.name = u"FormTUserSetup"_s,
+         .open = [] { return ShowWindow(formInstance<FormTUserSetup>()); },
+         .order = {{u"TextAdvName"_s, u"דנה לוי"_s},
+                   {u"MaskEdBoxAdv"_s, u"54321"_s},
+                   {kButtons},
+                   {u"TextFtpHost"_s},
+                   {u"TextFtpUser"_s},
+                   {u"TextFtpPass"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT OD_NUM, Name FROM INFORM"_s, u"54321|דנה לוי"_s, Db::Kont}}},
+    };
+    // The search windows: the search key's list (its Enter is its own) and the boxes of the key.
+    const QList<Box> byName{{u"ComboFind"_s, {}, true}, {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s}, {kButtons}};
+    list << QList<EntryWindow>{
+        {.name = u"FormIndexFiles"_s,
+         .open = [] { return FormIndexFiles::OpenFromMain(nullptr); },
+         .order = {{u"ComboFind"_s, {}, true},
+                   {u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s},
+                   {kButtons}}},
+        {.name = u"FormIndexLakoh"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexLakoh"_s, nullptr, u"IndexForLakoh"_s); },
+         .order = byName},
+        {.name = u"FormIndexAdv"_s, .open = [] { return WindowRegistry::open(u"FormIndexAdv"_s); }, .order = byName},
+        {.name = u"FormIndexHiavim"_s, .open = [] { return WindowRegistry::open(u"FormIndexHiavim"_s); }, .order = byName},
+        {.name = u"FormIndexZocim"_s, .open = [] { return WindowRegistry::open(u"FormIndexZocim"_s); }, .order = byName},
+        {.name = u"FormIndexDiary"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexDiary"_s); },
+         .order = {{u"ComboKind"_s, {}, true}, {u"ComboStatus"_s, {}, true}, {u"TextAimda(0)"_s}, {u"TextAimda(1)"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormChangeData"_s,
+         .open = [] { return ShowWindow(formInstance<FormChangeData>()); },
+         .order = {{u"ComboChange"_s, {}, true}, {u"MaskEdBoxLakoh(0)"_s}, {u"MaskEdBoxLakoh(1)"_s}, {kButtons}}},
+        {.name = u"FormSherokh"_s,
+         .open = [] { return WindowRegistry::open(u"FormSherokh"_s); },
+         .order = {{u"TextNum"_s}, {u"MyMaskEdBox(0)"_s}, {u"MyMaskEdBox(1)"_s}, {kButtons}, {u"ComboHeshov"_s, {}, true}}},
+        {.name = u"FormSherokh_Save"_s,
+         .open = [] { return ShowWindow(formInstance<FormSherokh_Save>()); },
+         .order = {{u"TextNum"_s, u"1"_s}, {u"TextName"_s, u"חישוב ראשון"_s}, {u"DTPickerSave"_s, u"01122026"_s},
+                   {u"TextRem"_s, u"לפי פסק הדין"_s}, {kButtons}}},
+        {.name = u"FormUser"_s,
+         .open = [] { return ShowWindow(formInstance<FormUser>()); },
+         .order = {{u"TextAdv"_s, u"דנה לוי"_s}, {u"TextCompany"_s, u"לוי ושות'"_s}, {u"MaskEdBoxLisence"_s, u"12345"_s},
+                   {u"MaskEdBoxPassword"_s}, {u"MaskEdBoxPassword2"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT AdvName, CompanyName, Lisence FROM INFORM"_s, u"דנה לוי|לוי ושות'|12345"_s}}},
+        {.name = u"FormAimdaAddUp"_s,
+         .open = [] { return ShowWindow(formInstance<FormAimdaAddUp>()); },
+         .order = numbered(u"TextYes%1"_s, 0, 7) + QList<Box>{{kButtons}}},
+        {.name = u"FormPrinterSet"_s,
+         .open = [] { return ShowWindow(formInstance<FormPrinterSet>()); },
+         .order = {{u"ComboPrintSol"_s, {}, true}, {kButtons}}},
+        {.name = u"FormKranotTvea"_s,
+         .open =
+             [this] {
+               onFile(u"000006"_s, u"77"_s);
+               OpenKranotTvea(nullptr);
+               return static_cast<QWidget*>(loadedForm<FormKranotTvea>());
+             },
+         .order = {{u"ComboSogKeren"_s, {}, true},
+                   {u"MaskEdBoxKranot(0)"_s, u"15092026"_s},
+                   {u"Text_Box(1)"_s, u"9100"_s},
+                   {u"Text_Box(2)"_s, u"10"_s},
+                   {u"Text_Box(3)"_s, u"801"_s},
+                   {u"Text_Box(4)"_s, u"112233"_s},
+                   {u"Text_Box(5)"_s, u"4444"_s},
+                   {u"Text_Box(6)"_s, u"2500"_s},
+                   {u"ComboMatbea"_s, {}, true},
+                   {u"Text_Box(7)"_s, u"קרן הבנק"_s},
+                   {u"ComboHeshov"_s, {}, true},
+                   {kButtons}},
+         .start = u"CmdNew"_s,
+         .save = u"CmdSave"_s,
+         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_TVEA"
+                     " WHERE TikNum = '000006'"_s,
+                     u"2026-09-15|9100|10|801|112233|4444|2500|קרן הבנק"_s}}},
+        {.name = u"FormAdvBnk"_s,
+         .open = [] { return WindowRegistry::open(u"FormAdvBnk"_s); },
+         .order = numbered(u"TextAdvBnk(%1)"_s, 0, 6) + QList<Box>{{kButtons}}},
+        {.name = u"FormTInform"_s,
+         .open = [] { return WindowRegistry::open(u"FormTInform"_s); },
+         .order = {{u"ComboLishka"_s, {}, true}, {kButtons}}},
+        {.name = u"FormSetFolders"_s,
+         .open = [] { return ShowWindow(formInstance<FormSetFolders>()); },
+         .order = {{u"TextDataFolder10"_s}, {u"TextDataFolder6"_s}, {u"TextDataFolder7"_s}, {u"TextDataFolder9"_s}, {kButtons}}},
+    };
+    // The code tables' windows for a new row: a code and its name in each plain table.
+    const QList<Box> codeAndName{{u"MyMaskEdBox"_s, u"07"_s}, {u"MyText"_s, u"שם הקוד"_s}, {kButtons}};
+    for (int table : {0, 1, 2, 3, 4, 9, 11})
+      list << EntryWindow{.name = u"FormSogim(%1)"_s.arg(table), .open = codeTableAdd(table), .order = codeAndName};
+    list[list.size() - 7].save = u"CmdOk"_s;
+    list[list.size() - 7].stored = {{u"SELECT CODE, NAME FROM SOGBITMISHPT WHERE CODE = '07'"_s, u"07|שם הקוד"_s}};
+    list << EntryWindow{.name = u"FormCodePeola"_s,
+                        .open = codeTableAdd(5),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"03"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"205"_s},
+                                  {u"MyText(0)"_s, u"בקשה לעיקול"_s},
+                                  {u"MyText(1)"_s, u"40"_s},
+                                  {u"ComboHatakh"_s, {}, true},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '205'"_s,
+                                    u"בקשה לעיקול|40"_s}}};
+    list << EntryWindow{.name = u"FormMadadim"_s,
+                        .open = codeTableAdd(6),
+                        .order = {{u"MaskEdBoxMadad(1)"_s, u"10"_s},
+                                  {u"MaskEdBoxMadad(0)"_s, u"2026"_s},
+                                  {u"MaskEdBoxMadad(2)"_s, u"104.5"_s},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, Db::Madad}}};
+    list << EntryWindow{.name = u"FormTavlatBank"_s,
+                        .open = codeTableAdd(7),
+                        .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s, u"12"_s}, {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK WHERE CODE = '02'"_s,
+                                    u"02|טבלה שנייה|12"_s}}};
+    list << EntryWindow{.name = u"FormAhozRebit"_s,
+                        .open = codeTableAdd(8),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"01"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"01012026"_s},
+                                  {u"MyMaskEdBox(2)"_s, u"31122026"_s},
+                                  {u"MyMaskEdBox(3)"_s, u"5.5"_s},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s,
+                                    u"01|2026-01-01|2026-12-31|5.5"_s}}};
+    list << EntryWindow{.name = u"FormSogKerenKlali"_s,
+                        .open = codeTableAdd(10),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"08"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"05"_s},
+                                  {u"MyText(0)"_s, u"קרן כללית"_s},
+                                  {u"ComboHatakh"_s, {}, true},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT SOG_TIK, CODE, NAME FROM SOGKEREN_KLALI WHERE CODE = '05'"_s,
+                                    u"08|05|קרן כללית"_s}}};
+    list << EntryWindow{.name = u"FormCourtPeriods"_s,
+                        .open = codeTableAdd(12),
+                        .order = {{u"MyMaskEdBox(0)"_s, u"01012026"_s},
+                                  {u"MyMaskEdBox(1)"_s, u"30062026"_s},
+                                  {u"TextRibit(0)"_s, u"4.5"_s},
+                                  {u"TextRibit(1)"_s, u"6"_s},
+                                  {kButtons}},
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
+                                    u"2026-01-01|2026-06-30|4.5|6"_s, Db::Madad}}};
+    return list;
+  }
+
+  // Boxes of one array, from `from` up to `to` (not included), with no keys.
+  static QList<Box> numbered(const QString& name, int from, int to) {
+    QList<Box> boxes;
+    for (int i = from; i < to; ++i) boxes << Box{name.arg(i)};
+    return boxes;
+  }
+
+  // Opens the window, shown and active as the office meets it.
+  QPointer<QWidget> openWindow(const EntryWindow& entry, QStringList& found) {
+    closeAll();
+    // The office comes to a window from another one, where a picker button may have been the
+    // last thing pressed: the file window's execution-office picker, its picker closed again.
+    if (QWidget* other = FormFiles::OpenNewFile(nullptr)) {
+      settle();
+      press(other, u"ToolbarHoz"_s);
+      closeAll();
+    }
+    messages_.clear();
+    QPointer<QWidget> window = entry.open();
+    settle();
+    if (!window || !window->isVisible()) {
+      found << entry.name + u" does not open"_s;
+      return nullptr;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) found << entry.name + u" is not active as it opens"_s;
+    settle();
+    if (!entry.start.isEmpty() && !press(window, entry.start)) {
+      found << entry.name + u" has no button "_s + entry.start;
+      return nullptr;
+    }
+    return window;
+  }
+
+  // Walks the window with the key from the box that has the focus, typing each box's keys,
+  // and returns the boxes in the order the focus reached them. A key that leaves the focus
+  // where it was ends the walk, said in `found`. A date or time box moves through its
+  // sections by Tab first; a note box takes Enter as a new line and is left by Tab; a box the
+  // row says keeps Enter is left by Tab too, as the office does.
+  QStringList walk(const EntryWindow& entry, QWidget* window, Qt::Key key, int boxesBeforeButtons,
+                   QStringList& found) {
+    QStringList reached;
+    const QString keyName = key == Qt::Key_Tab ? u"Tab"_s : u"Enter"_s;
+    int sectionsLeft = 0;
+    for (int step = 0; step < 120 && window && window->isVisible(); ++step) {
+      QWidget* focused = QApplication::focusWidget();
+      if (!focused || !window->isAncestorOf(focused)) {
+        found << entry.name + u": "_s + keyName + u" takes the focus out of the window after "_s +
+                     reached.join(u", "_s);
+        break;
+      }
+      QWidget* box = boxOf(focused);
+      const bool isBox = takesTyping(box);
+      const Box* row = nullptr;
+      for (const Box& b : entry.order)
+        if (b.name == box->objectName()) row = &b;
+      if (isBox && (reached.isEmpty() || reached.last() != box->objectName())) {
+        if (!box->isVisible() || !box->isEnabled())
+          found << entry.name + u": "_s + keyName + u" lands on "_s + box->objectName() + u", hidden or disabled"_s;
+        if (reached.contains(box->objectName())) break;  // round the window once
+        reached << box->objectName();
+        if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
+        if (row && !row->wrong.isEmpty()) {
+          typeKeys(row->wrong);
+          const int before = messages_.size();
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          settle();
+          if (messages_.size() == before || messages_.last() != row->refusal)
+            found << entry.name + u": "_s + row->wrong + u" typed into "_s + row->name + u" is left without \""_s +
+                         row->refusal + u"\""_s +
+                         (messages_.size() > before ? u" (said: \""_s + messages_.last() + u"\")"_s : QString());
+          if (boxOf(QApplication::focusWidget()) != box) {
+            found << entry.name + u": the focus does not come back to "_s + row->name + u" after its refusal"_s;
+            box->setFocus(Qt::OtherFocusReason);
+            settle();
+          }
+          focused = QApplication::focusWidget();
+        }
+        if (row && !row->keys.isEmpty()) {
+          typeKeys(row->keys);
+          // A box that passes the cursor on when full has moved on by itself: the office goes
+          // on typing there.
+          if (QApplication::focusWidget() != focused) continue;
+        }
+      } else if (!isBox && key == Qt::Key_Return &&
+                 (reached.size() >= boxesBeforeButtons ||
+                  (!qobject_cast<QRadioButton*>(box) && !qobject_cast<QCheckBox*>(box)))) {
+        // Enter on a button presses it: the walk by Enter ends at the first button, or once
+        // the boxes before the buttons are behind it (option and check boxes among the boxes
+        // move on by Enter).
+        reached << u"|"_s + box->objectName();
+        break;
+      }
+      const bool byTab = key == Qt::Key_Tab || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box) ||
+                         (row && row->keepsEnter);
+      const int before = messages_.size();
+      QTest::keyClick(focused, byTab ? Qt::Key_Tab : key);
+      settle();
+      if (!window || QApplication::focusWidget() != focused) continue;
+      if (qobject_cast<QDateTimeEdit*>(box) && byTab && sectionsLeft-- > 0) continue;
+      // A grid whose cells are typed in moves through its cells by Tab: the boxes end there.
+      if (auto* view = qobject_cast<QAbstractItemView*>(box); view && view->tabKeyNavigation()) break;
+      found << entry.name + u": "_s + (byTab ? u"Tab"_s : keyName) + u" stays in "_s + focused->objectName() +
+                   (messages_.size() > before ? u" after \""_s + messages_.last() + u"\""_s : QString());
+      break;
+    }
+    return reached;
+  }
+
+  // Clicks the centre of each box, as the office does, and says of each that does not take
+  // the focus which widget did.
+  void clickEach(const EntryWindow& entry, QWidget* window, const QStringList& boxes, QStringList& found) {
+    for (const QString& name : boxes) {
+      auto* box = window ? window->findChild<QWidget*>(name) : nullptr;
+      if (!box || !box->isVisible()) continue;
+      const QPoint centre = box->mapTo(window, box->rect().center());
+      QWidget* under = window->childAt(centre);
+      if (!under) continue;
+      QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, centre));
+      settle();
+      if (auto* combo = qobject_cast<QComboBox*>(box)) combo->hidePopup();
+      settle();
+      QWidget* focused = boxOf(QApplication::focusWidget());
+      if (focused != box)
+        found << entry.name + u": a click on "_s + name + u" gives the focus to "_s +
+                     (focused ? focused->objectName() : u"nothing"_s) +
+                     (under != box && boxOf(under) != box && !box->isAncestorOf(under)
+                          ? u" ("_s + under->objectName() + u" stands over it)"_s
+                          : QString());
+    }
+  }
+
+  // The first row a query gives, its values joined by '|' (Null as <null>).
+  QString storedRow(const Stored& row) {
+    const Paths& paths = context().paths;
+    const Recordset rows = OpenQuery(row.db == Db::Madad  ? paths.MadadMdbPath
+                                     : row.db == Db::Kont ? paths.KontMdbPath
+                                                          : paths.MainMdbPath,
+                                     row.sql);
+    if (rows.rows().isEmpty()) return u"(no row)"_s;
+    QStringList values;
+    for (const QVariant& v : rows.rows().first()) values << (v.isNull() ? u"<null>"_s : v.toString());
+    return values.join(u'|');
+  }
+
+  QStringList messages_;
+};
+
+TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasTyped) {
+  makeOffice();
+  const bool dump = qEnvironmentVariableIntValue("GVIA_TYPING_WALK_DUMP") != 0;
+  QStringList found;
+  int walked = 0;
+  for (const EntryWindow& entry : windows()) {
+    // The boxes in the window's order, and where the buttons stand among them (Enter stops there).
+    QStringList order, byEnter;
+    bool beforeButtons = true;
+    for (const Box& box : entry.order) {
+      if (box.name == kButtons) {
+        beforeButtons = false;
+        continue;
+      }
+      if (box.byClick) continue;
+      order << box.name;
+      if (beforeButtons) byEnter << box.name;
+    }
+    QPointer<QWidget> window = openWindow(entry, found);
+    if (!window) continue;
+    ++walked;
+    const QString start = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    QStringList all;
+    for (QWidget* box : typingBoxes(window)) all << box->objectName();
+    const QStringList byTab = walk(entry, window, Qt::Key_Tab, int(order.size()), found);
+    if (dump)
+      std::cout << entry.name.toStdString() << " opens in " << start.toStdString() << "\n  tab: "
+                << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
+    if (byTab != order)
+      found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
+                   order.join(u", "_s);
+    for (const QString& box : all)
+      if (!byTab.contains(box) &&
+          std::none_of(entry.order.begin(), entry.order.end(), [&](const Box& b) { return b.byClick && b.name == box; }))
+        found << entry.name + u": Tab never reaches "_s + box;
+    // Each box clicked, its value typed and valid, so that leaving it holds nothing up.
+    QStringList clicked;
+    for (const Box& box : entry.order)
+      if (box.name != kButtons) clicked << box.name;
+    clickEach(entry, window, clicked, found);
+
+    // Typed through again from the start, by Enter where the window moves on Enter, and saved.
+    window = openWindow(entry, found);
+    if (!window) continue;
+    QStringList typed =
+        walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
+    // Where Enter stopped: the button after the boxes it moved through.
+    const QString stoppedAt = !typed.isEmpty() && typed.last().startsWith(u'|') ? typed.takeLast().mid(1) : QString();
+    if (entry.enterMoves && typed != byEnter)
+      found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u" and stops at "_s + stoppedAt +
+                   u"; the window's order is "_s + byEnter.join(u", "_s);
+    // The boxes the window's own steps pass by, clicked into and typed as the office does.
+    for (const Box& box : entry.order) {
+      auto* w = box.byClick && window ? window->findChild<QWidget*>(box.name) : nullptr;
+      if (!w) continue;
+      QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+      settle();
+      if (boxOf(QApplication::focusWidget()) != w) continue;  // said by the clicks above
+      typeKeys(box.keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      settle();
+    }
+    // The grid's row: added, each cell typed and left by Enter, the next cell taking the keys.
+    if (!entry.addRow.isEmpty() && window) {
+      if (!press(window, entry.addRow)) found << entry.name + u" has no button "_s + entry.addRow;
+      auto* grid = qobject_cast<QTableView*>(QApplication::focusWidget());
+      for (int cell = 0; grid && cell < entry.cells.size(); ++cell) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.column() != cell) {
+          found << entry.name + u": Enter in a cell of "_s + grid->objectName() + u" goes to column "_s +
+                       QString::number(at.column() + 1) + u", not to column "_s + QString::number(cell + 1);
+          break;
+        }
+        for (QChar c : entry.cells.at(cell)) {
+          QWidget* to = QApplication::focusWidget();
+          if (c.unicode() < 0x80)
+            QTest::keyClick(to, char(c.unicode()));
+          else
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+      }
+      if (!grid) found << entry.name + u": the new row's grid does not take the focus"_s;
+    }
+    if (entry.save.isEmpty() || !window) continue;
+    messages_.clear();
+    if (!press(window, entry.save)) {
+      found << entry.name + u" has no button "_s + entry.save;
+      continue;
+    }
+    for (const Stored& row : entry.stored) {
+      const QString got = storedRow(row);
+      if (got != row.expected)
+        found << entry.name + u": stored "_s + got + u" where "_s + row.expected + u" was typed ("_s +
+                     row.sql + u"; messages: "_s + messages_.join(u" / "_s) + u")"_s;
+    }
+  }
+  std::cout << "entry windows walked: " << walked << std::endl;
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
+}  // namespace
+}  // namespace gvia
