@@ -217,6 +217,9 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   row(11, statusCaption, {ComboStatus, CommandStatus});
   row(12, LabelTvea, {ComboTvea});
   row(13, LabelHozi, {TextHozi});
+  // The names' room is the last column's own minimum: a grid squeezed below its width hint
+  // gives a label that asks for no width its hint of nothing, over the boxes beside it.
+  grid->setColumnMinimumWidth(grid->columnCount() - 1, LabelLakoh->minimumWidth());
   layout->addWidget(PictureBack);
 
   auto* buttons = new QHBoxLayout;
