@@ -9,7 +9,8 @@
 // - a click at the centre of each box gives that box the focus;
 // - a wrong code or date is refused in Hebrew as the box is left, the focus back in the box;
 // - where the window saves, each value typed is stored in its own column, as typed.
-// GVIA_TYPING_WALK_DUMP=1 prints the order each window gives, for writing a new row.
+// GVIA_TYPING_WALK_DUMP=1 prints the order each window gives and where each box stands (its
+// top right corner), for writing a new row.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -233,14 +234,16 @@ class TypingWalkTest : public test::OfficeTest {
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
-        "('000003','08','000001','2026-11-06','000001','0'), ('000004','07','000001','2026-11-07','000001','0'),"
+        "('000003','08','000001','2026-11-06','000001','0'), "
+        "('000004','07','000001','2026-11-07','000001','0'),"
         " ('000006','77','000001','2026-11-08','000001','0')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
     mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
     mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01','טבלה ראשונה')"_s);
-    mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
+    mainSql(
+        u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה','ח'),"
         " ('03','100','הגשת בקשה','ח')"_s);
@@ -281,14 +284,16 @@ class TypingWalkTest : public test::OfficeTest {
   // walk types there, and for those that save, what their save must store.
   QList<EntryWindow> windows() {
     // The address, phone and bank boxes the people's windows share.
-    const QList<Box> address{{u"MyText(2)"_s, u"הרצל"_s},           {u"MyText(3)"_s, u"12א"_s},
-                             {u"MyText(4)"_s, u"חיפה"_s},           {u"MyMaskEdBox(2)"_s, u"3303000"_s},
-                             {u"MyText(5)"_s, u"55"_s},             {u"MyMaskEdBox(3)"_s, u"3303100"_s},
-                             {u"MyText(6)"_s, u"04-8123456"_s},     {u"MyText(7)"_s, u"04-8123457"_s},
-                             {u"MyText(8)"_s, u"050-1234567"_s},    {u"MyMaskEdBox(4)"_s, u"12"_s},
-                             {u"MyMaskEdBox(5)"_s, u"345"_s},       {u"MyText(9)"_s, u"987654"_s}};
-    const QString addressStored = u"הרצל|12א|חיפה|3303000|55|3303100|04-8123456|04-8123457|050-1234567|12|345|987654"_s;
-    const QString addressColumns = u"STREET, STNUM, CITY, MIKUD, POB, POBZIP, TEL1, TEL2, TEL3, BANK, SNIF, HISHBON"_s;
+    const QList<Box> address{{u"MyText(2)"_s, u"הרצל"_s},        {u"MyText(3)"_s, u"12א"_s},
+                             {u"MyText(4)"_s, u"חיפה"_s},        {u"MyMaskEdBox(2)"_s, u"3303000"_s},
+                             {u"MyText(5)"_s, u"55"_s},          {u"MyMaskEdBox(3)"_s, u"3303100"_s},
+                             {u"MyText(6)"_s, u"04-8123456"_s},  {u"MyText(7)"_s, u"04-8123457"_s},
+                             {u"MyText(8)"_s, u"050-1234567"_s}, {u"MyMaskEdBox(4)"_s, u"12"_s},
+                             {u"MyMaskEdBox(5)"_s, u"345"_s},    {u"MyText(9)"_s, u"987654"_s}};
+    const QString addressStored =
+        u"הרצל|12א|חיפה|3303000|55|3303100|04-8123456|04-8123457|050-1234567|12|345|987654"_s;
+    const QString addressColumns =
+        u"STREET, STNUM, CITY, MIKUD, POB, POBZIP, TEL1, TEL2, TEL3, BANK, SNIF, HISHBON"_s;
     const QString hozlpCheck = QString::number(GetHozlpCheckDigit(u"01"_s, u"23456"_s, u"26"_s));
 
     QList<EntryWindow> list{
@@ -320,14 +325,18 @@ class TypingWalkTest : public test::OfficeTest {
                              {u"MyText(11)"_s, u"כללי"_s}} +
                   address + QList<Box>{{u"MyText(10)"_s, u"לקוח חדש"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT LNAME, FNAME, Id, YEPOIKOH, "_s + addressColumns + u", REM FROM LAKOH WHERE NUM = '000002'"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, YEPOIKOH, "_s + addressColumns +
+                         u", REM FROM LAKOH WHERE NUM = '000002'"_s,
                      u"לוי|שרה|123456782|כללי|"_s + addressStored + u"|לקוח חדש"_s}}},
         {.name = u"FormAdv"_s,
          .open = [] { return FormAdv::OpenNewFromMain(nullptr, true); },
-         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s}, {u"MyText(1)"_s, u"שרה"_s}, {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
+                             {u"MyText(1)"_s, u"שרה"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
                   address + QList<Box>{{u"MyText(10)"_s, u"עו\"ד חדשה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns + u", REM FROM ADVOCATE WHERE NUM = '000002'"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+                         u", REM FROM ADVOCATE WHERE NUM = '000002'"_s,
                      u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד חדשה"_s}}},
         {.name = u"FormZocim"_s,
          .open = onFileOpen<FormZocim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
@@ -360,7 +369,8 @@ class TypingWalkTest : public test::OfficeTest {
                          u", LIDA, MEEN, AODHIAV FROM HIAVIM WHERE TIKNUM = '000002' AND NUMINTIK = '02'"_s,
                      u"שמעוני|רות|123456782|"_s + addressStored + u"|1970|נ|000001"_s}}},
         {.name = u"FormKranot"_s,
-         .open = onFileOpen<FormKranot>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNew(nullptr, u"03 - פסק דין"_s); }),
+         .open = onFileOpen<FormKranot>(u"000002"_s, u"03"_s,
+                                        [](auto* f) { f->OpenForNew(nullptr, u"03 - פסק דין"_s); }),
          .order = {{u"MaskEdBoxKranot(0)"_s},
                    {u"ComboSogKeren"_s, {}, true},
                    {u"MaskEdBoxKranot(2)"_s, u"01102026"_s},
@@ -372,9 +382,11 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT TARKEREN, SCHOM, REM FROM KRANOT WHERE TIKNUM = '000002' AND NUMINTIK = '01'"_s,
                      u"2026-10-01|1500.5|קרן ראשונה"_s}}},
         {.name = u"FormChecks"_s,
-         .open = onFileOpen<FormChecks>(u"000001"_s, u"01"_s, [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
+         .open = onFileOpen<FormChecks>(u"000001"_s, u"01"_s,
+                                        [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
          .order = {{u"MaskEdBoxChecks(1)"_s, u"123456789"_s},
-                   {u"MaskEdBoxChecks(2)"_s, u"12"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
+                   {u"MaskEdBoxChecks(2)"_s, u"12"_s, false, false, u"77"_s,
+                    u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"MaskEdBoxChecks(3)"_s, u"345"_s},
                    {u"MyText(0)"_s, u"987654"_s},
                    {u"MyText(1)"_s, u"הבנק 1 חיפה"_s},
@@ -389,7 +401,8 @@ class TypingWalkTest : public test::OfficeTest {
                      " WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s,
                      u"123456789|12|345|987654|הבנק 1 חיפה|2500|2026-12-01|שטר ראשון"_s}}},
         {.name = u"FormPskDin"_s,
-         .open = onFileOpen<FormPskDin>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
+         .open = onFileOpen<FormPskDin>(u"000002"_s, u"03"_s,
+                                        [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
          .order = {{u"MyMaskEdBox(0)"_s, u"01"_s, false, false, u"77"_s, u"קוד לא קיים, האם לפתוח אותו ?"_s},
                    {u"ComboBitMish"_s},
                    {u"TextTikBetMish"_s, u"4567"_s},
@@ -399,8 +412,9 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"TextSogTikBM"_s},
                    {kButtons}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK FROM PSKDIN WHERE TIKNUM = '000002'"_s,
-                     u"01|4567|05|2026|2026-11-10"_s}}},
+         .stored =
+             {{u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK FROM PSKDIN WHERE TIKNUM = '000002'"_s,
+               u"01|4567|05|2026|2026-11-10"_s}}},
         {.name = u"FormPeolot"_s,
          .open = onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
                                         [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
@@ -435,9 +449,10 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"ComboStatus"_s},
                    {u"ComboAimda"_s}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT TikNum, TAR, substr(Time, 1, 5), REM_TAR, substr(REM_TIME, 1, 5), Memo, SOGBITMISH,"
-                     " JUDGENAME FROM DIARY WHERE NUM = 1"_s,
-                     u"000002|2026-12-20|10:30|2026-12-19|08:15|דיון בבית משפט|01|כהן"_s}}},
+         .stored =
+             {{u"SELECT TikNum, TAR, substr(Time, 1, 5), REM_TAR, substr(REM_TIME, 1, 5), Memo, SOGBITMISH,"
+               " JUDGENAME FROM DIARY WHERE NUM = 1"_s,
+               u"000002|2026-12-20|10:30|2026-12-19|08:15|דיון בבית משפט|01|כהן"_s}}},
         {.name = u"FormQuery2 (remarks)"_s,
          .open =
              [this] {
@@ -453,7 +468,8 @@ class TypingWalkTest : public test::OfficeTest {
          .save = u"ToolbarRem/Save"_s,
          .stored = {{u"SELECT REM FROM REMARKS WHERE TIKNUM = '000002'"_s, u"החייב ביקש לדחות את הדיון"_s}}},
         {.name = u"FormMeshkntaShtar"_s,
-         .open = onFileOpen<FormMeshkntaShtar>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaShtar(nullptr); }),
+         .open =
+             onFileOpen<FormMeshkntaShtar>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaShtar(nullptr); }),
          .order = {{u"ComboSogShtar"_s, u"1"_s},
                    {u"MyText(0)"_s, u"ש-77"_s},
                    {u"DTPickerDate"_s, u"01/10/2026"_s},
@@ -464,18 +480,23 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV FROM MESHKNT WHERE TIKNUM = '000003'"_s,
                      u"1|ש-77|2026-10-01|90000"_s}}},
         {.name = u"FormMeshkntaNekhes (vehicles)"_s,
-         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .open =
+             onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
          .order = {{u"ComboSugNekhes"_s, u"1"_s, true}},
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"1234567|מאזדה"_s}},
          .addRow = u"CmdAddRchv"_s,
          .cells = {u"1234567"_s, u"מאזדה"_s}},
         {.name = u"FormMeshkntaNekhes"_s,
-         .open = onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .open =
+             onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
          // Other property: its description in the box the kind shows.
-         .order = {{u"ComboSugNekhes"_s, u"3"_s, true}, {u"TextNechesAher"_s, u"דירה ברחוב הרצל"_s}, {kButtons}},
+         .order = {{u"ComboSugNekhes"_s, u"3"_s, true},
+                   {u"TextNechesAher"_s, u"דירה ברחוב הרצל"_s},
+                   {kButtons}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT NECHES_K, FILLER FROM MESHKNT WHERE TIKNUM = '000003'"_s, u"3|דירה ברחוב הרצל"_s}}},
+         .stored = {{u"SELECT NECHES_K, FILLER FROM MESHKNT WHERE TIKNUM = '000003'"_s,
+                     u"3|דירה ברחוב הרצל"_s}}},
         {.name = u"FormKranotKatzov"_s,
          .open = onFileOpen<FormKranotKatzov>(u"000004"_s, u"07"_s, [](auto*) { OpenKranotKatzov(nullptr); }),
          .order = {{u"TextSogKrn"_s, u"01"_s},
@@ -505,9 +526,10 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"Text_Box(0)"_s}},
          .start = u"CmdNew"_s,
          .save = u"CmdSave"_s,
-         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
-                     " WHERE TikNum = '000003'"_s,
-                     u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
+         .stored =
+             {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
+               " WHERE TikNum = '000003'"_s,
+               u"2026-09-15|8000|12|345|987654|5555|2000|קרן כללית"_s}}},
         {.name = u"FormKvoiem"_s,
          .open = [] { return WindowRegistry::open(u"FormKvoiem"_s); },
          .order = {{u"MyMaskEdBox(0)"_s, u"2.5"_s},
@@ -522,9 +544,10 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"MyMaskEdBox(9)"_s, u"01"_s},
                    {kButtons}},
          .save = u"CmdOk"_s,
-         .stored = {{u"SELECT AHOZAGSHTR, AHOZAGPSK, MINAGSHTR, MINAGPSK, Maam, HOZAHATRA, AHOZHATRA, RIBITSHTR,"
-                     " RIBITPSK, BITHOZLP FROM KVOIEM"_s,
-                     u"2.5|3|150|200|17|50|10|4|5.25|01"_s}}},
+         .stored =
+             {{u"SELECT AHOZAGSHTR, AHOZAGPSK, MINAGSHTR, MINAGPSK, Maam, HOZAHATRA, AHOZHATRA, RIBITSHTR,"
+               " RIBITPSK, BITHOZLP FROM KVOIEM"_s,
+               u"2.5|3|150|200|17|50|10|4|5.25|01"_s}}},
         {.name = u"FormSctShr"_s,
          .open = [] { return WindowRegistry::open(u"FormSctShr"_s); },
          .order = numbered(u"MyMaskEdBox(%1)"_s, 0, 16) + numbered(u"MyMaskEdBoxKatan(%1)"_s, 0, 4) +
@@ -544,7 +567,8 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT OD_NUM, Name FROM INFORM"_s, u"54321|דנה לוי"_s, Db::Kont}}},
     };
     // The search windows: the search key's list (its Enter is its own) and the boxes of the key.
-    const QList<Box> byName{{u"ComboFind"_s, {}, true}, {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s}, {kButtons}};
+    const QList<Box> byName{
+        {u"ComboFind"_s, {}, true}, {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s}, {kButtons}};
     list << QList<EntryWindow>{
         {.name = u"FormIndexFiles"_s,
          .open = [] { return FormIndexFiles::OpenFromMain(nullptr); },
@@ -557,27 +581,49 @@ class TypingWalkTest : public test::OfficeTest {
         {.name = u"FormIndexLakoh"_s,
          .open = [] { return WindowRegistry::open(u"FormIndexLakoh"_s, nullptr, u"IndexForLakoh"_s); },
          .order = byName},
-        {.name = u"FormIndexAdv"_s, .open = [] { return WindowRegistry::open(u"FormIndexAdv"_s); }, .order = byName},
-        {.name = u"FormIndexHiavim"_s, .open = [] { return WindowRegistry::open(u"FormIndexHiavim"_s); }, .order = byName},
-        {.name = u"FormIndexZocim"_s, .open = [] { return WindowRegistry::open(u"FormIndexZocim"_s); }, .order = byName},
+        {.name = u"FormIndexAdv"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexAdv"_s); },
+         .order = byName},
+        {.name = u"FormIndexHiavim"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexHiavim"_s); },
+         .order = byName},
+        {.name = u"FormIndexZocim"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexZocim"_s); },
+         .order = byName},
         {.name = u"FormIndexDiary"_s,
          .open = [] { return WindowRegistry::open(u"FormIndexDiary"_s); },
-         .order = {{u"ComboKind"_s, {}, true}, {u"ComboStatus"_s, {}, true}, {u"TextAimda(0)"_s}, {u"TextAimda(1)"_s}, {kButtons}},
+         .order = {{u"ComboKind"_s, {}, true},
+                   {u"ComboStatus"_s, {}, true},
+                   {u"TextAimda(0)"_s},
+                   {u"TextAimda(1)"_s},
+                   {kButtons}},
          .enterMoves = false},
         {.name = u"FormChangeData"_s,
          .open = [] { return ShowWindow(formInstance<FormChangeData>()); },
-         .order = {{u"ComboChange"_s, {}, true}, {u"MaskEdBoxLakoh(0)"_s}, {u"MaskEdBoxLakoh(1)"_s}, {kButtons}}},
+         .order =
+             {{u"ComboChange"_s, {}, true}, {u"MaskEdBoxLakoh(0)"_s}, {u"MaskEdBoxLakoh(1)"_s}, {kButtons}}},
         {.name = u"FormSherokh"_s,
          .open = [] { return WindowRegistry::open(u"FormSherokh"_s); },
-         .order = {{u"TextNum"_s}, {u"MyMaskEdBox(0)"_s}, {u"MyMaskEdBox(1)"_s}, {kButtons}, {u"ComboHeshov"_s, {}, true}}},
+         .order = {{u"TextNum"_s},
+                   {u"MyMaskEdBox(0)"_s},
+                   {u"MyMaskEdBox(1)"_s},
+                   {kButtons},
+                   {u"ComboHeshov"_s, {}, true}}},
         {.name = u"FormSherokh_Save"_s,
          .open = [] { return ShowWindow(formInstance<FormSherokh_Save>()); },
-         .order = {{u"TextNum"_s, u"1"_s}, {u"TextName"_s, u"חישוב ראשון"_s}, {u"DTPickerSave"_s, u"01122026"_s},
-                   {u"TextRem"_s, u"לפי פסק הדין"_s}, {kButtons}}},
+         .order = {{u"TextNum"_s, u"1"_s},
+                   {u"TextName"_s, u"חישוב ראשון"_s},
+                   {u"DTPickerSave"_s, u"01122026"_s},
+                   {u"TextRem"_s, u"לפי פסק הדין"_s},
+                   {kButtons}}},
         {.name = u"FormUser"_s,
          .open = [] { return ShowWindow(formInstance<FormUser>()); },
-         .order = {{u"TextAdv"_s, u"דנה לוי"_s}, {u"TextCompany"_s, u"לוי ושות'"_s}, {u"MaskEdBoxLisence"_s, u"12345"_s},
-                   {u"MaskEdBoxPassword"_s}, {u"MaskEdBoxPassword2"_s}, {kButtons}},
+         .order = {{u"TextAdv"_s, u"דנה לוי"_s},
+                   {u"TextCompany"_s, u"לוי ושות'"_s},
+                   {u"MaskEdBoxLisence"_s, u"12345"_s},
+                   {u"MaskEdBoxPassword"_s},
+                   {u"MaskEdBoxPassword2"_s},
+                   {kButtons}},
          .save = u"CmdOk"_s,
          .stored = {{u"SELECT AdvName, CompanyName, Lisence FROM INFORM"_s, u"דנה לוי|לוי ושות'|12345"_s}}},
         {.name = u"FormAimdaAddUp"_s,
@@ -607,9 +653,10 @@ class TypingWalkTest : public test::OfficeTest {
                    {kButtons}},
          .start = u"CmdNew"_s,
          .save = u"CmdSave"_s,
-         .stored = {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_TVEA"
-                     " WHERE TikNum = '000006'"_s,
-                     u"2026-09-15|9100|10|801|112233|4444|2500|קרן הבנק"_s}}},
+         .stored =
+             {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_TVEA"
+               " WHERE TikNum = '000006'"_s,
+               u"2026-09-15|9100|10|801|112233|4444|2500|קרן הבנק"_s}}},
         {.name = u"FormAdvBnk"_s,
          .open = [] { return WindowRegistry::open(u"FormAdvBnk"_s); },
          .order = numbered(u"TextAdvBnk(%1)"_s, 0, 6) + QList<Box>{{kButtons}}},
@@ -618,36 +665,47 @@ class TypingWalkTest : public test::OfficeTest {
          .order = {{u"ComboLishka"_s, {}, true}, {kButtons}}},
         {.name = u"FormSetFolders"_s,
          .open = [] { return ShowWindow(formInstance<FormSetFolders>()); },
-         .order = {{u"TextDataFolder10"_s}, {u"TextDataFolder6"_s}, {u"TextDataFolder7"_s}, {u"TextDataFolder9"_s}, {kButtons}}},
+         .order = {{u"TextDataFolder10"_s},
+                   {u"TextDataFolder6"_s},
+                   {u"TextDataFolder7"_s},
+                   {u"TextDataFolder9"_s},
+                   {kButtons}}},
     };
     // The code tables' windows for a new row: a code and its name in each plain table.
     const QList<Box> codeAndName{{u"MyMaskEdBox"_s, u"07"_s}, {u"MyText"_s, u"שם הקוד"_s}, {kButtons}};
     for (int table : {0, 1, 2, 3, 4, 9, 11})
-      list << EntryWindow{.name = u"FormSogim(%1)"_s.arg(table), .open = codeTableAdd(table), .order = codeAndName};
+      list << EntryWindow{
+          .name = u"FormSogim(%1)"_s.arg(table), .open = codeTableAdd(table), .order = codeAndName};
     list[list.size() - 7].save = u"CmdOk"_s;
-    list[list.size() - 7].stored = {{u"SELECT CODE, NAME FROM SOGBITMISHPT WHERE CODE = '07'"_s, u"07|שם הקוד"_s}};
-    list << EntryWindow{.name = u"FormCodePeola"_s,
-                        .open = codeTableAdd(5),
-                        .order = {{u"MyMaskEdBox(0)"_s, u"03"_s},
-                                  {u"MyMaskEdBox(1)"_s, u"205"_s},
-                                  {u"MyText(0)"_s, u"בקשה לעיקול"_s},
-                                  {u"MyText(1)"_s, u"40"_s},
-                                  {u"ComboHatakh"_s, {}, true},
-                                  {kButtons}},
-                        .save = u"CmdOk"_s,
-                        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '205'"_s,
-                                    u"בקשה לעיקול|40"_s}}};
-    list << EntryWindow{.name = u"FormMadadim"_s,
-                        .open = codeTableAdd(6),
-                        .order = {{u"MaskEdBoxMadad(1)"_s, u"10"_s},
-                                  {u"MaskEdBoxMadad(0)"_s, u"2026"_s},
-                                  {u"MaskEdBoxMadad(2)"_s, u"104.5"_s},
-                                  {kButtons}},
-                        .save = u"CmdOk"_s,
-                        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, Db::Madad}}};
+    list[list.size() - 7].stored = {
+        {u"SELECT CODE, NAME FROM SOGBITMISHPT WHERE CODE = '07'"_s, u"07|שם הקוד"_s}};
+    list << EntryWindow{
+        .name = u"FormCodePeola"_s,
+        .open = codeTableAdd(5),
+        .order = {{u"MyMaskEdBox(0)"_s, u"03"_s},
+                  {u"MyMaskEdBox(1)"_s, u"205"_s},
+                  {u"MyText(0)"_s, u"בקשה לעיקול"_s},
+                  {u"MyText(1)"_s, u"40"_s},
+                  {u"ComboHatakh"_s, {}, true},
+                  {kButtons}},
+        .save = u"CmdOk"_s,
+        .stored = {{u"SELECT NAME, AUTOSCOM FROM SOGPEOLA WHERE SOG_TIK = '01' AND CODE = '205'"_s,
+                    u"בקשה לעיקול|40"_s}}};
+    list << EntryWindow{
+        .name = u"FormMadadim"_s,
+        .open = codeTableAdd(6),
+        .order = {{u"MaskEdBoxMadad(1)"_s, u"10"_s},
+                  {u"MaskEdBoxMadad(0)"_s, u"2026"_s},
+                  {u"MaskEdBoxMadad(2)"_s, u"104.5"_s},
+                  {kButtons}},
+        .save = u"CmdOk"_s,
+        .stored = {{u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, u"2026|10|104.5"_s, Db::Madad}}};
     list << EntryWindow{.name = u"FormTavlatBank"_s,
                         .open = codeTableAdd(7),
-                        .order = {{u"MaskEdBoxCode"_s}, {u"MyText(0)"_s, u"טבלה שנייה"_s}, {u"MyText(1)"_s, u"12"_s}, {kButtons}},
+                        .order = {{u"MaskEdBoxCode"_s},
+                                  {u"MyText(0)"_s, u"טבלה שנייה"_s},
+                                  {u"MyText(1)"_s, u"12"_s},
+                                  {kButtons}},
                         .save = u"CmdOk"_s,
                         .stored = {{u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK WHERE CODE = '02'"_s,
                                     u"02|טבלה שנייה|12"_s}}};
@@ -671,16 +729,136 @@ class TypingWalkTest : public test::OfficeTest {
                         .save = u"CmdOk"_s,
                         .stored = {{u"SELECT SOG_TIK, CODE, NAME FROM SOGKEREN_KLALI WHERE CODE = '05'"_s,
                                     u"08|05|קרן כללית"_s}}};
-    list << EntryWindow{.name = u"FormCourtPeriods"_s,
-                        .open = codeTableAdd(12),
-                        .order = {{u"MyMaskEdBox(0)"_s, u"01012026"_s},
-                                  {u"MyMaskEdBox(1)"_s, u"30062026"_s},
-                                  {u"TextRibit(0)"_s, u"4.5"_s},
-                                  {u"TextRibit(1)"_s, u"6"_s},
-                                  {kButtons}},
-                        .save = u"CmdOk"_s,
-                        .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
-                                    u"2026-01-01|2026-06-30|4.5|6"_s, Db::Madad}}};
+    list << EntryWindow{
+        .name = u"FormCourtPeriods"_s,
+        .open = codeTableAdd(12),
+        .order = {{u"MyMaskEdBox(0)"_s, u"01012026"_s},
+                  {u"MyMaskEdBox(1)"_s, u"30062026"_s},
+                  {u"TextRibit(0)"_s, u"4.5"_s},
+                  {u"TextRibit(1)"_s, u"6"_s},
+                  {kButtons}},
+        .save = u"CmdOk"_s,
+        .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
+                    u"2026-01-01|2026-06-30|4.5|6"_s, Db::Madad}}};
+    // The reports' date-range windows: each date typed as the office types it, a wrong date
+    // refused as the box is left.
+    const QString badDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
+    const Box fromDate{u"MyMaskEdBox(0)"_s, u"01112026"_s, false, false, u"31022026"_s, badDate};
+    list << QList<EntryWindow>{
+        {.name = u"FormHatakhDate (notices)"_s,
+         .open = [] { return WindowRegistry::open(u"FormHatakhDate"_s); },
+         .order = {fromDate,
+                   {u"MyMaskEdBox(1)"_s, u"30112026"_s},
+                   {kButtons},
+                   {u"ComboHodaa"_s},
+                   {u"TextSnif"_s, u"123"_s},
+                   {u"TextBank"_s, u"4567"_s}}},
+        {.name = u"FormHatakhDate (movements)"_s,
+         .open = [] { return WindowRegistry::open(u"FormHatakhDate"_s, nullptr, u"movements"_s); },
+         .order = {fromDate,
+                   {u"MyMaskEdBox(1)"_s, u"30112026"_s},
+                   {kButtons},
+                   {u"ComboZecoiCodes(0)"_s},
+                   {u"ComboZecoiCodes(1)"_s}}},
+        {.name = u"FormTReportAlich"_s,
+         .open = [] { return WindowRegistry::open(u"FormTReportAlich"_s); },
+         .order = {fromDate,
+                   {u"MyMaskEdBox(1)"_s, u"30112026"_s},
+                   {kButtons},
+                   {u"ComboAlichDo"_s},
+                   {u"TextAlichDo"_s},
+                   {u"TextStatus"_s}},
+         .enterMoves = false},
+        {.name = u"FormReportRemarks2"_s,
+         .open = [] { return WindowRegistry::open(u"FormReportRemarks2"_s); },
+         .order = {{u"DTPickerRemDate(0)"_s, u"01112026"_s},
+                   {u"MaskEdBoxTik(0)"_s},
+                   {u"TextAimda(0)"_s, u"01"_s},
+                   {u"DTPickerRemDate(1)"_s, u"30112026"_s},
+                   {u"MaskEdBoxTik(1)"_s},
+                   {u"TextAimda(1)"_s, u"02"_s},
+                   {u"ComboOrderBy"_s, {}, true},
+                   {kButtons}}},
+        {.name = u"FormReportMPeula"_s,
+         .open = [] { return WindowRegistry::open(u"FormReportMPeula"_s); },
+         .order = {{u"ComboAlichDo"_s},
+                   {u"DTPickerAlichBakasha(0)"_s, u"01112026"_s},
+                   {u"DTPickerAlichBakasha(1)"_s, u"30112026"_s},
+                   {u"ComboSort"_s},
+                   {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormTReports"_s,
+         .open = [] { return WindowRegistry::open(u"FormTReports"_s); },
+         .order = {{u"TextHiav"_s, u"ישראלי"_s},
+                   {u"DTPickerYear(2)"_s},
+                   {u"DTPickerYear(3)"_s},
+                   {u"DTPickerTnFrom"_s},
+                   {u"ComboSort"_s},
+                   {u"ComboSogDoh"_s},
+                   {kButtons}},
+         .enterMoves = false},
+    };
+    // The execution office's indexes, mail and banks' windows.
+    const QList<Box> kontByName{
+        {u"TextLName"_s, u"כהן"_s}, {u"TextFName"_s, u"דוד"_s, true}, {kButtons}, {u"ComboFind"_s, {}, true}};
+    list << QList<EntryWindow>{
+        {.name = u"FormIndexTFiles"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexTFiles"_s); },
+         .order = {{u"ComboFind"_s, {}, true},
+                   {u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s, true},
+                   {kButtons},
+                   {u"ComboKvutsotMoveTo"_s, {}, true}}},
+        {.name = u"FormIndexTFilesSimon"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexTFilesSimon"_s); },
+         .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s, true},
+                   {kButtons},
+                   {u"ComboFind"_s, {}, true}}},
+        {.name = u"FormIndexTHiavim"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexTHiavim"_s); },
+         .order = kontByName},
+        {.name = u"FormIndexTZocim"_s,
+         .open = [] { return WindowRegistry::open(u"FormIndexTZocim"_s); },
+         .order = kontByName},
+        {.name = u"FormMail"_s,
+         .open = [] { return WindowRegistry::open(u"FormMail"_s); },
+         .order = {{u"ComboNiklat"_s}, {u"MaskEdBoxMail"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormOldMail"_s,
+         .open = [] { return WindowRegistry::open(u"FormOldMail"_s); },
+         .order =
+             {{u"MyMaskEdBox0"_s}, {u"ComboAiroa0"_s}, {u"MyMaskEdBox1"_s}, {u"ComboAiroa1"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormBankHapoalem"_s,
+         .open = [] { return WindowRegistry::open(u"FormBankHapoalem"_s); },
+         .order = numbered(u"TextAdvBnk(%1)"_s, 0, 5) +
+                  QList<Box>{{kButtons}, {u"DTPicker1"_s}, {u"DTPicker2"_s}, {u"TextSenToFolder"_s}}},
+        {.name = u"FormBankReport"_s,
+         .open = [] { return WindowRegistry::open(u"FormBankReport"_s); },
+         .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
+                   {u"MyMaskEdBox(5)"_s, u"23456"_s},
+                   {u"MyMaskEdBox(6)"_s, u"26"_s},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s},
+                   {kButtons},
+                   {u"TextFileBank"_s}}},
+        {.name = u"FormAdvBankSend"_s,
+         .open = [] { return WindowRegistry::open(u"FormAdvBankSend"_s); },
+         .order = {{u"TextFileBank"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormZimrak"_s,
+         .open = [] { return WindowRegistry::open(u"FormZimrak"_s); },
+         .order = {{u"ComboSog"_s}, {u"TextTik"_s}, {u"TextBankCode"_s}, {kButtons}},
+         .enterMoves = false},
+        {.name = u"FormImportRashotShedor"_s,
+         .open = [] { return WindowRegistry::open(u"FormImportRashotShedor"_s); },
+         .order = {{u"TextHozaot"_s}, {kButtons}},
+         .enterMoves = false},
+    };
     return list;
   }
 
@@ -742,7 +920,8 @@ class TypingWalkTest : public test::OfficeTest {
         if (b.name == box->objectName()) row = &b;
       if (isBox && (reached.isEmpty() || reached.last() != box->objectName())) {
         if (!box->isVisible() || !box->isEnabled())
-          found << entry.name + u": "_s + keyName + u" lands on "_s + box->objectName() + u", hidden or disabled"_s;
+          found << entry.name + u": "_s + keyName + u" lands on "_s + box->objectName() +
+                       u", hidden or disabled"_s;
         if (reached.contains(box->objectName())) break;  // round the window once
         reached << box->objectName();
         if (auto* dateTime = qobject_cast<QDateTimeEdit*>(box)) sectionsLeft = dateTime->sectionCount() - 1;
@@ -752,11 +931,13 @@ class TypingWalkTest : public test::OfficeTest {
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
           settle();
           if (messages_.size() == before || messages_.last() != row->refusal)
-            found << entry.name + u": "_s + row->wrong + u" typed into "_s + row->name + u" is left without \""_s +
-                         row->refusal + u"\""_s +
-                         (messages_.size() > before ? u" (said: \""_s + messages_.last() + u"\")"_s : QString());
+            found << entry.name + u": "_s + row->wrong + u" typed into "_s + row->name +
+                         u" is left without \""_s + row->refusal + u"\""_s +
+                         (messages_.size() > before ? u" (said: \""_s + messages_.last() + u"\")"_s
+                                                    : QString());
           if (boxOf(QApplication::focusWidget()) != box) {
-            found << entry.name + u": the focus does not come back to "_s + row->name + u" after its refusal"_s;
+            found << entry.name + u": the focus does not come back to "_s + row->name +
+                         u" after its refusal"_s;
             box->setFocus(Qt::OtherFocusReason);
             settle();
           }
@@ -777,8 +958,8 @@ class TypingWalkTest : public test::OfficeTest {
         reached << u"|"_s + box->objectName();
         break;
       }
-      const bool byTab = key == Qt::Key_Tab || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box) ||
-                         (row && row->keepsEnter);
+      const bool byTab = key == Qt::Key_Tab || qobject_cast<QPlainTextEdit*>(box) ||
+                         qobject_cast<QTextEdit*>(box) || (row && row->keepsEnter);
       const int before = messages_.size();
       QTest::keyClick(focused, byTab ? Qt::Key_Tab : key);
       settle();
@@ -855,17 +1036,23 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     ++walked;
     const QString start = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     QStringList all;
-    for (QWidget* box : typingBoxes(window)) all << box->objectName();
+    QStringList at;
+    for (QWidget* box : typingBoxes(window)) {
+      all << box->objectName();
+      const QPoint p = box->mapTo(window, QPoint(box->width(), 0));
+      at << box->objectName() + u"@"_s + QString::number(p.x()) + u","_s + QString::number(p.y());
+    }
     const QStringList byTab = walk(entry, window, Qt::Key_Tab, int(order.size()), found);
     if (dump)
-      std::cout << entry.name.toStdString() << " opens in " << start.toStdString() << "\n  tab: "
-                << byTab.join(u", "_s).toStdString() << "\n  all: " << all.join(u", "_s).toStdString() << std::endl;
+      std::cout << entry.name.toStdString() << " opens in " << start.toStdString()
+                << "\n  tab: " << byTab.join(u", "_s).toStdString()
+                << "\n  all: " << at.join(u", "_s).toStdString() << std::endl;
     if (byTab != order)
       found << entry.name + u": Tab reaches "_s + byTab.join(u", "_s) + u"; the window's order is "_s +
                    order.join(u", "_s);
     for (const QString& box : all)
-      if (!byTab.contains(box) &&
-          std::none_of(entry.order.begin(), entry.order.end(), [&](const Box& b) { return b.byClick && b.name == box; }))
+      if (!byTab.contains(box) && std::none_of(entry.order.begin(), entry.order.end(),
+                                               [&](const Box& b) { return b.byClick && b.name == box; }))
         found << entry.name + u": Tab never reaches "_s + box;
     // Each box clicked, its value typed and valid, so that leaving it holds nothing up.
     QStringList clicked;
@@ -879,7 +1066,8 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     QStringList typed =
         walk(entry, window, entry.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
     // Where Enter stopped: the button after the boxes it moved through.
-    const QString stoppedAt = !typed.isEmpty() && typed.last().startsWith(u'|') ? typed.takeLast().mid(1) : QString();
+    const QString stoppedAt =
+        !typed.isEmpty() && typed.last().startsWith(u'|') ? typed.takeLast().mid(1) : QString();
     if (entry.enterMoves && typed != byEnter)
       found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u" and stops at "_s + stoppedAt +
                    u"; the window's order is "_s + byEnter.join(u", "_s);
