@@ -35,8 +35,10 @@
 #include "actions/ui/FormPeolot.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormLakoh.h"
+#include "clients/ui/FormLakohot.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/ui/DiaryWindows.h"
@@ -55,12 +57,16 @@
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
+#include "forms/requests/ui/FormTfasim.h"
+#include "letters/ui/FormHatraaShtar.h"
+#include "letters/ui/FormPreHatraa.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "reference/ui/FormSogim.h"
 #include "revaluation/ui/FormSherokh_Save.h"
 #include "shell/BankSetup.h"
 #include "shell/ui/FormAimdaAddUp.h"
+#include "shell/ui/FormAimdot.h"
 #include "shell/ui/FormPrinterSet.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormTUserSetup.h"
@@ -740,6 +746,69 @@ class TypingWalkTest : public test::OfficeTest {
         .save = u"CmdOk"_s,
         .stored = {{u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
                     u"2026-01-01|2026-06-30|4.5|6"_s, Db::Madad}}};
+    // The client and the lawyer as their update opens them, the number of one already kept;
+    // the chooser of the execution-office documents and the options of a warning letter.
+    list << QList<EntryWindow>{
+        {.name = u"FormLakoh (update)"_s,
+         .open =
+             [] {
+               FormLakohot* clients = FormLakohot::OpenFromMain();
+               settle();
+               press(clients, u"Toolbar1/Edit"_s);
+               return static_cast<QWidget*>(loadedForm<FormLakoh>());
+             },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
+                             {u"MyText(1)"_s, u"שרה"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s},
+                             {u"MyText(11)"_s, u"כללי"_s}} +
+                  address + QList<Box>{{u"MyText(10)"_s, u"לקוח ותיק"_s}, {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, YEPOIKOH, "_s + addressColumns +
+                         u", REM FROM LAKOH WHERE NUM = '000001'"_s,
+                     u"לוי|שרה|123456782|כללי|"_s + addressStored + u"|לקוח ותיק"_s}}},
+        {.name = u"FormAdv (update)"_s,
+         .open =
+             [] {
+               FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+               form->activateWindow();
+               QTest::qWaitForWindowActive(form);
+               form->MyMaskEdBox[0]->setFocus();
+               typeKeys(u"000001"_s);
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+               settle();
+               return static_cast<QWidget*>(form);
+             },
+         .order = QList<Box>{{u"MyText(0)"_s, u"לוי"_s},
+                             {u"MyText(1)"_s, u"שרה"_s},
+                             {u"MyMaskEdBox(1)"_s, u"123456782"_s}} +
+                  address +
+                  QList<Box>{{u"MyText(10)"_s, u"עו\"ד ותיקה"_s}, {kButtons}, {u"MyMaskEdBox(0)"_s}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT LNAME, FNAME, Id, "_s + addressColumns +
+                         u", REM FROM ADVOCATE WHERE NUM = '000001'"_s,
+                     u"לוי|שרה|123456782|"_s + addressStored + u"|עו\"ד ותיקה"_s}}},
+        {.name = u"FormTfasim"_s,
+         .open =
+             [] {
+               FormTfasim* c = formInstance<FormTfasim>();
+               c->OpenFor(nullptr, u"000001"_s);
+               return static_cast<QWidget*>(c);
+             },
+         .order = {{u"MaskEdBoxTik(0)"_s, u"000001"_s}, {u"MaskEdBoxHiav(0)"_s, u"01"_s}, {kButtons}}},
+        {.name = u"FormPreHatraa"_s,
+         .open =
+             [] {
+               FormTfasim* c = formInstance<FormTfasim>();
+               c->OpenFor(nullptr, u"000001"_s);
+               settle();
+               c->OptionTofis[0]->setChecked(true);
+               press(c, u"CmdView"_s);
+               return static_cast<QWidget*>(loadedForm<FormPreHatraa>());
+             },
+         // The percent box takes typing once its check box is ticked.
+         .order = {{u"MaskEdBoxScom"_s, u"150"_s}, {kButtons}},
+         .enterMoves = false},
+    };
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
     const QString badDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
