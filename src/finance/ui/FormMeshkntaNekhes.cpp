@@ -60,6 +60,9 @@ class PropertyGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
 
+  // Whether the focus is coming back from a cell's editor as it closes, not entering the list.
+  bool closingEditor() const { return closingEditor_; }
+
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool editing = QTableWidget::edit(index, trigger, event);
@@ -67,12 +70,15 @@ class PropertyGrid : public QTableWidget {
     return editing;
   }
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    closingEditor_ = true;
     QTableWidget::closeEditor(editor, hint);
+    closingEditor_ = false;
     if (hint == QAbstractItemDelegate::SubmitModelCache && currentIndex() == edited_) nextCell(this);
   }
 
  private:
   QPersistentModelIndex edited_;
+  bool closingEditor_ = false;
 };
 
 QTableWidget* makeGrid(PropertyList list, const QString& name) {
@@ -236,7 +242,8 @@ void FormMeshkntaNekhes::cellEdited(PropertyList list, int row, int column) {
     const Database db = Database::open(ctx().paths.MainMdbPath);
     // The row of the grid's file only: an id that another file's row took over is refused.
     db.updateRow(propertyTable(list), item->data(Qt::UserRole).toLongLong(),
-                 {{field.field, text.isEmpty() ? QVariant() : QVariant(text)}}, {{u"TIKNUM"_s, LabelTik->text()}});
+                 {{field.field, text.isEmpty() ? QVariant() : QVariant(text)}},
+                 {{u"TIKNUM"_s, LabelTik->text()}});
   });
   if (run == SaveRun::RecordChanged) {
     // The row was deleted meanwhile at another workstation: the typed value may go into a new
@@ -302,6 +309,9 @@ bool FormMeshkntaNekhes::eventFilter(QObject* watched, QEvent* event) {
   auto* grid = qobject_cast<QTableWidget*>(watched);
   if (!grid) return false;
   if (event->type() == QEvent::FocusIn) {
+    // Entering the list selects the row's first column; the focus back from a cell's editor
+    // stays on the cell typed.
+    if (auto* own = dynamic_cast<PropertyGrid*>(grid); own && own->closingEditor()) return false;
     if (grid->rowCount() > 0) grid->setCurrentCell(qMax(0, grid->currentRow()), 0);
     LoadKeyboardLayout(kEnglishLayout);
     return false;

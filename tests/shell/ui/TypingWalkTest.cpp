@@ -493,6 +493,16 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT NUM, TYPE FROM RCHV WHERE TIKNUM = '000003'"_s, u"1234567|מאזדה"_s}},
          .addRow = u"CmdAddRchv"_s,
          .cells = {u"1234567"_s, u"מאזדה"_s}},
+        {.name = u"FormMeshkntaNekhes (real estate)"_s,
+         .open =
+             onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
+         .order = {{u"ComboSugNekhes"_s, u"2"_s, true}},
+         .save = u"CmdOk"_s,
+         .stored =
+             {{u"SELECT GUSH, HELKA, TAT_HELKA, HELEK_1, HELEK_2 FROM MIKARKIN WHERE TIKNUM = '000003'"_s,
+               u"12345|67|8|1|2"_s}},
+         .addRow = u"CmdAddMikarkin"_s,
+         .cells = {u"12345"_s, u"67"_s, u"8"_s, u"1"_s, u"2"_s}},
         {.name = u"FormMeshkntaNekhes"_s,
          .open =
              onFileOpen<FormMeshkntaNekhes>(u"000003"_s, u"08"_s, [](auto*) { OpenMeshkntaNekhes(nullptr); }),
