@@ -187,6 +187,8 @@ PageGrid::PageGrid(QWidget* parent) : QTableWidget(parent) {
   setLayoutDirection(Qt::RightToLeft);
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The table is read, not typed into: Tab passes on to the boxes after it.
+  setTabKeyNavigation(false);
 }
 
 void PageGrid::setColumns(const QList<GridColumn>& columns) {

@@ -818,6 +818,20 @@ class TypingWalkTest : public test::OfficeTest {
          // The percent box takes typing once its check box is ticked.
          .order = {{u"MaskEdBoxScom"_s, u"150"_s}, {kButtons}},
          .enterMoves = false},
+        {.name = u"FormHatraaShtar"_s,
+         .open =
+             [] {
+               FormTfasim* c = formInstance<FormTfasim>();
+               c->OpenFor(nullptr, u"000001"_s);
+               settle();
+               c->OptionTofis[0]->setChecked(true);
+               press(c, u"CmdView"_s);
+               if (FormPreHatraa* o = loadedForm<FormPreHatraa>()) press(o, u"CmdNext"_s);
+               return static_cast<QWidget*>(loadedForm<FormHatraaShtar>());
+             },
+         // The remark lines under the letter's table, which the office types before printing.
+         .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}, {u"MyText(1)"_s, u"נא להסדיר בהקדם"_s}},
+         .enterMoves = false},
     };
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
