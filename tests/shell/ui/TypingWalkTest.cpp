@@ -833,6 +833,33 @@ class TypingWalkTest : public test::OfficeTest {
          .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}, {u"MyText(1)"_s, u"נא להסדיר בהקדם"_s}},
          .enterMoves = false},
     };
+    // The other warning letters, as the documents' chooser opens them on the bills file.
+    const auto chosen = [](int doc) {
+      FormTfasim* c = formInstance<FormTfasim>();
+      c->OpenFor(nullptr, u"000001"_s);
+      settle();
+      c->OptionTofis[doc]->setChecked(true);
+      press(c, u"CmdView"_s);
+    };
+    list << QList<EntryWindow>{
+        {.name = u"FormPreHatraaKatzov"_s,
+         .open =
+             [chosen] {
+               chosen(13);
+               return static_cast<QWidget*>(loadedForm<FormPreHatraaKatzov>());
+             },
+         .order = {{u"ComboMevakish"_s}},
+         .enterMoves = false},
+        {.name = u"FormHatraaShtar2"_s,
+         .open =
+             [chosen] {
+               chosen(12);
+               if (FormPreHatraa* o = loadedForm<FormPreHatraa>()) press(o, u"CmdNext"_s);
+               return static_cast<QWidget*>(loadedForm<FormHatraaShtar2>());
+             },
+         .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}},
+         .enterMoves = false},
+    };
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
     const QString badDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
