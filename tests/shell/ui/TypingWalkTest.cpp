@@ -57,6 +57,8 @@
 #include "finance/ui/FormMeshkntaNekhes.h"
 #include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
+#include "forms/execution/ui/ExecutionRequestForm.h"
+#include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "letters/ui/FormHatraaShtar.h"
 #include "letters/ui/FormPreHatraa.h"
@@ -833,7 +835,8 @@ class TypingWalkTest : public test::OfficeTest {
          .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}, {u"MyText(1)"_s, u"נא להסדיר בהקדם"_s}},
          .enterMoves = false},
     };
-    // The other warning letters, as the documents' chooser opens them on the bills file.
+    // The execution requests and the other warning letters, as the documents' chooser opens
+    // them on the bills file.
     const auto chosen = [](int doc) {
       FormTfasim* c = formInstance<FormTfasim>();
       c->OpenFor(nullptr, u"000001"_s);
@@ -842,6 +845,34 @@ class TypingWalkTest : public test::OfficeTest {
       press(c, u"CmdView"_s);
     };
     list << QList<EntryWindow>{
+        {.name = u"FormTofis_BT_SHTR"_s,
+         .open =
+             [chosen] {
+               chosen(1);
+               if (FormMsira* m = loadedForm<FormMsira>()) press(m, u"CmdNext"_s);
+               return static_cast<QWidget*>(loadedForm<FormTofis_BT_SHTR>());
+             },
+         // The page's boxes as the page reads, from its top, each line from the right.
+         .order = QList<Box>{{u"UpDownPages"_s},
+                             {u"ComboSize"_s},
+                             {u"MyText(14)"_s, u"12345"_s},
+                             {u"MyText(15)"_s},
+                             {u"MyText(9)"_s, u"תל אביב"_s},
+                             {u"MyText(0)"_s, u"13/12/2026"_s},
+                             {u"MyText(10)"_s},
+                             {u"MyText(13)"_s},
+                             {u"MyText(1)"_s, u"השטר חולל"_s}} +
+                  numbered(u"MyText(%1)"_s, 4, 7) +
+                  QList<Box>{{u"MyText(3)"_s},
+                             {u"MyText(2)"_s},
+                             {u"MyText(16)"_s},
+                             {u"MyText(7)"_s},
+                             {u"MyText(8)"_s},
+                             {u"MyText(12)"_s},
+                             {u"MyText(11)"_s},
+                             {u"MyText(17)"_s},
+                             {u"MyText(18)"_s}},
+         .enterMoves = false},
         {.name = u"FormPreHatraaKatzov"_s,
          .open =
              [chosen] {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "actions/ui/AutoActions.h"
 #include "core/errors/GviaError.h"
@@ -113,6 +114,16 @@ ExecutionRequestForm::ExecutionRequestForm(const ExecutionRequestSpec& spec, QWi
     }
   }
   PictureBack->setWidget(Page);
+  // The typed fields take Tab as the page reads: line by line from its top, each line from
+  // the right, whatever the order the page's description builds them in.
+  QList<QLineEdit*> boxes;
+  for (QWidget* c : Page->controls())
+    if (auto* box = qobject_cast<QLineEdit*>(c)) boxes << box;
+  std::stable_sort(boxes.begin(), boxes.end(), [](const QLineEdit* a, const QLineEdit* b) {
+    const QRect ra = twipsOf(a), rb = twipsOf(b);
+    return ra.top() != rb.top() ? ra.top() < rb.top() : ra.right() > rb.right();
+  });
+  for (qsizetype i = 1; i < boxes.size(); ++i) setTabOrder(boxes.at(i - 1), boxes.at(i));
   // The page opens at its top, its right edge (where reading starts) in view.
   PictureBack->verticalScrollBar()->setValue(0);
   resize(1100, 700);
