@@ -246,6 +246,7 @@ class TypingWalkTest : public test::OfficeTest {
         "('000004','07','000001','2026-11-07','000001','0'),"
         " ('000006','77','000001','2026-11-08','000001','0')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
+    mainSql(u"INSERT INTO AIMDA (AIMDA, AIMDA_NAME) VALUES ('01','קבלה')"_s);
     mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
     mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
@@ -837,9 +838,9 @@ class TypingWalkTest : public test::OfficeTest {
     };
     // The execution requests and the other warning letters, as the documents' chooser opens
     // them on the bills file.
-    const auto chosen = [](int doc) {
+    const auto chosen = [](int doc, const QString& tik = u"000001"_s) {
       FormTfasim* c = formInstance<FormTfasim>();
-      c->OpenFor(nullptr, u"000001"_s);
+      c->OpenFor(nullptr, tik);
       settle();
       c->OptionTofis[doc]->setChecked(true);
       press(c, u"CmdView"_s);
@@ -890,6 +891,62 @@ class TypingWalkTest : public test::OfficeTest {
              },
          .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}},
          .enterMoves = false},
+    };
+    // The judgment requests, as their parameters' "next" opens them, and the workstations'
+    // grid, whose Enter opens the workstation's details.
+    const auto request = [chosen](int doc, const QString& tik) {
+      return [chosen, doc, tik] {
+        chosen(doc, tik);
+        if (FormMsira* m = loadedForm<FormMsira>()) press(m, u"CmdNext"_s);
+        return QApplication::activeWindow();
+      };
+    };
+    list << QList<EntryWindow>{
+        {.name = u"FormTofis_BT_PSKDIN"_s,
+         .open = request(2, u"000002"_s),
+         .order =
+             QList<Box>{
+                 {u"UpDownPages"_s}, {u"ComboSize"_s}, {u"MyText(14)"_s, u"12345"_s}, {u"MyText(15)"_s}} +
+             numbered(u"MyText(%1)"_s, 0, 8) +
+             QList<Box>{{u"MyText(10)"_s}, {u"MyText(17)"_s, u"הגבלה"_s}, {u"MyText(18)"_s}},
+         .enterMoves = false},
+        {.name = u"FormTofis_BT_PSKDIN_KSPI"_s,
+         .open = request(3, u"000002"_s),
+         .order = {{u"UpDownPages"_s},
+                   {u"ComboSize"_s},
+                   {u"MyText(14)"_s, u"12345"_s},
+                   {u"MyText(15)"_s},
+                   {u"MyText(7)"_s},
+                   {u"MyText(10)"_s},
+                   {u"MyText(17)"_s},
+                   {u"MyText(18)"_s}},
+         .enterMoves = false},
+        {.name = u"FormAimdaAddUp (workstations)"_s,
+         .open =
+             [] {
+               auto* stations = formInstance<FormAimdot>();
+               ShowWindow(stations);
+               settle();
+               stations->activateWindow();
+               QTest::qWaitForWindowActive(stations);
+               if (auto* grid = stations->findChild<QWidget*>(u"DBGridAimdot"_s)) {
+                 grid->setFocus();
+                 QTest::keyClick(grid, Qt::Key_Return);
+                 settle();
+               }
+               return static_cast<QWidget*>(loadedForm<FormAimdaAddUp>());
+             },
+         .order = QList<Box>{{u"TextYes0"_s},
+                             {u"TextYes1"_s, u"מזכירות"_s},
+                             {u"TextYes2"_s, u"רות כהן"_s},
+                             {u"TextYes3"_s, u"04-8123456"_s},
+                             {u"TextYes4"_s, u"ruth@office.co.il"_s},
+                             {u"TextYes5"_s, u"עמדה ראשית"_s},
+                             {u"TextYes6"_s},
+                             {kButtons}},
+         .save = u"CmdOk"_s,
+         .stored = {{u"SELECT AIMDA_NAME, FULL_NAME, TEL, EMAIL, REM FROM AIMDA WHERE AIMDA = '01'"_s,
+                     u"מזכירות|רות כהן|04-8123456|ruth@office.co.il|עמדה ראשית"_s}}},
     };
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
