@@ -36,6 +36,7 @@
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
+#include "comm/card/ui/FormTQuery2.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -217,6 +218,7 @@ class TypingWalkTest : public test::OfficeTest {
   }
   void TearDown() override {
     closeAll();
+    if (connectedCard_) WindowRegistry::remove(u"FormTQuery2"_s);
     setMsgInterceptor({});
     test::OfficeTest::TearDown();
   }
@@ -948,6 +950,34 @@ class TypingWalkTest : public test::OfficeTest {
          .stored = {{u"SELECT AIMDA_NAME, FULL_NAME, TEL, EMAIL, REM FROM AIMDA WHERE AIMDA = '01'"_s,
                      u"מזכירות|רות כהן|04-8123456|ruth@office.co.il|עמדה ראשית"_s}}},
     };
+    // The execution office's file card, on the tab of its typed boxes: the remarks, the
+    // account's date range, the proceedings' order.
+    const auto kontCard = [this](int tab) {
+      return [this, tab] {
+        if (!WindowRegistry::has(u"FormTQuery2"_s)) {
+          ConnectTikCard();
+          connectedCard_ = true;
+        }
+        return WindowRegistry::open(u"FormTQuery2"_s,
+                                    WindowRequest{nullptr, {}, u"0112345671"_s, nullptr, tab});
+      };
+    };
+    list << QList<EntryWindow>{
+        {.name = u"FormTQuery2 (general)"_s,
+         .open = kontCard(0),
+         .order = {{u"TextRemarks"_s, u"החייב התקשר"_s}},
+         .enterMoves = false},
+        {.name = u"FormTQuery2 (account)"_s,
+         .open = kontCard(5),
+         .order = {{u"DTPickerTnhsh(0)"_s, u"01012026"_s},
+                   {u"DTPickerTnhsh(1)"_s, u"30112026"_s},
+                   {u"ComboYetraShow"_s}},
+         .enterMoves = false},
+        {.name = u"FormTQuery2 (proceedings)"_s,
+         .open = kontCard(6),
+         .order = {{u"ComboSortAlich"_s}},
+         .enterMoves = false},
+    };
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
     const QString badDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
@@ -1219,6 +1249,7 @@ class TypingWalkTest : public test::OfficeTest {
   }
 
   QStringList messages_;
+  bool connectedCard_ = false;
 };
 
 TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasTyped) {
