@@ -33,6 +33,7 @@
 
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
+#include "bank/arab/ui/FormArbBank.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
@@ -173,9 +174,9 @@ struct Box {
 };
 
 // A stored value read back after the save: a query and what it must give (columns joined by '|').
-// The database a stored row is read from: the office's main one, the price indices' or the
-// execution-office side's.
-enum class Db { Main, Madad, Kont };
+// The database a stored row is read from: the office's main one, the price indices', the
+// execution-office side's or the Arab bank's.
+enum class Db { Main, Madad, Kont, ArbBank };
 struct Stored {
   QString sql;
   QString expected;
@@ -978,6 +979,26 @@ class TypingWalkTest : public test::OfficeTest {
          .order = {{u"ComboSortAlich"_s}},
          .enterMoves = false},
     };
+    // The Arab bank's office details, shown as its menu item shows them (there modally).
+    list << EntryWindow{.name = u"FormArbBank"_s,
+                        .open =
+                            [] {
+                              auto* dialog = new FormArbBank;
+                              dialog->setAttribute(Qt::WA_DeleteOnClose);
+                              dialog->show();
+                              return static_cast<QWidget*>(dialog);
+                            },
+                        .order = {{u"TextId"_s, u"1234567"_s},
+                                  {u"TextName"_s, u"GOLAN LAW"_s},
+                                  {u"TextProgram"_s, u"GVIA"_s},
+                                  {u"TextTel"_s, u"048123456"_s},
+                                  {u"TextFax"_s, u"048123457"_s},
+                                  {u"TextBank"_s, u"12"_s},
+                                  {kButtons}},
+                        .enterMoves = false,
+                        .save = u"CmdOk"_s,
+                        .stored = {{u"SELECT Id, Name, NMPRG, TEL, FAX, KBANK FROM ARBBANK"_s,
+                                    u"1234567|GOLAN LAW|GVIA|048123456|048123457|12"_s, Db::ArbBank}}};
     // The reports' date-range windows: each date typed as the office types it, a wrong date
     // refused as the box is left.
     const QString badDate = u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s;
@@ -1238,9 +1259,10 @@ class TypingWalkTest : public test::OfficeTest {
   // The first row a query gives, its values joined by '|' (Null as <null>).
   QString storedRow(const Stored& row) {
     const Paths& paths = context().paths;
-    const Recordset rows = OpenQuery(row.db == Db::Madad  ? paths.MadadMdbPath
-                                     : row.db == Db::Kont ? paths.KontMdbPath
-                                                          : paths.MainMdbPath,
+    const Recordset rows = OpenQuery(row.db == Db::Madad     ? paths.MadadMdbPath
+                                     : row.db == Db::Kont    ? paths.KontMdbPath
+                                     : row.db == Db::ArbBank ? paths.ArbBnkMdbPath
+                                                             : paths.MainMdbPath,
                                      row.sql);
     if (rows.rows().isEmpty()) return u"(no row)"_s;
     QStringList values;
