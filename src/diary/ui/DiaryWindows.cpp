@@ -314,12 +314,18 @@ FormTReminds::FormTReminds(QWidget* parent) : QWidget(parent, Qt::Window) {
   frameFilter_ = new QWidget(this);
   frameFilter_->setObjectName(u"FrameFilter"_s);
   auto* form = new QFormLayout(frameFilter_);
+  // Made in the frame's order, the order Tab takes them in: both dates, both files, both
+  // workstations.
   for (int i = 0; i < 2; ++i) {
     dates_[i] = new QLineEdit(c.login.WorkDate.toString(kDmy), frameFilter_);
     dates_[i]->setObjectName(u"DTPicker"_s + QString::number(i + 1));
+  }
+  for (int i = 0; i < 2; ++i) {
     tik_[i] = new MaskEdBox(frameFilter_);
     tik_[i]->setObjectName(u"MaskEdBoxTik(%1)"_s.arg(i));
     tik_[i]->setMask(u"##-#####-##-#"_s);
+  }
+  for (int i = 0; i < 2; ++i) {
     aimda_[i] = new QLineEdit(i == 0 ? u"00"_s : u"99"_s, frameFilter_);
     aimda_[i]->setObjectName(u"TextAimda(%1)"_s.arg(i));
   }
