@@ -48,7 +48,8 @@ bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QStr
   return held(Database::open(mainPath), typeKey(sogTik), actionKey(code));
 }
 
-ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row) {
+ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row,
+                              const std::optional<HeldRow>& asRead) {
   // No sum typed is no fixed sum (0).
   const NumberReading autoScom =
       row.autoScom.trimmed().isEmpty() ? NumberReading{0.0} : readNumber(row.autoScom);
@@ -70,6 +71,8 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
     values.insert(u"SOG_TIK"_s, list);
     values.insert(u"CODE"_s, code);
     db.insertRow(u"SOGPEOLA"_s, values);
+  } else if (asRead) {
+    db.updateRow(u"SOGPEOLA"_s, asRead->rowid, values, asRead->asRead);
   } else {
     const QVariant rowid = db.scalar(u"SELECT rowid FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
                                      {typeKey(row.sogTik), code});

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/data/Database.h"
+
 // The action codes (SOGPEOLA): three-digit codes kept in one list per file type, the types 01
 // to 07 sharing the list of "01". The code proposed for a new code of a list, the check of a
 // taken code and the save of the action-code dialog.
@@ -34,12 +36,14 @@ struct ActionCodeRow {
 
 // Adds the code to the list of its file type (the list key: "01" for the types 01 to 07) or,
 // updating, rewrites the name, the sum, the mark and the class of the row of the type and
-// code. A new code needs a file type that SOGTIK holds and a code from 001 that the list does
+// code; the row held, when given, is written only while it still holds what was read, and one
+// changed or deleted meanwhile is refused with err::RecordDeleted. A new code needs a file type that SOGTIK holds and a code from 001 that the list does
 // not hold yet; the refusal is the Hebrew reason, and nothing is written.
 struct ActionCodeSave {
   QString refusal;
   bool ok() const { return refusal.isEmpty(); }
 };
-ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row);
+ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row,
+                              const std::optional<HeldRow>& asRead = std::nullopt);
 
 }  // namespace gvia

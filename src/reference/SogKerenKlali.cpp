@@ -30,14 +30,16 @@ bool KerenKlaliExists(const QString& mainPath, const QString& sogTik, const QStr
 }
 
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
-                              const KerenKlaliRow& row) {
+                              const KerenKlaliRow& row, const std::optional<HeldRow>& held) {
   using O = KerenKlaliSaveOutcome;
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values;
   if (!row.name.isEmpty()) values.insert(u"NAME"_s, row.name);
   if (!row.hatakh.isEmpty()) values.insert(u"HATAKH"_s, row.hatakh);
-  if (updateKey) {
+  if (updateKey && held) {
+    if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, held->rowid, values, held->asRead);
+  } else if (updateKey) {
     const QVariant rowid =
         db.scalar(u"SELECT rowid FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
                   {codeKey(updateKey->sogTik), codeKey(updateKey->code)});

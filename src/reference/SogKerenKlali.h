@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/data/Database.h"
+
 // The principal types of general files (SOGKEREN_KLALI), one list per file type: the next code
 // proposed for a file type, the check of a taken code and the save of the dialog.
 
@@ -31,9 +33,11 @@ struct KerenKlaliSave {
 };
 
 // Adds the row (key = nullopt) or updates the row of the key (file type, code), which keeps
-// its key. A new row needs an existing file type and a code not yet taken for it; an update
-// whose row is gone writes nothing.
+// its key; the row held, when given, is written only while it still holds what was read, and
+// one changed or deleted meanwhile is refused with err::RecordDeleted. A new row needs an
+// existing file type and a code not yet taken for it; an update whose row is gone writes
+// nothing.
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
-                              const KerenKlaliRow& row);
+                              const KerenKlaliRow& row, const std::optional<HeldRow>& held = std::nullopt);
 
 }  // namespace gvia

@@ -464,6 +464,18 @@ QStringList HeldRow::changedIn(const QVariantMap& now) const {
   return changed;
 }
 
+HeldRow HeldRow::ofTable(const QString& table) const {
+  HeldRow own{rowid, {}};
+  for (auto it = asRead.cbegin(); it != asRead.cend(); ++it) {
+    const qsizetype dot = it.key().indexOf(QLatin1Char('.'));
+    if (dot < 0)
+      own.asRead.insert(it.key(), it.value());
+    else if (it.key().left(dot).compare(table, Qt::CaseInsensitive) == 0)
+      own.asRead.insert(it.key().mid(dot + 1), it.value());
+  }
+  return own;
+}
+
 bool Database::schemaHas(SchemaObject kind, const QString& name) const {
   Connection& c = connectionFor(key_);
   // The pragma lists the table's (or view's) columns or the index's keys: a row for each, and

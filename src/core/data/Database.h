@@ -117,6 +117,10 @@ struct HeldRow {
   QVariantMap asRead;
   // The columns whose stored value now differs from the value read (of those read).
   QStringList changedIn(const QVariantMap& now) const;
+  // A row read through a join, as the columns of one of its tables: that table's qualified
+  // columns ("TABLE.COLUMN") by their own name, the unqualified ones as they are, the other
+  // tables' left out; so that the write goes to the table's row only as it was read.
+  HeldRow ofTable(const QString& table) const;
 };
 
 // A transaction as a scope: leaving the scope without commit() rolls back. Nested

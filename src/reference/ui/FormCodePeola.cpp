@@ -171,8 +171,15 @@ void FormCodePeola::CmdOkClick() {
                           MyText[1]->text(),
                           hovaZcot,
                           ComboHatakh->currentText()};
+  // Opened from the code-tables editor, an update writes the row the editor read, as it read it.
+  auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
+  const std::optional<HeldRow> held =
+      editor && mode == u"Update"_s ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGPEOLA"_s)) : std::nullopt;
   ActionCodeSave saved;
-  if (!runReported([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row); })) return;
+  const SaveRun run =
+      runHeldSave([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row, held); });
+  if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(kTitle);
+  if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
     const bool sumRefused = !MyText[1]->text().trimmed().isEmpty() && !numericValue(MyText[1]->text());

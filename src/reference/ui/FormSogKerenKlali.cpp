@@ -163,11 +163,17 @@ void FormSogKerenKlali::leaveCode() {
 void FormSogKerenKlali::CmdOkClick() {
   const KerenKlaliRow row{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(), MyText0->text(),
                           ComboHatakh->currentText()};
+  // Opened from the code-tables editor, an update writes the row the editor read, as it read it.
+  auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
+  const std::optional<HeldRow> held = editor && updating()
+                                          ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGKEREN_KLALI"_s))
+                                          : std::nullopt;
   KerenKlaliSave saved;
-  if (!runReported([&] {
-        saved = SaveKerenKlali(ctx().paths.MainMdbPath, updating() ? updateKey_ : std::nullopt, row);
-      }))
-    return;
+  const SaveRun run = runHeldSave([&] {
+    saved = SaveKerenKlali(ctx().paths.MainMdbPath, updating() ? updateKey_ : std::nullopt, row, held);
+  });
+  if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(kTitle);
+  if (run != SaveRun::Saved) return;
   if (saved.outcome == KerenKlaliSaveOutcome::Refused) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
     FocusBackSelected(saved.refusal.startsWith(u"סוג לא"_s) ? MyMaskEdBox[0] : MyMaskEdBox[1]);

@@ -348,11 +348,11 @@ void FormSogim::takeInChangedRow(const QString& title) {
   for (int i = 0; i < rows.recordCount() && !there; ++i)
     there = rows.rows().at(i).at(rowidColumn).toLongLong() == read.rowid;
   Recordset* row = there ? &currentRecord() : nullptr;
-  // The dialog never changes a row's code or month: a row of that id with another is another
-  // record, that took the id of the one read after it was deleted.
+  // The dialog never changes a row's code, file type or month: a row of that id with another is
+  // another record, that took the id of the one read after it was deleted.
   if (row) {
     QVariantMap fixed;
-    for (const QString& column : {table.codeField, u"YEAR"_s, u"MONTH"_s})
+    for (const QString& column : {table.codeField, u"YEAR"_s, u"MONTH"_s, u"SOG_TIK"_s, table.table + u".SOG_TIK"_s})
       if (!column.isEmpty() && read.asRead.contains(column)) fixed.insert(column, row->value(column));
     if (!read.changedIn(fixed).isEmpty()) row = nullptr;
   }

@@ -28,6 +28,7 @@
 #include "reference/ui/FormCodePeola.h"
 #include "reference/ui/FormKvoiem.h"
 #include "reference/ui/FormMadadim.h"
+#include "reference/ui/FormSogKerenKlali.h"
 #include "reference/ui/FormSogim.h"
 #include "reference/ui/FormTAB_DAT.h"
 #include "reference/ui/FormTables.h"
@@ -360,6 +361,27 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
        u"עד-תאריך"_s,
        u"07|2024-01-01|2024-03-31|5.25"_s,
        u"07|2024-01-01|2024-03-31|6"_s},
+      // The action codes and the fund kinds are read joined to their file type.
+      {"action code renamed, its fixed sum typed", 5, main,
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s,
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, AUTOSCOM, HATAKH) VALUES ('01', '004', 'אזהרה', 100, 's1')"_s},
+       u"UPDATE SOGPEOLA SET NAME = 'אזהרה חדשה'"_s, u"SELECT SOG_TIK, CODE, NAME, AUTOSCOM, HATAKH FROM SOGPEOLA"_s,
+       [&] {
+         FormCodePeola* d = loadedForm<FormCodePeola>();
+         typeKeys(d->MyText[1], u"150"_s);
+         return d;
+       },
+       u"תאור"_s, u"01|004|אזהרה חדשה|100|s1"_s, u"01|004|אזהרה חדשה|150|s1"_s},
+      {"fund kind's class changed, its name typed", 10, main,
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין')"_s,
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME, HATAKH) VALUES ('03', '01', 'קרן', 'krn')"_s},
+       u"UPDATE SOGKEREN_KLALI SET HATAKH = 'krs'"_s, u"SELECT SOG_TIK, CODE, NAME, HATAKH FROM SOGKEREN_KLALI"_s,
+       [&] {
+         FormSogKerenKlali* d = loadedForm<FormSogKerenKlali>();
+         typeKeys(d->MyText0, u"קרן מקורית"_s);
+         return d;
+       },
+       u"חתך"_s, u"03|01|קרן|krs"_s, u"03|01|קרן מקורית|krs"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,6 +438,24 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
             (QStringList{u"01|פריים חדש|0127"_s, u"02|דולר ארהב|0200"_s, u"07|ליבור|<null>"_s}));
   EXPECT_EQ(loadedForm<FormTavlatBank>(), nullptr);
   EXPECT_EQ(editor->pressedAction(), QString());
+
+  // An action code deleted meanwhile: said so, nothing written, the typed name stays.
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01', '009', 'עיקול')"_s);
+  editor = editorOn(5);
+  editor->DBGridTable[5]->setCurrentIndex(editor->DataSog[5]->index(1, 0));
+  editor->ActionUpdate->trigger();
+  settle();
+  FormCodePeola* code = loadedForm<FormCodePeola>();
+  ASSERT_NE(code, nullptr);
+  ASSERT_EQ(code->MyText[0]->text(), u"עיקול"_s);
+  test::otherStation(main, u"DELETE FROM SOGPEOLA WHERE CODE = '009'"_s);
+  typeKeys(code->MyText[0], u"עיקול בנק"_s);
+  QTest::mouseClick(code->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(prompts().last().contains(u"נמחקה"_s)) << prompts().last().toStdString();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGPEOLA ORDER BY CODE"_s), QStringList{u"004|אזהרה חדשה"_s});
+  ASSERT_EQ(loadedForm<FormCodePeola>(), code);
+  EXPECT_EQ(code->MyText[0]->text(), u"עיקול בנק"_s);
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
