@@ -230,8 +230,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
 
   // Enter and Tab go through the boxes in the order the office fills them, whatever the
   // frames they stand in: number, code, debtor, date, sum (and its split or the opening's
-  // details, when shown), remarks, document link. Tab in the remarks moves on too.
-  Remarks->setTabChangesFocus(true);
+  // details, when shown), remarks, document link. Tab leaves the remarks as every note box.
   QList<QWidget*> order{MaskEdBoxPeolot[0], MaskEdBoxPeolot[1], MaskEdBoxPeolot[2], MaskEdBoxPeolot[3]};
   order << MyText[0];
   order << MyText[3] << MyText[4] << MyText[5];

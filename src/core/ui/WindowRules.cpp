@@ -51,7 +51,7 @@
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/ReadOnlyGrid.h"
-#include "core/ui/TimeBoxTyping.h"
+#include "core/ui/DateTimeTyping.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace gvia {

@@ -1,4 +1,4 @@
-#include "core/ui/TimeBoxTyping.h"
+#include "core/ui/DateTimeTyping.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
