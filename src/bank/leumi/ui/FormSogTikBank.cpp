@@ -88,6 +88,12 @@ FormSogTikBank::FormSogTikBank(QWidget* parent) : QWidget(parent) {
   layout->addLayout(grid);
   layout->addLayout(buttons);
 
+  // Tab goes down the form row by row: the sub-procedure box, made with the other two text
+  // boxes, stands below the court file and the procedure kind.
+  const QList<QWidget*> order{Text_Box[0], Text_Box[1],     MaskEdBoxTikIzrahi, ComboKodHalikh, Text_Box[2],
+                              ComboZehoi,  OptionSogTik[0], OptionSogTik[1],    CmdOk,          CmdCancel};
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
   connect(CmdOk, &QPushButton::clicked, this, &FormSogTikBank::CmdOk_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
