@@ -64,6 +64,8 @@ FormConvert::FormConvert(QWidget* parent) : QWidget(parent) {
   RTB = new QTextEdit(this);
   RTB->setObjectName(u"RTB"_s);
   RTB->setAcceptRichText(false);
+  // The text is converted in place, never typed with tabs: Tab leaves it as it leaves a line.
+  RTB->setTabChangesFocus(true);
   RTB->setPlainText(decodeCp1255(sampleDosText()));
   LabelFolder = new QLabel(this);
   LabelFolder->setObjectName(u"LabelFolder"_s);
