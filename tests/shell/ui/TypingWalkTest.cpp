@@ -34,10 +34,12 @@
 #include "TestSupport.h"
 #include "actions/ui/FormPeolot.h"
 #include "bank/arab/ui/FormArbBank.h"
+#include "bank/leumi/ui/FormSogTikBank.h"
 #include "clients/ui/FormAdv.h"
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "conversion/ui/FormConvert.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -47,6 +49,7 @@
 #include "diary/ui/FormDiary.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/HozlpCheckDigit.h"
+#include "files/ui/FileEntrySteps.h"
 #include "files/ui/FormChangeData.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
@@ -62,10 +65,13 @@
 #include "forms/execution/ui/ExecutionRequestForm.h"
 #include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/ui/FormTfasim.h"
+#include "letters/ui/FormHatraaKatzov.h"
+#include "letters/ui/FormHatraaPskdin.h"
 #include "letters/ui/FormHatraaShtar.h"
 #include "letters/ui/FormPreHatraa.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
+#include "reference/ui/FormCode.h"
 #include "reference/ui/FormSogim.h"
 #include "revaluation/ui/FormSherokh_Save.h"
 #include "shell/BankSetup.h"
@@ -75,6 +81,7 @@
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormTUserSetup.h"
 #include "shell/ui/FormUser.h"
+#include "shell/ui/WindowLinks.h"
 
 namespace gvia {
 namespace {
@@ -194,8 +201,9 @@ struct EntryWindow {
   QList<Box> order;
   // Whether Enter moves to the next box as Tab does.
   bool enterMoves = true;
-  // A button pressed first, where the window takes typing only after it (a grid's "add").
-  QString start;
+  // The buttons pressed first, in turn, where the window takes typing only after them (a grid's
+  // "add", the options that enable a report's filter boxes).
+  QStringList start;
   // The button that saves, and the rows the save must leave; none for a window that keeps
   // nothing itself.
   QString save;
@@ -214,7 +222,9 @@ class TypingWalkTest : public test::OfficeTest {
     context().login.AimdaNum = context().login.AimdaNum2 = u"01"_s;
     setMsgInterceptor([this](const MsgRequest& r) {
       messages_ << r.prompt;
-      return (r.style & 0xF) == msg::YesNo || (r.style & 0xF) == msg::YesNoCancel ? MsgNo : MsgOk;
+      if ((r.style & 0xF) == msg::YesNo || (r.style & 0xF) == msg::YesNoCancel)
+        return answerYes_ ? MsgYes : MsgNo;
+      return MsgOk;
     });
   }
   void TearDown() override {
@@ -233,6 +243,8 @@ class TypingWalkTest : public test::OfficeTest {
   }
 
   void makeOffice() {
+    // The windows' links to one another, as the program makes them when it starts.
+    ConnectWindowLinks();
     // The bank's tables, which a bank file's windows read, as the bank set-up builds them.
     BuildBankNewTables(context().paths.MainMdbPath);
     BuildSogTik_Bank_WithKranot(context().paths.MainMdbPath);
@@ -243,6 +255,9 @@ class TypingWalkTest : public test::OfficeTest {
         "('000001','01','000001','2026-11-02','000001','0'), ('000002','03','000001','2026-11-05','000001','0')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000001','01','ישראלי','משה')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000002','01','אברהם','יוסי')"_s);
+    mainSql(
+        u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000003','01','דוד','אלי'),"
+        " ('000004','01','שמואלי','רינה')"_s);
     mainSql(
         u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB, AodNum, SIMON1) VALUES "
         "('000003','08','000001','2026-11-06','000001','0'), "
@@ -259,6 +274,23 @@ class TypingWalkTest : public test::OfficeTest {
     mainSql(
         u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה','ח'),"
         " ('03','100','הגשת בקשה','ח')"_s);
+    // An execution-office file of the office, its creditor and two debtors, for the windows
+    // that work on one (the file card, the garnishee attachment).
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES ('40517')"_s);
+    kontSql(
+        u"INSERT INTO TIK (NUM, OD_NUM, Status, K, IKUV_ALICH, SCHUM_HOV) VALUES (?, '40517', '3', '1', '0', '5000.00')"_s,
+        {kontTik()});
+    kontSql(
+        u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME, F_NAME, PAIL, IKUV_HAL, MESIRA_DT) VALUES"
+        " (?, '01', 'כהן', 'רון', '1', '0', '2026-01-01'), (?, '02', 'לוי', 'דן', '1', '0', '2026-01-01')"_s,
+        {kontTik(), kontTik()});
+    kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'בנק')"_s, {kontTik()});
+  }
+
+  // The execution-office file of the walk: office 01, serial 12345, year 26 and its check digit.
+  static QString kontTik() {
+    return u"011234526"_s + QString::number(GetHozlpCheckDigit(u"01"_s, u"12345"_s, u"26"_s));
   }
 
   void onFile(const QString& tik, const QString& sog) {
@@ -476,7 +508,7 @@ class TypingWalkTest : public test::OfficeTest {
          // The remark, then the card's own file box; a remark takes Enter as its new line.
          .order = {{u"TextRem"_s, u"החייב ביקש לדחות את הדיון"_s}, {u"MaskEdBoxTik"_s}},
          .enterMoves = false,
-         .start = u"ToolbarRem/New"_s,
+         .start = {u"ToolbarRem/New"_s},
          .save = u"ToolbarRem/Save"_s,
          .stored = {{u"SELECT REM FROM REMARKS WHERE TIKNUM = '000002'"_s, u"החייב ביקש לדחות את הדיון"_s}}},
         {.name = u"FormMeshkntaShtar"_s,
@@ -527,7 +559,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"TextRem"_s, u"קרן קצובה"_s},
                    {u"ComboHeshov"_s, {}, true},
                    {kButtons}},
-         .start = u"CmdNew"_s,
+         .start = {u"CmdNew"_s},
          .save = u"CmdSave"_s,
          .stored = {{u"SELECT SOGKRN, KERENDATE, SCHOM, REM FROM KRANOT_KATZOV WHERE TIKNUM = '000004'"_s,
                      u"01|2026-09-15|7200|קרן קצובה"_s}}},
@@ -546,7 +578,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"ComboHeshov"_s, {}, true},
                    {kButtons},
                    {u"Text_Box(0)"_s}},
-         .start = u"CmdNew"_s,
+         .start = {u"CmdNew"_s},
          .save = u"CmdSave"_s,
          .stored =
              {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_KLALI"
@@ -673,7 +705,7 @@ class TypingWalkTest : public test::OfficeTest {
                    {u"Text_Box(7)"_s, u"קרן הבנק"_s},
                    {u"ComboHeshov"_s, {}, true},
                    {kButtons}},
-         .start = u"CmdNew"_s,
+         .start = {u"CmdNew"_s},
          .save = u"CmdSave"_s,
          .stored =
              {{u"SELECT TARKEREN, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, SCHOM_MATBEA, SIPOR FROM KRANOT_TVEA"
@@ -885,6 +917,24 @@ class TypingWalkTest : public test::OfficeTest {
              },
          .order = {{u"ComboMevakish"_s}},
          .enterMoves = false},
+        {.name = u"FormHatraaPskdin"_s,
+         .open =
+             [chosen] {
+               chosen(0, u"000002"_s);
+               if (FormPreHatraa* o = loadedForm<FormPreHatraa>()) press(o, u"CmdNext"_s);
+               return static_cast<QWidget*>(loadedForm<FormHatraaPskdin>());
+             },
+         .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}},
+         .enterMoves = false},
+        {.name = u"FormHatraaKatzov"_s,
+         .open =
+             [chosen] {
+               chosen(13, u"000004"_s);
+               if (FormPreHatraaKatzov* o = loadedForm<FormPreHatraaKatzov>()) press(o, u"CmdNext"_s);
+               return static_cast<QWidget*>(loadedForm<FormHatraaKatzov>());
+             },
+         .order = {{u"MyText(0)"_s, u"החוב עודכן לאחר התשלום"_s}},
+         .enterMoves = false},
         {.name = u"FormHatraaShtar2"_s,
          .open =
              [chosen] {
@@ -901,7 +951,7 @@ class TypingWalkTest : public test::OfficeTest {
       return [chosen, doc, tik] {
         chosen(doc, tik);
         if (FormMsira* m = loadedForm<FormMsira>()) press(m, u"CmdNext"_s);
-        return QApplication::activeWindow();
+        return static_cast<QWidget*>(qobject_cast<ExecutionRequestForm*>(QApplication::activeWindow()));
       };
     };
     list << QList<EntryWindow>{
@@ -912,6 +962,32 @@ class TypingWalkTest : public test::OfficeTest {
                  {u"UpDownPages"_s}, {u"ComboSize"_s}, {u"MyText(14)"_s, u"12345"_s}, {u"MyText(15)"_s}} +
              numbered(u"MyText(%1)"_s, 0, 8) +
              QList<Box>{{u"MyText(10)"_s}, {u"MyText(17)"_s, u"הגבלה"_s}, {u"MyText(18)"_s}},
+         .enterMoves = false},
+        {.name = u"FormTofis_BT_KATZOV"_s,
+         .open = request(14, u"000004"_s),
+         .order = {{u"UpDownPages"_s},
+                   {u"ComboSize"_s},
+                   {u"MyText(14)"_s, u"12345"_s},
+                   {u"MyText(15)"_s},
+                   {u"MyText(0)"_s},
+                   {u"MyText(2)"_s},
+                   {u"MyText(3)"_s},
+                   {u"MyText(1)"_s},
+                   {u"MyText(17)"_s},
+                   {u"MyText(18)"_s}},
+         .enterMoves = false},
+        {.name = u"FormTofis_BT_MISHKON"_s,
+         .open = request(15, u"000003"_s),
+         // The page's top, the property's lines three boxes a line, the signatures.
+         .order = QList<Box>{{u"UpDownPages"_s},
+                             {u"ComboSize"_s},
+                             {u"MyText(17)"_s, u"12345"_s},
+                             {u"MyText(16)"_s},
+                             {u"MyText(9)"_s},
+                             {u"MyText(10)"_s},
+                             {u"MyText(15)"_s}} +
+                  numbered(u"MyText(%1)"_s, 0, 9) + numbered(u"MyText(%1)"_s, 11, 15) +
+                  QList<Box>{{u"MyText(19)"_s}, {u"MyText(18)"_s}},
          .enterMoves = false},
         {.name = u"FormTofis_BT_PSKDIN_KSPI"_s,
          .open = request(3, u"000002"_s),
@@ -959,8 +1035,7 @@ class TypingWalkTest : public test::OfficeTest {
           ConnectTikCard();
           connectedCard_ = true;
         }
-        return WindowRegistry::open(u"FormTQuery2"_s,
-                                    WindowRequest{nullptr, {}, u"0112345671"_s, nullptr, tab});
+        return WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, kontTik(), nullptr, tab});
       };
     };
     list << QList<EntryWindow>{
@@ -978,7 +1053,42 @@ class TypingWalkTest : public test::OfficeTest {
          .open = kontCard(6),
          .order = {{u"ComboSortAlich"_s}},
          .enterMoves = false},
+        {.name = u"FormTQuery2 (remarks)"_s,
+         .open = kontCard(10),
+         .order = {{u"TextRemarks2"_s, u"החייב ביקש הסדר"_s},
+                   {u"ComboPickRem"_s},
+                   {u"TextH_Z_Num"_s, u"02"_s}},
+         .enterMoves = false,
+         .start = {u"ToolbarRemarks2/New"_s},
+         .save = u"ToolbarRemarks2/Save"_s,
+         .stored = {{u"SELECT H_Z, H_Z_NUM, REM FROM REMARKS2 WHERE TIK_NUM = '"_s + kontTik() + u"'"_s,
+                     u"ח|02|החייב ביקש הסדר"_s, Db::Kont}}},
+        {.name = u"FormTQuery2 (reminders)"_s,
+         .open = kontCard(11),
+         .order = {{u"TextRemind"_s, u"להתקשר לחייב"_s},
+                   {u"DTPickerRemindDate"_s, u"20122026"_s},
+                   {u"DTPickerRemindTime"_s, u"1045"_s}},
+         .enterMoves = false,
+         .start = {u"CmdRemindAdd"_s},
+         .save = u"CmdRemindSave"_s,
+         .stored = {{u"SELECT TAR, substr(TIME, 1, 5), REM FROM REMIND WHERE TIK_NUM = '"_s + kontTik() +
+                         u"'"_s,
+                     u"2026-12-20|10:45|להתקשר לחייב"_s, Db::Kont}}},
     };
+    // The garnishee attachment, for the office's execution-office file typed into its number.
+    list << EntryWindow{.name = u"FormAicol"_s,
+                        .open = [] { return WindowRegistry::open(u"FormAicol"_s); },
+                        .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
+                                  {u"MyMaskEdBox(5)"_s, u"12345"_s},
+                                  {u"MyMaskEdBox(6)"_s, u"26"_s},
+                                  {u"MyMaskEdBox(7)"_s},
+                                  {u"ComboHaiav"_s},
+                                  {u"MyMaskEdBox(9)"_s},
+                                  {u"ComboNikhis"_s},
+                                  {u"ComboAutoSign"_s},
+                                  {u"TextFindGorim"_s, u"ביטוח"_s},
+                                  {u"ComboFiles"_s}},
+                        .enterMoves = false};
     // The Arab bank's office details, shown as its menu item shows them (there modally).
     list << EntryWindow{.name = u"FormArbBank"_s,
                         .open =
@@ -1113,12 +1223,46 @@ class TypingWalkTest : public test::OfficeTest {
          .open = [] { return WindowRegistry::open(u"FormReportFiles"_s); },
          .order = {{u"TextKishor"_s, u"קשר-12"_s}},
          .enterMoves = false,
-         .start = u"OptionKishor(1)"_s},
+         .start = {u"OptionKishor(1)"_s}},
+        {.name = u"FormReportFiles (filters)"_s,
+         .open = [] { return WindowRegistry::open(u"FormReportFiles"_s); },
+         .order = {{u"ComboAlichDo"_s},
+                   {u"ComboSogTik"_s},
+                   {u"ComboStatus"_s},
+                   {u"TextKishor"_s, u"קשר-7"_s},
+                   {u"ComboLishka"_s}},
+         .enterMoves = false,
+         .start = {u"OptionSogTik(1)"_s, u"OptionStatus(1)"_s, u"OptionKishor(1)"_s, u"OptionLishka(1)"_s,
+                   u"CheckByPeola"_s}},
+        {.name = u"FormReportMPeula (filters)"_s,
+         .open = [] { return WindowRegistry::open(u"FormReportMPeula"_s); },
+         .order = {{u"ComboSogim"_s},
+                   {u"ComboSort"_s},
+                   {u"ComboAlichDo"_s},
+                   {u"DTPickerAlichBakasha(0)"_s, u"01112026"_s},
+                   {u"DTPickerAlichBakasha(1)"_s, u"30112026"_s},
+                   {u"MaskEdBoxTik(0)"_s, u"000001"_s},
+                   {u"MaskEdBoxTik(1)"_s, u"000005"_s},
+                   {u"MaskEdBoxTik(2)"_s, u"0112345260"_s},
+                   {u"MaskEdBoxTik(3)"_s, u"0199999269"_s},
+                   {u"MaskEdBoxTik(4)"_s, u"000001"_s},
+                   {u"ComboStatus"_s}},
+         .enterMoves = false,
+         .start = {u"CheckTikNum"_s, u"CheckHozlp"_s, u"CheckLakoh"_s, u"OptionStatus(1)"_s,
+                   u"OptionSogim(1)"_s}},
+        {.name = u"FormReportMPeula (not done)"_s,
+         .open = [] { return WindowRegistry::open(u"FormReportMPeula"_s); },
+         .order = {{u"ComboAlichDoNot"_s},
+                   {u"DTPickerAlichBakasha(2)"_s, u"01112026"_s},
+                   {u"DTPickerAlichBakasha(3)"_s, u"30112026"_s},
+                   {u"ComboSort"_s}},
+         .enterMoves = false,
+         .start = {u"OptionPeola(1)"_s}},
         {.name = u"FormReportTikiPskdin (link number)"_s,
          .open = [] { return WindowRegistry::open(u"FormReportTikiPskdin"_s); },
          .order = {{u"TextKishor"_s, u"קשר-12"_s}},
          .enterMoves = false,
-         .start = u"OptionKishor(1)"_s},
+         .start = {u"OptionKishor(1)"_s}},
         {.name = u"FormTReports"_s,
          .open = [] { return WindowRegistry::open(u"FormTReports"_s); },
          .order = {{u"TextHiav"_s, u"ישראלי"_s},
@@ -1136,13 +1280,14 @@ class TypingWalkTest : public test::OfficeTest {
     list << QList<EntryWindow>{
         {.name = u"FormIndexTFiles"_s,
          .open = [] { return WindowRegistry::open(u"FormIndexTFiles"_s); },
-         .order = {{u"ComboFind"_s, {}, true},
+         // Leaving the check digit searches the list and gives the grid the focus: the office
+         // clicks into the group to move the file to.
+         .order = {{u"ComboKvutsotMoveTo"_s, {}, true, true},
+                   {u"ComboFind"_s, {}, true},
                    {u"MyMaskEdBox(4)"_s, u"01"_s},
                    {u"MyMaskEdBox(5)"_s, u"23456"_s},
                    {u"MyMaskEdBox(6)"_s, u"26"_s},
-                   {u"MyMaskEdBox(7)"_s, u"1"_s, true},
-                   {kButtons},
-                   {u"ComboKvutsotMoveTo"_s, {}, true}}},
+                   {u"MyMaskEdBox(7)"_s, u"1"_s, true}}},
         {.name = u"FormIndexTFilesSimon"_s,
          .open = [] { return WindowRegistry::open(u"FormIndexTFilesSimon"_s); },
          .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
@@ -1191,6 +1336,59 @@ class TypingWalkTest : public test::OfficeTest {
          .order = {{u"TextHozaot"_s}, {kButtons}},
          .enterMoves = false},
     };
+    // The code form a lookup opens for a file type the office does not have yet, said yes to.
+    list << EntryWindow{
+        .name = u"FormCode"_s,
+        .open = [this]() -> QWidget* {
+          if (!FormFiles::OpenNewFile(nullptr)) return nullptr;
+          settle();
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          settle();
+          typeKeys(u"55"_s);
+          answerYes_ = true;
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          settle();
+          answerYes_ = false;
+          return loadedForm<FormCode>();
+        },
+        .order = {{u"MyText"_s, u"תביעה קטנה"_s}, {kButtons}, {u"MyMaskEdBox"_s}},
+        .save = u"CmdOk"_s,
+        .stored = {{u"SELECT CODE, NAME FROM SOGTIK WHERE CODE = '55'"_s, u"55|תביעה קטנה"_s}}};
+    // The bank details of a bank file, from the file window's judgment step.
+    list << EntryWindow{
+        .name = u"FormSogTikBank"_s,
+        .open = [this]() -> QWidget* {
+          onFile(u"000006"_s, u"77"_s);
+          if (!FormFiles::OpenExistingFile(nullptr)) return nullptr;
+          FormFiles* files = loadedForm<FormFiles>();
+          settle();
+          QAction* step = files->stepButton(u"pskdin"_s);
+          QTest::mouseClick(files->steps->ToolbarKLT->widgetForAction(step), Qt::LeftButton);
+          settle();
+          return loadedForm<FormSogTikBank>();
+        },
+        .order = {{u"Text_Box(0)"_s, u"1234567"_s},
+                  {u"Text_Box(1)"_s, u"012"_s},
+                  {u"MaskEdBoxTikIzrahi"_s, u"123405"_s},
+                  {u"ComboKodHalikh"_s, u"2"_s},
+                  {u"Text_Box(2)"_s, u"03"_s},
+                  {u"ComboZehoi"_s},
+                  {kButtons}},
+        .enterMoves = false,
+        .save = u"CmdOk"_s,
+        .stored = {{u"SELECT NUMTIK, TIKSIDORI, TIKIZRAHI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI FROM BANK_11"
+                    " WHERE TIKNUM = '000006'"_s,
+                    u"1234567|012|123405|2|3|0"_s}}};
+    // The fix program's text workbench: the line typed, the line converted and a whole text.
+    list << EntryWindow{.name = u"FormConvert"_s,
+                        .open = []() -> QWidget* {
+                          QWidget* fix = WindowRegistry::open(u"FormFixProg"_s);
+                          settle();
+                          if (!fix || !press(fix, u"CmdConvert"_s)) return nullptr;
+                          return loadedForm<FormConvert>();
+                        },
+                        .order = {{u"Text1"_s, u"abc"_s}, {u"Text3"_s}, {u"RTB"_s}},
+                        .enterMoves = false};
     return list;
   }
 
@@ -1215,16 +1413,18 @@ class TypingWalkTest : public test::OfficeTest {
     QPointer<QWidget> window = entry.open();
     settle();
     if (!window || !window->isVisible()) {
-      found << entry.name + u" does not open"_s;
+      found << entry.name + u" does not open"_s +
+                   (messages_.isEmpty() ? QString() : u" (said: \""_s + messages_.join(u" / "_s) + u"\")"_s);
       return nullptr;
     }
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) found << entry.name + u" is not active as it opens"_s;
     settle();
-    if (!entry.start.isEmpty() && !press(window, entry.start)) {
-      found << entry.name + u" has no button "_s + entry.start;
-      return nullptr;
-    }
+    for (const QString& button : entry.start)
+      if (!press(window, button)) {
+        found << entry.name + u" has no button "_s + button;
+        return nullptr;
+      }
     return window;
   }
 
@@ -1344,6 +1544,8 @@ class TypingWalkTest : public test::OfficeTest {
   }
 
   QStringList messages_;
+  // The answer to a question: No, but Yes where the walk opens a window by saying yes.
+  bool answerYes_ = false;
   bool connectedCard_ = false;
 };
 
