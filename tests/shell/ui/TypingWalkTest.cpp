@@ -39,6 +39,7 @@
 #include "clients/ui/FormLakoh.h"
 #include "clients/ui/FormLakohot.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/transmit/ui/FormAicol.h"
 #include "conversion/ui/FormConvert.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -159,7 +160,12 @@ bool press(QWidget* window, const QString& name) {
   if (auto* bar = within->findChild<QToolBar*>(own); !button && bar && !bar->actions().isEmpty())
     button = qobject_cast<QAbstractButton*>(bar->widgetForAction(bar->actions().first()));
   if (!button) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
+  // An option or a check box is clicked on its mark, at the side its text starts from: a box
+  // laid wider than its text takes no click in its empty part.
+  QPoint at = button->rect().center();
+  if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+    at.setX(button->isRightToLeft() ? button->width() - 8 : 8);
+  QTest::mouseClick(button, Qt::LeftButton, {}, at);
   settle();
   return true;
 }
@@ -286,6 +292,12 @@ class TypingWalkTest : public test::OfficeTest {
         " (?, '01', 'כהן', 'רון', '1', '0', '2026-01-01'), (?, '02', 'לוי', 'דן', '1', '0', '2026-01-01')"_s,
         {kontTik(), kontTik()});
     kontSql(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'בנק')"_s, {kontTik()});
+    // The garnishees of the execution office: one free and active, one paid.
+    test::makeDatabase(context().paths.KontTvMdbPath,
+                       {u"CREATE TABLE IF NOT EXISTS GORMIM (TABLE_NUM TEXT, KOD_TO_DO TEXT, NAME_TO_DO TEXT,"
+                        " PAEIL TEXT, TADEROT TEXT, KOD_TASHLUM TEXT, FILLER TEXT, SIMON TEXT)"_s,
+                        u"INSERT INTO GORMIM VALUES ('0030', '0100', 'ביטוח לאומי', '1', '1', '00', '', ''),"
+                        " ('0030', '0200', 'בנק הפועלים', '1', '2', '01', '', '')"_s});
   }
 
   // The execution-office file of the walk: office 01, serial 12345, year 26 and its check digit.
@@ -1075,20 +1087,34 @@ class TypingWalkTest : public test::OfficeTest {
                          u"'"_s,
                      u"2026-12-20|10:45|להתקשר לחייב"_s, Db::Kont}}},
     };
-    // The garnishee attachment, for the office's execution-office file typed into its number.
-    list << EntryWindow{.name = u"FormAicol"_s,
-                        .open = [] { return WindowRegistry::open(u"FormAicol"_s); },
-                        .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
-                                  {u"MyMaskEdBox(5)"_s, u"12345"_s},
-                                  {u"MyMaskEdBox(6)"_s, u"26"_s},
-                                  {u"MyMaskEdBox(7)"_s},
-                                  {u"ComboHaiav"_s},
-                                  {u"MyMaskEdBox(9)"_s},
-                                  {u"ComboNikhis"_s},
-                                  {u"ComboAutoSign"_s},
-                                  {u"TextFindGorim"_s, u"ביטוח"_s},
-                                  {u"ComboFiles"_s}},
-                        .enterMoves = false};
+    // The garnishee attachment, for the office's execution-office file typed into its number:
+    // the second debtor, a sum, the salary, the free garnishees marked; its warning agreed to.
+    list << EntryWindow{
+        .name = u"FormAicol"_s,
+        .open =
+            [this] {
+              // Each walk as in a program run of its own, the warning not yet agreed to.
+              FormAicol::AicolAgree() = false;
+              // The file is the office's lawyer's, whichever number the walk typed
+              // into the communication user.
+              kontSql(u"UPDATE TIK SET OD_NUM = (SELECT OD_NUM FROM INFORM ORDER BY rowid LIMIT 1)"_s);
+              return WindowRegistry::open(u"FormAicol"_s);
+            },
+        .order = {{u"MyMaskEdBox(4)"_s, u"01"_s},
+                  {u"MyMaskEdBox(5)"_s, u"12345"_s},
+                  {u"MyMaskEdBox(6)"_s, u"26"_s},
+                  {u"MyMaskEdBox(7)"_s},
+                  {u"ComboHaiav"_s, u"02"_s},
+                  {u"MyMaskEdBox(9)"_s, u"1500"_s},
+                  {u"ComboNikhis"_s, u"מ"_s},
+                  {u"ComboAutoSign"_s, u"ס"_s},
+                  {u"TextFindGorim"_s, u"ביטוח"_s},
+                  {u"ComboFiles"_s}},
+        .enterMoves = false,
+        .start = {u"CheckWorningAgree"_s},
+        .save = u"Toolbar2"_s,
+        .stored = {
+            {u"SELECT H_NUM, KOD_TO_DO, KOD_IKUL, SCHUM FROM AICOL"_s, u"02|0100|2|1500"_s, Db::Kont}}};
     // The Arab bank's office details, shown as its menu item shows them (there modally).
     list << EntryWindow{.name = u"FormArbBank"_s,
                         .open =
