@@ -32,6 +32,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "files/HozlpCheckDigit.h"
@@ -221,8 +222,8 @@ FormAicol::FormAicol(QWidget* parent) : QWidget(parent) {
   DBGridAicol = new QTableView(this);
   DBGridAicol->setObjectName(u"DBGridAicol"_s);
   DBGridAicol->setModel(rows_);
-  DBGridAicol->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridAicol->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list of whole rows, read only: Tab leaves it for the toolbars and the sending below.
+  SetUpReadOnlyGrid(DBGridAicol);
   ToolbarAicol = new QToolBar(this);
   ToolbarAicol->setObjectName(u"ToolbarAicol"_s);
   QAction* delAll = tagged(ToolbarAicol, u"מחק הכל"_s, u"DelAll"_s);
