@@ -1115,6 +1115,11 @@ class TypingWalkTest : public test::OfficeTest {
         .save = u"Toolbar2"_s,
         .stored = {
             {u"SELECT H_NUM, KOD_TO_DO, KOD_IKUL, SCHUM FROM AICOL"_s, u"02|0100|2|1500"_s, Db::Kont}}};
+    // The same for the debtors marked in the index: its file's boxes hidden, the garnishees' left.
+    list << EntryWindow{.name = u"FormAicol (marked debtors)"_s,
+                        .open = [] { return WindowRegistry::open(u"FormAicol"_s, nullptr, u"many"_s); },
+                        .order = {{u"ComboAutoSign"_s}, {u"TextFindGorim"_s, u"בנק"_s}, {u"ComboFiles"_s}},
+                        .enterMoves = false};
     // The Arab bank's office details, shown as its menu item shows them (there modally).
     list << EntryWindow{.name = u"FormArbBank"_s,
                         .open =
