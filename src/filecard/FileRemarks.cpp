@@ -1,8 +1,6 @@
 #include "filecard/FileRemarks.h"
 
-#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
-#include "filecard/CardLists.h"
 
 namespace gvia {
 
@@ -13,8 +11,7 @@ QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : 
 }  // namespace
 
 Recordset FileRemarks(const QString& path, const QString& tikNum) {
-  const ListQuery q = CardListQuery(CardList::Remarks, tikNum);
-  return OpenQuery(path, q.sql, q.params);
+  return Recordset::openTable(Database::open(path), u"REMARKS"_s, u"TIKNUM = ?"_s, {tikNum}, u"REM_NUM ASC"_s);
 }
 
 qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text, const QDate& workDate) {
@@ -28,9 +25,10 @@ qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text
   return number;
 }
 
-void UpdateRemark(const QString& path, const QString& tikNum, qint64 remNum, const QString& text) {
-  Database::open(path).exec(u"UPDATE REMARKS SET REM = ? WHERE TIKNUM = ? AND REM_NUM = ?"_s,
-                            {textOrNull(text), tikNum, remNum});
+void UpdateRemark(Recordset row, const QString& text) {
+  row.edit();
+  row.setValue(u"REM"_s, textOrNull(text));
+  row.update();
 }
 
 void DeleteRemark(const QString& path, const QString& tikNum, qint64 remNum) {

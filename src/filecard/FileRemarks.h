@@ -10,13 +10,15 @@
 
 namespace gvia {
 
-// The file's remarks by number.
+// The file's remarks by number, updatable: a remark is written back only as it was read.
 Recordset FileRemarks(const QString& path, const QString& tikNum);
 // Adds a remark (an empty text is stored as Null) numbered one above the file's highest, in
 // one transaction that takes the number and writes the row; returns the number.
 qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text, const QDate& workDate);
-// Writes the text of one remark of the file (empty: Null); its number and date stay.
-void UpdateRemark(const QString& path, const QString& tikNum, qint64 remNum, const QString& text);
+// Writes the text of the remark current in `row` (empty: Null); its number and date stay. The
+// remark is written only while it holds what was read: one changed or deleted meanwhile at
+// another workstation is refused with err::RecordDeleted and nothing is written.
+void UpdateRemark(Recordset row, const QString& text);
 void DeleteRemark(const QString& path, const QString& tikNum, qint64 remNum);
 
 }  // namespace gvia

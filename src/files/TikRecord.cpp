@@ -54,7 +54,7 @@ bool isUniqueViolation(const GviaError& e) {
 
 std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum) {
   const Recordset rs = Database::open(path).query(
-      u"SELECT TikNum, Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, SOGBITMISH, MAFTEH, AodNum, "
+      u"SELECT rowid AS rowid, TikNum, Sog_Tik, LAKOHNUM, TARKAB, KISHOR, TikHozlp, SOGBITMISH, MAFTEH, AodNum, "
       "TikMikoshar, REM, SIMON1, SOG_TVEA, TVEA_HOZI FROM TIKIM WHERE TikNum = ?"_s,
       {tikNum});
   if (rs.eof()) return std::nullopt;
@@ -74,6 +74,7 @@ std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum) {
   r.SIMON1 = rs.text(u"SIMON1"_s);
   r.SOG_TVEA = rs.text(u"SOG_TVEA"_s);
   r.TVEA_HOZI = rs.text(u"TVEA_HOZI"_s);
+  r.held = rs.held();
   return r;
 }
 
@@ -99,9 +100,13 @@ TikSave AddTik(const QString& path, const TikRecord& record) {
 TikSave UpdateTik(const QString& path, const TikRecord& record) {
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QVariant rowid = db.scalar(u"SELECT rowid FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum});
-  if (!rowid.isValid()) return TikSave::NotFound;
-  db.updateRow(u"TIKIM"_s, rowid.toLongLong(), valuesOf(record));
+  qint64 rowid = record.held.rowid;
+  if (rowid == 0) {
+    const QVariant found = db.scalar(u"SELECT rowid FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum});
+    if (!found.isValid()) return TikSave::NotFound;
+    rowid = found.toLongLong();
+  }
+  db.updateRow(u"TIKIM"_s, rowid, valuesOf(record), record.held.asRead);
   tx.commit();
   return TikSave::Saved;
 }

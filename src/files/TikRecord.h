@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/data/Database.h"
+
 // The internal file record (TIKIM) as the file entry window reads and writes it: its
 // columns, the status list, the layout that follows the file type, the type-change guard and
 // the numbers proposed for a new file's rows. Every value from the user is bound.
@@ -35,6 +37,11 @@ struct TikRecord {
   // The claim of a fixed-sum file (type 07); unset leaves the stored value as it is.
   std::optional<QString> SOG_TVEA;
   std::optional<QString> TVEA_HOZI;
+  // The row as read: its id and the stored values of the columns above. An update writes only
+  // over that, so that another workstation's change to them meanwhile is not overwritten; the
+  // file's other columns (its balances, the bank's marks) are not held, since the window
+  // neither shows nor writes them and their change is no conflict with what was typed here.
+  HeldRow held;
 };
 
 // The execution-office number's four parts as the entry window's boxes hold them, each
@@ -61,7 +68,10 @@ enum class TikSave { Saved, NumberTaken, NotFound };
 // Adds a new file; a number that another file already has (also one that another workstation
 // took a moment ago) is NumberTaken and nothing is written.
 TikSave AddTik(const QString& path, const TikRecord& record);
-// Writes the file's columns over the row of record.TikNum; NotFound when it has gone.
+// Writes the file's columns over the row held (record.held), only while its columns still hold
+// what was read: one changed or deleted meanwhile at another workstation is refused with
+// err::RecordDeleted and nothing is written. A record never read (no row held) is written over
+// the row of record.TikNum; NotFound when there is none.
 TikSave UpdateTik(const QString& path, const TikRecord& record);
 
 // The table that holds the principal sums of a file type, by the type's numeric value:

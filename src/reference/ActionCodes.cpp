@@ -48,6 +48,16 @@ bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QStr
   return held(Database::open(mainPath), typeKey(sogTik), actionKey(code));
 }
 
+std::optional<Recordset> StoredActionCode(const QString& mainPath, const QString& sogTik, const QString& code) {
+  const Database db = Database::open(mainPath);
+  for (const QString& type : {typeKey(sogTik), ActionListType(typeKey(sogTik))}) {
+    Recordset row = Recordset::openTable(db, u"SOGPEOLA"_s, u"SOG_TIK = ? AND CODE = ?"_s, {type, actionKey(code)},
+                                         u"rowid"_s);
+    if (!row.eof()) return row;
+  }
+  return std::nullopt;
+}
+
 ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row,
                               const std::optional<HeldRow>& asRead) {
   // No sum typed is no fixed sum (0).

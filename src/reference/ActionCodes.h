@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 
 // The action codes (SOGPEOLA): three-digit codes kept in one list per file type, the types 01
 // to 07 sharing the list of "01". The code proposed for a new code of a list, the check of a
@@ -43,6 +44,10 @@ struct ActionCodeSave {
   QString refusal;
   bool ok() const { return refusal.isEmpty(); }
 };
+// The stored row of a code, updatable: under the file type as given, else under the list that
+// the type's files read; nothing when neither holds it.
+std::optional<Recordset> StoredActionCode(const QString& mainPath, const QString& sogTik, const QString& code);
+
 ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row,
                               const std::optional<HeldRow>& asRead = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data/DataAccess.h"
+#include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 
@@ -31,7 +32,9 @@ const QStringList& kvoiemFields() {
 
 KvoiemRow LoadKvoiem(const QString& mainPath) {
   KvoiemRow row;
-  const Recordset rs = OpenQuery(mainPath, u"SELECT * FROM KVOIEM ORDER BY rowid LIMIT 1"_s);
+  const Recordset rs = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, %1, BITHOZLP FROM KVOIEM ORDER BY rowid LIMIT 1"_s.arg(kvoiemFields().join(u", "_s)));
+  row.held = rs.eof() ? HeldRow{} : rs.held();
   if (rs.eof()) return row;
   for (int p = 0; p < 9; ++p) row.values[size_t(p)] = rs.toDouble(kvoiemFields().at(p));
   if (!rs.text(u"BITHOZLP"_s).trimmed().isEmpty()) row.bitHozlp = codeKey(rs.text(u"BITHOZLP"_s));
@@ -47,7 +50,12 @@ void SaveKvoiem(const QString& mainPath, const KvoiemRow& row) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   const QVariant rowid = db.scalar(u"SELECT rowid FROM KVOIEM ORDER BY rowid LIMIT 1"_s);
-  if (rowid.isNull())
+  if (row.held && row.held->rowid != 0)
+    db.updateRow(u"KVOIEM"_s, row.held->rowid, values, row.held->asRead);
+  else if (!rowid.isNull() && row.held)
+    throw GviaError(err::RecordDeleted,
+                    u"קבועי הכללים נשמרו בינתיים בתחנה אחרת, ולכן דבר לא נשמר."_s);
+  else if (rowid.isNull())
     db.insertRow(u"KVOIEM"_s, values);
   else
     db.updateRow(u"KVOIEM"_s, rowid.toLongLong(), values);

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+
+#include "core/data/Database.h"
 
 // The office's rule constants (the one row of KVOIEM) and its attorney-fee scales (SCTPSK,
 // SCTSHTR, SCTSHTR_KATAN: fixed rows in INDEX1 order), read into the numeric boxes of their
@@ -23,11 +26,16 @@ const QStringList& kvoiemFields();
 struct KvoiemRow {
   std::array<double, 9> values{};
   QString bitHozlp;  // the default execution office, empty when none
+  // The row as read, its fields above by their stored values (a row id of 0: the table had
+  // none); unset for a row never read.
+  std::optional<HeldRow> held;
 };
 // The row of KVOIEM (zeros and no office when the table has none).
 KvoiemRow LoadKvoiem(const QString& mainPath);
 // Writes every field of the row (BITHOZLP written "00", Null when empty); a table without a
-// row gets it.
+// row gets it. A row read is written only as it was read: the row changed or deleted meanwhile
+// at another workstation, or one written there into a table that had none, is refused with
+// err::RecordDeleted and nothing is written.
 void SaveKvoiem(const QString& mainPath, const KvoiemRow& row);
 
 // --- Attorney-fee scales ------------------------------------------------------------------

@@ -24,7 +24,8 @@ TEST_F(FileRemarksTest, NumbersFollowTheHighestAndEmptyTextIsNull) {
   EXPECT_TRUE(rs.isNull(u"REM"_s));
   EXPECT_EQ(rs.date(u"REM_TAR"_s), workDate);
 
-  UpdateRemark(mainDb(), u"000001"_s, 1, QString());
+  rs.moveFirst();
+  UpdateRemark(rs, QString());
   rs = FileRemarks(mainDb(), u"000001"_s);
   EXPECT_TRUE(rs.isNull(u"REM"_s));
   EXPECT_EQ(rs.date(u"REM_TAR"_s), workDate);

@@ -501,6 +501,7 @@ void FormPeolot::codeLeft() {
   add->MyMaskEdBox[1]->setBoxText(code);
   add->LabelSogTik->setText(LabelSogTik->text());
   add->LabelSogName->setText(u"סוגי פעולות"_s);
+  add->holdRow(HeldRow{});
   ctx().pick.PickLabel = LabelPeolaName;
   ctx().pick.PickBox = MaskEdBoxPeolot[1];
   add->PvsForm = this;

@@ -110,7 +110,8 @@ void FileCardRemarks::button(const QString& tag) {
     TextRem->setFocus(Qt::OtherFocusReason);
     RemMode = u"Update"_s;
     remTik_ = shown;
-    remNum_ = DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong();
+    heldRemark_ = DataRem->recordsetAt(row);
+    typed_.shown(QList<QWidget*>{TextRem});
     DBGridRem->setEnabled(false);
     setButtons(false, true, true, false);
   } else if (tag == u"Del"_s) {
@@ -134,8 +135,10 @@ void FileCardRemarks::button(const QString& tag) {
           if (DataRem->recordsetAt(r).value(u"REM_NUM"_s).toLongLong() == number)
             DBGridRem->setCurrentIndex(DataRem->index(r, 0));
       });
-    } else if (RemMode == u"Update"_s) {
-      saved = runReported([&] { UpdateRemark(ctx().paths.MainMdbPath, remTik_, remNum_, text); });
+    } else if (RemMode == u"Update"_s && heldRemark_) {
+      const SaveRun run = runHeldSave([&] { UpdateRemark(*heldRemark_, text); });
+      if (run == SaveRun::RecordChanged) keepTypedRemark();
+      saved = run == SaveRun::Saved;
       if (saved && remTik_ == shown) {
         const int current = GridRow(DBGridRem);
         load(remTik_);
@@ -147,7 +150,36 @@ void FileCardRemarks::button(const QString& tag) {
     TextRem->setReadOnly(true);
     DBGridRem->setEnabled(true);
     RemMode.clear();
+    heldRemark_.reset();
   }
+}
+
+// The update was refused: another workstation changed the remark meanwhile, or deleted it. A
+// remark still there is taken in as it stands now, the typed text stays over it, and the next
+// save writes it; a remark gone leaves the typed text to be saved as a new remark of the file.
+void FileCardRemarks::keepTypedRemark() {
+  std::optional<Recordset> now;
+  // A row of that id under another file or number is another remark, that took the id.
+  if (!runReported([&] { now = heldRemark_->currentNow({u"TIKNUM"_s, u"REM_NUM"_s}); })) return;
+  if (!now) {
+    heldRemark_.reset();
+    RemMode = u"Add"_s;
+    setButtons(false, true, false, true);
+    MsgBox(GoneElsewhereText(u"שמירה תוסיף אותו כהערה חדשה."_s), msg::Exclamation | msg::Rtl, u"עדכון"_s);
+    return;
+  }
+  QStringList changed;
+  for (const QString& column : heldRemark_->held().changedIn(now->currentAsRead()))
+    changed << (column.compare(u"REM"_s, Qt::CaseInsensitive) == 0       ? u"הערה"_s
+                : column.compare(u"REM_TAR"_s, Qt::CaseInsensitive) == 0 ? u"תאריך"_s
+                                                                         : u"שדות שאינם מוצגים"_s);
+  changed.removeDuplicates();
+  const QList<QWidget*> kept = typed_.takeIn([&] {
+    heldRemark_ = *now;
+    TextRem->setPlainText(now->text(u"REM"_s));
+  });
+  MsgBox(ChangedElsewhereText(changed, kept.isEmpty() ? QStringList() : QStringList{u"הערה"_s}),
+         msg::Exclamation | msg::Rtl, u"עדכון"_s);
 }
 
 }  // namespace gvia

@@ -3,6 +3,10 @@
 #include <QGroupBox>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 
 class QPlainTextEdit;
 class QTableView;
@@ -34,12 +38,17 @@ class FileCardRemarks : public QGroupBox {
 
  private:
   void setButtons(bool del, bool save, bool update, bool add);
+  void keepTypedRemark();
 
   std::function<QString()> shownFile_;
   // The file and remark an edit under way belongs to, so that a save never writes one file's
   // text into another file's remark when the card has moved meanwhile.
   QString remTik_;
-  qint64 remNum_ = 0;
+  // The remark being updated, as read, and what was typed over it: the save writes only over
+  // that, and one refused because another workstation changed the remark meanwhile takes the
+  // stored remark in and keeps the typed text.
+  std::optional<Recordset> heldRemark_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

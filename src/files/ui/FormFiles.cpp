@@ -29,6 +29,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/TypedWork.h"
 #include "core/ui/WindowRules.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
@@ -343,46 +344,71 @@ void FormFiles::GetFields(const QString& MyTik) {
   runReported([&] {
     const std::optional<TikRecord> found = ReadTik(ctx().paths.MainMdbPath, MyTik);
     if (!found) return;
-    const TikRecord& r = *found;
-    resetFields();
-    MyMaskEdBox[0]->setBoxText(digitsText(r.TikNum, 6));
-    ctx().file.CurSogTik = digitsText(r.Sog_Tik, 2);
-    MyMaskEdBox[1]->setBoxText(ctx().file.CurSogTik);
-    if (!r.LAKOHNUM.isEmpty()) MyMaskEdBox[2]->setBoxText(r.LAKOHNUM);
-    if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
-    MyText[0]->setText(r.KISHOR);
-    if (!r.TikHozlp.isEmpty()) {
-      const HozlpParts hozlp = SplitTikHozlp(r.TikHozlp);
-      MyMaskEdBox[4]->setBoxText(hozlp.office);
-      MyMaskEdBox[5]->setBoxText(hozlp.serial);
-      MyMaskEdBox[6]->setBoxText(hozlp.year);
-      MyMaskEdBox[7]->setBoxText(hozlp.check);
-    }
-    if (!r.SOGBITMISH.isEmpty()) MyMaskEdBox[10]->setBoxText(digitsText(r.SOGBITMISH, 2));
-    MyText[1]->setText(r.MAFTEH);
-    if (!r.AodNum.isEmpty()) MyMaskEdBox[8]->setBoxText(digitsText(r.AodNum, 6));
-    if (!r.TikMikoshar.isEmpty()) MyMaskEdBox[9]->setBoxText(digitsText(r.TikMikoshar, 6));
-    MyText[2]->setText(r.REM);
-
-    ShowCodeName(FileEntryBoxes::mainTable(u"SOGTIK"_s), ctx().file.CurSogTik, u"CODE"_s, LabelSogTik);
-    if (!r.TikHozlp.isEmpty())
-      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
-    if (!r.SOGBITMISH.isEmpty())
-      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
-    ShowPersonName(FileEntryBoxes::mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
-    ShowPersonName(FileEntryBoxes::mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
-
-    IsBitMish();
-    TsdadName();
-    IsTvea();
-    // A stored claim kind beyond the list, like a status outside the list, shows the first entry.
-    const int tvea = ClaimKindIndex(*r.SOG_TVEA, ComboTvea->count());
-    if (tvea >= 0) ComboTvea->setCurrentIndex(tvea);
-    TextHozi->setText(*r.TVEA_HOZI);
-    steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
-    steps->refresh();
-    ComboStatus->setCurrentIndex(StatusIndex(r.SIMON1));
+    showRecord(*found);
+    typed_.shown(this);
   });
+}
+
+void FormFiles::showNameOf(int box) {
+  switch (box) {
+    case 1:
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGTIK"_s), MyMaskEdBox[1]->boxText(), u"CODE"_s, LabelSogTik);
+      return;
+    case 2:
+      ShowPersonName(FileEntryBoxes::mainTable(u"LAKOH"_s), MyMaskEdBox[2]->boxText(), u"PrimaryKey"_s, LabelLakoh);
+      return;
+    case 4:
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITHZLP"_s), MyMaskEdBox[4]->boxText(), u"CODE"_s, LabelSogHozlp);
+      return;
+    case 8:
+      ShowPersonName(FileEntryBoxes::mainTable(u"ADVOCATE"_s), MyMaskEdBox[8]->boxText(), u"PrimaryKey"_s, LabelAdv);
+      return;
+    case 10:
+      ShowCodeName(FileEntryBoxes::mainTable(u"SOGBITMISHPT"_s), MyMaskEdBox[10]->boxText(), u"CODE"_s, LabelSogMish);
+      return;
+    default:
+      return;
+  }
+}
+
+void FormFiles::showRecord(const TikRecord& r) {
+  heldTik_ = r.held;
+  resetFields();
+  MyMaskEdBox[0]->setBoxText(digitsText(r.TikNum, 6));
+  ctx().file.CurSogTik = digitsText(r.Sog_Tik, 2);
+  MyMaskEdBox[1]->setBoxText(ctx().file.CurSogTik);
+  if (!r.LAKOHNUM.isEmpty()) MyMaskEdBox[2]->setBoxText(r.LAKOHNUM);
+  if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
+  MyText[0]->setText(r.KISHOR);
+  if (!r.TikHozlp.isEmpty()) {
+    const HozlpParts hozlp = SplitTikHozlp(r.TikHozlp);
+    MyMaskEdBox[4]->setBoxText(hozlp.office);
+    MyMaskEdBox[5]->setBoxText(hozlp.serial);
+    MyMaskEdBox[6]->setBoxText(hozlp.year);
+    MyMaskEdBox[7]->setBoxText(hozlp.check);
+  }
+  if (!r.SOGBITMISH.isEmpty()) MyMaskEdBox[10]->setBoxText(digitsText(r.SOGBITMISH, 2));
+  MyText[1]->setText(r.MAFTEH);
+  if (!r.AodNum.isEmpty()) MyMaskEdBox[8]->setBoxText(digitsText(r.AodNum, 6));
+  if (!r.TikMikoshar.isEmpty()) MyMaskEdBox[9]->setBoxText(digitsText(r.TikMikoshar, 6));
+  MyText[2]->setText(r.REM);
+
+  showNameOf(1);
+  if (!r.TikHozlp.isEmpty()) showNameOf(4);
+  if (!r.SOGBITMISH.isEmpty()) showNameOf(10);
+  showNameOf(2);
+  showNameOf(8);
+
+  IsBitMish();
+  TsdadName();
+  IsTvea();
+  // A stored claim kind beyond the list, like a status outside the list, shows the first entry.
+  const int tvea = ClaimKindIndex(*r.SOG_TVEA, ComboTvea->count());
+  if (tvea >= 0) ComboTvea->setCurrentIndex(tvea);
+  TextHozi->setText(*r.TVEA_HOZI);
+  steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+  steps->refresh();
+  ComboStatus->setCurrentIndex(StatusIndex(r.SIMON1));
 }
 
 FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
@@ -565,16 +591,79 @@ void FormFiles::CmdOkClick() {
     return;
   }
   TikRecord record;
+  if (!readRecordInto(record)) return;
+  record.held = heldTik_;
   TikSave saved = TikSave::NotFound;
-  if (!readRecordInto(record) || !runReported([&] { saved = UpdateTik(path, record); })) return;
-  if (saved == TikSave::NotFound) {
-    // The file was deleted meanwhile (at another workstation): nothing to write over.
-    StageAndShowMsg(FileEntryBoxes::kTikMissing, msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
+  const SaveRun run = runHeldSave([&] { saved = UpdateTik(path, record); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || saved == TikSave::NotFound) {
+    keepTypedFile();
     return;
   }
   ctx().file.CurSogTik = record.Sog_Tik;
   StageAndShowMsg(u" עדכון התיק התבצע בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
   close();
+}
+
+// The column of TIKIM a box shows.
+QString FormFiles::fieldOf(const QWidget* box) const {
+  static const char* const columns[11] = {"TikNum", "Sog_Tik",  "LAKOHNUM", "TARKAB", "TikHozlp",   "TikHozlp",
+                                          "TikHozlp", "TikHozlp", "AodNum", "TikMikoshar", "SOGBITMISH"};
+  for (int i = 0; i < 11; ++i)
+    if (box == MyMaskEdBox[i]) return QString::fromLatin1(columns[i]);
+  if (box == MyText[0]) return u"KISHOR"_s;
+  if (box == MyText[1]) return u"MAFTEH"_s;
+  if (box == MyText[2]) return u"REM"_s;
+  if (box == ComboStatus) return u"SIMON1"_s;
+  if (box == ComboTvea) return u"SOG_TVEA"_s;
+  if (box == TextHozi) return u"TVEA_HOZI"_s;
+  return {};
+}
+
+// A column as the office knows it: by the caption of its box in the window.
+QString FormFiles::captionOf(const QString& column) const {
+  const std::pair<const char*, QLabel*> captions[] = {
+      {"TikNum", MyLabel[0]},      {"Sog_Tik", MyLabel[1]}, {"LAKOHNUM", MyLabel[2]},   {"TARKAB", MyLabel[3]},
+      {"KISHOR", MyLabel[4]},      {"TikHozlp", MyLabel[5]}, {"SOGBITMISH", MyLabel[6]}, {"MAFTEH", MyLabel[7]},
+      {"AodNum", MyLabel[8]},      {"TikMikoshar", MyLabel[9]}, {"REM", MyLabel[10]},     {"SOG_TVEA", LabelTvea},
+      {"TVEA_HOZI", LabelHozi}};
+  for (const auto& [name, label] : captions) {
+    if (column.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) continue;
+    QString caption = label->text().trimmed();
+    while (caption.endsWith(u':')) caption.chop(1);
+    return caption.trimmed();
+  }
+  if (column.compare(u"SIMON1"_s, Qt::CaseInsensitive) == 0) return u"מצב תיק"_s;
+  return column;
+}
+
+// The update was refused: another workstation changed the file meanwhile, or deleted it. A file
+// still there is taken in as it stands now for every box not typed in, what was typed stays, and
+// the next OK saves it over the file as now held. A file gone leaves the typed work in the
+// window as a new file, that the next OK adds.
+void FormFiles::keepTypedFile() {
+  std::optional<TikRecord> now;
+  if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+  // Another row under the number is another file, that took the number after the one shown
+  // was deleted.
+  if (now && now->held.rowid != heldTik_.rowid) now.reset();
+  if (!now) {
+    heldTik_ = {};
+    ctx().modes.ModeFiles = u"Add"_s;
+    LabelAction->setText(u"קליטת תיק חדש"_s);
+    barButton(ToolbarTik)->setEnabled(false);
+    StageAndShowMsg(GoneElsewhereText(u"אישור ישמור אותו כתיק חדש."_s), msg::Exclamation | msg::Rtl, u"עדכון"_s);
+    return;
+  }
+  QStringList changed, kept;
+  for (const QString& column : heldTik_.changedIn(now->held.asRead)) changed << captionOf(column);
+  changed.removeDuplicates();
+  for (QWidget* box : typed_.takeIn([&] { showRecord(*now); })) kept << captionOf(fieldOf(box));
+  kept.removeDuplicates();
+  // The names beside the boxes typed in follow what they hold again.
+  for (int box : {1, 2, 4, 8, 10})
+    if (typed_.typed(MyMaskEdBox[box])) runReported([&] { showNameOf(box); });
+  StageAndShowMsg(ChangedElsewhereText(changed, kept), msg::Exclamation | msg::Rtl, u"עדכון"_s);
 }
 
 void FormFiles::CmdDelClick() {

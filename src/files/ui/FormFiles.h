@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -17,6 +20,7 @@ class QToolButton;
 namespace gvia {
 
 class FileEntryBoxes;
+struct TikRecord;
 class FileEntrySteps;
 class MaskEdBox;
 
@@ -104,11 +108,22 @@ class FormFiles : public QWidget {
 
  private:
   void resetFields();
+  void showRecord(const TikRecord& record);
+  void showNameOf(int box);
+  void keepTypedFile();
+  QString fieldOf(const QWidget* box) const;
+  QString captionOf(const QString& column) const;
   bool checkTikFields();
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();
   void blink();
+
+  // The file shown, as read, and what the office typed over it since: an update writes only
+  // over that row, and one refused because another workstation changed the file meanwhile
+  // takes the stored file in and keeps what was typed.
+  HeldRow heldTik_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

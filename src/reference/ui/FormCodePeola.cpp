@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/TypedWork.h"
 #include "reference/ActionCodes.h"
 #include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
@@ -171,14 +173,21 @@ void FormCodePeola::CmdOkClick() {
                           MyText[1]->text(),
                           hovaZcot,
                           ComboHatakh->currentText()};
-  // Opened from the code-tables editor, an update writes the row the editor read, as it read it.
+  // An update writes only over the row shown, as it was read: the row the code-tables editor
+  // holds, or the one this dialog holds (none for a code it was opened to add, so that a code
+  // another workstation added meanwhile is not written over unseen).
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const std::optional<HeldRow> held =
-      editor && mode == u"Update"_s ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGPEOLA"_s)) : std::nullopt;
+  const bool adding = mode == u"Add"_s || addAsNew_;
+  std::optional<HeldRow> held;
+  if (!adding) held = editor ? editor->SogBookMark.ofTable(u"SOGPEOLA"_s) : held_.value_or(HeldRow{});
   ActionCodeSave saved;
-  const SaveRun run =
-      runHeldSave([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, mode == u"Add"_s, row, held); });
-  if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(kTitle);
+  const SaveRun run = runHeldSave([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, adding, row, held); });
+  if (run == SaveRun::RecordChanged) {
+    if (editor)
+      editor->takeInChangedRow(kTitle);
+    else
+      keepTypedCode();
+  }
   if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
@@ -195,6 +204,64 @@ void FormCodePeola::CmdOkClick() {
       mark->setText(hovaZcot == u"ז"_s ? u"זכות"_s : hovaZcot == u"ח"_s ? u"חובה"_s : QString());
   }
   close();
+}
+
+void FormCodePeola::holdRow(const HeldRow& row) {
+  // Shown again on the row it shows (the actions window asks anew for the code it was opened
+  // for): what was typed since stays typed.
+  if (isVisible() && held_ && held_->rowid == row.rowid && held_->asRead == row.asRead) return;
+  held_ = row;
+  addAsNew_ = false;
+  typed_.shown(QList<QWidget*>{MyText[0], MyText[1], CheckHovaZcot[0], CheckHovaZcot[1], ComboHatakh});
+}
+
+void FormCodePeola::showStoredCode(const Recordset& row) {
+  MyText[0]->setText(row.text(u"Name"_s));
+  MyText[1]->setText(row.isNull(u"AutoScom"_s) ? QString() : shortestNumberText(row.toDouble(u"AutoScom"_s)));
+  const QString mark = row.text(u"HOVA_ZCOT"_s);
+  CheckHovaZcot[0]->setChecked(mark == u"ז"_s);
+  CheckHovaZcot[1]->setChecked(mark == u"ח"_s);
+  ComboHatakh->setCurrentIndex(int(hatakhPeola().indexOf(row.text(u"Hatakh"_s))));
+  if (ComboHatakh->currentIndex() < 0) ComboHatakh->setEditText(row.text(u"Hatakh"_s));
+}
+
+// The update was refused: the code shown was changed or deleted meanwhile at another
+// workstation, or another workstation stored the code this dialog was opened to add. A code
+// stored now is taken in as it stands for every box not typed in, what was typed stays, and the
+// next OK saves it over that row; a code gone leaves what was typed for the next OK to add.
+void FormCodePeola::keepTypedCode() {
+  std::optional<Recordset> now;
+  if (!runReported([&] {
+        now = StoredActionCode(ctx().paths.MainMdbPath, MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText());
+      }))
+    return;
+  if (!now) {
+    held_.reset();
+    addAsNew_ = true;
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כקוד חדש."_s), kTitle, msg::Exclamation);
+    return;
+  }
+  const QHash<QString, QString> labels{{u"NAME"_s, u"תיאור"_s},
+                                       {u"AUTOSCOM"_s, u"סכום אוטומטי"_s},
+                                       {u"HOVA_ZCOT"_s, u"זכות/חובה"_s},
+                                       {u"HATAKH"_s, u"חתך"_s}};
+  QStringList changed, kept;
+  if (held_)
+    for (const QString& column : held_->changedIn(now->currentAsRead()))
+      changed << labels.value(column.toUpper(), u"שדות שאינם מוצגים"_s);
+  changed.removeDuplicates();
+  const QHash<QWidget*, QString> boxes{{MyText[0], labels[u"NAME"_s]},
+                                       {MyText[1], labels[u"AUTOSCOM"_s]},
+                                       {CheckHovaZcot[0], labels[u"HOVA_ZCOT"_s]},
+                                       {CheckHovaZcot[1], labels[u"HOVA_ZCOT"_s]},
+                                       {ComboHatakh, labels[u"HATAKH"_s]}};
+  for (QWidget* box : typed_.takeIn([&] {
+         held_ = now->held();
+         showStoredCode(*now);
+       }))
+    kept << boxes.value(box);
+  kept.removeDuplicates();
+  MsgRtl(ChangedElsewhereText(changed, kept), kTitle, msg::Exclamation);
 }
 
 void FormCodePeola::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include "core/data/Database.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/TypedWork.h"
 
 class QAction;
 class QCheckBox;
@@ -36,6 +40,9 @@ class FormCodePeola : public PickerForm {
 
   void CmdOkClick();
   void openSogTikPicker();
+  // The dialog now shows a code: the row of SOGPEOLA as read, or none (rowid 0) for a code it
+  // was opened to add. An update the code-tables editor does not hold writes only over that row.
+  void holdRow(const HeldRow& row);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,8 +51,16 @@ class FormCodePeola : public PickerForm {
 
  private:
   bool fromEditor() const;
+  void keepTypedCode();
+  void showStoredCode(const Recordset& row);
   void leaveFileType();
   void leaveCode();
+
+  // The row shown, as read, and what the office typed over it since. A code gone when the
+  // update was refused is added by the next OK (addAsNew_).
+  std::optional<HeldRow> held_;
+  bool addAsNew_ = false;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

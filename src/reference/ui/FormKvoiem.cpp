@@ -14,10 +14,12 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/TypedWork.h"
 #include "reference/RuleTables.h"
 #include "reference/ui/CodePicker.h"
 
@@ -102,13 +104,52 @@ FormKvoiem::FormKvoiem(QWidget* parent) : QWidget(parent) {
 }
 
 void FormKvoiem::loadRow() {
-  const KvoiemRow row = LoadKvoiem(ctx().paths.MainMdbPath);
+  showRow(LoadKvoiem(ctx().paths.MainMdbPath));
+  typed_.shown(QList<QWidget*>(MyMaskEdBox, MyMaskEdBox + kBoxes));
+}
+
+void FormKvoiem::showRow(const KvoiemRow& row) {
+  held_ = row.held;
   for (int p = 0; p < 9; ++p)
     MyMaskEdBox[p]->setBoxText(
         RightAlignedNumberText(row.values[size_t(p)], int(MyMaskEdBox[p]->mask().size())));
-  if (row.bitHozlp.isEmpty()) return;
+  if (row.bitHozlp.isEmpty()) {
+    MyMaskEdBox[9]->clear();
+    LabelSogHozlp->clear();
+    return;
+  }
   MyMaskEdBox[9]->setBoxText(row.bitHozlp);
   ShowCodeName(offices(), row.bitHozlp, u"CODE"_s, LabelSogHozlp);
+}
+
+// OK was refused: another workstation saved the constants meanwhile, or deleted them. They are
+// taken in as they stand now for every box not typed in, what was typed stays, and the next OK
+// saves it; constants gone leave what was typed, that the next OK stores again.
+void FormKvoiem::keepTypedRules() {
+  KvoiemRow now;
+  if (!runReported([&] { now = LoadKvoiem(ctx().paths.MainMdbPath); })) return;
+  if (!now.held || now.held->rowid == 0) {
+    held_ = HeldRow{};
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותם מחדש."_s), windowTitle(), msg::Exclamation);
+    return;
+  }
+  const auto caption = [](int box) {
+    QString text = QString::fromUtf8(kBoxSpecs[box].caption).trimmed();
+    if (text.endsWith(u':')) text.chop(1);
+    return text.trimmed();
+  };
+  QStringList changed, kept;
+  const HeldRow read = held_.value_or(HeldRow{});
+  for (const QString& column : read.changedIn(now.held->asRead)) {
+    const qsizetype box = kvoiemFields().indexOf(column);
+    changed << caption(box >= 0 ? int(box) : 9);
+  }
+  for (QWidget* box : typed_.takeIn([&] { showRow(now); }))
+    for (int p = 0; p < kBoxes; ++p)
+      if (box == MyMaskEdBox[p]) kept << caption(p);
+  if (typed_.typed(MyMaskEdBox[9]))
+    runReported([this] { ShowCodeName(offices(), MyMaskEdBox[9]->displayText(), u"CODE"_s, LabelSogHozlp); });
+  MsgRtl(ChangedElsewhereText(changed, kept), windowTitle(), msg::Exclamation);
 }
 
 void FormKvoiem::openOfficePicker() {
@@ -127,13 +168,15 @@ void FormKvoiem::CmdOkClick() {
   KvoiemRow row;
   for (int p = 0; p < 9; ++p) row.values[size_t(p)] = typedValue(MyMaskEdBox[p]->displayText());
   row.bitHozlp = MyMaskEdBox[9]->displayText();
-  if (!runReported([&] {
-        SaveKvoiem(ctx().paths.MainMdbPath, row);
-        ctx().office.RibitShtrAhoz = row.values[7];
-        ctx().office.RibitPskAhoz = row.values[8];
-        LoadMaam();
-      }))
-    return;
+  row.held = held_;
+  const SaveRun run = runHeldSave([&] {
+    SaveKvoiem(ctx().paths.MainMdbPath, row);
+    ctx().office.RibitShtrAhoz = row.values[7];
+    ctx().office.RibitPskAhoz = row.values[8];
+    LoadMaam();
+  });
+  if (run == SaveRun::RecordChanged) keepTypedRules();
+  if (run != SaveRun::Saved) return;
   close();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
 
 class QAction;
 class QLabel;
@@ -36,7 +40,15 @@ class FormKvoiem : public QWidget {
 
  private:
   void loadRow();
+  void showRow(const struct KvoiemRow& row);
+  void keepTypedRules();
   void leaveOffice();
+
+  // The row shown, as read, and what the office typed over it: OK writes only over that, and
+  // one refused because another workstation saved the constants meanwhile takes them in and
+  // keeps what was typed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

@@ -527,6 +527,7 @@ void FormSogim::addActionCode(const QString& sogName) {
   dialog->LabelSogName->setText(sogName);
   dialog->setWindowTitle(u"הוספת קוד חדש"_s);
   dialog->MyText[0]->clear();
+  dialog->holdRow(HeldRow{});
   placeDialog(dialog, 1000);
   dialog->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
   SelectAllText(dialog->MyMaskEdBox[0]);
@@ -549,6 +550,7 @@ void FormSogim::updateActionCode(Recordset& row, const QString& sogName) {
     dialog->CheckHovaZcot[1]->setChecked(mark == u"ח"_s);
   }
   dialog->LabelSogName->setText(sogName);
+  dialog->holdRow(SogBookMark.ofTable(u"SOGPEOLA"_s));
   dialog->setWindowTitle(u"עדכון קוד קיים"_s);
   placeDialog(dialog, 1000);
   dialog->MyText[0]->setFocus(Qt::OtherFocusReason);

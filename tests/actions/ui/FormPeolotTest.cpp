@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "../../parties/ui/PartiesUiTest.h"
@@ -19,6 +20,7 @@
 #include "files/ui/FileLinks.h"
 #include "parties/ui/PartiesInTik.h"
 #include "reference/ui/CodePicker.h"
+#include "reference/ui/FormCodePeola.h"
 
 namespace gvia {
 namespace {
@@ -334,6 +336,71 @@ TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
     settle();
     EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
     EXPECT_EQ(stored(), QStringList{c.stored});
+    if (form) form->close();
+    settle();
+  }
+}
+
+// The action-code dialog opened from the actions window to add a code reads the actions
+// window's mode as its own; once the window moved on to an existing action the dialog's OK
+// updates. It holds no row, so it writes over none: a code another workstation stored meanwhile
+// is taken in for the boxes not typed in and the typed name kept, and the second OK saves it over
+// that row; with no code stored, the typed code stays and the second OK adds it.
+TEST_F(FormPeolotTest, TheActionCodeDialogUpdatesOnlyACodeItShowed) {
+  const struct {
+    const char* name;
+    QString meanwhile, told;
+    QString sumShown;    // the dialog's sum box after the first OK
+    QStringList stored;  // SOG_TIK|CODE|Name|AutoScom|HOVA_ZCOT of code 099 after the second OK
+  } cases[] = {
+      {"stored elsewhere",
+       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT) VALUES ('03', '099', 'אחר', 5, 'ח')"_s,
+       u"(במקום מה שנשמר שם: תיאור)"_s, u"5"_s, {u"03|099|חדש|5|ח"_s}},
+      {"none stored", QString(), u"נמחקה"_s, QString(), {u"01|099|חדש|0|"_s}},
+  };
+  const auto stored = [this] {
+    return column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '099'"_s);
+  };
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות'), ('03', 'שטרות')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000001', '00001', '013', "
+          "'2014-03-02')"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM SOGPEOLA WHERE CODE = '099'"_s);
+    QPointer<FormPeolot> form = openNew();
+    answer_ = MsgYes;
+    typeInto(form->MaskEdBoxPeolot[1], u"99"_s);
+    leave(form->MaskEdBoxPeolot[1]);
+    ASSERT_EQ(lastPrompt(), u"קוד לא קיים, האם לפתוח אותו ?"_s);
+    QPointer<FormCodePeola> dialog = loadedForm<FormCodePeola>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->MyText[0], Qt::LeftButton);
+    QTest::keyClick(dialog->MyText[0], Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : u"חדש"_s) QTest::sendKeyEvent(QTest::Click, dialog->MyText[0], Qt::Key_unknown, QString(ch), {});
+    // The office goes back to the actions window, which asks for the missing code again, and
+    // moves on to an existing action.
+    showActive(form);
+    typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+    leave(form->MaskEdBoxPeolot[0]);
+    ASSERT_EQ(context().modes.ModePeolot, u"Update"_s);
+    if (!c.meanwhile.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    const QStringList before = stored();
+    showActive(dialog);
+    shown_.clear();
+    QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(c.told)) << lastPrompt().toStdString();
+    EXPECT_EQ(stored(), before) << "a code the dialog never showed was written over";
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->MyText[0]->text(), u"חדש"_s);
+    EXPECT_EQ(dialog->MyText[1]->text(), c.sumShown);
+    shown_.clear();
+    QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_TRUE(closed(dialog));
+    EXPECT_EQ(form->LabelPeolaName->text(), u"חדש"_s);
     if (form) form->close();
     settle();
   }

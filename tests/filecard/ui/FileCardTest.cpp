@@ -492,6 +492,58 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   EXPECT_EQ(card->TextRem->toPlainText(), QString());
 }
 
+// The remark being updated is held as it was read. Another workstation changed it while the
+// office typed: the save writes nothing and says what changed, the typed text stays, and the
+// next save writes it over the remark as it now stands. A remark deleted there leaves the typed
+// text, that the next save adds as a new remark.
+TEST_F(FileCardTest, ARemarkChangedElsewhereKeepsTheTypedText) {
+  context().login.WorkDate = QDate(2024, 5, 1);
+  const struct {
+    const char* name;
+    QString meanwhile;
+    QString told;
+    QStringList after;  // REM_NUM|REM_TAR|REM
+  } cases[] = {
+      {"text", u"UPDATE REMARKS SET REM = 'שם'"_s, u"שונו שם: הערה.\n"_s, {u"1|2024-01-01|עודכן"_s}},
+      {"date", u"UPDATE REMARKS SET REM_TAR = '2024-02-02'"_s, u"שונו שם: תאריך.\n"_s, {u"1|2024-02-02|עודכן"_s}},
+      {"deleted", u"DELETE FROM REMARKS"_s, u"נמחקה"_s, {u"1|2024-05-01|עודכן"_s}},
+  };
+  const auto stored = [this] {
+    QStringList list;
+    for (const QVariantList& row :
+         Database::open(mainDb()).query(u"SELECT REM_NUM, REM_TAR, REM FROM REMARKS ORDER BY REM_NUM"_s).rows())
+      list << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    return list;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM REMARKS"_s);
+    mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES ('000001', 1, '2024-01-01', 'ראשונה')"_s);
+    FormQuery2* card = open(u"000001"_s, u"03"_s);
+    QTest::qWait(20);  // the remark shown follows the grid's row a moment after the load
+    card->ToolbarRem->findChild<QAction*>(u"Update"_s)->trigger();
+    QTest::mouseClick(card->TextRem->viewport(), Qt::LeftButton);
+    QTest::keyClick(card->TextRem, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : u"עודכן"_s) QTest::sendKeyEvent(QTest::Click, card->TextRem, Qt::Key_unknown, QString(ch), {});
+    ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    const QStringList before = stored();
+    shown_.clear();
+    card->ToolbarRem->findChild<QAction*>(u"Save"_s)->trigger();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), before) << "the other's edit was overwritten";
+    EXPECT_EQ(card->TextRem->toPlainText(), u"עודכן"_s);
+    EXPECT_FALSE(card->TextRem->isReadOnly());
+    shown_.clear();
+    card->ToolbarRem->findChild<QAction*>(u"Save"_s)->trigger();
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(stored(), c.after);
+    EXPECT_TRUE(card->TextRem->isReadOnly());
+    card->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FileCardTest, DocumentsAreListedSearchedAndDeleted) {
   mainSql(
       u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME) VALUES"

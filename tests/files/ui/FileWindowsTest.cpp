@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -290,6 +291,148 @@ TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile)
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
   EXPECT_EQ(
       scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt() + scalar(u"SELECT count(*) FROM CHECKS"_s).toInt(), 0);
+}
+
+// The office clicks a box, selects what it holds and types over it.
+void typeOver(QLineEdit* box, const QString& text) {
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+}
+
+// The file window holds the file's own columns as it read them. Another workstation changed one
+// of them while the office typed a new key word: the first OK writes nothing and says what
+// changed, the window takes the stored value in and keeps the typed word, and the second OK
+// saves both. A column the window neither shows nor writes (a balance the client report
+// stores) is no conflict: the first OK saves and keeps it.
+TEST_F(FileWindowsTest, AFileChangedElsewhereIsTakenInKeepingTheTypedWork) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  const struct {
+    const char* column;
+    QVariant value;
+    QString told;    // what the first OK says; empty: it saves
+    QString stored;  // TikHozlp|MAFTEH|REM|SIMON1|KEREN after the last OK
+  } cases[] = {
+      {"REM", u"תוקן שם"_s, u"שונו שם: הערות."_s, u"0100005194|חדש|תוקן שם|0|"_s},
+      {"TikHozlp", u"0200777142"_s, u"שונו שם: תיק הוצל\"פ."_s, u"0200777142|חדש|הערה|0|"_s},
+      {"SIMON1", u"3"_s, u"שונו שם: מצב תיק."_s, u"0100005194|חדש|הערה|3|"_s},
+      // Typed here and changed there: the typed word stands, and the office is told so.
+      {"MAFTEH", u"שם"_s, u"(במקום מה שנשמר שם: מילת מפתח)"_s, u"0100005194|חדש|הערה|0|"_s},
+      {"KEREN", 500.0, QString(), u"0100005194|חדש|הערה|0|500"_s},
+  };
+  const auto stored = [this] {
+    QStringList values;
+    const QVariantList row = Database::open(mainDb())
+                                 .query(u"SELECT TikHozlp, MAFTEH, REM, SIMON1, KEREN FROM TIKIM "
+                                        "WHERE TikNum = '000001'"_s)
+                                 .rows()
+                                 .value(0);
+    for (const QVariant& v : row) values << v.toString();
+    return values.join(u'|');
+  };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, MAFTEH, REM, SIMON1) VALUES "
+            "('000001', '02', '000007', '0100005194', 'מפתח', 'הערה', '0')"_s);
+    context().file.CurTikNum = u"000001"_s;
+    ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+    QPointer<FormFiles> form = loadedForm<FormFiles>();
+    activate(form);
+    typeOver(form->MyText[1], u"חדש"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE TIKIM SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}),
+              1);
+    const QString before = stored();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    if (!c.told.isEmpty()) {
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_TRUE(shown_.back().prompt.contains(u"שונתה"_s) && shown_.back().prompt.contains(c.told))
+          << shown_.back().prompt.toStdString();
+      EXPECT_EQ(stored(), before) << "the other's edit was overwritten";
+      ASSERT_TRUE(form && form->isVisible());
+      EXPECT_EQ(form->MyText[1]->text(), u"חדש"_s);
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+    }
+    EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+    EXPECT_EQ(stored(), c.stored);
+    if (form) form->close();
+    settle();
+  }
+}
+
+// The file was deleted at another workstation while the office typed: the OK writes nothing and
+// says so, the typed file stays in the window as a new file, and the next OK adds it. Another
+// file that took the number meanwhile is not written over: the add proposes the next number.
+TEST_F(FileWindowsTest, AFileDeletedElsewhereKeepsTheTypedWorkAsANewFile) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QStringList after;  // TikNum|Sog_Tik|LAKOHNUM|MAFTEH|REM
+  } cases[] = {
+      {"deleted", {u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s},
+       {u"000001|02|000007|חדש|הערה"_s, u"000002|02|000007||"_s}},
+      {"another took its number",
+       {u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, MAFTEH) VALUES ('000001', '02', '000009', 'אחר')"_s},
+       {u"000001|02|000009|אחר|"_s, u"000002|02|000007||"_s, u"000003|02|000007|חדש|הערה"_s}},
+  };
+  const auto files = [this] {
+    QStringList list;
+    for (const QVariantList& row :
+         Database::open(mainDb())
+             .query(u"SELECT TikNum, Sog_Tik, LAKOHNUM, MAFTEH, REM FROM TIKIM ORDER BY TikNum"_s)
+             .rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << v.toString();
+      list << values.join(u'|');
+    }
+    return list;
+  };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, MAFTEH, REM, SIMON1) VALUES "
+            "('000001', '02', '000007', 'מפתח', 'הערה', '0')"_s);
+    file(u"000002"_s, u"000007"_s);
+    context().file.CurTikNum = u"000001"_s;
+    ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+    QPointer<FormFiles> form = loadedForm<FormFiles>();
+    activate(form);
+    typeOver(form->MyText[1], u"חדש"_s);
+    for (const QString& sql : c.meanwhile) test::otherStation(mainDb(), sql);
+    const QStringList before = files();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(u"נמחקה"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(files(), before);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[1]->text(), u"חדש"_s);
+    EXPECT_EQ(form->LabelAction->text(), u"קליטת תיק חדש"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    if (c.after.size() == 3) {
+      EXPECT_EQ(prompts(), QStringList{u"מספר תיק קיים,המערכת מציעה לך מספר (000003) האם לקבל אותו?"_s});
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+    }
+    EXPECT_EQ(prompts(), QStringList{u"קליטת התיק התבצעה בהצלחה!!"_s});
+    EXPECT_EQ(files(), c.after);
+    if (form) form->close();
+    settle();
+  }
 }
 
 TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {

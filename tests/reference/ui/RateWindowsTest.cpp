@@ -516,6 +516,53 @@ TEST_F(RateWindowsTest, RuleConstantsLoadRightAlignedAndRefreshTheGlobals) {
             QStringList{u"5|17|250|0|6.5|01"_s});
 }
 
+// The rule constants window holds the row as it read it. Another workstation saved the
+// constants while the office typed a default office: the first OK writes nothing and says what
+// changed, the window takes the stored constants in and keeps the typed office, and the second
+// OK saves both. Constants deleted there are stored again from what the window shows.
+TEST_F(RateWindowsTest, RuleConstantsSavedElsewhereAreTakenInKeepingWhatWasTyped) {
+  codes(u"SOGBITHZLP"_s, {{u"01"_s, u"תל אביב"_s}, {u"02"_s, u"חיפה"_s}, {u"03"_s, u"ירושלים"_s}});
+  const struct {
+    const char* name;
+    QString meanwhile, told;
+    QString afterSecond;  // COUNT|Maam|BITHOZLP
+  } cases[] = {
+      {"VAT", u"UPDATE KVOIEM SET Maam = 18"_s, u"שונו שם: מס ערך מוסף (מע\"מ)."_s, u"1|18|02"_s},
+      {"office", u"UPDATE KVOIEM SET BITHOZLP = '03'"_s, u"(במקום מה שנשמר שם: לישכת ברירת מחדל)"_s, u"1|15.5|02"_s},
+      {"deleted", u"DELETE FROM KVOIEM"_s, u"נמחקה"_s, u"1|15.5|02"_s},
+  };
+  const auto stored = [this] { return column(u"SELECT COUNT(*), Maam, BITHOZLP FROM KVOIEM"_s).join(u';'); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM KVOIEM"_s);
+    mainSql(u"INSERT INTO KVOIEM (AHOZAGSHTR, Maam, BITHOZLP) VALUES (5, 15.5, '01')"_s);
+    QPointer<FormKvoiem> form = formInstance<FormKvoiem>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->MyMaskEdBox[9], Qt::LeftButton);
+    QTest::keyClick(form->MyMaskEdBox[9], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->MyMaskEdBox[9], u"02"_s);
+    ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, c.meanwhile), 1);
+    const QString before = stored();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), before) << "the other's save was overwritten";
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyMaskEdBox[9]->displayText(), u"02"_s);
+    EXPECT_EQ(form->LabelSogHozlp->text(), u"חיפה"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown_.empty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(stored(), c.afterSecond);
+    EXPECT_FALSE(form && form->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(RateWindowsTest, TheBillsScaleWalksItsBoxesInOrderAndSavesThemAll) {
   mainSql(u"UPDATE SCTSHTR SET \"From\" = 1500 WHERE INDEX1 = 1"_s);
   mainSql(u"UPDATE SCTSHTR_KATAN SET KATAN = 12.5 WHERE INDEX1 = 3"_s);
