@@ -269,6 +269,15 @@ void FormKranotKlali::GetFields() {
 
 QList<QLineEdit*> FormKranotKlali::numberBoxes() const { return {Text_Box(1), Text_Box(6), Text_Box(8)}; }
 
+QList<ShownColumn> FormKranotKlali::shownColumns() const {
+  QList<ShownColumn> shown = KranotShownColumns(boxes_, dateBox, {ComboSogKeren, ComboMatbea, TextSipor});
+  shown.append({{u"SHITATHISHOV"_s, ComboHeshov, u"שיטת חישוב"_s},
+                {u"AHOZRIBIT"_s, Text_Box(8), u"אחוז ריבית שנתית"_s},
+                {u"JOINMONTHS"_s, Text_Box(9), u"מצטרפת לקרן כל"_s},
+                {u"TAVLARIB"_s, ComboTvlatBank, u"טבלת בנק"_s}});
+  return shown;
+}
+
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
