@@ -212,19 +212,17 @@ TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
   EXPECT_EQ(values.value(u"Month"_s).toString(), u"06"_s);
   EXPECT_EQ(values.value(u"KISHOR_AVODA"_s).toString(), QString());
   EXPECT_EQ(values.value(u"IKUL_ZMANI"_s).toInt(), 1);
-  ASSERT_TRUE(SavePskDin(true, values));
+  AddPskDin(values);
   entry.date = u"  /  /    "_s;
   entry.year = u"30"_s;
   entry.kind = 3;
   EXPECT_FALSE(PskDinColumns(entry).contains(u"TARPSK"_s));
-  ASSERT_TRUE(SavePskDin(false, PskDinColumns(entry)));
+  UpdatePskDin(FindPskDin(u"000001"_s)->held(), PskDinColumns(entry));
   const std::optional<Recordset> row = FindPskDin(u"000001"_s);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
   EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
   EXPECT_EQ(dateFromStorage(row->value(u"TARPSK"_s)), QDate(2024, 3, 15));
-  entry.tikNum = u"000009"_s;
-  EXPECT_FALSE(SavePskDin(false, PskDinColumns(entry)));
 }
 
 }  // namespace

@@ -451,6 +451,53 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDat
             QStringList{u"1|2013-02-01|1|"_s});
 }
 
+// The judgment changed elsewhere while the window shows it is not written over: the window
+// takes in the other workstation's change, keeps the typed court-file number and the next OK
+// saves it; deleted there, the typed text stays and the next OK adds it as the file's judgment.
+TEST_F(FormKranotTest, AJudgmentChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  const QString read = u"SELECT COUNT(*), TIKBITMISH, KISHOR_AVODA, TARPSK FROM PSKDIN"_s;
+  const struct {
+    const char* what;
+    QString elsewhere;
+    QString prompt;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE PSKDIN SET TARPSK = '2014-04-04'"_s, u"תאריך מתן פס\"ד"_s,
+       QStringList{u"1|12345|777|2014-04-04"_s}, QStringList{u"1|999|777|2014-04-04"_s}},
+      {"deleted", u"DELETE FROM PSKDIN"_s, u"נמחקה"_s, QStringList{u"0|<null>|<null>|<null>"_s},
+       QStringList{u"1|999|777|2013-02-01"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    mainSql(
+        u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, "
+        "KISHOR_AVODA) VALUES ('000001', '05', 12345, '06', '2012', '2013-02-01', 3, 0, '777')"_s);
+    QPointer<FormPskDin> form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02"_s);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    QTest::mouseClick(form->TextTikBetMish, Qt::LeftButton);
+    QTest::keyClick(form->TextTikBetMish, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->TextTikBetMish, u"999"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(c.prompt)) << lastPrompt().toStdString();
+    EXPECT_EQ(column(read), c.afterFirst);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->TextTikBetMish->text(), u"999"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(read), c.afterSecond);
+    if (form) form->close();
+    settle();
+  }
+}
+
 // The judgment window opened by the file window's step button checks the court typed into it
 // as it checks every box the office leaves: the step button quiets no check of the window it
 // opens.
