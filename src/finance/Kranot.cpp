@@ -115,13 +115,15 @@ void NumberedRows::remove(const HeldRow& row) const {
 }
 
 std::optional<Recordset> NumberedRows::now(const HeldRow& row) const {
-  Recordset stored = OpenQuery(ctx().paths.MainMdbPath,
-                               u"SELECT rowid AS rowid, * FROM %1 WHERE rowid = ? LIMIT 1"_s.arg(table), {row.rowid});
+  Recordset stored =
+      OpenQuery(ctx().paths.MainMdbPath,
+                u"SELECT rowid AS rowid, * FROM %1 WHERE rowid = ? LIMIT 1"_s.arg(table), {row.rowid});
   if (stored.recordCount() == 0) return std::nullopt;
   // A window never changes a row's file or number: a row of the id with others is another one.
   QVariantMap identity;
   for (const QString& column : row.asRead.keys())
-    if (column.compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0 || column.compare(u"NUMINTIK"_s, Qt::CaseInsensitive) == 0)
+    if (column.compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0 ||
+        column.compare(u"NUMINTIK"_s, Qt::CaseInsensitive) == 0)
       identity.insert(column, stored.value(column));
   if (!row.changedIn(identity).isEmpty()) return std::nullopt;
   return stored;

@@ -111,8 +111,10 @@ TEST_F(KranotTest, ARowChangedOrDeletedElsewhereIsNeitherRewrittenNorDeleted) {
   const auto stored = [&] {
     QStringList out;
     for (const QVariantList& row :
-         OpenQuery(mainDb(), u"SELECT NUMINTIK, SCHOM, REM, HATAKH FROM KRANOT ORDER BY NUMINTIK"_s, {}).rows())
-      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString() + u'|' + row[3].toString();
+         OpenQuery(mainDb(), u"SELECT NUMINTIK, SCHOM, REM, HATAKH FROM KRANOT ORDER BY NUMINTIK"_s, {})
+             .rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString() + u'|' +
+                 row[3].toString();
     return out;
   };
   for (const auto& c : cases) {
@@ -134,8 +136,11 @@ TEST_F(KranotTest, ARowChangedOrDeletedElsewhereIsNeitherRewrittenNorDeleted) {
     const HeldRow held = kranotRows().held(reads.front());
     ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
     const QStringList before = stored();
-    for (const auto& write : std::vector<std::function<void()>>{
-             [&] { kranotRows().update(held, {{u"REM"_s, u"mine"_s}}); }, [&] { kranotRows().remove(held); }}) {
+    for (const auto& write :
+         std::vector<std::function<void()>>{[&] {
+                                              kranotRows().update(held, {{u"REM"_s, u"mine"_s}});
+                                            },
+                                            [&] { kranotRows().remove(held); }}) {
       try {
         write();
         ADD_FAILURE() << "written over the other workstation's row";

@@ -107,7 +107,8 @@ TEST_F(MeshkntTest, TheDeedIsWrittenOnlyOverTheDeedAsRead) {
     }
   }
   mainSql(u"DELETE FROM MESHKNT"_s);
-  ASSERT_EQ(test::otherStation(mainDb(), u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000008', 9)"_s), 1);
+  ASSERT_EQ(test::otherStation(mainDb(), u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000008', 9)"_s),
+            1);
   EXPECT_FALSE(SaveMeshkntDeed(deed, std::nullopt));
   EXPECT_EQ(sums(), QStringList{u"9"_s});
 }

@@ -200,14 +200,11 @@ QVariantMap FormChecks::columns() const {
 }
 
 QList<ShownColumn> FormChecks::shownColumns() const {
-  return {{u"SHTARNUM"_s, MaskEdBoxChecks(1), u"מספר שטר/שיק"_s},
-          {u"BANK"_s, MaskEdBoxChecks(2), u"קוד בנק"_s},
-          {u"SNIF"_s, MaskEdBoxChecks(3), u"מס' סניף"_s},
-          {u"HESHBON"_s, MyText(0), u"מס' חשבון"_s},
-          {u"BANKADDRESS"_s, MyText(1), u"כתובת בנק"_s},
-          {u"SCHOM"_s, MyText(3), u"סכום"_s},
-          {u"TARSHTAR"_s, MaskEdBoxChecks(5), u"תאריך פרעון"_s},
-          {u"REM"_s, MyText(2), u"הערות"_s}};
+  return {
+      {u"SHTARNUM"_s, MaskEdBoxChecks(1), u"מספר שטר/שיק"_s}, {u"BANK"_s, MaskEdBoxChecks(2), u"קוד בנק"_s},
+      {u"SNIF"_s, MaskEdBoxChecks(3), u"מס' סניף"_s},         {u"HESHBON"_s, MyText(0), u"מס' חשבון"_s},
+      {u"BANKADDRESS"_s, MyText(1), u"כתובת בנק"_s},          {u"SCHOM"_s, MyText(3), u"סכום"_s},
+      {u"TARSHTAR"_s, MaskEdBoxChecks(5), u"תאריך פרעון"_s},  {u"REM"_s, MyText(2), u"הערות"_s}};
 }
 
 // After an addition: the next instrument of a series, the bank, account, sum and remarks kept.

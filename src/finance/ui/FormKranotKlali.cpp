@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kBankMethod = 2;
-const QString kOneType = u"SELECT * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ?"_s;
+const QString kOneType = u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ?"_s;
 
 }  // namespace
 
@@ -351,7 +351,7 @@ void FormKranotKlali::UpdateSogKeren() {
   }
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
   dialog->presetUpdate({ctx().file.CurSogTik, SogKerenCode, type.text(u"NAME"_s), type.text(u"HATAKH"_s)},
-                       LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s);
+                       LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s, type.held());
   dialog->PvsForm = this;
   connect(dialog, &QObject::destroyed, this, &FormKranotKlali::FillSogKeren, Qt::UniqueConnection);
   dialog->show();

@@ -17,6 +17,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
@@ -24,7 +25,6 @@
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Meshknt.h"
-#include "finance/ui/HeldEntry.h"
 
 namespace gvia {
 

@@ -17,6 +17,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -29,7 +30,6 @@
 #include "core/ui/WindowRules.h"
 #include "files/ui/FileLinks.h"
 #include "finance/PskDin.h"
-#include "finance/ui/HeldEntry.h"
 #include "reference/ui/CodePicker.h"
 
 namespace gvia {
@@ -298,17 +298,16 @@ void FormPskDin::keepTypedJudgment() {
     MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כפרטי הפס\"ד של התיק."_s), u"עדכון"_s, msg::Exclamation);
     return;
   }
-  const QList<ShownColumn> columns{
-      {u"SOGBITMISHPT"_s, MyMaskEdBox(0), u"קוד בימ\"ש"_s},
-      {u"CODEPSK"_s, ComboBitMish, u"קוד פס\"ד"_s},
-      {u"TIKBITMISH"_s, TextTikBetMish, u"מס' תיק בימ\"ש"_s},
-      {u"Month"_s, MyMaskEdBox(4), u"מס' תיק בימ\"ש"_s},
-      {u"Year"_s, MyMaskEdBox(2), u"מס' תיק בימ\"ש"_s},
-      {u"KISHOR_AVODA"_s, TextKishor, u"מס' קישור(ביד\"ע)"_s},
-      {u"TARPSK"_s, MyMaskEdBox(3), u"תאריך מתן פס\"ד"_s},
-      {u"IKUL_ZMANI"_s, OptionIkulZmani(0), u"האם קיים עיקול זמני"_s},
-      {u"IKUL_ZMANI"_s, OptionIkulZmani(1), u"האם קיים עיקול זמני"_s},
-      {u"SOGTIKBITMISHPT"_s, TextSogTikBM, u"סוג תיק בימ\"ש"_s}};
+  const QList<ShownColumn> columns{{u"SOGBITMISHPT"_s, MyMaskEdBox(0), u"קוד בימ\"ש"_s},
+                                   {u"CODEPSK"_s, ComboBitMish, u"קוד פס\"ד"_s},
+                                   {u"TIKBITMISH"_s, TextTikBetMish, u"מס' תיק בימ\"ש"_s},
+                                   {u"Month"_s, MyMaskEdBox(4), u"מס' תיק בימ\"ש"_s},
+                                   {u"Year"_s, MyMaskEdBox(2), u"מס' תיק בימ\"ש"_s},
+                                   {u"KISHOR_AVODA"_s, TextKishor, u"מס' קישור(ביד\"ע)"_s},
+                                   {u"TARPSK"_s, MyMaskEdBox(3), u"תאריך מתן פס\"ד"_s},
+                                   {u"IKUL_ZMANI"_s, OptionIkulZmani(0), u"האם קיים עיקול זמני"_s},
+                                   {u"IKUL_ZMANI"_s, OptionIkulZmani(1), u"האם קיים עיקול זמני"_s},
+                                   {u"SOGTIKBITMISHPT"_s, TextSogTikBM, u"סוג תיק בימ\"ש"_s}};
   const QString told = TakeInChangedRow(*held_, *now, typed_, columns, [&] {
     GetFields(*now);
     held_ = now->held();

@@ -279,8 +279,9 @@ void GridEditorForm::CmdDel_Click() {
   if (run == SaveRun::Failed) return;
   refreshGrid(deleted);
   if (run == SaveRun::RecordChanged) {
-    MsgRtl(u"הקרן שונתה או נמחקה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה עכשיו את הקרנות כפי שהן שמורות."_s,
-           u"מחיקה"_s, msg::Exclamation);
+    MsgRtl(
+        u"הקרן שונתה או נמחקה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה עכשיו את הקרנות כפי שהן שמורות."_s,
+        u"מחיקה"_s, msg::Exclamation);
     TimerGetFields->start();
     return;
   }

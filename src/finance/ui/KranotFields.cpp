@@ -62,7 +62,7 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
 }
 
 QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
-                                     const KranotFields& fields) {
+                                      const KranotFields& fields) {
   return {{u"SOGHOV"_s, fields.sogKeren, u"סוג קרן"_s},
           {u"TARKEREN"_s, dateBox, u"תאריך קרן"_s},
           {u"SCHOM"_s, boxes.value(1), u"סכום  הקרן בש\"ח"_s},

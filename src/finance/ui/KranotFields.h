@@ -3,7 +3,7 @@
 #include <QList>
 #include <QMap>
 
-#include "finance/ui/HeldEntry.h"
+#include "core/ui/ChangedRowTakeIn.h"
 
 class QComboBox;
 class QGridLayout;
@@ -35,6 +35,7 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
                     QWidget* typeExtra, int remarkSpan, KranotFields& fields);
 
 // The columns those fields show, with their boxes and captions.
-QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox, const KranotFields& fields);
+QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
+                                      const KranotFields& fields);
 
 }  // namespace gvia

@@ -1,8 +1,7 @@
 #include "finance/ui/NumberedEntryForm.h"
 
-#include <QGridLayout>
-
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -95,7 +94,8 @@ void NumberedEntryForm::NumberLeft() {
 
 void NumberedEntryForm::CmdOk_Click() {
   const QString mode = mode_;
-  if ((mode == u"Add"_s || mode == u"Update"_s) && (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
+  if ((mode == u"Add"_s || mode == u"Update"_s) &&
+      (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
     return;
   const QString number = numberBox()->displayText();
   if (mode == u"Add"_s) {
@@ -146,9 +146,10 @@ void NumberedEntryForm::keepTypedRow() {
     LabelAction->setText(texts_of_.addAction);
     LabelStatus->setText(u"חדש"_s);
     CmdDel->setEnabled(false);
-    MsgRtl(GoneElsewhereText(proposed ? u"אישור יוסיף אותו כרשומה חדשה מס' %1."_s.arg(numberBox()->displayText())
-                                      : QString()),
-           u"עדכון"_s, msg::Exclamation);
+    MsgRtl(
+        GoneElsewhereText(proposed ? u"אישור יוסיף אותו כרשומה חדשה מס' %1."_s.arg(numberBox()->displayText())
+                                   : QString()),
+        u"עדכון"_s, msg::Exclamation);
     return;
   }
   const QString told = TakeInChangedRow(held_, *now, typed_, shownColumns(), [&] {

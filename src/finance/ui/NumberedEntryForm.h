@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "core/data/Recordset.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/TypedWork.h"
 #include "finance/Kranot.h"
-#include "finance/ui/HeldEntry.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <vector>
 
 #include "TestSupport.h"
@@ -134,7 +134,8 @@ TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
     const QMap<QString, QPoint> now = boxPlaces(form);
     for (auto at = now.cbegin(); at != now.cend(); ++at)
       if (places.contains(at.key()))
-        EXPECT_EQ(at.value(), places.value(at.key())) << at.key().toStdString() << " after " << trace.toStdString();
+        EXPECT_EQ(at.value(), places.value(at.key()))
+            << at.key().toStdString() << " after " << trace.toStdString();
   }
   EXPECT_TRUE(form->LabelPitsul->isVisible());
 }
@@ -204,9 +205,18 @@ TEST_F(FormKranotTest, TheSumIsReadByOneRuleWhateverKeyRewritesItAndOnlyASumAbov
     const char* typed;
     QString refusal;  // a part of it
   } refused[] = {
-      {"1.170,50", point},   {"1,5", point},         {"5,25", point},          {"(1,170)", aboveZero},
-      {"1e3", noNumber},     {"abc", noNumber},      {"1,170-", aboveZero},    {"-500", aboveZero},
-      {"500-", aboveZero},   {"(500)", aboveZero},   {"0.00", aboveZero},      {"", aboveZero},
+      {"1.170,50", point},
+      {"1,5", point},
+      {"5,25", point},
+      {"(1,170)", aboveZero},
+      {"1e3", noNumber},
+      {"abc", noNumber},
+      {"1,170-", aboveZero},
+      {"-500", aboveZero},
+      {"500-", aboveZero},
+      {"(500)", aboveZero},
+      {"0.00", aboveZero},
+      {"", aboveZero},
       {"1234567890123456.78", digits},
   };
   for (const auto& c : refused) {

@@ -142,91 +142,56 @@ QWidget* openGrid(GridEditorForm* form) {
 
 const std::vector<HeldWindow>& heldWindows() {
   static const std::vector<HeldWindow> windows{
-      {"principals",
-       u"02"_s,
+      {"principals", u"02"_s,
        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, TARKEREN, SCHOM, SHITATHISHOV, REM) VALUES "
        "('000001', '01', '01', '2020-01-31', 800, 0, 'ישן')"_s,
        [](HeldPrincipalsTest&) {
          auto* form = formInstance<FormKranot>();
          return openNumbered(form, form->MaskEdBoxKranot(0));
        },
-       [](QWidget* w) -> QWidget* { return as<FormKranot>(w)->MyText(1); },
-       u"850"_s,
-       [](QWidget* w) { return as<FormKranot>(w)->CmdOk; },
-       u"KRANOT"_s,
-       u"REM"_s,
-       u"הערות"_s,
-       u"SCHOM, REM"_s,
-       u"850"_s,
-       u"850"_s},
-      {"bills and cheques",
-       u"01"_s,
+       [](QWidget* w) -> QWidget* { return as<FormKranot>(w)->MyText(1); }, u"850"_s,
+       [](QWidget* w) { return as<FormKranot>(w)->CmdOk; }, u"KRANOT"_s, u"REM"_s, u"הערות"_s,
+       u"SCHOM, REM"_s, u"850"_s, u"850"_s},
+      {"bills and cheques", u"01"_s,
        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, TARSHTAR, SCHOM, BANK, SNIF, HESHBON, REM) VALUES "
        "('000001', '01', '000001234', '2023-11-15', 500, '12', '345', '99887', 'ישן')"_s,
        [](HeldPrincipalsTest&) {
          auto* form = formInstance<FormChecks>();
          return openNumbered(form, form->MaskEdBoxChecks(0));
        },
-       [](QWidget* w) -> QWidget* { return as<FormChecks>(w)->MyText(3); },
-       u"650"_s,
-       [](QWidget* w) { return as<FormChecks>(w)->CmdOk; },
-       u"CHECKS"_s,
-       u"REM"_s,
-       u"הערות"_s,
-       u"SCHOM, REM"_s,
-       u"650"_s,
-       u"650"_s},
-      {"fixed-sum principals",
-       u"07"_s,
+       [](QWidget* w) -> QWidget* { return as<FormChecks>(w)->MyText(3); }, u"650"_s,
+       [](QWidget* w) { return as<FormChecks>(w)->CmdOk; }, u"CHECKS"_s, u"REM"_s, u"הערות"_s,
+       u"SCHOM, REM"_s, u"650"_s, u"650"_s},
+      {"fixed-sum principals", u"07"_s,
        u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, REM) VALUES "
        "('000001', '01', '05', 100, '2024-03-15', '0', 'ישן')"_s,
        [](HeldPrincipalsTest&) {
          OpenKranotKatzov(nullptr);
          return openGrid(formInstance<FormKranotKatzov>());
        },
-       [](QWidget* w) -> QWidget* { return as<FormKranotKatzov>(w)->TextSchom; },
-       u"150"_s,
-       [](QWidget* w) { return as<FormKranotKatzov>(w)->CmdSave; },
-       u"KRANOT_KATZOV"_s,
-       u"REM"_s,
-       u"הערה"_s,
-       u"SCHOM, REM"_s,
-       u"150"_s,
-       u"150.00"_s},
-      {"bank debts",
-       u"77"_s,
+       [](QWidget* w) -> QWidget* { return as<FormKranotKatzov>(w)->TextSchom; }, u"150"_s,
+       [](QWidget* w) { return as<FormKranotKatzov>(w)->CmdSave; }, u"KRANOT_KATZOV"_s, u"REM"_s, u"הערה"_s,
+       u"SCHOM, REM"_s, u"150"_s, u"150.00"_s},
+      {"bank debts", u"77"_s,
        u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, TARKEREN, SCHOM, SIPOR, SHITATHISHOV) VALUES "
        "('000001', '01', '1', '2024-03-15', 100, 'ישן', '1')"_s,
        [](HeldPrincipalsTest&) {
          OpenKranotTvea(nullptr);
          return openGrid(formInstance<FormKranotTvea>());
        },
-       [](QWidget* w) -> QWidget* { return as<FormKranotTvea>(w)->Text_Box(1); },
-       u"150"_s,
-       [](QWidget* w) { return as<FormKranotTvea>(w)->CmdSave; },
-       u"KRANOT_TVEA"_s,
-       u"SIPOR"_s,
-       u"הערה"_s,
-       u"SCHOM, SIPOR"_s,
-       u"150"_s,
-       u"150.00"_s},
-      {"general principals",
-       u"09"_s,
+       [](QWidget* w) -> QWidget* { return as<FormKranotTvea>(w)->Text_Box(1); }, u"150"_s,
+       [](QWidget* w) { return as<FormKranotTvea>(w)->CmdSave; }, u"KRANOT_TVEA"_s, u"SIPOR"_s, u"הערה"_s,
+       u"SCHOM, SIPOR"_s, u"150"_s, u"150.00"_s},
+      {"general principals", u"09"_s,
        u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, TARKEREN, SCHOM, SIPOR, SHITATHISHOV) VALUES "
        "('000001', '01', '01', '2024-03-15', 100, 'ישן', '0')"_s,
        [](HeldPrincipalsTest&) {
          OpenKranotKlali(nullptr);
          return openGrid(formInstance<FormKranotKlali>());
        },
-       [](QWidget* w) -> QWidget* { return as<FormKranotKlali>(w)->Text_Box(1); },
-       u"150"_s,
-       [](QWidget* w) { return as<FormKranotKlali>(w)->CmdSave; },
-       u"KRANOT_KLALI"_s,
-       u"SIPOR"_s,
-       u"הערה"_s,
-       u"SCHOM, SIPOR"_s,
-       u"150"_s,
-       u"150.00"_s},
+       [](QWidget* w) -> QWidget* { return as<FormKranotKlali>(w)->Text_Box(1); }, u"150"_s,
+       [](QWidget* w) { return as<FormKranotKlali>(w)->CmdSave; }, u"KRANOT_KLALI"_s, u"SIPOR"_s, u"הערה"_s,
+       u"SCHOM, SIPOR"_s, u"150"_s, u"150.00"_s},
   };
   return windows;
 }
@@ -244,7 +209,8 @@ TEST_F(HeldPrincipalsTest, ARowChangedElsewhereIsTakenInKeepingTheTypedWork) {
     SCOPED_TRACE(w.name);
     context().file.CurSogTik = w.sogTik;
     mainSql(w.seed);
-    const QString read = u"SELECT %1 FROM %2 WHERE TIKNUM = '000001' ORDER BY NUMINTIK"_s.arg(w.readBack, w.table);
+    const QString read =
+        u"SELECT %1 FROM %2 WHERE TIKNUM = '000001' ORDER BY NUMINTIK"_s.arg(w.readBack, w.table);
     QPointer<QWidget> form = w.open(*this);
     settle();
     QWidget* box = w.box(form);
@@ -253,7 +219,8 @@ TEST_F(HeldPrincipalsTest, ARowChangedElsewhereIsTakenInKeepingTheTypedWork) {
     const QStringList before = stored(read);
     shown_.clear();
     click(w.save(form));
-    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(w.label)) << lastPrompt().toStdString();
+    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(w.label))
+        << lastPrompt().toStdString();
     EXPECT_EQ(stored(read), before) << "the other workstation's change was written over";
     ASSERT_TRUE(form && form->isVisible());
     EXPECT_EQ(typedText(box), w.typedShown);

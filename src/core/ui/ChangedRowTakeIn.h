@@ -10,8 +10,9 @@
 
 class QWidget;
 
-// What the finance windows share when a save of a row they hold was refused because another
-// workstation changed the row meanwhile.
+// What a window that holds a row (HeldRow) does when its save was refused because another
+// workstation changed the row meanwhile: it takes the row in as it stands now, keeping what was
+// typed (TypedWork), and tells the office by the labels of the columns it shows.
 
 namespace gvia {
 

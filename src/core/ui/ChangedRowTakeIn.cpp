@@ -1,4 +1,4 @@
-#include "finance/ui/HeldEntry.h"
+#include "core/ui/ChangedRowTakeIn.h"
 
 namespace gvia {
 
