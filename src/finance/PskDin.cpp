@@ -34,11 +34,14 @@ std::optional<Recordset> FindPskDin(const QString& tikNum) {
   return table.current();
 }
 
-void AddPskDin(const QVariantMap& values) {
+bool AddPskDin(const QVariantMap& values) {
   const Database db = Database::open(ctx().paths.MainMdbPath);
   Transaction transaction(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT 1 FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {values.value(u"TikNum"_s)}).isValid())
+    return false;
   db.insertRow(u"PSKDIN"_s, values);
   transaction.commit();
+  return true;
 }
 
 void UpdatePskDin(const HeldRow& row, const QVariantMap& values) {

@@ -30,8 +30,9 @@ QVariantMap PskDinColumns(const PskDinEntry& entry);
 
 // The file's judgment, or nullopt when it has none.
 std::optional<Recordset> FindPskDin(const QString& tikNum);
-// Adds a judgment row.
-void AddPskDin(const QVariantMap& values);
+// Adds the file's judgment row; false, and nothing written, when the file has one already (added
+// meanwhile at another workstation).
+bool AddPskDin(const QVariantMap& values);
 // Rewrites the judgment row held, only while it still holds what was read: one changed or
 // deleted meanwhile at another workstation is refused with err::RecordDeleted, and nothing is
 // written.

@@ -217,7 +217,8 @@ TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
   EXPECT_EQ(values.value(u"Month"_s).toString(), u"06"_s);
   EXPECT_EQ(values.value(u"KISHOR_AVODA"_s).toString(), QString());
   EXPECT_EQ(values.value(u"IKUL_ZMANI"_s).toInt(), 1);
-  AddPskDin(values);
+  ASSERT_TRUE(AddPskDin(values));
+  EXPECT_FALSE(AddPskDin(values));  // the file has its judgment
   entry.date = u"  /  /    "_s;
   entry.year = u"30"_s;
   entry.kind = 3;

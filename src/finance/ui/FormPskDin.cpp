@@ -240,13 +240,13 @@ void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
   if (row) {
     GetFields(*row);
     held_ = row->held();
-    typed_.shown(this);
     ctx().modes.ModePskDin = u"Update"_s;
     LabelStatus->setText(u"קיים"_s);
   } else {
     ctx().modes.ModePskDin = u"Add"_s;
     LabelStatus->setText(u"חדש"_s);
   }
+  typed_.shown(this);
   PvsForm = caller;
   show();
   FocusBackSelected(MyMaskEdBox(0));
@@ -267,14 +267,15 @@ void FormPskDin::CmdOk_Click() {
                           TextKishor->text(),
                           TextSogTikBM->text()};
   const bool add = mode == u"Add"_s || !held_;
+  bool saved = true;
   const SaveRun run = runHeldSave([&] {
     if (add)
-      AddPskDin(PskDinColumns(entry));
+      saved = AddPskDin(PskDinColumns(entry));
     else
       UpdatePskDin(*held_, PskDinColumns(entry));
   });
   if (run == SaveRun::Failed) return;
-  if (run == SaveRun::RecordChanged) {
+  if (run == SaveRun::RecordChanged || !saved) {
     keepTypedJudgment();
     return;
   }
@@ -308,7 +309,10 @@ void FormPskDin::keepTypedJudgment() {
                                    {u"IKUL_ZMANI"_s, OptionIkulZmani(0), u"האם קיים עיקול זמני"_s},
                                    {u"IKUL_ZMANI"_s, OptionIkulZmani(1), u"האם קיים עיקול זמני"_s},
                                    {u"SOGTIKBITMISHPT"_s, TextSogTikBM, u"סוג תיק בימ\"ש"_s}};
-  const QString told = TakeInChangedRow(*held_, *now, typed_, columns, [&] {
+  ctx().modes.ModePskDin = u"Update"_s;
+  LabelStatus->setText(u"קיים"_s);
+  // A judgment added meanwhile where the window read none is all changed there.
+  const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_, columns, [&] {
     GetFields(*now);
     held_ = now->held();
   });

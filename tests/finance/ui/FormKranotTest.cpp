@@ -463,7 +463,8 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDat
 
 // The judgment changed elsewhere while the window shows it is not written over: the window
 // takes in the other workstation's change, keeps the typed court-file number and the next OK
-// saves it; deleted there, the typed text stays and the next OK adds it as the file's judgment.
+// saves it; deleted there, the typed text stays and the next OK adds it as the file's judgment;
+// added there while the window was adding one, it is taken in as the file's judgment.
 TEST_F(FormKranotTest, AJudgmentChangedOrDeletedElsewhereKeepsTheTypedWork) {
   mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
   const QString read = u"SELECT COUNT(*), TIKBITMISH, KISHOR_AVODA, TARPSK FROM PSKDIN"_s;
@@ -477,13 +478,19 @@ TEST_F(FormKranotTest, AJudgmentChangedOrDeletedElsewhereKeepsTheTypedWork) {
        QStringList{u"1|12345|777|2014-04-04"_s}, QStringList{u"1|999|777|2014-04-04"_s}},
       {"deleted", u"DELETE FROM PSKDIN"_s, u"נמחקה"_s, QStringList{u"0|<null>|<null>|<null>"_s},
        QStringList{u"1|999|777|2013-02-01"_s}},
+      // The window opened on a file without a judgment, and another workstation added one.
+      {"added", u"UPDATE PSKDIN SET TikNum = '000001'"_s, u"שונתה"_s, QStringList{u"1|12345|777|2013-02-01"_s},
+       QStringList{u"1|999|777|2013-02-01"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     mainSql(u"DELETE FROM PSKDIN"_s);
+    // Filed under another file number until the case adds it to the file.
+    const bool added = QString::fromLatin1(c.what) == u"added"_s;
     mainSql(
         u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, "
-        "KISHOR_AVODA) VALUES ('000001', '05', 12345, '06', '2012', '2013-02-01', 3, 0, '777')"_s);
+        "KISHOR_AVODA) VALUES (?, '05', 12345, '06', '2012', '2013-02-01', 3, 0, '777')"_s,
+        {added ? u"999999"_s : u"000001"_s});
     QPointer<FormPskDin> form = formInstance<FormPskDin>();
     form->OpenForFile(nullptr, u"02"_s);
     form->activateWindow();
