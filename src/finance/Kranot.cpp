@@ -78,24 +78,55 @@ bool NumberedRows::add(const QVariantMap& values) const {
   return true;
 }
 
-bool NumberedRows::update(const QString& tikNum, const QString& numInTik, const QVariantMap& values) const {
-  const Database db = mainDb();
-  Transaction transaction(db, Transaction::Mode::Immediate);
-  std::optional<Recordset> row = find(tikNum, numInTik);
-  if (!row) return false;
-  db.updateRow(table, row->value(u"rowid"_s).toLongLong(), values);
-  transaction.commit();
-  return true;
+HeldRow NumberedRows::held(const Recordset& row) const {
+  if (row.eof()) return {};
+  const Recordset own =
+      OpenQuery(ctx().paths.MainMdbPath, u"SELECT name FROM pragma_table_info(?)"_s, {table});
+  HeldRow held;
+  // A joined row names this table's columns first, so a name it shares with the joined table
+  // reads this table's value.
+  for (const QVariantList& column : own.rows()) {
+    const QString name = column.first().toString();
+    if (row.fieldIndex(name) >= 0) held.asRead.insert(name, row.value(name));
+  }
+  if (row.fieldIndex(u"rowid"_s) >= 0) {
+    held.rowid = row.value(u"rowid"_s).toLongLong();
+  } else {
+    const QVariant rowid =
+        mainDb().scalar(u"SELECT rowid FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
+                        {row.value(u"TIKNUM"_s), row.value(u"NUMINTIK"_s)});
+    held.rowid = rowid.isValid() ? rowid.toLongLong() : 0;
+  }
+  return held;
 }
 
-bool NumberedRows::remove(const QString& tikNum, const QString& numInTik) const {
+void NumberedRows::update(const HeldRow& row, const QVariantMap& values) const {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
-  std::optional<Recordset> row = find(tikNum, numInTik);
-  if (!row) return false;
-  db.deleteRow(table, row->value(u"rowid"_s).toLongLong());
+  db.updateRow(table, row.rowid, values, row.asRead);
   transaction.commit();
-  return true;
+}
+
+void NumberedRows::remove(const HeldRow& row) const {
+  const Database db = mainDb();
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  db.deleteRow(table, row.rowid, row.asRead);
+  transaction.commit();
+}
+
+std::optional<Recordset> NumberedRows::now(const HeldRow& row) const {
+  Recordset stored =
+      OpenQuery(ctx().paths.MainMdbPath,
+                u"SELECT rowid AS rowid, * FROM %1 WHERE rowid = ? LIMIT 1"_s.arg(table), {row.rowid});
+  if (stored.recordCount() == 0) return std::nullopt;
+  // A window never changes a row's file or number: a row of the id with others is another one.
+  QVariantMap identity;
+  for (const QString& column : row.asRead.keys())
+    if (column.compare(u"TIKNUM"_s, Qt::CaseInsensitive) == 0 ||
+        column.compare(u"NUMINTIK"_s, Qt::CaseInsensitive) == 0)
+      identity.insert(column, stored.value(column));
+  if (!row.changedIn(identity).isEmpty()) return std::nullopt;
+  return stored;
 }
 
 QVariantMap KerenColumns(const KerenEntry& entry) {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
 // The principal sums of an ordinary file (types 02 to 06): rows of KRANOT numbered within
@@ -27,10 +28,19 @@ struct NumberedRows {
   // number already taken in the file (saved meanwhile by another workstation) is refused:
   // false, and nothing is written.
   bool add(const QVariantMap& values) const;
-  // Rewrites the columns given on the row; false when it no longer exists.
-  bool update(const QString& tikNum, const QString& numInTik, const QVariantMap& values) const;
-  // Deletes that one row; false when it does not exist. No other table is touched.
-  bool remove(const QString& tikNum, const QString& numInTik) const;
+  // A row a window shows, held for its later write: its id and this table's own columns as the
+  // row holds them (a row read through a join keeps only this table's columns; one read without
+  // its id is found by its file and number, the values as read telling whether it is still
+  // that record).
+  HeldRow held(const Recordset& row) const;
+  // Rewrites the columns given on the row held, or deletes it, only while it still holds what
+  // was read: a row changed or deleted meanwhile at another workstation is refused with
+  // err::RecordDeleted, and nothing is written. No other table is touched.
+  void update(const HeldRow& row, const QVariantMap& values) const;
+  void remove(const HeldRow& row) const;
+  // The row held as it stands now; nullopt when it was deleted, or when the row of its id is
+  // another record (another file or number) that took the id over.
+  std::optional<Recordset> now(const HeldRow& row) const;
 };
 
 // The principal sums and the bills and cheques of the files.

@@ -53,7 +53,24 @@ std::optional<Recordset> FindMeshknt(const QString& tikNum) {
   return row;
 }
 
-void SaveMeshkntDeed(const MeshkntDeed& deed) {
+namespace {
+
+// The columns of the deed, which the deed window writes.
+const QStringList& deedColumns() {
+  static const QStringList columns{u"SHTAR_K"_s,      u"SHTAR_NUM"_s, u"SHTAR_DT"_s,   u"SHTAR_HOV"_s,
+                                   u"SHITATHISHOV"_s, u"TAVLARIB"_s,  u"JOINMONTHS"_s, u"AHOZRIBIT"_s};
+  return columns;
+}
+
+}  // namespace
+
+HeldRow HeldDeed(const Recordset& row) {
+  HeldRow held{row.value(u"rowid"_s).toLongLong(), {{u"TIKNUM"_s, row.value(u"TIKNUM"_s)}}};
+  for (const QString& column : deedColumns()) held.asRead.insert(column, row.value(column));
+  return held;
+}
+
+bool SaveMeshkntDeed(const MeshkntDeed& deed, const std::optional<HeldRow>& held) {
   QVariantMap values;
   values.insert(u"SHTAR_K"_s, deed.kind);
   values.insert(u"SHTAR_NUM"_s, textOrNull(deed.number.left(10)));
@@ -63,7 +80,17 @@ void SaveMeshkntDeed(const MeshkntDeed& deed) {
   values.insert(u"TAVLARIB"_s, textOrNull(deed.bankTable));
   values.insert(u"JOINMONTHS"_s, deed.joinMonths.left(2));
   values.insert(u"AHOZRIBIT"_s, deed.percent);
-  writeMeshknt(deed.tikNum, values);
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  if (held) {
+    db.updateRow(u"MESHKNT"_s, held->rowid, values, held->asRead);
+  } else {
+    if (db.scalar(u"SELECT 1 FROM MESHKNT WHERE TIKNUM = ? LIMIT 1"_s, {deed.tikNum}).isValid()) return false;
+    values.insert(u"TIKNUM"_s, deed.tikNum);
+    db.insertRow(u"MESHKNT"_s, values);
+  }
+  transaction.commit();
+  return true;
 }
 
 void SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description) {

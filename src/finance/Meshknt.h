@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
 // The debt of a mortgage or pledge file (type 08): one MESHKNT row per file holding the deed
@@ -27,8 +28,15 @@ struct MeshkntDeed {
 
 // The file's first MESHKNT row, or nullopt when it has none.
 std::optional<Recordset> FindMeshknt(const QString& tikNum);
-// Writes the deed columns into the file's row, adding the row when there is none.
-void SaveMeshkntDeed(const MeshkntDeed& deed);
+// The deed as a window read it from the file's row (FindMeshknt): the row's id with its file
+// number and deed columns. The property columns are left out: the property window writes them.
+HeldRow HeldDeed(const Recordset& row);
+// Writes the deed columns into the file's row held, only while its file number and deed
+// columns still hold what was read: a row changed there or deleted meanwhile at another
+// workstation is refused with err::RecordDeleted, and nothing is written. With no row held (the
+// file had none when read), adds the file's row; false, and nothing written, when another
+// workstation added one meanwhile.
+bool SaveMeshkntDeed(const MeshkntDeed& deed, const std::optional<HeldRow>& held);
 // Writes the property kind and the description of other property (Null when empty) into the
 // file's row, adding the row when there is none; the deed columns stay as they are.
 void SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description);

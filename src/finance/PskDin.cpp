@@ -34,18 +34,21 @@ std::optional<Recordset> FindPskDin(const QString& tikNum) {
   return table.current();
 }
 
-bool SavePskDin(bool add, const QVariantMap& values) {
+bool AddPskDin(const QVariantMap& values) {
   const Database db = Database::open(ctx().paths.MainMdbPath);
   Transaction transaction(db, Transaction::Mode::Immediate);
-  if (add) {
-    db.insertRow(u"PSKDIN"_s, values);
-  } else {
-    const std::optional<Recordset> row = FindPskDin(values.value(u"TikNum"_s).toString());
-    if (!row) return false;
-    db.updateRow(u"PSKDIN"_s, row->value(u"rowid"_s).toLongLong(), values);
-  }
+  if (db.scalar(u"SELECT 1 FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {values.value(u"TikNum"_s)}).isValid())
+    return false;
+  db.insertRow(u"PSKDIN"_s, values);
   transaction.commit();
   return true;
+}
+
+void UpdatePskDin(const HeldRow& row, const QVariantMap& values) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  db.updateRow(u"PSKDIN"_s, row.rowid, values, row.asRead);
+  transaction.commit();
 }
 
 }  // namespace gvia

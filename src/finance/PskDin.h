@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
 // The judgment of an internal file: a row of PSKDIN found by the file number (the first one
@@ -29,7 +30,12 @@ QVariantMap PskDinColumns(const PskDinEntry& entry);
 
 // The file's judgment, or nullopt when it has none.
 std::optional<Recordset> FindPskDin(const QString& tikNum);
-// Adds a judgment row, or rewrites the file's first one; false when updating finds no row.
-bool SavePskDin(bool add, const QVariantMap& values);
+// Adds the file's judgment row; false, and nothing written, when the file has one already (added
+// meanwhile at another workstation).
+bool AddPskDin(const QVariantMap& values);
+// Rewrites the judgment row held, only while it still holds what was read: one changed or
+// deleted meanwhile at another workstation is refused with err::RecordDeleted, and nothing is
+// written.
+void UpdatePskDin(const HeldRow& row, const QVariantMap& values);
 
 }  // namespace gvia

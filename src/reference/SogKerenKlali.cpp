@@ -59,4 +59,14 @@ KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<Keren
   return {O::Saved, {}};
 }
 
+std::optional<Recordset> KerenKlaliNow(const QString& mainPath, const HeldRow& held) {
+  Recordset now = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE rowid = ? LIMIT 1"_s, {held.rowid});
+  if (now.recordCount() == 0) return std::nullopt;
+  // The dialog never changes a row's file type or code.
+  if (!held.changedIn({{u"SOG_TIK"_s, now.value(u"SOG_TIK"_s)}, {u"CODE"_s, now.value(u"CODE"_s)}}).isEmpty())
+    return std::nullopt;
+  return now;
+}
+
 }  // namespace gvia

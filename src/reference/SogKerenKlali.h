@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/data/Database.h"
+#include "core/data/Recordset.h"
 
 // The principal types of general files (SOGKEREN_KLALI), one list per file type: the next code
 // proposed for a file type, the check of a taken code and the save of the dialog.
@@ -39,5 +40,9 @@ struct KerenKlaliSave {
 // nothing.
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
                               const KerenKlaliRow& row, const std::optional<HeldRow>& held = std::nullopt);
+
+// The row held as it stands now, with its id; nullopt when it was deleted, or when the row of its
+// id holds another file type or code (another row that took the id over).
+std::optional<Recordset> KerenKlaliNow(const QString& mainPath, const HeldRow& held);
 
 }  // namespace gvia

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -78,18 +80,77 @@ TEST_F(KranotTest, AddRefusesATakenNumberUpdateKeepsUnwrittenColumnsDeleteTouche
   keren(u"000002"_s, u"01"_s, 700);
   KerenEntry entry{u"000001"_s, u"01"_s, u"01"_s, QString(), u"0.00"_s, 0, {}, u"03"_s, {}, u"new"_s, {}};
   EXPECT_FALSE(kranotRows().add(KerenColumns(entry)));
-  ASSERT_TRUE(kranotRows().update(u"000001"_s, u"01"_s, KerenColumns(entry)));
+  kranotRows().update(kranotRows().held(*kranotRows().find(u"000001"_s, u"01"_s)), KerenColumns(entry));
   const Recordset updated = rowOf(u"000001"_s, u"01"_s);
   EXPECT_EQ(updated.value(u"SCHOM"_s).toDouble(), 500.0);
   EXPECT_EQ(updated.text(u"REM"_s), u"new"_s);
-  EXPECT_FALSE(kranotRows().update(u"000001"_s, u"02"_s, KerenColumns(entry)));
   entry.numInTik = u"02"_s;
   EXPECT_TRUE(kranotRows().add(KerenColumns(entry)));
   EXPECT_TRUE(rowOf(u"000001"_s, u"02"_s).value(u"SCHOM"_s).isNull());
-  EXPECT_TRUE(kranotRows().remove(u"000001"_s, u"01"_s));
-  EXPECT_FALSE(kranotRows().remove(u"000001"_s, u"01"_s));
+  kranotRows().remove(kranotRows().held(*kranotRows().find(u"000001"_s, u"01"_s)));
+  EXPECT_EQ(rowOf(u"000001"_s, u"01"_s).recordCount(), 0);
   EXPECT_EQ(rowOf(u"000002"_s, u"01"_s).recordCount(), 1);
   EXPECT_EQ(rowOf(u"000001"_s, u"02"_s).recordCount(), 1);
+}
+
+// A row is written and deleted only as it was read: changed meanwhile at another workstation (a
+// column no window shows among them), deleted, or its number taken by another row, the write
+// is refused and nothing is written. A row read through a join, or without its id, holds its
+// own table's columns.
+TEST_F(KranotTest, ARowChangedOrDeletedElsewhereIsNeitherRewrittenNorDeleted) {
+  const struct {
+    const char* what;
+    QString elsewhere;
+    bool stillThere;  // the row held, as it stands now
+  } cases[] = {
+      {"a shown column", u"UPDATE KRANOT SET SCHOM = 650 WHERE NUMINTIK = '01'"_s, true},
+      {"a column not shown", u"UPDATE KRANOT SET HATAKH = 'Z' WHERE NUMINTIK = '01'"_s, true},
+      {"deleted", u"DELETE FROM KRANOT WHERE NUMINTIK = '01'"_s, false},
+      {"renumbered", u"UPDATE KRANOT SET NUMINTIK = '05' WHERE NUMINTIK = '01'"_s, false},
+  };
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(mainDb(), u"SELECT NUMINTIK, SCHOM, REM, HATAKH FROM KRANOT ORDER BY NUMINTIK"_s, {})
+             .rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString() + u'|' +
+                 row[3].toString();
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM KRANOT"_s);
+    keren(u"000001"_s, u"01"_s, 500);
+    const std::vector<Recordset> reads{
+        *kranotRows().find(u"000001"_s, u"01"_s),
+        OpenQuery(mainDb(),
+                  u"SELECT KRANOT.*, SOGKEREN.NAME AS NAME, SOGKEREN.Hatakh AS KIND FROM KRANOT LEFT JOIN "
+                  "SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE WHERE KRANOT.TIKNUM = '000001'"_s,
+                  {})};
+    for (const Recordset& read : reads) {
+      const HeldRow held = kranotRows().held(read);
+      EXPECT_FALSE(held.asRead.contains(u"KIND"_s));
+      kranotRows().update(held, {{u"REM"_s, u"mine"_s}});
+      mainSql(u"UPDATE KRANOT SET REM = 'old'"_s);
+    }
+    const HeldRow held = kranotRows().held(reads.front());
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    const QStringList before = stored();
+    for (const auto& write :
+         std::vector<std::function<void()>>{[&] {
+                                              kranotRows().update(held, {{u"REM"_s, u"mine"_s}});
+                                            },
+                                            [&] { kranotRows().remove(held); }}) {
+      try {
+        write();
+        ADD_FAILURE() << "written over the other workstation's row";
+      } catch (const GviaError& e) {
+        EXPECT_EQ(e.number(), err::RecordDeleted);
+      }
+      EXPECT_EQ(stored(), before);
+    }
+    EXPECT_EQ(kranotRows().now(held).has_value(), c.stillThere);
+  }
 }
 
 struct VatCase {
@@ -156,19 +217,18 @@ TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
   EXPECT_EQ(values.value(u"Month"_s).toString(), u"06"_s);
   EXPECT_EQ(values.value(u"KISHOR_AVODA"_s).toString(), QString());
   EXPECT_EQ(values.value(u"IKUL_ZMANI"_s).toInt(), 1);
-  ASSERT_TRUE(SavePskDin(true, values));
+  ASSERT_TRUE(AddPskDin(values));
+  EXPECT_FALSE(AddPskDin(values));  // the file has its judgment
   entry.date = u"  /  /    "_s;
   entry.year = u"30"_s;
   entry.kind = 3;
   EXPECT_FALSE(PskDinColumns(entry).contains(u"TARPSK"_s));
-  ASSERT_TRUE(SavePskDin(false, PskDinColumns(entry)));
+  UpdatePskDin(FindPskDin(u"000001"_s)->held(), PskDinColumns(entry));
   const std::optional<Recordset> row = FindPskDin(u"000001"_s);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
   EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
   EXPECT_EQ(dateFromStorage(row->value(u"TARPSK"_s)), QDate(2024, 3, 15));
-  entry.tikNum = u"000009"_s;
-  EXPECT_FALSE(SavePskDin(false, PskDinColumns(entry)));
 }
 
 }  // namespace

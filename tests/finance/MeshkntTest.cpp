@@ -55,7 +55,7 @@ TEST_F(MeshkntTest, PropertyAndDeedKeepEachOthersColumns) {
   deed.tikNum = u"000008"_s;
   deed.kind = 2;
   deed.joinMonths = u"06"_s;
-  SaveMeshkntDeed(deed);
+  EXPECT_TRUE(SaveMeshkntDeed(deed, HeldDeed(*FindMeshknt(u"000008"_s))));
   SaveMeshkntProperty(u"000008"_s, 3, u"מגרש"_s);
   row = *FindMeshknt(u"000008"_s);
   EXPECT_EQ(row.value(u"SHTAR_K"_s).toInt(), 2);
@@ -63,6 +63,54 @@ TEST_F(MeshkntTest, PropertyAndDeedKeepEachOthersColumns) {
   EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 3);
   EXPECT_EQ(row.text(u"FILLER"_s), u"מגרש"_s);
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT COUNT(*) AS N FROM MESHKNT"_s).value(u"N"_s).toInt(), 1);
+}
+
+// The deed is written only over the deed as read: changed or deleted meanwhile at another
+// workstation it is refused and nothing is written; the property columns are the property
+// window's, and a change there refuses nothing. A file read without a row refuses an addition
+// when another workstation added the row meanwhile.
+TEST_F(MeshkntTest, TheDeedIsWrittenOnlyOverTheDeedAsRead) {
+  const struct {
+    const char* what;
+    QString elsewhere;
+    bool written;
+  } cases[] = {
+      {"deed changed", u"UPDATE MESHKNT SET SHTAR_HOV = 700"_s, false},
+      {"deleted", u"DELETE FROM MESHKNT"_s, false},
+      {"property changed", u"UPDATE MESHKNT SET FILLER = 'מגרש'"_s, true},
+  };
+  MeshkntDeed deed;
+  deed.tikNum = u"000008"_s;
+  deed.kind = 2;
+  deed.sum = 1234;
+  const auto sums = [&] {
+    QStringList out;
+    for (const QVariantList& row : OpenQuery(mainDb(), u"SELECT SHTAR_HOV FROM MESHKNT"_s).rows())
+      out << row.first().toString();
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM MESHKNT"_s);
+    mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_HOV, FILLER) VALUES ('000008', 1, 500, 'דירה')"_s);
+    const HeldRow held = HeldDeed(*FindMeshknt(u"000008"_s));
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    const QStringList before = sums();
+    try {
+      EXPECT_TRUE(SaveMeshkntDeed(deed, held));
+      EXPECT_TRUE(c.written);
+      EXPECT_EQ(sums(), QStringList{u"1234"_s});
+    } catch (const GviaError& e) {
+      EXPECT_FALSE(c.written);
+      EXPECT_EQ(e.number(), err::RecordDeleted);
+      EXPECT_EQ(sums(), before);
+    }
+  }
+  mainSql(u"DELETE FROM MESHKNT"_s);
+  ASSERT_EQ(test::otherStation(mainDb(), u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000008', 9)"_s),
+            1);
+  EXPECT_FALSE(SaveMeshkntDeed(deed, std::nullopt));
+  EXPECT_EQ(sums(), QStringList{u"9"_s});
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ void writePlan(const Database& db, const QString& myTik, const QString& officeOd
     QVariantMap row = *plan.pskdin;
     row.insert(u"TikNum"_s, out.tikNum);
     stage(u"פס'ד"_s, 0, 1);
-    SavePskDin(true, row);
+    AddPskDin(row);
     stage(u"פס'ד"_s, ++out.pskdin, 1);
   }
   addRows(u"דף חשבון"_s, plan.kranot, out.kranot, [](const QVariantMap& r) { return kranotRows().add(r); });

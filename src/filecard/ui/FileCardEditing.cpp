@@ -144,9 +144,14 @@ void FileCardEditing::editButton(const QString& tag) {
     const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
     if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
     const QString tikNum = ctx().file.CurTikNum;
-    // The list is refreshed; the tab's totals stay as loaded until the next load.
+    // The row as the list shows it: one changed or deleted meanwhile at another workstation is
+    // not deleted. The list is refreshed either way; the tab's totals stay as loaded until the
+    // next load.
     runReported([&] {
-      (bills ? checksRows() : kranotRows()).remove(tikNum, model->recordsetAt(row).text(u"NUMINTIK"_s));
+      const NumberedRows& rows = bills ? checksRows() : kranotRows();
+      rows.remove(rows.held(model->recordsetAt(row)));
+    });
+    runReported([&] {
       if (bills)
         setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
       else
@@ -237,10 +242,10 @@ void FileCardEditing::deleteGridEditorRow(const NumberedRows& table) {
   if (MsgBox(u"האם ברצונך למחוק את קרן הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקת קרן"_s) !=
       MsgYes)
     return;
-  const QString serial = card_.DataKranotTvea->recordsetAt(row).text(u"NUMINTIK"_s);
-  // A row deleted meanwhile at another workstation deletes nothing; the list is reloaded either
-  // way, without revaluing, and the totals wait for the next load.
-  runReported([&] { table.remove(ctx().file.CurTikNum, serial); });
+  // The row as the list shows it: one changed or deleted meanwhile at another workstation is
+  // not deleted; the list is reloaded either way, without revaluing, and the totals wait for
+  // the next load.
+  runReported([&] { table.remove(table.held(card_.DataKranotTvea->recordsetAt(row))); });
   runReported([this] { card_.loadSumsTab(false); });
 }
 

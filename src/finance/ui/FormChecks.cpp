@@ -199,6 +199,14 @@ QVariantMap FormChecks::columns() const {
        MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }
 
+QList<ShownColumn> FormChecks::shownColumns() const {
+  return {
+      {u"SHTARNUM"_s, MaskEdBoxChecks(1), u"מספר שטר/שיק"_s}, {u"BANK"_s, MaskEdBoxChecks(2), u"קוד בנק"_s},
+      {u"SNIF"_s, MaskEdBoxChecks(3), u"מס' סניף"_s},         {u"HESHBON"_s, MyText(0), u"מס' חשבון"_s},
+      {u"BANKADDRESS"_s, MyText(1), u"כתובת בנק"_s},          {u"SCHOM"_s, MyText(3), u"סכום"_s},
+      {u"TARSHTAR"_s, MaskEdBoxChecks(5), u"תאריך פרעון"_s},  {u"REM"_s, MyText(2), u"הערות"_s}};
+}
+
 // After an addition: the next instrument of a series, the bank, account, sum and remarks kept.
 void FormChecks::prepareAnother() {
   proposeNextNumber();

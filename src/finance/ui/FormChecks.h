@@ -44,6 +44,7 @@ class FormChecks : public NumberedEntryForm {
   MaskEdBox* numberBox() const override;
   QLineEdit* firstBoxOnNew() const override;
   QVariantMap columns() const override;
+  QList<ShownColumn> shownColumns() const override;
   QList<QLineEdit*> numberBoxes() const override;
   QList<QLineEdit*> dateBoxes() const override;
   void prepareAnother() override;

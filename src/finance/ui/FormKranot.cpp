@@ -298,6 +298,17 @@ QVariantMap FormKranot::columns() const {
                        ComboTvlatBank->currentText(), MyText(0)->text(), kindHatakh()});
 }
 
+QList<ShownColumn> FormKranot::shownColumns() const {
+  return {{u"SOGKRN"_s, ComboSogKeren, u"סוג קרן"_s},
+          {u"TARKEREN"_s, MaskEdBoxKranot(2), u"תאריך קרן"_s},
+          {u"SCHOM"_s, MyText(1), u"סכום"_s},
+          {u"SHITATHISHOV"_s, ComboHeshov, u"שיטת חישוב"_s},
+          {u"AhozRibit"_s, MaskEdBoxKranot(4), u"אחוז ריבית שנתית"_s},
+          {u"JoinMonths"_s, MaskEdBoxKranot(5), u"מצטרפת לקרן כל"_s},
+          {u"TAVLARIB"_s, ComboTvlatBank, u"טבלת בנק"_s},
+          {u"REM"_s, MyText(0), u"הערות"_s}};
+}
+
 void FormKranot::numberIsFree() { ClearFields(); }
 
 void FormKranot::prepareAnother() {

@@ -58,6 +58,7 @@ class FormKranot : public NumberedEntryForm {
  protected:
   MaskEdBox* numberBox() const override;
   QVariantMap columns() const override;
+  QList<ShownColumn> shownColumns() const override;
   QList<QLineEdit*> numberBoxes() const override;
   QList<QLineEdit*> dateBoxes() const override;
   bool entryHolds() override;

@@ -228,6 +228,17 @@ void FormKranotKatzov::GetFields() {
 
 QList<QLineEdit*> FormKranotKatzov::numberBoxes() const { return {TextSchom, TextAhozRibit}; }
 
+QList<ShownColumn> FormKranotKatzov::shownColumns() const {
+  return {{u"SOGKRN"_s, TextSogKrn, u"סוג קרן"_s},
+          {u"KERENDATE"_s, dateBox, u"תאריך קרן"_s},
+          {u"SCHOM"_s, TextSchom, u"סכום"_s},
+          {u"REM"_s, TextRem, u"הערה"_s},
+          {u"SHITAHISH"_s, ComboHeshov, u"שיטת חישוב"_s},
+          {u"AHOZRIBIT"_s, TextAhozRibit, u"אחוז ריבית שנתית"_s},
+          {u"JOINMONTHS"_s, TextMitstarif, u"מצטרפת לקרן כל"_s},
+          {u"TAVLAMAT"_s, ComboTvlatBank, u"טבלת בנק"_s}};
+}
+
 QVariantMap FormKranotKatzov::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);

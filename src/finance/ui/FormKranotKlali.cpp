@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kBankMethod = 2;
-const QString kOneType = u"SELECT * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ?"_s;
+const QString kOneType = u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ?"_s;
 
 }  // namespace
 
@@ -269,6 +269,15 @@ void FormKranotKlali::GetFields() {
 
 QList<QLineEdit*> FormKranotKlali::numberBoxes() const { return {Text_Box(1), Text_Box(6), Text_Box(8)}; }
 
+QList<ShownColumn> FormKranotKlali::shownColumns() const {
+  QList<ShownColumn> shown = KranotShownColumns(boxes_, dateBox, {ComboSogKeren, ComboMatbea, TextSipor});
+  shown.append({{u"SHITATHISHOV"_s, ComboHeshov, u"שיטת חישוב"_s},
+                {u"AHOZRIBIT"_s, Text_Box(8), u"אחוז ריבית שנתית"_s},
+                {u"JOINMONTHS"_s, Text_Box(9), u"מצטרפת לקרן כל"_s},
+                {u"TAVLARIB"_s, ComboTvlatBank, u"טבלת בנק"_s}});
+  return shown;
+}
+
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
@@ -342,7 +351,7 @@ void FormKranotKlali::UpdateSogKeren() {
   }
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
   dialog->presetUpdate({ctx().file.CurSogTik, SogKerenCode, type.text(u"NAME"_s), type.text(u"HATAKH"_s)},
-                       LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s);
+                       LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s, type.held());
   dialog->PvsForm = this;
   connect(dialog, &QObject::destroyed, this, &FormKranotKlali::FillSogKeren, Qt::UniqueConnection);
   dialog->show();

@@ -62,6 +62,7 @@ class FormKranotKlali : public GridEditorForm {
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
   QList<QLineEdit*> numberBoxes() const override;
+  QList<ShownColumn> shownColumns() const override;
   void lastRowDeleted() override { ClearFields(); }
   void rowSaved() override;
 

@@ -146,6 +146,12 @@ void FormKranotTvea::GetFields() {
 
 QList<QLineEdit*> FormKranotTvea::numberBoxes() const { return {Text_Box(1), Text_Box(6)}; }
 
+QList<ShownColumn> FormKranotTvea::shownColumns() const {
+  QList<ShownColumn> shown = KranotShownColumns(boxes_, dateBox, {ComboSogKeren, ComboMatbea, TextSipor});
+  shown.append({u"SHITATHISHOV"_s, ComboHeshov, u"שיטת חישוב"_s});
+  return shown;
+}
+
 QVariantMap FormKranotTvea::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);

@@ -40,6 +40,7 @@ class FormKranotTvea : public GridEditorForm {
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
   QList<QLineEdit*> numberBoxes() const override;
+  QList<ShownColumn> shownColumns() const override;
   void lastRowDeleted() override { ClearFields(); }
 
  private:

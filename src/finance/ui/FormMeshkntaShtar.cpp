@@ -17,6 +17,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
@@ -161,6 +162,7 @@ FormMeshkntaShtar::FormMeshkntaShtar(QWidget* parent) : QWidget(parent) {
     if (ComboTvlatBank->count() > 0) ComboTvlatBank->setCurrentIndex(0);
   });
   runReported([this] { GetFields(LabelTik->text()); });
+  typed_.shown(this);
   PlaceAtTopCentre(this);
 }
 
@@ -173,7 +175,9 @@ void FormMeshkntaShtar::methodChosen() {
 
 void FormMeshkntaShtar::GetFields(const QString& tikNum) {
   const std::optional<Recordset> row = FindMeshknt(tikNum);
+  held_.reset();
   if (!row) return;
+  held_ = HeldDeed(*row);
   LabelTik->setText(tikNum);
   auto position = [&](QComboBox* combo, const QString& field) {
     if (row->isNull(field)) return;
@@ -203,7 +207,7 @@ void FormMeshkntaShtar::GetFields(const QString& tikNum) {
   methodChosen();
 }
 
-void FormMeshkntaShtar::SetFields(const QString& tikNum) {
+bool FormMeshkntaShtar::SetFields(const QString& tikNum) {
   MeshkntDeed deed;
   deed.tikNum = tikNum;
   deed.kind = ComboSogShtar->currentIndex();
@@ -214,7 +218,7 @@ void FormMeshkntaShtar::SetFields(const QString& tikNum) {
   deed.percent = typedValue(MyText(kPercent)->text());
   deed.joinMonths = MyText(kMonths)->text();
   deed.bankTable = codeOf(ComboTvlatBank->currentText());
-  SaveMeshkntDeed(deed);
+  return SaveMeshkntDeed(deed, held_);
 }
 
 void FormMeshkntaShtar::CmdOk_Click() {
@@ -224,9 +228,38 @@ void FormMeshkntaShtar::CmdOk_Click() {
     return;
   }
   if (!TypedBoxesHold({MyText(kSum), MyText(kPercent)})) return;
-  if (!runReported([this] { SetFields(LabelTik->text()); })) return;
+  bool saved = false;
+  const SaveRun run = runHeldSave([&] { saved = SetFields(LabelTik->text()); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedDeed();
+    return;
+  }
   StageAndShowMsg(u"פרטי השטר נשמרו בהצלחה!"_s, msg::OkOnly | msg::Information | msg::Rtl, u"פרטי שטר"_s);
   close();
+}
+
+// The deed is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+// a deed deleted meanwhile leaves the typed deed to be added again by the next OK.
+void FormMeshkntaShtar::keepTypedDeed() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindMeshknt(LabelTik->text()); })) return;
+  if (!now) {
+    held_.reset();
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו מחדש."_s), u"פרטי שטר"_s, msg::Exclamation);
+    return;
+  }
+  const QList<ShownColumn> columns{{u"SHTAR_K"_s, ComboSogShtar, u"סוג השטר"_s},
+                                   {u"SHTAR_NUM"_s, MyText(kNumber), u"מס' השטר"_s},
+                                   {u"SHTAR_DT"_s, DTPickerDate, u"תאריך נכונות החישוב"_s},
+                                   {u"SHTAR_HOV"_s, MyText(kSum), u"סכום השטר"_s},
+                                   {u"SHITATHISHOV"_s, ComboHeshov, u"שיטת חישוב"_s},
+                                   {u"TAVLARIB"_s, ComboTvlatBank, u"טבלת בנק"_s},
+                                   {u"JOINMONTHS"_s, MyText(kMonths), u"מצטרפת לקרן כל"_s},
+                                   {u"AHOZRIBIT"_s, MyText(kPercent), u"אחוז ריבית שנתית"_s}};
+  const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_, columns,
+                                        [&] { GetFields(LabelTik->text()); });
+  MsgRtl(told, u"פרטי שטר"_s, msg::Exclamation);
 }
 
 void FormMeshkntaShtar::fieldLeft(QWidget* field) {

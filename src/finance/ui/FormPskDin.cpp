@@ -17,6 +17,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
@@ -235,14 +236,17 @@ void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
   LabelSogTik->setText(sogTikText);
   std::optional<Recordset> row;
   if (!runReported([&] { row = FindPskDin(ctx().file.CurTikNum); })) return;
+  held_.reset();
   if (row) {
     GetFields(*row);
+    held_ = row->held();
     ctx().modes.ModePskDin = u"Update"_s;
     LabelStatus->setText(u"קיים"_s);
   } else {
     ctx().modes.ModePskDin = u"Add"_s;
     LabelStatus->setText(u"חדש"_s);
   }
+  typed_.shown(this);
   PvsForm = caller;
   show();
   FocusBackSelected(MyMaskEdBox(0));
@@ -262,19 +266,57 @@ void FormPskDin::CmdOk_Click() {
                           !OptionIkulZmani(0)->isChecked(),
                           TextKishor->text(),
                           TextSogTikBM->text()};
-  const bool add = mode == u"Add"_s;
-  bool saved = false;
-  if (!runReported([&] { saved = SavePskDin(add, PskDinColumns(entry)); })) return;
-  if (!saved) {
-    // The file's judgment was deleted meanwhile: nothing was written.
-    StageAndShowMsg(u"פרטי הפס\"ד של התיק לא נמצאו (נמחקו בינתיים), לא נשמר דבר."_s,
-                    msg::OkOnly | msg::Exclamation | msg::Rtl, u"עדכון"_s);
-  } else if (add) {
+  const bool add = mode == u"Add"_s || !held_;
+  bool saved = true;
+  const SaveRun run = runHeldSave([&] {
+    if (add)
+      saved = AddPskDin(PskDinColumns(entry));
+    else
+      UpdatePskDin(*held_, PskDinColumns(entry));
+  });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedJudgment();
+    return;
+  }
+  if (add) {
     StageAndShowMsg(u"קליטת פרטי פס\"ד התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"קליטה"_s);
   } else {
     StageAndShowMsg(u"עדכון פרטי פס\"ד התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
   }
   close();
+}
+
+// The file's judgment is taken in as it stands now, what was typed kept over it, and the next OK
+// saves it; a judgment deleted meanwhile leaves the window adding the typed text.
+void FormPskDin::keepTypedJudgment() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindPskDin(ctx().file.CurTikNum); })) return;
+  if (!now) {
+    held_.reset();
+    ctx().modes.ModePskDin = u"Add"_s;
+    LabelStatus->setText(u"חדש"_s);
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כפרטי הפס\"ד של התיק."_s), u"עדכון"_s, msg::Exclamation);
+    return;
+  }
+  const QList<ShownColumn> columns{{u"SOGBITMISHPT"_s, MyMaskEdBox(0), u"קוד בימ\"ש"_s},
+                                   {u"CODEPSK"_s, ComboBitMish, u"קוד פס\"ד"_s},
+                                   {u"TIKBITMISH"_s, TextTikBetMish, u"מס' תיק בימ\"ש"_s},
+                                   {u"Month"_s, MyMaskEdBox(4), u"מס' תיק בימ\"ש"_s},
+                                   {u"Year"_s, MyMaskEdBox(2), u"מס' תיק בימ\"ש"_s},
+                                   {u"KISHOR_AVODA"_s, TextKishor, u"מס' קישור(ביד\"ע)"_s},
+                                   {u"TARPSK"_s, MyMaskEdBox(3), u"תאריך מתן פס\"ד"_s},
+                                   {u"IKUL_ZMANI"_s, OptionIkulZmani(0), u"האם קיים עיקול זמני"_s},
+                                   {u"IKUL_ZMANI"_s, OptionIkulZmani(1), u"האם קיים עיקול זמני"_s},
+                                   {u"SOGTIKBITMISHPT"_s, TextSogTikBM, u"סוג תיק בימ\"ש"_s}};
+  ctx().modes.ModePskDin = u"Update"_s;
+  LabelStatus->setText(u"קיים"_s);
+  // A judgment added meanwhile where the window read none is all changed there.
+  const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_, columns, [&] {
+    GetFields(*now);
+    held_ = now->held();
+  });
+  MsgRtl(told, u"עדכון"_s, msg::Exclamation);
 }
 
 void FormPskDin::fieldLeft(QWidget* field) {

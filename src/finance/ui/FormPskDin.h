@@ -3,8 +3,11 @@
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 
 class QComboBox;
 class QLabel;
@@ -19,6 +22,9 @@ class MaskEdBox;
 
 // "פרטי פס"ד": the judgment of the current file (CurTikNum), one PSKDIN row. The opener
 // decides the mode (ModePskDin): "Add" when the file has no judgment, "Update" when it has.
+// An update writes the row only while it still holds what the window read: changed meanwhile
+// at another workstation, it is taken in as it stands now with what was typed kept; deleted
+// there, the typed text stays for an addition.
 class FormPskDin : public QWidget {
   Q_OBJECT
  public:
@@ -59,10 +65,14 @@ class FormPskDin : public QWidget {
 
  private:
   void kindChosen(bool byUser);
+  void keepTypedJudgment();
   void fieldLeft(QWidget* field);
 
   QMap<int, MaskEdBox*> masks_;
   QMap<int, QRadioButton*> options_;
+  // The judgment row as the window read it, and what its boxes showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

@@ -177,6 +177,8 @@ void GridEditorForm::CmdUp_Click() {
   EditMode = u"Up"_s;
   EnableFields(false);
   GetFields();
+  if (!runReported([&] { held_ = rows_.held(currentRow()); })) held_ = {};
+  typed_.shown(detailFields());
   LabelAction->setText(u"עדכון"_s);
   TimerAction->start();
   focusTypeControl();
@@ -190,24 +192,50 @@ QList<QLineEdit*> GridEditorForm::dateBoxes() const {
 bool GridEditorForm::PutFields() {
   if (!TypedBoxesHold(numberBoxes(), dateBoxes())) return false;
   const QVariantMap values = columns();
-  bool written = false;
-  const QString tikNum = ctx().file.CurTikNum;
-  const bool ran = runReported([&] {
-    if (EditMode == u"New"_s)
-      written = rows_.add(values);
-    else
-      written = rows_.update(tikNum, currentRow().text(u"NUMINTIK"_s), values);
-  });
-  if (!ran) return false;
-  if (!written) {
-    // Another workstation took the serial meanwhile, or deleted the row being updated.
-    MsgRtl(EditMode == u"New"_s ? u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s
-                                : u"הקרן אינה קיימת עוד בתיק, לא נשמר דבר."_s,
-           u"שמירה"_s, msg::Critical);
-    return false;
+  if (EditMode == u"New"_s) {
+    bool written = false;
+    if (!runReported([&] { written = rows_.add(values); })) return false;
+    if (!written) {
+      // Another workstation took the serial meanwhile.
+      MsgRtl(u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s, u"שמירה"_s, msg::Critical);
+      return false;
+    }
+  } else {
+    const SaveRun run = runHeldSave([&] { rows_.update(held_, values); });
+    if (run == SaveRun::RecordChanged) keepTypedRow();
+    if (run != SaveRun::Saved) return false;
   }
   EditMode.clear();
   return true;
+}
+
+// The row is taken in as it stands now, what was typed kept over it, and the next save writes
+// it; a row deleted meanwhile leaves the details adding the typed text under the next serial.
+void GridEditorForm::keepTypedRow() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = rows_.now(held_); })) return;
+  if (!now) {
+    std::optional<QString> next;
+    if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return;
+    refreshGrid();
+    held_ = {};
+    if (next) {
+      EditMode = u"New"_s;
+      setSerial(*next);
+      LabelAction->setText(u"הוספה"_s);
+    }
+    MsgRtl(GoneElsewhereText(next ? u"שמירה תוסיף אותו כקרן חדשה מס' %1."_s.arg(*next) : QString()),
+           u"שמירה"_s, msg::Exclamation);
+    return;
+  }
+  const QString serial = now->text(u"NUMINTIK"_s);
+  const QString told = TakeInChangedRow(held_, *now, typed_, shownColumns(), [&] {
+    refreshGrid(serial);
+    ClearFields();
+    GetFields();
+    held_ = now->held();
+  });
+  MsgRtl(told, u"שמירה"_s, msg::Exclamation);
 }
 
 void GridEditorForm::CmdSave_Click() {
@@ -245,9 +273,18 @@ void GridEditorForm::CmdDel_Click() {
       MsgYes)
     return;
   const QString deleted = currentRow().text(u"NUMINTIK"_s);
-  bool removed = false;
-  if (!runReported([&] { removed = rows_.remove(ctx().file.CurTikNum, deleted); }) || !removed) return;
-  refreshGrid();
+  // The row as the grid shows it: one changed or deleted meanwhile elsewhere is not deleted, and
+  // the grid shows the file's rows as they now stand.
+  const SaveRun run = runHeldSave([&] { rows_.remove(rows_.held(currentRow())); });
+  if (run == SaveRun::Failed) return;
+  refreshGrid(deleted);
+  if (run == SaveRun::RecordChanged) {
+    MsgRtl(
+        u"הקרן שונתה או נמחקה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה עכשיו את הקרנות כפי שהן שמורות."_s,
+        u"מחיקה"_s, msg::Exclamation);
+    TimerGetFields->start();
+    return;
+  }
   if (rowCount() == 0) {
     lastRowDeleted();
     return;

@@ -5,6 +5,8 @@
 
 #include "core/data/ListColumn.h"
 #include "core/data/Recordset.h"
+#include "core/ui/ChangedRowTakeIn.h"
+#include "core/ui/TypedWork.h"
 #include "finance/Kranot.h"
 
 class QLabel;
@@ -21,7 +23,10 @@ class RecordsetModel;
 // What the grid editors of a file's principal sums share: a grid of every row of the current
 // file (CurTikNum) with the details of one row beside it, and the add, update, delete, save,
 // cancel and close commands. EditMode is "" in view mode, "New" while adding and "Up" while
-// updating; the grid and its commands work in view mode, the details in the other two.
+// updating; the grid and its commands work in view mode, the details in the other two. A row is
+// rewritten or deleted only while it still holds what the grid read: changed meanwhile at
+// another workstation, it is taken in as it stands now with what was typed kept; deleted
+// there, the typed details stay for an addition under the next free serial.
 class GridEditorForm : public QWidget {
   Q_OBJECT
  public:
@@ -91,6 +96,9 @@ class GridEditorForm : public QWidget {
   virtual void rowSaved() {}
   // After the file's last row was deleted.
   virtual void lastRowDeleted() {}
+  // The columns the details show, with their boxes and labels: what a save refused because the
+  // row changed elsewhere names.
+  virtual QList<ShownColumn> shownColumns() const { return {}; }
 
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,7 +106,11 @@ class GridEditorForm : public QWidget {
  private:
   void setCaption();
   void moveTo(int row);
+  void keepTypedRow();
   const NumberedRows& rows_;
+  // The row being updated as the details showed it, and what they showed.
+  HeldRow held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

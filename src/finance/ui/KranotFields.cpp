@@ -61,4 +61,18 @@ int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QL
   return row;
 }
 
+QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
+                                      const KranotFields& fields) {
+  return {{u"SOGHOV"_s, fields.sogKeren, u"סוג קרן"_s},
+          {u"TARKEREN"_s, dateBox, u"תאריך קרן"_s},
+          {u"SCHOM"_s, boxes.value(1), u"סכום  הקרן בש\"ח"_s},
+          {u"BANK"_s, boxes.value(2), u"קוד בנק"_s},
+          {u"SNIF"_s, boxes.value(3), u"קוד סניף"_s},
+          {u"HISHBON"_s, boxes.value(4), u"מס' חשבון"_s},
+          {u"SHTARNUM"_s, boxes.value(5), u"מס' שטר"_s},
+          {u"SCHOM_MATBEA"_s, boxes.value(6), u"סכום  הקרן במט\"ח"_s},
+          {u"MATBEA"_s, fields.matbea, u"מטבע"_s},
+          {u"SIPOR"_s, fields.sipor, u"הערה"_s}};
+}
+
 }  // namespace gvia

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
+
+#include "core/ui/ChangedRowTakeIn.h"
 
 class QComboBox;
 class QGridLayout;
@@ -30,5 +33,9 @@ QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength);
 // free row below them.
 int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QLineEdit*>& boxes,
                     QWidget* typeExtra, int remarkSpan, KranotFields& fields);
+
+// The columns those fields show, with their boxes and captions.
+QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
+                                      const KranotFields& fields);
 
 }  // namespace gvia

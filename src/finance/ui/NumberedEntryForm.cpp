@@ -1,8 +1,7 @@
 #include "finance/ui/NumberedEntryForm.h"
 
-#include <QGridLayout>
-
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +61,7 @@ void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText
   mode_ = u"Update"_s;
   PvsForm = caller;
   GetFields(row);
+  rowShown(row);
   LabelTikNum->setText(ctx().file.CurTikNum);
   LabelSogTik->setText(sogTikText);
   LabelAction->setText(texts_of_.updateAction);
@@ -78,6 +78,7 @@ void NumberedEntryForm::NumberLeft() {
       [&] { found = CheckCodeExists(numberBox(), ctx().file.CurTikNum, rows_.table, rows_.index, &record); });
   if (found && record) {
     GetFields(record->current());
+    rowShown(record->current());
     LabelAction->setText(texts_of_.updateAction);
     LabelStatus->setText(u"קיים"_s);
     mode_ = u"Update"_s;
@@ -93,7 +94,8 @@ void NumberedEntryForm::NumberLeft() {
 
 void NumberedEntryForm::CmdOk_Click() {
   const QString mode = mode_;
-  if ((mode == u"Add"_s || mode == u"Update"_s) && (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
+  if ((mode == u"Add"_s || mode == u"Update"_s) &&
+      (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()))
     return;
   const QString number = numberBox()->displayText();
   if (mode == u"Add"_s) {
@@ -116,20 +118,67 @@ void NumberedEntryForm::CmdOk_Click() {
     }
     prepareAnother();
   } else if (mode == u"Update"_s) {
-    bool updated = false;
-    if (!runReported([&] { updated = rows_.update(ctx().file.CurTikNum, number, columns()); })) return;
-    if (updated) StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+    const SaveRun run = runHeldSave([&] { rows_.update(held_, columns()); });
+    if (run == SaveRun::Failed) return;
+    if (run == SaveRun::RecordChanged) {
+      keepTypedRow();
+      return;
+    }
+    StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
     close();
   }
+}
+
+void NumberedEntryForm::rowShown(const Recordset& row) {
+  runReported([&] { held_ = rows_.held(row); });
+  typed_.shown(this);
+}
+
+// The row is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+// a row deleted meanwhile leaves the window adding the typed text under the next free number.
+void NumberedEntryForm::keepTypedRow() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = rows_.now(held_); })) return;
+  if (!now) {
+    held_ = {};
+    const bool proposed = proposeNextNumber();
+    if (proposed) mode_ = u"Add"_s;
+    LabelAction->setText(texts_of_.addAction);
+    LabelStatus->setText(u"חדש"_s);
+    CmdDel->setEnabled(false);
+    MsgRtl(
+        GoneElsewhereText(proposed ? u"אישור יוסיף אותו כרשומה חדשה מס' %1."_s.arg(numberBox()->displayText())
+                                   : QString()),
+        u"עדכון"_s, msg::Exclamation);
+    return;
+  }
+  const QString told = TakeInChangedRow(held_, *now, typed_, shownColumns(), [&] {
+    GetFields(*now);
+    held_ = now->held();
+  });
+  MsgRtl(told, u"עדכון"_s, msg::Exclamation);
 }
 
 void NumberedEntryForm::CmdDel_Click() {
   const QString number = numberBox()->displayText();
   std::optional<Recordset> row;
-  if (runReported([&] { row = rows_.find(ctx().file.CurTikNum, number); }) && row &&
+  if (runReported([&] { row = rows_.find(ctx().file.CurTikNum, number); }) && row && held_.rowid != 0 &&
       StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
           MsgYes) {
-    if (runReported([&] { rows_.remove(ctx().file.CurTikNum, number); })) {
+    // The row the window shows, as it read it: one changed meanwhile elsewhere is not deleted
+    // but taken in as it stands now; one deleted there is gone as asked.
+    SaveRun run = runHeldSave([&] { rows_.remove(held_); });
+    if (run == SaveRun::RecordChanged) {
+      std::optional<Recordset> now;
+      if (!runReported([&] { now = rows_.now(held_); })) return;
+      if (now) {
+        keepTypedRow();
+        return;
+      }
+      run = SaveRun::Saved;
+    }
+    if (run == SaveRun::Saved) {
+      held_ = {};
       mode_.clear();
       rowDeleted();
     }

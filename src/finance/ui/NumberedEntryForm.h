@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "core/data/Recordset.h"
+#include "core/ui/ChangedRowTakeIn.h"
+#include "core/ui/TypedWork.h"
 #include "finance/Kranot.h"
 
 class QLabel;
@@ -20,7 +22,10 @@ class MaskEdBox;
 // What the entry windows of a file's numbered finance rows share: one row of the current file
 // (CurTikNum) under the number in the number box. Leaving the number box switches between
 // adding (a free number) and updating (a stored row); OK adds or rewrites the one row,
-// "מחיקה" deletes it. The record mode lives in the global the window names.
+// "מחיקה" deletes it. The record mode lives in the global the window names. A stored row is
+// written or deleted only while it still holds what the window read: changed meanwhile at
+// another workstation, it is taken in as it stands now with what was typed kept, and deleted
+// there, the typed text stays for an addition under the next free number.
 class NumberedEntryForm : public QWidget {
   Q_OBJECT
  public:
@@ -71,6 +76,9 @@ class NumberedEntryForm : public QWidget {
   virtual void rowDeleted() {}
   // The box that takes the focus when the window opens for an addition.
   virtual QLineEdit* firstBoxOnNew() const;
+  // The columns the window shows, with their boxes and labels: what a save refused because the
+  // row changed elsewhere names.
+  virtual QList<ShownColumn> shownColumns() const { return {}; }
 
   // Writes the next free number of the file into the number box; false (with the message)
   // when the file has used every number, the mode then empty.
@@ -90,7 +98,13 @@ class NumberedEntryForm : public QWidget {
   QMap<int, QLineEdit*> texts_;
 
  private:
+  // The row was shown: it is held as read, and what the boxes show is remembered.
+  void rowShown(const Recordset& row);
+  void keepTypedRow();
+
   const NumberedRows& rows_;
+  HeldRow held_;
+  TypedWork typed_;
   QString& mode_;
   Texts texts_of_;
 };

@@ -13,14 +13,15 @@
 
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
-#include "core/ui/PickerButton.h"
-#include "core/ui/Pickers.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormSogim.h"
@@ -107,6 +108,7 @@ void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption
                                   const QString& fileTypeName) {
   ctx().modes.ModeKranotKlali = u"Add"_s;
   updateKey_.reset();
+  held_.reset();
   for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
   ButtonSogTik->setEnabled(true);
   MyMaskEdBox[0]->setBoxText(fileType);
@@ -117,9 +119,11 @@ void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption
 }
 
 void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName,
-                                     const QString& sogName, const QString& caption) {
+                                     const QString& sogName, const QString& caption,
+                                     const std::optional<HeldRow>& held) {
   ctx().modes.ModeKranotKlali = u"Update"_s;
   updateKey_ = row;
+  held_ = held;
   MyMaskEdBox[0]->setBoxText(row.sogTik);
   LabelSogTik->setText(fileTypeName);
   MyMaskEdBox[1]->setBoxText(row.code);
@@ -127,6 +131,7 @@ void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fi
   if (!row.hatakh.isEmpty()) ComboHatakh->setCurrentText(row.hatakh);
   LabelSogName->setText(sogName);
   if (!caption.isEmpty()) setWindowTitle(caption);
+  typed_.shown({MyText0, ComboHatakh});
 }
 
 void FormSogKerenKlali::openSogTikPicker() {
@@ -163,16 +168,19 @@ void FormSogKerenKlali::leaveCode() {
 void FormSogKerenKlali::CmdOkClick() {
   const KerenKlaliRow row{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(), MyText0->text(),
                           ComboHatakh->currentText()};
-  // Opened from the code-tables editor, an update writes the row the editor read, as it read it.
+  // An update writes the row its opener read, as it read it: the code-tables editor holds it
+  // itself, another opener gave it.
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const std::optional<HeldRow> held = editor && updating()
-                                          ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGKEREN_KLALI"_s))
-                                          : std::nullopt;
+  const std::optional<HeldRow> held =
+      !updating() ? std::nullopt
+      : editor    ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGKEREN_KLALI"_s))
+                  : held_;
   KerenKlaliSave saved;
   const SaveRun run = runHeldSave([&] {
     saved = SaveKerenKlali(ctx().paths.MainMdbPath, updating() ? updateKey_ : std::nullopt, row, held);
   });
   if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(kTitle);
+  if (run == SaveRun::RecordChanged && !editor && held_) takeInChangedKind();
   if (run != SaveRun::Saved) return;
   if (saved.outcome == KerenKlaliSaveOutcome::Refused) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
@@ -180,6 +188,29 @@ void FormSogKerenKlali::CmdOkClick() {
     return;
   }
   close();
+}
+
+// The kind is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+// a kind deleted meanwhile leaves the dialog adding the typed kind under its file type and code.
+void FormSogKerenKlali::takeInChangedKind() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = KerenKlaliNow(ctx().paths.MainMdbPath, *held_); })) return;
+  if (!now) {
+    held_.reset();
+    ctx().modes.ModeKranotKlali = u"Add"_s;
+    updateKey_.reset();
+    for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
+    ButtonSogTik->setEnabled(true);
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כסוג קרן חדש."_s), kTitle, msg::Exclamation);
+    return;
+  }
+  const QString told = TakeInChangedRow(
+      *held_, *now, typed_, {{u"NAME"_s, MyText0, u"תיאור"_s}, {u"HATAKH"_s, ComboHatakh, u"חתך"_s}}, [&] {
+        MyText0->setText(now->text(u"NAME"_s));
+        if (!now->isNull(u"HATAKH"_s)) ComboHatakh->setCurrentText(now->text(u"HATAKH"_s));
+        held_ = now->held();
+      });
+  MsgRtl(told, kTitle, msg::Exclamation);
 }
 
 void FormSogKerenKlali::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ui/Pickers.h"
+#include "core/ui/TypedWork.h"
 #include "reference/SogKerenKlali.h"
 
 class QAction;
@@ -37,9 +38,12 @@ class FormSogKerenKlali : public PickerForm {
   // The add: both code boxes and the picker button enabled, the file type preset.
   void presetAdd(const QString& sogName, const QString& caption,
                  const QString& fileType = QStringLiteral("00"), const QString& fileTypeName = {});
-  // The update of a stored row, which keeps its file type and code.
+  // The update of a stored row, which keeps its file type and code. An opener other than the
+  // code-tables editor (which holds the row itself) gives the row as it read it: the update
+  // writes it only while it still holds that; changed meanwhile at another workstation, the
+  // dialog takes it in keeping what was typed, and deleted there, the next OK adds the kind.
   void presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName, const QString& sogName,
-                    const QString& caption);
+                    const QString& caption, const std::optional<HeldRow>& held = std::nullopt);
 
   void CmdOkClick();
   void openSogTikPicker();
@@ -53,8 +57,12 @@ class FormSogKerenKlali : public PickerForm {
   bool updating() const;
   void leaveFileType();
   void leaveCode();
+  void takeInChangedKind();
 
   std::optional<KerenKlaliRow> updateKey_;
+  // The row as the opener read it, and what the name and class showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

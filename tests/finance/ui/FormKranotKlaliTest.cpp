@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTest>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "files/ui/FileLinks.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/FormKranotKlali.h"
+#include "reference/ui/FormSogKerenKlali.h"
 
 namespace gvia {
 namespace {
@@ -130,6 +134,68 @@ TEST_F(FormKranotKlaliTest, DeletingTheChosenTypeHidesItsPrincipals) {
   EXPECT_EQ(form->gridData->rowCount(), 0);
   EXPECT_EQ(form->ComboSogKeren->count(), 1);
   EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{u"01"_s});
+}
+
+// The fund-kind dialog opened from the principals writes the kind only over the row it read:
+// changed meanwhile at another workstation, it takes in the class set there, keeps the typed
+// name and the next OK saves both; deleted there, the typed kind stays and the next OK adds it.
+TEST_F(FormKranotKlaliTest, TheKindDialogTakesInAKindChangedOrDeletedElsewhere) {
+  const struct {
+    const char* what;
+    QString elsewhere, told;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE SOGKEREN_KLALI SET HATAKH = 'krs' WHERE SOG_TIK = '09' AND CODE = '01'"_s,
+       u"חתך"_s, QStringList{u"01|קרן|krs"_s, u"02|הוצאות|"_s},
+       QStringList{u"01|קרן מקורית|krs"_s, u"02|הוצאות|"_s}},
+      {"deleted", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '01'"_s, u"נמחקה"_s,
+       QStringList{u"02|הוצאות|"_s}, QStringList{u"01|קרן מקורית|krn"_s, u"02|הוצאות|"_s}},
+  };
+  const auto kinds = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(mainDb(), u"SELECT CODE, NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' ORDER BY CODE"_s, {})
+             .rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+    return out;
+  };
+  mainSql(u"DELETE FROM SOGTIK WHERE CODE = '09'"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('09', 'כללי')"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s);
+    mainSql(
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME, HATAKH) VALUES ('09', '01', 'קרן', 'krn'), "
+        "('09', '02', 'הוצאות', '')"_s);
+    FormKranotKlali* form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    ASSERT_EQ(form->SogKerenCode, u"01"_s);
+    QTest::mouseClick(form->ToolbarSogKeren->widgetForAction(form->ButtonUpSog), Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    QPointer<FormSogKerenKlali> dialog = loadedForm<FormSogKerenKlali>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->MyText0, Qt::LeftButton);
+    QTest::keyClick(dialog->MyText0, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : u"קרן מקורית"_s)
+      QTest::sendKeyEvent(QTest::Click, dialog->MyText0, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    EXPECT_TRUE(lastPrompt().contains(c.told)) << lastPrompt().toStdString();
+    EXPECT_EQ(kinds(), c.afterFirst) << "the other workstation's kind was written over";
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->MyText0->text(), u"קרן מקורית"_s);
+    QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    EXPECT_EQ(kinds(), c.afterSecond) << lastPrompt().toStdString();
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

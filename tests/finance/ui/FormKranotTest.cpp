@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <vector>
 
 #include "TestSupport.h"
@@ -134,7 +134,8 @@ TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
     const QMap<QString, QPoint> now = boxPlaces(form);
     for (auto at = now.cbegin(); at != now.cend(); ++at)
       if (places.contains(at.key()))
-        EXPECT_EQ(at.value(), places.value(at.key())) << at.key().toStdString() << " after " << trace.toStdString();
+        EXPECT_EQ(at.value(), places.value(at.key()))
+            << at.key().toStdString() << " after " << trace.toStdString();
   }
   EXPECT_TRUE(form->LabelPitsul->isVisible());
 }
@@ -204,9 +205,18 @@ TEST_F(FormKranotTest, TheSumIsReadByOneRuleWhateverKeyRewritesItAndOnlyASumAbov
     const char* typed;
     QString refusal;  // a part of it
   } refused[] = {
-      {"1.170,50", point},   {"1,5", point},         {"5,25", point},          {"(1,170)", aboveZero},
-      {"1e3", noNumber},     {"abc", noNumber},      {"1,170-", aboveZero},    {"-500", aboveZero},
-      {"500-", aboveZero},   {"(500)", aboveZero},   {"0.00", aboveZero},      {"", aboveZero},
+      {"1.170,50", point},
+      {"1,5", point},
+      {"5,25", point},
+      {"(1,170)", aboveZero},
+      {"1e3", noNumber},
+      {"abc", noNumber},
+      {"1,170-", aboveZero},
+      {"-500", aboveZero},
+      {"500-", aboveZero},
+      {"(500)", aboveZero},
+      {"0.00", aboveZero},
+      {"", aboveZero},
       {"1234567890123456.78", digits},
   };
   for (const auto& c : refused) {
@@ -449,6 +459,60 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithoutLosingItsDat
   settle();
   EXPECT_EQ(column(u"SELECT COUNT(*), TARPSK, CODEPSK, KISHOR_AVODA FROM PSKDIN"_s),
             QStringList{u"1|2013-02-01|1|"_s});
+}
+
+// The judgment changed elsewhere while the window shows it is not written over: the window
+// takes in the other workstation's change, keeps the typed court-file number and the next OK
+// saves it; deleted there, the typed text stays and the next OK adds it as the file's judgment;
+// added there while the window was adding one, it is taken in as the file's judgment.
+TEST_F(FormKranotTest, AJudgmentChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('05', 'שלום תל אביב')"_s);
+  const QString read = u"SELECT COUNT(*), TIKBITMISH, KISHOR_AVODA, TARPSK FROM PSKDIN"_s;
+  const struct {
+    const char* what;
+    QString elsewhere;
+    QString prompt;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE PSKDIN SET TARPSK = '2014-04-04'"_s, u"תאריך מתן פס\"ד"_s,
+       QStringList{u"1|12345|777|2014-04-04"_s}, QStringList{u"1|999|777|2014-04-04"_s}},
+      {"deleted", u"DELETE FROM PSKDIN"_s, u"נמחקה"_s, QStringList{u"0|<null>|<null>|<null>"_s},
+       QStringList{u"1|999|777|2013-02-01"_s}},
+      // The window opened on a file without a judgment, and another workstation added one.
+      {"added", u"UPDATE PSKDIN SET TikNum = '000001'"_s, u"שונתה"_s, QStringList{u"1|12345|777|2013-02-01"_s},
+       QStringList{u"1|999|777|2013-02-01"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM PSKDIN"_s);
+    // Filed under another file number until the case adds it to the file.
+    const bool added = QString::fromLatin1(c.what) == u"added"_s;
+    mainSql(
+        u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, "
+        "KISHOR_AVODA) VALUES (?, '05', 12345, '06', '2012', '2013-02-01', 3, 0, '777')"_s,
+        {added ? u"999999"_s : u"000001"_s});
+    QPointer<FormPskDin> form = formInstance<FormPskDin>();
+    form->OpenForFile(nullptr, u"02"_s);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    QTest::mouseClick(form->TextTikBetMish, Qt::LeftButton);
+    QTest::keyClick(form->TextTikBetMish, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->TextTikBetMish, u"999"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(c.prompt)) << lastPrompt().toStdString();
+    EXPECT_EQ(column(read), c.afterFirst);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->TextTikBetMish->text(), u"999"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(read), c.afterSecond);
+    if (form) form->close();
+    settle();
+  }
 }
 
 // The judgment window opened by the file window's step button checks the court typed into it

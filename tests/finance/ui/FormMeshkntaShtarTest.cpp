@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <vector>
@@ -120,6 +121,57 @@ TEST_F(FormMeshkntaShtarTest, LoadsTheStoredDeedAndKeepsThePropertyColumns) {
   EXPECT_TRUE(row.isNull(u"SHTAR_NUM"_s));
   EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 3);
   EXPECT_EQ(row.text(u"FILLER"_s), u"דירה"_s);
+}
+
+// The deed changed elsewhere while the window shows it is not written over: the window takes in
+// the other workstation's sum, keeps the typed deed number, and the next OK saves both; deleted
+// there, the typed deed stays and the next OK adds it again.
+TEST_F(FormMeshkntaShtarTest, ADeedChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, prompt;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE MESHKNT SET SHTAR_HOV = 700"_s, u"סכום השטר"_s, QStringList{u"A12|700|דירה"_s},
+       QStringList{u"B77|700|דירה"_s}},
+      {"deleted", u"DELETE FROM MESHKNT"_s, u"נמחקה"_s, QStringList{}, QStringList{u"B77|900|"_s}},
+  };
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(mainDb(), u"SELECT SHTAR_NUM, SHTAR_HOV, FILLER FROM MESHKNT"_s).rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM MESHKNT"_s);
+    mainSql(
+        u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, FILLER) "
+        "VALUES ('000008', 1, 'A12', '2024-03-15', 900, 0, 'דירה')"_s);
+    QPointer<FormMeshkntaShtar> form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    QTest::mouseClick(form->MyText(0), Qt::LeftButton);
+    QTest::keyClick(form->MyText(0), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->MyText(0), u"B77"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.prompt)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), c.afterFirst);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText(0)->text(), u"B77"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown_.back().prompt, u"פרטי השטר נשמרו בהצלחה!"_s);
+    EXPECT_EQ(stored(), c.afterSecond);
+    if (form) form->close();
+    settle();
+  }
 }
 
 TEST_F(FormMeshkntaShtarTest, GuidedStepOfAMortgageFileOpensTheDeed) {
