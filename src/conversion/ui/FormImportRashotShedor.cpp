@@ -22,6 +22,7 @@
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 
 namespace gvia {
 
@@ -32,7 +33,8 @@ FormImportRashotShedor::FormImportRashotShedor(QWidget* parent) : QWidget(parent
   setWindowTitle(u"קליטת נתונים מקובץ אקסל של (רשות השידור)"_s);
   DBGridXLS = new QTableWidget(this);
   DBGridXLS->setObjectName(u"DBGridXLS"_s);
-  DBGridXLS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The workbook's rows, shown only: Tab leaves them for the client and the file below.
+  SetUpReadOnlyGrid(DBGridXLS);
   CmdLakoh = new QPushButton(u"בחר לקוח"_s, this);
   CmdLakoh->setObjectName(u"CmdLakoh"_s);
   LabelLakoh = new QLabel(this);

@@ -23,6 +23,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "revaluation/Operations.h"
@@ -81,7 +82,8 @@ FormKranotKatzov::FormKranotKatzov(QWidget* parent)
   DBGridSogKrn = new QTableView;
   DBGridSogKrn->setObjectName(u"DBGridSogKrn"_s);
   DBGridSogKrn->setModel(DataSogKrnKzov);
-  DBGridSogKrn->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The kinds to pick from, read only: Tab leaves them for the date, as the box order goes.
+  SetUpReadOnlyGrid(DBGridSogKrn);
   DBGridSogKrn->setVisible(false);
   kerenGrid->addWidget(DBGridSogKrn, 2, 1, 1, 3);
   kerenGrid->addWidget(new QLabel(u"תאריך קרן :"_s), 3, 0);

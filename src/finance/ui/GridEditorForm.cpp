@@ -18,6 +18,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
@@ -43,8 +44,8 @@ GridEditorForm::GridEditorForm(const NumberedRows& rows, QList<ListColumn> colum
   gridData = new RecordsetModel(std::move(columns), this);
   grid = new QTableView;
   grid->setModel(gridData);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The file's rows, read only: Tab leaves them for the add, update and delete below.
+  SetUpReadOnlyGrid(grid);
   grid->installEventFilter(this);
   gridCaption = new QLabel;
   gridCaption->setObjectName(u"gridCaption"_s);

@@ -24,6 +24,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "reference/RateTables.h"
@@ -190,8 +191,7 @@ FormAhozimInTavla::FormAhozimInTavla(QWidget* parent) : PickerForm(parent) {
   DBGridTable = new QTableView(this);
   DBGridTable->setObjectName(u"DBGridTable(8)"_s);
   DBGridTable->setModel(DataList);
-  DBGridTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SetUpReadOnlyGrid(DBGridTable);
   DBGridTable->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(DBGridTable);
   PlaceAtTopCentre(this);

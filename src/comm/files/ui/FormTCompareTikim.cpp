@@ -18,6 +18,7 @@
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -40,8 +41,8 @@ QTableView* grid(const QString& name, RecordsetModel* model, QWidget* parent) {
   auto* view = new QTableView(parent);
   view->setObjectName(name);
   view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Whole rows, read only: Tab goes on from the files to the result and on to the export.
+  SetUpReadOnlyGrid(view);
   view->horizontalHeader()->setStretchLastSection(true);
   return view;
 }

@@ -21,6 +21,7 @@
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 
@@ -103,8 +104,8 @@ FormAicolSend::FormAicolSend(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->setModel(rows_);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list of whole rows, read only: Tab leaves it for the window's first bound.
+  SetUpReadOnlyGrid(DBGrid1);
   DBGrid1->installEventFilter(this);
 
   auto* details = new QGroupBox(u"פרטים נוספים"_s, this);
