@@ -120,6 +120,9 @@ void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fi
                                      const QString& sogName, const QString& caption) {
   ctx().modes.ModeKranotKlali = u"Update"_s;
   updateKey_ = row;
+  // An update never changes the fund kind's file type or code.
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(false);
+  ButtonSogTik->setEnabled(false);
   MyMaskEdBox[0]->setBoxText(row.sogTik);
   LabelSogTik->setText(fileTypeName);
   MyMaskEdBox[1]->setBoxText(row.code);
