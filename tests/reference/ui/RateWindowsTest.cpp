@@ -687,6 +687,65 @@ TEST_F(RateWindowsTest, TheBillsScaleWalksItsBoxesInOrderAndSavesThemAll) {
   EXPECT_EQ(column(u"SELECT KATAN FROM SCTSHTR_KATAN WHERE INDEX1 = 3"_s), QStringList{u"12.5"_s});
 }
 
+// Another workstation saves the judgments scale while the window shows it: OK writes nothing
+// over it, takes its values in for every box not typed in, keeps the typed one, and the next OK
+// saves that; rows deleted there are stored again from what the window shows.
+TEST_F(RateWindowsTest, AFeeScaleSavedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QStringList told;
+    QStringList afterSecond;  // rows 1, 2 and 6 as INDEX1|Ahoz|Min
+  } cases[] = {
+      {"a percent and the typed minimum changed",
+       {u"UPDATE SCTPSK SET Ahoz = 7.5 WHERE INDEX1 = 2"_s,
+        u"UPDATE SCTPSK SET Min = 300 WHERE INDEX1 = 1"_s},
+       {u"שונתה"_s, u"שכ\"ט ראשון אחוז שכ\"ט בשורה 2"_s,
+        u"במקום מה שנשמר שם: שכ\"ט ראשון מינמום שכ\"ט בשורה 1"_s},
+       {u"1|1|250"_s, u"2|7.5|20"_s, u"6|6|60"_s}},
+      {"the last row deleted",
+       {u"DELETE FROM SCTPSK WHERE INDEX1 = 6"_s},
+       {u"נמחקה"_s},
+       {u"1|1|250"_s, u"2|2|20"_s, u"6|6|60"_s}},
+  };
+  const QString rows = u"SELECT INDEX1, Ahoz, Min FROM SCTPSK WHERE INDEX1 IN (1, 2, 6) ORDER BY INDEX1"_s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM SCTPSK"_s);
+    for (int line = 1; line <= 6; ++line)
+      mainSql(u"INSERT INTO SCTPSK (\"From\", \"To\", Ahoz, Min, INDEX1) VALUES (?, ?, ?, ?, ?)"_s,
+              {line * 1000, line * 1000 + 999, line, line * 10, line});
+    QPointer<FormSctPsk> form = formInstance<FormSctPsk>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    MaskEdBox* minimum = form->MyMaskEdBox[3];  // the first line's minimum fee
+    QTest::mouseClick(minimum, Qt::LeftButton);
+    QTest::keyClick(minimum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(minimum, u"250"_s);
+    const QString typed = minimum->displayText();
+    for (const QString& sql : c.meanwhile) ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, sql), 1);
+    const QStringList before = column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    for (const QString& part : c.told)
+      EXPECT_TRUE(prompts().last().contains(part)) << prompts().last().toStdString();
+    EXPECT_EQ(column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s), before)
+        << "the other's save was written over";
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(minimum->displayText(), typed);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown_.empty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(column(rows), c.afterSecond);
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM SCTPSK"_s), QStringList{u"6"_s});
+    EXPECT_TRUE(!form || !form->isVisible());
+    delete form;
+  }
+}
+
 class TabDatScreenTest : public RateWindowsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TabDatScreenTest, TheFileIsLoadedOnEitherPump) {
