@@ -75,32 +75,35 @@ const FeeScale& sctShtrKatanScale() {
   return s;
 }
 
-QList<double> LoadFeeScale(const QString& mainPath, const FeeScale& scale) {
-  const Recordset rs =
-      OpenQuery(mainPath, u"SELECT * FROM %1 ORDER BY INDEX1, rowid"_s.arg(quoteName(scale.table)));
-  QList<double> values;
-  for (int r = 0; r < rs.recordCount(); ++r) {
-    const QVariantList& row = rs.rows().at(r);
-    for (const QString& field : scale.fields) values << row.at(rs.fieldIndex(field)).toDouble();
+FeeScaleRead LoadFeeScale(const QString& mainPath, const FeeScale& scale) {
+  Recordset rs = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, * FROM %1 ORDER BY INDEX1, rowid"_s.arg(quoteName(scale.table)));
+  FeeScaleRead read;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    for (const QString& field : scale.fields) read.values << rs.toDouble(field);
+    read.rows << rs.held();
   }
-  return values;
+  return read;
 }
 
-void SaveFeeScales(const QString& mainPath, const QList<std::pair<const FeeScale*, QList<double>>>& scales) {
+void SaveFeeScales(const QString& mainPath, const QList<FeeScaleWrite>& scales) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  for (const auto& [scale, values] : scales) {
-    const Recordset ids =
-        db.query(u"SELECT rowid FROM %1 ORDER BY INDEX1, rowid"_s.arg(quoteName(scale->table)));
-    const int width = int(scale->fields.size());
-    for (int r = 0; r < scale->rows; ++r) {
+  for (const FeeScaleWrite& write : scales) {
+    const FeeScale& scale = *write.scale;
+    // A row stored meanwhile where the window read none would be written over unseen.
+    const qint64 stored = db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(quoteName(scale.table))).toLongLong();
+    if (stored > write.asRead.size())
+      throw GviaError(err::RecordDeleted, u"טבלת שכר הטרחה נשמרה בינתיים בתחנה אחרת, ולכן דבר לא נשמר."_s);
+    const int width = int(scale.fields.size());
+    for (int r = 0; r < scale.rows; ++r) {
       QVariantMap row;
-      for (int f = 0; f < width; ++f) row.insert(scale->fields.at(f), values.value(r * width + f));
-      if (r < ids.recordCount()) {
-        db.updateRow(scale->table, ids.rows().at(r).first().toLongLong(), row);
+      for (int f = 0; f < width; ++f) row.insert(scale.fields.at(f), write.values.value(r * width + f));
+      if (r < write.asRead.size()) {
+        db.updateRow(scale.table, write.asRead.at(r).rowid, row, write.asRead.at(r).asRead);
       } else {
         row.insert(u"INDEX1"_s, r + 1);
-        db.insertRow(scale->table, row);
+        db.insertRow(scale.table, row);
       }
     }
   }

@@ -49,10 +49,24 @@ const FeeScale& sctPskScale();
 const FeeScale& sctShtrScale();
 const FeeScale& sctShtrKatanScale();
 
-// The values row after row in INDEX1 order, each row's fields in their order.
-QList<double> LoadFeeScale(const QString& mainPath, const FeeScale& scale);
-// Writes the values of several scales in one transaction, row after row in INDEX1 order; a
-// scale that holds fewer rows than it should gets the missing rows.
-void SaveFeeScales(const QString& mainPath, const QList<std::pair<const FeeScale*, QList<double>>>& scales);
+// A scale as read: the values row after row in INDEX1 order, each row's fields in their order,
+// and its rows as read, in the same order.
+struct FeeScaleRead {
+  QList<double> values;
+  QList<HeldRow> rows;
+};
+FeeScaleRead LoadFeeScale(const QString& mainPath, const FeeScale& scale);
+
+// The values of a scale to write over its rows as read (FeeScaleRead::rows).
+struct FeeScaleWrite {
+  const FeeScale* scale = nullptr;
+  QList<double> values;
+  QList<HeldRow> asRead;
+};
+// Writes the values of several scales in one transaction, row after row in INDEX1 order, each
+// over the row as it was read; a scale that held fewer rows than it should gets the missing
+// rows. A row changed or deleted meanwhile at another workstation, or a row stored there where
+// none was read, is refused with err::RecordDeleted and nothing is written.
+void SaveFeeScales(const QString& mainPath, const QList<FeeScaleWrite>& scales);
 
 }  // namespace gvia

@@ -198,16 +198,34 @@ TEST_F(RateTablesTest, FeeScalesFollowIndex1WhateverTheStoredOrder) {
   for (int place : {3, 1, 2})
     mainSql(u"INSERT INTO SCTSHTR_KATAN (KATAN, Min, INDEX1) VALUES (?, ?, ?)"_s,
             {place * 100, place, place});
-  EXPECT_EQ(LoadFeeScale(mainDb(), sctShtrKatanScale()), (QList<double>{100, 1, 200, 2, 300, 3}));
-  SaveFeeScales(mainDb(), {{&sctShtrKatanScale(), {10, 1.5, 20, 2.5, 30, 3.5}}});
+  const FeeScaleRead katan = LoadFeeScale(mainDb(), sctShtrKatanScale());
+  EXPECT_EQ(katan.values, (QList<double>{100, 1, 200, 2, 300, 3}));
+  SaveFeeScales(mainDb(), {{&sctShtrKatanScale(), {10, 1.5, 20, 2.5, 30, 3.5}, katan.rows}});
   EXPECT_EQ(column(u"SELECT INDEX1, KATAN, Min FROM SCTSHTR_KATAN ORDER BY INDEX1"_s),
             (QStringList{u"1|10|1.5"_s, u"2|20|2.5"_s, u"3|30|3.5"_s}));
-  // A scale short of rows gets them.
+  // A scale short of rows gets them; a row another workstation stored meanwhile where none was
+  // read refuses the save, and nothing is written.
   mainSql(u"DELETE FROM SCTPSK WHERE INDEX1 > 4"_s);
   QList<double> values;
   for (int i = 0; i < 24; ++i) values << i;
-  SaveFeeScales(mainDb(), {{&sctPskScale(), values}});
-  EXPECT_EQ(LoadFeeScale(mainDb(), sctPskScale()), values);
+  const FeeScaleRead psk = LoadFeeScale(mainDb(), sctPskScale());
+  test::otherStation(mainDb(), u"INSERT INTO SCTPSK (INDEX1, Min) VALUES (5, 77)"_s);
+  const QStringList stored = column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s);
+  try {
+    SaveFeeScales(
+        mainDb(),
+        {{&sctShtrKatanScale(), {1, 2, 3, 4, 5, 6}, LoadFeeScale(mainDb(), sctShtrKatanScale()).rows},
+         {&sctPskScale(), values, psk.rows}});
+    ADD_FAILURE() << "a row stored elsewhere was written over";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), err::RecordDeleted) << e.description().toStdString();
+  }
+  EXPECT_EQ(column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s), stored);
+  EXPECT_EQ(column(u"SELECT KATAN FROM SCTSHTR_KATAN ORDER BY INDEX1"_s),
+            (QStringList{u"10"_s, u"20"_s, u"30"_s}));
+  mainSql(u"DELETE FROM SCTPSK WHERE INDEX1 = 5"_s);
+  SaveFeeScales(mainDb(), {{&sctPskScale(), values, psk.rows}});
+  EXPECT_EQ(LoadFeeScale(mainDb(), sctPskScale()).values, values);
 }
 
 TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {

@@ -56,6 +56,8 @@ void TypedWork::shown(QWidget* window) {
   window_ = window;
 }
 
+void TypedWork::shown(std::initializer_list<QWidget*> boxes) { shown(QList<QWidget*>(boxes)); }
+
 bool TypedWork::typed(const QWidget* box) const {
   for (const Box& b : boxes_)
     if (b.box == box) return BoxValue(box) != b.value;

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace gvia {
 
@@ -21,6 +22,9 @@ class TypedWork {
   // input box of a window (line and text boxes, lists, dates, spin and check boxes).
   void shown(const QList<QWidget*>& boxes);
   void shown(QWidget* window);
+  // The boxes of a braced list, even of one box: without it `shown({box})` would take the box
+  // for a window and remember only the input boxes inside it.
+  void shown(std::initializer_list<QWidget*> boxes);
   // True when the box is one remembered and holds another value than it showed.
   bool typed(const QWidget* box) const;
   // Takes the record in as it stands now: keeps the typed values, lets show() fill the boxes

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
+#include "core/ui/TypedWork.h"
 #include "reference/RuleTables.h"
 
 class QPushButton;
@@ -13,7 +15,9 @@ namespace gvia {
 class MaskEdBox;
 
 // A screen of attorney-fee scales: the values of fixed rows as numeric boxes, loaded when it
-// opens and written back whole on OK, in one transaction.
+// opens and written back whole on OK, in one transaction, over the rows as they were read. A
+// save refused because another workstation saved the scales meanwhile takes them in as they
+// stand for every box not typed in, keeps what was typed, and the next OK saves it.
 class FeeScaleForm : public QWidget {
   Q_OBJECT
  public:
@@ -36,11 +40,20 @@ class FeeScaleForm : public QWidget {
 
  private:
   MaskEdBox* addBox(QList<MaskEdBox*>& boxes, const QString& prefix, const QString& mask, bool percent,
-                    int row, int column);
+                    int row, int column, const QString& caption);
+  const QList<MaskEdBox*>& boxesOf(const FeeScale* scale) const;
+  // Shows the scales as read, each value in its box; boxes of rows not read keep what they show.
+  void showScales(const QList<FeeScaleRead>& scales);
+  void keepTypedScales();
 
   QGridLayout* grid_;
   int row_ = 0;
+  int line_ = 0;   // the line of the block being added
+  QString block_;  // the caption of the fee being added
   QList<const FeeScale*> scales_;
+  QList<FeeScaleRead> read_;                 // each scale as read, in the order of scales_
+  QHash<const QWidget*, QString> captions_;  // each box by its fee, heading and line
+  TypedWork typed_;
 };
 
 // The judgments scale (SCTPSK): two fees of three ranges each.

@@ -124,6 +124,9 @@ void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fi
   ctx().modes.ModeKranotKlali = u"Update"_s;
   updateKey_ = row;
   held_ = held;
+  // An update never changes the fund kind's file type or code.
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(false);
+  ButtonSogTik->setEnabled(false);
   MyMaskEdBox[0]->setBoxText(row.sogTik);
   LabelSogTik->setText(fileTypeName);
   MyMaskEdBox[1]->setBoxText(row.code);

@@ -359,7 +359,7 @@ void FormSogim::takeInChangedRow(const QString& title) {
   if (!row) {
     // The typed row may be added in its place: the dialog's next OK adds what it shows.
     ActionAdd->setChecked(true);
-    if (table.dialog == CodeDialog::Madadim) ctx().modes.ModeMadadim = u"Add"_s;
+    reopenDialogToAdd();
     MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כרשומה חדשה."_s), title, msg::Exclamation);
     return;
   }
@@ -378,6 +378,46 @@ void FormSogim::takeInChangedRow(const QString& title) {
   MsgRtl(ChangedElsewhereText(changed,
                               typedOverChanged.isEmpty() ? QStringList() : QStringList{u"בשדות שהקלדת"_s}),
          title, msg::Exclamation);
+}
+
+void FormSogim::reopenDialogToAdd() {
+  // Each dialog takes its mode where it takes it on an add, and its key boxes open as on an add:
+  // another workstation may have stored the key meanwhile, and the office then types another.
+  switch (chosen().dialog) {
+    case CodeDialog::Madadim:
+      ctx().modes.ModeMadadim = u"Add"_s;
+      if (FormMadadim* dialog = loadedForm<FormMadadim>())
+        for (int i : {0, 1}) dialog->MaskEdBoxMadad[i]->setEnabled(true);
+      return;
+    case CodeDialog::TavlatBank:
+      if (FormTavlatBank* dialog = loadedForm<FormTavlatBank>()) dialog->MaskEdBoxCode->setEnabled(true);
+      return;
+    case CodeDialog::AhozRebit:
+      if (FormAhozRebit* dialog = loadedForm<FormAhozRebit>()) {
+        for (int i : {0, 1}) dialog->MyMaskEdBox[i]->setEnabled(true);
+        dialog->ButtonTvltBnk->setEnabled(true);
+      }
+      return;
+    case CodeDialog::CourtPeriods:
+      return;
+    case CodeDialog::CodePeola:
+      ctx().modes.ModePeolot = u"Add"_s;
+      if (FormCodePeola* dialog = loadedForm<FormCodePeola>()) {
+        for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(true);
+        dialog->ButtonSogTik->setEnabled(true);
+      }
+      return;
+    case CodeDialog::SogKerenKlali:
+      ctx().modes.ModeKranotKlali = u"Add"_s;
+      if (FormSogKerenKlali* dialog = loadedForm<FormSogKerenKlali>()) {
+        for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(true);
+        dialog->ButtonSogTik->setEnabled(true);
+      }
+      return;
+    case CodeDialog::Code:
+      if (FormCode* dialog = loadedForm<FormCode>()) dialog->MyMaskEdBox->setEnabled(true);
+      return;
+  }
 }
 
 // --- The dialogs of the price indices, bank tables, rate periods and action codes ----------
@@ -537,6 +577,9 @@ void FormSogim::addActionCode(const QString& sogName) {
 void FormSogim::updateActionCode(Recordset& row, const QString& sogName) {
   ctx().modes.ModePeolot = u"Update"_s;
   FormCodePeola* dialog = formInstance<FormCodePeola>();
+  // An update never changes the code's file type or number.
+  for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(false);
+  dialog->ButtonSogTik->setEnabled(false);
   dialog->MyMaskEdBox[0]->setBoxText(codeKey(row.text(u"SOGPEOLA.SOG_TIK"_s)));
   dialog->LabelSogTik->setText(row.text(u"SOGTIK.NAME"_s));
   if (!row.text(u"SOGPEOLA.CODE"_s).isEmpty())

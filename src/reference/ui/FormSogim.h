@@ -76,6 +76,8 @@ class FormSogim : public QWidget {
   void openTable(int index);
   void addRow();
   void updateRow();
+  // The update dialog's row was deleted elsewhere: the dialog now adds what it shows.
+  void reopenDialogToAdd();
   // Fills the table's update dialog from the row and shows it; returns the dialog.
   QWidget* fillUpdateDialog(Recordset& row, const QString& sogName);
   // The update dialog's boxes as filled from the row held: what the office typed since.

@@ -66,6 +66,17 @@ class RateWindowsTest : public test::CodeTablesOfficeTest {
     settle();
     return editor;
   }
+  // The editor on a table of one row, its update dialog open on it; nothing when the table holds
+  // another number of rows.
+  FormSogim* updateOnlyRow(int table) {
+    FormSogim* editor = editorOn(table);
+    EXPECT_EQ(editor->DataSog[table]->rowCount(), 1);
+    if (editor->DataSog[table]->rowCount() != 1) return nullptr;
+    editor->DBGridTable[table]->setCurrentIndex(editor->DataSog[table]->index(0, 0));
+    editor->ActionUpdate->trigger();
+    settle();
+    return editor;
+  }
   static QString gridText(FormSogim* editor, const QString& field) {
     const int row = editor->currentRow();
     return row < 0 ? QString() : editor->DataSog[editor->CurTableIndex]->recordsetAt(row).text(field);
@@ -386,11 +397,8 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const QString& sql : c.seed) Database::open(c.db).exec(sql);
-    FormSogim* editor = editorOn(c.table);
-    ASSERT_EQ(editor->DataSog[c.table]->rowCount(), 1);
-    editor->DBGridTable[c.table]->setCurrentIndex(editor->DataSog[c.table]->index(0, 0));
-    editor->ActionUpdate->trigger();
-    settle();
+    FormSogim* editor = updateOnlyRow(c.table);
+    ASSERT_NE(editor, nullptr);
     ASSERT_EQ(test::otherStation(c.db, c.meanwhile), 1);
     QPointer<QWidget> dialog = c.type();
     ASSERT_TRUE(dialog);
@@ -412,50 +420,134 @@ TEST_F(RateWindowsTest, AnUpdateDialogTakesInARowChangedElsewhereAndKeepsWhatWas
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
   }
+}
 
-  // Deleted meanwhile: nothing is written, the office is told, the typed name stays, and the
-  // next OK adds it as a new row.
-  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('02', 'דולר', '0200')"_s);
-  FormSogim* editor = editorOn(7);
-  editor->DBGridTable[7]->setCurrentIndex(editor->DataSog[7]->index(1, 0));
-  editor->ActionUpdate->trigger();
-  settle();
-  FormTavlatBank* dialog = loadedForm<FormTavlatBank>();
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_EQ(dialog->MyText[0]->text(), u"דולר"_s);
-  test::otherStation(main, u"DELETE FROM TAVLATBANK WHERE CODE = '02'"_s);
-  typeKeys(dialog->MyText[0], u"דולר ארהב"_s);
-  const QStringList before = column(u"SELECT CODE, NAME FROM TAVLATBANK ORDER BY CODE"_s);
-  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
-  settle();
-  EXPECT_TRUE(prompts().last().contains(u"נמחקה"_s)) << prompts().last().toStdString();
-  EXPECT_EQ(column(u"SELECT CODE, NAME FROM TAVLATBANK ORDER BY CODE"_s), before);
-  ASSERT_EQ(loadedForm<FormTavlatBank>(), dialog);
-  EXPECT_EQ(dialog->MyText[0]->text(), u"דולר ארהב"_s);
-  QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
-  settle();
-  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK ORDER BY CODE"_s),
-            (QStringList{u"01|פריים חדש|0127"_s, u"02|דולר ארהב|0200"_s, u"07|ליבור|<null>"_s}));
-  EXPECT_EQ(loadedForm<FormTavlatBank>(), nullptr);
-  EXPECT_EQ(editor->pressedAction(), QString());
-
-  // An action code deleted meanwhile: said so, nothing written, the typed name stays.
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME) VALUES ('01', '009', 'עיקול')"_s);
-  editor = editorOn(5);
-  editor->DBGridTable[5]->setCurrentIndex(editor->DataSog[5]->index(1, 0));
-  editor->ActionUpdate->trigger();
-  settle();
-  FormCodePeola* code = loadedForm<FormCodePeola>();
-  ASSERT_NE(code, nullptr);
-  ASSERT_EQ(code->MyText[0]->text(), u"עיקול"_s);
-  test::otherStation(main, u"DELETE FROM SOGPEOLA WHERE CODE = '009'"_s);
-  typeKeys(code->MyText[0], u"עיקול בנק"_s);
-  QTest::mouseClick(code->CmdOk, Qt::LeftButton);
-  settle();
-  EXPECT_TRUE(prompts().last().contains(u"נמחקה"_s)) << prompts().last().toStdString();
-  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGPEOLA ORDER BY CODE"_s), QStringList{u"004|אזהרה חדשה"_s});
-  ASSERT_EQ(loadedForm<FormCodePeola>(), code);
-  EXPECT_EQ(code->MyText[0]->text(), u"עיקול בנק"_s);
+// The row an update dialog shows is deleted at another workstation before its OK: nothing is
+// written, the office is told, what was typed stays, and the next OK adds it as a new row.
+TEST_F(RateWindowsTest, AnUpdateDialogWhoseRowWasDeletedElsewhereAddsWhatWasTypedOnTheNextOk) {
+  const QString madad = context().paths.MadadMdbPath, main = context().paths.MainMdbPath;
+  const struct {
+    const char* name;
+    int table;
+    QString db;
+    QStringList seed;
+    QString gone, stored;
+    std::function<QLineEdit*()> box;  // the dialog's box the office types into
+    QString typed, afterSecond;
+  } cases[] = {
+      {"price index",
+       6,
+       madad,
+       {u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 124)"_s},
+       u"DELETE FROM MADADIM"_s,
+       u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s,
+       [] { return loadedForm<FormMadadim>()->MaskEdBoxMadad[2]; },
+       u"124.60"_s,
+       u"2024|07|124.6"_s},
+      {"court interest period",
+       12,
+       madad,
+       {u"INSERT INTO AHOZIRIBIT (FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR) VALUES "
+        "('2023-01-01', '2023-06-30', 2, 5)"_s},
+       u"DELETE FROM AHOZIRIBIT"_s,
+       u"SELECT FROM_DT, TO_DT, RIBIT_TSMODA, AHOZ_RIBIT_PIGOR FROM AHOZIRIBIT"_s,
+       [] { return loadedForm<FormAhoziRibit>()->TextRibit[1]; },
+       u"5.5"_s,
+       u"2023-01-01|2023-06-30|2|5.5"_s},
+      {"bank table",
+       7,
+       main,
+       {u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('02', 'דולר', '0200')"_s},
+       u"DELETE FROM TAVLATBANK"_s,
+       u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s,
+       [] { return loadedForm<FormTavlatBank>()->MyText[0]; },
+       u"דולר ארהב"_s,
+       u"02|דולר ארהב|0200"_s},
+      {"bank code",
+       2,
+       main,
+       {u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('07', 'לאומי')"_s},
+       u"DELETE FROM SOGBANK"_s,
+       u"SELECT CODE, NAME FROM SOGBANK"_s,
+       [] { return loadedForm<FormCode>()->MyText; },
+       u"לאומי בעמ"_s,
+       u"07|לאומי בעמ"_s},
+      {"bank rate period",
+       8,
+       main,
+       {u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('07', 'ליבור')"_s,
+        u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES "
+        "('07', '2024-01-01', '2024-06-30', 5.25)"_s},
+       u"DELETE FROM TAVLATBANK_AHOZIM"_s,
+       u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s,
+       [] { return static_cast<QLineEdit*>(loadedForm<FormAhozRebit>()->MyMaskEdBox[3]); },
+       u"6.00"_s,
+       u"07|2024-01-01|2024-06-30|6"_s},
+      // The action codes and the fund kinds are read joined to their file type.
+      {"action code",
+       5,
+       main,
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01', 'שטרות')"_s,
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, AUTOSCOM, HATAKH) VALUES ('01', '009', 'עיקול', 100, 's1')"_s},
+       u"DELETE FROM SOGPEOLA"_s,
+       u"SELECT SOG_TIK, CODE, NAME, AUTOSCOM, HATAKH FROM SOGPEOLA"_s,
+       [] { return loadedForm<FormCodePeola>()->MyText[0]; },
+       u"עיקול בנק"_s,
+       u"01|009|עיקול בנק|100|s1"_s},
+      {"fund kind",
+       10,
+       main,
+       {u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('03', 'פסק דין')"_s,
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME, HATAKH) VALUES ('03', '01', 'קרן', 'krn')"_s},
+       u"DELETE FROM SOGKEREN_KLALI"_s,
+       u"SELECT SOG_TIK, CODE, NAME, HATAKH FROM SOGKEREN_KLALI"_s,
+       [] { return loadedForm<FormSogKerenKlali>()->MyText0; },
+       u"קרן מקורית"_s,
+       u"03|01|קרן מקורית|krn"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.seed) Database::open(c.db).exec(sql);
+    FormSogim* editor = updateOnlyRow(c.table);
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* box = c.box();
+    ASSERT_NE(box, nullptr);
+    QPointer<QWidget> dialog = box->window();
+    // Key by key, Hebrew letters too.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : c.typed) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), {});
+    // A number box shows the typed digits in its mask, and in its format once the value is read.
+    const auto value = [box] {
+      QString text = box->displayText().remove(u' ');
+      while (text.size() > 1 && text.startsWith(u'0') && text.at(1) != u'.') text.remove(0, 1);
+      return text;
+    };
+    const QString typed = value();
+    ASSERT_EQ(test::otherStation(c.db, c.gone), 1);
+    shown_.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(prompts().last().contains(u"נמחקה"_s)) << prompts().last().toStdString();
+    EXPECT_EQ(column(c.stored, c.db), QStringList());
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed on the refused save";
+    EXPECT_EQ(value(), typed);
+    shown_.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"CmdOk"_s), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(c.stored, c.db), QStringList{c.afterSecond});
+    if (c.table == 8) {
+      // A bank rate period added, the dialog stays open for the table's next period.
+      EXPECT_EQ(prompts(), QStringList{u"אחוז ריבית נקלט בהצלחה"_s});
+    } else {
+      EXPECT_TRUE(shown_.empty()) << prompts().join(u'|').toStdString();
+      EXPECT_TRUE(!dialog || !dialog->isVisible());
+      EXPECT_EQ(editor->pressedAction(), QString());
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
 }
 
 TEST_F(RateWindowsTest, AnActionCodeOfType03GoesToList01) {
@@ -593,6 +685,65 @@ TEST_F(RateWindowsTest, TheBillsScaleWalksItsBoxesInOrderAndSavesThemAll) {
   EXPECT_EQ(column(u"SELECT \"From\" FROM SCTSHTR WHERE INDEX1 = 1"_s), QStringList{u"0"_s});
   EXPECT_EQ(column(u"SELECT Min FROM SCTSHTR WHERE INDEX1 = 7"_s), QStringList{u"99.5"_s});
   EXPECT_EQ(column(u"SELECT KATAN FROM SCTSHTR_KATAN WHERE INDEX1 = 3"_s), QStringList{u"12.5"_s});
+}
+
+// Another workstation saves the judgments scale while the window shows it: OK writes nothing
+// over it, takes its values in for every box not typed in, keeps the typed one, and the next OK
+// saves that; rows deleted there are stored again from what the window shows.
+TEST_F(RateWindowsTest, AFeeScaleSavedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QStringList told;
+    QStringList afterSecond;  // rows 1, 2 and 6 as INDEX1|Ahoz|Min
+  } cases[] = {
+      {"a percent and the typed minimum changed",
+       {u"UPDATE SCTPSK SET Ahoz = 7.5 WHERE INDEX1 = 2"_s,
+        u"UPDATE SCTPSK SET Min = 300 WHERE INDEX1 = 1"_s},
+       {u"שונתה"_s, u"שכ\"ט ראשון אחוז שכ\"ט בשורה 2"_s,
+        u"במקום מה שנשמר שם: שכ\"ט ראשון מינמום שכ\"ט בשורה 1"_s},
+       {u"1|1|250"_s, u"2|7.5|20"_s, u"6|6|60"_s}},
+      {"the last row deleted",
+       {u"DELETE FROM SCTPSK WHERE INDEX1 = 6"_s},
+       {u"נמחקה"_s},
+       {u"1|1|250"_s, u"2|2|20"_s, u"6|6|60"_s}},
+  };
+  const QString rows = u"SELECT INDEX1, Ahoz, Min FROM SCTPSK WHERE INDEX1 IN (1, 2, 6) ORDER BY INDEX1"_s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM SCTPSK"_s);
+    for (int line = 1; line <= 6; ++line)
+      mainSql(u"INSERT INTO SCTPSK (\"From\", \"To\", Ahoz, Min, INDEX1) VALUES (?, ?, ?, ?, ?)"_s,
+              {line * 1000, line * 1000 + 999, line, line * 10, line});
+    QPointer<FormSctPsk> form = formInstance<FormSctPsk>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    MaskEdBox* minimum = form->MyMaskEdBox[3];  // the first line's minimum fee
+    QTest::mouseClick(minimum, Qt::LeftButton);
+    QTest::keyClick(minimum, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(minimum, u"250"_s);
+    const QString typed = minimum->displayText();
+    for (const QString& sql : c.meanwhile) ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, sql), 1);
+    const QStringList before = column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    for (const QString& part : c.told)
+      EXPECT_TRUE(prompts().last().contains(part)) << prompts().last().toStdString();
+    EXPECT_EQ(column(u"SELECT * FROM SCTPSK ORDER BY INDEX1"_s), before)
+        << "the other's save was written over";
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(minimum->displayText(), typed);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown_.empty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(column(rows), c.afterSecond);
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM SCTPSK"_s), QStringList{u"6"_s});
+    EXPECT_TRUE(!form || !form->isVisible());
+    delete form;
+  }
 }
 
 class TabDatScreenTest : public RateWindowsTest, public ::testing::WithParamInterface<int> {};
