@@ -48,11 +48,12 @@ bool ActionCodeExists(const QString& mainPath, const QString& sogTik, const QStr
   return held(Database::open(mainPath), typeKey(sogTik), actionKey(code));
 }
 
-std::optional<Recordset> StoredActionCode(const QString& mainPath, const QString& sogTik, const QString& code) {
+std::optional<Recordset> StoredActionCode(const QString& mainPath, const QString& sogTik,
+                                          const QString& code) {
   const Database db = Database::open(mainPath);
   for (const QString& type : {typeKey(sogTik), ActionListType(typeKey(sogTik))}) {
-    Recordset row = Recordset::openTable(db, u"SOGPEOLA"_s, u"SOG_TIK = ? AND CODE = ?"_s, {type, actionKey(code)},
-                                         u"rowid"_s);
+    Recordset row = Recordset::openTable(db, u"SOGPEOLA"_s, u"SOG_TIK = ? AND CODE = ?"_s,
+                                         {type, actionKey(code)}, u"rowid"_s);
     if (!row.eof()) return row;
   }
   return std::nullopt;
@@ -81,13 +82,10 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
     values.insert(u"SOG_TIK"_s, list);
     values.insert(u"CODE"_s, code);
     db.insertRow(u"SOGPEOLA"_s, values);
-  } else if (asRead) {
-    db.updateRow(u"SOGPEOLA"_s, asRead->rowid, values, asRead->asRead);
   } else {
-    const QVariant rowid = db.scalar(u"SELECT rowid FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
-                                     {typeKey(row.sogTik), code});
-    if (rowid.isNull()) return {u"קוד הפעולה נמחק בינתיים, השינוי לא נשמר."_s};
-    db.updateRow(u"SOGPEOLA"_s, rowid.toLongLong(), values);
+    // An update writes only over the row as read; with none read nothing is written over.
+    const HeldRow over = asRead.value_or(HeldRow{});
+    db.updateRow(u"SOGPEOLA"_s, over.rowid, values, over.asRead);
   }
   tx.commit();
   return {};

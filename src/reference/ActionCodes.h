@@ -48,6 +48,8 @@ struct ActionCodeSave {
 // the type's files read; nothing when neither holds it.
 std::optional<Recordset> StoredActionCode(const QString& mainPath, const QString& sogTik, const QString& code);
 
+// Adds the code, or updates the row held only while it still holds what was read: one changed
+// or deleted meanwhile, or none held, is refused with err::RecordDeleted.
 ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const ActionCodeRow& row,
                               const std::optional<HeldRow>& asRead = std::nullopt);
 

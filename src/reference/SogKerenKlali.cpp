@@ -37,14 +37,10 @@ KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<Keren
   QVariantMap values;
   if (!row.name.isEmpty()) values.insert(u"NAME"_s, row.name);
   if (!row.hatakh.isEmpty()) values.insert(u"HATAKH"_s, row.hatakh);
-  if (updateKey && held) {
-    if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, held->rowid, values, held->asRead);
-  } else if (updateKey) {
-    const QVariant rowid =
-        db.scalar(u"SELECT rowid FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ? LIMIT 1"_s,
-                  {codeKey(updateKey->sogTik), codeKey(updateKey->code)});
-    if (rowid.isNull()) return {O::RowGone, {}};
-    if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, rowid.toLongLong(), values);
+  if (updateKey) {
+    // An update writes only over the row as read; with none read nothing is written over.
+    const HeldRow over = held.value_or(HeldRow{});
+    if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, over.rowid, values, over.asRead);
   } else {
     const QString sogTik = codeKey(row.sogTik);
     const QString code = readCode(row.code, 2).value_or(QString());

@@ -27,17 +27,16 @@ struct KerenKlaliRow {
   QString hatakh;  // empty keeps the stored class
 };
 
-enum class KerenKlaliSaveOutcome { Saved, Refused, RowGone };
+enum class KerenKlaliSaveOutcome { Saved, Refused };
 struct KerenKlaliSave {
   KerenKlaliSaveOutcome outcome = KerenKlaliSaveOutcome::Saved;
   QString refusal;  // why a save was refused
 };
 
 // Adds the row (key = nullopt) or updates the row of the key (file type, code), which keeps
-// its key; the row held, when given, is written only while it still holds what was read, and
-// one changed or deleted meanwhile is refused with err::RecordDeleted. A new row needs an
-// existing file type and a code not yet taken for it; an update whose row is gone writes
-// nothing.
+// its key; an update writes the row held only while it still holds what was read, and one
+// changed or deleted meanwhile, or none held, is refused with err::RecordDeleted. A new row
+// needs an existing file type and a code not yet taken for it.
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
                               const KerenKlaliRow& row, const std::optional<HeldRow>& held = std::nullopt);
 

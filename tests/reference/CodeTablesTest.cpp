@@ -161,7 +161,8 @@ TEST_F(CodeTablesTest, ACodeRowDeletedElsewhereIsNotSavedOverAnother) {
     mainSql(u"DELETE FROM SOGBANK WHERE CODE = '07'"_s);
     if (otherAdded) {
       mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('09', 'דיסקונט')"_s);
-      ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM SOGBANK WHERE CODE = '09'"_s).value(0).toLongLong(), held.rowid);
+      ASSERT_EQ(OpenQuery(mainDb(), u"SELECT rowid FROM SOGBANK WHERE CODE = '09'"_s).value(0).toLongLong(),
+                held.rowid);
     }
     const QStringList before = column(u"SELECT CODE, NAME FROM SOGBANK ORDER BY CODE"_s);
     try {
@@ -267,7 +268,7 @@ TEST_F(CodeTablesTest, GeneralPrincipalTypesProposeAddAndUpdate) {
   EXPECT_EQ(ProposeKerenKlaliCode(path, u"9"_s), u"01"_s);
   for (int i = 1; i <= 7; ++i)
     mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('10', ?, 'x')"_s,
-         {QString::number(i).rightJustified(2, u'0')});
+            {QString::number(i).rightJustified(2, u'0')});
   EXPECT_EQ(ProposeKerenKlaliCode(path, u"10"_s), u"08"_s);
 
   // An add with an empty description and class stores Nulls; a taken pair or an unknown type
@@ -281,15 +282,26 @@ TEST_F(CodeTablesTest, GeneralPrincipalTypesProposeAddAndUpdate) {
   EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"44"_s, u"01"_s, u"x"_s, {}}).refusal,
             u"סוג לא קיים! נסה שוב."_s);
 
-  // An update keeps its key and the stored description when the box is empty.
+  // An update writes the row held, keeping its key and the stored description when the box is
+  // empty; with no row held nothing is written over, not even the row of the same key.
   const KerenKlaliRow key{u"10"_s, u"03"_s, {}, {}};
-  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, {}, u"krs"_s}).outcome,
+  const HeldRow held =
+      OpenQuery(path, u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = '10' AND CODE = '03'"_s)
+          .held();
+  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, {}, u"krs"_s}, held).outcome,
             KerenKlaliSaveOutcome::Saved);
   EXPECT_EQ(column(u"SELECT CODE, NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='10' AND CODE='03'"_s),
             QStringList{u"03|x|krs"_s});
-  EXPECT_EQ(
-      SaveKerenKlali(path, KerenKlaliRow{u"10"_s, u"55"_s, {}, {}}, {u"10"_s, u"55"_s, u"y"_s, {}}).outcome,
-      KerenKlaliSaveOutcome::RowGone);
+  for (const KerenKlaliRow& unheld : {key, KerenKlaliRow{u"10"_s, u"55"_s, {}, {}}}) {
+    try {
+      SaveKerenKlali(path, unheld, {u"10"_s, u"03"_s, u"y"_s, {}});
+      ADD_FAILURE() << "an update with no row held went through";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), err::RecordDeleted) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(column(u"SELECT CODE, NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='10' AND CODE='03'"_s),
+            QStringList{u"03|x|krs"_s});
 }
 
 }  // namespace

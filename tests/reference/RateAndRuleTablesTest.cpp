@@ -243,8 +243,16 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
   EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"002"_s, u"x"_s, u"150,5"_s, {}, {}}).ok());
   EXPECT_EQ(ProposeActionCode(mainDb(), u"01"_s), u"008"_s);
   EXPECT_TRUE(ActionCodeExists(mainDb(), u"01"_s, u"7"_s));
+  // An update writes only the row held; with none held nothing is written over.
+  const ActionCodeRow update{u"01"_s, u"007"_s, u"אגרה חדשה"_s, u""_s, u""_s, u"hz"_s};
+  try {
+    SaveActionCode(mainDb(), false, update);
+    ADD_FAILURE() << "an update with no row held went through";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), err::RecordDeleted) << e.description().toStdString();
+  }
   EXPECT_TRUE(
-      SaveActionCode(mainDb(), false, {u"01"_s, u"007"_s, u"אגרה חדשה"_s, u""_s, u""_s, u"hz"_s}).ok());
+      SaveActionCode(mainDb(), false, update, StoredActionCode(mainDb(), u"01"_s, u"007"_s)->held()).ok());
   EXPECT_EQ(
       column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT, Hatakh FROM SOGPEOLA ORDER BY SOG_TIK"_s),
       (QStringList{u"01|007|אגרה חדשה|0||hz"_s, u"08|001|x|0||"_s}));
