@@ -26,6 +26,7 @@ class FormHiavim : public PartyEntryForm {
 
  protected:
   QVariantMap SetFields() const override;
+  QList<std::pair<QString, QWidget*>> columnBoxes() const override;
   QLineEdit* idBox() const override;
   QString idFromRow(const QVariant& stored) const override;
   void openPartyList(QLineEdit* box) override;
