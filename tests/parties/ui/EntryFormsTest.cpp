@@ -239,14 +239,6 @@ PartyEntryForm* openOnFirstParty(PartyKind kind) {
   return form;
 }
 
-// Click, select all and type, as the office replaces a box's text.
-void typeOver(QLineEdit* box, const QString& text) {
-  QTest::mouseClick(box, Qt::LeftButton);
-  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  // Letters by their text: the test keyboard knows no Hebrew keys.
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
-}
-
 TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped) {
   const struct {
     const char* name;
@@ -274,7 +266,7 @@ TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped
     typeInto(form->MyMaskEdBox(0), u"1"_s);
     leave(form->MyMaskEdBox(0));
     ASSERT_EQ(form->mode(), u"Update"_s);
-    typeOver(form->MyText(0), u"חדש"_s);
+    test::typeOver(form->MyText(0), u"חדש"_s);
     ASSERT_EQ(test::otherStation(context().paths.MainMdbPath,
                                  u"UPDATE %1 SET %2 = ?"_s.arg(table, QLatin1String(c.column)), {c.value}),
               1);
@@ -325,7 +317,7 @@ TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
     typeInto(form->MyMaskEdBox(0), u"1"_s);
     leave(form->MyMaskEdBox(0));
     ASSERT_EQ(form->mode(), u"Update"_s);
-    typeOver(form->MyText(0), u"חדש"_s);
+    test::typeOver(form->MyText(0), u"חדש"_s);
     for (const QString& sql : c.meanwhile) test::otherStation(context().paths.MainMdbPath, sql);
     const QStringList before = stored();
     shown_.clear();
