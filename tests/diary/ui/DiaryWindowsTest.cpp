@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -241,6 +242,80 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
                 .text(u"TIK_NUM"_s),
             u"0100000002"_s);
+}
+
+// An entry opened for a change as the office opens it, its remarks typed over.
+class DiaryHeldEntryTest : public DiaryWindowsTest {
+ protected:
+  void SetUp() override {
+    DiaryWindowsTest::SetUp();
+    mainSql(
+        u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA, Memo, JUDGENAME) "
+        "VALUES (1, '000000', '00', '2024-03-15', '2024-03-15', '0', '01', 'ישן', 'כהן')"_s);
+  }
+  void openAndType() {
+    OpenDiaryForUpdate(1, nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    ASSERT_EQ(memo()->toPlainText(), u"ישן"_s);
+    test::typeOver(memo(), u"חדש"_s);
+  }
+  QPlainTextEdit* memo() { return child<QPlainTextEdit>(u"TextMemo"_s); }
+  QStringList stored() {
+    QStringList rows;
+    const Recordset rs = OpenQuery(mainDb(), u"SELECT NUM, Memo, JUDGENAME FROM DIARY ORDER BY NUM"_s);
+    for (const QVariantList& row : rs.rows())
+      rows << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    return rows;
+  }
+};
+
+TEST_F(DiaryHeldEntryTest, AnEntryChangedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const struct {
+    const char* column;
+    QString value, told, judgeShown, stored;
+  } cases[] = {
+      {"JUDGENAME", u"לוי"_s, u"בפני שופט/ת"_s, u"לוי"_s, u"1|חדש|לוי"_s},
+      {"Memo", u"אחר"_s, u"(במקום מה שנשמר שם: תוכן תזכורת)"_s, u"כהן"_s, u"1|חדש|כהן"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    mainSql(u"UPDATE DIARY SET Memo = 'ישן', JUDGENAME = 'כהן'"_s);
+    deleteClosed();
+    openAndType();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE DIARY SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}), 1);
+    const QStringList before = stored();
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(u"שונתה"_s) && shown_.back().prompt.contains(c.told))
+        << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), before) << "the other station's edit was overwritten";
+    ASSERT_TRUE(form_->isVisible());
+    EXPECT_EQ(memo()->toPlainText(), u"חדש"_s);
+    EXPECT_EQ(child<QLineEdit>(u"TextJudge"_s)->text(), c.judgeShown);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(stored(), QStringList{c.stored});
+  }
+}
+
+TEST_F(DiaryHeldEntryTest, AnEntryDeletedElsewhereKeepsTheTypedWorkAsANewEntry) {
+  openAndType();
+  if (HasFatalFailure()) return;
+  test::otherStation(mainDb(), u"DELETE FROM DIARY"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"נמחקה"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(count(), 0);
+  ASSERT_TRUE(form_->isVisible());
+  EXPECT_EQ(memo()->toPlainText(), u"חדש"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"התזכורת נקלטה בהצלחה !"_s);
+  EXPECT_EQ(stored(), QStringList{u"1|חדש|כהן"_s});
 }
 
 }  // namespace
