@@ -318,5 +318,49 @@ TEST_F(DiaryHeldEntryTest, AnEntryDeletedElsewhereKeepsTheTypedWorkAsANewEntry) 
   EXPECT_EQ(stored(), QStringList{u"1|חדש|כהן"_s});
 }
 
+// F9 marks a reminder only as the grid read it: one changed elsewhere is shown as it stands now
+// and marked by the next F9; one deleted elsewhere is said so, nothing marked.
+TEST_F(DiaryWindowsTest, AnExecutionReminderChangedElsewhereIsShownBeforeItIsMarked) {
+  const struct {
+    const char* name;
+    QString meanwhile;
+    QString told;
+    QStringList markedAfterTwo;
+  } cases[] = {
+      {"changed", u"UPDATE REMIND SET REM = 'תוקן' WHERE TIK_NUM = '0100000001'"_s, u"שונתה"_s,
+       {u"0100000001|תוקן"_s}},
+      {"deleted", u"DELETE FROM REMIND WHERE TIK_NUM = '0100000001'"_s, u"נמחקה"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM REMIND"_s);
+    for (const QString& tik : {u"0100000001"_s, u"0100000002"_s})
+      kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', ?, 'x', '01')"_s,
+              {tik, tik.endsWith(u'1') ? u"09:00:00"_s : u"10:00:00"_s});
+    const Recordset due = DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s);
+    WindowRegistry::open(u"FormTReminds"_s, WindowRequest{nullptr, u"due"_s, {}, &due});
+    FormTReminds* form = loadedForm<FormTReminds>();
+    ASSERT_NE(form, nullptr);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
+    test::otherStation(context().paths.KontMdbPath, c.meanwhile);
+    shown_.clear();
+    QTest::keyClick(form->grid(), Qt::Key_F9);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    const auto marked = [&] {
+      QStringList rows;
+      const Recordset rs =
+          OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM, REM FROM REMIND WHERE SIMON = '*'"_s);
+      for (const QVariantList& row : rs.rows()) rows << row.at(0).toString() + u'|' + row.at(1).toString();
+      return rows;
+    };
+    EXPECT_EQ(marked(), QStringList());
+    EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+    if (c.markedAfterTwo.isEmpty()) continue;
+    QTest::keyClick(form->grid(), Qt::Key_F9);
+    EXPECT_EQ(marked(), c.markedAfterTwo);
+  }
+}
+
 }  // namespace
 }  // namespace gvia
