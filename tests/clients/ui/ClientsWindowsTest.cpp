@@ -383,5 +383,27 @@ TEST_F(ClientsWindowsTest, APersonDeletedElsewhereKeepsTheTypedWorkToAddAnew) {
   }
 }
 
+// "מחיקה" deletes the person the window shows, never one another station changed meanwhile.
+TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsNotDeletedButTakenIn) {
+  for (const PersonWindow& window : kPersonWindows) {
+    SCOPED_TRACE(window.name);
+    QPointer<PersonEntryForm> form = openActive(window);
+    test::otherStation(mainDb(), u"UPDATE %1 SET TEL1 = '09-9' WHERE NUM = ?"_s.arg(window.table), {window.num});
+    answer_ = MsgYes;
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    EXPECT_TRUE(shown_.back().prompt.contains(u"טלפון (1)"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num})
+                  .text(u"TEL1"_s),
+              u"09-9"_s);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[6]->text(), u"09-9"_s);
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT 1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num})
+                  .recordCount(),
+              0);
+    deleteWindows();
+  }
+}
+
 }  // namespace
 }  // namespace gvia
