@@ -83,7 +83,8 @@ PersonSave SavePerson(const QString& path, const QString& table, bool add, const
 bool DeletePerson(const QString& path, const QString& table, const QString& num, const QVariantMap& asRead) {
   const Database db = Database::open(path);
   Transaction transaction(db, Transaction::Mode::Immediate);
-  const QVariant rowid = db.scalar(u"SELECT rowid FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)), {personNum(num)});
+  const QVariant rowid =
+      db.scalar(u"SELECT rowid FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)), {personNum(num)});
   if (!rowid.isValid()) return false;
   db.deleteRow(table, rowid.toLongLong(), asRead);
   transaction.commit();

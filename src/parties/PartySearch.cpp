@@ -106,10 +106,10 @@ void WritePartyMark(PartyKind kind, const Recordset& shown, const QString& colum
 
 std::optional<QVariant> StoredPartyMark(PartyKind kind, const Recordset& shown, const QString& column) {
   requireMarkColumn(column);
-  const Recordset now = OpenQuery(ctx().paths.MainMdbPath,
-                                  u"SELECT %1 FROM %2 WHERE rowid = ? AND TIKNUM IS ? AND NUMINTIK IS ?"_s.arg(
-                                      column, partyTable(kind)),
-                                  {shown.value(u"rowid"_s), shown.value(u"TIKNUM"_s), shown.value(u"NUMINTIK"_s)});
+  const Recordset now = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT %1 FROM %2 WHERE rowid = ? AND TIKNUM IS ? AND NUMINTIK IS ?"_s.arg(column, partyTable(kind)),
+      {shown.value(u"rowid"_s), shown.value(u"TIKNUM"_s), shown.value(u"NUMINTIK"_s)});
   if (now.recordCount() == 0) return std::nullopt;
   return now.value(column);
 }

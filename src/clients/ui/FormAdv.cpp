@@ -73,7 +73,8 @@ void FormAdv::CmdOkClick() {
   const bool add = mode == u"Add"_s;
   PersonSave saved = PersonSave::NotFound;
   const SaveRun run = runHeldSave([&] {
-    saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, add, number(), PutFields(), add ? QVariantMap() : held_);
+    saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, add, number(), PutFields(),
+                       add ? QVariantMap() : held_);
   });
   if (run == SaveRun::Failed) return;
   if (run == SaveRun::RecordChanged) {

@@ -103,7 +103,8 @@ void FormLakoh::CmdOkClick() {
     const bool add = mode == u"Add"_s;
     PersonSave saved = PersonSave::NotFound;
     const SaveRun run = runHeldSave([&] {
-      saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields(), add ? QVariantMap() : held_);
+      saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields(),
+                         add ? QVariantMap() : held_);
     });
     if (run == SaveRun::Failed) return;
     if (run == SaveRun::RecordChanged) {

@@ -234,7 +234,8 @@ void PersonEntryForm::keepTypedPerson(const QString& title) {
     kept << captions_.value(box);
   // The bank's name follows the bank code the box holds now.
   runReported([&] {
-    ShowCodeName({ctx().paths.MainMdbPath, u"SOGBANK"_s}, MyMaskEdBox[4]->displayText(), u"CODE"_s, LabelSogBank);
+    ShowCodeName({ctx().paths.MainMdbPath, u"SOGBANK"_s}, MyMaskEdBox[4]->displayText(), u"CODE"_s,
+                 LabelSogBank);
   });
   MsgRtl(ChangedElsewhereText(changed, kept), title, msg::Exclamation);
 }

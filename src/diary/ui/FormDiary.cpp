@@ -235,8 +235,8 @@ void FormDiary::showEntry(const DiaryEntry& e) {
   if (!e.aimda.isEmpty()) aimda_->setCurrentText(e.aimda);
   if (!e.court.isEmpty()) {
     courtBox_->setBoxText(e.court);
-    courtName_->setText(e.court == u"00"_s ? QString()
-                                           : SeekCodeName(ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s, e.court));
+    courtName_->setText(
+        e.court == u"00"_s ? QString() : SeekCodeName(ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s, e.court));
   }
   if (e.kind < kind_->count()) kind_->setCurrentIndex(e.kind);
   if (e.status < status_->count()) status_->setCurrentIndex(e.status);
@@ -245,8 +245,8 @@ void FormDiary::showEntry(const DiaryEntry& e) {
 
 QWidget* FormDiary::boxOf(const QString& column) const {
   const std::pair<const char*, QWidget*> boxes[] = {
-      {"TikNum", tikBox_}, {"SOG", kind_},   {"Simon1", status_},      {"TAR", tarBox_},
-      {"Time", time_},     {"Memo", memo_},  {"SOGBITMISH", courtBox_}, {"JUDGENAME", judge_},
+      {"TikNum", tikBox_},  {"SOG", kind_},         {"Simon1", status_},       {"TAR", tarBox_},
+      {"Time", time_},      {"Memo", memo_},        {"SOGBITMISH", courtBox_}, {"JUDGENAME", judge_},
       {"REM_TAR", remBox_}, {"REM_TIME", remTime_}, {"AIMDA", aimda_}};
   for (const auto& [name, box] : boxes)
     if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return box;
@@ -254,11 +254,17 @@ QWidget* FormDiary::boxOf(const QString& column) const {
 }
 
 QString FormDiary::captionOf(const QWidget* box) const {
-  const std::pair<const QWidget*, QString> captions[] = {
-      {tikBox_, u"מס' תיק"_s},       {kind_, u"סוג תזכורת"_s},  {status_, u"סטטוס"_s},
-      {tarBox_, u"תאריך יעד תזכורת"_s}, {time_, u"שעה"_s},          {memo_, u"תוכן תזכורת"_s},
-      {courtBox_, u"בית משפט"_s},    {judge_, u"בפני שופט/ת"_s}, {remBox_, u"להתחיל להזכיר ביום"_s},
-      {remTime_, u"בשעה"_s},         {aimda_, u"עבור עמדה"_s}};
+  const std::pair<const QWidget*, QString> captions[] = {{tikBox_, u"מס' תיק"_s},
+                                                         {kind_, u"סוג תזכורת"_s},
+                                                         {status_, u"סטטוס"_s},
+                                                         {tarBox_, u"תאריך יעד תזכורת"_s},
+                                                         {time_, u"שעה"_s},
+                                                         {memo_, u"תוכן תזכורת"_s},
+                                                         {courtBox_, u"בית משפט"_s},
+                                                         {judge_, u"בפני שופט/ת"_s},
+                                                         {remBox_, u"להתחיל להזכיר ביום"_s},
+                                                         {remTime_, u"בשעה"_s},
+                                                         {aimda_, u"עבור עמדה"_s}};
   for (const auto& [shown, caption] : captions)
     if (shown == box) return caption;
   return u"שדות שאינם מוצגים"_s;
@@ -274,7 +280,8 @@ void FormDiary::keepTypedEntry() {
     return;
   }
   QStringList changed;
-  for (const QString& column : HeldRow{0, heldEntry_}.changedIn(now->asRead)) changed << captionOf(boxOf(column));
+  for (const QString& column : HeldRow{0, heldEntry_}.changedIn(now->asRead))
+    changed << captionOf(boxOf(column));
   changed.removeDuplicates();
   QStringList kept;
   for (QWidget* box : typed_.takeIn([&] {

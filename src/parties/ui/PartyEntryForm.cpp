@@ -2,9 +2,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,15 +49,19 @@ PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdb
 // How the office is told of a column changed at another workstation: by its caption in the form.
 QString columnCaption(const QString& column) {
   static const QHash<QString, QString> captions{
-      {u"TIKNUM"_s, u"מס' תיק"_s},        {u"NUMINTIK"_s, u"מס\"ד בתיק"_s},  {u"LNAME"_s, u"משפחה"_s},
-      {u"FNAME"_s, u"פרטי"_s},            {u"ZEHOI"_s, u"סוג זיהוי"_s},     {u"ID"_s, u"מס' זיהוי"_s},
-      {u"STREET"_s, u"שם רחוב"_s},        {u"STNUM"_s, u"מס' רחוב"_s},      {u"CITY"_s, u"עיר/ישוב"_s},
-      {u"MIKUD"_s, u"מיקוד"_s},           {u"POB"_s, u"ת.ד."_s},            {u"POBZIP"_s, u"מיקוד (ת.ד.)"_s},
-      {u"TEL1"_s, u"טלפון (1)"_s},        {u"TEL2"_s, u"טלפון (2)/פקס"_s},  {u"TEL3"_s, u"טלפון נייד"_s},
-      {u"BANK"_s, u"קוד בנק"_s},          {u"SNIF"_s, u"מס' סניף"_s},       {u"HISHBON"_s, u"מס' חשבון"_s},
-      {u"REM"_s, u"הערות"_s},             {u"LIDA"_s, u"ש. לידה"_s},        {u"MEEN"_s, u"מין"_s},
-      {u"SHTAHIM"_s, u"תושב שטחים"_s},    {u"HIAVAREV"_s, u"קוד חייב"_s},   {u"AHOZAREV"_s, u"אחוז ערב מהחוב"_s},
-      {u"KSHEROT"_s, u"קוד כשירות"_s},    {u"AODHIAV"_s, u"עו\"ד מייצג"_s}};
+      {u"TIKNUM"_s, u"מס' תיק"_s},     {u"NUMINTIK"_s, u"מס\"ד בתיק"_s},
+      {u"LNAME"_s, u"משפחה"_s},        {u"FNAME"_s, u"פרטי"_s},
+      {u"ZEHOI"_s, u"סוג זיהוי"_s},    {u"ID"_s, u"מס' זיהוי"_s},
+      {u"STREET"_s, u"שם רחוב"_s},     {u"STNUM"_s, u"מס' רחוב"_s},
+      {u"CITY"_s, u"עיר/ישוב"_s},      {u"MIKUD"_s, u"מיקוד"_s},
+      {u"POB"_s, u"ת.ד."_s},           {u"POBZIP"_s, u"מיקוד (ת.ד.)"_s},
+      {u"TEL1"_s, u"טלפון (1)"_s},     {u"TEL2"_s, u"טלפון (2)/פקס"_s},
+      {u"TEL3"_s, u"טלפון נייד"_s},    {u"BANK"_s, u"קוד בנק"_s},
+      {u"SNIF"_s, u"מס' סניף"_s},      {u"HISHBON"_s, u"מס' חשבון"_s},
+      {u"REM"_s, u"הערות"_s},          {u"LIDA"_s, u"ש. לידה"_s},
+      {u"MEEN"_s, u"מין"_s},           {u"SHTAHIM"_s, u"תושב שטחים"_s},
+      {u"HIAVAREV"_s, u"קוד חייב"_s},  {u"AHOZAREV"_s, u"אחוז ערב מהחוב"_s},
+      {u"KSHEROT"_s, u"קוד כשירות"_s}, {u"AODHIAV"_s, u"עו\"ד מייצג"_s}};
   return captions.value(column.toUpper(), u"שדות שאינם מוצגים"_s);
 }
 
@@ -474,7 +478,8 @@ void PartyEntryForm::keepTypedParty(const QString& title) {
     return;
   }
   QStringList changed;
-  for (const QString& column : held_->held().changedIn(now->currentAsRead())) changed << columnCaption(column);
+  for (const QString& column : held_->held().changedIn(now->currentAsRead()))
+    changed << columnCaption(column);
   changed.removeDuplicates();
   held_ = *now;
   const QList<std::pair<QString, QWidget*>> boxes = columnBoxes();

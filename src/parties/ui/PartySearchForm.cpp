@@ -414,7 +414,8 @@ void PartySearchForm::moveNext() {
 bool PartySearchForm::toggleSelection(bool byF9) {
   const int row = currentRow();
   if (row < 0) return true;
-  return markRow(row, u"SIMON2"_s, toggledSelection(kind_, DataIndex->recordsetAt(row).value(u"SIMON2"_s), byF9));
+  return markRow(row, u"SIMON2"_s,
+                 toggledSelection(kind_, DataIndex->recordsetAt(row).value(u"SIMON2"_s), byF9));
 }
 
 // Writes a mark into the row's table row and shows it in the grid. A mark changed meanwhile at

@@ -24,10 +24,10 @@
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
-#include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
 
 namespace gvia {
@@ -300,7 +300,8 @@ const PersonWindow kPersonWindows[] = {
        FormLakohot::OpenFromMain()->UpLakoh();
        return static_cast<PersonEntryForm*>(loadedForm<FormLakoh>());
      }},
-    {"lawyer", u"ADVOCATE"_s, u"000020"_s, [] {
+    {"lawyer", u"ADVOCATE"_s, u"000020"_s,
+     [] {
        FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
        form->activateWindow();
        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
@@ -331,17 +332,18 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) 
       SCOPED_TRACE(std::string(window.name) + " " + c.column);
       mainSql(u"UPDATE %1 SET LNAME = 'ישן', TEL1 = '04-1' WHERE NUM = ?"_s.arg(window.table), {window.num});
       const auto stored = [&] {
-        const Recordset row =
-            OpenQuery(mainDb(), u"SELECT LNAME, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num});
+        const Recordset row = OpenQuery(
+            mainDb(), u"SELECT LNAME, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num});
         return row.text(u"LNAME"_s) + u'|' + row.text(u"TEL1"_s);
       };
       QPointer<PersonEntryForm> form = openActive(window);
       ASSERT_EQ(form->MyText[0]->text(), u"ישן"_s);
       test::typeOver(form->MyText[0], u"חדש"_s);
-      ASSERT_EQ(test::otherStation(mainDb(),
-                                   u"UPDATE %1 SET %2 = ? WHERE NUM = ?"_s.arg(window.table, QLatin1String(c.column)),
-                                   {c.value, window.num}),
-                1);
+      ASSERT_EQ(
+          test::otherStation(
+              mainDb(), u"UPDATE %1 SET %2 = ? WHERE NUM = ?"_s.arg(window.table, QLatin1String(c.column)),
+              {c.value, window.num}),
+          1);
       const QString before = stored();
       shown_.clear();
       QTest::mouseClick(form->CmdOk, Qt::LeftButton);
@@ -388,7 +390,8 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsNotDeletedButTakenIn) {
   for (const PersonWindow& window : kPersonWindows) {
     SCOPED_TRACE(window.name);
     QPointer<PersonEntryForm> form = openActive(window);
-    test::otherStation(mainDb(), u"UPDATE %1 SET TEL1 = '09-9' WHERE NUM = ?"_s.arg(window.table), {window.num});
+    test::otherStation(mainDb(), u"UPDATE %1 SET TEL1 = '09-9' WHERE NUM = ?"_s.arg(window.table),
+                       {window.num});
     answer_ = MsgYes;
     QTest::mouseClick(form->CmdDel, Qt::LeftButton);
     EXPECT_TRUE(shown_.back().prompt.contains(u"טלפון (1)"_s)) << shown_.back().prompt.toStdString();

@@ -286,7 +286,9 @@ TEST_F(DiaryHeldEntryTest, AnEntryChangedElsewhereIsTakenInKeepingWhatWasTyped) 
     deleteClosed();
     openAndType();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE DIARY SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}), 1);
+    ASSERT_EQ(
+        test::otherStation(mainDb(), u"UPDATE DIARY SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}),
+        1);
     const QStringList before = stored();
     shown_.clear();
     QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
@@ -327,7 +329,9 @@ TEST_F(DiaryWindowsTest, AnExecutionReminderChangedElsewhereIsShownBeforeItIsMar
     QString told;
     QStringList markedAfterTwo;
   } cases[] = {
-      {"changed", u"UPDATE REMIND SET REM = 'תוקן' WHERE TIK_NUM = '0100000001'"_s, u"שונתה"_s,
+      {"changed",
+       u"UPDATE REMIND SET REM = 'תוקן' WHERE TIK_NUM = '0100000001'"_s,
+       u"שונתה"_s,
        {u"0100000001|תוקן"_s}},
       {"deleted", u"DELETE FROM REMIND WHERE TIK_NUM = '0100000001'"_s, u"נמחקה"_s, {}},
   };
@@ -335,9 +339,11 @@ TEST_F(DiaryWindowsTest, AnExecutionReminderChangedElsewhereIsShownBeforeItIsMar
     SCOPED_TRACE(c.name);
     kontSql(u"DELETE FROM REMIND"_s);
     for (const QString& tik : {u"0100000001"_s, u"0100000002"_s})
-      kontSql(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', ?, 'x', '01')"_s,
-              {tik, tik.endsWith(u'1') ? u"09:00:00"_s : u"10:00:00"_s});
-    const Recordset due = DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s);
+      kontSql(
+          u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', ?, 'x', '01')"_s,
+          {tik, tik.endsWith(u'1') ? u"09:00:00"_s : u"10:00:00"_s});
+    const Recordset due =
+        DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s);
     WindowRegistry::open(u"FormTReminds"_s, WindowRequest{nullptr, u"due"_s, {}, &due});
     FormTReminds* form = loadedForm<FormTReminds>();
     ASSERT_NE(form, nullptr);

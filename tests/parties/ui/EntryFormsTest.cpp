@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "PartiesUiTest.h"
+#include "TestSupport.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
-#include "TestSupport.h"
 #include "parties/PartyRecords.h"
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
@@ -274,7 +274,8 @@ TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped
     shown_.clear();
     QTest::mouseClick(form->CmdOk, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.told)) << lastPrompt().toStdString();
+    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.told))
+        << lastPrompt().toStdString();
     EXPECT_EQ(stored(), before) << "the other station's edit was overwritten";
     ASSERT_TRUE(form && form->isVisible());
     EXPECT_EQ(form->MyText(0)->text(), u"חדש"_s);
@@ -294,7 +295,10 @@ TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
     QStringList meanwhile;
     QStringList after;
   } cases[] = {
-      {"deleted", PartyKind::Hiav, {u"DELETE FROM HIAVIM WHERE NUMINTIK = '01'"_s}, {u"01|חדש|04-1"_s, u"02|שני|<null>"_s}},
+      {"deleted",
+       PartyKind::Hiav,
+       {u"DELETE FROM HIAVIM WHERE NUMINTIK = '01'"_s},
+       {u"01|חדש|04-1"_s, u"02|שני|<null>"_s}},
       // A new row of its own: the number is taken, the typed party goes under the next one.
       {"another took its number",
        PartyKind::Zoci,
