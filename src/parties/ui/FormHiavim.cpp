@@ -192,6 +192,11 @@ QList<std::pair<QString, QWidget*>> FormHiavim::columnBoxes() const {
   return boxes;
 }
 
+void FormHiavim::showNamesOfBoxes() {
+  PartyEntryForm::showNamesOfBoxes();
+  showLawyerName();
+}
+
 QLineEdit* FormHiavim::idBox() const { return MyText(12); }
 
 void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box); }
@@ -222,6 +227,10 @@ void FormHiavim::lawyerLeft() {
     ClearInPick(this);
     return;
   }
+  showLawyerName();
+}
+
+void FormHiavim::showLawyerName() {
   const QString number = MyMaskEdBox(6)->displayText();
   if (number == u"000000"_s) {
     LabelAdv->clear();

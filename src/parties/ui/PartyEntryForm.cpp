@@ -281,6 +281,10 @@ void PartyEntryForm::showBankName(const QVariant& bank) {
   ShowCodeName(mainTable(u"SOGBANK"_s), codeKey(bank.toString(), u"00"_s), u"CODE"_s, LabelSogBank);
 }
 
+void PartyEntryForm::showNamesOfBoxes() {
+  runReported([&] { showBankName(MyMaskEdBox(4)->displayText()); });
+}
+
 void PartyEntryForm::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
   LabelTikNum->setText(row.text(u"TIKNUM"_s));
@@ -492,8 +496,8 @@ void PartyEntryForm::keepTypedParty(const QString& title) {
       if (shown == box) kept << columnCaption(column);
   }
   kept.removeDuplicates();
-  // The bank's name follows the bank code the box holds now.
-  runReported([&] { showBankName(MyMaskEdBox(4)->displayText()); });
+  // The names follow the codes the boxes hold now, typed or stored.
+  showNamesOfBoxes();
   mode() = u"Update"_s;
   LabelAction->setText(texts_of_.updateAction);
   LabelStatus->setText(u"קיים"_s);

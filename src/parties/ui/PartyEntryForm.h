@@ -135,6 +135,8 @@ class PartyEntryForm : public QWidget {
   void focusNumberBox();
   void finishSave();
   void showBankName(const QVariant& bank);
+  // The names beside the code boxes (bank, and the debtor's lawyer) for the codes the boxes hold.
+  virtual void showNamesOfBoxes();
 
   QMap<int, QLineEdit*> texts_;
   QMap<int, MaskEdBox*> masks_;

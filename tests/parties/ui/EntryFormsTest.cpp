@@ -342,6 +342,28 @@ TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
   }
 }
 
+// Taken in after a refused update, a typed lawyer number keeps its own lawyer's name beside it.
+TEST_F(EntryFormsTest, ATypedLawyerKeepsItsNameWhenTheDebtorIsTakenIn) {
+  file(u"000001"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', 'שי'), ('000020', 'לוי', 'גל')"_s);
+  debtor(u"000001"_s, u"01"_s, u"ישן"_s);
+  mainSql(u"UPDATE HIAVIM SET AODHIAV = '000012'"_s);
+  QPointer<PartyEntryForm> form = openOnFirstParty(PartyKind::Hiav);
+  showActive(form);
+  typeInto(form->MyMaskEdBox(0), u"1"_s);
+  leave(form->MyMaskEdBox(0));
+  auto* lawyer = form->findChild<QLabel*>(u"LabelAdv"_s);
+  ASSERT_TRUE(lawyer);
+  EXPECT_EQ(lawyer->text(), u"כהן שי"_s);
+  test::typeOver(form->MyMaskEdBox(6), u"20"_s);
+  test::otherStation(context().paths.MainMdbPath, u"UPDATE HIAVIM SET TEL1 = '09-9'"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(lastPrompt().contains(u"שונתה"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(form->MyMaskEdBox(6)->displayText(), u"000020"_s);
+  EXPECT_EQ(lawyer->text(), u"לוי גל"_s);
+}
+
 // "מחיקה" deletes the party the window shows, never one another station changed meanwhile.
 TEST_F(EntryFormsTest, APartyChangedElsewhereIsNotDeletedButTakenIn) {
   file(u"000001"_s);
