@@ -54,7 +54,7 @@ bool PersonExists(const QString& path, const QString& table, const QString& num)
 }
 
 PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
-                      const PersonValues& values) {
+                      const PersonValues& values, const QVariantMap& asRead) {
   const Database db = Database::open(path);
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QString key = personNum(num);
@@ -68,18 +68,27 @@ PersonSave SavePerson(const QString& path, const QString& table, bool add, const
     AddNewLocked(row, fill);
     result = PersonSave::Added;
   } else {
-    if (row.recordCount() == 0) return PersonSave::NotFound;
-    row.moveFirst();
-    EditLocked(row, fill);
+    if (row.recordCount() == 0 && asRead.isEmpty()) return PersonSave::NotFound;
+    QVariantMap stored;
+    for (const auto& [field, value] : values) stored.insert(field, toStorage(value));
+    // A person gone (no row has the id 0) or changed since the caller read it is refused and
+    // nothing is written.
+    db.updateRow(table, row.recordCount() > 0 ? row.value(u"rowid"_s).toLongLong() : 0, stored, asRead);
     result = PersonSave::Updated;
   }
   transaction.commit();
   return result;
 }
 
-bool DeletePerson(const QString& path, const QString& table, const QString& num) {
-  return Database::open(path).exec(u"DELETE FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)),
-                                   {personNum(num)}) > 0;
+bool DeletePerson(const QString& path, const QString& table, const QString& num, const QVariantMap& asRead) {
+  const Database db = Database::open(path);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const QVariant rowid =
+      db.scalar(u"SELECT rowid FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)), {personNum(num)});
+  if (!rowid.isValid()) return false;
+  db.deleteRow(table, rowid.toLongLong(), asRead);
+  transaction.commit();
+  return true;
 }
 
 bool LakohHasFiles(const QString& path, const QString& num) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 #include <utility>
 
@@ -39,11 +40,16 @@ using PersonValues = QList<std::pair<QString, QVariant>>;
 enum class PersonSave { Added, Updated, NotFound, NumberTaken };
 // Adds the person (the number must be free: a number another workstation saved first is
 // NumberTaken and nothing is written) or updates the row of the number (NotFound when it is
-// gone). One transaction, the row locked from the start of the write to its save.
+// gone). With asRead (the person as a window read it, by column) the update writes only while
+// the row still holds that: a person deleted or changed meanwhile at another workstation is
+// refused (err::RecordDeleted) and nothing is written. One transaction, the row locked from the
+// start of the write to its save.
 PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
-                      const PersonValues& values);
-// Deletes the row of the number; false when there is none.
-bool DeletePerson(const QString& path, const QString& table, const QString& num);
+                      const PersonValues& values, const QVariantMap& asRead = {});
+// Deletes the row of the number; false when there is none. With asRead, only while the row
+// still holds it, refused as above otherwise.
+bool DeletePerson(const QString& path, const QString& table, const QString& num,
+                  const QVariantMap& asRead = {});
 
 // Whether internal files point to the client.
 bool LakohHasFiles(const QString& path, const QString& num);

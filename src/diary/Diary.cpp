@@ -118,8 +118,9 @@ bool UpdateDiaryEntry(const QString& mainPath, const DiaryEntry& entry) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   const auto rowid = rowidOfNum(db, entry.num);
-  if (!rowid) return false;
-  db.updateRow(u"DIARY"_s, *rowid, entryValues(entry));
+  if (!rowid && entry.asRead.isEmpty()) return false;
+  // An entry gone is refused as one changed: no row has the id 0.
+  db.updateRow(u"DIARY"_s, rowid.value_or(0), entryValues(entry), entry.asRead);
   tx.commit();
   return true;
 }
@@ -141,6 +142,7 @@ std::optional<DiaryEntry> LoadDiaryEntry(const QString& mainPath, int num) {
   e.remTar = rs.date(u"REM_TAR"_s);
   e.remTime = timeFromStorage(rs.value(u"REM_TIME"_s));
   e.aimda = rs.text(u"AIMDA"_s);
+  e.asRead = rs.currentAsRead();
   return e;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 #include "core/context/AppContext.h"
@@ -32,13 +33,18 @@ struct DiaryEntry {
   QDate remTar;
   QTime remTime;
   QString aimda;
+  // The row as LoadDiaryEntry read it, by column: an update writes only while the row still
+  // holds it (empty: no check).
+  QVariantMap asRead;
 };
 
 // Adds the entry under the highest NUM plus one (1 for the first) and returns that number.
 // The number is read and the row written under one write lock, so two workstations adding at
 // the same moment get different numbers. A missing target or reminder date is refused.
 int AddDiaryEntry(const QString& mainPath, DiaryEntry& entry);
-// Rewrites the row of entry.num; false when it no longer exists.
+// Rewrites the row of entry.num; false when it no longer exists. With entry.asRead, a row gone,
+// changed meanwhile at another workstation or taken by another entry is refused
+// (err::RecordDeleted) and nothing is written.
 bool UpdateDiaryEntry(const QString& mainPath, const DiaryEntry& entry);
 std::optional<DiaryEntry> LoadDiaryEntry(const QString& mainPath, int num);
 

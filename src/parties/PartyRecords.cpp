@@ -56,22 +56,19 @@ bool AddParty(PartyKind kind, const QVariantMap& values) {
   return true;
 }
 
-bool UpdateParty(PartyKind kind, const QString& tikNum, const QString& numInTik, const QVariantMap& values) {
+void UpdateParty(PartyKind kind, const HeldRow& party, const QVariantMap& values) {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
-  std::optional<Recordset> row = FindParty(kind, tikNum, numInTik);
-  if (!row) return false;
-  db.updateRow(partyTable(kind), row->value(u"rowid"_s).toLongLong(), values);
+  db.updateRow(partyTable(kind), party.rowid, values, party.asRead);
   transaction.commit();
-  return true;
 }
 
-bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik) {
+bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik, const QVariantMap& asRead) {
   const Database db = mainDb();
   Transaction transaction(db, Transaction::Mode::Immediate);
   std::optional<Recordset> row = FindParty(kind, tikNum, numInTik);
   if (!row) return false;
-  db.deleteRow(partyTable(kind), row->value(u"rowid"_s).toLongLong());
+  db.deleteRow(partyTable(kind), row->value(u"rowid"_s).toLongLong(), asRead);
   transaction.commit();
   return true;
 }

@@ -32,10 +32,15 @@ std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const 
 // A number that is already taken in the file (another workstation saved under the same
 // proposed number in the meantime) is refused: false, and nothing is written.
 bool AddParty(PartyKind kind, const QVariantMap& values);
-// Rewrites the columns given on the party (TIKNUM, NUMINTIK); false when it no longer exists.
-bool UpdateParty(PartyKind kind, const QString& tikNum, const QString& numInTik, const QVariantMap& values);
-// Deletes that one row; false when it does not exist. Nothing that names the number changes.
-bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik);
+// Rewrites the columns given on the party a window holds (its row id and the row as read) in one
+// transaction. A party deleted or changed meanwhile at another workstation, or another party
+// that took the row id, is refused (err::RecordDeleted) and nothing is written.
+void UpdateParty(PartyKind kind, const HeldRow& party, const QVariantMap& values);
+// Deletes the party (TIKNUM, NUMINTIK); false when the number is free. With asRead (the row as a
+// window or list read it) only while the row still holds those values: otherwise refused as
+// above. Nothing that names the number changes.
+bool DeleteParty(PartyKind kind, const QString& tikNum, const QString& numInTik,
+                 const QVariantMap& asRead = {});
 
 // The parties of a file ordered by one of the list's sort columns (NUMINTIK, LNAME, FNAME,
 // ID), ascending. Any other column is refused.

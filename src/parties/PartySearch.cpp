@@ -95,9 +95,23 @@ void requireMarkColumn(const QString& column) {
 }
 }  // namespace
 
-void WritePartyMark(PartyKind kind, qint64 rowid, const QString& column, const QVariant& value) {
+void WritePartyMark(PartyKind kind, const Recordset& shown, const QString& column, const QVariant& value) {
   requireMarkColumn(column);
-  Database::open(ctx().paths.MainMdbPath).updateRow(partyTable(kind), rowid, {{column, value}});
+  Database::open(ctx().paths.MainMdbPath)
+      .updateRow(partyTable(kind), shown.value(u"rowid"_s).toLongLong(), {{column, value}},
+                 {{u"TIKNUM"_s, shown.value(u"TIKNUM"_s)},
+                  {u"NUMINTIK"_s, shown.value(u"NUMINTIK"_s)},
+                  {column, shown.value(column)}});
+}
+
+std::optional<QVariant> StoredPartyMark(PartyKind kind, const Recordset& shown, const QString& column) {
+  requireMarkColumn(column);
+  const Recordset now = OpenQuery(
+      ctx().paths.MainMdbPath,
+      u"SELECT %1 FROM %2 WHERE rowid = ? AND TIKNUM IS ? AND NUMINTIK IS ?"_s.arg(column, partyTable(kind)),
+      {shown.value(u"rowid"_s), shown.value(u"TIKNUM"_s), shown.value(u"NUMINTIK"_s)});
+  if (now.recordCount() == 0) return std::nullopt;
+  return now.value(column);
 }
 
 void WritePartyMark(Recordset& table, int row, const QString& column, const QVariant& value) {

@@ -54,8 +54,14 @@ std::optional<QVariant> stateMarkForKey(int qtKey);
 // Writes a value into a mark column (SIMON1 or SIMON2) of one row of the table as read by
 // PartyTableInIndexOrder; the row in memory shows the stored value afterwards.
 void WritePartyMark(Recordset& table, int row, const QString& column, const QVariant& value);
-// The same for the row of the party table with the row id, as a search grid holds it.
-void WritePartyMark(PartyKind kind, qint64 rowid, const QString& column, const QVariant& value);
+// The same for a row of the party table as a search grid holds it (shown: its row id and what
+// the grid read): written only while the row is still that party (file and number) holding in
+// the mark column what the grid showed; otherwise refused (err::RecordDeleted) and nothing is
+// written, so a mark set meanwhile at another workstation is never overwritten unseen.
+void WritePartyMark(PartyKind kind, const Recordset& shown, const QString& column, const QVariant& value);
+// The mark column of that party as stored now; nullopt when the party is gone (no row has the
+// id, or the row there is another file's or number's).
+std::optional<QVariant> StoredPartyMark(PartyKind kind, const Recordset& shown, const QString& column);
 // The selection mark after a toggle: "X" becomes cleared, anything else "X". The creditor
 // search clears to Null; the debtor search clears to the empty text, and by F9 it also clears
 // any mark that is not empty.

@@ -343,6 +343,17 @@ TEST_F(DataAccessTest, AHeldRowIsWrittenBackToTheRecordReadOrRefused) {
       EXPECT_EQ(now->text(QStringLiteral("NAME")), QStringLiteral("פרץ-כהן"));
       EXPECT_EQ(held.held().changedIn(now->currentAsRead()), QStringList{QStringLiteral("NAME")});
     }
+    // A grid takes the record in where it holds the row, and its next edit goes through.
+    Recordset grid = held;
+    EXPECT_EQ(grid.takeInCurrent({QStringLiteral("TikNum")}), now.has_value());
+    EXPECT_EQ(grid.text(QStringLiteral("NAME")), now ? QStringLiteral("פרץ-כהן") : QStringLiteral("פרץ"));
+    if (now) {
+      grid.edit();
+      grid.setValue(QStringLiteral("NAME"), QStringLiteral("שונה בחלון"));
+      grid.update();
+      EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM HIAVIM WHERE TikNum = '000200'")).toString(),
+                QStringLiteral("שונה בחלון"));
+    }
   }
 }
 

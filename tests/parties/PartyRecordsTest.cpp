@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PartiesOfficeTest.h"
 #include "parties/PartyRecords.h"
 
@@ -61,13 +63,28 @@ TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
             (QStringList{u"01|ראשון"_s, u"02|שני"_s}));
 }
 
-TEST_F(PartyRecordsTest, UpdatingRewritesTheOneRowAndAMissingPartyIsNotWritten) {
+// A party is rewritten or deleted only while it is the row as read: a second write with the
+// same reading, as a station that did not see the first, is refused and writes nothing.
+TEST_F(PartyRecordsTest, APartyIsWrittenOnlyOverTheRowAsRead) {
   creditor(u"000001"_s, u"01"_s, u"ישן"_s);
   creditor(u"000002"_s, u"01"_s, u"אחר"_s);
-  EXPECT_TRUE(UpdateParty(PartyKind::Zoci, u"000001"_s, u"01"_s, {{u"LNAME"_s, u"חדש"_s}}));
-  EXPECT_FALSE(UpdateParty(PartyKind::Zoci, u"000001"_s, u"02"_s, {{u"LNAME"_s, u"x"_s}}));
+  const HeldRow read = FindParty(PartyKind::Zoci, u"000001"_s, u"01"_s)->held();
+  UpdateParty(PartyKind::Zoci, read, {{u"LNAME"_s, u"חדש"_s}});
+  const auto refused = [](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const GviaError& e) {
+      return e.number() == err::RecordDeleted;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused([&] { UpdateParty(PartyKind::Zoci, read, {{u"LNAME"_s, u"x"_s}}); }));
+  EXPECT_TRUE(refused([&] { DeleteParty(PartyKind::Zoci, u"000001"_s, u"01"_s, read.asRead); }));
   EXPECT_EQ(column(u"SELECT TIKNUM, LNAME FROM ZOCIM ORDER BY TIKNUM"_s),
             (QStringList{u"000001|חדש"_s, u"000002|אחר"_s}));
+  const HeldRow now = FindParty(PartyKind::Zoci, u"000001"_s, u"01"_s)->held();
+  EXPECT_TRUE(DeleteParty(PartyKind::Zoci, u"000001"_s, u"01"_s, now.asRead));
+  EXPECT_EQ(column(u"SELECT TIKNUM FROM ZOCIM"_s), QStringList{u"000002"_s});
 }
 
 TEST_F(PartyRecordsTest, TheFilesPartiesAreListedInTheSortColumnsOrder) {

@@ -50,6 +50,14 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> act) {
   timer->start();
 }
 
+// Replaces a box's text as the office does: a click on the box, Ctrl+A, and the text typed key
+// by key (each letter sent by its text, as the test keyboard has no Hebrew keys).
+inline void typeOver(QWidget* box, const QString& text) {
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+}
+
 // A window test on the single instance of Form: message boxes are answered with answer_ and
 // kept in shown_; the window is deleted at the end.
 template <class Base, class Form>

@@ -70,11 +70,17 @@ void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
 void FormAdv::CmdOkClick() {
   QString& mode = ctx().modes.ModeAdv;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
+  const bool add = mode == u"Add"_s;
   PersonSave saved = PersonSave::NotFound;
-  if (!runReported([&] {
-        saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, mode == u"Add"_s, number(), PutFields());
-      }))
+  const SaveRun run = runHeldSave([&] {
+    saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, add, number(), PutFields(),
+                       add ? QVariantMap() : held_);
+  });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged) {
+    keepTypedPerson(u"עדכון"_s);
     return;
+  }
   switch (saved) {
     case PersonSave::NotFound:
       return;
@@ -91,6 +97,13 @@ void FormAdv::CmdOkClick() {
   }
   mode.clear();
   close();
+}
+
+QString FormAdv::addAnew() {
+  ctx().modes.ModeAdv = u"Add"_s;
+  setWindowTitle(u"הוספת עו'ד"_s);
+  LabelStatus->setText(u"חדש"_s);
+  return u"אישור ישמור אותו כעו\"ד חדש מס' %1."_s.arg(number());
 }
 
 void FormAdv::CmdDelClick() {

@@ -22,6 +22,7 @@ class FormAdv : public PersonEntryForm {
  protected:
   void numberLeft() override;
   void openPersonIndex(bool fromToolbar) override;
+  QString addAnew() override;
   void closeEvent(QCloseEvent* event) override;
 };
 

@@ -63,6 +63,19 @@ FormLakoh* FormLakoh::OpenNewFromMain(QWidget* mainWindow) {
   return form;
 }
 
+void FormLakoh::GetFields(const Recordset& row) {
+  LakohKind = LakohKindOf(row);
+  PersonEntryForm::GetFields(row);
+}
+
+QString FormLakoh::addAnew() {
+  ctx().modes.ModeLakoh = u"Add"_s;
+  const bool contact = LakohKind == 1;
+  setWindowTitle(contact ? u"הוספת איש קשר"_s : u"הוספת לקוח"_s);
+  LabelStatus->setText(u"חדש"_s);
+  return u"אישור ישמור אותו כ%1 חדש מס' %2."_s.arg(contact ? u"איש קשר"_s : u"לקוח"_s, number());
+}
+
 PersonValues FormLakoh::PutFields() const {
   PersonValues values = PersonEntryForm::PutFields();
   values.append({u"Simon2"_s, QString::number(LakohKind)});
@@ -89,9 +102,15 @@ void FormLakoh::CmdOkClick() {
   if (mode == u"Add"_s || mode == u"Update"_s) {
     const bool add = mode == u"Add"_s;
     PersonSave saved = PersonSave::NotFound;
-    if (!runReported(
-            [&] { saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields()); }))
+    const SaveRun run = runHeldSave([&] {
+      saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields(),
+                         add ? QVariantMap() : held_);
+    });
+    if (run == SaveRun::Failed) return;
+    if (run == SaveRun::RecordChanged) {
+      keepTypedPerson(u"עדכון"_s);
       return;
+    }
     if (saved == PersonSave::NumberTaken) {
       // Another workstation saved this number first: the user gives another one.
       MsgRtl(kNumberTaken, u"קליטה"_s, msg::Critical);

@@ -17,6 +17,8 @@ class FormLakoh : public PersonEntryForm {
   // The main window's new-client item: the number after the last one of the table.
   static FormLakoh* OpenNewFromMain(QWidget* mainWindow);
 
+  // The kind follows the row as well.
+  void GetFields(const Recordset& row) override;
   PersonValues PutFields() const override;
   void CmdOkClick() override;
   void CmdDelClick() override;
@@ -24,6 +26,7 @@ class FormLakoh : public PersonEntryForm {
  protected:
   void numberLeft() override;
   void openPersonIndex(bool fromToolbar) override;
+  QString addAnew() override;
 
  private:
   void handBack();

@@ -77,7 +77,8 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
     if (i >= 6 && i <= 9) MyText[i]->setLayoutDirection(Qt::LeftToRight);
     return MyText[i];
   };
-  auto row = [](QGridLayout* grid, const QString& caption, QWidget* box) {
+  auto row = [this](QGridLayout* grid, const QString& caption, QWidget* box) {
+    captions_.insert(box, QString(caption).remove(u" :"_s));
     const int r = grid->rowCount();
     grid->addWidget(new QLabel(caption), r, 0);
     grid->addWidget(box, r, 1);
@@ -128,6 +129,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
 
   auto* remarks = new QHBoxLayout;
   remarks->addWidget(new QLabel(u"הערות :"_s, this));
+  captions_.insert(MyText[10], u"הערות"_s);
   remarks->addWidget(makeText(10, this));
   layout->addLayout(remarks);
 
@@ -145,6 +147,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   layout->addLayout(buttons);
 
   numRow->addWidget(makeMasked(0, details));
+  captions_.insert(MyMaskEdBox[0], QString(spec.numCaption).remove(u" :"_s));
   ToolbarPerson = oneButtonBar(details, spec.indexToolbar, u"אינדקס"_s, &personIndexAction_);
   numRow->addWidget(ToolbarPerson);
   LabelStatus = new QLabel(u"חדש"_s, details);
@@ -195,9 +198,50 @@ void PersonEntryForm::GetFields(const Recordset& row) {
       ShowCodeName({ctx().paths.MainMdbPath, u"SOGBANK"_s}, MyMaskEdBox[4]->displayText(), u"CODE"_s,
                    LabelSogBank);
     });
+  held_.clear();
+  // By the row's own names, as a row read again names them.
+  for (const auto& [field, value] : PutFields())
+    if (const int column = row.fieldIndex(field); column >= 0)
+      held_.insert(row.fieldNames().at(column), row.value(column));
+  typed_.shown(this);
+}
+
+void PersonEntryForm::keepTypedPerson(const QString& title) {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = ReadPerson(ctx().paths.MainMdbPath, spec_.table, number()); })) return;
+  if (!now) {
+    held_.clear();
+    MsgRtl(GoneElsewhereText(addAnew()), title, msg::Exclamation);
+    return;
+  }
+  // The box of a column, and how the office calls it.
+  const auto boxOf = [this](const QString& column) -> QWidget* {
+    for (int i = 0; i < 12; ++i)
+      if (MyText[i] && kTextFields[i].compare(column, Qt::CaseInsensitive) == 0) return MyText[i];
+    for (int i = 0; i < 6; ++i)
+      if (kMaskedFields[i].compare(column, Qt::CaseInsensitive) == 0) return MyMaskEdBox[i];
+    return nullptr;
+  };
+  QStringList changed;
+  for (const QString& column : HeldRow{0, held_}.changedIn(now->currentAsRead()))
+    changed << captions_.value(boxOf(column), u"שדות שאינם מוצגים"_s);
+  changed.removeDuplicates();
+  QStringList kept;
+  for (QWidget* box : typed_.takeIn([&] {
+         ClearFields();
+         GetFields(*now);
+       }))
+    kept << captions_.value(box);
+  // The bank's name follows the bank code the box holds now.
+  runReported([&] {
+    ShowCodeName({ctx().paths.MainMdbPath, u"SOGBANK"_s}, MyMaskEdBox[4]->displayText(), u"CODE"_s,
+                 LabelSogBank);
+  });
+  MsgRtl(ChangedElsewhereText(changed, kept), title, msg::Exclamation);
 }
 
 void PersonEntryForm::ClearFields() {
+  held_.clear();
   for (QLineEdit* text : MyText)
     if (text) text->clear();
   for (int i = 1; i < 6; ++i) MyMaskEdBox[i]->setBoxText(kMasked[i].format);
@@ -257,8 +301,10 @@ bool PersonEntryForm::deleteAsked(const QString& question) {
     return false;
   if (StageAndShowMsg(question, msg::YesNo | msg::Question | msg::Rtl, u"מחיקה"_s) != MsgYes) return false;
   bool deleted = false;
-  runReported([&] { deleted = DeletePerson(ctx().paths.MainMdbPath, spec_.table, number()); });
-  return deleted;
+  const SaveRun run =
+      runHeldSave([&] { deleted = DeletePerson(ctx().paths.MainMdbPath, spec_.table, number(), held_); });
+  if (run == SaveRun::RecordChanged) keepTypedPerson(u"מחיקה"_s);
+  return run == SaveRun::Saved && deleted;
 }
 
 bool PersonEntryForm::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
+#include <QVariantMap>
+
 #include "clients/PersonRecords.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/TypedWork.h"
 
 class QAction;
 class QGroupBox;
@@ -49,9 +53,11 @@ class PersonEntryForm : public PickerForm {
   QPushButton* CmdCancel;
   QPushButton* CmdDel;
 
-  // Copies the fields of a person row that are not Null into the boxes.
-  void GetFields(const Recordset& row);
-  // Empties the text boxes and the bank name and zeros the masked boxes but the number.
+  // Copies the fields of a person row that are not Null into the boxes, and holds the person as
+  // read: an update writes over it only while it still holds that.
+  virtual void GetFields(const Recordset& row);
+  // Empties the text boxes and the bank name and zeros the masked boxes but the number; no
+  // person is held.
   void ClearFields();
   // The boxes as the row stores them, in the form's order.
   virtual PersonValues PutFields() const;
@@ -73,11 +79,23 @@ class PersonEntryForm : public PickerForm {
   // F2 or the index button: the person index for the number box.
   virtual void openPersonIndex(bool fromToolbar) = 0;
   void openBankPicker(bool fromToolbar);
-  // Asks and deletes the row of the number box; true when it was deleted.
+  // Asks and deletes the row of the number box; true when it was deleted. A person changed
+  // meanwhile at another workstation is not deleted but taken in (keepTypedPerson).
   bool deleteAsked(const QString& question);
+  // After a save refused because another workstation changed or deleted the person: the person
+  // is taken in as it stands now, what was typed kept over it, and the next OK saves it; a
+  // person deleted meanwhile leaves the form adding the typed person anew (addAnew).
+  void keepTypedPerson(const QString& title);
+  // Switches the form to adding the person it shows under its number; returns what the next OK
+  // does, as the office is told.
+  virtual QString addAnew() = 0;
 
   PersonEntrySpec spec_;
   QAction* personIndexAction_;
+  // The person the boxes show, by column as read (empty when none), and what was typed since.
+  QVariantMap held_;
+  TypedWork typed_;
+  QHash<const QWidget*, QString> captions_;
 };
 
 }  // namespace gvia

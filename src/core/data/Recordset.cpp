@@ -94,6 +94,14 @@ std::optional<Recordset> Recordset::currentNow(const QStringList& sameRecord) co
   return now;
 }
 
+bool Recordset::takeInCurrent(const QStringList& sameRecord) {
+  const std::optional<Recordset> now = currentNow(sameRecord);
+  cancelUpdate();
+  if (!now) return false;
+  rows_[position_] = now->rows_.first();
+  return true;
+}
+
 QVariantMap Recordset::currentAsRead() const {
   QVariantMap row;
   for (int column = 0; column < names_.size(); ++column)

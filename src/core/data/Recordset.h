@@ -82,6 +82,9 @@ class Recordset {
   // has the id, or the row there holds other values in the columns of sameRecord (those an
   // edit never changes), so it is another record that took the id over.
   std::optional<Recordset> currentNow(const QStringList& sameRecord = {}) const;
+  // The same, taken into the current row's place, for a grid that goes on from there (the edit
+  // refused is given up); false, the row left as read, when the record is gone.
+  bool takeInCurrent(const QStringList& sameRecord = {});
 
  private:
   enum class EditMode { None, Add, Edit };

@@ -430,10 +430,20 @@ void FormTReminds::markDone() {
   const QModelIndex current = grid_->currentIndex();
   if (model_->rowCount() == 0 || !current.isValid()) return;
   const int row = current.row();
-  runReported([&] {
-    Recordset& rs = model_->recordsetAt(row);
-    MarkExecReminderDone(rs);
-  });
+  Recordset& rs = model_->recordsetAt(row);
+  const SaveRun run = runHeldSave([&] { MarkExecReminderDone(rs); });
+  if (run == SaveRun::RecordChanged) {
+    // Changed or deleted meanwhile at another workstation: nothing is marked, the grid shows the
+    // reminder as it stands now and stays on it, for the office to mark again.
+    bool there = false;
+    runReported([&] { there = rs.takeInCurrent({u"TIK_NUM"_s}); });
+    model_->rowChanged(row);
+    MsgRtl(there ? u"התזכורת שונתה בינתיים בתחנה אחרת, ולכן לא סומנה.\n"
+                   "הטבלה מציגה אותה עכשיו כפי שהיא שמורה; אפשר לסמן אותה שוב."_s
+                 : u"התזכורת נמחקה בינתיים בתחנה אחרת, ולכן לא סומנה."_s,
+           u"תזכורות"_s, msg::Exclamation);
+    return;
+  }
   model_->rowChanged(row);
   goToRow(grid_, row + 1 < model_->rowCount() ? row + 1 : 0);
 }

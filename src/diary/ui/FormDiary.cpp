@@ -215,35 +215,92 @@ void FormDiary::GetTikLabels(const QString& tikNum) {
 
 void FormDiary::GetFields(int diaryNum) {
   runReported([&] {
-    const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum);
-    if (e) {
-      tarBox_->setBoxText(e->tar.toString(kDmy));
-      if (e->time.isValid()) time_->setTime(e->time);
-      remBox_->setBoxText(e->remTar.toString(kDmy));
-      if (e->remTime.isValid()) remTime_->setTime(e->remTime);
-      if (!e->tikNum.isEmpty()) {
-        tikBox_->setBoxText(e->tikNum);
-        if (e->tikNum != u"000000"_s) GetTikLabels(e->tikNum);
-      }
-      if (!e->memo.isEmpty()) memo_->setPlainText(e->memo);
-      if (!e->judge.isEmpty()) judge_->setText(e->judge);
-      if (!e->aimda.isEmpty()) aimda_->setCurrentText(e->aimda);
-      if (!e->court.isEmpty()) {
-        courtBox_->setBoxText(e->court);
-        courtName_->setText(e->court == u"00"_s
-                                ? QString()
-                                : SeekCodeName(ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s, e->court));
-      }
-      if (e->kind < kind_->count()) kind_->setCurrentIndex(e->kind);
-      if (e->status < status_->count()) status_->setCurrentIndex(e->status);
-    }
+    if (const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum)) showEntry(*e);
   });
   entryNum_ = diaryNum;
+  typed_.shown(this);
+}
+
+void FormDiary::showEntry(const DiaryEntry& e) {
+  tarBox_->setBoxText(e.tar.toString(kDmy));
+  if (e.time.isValid()) time_->setTime(e.time);
+  remBox_->setBoxText(e.remTar.toString(kDmy));
+  if (e.remTime.isValid()) remTime_->setTime(e.remTime);
+  if (!e.tikNum.isEmpty()) {
+    tikBox_->setBoxText(e.tikNum);
+    if (e.tikNum != u"000000"_s) GetTikLabels(e.tikNum);
+  }
+  if (!e.memo.isEmpty()) memo_->setPlainText(e.memo);
+  if (!e.judge.isEmpty()) judge_->setText(e.judge);
+  if (!e.aimda.isEmpty()) aimda_->setCurrentText(e.aimda);
+  if (!e.court.isEmpty()) {
+    courtBox_->setBoxText(e.court);
+    courtName_->setText(
+        e.court == u"00"_s ? QString() : SeekCodeName(ctx().paths.MainMdbPath, u"SOGBITMISHPT"_s, e.court));
+  }
+  if (e.kind < kind_->count()) kind_->setCurrentIndex(e.kind);
+  if (e.status < status_->count()) status_->setCurrentIndex(e.status);
+  heldEntry_ = e.asRead;
+}
+
+QWidget* FormDiary::boxOf(const QString& column) const {
+  const std::pair<const char*, QWidget*> boxes[] = {
+      {"TikNum", tikBox_},  {"SOG", kind_},         {"Simon1", status_},       {"TAR", tarBox_},
+      {"Time", time_},      {"Memo", memo_},        {"SOGBITMISH", courtBox_}, {"JUDGENAME", judge_},
+      {"REM_TAR", remBox_}, {"REM_TIME", remTime_}, {"AIMDA", aimda_}};
+  for (const auto& [name, box] : boxes)
+    if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return box;
+  return nullptr;
+}
+
+QString FormDiary::captionOf(const QWidget* box) const {
+  const std::pair<const QWidget*, QString> captions[] = {{tikBox_, u"מס' תיק"_s},
+                                                         {kind_, u"סוג תזכורת"_s},
+                                                         {status_, u"סטטוס"_s},
+                                                         {tarBox_, u"תאריך יעד תזכורת"_s},
+                                                         {time_, u"שעה"_s},
+                                                         {memo_, u"תוכן תזכורת"_s},
+                                                         {courtBox_, u"בית משפט"_s},
+                                                         {judge_, u"בפני שופט/ת"_s},
+                                                         {remBox_, u"להתחיל להזכיר ביום"_s},
+                                                         {remTime_, u"בשעה"_s},
+                                                         {aimda_, u"עבור עמדה"_s}};
+  for (const auto& [shown, caption] : captions)
+    if (shown == box) return caption;
+  return u"שדות שאינם מוצגים"_s;
+}
+
+void FormDiary::keepTypedEntry() {
+  std::optional<DiaryEntry> now;
+  if (!runReported([&] { now = LoadDiaryEntry(ctx().paths.MainMdbPath, entryNum_); })) return;
+  if (!now) {
+    heldEntry_.clear();
+    ctx().modes.ModeDiary = u"Add"_s;
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כתזכורת חדשה."_s), u"תזכורת"_s, msg::Exclamation);
+    return;
+  }
+  QStringList changed;
+  for (const QString& column : HeldRow{0, heldEntry_}.changedIn(now->asRead))
+    changed << captionOf(boxOf(column));
+  changed.removeDuplicates();
+  QStringList kept;
+  for (QWidget* box : typed_.takeIn([&] {
+         // What the stored entry leaves empty shows empty.
+         memo_->clear();
+         judge_->clear();
+         tikBox_->setBoxText(u"000000"_s);
+         for (QLabel* label : {lakoh_, adv_, zoci_, hiav_, courtName_}) label->clear();
+         courtBox_->setBoxText(u"00"_s);
+         showEntry(*now);
+       }))
+    kept << captionOf(box);
+  MsgRtl(ChangedElsewhereText(changed, kept), u"תזכורת"_s, msg::Exclamation);
 }
 
 void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   const AppContext& c = ctx();
   ctx().modes.ModeDiary = u"Add"_s;
+  heldEntry_.clear();
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
   if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
@@ -290,8 +347,14 @@ void FormDiary::cmdOk() {
       close();
     }
   } else if (c.modes.ModeDiary == u"Update"_s) {
+    e.asRead = heldEntry_;
     bool found = false;
-    if (runReported([&] { found = UpdateDiaryEntry(c.paths.MainMdbPath, e); }) && found) close();
+    const SaveRun run = runHeldSave([&] { found = UpdateDiaryEntry(c.paths.MainMdbPath, e); });
+    if (run == SaveRun::RecordChanged) {
+      keepTypedEntry();
+      return;
+    }
+    if (run == SaveRun::Saved && found) close();
   }
 }
 

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QPointer>
 #include <QTime>
+#include <QVariantMap>
 #include <QWidget>
+
+#include "core/ui/TypedWork.h"
 
 class QComboBox;
 class QLabel;
@@ -14,6 +17,7 @@ class QTimeEdit;
 namespace gvia {
 
 class MaskEdBox;
+struct DiaryEntry;
 
 // The diary entry window ("קליטת/שינוי תזכורת"): adds an entry (ctx().modes.ModeDiary "Add")
 // or changes one loaded by GetFields ("Update"). Closing refreshes the window that opened it.
@@ -42,8 +46,19 @@ class FormDiary : public QWidget {
   void fileLeft();
   void courtLeft();
   void openPicker(QLineEdit* box);
+  void showEntry(const DiaryEntry& e);
+  // After an update refused because another workstation changed or deleted the entry: the
+  // entry is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+  // an entry deleted meanwhile leaves the window adding the typed entry anew.
+  void keepTypedEntry();
+  // The box that shows a column, and how the office calls it.
+  QWidget* boxOf(const QString& column) const;
+  QString captionOf(const QWidget* box) const;
 
   int entryNum_ = 0;
+  // The entry the boxes show, as read (empty when none), and what was typed since.
+  QVariantMap heldEntry_;
+  TypedWork typed_;
   QDate tarOnFocus_;
   QComboBox* kind_;
   QComboBox* status_;

@@ -178,6 +178,25 @@ QVariantMap FormHiavim::SetFields() const {
   return values;
 }
 
+QList<std::pair<QString, QWidget*>> FormHiavim::columnBoxes() const {
+  QList<std::pair<QString, QWidget*>> boxes = PartyEntryForm::columnBoxes();
+  boxes.append({{u"LIDA"_s, MyMaskEdBox(8)},
+                {u"MEEN"_s, MyText(11)},
+                {u"SHTAHIM"_s, OptionShtah[0]},
+                {u"SHTAHIM"_s, OptionShtah[1]},
+                {u"HIAVAREV"_s, OptionHiavArev[0]},
+                {u"HIAVAREV"_s, OptionHiavArev[1]},
+                {u"AHOZAREV"_s, MyMaskEdBox(7)},
+                {u"KSHEROT"_s, ComboKsherot},
+                {u"AODHIAV"_s, MyMaskEdBox(6)}});
+  return boxes;
+}
+
+void FormHiavim::showNamesOfBoxes() {
+  PartyEntryForm::showNamesOfBoxes();
+  showLawyerName();
+}
+
 QLineEdit* FormHiavim::idBox() const { return MyText(12); }
 
 void FormHiavim::openPartyList(QLineEdit* box) { OpenHiavimInTik(this, box); }
@@ -208,6 +227,10 @@ void FormHiavim::lawyerLeft() {
     ClearInPick(this);
     return;
   }
+  showLawyerName();
+}
+
+void FormHiavim::showLawyerName() {
   const QString number = MyMaskEdBox(6)->displayText();
   if (number == u"000000"_s) {
     LabelAdv->clear();

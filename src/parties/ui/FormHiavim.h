@@ -26,6 +26,8 @@ class FormHiavim : public PartyEntryForm {
 
  protected:
   QVariantMap SetFields() const override;
+  QList<std::pair<QString, QWidget*>> columnBoxes() const override;
+  void showNamesOfBoxes() override;
   QLineEdit* idBox() const override;
   QString idFromRow(const QVariant& stored) const override;
   void openPartyList(QLineEdit* box) override;
@@ -38,6 +40,8 @@ class FormHiavim : public PartyEntryForm {
  private:
   void chooseHiavArev(bool guarantor);
   void lawyerLeft();
+  // The lawyer's name for the number the box holds; empty for none or a lawyer the office lacks.
+  void showLawyerName();
 };
 
 }  // namespace gvia

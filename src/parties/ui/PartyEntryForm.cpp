@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,25 @@ const QList<std::pair<int, QString>> kMaskColumns{
     {2, u"MIKUD"_s}, {3, u"POBZIP"_s}, {4, u"BANK"_s}, {5, u"SNIF"_s}};
 
 PickTable mainTable(const QString& table) { return PickTable{ctx().paths.MainMdbPath, table}; }
+
+// How the office is told of a column changed at another workstation: by its caption in the form.
+QString columnCaption(const QString& column) {
+  static const QHash<QString, QString> captions{
+      {u"TIKNUM"_s, u"מס' תיק"_s},     {u"NUMINTIK"_s, u"מס\"ד בתיק"_s},
+      {u"LNAME"_s, u"משפחה"_s},        {u"FNAME"_s, u"פרטי"_s},
+      {u"ZEHOI"_s, u"סוג זיהוי"_s},    {u"ID"_s, u"מס' זיהוי"_s},
+      {u"STREET"_s, u"שם רחוב"_s},     {u"STNUM"_s, u"מס' רחוב"_s},
+      {u"CITY"_s, u"עיר/ישוב"_s},      {u"MIKUD"_s, u"מיקוד"_s},
+      {u"POB"_s, u"ת.ד."_s},           {u"POBZIP"_s, u"מיקוד (ת.ד.)"_s},
+      {u"TEL1"_s, u"טלפון (1)"_s},     {u"TEL2"_s, u"טלפון (2)/פקס"_s},
+      {u"TEL3"_s, u"טלפון נייד"_s},    {u"BANK"_s, u"קוד בנק"_s},
+      {u"SNIF"_s, u"מס' סניף"_s},      {u"HISHBON"_s, u"מס' חשבון"_s},
+      {u"REM"_s, u"הערות"_s},          {u"LIDA"_s, u"ש. לידה"_s},
+      {u"MEEN"_s, u"מין"_s},           {u"SHTAHIM"_s, u"תושב שטחים"_s},
+      {u"HIAVAREV"_s, u"קוד חייב"_s},  {u"AHOZAREV"_s, u"אחוז ערב מהחוב"_s},
+      {u"KSHEROT"_s, u"קוד כשירות"_s}, {u"AODHIAV"_s, u"עו\"ד מייצג"_s}};
+  return captions.value(column.toUpper(), u"שדות שאינם מוצגים"_s);
+}
 
 }  // namespace
 
@@ -261,6 +281,10 @@ void PartyEntryForm::showBankName(const QVariant& bank) {
   ShowCodeName(mainTable(u"SOGBANK"_s), codeKey(bank.toString(), u"00"_s), u"CODE"_s, LabelSogBank);
 }
 
+void PartyEntryForm::showNamesOfBoxes() {
+  runReported([&] { showBankName(MyMaskEdBox(4)->displayText()); });
+}
+
 void PartyEntryForm::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
   LabelTikNum->setText(row.text(u"TIKNUM"_s));
@@ -304,6 +328,15 @@ QVariantMap PartyEntryForm::SetFields() const {
   return values;
 }
 
+QList<std::pair<QString, QWidget*>> PartyEntryForm::columnBoxes() const {
+  QList<std::pair<QString, QWidget*>> boxes;
+  for (const auto& [index, column] : kTextColumns) boxes.append({column, MyText(index)});
+  for (const auto& [index, column] : kMaskColumns) boxes.append({column, MyMaskEdBox(index)});
+  boxes.append({u"ID"_s, idBox()});
+  boxes.append({u"ZEHOI"_s, ComboZehoi});
+  return boxes;
+}
+
 void PartyEntryForm::focusNumberBox() { FocusBackSelected(MyMaskEdBox(0)); }
 
 bool PartyEntryForm::proposeNextNumber() {
@@ -331,7 +364,7 @@ void PartyEntryForm::NumberLeft() {
                             &record);
   });
   if (found && record) {
-    GetFields(record->current());
+    showParty(record->current(), true);
     LabelAction->setText(texts_of_.updateAction);
     LabelStatus->setText(u"קיים"_s);
     mode() = u"Update"_s;
@@ -341,6 +374,7 @@ void PartyEntryForm::NumberLeft() {
   LabelAction->setText(texts_of_.addAction);
   LabelStatus->setText(u"חדש"_s);
   mode() = u"Add"_s;
+  held_.reset();
   ClearFields();
   CmdDel->setEnabled(false);
 }
@@ -371,10 +405,15 @@ void PartyEntryForm::CmdOk_Click() {
     }
     finishSave();
   } else if (current == u"Update"_s) {
-    bool updated = false;
-    if (!runReported([&] { updated = UpdateParty(kind_, ctx().file.CurTikNum, number, SetFields()); }))
+    // A party the window could not read back (deleted before it opened) is not written at all.
+    const SaveRun run =
+        held_ ? runHeldSave([&] { UpdateParty(kind_, held_->held(), SetFields()); }) : SaveRun::RecordChanged;
+    if (run == SaveRun::Failed) return;
+    if (run == SaveRun::RecordChanged) {
+      keepTypedParty(u"עדכון"_s);
       return;
-    if (updated) StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
+    }
+    StageAndShowMsg(texts_of_.updated, msg::OkOnly | msg::Rtl, u"עדכון"_s);
     LabelStatus->clear();
     focusNumberBox();
     finishSave();
@@ -392,12 +431,78 @@ void PartyEntryForm::CmdDel_Click() {
   if (runReported([&] { row = FindParty(kind_, ctx().file.CurTikNum, number); }) && row &&
       StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
           MsgYes) {
-    if (runReported([&] { DeleteParty(kind_, ctx().file.CurTikNum, number); })) {
+    // The party is deleted only while it is the one the window shows.
+    const QVariantMap asRead = held_ ? held_->currentAsRead() : QVariantMap();
+    const SaveRun run = runHeldSave([&] { DeleteParty(kind_, ctx().file.CurTikNum, number, asRead); });
+    if (run == SaveRun::RecordChanged) {
+      keepTypedParty(u"מחיקה"_s);
+      return;
+    }
+    if (run == SaveRun::Saved) {
       mode().clear();
+      held_.reset();
       ClearFields();
     }
   }
   focusNumberBox();
+}
+
+void PartyEntryForm::showParty(const Recordset& row, bool held) {
+  GetFields(row);
+  if (held)
+    held_ = row;
+  else
+    held_.reset();
+  typed_.shown(this);
+}
+
+// The party is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+// a party deleted meanwhile leaves the window adding the typed party anew.
+void PartyEntryForm::keepTypedParty(const QString& title) {
+  std::optional<Recordset> now;
+  // The window never changes a party's file or number: a row of that id with another is
+  // another party, that took the id of the one read after it was deleted.
+  if (held_ && !runReported([&] { now = held_->currentNow({u"TIKNUM"_s, u"NUMINTIK"_s}); })) return;
+  if (!now) {
+    held_.reset();
+    const QString number = MyMaskEdBox(0)->displayText();
+    bool taken = false;
+    if (!runReported([&] { taken = FindParty(kind_, ctx().file.CurTikNum, number).has_value(); })) return;
+    if (taken && !proposeNextNumber()) {
+      MsgRtl(GoneElsewhereText(QString()), title, msg::Exclamation);
+      return;
+    }
+    mode() = u"Add"_s;
+    LabelAction->setText(texts_of_.addAction);
+    LabelStatus->setText(u"חדש"_s);
+    CmdDel->setEnabled(false);
+    const QString party = kind_ == PartyKind::Zoci ? u"זוכה"_s : u"חייב"_s;
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כ%1 חדש מס' %2."_s.arg(party, MyMaskEdBox(0)->displayText())),
+           title, msg::Exclamation);
+    return;
+  }
+  QStringList changed;
+  for (const QString& column : held_->held().changedIn(now->currentAsRead()))
+    changed << columnCaption(column);
+  changed.removeDuplicates();
+  held_ = *now;
+  const QList<std::pair<QString, QWidget*>> boxes = columnBoxes();
+  QStringList kept;
+  for (QWidget* box : typed_.takeIn([&] {
+         ClearFields();
+         GetFields(*now);
+       })) {
+    for (const auto& [column, shown] : boxes)
+      if (shown == box) kept << columnCaption(column);
+  }
+  kept.removeDuplicates();
+  // The names follow the codes the boxes hold now, typed or stored.
+  showNamesOfBoxes();
+  mode() = u"Update"_s;
+  LabelAction->setText(texts_of_.updateAction);
+  LabelStatus->setText(u"קיים"_s);
+  CmdDel->setEnabled(true);
+  MsgRtl(ChangedElsewhereText(changed, kept), title, msg::Exclamation);
 }
 
 void PartyEntryForm::CopyFromLakoh() {
@@ -456,7 +561,11 @@ void PartyEntryForm::OpenForNewParty(QWidget* caller) {
 void PartyEntryForm::OpenForUpdate(QWidget* caller, const Recordset& row) {
   mode() = u"Update"_s;
   PvsForm = caller;
-  GetFields(row);
+  // The party as it stands now, held with its row id, so that OK writes over that record only;
+  // a list's row that is no longer there is shown as the list had it.
+  std::optional<Recordset> party;
+  runReported([&] { party = FindParty(kind_, row.text(u"TIKNUM"_s), row.text(u"NUMINTIK"_s)); });
+  showParty(party ? *party : row, party.has_value());
   LabelAction->setText(texts_of_.updateAction);
   LabelStatus->setText(u"קיים"_s);
   show();

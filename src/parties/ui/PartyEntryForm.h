@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 #include "core/data/Recordset.h"
+#include "core/ui/TypedWork.h"
 #include "parties/PartyRecords.h"
 
 class QComboBox;
@@ -107,6 +110,8 @@ class PartyEntryForm : public QWidget {
 
   // The columns the form owns, from its boxes.
   virtual QVariantMap SetFields() const;
+  // The boxes that show the columns, by column (an option's two buttons each).
+  virtual QList<std::pair<QString, QWidget*>> columnBoxes() const;
   // The identity box: a masked box of nine digits (creditors) or a text box (debtors).
   virtual QLineEdit* idBox() const = 0;
   virtual QString idFromRow(const QVariant& stored) const = 0;
@@ -130,6 +135,8 @@ class PartyEntryForm : public QWidget {
   void focusNumberBox();
   void finishSave();
   void showBankName(const QVariant& bank);
+  // The names beside the code boxes (bank, and the debtor's lawyer) for the codes the boxes hold.
+  virtual void showNamesOfBoxes();
 
   QMap<int, QLineEdit*> texts_;
   QMap<int, MaskEdBox*> masks_;
@@ -137,6 +144,13 @@ class PartyEntryForm : public QWidget {
  private:
   PartyKind kind_;
   Texts texts_of_;
+  // The party the boxes show, as read (one row with its id): an update writes over it only while
+  // it still holds that; and what was typed since.
+  std::optional<Recordset> held_;
+  TypedWork typed_;
+  void showParty(const Recordset& row, bool held);
+  // After an update refused because another workstation changed or deleted the party.
+  void keepTypedParty(const QString& title);
   QVBoxLayout* columns_[2] = {};
   QVBoxLayout* below_ = nullptr;
   int frames_ = 0;

@@ -411,18 +411,29 @@ void PartySearchForm::moveNext() {
   DBGridIndex->setCurrentIndex({});
 }
 
-void PartySearchForm::toggleSelection(bool byF9) {
+bool PartySearchForm::toggleSelection(bool byF9) {
   const int row = currentRow();
-  if (row < 0) return;
-  runReported([&] {
-    markRow(row, u"SIMON2"_s, toggledSelection(kind_, DataIndex->recordsetAt(row).value(u"SIMON2"_s), byF9));
-  });
+  if (row < 0) return true;
+  return markRow(row, u"SIMON2"_s,
+                 toggledSelection(kind_, DataIndex->recordsetAt(row).value(u"SIMON2"_s), byF9));
 }
 
-// Writes a mark into the row's table row and shows it in the grid.
-void PartySearchForm::markRow(int row, const QString& column, const QVariant& value) {
-  WritePartyMark(kind_, DataIndex->recordsetAt(row).value(u"rowid"_s).toLongLong(), column, value);
-  DataIndex->setStoredValue(row, column, value);
+// Writes a mark into the row's table row and shows it in the grid. A mark changed meanwhile at
+// another workstation is not written over: the grid takes in the stored mark and the office is
+// told, so that the next key marks the row as it now stands. False when nothing was written.
+bool PartySearchForm::markRow(int row, const QString& column, const QVariant& value) {
+  const Recordset shown = DataIndex->recordsetAt(row);
+  const SaveRun run = runHeldSave([&] { WritePartyMark(kind_, shown, column, value); });
+  if (run == SaveRun::Saved) DataIndex->setStoredValue(row, column, value);
+  if (run != SaveRun::RecordChanged) return run == SaveRun::Saved;
+  std::optional<QVariant> now;
+  if (!runReported([&] { now = StoredPartyMark(kind_, shown, column); })) return false;
+  if (now) DataIndex->setStoredValue(row, column, *now);
+  MsgRtl(now ? u"הסימון של רשומה זו שונה בינתיים בתחנה אחרת, ולכן לא נשמר.\n"
+               "הטבלה מציגה עכשיו את הסימון השמור; אפשר לסמן שוב."_s
+             : u"רשומה זו נמחקה בינתיים בתחנה אחרת, ולכן הסימון לא נשמר."_s,
+         u"סימון"_s, msg::Exclamation);
+  return false;
 }
 
 void PartySearchForm::gridKey(QKeyEvent* key) {
@@ -433,19 +444,16 @@ void PartySearchForm::gridKey(QKeyEvent* key) {
     makeCurrent(DataIndex->rowCount() - 1);
     return;
   }
+  // A mark refused keeps the grid on its row.
   if (key->key() == Qt::Key_F9) {
-    toggleSelection(true);
-    moveNext();
+    if (toggleSelection(true)) moveNext();
     return;
   }
   if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) return;
   const std::optional<QVariant> mark = stateMarkForKey(key->key());
   const int row = currentRow();
   if (!mark || row < 0) return;
-  runReported([&] {
-    markRow(row, u"SIMON1"_s, *mark);
-  });
-  moveNext();
+  if (markRow(row, u"SIMON1"_s, *mark)) moveNext();
 }
 
 bool PartySearchForm::eventFilter(QObject* watched, QEvent* event) {

@@ -95,10 +95,11 @@ class PartySearchForm : public QWidget {
   void showTable(const QString& indexName);
   bool seekTo(const QString& indexName, const QVariantList& key);
   bool seekTyped(int key);
-  void markRow(int row, const QString& column, const QVariant& value);
+  bool markRow(int row, const QString& column, const QVariant& value);
   void makeCurrent(int row);
   void gridKey(QKeyEvent* key);
-  void toggleSelection(bool byF9);
+  // Toggles the selection mark of the current row; false when the mark was not written.
+  bool toggleSelection(bool byF9);
   void moveNext();
   QString rowTikNum() const;
 

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -22,10 +24,10 @@
 #include "clients/ui/FormPreTikToLakoh.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
+#include "core/ui/IndexPageModel.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
-#include "core/ui/IndexPageModel.h"
 #include "core/ui/RecordsetModel.h"
 
 namespace gvia {
@@ -64,11 +66,14 @@ class ClientsWindowsTest : public test::FormTest<test::OfficeTest, FormLakoh> {
         u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012','או''ריין','שי'),('000020','ברק','גל')"_s);
   }
   void TearDown() override {
+    deleteWindows();
+    FormTest::TearDown();
+  }
+  static void deleteWindows() {
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName().startsWith(u"Form"_s) || w->inherits("gvia::ReportPreview")) windows << w;
     for (const QPointer<QWidget>& w : windows) delete w.data();
-    FormTest::TearDown();
   }
 };
 
@@ -279,6 +284,128 @@ TEST_F(ClientsWindowsTest, ClientChosenFromTheMainWindowLeadsToTheFilesReportAnd
   for (QWidget* w : QApplication::topLevelWidgets())
     shown |= w->inherits("gvia::ReportPreview") && w->isVisible();
   EXPECT_TRUE(shown);
+}
+
+// The client window (opened from the client list on כהן, 000001) or the lawyer window (on ברק,
+// 000020 by its number box), each as the office opens it.
+struct PersonWindow {
+  const char* name;
+  QString table, num;
+  std::function<PersonEntryForm*()> open;
+};
+
+const PersonWindow kPersonWindows[] = {
+    {"client", u"LAKOH"_s, u"000001"_s,
+     [] {
+       FormLakohot::OpenFromMain()->UpLakoh();
+       return static_cast<PersonEntryForm*>(loadedForm<FormLakoh>());
+     }},
+    {"lawyer", u"ADVOCATE"_s, u"000020"_s,
+     [] {
+       FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+       form->activateWindow();
+       EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+       test::typeOver(form->MyMaskEdBox[0], u"20"_s);
+       QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_Tab);
+       return static_cast<PersonEntryForm*>(form);
+     }},
+};
+
+PersonEntryForm* openActive(const PersonWindow& window) {
+  PersonEntryForm* form = window.open();
+  form->show();
+  form->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+  return form;
+}
+
+TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const struct {
+    const char* column;
+    QString value, told, phoneShown, stored;
+  } changes[] = {
+      {"TEL1", u"09-9"_s, u"טלפון (1)"_s, u"09-9"_s, u"חדש|09-9"_s},
+      {"LNAME", u"אחר"_s, u"(במקום מה שנשמר שם: משפחה)"_s, u"04-1"_s, u"חדש|04-1"_s},
+  };
+  for (const PersonWindow& window : kPersonWindows) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(window.name) + " " + c.column);
+      mainSql(u"UPDATE %1 SET LNAME = 'ישן', TEL1 = '04-1' WHERE NUM = ?"_s.arg(window.table), {window.num});
+      const auto stored = [&] {
+        const Recordset row = OpenQuery(
+            mainDb(), u"SELECT LNAME, TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num});
+        return row.text(u"LNAME"_s) + u'|' + row.text(u"TEL1"_s);
+      };
+      QPointer<PersonEntryForm> form = openActive(window);
+      ASSERT_EQ(form->MyText[0]->text(), u"ישן"_s);
+      test::typeOver(form->MyText[0], u"חדש"_s);
+      ASSERT_EQ(
+          test::otherStation(
+              mainDb(), u"UPDATE %1 SET %2 = ? WHERE NUM = ?"_s.arg(window.table, QLatin1String(c.column)),
+              {c.value, window.num}),
+          1);
+      const QString before = stored();
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      EXPECT_TRUE(!shown_.empty() && shown_.back().prompt.contains(u"שונתה"_s) &&
+                  shown_.back().prompt.contains(c.told));
+      EXPECT_EQ(stored(), before) << "the other station's edit was overwritten";
+      ASSERT_TRUE(form && form->isVisible());
+      EXPECT_EQ(form->MyText[0]->text(), u"חדש"_s);
+      EXPECT_EQ(form->MyText[6]->text(), c.phoneShown);
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      EXPECT_TRUE(shown_.back().prompt.startsWith(u"עדכון ה"_s)) << shown_.back().prompt.toStdString();
+      EXPECT_EQ(stored(), c.stored);
+      deleteWindows();
+    }
+  }
+}
+
+TEST_F(ClientsWindowsTest, APersonDeletedElsewhereKeepsTheTypedWorkToAddAnew) {
+  for (const PersonWindow& window : kPersonWindows) {
+    SCOPED_TRACE(window.name);
+    QPointer<PersonEntryForm> form = openActive(window);
+    const QString first = form->MyText[1]->text();
+    test::typeOver(form->MyText[0], u"חדש"_s);
+    test::otherStation(mainDb(), u"DELETE FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num});
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(!shown_.empty() && shown_.back().prompt.contains(u"נמחקה"_s) &&
+                shown_.back().prompt.contains(u"חדש מס' "_s + window.num));
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[0]->text(), u"חדש"_s);
+    EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    EXPECT_TRUE(shown_.back().prompt.startsWith(u"קליטת ה"_s)) << shown_.back().prompt.toStdString();
+    const Recordset row =
+        OpenQuery(mainDb(), u"SELECT LNAME, FNAME FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(u"LNAME"_s) + u'|' + row.text(u"FNAME"_s), u"חדש|"_s + first);
+    deleteWindows();
+  }
+}
+
+// "מחיקה" deletes the person the window shows, never one another station changed meanwhile.
+TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsNotDeletedButTakenIn) {
+  for (const PersonWindow& window : kPersonWindows) {
+    SCOPED_TRACE(window.name);
+    QPointer<PersonEntryForm> form = openActive(window);
+    test::otherStation(mainDb(), u"UPDATE %1 SET TEL1 = '09-9' WHERE NUM = ?"_s.arg(window.table),
+                       {window.num});
+    answer_ = MsgYes;
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    EXPECT_TRUE(shown_.back().prompt.contains(u"טלפון (1)"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT TEL1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num})
+                  .text(u"TEL1"_s),
+              u"09-9"_s);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText[6]->text(), u"09-9"_s);
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    EXPECT_EQ(OpenQuery(mainDb(), u"SELECT 1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num})
+                  .recordCount(),
+              0);
+    deleteWindows();
+  }
 }
 
 }  // namespace

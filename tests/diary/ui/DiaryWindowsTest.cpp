@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -241,6 +242,130 @@ TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
   EXPECT_EQ(OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM FROM REMIND WHERE SIMON = '*'"_s)
                 .text(u"TIK_NUM"_s),
             u"0100000002"_s);
+}
+
+// An entry opened for a change as the office opens it, its remarks typed over.
+class DiaryHeldEntryTest : public DiaryWindowsTest {
+ protected:
+  void SetUp() override {
+    DiaryWindowsTest::SetUp();
+    mainSql(
+        u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, REM_TAR, Simon1, AIMDA, Memo, JUDGENAME) "
+        "VALUES (1, '000000', '00', '2024-03-15', '2024-03-15', '0', '01', 'ישן', 'כהן')"_s);
+  }
+  void openAndType() {
+    OpenDiaryForUpdate(1, nullptr);
+    form_ = loadedForm<FormDiary>();
+    ASSERT_NE(form_, nullptr);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    ASSERT_EQ(memo()->toPlainText(), u"ישן"_s);
+    test::typeOver(memo(), u"חדש"_s);
+  }
+  QPlainTextEdit* memo() { return child<QPlainTextEdit>(u"TextMemo"_s); }
+  QStringList stored() {
+    QStringList rows;
+    const Recordset rs = OpenQuery(mainDb(), u"SELECT NUM, Memo, JUDGENAME FROM DIARY ORDER BY NUM"_s);
+    for (const QVariantList& row : rs.rows())
+      rows << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    return rows;
+  }
+};
+
+TEST_F(DiaryHeldEntryTest, AnEntryChangedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const struct {
+    const char* column;
+    QString value, told, judgeShown, stored;
+  } cases[] = {
+      {"JUDGENAME", u"לוי"_s, u"בפני שופט/ת"_s, u"לוי"_s, u"1|חדש|לוי"_s},
+      {"Memo", u"אחר"_s, u"(במקום מה שנשמר שם: תוכן תזכורת)"_s, u"כהן"_s, u"1|חדש|כהן"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    mainSql(u"UPDATE DIARY SET Memo = 'ישן', JUDGENAME = 'כהן'"_s);
+    deleteClosed();
+    openAndType();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(
+        test::otherStation(mainDb(), u"UPDATE DIARY SET %1 = ?"_s.arg(QLatin1String(c.column)), {c.value}),
+        1);
+    const QStringList before = stored();
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(u"שונתה"_s) && shown_.back().prompt.contains(c.told))
+        << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), before) << "the other station's edit was overwritten";
+    ASSERT_TRUE(form_->isVisible());
+    EXPECT_EQ(memo()->toPlainText(), u"חדש"_s);
+    EXPECT_EQ(child<QLineEdit>(u"TextJudge"_s)->text(), c.judgeShown);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(stored(), QStringList{c.stored});
+  }
+}
+
+TEST_F(DiaryHeldEntryTest, AnEntryDeletedElsewhereKeepsTheTypedWorkAsANewEntry) {
+  openAndType();
+  if (HasFatalFailure()) return;
+  test::otherStation(mainDb(), u"DELETE FROM DIARY"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"נמחקה"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(count(), 0);
+  ASSERT_TRUE(form_->isVisible());
+  EXPECT_EQ(memo()->toPlainText(), u"חדש"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"התזכורת נקלטה בהצלחה !"_s);
+  EXPECT_EQ(stored(), QStringList{u"1|חדש|כהן"_s});
+}
+
+// F9 marks a reminder only as the grid read it: one changed elsewhere is shown as it stands now
+// and marked by the next F9; one deleted elsewhere is said so, nothing marked.
+TEST_F(DiaryWindowsTest, AnExecutionReminderChangedElsewhereIsShownBeforeItIsMarked) {
+  const struct {
+    const char* name;
+    QString meanwhile;
+    QString told;
+    QStringList markedAfterTwo;
+  } cases[] = {
+      {"changed",
+       u"UPDATE REMIND SET REM = 'תוקן' WHERE TIK_NUM = '0100000001'"_s,
+       u"שונתה"_s,
+       {u"0100000001|תוקן"_s}},
+      {"deleted", u"DELETE FROM REMIND WHERE TIK_NUM = '0100000001'"_s, u"נמחקה"_s, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kontSql(u"DELETE FROM REMIND"_s);
+    for (const QString& tik : {u"0100000001"_s, u"0100000002"_s})
+      kontSql(
+          u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, '2024-03-10', ?, 'x', '01')"_s,
+          {tik, tik.endsWith(u'1') ? u"09:00:00"_s : u"10:00:00"_s});
+    const Recordset due =
+        DueExecReminderRows(context().paths.KontMdbPath, QDate(2024, 3, 10), false, u"01"_s);
+    WindowRegistry::open(u"FormTReminds"_s, WindowRequest{nullptr, u"due"_s, {}, &due});
+    FormTReminds* form = loadedForm<FormTReminds>();
+    ASSERT_NE(form, nullptr);
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 0));
+    test::otherStation(context().paths.KontMdbPath, c.meanwhile);
+    shown_.clear();
+    QTest::keyClick(form->grid(), Qt::Key_F9);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    const auto marked = [&] {
+      QStringList rows;
+      const Recordset rs =
+          OpenQuery(context().paths.KontMdbPath, u"SELECT TIK_NUM, REM FROM REMIND WHERE SIMON = '*'"_s);
+      for (const QVariantList& row : rs.rows()) rows << row.at(0).toString() + u'|' + row.at(1).toString();
+      return rows;
+    };
+    EXPECT_EQ(marked(), QStringList());
+    EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+    if (c.markedAfterTwo.isEmpty()) continue;
+    QTest::keyClick(form->grid(), Qt::Key_F9);
+    EXPECT_EQ(marked(), c.markedAfterTwo);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "PartiesUiTest.h"
+#include "TestSupport.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "parties/PartyRecords.h"
@@ -228,6 +229,158 @@ TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"00"_s);
   EXPECT_EQ(context().modes.ModeHiavim, QString());
   EXPECT_TRUE(lastPrompt().contains(u"99"_s));
+}
+
+// The form of the kind, opened on party 01 of file 000001 by its number box, as the office does.
+PartyEntryForm* openOnFirstParty(PartyKind kind) {
+  PartyEntryForm* form = kind == PartyKind::Zoci ? static_cast<PartyEntryForm*>(formInstance<FormZocim>())
+                                                 : formInstance<FormHiavim>();
+  form->OpenForNewParty(nullptr);
+  return form;
+}
+
+TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped) {
+  const struct {
+    const char* name;
+    PartyKind kind;
+    const char* column;
+    QString value, told;
+    QString phoneShown, stored;
+  } cases[] = {
+      {"an untyped box", PartyKind::Zoci, "TEL1", u"09-9"_s, u"טלפון (1)"_s, u"09-9"_s, u"חדש|09-9|<null>"_s},
+      {"the typed box", PartyKind::Hiav, "LNAME", u"אחר"_s, u"(במקום מה שנשמר שם: משפחה)"_s, u"04-1"_s,
+       u"חדש|04-1|<null>"_s},
+      {"a column not shown", PartyKind::Hiav, "SIMON1", u"ס"_s, u"שדות שאינם מוצגים"_s, u"04-1"_s,
+       u"חדש|04-1|ס"_s},
+  };
+  file(u"000001"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    mainSql(u"DELETE FROM %1"_s.arg(table));
+    party(table, u"000001"_s, u"01"_s, u"ישן"_s);
+    mainSql(u"UPDATE %1 SET TEL1 = '04-1'"_s.arg(table));
+    const auto stored = [&] { return column(u"SELECT LNAME, TEL1, SIMON1 FROM %1"_s.arg(table)); };
+    QPointer<PartyEntryForm> form = openOnFirstParty(c.kind);
+    showActive(form);
+    typeInto(form->MyMaskEdBox(0), u"1"_s);
+    leave(form->MyMaskEdBox(0));
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    test::typeOver(form->MyText(0), u"חדש"_s);
+    ASSERT_EQ(test::otherStation(context().paths.MainMdbPath,
+                                 u"UPDATE %1 SET %2 = ?"_s.arg(table, QLatin1String(c.column)), {c.value}),
+              1);
+    const QStringList before = stored();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s) && lastPrompt().contains(c.told))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(stored(), before) << "the other station's edit was overwritten";
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText(0)->text(), u"חדש"_s);
+    EXPECT_EQ(form->MyText(6)->text(), c.phoneShown);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().startsWith(u"עדכון ה"_s)) << lastPrompt().toStdString();
+    EXPECT_TRUE(closed(form));
+    EXPECT_EQ(stored(), QStringList{c.stored});
+  }
+}
+
+TEST_F(EntryFormsTest, APartyDeletedElsewhereKeepsTheTypedWorkAsANewParty) {
+  const struct {
+    const char* name;
+    PartyKind kind;
+    QStringList meanwhile;
+    QStringList after;
+  } cases[] = {
+      {"deleted",
+       PartyKind::Hiav,
+       {u"DELETE FROM HIAVIM WHERE NUMINTIK = '01'"_s},
+       {u"01|חדש|04-1"_s, u"02|שני|<null>"_s}},
+      // A new row of its own: the number is taken, the typed party goes under the next one.
+      {"another took its number",
+       PartyKind::Zoci,
+       {u"DELETE FROM ZOCIM WHERE NUMINTIK = '01'"_s,
+        u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '01', 'אחר')"_s},
+       {u"01|אחר|<null>"_s, u"02|שני|<null>"_s, u"03|חדש|04-1"_s}},
+  };
+  file(u"000001"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    party(table, u"000001"_s, u"01"_s, u"ישן"_s);
+    mainSql(u"UPDATE %1 SET TEL1 = '04-1'"_s.arg(table));
+    party(table, u"000001"_s, u"02"_s, u"שני"_s);
+    const auto stored = [&] {
+      return column(u"SELECT NUMINTIK, LNAME, TEL1 FROM %1 ORDER BY NUMINTIK"_s.arg(table));
+    };
+    QPointer<PartyEntryForm> form = openOnFirstParty(c.kind);
+    showActive(form);
+    typeInto(form->MyMaskEdBox(0), u"1"_s);
+    leave(form->MyMaskEdBox(0));
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    test::typeOver(form->MyText(0), u"חדש"_s);
+    for (const QString& sql : c.meanwhile) test::otherStation(context().paths.MainMdbPath, sql);
+    const QStringList before = stored();
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(lastPrompt().contains(u"נמחקה"_s)) << lastPrompt().toStdString();
+    EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->MyText(0)->text(), u"חדש"_s);
+    EXPECT_EQ(form->MyText(6)->text(), u"04-1"_s);
+    EXPECT_EQ(form->mode(), u"Add"_s);
+    answer_ = MsgNo;  // no other party after this one
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(closed(form));
+    EXPECT_EQ(stored(), c.after);
+    answer_ = MsgYes;
+  }
+}
+
+// Taken in after a refused update, a typed lawyer number keeps its own lawyer's name beside it.
+TEST_F(EntryFormsTest, ATypedLawyerKeepsItsNameWhenTheDebtorIsTakenIn) {
+  file(u"000001"_s);
+  mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000012', 'כהן', 'שי'), ('000020', 'לוי', 'גל')"_s);
+  debtor(u"000001"_s, u"01"_s, u"ישן"_s);
+  mainSql(u"UPDATE HIAVIM SET AODHIAV = '000012'"_s);
+  QPointer<PartyEntryForm> form = openOnFirstParty(PartyKind::Hiav);
+  showActive(form);
+  typeInto(form->MyMaskEdBox(0), u"1"_s);
+  leave(form->MyMaskEdBox(0));
+  auto* lawyer = form->findChild<QLabel*>(u"LabelAdv"_s);
+  ASSERT_TRUE(lawyer);
+  EXPECT_EQ(lawyer->text(), u"כהן שי"_s);
+  test::typeOver(form->MyMaskEdBox(6), u"20"_s);
+  test::otherStation(context().paths.MainMdbPath, u"UPDATE HIAVIM SET TEL1 = '09-9'"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(lastPrompt().contains(u"שונתה"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(form->MyMaskEdBox(6)->displayText(), u"000020"_s);
+  EXPECT_EQ(lawyer->text(), u"לוי גל"_s);
+}
+
+// "מחיקה" deletes the party the window shows, never one another station changed meanwhile.
+TEST_F(EntryFormsTest, APartyChangedElsewhereIsNotDeletedButTakenIn) {
+  file(u"000001"_s);
+  creditor(u"000001"_s, u"01"_s, u"ישן"_s);
+  QPointer<PartyEntryForm> form = openOnFirstParty(PartyKind::Zoci);
+  showActive(form);
+  typeInto(form->MyMaskEdBox(0), u"1"_s);
+  leave(form->MyMaskEdBox(0));
+  test::otherStation(context().paths.MainMdbPath, u"UPDATE ZOCIM SET TEL1 = '09-9'"_s);
+  QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"טלפון (1)"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT NUMINTIK, TEL1 FROM ZOCIM"_s), QStringList{u"01|09-9"_s});
+  EXPECT_EQ(form->MyText(6)->text(), u"09-9"_s);
+  QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK FROM ZOCIM"_s), QStringList());
 }
 
 // The debtor window opens at the same size each time, as it was left.

@@ -5,9 +5,10 @@
 #include <QTableView>
 
 #include "PartiesUiTest.h"
+#include "TestSupport.h"
 #include "core/ui/FormInstance.h"
-#include "core/ui/MaskEdBox.h"
 #include "core/ui/IndexPageModel.h"
+#include "core/ui/MaskEdBox.h"
 #include "core/ui/ReportPreview.h"
 #include "parties/ui/PartySearchForm.h"
 #include "parties/ui/PartyWindows.h"
@@ -111,6 +112,25 @@ TEST_F(SearchFormsTest, ShiftLettersAndF9MarkTheRowAndMoveOnPastTheEnd) {
   QTest::keyClick(grid, Qt::Key_Escape);
   settle();
   EXPECT_TRUE(closed(form));
+}
+
+// A state mark set meanwhile at another workstation is not written over: the grid shows it and
+// stays on the row, and the next key marks the row as it now stands.
+TEST_F(SearchFormsTest, AMarkSetElsewhereIsShownNotWrittenOver) {
+  QPointer<FormIndexZocim> form = formInstance<FormIndexZocim>();
+  showActive(form);
+  QTableView* grid = form->DBGridIndex;
+  grid->setFocus();
+  ASSERT_EQ(current(form, u"LNAME"_s), u"אבן"_s);
+  test::otherStation(context().paths.MainMdbPath, u"UPDATE ZOCIM SET SIMON1 = 'ס' WHERE LNAME = 'אבן'"_s);
+  QTest::keyClick(grid, Qt::Key_N, Qt::ShiftModifier);
+  EXPECT_TRUE(lastPrompt().contains(u"שונה בינתיים"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT SIMON1 FROM ZOCIM WHERE LNAME = 'אבן'"_s), QStringList{u"ס"_s});
+  EXPECT_EQ(current(form, u"LNAME"_s), u"אבן"_s);
+  EXPECT_EQ(current(form, u"SIMON1"_s), u"ס"_s);
+  QTest::keyClick(grid, Qt::Key_N, Qt::ShiftModifier);
+  EXPECT_EQ(column(u"SELECT SIMON1 FROM ZOCIM WHERE LNAME = 'אבן'"_s), QStringList{u"מ"_s});
+  EXPECT_EQ(current(form, u"LNAME"_s), u"כהן"_s);
 }
 
 TEST_F(SearchFormsTest, TypingMovesTheGridAndF9GoesOnPastTheRowsReadSoFar) {
