@@ -31,8 +31,6 @@ void UpdateRemark(Recordset row, const QString& text) {
   row.update();
 }
 
-void DeleteRemark(const QString& path, const QString& tikNum, qint64 remNum) {
-  Database::open(path).exec(u"DELETE FROM REMARKS WHERE TIKNUM = ? AND REM_NUM = ?"_s, {tikNum, remNum});
-}
+void DeleteRemark(Recordset row) { row.deleteCurrent(); }
 
 }  // namespace gvia

@@ -19,6 +19,8 @@ qint64 AddRemark(const QString& path, const QString& tikNum, const QString& text
 // remark is written only while it holds what was read: one changed or deleted meanwhile at
 // another workstation is refused with err::RecordDeleted and nothing is written.
 void UpdateRemark(Recordset row, const QString& text);
-void DeleteRemark(const QString& path, const QString& tikNum, qint64 remNum);
+// Deletes the remark current in `row`, only while it holds what was read: one changed or
+// deleted meanwhile at another workstation is refused with err::RecordDeleted and stays.
+void DeleteRemark(Recordset row);
 
 }  // namespace gvia

@@ -17,20 +17,6 @@ constexpr int kMostRows = 99;
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
-// Adds the file's row or rewrites its first one, in one transaction.
-void writeMeshknt(const QString& tikNum, QVariantMap values) {
-  const Database db = Database::open(ctx().paths.MainMdbPath);
-  Transaction transaction(db, Transaction::Mode::Immediate);
-  values.insert(u"TIKNUM"_s, tikNum);
-  const Recordset row =
-      db.query(u"SELECT rowid FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
-  if (row.recordCount() == 0)
-    db.insertRow(u"MESHKNT"_s, values);
-  else
-    db.updateRow(u"MESHKNT"_s, row.value(u"rowid"_s).toLongLong(), values);
-  transaction.commit();
-}
-
 QString siduri(int number) { return formatNumber(number, u"00"_s); }
 
 }  // namespace
@@ -62,13 +48,41 @@ const QStringList& deedColumns() {
   return columns;
 }
 
-}  // namespace
+// The columns of the property, which the property window writes.
+const QStringList& propertyColumns() {
+  static const QStringList columns{u"NECHES_K"_s, u"FILLER"_s};
+  return columns;
+}
 
-HeldRow HeldDeed(const Recordset& row) {
+// The file's row as read, by its id, file number and the columns one window writes.
+HeldRow heldColumns(const Recordset& row, const QStringList& columns) {
   HeldRow held{row.value(u"rowid"_s).toLongLong(), {{u"TIKNUM"_s, row.value(u"TIKNUM"_s)}}};
-  for (const QString& column : deedColumns()) held.asRead.insert(column, row.value(column));
+  for (const QString& column : columns) held.asRead.insert(column, row.value(column));
   return held;
 }
+
+// Writes the values into the file's row held, only over the row as read (err::RecordDeleted
+// when another workstation changed or deleted it meanwhile); with no row held adds the file's
+// row, false when another workstation added one meanwhile. Nothing is written on a refusal.
+bool writeHeld(const QString& tikNum, QVariantMap values, const std::optional<HeldRow>& held) {
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  if (held) {
+    db.updateRow(u"MESHKNT"_s, held->rowid, values, held->asRead);
+  } else {
+    if (db.scalar(u"SELECT 1 FROM MESHKNT WHERE TIKNUM = ? LIMIT 1"_s, {tikNum}).isValid()) return false;
+    values.insert(u"TIKNUM"_s, tikNum);
+    db.insertRow(u"MESHKNT"_s, values);
+  }
+  transaction.commit();
+  return true;
+}
+
+}  // namespace
+
+HeldRow HeldDeed(const Recordset& row) { return heldColumns(row, deedColumns()); }
+
+HeldRow HeldProperty(const Recordset& row) { return heldColumns(row, propertyColumns()); }
 
 bool SaveMeshkntDeed(const MeshkntDeed& deed, const std::optional<HeldRow>& held) {
   QVariantMap values;
@@ -80,24 +94,15 @@ bool SaveMeshkntDeed(const MeshkntDeed& deed, const std::optional<HeldRow>& held
   values.insert(u"TAVLARIB"_s, textOrNull(deed.bankTable));
   values.insert(u"JOINMONTHS"_s, deed.joinMonths.left(2));
   values.insert(u"AHOZRIBIT"_s, deed.percent);
-  const Database db = Database::open(ctx().paths.MainMdbPath);
-  Transaction transaction(db, Transaction::Mode::Immediate);
-  if (held) {
-    db.updateRow(u"MESHKNT"_s, held->rowid, values, held->asRead);
-  } else {
-    if (db.scalar(u"SELECT 1 FROM MESHKNT WHERE TIKNUM = ? LIMIT 1"_s, {deed.tikNum}).isValid()) return false;
-    values.insert(u"TIKNUM"_s, deed.tikNum);
-    db.insertRow(u"MESHKNT"_s, values);
-  }
-  transaction.commit();
-  return true;
+  return writeHeld(deed.tikNum, values, held);
 }
 
-void SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description) {
+bool SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description,
+                         const std::optional<HeldRow>& held) {
   QVariantMap values;
   values.insert(u"NECHES_K"_s, kind);
   values.insert(u"FILLER"_s, textOrNull(description.left(255)));
-  writeMeshknt(tikNum, values);
+  return writeHeld(tikNum, values, held);
 }
 
 Recordset PropertyRows(PropertyList list, const QString& tikNum) {

@@ -37,9 +37,16 @@ HeldRow HeldDeed(const Recordset& row);
 // file had none when read), adds the file's row; false, and nothing written, when another
 // workstation added one meanwhile.
 bool SaveMeshkntDeed(const MeshkntDeed& deed, const std::optional<HeldRow>& held);
+// The property as a window read it from the file's row (FindMeshknt): the row's id with its
+// file number, property kind and description; the deed columns are the deed window's.
+HeldRow HeldProperty(const Recordset& row);
 // Writes the property kind and the description of other property (Null when empty) into the
-// file's row, adding the row when there is none; the deed columns stay as they are.
-void SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description);
+// file's row held, only while its file number and property columns still hold what was read
+// (err::RecordDeleted otherwise, nothing written); the deed columns stay as they are. With no
+// row held, adds the file's row; false, and nothing written, when another workstation added
+// one meanwhile.
+bool SaveMeshkntProperty(const QString& tikNum, int kind, const QString& description,
+                         const std::optional<HeldRow>& held);
 
 // The two lists of mortgaged property.
 enum class PropertyList { Vehicles, RealEstate };

@@ -15,45 +15,59 @@ const QString kFiveDigits = QStringLiteral("00000");
 const QString kFirstRowOrder = QStringLiteral("OD_NUM, rowid");
 }  // namespace
 
-CommUser LoadCommUser(const QString& kontPath) {
+std::optional<Recordset> FindCommUser(const QString& kontPath) {
+  Recordset rs = OpenQuery(kontPath, QStringLiteral("SELECT rowid, * FROM INFORM ORDER BY ") + kFirstRowOrder +
+                                         QStringLiteral(" LIMIT 1"));
+  if (rs.eof()) return std::nullopt;
+  return rs;
+}
+
+CommUser CommUserOf(const Recordset& rs) {
   CommUser user;
-  const Recordset rs = OpenQuery(kontPath, QStringLiteral("SELECT * FROM INFORM ORDER BY ") + kFirstRowOrder +
-                                               QStringLiteral(" LIMIT 1"));
-  if (rs.eof()) {
-    user.odNum = kFiveDigits;
-    return user;
-  }
   user.hasRow = true;
   user.odNum = rs.isNull(QStringLiteral("OD_NUM"))
                    ? kFiveDigits
                    : formatNumber(leadingValue(rs.text(QStringLiteral("OD_NUM"))), kFiveDigits);
   user.name = rs.text(QStringLiteral("Name"));
   user.hasPassword = !rs.text(QStringLiteral("PASS_ADMIN")).isEmpty();
+  user.multiKont = rs.value(QStringLiteral("MULTI_KONT")).toBool();
+  HeldRow held{rs.value(QStringLiteral("rowid")).toLongLong(), {}};
+  for (const QString& column : {QStringLiteral("OD_NUM"), QStringLiteral("Name"), QStringLiteral("MULTI_KONT"),
+                                QStringLiteral("FTP_HOST"), QStringLiteral("FTP_USER")})
+    if (rs.fieldIndex(column) >= 0) held.asRead.insert(column, rs.value(column));
+  user.held = held;
+  return user;
+}
+
+CommUser LoadCommUser(const QString& kontPath) {
+  const std::optional<Recordset> row = FindCommUser(kontPath);
+  if (row) return CommUserOf(*row);
+  CommUser user;
+  user.odNum = kFiveDigits;
   return user;
 }
 
 CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change) {
   const Database db = Database::open(kontPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  Recordset row = Recordset::openTable(db, QStringLiteral("INFORM"), {}, {}, kFirstRowOrder);
-  const bool adding = row.recordCount() == 0;
+  const QVariant now = db.scalar(u"SELECT rowid FROM INFORM ORDER BY "_s + kFirstRowOrder + u" LIMIT 1"_s);
+  if (!change.held && now.isValid()) return CommUserSave::AddedElsewhere;
   if (change.changePassword) {
-    const QString stored = adding ? QString() : row.text(QStringLiteral("PASS_ADMIN"));
+    const QString stored =
+        change.held ? db.scalar(u"SELECT PASS_ADMIN FROM INFORM WHERE rowid = ?"_s, {change.held->rowid}).toString()
+                    : QString();
     if (!verifyPassword(stored, change.oldPassword)) return CommUserSave::WrongOldPassword;
   }
-  if (adding) {
-    row.addNew();
-  } else {
-    row.moveFirst();
-    row.edit();
-  }
-  row.setValue(QStringLiteral("OD_NUM"), formatNumber(leadingValue(change.odNum), kFiveDigits));
-  row.setValue(QStringLiteral("Name"), change.name);
+  QVariantMap values{{QStringLiteral("OD_NUM"), formatNumber(leadingValue(change.odNum), kFiveDigits)},
+                     {QStringLiteral("Name"), change.name},
+                     {QStringLiteral("MULTI_KONT"), change.multiKont}};
   if (change.changePassword)
-    row.setValue(QStringLiteral("PASS_ADMIN"),
-                 change.newPassword.isEmpty() ? QVariant() : QVariant(hashPassword(change.newPassword)));
-  row.setValue(QStringLiteral("MULTI_KONT"), change.multiKont);
-  row.update();
+    values.insert(QStringLiteral("PASS_ADMIN"),
+                  change.newPassword.isEmpty() ? QVariant() : QVariant(hashPassword(change.newPassword)));
+  if (change.held)
+    db.updateRow(QStringLiteral("INFORM"), change.held->rowid, values, change.held->asRead);
+  else
+    db.insertRow(QStringLiteral("INFORM"), values);
   tx.commit();
   return CommUserSave::Saved;
 }

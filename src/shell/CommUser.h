@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
 
 namespace gvia {
 
@@ -12,8 +16,16 @@ struct CommUser {
   QString odNum;  // the lawyer's sender number, five digits
   QString name;
   bool hasPassword = false;
+  bool multiKont = false;  // MULTI_KONT
+  // The row as read, by the columns the window shows (the upload server's where the row has
+  // them); none when the table was empty.
+  std::optional<HeldRow> held;
 };
 CommUser LoadCommUser(const QString& kontPath);
+// The first row as stored now (rowid, *), or nothing when the table is empty.
+std::optional<Recordset> FindCommUser(const QString& kontPath);
+// The communication user of such a row.
+CommUser CommUserOf(const Recordset& row);
 
 // What the window writes back.
 struct CommUserChange {
@@ -23,11 +35,17 @@ struct CommUserChange {
   QString oldPassword;          // must match the stored password (empty for none)
   QString newPassword;          // kept as a hash; empty removes the password
   bool multiKont = false;
+  std::optional<HeldRow> held;  // the row as the window read it (CommUser::held)
 };
 
-enum class CommUserSave { Saved, WrongOldPassword };
+enum class CommUserSave {
+  Saved,
+  WrongOldPassword,
+  AddedElsewhere,  // the table was empty when read, and another workstation added the row since
+};
 
-// Edits the first row, or adds one when the table is empty, in one transaction; nothing is
+// Edits the row held, only while it still holds what was read (err::RecordDeleted otherwise),
+// or adds one when none was held and the table is still empty, in one transaction; nothing is
 // written when the old password does not match. Fields the window does not show are kept.
 CommUserSave SaveCommUser(const QString& kontPath, const CommUserChange& change);
 

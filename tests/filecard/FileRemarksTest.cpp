@@ -15,7 +15,9 @@ TEST_F(FileRemarksTest, NumbersFollowTheHighestAndEmptyTextIsNull) {
   EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, u"ראשונה"_s, workDate), 1);
   mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM) VALUES ('000001', 5), ('000002', 9)"_s);
   EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, QString(), workDate), 6);
-  DeleteRemark(mainDb(), u"000001"_s, 6);
+  Recordset added = FileRemarks(mainDb(), u"000001"_s);
+  added.moveLast();
+  DeleteRemark(added);
   EXPECT_EQ(AddRemark(mainDb(), u"000001"_s, QString(), workDate), 6);
 
   Recordset rs = FileRemarks(mainDb(), u"000001"_s);

@@ -46,7 +46,7 @@ TEST_F(MeshkntTest, DeletingRenumbersTheRestConsecutively) {
 }
 
 TEST_F(MeshkntTest, PropertyAndDeedKeepEachOthersColumns) {
-  SaveMeshkntProperty(u"000008"_s, 1, QString());
+  EXPECT_TRUE(SaveMeshkntProperty(u"000008"_s, 1, QString(), std::nullopt));
   Recordset row = *FindMeshknt(u"000008"_s);
   EXPECT_EQ(row.value(u"NECHES_K"_s).toInt(), 1);
   EXPECT_TRUE(row.isNull(u"FILLER"_s));
@@ -56,7 +56,7 @@ TEST_F(MeshkntTest, PropertyAndDeedKeepEachOthersColumns) {
   deed.kind = 2;
   deed.joinMonths = u"06"_s;
   EXPECT_TRUE(SaveMeshkntDeed(deed, HeldDeed(*FindMeshknt(u"000008"_s))));
-  SaveMeshkntProperty(u"000008"_s, 3, u"מגרש"_s);
+  EXPECT_TRUE(SaveMeshkntProperty(u"000008"_s, 3, u"מגרש"_s, HeldProperty(*FindMeshknt(u"000008"_s))));
   row = *FindMeshknt(u"000008"_s);
   EXPECT_EQ(row.value(u"SHTAR_K"_s).toInt(), 2);
   EXPECT_EQ(row.text(u"JOINMONTHS"_s), u"06"_s);

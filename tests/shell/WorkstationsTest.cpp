@@ -48,6 +48,7 @@ TEST_F(WorkstationsTest, SavingWritesNullsTheMarkAndThePasswordByTheChangeAsked)
   EXPECT_EQ(FillAimdot(context().paths.MainMdbPath).size(), 1)
       << "an unnamed workstation is not listed at login";
 
+  w = load(1);  // each save writes over the row as read
   w.name = QStringLiteral("מזכירות");
   w.admin = false;
   SaveWorkstation(context().paths.MainMdbPath, w, PasswordChange::Set, QStringLiteral("9999"));
@@ -62,6 +63,7 @@ TEST_F(WorkstationsTest, SavingWritesNullsTheMarkAndThePasswordByTheChangeAsked)
       CheckLoginPassword(context().paths.MainMdbPath, true, listed, QStringLiteral("4321"), {}).accepted,
       false);
 
+  w = load(1);
   SaveWorkstation(context().paths.MainMdbPath, w, PasswordChange::Clear);
   EXPECT_EQ(row(QStringLiteral("02")).isNull(QStringLiteral("PASS")), true);
 }

@@ -93,7 +93,10 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
     const QString sog = pneme.text(u"Sog_Tik"_s).trimmed();
     if (!sog.isEmpty()) d.tikPnemeSogTik = code4(sog).right(2);
   }
-  d.remark = db.scalar(u"SELECT REM FROM REMARKS WHERE TIK_NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum}).toString();
+  if (const std::optional<Recordset> remark = FindTikRemark(tikNum)) {
+    d.remark = remark->text(u"REM"_s);
+    d.remarkHeld = remark->held();
+  }
 
   // Parties whose identity kind is missing from the code list are listed all the same.
   d.zocim = db.query(u"SELECT ZOCI.*, %1 AS TEUR FROM ZOCI WHERE NUM_TIK = ? ORDER BY NUM, rowid"_s.arg(
@@ -464,12 +467,24 @@ int RemoveRepeatedAccountLines(const QString& tikNum, const QDate& from, const Q
 
 // ---- Remarks and reminders.
 
-void SaveTikRemark(const QString& tikNum, const QString& text) {
+std::optional<Recordset> FindTikRemark(const QString& tikNum) {
+  Recordset row =
+      kont().query(u"SELECT rowid, TIK_NUM, REM FROM REMARKS WHERE TIK_NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+  if (row.recordCount() == 0) return std::nullopt;
+  return row;
+}
+
+bool SaveTikRemark(const QString& tikNum, const QString& text, const std::optional<HeldRow>& held) {
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
-  if (db.exec(u"UPDATE REMARKS SET REM = ? WHERE TIK_NUM = ?"_s, {text, tikNum}) == 0)
+  if (held) {
+    db.updateRow(u"REMARKS"_s, held->rowid, {{u"REM"_s, text}}, held->asRead);
+  } else {
+    if (db.scalar(u"SELECT 1 FROM REMARKS WHERE TIK_NUM = ? LIMIT 1"_s, {tikNum}).isValid()) return false;
     db.exec(u"INSERT INTO REMARKS (TIK_NUM, REM) VALUES (?, ?)"_s, {tikNum, text});
+  }
   tx.commit();
+  return true;
 }
 
 void AddRemark2(const QString& tikNum, const QString& hz, const QString& hzNum, const QString& text) {

@@ -32,6 +32,7 @@ struct TikCardData {
   QString tikPnemeNum;        // the internal file that carries this execution number, or empty
   QString tikPnemeSogTik;     // its type as "00" ("00" when it has none)
   QString remark;             // the free remark (REMARKS)
+  std::optional<HeldRow> remarkHeld;  // ... its row as read (none when the file has none)
   QString sogTikText;         // code table 0001 by K
   QString statusText;         // code table 0002 by Status
   Recordset zocim;            // creditors with their identity kind's text (TEUR), by NUM
@@ -147,7 +148,13 @@ int RemoveRepeatedAccountLines(const QString& tikNum, const QDate& from, const Q
 
 // ---- The office's remarks and reminders of the file.
 
-void SaveTikRemark(const QString& tikNum, const QString& text);
+// The file's free remark as stored now: its first REMARKS row (rowid, TIK_NUM, REM), or nothing.
+std::optional<Recordset> FindTikRemark(const QString& tikNum);
+// Writes the free remark over its row held, only while the row still holds what was read: a
+// remark changed or deleted meanwhile at another workstation is refused (err::RecordDeleted)
+// and nothing is written. With no row held (the file had none when read), adds the file's row;
+// false, and nothing written, when another workstation added one meanwhile.
+bool SaveTikRemark(const QString& tikNum, const QString& text, const std::optional<HeldRow>& held);
 // A dated remark to a debtor ("ח") or a creditor ("ז"), stamped with the working date, the
 // clock time and the workstation.
 void AddRemark2(const QString& tikNum, const QString& hz, const QString& hzNum, const QString& text);

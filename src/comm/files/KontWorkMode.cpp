@@ -42,22 +42,46 @@ QString StoredZociName() {
   return r.recordCount() == 0 ? QString() : r.text(u"ZOCI_NAME"_s);
 }
 
-void SaveWorkMode(const WorkModeChoice& choice) {
+std::optional<Recordset> FindWorkMode() {
+  Recordset r = kont().query(
+      u"SELECT rowid, BYIDLIST, BYLISHKALIST, DO_DEL_TIKIM, ZOCI_NAME FROM INFORM WHERE rowid = "_s + kInformRow);
+  if (r.recordCount() == 0) return std::nullopt;
+  return r;
+}
+
+WorkModeChoice WorkModeOf(const Recordset& row) {
+  WorkModeChoice choice;
+  choice.way = row.value(u"BYLISHKALIST"_s).toBool() ? WorkWay::ByLishka
+               : row.value(u"BYIDLIST"_s).toBool()   ? WorkWay::ByIdList
+                                                     : WorkWay::All;
+  choice.zociName = row.text(u"ZOCI_NAME"_s);
+  choice.doDelTikim = row.value(u"DO_DEL_TIKIM"_s).toBool();
+  return choice;
+}
+
+bool SaveWorkMode(const WorkModeChoice& choice, const std::optional<HeldRow>& held) {
+  const bool byId = choice.way == WorkWay::ByIdList, byLishka = choice.way == WorkWay::ByLishka;
+  QVariantMap values{{u"BYIDLIST"_s, byId}, {u"BYLISHKALIST"_s, byLishka}, {u"DO_DEL_TIKIM"_s, choice.doDelTikim}};
+  if (byId) values.insert(u"ZOCI_NAME"_s, choice.zociName.trimmed().isEmpty() ? QVariant() : QVariant(choice.zociName));
   const Database db = kont();
   Transaction tx(db, Transaction::Mode::Immediate);
-  if (!db.scalar(u"SELECT 1 FROM INFORM LIMIT 1"_s).isValid()) db.exec(u"INSERT INTO INFORM (OD_NUM) VALUES (NULL)"_s);
-  const bool byId = choice.way == WorkWay::ByIdList, byLishka = choice.way == WorkWay::ByLishka;
-  db.exec(u"UPDATE INFORM SET BYIDLIST = ?, BYLISHKALIST = ?, DO_DEL_TIKIM = ? WHERE rowid = "_s + kInformRow,
-          {byId, byLishka, choice.doDelTikim});
-  if (byId)
-    db.exec(u"UPDATE INFORM SET ZOCI_NAME = ? WHERE rowid = "_s + kInformRow,
-            {choice.zociName.trimmed().isEmpty() ? QVariant() : QVariant(choice.zociName)});
+  if (held) {
+    // Only the columns written count: a search name changed elsewhere is kept by the other ways.
+    QVariantMap asRead;
+    for (const QString& column : values.keys())
+      if (held->asRead.contains(column)) asRead.insert(column, held->asRead.value(column));
+    db.updateRow(u"INFORM"_s, held->rowid, values, asRead);
+  } else {
+    if (db.scalar(u"SELECT 1 FROM INFORM LIMIT 1"_s).isValid()) return false;
+    db.insertRow(u"INFORM"_s, values);
+  }
   tx.commit();
   OfficeSettings& o = ctx().office;
   o.ByIdList = byId;
   o.ByLishkaList = byLishka;
   o.ZociNameList = byId ? choice.zociName : QString();
   o.DoDelTikim = choice.doDelTikim;
+  return true;
 }
 
 int ClearWorkModeMarks() {

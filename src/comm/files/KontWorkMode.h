@@ -2,6 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/data/Recordset.h"
 
 namespace gvia {
 
@@ -22,9 +26,17 @@ struct WorkModeChoice {
 };
 // The search name stored in the settings row; empty without one.
 QString StoredZociName();
-// Stores the choice in the settings row (made when the database has none) in one transaction,
-// then in the office settings in memory, so the whole program works the new way at once.
-void SaveWorkMode(const WorkModeChoice& choice);
+// The work mode of the settings row as stored now (rowid, BYIDLIST, BYLISHKALIST, DO_DEL_TIKIM,
+// ZOCI_NAME), or nothing when the database has no settings row.
+std::optional<Recordset> FindWorkMode();
+// The choice such a row stands for (with both lists on, the office list).
+WorkModeChoice WorkModeOf(const Recordset& row);
+// Stores the choice in the settings row held, only while the columns it writes still hold what
+// was read (err::RecordDeleted otherwise, nothing written), or, with no row held, in a settings
+// row made for it; false, and nothing written, when another workstation made one meanwhile.
+// Then puts the choice in the office settings in memory, so the whole program works the new way
+// at once.
+bool SaveWorkMode(const WorkModeChoice& choice, const std::optional<HeldRow>& held);
 
 // Clears the "L" and "Z" marks of every file, so that the files come back into the lists;
 // archived files ("A") stay archived. Returns the number of files cleared.

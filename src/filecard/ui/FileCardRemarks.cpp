@@ -118,11 +118,12 @@ void FileCardRemarks::button(const QString& tag) {
     if (row < 0) return;
     if (MsgBox(u"האם ברצונך למחוק הערה זו ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
     TextRem->clear();
-    runReported([&] {
-      DeleteRemark(ctx().paths.MainMdbPath, shown,
-                   DataRem->recordsetAt(row).value(u"REM_NUM"_s).toLongLong());
-      load(shown);
-    });
+    // A remark another workstation changed meanwhile is not deleted unseen: it stays, shown as
+    // it now stands.
+    if (runHeldSave([&] { DeleteRemark(DataRem->recordsetAt(row)); }) == SaveRun::RecordChanged)
+      MsgBox(u"ההערה נמחקה או שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה כאן."_s, msg::OkOnly | msg::Exclamation,
+             u"מחיקה"_s);
+    runReported([&] { load(shown); });
   } else if (tag == u"Save"_s) {
     const QString text = TextRem->toPlainText();
     bool saved = false;

@@ -17,6 +17,7 @@
 #include "core/data/Database.h"
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
@@ -184,15 +185,24 @@ FormMeshkntaNekhes::FormMeshkntaNekhes(QWidget* parent) : QWidget(parent) {
   runReported([this] {
     reload(PropertyList::Vehicles, 0);
     reload(PropertyList::RealEstate, 0);
-    const std::optional<Recordset> row = FindMeshknt(LabelTik->text());
-    if (!row) return;
-    if (!row->isNull(u"NECHES_K"_s)) {
-      const int kind = row->value(u"NECHES_K"_s).toInt();
-      if (kind >= 0 && kind < ComboSugNekhes->count()) ComboSugNekhes->setCurrentIndex(kind);
-    }
-    if (!row->isNull(u"FILLER"_s)) TextNechesAher->setText(row->text(u"FILLER"_s));
+    showProperty();
   });
+  typed_.shown({ComboSugNekhes, TextNechesAher});
   PlaceAtTopCentre(this);
+}
+
+void FormMeshkntaNekhes::showProperty() {
+  const std::optional<Recordset> row = FindMeshknt(LabelTik->text());
+  held_.reset();
+  ComboSugNekhes->setCurrentIndex(0);
+  TextNechesAher->clear();
+  if (!row) return;
+  held_ = HeldProperty(*row);
+  if (!row->isNull(u"NECHES_K"_s)) {
+    const int kind = row->value(u"NECHES_K"_s).toInt();
+    if (kind >= 0 && kind < ComboSugNekhes->count()) ComboSugNekhes->setCurrentIndex(kind);
+  }
+  if (!row->isNull(u"FILLER"_s)) TextNechesAher->setText(row->text(u"FILLER"_s));
 }
 
 QTableWidget* FormMeshkntaNekhes::gridOf(PropertyList list) const {
@@ -299,9 +309,33 @@ void FormMeshkntaNekhes::CmdOk_Click() {
     ComboSugNekhes->setFocus();
     return;
   }
-  if (!runReported([&] { SaveMeshkntProperty(LabelTik->text(), kind, TextNechesAher->text()); })) return;
+  bool saved = false;
+  const SaveRun run =
+      runHeldSave([&] { saved = SaveMeshkntProperty(LabelTik->text(), kind, TextNechesAher->text(), held_); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedProperty();
+    return;
+  }
   StageAndShowMsg(u"פרטי הנכסים נשמרו בהצלחה!"_s, msg::OkOnly | msg::Information | msg::Rtl, u"פרטי נכסים"_s);
   close();
+}
+
+// The property is taken in as it stands now, what was typed kept over it, and the next OK saves
+// it; a row deleted meanwhile leaves the typed property to be added again by the next OK.
+void FormMeshkntaNekhes::keepTypedProperty() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindMeshknt(LabelTik->text()); })) return;
+  if (!now) {
+    held_.reset();
+    MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו מחדש."_s), u"פרטי נכסים"_s, msg::Exclamation);
+    return;
+  }
+  const QList<ShownColumn> columns{{u"NECHES_K"_s, ComboSugNekhes, u"סוג הנכס"_s},
+                                   {u"FILLER"_s, TextNechesAher, u"נכס אחר"_s}};
+  const QString told =
+      TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_, columns, [this] { showProperty(); });
+  MsgRtl(told, u"פרטי נכסים"_s, msg::Exclamation);
 }
 
 bool FormMeshkntaNekhes::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,10 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
 #include "finance/Meshknt.h"
 
 class QComboBox;
@@ -16,7 +19,9 @@ namespace gvia {
 
 // "תיק משכנתא - עדכון פרטי סוג הנכס": the mortgaged property of the current file (CurTikNum).
 // The kind and the description of other property go into the file's MESHKNT row on OK; the
-// vehicle and real-estate lists are written as they are edited.
+// vehicle and real-estate lists are written as they are edited. OK writes only over the property
+// as the window read it: changed meanwhile at another workstation, it is taken in as it stands
+// now with what was typed kept; deleted there, the typed property stays to be added again.
 class FormMeshkntaNekhes : public QWidget {
   Q_OBJECT
  public:
@@ -57,8 +62,14 @@ class FormMeshkntaNekhes : public QWidget {
   void setCaption(PropertyList list);
   void kindChosen();
   void cellEdited(PropertyList list, int row, int column);
+  // Shows the file's property kind and description as stored, holding the row as read.
+  void showProperty();
+  void keepTypedProperty();
 
   bool loading_ = false;
+  // The property as the window read it (none when the file had no row), and what the boxes showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

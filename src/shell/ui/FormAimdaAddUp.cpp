@@ -12,6 +12,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MsgBox.h"
@@ -106,13 +107,43 @@ FormAimdaAddUp::FormAimdaAddUp(QWidget* parent) : QWidget(parent) {
 }
 
 void FormAimdaAddUp::GetFields(const Workstation& w) {
+  showWorkstation(w);
+  typed_.shown(this);
+}
+
+void FormAimdaAddUp::showWorkstation(const Workstation& w) {
   opened_ = w;
-  const QString values[7] = {w.aimda, w.name, w.fullName, w.tel, w.email, w.rem, QString()};
+  const QString values[kPasswordBox] = {w.aimda, w.name, w.fullName, w.tel, w.email, w.rem};
   for (int i = 0; i < kPasswordBox; ++i)
-    if (!values[i].isEmpty()) textYes_[i]->setText(values[i]);
-  if (w.hasPassword) textYes_[kPasswordBox]->setPlaceholderText(QStringLiteral("*****"));
+    if (i != kNumberBox || !values[i].isEmpty()) textYes_[i]->setText(values[i]);
+  textYes_[kPasswordBox]->setPlaceholderText(w.hasPassword ? QStringLiteral("*****") : QString());
   checkClearPass_->setEnabled(w.hasPassword);
-  if (w.admin) optionMenahil_->setChecked(true);
+  (w.admin ? optionMenahil_ : optionRagil_)->setChecked(true);
+}
+
+// The workstation is taken in as it stands now, what was typed kept over it, and the next OK
+// saves it; workstations are never added, so one gone keeps the typed details on screen only.
+void FormAimdaAddUp::keepTypedWorkstation() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindWorkstation(ctx().paths.MainMdbPath, opened_.rowId); })) return;
+  if (!now) {
+    StageAndShowMsg(GoneElsewhereText({}), msg::Exclamation | msg::Rtl, kTitle);
+    return;
+  }
+  QList<ShownColumn> columns;
+  const QString fields[kPasswordBox] = {QStringLiteral("AIMDA"), QStringLiteral("AIMDA_NAME"),
+                                        QStringLiteral("FULL_NAME"), QStringLiteral("TEL"),
+                                        QStringLiteral("EMAIL"), QStringLiteral("REM")};
+  for (int i = 0; i < kPasswordBox; ++i) {
+    QString label = QString::fromUtf8(kBoxes[i].caption);
+    label.remove(QLatin1Char(':'));
+    columns.append({fields[i], textYes_[i], label.trimmed()});
+  }
+  columns.append({QStringLiteral("SIMON"), optionMenahil_, QStringLiteral("הרשאות עמדה")});
+  const Workstation stored = WorkstationOf(*now);
+  const QString told =
+      TakeInChangedRow(opened_.held, *now, typed_, columns, [&] { showWorkstation(stored); });
+  StageAndShowMsg(told, msg::Exclamation | msg::Rtl, kTitle);
 }
 
 WorkstationSave FormAimdaAddUp::SetFields() {
@@ -134,7 +165,12 @@ WorkstationSave FormAimdaAddUp::SetFields() {
 void FormAimdaAddUp::CmdOkClick() {
   const QString number = textYes_[kNumberBox]->text().trimmed();
   WorkstationSave result = WorkstationSave::RowMissing;
-  if (!runReported([&] { result = SetFields(); })) return;
+  const SaveRun run = runHeldSave([&] { result = SetFields(); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged) {
+    keepTypedWorkstation();
+    return;
+  }
   switch (result) {
     case WorkstationSave::Saved:
       break;
@@ -152,8 +188,7 @@ void FormAimdaAddUp::CmdOkClick() {
       return;
     }
     case WorkstationSave::RowMissing:
-      StageAndShowMsg(QStringLiteral("העמדה %1 לא נמצאה.").arg(opened_.aimda), msg::Exclamation | msg::Rtl,
-                      kTitle);
+      StageAndShowMsg(GoneElsewhereText({}), msg::Exclamation | msg::Rtl, kTitle);
       return;
   }
   MsgBox(QStringLiteral("העמדה התעדכנה בהצלחה"));

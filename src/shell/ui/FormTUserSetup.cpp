@@ -13,6 +13,7 @@
 #include "core/context/AppContext.h"
 #include "core/results/SettingsLoaders.h"
 #include "core/secrets/SecretStore.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -127,23 +128,51 @@ FormTUserSetup::FormTUserSetup(QWidget* parent) : QWidget(parent) {
 
   CommUser user;
   runReported([&] { user = LoadCommUser(ctx().paths.KontMdbPath); });
-  maskEdBoxAdv_->setBoxText(user.odNum);
-  textAdvName_->setText(user.name);
-  // The stored password is a hash and is never shown; the box only says that there is one.
-  if (user.hasPassword) textPass_->setPlaceholderText(QString(kPasswordLength, QLatin1Char('*')));
-  if (user.hasRow) (ctx().office.MultiKont ? optionYes_ : optionNo_)->setChecked(true);
-  MissingUploadSettings server;
-  runReported([&] { server = LoadMissingUploadSettings(ctx().paths.KontMdbPath); });
-  textFtpHost_->setText(server.host);
-  textFtpUser_->setText(server.user);
-  // The stored password is sealed and never shown; an empty box keeps it.
-  if (!server.sealedPassword.isEmpty()) textFtpPass_->setPlaceholderText(QStringLiteral("שמורה"));
+  showUser(user);
+  typed_.shown(this);
   QString differs;
   runReported([&] {
     differs = LicenceDifferenceNotice(ReadLicenceNumbers(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath));
   });
   labelLicenceDiffers_->setText(differs);
   labelLicenceDiffers_->setVisible(!differs.isEmpty());
+}
+
+void FormTUserSetup::showUser(const CommUser& user) {
+  held_ = user.held;
+  maskEdBoxAdv_->setBoxText(user.odNum);
+  textAdvName_->setText(user.name);
+  // The stored password is a hash and is never shown; the box only says that there is one.
+  textPass_->setPlaceholderText(user.hasPassword ? QString(kPasswordLength, QLatin1Char('*')) : QString());
+  if (user.hasRow) (user.multiKont ? optionYes_ : optionNo_)->setChecked(true);
+  MissingUploadSettings server;
+  runReported([&] { server = LoadMissingUploadSettings(ctx().paths.KontMdbPath); });
+  textFtpHost_->setText(server.host);
+  textFtpUser_->setText(server.user);
+  // The stored password is sealed and never shown; an empty box keeps it.
+  textFtpPass_->setPlaceholderText(server.sealedPassword.isEmpty() ? QString() : QStringLiteral("שמורה"));
+}
+
+// The row is taken in as it stands now, what was typed kept over it, and the next OK saves it;
+// a row deleted meanwhile leaves the typed details to be added again by the next OK.
+void FormTUserSetup::keepTypedUser() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindCommUser(ctx().paths.KontMdbPath); })) return;
+  if (!now) {
+    held_.reset();
+    MsgBox(GoneElsewhereText(QStringLiteral("אישור יוסיף אותה מחדש.")));
+    return;
+  }
+  const CommUser stored = CommUserOf(*now);
+  const QString told =
+      TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_,
+                       {{QStringLiteral("OD_NUM"), maskEdBoxAdv_, QStringLiteral("מספר רשיון")},
+                        {QStringLiteral("Name"), textAdvName_, QStringLiteral("שם עורך דין")},
+                        {QStringLiteral("MULTI_KONT"), optionYes_, QStringLiteral("עבודה עם קבצי נתונים מרובים")},
+                        {QStringLiteral("FTP_HOST"), textFtpHost_, QStringLiteral("שרת")},
+                        {QStringLiteral("FTP_USER"), textFtpUser_, QStringLiteral("משתמש")}},
+                       [&] { showUser(stored); });
+  MsgBox(told);
 }
 
 void FormTUserSetup::showEvent(QShowEvent* event) {
@@ -176,17 +205,22 @@ void FormTUserSetup::CmdOkClick() {
   change.oldPassword = textPassOld_->text();
   change.newPassword = textPassNew_->text();
   change.multiKont = optionYes_->isChecked();
+  change.held = held_;
   CommUserSave result = CommUserSave::Saved;
-  if (!runReported([&] {
-        result = SaveCommUser(ctx().paths.KontMdbPath, change);
-        if (result != CommUserSave::Saved) return;
-        // The same number names the outgoing request files; the name is the office row's too.
-        SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, change.odNum, change.name);
-        SaveMissingUploadSettings(ctx().paths.KontMdbPath, textFtpHost_->text(), textFtpUser_->text(),
-                                  textFtpPass_->text(), SecretStore::OfOffice());
-        LoadInformSettings();
-      }))
+  const SaveRun run = runHeldSave([&] {
+    result = SaveCommUser(ctx().paths.KontMdbPath, change);
+    if (result != CommUserSave::Saved) return;
+    // The same number names the outgoing request files; the name is the office row's too.
+    SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, change.odNum, change.name);
+    SaveMissingUploadSettings(ctx().paths.KontMdbPath, textFtpHost_->text(), textFtpUser_->text(),
+                              textFtpPass_->text(), SecretStore::OfOffice());
+    LoadInformSettings();
+  });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || result == CommUserSave::AddedElsewhere) {
+    keepTypedUser();
     return;
+  }
   if (result == CommUserSave::WrongOldPassword) {
     MsgBox(QStringLiteral("סיסמה 'ישנה' שגויה ! נסה שוב."));
     textPassOld_->setFocus();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
+#include "shell/CommUser.h"
 
 class QGroupBox;
 class QLabel;
@@ -15,7 +20,9 @@ class MaskEdBox;
 // communication administrator password, the switch for several communication databases and
 // the server that receives the missing-files list (its password sealed, never shown).
 // Saving reloads the office settings. The stored password is never shown: F11 and "שינוי
-// סיסמה" open the frame where a new one is set after the old one is typed.
+// סיסמה" open the frame where a new one is set after the old one is typed. OK writes only over
+// the row as the window read it: changed meanwhile at another workstation, it is taken in as it
+// stands now with what was typed kept, and the next OK saves.
 class FormTUserSetup : public QWidget {
   Q_OBJECT
 
@@ -30,6 +37,10 @@ class FormTUserSetup : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Shows the communication row and the upload server, holding the row as read.
+  void showUser(const CommUser& user);
+  void keepTypedUser();
+
   QLineEdit* textAdvName_;
   MaskEdBox* maskEdBoxAdv_;
   QLineEdit* textPass_;
@@ -44,6 +55,9 @@ class FormTUserSetup : public QWidget {
   QLineEdit* textFtpPass_;
   QLabel* labelLicenceDiffers_;
   bool placed_ = false;
+  // The row as the window read it (none when the table was empty), and what the boxes showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

@@ -11,6 +11,7 @@
 #include "core/context/AppContext.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/results/SettingsLoaders.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -136,19 +137,48 @@ FormUser::FormUser(QWidget* parent) : QWidget(parent) {
 
   OfficeUser user;
   runReported([&] { user = LoadOfficeUser(ctx().paths.MainMdbPath); });
-  textAdv_->setText(user.advName);
-  textCompany_->setText(user.companyName);
-  bool numeric = false;
-  const int licence = user.licence.toInt(&numeric);
-  if (!user.licence.isEmpty())
-    licenceBox->setBoxText(QStringLiteral("%1").arg(numeric ? licence : 0, 5, 10, QLatin1Char('0')));
-  if (user.hasPassword) maskEdBoxPassword_->setPlaceholderText(kKeptPassword);
+  showUser(user);
+  typed_.shown(QList<QWidget*>{textAdv_, textCompany_, maskEdBoxLisence_});
   QString differs;
   runReported([&] {
     differs = LicenceDifferenceNotice(ReadLicenceNumbers(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath));
   });
   labelLicenceDiffers_->setText(differs);
   labelLicenceDiffers_->setVisible(!differs.isEmpty());
+}
+
+void FormUser::showUser(const OfficeUser& user) {
+  held_ = user.held;
+  textAdv_->setText(user.advName);
+  textCompany_->setText(user.companyName);
+  bool numeric = false;
+  const int licence = user.licence.toInt(&numeric);
+  auto* licenceBox = static_cast<MaskEdBox*>(maskEdBoxLisence_);
+  if (user.licence.isEmpty())
+    licenceBox->clear();
+  else
+    licenceBox->setBoxText(QStringLiteral("%1").arg(numeric ? licence : 0, 5, 10, QLatin1Char('0')));
+  if (!firstRun_) maskEdBoxPassword_->setPlaceholderText(user.hasPassword ? kKeptPassword : QString());
+}
+
+// The office row is taken in as it stands now, what was typed kept over it, and the next OK
+// saves it; a row deleted meanwhile leaves the typed details to be added again by the next OK.
+void FormUser::keepTypedUser() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindOfficeUser(ctx().paths.MainMdbPath); })) return;
+  if (!now) {
+    held_.reset();
+    StageAndShowMsg(GoneElsewhereText(QStringLiteral("אישור יוסיף אותה מחדש.")), msg::Exclamation | msg::Rtl,
+                    QStringLiteral("הגדרת משתמש"));
+    return;
+  }
+  const OfficeUser stored = OfficeUserOf(*now);
+  const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_,
+                                        {{QStringLiteral("AdvName"), textAdv_, QStringLiteral("שם משתמש (עו\"ד)")},
+                                         {QStringLiteral("CompanyName"), textCompany_, QStringLiteral("שם חברה")},
+                                         {QStringLiteral("Lisence"), maskEdBoxLisence_, QStringLiteral("מס' רשיון")}},
+                                        [&] { showUser(stored); });
+  StageAndShowMsg(told, msg::Exclamation | msg::Rtl, QStringLiteral("הגדרת משתמש"));
 }
 
 void FormUser::startFirstRun() {
@@ -162,7 +192,11 @@ void FormUser::startFirstRun() {
 void FormUser::CmdOkClick() {
   QString licence = maskEdBoxLisence_->text();
   licence.remove(QLatin1Char(' '));
-  OfficeUser user{textAdv_->text(), textCompany_->text(), licence, false};
+  OfficeUser user;
+  user.advName = textAdv_->text();
+  user.companyName = textCompany_->text();
+  user.licence = licence;
+  user.held = held_;
   const QString typed = maskEdBoxPassword_->text().trimmed();
   const QString repeated = maskEdBoxPassword2_->text().trimmed();
   // From the menu an empty password box keeps the stored password; a new office must choose one.
@@ -181,13 +215,18 @@ void FormUser::CmdOkClick() {
     wrong->selectAll();
     return;
   }
-  QString stored;
-  const bool ok = runReported([&] {
+  std::optional<QString> saved;
+  const SaveRun run = runHeldSave([&] {
     const QString hash = typed.isEmpty() ? QString() : hashPassword(typed);
     const QString codeHash = firstRun_ ? hashPassword(textAdminCode_->text()) : QString();
-    stored = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash, codeHash);
+    saved = SaveOfficeUser(ctx().paths.MainMdbPath, user, hash, codeHash);
   });
-  if (!ok) return;
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedUser();
+    return;
+  }
+  const QString stored = *saved;
   // The same number takes in the mail; the name is the communication row's too.
   runReported([&] {
     SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, licence, user.advName);

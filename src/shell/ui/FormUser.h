@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
+#include "shell/OfficeUser.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +27,10 @@ class FormUser : public QWidget {
   void CmdOkClick();
 
  private:
+  // Shows the office row, holding it as read.
+  void showUser(const OfficeUser& user);
+  void keepTypedUser();
+
   QLineEdit* textAdv_;
   QLineEdit* textCompany_;
   QLineEdit* maskEdBoxLisence_;
@@ -34,6 +43,9 @@ class FormUser : public QWidget {
   QLabel* labelRefused_;
   QList<QWidget*> adminCodeRow_;
   bool firstRun_ = false;
+  // The office row as the window read it (none when there was none), and what the boxes showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

@@ -492,6 +492,24 @@ TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   EXPECT_EQ(card->TextRem->toPlainText(), QString());
 }
 
+// A remark deleted from the toolbar goes only as it was read: one another workstation changed
+// meanwhile is not deleted unseen; the office is told and the card shows it as it now stands.
+TEST_F(FileCardTest, ARemarkChangedElsewhereIsNotDeletedUnseen) {
+  mainSql(u"INSERT INTO REMARKS (TIKNUM, REM_NUM, REM_TAR, REM) VALUES ('000001', 1, '2024-01-01', 'ראשונה')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  QTest::qWait(20);  // the remark shown follows the grid's row a moment after the load
+  ASSERT_EQ(card->TextRem->toPlainText(), u"ראשונה"_s);
+  ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE REMARKS SET REM = 'שם'"_s), 1);
+  answer_ = MsgYes;
+  shown_.clear();
+  card->ToolbarRem->findChild<QAction*>(u"Del"_s)->trigger();
+  QTest::qWait(20);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחקה"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT REM FROM REMARKS"_s).toString(), u"שם"_s);
+  EXPECT_EQ(card->TextRem->toPlainText(), u"שם"_s);
+}
+
 // The remark being updated is held as it was read. Another workstation changed it while the
 // office typed: the save writes nothing and says what changed, the typed text stays, and the
 // next save writes it over the remark as it now stands. A remark deleted there leaves the typed

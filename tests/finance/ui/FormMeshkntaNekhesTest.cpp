@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <vector>
@@ -155,6 +157,59 @@ TEST_F(FormMeshkntaNekhesTest, ACellOfARowGoneElsewhereNeverLandsOnAnotherFilesA
     form->close();
     settle();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The property changed elsewhere while the window shows it is not written over: the window
+// takes in the other workstation's kind, keeps the typed description, and the next OK saves
+// both; deleted there, the typed property stays and the next OK adds it again. A change of the
+// deed there is the deed window's and refuses nothing.
+TEST_F(FormMeshkntaNekhesTest, APropertyChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, prompt;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE MESHKNT SET NECHES_K = 2"_s, u"סוג הנכס"_s, QStringList{u"2|דירה|900"_s},
+       QStringList{u"2|lot 5|900"_s}},
+      {"deleted", u"DELETE FROM MESHKNT"_s, u"נמחקה"_s, QStringList{}, QStringList{u"3|lot 5|"_s}},
+      {"deed changed", u"UPDATE MESHKNT SET SHTAR_HOV = 700"_s, u"פרטי הנכסים נשמרו בהצלחה!"_s,
+       QStringList{u"3|lot 5|700"_s}, QStringList{}},
+  };
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(mainDb(), u"SELECT NECHES_K, FILLER, SHTAR_HOV FROM MESHKNT"_s).rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM MESHKNT"_s);
+    mainSql(u"INSERT INTO MESHKNT (TIKNUM, NECHES_K, FILLER, SHTAR_HOV) VALUES ('000008', 3, 'דירה', 900)"_s);
+    QPointer<FormMeshkntaNekhes> form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    QTest::mouseClick(form->TextNechesAher, Qt::LeftButton);
+    QTest::keyClick(form->TextNechesAher, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->TextNechesAher, u"lot 5"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.prompt)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), c.afterFirst);
+    if (c.afterSecond.isEmpty()) continue;
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(form->TextNechesAher->text(), u"lot 5"_s);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shown_.back().prompt, u"פרטי הנכסים נשמרו בהצלחה!"_s);
+    EXPECT_EQ(stored(), c.afterSecond);
+    if (form) form->close();
+    settle();
   }
 }
 

@@ -146,6 +146,57 @@ TEST_F(FormAimdotTest, PasswordIsSetTypedOrClearedNeverShown) {
   EXPECT_EQ(row(QStringLiteral("02")).isNull(QStringLiteral("PASS")), true);
 }
 
+// A workstation changed elsewhere while the dialog shows it is not written over: the dialog
+// takes in the other workstation's change, keeps the typed telephone, and the next OK saves
+// both; deleted there (workstations are never added here), the typed details stay on screen.
+TEST_F(FormAimdotTest, AWorkstationChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, told, afterFirst, afterSecond;
+  } cases[] = {
+      {"another field", QStringLiteral("UPDATE AIMDA SET FULL_NAME = 'רחל' WHERE AIMDA = '02'"),
+       QStringLiteral("שם מלא"), QStringLiteral("רחל|"), QStringLiteral("רחל|555-1")},
+      {"the typed field", QStringLiteral("UPDATE AIMDA SET TEL = '999' WHERE AIMDA = '02'"),
+       QStringLiteral("(במקום מה שנשמר שם: טל"), QStringLiteral("רות|999"), QStringLiteral("רות|555-1")},
+      {"deleted", QStringLiteral("DELETE FROM AIMDA WHERE AIMDA = '02'"), QStringLiteral("נמחקה"), QString(),
+       QString()},
+  };
+  const auto stored = [&] {
+    const Recordset r = row(QStringLiteral("02"));
+    return r.recordCount() == 0 ? QString()
+                                : r.text(QStringLiteral("FULL_NAME")) + u'|' + r.text(QStringLiteral("TEL"));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(QStringLiteral("DELETE FROM AIMDA WHERE AIMDA = '02'"));
+    mainSql(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, FULL_NAME, REM, SIMON) VALUES "
+                           "('02', 'מזכירות', '4321', 'רות', 'קומה 2', NULL)"));
+    open();
+    openDialog(1);
+    QTest::mouseClick(box(3), Qt::LeftButton);
+    QTest::keyClick(box(3), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box(3), QStringLiteral("555-1"));
+    ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("CmdOk")), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), c.afterFirst);
+    ASSERT_EQ(loadedForm<FormAimdaAddUp>(), dialog_) << "the dialog stays open";
+    EXPECT_EQ(box(3)->text(), QStringLiteral("555-1"));
+    if (!c.afterSecond.isEmpty()) {
+      EXPECT_EQ(box(2)->text(), c.afterFirst.section(u'|', 0, 0));
+      QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("CmdOk")), Qt::LeftButton);
+      EXPECT_EQ(shown_.back().prompt, QStringLiteral("העמדה התעדכנה בהצלחה"));
+      EXPECT_EQ(stored(), c.afterSecond);
+    }
+    dialog_->close();
+    settle();
+    form_->close();
+    settle();
+  }
+}
+
 TEST_F(FormAimdotTest, EmptyGridOpensNothing) {
   mainSql(QStringLiteral("DELETE FROM AIMDA"));
   open();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPointer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +194,52 @@ TEST_F(FormTUserSetupTest, EitherUserWindowRenamesTheLawyerInBoth) {
   box(QStringLiteral("TextAdvName"))->clear();
   ok();
   EXPECT_EQ(names().first(), QStringLiteral("לוי ושות'"));
+}
+
+// The communication row changed elsewhere while the window shows it is not written over: the
+// window takes in the other workstation's number, keeps the typed name, and the next OK saves
+// both; deleted there, the typed details stay and the next OK adds the row again.
+TEST_F(FormTUserSetupTest, TheRowChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, told, afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", QStringLiteral("UPDATE INFORM SET OD_NUM = '00888'"), QStringLiteral("מספר רשיון"),
+       QStringLiteral("00888|כהן"), QStringLiteral("00888|Levi")},
+      {"deleted", QStringLiteral("DELETE FROM INFORM"), QStringLiteral("נמחקה"), QString(),
+       QStringLiteral("00777|Levi")},
+  };
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(context().paths.KontMdbPath, QStringLiteral("SELECT OD_NUM, Name FROM INFORM")).rows())
+      out << row.at(0).toString() + u'|' + row.at(1).toString();
+    return out.join(u';');
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kontSql(QStringLiteral("DELETE FROM INFORM"));
+    kontSql(QStringLiteral("INSERT INTO INFORM (OD_NUM, NAME, MULTI_KONT) VALUES ('00777', 'כהן', 0)"));
+    open();
+    QPointer<FormTUserSetup> form = form_;
+    QLineEdit* name = box(QStringLiteral("TextAdvName"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Levi"));
+    ASSERT_EQ(test::otherStation(context().paths.KontMdbPath, c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdOk")), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), c.afterFirst);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("Levi"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdOk")), Qt::LeftButton);
+    EXPECT_EQ(shown_.back().prompt, QStringLiteral("השינוי נשמר בהצלחה !"));
+    EXPECT_EQ(stored(), c.afterSecond);
+    if (form) form->close();
+    deleteClosed();
+  }
 }
 
 }  // namespace

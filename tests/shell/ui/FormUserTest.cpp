@@ -3,8 +3,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QPointer>
+#include <QPushButton>
+
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "core/data/DataAccess.h"
 #include "shell/ui/FormUser.h"
 
 namespace gvia {
@@ -56,6 +60,50 @@ TEST_F(FormUserTest, FirstRunBoxesSayTheirRuleAndRefuseOtherKeysVisibly) {
     QTest::keyClicks(box, u"1"_s);
     EXPECT_FALSE(refused->isVisibleTo(form_));
     EXPECT_EQ(placed(), before);
+  }
+}
+
+// The office row changed elsewhere while the window shows it is not written over: the window
+// takes in the other workstation's change, keeps the typed company, and the next OK saves both;
+// deleted there, the typed details stay and the next OK adds the row again.
+TEST_F(FormUserTest, TheOfficeRowChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, told, afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE INFORM SET AdvName = 'לוי'"_s, u"שם משתמש"_s, u"לוי|כהן ושות"_s, u"לוי|Cohen Ltd"_s},
+      {"deleted", u"DELETE FROM INFORM"_s, u"נמחקה"_s, QString(), u"כהן|Cohen Ltd"_s},
+  };
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& row : OpenQuery(mainDb(), u"SELECT AdvName, CompanyName FROM INFORM"_s).rows())
+      out << row.at(0).toString() + u'|' + row.at(1).toString();
+    return out.join(u';');
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM INFORM"_s);
+    mainSql(u"INSERT INTO INFORM (AdvName, CompanyName, Lisence) VALUES ('כהן', 'כהן ושות', '12345')"_s);
+    open();
+    QPointer<FormUser> form = form_;
+    auto* company = child<QLineEdit>(u"TextCompany"_s);
+    EXPECT_EQ(company->text(), u"כהן ושות"_s);
+    QTest::mouseClick(company, Qt::LeftButton);
+    QTest::keyClick(company, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(company, u"Cohen Ltd"_s);
+    ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(stored(), c.afterFirst);
+    ASSERT_TRUE(form && form->isVisible());
+    EXPECT_EQ(company->text(), u"Cohen Ltd"_s);
+    QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+    EXPECT_EQ(shown_.back().prompt, u"השינויים נשמרו בהצלחה!"_s);
+    EXPECT_EQ(stored(), c.afterSecond);
+    if (form) form->close();
+    deleteClosed();
   }
 }
 

@@ -16,6 +16,8 @@
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/card/ui/TQuery2Widgets.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/ChangedRowTakeIn.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
 
 namespace gvia {
@@ -98,16 +100,50 @@ TikCardGeneralTab::TikCardGeneralTab(FormTQuery2& card) : QWidget(&card), card_(
   QAction* save = ToolbarRemarks[0]->actions().first();
   save->setEnabled(false);
   connect(TextRemarks, &QPlainTextEdit::textChanged, this, [save] { save->setEnabled(true); });
-  connect(save, &QAction::triggered, this, [this, save] {
-    if (!card_.data) return;
-    if (runReported([&] { SaveTikRemark(card_.CurTikHozlp, TextRemarks->toPlainText()); }))
-      save->setEnabled(false);
-  });
+  connect(save, &QAction::triggered, this, [this] { saveRemark(); });
   connect(ToolbarRemarks[1]->actions().first(), &QAction::triggered, this, [this] {
     TextRemarks->clear();
     TextRemarks->setFocus();
   });
   v->addLayout(remarkRow);
+}
+
+void TikCardGeneralTab::saveRemark() {
+  if (!card_.data) return;
+  bool saved = false;
+  const SaveRun run =
+      runHeldSave([&] { saved = SaveTikRemark(card_.CurTikHozlp, TextRemarks->toPlainText(), held_); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedRemark();
+    return;
+  }
+  // The remark saved is the one held now, and the box shows it.
+  runReported([this] { showRemark(); });
+  typed_.shown(QList<QWidget*>{TextRemarks});
+  ToolbarRemarks[0]->actions().first()->setEnabled(false);
+}
+
+void TikCardGeneralTab::showRemark() {
+  const std::optional<Recordset> now = FindTikRemark(card_.CurTikHozlp);
+  held_ = now ? std::optional<HeldRow>(now->held()) : std::nullopt;
+  const QSignalBlocker block(TextRemarks);
+  TextRemarks->setPlainText(now ? now->text(u"REM"_s) : QString());
+}
+
+// The remark is taken in as it stands now, what was typed kept over it, and the next save
+// writes it; a remark deleted meanwhile leaves the typed remark to be added again.
+void TikCardGeneralTab::keepTypedRemark() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindTikRemark(card_.CurTikHozlp); })) return;
+  if (!now) {
+    held_.reset();
+    MsgRtl(GoneElsewhereText(u"שמירה תוסיף אותה מחדש."_s), u"הערה"_s, msg::Exclamation);
+    return;
+  }
+  const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_,
+                                        {{u"REM"_s, TextRemarks, u"הערה"_s}}, [this] { showRemark(); });
+  MsgRtl(told, u"הערה"_s, msg::Exclamation);
 }
 
 void TikCardGeneralTab::clear() {
@@ -116,6 +152,7 @@ void TikCardGeneralTab::clear() {
     const QSignalBlocker block(TextRemarks);
     TextRemarks->clear();
   }
+  held_.reset();
   ToolbarRemarks[0]->actions().first()->setEnabled(false);
   FrameClose->hide();
 }
@@ -125,6 +162,8 @@ void TikCardGeneralTab::load(const TikCardData& d) {
     const QSignalBlocker block(TextRemarks);
     TextRemarks->setPlainText(d.remark);
   }
+  held_ = d.remarkHeld;
+  typed_.shown(QList<QWidget*>{TextRemarks});
   if (d.figures.balance3) LabelItra_Lyom->setText(shekelText(*d.figures.balance3));
   const TikGeneralTexts g = GeneralTexts(d);
   for (int i = 0; i < 16; ++i) LabelTik[i]->setText(g.tik[i]);

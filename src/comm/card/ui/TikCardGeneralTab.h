@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +17,9 @@ class FormTQuery2;
 struct TikCardData;
 
 // The general tab of the execution-office card: the file's record, its closing and
-// withholding, today's balance and the file's free remark with its save and clear.
+// withholding, today's balance and the file's free remark with its save and clear. The remark is
+// saved only over the remark as read: changed meanwhile at another workstation, it is taken in
+// as it stands now with what was typed kept; deleted there, the typed remark stays to be added.
 class TikCardGeneralTab : public QWidget {
   Q_OBJECT
  public:
@@ -39,7 +45,15 @@ class TikCardGeneralTab : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void saveRemark();
+  // Shows the remark as stored now, holding its row.
+  void showRemark();
+  void keepTypedRemark();
+
   FormTQuery2& card_;
+  // The remark as the tab read it (none when the file had none), and what the box showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

@@ -18,6 +18,7 @@
 #include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
@@ -167,6 +168,7 @@ FormAdminKont::FormAdminKont(QWidget* parent) : QWidget(parent, Qt::Window) {
     fillGrid(DBGridLishkot, WorkList::LishkaList);
     TextZociName->setText(StoredZociName());
   });
+  holdWorkMode();
   resize(640, 480);
   PlaceAtTopCentre(this);
 }
@@ -272,9 +274,58 @@ void FormAdminKont::CmdSave_Click() {
   choice.way = WorkWay(chosenWay());
   choice.zociName = TextZociName->text();
   choice.doDelTikim = OptionDoDelTikim[0]->isChecked();
-  if (!runReported([&] { SaveWorkMode(choice); })) return;
+  bool saved = false;
+  const SaveRun run = runHeldSave([&] { saved = SaveWorkMode(choice, held_); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged || !saved) {
+    keepTypedWorkMode();
+    return;
+  }
+  holdWorkMode();
   LabelSystemWorkWay->setText(kWayCaptions[int(choice.way)]);
   MsgBox(u"מערכת התקשורת השתנתה בהצלחה!"_s);
+}
+
+QList<QWidget*> FormAdminKont::workModeBoxes() const {
+  return {OptionWorkWay[0], OptionWorkWay[1], OptionWorkWay[2], OptionDoDelTikim[0], OptionDoDelTikim[1], TextZociName};
+}
+
+void FormAdminKont::holdWorkMode() {
+  runReported([this] {
+    const std::optional<Recordset> row = FindWorkMode();
+    held_ = row ? std::optional<HeldRow>(row->held()) : std::nullopt;
+  });
+  typed_.shown(workModeBoxes());
+}
+
+// The settings row is taken in as it stands now, what was typed kept over it, and the next save
+// writes it; a row deleted meanwhile leaves the typed choice to be stored again by the next save.
+void FormAdminKont::keepTypedWorkMode() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = FindWorkMode(); })) return;
+  if (!now) {
+    held_.reset();
+    MsgBox(GoneElsewhereText(u"שמירה נוספת תשמור אותה מחדש."_s), msg::OkOnly | msg::Exclamation | msg::Rtl,
+           u"קביעת עבודה בתקשורת"_s);
+    return;
+  }
+  const WorkModeChoice stored = WorkModeOf(*now);
+  const QString way = u"אופן עבודת מערכת התקשורת"_s;
+  const QString told = TakeInChangedRow(
+      held_.value_or(HeldRow{}), *now, typed_,
+      {{u"BYIDLIST"_s, OptionWorkWay[1], way},
+       {u"BYLISHKALIST"_s, OptionWorkWay[2], way},
+       {u"DO_DEL_TIKIM"_s, OptionDoDelTikim[0], u"התעלם מקליטת נתונים לתיקים שלא שייכים ללקוח"_s},
+       {u"ZOCI_NAME"_s, TextZociName, u"שם חיפוש"_s}},
+      [&] {
+        OptionWorkWay[int(stored.way)]->setChecked(true);
+        OptionWorkWay_Click(int(stored.way));
+        OptionDoDelTikim[stored.doDelTikim ? 0 : 1]->setChecked(true);
+        TextZociName->setText(stored.zociName);
+        held_ = now->held();
+      });
+  OptionWorkWay_Click(chosenWay());
+  MsgBox(told, msg::OkOnly | msg::Exclamation | msg::Rtl, u"קביעת עבודה בתקשורת"_s);
 }
 
 void FormAdminKont::markFiles(WorkList list) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
+
 #include <QWidget>
 
 #include "comm/files/KontWorkMode.h"
@@ -59,7 +64,15 @@ class FormAdminKont : public QWidget {
   void deleteGridRow(QTableWidget* grid, WorkList list);
   void markFiles(WorkList list);
   int chosenWay() const;
+  // Holds the settings row as stored now and remembers what the work-mode boxes show.
+  void holdWorkMode();
+  void keepTypedWorkMode();
+  QList<QWidget*> workModeBoxes() const;
   bool filling_ = false;
+  // The work mode's settings row as the window read it (none when there was none), and what
+  // the boxes showed.
+  std::optional<HeldRow> held_;
+  TypedWork typed_;
 };
 
 }  // namespace gvia

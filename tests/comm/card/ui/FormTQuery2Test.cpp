@@ -31,6 +31,7 @@
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
 #include "comm/card/ui/TikCardNoticesTabs.h"
@@ -669,6 +670,54 @@ TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
     EXPECT_EQ(tab->TextRemind->toPlainText(), u"call back"_s);
     QTest::mouseClick(tab->CmdRemindSave, Qt::LeftButton);
     EXPECT_EQ(reminds(), c.afterSecond);
+    form_->close();
+  }
+}
+
+// The file's free remark is saved only over the remark as the card read it: changed (or added)
+// meanwhile at another workstation, the first save writes nothing, the typed text stays and the
+// next save writes it over the remark now held; deleted there, the next save adds it again.
+TEST_F(FormTQuery2Test, TheFreeRemarkChangedOrDeletedElsewhereKeepsTheTypedText) {
+  const QString kontDb = context().paths.KontMdbPath;
+  const auto remarks = [&] {
+    QStringList out;
+    for (const QVariantList& row : kont().query(u"SELECT REM FROM REMARKS ORDER BY rowid"_s).rows())
+      out << row.at(0).toString();
+    return out;
+  };
+  const struct {
+    const char* name;
+    QString stored, meanwhile, told;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"להתקשר"_s, u"UPDATE REMARKS SET REM = 'שולם'"_s, u"הערה"_s, {u"שולם"_s}, {u"call back"_s}},
+      {"deleted", u"להתקשר"_s, u"DELETE FROM REMARKS"_s, u"נמחקה"_s, {}, {u"call back"_s}},
+      {"added", QString(), u"INSERT INTO REMARKS (TIK_NUM, REM) VALUES ('0112345671', 'שולם')"_s, u"הערה"_s,
+       {u"שולם"_s}, {u"call back"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kont().exec(u"DELETE FROM REMARKS"_s);
+    if (!c.stored.isEmpty()) kont().exec(u"INSERT INTO REMARKS (TIK_NUM, REM) VALUES (?, ?)"_s, {kTik, c.stored});
+    openCard(kTik, 0);
+    TikCardGeneralTab* tab = form_->general;
+    ASSERT_EQ(tab->TextRemarks->toPlainText(), c.stored);
+    QWidget* save = tab->ToolbarRemarks[0]->widgetForAction(tab->ToolbarRemarks[0]->actions().first());
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(tab->TextRemarks->viewport(), Qt::LeftButton);
+    QTest::keyClick(tab->TextRemarks, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tab->TextRemarks, u"call back"_s);
+    ASSERT_EQ(test::otherStation(kontDb, c.meanwhile), 1);
+    shown_.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(remarks(), c.afterFirst);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(tab->TextRemarks->toPlainText(), u"call back"_s);
+    shown_.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(remarks(), c.afterSecond);
     form_->close();
   }
 }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +132,58 @@ TEST_F(FormAdminKontTest, SaveNeedsTheAdministratorCodeAndStoresRowAndSettingsTo
   EXPECT_EQ(inform(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"לוי"_s}));  // way 0 keeps the stored name
   EXPECT_FALSE(context().office.ByIdList);
   EXPECT_EQ(context().office.ZociNameList, QString());
+}
+
+// The work mode changed elsewhere while the window shows it is not written over: the window
+// takes in the other workstation's choice, keeps the typed way and search name, and the next
+// save stores them; deleted there, the typed choice stays and the next save stores it again.
+TEST_F(FormAdminKontTest, AWorkModeChangedOrDeletedElsewhereKeepsTheTypedWork) {
+  const struct {
+    const char* what;
+    QString elsewhere, told;
+    QStringList afterFirst, afterSecond;
+  } cases[] = {
+      {"changed", u"UPDATE INFORM SET DO_DEL_TIKIM = 1"_s, u"התעלם מקליטת נתונים"_s,
+       {u"-"_s, u"-"_s, u"1"_s, u"כהן"_s}, {u"1"_s, u"0"_s, u"1"_s, u"Levi"_s}},
+      {"deleted", u"DELETE FROM INFORM"_s, u"נמחקה"_s, {}, {u"1"_s, u"0"_s, u"0"_s, u"Levi"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kontSql(u"DELETE FROM INFORM"_s);
+    kontSql(u"INSERT INTO INFORM (OD_NUM, ZOCI_NAME) VALUES ('12345', 'כהן')"_s);
+    open();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    {
+      // A click on the round box of way 1 (the style places it by the writing direction).
+      QRadioButton* way = form_->OptionWorkWay[1];
+      QStyleOptionButton option;
+      option.initFrom(way);
+      const QRect box = way->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, way);
+      QTest::mouseClick(way, Qt::LeftButton, {}, box.center());
+    }
+    ASSERT_TRUE(form_->OptionWorkWay[1]->isChecked());
+    QTest::mouseClick(form_->TextZociName, Qt::LeftButton);
+    QTest::keyClick(form_->TextZociName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form_->TextZociName, u"Levi"_s);
+    ASSERT_EQ(test::otherStation(context().paths.KontMdbPath, c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(inform(), c.afterFirst);
+    EXPECT_FALSE(context().office.ByIdList);
+    EXPECT_TRUE(form_->OptionWorkWay[1]->isChecked());
+    EXPECT_EQ(form_->TextZociName->text(), u"Levi"_s);
+    QTest::mouseClick(form_->CmdSave, Qt::LeftButton);
+    EXPECT_EQ(shown_.back().prompt, u"מערכת התקשורת השתנתה בהצלחה!"_s);
+    EXPECT_EQ(inform(), c.afterSecond);
+    EXPECT_TRUE(context().office.ByIdList);
+    form_->close();
+    context().office.ByIdList = false;
+    context().office.DoDelTikim = false;
+    context().office.ZociNameList.clear();
+  }
 }
 
 TEST_F(FormAdminKontTest, MarkingFollowsTheSavedWayAndNeverTouchesTheArchive) {
