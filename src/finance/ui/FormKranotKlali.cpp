@@ -178,15 +178,19 @@ QList<QWidget*> FormKranotKlali::detailFields() const {
 void FormKranotKlali::FillSogKeren() {
   refreshGrid(rowCount() > 0 ? currentRow().text(u"NUMINTIK"_s) : QString());
   runReported([this] {
-    const Recordset kinds = OpenQuery(ctx().paths.MainMdbPath,
-                                      u"SELECT * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? ORDER BY CODE ASC"_s,
-                                      {ctx().file.CurSogTik});
+    const Recordset kinds =
+        OpenQuery(ctx().paths.MainMdbPath,
+                  u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? ORDER BY CODE ASC"_s,
+                  {ctx().file.CurSogTik});
     if (kinds.recordCount() == 0) return;
     const QString held = SogKerenCode;
     const QSignalBlocker quiet(ComboSogKeren);
     ComboSogKeren->clear();
-    for (Recordset rows = kinds; !rows.eof(); rows.moveNext())
+    kinds_.clear();
+    for (Recordset rows = kinds; !rows.eof(); rows.moveNext()) {
       ComboSogKeren->addItem(rows.text(u"CODE"_s) + u"-"_s + rows.text(u"NAME"_s));
+      kinds_ << rows.held();
+    }
     ComboSogKeren->setCurrentIndex(-1);
     if (ctx().modes.ModeKranotKlali == u"Add"_s)
       ComboSogKeren->setCurrentIndex(ComboSogKeren->count() - 1);
@@ -327,15 +331,31 @@ void FormKranotKlali::fieldLeft(QWidget* field) {
 void FormKranotKlali::rowSaved() { Text_Box(0)->setReadOnly(true); }
 
 void FormKranotKlali::DeleteSogKeren() {
+  const qsizetype index = ComboSogKeren->currentIndex();
+  if (index < 0 || index >= kinds_.size()) return;
   if (MsgBox(u"האם אתה בטוח שברצונך למחוק קרן זו ?"_s,
              msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקת קרן"_s) != MsgYes)
     return;
-  runReported([this] {
-    Database::open(ctx().paths.MainMdbPath)
-        .exec(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = ? AND CODE = ?"_s,
-              {ctx().file.CurSogTik, SogKerenCode});
-  });
+  // The kind as the list shows it: one changed meanwhile at another workstation is not deleted
+  // but shown as it now stands; one deleted there is gone as asked.
+  const HeldRow kind = kinds_.at(index);
+  const QString path = ctx().paths.MainMdbPath;
+  const SaveRun run =
+      runHeldSave([&] { Database::open(path).deleteRow(u"SOGKEREN_KLALI"_s, kind.rowid, kind.asRead); });
+  if (run == SaveRun::Failed) return;
+  bool stillThere = false;
+  if (run == SaveRun::RecordChanged &&
+      !runReported([&] {
+        stillThere = !Database::open(path)
+                          .scalar(u"SELECT 1 FROM SOGKEREN_KLALI WHERE rowid = ? AND SOG_TIK = ?"_s,
+                                  {kind.rowid, kind.asRead.value(u"SOG_TIK"_s)})
+                          .isNull();
+      }))
+    return;
   FillSogKeren();
+  if (stillThere)
+    MsgRtl(u"סוג הקרן שונה בינתיים בתחנה אחרת, ולכן לא נמחק. הרשימה מציגה אותו עכשיו כפי שהוא שמור."_s,
+           u"מחיקת קרן"_s, msg::Exclamation);
 }
 
 void FormKranotKlali::UpdateSogKeren() {

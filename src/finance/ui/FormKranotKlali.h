@@ -70,6 +70,8 @@ class FormKranotKlali : public GridEditorForm {
   void methodChosen();
   void fieldLeft(QWidget* field);
   QMap<int, QLineEdit*> boxes_;
+  // The fund kinds the list shows, as read, in its order: a kind is deleted only as read.
+  QList<HeldRow> kinds_;
 };
 
 }  // namespace gvia

@@ -136,6 +136,55 @@ TEST_F(FormKranotKlaliTest, DeletingTheChosenTypeHidesItsPrincipals) {
   EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{u"01"_s});
 }
 
+// A fund kind is deleted from the principals window only as the list showed it: changed
+// meanwhile at another workstation, it stays, shown as it now stands; deleted there, it counts
+// as deleted.
+TEST_F(FormKranotKlaliTest, AKindIsDeletedOnlyAsTheListShowedIt) {
+  const struct {
+    const char* what;
+    QString elsewhere;
+    QStringList kindsAfter, listAfter;
+    bool told;
+  } cases[] = {
+      {"untouched", {}, QStringList{u"02|הוצאות"_s}, QStringList{u"02-הוצאות"_s}, false},
+      {"changed", u"UPDATE SOGKEREN_KLALI SET NAME = 'קרן חדשה' WHERE SOG_TIK = '09' AND CODE = '01'"_s,
+       QStringList{u"01|קרן חדשה"_s, u"02|הוצאות"_s}, QStringList{u"01-קרן חדשה"_s, u"02-הוצאות"_s}, true},
+      {"changed in a column not listed", u"UPDATE SOGKEREN_KLALI SET HATAKH = 'x' WHERE SOG_TIK = '09' AND CODE = '01'"_s,
+       QStringList{u"01|קרן"_s, u"02|הוצאות"_s}, QStringList{u"01-קרן"_s, u"02-הוצאות"_s}, true},
+      {"deleted", u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '01'"_s,
+       QStringList{u"02|הוצאות"_s}, QStringList{u"02-הוצאות"_s}, false},
+  };
+  const auto kinds = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(mainDb(), u"SELECT CODE, NAME FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' ORDER BY CODE"_s, {}).rows())
+      out << row[0].toString() + u'|' + row[1].toString();
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s);
+    mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן'), ('09', '02', 'הוצאות')"_s);
+    FormKranotKlali* form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    ASSERT_EQ(form->SogKerenCode, u"01"_s);
+    if (!c.elsewhere.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.elsewhere), 1);
+    shown_.clear();
+    QTest::mouseClick(form->ToolbarSogKeren->widgetForAction(form->ButtonDelSog), Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    EXPECT_EQ(kinds(), c.kindsAfter) << "a kind changed elsewhere was deleted unseen";
+    QStringList listed;
+    for (int i = 0; i < form->ComboSogKeren->count(); ++i) listed << form->ComboSogKeren->itemText(i);
+    EXPECT_EQ(listed, c.listAfter);
+    EXPECT_EQ(lastPrompt().contains(u"לא נמחק"_s), c.told) << lastPrompt().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+  }
+}
+
 // The fund-kind dialog opened from the principals writes the kind only over the row it read:
 // changed meanwhile at another workstation, it takes in the class set there, keeps the typed
 // name and the next OK saves both; deleted there, the typed kind stays and the next OK adds it.
