@@ -242,6 +242,23 @@ TEST_F(DeleteTikAllDataTest, AFailureLeavesTheFileWholeAndABadNumberIsRefused) {
   EXPECT_EQ(rowsOf(u"000008"_s), 12);
 }
 
+// Given the file's row as a window read it, a file whose row changed meanwhile is refused whole:
+// its rows and its folder stay; as the row now stands, it goes.
+TEST_F(DeleteTikAllDataTest, AFileRowChangedSinceItWasReadIsNotDeleted) {
+  exec({u"UPDATE TIKIM SET N = 5 WHERE rowid = 1"_s});
+  try {
+    DeleteTikAllData(u"000007"_s, HeldRow{1, {{u"TikNum"_s, u"000007"_s}, {u"N"_s, 1}}});
+    ADD_FAILURE() << "a file changed since it was read was deleted";
+  } catch (const GviaError& e) {
+    EXPECT_EQ(e.number(), err::RecordDeleted);
+  }
+  EXPECT_EQ(rowsOf(u"000007"_s), 23);
+  EXPECT_TRUE(QFile::exists(folder_ + u"/0001.pdf"_s));
+  DeleteTikAllData(u"000007"_s, HeldRow{1, {{u"TikNum"_s, u"000007"_s}, {u"N"_s, 5}}});
+  EXPECT_EQ(rowsOf(u"000007"_s), 0);
+  EXPECT_FALSE(QDir(folder_).exists());
+}
+
 // What a crash between the folder and the rows leaves, and what start-up makes of it: the folder
 // stands aside; a file whose rows are still there gets it back, a file whose rows went loses it.
 TEST_F(DeleteTikAllDataTest, StartUpFinishesOrUndoesADeletionACrashCutShort) {

@@ -130,7 +130,7 @@ bool tikHasRows(const Database& db, const QString& tikNum) {
 
 }  // namespace
 
-void DeleteTikAllData(const QString& tikNum) {
+void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   static const QRegularExpression digits(u"^[0-9]+$"_s);
   if (!digits.match(tikNum).hasMatch())
     throw GviaError(err::General, u"מספר התיק \"%1\" אינו תקין."_s.arg(tikNum));
@@ -158,6 +158,7 @@ void DeleteTikAllData(const QString& tikNum) {
 
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
+    if (asRead.rowid != 0) db.deleteRow(u"TIKIM"_s, asRead.rowid, asRead.asRead);
     for (const QString& table : tablesWithTikNum(db)) {
       db.exec(u"DELETE FROM %1 WHERE TIKNUM = ?"_s.arg(quoteName(table)), {tikNum});
       crashPoint("delete-file:rows");

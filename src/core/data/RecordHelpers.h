@@ -56,7 +56,10 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // rows are gone, its documents folder. Any failure leaves the file as it was. A number that
 // is not all digits is refused; a number without rows changes nothing. While the rows go, the
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
-void DeleteTikAllData(const QString& tikNum);
+// Given the file's TIKIM row as a window read it, the file is deleted only while that row still
+// holds what was read: changed or deleted meanwhile at another workstation, it is refused with
+// err::RecordDeleted and the file, its rows and its folder stay as they are.
+void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead = {});
 
 // Finishes or undoes the deletions a crash interrupted, by the folders left aside in the
 // documents folder: a file whose rows are gone loses its folder, a file whose rows are still

@@ -643,10 +643,7 @@ QString FormFiles::captionOf(const QString& column) const {
 // window as a new file, that the next OK adds.
 void FormFiles::keepTypedFile() {
   std::optional<TikRecord> now;
-  if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
-  // Another row under the number is another file, that took the number after the one shown
-  // was deleted.
-  if (now && now->held.rowid != heldTik_.rowid) now.reset();
+  if (!readFileNow(now)) return;
   if (!now) {
     heldTik_ = {};
     ctx().modes.ModeFiles = u"Add"_s;
@@ -655,15 +652,33 @@ void FormFiles::keepTypedFile() {
     StageAndShowMsg(GoneElsewhereText(u"אישור ישמור אותו כתיק חדש."_s), msg::Exclamation | msg::Rtl, u"עדכון"_s);
     return;
   }
-  QStringList changed, kept;
-  for (const QString& column : heldTik_.changedIn(now->held.asRead)) changed << captionOf(column);
+  QStringList kept;
+  const QStringList changed = takeInFile(*now, kept);
+  StageAndShowMsg(ChangedElsewhereText(changed, kept), msg::Exclamation | msg::Rtl, u"עדכון"_s);
+}
+
+// The file shown as it stands now; nothing when it was deleted meanwhile, or when another file
+// took its number after it was deleted. False when the read failed (and was reported).
+bool FormFiles::readFileNow(std::optional<TikRecord>& now) {
+  if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return false;
+  if (now && now->held.rowid != heldTik_.rowid) now.reset();
+  return true;
+}
+
+// Shows the file as it stands now for every box not typed in, what was typed staying, and holds
+// it anew. Returns the captions of the fields changed there; keptTyped, those of the typed boxes
+// whose stored value changed as well.
+QStringList FormFiles::takeInFile(const TikRecord& now, QStringList& keptTyped) {
+  QStringList changed;
+  for (const QString& column : heldTik_.changedIn(now.held.asRead)) changed << captionOf(column);
   changed.removeDuplicates();
-  for (QWidget* box : typed_.takeIn([&] { showRecord(*now); })) kept << captionOf(fieldOf(box));
-  kept.removeDuplicates();
+  keptTyped.clear();
+  for (QWidget* box : typed_.takeIn([&] { showRecord(now); })) keptTyped << captionOf(fieldOf(box));
+  keptTyped.removeDuplicates();
   // The names beside the boxes typed in follow what they hold again.
   for (int box : {1, 2, 4, 8, 10})
     if (typed_.typed(MyMaskEdBox[box])) runReported([&] { showNameOf(box); });
-  StageAndShowMsg(ChangedElsewhereText(changed, kept), msg::Exclamation | msg::Rtl, u"עדכון"_s);
+  return changed;
 }
 
 void FormFiles::CmdDelClick() {
@@ -671,7 +686,27 @@ void FormFiles::CmdDelClick() {
   if (StageAndShowMsg(u"האם ברצונך למחוק תיק זה ?"_s, msg::YesNo | msg::Question | msg::Rtl, u"מחיקה"_s) !=
       MsgYes)
     return;
-  if (!runReported([] { DeleteTikAllData(ctx().file.CurTikNum); })) return;
+  // The file as the window read it: changed meanwhile at another workstation, it is not deleted
+  // but shown as it now stands, for the office to delete again having seen it; deleted there, it
+  // is gone as asked.
+  const HeldRow shown = heldTik_;
+  const SaveRun run = runHeldSave([&] { DeleteTikAllData(ctx().file.CurTikNum, shown); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged) {
+    std::optional<TikRecord> now;
+    if (!readFileNow(now)) return;
+    if (now) {
+      QStringList kept;
+      const QStringList changed = takeInFile(*now, kept);
+      QString text = u"התיק שונה בינתיים בתחנה אחרת, ולכן לא נמחק."_s;
+      if (!changed.isEmpty()) text += u"\nשונו שם: "_s + changed.join(u", "_s) + u"."_s;
+      text += u"\nהחלון מציג עכשיו את התיק כפי שהוא שמור"_s;
+      if (!kept.isEmpty()) text += u", ומה שהקלדת נשאר בו (במקום מה שנשמר שם: "_s + kept.join(u", "_s) + u")"_s;
+      text += u".\nאפשר למחוק אותו שוב."_s;
+      StageAndShowMsg(text, msg::Exclamation | msg::Rtl, u"מחיקה"_s);
+      return;
+    }
+  }
   ctx().file.CurTikNum = u"000000"_s;
   close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <optional>
 #include <QString>
 #include <QWidget>
 
@@ -111,6 +112,8 @@ class FormFiles : public QWidget {
   void showRecord(const TikRecord& record);
   void showNameOf(int box);
   void keepTypedFile();
+  bool readFileNow(std::optional<TikRecord>& now);
+  QStringList takeInFile(const TikRecord& now, QStringList& keptTyped);
   QString fieldOf(const QWidget* box) const;
   QString captionOf(const QString& column) const;
   bool checkTikFields();

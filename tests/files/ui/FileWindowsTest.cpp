@@ -435,6 +435,86 @@ TEST_F(FileWindowsTest, AFileDeletedElsewhereKeepsTheTypedWorkAsANewFile) {
   }
 }
 
+// The file window deletes a file only as it read it. Changed meanwhile at another workstation in
+// a field the window shows, the file and all that hangs on it stay, the window shows the file as
+// it now stands and says so, and a second delete takes it. A column the window does not hold is
+// no conflict. Deleted there, it counts as deleted; another file that took its number stays.
+TEST_F(FileWindowsTest, AFileIsDeletedOnlyAsTheWindowShowedIt) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QString told;         // what the first delete says; empty: it deletes (or counts as deleted)
+    QStringList after;    // TikNum|REM|debtors of the number, after the first delete
+  } cases[] = {
+      {"untouched", {}, {}, {}},
+      {"changed in a field shown", {u"UPDATE TIKIM SET REM = 'תוקן שם'"_s}, u"שונו שם: הערות."_s,
+       {u"000001|תוקן שם|1"_s}},
+      {"changed in a column not held", {u"UPDATE TIKIM SET KEREN = 500"_s}, {}, {}},
+      {"deleted", {u"DELETE FROM TIKIM"_s, u"DELETE FROM HIAVIM"_s}, {}, {}},
+      {"another took its number",
+       {u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000005', '02', '000009')"_s,
+        u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s, u"DELETE FROM HIAVIM"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, REM) VALUES ('000001', '02', '000009', 'אחר')"_s,
+        u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s},
+       {}, {u"000001|אחר|1"_s, u"000005||0"_s}},
+  };
+  const auto files = [this] {
+    QStringList list;
+    for (const QVariantList& row :
+         Database::open(mainDb())
+             .query(u"SELECT TikNum, REM, (SELECT count(*) FROM HIAVIM WHERE HIAVIM.TIKNUM = TIKIM.TikNum) "
+                    "FROM TIKIM ORDER BY TikNum"_s)
+             .rows()) {
+      QStringList values;
+      for (const QVariant& v : row) values << v.toString();
+      list << values.join(u'|');
+    }
+    return list;
+  };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM HIAVIM"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, REM, SIMON1) VALUES "
+            "('000001', '02', '000007', 'הערה', '0')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+    context().file.CurTikNum = u"000001"_s;
+    ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+    QPointer<FormFiles> form = loadedForm<FormFiles>();
+    activate(form);
+    // The office reads the remark (leaving the number box reads the file again).
+    QTest::mouseClick(form->MyText[2], Qt::LeftButton);
+    settle();
+    for (const QString& sql : c.meanwhile) test::otherStation(mainDb(), sql);
+    shown_.clear();
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(files(), c.after);
+    if (c.told.isEmpty()) {
+      EXPECT_EQ(prompts(), QStringList{u"האם ברצונך למחוק תיק זה ?"_s});
+      EXPECT_TRUE(!form || !form->isVisible());
+      EXPECT_EQ(context().file.CurTikNum, u"000000"_s);
+    } else {
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחק"_s) && shown_.back().prompt.contains(c.told))
+          << shown_.back().prompt.toStdString();
+      ASSERT_TRUE(form && form->isVisible());
+      EXPECT_EQ(form->MyText[2]->text(), u"תוקן שם"_s);
+      // Having seen it, the office deletes it again.
+      shown_.clear();
+      QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+      settle();
+      EXPECT_EQ(files(), QStringList{});
+      EXPECT_TRUE(!form || !form->isVisible());
+    }
+    if (form) form->close();
+    settle();
+  }
+}
+
 TEST_F(FileWindowsTest, TheSearchFindsByNumberAndHandsAFileToTheLinkedFileBox) {
   file(u"000003"_s, u"000001"_s);
   file(u"000123"_s, u"000001"_s, u"05"_s);
