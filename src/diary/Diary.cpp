@@ -244,7 +244,7 @@ Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, cons
   shown.append(0);
   for (int n : alreadyShown) shown.append(n);
   QString sql = QStringLiteral(
-      "SELECT * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
+      "SELECT rowid AS rowid, * FROM DIARY WHERE (date(REM_TAR) < date(?) OR (date(REM_TAR) = date(?) AND time(REM_TIME) <= "
       "time(?)))"
       " AND SIMON1 = '0' AND NUM NOT IN (SELECT value FROM json_each(?))");
   QVariantList params{workDate, workDate, now.toString(QStringLiteral("HH:mm:ss")),
@@ -257,25 +257,31 @@ Recordset DueDiaryReminders(const QString& mainPath, const QDate& workDate, cons
   return OpenQuery(mainPath, sql, params);
 }
 
+DueListRow DueListRowOf(const QString& mainPath, const Recordset& due) {
+  DueListRow row;
+  row.num = due.toInt(u"NUM"_s);
+  row.kindText = DueKindText(due.text(u"SOG"_s));
+  row.time = hhmm(due.value(u"Time"_s));
+  const QDate tar = due.date(u"TAR"_s);
+  row.tar = tar.isValid() ? tar.toString(u"dd/MM/yyyy"_s) : QString();
+  row.tikNum = due.text(u"TikNum"_s);
+  const QString hozlp = Database::open(mainPath)
+                            .scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {row.tikNum})
+                            .toString()
+                            .trimmed();
+  if (hozlp.size() == 10)
+    row.tikHozlp = hozlp.left(2) + u"-"_s + hozlp.mid(2, 5) + u"-"_s + hozlp.mid(7, 2) + u"-"_s + hozlp.mid(9);
+  row.held = due.held();
+  return row;
+}
+
 QList<DueListRow> CheckAndListDue(const QString& mainPath, const QDate& workDate, const QTime& now,
                                   const Login& login, DiaryState& state) {
   Recordset due =
       DueDiaryReminders(mainPath, workDate, now, login.IsAdmin, login.AimdaNum, state.ShownRemList);
   QList<DueListRow> rows;
-  const Database db = Database::open(mainPath);
   for (due.moveFirst(); !due.eof(); due.moveNext()) {
-    DueListRow row;
-    row.num = due.toInt(u"NUM"_s);
-    row.kindText = DueKindText(due.text(u"SOG"_s));
-    row.time = hhmm(due.value(u"Time"_s));
-    const QDate tar = due.date(u"TAR"_s);
-    row.tar = tar.isValid() ? tar.toString(u"dd/MM/yyyy"_s) : QString();
-    row.tikNum = due.text(u"TikNum"_s);
-    const QString hozlp =
-        db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ?"_s, {row.tikNum}).toString().trimmed();
-    if (hozlp.size() == 10)
-      row.tikHozlp =
-          hozlp.left(2) + u"-"_s + hozlp.mid(2, 5) + u"-"_s + hozlp.mid(7, 2) + u"-"_s + hozlp.mid(9);
+    const DueListRow row = DueListRowOf(mainPath, due);
     rows << row;
     // Each reminder is kept once, so the record of the run stays as long as the diary.
     if (!state.ShownRemNums.contains(row.num)) state.ShownRemNums << row.num;
@@ -318,15 +324,41 @@ DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state) {
   return q;
 }
 
-bool MarkReminderDone(const QString& mainPath, int num, bool clearSimon2) {
+HeldRow HeldReminder(const QString& mainPath, const Recordset& row) {
+  if (row.eof()) return {};
   const Database db = Database::open(mainPath);
-  const QString sql = clearSimon2 ? u"UPDATE DIARY SET Simon1 = '1', Simon2 = '0' WHERE NUM = ?"_s
-                                  : u"UPDATE DIARY SET Simon1 = '1' WHERE NUM = ?"_s;
-  return db.exec(sql, {num}) > 0;
+  HeldRow held;
+  // A joined row names DIARY's columns first, so a name it shares with a joined table reads
+  // the reminder's value.
+  for (const QVariantList& column : db.query(u"SELECT name FROM pragma_table_info('DIARY')"_s).rows()) {
+    const QString name = column.first().toString();
+    if (row.fieldIndex(name) >= 0) held.asRead.insert(name, row.value(name));
+  }
+  if (row.fieldIndex(u"rowid"_s) >= 0) {
+    held.rowid = row.value(u"rowid"_s).toLongLong();
+  } else {
+    const QVariant rowid = db.scalar(u"SELECT rowid FROM DIARY WHERE NUM = ? LIMIT 1"_s, {row.value(u"NUM"_s)});
+    held.rowid = rowid.isValid() ? rowid.toLongLong() : 0;
+  }
+  return held;
 }
 
-bool DeleteReminder(const QString& mainPath, int num) {
-  return Database::open(mainPath).exec(u"DELETE FROM DIARY WHERE NUM = ?"_s, {num}) > 0;
+std::optional<Recordset> ReminderNow(const QString& mainPath, const HeldRow& row) {
+  // A reminder never changes its number: a row of the id with another is another reminder.
+  Recordset stored = OpenQuery(mainPath, u"SELECT rowid AS rowid, * FROM DIARY WHERE rowid = ? AND NUM IS ?"_s,
+                               {row.rowid, row.asRead.value(u"NUM"_s)});
+  if (stored.recordCount() == 0) return std::nullopt;
+  return stored;
+}
+
+void MarkReminderDone(const QString& mainPath, const HeldRow& row, bool clearSimon2) {
+  QVariantMap values{{u"Simon1"_s, u"1"_s}};
+  if (clearSimon2) values.insert(u"Simon2"_s, u"0"_s);
+  Database::open(mainPath).updateRow(u"DIARY"_s, row.rowid, values, row.asRead);
+}
+
+void DeleteReminder(const QString& mainPath, const HeldRow& row) {
+  Database::open(mainPath).deleteRow(u"DIARY"_s, row.rowid, row.asRead);
 }
 
 QString SnoozeCaption(int choice) {
@@ -336,16 +368,16 @@ QString SnoozeCaption(int choice) {
   return choice >= 1 && choice <= captions.size() ? captions.at(choice - 1) : QString();
 }
 
-bool SnoozeReminder(const QString& mainPath, int num, int choice, const QDateTime& now) {
+void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, const QDateTime& now) {
   static const int minutes[] = {1, 5, 30, 60, 120, 300, 720};
   static const int days[] = {1, 2, 7, 30};
-  if (choice < 1 || choice > kSnoozeChoices) return false;
-  const Database db = Database::open(mainPath);
+  if (choice < 1 || choice > kSnoozeChoices) return;
+  QVariantMap values{{u"Simon2"_s, u"0"_s}};
   if (choice <= 7)
-    return db.exec(u"UPDATE DIARY SET REM_TIME = ?, Simon2 = '0' WHERE NUM = ?"_s,
-                   {timeToStorage(now.time().addSecs(minutes[choice - 1] * 60)), num}) > 0;
-  return db.exec(u"UPDATE DIARY SET REM_TAR = ?, Simon2 = '0' WHERE NUM = ?"_s,
-                 {toStorage(now.date().addDays(days[choice - 8])), num}) > 0;
+    values.insert(u"REM_TIME"_s, timeToStorage(now.time().addSecs(minutes[choice - 1] * 60)));
+  else
+    values.insert(u"REM_TAR"_s, toStorage(now.date().addDays(days[choice - 8])));
+  Database::open(mainPath).updateRow(u"DIARY"_s, row.rowid, values, row.asRead);
 }
 
 Recordset FilterExecReminders(const QString& kontPath, const ExecReminderFilter& f) {

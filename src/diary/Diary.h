@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/context/AppContext.h"
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 
 // The diary of the office: entries (DIARY rows) with their target and start-reminding moments,
@@ -85,6 +86,7 @@ DiaryQuery FileDiaryReportQuery(const QString& tikNum);
 struct DueListRow {
   QString kindText, time, tar, tikHozlp, tikNum;
   int num = 0;
+  HeldRow held;  // the reminder as listed, for the list's actions on it
 };
 QString DueKindText(const QString& sog);
 // Diary reminders that are due: dated before the working date, or on it at a time no later
@@ -105,13 +107,26 @@ ReminderDetails GetReminderDetails(const QString& mainPath, const QString& tikNu
 // The printout of the listed reminders, with the index's columns.
 DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state);
 
-// Reminder actions; each returns false when the row no longer exists.
-bool MarkReminderDone(const QString& mainPath, int num, bool clearSimon2);
-bool DeleteReminder(const QString& mainPath, int num);
-// Snooze choices 1 to 11 ("דקה" .. "חודש") from the computer's clock.
+// A reminder as a window shows it, held for the window's later action on it: its id and DIARY's
+// own columns as the row holds them (a row read through a join keeps only those; one read
+// without its id is found by its number, the values as read telling whether it is still that
+// reminder).
+HeldRow HeldReminder(const QString& mainPath, const Recordset& row);
+// The reminder held, as it stands now: DIARY's row with its id; nothing when it was deleted, or
+// when the row of its id is another reminder that took it over.
+std::optional<Recordset> ReminderNow(const QString& mainPath, const HeldRow& row);
+// The row of the due list for a reminder row of DIARY (with its id).
+DueListRow DueListRowOf(const QString& mainPath, const Recordset& due);
+
+// Reminder actions on a reminder held as shown: one changed or deleted meanwhile at another
+// workstation is refused with err::RecordDeleted, and nothing is written.
+void MarkReminderDone(const QString& mainPath, const HeldRow& row, bool clearSimon2);
+void DeleteReminder(const QString& mainPath, const HeldRow& row);
+// Snooze choices 1 to 11 ("דקה" .. "חודש") from the computer's clock; another choice writes
+// nothing.
 inline constexpr int kSnoozeChoices = 11;
 QString SnoozeCaption(int choice);
-bool SnoozeReminder(const QString& mainPath, int num, int choice, const QDateTime& now);
+void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, const QDateTime& now);
 
 // Reminders of execution-office files.
 struct ExecReminderFilter {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
@@ -171,12 +173,18 @@ TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {
 TEST_F(DiaryTest, ActionsDoneDeleteAndSnooze) {
   add(entry(workDate));
   mainSql(u"UPDATE DIARY SET Simon2 = '1'"_s);
-  EXPECT_TRUE(MarkReminderDone(mainDb(), 1, false));
+  // The reminder as a list shows it now (read through the index's join, without its id).
+  const auto shown = [&] {
+    return HeldReminder(mainDb(), OpenQuery(mainDb(), u"SELECT DIARY.*, SOGDIARY.NAME AS DiarySog FROM DIARY "
+                                                      "LEFT JOIN SOGDIARY ON DIARY.SOG = SOGDIARY.CODE"_s));
+  };
+  ASSERT_GT(shown().rowid, 0);
+  EXPECT_FALSE(shown().asRead.contains(u"DiarySog"_s));
+  MarkReminderDone(mainDb(), shown(), false);
   EXPECT_EQ(field(1, u"Simon1"_s), u"1"_s);
   EXPECT_EQ(field(1, u"Simon2"_s), u"1"_s);
-  EXPECT_TRUE(MarkReminderDone(mainDb(), 1, true));
+  MarkReminderDone(mainDb(), shown(), true);
   EXPECT_EQ(field(1, u"Simon2"_s), u"0"_s);
-  EXPECT_FALSE(MarkReminderDone(mainDb(), 7, true));
 
   struct Case {
     int choice;
@@ -193,15 +201,37 @@ TEST_F(DiaryTest, ActionsDoneDeleteAndSnooze) {
   for (const Case& c : cases) {
     SCOPED_TRACE(SnoozeCaption(c.choice).toStdString());
     mainSql(u"UPDATE DIARY SET REM_TAR = ?, REM_TIME = '08:00:00', Simon2 = '1'"_s, {workDate});
-    ASSERT_TRUE(SnoozeReminder(mainDb(), 1, c.choice, QDateTime(today, c.clock)));
+    SnoozeReminder(mainDb(), shown(), c.choice, QDateTime(today, c.clock));
     const auto back = LoadDiaryEntry(mainDb(), 1);
     EXPECT_EQ(back->remTime, c.remTime);
     EXPECT_EQ(back->remTar, c.remTar);
     EXPECT_EQ(field(1, u"Simon2"_s), u"0"_s);
   }
-  EXPECT_TRUE(DeleteReminder(mainDb(), 1));
-  EXPECT_FALSE(DeleteReminder(mainDb(), 1));
-  EXPECT_FALSE(SnoozeReminder(mainDb(), 1, 3, QDateTime::currentDateTime()));
+
+  // Changed meanwhile at another workstation, the reminder as shown is refused by every action
+  // and nothing is written; as it now stands, it is found again.
+  const HeldRow before = shown();
+  mainSql(u"UPDATE DIARY SET Memo = 'שונה שם', Simon1 = '0'"_s);
+  const std::function<void()> actions[] = {
+      [&] { MarkReminderDone(mainDb(), before, true); }, [&] { DeleteReminder(mainDb(), before); },
+      [&] { SnoozeReminder(mainDb(), before, 3, QDateTime::currentDateTime()); }};
+  for (const auto& act : actions) {
+    try {
+      act();
+      ADD_FAILURE() << "a reminder changed elsewhere was written over";
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), err::RecordDeleted);
+    }
+  }
+  EXPECT_EQ(field(1, u"Simon1"_s), u"0"_s);
+  const std::optional<Recordset> now = ReminderNow(mainDb(), before);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->text(u"Memo"_s), u"שונה שם"_s);
+
+  DeleteReminder(mainDb(), shown());
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT count(*) AS n FROM DIARY"_s).toInt(u"n"_s), 0);
+  EXPECT_FALSE(ReminderNow(mainDb(), before));
+  EXPECT_THROW(DeleteReminder(mainDb(), before), GviaError);
 }
 
 TEST_F(DiaryTest, ExecutionOfficeRemindersFilterAndMark) {

@@ -208,6 +208,7 @@ void FormDiaryList::appendRows(const QList<DueListRow>& rows) {
     auto* item = new QTreeWidgetItem(
         list_, {QString(), r.kindText, r.time, r.tar, r.tikHozlp, r.tikNum, QString::number(r.num)});
     item->setCheckState(0, Qt::Unchecked);
+    held_.insert(r.num, r.held);
   }
   if (!list_->currentItem() && list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
   updateCount();
@@ -252,17 +253,45 @@ void FormDiaryList::ShowRem() {
   });
 }
 
-QList<int> FormDiaryList::tickedNums() const {
-  QList<int> nums;
-  for (int i = list_->topLevelItemCount() - 1; i >= 0; --i)
-    if (list_->topLevelItem(i)->checkState(0) == Qt::Checked) nums << list_->topLevelItem(i)->text(6).toInt();
-  return nums;
-}
-
-void FormDiaryList::dropTicked() {
-  for (int i = list_->topLevelItemCount() - 1; i >= 0; --i)
-    if (list_->topLevelItem(i)->checkState(0) == Qt::Checked) delete list_->takeTopLevelItem(i);
+// Acts on each ticked reminder as the list showed it, and drops it from the list (one deleted
+// meanwhile at another workstation too). One changed there is left as it is: it stays listed as it
+// now stands, no longer ticked, for the office to look at and act on again, and the office is told.
+void FormDiaryList::actOnTicked(const std::function<void(const HeldRow&)>& act, const QString& notDone,
+                                const QString& title) {
+  const QString path = ctx().paths.MainMdbPath;
+  QStringList changed;
+  for (int i = list_->topLevelItemCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    if (item->checkState(0) != Qt::Checked) continue;
+    const int num = item->text(6).toInt();
+    const HeldRow shown = held_.value(num);
+    const SaveRun run = runHeldSave([&] { act(shown); });
+    if (run == SaveRun::Failed) break;
+    if (run == SaveRun::RecordChanged) {
+      std::optional<DueListRow> now;
+      if (!runReported([&] {
+            if (const std::optional<Recordset> stored = ReminderNow(path, shown)) now = DueListRowOf(path, *stored);
+          }))
+        break;
+      if (now) {
+        const QStringList texts{QString(), now->kindText, now->time, now->tar, now->tikHozlp, now->tikNum,
+                                QString::number(now->num)};
+        for (int column = 1; column < texts.size(); ++column) item->setText(column, texts.at(column));
+        item->setCheckState(0, Qt::Unchecked);
+        held_.insert(num, now->held);
+        changed.prepend(QString::number(num));
+        continue;
+      }
+    }
+    held_.remove(num);
+    delete list_->takeTopLevelItem(i);
+  }
   updateCount();
+  timer_->start();
+  if (!changed.isEmpty())
+    MsgRtl(u"תזכורות שסומנו שונו בינתיים בתחנה אחרת (מס' %1), ולכן %2. הרשימה מציגה אותן עכשיו כפי שהן "
+           "שמורות, ואפשר לסמן אותן שוב."_s.arg(changed.join(u", "_s), notDone),
+           title, msg::Exclamation);
 }
 
 void FormDiaryList::action(const QString& key) {
@@ -270,32 +299,39 @@ void FormDiaryList::action(const QString& key) {
   const QString path = ctx().paths.MainMdbPath;
   if (key == u"Update"_s) {
     if (QTreeWidgetItem* item = list_->currentItem()) OpenDiaryForUpdate(item->text(6).toInt(), this);
+    dropTicked();
   } else if (key == u"Done"_s) {
     ClearLabels();
-    runReported([&] {
-      for (int n : tickedNums()) MarkReminderDone(path, n, false);
-    });
+    actOnTicked([&](const HeldRow& row) { MarkReminderDone(path, row, false); }, u"לא סומנו כבוצעו"_s,
+                u"ביצעתי"_s);
   } else if (key == u"Del"_s) {
     const int answer = MsgBox(u"האם למחוק תזכורת זאת ?"_s, msg::Question | msg::YesNo | msg::Rtl, u"מחיקה"_s);
     if (answer != MsgYes) return;
     ClearLabels();
-    runReported([&] {
-      for (int n : tickedNums()) DeleteReminder(path, n);
-    });
+    actOnTicked([&](const HeldRow& row) { DeleteReminder(path, row); }, u"לא נמחקו"_s, u"מחיקה"_s);
+  } else {
+    dropTicked();
   }
-  dropTicked();
+}
+
+void FormDiaryList::dropTicked() {
+  for (int i = list_->topLevelItemCount() - 1; i >= 0; --i)
+    if (list_->topLevelItem(i)->checkState(0) == Qt::Checked) {
+      held_.remove(list_->topLevelItem(i)->text(6).toInt());
+      delete list_->takeTopLevelItem(i);
+    }
+  updateCount();
   timer_->start();
 }
 
 void FormDiaryList::snooze(int choice) {
   if (list_->topLevelItemCount() == 0) return;
   ClearLabels();
-  runReported([&] {
-    for (int n : tickedNums())
-      SnoozeReminder(ctx().paths.MainMdbPath, n, choice, QDateTime::currentDateTime());
-  });
-  dropTicked();
-  timer_->start();
+  actOnTicked(
+      [&](const HeldRow& row) {
+        SnoozeReminder(ctx().paths.MainMdbPath, row, choice, QDateTime::currentDateTime());
+      },
+      u"לא נדחו"_s, u"השהה ל"_s);
 }
 
 void FormDiaryList::closeEvent(QCloseEvent* event) {

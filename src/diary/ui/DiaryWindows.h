@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "core/data/Recordset.h"
 #include "diary/Diary.h"
@@ -61,6 +63,7 @@ class FormIndexDiary : public QWidget {
  private:
   DiaryIndexFilter filter() const;
   void rerun();
+  bool actOnShown(const std::function<void(const HeldRow&)>& act, const QString& notDone, const QString& title);
   int curDiaryNum_ = 0;
   QRadioButton* options_[4];
   QWidget* frameDates_;
@@ -99,12 +102,15 @@ class FormDiaryList : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QList<int> tickedNums() const;
+  void actOnTicked(const std::function<void(const HeldRow&)>& act, const QString& notDone, const QString& title);
   void dropTicked();
   void updateCount();
   // The internal file card of the selected reminder's file, without revaluation.
   void openFileCard();
   QTreeWidget* list_;
+  // The reminders listed, as read, by number: the list's actions reach a reminder only as it
+  // showed it.
+  QHash<int, HeldRow> held_;
   QCheckBox* markAll_;
   QLabel* count_;
   QLabel* tik_;

@@ -235,22 +235,54 @@ void FormIndexDiary::showDay(const QDate& day) {
 void FormIndexDiary::action(const QString& key) {
   if (key == u"Delay"_s) return;
   const QString path = ctx().paths.MainMdbPath;
-  const int n = curDiaryNum_;
   if (key == u"Update"_s) {
-    OpenDiaryForUpdate(n, this);
+    OpenDiaryForUpdate(curDiaryNum_, this);
   } else if (key == u"Done"_s) {
-    runReported([&] { MarkReminderDone(path, n, true); });
+    if (actOnShown([&](const HeldRow& row) { MarkReminderDone(path, row, true); }, u"לא סומנה כבוצעה"_s,
+                   u"ביצעתי"_s))
+      return;
   } else if (key == u"Del"_s) {
     const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
                               msg::Question | msg::YesNo | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
-    if (answer == MsgYes) runReported([&] { DeleteReminder(path, n); });
+    if (answer == MsgYes &&
+        actOnShown([&](const HeldRow& row) { DeleteReminder(path, row); }, u"לא נמחקה"_s, u"מחיקה תזכורת"_s))
+      return;
   }
   rerun();
 }
 
 void FormIndexDiary::snooze(int choice) {
-  runReported(
-      [&] { SnoozeReminder(ctx().paths.MainMdbPath, curDiaryNum_, choice, QDateTime::currentDateTime()); });
+  actOnShown(
+      [&](const HeldRow& row) {
+        SnoozeReminder(ctx().paths.MainMdbPath, row, choice, QDateTime::currentDateTime());
+      },
+      u"לא נדחתה"_s, u"השהה ל"_s);
+}
+
+// Acts on the reminder of the current row as the list showed it. One changed meanwhile at
+// another workstation is left as it is: the list is read again, the reminder shown as it now
+// stands and the office told, and true is returned. One deleted there counts as done with.
+bool FormIndexDiary::actOnShown(const std::function<void(const HeldRow&)>& act, const QString& notDone,
+                                const QString& title) {
+  if (model_->rowCount() == 0) return false;
+  const QString path = ctx().paths.MainMdbPath;
+  const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+  HeldRow shown;
+  if (!runReported([&] { shown = HeldReminder(path, model_->recordsetAt(row)); })) return false;
+  if (runHeldSave([&] { act(shown); }) != SaveRun::RecordChanged) return false;
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = ReminderNow(path, shown); }) || !now) return false;
+  rerun();
+  const int num = now->toInt(u"NUM"_s);
+  for (int i = 0; i < model_->rowCount(); ++i)
+    if (model_->recordsetAt(i).toInt(u"NUM"_s) == num) {
+      goToRow(grid_, i);
+      FindLabels();
+      break;
+    }
+  MsgRtl(u"התזכורת שונתה בינתיים בתחנה אחרת, ולכן %1. הרשימה מציגה אותה עכשיו כפי שהיא שמורה."_s.arg(notDone), title,
+         msg::Exclamation);
+  return true;
 }
 
 void FormIndexDiary::diaryEntryClosed() { rerun(); }
