@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -219,6 +221,146 @@ TEST_F(DiaryWindowsTest, IndexDoneAndCalendarDay) {
   index->action(u"Done"_s);
   EXPECT_EQ(count(u"Simon1 = '1'"_s), 1);
   EXPECT_EQ(index->grid()->model()->rowCount(), 0);  // the open entries only
+}
+
+// What the office asks of a reminder it was shown, and what each leaves of the reminder (number 2:
+// Simon1|date(REM_TAR)|Memo, "gone" when deleted).
+struct ReminderAction {
+  const char* name;
+  QString button;  // a toolbar button, or empty for "השהה ל" and its "יום"
+  QString after;   // reminder 2 once the action ran on it as it stands now
+};
+const QString kTomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+const ReminderAction kReminderActions[] = {
+    {"delete", u"Del"_s, u"gone"_s},
+    {"done", u"Done"_s, u"1|2024-03-05|שונה שם"_s},
+    {"snooze a day", {}, u"0|"_s + kTomorrow + u"|שונה שם"_s},
+};
+void pressAction(QWidget* window, const ReminderAction& action) {
+  if (!action.button.isEmpty()) {
+    QTest::mouseClick(window->findChild<QToolButton*>(action.button), Qt::LeftButton);
+    return;
+  }
+  auto* delay = window->findChild<QToolButton*>(u"Delay"_s);
+  delay->menu()->actions().at(7)->trigger();  // "יום"
+}
+
+class DiaryHeldActionTest : public DiaryWindowsTest {
+ protected:
+  // Two open reminders of the same day; the second (later in the day) is the one acted on.
+  void addTwo() {
+    mainSql(u"DELETE FROM DIARY"_s);
+    for (int num = 1; num <= 2; ++num)
+      mainSql(
+          u"INSERT INTO DIARY (NUM, TikNum, SOG, TAR, TIME, REM_TAR, REM_TIME, Simon1, Simon2, AIMDA, Memo) "
+          "VALUES (?, '000000', '01', '2024-03-05', ?, '2024-03-05', '08:00:00', '0', '1', '01', 'ישן')"_s,
+          {num, num == 1 ? u"09:00:00"_s : u"10:00:00"_s});
+  }
+  QString second() {
+    const Recordset rs = OpenQuery(
+        mainDb(), u"SELECT Simon1, date(REM_TAR) AS D, Memo FROM DIARY WHERE NUM = 2"_s);
+    if (rs.recordCount() == 0) return u"gone"_s;
+    return rs.text(u"Simon1"_s) + u'|' + rs.text(u"D"_s) + u'|' + rs.text(u"Memo"_s);
+  }
+  bool toldChanged() const {
+    for (const MsgRequest& r : shown_)
+      if (r.prompt.contains(u"שונתה"_s) || r.prompt.contains(u"שונו"_s)) return true;
+    return false;
+  }
+};
+
+// The index acts on the reminder of the row the office chose only as the list showed it. Changed
+// meanwhile at another workstation, it is left as it is and shown as it now stands, and the
+// office is told; asked again, the action runs. Deleted there, it is gone as the list then shows.
+TEST_F(DiaryHeldActionTest, TheIndexActsOnAReminderOnlyAsItShowedIt) {
+  answer_ = MsgYes;
+  for (const ReminderAction& action : kReminderActions) {
+    for (const bool deleted : {false, true}) {
+      SCOPED_TRACE(std::string(action.name) + (deleted ? " / deleted elsewhere" : " / changed elsewhere"));
+      addTwo();
+      delete loadedForm<FormIndexDiary>();
+      WindowRegistry::open(u"FormIndexDiary"_s, WindowRequest{nullptr, u"day"_s, {}, nullptr, QDate(2024, 3, 5)});
+      FormIndexDiary* index = loadedForm<FormIndexDiary>();
+      ASSERT_NE(index, nullptr);
+      ASSERT_EQ(index->grid()->model()->rowCount(), 2);
+      QTableView* grid = index->grid();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+      EXPECT_TRUE(test::waitForTimers());
+      ASSERT_EQ(index->CurDiaryNum(), 2);
+      ASSERT_EQ(test::otherStation(mainDb(), deleted ? u"DELETE FROM DIARY WHERE NUM = 2"_s
+                                                     : u"UPDATE DIARY SET Memo = 'שונה שם' WHERE NUM = 2"_s),
+                1);
+      shown_.clear();
+      pressAction(index, action);
+      EXPECT_TRUE(test::waitForTimers());
+      EXPECT_EQ(count(u"NUM = 1 AND Simon1 = '0' AND Memo = 'ישן' AND date(REM_TAR) = '2024-03-05'"_s), 1);
+      if (deleted) {
+        EXPECT_EQ(second(), u"gone"_s);
+        EXPECT_FALSE(toldChanged());
+        continue;
+      }
+      EXPECT_EQ(second(), u"0|2024-03-05|שונה שם"_s) << "a reminder changed elsewhere was acted on unseen";
+      EXPECT_TRUE(toldChanged());
+      EXPECT_EQ(index->CurDiaryNum(), 2);
+      EXPECT_EQ(index->findChild<QPlainTextEdit*>(u"TextMemo"_s)->toPlainText(), u"שונה שם"_s);
+      // Having seen it, the office asks again.
+      shown_.clear();
+      pressAction(index, action);
+      EXPECT_TRUE(test::waitForTimers());
+      EXPECT_EQ(second(), action.after);
+      EXPECT_FALSE(toldChanged());
+    }
+  }
+}
+
+// The due list acts on the ticked reminders only as it listed them: the others are acted on and
+// leave the list, one changed meanwhile at another workstation stays listed as it now stands,
+// unticked, and the office is told; ticked again, the action runs. One deleted there leaves.
+TEST_F(DiaryHeldActionTest, TheDueListActsOnTickedRemindersOnlyAsItListedThem) {
+  answer_ = MsgYes;
+  for (const ReminderAction& action : kReminderActions) {
+    for (const bool deleted : {false, true}) {
+      SCOPED_TRACE(std::string(action.name) + (deleted ? " / deleted elsewhere" : " / changed elsewhere"));
+      addTwo();
+      delete loadedForm<FormDiaryList>();
+      context().diary = DiaryState{};
+      WindowRegistry::open(u"FormRemind"_s, WindowRequest{nullptr, u"due"_s, {}, nullptr, 2});
+      FormRemind* notice = loadedForm<FormRemind>();
+      ASSERT_NE(notice, nullptr);
+      notice->CmdCheck_Click();
+      FormDiaryList* list = loadedForm<FormDiaryList>();
+      ASSERT_NE(list, nullptr);
+      QTreeWidget* rows = list->list();
+      ASSERT_EQ(rows->topLevelItemCount(), 2);
+      for (int i = 0; i < 2; ++i) rows->topLevelItem(i)->setCheckState(0, Qt::Checked);
+      ASSERT_EQ(test::otherStation(mainDb(), deleted ? u"DELETE FROM DIARY WHERE NUM = 2"_s
+                                                     : u"UPDATE DIARY SET Memo = 'שונה שם' WHERE NUM = 2"_s),
+                1);
+      shown_.clear();
+      pressAction(list, action);
+      EXPECT_TRUE(test::waitForTimers());
+      EXPECT_EQ(count(u"NUM = 1"_s), action.button == u"Del"_s ? 0 : 1) << "the untouched reminder was not acted on";
+      if (deleted) {
+        EXPECT_EQ(second(), u"gone"_s);
+        EXPECT_FALSE(toldChanged());
+        EXPECT_EQ(rows->topLevelItemCount(), 0);
+        continue;
+      }
+      EXPECT_EQ(second(), u"0|2024-03-05|שונה שם"_s) << "a reminder changed elsewhere was acted on unseen";
+      EXPECT_TRUE(toldChanged());
+      ASSERT_EQ(rows->topLevelItemCount(), 1);
+      EXPECT_EQ(rows->topLevelItem(0)->text(6), u"2"_s);
+      EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked);
+      // Having seen it, the office ticks it again.
+      rows->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      shown_.clear();
+      pressAction(list, action);
+      EXPECT_TRUE(test::waitForTimers());
+      EXPECT_EQ(second(), action.after);
+      EXPECT_FALSE(toldChanged());
+      EXPECT_EQ(rows->topLevelItemCount(), 0);
+    }
+  }
 }
 
 TEST_F(DiaryWindowsTest, ExecutionRemindersMarkWithF9) {
