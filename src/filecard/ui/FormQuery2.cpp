@@ -586,7 +586,10 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     Transaction reading(Database::open(ctx().paths.MainMdbPath));
     // The file's own row, read once, also tells whether the file is there to load.
     const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
+    heldTik_ = {};
     if (tik.eof()) return;
+    // The columns the office edits in the file window, as read: what a delete of the file holds to.
+    if (const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, tikNum)) heldTik_ = file->held;
     GetTik(tikNum, tik);
     Get_Zocim();
     Get_Hiavim();
@@ -793,7 +796,23 @@ void FormQuery2::openLinkedFile() {
 
 void FormQuery2::deleteFile() {
   if (MsgBox(u"האם ברצונך למחוק תיק זה ?"_s, msg::YesNo | msg::Question, u"מחיקה"_s) != MsgYes) return;
-  if (!runReported([] { DeleteTikAllData(ctx().file.CurTikNum); })) return;
+  // The file as the card read it: changed meanwhile at another workstation, it is not deleted
+  // but loaded again as it now stands, for the office to delete again having seen it; deleted
+  // there (or its number taken by another file since), it is gone as asked.
+  const HeldRow shown = heldTik_;
+  const SaveRun run = runHeldSave([&] { DeleteTikAllData(ctx().file.CurTikNum, shown); });
+  if (run == SaveRun::Failed) return;
+  if (run == SaveRun::RecordChanged) {
+    std::optional<TikRecord> now;
+    if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+    if (now && now->held.rowid == shown.rowid) {
+      Fill_Query(false);
+      MsgBox(u"התיק שונה בינתיים בתחנה אחרת, ולכן לא נמחק.\nהכרטיס מציג עכשיו את התיק כפי שהוא שמור; "
+             "אפשר למחוק אותו שוב."_s,
+             msg::OkOnly | msg::Exclamation, u"מחיקה"_s);
+      return;
+    }
+  }
   ctx().file.CurTikNum = u"000000"_s;
   close();
 }

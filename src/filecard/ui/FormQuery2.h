@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/data/Database.h"
 #include "filecard/FileAccount.h"
 
 class QCheckBox;
@@ -212,6 +213,7 @@ class FormQuery2 : public QWidget {
 
  private:
   bool lastLoadOk_ = false;  // the last Fill_Query found the file and loaded every tab
+  HeldRow heldTik_;          // the file's row as the last load read it (its delete goes only to that)
   // The file's labels from its TIKIM row (`rs`, on that row).
   void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();

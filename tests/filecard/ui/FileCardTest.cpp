@@ -916,5 +916,52 @@ TEST_F(FileCardTest, DeletingAnsweredNoKeepsTheFileYesClosesTheCard) {
   EXPECT_FALSE(TikExists(mainDb(), u"000001"_s));
 }
 
+// A delete goes to the file only as the card read it: a file changed elsewhere meanwhile in what
+// the office edits is loaded again and kept; a change the office does not edit, or a file already
+// deleted there, does not stop it.
+TEST_F(FileCardTest, TheFileIsDeletedOnlyAsTheCardReadIt) {
+  const struct {
+    const char* name;
+    QString meanwhile;
+    bool kept;  // the first delete keeps the file and loads it again
+  } cases[] = {
+      {"untouched", {}, false},
+      {"its opening date changed", u"UPDATE TIKIM SET TARKAB = '2024-05-06' WHERE TikNum = '000001'"_s, true},
+      {"its balance changed", u"UPDATE TIKIM SET KEREN = 500 WHERE TikNum = '000001'"_s, false},
+      {"deleted", u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s, false},
+  };
+  answer_ = MsgYes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000001'"_s);
+    mainSql(
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TARKAB) VALUES ('000001','03','000012','2024-02-03')"_s);
+    QPointer<FormQuery2> card = open(u"000001"_s, u"03"_s);
+    ASSERT_TRUE(card);
+    card->show();
+    if (!c.meanwhile.isEmpty()) test::otherStation(mainDb(), c.meanwhile);
+    shown_.clear();
+    QTest::mouseClick(card->CmdDel, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!c.kept) {
+      EXPECT_EQ(shown_.size(), 1u);  // the question alone
+      EXPECT_FALSE(TikExists(mainDb(), u"000001"_s));
+      EXPECT_EQ(context().file.CurTikNum, u"000000"_s);
+      EXPECT_TRUE(!card || !card->isVisible());
+      continue;
+    }
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחק"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_TRUE(TikExists(mainDb(), u"000001"_s));
+    ASSERT_TRUE(card && card->isVisible());
+    EXPECT_EQ(card->LabelTik[5]->text(), u"06/05/2024"_s);
+    // Having seen it, the office deletes it again.
+    QTest::mouseClick(card->CmdDel, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TikExists(mainDb(), u"000001"_s));
+    EXPECT_TRUE(!card || !card->isVisible());
+  }
+}
+
 }  // namespace
 }  // namespace gvia
