@@ -773,11 +773,11 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
       return Database::open(mainDb()).scalar(u"SELECT count(*) FROM %1"_s.arg(c.table)).toInt();
     };
     if (c.changed) {
-      ASSERT_EQ(shown_.size(), 2u);
+      EXPECT_EQ(shown_.size(), 2u);
       EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחקה"_s)) << shown_.back().prompt.toStdString();
       EXPECT_EQ(stored(), 1);
-      ASSERT_EQ(model->rowCount(), 1);
-      EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), u"שונה"_s);
+      EXPECT_EQ(model->rowCount(), 1);
+      if (model->rowCount() == 1) EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), u"שונה"_s);
       clickDelete();
       EXPECT_EQ(shown_.size(), 1u);
       EXPECT_EQ(stored(), 0);
