@@ -139,12 +139,16 @@ QVariantMap ActionAsRead(const Recordset& row) {
 }
 
 bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString& numInTik,
-                  const QString& code) {
+                  const QString& code, const QVariantMap& asRead) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   const QVariant row = actionRow(db, tikNum, numInTik);
   if (row.isNull()) return false;
-  db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {row});
+  if (asRead.contains(u"CODEPEOLA"_s)) {
+    const QVariant storedCode = db.scalar(u"SELECT CODEPEOLA FROM PEOLOT WHERE rowid = ?"_s, {row});
+    if (!HeldRow{0, asRead}.changedIn({{u"CODEPEOLA"_s, storedCode}}).isEmpty()) return false;
+  }
+  db.deleteRow(u"PEOLOT"_s, row.toLongLong(), asRead);
   if (CodeValue(code) == peola::Opening) {
     for (int feeCode : {peola::AttorneyFee, peola::HozlpFee}) {
       const QVariant fee = firstActionOfCode(db, tikNum, feeCode);

@@ -76,9 +76,13 @@ void AddActionRow(const QString& mainPath, const QString& tikNum, const QString&
 // backup put back) is refused with err::RecordDeleted, and nothing is written either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
 // Deletes the action of a number; an opening (by the code given) takes its fee actions with it.
-// False when the file has no action of that number.
+// False when the file has no action of that number. With asRead (the action as the window read
+// it, ActionAsRead) the action goes only while it still holds those values: another action
+// under the number (another code: the one read was deleted and the number given again) counts
+// as gone, false; one changed meanwhile at another workstation is refused with
+// err::RecordDeleted, and nothing is deleted.
 bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString& numInTik,
-                  const QString& code);
+                  const QString& code, const QVariantMap& asRead = {});
 
 // The file's status position (a Null status is 0); empty when the file is not in TIKIM.
 std::optional<int> FileStatus(const QString& mainPath, const QString& tikNum);

@@ -135,6 +135,34 @@ Recordset openList(const QString& path, CardList list, const QString& tikNum, co
   const ListQuery q = CardListQuery(list, tikNum, sogTik);
   return OpenQuery(path, q.sql, q.params);
 }
+
+// The list with the row id of its table before the columns it shows, which the export and the
+// account lists count on.
+Recordset openListWithRowId(const QString& path, CardList list, const QString& table, const QString& tikNum,
+                            const QString& sogTik = {}) {
+  ListQuery q = CardListQuery(list, tikNum, sogTik);
+  static const QString select = u"SELECT "_s;
+  q.sql.insert(select.size(), table + u".rowid AS rowid, "_s);
+  return OpenQuery(path, q.sql, q.params);
+}
+
+// The row of a list as its table's row: deleted only while it holds what was read. The columns
+// of sameRecord are those that name the record: another value there is another record under
+// the id, and the one read counts as deleted.
+void deleteListRow(const QString& path, const QString& table, const Recordset& row,
+                   const QStringList& sameRecord) {
+  const Database db = Database::open(path);
+  Transaction transaction(db, Transaction::Mode::Immediate);
+  const HeldRow held = HeldRowOf(db, table, row);
+  const Recordset now = db.query(u"SELECT * FROM %1 WHERE rowid = ?"_s.arg(table), {held.rowid});
+  if (now.recordCount() == 0) return;
+  QVariantMap identity;
+  for (auto it = held.asRead.cbegin(); it != held.asRead.cend(); ++it)
+    if (sameRecord.contains(it.key(), Qt::CaseInsensitive)) identity.insert(it.key(), now.value(it.key()));
+  if (!held.changedIn(identity).isEmpty()) return;
+  db.deleteRow(table, held.rowid, held.asRead);
+  transaction.commit();
+}
 }  // namespace
 
 Recordset CardParties(const QString& path, const QString& table, const QString& tikNum) {
@@ -143,11 +171,11 @@ Recordset CardParties(const QString& path, const QString& table, const QString& 
 }
 
 Recordset CardActions(const QString& path, const QString& tikNum, const QString& sogTik) {
-  return openList(path, CardList::Actions, tikNum, sogTik);
+  return openListWithRowId(path, CardList::Actions, u"PEOLOT"_s, tikNum, sogTik);
 }
 
 Recordset CardDiary(const QString& path, const QString& tikNum) {
-  return openList(path, CardList::Diary, tikNum);
+  return openListWithRowId(path, CardList::Diary, u"DIARY"_s, tikNum);
 }
 
 Recordset CardPrincipalRows(const QString& path, const QString& tikNum, const QString& sogTik) {
@@ -184,12 +212,12 @@ QString StatusTextOf(const QVariant& simon1) {
   return position >= 0 && position < list.size() ? list.at(position) : QString();
 }
 
-void DeleteAction(const QString& path, const QString& tikNum, const QString& numInTik) {
-  Database::open(path).exec(u"DELETE FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ?"_s, {tikNum, numInTik});
+void DeleteAction(const QString& path, const Recordset& row) {
+  deleteListRow(path, u"PEOLOT"_s, row, {u"TikNum"_s, u"NUMINTIK"_s});
 }
 
-void DeleteDiaryEntry(const QString& path, qint64 num) {
-  Database::open(path).exec(u"DELETE FROM DIARY WHERE NUM = ?"_s, {num});
+void DeleteDiaryEntry(const QString& path, const Recordset& row) {
+  deleteListRow(path, u"DIARY"_s, row, {u"NUM"_s});
 }
 
 }  // namespace gvia

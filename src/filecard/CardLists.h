@@ -49,10 +49,12 @@ std::optional<ListQuery> TabExportQuery(int tab, const QString& tikNum, const QS
 // The creditors (ZOCIM) or debtors (HIAVIM) of a file in number order.
 Recordset CardParties(const QString& path, const QString& table, const QString& tikNum);
 // The file's actions whose code exists in the file type's action-code group, with the code's
-// name, class and debit/credit letter, by date and then by number.
+// name, class and debit/credit letter, by date and then by number. The action's row id comes
+// first (rowid), for a delete of the row as the list read it; the exported list has none.
 Recordset CardActions(const QString& path, const QString& tikNum, const QString& sogTik);
 // Every diary entry of the file (of every workstation) with its lawyer's names and its court
-// (CourtCode, empty when the court is not in SOGBITMISHPT), by date and time.
+// (CourtCode, empty when the court is not in SOGBITMISHPT), by date and time; the entry's row
+// id first, as above.
 Recordset CardDiary(const QString& path, const QString& tikNum);
 
 // The principal rows of a file by its type with the kind's code (CODE) and name (NAME), by
@@ -75,9 +77,12 @@ QString PrincipalFrameOf(const QString& sogTik);
 // The status text of a file's SIMON1 (Null is "פעיל"); a value outside the list gives "".
 QString StatusTextOf(const QVariant& simon1);
 
-// Deletes one action of the file, or one diary entry by its number; nothing else is touched
-// and no other row is renumbered.
-void DeleteAction(const QString& path, const QString& tikNum, const QString& numInTik);
-void DeleteDiaryEntry(const QString& path, qint64 num);
+// Deletes the action or the diary entry current in a row of CardActions or CardDiary, only while
+// it still holds what the list read; nothing else is touched and no other row is renumbered.
+// One deleted meanwhile at another workstation (or whose id another record took over: another
+// file and number, another entry number) counts as deleted; one changed there is refused with
+// err::RecordDeleted and stays.
+void DeleteAction(const QString& path, const Recordset& row);
+void DeleteDiaryEntry(const QString& path, const Recordset& row);
 
 }  // namespace gvia

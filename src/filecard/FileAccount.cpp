@@ -398,13 +398,14 @@ CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, cons
 }
 
 // The card's actions list (CardList::Actions) holds the action's columns and then CODE, NAME,
-// AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK; the account lists hold the action's columns and then
-// CODE, NAME, HOVA_ZCOT and HATAKH.
+// AUTOSCOM, HOVA_ZCOT, HATAKH and SOG_TIK, the row id (rowid) before them as the card loads it;
+// the account lists hold the action's columns and then CODE, NAME, HOVA_ZCOT and HATAKH.
 CardAccountLists AccountListsOf(const Recordset& cardActions) {
   const QStringList& names = cardActions.fieldNames();
-  const qsizetype own = names.size() - 6;  // the action's own columns
-  if (own < 0) return {};
-  QStringList outNames = names.mid(0, own + 2);
+  const qsizetype first = !names.isEmpty() && names.first().compare(u"rowid"_s, Qt::CaseInsensitive) == 0;
+  const qsizetype own = names.size() - 6;  // past the action's own columns
+  if (own < first) return {};
+  QStringList outNames = names.mid(first, own + 2 - first);
   outNames << names.at(own + 3) << names.at(own + 4);
   const int scom = cardActions.fieldIndex(u"Scom"_s);
   QList<QVariantList> account, client;
@@ -415,8 +416,8 @@ CardAccountLists AccountListsOf(const Recordset& cardActions) {
     if (!inAccount && !inClient) continue;
     // The action's columns, CODE and NAME, then HOVA_ZCOT and HATAKH.
     QVariantList kept;
-    kept.reserve(own + 4);
-    kept.append(row.constBegin(), row.constBegin() + own + 2);
+    kept.reserve(own + 4 - first);
+    kept.append(row.constBegin() + first, row.constBegin() + own + 2);
     kept.append(row.at(own + 3));
     kept.append(row.at(own + 4));
     if (inAccount && inClient) account.append(kept);  // both lists hold the one row

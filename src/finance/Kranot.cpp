@@ -80,21 +80,12 @@ bool NumberedRows::add(const QVariantMap& values) const {
 
 HeldRow NumberedRows::held(const Recordset& row) const {
   if (row.eof()) return {};
-  const Recordset own =
-      OpenQuery(ctx().paths.MainMdbPath, u"SELECT name FROM pragma_table_info(?)"_s, {table});
-  HeldRow held;
-  // A joined row names this table's columns first, so a name it shares with the joined table
-  // reads this table's value.
-  for (const QVariantList& column : own.rows()) {
-    const QString name = column.first().toString();
-    if (row.fieldIndex(name) >= 0) held.asRead.insert(name, row.value(name));
-  }
-  if (row.fieldIndex(u"rowid"_s) >= 0) {
-    held.rowid = row.value(u"rowid"_s).toLongLong();
-  } else {
+  const Database db = mainDb();
+  HeldRow held = HeldRowOf(db, table, row);
+  if (row.fieldIndex(u"rowid"_s) < 0) {
     const QVariant rowid =
-        mainDb().scalar(u"SELECT rowid FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
-                        {row.value(u"TIKNUM"_s), row.value(u"NUMINTIK"_s)});
+        db.scalar(u"SELECT rowid FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s.arg(table),
+                  {row.value(u"TIKNUM"_s), row.value(u"NUMINTIK"_s)});
     held.rowid = rowid.isValid() ? rowid.toLongLong() : 0;
   }
   return held;

@@ -646,7 +646,7 @@ void FormPeolot::CmdOk_Click() {
   const SaveRun run = runHeldSave([&] { updated = UpdateAction(mainPath(), tik, entry); });
   if (run == SaveRun::Failed) return;
   if (run == SaveRun::RecordChanged || !updated) {
-    keepTypedAction(entry.numInTik);
+    keepTypedAction(entry.numInTik, u"עדכון"_s);
     return;
   }
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
@@ -656,7 +656,7 @@ void FormPeolot::CmdOk_Click() {
 
 // The action is taken in as it stands now, what was typed kept over it, and the next OK saves
 // it; an action deleted meanwhile leaves the window on a new action holding the typed text.
-void FormPeolot::keepTypedAction(const QString& numInTik) {
+void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) {
   std::optional<Recordset> now;
   if (!runReported([&] {
         Recordset row =
@@ -680,8 +680,7 @@ void FormPeolot::keepTypedAction(const QString& numInTik) {
     LabelAction->setText(u"קליטת פעולה"_s);
     LabelStatus->setText(u"חדש"_s);
     CmdDel->setEnabled(false);
-    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), u"עדכון"_s,
-           msg::Exclamation);
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כפעולה חדשה מס' %1."_s.arg(next)), title, msg::Exclamation);
     return;
   }
   static const QHash<QString, QString> labels{
@@ -704,7 +703,7 @@ void FormPeolot::keepTypedAction(const QString& numInTik) {
     kept << boxLabels.value(box, u"שדות שהקלדת"_s);
   kept.removeDuplicates();
   LabelChars->setText(QString::number(Remarks->toPlainText().size()));
-  MsgRtl(ChangedElsewhereText(changed, kept), u"עדכון"_s, msg::Exclamation);
+  MsgRtl(ChangedElsewhereText(changed, kept), title, msg::Exclamation);
 }
 
 void FormPeolot::CmdMemo_Click() {
@@ -726,9 +725,14 @@ void FormPeolot::CmdDel_Click() {
                  .recordCount() > 0;
   });
   if (exists && MsgBox(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo, u"מחיקה"_s) == MsgYes) {
-    if (runReported([&] {
-          DeleteAction(mainPath(), ctx().file.CurTikNum, number, MaskEdBoxPeolot[1]->displayText());
-        })) {
+    // The action as the window read it: one changed meanwhile at another workstation is not
+    // deleted but taken in as it stands now, for the office to see before deleting again; one
+    // deleted there is gone as asked.
+    const SaveRun run = runHeldSave([&] {
+      DeleteAction(mainPath(), ctx().file.CurTikNum, number, MaskEdBoxPeolot[1]->displayText(), openedAction_);
+    });
+    if (run == SaveRun::RecordChanged) keepTypedAction(number, u"מחיקה"_s);
+    if (run == SaveRun::Saved) {
       ctx().modes.ModePeolot.clear();
       ClearFields();
     }

@@ -82,8 +82,9 @@ class FormPeolot : public QWidget {
   QVariantMap openedAction_;
   // The boxes as the action shown filled them: what the office typed since.
   TypedWork typed_;
-  // An update refused because the action was changed or deleted at another workstation.
-  void keepTypedAction(const QString& numInTik);
+  // An update or delete refused because the action was changed or deleted at another
+  // workstation; title, the notice's.
+  void keepTypedAction(const QString& numInTik, const QString& title);
   // The code box was left by a click on another box: the known code's step to the sum leaves
   // the focus in the box clicked.
   bool codeLeftByClick_ = false;

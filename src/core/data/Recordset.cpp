@@ -162,6 +162,18 @@ void Recordset::deleteCurrent() {
   rows_.removeAt(position_);
 }
 
+HeldRow HeldRowOf(const Database& db, const QString& table, const Recordset& row) {
+  if (row.eof()) return {};
+  HeldRow held;
+  const Recordset own = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+  for (const QVariantList& column : own.rows()) {
+    const QString name = column.first().toString();
+    if (row.fieldIndex(name) >= 0) held.asRead.insert(name, row.value(name));
+  }
+  if (row.fieldIndex(kRowId) >= 0) held.rowid = row.value(kRowId).toLongLong();
+  return held;
+}
+
 QDate dateFromStorage(const QVariant& value) {
   if (value.isNull()) return {};
   if (value.metaType().id() == QMetaType::QDate) return value.toDate();

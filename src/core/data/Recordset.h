@@ -104,6 +104,12 @@ class Recordset {
   std::optional<qint64> lastModified_;
 };
 
+// The current row of a query that read one table's row beside other columns (a list joined to
+// its code tables) as that table's row held for a later write: the id the query read as rowid
+// (0 without one) and the table's own columns as read. A joined row names the table's columns
+// first, so a name it shares with a joined table reads the table's value.
+HeldRow HeldRowOf(const Database& db, const QString& table, const Recordset& row);
+
 // Reads a stored date (ISO text, with or without a time) back into a QDate.
 QDate dateFromStorage(const QVariant& value);
 // The same for a stored text.

@@ -194,31 +194,38 @@ void FileCardEditing::editButton(const QString& tag) {
         zocim ? u"האם ברצונך למחוק את הזוכה הזה ?"_s : u"האם ברצונך למחוק את החייב הזה ?"_s;
     const QString title = zocim ? u"מחיקת זוכה"_s : u"מחיקת חייב"_s;
     if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
-    runReported([&] {
-      DeleteParty(zocim ? PartyKind::Zoci : PartyKind::Hiav, ctx().file.CurTikNum,
-                  model->recordsetAt(row).text(u"NUMINTIK"_s));
-      zocim ? card_.Get_Zocim() : card_.Get_Hiavim();
+    const Recordset& party = model->recordsetAt(row);
+    deleteShown(title, [&] {
+      DeleteParty(zocim ? PartyKind::Zoci : PartyKind::Hiav, ctx().file.CurTikNum, party.text(u"NUMINTIK"_s),
+                  party.currentAsRead());
     });
+    runReported([&] { zocim ? card_.Get_Zocim() : card_.Get_Hiavim(); });
   } else if (tab == 3 && tag == u"Del"_s) {
     const int row = GridRow(card_.DBGridPeolot);
     if (row < 0) return;
     if (MsgBox(u"האם ברצונך למחוק את הפעולה הזאת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
                u"מחיקת פעולה"_s) != MsgYes)
       return;
-    runReported([&] {
-      DeleteAction(path, ctx().file.CurTikNum, card_.DataPeolot->recordsetAt(row).text(u"NUMINTIK"_s));
-      card_.Get_Peolot();
-    });
+    deleteShown(u"מחיקת פעולה"_s, [&] { DeleteAction(path, card_.DataPeolot->recordsetAt(row)); });
+    runReported([this] { card_.Get_Peolot(); });
   } else if (tab == 7 && tag == u"Del"_s) {
     const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
                               msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);
-    runReported([&] {
-      const int row = GridRow(card_.DBGridDiary);
-      if (answer == MsgYes && row >= 0)
-        DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row).value(u"NUM"_s).toLongLong());
-      card_.Get_Diary();
-    });
+    const int row = GridRow(card_.DBGridDiary);
+    if (answer == MsgYes && row >= 0)
+      deleteShown(u"מחיקה תזכורת"_s, [&] { DeleteDiaryEntry(path, card_.DataDiary->recordsetAt(row)); });
+    runReported([this] { card_.Get_Diary(); });
   }
+}
+
+// A row the card's list shows is deleted only as the list read it: one another workstation
+// changed meanwhile stays, and the office is told; the list, reloaded after, shows it as it now
+// stands, for the office to delete again having seen it. One deleted there is gone as asked.
+void FileCardEditing::deleteShown(const QString& title, const std::function<void()>& remove) {
+  if (runHeldSave(remove) == SaveRun::RecordChanged)
+    MsgRtl(u"הרשומה שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה אותה עכשיו כפי שהיא שמורה, "
+           "ואפשר למחוק אותה שוב."_s,
+           title, msg::Exclamation);
 }
 
 void FileCardEditing::openKranotKlali(bool adding) {

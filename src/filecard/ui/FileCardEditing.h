@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 
@@ -26,6 +27,9 @@ class FileCardEditing : public QObject {
 
  private:
   FormQuery2& card_;
+  // Runs the delete of a row the list shows; a refusal because the row changed meanwhile at
+  // another workstation is told under the title.
+  void deleteShown(const QString& title, const std::function<void()>& remove);
 };
 
 }  // namespace gvia

@@ -341,6 +341,53 @@ TEST_F(FormPeolotTest, AnActionChangedElsewhereIsTakenInKeepingTheTypedWork) {
   }
 }
 
+// "מחיקה" deletes the action the window shows, only as it read it. Another workstation changed
+// it meanwhile: it stays, the office is told, and the window shows it as it now stands; a second
+// delete, now seen, goes. Another action that took the number of the one shown (deleted there
+// meanwhile) is not deleted: the one shown counts as deleted.
+TEST_F(FormPeolotTest, TheDeleteGoesOnlyToTheActionAsTheWindowReadIt) {
+  const struct {
+    const char* name;
+    QStringList meanwhile;
+    QStringList stored;  // after the first delete
+    bool shownAnew;
+  } cases[] = {
+      {"changed", {u"UPDATE PEOLOT SET SIPOR = 'תוקן'"_s}, {u"00001|013|<null>|2014-03-02|7|תוקן"_s}, true},
+      {"another took its number",
+       {u"DELETE FROM PEOLOT"_s,
+        u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+        "('000001', '00001', '042', '2014-04-04', 3)"_s},
+       {u"00001|042|<null>|2014-04-04|3|<null>"_s},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, SIPOR) VALUES "
+            "('000001', '00001', '013', '2014-03-02', 7, 'ראשון')"_s);
+    QPointer<FormPeolot> form = openNew();
+    typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+    leave(form->MaskEdBoxPeolot[0]);
+    ASSERT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
+    for (const QString& sql : c.meanwhile) test::otherStation(mainDb(), sql);
+    answer_ = MsgYes;
+    shown_.clear();
+    QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(actions(), c.stored);
+    ASSERT_TRUE(form && form->isVisible());
+    if (c.shownAnew) {
+      EXPECT_TRUE(lastPrompt().contains(u"שונתה"_s)) << lastPrompt().toStdString();
+      EXPECT_EQ(form->Remarks->toPlainText(), u"תוקן"_s);
+      QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+      settle();
+      EXPECT_EQ(actions(), QStringList());
+    }
+    if (form) form->close();
+    settle();
+  }
+}
+
 // The action-code dialog opened from the actions window to add a code reads the actions
 // window's mode as its own; once the window moved on to an existing action the dialog's OK
 // updates. It holds no row, so it writes over none: a code another workstation stored meanwhile

@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -713,6 +714,81 @@ TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {
   card->SSTabQuery->setCurrentIndex(3);
   button(u"Del"_s)->trigger();
   EXPECT_EQ(card->DataPeolot->rowCount(), 0);
+}
+
+// The editing toolbar deletes the row the office chose in a list only as the list read it.
+// Another workstation changed the row meanwhile: it stays, the office is told, and the list
+// shows it as it now stands; a second delete, now seen, goes. One deleted there, or whose id
+// another record took over, counts as deleted: the list just refreshes, the other record stays.
+TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
+  const struct {
+    const char* name;
+    int tab;
+    QString table, shownColumn, meanwhile;
+    bool changed;
+  } cases[] = {
+      {"creditor changed", 1, u"ZOCIM"_s, u"LNAME"_s, u"UPDATE ZOCIM SET LNAME = 'שונה'"_s, true},
+      {"debtor changed", 2, u"HIAVIM"_s, u"LNAME"_s, u"UPDATE HIAVIM SET LNAME = 'שונה'"_s, true},
+      {"action changed", 3, u"PEOLOT"_s, u"SIPOR"_s, u"UPDATE PEOLOT SET SIPOR = 'שונה'"_s, true},
+      {"diary entry changed", 7, u"DIARY"_s, u"Memo"_s, u"UPDATE DIARY SET Memo = 'שונה'"_s, true},
+      {"action deleted", 3, u"PEOLOT"_s, u"SIPOR"_s, u"DELETE FROM PEOLOT"_s, false},
+      // Another file's action under the id of the one shown.
+      {"action's id taken", 3, u"PEOLOT"_s, u"SIPOR"_s,
+       u"UPDATE PEOLOT SET TikNum = '000002', NUMINTIK = '00009', SIPOR = 'שונה'"_s, false},
+      {"diary entry's id taken", 7, u"DIARY"_s, u"Memo"_s, u"UPDATE DIARY SET TikNum = '000002', NUM = 8, Memo = 'שונה'"_s, false},
+  };
+  answer_ = MsgYes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& table : {u"ZOCIM"_s, u"HIAVIM"_s, u"PEOLOT"_s, u"DIARY"_s})
+      mainSql(u"DELETE FROM %1"_s.arg(table));
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','לוי')"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','לוי')"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
+            " ('000001','00001','100','2024-01-01','לוי')"_s);
+    mainSql(u"INSERT INTO DIARY (NUM, TIKNUM, TAR, Memo) VALUES (7, '000001', '2024-05-01', 'לוי')"_s);
+    FormQuery2* card = open(u"000001"_s, u"03"_s);
+    QTabBar* tabs = card->SSTabQuery->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.tab).center());
+    ASSERT_EQ(card->SSTabQuery->currentIndex(), c.tab);
+    QTableView* grid = c.tab == 1   ? card->DBGridZocim
+                       : c.tab == 2 ? card->DBGridHiavim
+                       : c.tab == 3 ? card->DBGridPeolot
+                                    : card->DBGridDiary;
+    RecordsetModel* model = c.tab == 1   ? card->DataZocim
+                            : c.tab == 2 ? card->DataHiavim
+                            : c.tab == 3 ? card->DataPeolot
+                                         : card->DataDiary;
+    ASSERT_EQ(model->rowCount(), 1);
+    auto clickDelete = [&] {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(0, 0)).center());
+      shown_.clear();
+      QAction* del = card->ToolbarActions->findChild<QAction*>(u"Del"_s);
+      QTest::mouseClick(card->ToolbarActions->widgetForAction(del), Qt::LeftButton);
+      QTest::qWait(20);
+    };
+    ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
+    clickDelete();
+    const auto stored = [&] {
+      return Database::open(mainDb()).scalar(u"SELECT count(*) FROM %1"_s.arg(c.table)).toInt();
+    };
+    if (c.changed) {
+      EXPECT_EQ(shown_.size(), 2u);
+      EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחקה"_s)) << shown_.back().prompt.toStdString();
+      EXPECT_EQ(stored(), 1);
+      EXPECT_EQ(model->rowCount(), 1);
+      if (model->rowCount() == 1) EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), u"שונה"_s);
+      clickDelete();
+      EXPECT_EQ(shown_.size(), 1u);
+      EXPECT_EQ(stored(), 0);
+    } else {
+      EXPECT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
+      EXPECT_EQ(stored(), c.meanwhile.startsWith(u"DELETE"_s) ? 0 : 1) << "another record was deleted";
+    }
+    EXPECT_EQ(model->rowCount(), 0);
+    card->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) {
