@@ -726,6 +726,7 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
     int tab;
     QString table, shownColumn, meanwhile;
     bool changed;
+    QString shownNow = u"שונה"_s;  // what the reloaded list shows in shownColumn when changed
   } cases[] = {
       {"creditor changed", 1, u"ZOCIM"_s, u"LNAME"_s, u"UPDATE ZOCIM SET LNAME = 'שונה'"_s, true},
       {"debtor changed", 2, u"HIAVIM"_s, u"LNAME"_s, u"UPDATE HIAVIM SET LNAME = 'שונה'"_s, true},
@@ -736,12 +737,15 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
       {"action's id taken", 3, u"PEOLOT"_s, u"SIPOR"_s,
        u"UPDATE PEOLOT SET TikNum = '000002', NUMINTIK = '00009', SIPOR = 'שונה'"_s, false},
       {"diary entry's id taken", 7, u"DIARY"_s, u"Memo"_s, u"UPDATE DIARY SET TikNum = '000002', NUM = 8, Memo = 'שונה'"_s, false},
+      {"principal changed", 4, u"KRANOT"_s, u"SCHOM"_s, u"UPDATE KRANOT SET SCHOM = 555"_s, true, u"555"_s},
+      {"principal deleted", 4, u"KRANOT"_s, u"SCHOM"_s, u"DELETE FROM KRANOT"_s, false},
   };
   answer_ = MsgYes;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const QString& table : {u"ZOCIM"_s, u"HIAVIM"_s, u"PEOLOT"_s, u"DIARY"_s})
+    for (const QString& table : {u"ZOCIM"_s, u"HIAVIM"_s, u"PEOLOT"_s, u"DIARY"_s, u"KRANOT"_s})
       mainSql(u"DELETE FROM %1"_s.arg(table));
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
     mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','לוי')"_s);
     mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001','01','לוי')"_s);
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, SIPOR) VALUES"
@@ -754,10 +758,12 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
     QTableView* grid = c.tab == 1   ? card->DBGridZocim
                        : c.tab == 2 ? card->DBGridHiavim
                        : c.tab == 3 ? card->DBGridPeolot
+                       : c.tab == 4 ? card->DBGridIndex
                                     : card->DBGridDiary;
     RecordsetModel* model = c.tab == 1   ? card->DataZocim
                             : c.tab == 2 ? card->DataHiavim
                             : c.tab == 3 ? card->DataPeolot
+                            : c.tab == 4 ? card->DataKranot
                                          : card->DataDiary;
     ASSERT_EQ(model->rowCount(), 1);
     auto clickDelete = [&] {
@@ -777,7 +783,7 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
       EXPECT_TRUE(shown_.back().prompt.contains(u"לא נמחקה"_s)) << shown_.back().prompt.toStdString();
       EXPECT_EQ(stored(), 1);
       EXPECT_EQ(model->rowCount(), 1);
-      if (model->rowCount() == 1) EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), u"שונה"_s);
+      if (model->rowCount() == 1) EXPECT_EQ(model->recordsetAt(0).text(c.shownColumn), c.shownNow);
       clickDelete();
       EXPECT_EQ(shown_.size(), 1u);
       EXPECT_EQ(stored(), 0);
