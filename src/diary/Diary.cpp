@@ -327,16 +327,8 @@ DiaryQuery DueListPrintQuery(const Login& login, const DiaryState& state) {
 HeldRow HeldReminder(const QString& mainPath, const Recordset& row) {
   if (row.eof()) return {};
   const Database db = Database::open(mainPath);
-  HeldRow held;
-  // A joined row names DIARY's columns first, so a name it shares with a joined table reads
-  // the reminder's value.
-  for (const QVariantList& column : db.query(u"SELECT name FROM pragma_table_info('DIARY')"_s).rows()) {
-    const QString name = column.first().toString();
-    if (row.fieldIndex(name) >= 0) held.asRead.insert(name, row.value(name));
-  }
-  if (row.fieldIndex(u"rowid"_s) >= 0) {
-    held.rowid = row.value(u"rowid"_s).toLongLong();
-  } else {
+  HeldRow held = HeldRowOf(db, u"DIARY"_s, row);
+  if (row.fieldIndex(u"rowid"_s) < 0) {
     const QVariant rowid = db.scalar(u"SELECT rowid FROM DIARY WHERE NUM = ? LIMIT 1"_s, {row.value(u"NUM"_s)});
     held.rowid = rowid.isValid() ? rowid.toLongLong() : 0;
   }
