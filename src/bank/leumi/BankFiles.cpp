@@ -299,13 +299,32 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
   return tikNum;
 }
 
-std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum) {
-  const Recordset rs =
-      OpenQuery(mainPath, u"SELECT * FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
+namespace {
+const QStringList kTieColumns{u"TIKNUM"_s,   u"NUMTIK"_s,     u"TIKSIDORI"_s,    u"TIKIZRAHI"_s,
+                              u"HALIKH"_s,   u"TAT_HALIKH"_s, u"SHITAT_ZEHOI"_s, u"SOG_TIK"_s};
+}  // namespace
+
+std::optional<Recordset> BankTieRow(const QString& mainPath, const QString& tikNum) {
+  Recordset rs = OpenQuery(
+      mainPath, u"SELECT rowid AS rowid, * FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
   if (rs.recordCount() == 0) return std::nullopt;
-  return BankTieDetails{rs.value(u"NUMTIK"_s),       rs.value(u"TIKSIDORI"_s), rs.value(u"TIKIZRAHI"_s),
-                        rs.value(u"HALIKH"_s),       rs.value(u"TAT_HALIKH"_s), rs.value(u"SHITAT_ZEHOI"_s),
-                        rs.value(u"SOG_TIK"_s)};
+  return rs;
+}
+
+BankTieDetails BankTieOf(const Recordset& rs) {
+  BankTieDetails d{rs.value(u"NUMTIK"_s),       rs.value(u"TIKSIDORI"_s), rs.value(u"TIKIZRAHI"_s),
+                   rs.value(u"HALIKH"_s),       rs.value(u"TAT_HALIKH"_s), rs.value(u"SHITAT_ZEHOI"_s),
+                   rs.value(u"SOG_TIK"_s),      {}};
+  // The bank's own runs write other columns of the row; only these count as the office's.
+  d.held.rowid = rs.value(u"rowid"_s).toLongLong();
+  for (const QString& column : kTieColumns) d.held.asRead.insert(column, rs.value(column));
+  return d;
+}
+
+std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum) {
+  const std::optional<Recordset> row = BankTieRow(mainPath, tikNum);
+  if (!row) return std::nullopt;
+  return BankTieOf(*row);
 }
 
 void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& d) {
@@ -320,12 +339,13 @@ void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDe
   if (!other.isEmpty())
     throw GviaError(err::General, BankNumberTakenMessage(number, d.tikSidori.toString(), other, tikNum) +
                                       u" הפרטים לא נשמרו."_s);
-  const QVariant row =
-      db.scalar(u"SELECT rowid FROM BANK_11 WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
-  if (row.isValid())
-    db.updateRow(u"BANK_11"_s, row.toLongLong(), values);
-  else
+  if (d.held.rowid != 0) {
+    db.updateRow(u"BANK_11"_s, d.held.rowid, values, d.held.asRead);
+  } else {
+    if (db.scalar(u"SELECT rowid FROM BANK_11 WHERE TIKNUM = ? LIMIT 1"_s, {tikNum}).isValid())
+      throw GviaError(err::RecordDeleted, u"פרטי הבנק של התיק נשמרו בינתיים בתחנה אחרת, ולכן דבר לא נשמר."_s);
     db.insertRow(u"BANK_11"_s, values);
+  }
   tx.commit();
 }
 

@@ -85,11 +85,19 @@ struct BankTieDetails {
   QVariant tatHalikh;    // TAT_HALIKH
   QVariant shitatZehoi;  // SHITAT_ZEHOI
   QVariant sogTik;       // SOG_TIK
+  // The row as read, by the columns the details write (id 0: the file had no tie row).
+  HeldRow held;
 };
+// The tie row of the internal file as it stands (with its id), or nullopt when it has none.
+std::optional<Recordset> BankTieRow(const QString& mainPath, const QString& tikNum);
+// The details of a tie row read by BankTieRow.
+BankTieDetails BankTieOf(const Recordset& row);
 // The tie row of the internal file, or nullopt when it has none.
 std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum);
 // Writes the seven columns into the tie row of the internal file, creating the row when there
-// is none; nothing else of the row changes.
+// is none; nothing else of the row changes. It writes only over the row as read (details.held):
+// one changed or deleted meanwhile at another workstation, or one stored there where none was
+// read, is refused with err::RecordDeleted and nothing is written.
 void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& details);
 
 }  // namespace gvia

@@ -15,6 +15,7 @@
 #include "core/context/AppContext.h"
 #include "core/errors/GviaError.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/ChangedRowTakeIn.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -114,26 +115,36 @@ void FormSogTikBank::GetFields() {
   } catch (const GviaError& e) {
     ReportError(e);
   }
-  if (!tie) return;
-  if (!tie->numTik.isNull()) Text_Box[0]->setText(zeros(tie->numTik, 7));
-  if (!tie->tikSidori.isNull()) Text_Box[1]->setText(zeros(tie->tikSidori, 3));
-  if (!tie->tikIzrahi.isNull()) {
-    const QString digits = zeros(tie->tikIzrahi, 6);
+  held_ = tie ? tie->held : HeldRow{};
+  if (tie) showTie(*tie);
+  typed_.shown(boxes());
+}
+
+QList<QWidget*> FormSogTikBank::boxes() const {
+  return {Text_Box[0],    Text_Box[1], MaskEdBoxTikIzrahi, ComboKodHalikh,
+          Text_Box[2],    ComboZehoi,  OptionSogTik[0],    OptionSogTik[1]};
+}
+
+void FormSogTikBank::showTie(const BankTieDetails& tie) {
+  if (!tie.numTik.isNull()) Text_Box[0]->setText(zeros(tie.numTik, 7));
+  if (!tie.tikSidori.isNull()) Text_Box[1]->setText(zeros(tie.tikSidori, 3));
+  if (!tie.tikIzrahi.isNull()) {
+    const QString digits = zeros(tie.tikIzrahi, 6);
     MaskEdBoxTikIzrahi->setBoxText(digits.size() == 6 ? digits.left(4) + u'/' + digits.mid(4) : digits);
   }
-  if (!tie->halikh.isNull()) {
+  if (!tie.halikh.isNull()) {
     bool ok = false;
-    const int n = tie->halikh.toString().trimmed().toInt(&ok);
+    const int n = tie.halikh.toString().trimmed().toInt(&ok);
     ComboKodHalikh->setCurrentIndex(ok && n >= 1 && n <= 3 ? n - 1 : -1);
   }
-  if (!tie->tatHalikh.isNull()) Text_Box[2]->setText(zeros(tie->tatHalikh, 2));
-  if (!tie->shitatZehoi.isNull()) {
+  if (!tie.tatHalikh.isNull()) Text_Box[2]->setText(zeros(tie.tatHalikh, 2));
+  if (!tie.shitatZehoi.isNull()) {
     bool ok = false;
-    const int n = tie->shitatZehoi.toString().trimmed().toInt(&ok);
+    const int n = tie.shitatZehoi.toString().trimmed().toInt(&ok);
     if (ok && n >= 0 && n <= 1) ComboZehoi->setCurrentIndex(n);
   }
-  if (!tie->sogTik.isNull()) {
-    const QString kind = tie->sogTik.toString().trimmed();
+  if (!tie.sogTik.isNull()) {
+    const QString kind = tie.sogTik.toString().trimmed();
     OptionSogTik[0]->setChecked(kind == u"1"_s);
     OptionSogTik[1]->setChecked(kind == u"2"_s);
   }
@@ -158,13 +169,37 @@ bool FormSogTikBank::PutFields() {
   d.tatHalikh = sub.isEmpty() ? QVariant() : QVariant(tat);
   d.shitatZehoi = QString::number(qMax(0, ComboZehoi->currentIndex()));
   d.sogTik = OptionSogTik[0]->isChecked() ? u"1"_s : u"2"_s;
-  try {
-    SaveBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum, d);
-  } catch (const GviaError& e) {
-    ReportError(e);
-    return false;
+  d.held = held_;
+  const SaveRun run = runHeldSave([&] { SaveBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum, d); });
+  if (run == SaveRun::RecordChanged) keepTypedTie();
+  return run == SaveRun::Saved;
+}
+
+// The tie row is taken in as it stands now, what was typed kept over it, and the next OK saves
+// it; a row deleted meanwhile leaves the typed details to be stored anew.
+void FormSogTikBank::keepTypedTie() {
+  std::optional<Recordset> now;
+  if (!runReported([&] { now = BankTieRow(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+  if (!now) {
+    held_ = {};
+    MsgRtl(GoneElsewhereText(u"אישור ישמור אותם מחדש."_s), windowTitle(), msg::Exclamation);
+    return;
   }
-  return true;
+  const QList<ShownColumn> columns{{u"NUMTIK"_s, Text_Box[0], u"מס' תיק בבנק"_s},
+                                   {u"TIKSIDORI"_s, Text_Box[1], u"סידורי לתיק"_s},
+                                   {u"TIKIZRAHI"_s, MaskEdBoxTikIzrahi, u"תיק אזרחי"_s},
+                                   {u"HALIKH"_s, ComboKodHalikh, u"סוג הליך משפטי"_s},
+                                   {u"TAT_HALIKH"_s, Text_Box[2], u"תת הליך"_s},
+                                   {u"SHITAT_ZEHOI"_s, ComboZehoi, u"שיטת זיהוי"_s},
+                                   {u"SOG_TIK"_s, OptionSogTik[0], u"סוג תיק"_s},
+                                   {u"SOG_TIK"_s, OptionSogTik[1], u"סוג תיק"_s}};
+  // A row stored meanwhile where the window read none is all changed there.
+  const BankTieDetails stored = BankTieOf(*now);
+  const QString told = TakeInChangedRow(held_, *now, typed_, columns, [&] {
+    showTie(stored);
+    held_ = stored.held;
+  });
+  MsgRtl(told, windowTitle(), msg::Exclamation);
 }
 
 void FormSogTikBank::CmdOk_Click() {

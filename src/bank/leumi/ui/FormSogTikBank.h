@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include "core/data/Database.h"
+#include "core/ui/TypedWork.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -11,6 +14,7 @@ class QRadioButton;
 namespace gvia {
 
 class MaskEdBox;
+struct BankTieDetails;
 
 // "פרטים נוספים עבור תיק מסוג '77' - תיק מהבנק": seven columns of the bank tie row (BANK_11)
 // of the current internal file, CurTikNum.
@@ -35,6 +39,14 @@ class FormSogTikBank : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  HeldRow held_;       // the tie row as the window read it (id 0: the file had none)
+  TypedWork typed_;    // what the office typed since
+  void showTie(const BankTieDetails& tie);
+  QList<QWidget*> boxes() const;
+  // After a save refused because another workstation changed the tie row meanwhile.
+  void keepTypedTie();
 };
 
 }  // namespace gvia

@@ -247,5 +247,63 @@ TEST_F(FormSogTikBankTest, RefusesABankNumberAnotherFileHolds) {
             (QStringList{u"000045|0000000|000"_s, u"000046|0012345|007"_s, u"000047|0000000|000"_s}));
 }
 
+// The tie row is written only as the window read it: a change made meanwhile at another
+// workstation is taken in for the boxes not typed and the typed ones kept for the next OK; a
+// column the bank's runs write does not count; a row deleted there, or stored there where the
+// window read none, leaves the typed details to be stored by the next OK.
+TEST_F(FormSogTikBankTest, ATieRowChangedElsewhereIsTakenInKeepingWhatWasTyped) {
+  const QString kStored = u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK) "
+                          "VALUES ('000045', '12345', '7', '2', 3, '1', '1')"_s;
+  const struct {
+    const char* name;
+    bool storedFirst;
+    QString meanwhile;
+    QString told;       // in what the first OK says; empty: the first OK saves
+    QString afterFirst;  // NUMTIK|TIKSIDORI|TAT_HALIKH|NAME_NETVA of the file's rows after the first OK
+    QString afterSecond;
+  } cases[] = {
+      {"a box not typed changed", true, u"UPDATE BANK_11 SET TIKSIDORI = '9'"_s, u"סידורי לתיק"_s,
+       u"12345|9|3|null"_s, u"0012345|009|5|null"_s},
+      {"the typed box changed", true, u"UPDATE BANK_11 SET TAT_HALIKH = 8"_s, u"תת הליך"_s, u"12345|7|8|null"_s,
+       u"0012345|007|5|null"_s},
+      {"a column of the bank's runs changed", true, u"UPDATE BANK_11 SET NAME_NETVA = 'לוי'"_s, {},
+       u"0012345|007|5|לוי"_s, {}},
+      {"deleted", true, u"DELETE FROM BANK_11"_s, u"נמחקה"_s, {}, u"0012345|007|5|null"_s},
+      {"stored where none was read", false, kStored, u"תת הליך"_s, u"12345|7|3|null"_s,
+       u"0012345|007|5|null"_s},
+  };
+  const auto stored = [&] {
+    return rows(mainDb(), u"SELECT NUMTIK, TIKSIDORI, TAT_HALIKH, NAME_NETVA FROM BANK_11 WHERE TIKNUM = '000045'"_s);
+  };
+  const auto asList = [](const QString& row) { return row.isEmpty() ? QStringList{} : QStringList{row}; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM BANK_11"_s);
+    if (c.storedFirst) mainSql(kStored);
+    open();
+    test::typeOver(form_->Text_Box[2], u"05"_s);
+    ASSERT_EQ(form_->Text_Box[2]->text(), u"05"_s);
+    test::otherStation(mainDb(), c.meanwhile);
+    shown_.clear();
+    QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+    if (c.told.isEmpty()) {
+      EXPECT_EQ(stored(), asList(c.afterFirst));
+      ASSERT_FALSE(shown_.empty());
+      EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+      continue;
+    }
+    EXPECT_EQ(stored(), asList(c.afterFirst)) << "the first OK wrote";
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.told)) << shown_.back().prompt.toStdString();
+    ASSERT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->Text_Box[2]->text(), u"05"_s);
+    shown_.clear();
+    QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+    EXPECT_EQ(stored(), asList(c.afterSecond));
+  }
+}
+
 }  // namespace
 }  // namespace gvia::test
