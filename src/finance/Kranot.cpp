@@ -7,6 +7,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "parties/PartyRecords.h"
 
@@ -103,6 +104,16 @@ void NumberedRows::remove(const HeldRow& row) const {
   Transaction transaction(db, Transaction::Mode::Immediate);
   db.deleteRow(table, row.rowid, row.asRead);
   transaction.commit();
+}
+
+void NumberedRows::removeShown(const HeldRow& row) const {
+  try {
+    remove(row);
+  } catch (const GviaError& e) {
+    // Gone there: deleted as asked.
+    if (e.number() == err::RecordDeleted && !now(row)) return;
+    throw;
+  }
 }
 
 std::optional<Recordset> NumberedRows::now(const HeldRow& row) const {

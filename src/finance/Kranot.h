@@ -38,6 +38,10 @@ struct NumberedRows {
   // err::RecordDeleted, and nothing is written. No other table is touched.
   void update(const HeldRow& row, const QVariantMap& values) const;
   void remove(const HeldRow& row) const;
+  // The delete the office asks for on a row a window shows: as remove(), but a row already
+  // deleted meanwhile (or whose id another record took) counts as deleted; only a row changed
+  // meanwhile is refused with err::RecordDeleted.
+  void removeShown(const HeldRow& row) const;
   // The row held as it stands now; nullopt when it was deleted, or when the row of its id is
   // another record (another file or number) that took the id over.
   std::optional<Recordset> now(const HeldRow& row) const;

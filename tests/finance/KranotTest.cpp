@@ -150,6 +150,17 @@ TEST_F(KranotTest, ARowChangedOrDeletedElsewhereIsNeitherRewrittenNorDeleted) {
       EXPECT_EQ(stored(), before);
     }
     EXPECT_EQ(kranotRows().now(held).has_value(), c.stillThere);
+    // The delete the office asks for on the row shown: a row gone there counts as deleted, one
+    // changed there is refused, and neither writes anything.
+    bool refused = false;
+    try {
+      kranotRows().removeShown(held);
+    } catch (const GviaError& e) {
+      EXPECT_EQ(e.number(), err::RecordDeleted);
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.stillThere);
+    EXPECT_EQ(stored(), before);
   }
 }
 

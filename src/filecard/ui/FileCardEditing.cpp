@@ -146,7 +146,8 @@ void FileCardEditing::editButton(const QString& tag) {
     const QString tikNum = ctx().file.CurTikNum;
     // The row as the list shows it. The list is refreshed either way; the tab's totals stay as
     // loaded until the next load.
-    deleteShownRow(bills ? checksRows() : kranotRows(), model->recordsetAt(row), title);
+    const NumberedRows& rows = bills ? checksRows() : kranotRows();
+    deleteShown(title, [&] { rows.removeShown(rows.held(model->recordsetAt(row))); });
     runReported([&] {
       if (bills)
         setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
@@ -217,28 +218,11 @@ void FileCardEditing::editButton(const QString& tag) {
 // A row the card's list shows is deleted only as the list read it: one another workstation
 // changed meanwhile stays, and the office is told; the list, reloaded after, shows it as it now
 // stands, for the office to delete again having seen it. One deleted there is gone as asked.
-void FileCardEditing::deleteShown(const QString& title, const std::function<void()>& remove,
-                                  const std::function<bool()>& stillThere) {
-  if (runHeldSave(remove) != SaveRun::RecordChanged) return;
-  bool there = true;
-  if (stillThere && !runReported([&] { there = stillThere(); })) return;
-  if (there)
+void FileCardEditing::deleteShown(const QString& title, const std::function<void()>& remove) {
+  if (runHeldSave(remove) == SaveRun::RecordChanged)
     MsgRtl(u"הרשומה שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה אותה עכשיו כפי שהיא שמורה, "
            "ואפשר למחוק אותה שוב."_s,
            title, msg::Exclamation);
-}
-
-// A principal or cheque row of the card's lists: refused because the row is gone (or its id holds
-// another file's row), it counts as deleted.
-void FileCardEditing::deleteShownRow(const NumberedRows& rows, const Recordset& shown, const QString& title) {
-  HeldRow held;
-  deleteShown(
-      title,
-      [&] {
-        held = rows.held(shown);
-        rows.remove(held);
-      },
-      [&] { return rows.now(held).has_value(); });
 }
 
 void FileCardEditing::openKranotKlali(bool adding) {
@@ -264,7 +248,7 @@ void FileCardEditing::deleteGridEditorRow(const NumberedRows& table) {
     return;
   // The row as the list shows it; the list is reloaded either way, without revaluing, and the
   // totals wait for the next load.
-  deleteShownRow(table, card_.DataKranotTvea->recordsetAt(row), u"מחיקת קרן"_s);
+  deleteShown(u"מחיקת קרן"_s, [&] { table.removeShown(table.held(card_.DataKranotTvea->recordsetAt(row))); });
   runReported([this] { card_.loadSumsTab(false); });
 }
 

@@ -9,7 +9,6 @@ class QPagedPaintDevice;
 namespace gvia {
 
 class FormQuery2;
-class Recordset;
 struct NumberedRows;
 
 // The file card's editing toolbar: on the current tab's selected row it opens the entry window
@@ -29,11 +28,8 @@ class FileCardEditing : public QObject {
  private:
   FormQuery2& card_;
   // Runs the delete of a row the list shows; a refusal because the row changed meanwhile at
-  // another workstation is told under the title. stillThere, when given, tells a refused row
-  // changed meanwhile from one gone there, which counts as deleted and is not told.
-  void deleteShown(const QString& title, const std::function<void()>& remove,
-                   const std::function<bool()>& stillThere = {});
-  void deleteShownRow(const NumberedRows& rows, const Recordset& shown, const QString& title);
+  // another workstation is told under the title.
+  void deleteShown(const QString& title, const std::function<void()>& remove);
 };
 
 }  // namespace gvia

@@ -274,14 +274,14 @@ void GridEditorForm::CmdDel_Click() {
       MsgYes)
     return;
   const QString deleted = currentRow().text(u"NUMINTIK"_s);
-  // The row as the grid shows it: one changed or deleted meanwhile elsewhere is not deleted, and
-  // the grid shows the file's rows as they now stand.
-  const SaveRun run = runHeldSave([&] { rows_.remove(rows_.held(currentRow())); });
+  // The row as the grid shows it: one changed meanwhile elsewhere is not deleted, and the grid
+  // shows the file's rows as they now stand; one deleted there is gone as asked.
+  const SaveRun run = runHeldSave([&] { rows_.removeShown(rows_.held(currentRow())); });
   if (run == SaveRun::Failed) return;
   refreshGrid(deleted);
   if (run == SaveRun::RecordChanged) {
     MsgRtl(
-        u"הקרן שונתה או נמחקה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה עכשיו את הקרנות כפי שהן שמורות."_s,
+        u"הקרן שונתה בינתיים בתחנה אחרת, ולכן לא נמחקה. הרשימה מציגה עכשיו את הקרנות כפי שהן שמורות."_s,
         u"מחיקה"_s, msg::Exclamation);
     TimerGetFields->start();
     return;

@@ -167,15 +167,10 @@ void NumberedEntryForm::CmdDel_Click() {
           MsgYes) {
     // The row the window shows, as it read it: one changed meanwhile elsewhere is not deleted
     // but taken in as it stands now; one deleted there is gone as asked.
-    SaveRun run = runHeldSave([&] { rows_.remove(held_); });
+    const SaveRun run = runHeldSave([&] { rows_.removeShown(held_); });
     if (run == SaveRun::RecordChanged) {
-      std::optional<Recordset> now;
-      if (!runReported([&] { now = rows_.now(held_); })) return;
-      if (now) {
-        keepTypedRow();
-        return;
-      }
-      run = SaveRun::Saved;
+      keepTypedRow();
+      return;
     }
     if (run == SaveRun::Saved) {
       held_ = {};
