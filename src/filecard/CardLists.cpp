@@ -66,12 +66,14 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
             " LEFT JOIN SOGKEREN_TVEA ON KRANOT_TVEA.SOGHOV = SOGKEREN_TVEA.CODE"
             " WHERE KRANOT_TVEA.TIKNUM = ? ORDER BY KRANOT_TVEA.NUMINTIK ASC"_s,
             {tikNum}};
+      // Every row of the file, its kind named from the type's own kinds: a row of a kind the type
+      // does not list is still owed, and the card counts it.
       return {
           u"SELECT KRANOT_KLALI.*, SOGKEREN_KLALI.NAME AS NAME FROM KRANOT_KLALI"
-          " LEFT JOIN SOGKEREN_KLALI ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
-          " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
-          " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
-          {tikNum, sogTik}};
+          " LEFT JOIN SOGKEREN_KLALI ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE AND SOGKEREN_KLALI.SOG_TIK "
+          "= ?"
+          " WHERE KRANOT_KLALI.TIKNUM = ? ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
+          {sogTik, tikNum}};
     }
     case CardList::Cheques:
       return {
