@@ -391,7 +391,8 @@ int CleanUpArchives(const QString& lawyer) {
       bool allIn = true;
       for (const QString& member : archiveMembers(path)) {
         const auto n = parseMailFileName(member);
-        if (n && n->lawyer == lawyer && !HakFHas(n->lawyer, n->office, n->mis)) allIn = false;
+        // After an office's 999 a file of a number read before is new mail, not taken in.
+        if (n && n->lawyer == lawyer && !takenIn(*n)) allIn = false;
       }
       if (allIn && removeFile(path)) ++removed;
     } catch (const GviaError&) {

@@ -96,7 +96,8 @@ QList<ArchiveMember> archiveMembersInListing(const QString& listing);
 // file neither taken in nor waiting in the receiving folder. An archive that cannot be listed
 // counts as new (the preparation tells what is wrong with it).
 QStringList archivesWithNewMail(const QString& lawyer);
-// Removes from the receiving folder the archives whose every mail file has been taken in.
+// Removes from the receiving folder the archives whose every mail file has been taken in (as
+// the intake counts it: after an office's 999 its new files are not).
 int CleanUpArchives(const QString& lawyer);
 
 // ---- The automatic intake.

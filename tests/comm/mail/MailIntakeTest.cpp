@@ -476,6 +476,19 @@ TEST_F(MailArchiveTest, AnArchiveAllTakenInIsNotOfferedWhenDeliveredAgain) {
   EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345002.A12"_s});
 }
 
+// After an office's file 999 its next archives bring new mail, though their numbers stand in
+// HAK_F from before: the clean-up after a run keeps them in the receiving folder; an archive
+// whose every file was taken in goes.
+TEST_F(MailArchiveTest, TheCleanUpKeepsAnArchiveOfMailAfter999) {
+  received(u"12"_s, 1, 999);
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  pack(u"12345999.A12"_s, {u"12345999.H12"_s});
+  for (const QString& name : {u"12345001.A12"_s, u"12345999.A12"_s})
+    ASSERT_TRUE(QFile::rename(context().paths.MailInPath + u'/' + name, f_.rcv + u'/' + name));
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});
+}
+
 // An archive whose packed byte was changed fails the archiver's check: it is named as damaged,
 // to be asked for again, set aside and listed with the refused files, and no later preparation
 // offers it; a good copy of it takes it off the list.
