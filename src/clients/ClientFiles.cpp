@@ -25,7 +25,7 @@ struct Conditions {
   QVariantList params;
 };
 
-Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
+Conditions conditions(const ClientFilesFilter& f) {
   Conditions c;
   c.sql = u" WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"_s;
   c.params << f.lakohNum << personNum(f.fromTik) << personNum(f.toTik);
@@ -33,14 +33,11 @@ Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
     c.sql += u" AND TIKIM.KISHOR = ?"_s;
     c.params << f.kishor;
   }
+  // The file's status is SIMON1, which the file window writes; the status text is only a copy
+  // that the balance run stores.
   if (f.status) {
-    if (statusByText) {
-      c.sql += u" AND TIKIM.STATUS = ?"_s;
-      c.params << StatusTik().value(*f.status);
-    } else {
-      c.sql += u" AND TIKIM.SIMON1 = ?"_s;
-      c.params << QString::number(*f.status);
-    }
+    c.sql += u" AND TIKIM.SIMON1 = ?"_s;
+    c.params << QString::number(*f.status);
   }
   if (f.openedAtHozlp)
     c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s
@@ -53,7 +50,7 @@ Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
 }  // namespace
 
 Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter) {
-  const Conditions c = conditions(filter, false);
+  const Conditions c = conditions(filter);
   return OpenQuery(path,
                    u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, TIKIM.SIMON1 FROM TIKIM"_s + c.sql +
                        u" ORDER BY TIKIM.TIKNUM ASC"_s,
@@ -99,7 +96,7 @@ int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter
 }
 
 Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& filter) {
-  const Conditions c = conditions(filter, true);
+  const Conditions c = conditions(filter);
   return OpenQuery(
       path,
       u"SELECT TIKIM.TIKNUM, TIKIM.TikHozlp, TIKIM.Kishor, TIKIM.TARKAB, TIKIM.SIMON1, SOGTIK.NAME,"

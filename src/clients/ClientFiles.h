@@ -42,7 +42,7 @@ int StoreClientFileBalances(
 
 // The rows of the files-of-client report: the selected files that have a main debtor "01" and a
 // known type, with the balances as stored, ordered by the debtor's name. The status filter is
-// on the stored status text.
+// on the file's status (SIMON1), as the balance run selects.
 Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& filter);
 
 // The bills and cheques of a client's files of type "01", each with its file and main debtor,

@@ -54,14 +54,13 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
 
 QString ComposeRashotAddress(const QVariantList& row) {
   const QVariant street = row.value(11), house = row.value(12), entrance = row.value(13), flat = row.value(14);
-  if (house.isNull() || flat.isNull()) return {};
-  if (!countsAsNumber(house) && !countsAsNumber(flat)) return {};
+  // Each part that is there: a private house has no apartment, and keeps its street and number.
   QString text;
   if (!cellText(street).trimmed().isEmpty()) text += cellText(street);
   if (countsAsNumber(house)) text += u' ' + cellText(house);
   if (countsAsNumber(flat)) text += u'/' + cellText(flat);
   if (!cellText(entrance).trimmed().isEmpty()) text += u" כ. "_s + cellText(entrance);
-  return text;
+  return text.trimmed();
 }
 
 QStringList CheckRashotShedorRows(const XlsSheet& sheet) {
@@ -123,8 +122,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                       {u"TEL2"_s, textOrNull(row.value(17))},
                       {u"TEL3"_s, textOrNull(row.value(4))}};
     const QString address = ComposeRashotAddress(row);
-    if (!row.value(12).isNull() && !row.value(14).isNull() &&
-        (countsAsNumber(row.value(12)) || countsAsNumber(row.value(14)))) {
+    if (!address.isEmpty()) {
       first.insert(u"STREET"_s, address.left(20));
       first.insert(u"STNUM"_s, address.mid(20, 10));
     }

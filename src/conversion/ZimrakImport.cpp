@@ -539,7 +539,8 @@ class ExportFile {
         zoci_.set(u"TIKNUM"_s, ImportTikNum);
         zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
         save(zoci_);
-        updateTik(u"LAKOHNUM"_s, clientOfPerson());
+        // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
+        if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
       }
     }
     zoci_.open = false;

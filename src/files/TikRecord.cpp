@@ -235,7 +235,7 @@ int ClaimKindIndex(const QString& sogTvea, int count) {
 void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi) {
   if (sogTik != u"07"_s) return;
   if (kindIndex >= 0) record.SOG_TVEA = QString::number(kindIndex + 1).rightJustified(2, u'0');
-  if (!hozi.isEmpty()) record.TVEA_HOZI = hozi;
+  record.TVEA_HOZI = hozi;  // an emptied contract text is stored empty
 }
 
 }  // namespace gvia

@@ -57,7 +57,8 @@ int StatusIndex(const QString& simon1);
 // a kind outside them.
 int ClaimKindIndex(const QString& sogTvea, int count);
 // Writes the claim of a fixed-sum file (type 07) into the record: the kind by its position
-// (-1: none chosen) and the contract text (empty: left as stored). Other types leave both.
+// (-1: none chosen) and the contract text as typed (empty stored empty). Other types leave
+// both.
 void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi);
 
 // The file's row, or nullopt when no file has the number. Empty columns come back empty.

@@ -284,6 +284,12 @@ std::optional<QString> CodeInUse(const EditorTable& table, const Recordset& rows
   return std::nullopt;
 }
 
+std::optional<QString> KerenKlaliInUse(const QString& mainPath, const QString& sogTik, const QString& code) {
+  for (const CodeUse& use : usesOf(11))
+    if (used(mainPath, use, code, sogTik)) return u"לא ניתן למחוק קוד זה: הוא בשימוש ב"_s + use.what + u"."_s;
+  return std::nullopt;
+}
+
 DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
   if (rows.eof() || rows.bof()) return {};
   const Database db = Database::open(editorPath(table));

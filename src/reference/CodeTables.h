@@ -57,6 +57,10 @@ bool HoldsReservedCode(const EditorTable& table, const Recordset& rows);
 // What keeps a code from being deleted: the Hebrew reason when rows still use it.
 std::optional<QString> CodeInUse(const EditorTable& table, const Recordset& rows);
 
+// What keeps a general principal kind (its file type and code) from being deleted: the Hebrew
+// reason when principals of files of that type still name it.
+std::optional<QString> KerenKlaliInUse(const QString& mainPath, const QString& sogTik, const QString& code);
+
 enum class DeleteOutcome { Deleted, NotFound, InUse };
 struct DeleteResult {
   DeleteOutcome outcome = DeleteOutcome::NotFound;

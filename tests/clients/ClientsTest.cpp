@@ -69,8 +69,8 @@ TEST_F(ClientsTest, SaveUpdateAndDeleteAPerson) {
   EXPECT_EQ(row->text(u"LNAME"_s), u"לוי-כהן"_s);
   EXPECT_EQ(row->text(u"YEPOIKOH"_s), u" "_s);
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT COUNT(*) FROM LAKOH"_s).value(0).toInt(), 1);
-  EXPECT_TRUE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
-  EXPECT_FALSE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
+  EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::Deleted);
+  EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::NotFound);
 }
 
 TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
@@ -218,6 +218,38 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   report::Report r(report::DataReportTikimForLakoh(), layout);
   r.setCaption(u"Section4"_s, u"LabelLakoh"_s, u"000001 - כהן דן"_s);
   EXPECT_GE(r.layout().pageCount(), 1);
+}
+
+// A file closed in the file window after an earlier run (SIMON1 written, the status text left
+// as that run stored it) is left out of a report of active files, and the active one shows the
+// principal of this run.
+TEST_F(ClientsTest, TheReportSelectsByTheFilesStatusNotByAStoredText) {
+  lakoh(u"000001"_s, u"0"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  for (const QString& t : {u"000010"_s, u"000011"_s}) {
+    tik(t, u"000001"_s, u"02"_s);
+    debtor(t, u"01"_s, t);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES (?,'01',100,'2020-01-01','01')"_s,
+            {t});
+  }
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  f.status = 0;
+  // A run of the report: the balances stored for the files selected, then the rows printed.
+  const auto run = [&](int selected) {
+    EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), selected);
+    QStringList out;
+    for (Recordset rows = ClientFilesReportRows(mainDb(), f); !rows.eof(); rows.moveNext())
+      out << rows.text(u"TIKNUM"_s) + u'|' + rows.text(u"KEREN"_s);
+    return out;
+  };
+  EXPECT_EQ(run(2), (QStringList{u"000010|100"_s, u"000011|100"_s}));
+  // The file window closes 000011; both files' principals grow.
+  mainSql(u"UPDATE TIKIM SET SIMON1 = '1' WHERE TikNum = '000011'"_s);
+  mainSql(u"UPDATE KRANOT SET SCHOM = 250"_s);
+  EXPECT_EQ(run(1), QStringList{u"000010|250"_s});
 }
 
 TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {

@@ -296,6 +296,23 @@ TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
   EXPECT_EQ(rows(u"SELECT REM_TAR, REM FROM REMARKS"_s), QStringList{u"2004-05-01|הערה"_s});
 }
 
+// A file of two creditors goes to the client of its main creditor, found by name; the second
+// creditor is a party of the file and no client of the office.
+TEST_F(ZimrakImportTest, LayoutBGivesTheFileToItsMainCreditorsClient) {
+  Database::open(mainDb()).exec(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'כהן', 'משה')"_s);
+  QList<QByteArray> lines(6);
+  lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
+  lines[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  lines[2] = dos(u"שותף"_s) + "," + dos(u"שני"_s) + ",222222222," + dos(u"חיפה"_s);
+  lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM ZOCIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|כהן"_s, u"02|שותף"_s}));
+  EXPECT_EQ(rows(u"SELECT LAKOHNUM FROM TIKIM"_s), QStringList{u"000007"_s});
+  EXPECT_EQ(rows(u"SELECT NUM, LNAME FROM LAKOH"_s), QStringList{u"000007|כהן"_s});
+}
+
 TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {
   EXPECT_TRUE(ZimrakImporter::isLayoutB("12345,x"));
   EXPECT_FALSE(ZimrakImporter::isLayoutB("123456"));

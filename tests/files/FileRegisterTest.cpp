@@ -93,7 +93,7 @@ TEST(TikRecordFields, StoredValuesToTheBoxesAndTheClaimBackByType) {
   TikRecord noneChosen;
   SetClaim(noneChosen, u"07"_s, -1, QString());
   EXPECT_FALSE(noneChosen.SOG_TVEA.has_value());
-  EXPECT_FALSE(noneChosen.TVEA_HOZI.has_value());
+  EXPECT_EQ(noneChosen.TVEA_HOZI.value_or(u"unset"_s), QString()) << "an emptied contract is stored empty";
   TikRecord otherType;
   SetClaim(otherType, u"02"_s, 1, u"חוזה"_s);
   EXPECT_FALSE(otherType.SOG_TVEA.has_value());
@@ -229,24 +229,48 @@ TEST_F(FileRegisterTest, DetailsNameTheMainPartiesAndLeaveAStrangeStatusUnset) {
   EXPECT_EQ(d.lakohName, u"רון לוי"_s);
 }
 
-TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
+// A list gathered over two filters holds files of two clients: each moved file's main creditor
+// takes the name of the client the file belonged to, and its documents go with it to the new
+// client, whose card lists them by the file's client.
+TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesTheirOwnClientsCreditorAndTakesTheirDocuments) {
+  client(u"000001"_s, u"מקורי"_s, u"שם"_s);
   client(u"000002"_s, u"חדש"_s, u"לקוח"_s);
+  client(u"000003"_s, u"שלישי"_s, u"לקוח"_s);
   file(u"000001"_s, u"000001"_s);
   file(u"000002"_s, u"000001"_s);
+  file(u"000003"_s, u"000003"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
-  const int moved =
-      MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}},
-                       u"000002"_s, LakohNames{true, u"מקורי"_s, u"שם"_s});
-  EXPECT_EQ(moved, 1);
-  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
-  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"000001"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s).toString(),
-            u"מקורישם"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '02'"_s).toString(),
-            u"שניפרטי"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000002'"_s).toString(), u"ישן"_s);
+  party(u"ZOCIM"_s, u"000003"_s, u"01"_s, u"ישן"_s);
+  for (const auto& [card, tik] : {std::pair{1, u"000001"_s}, std::pair{1, u"000002"_s}, std::pair{3, u"000003"_s}})
+    mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES (?, ?, ?, '0001', '3', '0001.pdf')"_s,
+            {card, card, tik});
+  const int moved = MoveFilesToLakoh(
+      mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}, {u"000003"_s, true}}, u"000002"_s,
+      true);
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000002,000001,000002"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM, "
+                   "NUMINTIK)"_s)
+                .toString(),
+            u"000001מקורישם,000001שניפרטי,000002ישןפרטי,000003שלישילקוח"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
+            u"000001:2,000002:1,000003:2"_s);
+}
+
+// A merge takes each moved file's documents to the target client as well.
+TEST_F(FileRegisterTest, MergingTakesTheMovedFilesDocumentsToTheTarget) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s);
+  file(u"000010"_s, u"000002"_s);
+  file(u"000011"_s, u"000001"_s);
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+          "(1, 2, '000010', '0001', '3', '0001.pdf'), (2, 1, '000011', '0001', '3', '0001.pdf')"_s);
+  EXPECT_EQ(MergeLakohs(mainDb(), u"000001"_s, false, true).filesMoved, 1);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
+            u"000010:1,000011:1"_s);
 }
 
 TEST_F(FileRegisterTest, MergingWithoutTheCreditorOptionLeavesTheCreditorsAndTheClients) {

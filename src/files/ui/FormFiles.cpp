@@ -511,10 +511,32 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Saving and deleting ----
 
+namespace {
+
+// A lawyer number that names no saved lawyer is refused: a new lawyer's window cancelled leaves
+// its number in the box. A file that already holds that number keeps it.
+bool lawyerSaved(MaskEdBox* box, const HeldRow& held, bool updating) {
+  const QString number = digitsText(box->boxText(), 6);
+  if (number.toLongLong() == 0) return true;
+  if (updating && digitsText(held.asRead.value(u"AodNum"_s).toString(), 6) == number) return true;
+  bool found = false;
+  if (!runReported([&] {
+        found = FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, number).has_value();
+      }))
+    return false;
+  if (found) return true;
+  StageAndShowMsg(u"עו\"ד מס' %1 אינו קיים במערכת. יש לבחור עו\"ד קיים או לקלוט אותו לפני שמירת התיק."_s.arg(number),
+                  msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
+  FocusBackSelected(box);
+  return false;
+}
+
+}  // namespace
+
 bool FormFiles::checkTikFields() {
   for (int i = 0; i < 3; ++i)
     if (!CheckCodeNotZero(MyMaskEdBox[i], MyLabel[i])) return false;
-  return true;
+  return lawyerSaved(MyMaskEdBox[8], heldTik_, updating());
 }
 
 bool FormFiles::readRecordInto(TikRecord& r) {

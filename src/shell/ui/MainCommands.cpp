@@ -227,6 +227,8 @@ void MainCommands::SystemLogo_Click() { WindowRegistry::open(u"FormIndexAdv"_s, 
 
 void MainCommands::SwitchLakohToTik_Click() { WindowRegistry::open(u"FormReplaceTikimLakoh"_s, window_); }
 
+void MainCommands::MoveTikimToLakoh_Click() { WindowRegistry::open(u"FormChangeData"_s, window_); }
+
 void MainCommands::DelLakohFilesNotLakoh_Click() { WindowRegistry::open(u"FormDelTikimPnemi"_s, window_); }
 
 void MainCommands::Sherokh_Click() { WindowRegistry::open(u"FormSherokh"_s, window_); }

@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 107);
+  EXPECT_EQ(commands, 108);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -258,6 +258,18 @@ TEST_F(MainWindowTest, TheArabBankExportOpensFromTheBankMenu) {
   QWidget* shown = shownWindow(u"FormBankReport"_s);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->windowTitle(), u"הכנת תיקים לבנק"_s);
+}
+
+// The window that moves chosen files to another client opens beside the client-code change.
+TEST_F(MainWindowTest, TheMoveOfChosenFilesOpensFromTheChangeDataMenu) {
+  QAction* item = window_->menuAction(u"MoveTikimToLakoh"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->parent(), window_->menuAction(u"ChangeData"_s)->menu());
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  QWidget* shown = shownWindow(u"FormChangeData"_s);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), u"החלפת נתונים"_s);
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
