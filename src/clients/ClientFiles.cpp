@@ -3,6 +3,7 @@
 #include "clients/PersonRecords.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -103,10 +104,11 @@ Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& fi
       " HIAVIM.LNAME, HIAVIM.FNAME, TIKIM.KEREN, TIKIM.AGRA, TIKIM.HOZAOT, TIKIM.SCT, TIKIM.TSHLOMIM,"
       " TIKIM.YETRA, TIKIM.STATUS, TIKIM.SHOLAM_TO_SCT, TIKIM.SHOLAM_TO_PKDON, TIKIM.SHOLAM_TO_HOZAOT,"
       " TIKIM.YETRAT_PKDON, TIKIM.YETRAT_HOZAOT, TIKIM.YETRAT_SCT, TIKIM.HETABIL_M_LAKOH,"
-      " TIKIM.HOHZAR_L_LAKOH, TIKIM.YETRAT_TIK"
-      " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-      " INNER JOIN SOGTIK ON TIKIM.SOG_TIK = SOGTIK.CODE"_s +
-          c.sql + u" AND HIAVIM.NUMINTIK = '01' ORDER BY HIAVIM.LNAME, HIAVIM.FNAME ASC"_s,
+      " TIKIM.HOHZAR_L_LAKOH, TIKIM.YETRAT_TIK FROM TIKIM"_s +
+          // Every selected file is printed and counted: one whose debtor 01 was deleted with
+          // its lowest-numbered debtor, one with no debtor or no known type with none.
+          FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) + u" LEFT JOIN SOGTIK ON TIKIM.SOG_TIK = SOGTIK.CODE"_s +
+          c.sql + u" ORDER BY HIAVIM.LNAME, HIAVIM.FNAME, TIKIM.TIKNUM ASC"_s,
       c.params);
 }
 
@@ -117,10 +119,11 @@ Recordset LakohChecksRows(const QString& path, const QString& lakohNum) {
       u"TIKIM.Sog_Tik,"
       " TIKIM.TarKab, TIKIM.STATUS, TIKIM.SIMON1, HIAVIM.NUMINTIK, HIAVIM.LNAME, HIAVIM.FNAME, CHECKS.SCHOM,"
       " CHECKS.TARSHTAR, CHECKS.NUMINTIK AS CHECKS_NUMINTIK, CHECKS.SHTARNUM, CHECKS.BANK, CHECKS.SNIF"
-      " FROM (TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM)"
-      " INNER JOIN CHECKS ON TIKIM.TikNum = CHECKS.TIKNUM"
-      " WHERE TIKIM.LakohNum = ? AND TIKIM.Sog_Tik = '01' AND HIAVIM.NUMINTIK = '01'"
-      " ORDER BY TIKIM.TikNum, CHECKS.NUMINTIK ASC"_s,
+      " FROM TIKIM"_s +
+          FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+          u" INNER JOIN CHECKS ON TIKIM.TikNum = CHECKS.TIKNUM"
+          " WHERE TIKIM.LakohNum = ? AND TIKIM.Sog_Tik = '01'"
+          " ORDER BY TIKIM.TikNum, CHECKS.NUMINTIK ASC"_s,
       {lakohNum});
 }
 

@@ -9,6 +9,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
+#include "files/TikRecord.h"
 
 namespace gvia {
 
@@ -101,11 +102,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
-    db.insertRow(u"TIKIM"_s, {{u"TikNum"_s, tik},
-                              {u"Sog_Tik"_s, u"07"_s},
-                              {u"KISHOR"_s, textOrNull(row.value(1), 12)},
-                              {u"AodNum"_s, aodNum},
-                              {u"LAKOHNUM"_s, lakohNum}});
+    InsertNewTik(db, {{u"TikNum"_s, tik},
+                      {u"Sog_Tik"_s, u"07"_s},
+                      {u"KISHOR"_s, textOrNull(row.value(1), 12)},
+                      {u"AodNum"_s, aodNum},
+                      {u"LAKOHNUM"_s, lakohNum}});
     QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
     for (const QString& f : {u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
                              u"MIKUD"_s})

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "files/HozlpCheckDigit.h"
+#include "files/TikRecord.h"
 #include "conversion/DosFolder.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -129,7 +130,10 @@ class ExportFile {
   }
   void save(Row& r) {
     if (!r.open) return;
-    db_.insertRow(r.table, r.values);
+    if (r.table == u"TIKIM"_s)
+      InsertNewTik(db_, r.values);
+    else
+      db_.insertRow(r.table, r.values);
     r.open = false;
   }
   bool tikExists(const QString& num) const {

@@ -65,6 +65,13 @@ void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QSt
 std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum);
 bool TikExists(const QString& path, const QString& tikNum);
 
+// Adds a new file's TIKIM row (columns by name) on the caller's connection, inside the caller's
+// transaction. Every new file is written through here, so that each has a status in SIMON1: a
+// row that brings none gets the position of the status its STATUS text names, or "0" ("פעיל",
+// what the file window shows for a file without one). The reports that select files by status
+// then find every file the window calls active.
+void InsertNewTik(const Database& db, QVariantMap row);
+
 enum class TikSave { Saved, NumberTaken, NotFound };
 // Adds a new file; a number that another file already has (also one that another workstation
 // took a moment ago) is NumberTaken and nothing is written.

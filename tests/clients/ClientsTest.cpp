@@ -185,10 +185,11 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   EXPECT_TRUE(stored.rows().at(2).at(3).isNull());            // not selected
   EXPECT_EQ(stored.rows().at(3).at(2).toString(), u"סגור"_s);
 
-  // The report: files with a main debtor, by the debtor's name.
+  // The report: every selected file, by the debtor's name; a file without a debtor comes first.
   Recordset rows = ClientFilesReportRows(mainDb(), f);
-  ASSERT_EQ(rows.recordCount(), 2);
-  EXPECT_EQ(rows.rows().at(0).at(0).toString(), u"000013"_s);
+  ASSERT_EQ(rows.recordCount(), 3);
+  EXPECT_EQ(rows.rows().at(0).at(0).toString(), u"000011"_s);
+  EXPECT_EQ(rows.rows().at(1).at(0).toString(), u"000013"_s);
 
   struct Case {
     const char* name;
@@ -214,7 +215,7 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   }
 
   const Recordset layout = report::TikimForLakohLayoutRows(rows);
-  EXPECT_EQ(layout.recordCount(), 10);
+  EXPECT_EQ(layout.recordCount(), 15);
   report::Report r(report::DataReportTikimForLakoh(), layout);
   r.setCaption(u"Section4"_s, u"LabelLakoh"_s, u"000001 - כהן דן"_s);
   EXPECT_GE(r.layout().pageCount(), 1);
@@ -254,7 +255,7 @@ TEST_F(ClientsTest, TheReportSelectsByTheFilesStatusNotByAStoredText) {
 
 TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
   tik(u"000001"_s, u"000001"_s, u"01"_s);
-  tik(u"000002"_s, u"000001"_s, u"01"_s);  // no main debtor: left out
+  tik(u"000002"_s, u"000001"_s, u"01"_s);  // no debtor: listed all the same
   tik(u"000003"_s, u"000001"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"חייב"_s);
   debtor(u"000003"_s, u"01"_s, u"חייב"_s);
@@ -262,8 +263,31 @@ TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
       u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001','02',20),('000001','01',10),"
       "('000002','01',5),('000003','01',7)"_s);
   const Recordset rows = LakohChecksRows(mainDb(), u"000001"_s);
-  ASSERT_EQ(rows.recordCount(), 2);
+  ASSERT_EQ(rows.recordCount(), 3);
   EXPECT_EQ(rows.rows().at(0).at(rows.fieldIndex(u"SCHOM"_s)).toDouble(), 10);
+  EXPECT_EQ(rows.rows().at(2).at(rows.fieldIndex(u"TIKNUM"_s)).toString(), u"000002"_s);
+}
+
+// The files-of-client report prints and counts every file it selected: a file whose debtor 01
+// was deleted with its lowest-numbered debtor, a file with no debtor yet with none.
+TEST_F(ClientsTest, TheFilesOfAClientReportPrintsEveryFileWithItsFirstDebtor) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  tik(u"000021"_s, u"000001"_s, u"02"_s);
+  tik(u"000022"_s, u"000001"_s, u"02"_s);
+  tik(u"000023"_s, u"000001"_s, u"02"_s);
+  debtor(u"000021"_s, u"01"_s, u"ראשי"_s);
+  debtor(u"000021"_s, u"02"_s, u"ערב"_s);
+  debtor(u"000022"_s, u"03"_s, u"שלישי"_s);  // 01 deleted on the card
+  debtor(u"000022"_s, u"02"_s, u"שני"_s);
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  const Recordset rows = ClientFilesReportRows(mainDb(), f);
+  QStringList printed;
+  for (const QVariantList& r : rows.rows())
+    printed << r.at(rows.fieldIndex(u"TIKNUM"_s)).toString() + u'|' + r.at(rows.fieldIndex(u"LNAME"_s)).toString();
+  EXPECT_EQ(printed, (QStringList{u"000023|"_s, u"000021|ראשי"_s, u"000022|שני"_s}));
 }
 
 TEST_F(ClientsTest, ListOrdersAndFind) {

@@ -86,6 +86,14 @@ TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
             (QStringList{u"000042|00001|086|00|150|2006-03-01"_s, u"000043|00001|086|00|150|"_s}));
 }
 
+// The reports select active files by SIMON1: every file the list makes is stored active.
+TEST_F(RashotShedorTest, TheFilesOfTheListAreStoredActive) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'רשות', 'השידור')"_s);
+  ImportRashotShedor(mainDb(), XlsSheet::read(workbook()), u"000007"_s, u"000077"_s, 150);
+  EXPECT_EQ(rows(u"SELECT TikNum, SIMON1 FROM TIKIM ORDER BY TikNum"_s),
+            (QStringList{u"000001|0"_s, u"000002|0"_s}));
+}
+
 // A long list is written in steps of whole files. A file another workstation opens between two
 // steps keeps its number, and the list's files number on after it. The import is then cut
 // short; the next import takes out what it left, and only that.

@@ -134,6 +134,19 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
 }
 
 // A NUL byte in a value is a blank: it ends neither the value nor the line.
+// The reports select active files by SIMON1, and the file window shows a file without one as
+// active: a file of either layout is stored with the status the window shows.
+TEST_F(ZimrakImportTest, AnImportedFileOfEitherLayoutIsStoredActive) {
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(sampleA()))).kind, Kind::Imported);
+  QList<QByteArray> b(143);
+  b[0] = "12346," + dos(u"פ"_s) + ",02,15/03/2004";
+  b[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  const ZimrakOutcome out = importer().importExportFile(write(u"12346.tik"_s, join(b)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT TikNum, STATUS, SIMON1 FROM TIKIM ORDER BY TikNum"_s),
+            (QStringList{u"012345|פעיל|0"_s, u"012346|02|0"_s}));
+}
+
 TEST_F(ZimrakImportTest, ANulByteIsReadAsABlankAndEndsNoValue) {
   std::map<int, QByteArray> sample = sampleA();
   sample[5] = dos(u"כהן"_s) + '\0' + dos(u"לוי"_s);

@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
+#include "files/FileNumbers.h"
 #include "files/FileSearch.h"
 #include "files/TikRecord.h"
 
@@ -142,6 +143,54 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
   r.TikNum = u"000099"_s;
   EXPECT_EQ(UpdateTik(mainDb(), r), TikSave::NotFound);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
+}
+
+// Every new file gets the status the file window shows: one written with none is active
+// ("0"), so the reports that select active files find it; one whose status text names a
+// status of the list takes its position; a status given is kept.
+TEST_F(FileRegisterTest, ANewFileAlwaysGoesInWithAStatus) {
+  struct Case {
+    const char* name;
+    QVariantMap extra;
+    QString simon1;
+  } cases[] = {{"no status at all", {}, u"0"_s},
+               {"an empty status", {{u"SIMON1"_s, u""_s}}, u"0"_s},
+               {"a status text of the list", {{u"STATUS"_s, u"סגור"_s}}, u"1"_s},
+               {"a status text outside the list", {{u"STATUS"_s, u"02"_s}}, u"0"_s},
+               {"a status given", {{u"SIMON1"_s, u"3"_s}, {u"STATUS"_s, u"סגור"_s}}, u"3"_s}};
+  int n = 0;
+  const Database db = Database::open(mainDb());
+  for (const Case& c : cases) {
+    QVariantMap row = c.extra;
+    const QString tik = u"%1"_s.arg(++n, 6, 10, QLatin1Char('0'));
+    row.insert(u"TikNum"_s, tik);
+    InsertNewTik(db, row);
+    EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = ?"_s, {tik}).toString(), c.simon1) << c.name;
+  }
+  TikRecord r;
+  r.TikNum = u"000050"_s;
+  ASSERT_EQ(AddTik(mainDb(), r), TikSave::Saved);
+  EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = '000050'"_s).toString(), u"0"_s)
+      << "the transfer of an execution-office file adds its file with no status";
+}
+
+// A lawyer deleted while diary entries, files or debtors still name the number: a new lawyer
+// is numbered above it and inherits none of them.
+TEST_F(FileRegisterTest, ANewLawyerIsNumberedAboveEveryNumberStillNamed) {
+  struct Case {
+    const char* name;
+    QString sql;
+    QString next;
+  } cases[] = {{"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
+               {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
+                u"000006"_s},
+               {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, AodNum) VALUES ('000001', '000008')"_s, u"000009"_s},
+               {"a debtor's lawyer", u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s,
+                u"000012"_s}};
+  for (const Case& c : cases) {
+    mainSql(c.sql);
+    EXPECT_EQ(NextAdvNum(mainDb()), c.next) << c.name;
+  }
 }
 
 TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {

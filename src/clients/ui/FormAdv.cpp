@@ -10,6 +10,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "files/FileNumbers.h"
 
 namespace gvia {
 
@@ -41,7 +42,7 @@ FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {}
 FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
   FormAdv* form = formInstance<FormAdv>();
   QString next;
-  if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kAdvocateTable); })) return form;
+  if (!runReported([&] { next = NextAdvNum(ctx().paths.MainMdbPath); })) return form;
   form->MyMaskEdBox[0]->setBoxText(next);
   form->show();
   form->raise();

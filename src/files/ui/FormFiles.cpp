@@ -32,6 +32,7 @@
 #include "core/ui/TypedWork.h"
 #include "core/ui/WindowRules.h"
 #include "files/FileNumbers.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileEntryBoxes.h"
 #include "files/ui/FileEntrySteps.h"
@@ -567,6 +568,23 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   return true;
 }
 
+// The execution-office number's check digit must fit the number before it is stored: a digit
+// left from an earlier number (the serial typed and OK pressed without leaving the year) is
+// refused. A number the file already had is not checked again, nor one not yet opened at the
+// Execution Office (serial 00000).
+bool FormFiles::checkHozlpDigit(const TikRecord& r) {
+  if (updating() && r.TikHozlp == heldTik_.asRead.value(u"TikHozlp"_s).toString()) return true;
+  const HozlpParts p = SplitTikHozlp(r.TikHozlp);
+  if (p.serial == u"00000"_s) return true;
+  const QString digit = QString::number(GetHozlpCheckDigit(p.office, p.serial, p.year));
+  if (p.check == digit) return true;
+  StageAndShowMsg(u"ספרת הביקורת של מספר תיק ההוצל\"פ אינה מתאימה למספר: ל-%1-%2-%3 ספרת הביקורת היא %4."_s.arg(
+                      p.office, p.serial, p.year, digit),
+                  msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
+  FocusBackSelected(MyMaskEdBox[7]);
+  return false;
+}
+
 void FormFiles::proposeNumber() {
   QString next;
   if (!runReported([&] { next = NextTikNum(ctx().paths.MainMdbPath); })) return;
@@ -592,7 +610,7 @@ void FormFiles::CmdOkClick() {
     ctx().file.CurSogTik = typeText();
     TikRecord record;
     TikSave saved = TikSave::NotFound;
-    if (!readRecordInto(record) || !runReported([&] { saved = AddTik(path, record); }) ||
+    if (!readRecordInto(record) || !checkHozlpDigit(record) || !runReported([&] { saved = AddTik(path, record); }) ||
         saved != TikSave::Saved) {
       ctx().file.CurTikNum = previousTik;
       ctx().file.CurSogTik = previousSog;
@@ -613,7 +631,7 @@ void FormFiles::CmdOkClick() {
     return;
   }
   TikRecord record;
-  if (!readRecordInto(record)) return;
+  if (!readRecordInto(record) || !checkHozlpDigit(record)) return;
   record.held = heldTik_;
   TikSave saved = TikSave::NotFound;
   const SaveRun run = runHeldSave([&] { saved = UpdateTik(path, record); });
@@ -695,7 +713,19 @@ QStringList FormFiles::takeInFile(const TikRecord& now, QStringList& keptTyped) 
   for (const QString& column : heldTik_.changedIn(now.held.asRead)) changed << captionOf(column);
   changed.removeDuplicates();
   keptTyped.clear();
+  // The execution-office number is one column shown in four boxes: a number typed in any of
+  // them stays whole as typed, never a part of it inside the other workstation's number.
+  QStringList typedNumber;
+  bool numberTyped = false;
+  for (int box = 4; box <= 7; ++box) {
+    typedNumber << MyMaskEdBox[box]->boxText();
+    numberTyped = numberTyped || typed_.typed(MyMaskEdBox[box]);
+  }
   for (QWidget* box : typed_.takeIn([&] { showRecord(now); })) keptTyped << captionOf(fieldOf(box));
+  if (numberTyped) {
+    for (int box = 4; box <= 7; ++box) MyMaskEdBox[box]->setBoxText(typedNumber.at(box - 4));
+    if (changed.contains(captionOf(u"TikHozlp"_s))) keptTyped << captionOf(u"TikHozlp"_s);
+  }
   keptTyped.removeDuplicates();
   // The names beside the boxes typed in follow what they hold again.
   for (int box : {1, 2, 4, 8, 10})

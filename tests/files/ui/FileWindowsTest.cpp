@@ -429,6 +429,55 @@ TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved)
   EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ADVOCATE"_s).toInt(), 0);
 }
 
+// Two workstations correct one file's execution-office number. The number is one column in four
+// boxes: the refused save takes the other's number in whole or keeps the typed one whole, never
+// the typed serial inside the other's office, year and check digit. A check digit that does not
+// fit the number is refused before it is stored.
+TEST_F(FileWindowsTest, TheExecutionOfficeNumberIsTakenInOrKeptWholeAndItsCheckDigitChecked) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, SIMON1) VALUES "
+          "('000001', '02', '000007', '0100005194', '0')"_s);
+  const auto stored = [this] { return scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = '000001'"_s).toString(); };
+  const auto shownNumber = [](FormFiles* f) {
+    QStringList parts;
+    for (int box = 4; box <= 7; ++box) parts << f->MyMaskEdBox[box]->boxText();
+    return parts.join(u'-');
+  };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  context().file.CurTikNum = u"000001"_s;
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  activate(form);
+
+  // The serial typed and OK pressed without leaving the year: the old check digit stays.
+  typeOver(form->MyMaskEdBox[5], u"00123"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"ספרת הביקורת"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(stored(), u"0100005194"_s);
+
+  // Leaving the year puts the digit right; meanwhile the other workstation stored its number.
+  typeAndLeave(form->MyMaskEdBox[6], u"19"_s);
+  EXPECT_EQ(shownNumber(form), u"01-00123-19-9"_s);
+  ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE TIKIM SET TikHozlp = '0200777144'"_s), 1);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"שונתה"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(stored(), u"0200777144"_s);
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(shownNumber(form), u"01-00123-19-9"_s) << "the typed number is kept whole";
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(stored(), u"0100123199"_s);
+}
+
 // The file was deleted at another workstation while the office typed: the OK writes nothing and
 // says so, the typed file stays in the window as a new file, and the next OK adds it. Another
 // file that took the number meanwhile is not written over: the add proposes the next number.

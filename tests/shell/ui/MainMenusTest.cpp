@@ -370,13 +370,21 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(boxes_.first().prompt, u"סיסמה שגויה! נסה שוב."_s);
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
 
-  // The right code, then the bank-details copy runs to its plain notice.
+  // The right code, then the bank-details copy runs and says what it did: with no internal file
+  // of the number nothing is copied, and it is not called a success.
   typedCode_ = u"4321"_s;
   boxes_.clear();
   commands_->PutAdvBankToHiav01_Click();
   ASSERT_EQ(boxes_.size(), 1);
-  EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!"_s);
+  EXPECT_TRUE(boxes_.first().prompt.startsWith(u"לא הוזנו פרטי בנק"_s)) << boxes_.first().prompt.toStdString();
   EXPECT_FALSE(window_->progressBar()->isVisible());
+  Database::open(context().paths.KontMdbPath).exec(u"UPDATE TIK SET OD_BANK = '12'"_s);
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '1')"_s);
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  boxes_.clear();
+  commands_->PutAdvBankToHiav01_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-1 חייבים עיקריים."_s);
 }
 
 TEST_F(MainWindowTest, MailProgramStartsFromTheSettingAsAnArgumentList) {
