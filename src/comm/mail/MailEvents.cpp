@@ -288,4 +288,9 @@ void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines)
   for (const QByteArray& line : lines) zoci.add(line);
 }
 
+bool KeepOutModeTakes(const Database& kont, const QString& fileNumber) {
+  return fileNumber.trimmed().isEmpty() ||
+         kont.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
+}
+
 }  // namespace gvia

@@ -140,7 +140,8 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   mainSql(u"UPDATE BANK_11 SET TIKIZRAHI = '123405' WHERE TIKNUM = '000124'"_s);
 
   // Sent again with two debtors and no debts.
-  receive({test::bankNewFile("1234567", "001"), test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
+  receive({test::bankHeader("20260306"), test::bankNewFile("1234567", "001"),
+           test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
            test::bankDebtor("1234567", "001", "02", "2", u"לוי"_s)});
   const QStringList before = everything();
   EXPECT_EQ(transfer(u"1234567"_s, u"001"_s, false), QString());
