@@ -307,6 +307,8 @@ CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, cons
                      const QString& name) {
   const std::optional<QString> typed = readCode(code, 2);
   if (!typed) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  // A code without a name shows as nothing wherever it is chosen.
+  if (name.trimmed().isEmpty()) return {std::nullopt, kCodeWithoutName};
   const QString stored = *typed;
   const Database db = Database::open(table.path);
   Transaction tx(db, Transaction::Mode::Immediate);

@@ -69,8 +69,10 @@ struct DeleteResult {
 // Deletes the current row of the grid from its table, refusing a code still in use.
 DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows);
 
+// The refusal of a code whose name was left empty.
+inline const QString kCodeWithoutName = QStringLiteral("לא הכנסת תיאור לקוד , נסה שוב !");
 // The save of a plain code row (CODE written "00", NAME): a new row, or the row with the id
-// when updating. A refused save gives its reason and writes nothing.
+// when updating. A code needs its name. A refused save gives its reason and writes nothing.
 struct CodeSave {
   std::optional<qint64> rowid;
   QString refusal;

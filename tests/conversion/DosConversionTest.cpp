@@ -154,7 +154,8 @@ TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopie
 // A sum the file holds is read to the agora, whether its field is text or a number. A value
 // that is no number, or a number a double would keep rounded (an N(19,0) of 18 digits), is
 // never stored as nothing or rounded: into a number column its record is refused naming the
-// record, the field and the reason; a text column keeps it as written.
+// record, the field and the reason, and the records after it are taken; a text column keeps it
+// as written.
 TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRefusedOrKeptAsWritten) {
   QList<DbfSpec> textSum = kPeolotFields;
   textSum[5] = {"SCOM", 'C', 20};
@@ -162,6 +163,10 @@ TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRef
            {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2),
              QByteArray("1523.3333333333333"), QVariant(), QVariant()},
             {QByteArray("000001"), 2.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 3), QByteArray("12abc"),
+             QVariant(), QVariant()},
+            {QByteArray("000001"), 3.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 4), QByteArray("7.5"),
+             QVariant(), QVariant()},
+            {QByteArray("000001"), 4.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 5), QByteArray("100"),
              QVariant(), QVariant()}});
   QList<DbfSpec> wide = kTikimFields;
   wide[10] = {"REM", 'N', 19, 0};
@@ -171,14 +176,20 @@ TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRef
   EXPECT_FALSE(r.marked);
   const DosTableOutcome* peolot = table(r, u"PEOLOT"_s);
   ASSERT_NE(peolot, nullptr);
-  EXPECT_EQ(peolot->rowsTaken, 1) << "the record whose sum is no number is not stored without it";
+  EXPECT_EQ(peolot->rowsTaken, 3) << "the record whose sum is no number is not stored without it; the "
+                                      "records after it are read on their own";
+  EXPECT_EQ(peolot->refusedCount, 1);
   ASSERT_EQ(peolot->refusals.size(), 1);
   EXPECT_EQ(peolot->refusals[0].record, 2);
   EXPECT_TRUE(peolot->refusals[0].what.contains(u"Scom: \"12abc\" אינו מספר"_s, Qt::CaseInsensitive))
       << peolot->refusals[0].what.toStdString();
-  const Recordset acts = main(u"SELECT NUMINTIK, Scom FROM PEOLOT"_s);
-  ASSERT_EQ(acts.recordCount(), 1);
+  const Recordset acts = main(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY rowid"_s);
+  ASSERT_EQ(acts.recordCount(), 3);
   EXPECT_EQ(acts.rows()[0][1].toDouble(), 1523.3333333333333);
+  EXPECT_EQ((QStringList{acts.rows()[1][0].toString(), acts.rows()[2][0].toString()}),
+            (QStringList{u"00003"_s, u"00004"_s}));
+  EXPECT_EQ(acts.rows()[1][1].toDouble(), 7.5);
+  EXPECT_EQ(acts.rows()[2][1].toDouble(), 100.0);
   EXPECT_EQ(main(u"SELECT REM FROM TIKIM"_s).rows().value(0).value(0).toString(), u"123456789012345678"_s)
       << "a text column keeps the number as written";
 
