@@ -107,11 +107,8 @@ void runReport(benchmark::State& state, bool revalued) {
   for (auto _ : state) {
     const auto start = Clock::now();
     gvia::RevaluationRun run;
-    const gvia::Revaluer revalue = [&run](double sum, const QDate& from, const QDate& to) {
-      return run.CourtInterest(sum, from, to).value;
-    };
-    files = gvia::BuildGeneralFilesTable(gvia::ctx().paths.MainMdbPath, gvia::ctx().paths.LocalMdbPath, choice,
-                                         revalue, kWorkDate);
+    files =
+        gvia::BuildGeneralFilesTable(gvia::ctx().paths.MainMdbPath, gvia::ctx().paths.LocalMdbPath, choice);
     state.SetIterationTime(secondsSince(start));
   }
   state.counters["files"] = files;

@@ -193,17 +193,11 @@ BENCHMARK(BM_Card50Sums)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply([
 void BM_Balance1000Files(benchmark::State& state) {
   const bool revalue = state.range(0) != 0;
   const QString path = gvia::ctx().paths.MainMdbPath;
-  const QDate workDate = gvia::ctx().login.WorkDate;
   for (auto _ : state) {
     gvia::RevaluationRun run;
-    gvia::Revaluer revaluer;
-    if (revalue)
-      revaluer = [&run](double sum, const QDate& from, const QDate& to) {
-        return run.CourtInterest(sum, from, to).value;
-      };
     double total = 0.0;
     for (int f = 0; f < 1000; ++f)
-      total += gvia::CalcHeshbon(path, QString::number(700000 + f), u"05"_s, revaluer, workDate).YETRA();
+      total += gvia::CalcHeshbon(path, QString::number(700000 + f), u"05"_s, revalue).YETRA();
     benchmark::DoNotOptimize(total);
   }
   state.SetLabel(revalue ? "revalued (goal < 2 s)" : "baseline: the same balances, nominal");

@@ -58,8 +58,7 @@ Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter
                    c.params);
 }
 
-int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter, const Revaluer& revalue,
-                            const QDate& workDate,
+int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter, bool revalue,
                             const std::function<void(const QString&, int, int)>& progress) {
   const Recordset files = SelectClientFiles(path, filter);
   const Database db = Database::open(path);
@@ -70,8 +69,7 @@ int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter
     const QString tikNum = row.at(0).toString();
     if (progress) progress(tikNum, done, total);
     const QString sogTik = row.at(1).toString();
-    const FileBalance balance =
-        sogTik.isEmpty() ? FileBalance{} : CalcHeshbon(path, tikNum, sogTik, revalue, workDate);
+    const FileBalance balance = sogTik.isEmpty() ? FileBalance{} : CalcHeshbon(path, tikNum, sogTik, revalue);
     QStringList sets;
     QVariantList values;
     for (const auto& [field, value] : balanceFields(balance)) {

@@ -35,9 +35,10 @@ Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter
 
 // Computes the balance of every selected file (a file without a type gets zeros) and stores
 // it with the status text in the file's row, in ascending file number, all in one transaction.
-// progress is told each file number and the count done. Returns the number of files.
+// progress is told each file number and the count done. Returns the number of files. With
+// `revalue` the balances are revalued to the working date (CalcHeshbon).
 int StoreClientFileBalances(
-    const QString& path, const ClientFilesFilter& filter, const Revaluer& revalue, const QDate& workDate,
+    const QString& path, const ClientFilesFilter& filter, bool revalue,
     const std::function<void(const QString& tikNum, int done, int total)>& progress = {});
 
 // The rows of the files-of-client report: every selected file once, with its lowest-numbered

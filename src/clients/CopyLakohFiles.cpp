@@ -4,6 +4,8 @@
 
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/SchemaHelpers.h"
+#include "schema/builders/BankTables.h"
 #include "schema/builders/MainTables.h"
 #include "schema/builders/TableBuilder.h"
 
@@ -17,14 +19,21 @@ namespace {
 const struct {
   QString table;
   bool ordered;
-} kFileTables[] = {{u"ZOCIM"_s, true},  {u"HIAVIM"_s, true}, {u"CHECKS"_s, true},
-                   {u"KRANOT"_s, true}, {u"PEOLOT"_s, true}, {u"PSKDIN"_s, false}};
+} kFileTables[] = {{u"ZOCIM"_s, true},       {u"HIAVIM"_s, true},        {u"CHECKS"_s, true},
+                   {u"KRANOT"_s, true},      {u"KRANOT_KATZOV"_s, true}, {u"KRANOT_KLALI"_s, true},
+                   {u"KRANOT_TVEA"_s, true}, {u"MESHKNT"_s, false},      {u"PEOLOT"_s, true},
+                   {u"PSKDIN"_s, false}};
 
 void prepareTarget(const QString& main2Path) {
   if (!QFileInfo::exists(main2Path)) CreateMdbFile(main2Path);
   BuildTable(main2Path, lakohTable());
   BuildTable(main2Path, tikimTable());
   BuildTable(main2Path, checksTable());
+  // Every table a file type keeps its debt in.
+  BuildTable(main2Path, kranotKatzovTable());
+  BuildTable(main2Path, kranotKlaliTable());
+  BuildTable(main2Path, kranotTveaTable());
+  BuildTable(main2Path, meshkntTable());
   for (const QString& name : {u"ZOCIM"_s, u"HIAVIM"_s, u"KRANOT"_s, u"PEOLOT"_s, u"PSKDIN"_s})
     BuildTable(main2Path, mainBaseTable(name));
 }
@@ -90,6 +99,8 @@ CopyResult CopyLakohFiles(const QString& mainPath, const QString& main2Path, con
     appendRow(target, u"TIKIM"_s, files, n, tikimColumns, true);
     const QVariant tikNum = files.rows().at(n).first();
     for (const auto& t : kFileTables) {
+      // An office that never built a table (the bank files') has no rows in it to copy.
+      if (!TableExists(mainPath, t.table)) continue;
       const Recordset rows = OpenQuery(mainPath,
                                        u"SELECT * FROM %1 WHERE TIKNUM = ?"_s.arg(t.table) +
                                            (t.ordered ? u" ORDER BY NUMINTIK DESC"_s : QString()),

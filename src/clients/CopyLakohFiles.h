@@ -4,7 +4,8 @@
 #include <functional>
 
 // The copy of one client with all of the client's internal files (their creditors, debtors,
-// bills and cheques, principal sums, actions and judgment) from the office database into the
+// bills and cheques, principal sums of every table a file type keeps them in, a mortgage
+// file's deed, actions and judgment) from the office database into the
 // second office database, which nothing else reads.
 
 namespace gvia {

@@ -1,8 +1,6 @@
 #include "clients/FileBalance.h"
 
-#include "core/data/DataAccess.h"
-#include "core/input/NumberText.h"
-#include "reference/CodePickers.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -25,67 +23,23 @@ QList<std::pair<QString, double>> balanceFields(const FileBalance& b) {
           {u"YETRAT_TIK"_s, b.YETRAT_TIK()}};
 }
 
-namespace {
-
-bool isEmpty(const QVariant& value) { return value.isNull() || value.toString().trimmed().isEmpty(); }
-
-// The amount of a row: as recorded, or revalued from its date to the working date.
-double amountOf(const QVariant& sum, const QVariant& date, const Revaluer& revalue, const QDate& workDate) {
-  const double value = sum.toDouble();
-  return revalue ? revalue(value, dateFromStorage(date), workDate) : value;
-}
-
-}  // namespace
-
-FileBalance CalcHeshbon(const QString& path, const QString& tikNum, const QString& sogTik,
-                        const Revaluer& revalue, const QDate& workDate) {
+FileBalance CalcHeshbon(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue) {
+  const FileDebt d = ReadFileDebt(path, tikNum, sogTik, revalue);
   FileBalance b;
-  const QString actionType = ActionListType(sogTik);
-
-  // The principal: bills and cheques for type 1, the principal sums for every other type.
-  const bool byCheques = leadingValue(sogTik) == 1;
-  const Recordset principal = OpenQuery(
-      path,
-      byCheques
-          ? u"SELECT SCHOM, TARSHTAR AS TAR, NULL AS SOGKRN FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK DESC"_s
-          : u"SELECT SCHOM, TARKEREN AS TAR, SOGKRN FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK DESC"_s,
-      {tikNum});
-  for (const QVariantList& row : principal.rows()) {
-    if (isEmpty(row.at(0)) || isEmpty(row.at(1))) continue;
-    const double amount = amountOf(row.at(0), row.at(1), revalue, workDate);
-    if (byCheques) {
-      b.cheques += amount;
-      continue;
-    }
-    const QString kind = row.at(2).toString();
-    if (kind == u"01"_s)
-      b.principal01 += amount;
-    else if (kind == u"02"_s)
-      b.principal02 += amount;
-    else if (kind == u"03"_s)
-      b.principal03 += amount;
-  }
-
-  // The actions, one query per account class.
-  const struct {
-    QStringList classes;
-    double* component;
-  } kinds[] = {{{u"ts"_s}, &b.ts}, {{u"hz"_s, u"ag"_s}, &b.hzag}, {{u"s1"_s}, &b.s1},
-               {{u"s2"_s}, &b.s2}, {{u"tas"_s}, &b.tas},          {{u"tap"_s}, &b.tap},
-               {{u"tl"_s}, &b.tl}, {{u"tal"_s}, &b.tal},          {{u"tah"_s}, &b.tah}};
-  for (const auto& kind : kinds) {
-    const Recordset actions =
-        OpenQuery(path,
-                  u"SELECT PEOLOT.Scom, PEOLOT.TARPEOLA FROM PEOLOT LEFT JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = "
-                  u"SOGPEOLA.CODE"
-                  " WHERE PEOLOT.TikNum = ? AND SOGPEOLA.SOG_TIK = ? AND PEOLOT.Scom <> 0"
-                  " AND SOGPEOLA.Hatakh IN (?, ?) ORDER BY PEOLOT.NUMINTIK DESC"_s,
-                  {tikNum, actionType, kind.classes.first(), kind.classes.last()});
-    for (const QVariantList& row : actions.rows()) {
-      if (isEmpty(row.at(1))) continue;
-      *kind.component += amountOf(row.at(0), row.at(1), revalue, workDate);
-    }
-  }
+  // The debt of a bills file is its cheques; of any other, every principal that is neither legal
+  // costs ("02") nor attorney fee ("03", with VAT), read from the table of the file's type.
+  (d.principal.table == u"CHECKS"_s ? b.cheques : b.principal01) = d.principal.Debt.value(revalue);
+  b.principal02 = d.principal.Kind02.value(revalue);
+  b.principal03 = d.principal.Kind03.value(revalue);
+  b.ts = d.Tshlom.value(revalue);
+  b.hzag = d.Hozaot.value(revalue) + d.Agra.value(revalue);
+  b.s1 = d.Sct1.value(revalue);
+  b.s2 = d.Sct2.value(revalue);
+  b.tas = d.HoavarSct.value(revalue);
+  b.tap = d.HoavarPikadon.value(revalue);
+  b.tl = d.Hitkabil.value(revalue);
+  b.tal = d.Hohzar.value(revalue);
+  b.tah = d.HoavarHozaot.value(revalue);
   return b;
 }
 

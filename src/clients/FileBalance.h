@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
-#include <functional>
+#include <utility>
 
 // The balance of one internal file as the files-of-client report shows and stores it: what the
 // debt is made of (principal, expenses, attorney fees), what was paid, what was transferred on
 // account of each part, what passed between the office and the creditor for expenses, and what
 // remains. Amounts are taken as recorded (nominal) or each revalued from its own date to the
-// working date by the court-interest rule.
+// working date.
 
 namespace gvia {
-
-// Revalues a sum from a date to a date; the revaluation engine's court-interest rule.
-using Revaluer = std::function<double(double sum, const QDate& from, const QDate& to)>;
 
 struct FileBalance {
   // The components, each a plain sum.
@@ -40,11 +38,10 @@ struct FileBalance {
 // The fourteen stored balance fields with their values, in the order the report writes them.
 QList<std::pair<QString, double>> balanceFields(const FileBalance& balance);
 
-// The balance of a file on the office database at the path. Without a revaluer the amounts are
-// nominal; with one each amount is revalued from its date to the working date. A file of type 1
-// takes its principal from its bills and cheques, any other type from KRANOT; action codes are
-// those of type "01" for the types 1 to 7 and of the file's own type otherwise.
-FileBalance CalcHeshbon(const QString& path, const QString& tikNum, const QString& sogTik,
-                        const Revaluer& revalue, const QDate& workDate);
+// The balance of a file on the office database at the path, from the file's debt as the
+// internal card reads it (ReadFileDebt): nominal, or with `revalue` each amount brought to the
+// working date (principal rows by their own method, actions by court interest) in the active
+// RevaluationRun.
+FileBalance CalcHeshbon(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue);
 
 }  // namespace gvia

@@ -286,7 +286,9 @@ class ExportFile {
       }
       psk_.open = false;
     } else if (L >= 152 && L <= 154) {
-      if (ImportSogTik == u"02"_s && !v.isEmpty()) {
+      // The judgment types the layout gives (02, 04, 06) all keep their principal sums in KRANOT;
+      // a bills file keeps its debt in its bills.
+      if (ImportSogTik != u"01"_s && !v.isEmpty()) {
         const QString n = u"0%1"_s.arg(L - 151);
         if (const auto sum = fileSum(text, u"סכום הקרן "_s + n)) addKeren(n, *sum);
       }

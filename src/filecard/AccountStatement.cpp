@@ -69,15 +69,28 @@ QString field(const Recordset& rs, const QString& name) {
   return rs.fieldIndex(name) < 0 ? QString() : rs.text(name);
 }
 
-void principalTable(QStringList& out, AccountStatementInput& in) {
-  Recordset& rs = in.principal;
-  const bool katzov = in.sogTik == u"07"_s;
-  const QString dateField = katzov ? u"KERENDATE"_s : u"TARKEREN"_s;
-  const QString methodField = katzov ? u"SHITAHISH"_s : u"SHITATHISHOV"_s;
-  // Bank and general files keep their kind in SOGHOV; VAT belongs to kind "03" of the
-  // ordinary table only.
-  const bool ordinary = rs.fieldIndex(u"SOGKRN"_s) >= 0 && !katzov;
-  const QString kindField = rs.fieldIndex(u"SOGKRN"_s) >= 0 ? u"SOGKRN"_s : u"SOGHOV"_s;
+// The row of a list with the number within the file, or -1.
+int rowOf(const Recordset& rs, const QString& numInTik) {
+  const int column = rs.fieldIndex(u"NUMINTIK"_s);
+  if (column < 0) return -1;
+  for (int i = 0; i < rs.rows().size(); ++i)
+    if (rs.rows().at(i).at(column).toString() == numInTik) return i;
+  return -1;
+}
+
+QString cellOf(const Recordset& rs, int row, const QString& name) {
+  const int column = rs.fieldIndex(name);
+  return row < 0 || column < 0 ? QString() : rs.rows().at(row).at(column).toString();
+}
+
+// The principal rows as the file card reads them (the table of the file's type, each row by its
+// own method), with the kind's name and the remark from the card's list.
+void principalTable(QStringList& out, const AccountStatementInput& in, const FileDebt& debt,
+                    const QString& total, const QString& totalToday) {
+  const Recordset& rs = in.principal;
+  const bool ordinary = debt.principal.table == u"KRANOT"_s;
+  // A bank file's column holds the bank's calculation kind, not a revaluation method.
+  const bool methods = debt.principal.table != u"KRANOT_TVEA"_s;
   out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
       << u"<td width='5%'><font size='2'><b>מס'</td>"_s
       << u"<td width='15%'><font size='2'><b>תאריך קרן</td>"_s
@@ -87,48 +100,34 @@ void principalTable(QStringList& out, AccountStatementInput& in) {
       << u"<td width='15%'><font size='2'><b>שיטת חישוב</td>"_s
       << u"<td width='30%'><font size='2'><b>הערה</td>"_s << u"</tr></b>"_s;
   int n = 0;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const QString kind = field(rs, kindField);
-    const bool vat = ordinary && kind == u"03"_s;
-    QString amountText, todayText;
-    if (!rs.isNull(u"SCHOM"_s)) {
-      double amount = rs.toDouble(u"SCHOM"_s);
-      if (vat) amount *= 1.0 + ctx().office.MaamAhoz / 100.0;
-      double today = amount;
-      const QString method = field(rs, methodField).trimmed();
-      const QDate start = rs.date(dateField);
-      if (!katzov && start.isValid() && !method.isEmpty())
-        today =
-            RevaluePrincipalRow(amount, start, leadingNumber(method), field(rs, u"TAVLARIB"_s),
-                                field(rs, u"JoinMonths"_s), rs.toDouble(u"AhozRibit"_s), true, in.tarPskDin)
-                .value_or(amount);
-      amountText = money(amount);
-      todayText = money(today);
-    }
-    const QString method = field(rs, methodField).trimmed();
+  for (const DebtRow& row : debt.principal.rows) {
+    const int listed = rowOf(rs, row.numInTik);
+    const bool vat = ordinary && row.kind == u"03"_s;
+    const QString method = QString::number(row.method);
     const QString methodText =
-        method.isEmpty() ? QString()
-                         : method + u" - "_s + SeekCodeName(ctx().paths.MainMdbPath, u"SOGHISHOV"_s, method);
+        methods ? method + u" - "_s + SeekCodeName(ctx().paths.MainMdbPath, u"SOGHISHOV"_s, method)
+                : QString();
     out << u"<tr>"_s << u"<td width='5%'><font size='2'>"_s + QString::number(++n) + u" )</td>"_s
-        << u"<td width='5%'><font size='2'>"_s + field(rs, u"NUMINTIK"_s) + u"</td>"_s
-        << u"<td width='15%'><font size='2'>"_s + day(rs.date(dateField)) + u"</td>"_s
-        << u"<td width='25%'><font size='2'>"_s + kind + u" - "_s + field(rs, u"NAME"_s) +
+        << u"<td width='5%'><font size='2'>"_s + row.numInTik + u"</td>"_s
+        << u"<td width='15%'><font size='2'>"_s + day(row.date) + u"</td>"_s
+        << u"<td width='25%'><font size='2'>"_s + row.kind + u" - "_s + cellOf(rs, listed, u"NAME"_s) +
                (vat ? u"(כולל מע'מ)"_s : QString()) + u"</td>"_s
-        << u"<td width='12%'><font size='2'>"_s + amountText + u"</td>"_s
-        << u"<td width='12%'><font size='2'>"_s + todayText + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + money(row.nominal) + u"</td>"_s
+        << u"<td width='12%'><font size='2'>"_s + money(row.today) + u"</td>"_s
         << u"<td width='15%'><font size='2'>"_s + methodText + u"</td>"_s
-        << u"<td width='30%'><font size='2'>"_s + field(rs, u"REM"_s) + u"</td>"_s << u"</tr>"_s;
+        << u"<td width='30%'><font size='2'>"_s + cellOf(rs, listed, u"REM"_s) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
       << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
-      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[0] + u"</td>"_s
-      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[1] + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + total + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + totalToday + u"</td>"_s
       << u"<td width='15%'><font size='2'></td>"_s << u"<td width='30%'><font size='2'></td>"_s << u"</tr>"_s
       << u"</table>"_s;
 }
 
-void checksTable(QStringList& out, AccountStatementInput& in) {
+void checksTable(QStringList& out, AccountStatementInput& in, const QString& total,
+                 const QString& totalToday) {
   Recordset& rs = in.checks;
   out << kTable << u"<tr>"_s << u"<td width='5%'><font size='2'><b>שורה</td>"_s
       << u"<td width='5%'><font size='2'><b>מס'</td>"_s
@@ -163,8 +162,8 @@ void checksTable(QStringList& out, AccountStatementInput& in) {
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
       << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
-      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[0] + u"</td>"_s
-      << u"<td width='12%'><b><u><font size='2'>"_s + in.scom[1] + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + total + u"</td>"_s
+      << u"<td width='12%'><b><u><font size='2'>"_s + totalToday + u"</td>"_s
       << u"<td width='30%'><font size='2'></td>"_s
       << u"<td width='6%'><font size='2'><center></center></td>"_s
       << u"<td width='12%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
@@ -222,26 +221,33 @@ QStringList AccountStatementLines(AccountStatementInput& in) {
   out << u"<hr>"_s << para(u" החייבים בתיק"_s, u"center"_s, 3, true, true);
   partiesTable(out, in.hiavim, true);
   out << u"<hr>"_s << para(u"פירוט החשבון"_s, u"center"_s, 4, true, true);
-  if (in.sogTik == u"01"_s) {
+  // Every figure is the file's debt as the card reads it, revalued to the working date.
+  const FileDebt debt = ReadFileDebt(ctx().paths.MainMdbPath, in.tikNum, in.sogTik, true);
+  const QString scom[2] = {money(debt.principal.All.Nominal), money(debt.principal.All.Today)};
+  const QString agra[2] = {money(debt.Agra.Nominal), money(debt.Agra.Today)};
+  const QString hozaot[2] = {money(debt.Hozaot.Nominal), money(debt.Hozaot.Today)};
+  const QString tshlom[2] = {money(debt.Tshlom.Nominal), money(debt.Tshlom.Today)};
+  const QString yetra[2] = {money(debt.YetraNominal()), money(debt.YetraToday())};
+  if (debt.principal.table == u"CHECKS"_s) {
     out << para(u" שטרות/שיקים"_s, u"right"_s, 3, true, true);
-    if (in.checks.recordCount() > 0) checksTable(out, in);
+    if (in.checks.recordCount() > 0) checksTable(out, in, scom[0], scom[1]);
   } else {
     out << para(u" קרנות"_s, u"right"_s, 3, true, true);
-    if (in.principal.recordCount() > 0) {
-      principalTable(out, in);
+    if (!debt.principal.rows.isEmpty()) {
+      principalTable(out, in, debt, scom[0], scom[1]);
       out << u"</hr>"_s;
     }
   }
-  const QString sctNominal = money(in.sct1Nominal + in.sct2Nominal);
-  const QString sctToday = money(in.sct1Today + in.sct2Today);
+  const QString sctNominal = money(debt.Sct1.Nominal + debt.Sct2.Nominal);
+  const QString sctToday = money(debt.Sct1.Today + debt.Sct2.Today);
   const struct {
     QString title;
     QStringList classes;
     QString nominal, today;
-  } categories[] = {{u"אגרות בתיק"_s, {u"ag"_s}, in.agra[0], in.agra[1]},
+  } categories[] = {{u"אגרות בתיק"_s, {u"ag"_s}, agra[0], agra[1]},
                     {u"שכ''ט בתיק (2+1)"_s, {u"s1"_s, u"s2"_s}, sctNominal, sctToday},
-                    {u"הוצאות בתיק"_s, {u"hz"_s}, in.hozaot[0], in.hozaot[1]},
-                    {u"תשלומים בתיק"_s, {u"ts"_s}, in.tshlom[0], in.tshlom[1]}};
+                    {u"הוצאות בתיק"_s, {u"hz"_s}, hozaot[0], hozaot[1]},
+                    {u"תשלומים בתיק"_s, {u"ts"_s}, tshlom[0], tshlom[1]}};
   for (const auto& c : categories) {
     out << para(c.title, u"right"_s, 3, true, true);
     categoryTable(out, in.actions, c.classes, c.nominal, c.today);
@@ -252,18 +258,18 @@ QStringList AccountStatementLines(AccountStatementInput& in) {
       << u"<td width='20%'><font size='3'><u><b> סכום נומינלי </td>"_s
       << u"<td width='20%'><font size='3'><u><b> סכום להיום </td>"_s << u"</tr>"_s;
   const QList<std::tuple<QString, QString, QString>> rows{
-      {u"<td width='20%'><font size='2'><b>סה''כ קרן </td>"_s, in.scom[0], in.scom[1]},
-      {u"<td width='20%'><font size='2'><b>סה''כ אגרה </td>"_s, in.agra[0], in.agra[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ קרן </td>"_s, scom[0], scom[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ אגרה </td>"_s, agra[0], agra[1]},
       {u"<td width='20%'><font size='2'><b>סה''כ שכ''ט (2+1)</td>"_s, sctNominal, sctToday},
-      {u"<td width='20%'><font size='2'><b>סה''כ הוצאות</td>"_s, in.hozaot[0], in.hozaot[1]},
-      {u"<td width='20%'><font size='2'><b>סה''כ תשלומים</td>"_s, in.tshlom[0], in.tshlom[1]}};
+      {u"<td width='20%'><font size='2'><b>סה''כ הוצאות</td>"_s, hozaot[0], hozaot[1]},
+      {u"<td width='20%'><font size='2'><b>סה''כ תשלומים</td>"_s, tshlom[0], tshlom[1]}};
   for (const auto& [label, nominal, today] : rows)
     out << u"<tr>"_s << label << u"<td width='20%'><font size='2'><b>"_s + nominal + u"</td>"_s
         << u"<td width='20%'><font size='2'><b>"_s + today + u"</td>"_s << u"</tr>"_s;
   out << u"<tr>"_s << u"<td width='20%'><font size='4'><b><u>יתרה סופית</u></td>"_s
-      << u"<td width='20%'><font size='3'><b><u>"_s + in.yetra[0] + u"</u></td>"_s
-      << u"<td width='20%'><font size='5'><b><u>"_s + in.yetra[1] + u"</u></td>"_s << u"</tr>"_s
-      << u"</table>"_s << u"<hr>"_s;
+      << u"<td width='20%'><font size='3'><b><u>"_s + yetra[0] + u"</u></td>"_s
+      << u"<td width='20%'><font size='5'><b><u>"_s + yetra[1] + u"</u></td>"_s << u"</tr>"_s << u"</table>"_s
+      << u"<hr>"_s;
   return out;
 }
 

@@ -7,8 +7,9 @@
 #include "core/data/Recordset.h"
 
 // The account statement page of the internal file card: the loaded card's account tab written
-// as an HTML page in code page 1255, its lines ended by CR LF. Nothing is reloaded; only each
-// principal row's, cheque's and action's amount to today is computed as the row is written.
+// as an HTML page in code page 1255, its lines ended by CR LF. Its figures are the file's debt
+// as the card reads it (ReadFileDebt), nominal and revalued to the working date, whatever load
+// the card last made; the parties and the lists' names and remarks are the card's.
 
 namespace gvia {
 
@@ -21,10 +22,6 @@ struct AccountStatementInput {
   Recordset principal;  // the principal rows with their kind's NAME (not used for a bills file)
   Recordset checks;     // the cheques with their bank's NAME (a bills file)
   Recordset actions;    // the account actions with NAME and HATAKH
-  QDate tarPskDin;
-  // The account tab's labels as shown, element 0 nominal and 1 revalued.
-  QString scom[2], agra[2], hozaot[2], tshlom[2], yetra[2];
-  double sct1Nominal = 0.0, sct2Nominal = 0.0, sct1Today = 0.0, sct2Today = 0.0;
 };
 
 QStringList AccountStatementLines(AccountStatementInput& in);

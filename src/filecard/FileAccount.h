@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/data/Recordset.h"
+#include "revaluation/FileDebt.h"
 
 // The internal file card's account figures: the principal sums (or a bills file's cheques)
 // and the account classes of the file's actions, each nominal and revalued to the working
@@ -15,44 +16,18 @@
 
 namespace gvia {
 
-// A total kept as the card keeps it: the stored amounts, the amounts revalued to the working
-// date (zero after a plain load) and their difference.
-struct CardTotal {
-  double Nominal = 0.0;
-  double Today = 0.0;
-  double Hefresh = 0.0;
-  void add(double nominal, double today) {
-    Nominal += nominal;
-    Today += today;
-  }
-  void close() { Hefresh = Today - Nominal; }
-};
-
 // The cheques of a bills file: SCHOM summed, and with `revalue` each cheque by court interest
 // from its due date (a cheque without one at its amount).
 CardTotal ChecksTotal(const QString& path, const QString& tikNum, bool revalue);
 
-// The principal sums of a file by its type (2 to 6 KRANOT with VAT on kind "03", 7
-// KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI of the type's own kinds), each row
-// revalued by its own method when `revalue` is on. Bank and general files total only when
-// revaluing, as the card has always shown them.
-// Files of types 2 to 6 also total by kind ("01" debt, "02" legal costs, "03" attorney fee).
-struct PrincipalTotals {
-  CardTotal All, Kind01, Kind02, Kind03;
-};
+// The principal of a file as the one reading of a file's debt gives it (ReadPrincipalDebt): the
+// table its type keeps it in, each row revalued by its own method when `revalue` is on.
+using PrincipalTotals = PrincipalDebt;
 PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const QString& sogTik,
                                bool revalue, const QDate& judgmentDate);
 
-// One principal row revalued by its method (0 court interest, with the judgment split at
-// judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
-// months; 3 and 4 compound interest) from its date to the working date; nullopt when the method
-// selects no routine.
-std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
-                                          const QString& months, double rate, bool judgment,
-                                          const QDate& judgmentDate);
-
-// The nominal principal of the account: a bills file's cheques, files of types 2 to 6 with
-// VAT on kind "03", any other type at the stored amounts.
+// The nominal principal of the account: the stored sums of the table the file's type keeps its
+// principal in, with VAT on an ordinary file's kind "03".
 double AccountNominalPrincipal(const QString& path, const QString& tikNum, const QString& sogTik);
 
 // The file account's actions: every action whose code (in the type's group) has a debit or
@@ -71,7 +46,6 @@ CardTotal ClassTotal(const QString& path, const QString& tikNum, const QString& 
 // file and type) already read.
 QList<CardTotal> ClassTotals(const QString& path, const QString& tikNum, const QString& sogTik,
                              const QStringList& classes, bool revalue);
-QList<CardTotal> ClassTotalsOf(const Recordset& cardActions, const QStringList& classes, bool revalue);
 
 struct FileAccountFigures {
   CardTotal Keren, Tshlom, Agra, Sct1, Sct2, Hozaot;
@@ -114,18 +88,13 @@ LawyerClientFigures LawyerClientAccount(const QString& path, const QString& tikN
 
 // Both accounts as the card loads them: their ten classes from the card's actions list
 // (CardActions of the file and type) already read, revalued in the order FileAccount and then
-// LawyerClientAccount revalue them; the principal from the cheques and principal totals of the
-// same load (ChecksTotal, PrincipalTotal), revalued the cheques' for type "01" and the
-// principal's for any other. Its nominal is AccountNominalPrincipal's: the cheques' of a bills
-// file and the principal's of types 2 to 7, which read the same rows in the same order, and
-// read for the other types, whose principal total keeps only rows of the type's own kinds.
+// LawyerClientAccount revalue them; the principal from the principal of the same load
+// (PrincipalTotal, which holds a bills file's cheques).
 struct CardAccounts {
   FileAccountFigures account;
   LawyerClientFigures client;
 };
-CardAccounts CardAccountFigures(const QString& path, const QString& tikNum, const QString& sogTik,
-                                const Recordset& cardActions, bool revalue, const CardTotal& checks,
-                                const PrincipalTotals& principal);
+CardAccounts CardAccountFigures(const Recordset& cardActions, bool revalue, const PrincipalTotals& principal);
 
 // The payments of a file divided among its debts by law: expenses (fee and expenses) first,
 // then attorney fees, then the principal; each gets at most what it is owed, and what is left

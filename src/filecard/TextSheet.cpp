@@ -9,6 +9,8 @@
 #include "core/results/Rounding.h"
 #include "core/text/TextHelpers.h"
 #include "filecard/CardLists.h"
+#include "reference/CodePickers.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -30,6 +32,24 @@ QString plain(const QVariant& value) {
     return shortestNumberText(value.toDouble());
   if (const QDate d = dateFromStorage(value); d.isValid()) return d.toString(u"dd/MM/yyyy"_s);
   return value.toString();
+}
+
+// A sum in agorot, right-aligned in a column of `width` characters (two blanks a character, as
+// the sheet's columns are kept); Null as nothing.
+QString sumToWidth(const QVariant& value, int width) {
+  if (value.isNull()) return {};
+  const QString text = formatNumber(value.toDouble(), u"0.00"_s);
+  return QString(qMax<qsizetype>(0, 2 * (width - text.size())), u' ') + text;
+}
+QString sumToWidth(double value, int width) { return sumToWidth(QVariant(value), width); }
+
+// The code table naming the kinds of a principal table's rows; none for a deed.
+QString kindTableOf(const QString& table) {
+  if (table == u"KRANOT"_s) return u"SOGKEREN"_s;
+  if (table == u"KRANOT_KATZOV"_s) return u"SOGKERENKATZOV"_s;
+  if (table == u"KRANOT_TVEA"_s) return u"SOGKEREN_TVEA"_s;
+  if (table == u"KRANOT_KLALI"_s) return u"SOGKEREN_KLALI"_s;
+  return {};
 }
 
 class Sheet {
@@ -141,25 +161,28 @@ class Sheet {
            SheetStyle::ColumnHeader);
       blank();
       for (; !r.eof(); r.moveNext())
-        line(kCell + PadTextToWidth(r.text(u"HESHBON"_s), 15) + kCell + FormatNumToWidth(r.text(u"SNIF"_s), 3) +
-                 kCell + FormatNumToWidth(r.text(u"BANK"_s), 2) + kCell +
-                 FormatNumToWidth(plain(r.value(u"SCHOM"_s)), 10) + kCell + plain(r.value(u"TARSHTAR"_s)) + kCell +
+        line(kCell + PadTextToWidth(r.text(u"HESHBON"_s), 15) + kCell +
+                 FormatNumToWidth(r.text(u"SNIF"_s), 3) + kCell + FormatNumToWidth(r.text(u"BANK"_s), 2) +
+                 kCell + sumToWidth(r.value(u"SCHOM"_s), 10) + kCell + plain(r.value(u"TARSHTAR"_s)) + kCell +
                  r.text(u"SHTARNUM"_s) + kCell + r.text(u"NUMINTIK"_s),
              SheetStyle::TableRow);
       return;
     }
-    // The sheet lists KRANOT for every other type.
+    // Every other type lists its principal rows from the table its type keeps them in.
     line(u":פרטי קרנות"_s, SheetStyle::Section);
-    Recordset r = rows(u"KRANOT"_s, false);
-    if (r.eof()) return;
+    const PrincipalDebt principal = ReadPrincipalDebt(path_, tikNum_, sogTik_, false, {});
+    if (principal.rows.isEmpty()) return;
     line(u"  מס\"ד  |  תאריך  |     קוד  |  תאור"_s + blanks(23) + u"|  סכום  |       |  שיטת חישוב  | "_s,
          SheetStyle::ColumnHeader);
     blank();
-    for (; !r.eof(); r.moveNext())
-      line(u"ו |"_s + r.text(u"NUMINTIK"_s) + kCell + plain(r.value(u"TARKEREN"_s)) + kCell + r.text(u"SOGKRN"_s) +
-               kCell + PadTextToWidth(code(u"SOGKEREN"_s, r.text(u"SOGKRN"_s)), 20) + kCell +
-               FormatNumToWidth(plain(r.value(u"SCHOM"_s)), 10) + kCell +
-               PadTextToWidth(code(u"SOGHISHOV"_s, plain(r.value(u"SHITATHISHOV"_s))), 20),
+    const QString kinds = kindTableOf(principal.table);
+    // A bank file's column holds the bank's calculation kind, not a revaluation method.
+    const bool methods = principal.table != u"KRANOT_TVEA"_s;
+    for (const DebtRow& row : principal.rows)
+      line(u"ו |"_s + row.numInTik + kCell + plain(row.date) + kCell + row.kind + kCell +
+               PadTextToWidth(kinds.isEmpty() ? QString() : code(kinds, row.kind), 20) + kCell +
+               sumToWidth(row.nominal / row.vat, 10) + kCell +
+               PadTextToWidth(methods ? code(u"SOGHISHOV"_s, QString::number(row.method)) : QString(), 20),
            SheetStyle::TableRow);
   }
 
@@ -172,9 +195,10 @@ class Sheet {
     blank();
     for (const SheetAccountRow& a : rows)
       // The description is the action code's name, also for principal rows (code "000").
-      line(u"ו |"_s + QString::number(a.num) + u"   |    "_s + plain(a.tar) + u"   |    "_s + a.code + u"  |    "_s +
-               PadTextToWidth(actionName(a.code), 20) + kCell + FormatNumToWidth(plain(a.scom), 10) + kCell +
-               PadTextToWidth(a.hovaZcot, 3) + PadTextToWidth(QString::number(a.total), 10),
+      line(u"ו |"_s + QString::number(a.num) + u"   |    "_s + plain(a.tar) + u"   |    "_s + a.code +
+               u"  |    "_s + PadTextToWidth(actionName(a.code), 20) + kCell +
+               sumToWidth(a.scom.toDouble(), 10) + kCell + PadTextToWidth(a.hovaZcot, 3) +
+               PadTextToWidth(formatNumber(a.total, u"0.00"_s), 10),
            SheetStyle::TableRow);
   }
 
@@ -190,8 +214,9 @@ class Sheet {
       const QString mark = r.text(u"HovaZcot"_s);
       const QString debtor = r.text(u"HiavNum"_s);
       line(u"ו |"_s + r.text(u"NUMINTIK"_s) + u"   |    "_s + plain(r.value(u"TARPEOLA"_s)) + u"   |    "_s +
-               r.text(u"CODEPEOLA"_s) + u"  |    "_s + PadTextToWidth(actionName(r.text(u"CODEPEOLA"_s)), 20) +
-               kCell + (scom.isEmpty() ? QString() : FormatNumToWidth(scom, 10) + kCell) +
+               r.text(u"CODEPEOLA"_s) + u"  |    "_s +
+               PadTextToWidth(actionName(r.text(u"CODEPEOLA"_s)), 20) + kCell +
+               (scom.isEmpty() ? QString() : sumToWidth(r.value(u"Scom"_s), 10) + kCell) +
                (mark.isEmpty() ? blanks(3) : mark) + kCell + (debtor.isEmpty() ? QString() : debtor + kCell),
            SheetStyle::TableRow);
     }
@@ -207,39 +232,38 @@ class Sheet {
 
 QList<SheetAccountRow> TextSheetAccount(const QString& path, const QString& tikNum, const QString& sogTik) {
   QList<SheetAccountRow> rows;
-  if (sogTik == u"01"_s) {
-    const Recordset checks =
-        OpenQuery(path, u"SELECT TARSHTAR, SCHOM FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (const QVariantList& r : checks.rows())
-      rows << SheetAccountRow{0, u"000"_s, dateFromStorage(r[0]), r[1], u"ח"_s, 0};
-  } else {
-    const Recordset kranot =
-        OpenQuery(path, u"SELECT TARKEREN, SCHOM FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-    for (const QVariantList& r : kranot.rows())
-      rows << SheetAccountRow{0, u"000"_s, dateFromStorage(r[0]), r[1], u"ח"_s, 0};
+  // The principal as the file card reads it, from the table of the file's type: a debit each.
+  for (const DebtRow& row : ReadPrincipalDebt(path, tikNum, sogTik, false, {}).rows)
+    rows << SheetAccountRow{0, u"000"_s, row.date, row.nominal, u"ח"_s, 0.0};
+  // Fees, attorney fees, expenses and payments, by the class of their code in the file type's
+  // list; an action without a debit or credit mark of its own takes its code's.
+  const Recordset actions =
+      OpenQuery(path,
+                u"SELECT PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA, PEOLOT.Scom, PEOLOT.HovaZcot, SOGPEOLA.HOVA_ZCOT "
+                u"FROM PEOLOT"
+                " INNER JOIN SOGPEOLA ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE AND SOGPEOLA.SOG_TIK = ? WHERE "
+                "PEOLOT.TikNum = ?"
+                " AND SOGPEOLA.Hatakh IN ('ag', 's1', 's2', 'hz', 'ts') ORDER BY PEOLOT.NUMINTIK ASC"_s,
+                {ActionListType(sogTik), tikNum});
+  for (const QVariantList& r : actions.rows()) {
+    const QString own = r[3].toString().trimmed();
+    rows << SheetAccountRow{
+        0,  r[0].toString(), dateFromStorage(r[1]), r[2], own.isEmpty() ? r[4].toString().trimmed() : own,
+        0.0};
   }
-  // Fees, attorney fees and expenses, by the class of their code in the file type's list.
-  const Recordset actions = OpenQuery(
-      path,
-      u"SELECT PEOLOT.CODEPEOLA, PEOLOT.TARPEOLA, PEOLOT.Scom, PEOLOT.HovaZcot FROM PEOLOT INNER JOIN SOGPEOLA"
-      " ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE AND SOGPEOLA.SOG_TIK = ? WHERE PEOLOT.TikNum = ?"
-      " AND SOGPEOLA.Hatakh IN ('ag', 's1', 's2', 'hz') ORDER BY PEOLOT.NUMINTIK ASC"_s,
-      {ActionCodeGroup(sogTik), tikNum});
-  for (const QVariantList& r : actions.rows())
-    rows << SheetAccountRow{0, r[0].toString(), dateFromStorage(r[1]), r[2], r[3].toString(), 0};
   // Date order; rows of one date stay in the order they were entered (principal first).
   std::stable_sort(rows.begin(), rows.end(), [](const SheetAccountRow& a, const SheetAccountRow& b) {
     if (!a.tar.isValid() || !b.tar.isValid()) return !a.tar.isValid() && b.tar.isValid();
     return a.tar < b.tar;
   });
-  // The balance is kept in whole shekels: each new value rounded, a half to the even neighbour.
+  // The balance is kept in agorot: each new value rounded to the cent.
   double balance = 0;
   for (int i = 0; i < rows.size(); ++i) {
     SheetAccountRow& a = rows[i];
     a.num = i + 1;
-    if (a.hovaZcot == u"ח"_s) balance = RoundWhole(balance + a.scom.toDouble(), RoundMode::HalfEven);
-    if (a.hovaZcot == u"ז"_s) balance = RoundWhole(balance - a.scom.toDouble(), RoundMode::HalfEven);
-    a.total = static_cast<long long>(balance);
+    if (a.hovaZcot == u"ח"_s) balance = RoundCents(balance + a.scom.toDouble(), RoundMode::HalfAwayFromZero);
+    if (a.hovaZcot == u"ז"_s) balance = RoundCents(balance - a.scom.toDouble(), RoundMode::HalfAwayFromZero);
+    a.total = balance;
   }
   return rows;
 }

@@ -28,15 +28,15 @@ struct SheetLine {
   bool operator==(const SheetLine&) const = default;
 };
 
-// One row of the file's account: principal sums (or bills) and its fees, attorney fees and
-// expenses, in date order, with the running balance in whole shekels.
+// One row of the file's account: its principal rows (read as the file card reads them) and its
+// fees, attorney fees, expenses and payments, in date order, with the running balance in agorot.
 struct SheetAccountRow {
   int num = 0;
   QString code;  // "000" for a principal or bill
   QDate tar;
   QVariant scom;
   QString hovaZcot;
-  long long total = 0;
+  double total = 0.0;
 };
 
 // The account of the sheet's section 6, computed from the file's rows; nothing is written.

@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -119,14 +120,7 @@ TikSave UpdateTik(const QString& path, const TikRecord& record) {
   return TikSave::Saved;
 }
 
-QString PrincipalTableOf(const QString& sogTik) {
-  const int type = sogTik.trimmed().toInt();
-  if (type == 1) return u"CHECKS"_s;
-  if (type >= 2 && type <= 6) return u"KRANOT"_s;
-  if (type == 7) return u"KRANOT_KATZOV"_s;
-  if (type == 77) return u"KRANOT_TVEA"_s;
-  return u"KRANOT_KLALI"_s;
-}
+QString PrincipalTableOf(const QString& sogTik) { return DebtTableOf(sogTik); }
 
 bool FoundKranot(const QString& path, const QString& tikNum, const QString& curSogTik,
                  const QString& newSogTik) {

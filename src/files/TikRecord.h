@@ -82,8 +82,8 @@ TikSave AddTik(const QString& path, const TikRecord& record);
 // the row of record.TikNum; NotFound when there is none.
 TikSave UpdateTik(const QString& path, const TikRecord& record);
 
-// The table that holds the principal sums of a file type, by the type's numeric value:
-// 1 CHECKS, 2 to 6 KRANOT, 7 KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI.
+// The table that holds the debt of a file type (DebtTableOf): 1 CHECKS, 2 to 6 KRANOT, 7
+// KRANOT_KATZOV, 8 the deed in MESHKNT, 77 KRANOT_TVEA, any other KRANOT_KLALI.
 QString PrincipalTableOf(const QString& sogTik);
 // The type-change guard: true when the type is being changed (newSogTik differs from the
 // stored curSogTik) and the file has rows in the principal-sum table of the stored type.

@@ -10,6 +10,7 @@
 #include "core/text/TextHelpers.h"
 #include "reference/CodePickers.h"
 #include "revaluation/DocumentSums.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -155,11 +156,10 @@ HatraaLines ReadHatraaLines(const QString& tikNum, const QString& hiavBox, bool 
   if (!stnum.isEmpty()) l.HiavAddressLine += u' ' + stnum;
   if (!pob.isEmpty()) l.HiavAddressLine += u", ת.ד. "_s + pob;
 
-  const int type = sogTikValue(l.SogTik);
-  const QString table = type == 1 ? u"CHECKS"_s : type == 7 ? u"KRANOT_KATZOV"_s : u"KRANOT"_s;
-  l.KerenTotal = Database::open(mainPath())
-                     .scalar(u"SELECT TOTAL(SCHOM) FROM %1 WHERE TIKNUM = ?"_s.arg(table), {l.TikNum})
-                     .toDouble();
+  // The stored sums of the principal of the file's type, as the file card reads it; the fee
+  // adds its own VAT, so an attorney fee counts without it.
+  for (const DebtRow& row : ReadPrincipalDebt(mainPath(), l.TikNum, l.SogTik, false, {}).rows)
+    l.KerenTotal += row.nominal / row.vat;
   if (registered) l.MishlohLine = u"בדואר רשום"_s;
   l.AdvNamePlain = l.AdvNameLine;
   l.AdvNameLine += u", עו\"ד"_s;
@@ -225,32 +225,15 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
                                              double maamAhoz, const QDate& judgmentDate, const QDate& workDate) {
   ActiveOrOwnRun run;
   JudgmentLetterSums s;
-  const QString kinds[3] = {u"01"_s, u"02"_s, u"03"_s};
-  for (int k = 0; k < 3; ++k) {
-    const Recordset rows = OpenQuery(
-        mainPath(),
-        u"SELECT KRANOT.SCHOM, KRANOT.TARKEREN, KRANOT.SHITATHISHOV, KRANOT.TAVLARIB, KRANOT.AhozRibit,"
-        " KRANOT.JoinMonths FROM KRANOT LEFT JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
-        " WHERE KRANOT.TIKNUM = ? AND KRANOT.SOGKRN = ? ORDER BY KRANOT.NUMINTIK ASC"_s,
-        {tikNum, kinds[k]});
-    for (const QVariantList& r : rows.rows()) {
-      if (r[0].isNull()) continue;
-      const double amount = r[0].toDouble();
-      s.Keren[k] += amount;
-      const QDate from = dateFromStorage(r[1]);
-      if (!from.isValid()) continue;
-      const QString method = r[2].isNull() ? QString() : r[2].toString().trimmed();
-      if (method.isEmpty() && k > 0) continue;
-      RevaluationTerms terms;
-      terms.method = method.isEmpty() ? 0 : int(leadingValue(method));
-      if (!method.isEmpty() && !isNumericText(method)) continue;
-      terms.bankTable = r[3].toString();
-      terms.ratePercent = r[4].toDouble();
-      terms.months = r[5].toInt();
-      terms.judgmentDate = judgmentDate;
-      if (const std::optional<Revaluation> v = run->ByMethod(terms, amount, from, workDate))
-        s.Tosefet[k] += v->value - amount;
-    }
+  // The principal as the file card reads it, from the table of the file's type, each row grown
+  // by its own method; the letter adds the VAT of the attorney's fee on its own line, so that
+  // kind's sums are taken without it.
+  const PrincipalDebt principal = ReadPrincipalDebt(mainPath(), tikNum, sogTik, true, judgmentDate);
+  const bool ordinary = principal.table == u"KRANOT"_s;
+  for (const DebtRow& row : principal.rows) {
+    const int k = !ordinary ? 0 : row.kind == u"02"_s ? 1 : row.kind == u"03"_s ? 2 : 0;
+    s.Keren[k] += row.nominal / row.vat;
+    s.Tosefet[k] += (row.today - row.nominal) / row.vat;
   }
   const double maam = Database::open(mainPath()).scalar(u"SELECT Maam FROM KVOIEM LIMIT 1"_s).toDouble();
   s.MaamSct = maam / 100.0 * (s.Keren[2] + s.Tosefet[2]);
@@ -263,22 +246,18 @@ JudgmentLetterSums ComputeJudgmentLetterSums(const QString& tikNum, const QStrin
 
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate) {
   ActiveOrOwnRun run;
-  // Amount and date are the first two columns of both queries.
-  auto total = [&](const Recordset& rows) {
-    double sum = 0.0;
-    for (const QVariantList& r : rows.rows()) {
-      if (r[0].isNull()) continue;
-      const QDate from = dateFromStorage(r[1]);
-      sum += revalue && from.isValid() ? run->CourtInterest(r[0].toDouble(), from, workDate).value
-                                       : r[0].toDouble();
-    }
-    return sum;
-  };
-  return total(
-             OpenQuery(mainPath(),
-                       u"SELECT SCHOM, KERENDATE FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
-                       {tikNum})) -
-         total(FilePayments(tikNum, sogTik));
+  // The principal as the file card reads it, each row by its own method; the payments by court
+  // interest, one without a date at its amount.
+  const PrincipalDebt principal =
+      ReadPrincipalDebt(mainPath(), tikNum, sogTik, revalue, JudgmentDateOf(mainPath(), tikNum));
+  double payments = 0.0;
+  for (const QVariantList& r : FilePayments(tikNum, sogTik).rows()) {
+    if (r[0].isNull()) continue;
+    const QDate from = dateFromStorage(r[1]);
+    payments += revalue && from.isValid() ? run->CourtInterest(r[0].toDouble(), from, workDate).value
+                                          : r[0].toDouble();
+  }
+  return principal.All.value(revalue) - payments;
 }
 
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {

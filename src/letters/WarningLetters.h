@@ -99,8 +99,9 @@ struct JudgmentLines {
 };
 JudgmentLines ReadJudgmentLines(const QString& tikNum);
 
-// The sums of the judgment letter: for each principal kind ("01" judgment principal, "02"
-// legal costs, "03" attorney's fee) its principal and what it grew by its own method to the
+// The sums of the judgment letter: the principal as the file card reads it (ReadPrincipalDebt,
+// the table of the file's type), split by kind ("02" legal costs, "03" attorney's fee of an
+// ordinary file; every other row is principal) with what each grew by its own method to the
 // working date; VAT on the attorney's fee; other expenses and payments as in the bills letter;
 // the warning fee (computed again on principal 01 and its growth when by percent).
 struct JudgmentLetterSums {
@@ -126,10 +127,11 @@ struct KatzovRow {
   bool payment = false;
 };
 
-// The fixed-sum debt of a file: its principal sums (KRANOT_KATZOV) less its payments (the
-// file's actions of the payment class "ts", as every document counts them: FilePayments), each
-// revalued from its own date to the working date by court interest when `revalue` is on. A row
-// without an amount counts 0; revalued, a row without a date counts at its face amount.
+// The fixed-sum debt of a file: its principal as the file card reads it (ReadPrincipalDebt: the
+// table of the file's type, each row revalued by its own method when `revalue` is on) less its
+// payments (the file's actions of the payment class "ts", as every document counts them:
+// FilePayments), revalued by court interest. A row without an amount counts 0; revalued, a row
+// without a date counts at its face amount.
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate);
 
 // The rows of the fixed-sum letter: every principal sum in NUMINTIK order with its kind's code

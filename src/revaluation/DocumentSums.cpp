@@ -2,8 +2,10 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "reference/CodePickers.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -14,44 +16,13 @@ namespace {
 
 QString mainPath() { return ctx().paths.MainMdbPath; }
 
-// Amount and date of a row, both present.
-bool present(const QVariantList& row) {
-  return !row[0].isNull() && row[1].isValid() && dateFromStorage(row[1]).isValid();
-}
-
 }  // namespace
 
 double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate) {
   ActiveOrOwnRun run;
-  const QDate workDate = ctx().login.WorkDate;
-  double principal = 0.0;
-  const Recordset kranot = OpenQuery(
-      mainPath(), u"SELECT SCHOM, TARKEREN FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-  for (const QVariantList& r : kranot.rows())
-    if (present(r))
-      principal += run->CourtInterest(r[0].toDouble(), dateFromStorage(r[1]), workDate, judgmentDate).value;
-
-  // The file's own action-code list, so that a code kept under several file types counts once.
-  const QVariant sogTik = OpenQuery(mainPath(), u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {tikNum})
-                              .rows()
-                              .value(0)
-                              .value(0);
-  auto classes = [&](const QString& a, const QString& b) {
-    double total = 0.0;
-    const Recordset rows = OpenQuery(mainPath(),
-                                     u"SELECT PEOLOT.SCOM, PEOLOT.TARPEOLA FROM PEOLOT INNER JOIN SOGPEOLA"
-                                     " ON PEOLOT.CODEPEOLA = SOGPEOLA.CODE WHERE PEOLOT.TIKNUM = ?"
-                                     " AND SOGPEOLA.SOG_TIK = ? AND PEOLOT.SCOM <> 0"
-                                     " AND SOGPEOLA.HATAKH IN (?, ?) ORDER BY PEOLOT.NUMINTIK ASC"_s,
-                                     {tikNum, ActionListType(sogTik.toString()), a, b});
-    for (const QVariantList& r : rows.rows())
-      if (present(r)) total += run->CourtInterest(r[0].toDouble(), dateFromStorage(r[1]), workDate).value;
-    return total;
-  };
-  const double expenses = classes(u"hz"_s, u"ag"_s);
-  const double fees = classes(u"s1"_s, u"s2"_s);
-  const double payments = classes(u"ts"_s, u"ts"_s);
-  return principal + expenses + fees - payments;
+  const QString sogTik =
+      Database::open(mainPath()).scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {tikNum}).toString();
+  return ReadFileDebt(mainPath(), tikNum, sogTik, true, judgmentDate).YetraToday();
 }
 
 Recordset FilePayments(const QString& tikNum, const QString& sogTik) {
@@ -65,15 +36,7 @@ Recordset FilePayments(const QString& tikNum, const QString& sogTik) {
 
 double GetChecksSum(const QString& tikNum, bool revalue) {
   ActiveOrOwnRun run;
-  double total = 0.0;
-  const Recordset checks = OpenQuery(
-      mainPath(), u"SELECT SCHOM, TARSHTAR FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum});
-  for (const QVariantList& r : checks.rows()) {
-    if (!present(r)) continue;
-    const double amount = r[0].toDouble();
-    total += revalue ? run->CourtInterest(amount, dateFromStorage(r[1]), ctx().login.WorkDate).value : amount;
-  }
-  return total;
+  return ReadPrincipalDebt(mainPath(), tikNum, u"01"_s, revalue, {}).All.value(revalue);
 }
 
 double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& to,

@@ -11,11 +11,9 @@ namespace gvia {
 // court interest in the active RevaluationRun (or a run of its own), reads Main.db and writes
 // nothing.
 
-// The balance of a file with a judgment, revalued to the working date: every principal sum
-// (any kind) split at the judgment date, plus the fees and expenses (ag, hz) and the attorney
-// fees (s1, s2) of its actions, less its payments (ts), each action from its own date with no
-// judgment split. Rows without an amount or a date are left out; actions are those of the
-// file's own action-code list, each counted once. A file with no rows gives 0.
+// The balance of a file with a judgment, revalued to the working date: the file's debt as the
+// internal card reads it (ReadFileDebt), an ordinary principal of method 0 split at the
+// judgment date given (none when it is invalid). A file with no rows gives 0.
 double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate);
 
 // The payments on account of a file: its actions whose code has the payment class "ts" in the
@@ -25,7 +23,7 @@ double GetYitraPskdin(const QString& tikNum, const QDate& judgmentDate);
 Recordset FilePayments(const QString& tikNum, const QString& sogTik);
 
 // The sum of a file's bills and cheques: revalued from each due date to the working date, or at
-// face value. Rows without an amount or a due date are left out either way.
+// face value; a cheque without a due date counts at face value either way.
 double GetChecksSum(const QString& tikNum, bool revalue);
 
 // The sum of a file's principal sums of one kind: a principal dated before the judgment date

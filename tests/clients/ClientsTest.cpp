@@ -92,32 +92,26 @@ TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
   action(u"000001"_s, u"5"_s, u"005"_s, 70, u"2020-03-01"_s);
   action(u"000001"_s, u"6"_s, u"006"_s, 20, u"2020-03-01"_s);
   action(u"000001"_s, u"7"_s, u"007"_s, 5, u"2020-03-01"_s);
-  action(u"000001"_s, u"8"_s, u"001"_s, 1, QVariant());  // no date: left out
+  action(u"000001"_s, u"8"_s, u"001"_s, 1, QVariant());  // no date: counted at its sum
   action(u"000001"_s, u"9"_s, u"001"_s, -50, u"2020-03-01"_s);
 
-  const FileBalance b = CalcHeshbon(mainDb(), u"000001"_s, u"01"_s, {}, QDate(2024, 1, 1));
-  EXPECT_EQ(b.KEREN(), 1500);
+  // The file's debt as the card reads it: a cheque without a date counts at its sum.
+  const FileBalance b = CalcHeshbon(mainDb(), u"000001"_s, u"01"_s, false);
+  EXPECT_EQ(b.KEREN(), 2499);
   EXPECT_EQ(b.HOZAOT(), 50);
   EXPECT_EQ(b.SCT(), 200);
-  EXPECT_EQ(b.TSHLOMIM(), 250);
-  EXPECT_EQ(b.YETRAT_PKDON(), 1500 + 70 - 20);
-  EXPECT_EQ(b.YETRA(), 1750);
-  EXPECT_EQ(b.YETRAT_TIK(), 1500);
+  EXPECT_EQ(b.TSHLOMIM(), 251);
+  EXPECT_EQ(b.YETRAT_PKDON(), 2499 + 70 - 20);
+  EXPECT_EQ(b.YETRA(), 2749);
+  EXPECT_EQ(b.YETRAT_TIK(), 2498);
 
-  // Type 04 reads the list of "01"; type 08 its own list, where only ts is known.
-  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, {}, {}).TSHLOMIM(), 250);
-  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, {}, {}).KEREN(), 0);
-  const FileBalance other = CalcHeshbon(mainDb(), u"000001"_s, u"08"_s, {}, {});
-  EXPECT_EQ(other.TSHLOMIM(), 250);
+  // Type 04 reads the list of "01" and its principal from KRANOT; type 08 its own list, where
+  // only ts is known, and its deed.
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, false).TSHLOMIM(), 251);
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"04"_s, false).KEREN(), 0);
+  const FileBalance other = CalcHeshbon(mainDb(), u"000001"_s, u"08"_s, false);
+  EXPECT_EQ(other.TSHLOMIM(), 251);
   EXPECT_EQ(other.HOZAOT(), 0);
-
-  // Revalued: every amount from its own date to the working date.
-  const Revaluer doubleIt = [](double sum, const QDate& from, const QDate& to) {
-    EXPECT_TRUE(from.isValid());
-    EXPECT_EQ(to, QDate(2024, 1, 1));
-    return sum * 2;
-  };
-  EXPECT_EQ(CalcHeshbon(mainDb(), u"000001"_s, u"01"_s, doubleIt, QDate(2024, 1, 1)).YETRAT_TIK(), 3000);
 }
 
 TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
@@ -126,12 +120,15 @@ TEST_F(ClientsTest, BalanceOfAPrincipalFileByKind) {
       u"('000002','01',100,'2020-01-01','01'),"
       "('000002','02',20,'2020-01-01','02'),('000002','03',3,'2020-01-01','03'),"
       "('000002','04',9999,'2020-01-01','04'),('000002','05',7777,NULL,'01')"_s);
-  const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, {}, {});
-  EXPECT_EQ(b.principal01, 100);
+  context().office.MaamAhoz = 17;
+  const FileBalance b = CalcHeshbon(mainDb(), u"000002"_s, u"02"_s, false);
+  // A kind the office added and a principal without a date are debt as the card counts them;
+  // the attorney fee carries VAT.
+  EXPECT_EQ(b.principal01, 100 + 9999 + 7777);
   EXPECT_EQ(b.principal02, 20);
-  EXPECT_EQ(b.principal03, 3);
-  EXPECT_EQ(b.YETRA(), 123);
-  EXPECT_EQ(CalcHeshbon(mainDb(), u"000009"_s, u"02"_s, {}, {}).YETRA(), 0);
+  EXPECT_DOUBLE_EQ(b.principal03, 3 * 1.17);
+  EXPECT_DOUBLE_EQ(b.YETRA(), 17876 + 20 + 3 * 1.17);
+  EXPECT_EQ(CalcHeshbon(mainDb(), u"000009"_s, u"02"_s, false).YETRA(), 0);
 }
 
 TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
@@ -147,7 +144,7 @@ TEST_F(ClientsTest, StoredTransferColumnsHoldTheirOwnClasses) {
   f.lakohNum = u"000001"_s;
   f.fromDate = QDate(1900, 1, 1);
   f.toDate = QDate(2024, 1, 1);
-  ASSERT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), 1);
+  ASSERT_EQ(StoreClientFileBalances(mainDb(), f, false), 1);
   const Recordset stored = OpenQuery(
       mainDb(),
       u"SELECT SHOLAM_TO_SCT, SHOLAM_TO_PKDON, SHOLAM_TO_HOZAOT, YETRAT_SCT, YETRAT_PKDON FROM TIKIM"_s);
@@ -175,7 +172,7 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   f.lakohNum = u"000001"_s;
   f.fromDate = QDate(1900, 1, 1);
   f.toDate = QDate(2024, 1, 1);
-  EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), 3);
+  EXPECT_EQ(StoreClientFileBalances(mainDb(), f, false), 3);
   const Recordset stored =
       OpenQuery(mainDb(), u"SELECT TikNum, SIMON1, STATUS, KEREN FROM TIKIM ORDER BY TikNum"_s);
   EXPECT_EQ(stored.rows().at(0).at(1).toString(), u"0"_s);
@@ -315,6 +312,10 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
     for (int a = 1; a <= 4; ++a) action(t, QString::number(a), u"001"_s, a, u"2020-01-01"_s);
   }
   mainSql(u"UPDATE TIKIM SET REM = '' WHERE TikNum = '000001'"_s);
+  // The debt of the other file types, each in its own table.
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001', '01', 100)"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002', '01', 200)"_s);
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV, SHTAR_DT) VALUES ('000003', 300, '2020-01-01')"_s);
   QList<int> progress;
   const CopyResult result =
       CopyLakohFiles(mainDb(), context().paths.Main2MdbPath, u"000001"_s, [&](int n, int) { progress << n; });
@@ -329,6 +330,11 @@ TEST_F(ClientsTest, CopyOfAClientsFilesIntoTheSecondDatabase) {
   EXPECT_EQ(count(u"HIAVIM"_s), 6);
   EXPECT_EQ(count(u"ZOCIM"_s), 3);
   EXPECT_EQ(count(u"PEOLOT"_s), 12);
+  EXPECT_EQ(OpenQuery(main2,
+                      u"SELECT SCHOM FROM KRANOT_KATZOV UNION ALL SELECT SCHOM FROM KRANOT_KLALI"
+                      " UNION ALL SELECT SHTAR_HOV FROM MESHKNT"_s)
+                .rows(),
+            QList<QVariantList>({{100.0}, {200.0}, {300.0}}));
   EXPECT_EQ(OpenQuery(main2, u"SELECT TikNum FROM TIKIM ORDER BY rowid"_s).value(0).toString(), u"000003"_s);
   EXPECT_TRUE(OpenQuery(main2, u"SELECT REM FROM TIKIM WHERE TikNum='000001'"_s).value(0).isNull());
 

@@ -229,6 +229,23 @@ TEST_F(ZimrakImportTest, LayoutASumsKeepTheirFractionAndABadSumRefusesTheFileNam
   }
 }
 
+// Every judgment type of layout A keeps its principal sums where the file card reads them.
+TEST_F(ZimrakImportTest, LayoutAJudgmentFilesOfEveryTypeKeepTheirPrincipal) {
+  const Database db = Database::open(mainDb());
+  int serial = 45670;
+  for (const char* kind : {"פ", "ע", "מ"}) {
+    SCOPED_TRACE(kind);
+    std::map<int, QByteArray> lines = sampleA();
+    lines[1] = QByteArray::number(++serial);
+    lines[2] = dos(QString::fromUtf8(kind));
+    const ZimrakOutcome out =
+        importer().importExportFile(write(QString::number(serial) + u".tik"_s, layoutA(lines)));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT TOTAL(SCHOM) FROM KRANOT WHERE TIKNUM = ?"_s, {out.tikNum}).toDouble(),
+              5000 + 1523.3333333333333);
+  }
+}
+
 TEST_F(ZimrakImportTest, LayoutBSumsKeepTheirFractionAndABadSumRefusesTheFileNamingLineAndField) {
   QList<QByteArray> lines(26);
   lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";

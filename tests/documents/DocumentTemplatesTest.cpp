@@ -44,6 +44,11 @@ class DocumentTemplatesTest : public test::OfficeTest {
     mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000102', '01', 700), ('000101', '01', 9)"_s);
     mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM) VALUES ('000104', '01', 40)"_s);
     mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM) VALUES ('000101', '01', 5)"_s);
+    // Expenses count by their code's class, payments do not.
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '086', 'הוצאות', 'ח', "
+        u"'hz'),"
+        " ('01', '080', 'תשלום', 'ז', 'ts')"_s);
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000101', '00001', '086', 100), "
         "('000101', '00002', '086', 20.25), ('000101', '00003', '080', 999)"_s);
@@ -193,6 +198,10 @@ TEST_F(DocumentTemplatesTest, ExecutionOfficeBalanceTakesTheLastNamedMovement) {
   kontSql(u"UPDATE TNHSH SET ITRA_HOV = '0' WHERE TIMEX = '000002'"_s);
   kontSql(u"INSERT INTO TIK (NUM, SCHUM_HOV, IDKUN_DT_S) VALUES ('1234567890', '98765.4', '2024-03-15')"_s);
   EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"98,765.40 ₪"_s);
+  // A file paid off after the record's date: the later balance of 0 stands, as on the
+  // execution-office card, not the record's old debt.
+  kontSql(u"UPDATE TIK SET IDKUN_DT_S = '2024-01-01' WHERE NUM = '1234567890'"_s);
+  EXPECT_EQ(filledText(file, {u"000101"_s, u"01"_s, u"01"_s}).first(), u"0.00 ₪"_s);
 }
 
 TEST_F(DocumentTemplatesTest, ActionIsRecordedOnlyForAnExistingFileAndDebtor) {

@@ -39,7 +39,6 @@ class AccountStatementTest : public test::OfficeTest {
     in.principal = CardPrincipalRows(path, in.tikNum, sogTik);
     in.checks = CardCheques(path, in.tikNum);
     in.actions = AccountActions(path, in.tikNum, sogTik);
-    for (QString* pair : {in.scom, in.agra, in.hozaot, in.tshlom, in.yetra}) pair[0] = pair[1] = u"0.00"_s;
     return in;
   }
 };
@@ -49,9 +48,11 @@ TEST_F(AccountStatementTest, PrincipalRowsShowVatMethodAndRemark) {
   const QStringList lines = AccountStatementLines(in);
   const QString page = lines.join(u'\n');
   EXPECT_TRUE(page.contains(u"<td width='25%'><font size='2'>03 - שכט(כולל מע'מ)</td>"_s));
+  // A row stored without a method is revalued by method 0, and says so.
   EXPECT_TRUE(page.contains(
       u"<td width='12%'><font size='2'>1,170.00</td>\n<td width='12%'><font size='2'>1,170.00</td>\n"
-      "<td width='15%'><font size='2'></td>\n<td width='30%'><font size='2'>הערה</td>"_s));
+      "<td width='15%'><font size='2'>0 - "_s));
+  EXPECT_TRUE(page.contains(u"<td width='30%'><font size='2'>הערה</td>"_s));
   // Method 1 without a date keeps its amount and names its method.
   EXPECT_TRUE(page.contains(u"<td width='15%'><font size='2'>1 - הלנת שכר</td>"_s));
   EXPECT_TRUE(page.contains(

@@ -136,7 +136,7 @@ TEST(TabExport, EachTabExportsItsOwnList) {
     EXPECT_EQ(q.has_value(), !c.from.isEmpty()) << c.tab;
     if (!q) continue;
     EXPECT_TRUE(q->sql.contains(u"FROM "_s + c.from + u" "_s)) << c.tab << " " << q->sql.toStdString();
-    EXPECT_EQ(q->params.value(0).toString(), u"000001"_s) << c.tab;
+    EXPECT_TRUE(q->params.contains(u"000001"_s)) << c.tab;
   }
 }
 

@@ -37,7 +37,7 @@ TEST_F(FileAccountTest, NominalPrincipalAddsVatToAttorneyFeeKindOnlyInOrdinaryFi
   const CardTotal plain = PrincipalTotal(mainDb(), u"000001"_s, u"03"_s, false, {}).All;
   EXPECT_DOUBLE_EQ(plain.Nominal, 2170.0);
   EXPECT_DOUBLE_EQ(plain.Today, 0.0);
-  // Bank and general files total only on a revaluing load.
+  // A file without rows totals nothing.
   EXPECT_DOUBLE_EQ(PrincipalTotal(mainDb(), u"000009"_s, u"77"_s, false, {}).All.Nominal, 0.0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(FileAccountTest, AClassAddsItsActionsFromTheHighestNumberDown) {
 TEST(CombinedSummary, DebtPrincipalLessWhatWentToTheDeposit) {
   PrincipalTotals principal;
   principal.Kind01 = {10000.0, 10500.0, 500.0};
-  principal.All = principal.Kind01;
+  principal.Debt = principal.All = principal.Kind01;
   FileAccountFigures account;
   account.Tshlom = {5000.0, 5000.0, 0.0};
   LawyerClientFigures client;
@@ -174,7 +174,7 @@ TEST(CombinedSummary, DebtPrincipalLessWhatWentToTheDeposit) {
   EXPECT_DOUBLE_EQ(c[32], -200.0);
 
   // Another file type takes all its principal rows in column 0; a bills file its cheques.
-  principal.All = {2000.0, 0.0, 0.0};
+  principal.Debt = principal.All = {2000.0, 0.0, 0.0};
   EXPECT_DOUBLE_EQ(CombinedSummary(u"77"_s, {}, principal, account, client)[0], 2000.0);
   EXPECT_DOUBLE_EQ(CombinedSummary(u"01"_s, {300.0, 0.0, 0.0}, principal, account, client)[0], 300.0);
 }
@@ -319,19 +319,17 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
           PrincipalTotal(mainDb(), u"000001"_s, type, revalue, QDate(2015, 1, 1));
       const double kerenToday = type == u"01"_s ? checks.Today : principal.All.Today;
       const FileAccountFigures own = FileAccount(mainDb(), u"000001"_s, type, revalue, kerenToday);
-      const CardAccounts loaded = CardAccountFigures(
-          mainDb(), u"000001"_s, type, CardActions(mainDb(), u"000001"_s, type), revalue, checks, principal);
+      const CardAccounts loaded =
+          CardAccountFigures(CardActions(mainDb(), u"000001"_s, type), revalue, principal);
       EXPECT_TRUE(same(loaded.account.Keren, own.Keren)) << type.toStdString() << revalue;
       EXPECT_EQ(loaded.account.YetraNominal, own.YetraNominal) << type.toStdString() << revalue;
       EXPECT_EQ(loaded.account.YetraToday, own.YetraToday) << type.toStdString() << revalue;
     }
   }
-  const CardTotal checks = ChecksTotal(mainDb(), u"000001"_s, true);
   const PrincipalTotals principal = PrincipalTotal(mainDb(), u"000001"_s, u"03"_s, true, QDate());
   const FileAccountFigures account = FileAccount(mainDb(), u"000001"_s, u"03"_s, true, principal.All.Today);
   const LawyerClientFigures client = LawyerClientAccount(mainDb(), u"000001"_s, u"03"_s, true);
-  const CardAccounts card = CardAccountFigures(
-      mainDb(), u"000001"_s, u"03"_s, CardActions(mainDb(), u"000001"_s, u"03"_s), true, checks, principal);
+  const CardAccounts card = CardAccountFigures(CardActions(mainDb(), u"000001"_s, u"03"_s), true, principal);
   EXPECT_TRUE(same(card.account.Keren, account.Keren));
   EXPECT_TRUE(same(card.account.Tshlom, account.Tshlom));
   EXPECT_TRUE(same(card.account.Hozaot, account.Hozaot));
@@ -353,6 +351,7 @@ TEST_F(RevaluedCardTest, TheCardsAccountsAreThoseOfTheFileAndLawyerClientAccount
 TEST(CombinedSummary, LastColumnIsTheSumOfItsRow) {
   PrincipalTotals principal;
   principal.Kind01 = {10000.0, 10700.0, 700.0};
+  principal.Debt = principal.Kind01;  // no kind the office added
   principal.Kind02 = {300.0, 330.0, 30.0};
   principal.Kind03 = {1170.0, 1200.0, 30.0};
   FileAccountFigures account;

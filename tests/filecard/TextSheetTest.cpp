@@ -112,23 +112,27 @@ TEST_F(TextSheetTest, PrincipalAccountAndActionsRows) {
   EXPECT_EQ(sums[0], u":פרטי קרנות"_s);
   EXPECT_EQ(sums[1], u"  מס\"ד  |  תאריך  |     קוד  |  תאור"_s + sp(23) + u"|  סכום  |       |  שיטת חישוב  | "_s);
   EXPECT_EQ(sums[1].size(), 93);
-  EXPECT_EQ(sums[3], u"ו |01  |  01/01/2010  |  01  |  קרן"_s + sp(38) + cell + sp(10) + u"10000  |  כללי"_s + sp(36));
-  // 1234.56 is seven characters: six blanks, then the rounded value padded to seven digits.
-  EXPECT_EQ(sums[4], u"ו |02  |  01/02/2010  |  01  |  קרן"_s + sp(38) + cell + sp(6) + u"0001235  |  כללי"_s + sp(36));
+  EXPECT_EQ(sums[3], u"ו |01  |  01/01/2010  |  01  |  קרן"_s + sp(38) + cell + sp(4) +
+                         u"10000.00  |  כללי"_s + sp(36));
+  // Sums in agorot: 1234.56 is seven characters, after six blanks.
+  EXPECT_EQ(sums[4], u"ו |02  |  01/02/2010  |  01  |  קרן"_s + sp(38) + cell + sp(6) +
+                         u"1234.56  |  כללי"_s + sp(36));
 
-  // The account: principal rows and the expense in date order, not the payment; the balance in
-  // whole shekels (11484.56 is 11485).
+  // The account: principal rows, the expense and the payment in date order; the balance in
+  // agorot.
   const QStringList account = texts(sheet(only(6))).mid(4);
   const QString noName = sp(44);
-  ASSERT_EQ(account.size(), 6);
+  ASSERT_EQ(account.size(), 7);
   EXPECT_EQ(account[0], u":פרטי דף חשבון"_s);
   EXPECT_EQ(account[1].size(), 89);
-  EXPECT_EQ(account[3], u"ו |1   |    01/01/2010   |    000  |    "_s + noName + cell + sp(10) + u"10000"_s + cell +
-                            u"ח"_s + sp(8) + u"10000"_s + sp(14));
-  EXPECT_EQ(account[4], u"ו |2   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(14) + u"250"_s + cell +
-                            u"ח"_s + sp(8) + u"10250"_s + sp(14));
-  EXPECT_EQ(account[5], u"ו |3   |    01/02/2010   |    000  |    "_s + noName + cell + sp(6) + u"0001235"_s + cell +
-                            u"ח"_s + sp(8) + u"11485"_s + sp(14));
+  EXPECT_EQ(account[3], u"ו |1   |    01/01/2010   |    000  |    "_s + noName + cell + sp(4) +
+                            u"10000.00"_s + cell + u"ח"_s + sp(8) + u"10000.00"_s + sp(8));
+  EXPECT_EQ(account[4], u"ו |2   |    03/01/2010   |    100  |    תשלום"_s + sp(34) + cell + sp(6) +
+                            u"1000.00"_s + cell + u"ז"_s + sp(8) + u"9000.00"_s + sp(10));
+  EXPECT_EQ(account[5], u"ו |3   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(8) +
+                            u"250.00"_s + cell + u"ח"_s + sp(8) + u"9250.00"_s + sp(10));
+  EXPECT_EQ(account[6], u"ו |4   |    01/02/2010   |    000  |    "_s + noName + cell + sp(6) + u"1234.56"_s +
+                            cell + u"ח"_s + sp(8) + u"10484.56"_s + sp(8));
   // Building again gives the same account.
   EXPECT_EQ(texts(sheet(only(6))).mid(4), account);
 
@@ -137,10 +141,10 @@ TEST_F(TextSheetTest, PrincipalAccountAndActionsRows) {
   ASSERT_EQ(actions.size(), 6);
   EXPECT_EQ(actions[1].size(), 83);
   EXPECT_EQ(actions[3], u"ו |00003   |    01/03/2010   |    300  |    מכתב"_s + sp(36) + cell + sp(3) + cell);
-  EXPECT_EQ(actions[4], u"ו |00002   |    03/01/2010   |    100  |    תשלום"_s + sp(34) + cell + sp(12) + u"1000"_s +
-                            cell + u"ז"_s + cell);
-  EXPECT_EQ(actions[5], u"ו |00001   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(14) + u"250"_s +
-                            cell + u"ח"_s + cell + u"01"_s + cell);
+  EXPECT_EQ(actions[4], u"ו |00002   |    03/01/2010   |    100  |    תשלום"_s + sp(34) + cell + sp(6) +
+                            u"1000.00"_s + cell + u"ז"_s + cell);
+  EXPECT_EQ(actions[5], u"ו |00001   |    05/01/2010   |    200  |    הוצאה"_s + sp(34) + cell + sp(8) +
+                            u"250.00"_s + cell + u"ח"_s + cell + u"01"_s + cell);
 }
 
 TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRowsItsHeadersAlone) {
@@ -151,8 +155,8 @@ TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRo
   ASSERT_EQ(bills.size(), 4);
   EXPECT_EQ(bills[0], u":פרטי שטרות/שיקים"_s);
   EXPECT_EQ(bills[1].size(), 91);
-  EXPECT_EQ(bills[3], u"  |  998877"_s + sp(22) + u"  |    34  |  12  |  "_s + sp(12) +
-                          u"1500  |  31/01/2023  |  5555  |  01"_s);
+  EXPECT_EQ(bills[3], u"  |  998877"_s + sp(22) + u"  |    34  |  12  |  "_s + sp(6) +
+                          u"1500.00  |  31/01/2023  |  5555  |  01"_s);
   // A bill is the account's principal row.
   const QList<SheetAccountRow> account = TextSheetAccount(mainDb(), u"000004"_s, u"01"_s);
   ASSERT_EQ(account.size(), 1);
@@ -164,21 +168,26 @@ TEST_F(TextSheetTest, ABillsFileListsItsBillsAccountNumberFirstAndAFileWithoutRo
   EXPECT_EQ(empty, (QStringList{u":פרטי קרנות"_s, u":פרטי דף חשבון"_s, u":פרטי פעולות"_s}));
 }
 
-TEST_F(TextSheetTest, TheBalanceRoundsEachNewValueToTheEvenWholeShekel) {
+TEST_F(TextSheetTest, TheBalanceIsKeptInAgorotAndAnUnmarkedActionTakesItsCodesMark) {
   mainSql(u"DELETE FROM KRANOT"_s);
   mainSql(u"DELETE FROM PEOLOT"_s);
   mainSql(
       u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES ('000003', '01', 10.60, '2010-01-02'),"
       " ('000003', '02', 10.60, '2010-01-01'), ('000003', '03', 0.5, '2010-01-03')"_s);
-  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('01', '400', 'זיכוי', 'ag')"_s);
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '400', 'זיכוי', NULL, "
+      u"'ag'),"
+      " ('01', '401', 'הוצאה', 'ח', 'hz')"_s);
   mainSql(
       u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, HovaZcot) VALUES"
-      " ('000003', '00001', '400', 3.5, '2010-01-04', 'ז'), ('000003', '00002', '400', 99, '2010-01-05', 'x')"_s);
-  QList<long long> totals;
+      " ('000003', '00001', '400', 3.5, '2010-01-04', 'ז'), ('000003', '00002', '400', 99, '2010-01-05', "
+      "'x'),"
+      " ('000003', '00003', '401', 2.25, '2010-01-06', NULL)"_s);
+  QList<double> totals;
   for (const SheetAccountRow& r : TextSheetAccount(mainDb(), u"000003"_s, u"03"_s)) totals << r.total;
-  // 10.60 -> 11, +10.60 -> 22 (not 21.20), +0.5 -> 22 (22.5 to even), -3.5 -> 18 (18.5 to even),
-  // a mark other than ח and ז leaves it.
-  EXPECT_EQ(totals, (QList<long long>{11, 22, 22, 18, 18}));
+  // 10.60, +10.60, +0.50, -3.50; a mark other than ח and ז leaves it; an action without a mark
+  // of its own is a debit by its code.
+  EXPECT_EQ(totals, (QList<double>{10.60, 21.20, 21.70, 18.20, 18.20, 20.45}));
 }
 
 }  // namespace

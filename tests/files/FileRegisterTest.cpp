@@ -197,13 +197,15 @@ TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
   file(u"000001"_s, u"000001"_s, u"01"_s);
   mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
   mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK) VALUES ('000002', '01')"_s);
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_HOV) VALUES ('000003', 1000)"_s);
   struct Case {
     const char* name;
     QString tik, stored, typed;
     bool refused;
   } cases[] = {{"same type with sums passes", u"000001"_s, u"01"_s, u"01"_s, false},
                {"bills file with cheques", u"000001"_s, u"01"_s, u"02"_s, true},
-               {"type 08 looks in the general table", u"000002"_s, u"08"_s, u"02"_s, true},
+               {"type 08 looks at its deed", u"000003"_s, u"08"_s, u"02"_s, true},
+               {"type 08 owes no general principal", u"000002"_s, u"08"_s, u"02"_s, false},
                {"type 00 looks in the general table", u"000002"_s, u"00"_s, u"02"_s, true},
                {"type 02 without principal sums", u"000002"_s, u"02"_s, u"08"_s, false}};
   for (const Case& c : cases) EXPECT_EQ(FoundKranot(mainDb(), c.tik, c.stored, c.typed), c.refused) << c.name;

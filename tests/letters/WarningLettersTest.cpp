@@ -161,9 +161,11 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_NEAR(s.Tosefet[0], p01 - 10000, 1e-9);
   EXPECT_NEAR(s.Tosefet[1], p02 - 800, 1e-9);
   EXPECT_GT(s.Tosefet[1], 0);
-  EXPECT_DOUBLE_EQ(s.Tosefet[2], 0);  // the attorney's fee without a method does not grow
-  EXPECT_NEAR(s.MaamSct, 0.17 * 1200, 1e-9);
-  EXPECT_NEAR(s.TotalPsk, p01 + p02 + 1200 * 1.17, 1e-9);
+  // The attorney's fee stored without a method grows by method 0, as the file card counts it.
+  const double fee03 = court(1200, QDate(2013, 1, 1), j.MyTarPskdin);
+  EXPECT_NEAR(s.Tosefet[2], fee03 - 1200, 1e-9);
+  EXPECT_NEAR(s.MaamSct, 0.17 * fee03, 1e-9);
+  EXPECT_NEAR(s.TotalPsk, p01 + p02 + fee03 * 1.17, 1e-9);
   EXPECT_DOUBLE_EQ(s.Hotzaot, 200);
   EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)), 1e-9);
   // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
@@ -177,9 +179,9 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   const JudgmentLetterSums grown = ComputeJudgmentLetterSums(u"000302"_s, u"03"_s, fee, 17, j.MyTarPskdin, today);
   const double fee04 = RevalueCompoundUnlinked(600, 0.04, QDate(2013, 1, 1), today, 12).value;
   EXPECT_DOUBLE_EQ(grown.Keren[2], 1800);
-  EXPECT_NEAR(grown.Tosefet[2], fee04 - 600, 1e-9);
-  EXPECT_GT(grown.Tosefet[2], 10);
-  EXPECT_NEAR(grown.MaamSct, 0.17 * (1200 + fee04), 1e-9);
+  EXPECT_NEAR(grown.Tosefet[2], fee03 - 1200 + fee04 - 600, 1e-9);
+  EXPECT_GT(fee04 - 600, 10);
+  EXPECT_NEAR(grown.MaamSct, 0.17 * (fee03 + fee04), 1e-9);
 }
 
 // The fixed-sum letter states the payments the fixed-sum execution request states: every action

@@ -52,19 +52,21 @@ class DocumentSumsTest : public test::RevaluationTest {
 };
 
 TEST_F(DocumentSumsTest, BalanceOfAJudgmentFile) {
-  const double expected = court(10000, d(1, 1, 2012), today, judgment) +
-                          court(500, d(1, 1, 2013), today, judgment) +
-                          court(300, d(1, 7, 2013), today, judgment) + court(200, d(1, 2, 2013), today) +
-                          court(100, d(1, 3, 2013), today) - court(2000, d(1, 4, 2013), today);
+  // The file's debt as the card reads it: the undated 999 at its sum.
+  const double expected =
+      court(10000, d(1, 1, 2012), today, judgment) + court(500, d(1, 1, 2013), today, judgment) +
+      court(300, d(1, 7, 2013), today, judgment) + 999 + court(200, d(1, 2, 2013), today) +
+      court(100, d(1, 3, 2013), today) - court(2000, d(1, 4, 2013), today);
   EXPECT_NEAR(GetYitraPskdin(u"000100"_s, judgment), expected, 1e-6);
   EXPECT_GT(expected, 10000 + 500 + 300 + 200 + 100 - 2000 + 1000);
   EXPECT_EQ(GetYitraPskdin(u"000999"_s, judgment), 0.0);
 }
 
 TEST_F(DocumentSumsTest, ChequesAndPrincipalOfOneKind) {
-  EXPECT_EQ(GetChecksSum(u"000100"_s, false), 350.0);
+  // A cheque without a due date counts at its sum, as the card counts it.
+  EXPECT_EQ(GetChecksSum(u"000100"_s, false), 1349.0);
   EXPECT_NEAR(GetChecksSum(u"000100"_s, true),
-              court(100, d(1, 1, 2013), today) + court(250, d(1, 5, 2013), today), 1e-9);
+              court(100, d(1, 1, 2013), today) + court(250, d(1, 5, 2013), today) + 999, 1e-9);
   // Before the judgment revalued to the date asked, on or after it or undated (the 999) at face
   // value; a row without an amount adds nothing.
   EXPECT_NEAR(GetKranotBySog(u"000100"_s, u"01"_s, judgment, judgment),

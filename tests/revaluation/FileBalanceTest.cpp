@@ -39,12 +39,13 @@ class FileBalanceTest : public test::RevaluationTest {
   }
 };
 
-TEST_F(FileBalanceTest, NominalBalanceCountsTheKindsAndClassesThatBelong) {
+TEST_F(FileBalanceTest, NominalBalanceCountsTheFileAsTheCardDoes) {
+  context().office.MaamAhoz = 20;
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"0.00"_s);
   keren("01", u"01"_s, 1000.0, d(1, 1, 2014));
-  keren("02", u"03"_s, 200.5, d(1, 1, 2014));
-  keren("03", u"04"_s, 999.0, d(1, 1, 2014));  // kind 04 is not counted
-  keren("04", u"02"_s, 50.0, QVariant());      // no date: skipped
+  keren("02", u"03"_s, 200.5, d(1, 1, 2014));  // with VAT
+  keren("03", u"04"_s, 999.0, d(1, 1, 2014));  // a kind the office added
+  keren("04", u"02"_s, 50.0, QVariant());      // no date: at its sum
   mainSql(
       u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES ('000100', '01', 7777, '2014-01-01')"_s);
   action("00001", "901", 10.0);
@@ -55,14 +56,15 @@ TEST_F(FileBalanceTest, NominalBalanceCountsTheKindsAndClassesThatBelong) {
   action("00006", "906", 5000.0);  // another class
   action("00007", "901", 0.0);
   action("00008", "907", 1.0);               // listed under type 08 only
-  action("00009", "901", 33.0, QVariant());  // no date
-  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"1026.50"_s);
-  // Type 08 looks its actions up under 08 and still counts the KRANOT rows.
-  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"08"_s, false), u"1201.50"_s);
+  action("00009", "901", 33.0, QVariant());  // no date: at its sum
+  // 1000 + 240.60 + 999 + 50, and 10 - 4 + 100 + 20 + 33 - 300.
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"2148.60"_s);
+  // Type 08 looks its actions up under 08 and owes its deed, which it lacks: not the KRANOT rows.
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"08"_s, false), u"1.00"_s);
   // A file of bills and cheques counts its cheques, not its KRANOT rows.
-  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"01"_s, false), u"7603.00"_s);
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"01"_s, false), u"7636.00"_s);
   action("00010", "905", 10000.0);
-  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"-8973.50"_s);
+  EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, false), u"-7851.40"_s);
 }
 
 TEST_F(FileBalanceTest, RevaluedBalanceTakesEachAmountToTheWorkingDate) {

@@ -12,6 +12,7 @@
 #include "core/input/NumberText.h"
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -170,7 +171,6 @@ class Preparation {
             {u"LAKOH"_s, lakoh_},
             {u"SIDORI"_s, u"01"_s}};
   }
-  QVariant maam() const { return main_.scalar(u"SELECT Maam FROM KVOIEM ORDER BY AHOZAGSHTR LIMIT 1"_s); }
   void fileRow();
   void sumRow();
   void debtorRows();
@@ -191,14 +191,15 @@ class Preparation {
   QVariant peolaSogTik_;
   QString snif_ = u"000"_s;
   QString lakoh_ = u"00000000"_s;
-  Recordset principal_;  // the cheques (file type 01) or the principal sums
+  Recordset principal_;  // the cheques of a bills file (file type 01)
+  PrincipalDebt debt_;   // the principal of the file's type, as the file card reads it
   QList<Action> actions_;
 
   // The running totals of the sums row.
   struct Totals {
-    double principal = 0, principalW = 0, costs = 0, costsW = 0, feePrincipal = 0, fees = 0, feesW = 0,
-           expenses = 0, expensesW = 0, payments = 0, paymentsW = 0, receipts = 0, receiptsW = 0,
-           deposits = 0, depositsW = 0;
+    double principal = 0, principalW = 0, costs = 0, costsW = 0, feePrincipal = 0, feePrincipalW = 0,
+           fees = 0, feesW = 0, expenses = 0, expensesW = 0, payments = 0, paymentsW = 0, receipts = 0,
+           receiptsW = 0, deposits = 0, depositsW = 0;
   } t_;
 
   QList<ArbRow> rows_;
@@ -270,43 +271,23 @@ void Preparation::fileRow() {
       u"SELECT LNAME, FNAME FROM ADVOCATE WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tik_.value(u"AodNum"_s)});
   if (adv.recordCount() > 0) r.insert(u"NMAOD"_s, joined(adv.value(u"LNAME"_s), adv.value(u"FNAME"_s), 20));
 
-  // The principal: the cheques of a bills-and-cheques file, else the principal sums by kind;
-  // each dated row revalued by itself from its own date.
+  // The principal as the file card reads it: the table of the file's type (a bills file's
+  // cheques), each row revalued by its own method from its own date, an undated one at its sum.
+  debt_ = ReadPrincipalDebt(main_.path(), tikNum_, sogTik_, true, JudgmentDateOf(main_.path(), tikNum_));
   if (sogTik_ == u"01"_s) {
     principal_ = main_.query(
         u"SELECT NUMINTIK, SCHOM, TARSHTAR, BANK, SNIF, HESHBON, SHTARNUM FROM CHECKS"
         " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
         {tikNum_});
-    for (const QVariantList& c : principal_.rows()) {
+    for (const QVariantList& c : principal_.rows())
       if (!present(c.at(1))) refuse(u"לצ'ק %1 אין סכום (SCHOM)"_s.arg(c.at(0).toString()));
-      const QDate date = dateFromStorage(c.at(2));
-      if (!date.isValid())
-        refuse(u"לצ'ק %1 אין תאריך (TARSHTAR), ואי אפשר לשערך את סכומו"_s.arg(c.at(0).toString()));
-      t_.principal += c.at(1).toDouble();
-      t_.principalW += revalued(c.at(1).toDouble(), date);
-    }
-  } else {
-    principal_ = main_.query(
-        u"SELECT NUMINTIK, SCHOM, TARKEREN, SOGKRN FROM KRANOT"
-        " WHERE TIKNUM = ? ORDER BY NUMINTIK, rowid"_s,
-        {tikNum_});
-    for (const QVariantList& k : principal_.rows()) {
-      const QString kind = k.at(3).toString();
-      if (kind != u"01"_s && kind != u"02"_s && kind != u"03"_s) continue;
-      if (!present(k.at(1))) refuse(u"לקרן %1 אין סכום (SCHOM)"_s.arg(k.at(0).toString()));
-      const double schom = k.at(1).toDouble();
-      const QDate date = dateFromStorage(k.at(2));
-      if (kind == u"01"_s) {
-        t_.principal += schom;
-        if (date.isValid()) t_.principalW += revalued(schom, date);
-      } else if (kind == u"02"_s) {
-        t_.costs += schom;
-        if (date.isValid()) t_.costsW += revalued(schom, date);
-      } else {
-        t_.feePrincipal += schom;
-      }
-    }
   }
+  t_.principal = debt_.Debt.Nominal;
+  t_.principalW = debt_.Debt.Today;
+  t_.costs = debt_.Kind02.Nominal;
+  t_.costsW = debt_.Kind02.Today;
+  t_.feePrincipal = debt_.Kind03.Nominal;
+  t_.feePrincipalW = debt_.Kind03.Today;
   r.insert(u"SUMTV"_s, sogTik_ == u"01"_s ? 0.0 : t_.principal);
   if (sogTik_ == u"01"_s) r.insert(u"TIKAZR"_s, PadLeftSpaces(QString(), 10));
   // The opening of the execution-office file (action 021) gives the opening sum.
@@ -352,14 +333,11 @@ void Preparation::sumRow() {
     *nominal += a.amount();
     *revaluedTotal += revalued(a.amount(), a.date.toDate());
   }
-  const QVariant vat = maam();
-  if (vat.isValid()) t_.feePrincipal *= 1 + vat.toDouble() / 100;
-
   QVariantMap r = head(u"20"_s);
   r.insert(u"SUMKRN"_s, t_.principal);
   r.insert(u"SUMKRNW"_s, t_.principalW);
   r.insert(u"SUMSC"_s, t_.fees + t_.feePrincipal);
-  r.insert(u"SUMSCW"_s, t_.feesW);
+  r.insert(u"SUMSCW"_s, t_.feesW + t_.feePrincipalW);
   r.insert(u"SUMHZ"_s, t_.costs + t_.expenses);
   r.insert(u"SUMHZW"_s, t_.costsW + t_.expensesW);
   r.insert(u"SumTakb"_s, t_.payments);
@@ -408,15 +386,15 @@ void Preparation::debtorRows() {
 
 // One row (kind 40) per cheque of a bills-and-cheques file, or per principal sum of any other.
 void Preparation::principalRows() {
-  const int n = principal_.recordCount();
-  if (n == 0) return;
   const bool cheques = sogTik_ == u"01"_s;
+  const int n = cheques ? principal_.recordCount() : int(debt_.rows.size());
+  if (n == 0) return;
   const QString part = cheques ? u"צ'קים"_s : u"קרנות"_s;
   show(part, 0, n);
   for (int i = 0; i < n; ++i) {
-    const QVariantList& p = principal_.rows().at(i);
     QVariantMap r = head(u"40"_s);
     if (cheques) {
+      const QVariantList& p = principal_.rows().at(i);
       r.insert(u"TARHOV"_s, dateOrNull(p.at(2)));
       r.insert(u"BANKHOV"_s, zeros(p.at(3), 2));
       r.insert(u"SNIFHOV"_s, zeros(p.at(4), 3));
@@ -428,16 +406,14 @@ void Preparation::principalRows() {
       r.insert(u"CHECKNUM"_s, zeros(p.at(6), 8));
       r.insert(u"SUMHOV"_s, p.at(1));
     } else {
-      r.insert(u"TARHOV"_s, dateOrNull(p.at(2)));
+      // A principal sum with VAT on an ordinary file's attorney fee, as the card counts it.
+      const DebtRow& p = debt_.rows.at(i);
+      r.insert(u"TARHOV"_s, p.date.isValid() ? QVariant(p.date) : QVariant());
       r.insert(u"BANKHOV"_s, u"00"_s);
       r.insert(u"SNIFHOV"_s, u"000"_s);
       r.insert(u"HENHOV"_s, u"0000000000"_s);
       r.insert(u"CHECKNUM"_s, u"00000000"_s);
-      if (p.at(3).toString() != u"03"_s) {
-        r.insert(u"SUMHOV"_s, p.at(1));
-      } else if (const QVariant vat = maam(); vat.isValid()) {
-        r.insert(u"SUMHOV"_s, p.at(1).toDouble() * (1 + vat.toDouble() / 100));
-      }
+      r.insert(u"SUMHOV"_s, p.nominal);
     }
     rows_ << ArbRow{u"ARBKRN"_s, r};
     show(part, i + 1, n);

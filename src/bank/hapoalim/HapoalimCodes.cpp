@@ -31,6 +31,16 @@ QString TergumTnuaKaspet(const QString& code) {
   return codes.value(code);
 }
 
+QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh) {
+  const QString own = TergumTnuaKaspet(code);
+  if (!own.isEmpty()) return own;
+  const QString c = hatakh.trimmed();
+  if (c == u"ts"_s) return TergumTnuaKaspet(u"080"_s);
+  if (c == u"hz"_s || c == u"ag"_s) return TergumTnuaKaspet(u"086"_s);
+  if (c == u"s1"_s || c == u"s2"_s) return TergumTnuaKaspet(u"028"_s);
+  return {};
+}
+
 QString GetHiavId(const QString& mainPath, const QString& tikNum, const QString& debtor) {
   const QVariant id = Database::open(mainPath).scalar(
       u"SELECT ID FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s, {tikNum, debtor});

@@ -15,6 +15,11 @@ QString TergumStatus(int index);
 QString TergumPeola(const QString& code);
 // The bank's movement code for the action code of a money movement; empty for any other.
 QString TergumTnuaKaspet(const QString& code);
+// The bank movement code of an action: its code's own (TergumTnuaKaspet), or for a code the
+// bank does not list, that of the class of its code: a payment ("ts") as a payment (080's), a fee
+// or expense ("hz", "ag") as expenses (086's), an attorney fee ("s1", "s2") as the attorney fee
+// (028's); empty for any other.
+QString TergumTnuaKaspetOf(const QString& code, const QString& hatakh);
 
 // The first nine characters of the identity number of the debtor `debtor` of the internal
 // file `tikNum`, or "0" when there is no such debtor or it has no identity number.

@@ -12,6 +12,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
+#include "reference/CodePickers.h"
 
 namespace gvia {
 
@@ -65,7 +66,7 @@ class Gatherer {
         fillTikim(file, tik);
         fillHiavim(tik);
         fillPeolot(tik);
-        fillTnuot(tik);
+        fillTnuot(tik, file.text(u"Sog_Tik"_s));
         fillKranot(tik, file.text(u"Sog_Tik"_s));
       }
       if (in_.progress) in_.progress(++done, total);
@@ -223,11 +224,20 @@ class Gatherer {
     row.insert(u"SHITAT_HISH"_s, u"000"_s);
   }
 
-  void fillTnuot(const QString& tik) {
+  void fillTnuot(const QString& tik, const QString& sogTik) {
+    // The movements the bank knows by code, and every other action whose code counts in the
+    // file's account (payments, fees, expenses, attorney fees: the class of its code in the
+    // file type's list), as the file card counts them.
+    // Each action once, whatever rows its code has in the list.
+    const QString list = ActionListType(sogTik);
     Recordset m = main_.query(
-        u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA IN ('080','085','087','083','031','046','036','028',"
-        "'034','056','065','066','067','020','068','086') ORDER BY TARPEOLA ASC, NUMINTIK ASC, rowid ASC"_s,
-        {tik});
+        u"SELECT PEOLOT.*, (SELECT S.Hatakh FROM SOGPEOLA S WHERE S.SOG_TIK = ? AND S.CODE = PEOLOT.CODEPEOLA"
+        " AND S.Hatakh IN ('ts','hz','ag','s1','s2') ORDER BY S.rowid LIMIT 1) AS CODE_CLASS FROM PEOLOT"
+        " WHERE PEOLOT.TIKNUM = ? AND (PEOLOT.CODEPEOLA IN ('080','085','087','083','031','046','036','028',"
+        "'034','056','065','066','067','020','068','086') OR EXISTS (SELECT 1 FROM SOGPEOLA S"
+        " WHERE S.SOG_TIK = ? AND S.CODE = PEOLOT.CODEPEOLA AND S.Hatakh IN ('ts','hz','ag','s1','s2')))"
+        " ORDER BY PEOLOT.TARPEOLA ASC, PEOLOT.NUMINTIK ASC, PEOLOT.rowid ASC"_s,
+        {list, tik, list});
     // Movements are numbered within their date; those without a date come first and are
     // numbered among themselves.
     bool started = false;
@@ -252,7 +262,7 @@ class Gatherer {
             date.isValid() ? date.toString(u"dd/MM/yyyy"_s) : u"(ללא תאריך)"_s);
       row.insert(u"TNUA_NUM"_s, QString::number(number).rightJustified(3, u'0'));
       const QString code = m.text(u"CODEPEOLA"_s);
-      row.insert(u"CODE_TNUA"_s, TergumTnuaKaspet(code));
+      row.insert(u"CODE_TNUA"_s, TergumTnuaKaspetOf(code, m.text(u"CODE_CLASS"_s)));
       row.insert(u"MELEL"_s, codeName(code).right(20));
       if (isSet(m, u"HiavNum"_s)) {
         row.insert(u"H_NUM"_s, m.text(u"HiavNum"_s));

@@ -13,14 +13,17 @@ using namespace Qt::StringLiterals;
 
 QString SwitchPeolaToBank(const QString& code) {
   static const QHash<QString, QString> table{
-      {u"013"_s, u"051"_s}, {u"019"_s, u"201"_s}, {u"020"_s, u"102"_s}, {u"021"_s, u"202"_s}, {u"022"_s, u"210"_s},
-      {u"023"_s, u"212"_s}, {u"024"_s, u"110"_s}, {u"025"_s, u"211"_s}, {u"026"_s, u"288"_s}, {u"028"_s, u"289"_s},
-      {u"030"_s, u"222"_s}, {u"031"_s, u"217"_s}, {u"032"_s, u"218"_s}, {u"033"_s, u"258"_s}, {u"035"_s, u"231"_s},
-      {u"036"_s, u"268"_s}, {u"039"_s, u"255"_s}, {u"041"_s, u"271"_s}, {u"042"_s, u"271"_s}, {u"043"_s, u"280"_s},
-      {u"045"_s, u"265"_s}, {u"046"_s, u"234"_s}, {u"049"_s, u"245"_s}, {u"050"_s, u"228"_s}, {u"056"_s, u"230"_s},
-      {u"057"_s, u"226"_s}, {u"058"_s, u"131"_s}, {u"063"_s, u"256"_s}, {u"080"_s, u"275"_s}, {u"090"_s, u"275"_s},
-      {u"083"_s, u"315"_s}, {u"084"_s, u"316"_s}, {u"085"_s, u"276"_s}, {u"086"_s, u"313"_s}, {u"087"_s, u"190"_s},
-      {u"088"_s, u"190"_s}, {u"089"_s, u"190"_s}, {u"091"_s, u"190"_s}};
+      {u"013"_s, u"051"_s}, {u"019"_s, u"201"_s}, {u"020"_s, u"102"_s}, {u"021"_s, u"202"_s},
+      {u"022"_s, u"210"_s}, {u"023"_s, u"212"_s}, {u"024"_s, u"110"_s}, {u"025"_s, u"211"_s},
+      {u"026"_s, u"288"_s}, {u"028"_s, u"289"_s}, {u"029"_s, u"290"_s}, {u"030"_s, u"222"_s},
+      {u"031"_s, u"217"_s}, {u"032"_s, u"218"_s}, {u"033"_s, u"258"_s}, {u"035"_s, u"231"_s},
+      {u"036"_s, u"268"_s}, {u"039"_s, u"255"_s}, {u"041"_s, u"271"_s}, {u"042"_s, u"271"_s},
+      {u"043"_s, u"280"_s}, {u"045"_s, u"265"_s}, {u"046"_s, u"234"_s}, {u"049"_s, u"245"_s},
+      {u"050"_s, u"228"_s}, {u"056"_s, u"230"_s}, {u"057"_s, u"226"_s}, {u"058"_s, u"131"_s},
+      {u"063"_s, u"256"_s}, {u"080"_s, u"275"_s}, {u"090"_s, u"275"_s}, {u"083"_s, u"315"_s},
+      {u"084"_s, u"316"_s}, {u"085"_s, u"276"_s}, {u"086"_s, u"313"_s}, {u"087"_s, u"190"_s},
+      {u"088"_s, u"190"_s}, {u"089"_s, u"190"_s}, {u"091"_s, u"190"_s}, {u"082"_s, u"317"_s},
+      {u"092"_s, u"318"_s}, {u"093"_s, u"319"_s}, {u"099"_s, u"320"_s}};
   return table.value(code, u"051"_s);
 }
 
@@ -67,14 +70,35 @@ QString convertOne(const Database& db, const QString& tikNum, const QVariantList
   if (!other.isEmpty())
     return u"בתיק פנימי מספר: "_s + tikNum + u"  "_s + BankNumberTakenMessage(bankNumber, branch, other, tikNum) +
            u" התיק לא הומר."_s;
+  // Every money action must count in the bank file as it counted here: an action whose code has
+  // an account class in the file's list and that would become the bank's "other action" (051),
+  // which counts as nothing, stops the conversion by name.
+  const Recordset money = db.query(
+      u"SELECT PEOLOT.NUMINTIK, PEOLOT.CODEPEOLA FROM PEOLOT INNER JOIN SOGPEOLA"
+      " ON SOGPEOLA.CODE = PEOLOT.CODEPEOLA AND SOGPEOLA.SOG_TIK = '01'"
+      " WHERE PEOLOT.TIKNUM = ? AND SOGPEOLA.Hatakh IS NOT NULL AND trim(SOGPEOLA.Hatakh) <> ''"
+      " ORDER BY PEOLOT.NUMINTIK"_s,
+      {tikNum});
+  for (const QVariantList& a : money.rows()) {
+    const QString code = a.at(1).toString();
+    if (SwitchPeolaToBank(code) == u"051"_s)
+      return u"בתיק פנימי מספר: "_s + tikNum + u"  הפעולה "_s + a.at(0).toString() + u" (קוד "_s + code +
+             u") היא פעולה כספית שאין לה קוד מקביל ברשימת הפעולות של הבנק. התיק לא הומר."_s;
+  }
+
+  // The principal from the table of the file's type: a bills file's cheques, an ordinary file's
+  // principal sums, a fixed-sum file's sums.
   double total = 0;
   const int type = sogTik.toInt();
-  if (type >= 1 && type <= 6) {
+  if (type >= 1 && type <= 7) {
     const bool checks = type == 1;
-    const Recordset src =
-        db.query(checks ? u"SELECT * FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s
-                        : u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
-                 {tikNum});
+    const bool katzov = type == 7;
+    const Recordset src = db.query(
+        checks ? u"SELECT * FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s
+        : katzov
+            ? u"SELECT *, KERENDATE AS TARKEREN FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s
+            : u"SELECT * FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s,
+        {tikNum});
     for (Recordset r = src; !r.eof(); r.moveNext()) {
       const auto text = [&](const QString& f) {
         const QVariant v = r.fieldIndex(f) >= 0 ? r.value(f) : QVariant();

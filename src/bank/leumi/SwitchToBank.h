@@ -14,6 +14,7 @@
 namespace gvia {
 
 // The action code of a bank file for an ordinary action code; "051" for any code not listed.
+// Every money code of the starter list has a bank code of the same mark and class.
 QString SwitchPeolaToBank(const QString& code);
 
 // The candidates: files of types 01 to 07 with a creditor 01 and a debtor 01 (TikNum,

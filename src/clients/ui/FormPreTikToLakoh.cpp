@@ -157,18 +157,13 @@ void FormPreTikToLakoh::CmdOkClick() {
   FrameProgress->show();
   ProgressBar1->setValue(0);
   const ClientFilesFilter f = filter();
-  // Revalued balances: every amount by court interest to the working date, all files on one
-  // reading of the rate tables; what the figures lack is told once at the end.
+  // Revalued balances: every amount to the working date as the file card revalues it, all files
+  // on one reading of the rate tables; what the figures lack is told once at the end.
   std::optional<RevaluationRun> run;
-  Revaluer revalue;
-  if (OptionSherokh[0]->isChecked()) {
-    run.emplace();
-    revalue = [&run](double sum, const QDate& from, const QDate& to) {
-      return run->CourtInterest(sum, from, to).value;
-    };
-  }
+  const bool revalue = OptionSherokh[0]->isChecked();
+  if (revalue) run.emplace();
   runReported([&] {
-    StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue, ctx().login.WorkDate,
+    StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue,
                             [this](const QString& tikNum, int done, int total) {
                               ProgressBar1->setMaximum(qMax(total, 1));
                               ProgressBar1->setValue(done);

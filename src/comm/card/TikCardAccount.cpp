@@ -153,13 +153,17 @@ ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate&
     f.lastZecoiDt = lastCredit->erechDt;
   }
   f.yetra = f.hiov.value_or(0.0) - f.zecoi.value_or(0.0);
-  if (lastBalance) {
-    if (*lastBalance->itraHov > 0 && lastBalance->erechDt.isValid())
-      f.yetraMeshorakh = revalue(*lastBalance->itraHov, lastBalance->erechDt, workDate);
-    else if (schumHov)
-      f.yetraMeshorakh = idkunDt.isValid() ? revalue(*schumHov, idkunDt, workDate) : *schumHov;
-    cents(f.yetraMeshorakh);
-  }
+  // The balance to today as the execution-office card takes it: of the last balance in the range
+  // and the file record's debt, the one of the later date (the record's on equal dates, or when
+  // the range holds no balance); a balance of 0 or less stands as it is.
+  const bool line = lastBalance && lastBalance->erechDt.isValid();
+  if (schumHov && (!line || (idkunDt.isValid() && idkunDt >= lastBalance->erechDt)))
+    f.yetraMeshorakh = idkunDt.isValid() ? revalue(*schumHov, idkunDt, workDate) : *schumHov;
+  else if (line)
+    f.yetraMeshorakh = *lastBalance->itraHov > 0
+                           ? revalue(*lastBalance->itraHov, lastBalance->erechDt, workDate)
+                           : *lastBalance->itraHov;
+  cents(f.yetraMeshorakh);
   return f;
 }
 

@@ -105,10 +105,12 @@ struct ReportFigures {
   std::optional<double> yetraMeshorakh;  // 12: the latest stated balance revalued (below)
   double yetra = 0;                      // 13: debits less credits (credits to the cent)
 };
-// Sums and the last credit are to the cent. The revalued balance: the latest line in the range
-// with a stated balance; a positive balance with its date revalued from that date; otherwise the
-// file record's debt (schumHov), revalued from its update date when it has one; nothing when no
-// line of the range states a balance.
+// Sums and the last credit are to the cent. The revalued balance, as the execution-office card
+// takes it: of the latest line in the range with a stated balance and the file record's debt
+// (schumHov at its update date idkunDt), the one of the later date, the record's on equal dates
+// or when no line of the range states a balance (revalued from its update date when it has
+// one); a line's positive balance revalued from its date, one of 0 or less as it is; nothing
+// when there is neither.
 ReportFigures ComputeReportFigures(const QList<AccountLine>& lines, const QDate& from, const QDate& to,
                                    const QString& extraCode, std::optional<double> schumHov, const QDate& idkunDt,
                                    const QDate& workDate, const Revalue& revalue);

@@ -16,8 +16,11 @@
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "finance/Kranot.h"
+#include "finance/Meshknt.h"
 #include "finance/PskDin.h"
 #include "parties/PartyRecords.h"
+#include "reference/CodePickers.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -133,8 +136,11 @@ struct Plan {
   std::optional<QString> sogTik;
   QVariant tarkab;
   QList<PersonValues> clients;  // the parties that come to the client rule; the last is the file's
-  QList<QVariantMap> zocim, hiavim, checks, kranot, peolot;
+  QList<QVariantMap> zocim, hiavim, checks, kranot, katzov, klali, peolot;
+  std::optional<MeshkntDeed> deed;
   std::optional<QVariantMap> pskdin;
+  // The account lines that became money actions: their line in the account and their code.
+  QList<std::pair<int, QString>> moneyLines;
 };
 
 // The rows of the parties of one kind, ascending by their number, which they keep.
@@ -184,8 +190,15 @@ QVariantMap action(qlonglong number, const QString& code, const QVariant& hiavNu
 }
 
 // The account: principal sums and actions. Actions are numbered through the account and then
-// the proceedings without a reset; a row that yields nothing still uses its number.
+// the proceedings without a reset; a row that yields nothing still uses its number. Each line
+// lands where the file's type keeps it and counts as the execution-office card counts it: the
+// principal (0000) in the type's principal table (an ordinary file's also its attorney fee 0021
+// and costs 0022 as principal kinds 03 and 02; any other type takes those as an attorney fee
+// and an expense), fees (0010 with a reference beginning "שכ", 0017, 0021) as attorney fees,
+// expenses (other 0010, 0011, 0012, 0022) as expenses, 0018 as the opening fee.
 void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
+  const QString table = plan.sogTik ? DebtTableOf(*plan.sogTik) : u"KRANOT"_s;
+  const bool ownKinds = table == u"KRANOT"_s || table == u"CHECKS"_s;
   int kerenCounter = 0;
   bool openingWritten = false;
   Recordset& rows = s.account;
@@ -200,13 +213,43 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
                         .arg(line)};
     const QVariant date = rows.value(u"ERECH_DT"_s);
     const QVariant sum = rows.value(u"SCHUM"_s);
-    const auto keren = [&](const QString& kind) {
-      if (++kerenCounter > 99) throw Refusal{u"לתיק יותר מ-99 קרנות."_s};
-      plan.kranot << QVariantMap{{u"NUMINTIK"_s, twoDigits(kerenCounter)}, {u"SOGKRN"_s, kind},
-                                 {u"SCHOM"_s, sum}, {u"TARKEREN"_s, date}, {u"SHITATHISHOV"_s, 0}};
-    };
     const auto act = [&](const QString& actionCode, const QVariant& amount) {
       plan.peolot << action(peolaCounter, actionCode, u"01"_s, date, amount);
+    };
+    const auto money = [&](const QString& actionCode) {
+      act(actionCode, sum);
+      plan.moneyLines << std::pair{line, actionCode};
+    };
+    const auto keren = [&](const QString& kind) {
+      if (++kerenCounter > 99) throw Refusal{u"לתיק יותר מ-99 קרנות."_s};
+      const QString num = twoDigits(kerenCounter);
+      if (table == u"KRANOT_KATZOV"_s) {
+        plan.katzov << QVariantMap{{u"NUMINTIK"_s, num},
+                                   {u"SOGKRN"_s, kind},
+                                   {u"SCHOM"_s, sum},
+                                   {u"KERENDATE"_s, date},
+                                   {u"SHITAHISH"_s, u"0"_s}};
+      } else if (table == u"KRANOT_KLALI"_s || table == u"KRANOT_TVEA"_s) {
+        plan.klali << QVariantMap{{u"NUMINTIK"_s, num},
+                                  {u"SOGHOV"_s, kind},
+                                  {u"SCHOM"_s, sum},
+                                  {u"TARKEREN"_s, date},
+                                  {u"SHITATHISHOV"_s, u"0"_s}};
+      } else if (table == u"MESHKNT"_s) {
+        if (plan.deed)
+          throw Refusal{u"בתיק משכנתא שטר חוב אחד, ובדף החשבון יותר משורת קרן אחת (שורה %1)."_s.arg(line)};
+        MeshkntDeed deed;
+        deed.sum = sum.toDouble();
+        deed.date = dateFromStorage(date);
+        deed.joinMonths = u"00"_s;
+        plan.deed = deed;
+      } else {
+        plan.kranot << QVariantMap{{u"NUMINTIK"_s, num},
+                                   {u"SOGKRN"_s, kind},
+                                   {u"SCHOM"_s, sum},
+                                   {u"TARKEREN"_s, date},
+                                   {u"SHITATHISHOV"_s, 0}};
+      }
     };
     switch (*code) {
       case 0: keren(u"01"_s); break;
@@ -222,21 +265,54 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
           openingWritten = true;
         }
         ++peolaCounter;
-        act(u"028"_s, sum);
+        money(u"028"_s);
         break;
       }
-      case 18: act(u"083"_s, sum); break;
-      case 10:
-        act(rows.text(u"ASMACHTA"_s).trimmed().startsWith(u"שכ"_s) ? u"034"_s : u"086"_s, sum);
+      case 18:
+        money(u"083"_s);
         break;
-      case 11: act(u"036"_s, sum); break;
-      case 21: keren(u"03"_s); break;
-      case 22: keren(u"02"_s); break;
+      case 10:
+        money(rows.text(u"ASMACHTA"_s).trimmed().startsWith(u"שכ"_s) ? u"029"_s : u"086"_s);
+        break;
+      case 11:
+      case 12:
+        money(u"086"_s);
+        break;
+      case 21:
+        if (ownKinds)
+          keren(u"03"_s);
+        else
+          money(u"029"_s);
+        break;
+      case 22:
+        if (ownKinds)
+          keren(u"02"_s);
+        else
+          money(u"086"_s);
+        break;
       case 16: break;
       default:
-        if (rows.text(u"SUG_TNUA"_s).trimmed() == u"זיכוי"_s) act(u"087"_s, sum);
+        if (rows.text(u"SUG_TNUA"_s).trimmed() == u"זיכוי"_s) money(u"087"_s);
         break;
     }
+  }
+}
+
+// Every money action the account became must count in the new file's account: its code must
+// stand in the file type's action list with a debit or credit class; a line that would not is
+// refused by name, so that no part of the debt is carried as nothing.
+void checkMoneyCodes(const Plan& plan) {
+  const QString list = ActionListType(plan.sogTik.value_or(QString()));
+  const Database db = Database::open(ctx().paths.MainMdbPath);
+  for (const auto& [line, code] : plan.moneyLines) {
+    const QVariant hatakh = db.scalar(
+        u"SELECT Hatakh FROM SOGPEOLA WHERE SOG_TIK = ? AND CODE = ? ORDER BY rowid LIMIT 1"_s, {list, code});
+    const QString c = hatakh.toString().trimmed();
+    if (c != u"ts"_s && c != u"hz"_s && c != u"ag"_s && c != u"s1"_s && c != u"s2"_s)
+      throw Refusal{
+          u"שורה %1 של דף החשבון נרשמת בקוד פעולה %2, שאינו מוגדר במשרד כפעולה כספית לסוג תיק %3;"
+          u" יש להגדיר אותו בטבלת סוגי הפעולות."_s.arg(line)
+              .arg(code, list)};
   }
 }
 
@@ -306,6 +382,7 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
 
   qlonglong peolaCounter = 0;
   planAccount(s, plan, peolaCounter);
+  checkMoneyCodes(plan);
   planProceedings(s, plan, peolaCounter);
   return plan;
 }
@@ -383,6 +460,19 @@ void writePlan(const Database& db, const QString& myTik, const QString& officeOd
     stage(u"פס'ד"_s, ++out.pskdin, 1);
   }
   addRows(u"דף חשבון"_s, plan.kranot, out.kranot, [](const QVariantMap& r) { return kranotRows().add(r); });
+  addRows(u"דף חשבון"_s, plan.katzov, out.kranot,
+          [](const QVariantMap& r) { return kranotKatzovRows().add(r); });
+  const NumberedRows& general =
+      plan.sogTik && DebtTableOf(*plan.sogTik) == u"KRANOT_TVEA"_s ? kranotTveaRows() : kranotKlaliRows();
+  addRows(u"דף חשבון"_s, plan.klali, out.kranot, [&general](const QVariantMap& r) { return general.add(r); });
+  if (plan.deed) {
+    MeshkntDeed deed = *plan.deed;
+    deed.tikNum = out.tikNum;
+    stage(u"דף חשבון"_s, 0, 1);
+    if (!SaveMeshkntDeed(deed, std::nullopt))
+      throw GviaError(err::General, u"לתיק %1 כבר נרשם שטר בינתיים."_s.arg(out.tikNum));
+    stage(u"דף חשבון"_s, ++out.kranot, 1);
+  }
   const auto addAction = [&](const QVariantMap& r) {
     AddActionRow(mainPath, r.value(u"TIKNUM"_s).toString(), r.value(u"NUMINTIK"_s).toString(),
                  r.value(u"CODEPEOLA"_s).toString(), r.value(u"HiavNum"_s), r.value(u"TARPEOLA"_s),

@@ -206,20 +206,6 @@ void FileCardPrinting::PrintDafHeshPneme() {
   in.hiavim = card_.DataHiavim->recordset();
   in.actions = card_.DataPeolotH->recordset();
   in.checks = card_.DataChecks->recordset();
-  in.tarPskDin = card_.TarPskDin;
-  auto copy = [](QString* to, QLabel** from) {
-    to[0] = from[0]->text();
-    to[1] = from[1]->text();
-  };
-  copy(in.scom, card_.LabelScomToday);
-  copy(in.agra, card_.LabelAgra);
-  copy(in.hozaot, card_.LabelHozaot);
-  copy(in.tshlom, card_.LabelTshlom);
-  copy(in.yetra, card_.LabelYetra);
-  in.sct1Nominal = card_.Account.Sct1.Nominal;
-  in.sct2Nominal = card_.Account.Sct2.Nominal;
-  in.sct1Today = card_.Account.Sct1.Today;
-  in.sct2Today = card_.Account.Sct2.Today;
   QString path;
   RevaluationRun run(card_.CheckHtsmda->isChecked(), card_.CheckRibit->isChecked());
   if (!runReported([&] {

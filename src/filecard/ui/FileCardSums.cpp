@@ -266,8 +266,13 @@ void FileCardSums::loadSumsTab(bool IFSherokh) {
     setRows(card_.DBGrid3, card_.DataKranotKazov, std::move(rows));
   } else {
     setRows(card_.DBGridKranotTvea, card_.DataKranotTvea, std::move(rows));
-    card_.FrameKranotTvea->setTitle(u"קרנות בתיק - סה'כ = "_s + QString::number(count));
-    if (IFSherokh) card_.LabelSumKeren->setText(count == 0 ? u"0.00"_s : shekels(card_.Kranot.All.Nominal));
+    // A bank's debts are not revalued: its calculation kind is not a revaluation method.
+    const bool heldNominal = IFSherokh && card_.Kranot.faceValueRows > 0;
+    card_.FrameKranotTvea->setTitle(
+        u"קרנות בתיק - סה'כ = "_s + QString::number(count) +
+        (heldNominal ? u" - סכומים שאינם משוערכים נספרו בערכם הנומינלי"_s : QString()));
+    // The total is the principal the card counts, a mortgage file's deed among them.
+    card_.LabelSumKeren->setText(card_.Kranot.rows.isEmpty() ? u"0.00"_s : shekels(card_.Kranot.All.Nominal));
   }
 }
 

@@ -604,8 +604,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     GetRemarks(tikNum);
     // Both accounts take their classes from the actions list read above, their principal from
     // the totals above.
-    const CardAccounts accounts =
-        CardAccountFigures(path, tikNum, sogTik, DataPeolot->recordset(), IFSherokh, Checks, Kranot);
+    const CardAccounts accounts = CardAccountFigures(DataPeolot->recordset(), IFSherokh, Kranot);
     CardAccountLists lists = AccountListsOf(DataPeolot->recordset());
     Get_Heshbon2(accounts.account, std::move(lists.account));
     Get_Heshbon_AL_2(accounts.client, std::move(lists.client));

@@ -13,6 +13,7 @@
 #include "core/print/Rtf.h"
 #include "files/TikRecord.h"
 #include "revaluation/FileBalance.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -25,24 +26,10 @@ QString mainDb() { return ctx().paths.MainMdbPath; }
 
 QString joinNames(const QString& first, const QString& second) { return first + u' ' + second; }
 
-// The principal table whose sums the template totals, by the file's type: 1 cheques and bills,
-// 2 to 6 principal sums, 7 fixed sums, any other (08, 77, none) the general principal table.
-QString principalTable(const QString& sogTik) {
-  const int type = int(leadingValue(sogTik));
-  if (type == 1) return u"CHECKS"_s;
-  if (type >= 2 && type <= 6) return u"KRANOT"_s;
-  if (type == 7) return u"KRANOT_KATZOV"_s;
-  return u"KRANOT_KLALI"_s;
-}
-
-double sumOf(const QString& sql, const QVariantList& params) {
-  const QVariant total = Database::open(mainDb()).scalar(sql, params);
-  return total.isNull() ? 0.0 : total.toDouble();
-}
-
-// The balance of the execution-office file revalued to the working date: the balance after
-// its last movement that has a code name and a kind, or, when that is not above 0, the debt of
-// the file itself from its update date. Empty when there is neither, or no date to revalue from.
+// The balance of the execution-office file revalued to the working date, as the execution-office
+// card takes it: of its last movement that has a code name and a kind (one without a balance
+// counts 0) and of the file record (its debt at its update date), the one of the later date, on
+// equal dates the file record's. Empty when there is neither, or no date to revalue from.
 QString hozlpBalance(const QString& tikHozlp) {
   const Database kont = Database::open(ctx().paths.KontMdbPath);
   const Recordset moves = kont.query(
@@ -51,14 +38,18 @@ QString hozlpBalance(const QString& tikHozlp) {
       u"AND TNHSH.SUG_TNUA IS NOT NULL AND TNHSH.SUG_TNUA <> '' "
       u"ORDER BY TNHSH.ERECH_DT DESC, TNHSH.TIMEX DESC LIMIT 1"_s,
       {tikHozlp});
-  if (moves.eof()) return {};
-  double sum = leadingValue(moves.text(u"ITRA_HOV"_s));
-  QDate from = moves.date(u"ERECH_DT"_s);
-  if (sum <= 0) {
-    const Recordset tik = kont.query(u"SELECT SCHUM_HOV, IDKUN_DT_S FROM TIK WHERE NUM = ? LIMIT 1"_s, {tikHozlp});
-    if (tik.eof()) return {};
+  const Recordset tik =
+      kont.query(u"SELECT SCHUM_HOV, IDKUN_DT_S FROM TIK WHERE NUM = ? LIMIT 1"_s, {tikHozlp});
+  const bool hasLine = !moves.eof() && moves.date(u"ERECH_DT"_s).isValid();
+  const bool hasRecord = !tik.eof() && !tik.isNull(u"SCHUM_HOV"_s) && tik.date(u"IDKUN_DT_S"_s).isValid();
+  double sum = 0.0;
+  QDate from;
+  if (hasRecord && (!hasLine || tik.date(u"IDKUN_DT_S"_s) >= moves.date(u"ERECH_DT"_s))) {
     sum = leadingValue(tik.text(u"SCHUM_HOV"_s));
     from = tik.date(u"IDKUN_DT_S"_s);
+  } else if (hasLine) {
+    sum = moves.isNull(u"ITRA_HOV"_s) ? 0.0 : leadingValue(moves.text(u"ITRA_HOV"_s));
+    from = moves.date(u"ERECH_DT"_s);
   }
   if (!from.isValid()) return {};
   const double revalued = SherokhPsikatRibit(sum, from, ctx().login.WorkDate, false, false, QDate());
@@ -158,10 +149,11 @@ FillValues GatherFillValues(const FillRequest& request) {
                                        .join(u' '));
   }
 
-  const double kranot = sumOf(u"SELECT SUM(SCHOM) FROM %1 WHERE TIKNUM = ?"_s.arg(principalTable(v.sogTik)),
-                              {request.tikNum});
-  const double hozaot =
-      sumOf(u"SELECT SUM(SCOM) FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = '086'"_s, {request.tikNum});
+  // The nominal principal and expenses as the file card reads them: the principal from the table
+  // of the file's type, the expenses by their code's class (fees and expenses).
+  const FileDebt debt = ReadFileDebt(mainDb(), request.tikNum, v.sogTik, false);
+  const double kranot = debt.principal.All.Nominal;
+  const double hozaot = debt.Hozaot.Nominal + debt.Agra.Nominal;
   set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"0.00"_s));
   set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"0.00"_s));
   set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"0.00"_s));

@@ -9,6 +9,8 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "files/TikRecord.h"
+#include "revaluation/FileDebt.h"
+#include "revaluation/RevaluationCore.h"
 #include "schema/builders/LocalTables.h"
 
 namespace gvia {
@@ -18,12 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTable = u"DOH_TIKIMPNEME"_s;
-
-// The file's action list: "01" for the types 1 to 6, "07" for the fixed-sum files, the file's
-// own type otherwise.
-const QString kListType =
-    u"(CASE WHEN CAST(TIKIM.Sog_Tik AS INTEGER) BETWEEN 1 AND 6 THEN '01'"
-    " WHEN CAST(TIKIM.Sog_Tik AS INTEGER) = 7 THEN '07' ELSE COALESCE(TIKIM.Sog_Tik, '') END)"_s;
 
 // The selection's conditions on TIKIM, with their values.
 struct Filter {
@@ -54,23 +50,6 @@ Filter filterOf(const GeneralFilesChoice& c) {
     f.params << *c.kishor;
   }
   return f;
-}
-
-// A row of amounts: the amount (Null when it has none) and its date.
-struct Amount {
-  QVariant sum;
-  QVariant date;
-  QString kind;  // SOGKRN of a principal, the class of an action
-};
-
-using AmountsByFile = QHash<QString, QList<Amount>>;
-
-AmountsByFile amountsByFile(const QString& mainPath, const QString& sql, const Filter& f) {
-  AmountsByFile out;
-  const Recordset rows = OpenQuery(mainPath, sql.arg(f.where), f.params);
-  for (const QVariantList& r : rows.rows())
-    out[r.value(0).toString()].append(Amount{r.value(1), r.value(2), r.value(3).toString()});
-  return out;
 }
 
 // A code table or person table by its key: the first row of each key.
@@ -104,8 +83,7 @@ FileRunError::FileRunError(const QString& tikNum, const QString& detail)
       detail_(detail) {}
 
 int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, const GeneralFilesChoice& c,
-                           const Revaluer& revalue, const QDate& workDate,
-                           const std::function<void(int, int)>& progress) {
+                           const std::function<void(int, int)>& progress, QString* zeroIndexFile) {
   const Filter f = filterOf(c);
   const Recordset files = OpenQuery(mainPath,
                                     u"SELECT TikNum, Sog_Tik, TARKAB, KISHOR, TikHozlp, AodNum, SIMON1, LAKOHNUM"
@@ -125,25 +103,6 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
   const auto lakoh = lookup(mainPath, u"SELECT NUM, NUM, LNAME, FNAME FROM LAKOH ORDER BY rowid"_s);
   const auto debtor = lookup(
       mainPath, u"SELECT TIKNUM, Id, LNAME, FNAME, CITY FROM HIAVIM WHERE NUMINTIK = '01' ORDER BY rowid"_s);
-  const QString ofFiles = u" INNER JOIN TIKIM ON TIKIM.TikNum = X.TIKNUM %1"_s;
-  const AmountsByFile checks = amountsByFile(
-      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.TARSHTAR, '' FROM CHECKS X"_s + ofFiles + u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
-  const AmountsByFile kranot = amountsByFile(
-      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.TARKEREN, X.SOGKRN FROM KRANOT X"_s + ofFiles +
-                    u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
-  const AmountsByFile katzov = amountsByFile(
-      mainPath, u"SELECT X.TIKNUM, X.SCHOM, X.KERENDATE, '' FROM KRANOT_KATZOV X"_s + ofFiles +
-                    u" ORDER BY X.TIKNUM, X.NUMINTIK"_s, f);
-  // Each action once, with the class its code has in the file's own action list.
-  const AmountsByFile actions = amountsByFile(
-      mainPath,
-      u"SELECT X.TIKNUM, X.SCOM, X.TARPEOLA, lower(SOGPEOLA.HATAKH) FROM PEOLOT X"
-      " INNER JOIN TIKIM ON TIKIM.TikNum = X.TIKNUM"
-      " INNER JOIN SOGPEOLA ON SOGPEOLA.CODE = X.CODEPEOLA AND SOGPEOLA.SOG_TIK = "_s +
-          kListType +
-          u" %1 AND X.SCOM <> 0 AND lower(SOGPEOLA.HATAKH) IN ('hz','ag','s1','s2','ts')"
-          " ORDER BY X.TIKNUM, X.NUMINTIK"_s,
-      f);
   QSet<QString> withAction;
   if (c.peolaCode) {
     const Recordset rows = OpenQuery(mainPath,
@@ -176,14 +135,6 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
     if (progress) progress(i + 1, total);
     if (c.peolaCode && !withAction.contains(tikNum)) continue;
     try {
-      // Amount by amount, as stored or revalued from its own date.
-      auto value = [&](const Amount& a) {
-        if (!c.revalued) return a.sum.toDouble();
-        const QDate from = dateFromStorage(a.date);
-        if (a.sum.isNull() || !from.isValid())
-          throw FileRunError(tikNum, u"סכום או תאריך חסרים"_s);
-        return revalue(a.sum.toDouble(), from, workDate);
-      };
       QVariantMap row;
       row.insert(u"TIKNUM"_s, cut(u"TIKNUM"_s, tikNum));
       const QVariant type = file.value(1);
@@ -219,43 +170,22 @@ int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, co
         row.insert(u"HAIAV_CITY"_s, cut(u"HAIAV_CITY"_s, it->value(3)));
       }
 
-      // Principal by type.
-      double p = 0, k1 = 0, k2 = 0, k3 = 0;
-      bool pKnown = true;  // a bill or fixed sum without an amount leaves the principal empty
-      bool hasPrincipal = false;
-      bool ok = false;
-      const int typeNumber = type.isNull() ? 0 : int(type.toString().trimmed().toDouble(&ok));
-      const int kind = type.isNull() || !ok ? 0 : typeNumber;
-      if (kind == 1 || kind == 7) {
-        hasPrincipal = true;
-        for (const Amount& a : (kind == 1 ? checks : katzov).value(tikNum)) {
-          if (!c.revalued && a.sum.isNull()) pKnown = false;
-          p += value(a);
-        }
-      } else if (kind >= 2 && kind <= 6) {
-        hasPrincipal = true;
-        for (const Amount& a : kranot.value(tikNum)) {
-          double* into = a.kind == u"01"_s ? &k1 : a.kind == u"02"_s ? &k2 : a.kind == u"03"_s ? &k3 : nullptr;
-          if (!into) continue;
-          if (a.sum.isNull()) throw FileRunError(tikNum, u"קרן ללא סכום"_s);
-          *into += value(a);
-        }
+      // The file's debt as the file card reads it, nominal or revalued to the working date.
+      const FileDebt debt = ReadFileDebt(mainPath, tikNum, type.toString(), c.revalued);
+      const bool revalued = c.revalued;
+      if (zeroIndexFile && zeroIndexFile->isEmpty() && RevaluationRun::Active()) {
+        for (const RevaluationWarning& w : RevaluationRun::Active()->warnings())
+          if (w.kind == RevaluationWarning::Kind::ZeroIndex) *zeroIndexFile = tikNum;
       }
-      double e = 0, fees = 0, t = 0;
-      for (const Amount& a : actions.value(tikNum)) {
-        if (a.kind == u"hz"_s || a.kind == u"ag"_s)
-          e += value(a);
-        else if (a.kind == u"s1"_s || a.kind == u"s2"_s)
-          fees += value(a);
-        else if (a.kind == u"ts"_s)
-          t += value(a);
-      }
-      if (hasPrincipal && pKnown)
-        row.insert(u"KRANOT"_s, (kind == 1 || kind == 7) ? p : c.split ? k1 : k2 + k1 + k3);
-      row.insert(u"HOZAOT"_s, c.split ? e + k2 : e);
-      row.insert(u"SCT"_s, c.split ? fees + k3 : fees);
-      row.insert(u"TSHLOMIM"_s, t);
-      if (pKnown) row.insert(u"YETRA"_s, p + k1 + e + k2 + fees + k3 - t);
+      const PrincipalDebt& p = debt.principal;
+      const double e = debt.Hozaot.value(revalued) + debt.Agra.value(revalued);
+      const double fees = debt.Sct1.value(revalued) + debt.Sct2.value(revalued);
+      if (!p.rows.isEmpty())
+        row.insert(u"KRANOT"_s, c.split ? p.Debt.value(revalued) : p.All.value(revalued));
+      row.insert(u"HOZAOT"_s, c.split ? e + p.Kind02.value(revalued) : e);
+      row.insert(u"SCT"_s, c.split ? fees + p.Kind03.value(revalued) : fees);
+      row.insert(u"TSHLOMIM"_s, debt.Tshlom.value(revalued));
+      row.insert(u"YETRA"_s, debt.Yetra(revalued));
 
       QVariantList values;
       for (const QString& column : columns) values << toStorage(row.value(column));

@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 
-#include "clients/FileBalance.h"
 #include "core/errors/GviaError.h"
 #include "core/report/Report.h"
 
@@ -46,13 +45,15 @@ class FileRunError : public GviaError {
 
 // Rebuilds DOH_TIKIMPNEME in the LOCAL database and writes one row per selected file, in file
 // order, all in one transaction: a failure leaves the table empty and throws FileRunError.
-// `revalue` revalues an amount from its date to the working date (court interest); it is used
-// only when the choice asks for revalued sums. SherokhTikNum names the file being computed and
-// is empty again when the run ends. `progress` is told each file (1..count) and the count.
-// Returns the number of files selected; with none the table is left as it was.
-int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath, const GeneralFilesChoice& choice,
-                           const Revaluer& revalue, const QDate& workDate,
-                           const std::function<void(int done, int total)>& progress = {});
+// Each file's sums are its debt as the file card reads it (ReadFileDebt), revalued to the working
+// date in the active RevaluationRun when the choice asks for revalued sums. SherokhTikNum names
+// the file being computed and is empty again when the run ends; zeroIndexFile, when given, gets
+// the first file whose revaluation met an index of 0. `progress` is told each file (1..count)
+// and the count. Returns the number of files selected; with none the table is left as it was.
+int BuildGeneralFilesTable(const QString& mainPath, const QString& localPath,
+                           const GeneralFilesChoice& choice,
+                           const std::function<void(int done, int total)>& progress = {},
+                           QString* zeroIndexFile = nullptr);
 
 // "דו'ח תיקים מותאם לפי : " with the filters in use, then a line telling the kind of sums.
 QString GeneralFilesTitle(const GeneralFilesChoice& choice);

@@ -52,15 +52,14 @@ Recordset JudgmentFilesRows(const QString& mainPath, const JudgmentFilesChoice& 
   const int total = int(rows.size());
   for (int i = 0; i < total; ++i) {
     QVariantList& row = rows[i];
+    // A judgment without a date still has the file's balance, with nothing to split at.
     const QDate judgment = dateFromStorage(row.value(5));
-    if (judgment.isValid()) {
-      const QString key = row.value(1).toString() + u'|' + judgment.toString(Qt::ISODate);
-      auto it = balances.constFind(key);
-      if (it == balances.cend())
-        it = balances.insert(key, RoundCents(GetYitraPskdin(row.value(1).toString(), judgment),
-                                             RoundMode::HalfAwayFromZero));
-      row[yetra] = *it;
-    }
+    const QString key = row.value(1).toString() + u'|' + judgment.toString(Qt::ISODate);
+    auto it = balances.constFind(key);
+    if (it == balances.cend())
+      it = balances.insert(
+          key, RoundCents(GetYitraPskdin(row.value(1).toString(), judgment), RoundMode::HalfAwayFromZero));
+    row[yetra] = *it;
     if (progress) progress(i + 1, total);
   }
   return Recordset(selected.fieldNames(), rows);

@@ -56,6 +56,9 @@ class ArbPrepareTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    // The file card's reading revalues to the working date, with the office's VAT.
+    context().login.WorkDate = kWorkDate;
+    context().office.MaamAhoz = 17;
     BuildBankDatabases();
     test::fillRisingIndex(context().paths.MadadMdbPath, 2018, 2024, 12);
     mainSql(u"DELETE FROM SOGPEOLA"_s);
@@ -148,21 +151,28 @@ TEST_F(ArbPrepareTest, AFileOfPrincipalSumsGivesItsRowsWithEachSumRevaluedFromIt
 
   // The index moves, so a revalued sum is well above its nominal one, and each row counts from
   // its own date (the costs below differ from their total revalued from the earlier date).
-  const double principalW = rv(1000, {2020, 3, 1});
-  ASSERT_GT(principalW, 1050.0);
+  // The principal as the file card reads it: each row by its method (none stored: court
+  // interest split at the judgment of 10/06/2019), the undated 500 at its sum, the kind the
+  // office added (77) as principal.
+  const auto rvJ = [](double sum, const QDate& from) {
+    return RevalueCourtInterest(*RateBook::Current(), sum, from, kWorkDate, {2019, 6, 10}).value;
+  };
+  const double principalW = rvJ(1000, {2020, 3, 1}) + 500 + rvJ(77, {2020, 3, 1});
+  ASSERT_GT(principalW, 1577 + 50.0);
   ASSERT_GT(std::fabs(rv(200, {2021, 1, 15}) + rv(150, {2021, 5, 10}) - rv(350, {2021, 1, 15})), 0.5);
   EXPECT_EQ(records(u"ARBTIK"_s),
             QStringList{u"77"_s + u"01"_s + u"00000001234"_s + u"0112345059"_s + u"005"_s + u"01"_s +
                         u"20200203"_s + amount(2) + amount(3) + u"012"_s + u"00456789"_s +
                         word(u"לוי דן"_s, 20) + word(u"פרץ רות"_s, 20) + u"0045672019"_s +
-                        word(u"כהן משה"_s, 20) + amount(1500) + amount(2500) + blanks(29)});
-  // Principal 1000 dated and 500 without a date; costs 200 and an expense of 150; fees 400 and
-  // a fee principal of 300 with VAT 17%; one payment (its code stands under two file types);
-  // received from the client 100, moved to deposit 60; amounts of 0 count nowhere.
+                        word(u"כהן משה"_s, 20) + amount(1577) + amount(2500) + blanks(29)});
+  // Principal 1000 dated, 500 without a date and 77 of another kind; costs 200 and an expense of
+  // 150; fees 400 and a fee principal of 300 with VAT 17%, revalued too; one payment (its code
+  // stands under two file types); received from the client 100, moved to deposit 60; amounts of
+  // 0 count nowhere.
   EXPECT_EQ(records(u"ARBSUM"_s),
-            QStringList{head(u"20"_s) + amount(1500) + amount(principalW) + amount(751) +
-                        amount(rv(400, {2020, 6, 1})) + amount(350) +
-                        amount(rv(200, {2021, 1, 15}) + rv(150, {2021, 5, 10})) + amount(250) +
+            QStringList{head(u"20"_s) + amount(1577) + amount(principalW) + amount(751) +
+                        amount(rv(400, {2020, 6, 1}) + rvJ(351, {2020, 4, 1})) + amount(350) +
+                        amount(rvJ(200, {2021, 1, 15}) + rv(150, {2021, 5, 10})) + amount(250) +
                         amount(rv(250, {2022, 1, 1})) + amount(100) + amount(rv(100, {2022, 3, 1})) +
                         amount(60) + amount(rv(60, {2022, 4, 1}))});
   // Debtors by number; a long name keeps its first 20 characters, a seven-digit postal code its
@@ -325,18 +335,17 @@ TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
     QStringList named;
   };
   const QList<Case> cases{
-      {u"UPDATE CHECKS SET TARSHTAR = NULL WHERE NUMINTIK = '02'"_s,
-       u"0254321068"_s,
-       {u"000077"_s, u"TARSHTAR"_s}},
+      {u"UPDATE CHECKS SET SCHOM = NULL WHERE NUMINTIK = '02'"_s, u"0254321068"_s, {u"000077"_s, u"SCHOM"_s}},
       {u"UPDATE PEOLOT SET TARPEOLA = NULL WHERE TikNum = '001234' AND NUMINTIK = '00005'"_s,
        u"0112345059"_s,
        {u"001234"_s, u"TARPEOLA"_s, u"00005"_s}},
       {u"UPDATE HIAVIM SET HISHBON = '123456789' WHERE NUMINTIK = '01'"_s,
        u"0112345059"_s,
        {u"001234"_s, u"ARBTIK"_s, u"LAKOH"_s}},
+      // Every principal row counts in the file's principal, which is formed first.
       {u"UPDATE KRANOT SET SCHOM = 2e10 WHERE TIKNUM = '001234' AND NUMINTIK = '05'"_s,
        u"0112345059"_s,
-       {u"001234"_s, u"ARBKRN"_s, u"SUMHOV"_s}},
+       {u"001234"_s, u"ARBTIK"_s, u"SUMTV"_s}},
       {u"UPDATE HIAVIM SET HIAVAREV = 12 WHERE NUMINTIK = '02'"_s,
        u"0112345059"_s,
        {u"001234"_s, u"ARBHAIAV"_s, u"AREV"_s}},

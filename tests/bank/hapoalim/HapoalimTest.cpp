@@ -43,6 +43,11 @@ TEST(HapoalimCodes, TranslationTables) {
       {"movement 086 is expenses", TergumTnuaKaspet(u"086"_s), u"020"_s},
       {"movement 020", TergumTnuaKaspet(u"020"_s), u"018"_s},
       {"082 is no movement", TergumTnuaKaspet(u"082"_s), {}},
+      {"an unlisted payment goes as a payment", TergumTnuaKaspetOf(u"088"_s, u"ts"_s), u"001"_s},
+      {"an unlisted attorney fee", TergumTnuaKaspetOf(u"029"_s, u"s2"_s), u"011"_s},
+      {"an unlisted expense", TergumTnuaKaspetOf(u"099"_s, u"hz"_s), u"020"_s},
+      {"a listed code keeps its own", TergumTnuaKaspetOf(u"085"_s, u"ts"_s), u"002"_s},
+      {"no class, no movement", TergumTnuaKaspetOf(u"092"_s, u"tah"_s), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
 }
@@ -210,6 +215,27 @@ TEST_F(HapoalimTest, EachFileTypeGoesUnderTheBanksKind) {
                         " FROM (SELECT * FROM TIKIM ORDER BY MISRAD_TIK)"_s)
                 .toString(),
             u"000010:1 000020:2 000050:2 000060:2 000070:4 000080:3"_s);
+}
+
+// Every payment of a file reaches the bank, whatever its code: the office's own payment codes
+// (088 to 091) count as payments by their class, as the file card counts them.
+TEST_F(HapoalimTest, EveryPaymentOfAFileReachesTheBankWhateverItsCode) {
+  const auto payments = [this] {
+    return Database::open(bpl_)
+        .scalar(u"SELECT COUNT(*) FROM TNUOT_KASPEOT WHERE CODE_TNUA = '001'"_s)
+        .toInt();
+  };
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '088', 'תשלום בשיק', "
+      u"'ז', 'ts'),"
+      " ('01', '091', 'תשלום בלשכה', 'ז', 'ts')"_s);
+  gather();
+  const int before = payments();
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+      " ('000020', '00011', '088', '01', '2014-02-01', 1000), ('000020', '00012', '091', '01', '2014-02-02', 500)"_s);
+  gather();
+  EXPECT_EQ(payments(), before + 2);
 }
 
 // The running number must be above the last one sent: the same number or a lower one is

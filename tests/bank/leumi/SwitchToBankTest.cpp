@@ -10,9 +10,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 TEST(SwitchPeolaToBank, CodesByTheTable) {
-  const std::pair<QString, QString> cases[] = {{u"001"_s, u"051"_s}, {u"099"_s, u"051"_s}, {u"013"_s, u"051"_s},
-                                               {u"090"_s, u"275"_s}, {u"042"_s, u"271"_s}, {u"091"_s, u"190"_s},
-                                               {u"19"_s, u"051"_s}};
+  const std::pair<QString, QString> cases[] = {
+      {u"001"_s, u"051"_s}, {u"099"_s, u"320"_s}, {u"013"_s, u"051"_s}, {u"090"_s, u"275"_s},
+      {u"042"_s, u"271"_s}, {u"091"_s, u"190"_s}, {u"19"_s, u"051"_s},  {u"029"_s, u"290"_s}};
   for (const auto& [code, bank] : cases) EXPECT_EQ(SwitchPeolaToBank(code), bank) << code.toStdString();
 }
 
@@ -57,6 +57,47 @@ TEST_F(SwitchToBankTest, ConvertsEachFileWholeAndStopsAtAKeywordThatIsNoBankNumb
   EXPECT_EQ(SwitchCandidates(mainDb()).recordCount(), 2);
   EXPECT_EQ(ConvertFilesToBank(mainDb(), {u"000001"_s}).converted, 0);
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM KRANOT_TVEA"_s).toInt(), 2);
+}
+
+// A fixed-sum file carries its sums into the bank file, its fees under bank codes that count as
+// fees, and a money action the bank's list has no code for (an expense code the office added)
+// stops the run by name, the file left as it was.
+TEST_F(SwitchToBankTest, AFixedSumFileCarriesItsSumsAndAnActionTheBankCannotCountStopsTheRun) {
+  mainSql(
+      u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH) VALUES ('000021','07','1230000021'),"
+      " ('000022','03','1230000022')"_s);
+  for (const char* t : {"000021", "000022"}) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s,
+            {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s,
+            {QString::fromLatin1(t)});
+  }
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01','028','שכט','ח','s1'),"
+      " ('01','029','שכט נוסף','ח','s2'), ('01','095','הוצאה שלנו','ח','hz')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE) VALUES "
+      u"('000021','02',500,'2022-02-01'),"
+      " ('000021','01',1000,'2022-01-01')"_s);
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN) VALUES ('000022','01',100,'2022-01-01')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000021','00001','029',200),"
+      " ('000021','00002','028',100), ('000022','00001','095',50)"_s);
+  const SwitchResult r = ConvertFilesToBank(mainDb(), {u"000021"_s, u"000022"_s});
+  EXPECT_EQ(r.converted, 1);
+  EXPECT_TRUE(r.stopMessage.contains(u"000022"_s) && r.stopMessage.contains(u"095"_s))
+      << r.stopMessage.toStdString();
+
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM_HOV FROM BANK_11 WHERE TIKNUM = '000021'"_s).toDouble(), 1500.0);
+  EXPECT_EQ(db.query(u"SELECT NUMINTIK, SCHOM, TARKEREN FROM KRANOT_TVEA ORDER BY NUMINTIK"_s).rows(),
+            QList<QVariantList>({{u"01"_s, 1000.0, u"2022-01-01"_s}, {u"02"_s, 500.0, u"2022-02-01"_s}}));
+  EXPECT_EQ(db.query(u"SELECT CODEPEOLA FROM PEOLOT WHERE TikNum = '000021' ORDER BY NUMINTIK"_s).rows(),
+            QList<QVariantList>({{u"290"_s}, {u"289"_s}}));
+  EXPECT_EQ(db.query(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000022'"_s).rows(),
+            QList<QVariantList>({{u"03"_s}}));
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000022'"_s).toInt(), 0);
 }
 
 // The status file gathers a bank file's records by its number and branch, so two internal files

@@ -8,6 +8,8 @@
 #include "comm/files/Transfare.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "revaluation/FileDebt.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia {
 namespace {
@@ -26,6 +28,8 @@ class TransfareTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     OfficeTest::SetUp();
+    // The action codes a new office starts with: the transfer's money actions count by them.
+    FillStarterCodes(mainDb());
     kontSql(u"INSERT INTO INFORM (OD_NUM) VALUES (?)"_s, {kOffice});
   }
 
@@ -200,9 +204,9 @@ TEST_F(TransfareTest, ThreeFilesBecomeTheExpectedInternalFiles) {
   // only its fee. Rows that yield nothing (code 16, a debit of code 40) still use a number.
   EXPECT_EQ(table(u"PEOLOT"_s, u"NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom"_s, u"000001"_s),
             (QStringList{u"00002|021|01|2014-04-02|10500.75"_s, u"00003|028|01|2014-04-02|250"_s,
-                         u"00004|034|01|2014-04-03|90"_s, u"00005|086|01|2014-04-04|35"_s,
+                         u"00004|029|01|2014-04-03|90"_s, u"00005|086|01|2014-04-04|35"_s,
                          u"00007|087|01|2014-04-06|-120.3"_s, u"00012|028|01|2014-04-10|75"_s,
-                         u"00013|036|01|2014-04-11|12"_s}));
+                         u"00013|086|01|2014-04-11|12"_s}));
 
   EXPECT_EQ(table(u"HIAVIM"_s, u"NUMINTIK, LNAME"_s, u"000002"_s),
             (QStringList{u"01|אבן"_s, u"02|בר"_s, u"03|גל"_s}));
@@ -330,6 +334,84 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
     EXPECT_TRUE(out.reason.contains(c.reasonPart)) << out.reason.toStdString();
     EXPECT_EQ(rows(u"TIKIM"_s) + rows(u"LAKOH"_s) + rows(u"ZOCIM"_s) + rows(u"KRANOT"_s), 0);
   }
+}
+
+// Each line of the account lands where the new file's type keeps it and counts in the file's
+// account as the execution-office card groups it: fees 90 + 17 + 75, expenses 12 + 25 + 40.
+TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCardGroupsIt) {
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* table;  // the principal's table and its columns
+    const char* columns;
+    QStringList principal;
+  } cases[] = {
+      {"fixed sums",
+       "0",
+       "KRANOT_KATZOV",
+       "NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH",
+       {u"01|01|1000|2014-04-01|0"_s}},
+      {"mortgage", "3", "MESHKNT", "'01', SHTAR_HOV, SHTAR_DT, SHITATHISHOV", {u"01|1000|2014-04-01|0"_s}},
+      {"general",
+       "5",
+       "KRANOT_KLALI",
+       "NUMINTIK, SOGHOV, SCHOM, TARKEREN, SHITATHISHOV",
+       {u"01|01|1000|2014-04-01|0"_s}},
+  };
+  // The general type's own list of action codes, with the codes the transfer writes.
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) SELECT '00', CODE, Name, HOVA_ZCOT,"
+      " Hatakh FROM SOGPEOLA WHERE SOG_TIK = '01'"_s);
+  int serial = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString num = u"01%1140"_s.arg(++serial, 5, 10, QLatin1Char('0'));
+    tik(num, QString::fromLatin1(c.kind), kOffice, u"1000"_s);
+    zoci(num, u"01"_s, u"ז"_s, u"1"_s);
+    account(num, u"00000101"_s, u"0000"_s, 1000.0);
+    account(num, u"00000102"_s, u"0010"_s, 90.0, u"חיוב"_s, u"שכ\"ט"_s);
+    account(num, u"00000103"_s, u"0011"_s, 12.0);
+    account(num, u"00000104"_s, u"0012"_s, 25.0);
+    account(num, u"00000105"_s, u"0021"_s, 17.0);
+    account(num, u"00000106"_s, u"0022"_s, 40.0);
+    account(num, u"00000107"_s, u"0017"_s, 75.0);
+    account(num, u"00000108"_s, u"0001"_s, 100.0, u"זיכוי"_s);
+    const TransfareOutcome out = Transfare(num, kOffice);
+    ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+    EXPECT_EQ(rowsOf(u"SELECT %1 FROM %2 WHERE TIKNUM = ?"_s.arg(QString::fromLatin1(c.columns),
+                                                                 QString::fromLatin1(c.table)),
+                     {out.tikNum}),
+              c.principal);
+    EXPECT_EQ(rows(u"KRANOT"_s), 0);
+    const QString sogTik =
+        main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString();
+    const FileDebt debt = ReadFileDebt(mainDb(), out.tikNum, sogTik, false);
+    EXPECT_EQ(debt.principal.All.Nominal, 1000.0);
+    EXPECT_EQ(debt.Fees(false), 90.0 + 17 + 75);
+    EXPECT_EQ(debt.Expenses(false), 12.0 + 25 + 40);
+    EXPECT_EQ(debt.Tshlom.Nominal, 100.0);
+  }
+}
+
+TEST_F(TransfareTest, ALineNoCodeOfTheOfficeCanCountIsRefusedByName) {
+  tik(kA, u"2"_s, kOffice, u"1"_s);
+  zoci(kA, u"01"_s, u"ראשון"_s, u"511111111"_s);
+  account(kA, u"00000101"_s, u"0000"_s, 1000.0);
+  account(kA, u"00000102"_s, u"0011"_s, 12.0);
+  mainSql(u"UPDATE SOGPEOLA SET Hatakh = '' WHERE CODE = '086'"_s);
+  TransfareOutcome out = Transfare(kA, kOffice);
+  EXPECT_EQ(out.kind, K::Refused);
+  EXPECT_TRUE(out.reason.contains(u"שורה 2"_s) && out.reason.contains(u"086"_s)) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"TIKIM"_s) + rows(u"KRANOT"_s) + rows(u"PEOLOT"_s), 0);
+  // A mortgage keeps one deed: a second principal line is refused by its line.
+  kontSql(u"DELETE FROM TNHSH"_s);
+  kontSql(u"UPDATE TIK SET K = '3'"_s);
+  account(kA, u"00000101"_s, u"0000"_s, 1000.0);
+  account(kA, u"00000102"_s, u"0000"_s, 500.0);
+  out = Transfare(kA, kOffice);
+  EXPECT_EQ(out.kind, K::Refused);
+  EXPECT_TRUE(out.reason.contains(u"שורה 2"_s)) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"MESHKNT"_s), 0);
 }
 
 TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {

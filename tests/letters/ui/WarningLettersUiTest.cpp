@@ -343,7 +343,9 @@ TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLaw
   EXPECT_EQ(j->LabelHatraa(20)->text(), u"שלום תל אביב"_s);
   EXPECT_EQ(j->LabelHatraa(27)->text(), u"01/03/2012"_s);
   EXPECT_EQ(j->LabelScom(4)->text(), u"1,200.00"_s);
-  EXPECT_EQ(j->LabelScom(5)->text(), u"204.00"_s);
+  // The VAT of the attorney's fee as it grew by method 0 (stored without a method), as the file
+  // card revalues it.
+  EXPECT_EQ(j->LabelScom(5)->text(), u"241.37"_s);
   EXPECT_EQ(j->LabelScom(8)->text(), u"200.00"_s);
   EXPECT_EQ(j->LabelScom(10)->text(), u"5,000.00"_s);  // the minimum
   EXPECT_EQ(j->LabelScom(11)->text(), u"850.00"_s);

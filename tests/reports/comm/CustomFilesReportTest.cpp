@@ -191,21 +191,31 @@ TEST_F(CustomFilesReportTest, RevaluedTableHoldsEachFilesFigures) {
   EXPECT_EQ(row(0, "LAST_ALICH_NAME").toString(), u"עיקול מטלטלין"_s);
   EXPECT_EQ(row(0, "LAST_ALICH_DT").toString(), u"2013-01-05"_s);
 
-  // No account line: zeros, no last credit, no balance to today despite the file's debt.
+  // No account line: zeros, no last credit; the balance to today is the file record's debt.
   EXPECT_EQ(row(1, "SUM_KRANOT").toDouble(), 0.0);
   EXPECT_TRUE(row(1, "LAST_ZECOI").isNull());
-  EXPECT_TRUE(row(1, "YETRA_MESHORAKH").isNull());
+  EXPECT_EQ(row(1, "YETRA_MESHORAKH").toDouble(), revalued(500, {2013, 1, 1}, {2014, 6, 1}));
   EXPECT_EQ(row(1, "YETRA").toDouble(), 0.0);
   EXPECT_EQ(row(1, "STATUS").toString(), u"פתוח"_s);
   EXPECT_TRUE(row(1, "LAST_ALICH_CODE").isNull());
 
-  // A last balance of 0: the file record's debt revalued from its own date.
+  // A last balance of 0 before the file record's date: the record's debt revalued from its date.
   EXPECT_EQ(row(2, "YETRA_MESHORAKH").toDouble(), revalued(800, {2013, 6, 1}, {2014, 6, 1}));
   EXPECT_EQ(row(2, "STATUS").toString(), u"סגור"_s);
   EXPECT_TRUE(row(2, "OD_HIAV_NAME").toString().isEmpty());  // lawyer 00000
 
   EXPECT_EQ(row(3, "STATUS").toString(), u"גנוז"_s);  // no status name
   for (int i = 0; i < 4; ++i) EXPECT_EQ(row(i, "SIMON").toString(), u"X"_s);
+}
+
+TEST_F(CustomFilesReportTest, AFilePaidOffAfterItsRecordShowsItsLaterBalance) {
+  tnhsh(u"0300000033"_s, "2013-09-01", "10:00", "זיכוי", "0001", "0", "", "0");
+  TReportsFilter f = filter_;
+  WriteTikimMotaam2(SelectCustomFiles(f, u"55555"_s), f);
+  const Recordset r = motaam();
+  ASSERT_EQ(r.recordCount(), 4);
+  EXPECT_EQ(r.rows()[2].value(r.fieldIndex(u"NUM_TIK_HZLP"_s)).toString(), u"0300000033"_s);
+  EXPECT_EQ(r.rows()[2].value(r.fieldIndex(u"YETRA_MESHORAKH"_s)).toDouble(), 0.0);
 }
 
 TEST_F(CustomFilesReportTest, TableIsReplacedAndInternalFilterKeepsPositions) {

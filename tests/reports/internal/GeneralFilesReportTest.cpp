@@ -13,15 +13,17 @@ using namespace Qt::StringLiterals;
 QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
 // Four files on an index that rises every month, working date 01/06/2014: a judgment file (02)
-// with principals of the kinds 01, 02, 03 and another kind; a bills file (01) after it with a
-// negative payment; a fixed-sum file (07) whose actions count only under the list "07"; a file
-// of type 08 with no principal. The code 013 is an expense in the list 01 and a payment in the
-// list 08, so a join on the code alone counts it twice or in the wrong class.
+// with principals of the kinds 01, 02, 03 (with VAT) and a kind the office added; a bills file
+// (01) after it with a negative payment; a fixed-sum file (07) whose actions count under the
+// list "01" it shares with types 01 to 06, as the file card reads them; a file of type 08 with
+// no deed. The code 013 is an expense in the list 01 and a payment in the list 08, so a join on
+// the code alone counts it twice or in the wrong class.
 class GeneralFilesReportTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
     RevaluationTest::SetUp();
     risingIndexAndYearlyPeriods(2011, 2014);
+    context().office.MaamAhoz = 17;
     mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין שם ארוך מעשרים תווים'), ('01','שטרות')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('000009','לוי','עו\"ד')"_s);
@@ -50,8 +52,8 @@ class GeneralFilesReportTest : public test::RevaluationTest {
         " ('000002','00001','030','2013-08-01',-100), ('000003','00001','040','2013-02-01',60),"
         " ('000003','00002','013','2013-02-01',10), ('000004','00001','013','2013-03-01',30)"_s);
   }
-  int run(const GeneralFilesChoice& c, const Revaluer& revalue = {}) {
-    return BuildGeneralFilesTable(mainDb(), context().paths.LocalMdbPath, c, revalue, today);
+  int run(const GeneralFilesChoice& c) {
+    return BuildGeneralFilesTable(mainDb(), context().paths.LocalMdbPath, c);
   }
   QStringList table(const QString& columns) {
     QStringList out;
@@ -73,11 +75,11 @@ TEST_F(GeneralFilesReportTest, NominalSumsPerFileTypeWithAndWithoutTheSplit) {
   GeneralFilesChoice c;
   EXPECT_EQ(run(c), 4);
   EXPECT_EQ(table(u"TIKNUM, KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA"_s),
-            (QStringList{u"000001|1000|250|370|400|1220"_s, u"000002|750|0|0|-100|850"_s,
-                         u"000003|800|0|60|0|860"_s, u"000004|-|0|0|30|-30"_s}));
+            (QStringList{u"000001|1999|250|421|400|2270"_s, u"000002|750|0|0|-100|850"_s,
+                         u"000003|800|70|0|0|870"_s, u"000004|-|0|0|30|-30"_s}));
   c.split = false;
   run(c);
-  EXPECT_EQ(table(u"TIKNUM, KRANOT, HOZAOT, SCT, YETRA"_s).first(), u"000001|1500|50|70|1220"_s);
+  EXPECT_EQ(table(u"TIKNUM, KRANOT, HOZAOT, SCT, YETRA"_s).first(), u"000001|2550|50|70|2270"_s);
 }
 
 TEST_F(GeneralFilesReportTest, LookupsAreCutToTheirColumns) {
@@ -92,16 +94,14 @@ TEST_F(GeneralFilesReportTest, RevaluedSumsRevalueEachAmountFromItsOwnDate) {
   GeneralFilesChoice c;
   c.revalued = true;
   RevaluationRun r;
-  const Revaluer revalue = [&r](double sum, const QDate& from, const QDate& to) {
-    return r.CourtInterest(sum, from, to).value;
-  };
-  run(c, revalue);
+  run(c);
   const Recordset rows = local(u"SELECT KRANOT, HOZAOT, SCT, TSHLOMIM, YETRA FROM DOH_TIKIMPNEME ORDER BY rowid"_s);
-  const double k1 = court(1000, d(1, 1, 2013)), k2 = court(200, d(1, 2, 2013)), k3 = court(300, d(1, 3, 2013));
+  const double k1 = court(1000, d(1, 1, 2013)), k2 = court(200, d(1, 2, 2013)),
+               k3 = court(300 * 1.17, d(1, 3, 2013)), k4 = court(999, d(1, 3, 2013));
   const double e = court(50, d(1, 4, 2013)), f = court(70, d(1, 4, 2013)), t = court(400, d(1, 5, 2013));
-  EXPECT_NEAR(rows.rows()[0][0].toDouble(), k1, 1e-9);
+  EXPECT_NEAR(rows.rows()[0][0].toDouble(), k1 + k4, 1e-9);
   EXPECT_NEAR(rows.rows()[0][1].toDouble(), e + k2, 1e-9);
-  EXPECT_NEAR(rows.rows()[0][4].toDouble(), k1 + e + k2 + f + k3 - t, 1e-9);
+  EXPECT_NEAR(rows.rows()[0][4].toDouble(), k1 + k4 + e + k2 + f + k3 - t, 1e-9);
   EXPECT_GT(rows.rows()[0][4].toDouble(), 1220 + 50);
   EXPECT_NEAR(rows.rows()[1][4].toDouble(),
               court(500, d(1, 5, 2013)) + court(250, d(1, 7, 2013)) + court(100, d(1, 8, 2013)), 1e-9);
@@ -138,16 +138,10 @@ TEST_F(GeneralFilesReportTest, FiltersSelectFilesWithBoundValues) {
   EXPECT_EQ(table(u"TIKNUM"_s), QStringList{u"000003"_s});
 }
 
-TEST_F(GeneralFilesReportTest, AJudgmentPrincipalWithoutAnAmountStopsTheRunNamingTheFile) {
+TEST_F(GeneralFilesReportTest, APrincipalWithoutAnAmountIsLeftOutAsTheCardLeavesIt) {
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000001','05','01',NULL,NULL)"_s);
-  try {
-    run({});
-    FAIL() << "no failure";
-  } catch (const FileRunError& e) {
-    EXPECT_EQ(e.tikNum(), u"000001"_s);
-    EXPECT_EQ(e.description(), u"תקלה בתיק : 000001 נא לבדוק תיק זה."_s);
-  }
-  EXPECT_EQ(localCount(u"DOH_TIKIMPNEME"_s), 0);
+  EXPECT_EQ(run({}), 4);
+  EXPECT_EQ(table(u"YETRA"_s).first(), u"2270"_s);
   EXPECT_EQ(context().sherokh.SherokhTikNum, u""_s);
 }
 
@@ -163,8 +157,8 @@ TEST_F(GeneralFilesReportTest, TitleAndReport) {
   run({});
   const QString html = GeneralFilesReport(context().paths.LocalMdbPath, u"כותרת"_s, today).html();
   EXPECT_TRUE(html.contains(u"01/06/2014"_s));
-  EXPECT_TRUE(html.contains(u"2,900.00"_s)) << "the total of the balances";
-  EXPECT_TRUE(html.contains(u"2,550.00"_s)) << "the total of the principals";
+  EXPECT_TRUE(html.contains(u"3,960.00"_s)) << "the total of the balances";
+  EXPECT_TRUE(html.contains(u"3,549.00"_s)) << "the total of the principals";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ QDate d(int day, int month, int year) { return QDate(year, month, day); }
 // Judgment files on a rising index with linked interest (2 %) up to the judgment and arrears
 // (5 %) after it: 10 with two debtors; 11 with two judgments of different dates; 12 whose
 // judgment has no date; 13 without a debtor; 000000. Every file holds a stored balance that
-// the report must not change.
+// the report must neither change nor show.
 class JudgmentFilesReportTest : public test::RevaluationTest {
  protected:
   void SetUp() override {
@@ -72,7 +72,11 @@ TEST_F(JudgmentFilesReportTest, EachRowShowsItsOwnJudgmentsBalanceAndNothingIsSt
   EXPECT_NE(b11a, b11b);
   EXPECT_GT(b10, 1000);
   auto text = [](double v) { return QVariant(v).toString(); };
-  EXPECT_EQ(yetra, (QStringList{text(b10), text(b10), text(b11a), text(b11b), u"77"_s}));
+  // A judgment without a date shows the file's balance with nothing to split at, never the
+  // figure another report left in the file's row.
+  const double b12 = balance(u"000012"_s, QDate());
+  EXPECT_GT(b12, 1000);
+  EXPECT_EQ(yetra, (QStringList{text(b10), text(b10), text(b11a), text(b11b), text(b12)}));
   EXPECT_EQ(storedBalances(), before);
 }
 

@@ -163,26 +163,20 @@ bool FormReportFiles::MakeReport() {
   // were when it ends; what the figures lack is told once at the end.
   // The first file whose index was 0 is named in that notice.
   std::optional<RevaluationRun> run;
-  Revaluer revalue;
   QString zeroIndexFile;
-  if (c.revalued) {
-    run.emplace(CheckHtsmda->isChecked(), CheckRibit->isChecked());
-    revalue = [&run, &zeroIndexFile](double sum, const QDate& from, const QDate& to) {
-      const Revaluation r = run->CourtInterest(sum, from, to);
-      if (r.zeroIndexLinks > 0 && zeroIndexFile.isEmpty()) zeroIndexFile = ctx().sherokh.SherokhTikNum;
-      return r.value;
-    };
-  }
+  if (c.revalued) run.emplace(CheckHtsmda->isChecked(), CheckRibit->isChecked());
   int files = 0;
   bool shown = false;
   try {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    files = BuildGeneralFilesTable(ctx().paths.MainMdbPath, ctx().paths.LocalMdbPath, c, revalue,
-                                   ctx().login.WorkDate, [this](int done, int total) {
-                                     ProgressBar1->setMaximum(total);
-                                     ProgressBar1->setValue(done);
-                                   });
+    files = BuildGeneralFilesTable(
+        ctx().paths.MainMdbPath, ctx().paths.LocalMdbPath, c,
+        [this](int done, int total) {
+          ProgressBar1->setMaximum(total);
+          ProgressBar1->setValue(done);
+        },
+        &zeroIndexFile);
     ProgressBar1->hide();
     if (files == 0) {
       MsgBox(u"אין תוצאות !"_s);

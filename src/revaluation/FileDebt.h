@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/data/Recordset.h"
+
+// What a file owes, read once for everyone who counts, prints, sends or carries it: the internal
+// file card and every figure taken from a file's debt. The principal comes from the table the
+// file's type keeps it in (a bills file's cheques, a mortgage file's deed), each row revalued by
+// its own method; the actions count by the account class of their code.
+
+namespace gvia {
+
+// A total kept as the card keeps it: the stored amounts, the amounts revalued to the working
+// date (zero after a plain load) and their difference (set by close() after a revaluing load).
+struct CardTotal {
+  double Nominal = 0.0;
+  double Today = 0.0;
+  double Hefresh = 0.0;
+  void add(double nominal, double today) {
+    Nominal += nominal;
+    Today += today;
+  }
+  void close() { Hefresh = Today - Nominal; }
+  // The figure a reader wants: revalued after a revaluing read, the stored amounts otherwise.
+  double value(bool revalued) const { return revalued ? Today : Nominal; }
+};
+
+// The table that keeps the principal of a file of the type: 01 CHECKS, 02 to 06 KRANOT, 07
+// KRANOT_KATZOV, 08 MESHKNT (the deed), 77 KRANOT_TVEA, any other type KRANOT_KLALI.
+QString DebtTableOf(const QString& sogTik);
+
+// One principal row revalued by its method (0 court interest, with the judgment split at
+// judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
+// months; 3 and 4 compound interest) from its date to the working date; nullopt when the method
+// selects no routine or lacks what it needs.
+std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int method, const QString& table,
+                                          const QString& months, double rate, bool judgment,
+                                          const QDate& judgmentDate);
+
+// One principal row of a file as the debt counts it.
+struct DebtRow {
+  QString numInTik;
+  QString kind;            // SOGKRN or SOGHOV; a cheque's and a deed's are "01"
+  QDate date;              // invalid when the row has none
+  int method = 0;          // the revaluation method (a bank file's: its bank's calculation kind)
+  double nominal = 0.0;    // the stored sum, with VAT on an ordinary file's kind "03"
+  double vat = 1.0;        // the VAT factor taken into nominal and today (1 for no VAT)
+  double today = 0.0;      // revalued to the working date; the nominal when it is not revalued
+  bool faceValue = false;  // dated, but held at its nominal (a bank's calculation kind, a method
+                           // that lacks its parameters)
+};
+
+// The principal of a file. Kinds "02" (legal costs) and "03" (attorney fee, with VAT) are told
+// apart only in an ordinary file (types 02 to 06); every other kind, the office's own among them,
+// and every row of the other tables is debt.
+struct PrincipalDebt {
+  QString table;
+  QList<DebtRow> rows;
+  CardTotal All, Debt, Kind01, Kind02, Kind03;
+  // Dated rows held at their nominal on a revaluing read. A bank file's debts always are: the
+  // bank's calculation kind is not a revaluation method.
+  int faceValueRows = 0;
+};
+
+// The principal rows of a file in NUMINTIK order. With `revalue` each dated row is revalued by
+// its own method (an ordinary file's method 0 split at judgmentDate), an undated one or one its
+// method cannot revalue counts at its nominal; without it Today stays zero.
+PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, const QString& sogTik,
+                                bool revalue, const QDate& judgmentDate);
+
+// The date of the file's judgment (PSKDIN.TARPSK), invalid when it has none.
+QDate JudgmentDateOf(const QString& path, const QString& tikNum);
+
+// What SQL's `value <> 0` keeps: a number other than zero, or any text or blob; not Null.
+bool SqlNotZero(const QVariant& value);
+
+// The file's actions with their code's account class, in the card's order (date, then number):
+// columns NUMINTIK, Scom, TARPEOLA, HATAKH; codes of the type's list (types 01 to 07 share "01").
+Recordset DebtActions(const QString& path, const QString& tikNum, const QString& sogTik);
+
+// The totals of several account classes (ts, ag, s1, s2, hz; tl, tap, tas, tah, tal), one for each
+// of `classes` in its order, from a list of actions holding NUMINTIK, Scom, TARPEOLA and HATAKH
+// (DebtActions, or the card's actions list): actions with a non-zero amount, each class summed
+// from the highest number down; with `revalue` each by court interest from its date, one without
+// a date at its amount.
+QList<CardTotal> ClassTotalsOf(const Recordset& actions, const QStringList& classes, bool revalue);
+
+// A file's whole debt: its principal and the classes of its actions, those of the file account
+// (ts payments, hz expenses, ag fees, s1 and s2 attorney fees) and those between the office and its
+// client (tas moved to the attorney fee, tah to expenses, tap to the deposit, tl received from
+// the client, tal handed over to it).
+struct FileDebt {
+  PrincipalDebt principal;
+  CardTotal Tshlom, Hozaot, Agra, Sct1, Sct2;
+  CardTotal HoavarSct, HoavarHozaot, HoavarPikadon, Hitkabil, Hohzar;
+  // Principal, fees, expenses and attorney fees, less the payments.
+  double YetraNominal() const;
+  double YetraToday() const;
+  double Yetra(bool revalued) const { return revalued ? YetraToday() : YetraNominal(); }
+  // The expenses: fees (ag) and expenses (hz) of the actions and an ordinary file's kind "02".
+  double Expenses(bool revalued) const;
+  // The attorney fees: s1, s2 and an ordinary file's kind "03".
+  double Fees(bool revalued) const;
+};
+
+// The debt of a file as the internal card reads it, its judgment date read from PSKDIN. The
+// revalued figures use the active RevaluationRun (or a run of their own).
+FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue);
+// The same with the judgment date given (a report that lists a file's judgments one by one).
+FileDebt ReadFileDebt(const QString& path, const QString& tikNum, const QString& sogTik, bool revalue,
+                      const QDate& judgmentDate);
+
+}  // namespace gvia
