@@ -121,7 +121,7 @@ void FormAdv::closeEvent(QCloseEvent* event) {
         box->setFocus(Qt::OtherFocusReason);
         SelectAllText(box);
       }
-      if (QLabel* label = pickLabel()) label->setText(MyText[0]->text() + u' ' + MyText[1]->text());
+      if (QLabel* label = pickLabel(this)) label->setText(MyText[0]->text() + u' ' + MyText[1]->text());
     }
   } else if (opener == u"FormDiary"_s) {
     if (auto* label = PvsForm->findChild<QLabel*>(u"LabelAdv"_s))

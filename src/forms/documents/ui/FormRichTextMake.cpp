@@ -195,6 +195,10 @@ bool FormRichTextMake::offerSave() {
 void FormRichTextMake::New() {
   // After Yes the text stays in the editor; after No, or with nothing changed, it is cleared.
   if (!changed() || !offerSave()) RichTextBox1->clear();
+  // A new template is no longer the file loaded before: its first save asks for a name.
+  currentFile_.clear();
+  lastDialogName_.clear();
+  LabelFileName->clear();
   Bar->button(u"Save"_s)->setEnabled(false);
 }
 
