@@ -1650,10 +1650,13 @@ class TypingWalkTest : public test::OfficeTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
   }
+  // Each opened afresh, as the office opens it from the main window.
   void fileByCard(const QString& tik) {
+    delete loadedForm<FormQuery2>();
     if (QWidget* card = WindowRegistry::open(u"FormQuery2"_s)) typeFileNumber(card, u"MaskEdBoxTik"_s, tik);
   }
   void fileByFileWindow(const QString& tik) {
+    delete loadedForm<FormFiles>();
     if (QWidget* files = FormFiles::OpenFromCard(nullptr)) typeFileNumber(files, u"MyMaskEdBox(0)"_s, tik);
   }
 
@@ -1824,7 +1827,6 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormPeolot"_s, Move::Card, other1},
       {u"FormPeolot (a payment corrected)"_s, Move::CodeTablesAdd},
       {u"FormFiles (a new file after file 4)"_s},
-      {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
       {u"FormZocim"_s, Move::Card, other1},
       {u"FormHiavim"_s, Move::Card, other1},
       {u"FormKranot"_s, Move::Card, other1},
@@ -1837,6 +1839,8 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormSogTikBank"_s, Move::Card, other1},
       {u"FormQuery2 (remarks)"_s, Move::FileWindow, other1},
       {u"FormDiary (another entry)"_s},
+      // Last: file 1 is deleted.
+      {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
   };
   QStringList found;
   for (const auto& c : cases) {
@@ -1854,6 +1858,8 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
         break;
       case Move::None: break;
     }
+    if ((c.move == Move::Card || c.move == Move::FileWindow) && context().file.CurTikNum != c.other)
+      found << e.name + u": the other window did not make file "_s + c.other + u" current"_s;
     if (!window) {
       found << e.name + u" closed when another window moved on"_s;
       continue;
