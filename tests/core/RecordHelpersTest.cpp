@@ -259,6 +259,16 @@ TEST_F(DeleteTikAllDataTest, AFileRowChangedSinceItWasReadIsNotDeleted) {
   EXPECT_FALSE(QDir(folder_).exists());
 }
 
+// A window that holds one file's row and names another deletes neither: the row of the one and
+// the other rows of the other would go, each file left half.
+TEST_F(DeleteTikAllDataTest, AHeldRowOfAnotherFileIsRefusedAndNothingGoes) {
+  for (const HeldRow& held : {HeldRow{1, {{u"TikNum"_s, u"000007"_s}, {u"N"_s, 1}}}, HeldRow{1, {{u"N"_s, 1}}}}) {
+    EXPECT_THROW(DeleteTikAllData(u"000008"_s, held), GviaError);
+    EXPECT_EQ(rowsOf(u"000007"_s), 23);
+    EXPECT_EQ(rowsOf(u"000008"_s), 12);
+  }
+}
+
 // What a crash between the folder and the rows leaves, and what start-up makes of it: the folder
 // stands aside; a file whose rows are still there gets it back, a file whose rows went loses it.
 TEST_F(DeleteTikAllDataTest, StartUpFinishesOrUndoesADeletionACrashCutShort) {

@@ -36,12 +36,13 @@ void NewPeolaInTik(QWidget* previous, const QString& code, const QString& descri
   FormPeolot* old = loadedForm<FormPeolot>();
   if (old && !old->isVisible()) formSlot<FormPeolot>().clear();
   FormPeolot* form = formInstance<FormPeolot>();
+  // The window is loaded for the file the action belongs to: one open on another file shows
+  // nothing of it afterwards, its status included.
+  form->holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
   form->MaskEdBoxPeolot[0]->setBoxText(number);
-  form->LabelTikNum->setText(ctx().file.CurTikNum);
   form->MaskEdBoxPeolot[1]->setBoxText(code);
   form->MaskEdBoxPeolot[2]->setBoxText(hiavNum.isEmpty() ? u"00"_s : hiavNum);
   form->PvsForm = previous;
-  ctx().modes.ModePeolot = u"Add"_s;
   form->LabelAction->setText(u"קליטת פעולה"_s);
   form->LabelStatus->setText(u"חדש"_s);
   form->CmdDel->setEnabled(false);
@@ -55,7 +56,7 @@ void NewPeolaInTik(QWidget* previous, const QString& code, const QString& descri
   form->MyText[0]->setText(shortestNumberText(sum));
   form->Remarks->setPlainText(description);
   form->Remarks->setFocus();
-  ctx().modes.ModePeolot = u"Add"_s;
+  form->setMode(u"Add"_s);
 }
 
 namespace {

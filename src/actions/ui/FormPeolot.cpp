@@ -35,6 +35,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
@@ -283,31 +284,41 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
     if (!MyText[2]->text().isEmpty()) runReported([&] { ShellOpenFile(MyText[2]->text()); });
   });
 
-  // Loading: boxes at zero, the working date, and the file's status.
-  MaskEdBoxPeolot[0]->setBoxText(u"00000"_s);
-  MaskEdBoxPeolot[1]->setBoxText(u"000"_s);
-  MaskEdBoxPeolot[2]->setBoxText(u"00"_s);
-  MaskEdBoxPeolot[3]->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
-  ClearFields();
-  FramePeola->show();
-  runReported([this] {
-    const std::optional<int> status = FileStatus(mainPath(), ctx().file.CurTikNum);
-    // A status outside the list shows as "אחר" (other) and is written back as it is shown.
-    if (status) ComboStatus->setCurrentIndex(*status >= 0 && *status < 8 ? *status : 7);
-  });
+  holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
   PlaceAtTopCentre(this);
 }
 
-QString FormPeolot::codeType() const { return ActionListType(ctx().file.CurSogTik); }
+void FormPeolot::holdFile(const QString& tikNum, const QString& sogTik) {
+  // Loading: boxes at zero, the working date, and the file's status; nothing of a file or an
+  // action shown before stays.
+  tik_ = tikNum;
+  sogTik_ = sogTik;
+  mode_ = u"Add"_s;
+  MaskEdBoxPeolot[0]->setBoxText(u"00000"_s);
+  ClearFields();
+  MaskEdBoxPeolot[1]->setEnabled(true);
+  ToolbarPeolaCode->setEnabled(true);
+  CmdDel->setEnabled(false);
+  LabelTikNum->setText(tik_);
+  FramePeola->show();
+  ComboStatus->setCurrentIndex(0);
+  runReported([this] {
+    const std::optional<int> status = FileStatus(mainPath(), tik_);
+    // A status outside the list shows as "אחר" (other) and is written back as it is shown.
+    if (status) ComboStatus->setCurrentIndex(*status >= 0 && *status < 8 ? *status : 7);
+  });
+  typed_.shown(this);
+}
+
+QString FormPeolot::codeType() const { return ActionListType(sogTik_); }
 
 void FormPeolot::OpenForNewAction(QWidget* opener, const QString& sogTikText) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
   LabelSogTik->setText(sogTikText);
-  runReported([&] { MaskEdBoxPeolot[0]->setBoxText(NextActionNumber(mainPath(), ctx().file.CurTikNum)); });
+  runReported([&] { MaskEdBoxPeolot[0]->setBoxText(NextActionNumber(mainPath(), tik_)); });
   PvsForm = opener;
   show();
   activateWindow();
-  ctx().modes.ModePeolot = u"Add"_s;
   LabelAction->setText(u"קליטת פעולה"_s);
   LabelStatus->setText(QString());
   CmdDel->setEnabled(false);
@@ -316,10 +327,11 @@ void FormPeolot::OpenForNewAction(QWidget* opener, const QString& sogTikText) {
 }
 
 void FormPeolot::OpenForAction(QWidget* opener, const Recordset& row, const QString& sogTikText) {
-  ctx().modes.ModePeolot = u"Update"_s;
+  holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
+  mode_ = u"Update"_s;
   PvsForm = opener;
   GetFields(row);
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  CmdDel->setEnabled(true);
   LabelSogTik->setText(sogTikText);
   LabelAction->setText(u"עדכון פעולה"_s);
   LabelStatus->setText(u"קיים"_s);
@@ -335,12 +347,12 @@ void FormPeolot::showFramesFor(int code) {
   FrameOpenTik->setVisible(code == peola::Opening);
   // A new opening starts its number from the one the file holds (typed in the file window), so
   // that OK writes that number back; boxes the office already typed in stay.
-  if (code != peola::Opening || ctx().modes.ModePeolot != u"Add"_s) return;
+  if (code != peola::Opening || mode_ != u"Add"_s) return;
   QString shown;
   for (int i = 4; i <= 7; ++i) shown += MyMaskEdBox[i]->displayText();
   if (!HozlpIsZero(shown)) return;
   runReported([&] {
-    const QString stored = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum).tikHozlp;
+    const QString stored = ReadOpeningDetails(mainPath(), tik_).tikHozlp;
     if (!HozlpIsZero(stored)) showHozlp(MyMaskEdBox, stored);
   });
 }
@@ -370,7 +382,7 @@ void FormPeolot::GetFields(const Recordset& row) {
   FindHiav(MaskEdBoxPeolot[2]->displayText());
   if (value == peola::Opening) {
     runReported([&] {
-      const OpeningDetails details = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum);
+      const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_);
       if (!details.tikHozlp.isEmpty()) showHozlp(MyMaskEdBox, details.tikHozlp);
       if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
       if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
@@ -407,7 +419,7 @@ void FormPeolot::FindHiav(const QString& hiavNum) {
   runReported([&] {
     const Recordset rs =
         OpenQuery(mainPath(), u"SELECT FNAME, LNAME FROM HIAVIM WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
-                  {ctx().file.CurTikNum, hiavNum});
+                  {tik_, hiavNum});
     if (rs.recordCount() > 0) LabelHiav->setText(rs.text(u"FNAME"_s) + u' ' + rs.text(u"LNAME"_s));
   });
 }
@@ -443,7 +455,7 @@ void FormPeolot::numberLeft() {
     if (any.recordCount() == 0) return;
     const Recordset row =
         OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
-                  {ctx().file.CurTikNum, MaskEdBoxPeolot[0]->displayText()});
+                  {tik_, MaskEdBoxPeolot[0]->displayText()});
     const bool found = row.recordCount() > 0;
     MaskEdBoxPeolot[1]->setEnabled(!found);
     ToolbarPeolaCode->setEnabled(!found);
@@ -456,7 +468,7 @@ void FormPeolot::numberLeft() {
     }
     LabelAction->setText(found ? u"עדכון פעולה"_s : u"קליטת פעולה"_s);
     LabelStatus->setText(found ? u"קיים"_s : u"חדש"_s);
-    ctx().modes.ModePeolot = found ? u"Update"_s : u"Add"_s;
+    mode_ = found ? u"Update"_s : u"Add"_s;
     CmdDel->setEnabled(found);
     if (!found)
       if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget())) focused->selectAll();
@@ -467,7 +479,7 @@ void FormPeolot::numberLeft() {
 
 void FormPeolot::codeLeft() {
   const QString code = MaskEdBoxPeolot[1]->displayText();
-  if (ctx().modes.ModePeolot == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || InPick(this) ||
+  if (mode_ == u"Update"_s || ctx().pick.LastKeyCode == key::F2 || InPick(this) ||
       code == u"000"_s)
     return;
   const int value = CodeValue(code);
@@ -475,8 +487,7 @@ void FormPeolot::codeLeft() {
   std::optional<ActionCodeInfo> info;
   bool duplicate = false;
   if (!runReported([&] {
-        duplicate = value == peola::Opening && ctx().modes.ModePeolot == u"Add"_s &&
-                    FileHasActionCode(mainPath(), ctx().file.CurTikNum, code);
+        duplicate = value == peola::Opening && mode_ == u"Add"_s && FileHasActionCode(mainPath(), tik_, code);
         if (!duplicate) info = FindActionCodeInfo(mainPath(), codeType(), code);
       }))
     return;
@@ -507,17 +518,16 @@ void FormPeolot::codeLeft() {
     FocusBackSelected(MaskEdBoxPeolot[1]);
     return;
   }
-  // The action-code form adds the code under the file's own type; it reads ModePeolot as its mode.
+  // The action-code form adds the code under the file's own type.
   FormCodePeola* add = formInstance<FormCodePeola>();
-  add->MyMaskEdBox[0]->setBoxText(ctx().file.CurSogTik);
+  add->ModePeolot = u"Add"_s;
+  add->MyMaskEdBox[0]->setBoxText(sogTik_);
   add->MyMaskEdBox[1]->setBoxText(code);
   add->LabelSogTik->setText(LabelSogTik->text());
   add->LabelSogName->setText(u"סוגי פעולות"_s);
   add->holdRow(HeldRow{});
-  ctx().pick.PickLabel = LabelPeolaName;
-  ctx().pick.PickBox = MaskEdBoxPeolot[1];
+  SetPickTarget(add, MaskEdBoxPeolot[1], LabelPeolaName);
   add->PvsForm = this;
-  ctx().modes.ModePeolot = u"Add"_s;
   LabelPeolaName->clear();
   LabelHovaZcot->clear();
   add->show();
@@ -535,7 +545,7 @@ void FormPeolot::debtorLeft() {
   std::optional<IndexedTable> record;
   bool found = false;
   if (!runReported([&] {
-        found = CheckCodeExists(MaskEdBoxPeolot[2], ctx().file.CurTikNum, u"HIAVIM"_s, u"TikNum_TikHiav"_s,
+        found = CheckCodeExists(MaskEdBoxPeolot[2], tik_, u"HIAVIM"_s, u"TikNum_TikHiav"_s,
                                 &record);
       }))
     return;
@@ -556,7 +566,7 @@ void FormPeolot::splitLeft() {
 
 void FormPeolot::openNumberPicker() {
   FormPeolotInTik* list = formInstance<FormPeolotInTik>();
-  OpenIndexOnQuery(mainPath(), ActionsInTikSql(), {ctx().file.CurTikNum, codeType()}, list, this,
+  OpenIndexOnQuery(mainPath(), ActionsInTikSql(), {tik_, codeType()}, list, this,
                    MaskEdBoxPeolot[0]);
 }
 
@@ -565,7 +575,12 @@ void FormPeolot::openCodePicker() {
                   MaskEdBoxPeolot[1], LabelPeolaName, u"טבלת קודי פעולות לסוג תיק "_s + LabelSogTik->text());
 }
 
-void FormPeolot::openDebtorPicker() { OpenHiavimInTik(this, MaskEdBoxPeolot[2]); }
+void FormPeolot::openDebtorPicker() {
+  // The debtors' list opens on the current file: the one this window shows.
+  ctx().file.CurTikNum = tik_;
+  ctx().file.CurSogTik = sogTik_;
+  OpenHiavimInTik(this, MaskEdBoxPeolot[2]);
+}
 
 void FormPeolot::browse() {
   const QString path = QFileDialog::getOpenFileName(
@@ -579,7 +594,7 @@ bool FormPeolot::eventFilter(QObject* watched, QEvent* event) {
     // In bank files Enter adds no line in the remarks.
     if (event->type() == QEvent::KeyPress) {
       const int k = static_cast<QKeyEvent*>(event)->key();
-      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && ctx().file.CurSogTik == u"77"_s) return true;
+      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && sogTik_ == u"77"_s) return true;
     } else if (event->type() == QEvent::FocusIn) {
       LoadKeyboardLayout(kHebrewLayout);
     }
@@ -612,8 +627,8 @@ void FormPeolot::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormPeolot::CmdOk_Click() {
-  const QString mode = ctx().modes.ModePeolot;
-  if (mode != u"Add"_s && mode != u"Update"_s) return;
+  const QString mode = mode_;
+  if (tik_.isEmpty() || (mode != u"Add"_s && mode != u"Update"_s)) return;
   const QString dateText = MaskEdBoxPeolot[3]->displayText();
   const std::optional<QDate> date = typedDate(dateText);
   if (!date) {
@@ -638,15 +653,18 @@ void FormPeolot::CmdOk_Click() {
   entry.attorneyFee = boxValue(MyText[7]);
   entry.hozlpFee = boxValue(MyText[8]);
   for (int i = 4; i <= 7; ++i) entry.tikHozlp += MyMaskEdBox[i]->displayText();
-  const QString tik = ctx().file.CurTikNum;
+  const QString tik = tik_;
   entry.status = ComboStatus->currentIndex();
   if (mode == u"Add"_s) {
     if (!runReported([&] { AddAction(mainPath(), tik, entry); })) return;
     QWidget* opener = PvsForm.data();
     if (opener && ContinuesAutoActions(opener->objectName())) {
       close();
+      // The next action's debtor is the page's debtor where a box shows it; on a page whose box
+      // of that name holds something else, the debtor of the action just saved.
       auto* debtor = opener->findChild<QLineEdit*>(u"MyText(5)"_s);
-      OfferAutoPeola(opener, debtor ? debtor->text() : QString());
+      const bool showsDebtor = debtor && debtor->property(kPageFillProperty).toString() == u"HiavNum"_s;
+      OfferAutoPeola(opener, showsDebtor ? debtor->text() : entry.hiavNum);
       return;
     }
     MsgBox(u"קליטת הפעולה התבצעה בהצלחה!"_s, msg::Information, u"קליטה"_s);
@@ -662,7 +680,6 @@ void FormPeolot::CmdOk_Click() {
     return;
   }
   MsgBox(u"עדכון הפעולה התבצע בהצלחה!!"_s, msg::OkOnly, u"עדכון"_s);
-  ctx().modes.ModePeolot = u"Update"_s;
   close();
 }
 
@@ -673,7 +690,7 @@ void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) 
   if (!runReported([&] {
         Recordset row =
             OpenQuery(mainPath(), u"SELECT * FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
-                      {ctx().file.CurTikNum, numInTik});
+                      {tik_, numInTik});
         if (row.recordCount() > 0) now = std::move(row);
       }))
     return;
@@ -683,12 +700,12 @@ void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) 
     now.reset();
   if (!now) {
     QString next;
-    if (!runReported([&] { next = NextActionNumber(mainPath(), ctx().file.CurTikNum); })) return;
+    if (!runReported([&] { next = NextActionNumber(mainPath(), tik_); })) return;
     openedAction_.clear();
     MaskEdBoxPeolot[0]->setBoxText(next);
     MaskEdBoxPeolot[1]->setEnabled(true);
     ToolbarPeolaCode->setEnabled(true);
-    ctx().modes.ModePeolot = u"Add"_s;
+    mode_ = u"Add"_s;
     LabelAction->setText(u"קליטת פעולה"_s);
     LabelStatus->setText(u"חדש"_s);
     CmdDel->setEnabled(false);
@@ -719,7 +736,7 @@ void FormPeolot::keepTypedAction(const QString& numInTik, const QString& title) 
 }
 
 void FormPeolot::CmdMemo_Click() {
-  const QString tikNum = ctx().file.CurTikNum;
+  const QString tikNum = tik_;
   if (tikNum.isEmpty()) return;
   FormDiary* diary = formInstance<FormDiary>();
   diary->PvsForm = this;
@@ -733,7 +750,7 @@ void FormPeolot::CmdDel_Click() {
   bool exists = false;
   runReported([&] {
     exists = OpenQuery(mainPath(), u"SELECT 1 FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? LIMIT 1"_s,
-                       {ctx().file.CurTikNum, number})
+                       {tik_, number})
                  .recordCount() > 0;
   });
   if (exists && MsgBox(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo, u"מחיקה"_s) == MsgYes) {
@@ -741,11 +758,11 @@ void FormPeolot::CmdDel_Click() {
     // deleted but taken in as it stands now, for the office to see before deleting again; one
     // deleted there is gone as asked.
     const SaveRun run = runHeldSave([&] {
-      DeleteAction(mainPath(), ctx().file.CurTikNum, number, MaskEdBoxPeolot[1]->displayText(), openedAction_);
+      DeleteAction(mainPath(), tik_, number, MaskEdBoxPeolot[1]->displayText(), openedAction_);
     });
     if (run == SaveRun::RecordChanged) keepTypedAction(number, u"מחיקה"_s);
     if (run == SaveRun::Saved) {
-      ctx().modes.ModePeolot.clear();
+      mode_.clear();
       ClearFields();
     }
   }

@@ -19,9 +19,11 @@ namespace gvia {
 
 class MaskEdBox;
 
-// The action window of the current file (CurTikNum), "פעולות בתיק": records a new action
-// (ModePeolot "Add") with the rows its code brings, rewrites or deletes a stored one
-// ("Update"), and shows and sets the file's status. Used through its single instance.
+// The action window of a file, "פעולות בתיק": records a new action (mode "Add") with the rows
+// its code brings, rewrites or deletes a stored one ("Update"), and shows and sets the file's
+// status. It is opened on the current file (CurTikNum) and keeps that file and its own mode
+// until it is opened again: a save goes to the file shown, whatever file or mode another window
+// set meanwhile. Used through its single instance.
 class FormPeolot : public QWidget {
   Q_OBJECT
  public:
@@ -62,6 +64,12 @@ class FormPeolot : public QWidget {
   void OpenForNewAction(QWidget* opener, const QString& sogTikText);
   // Opens the window on a stored action (a row of PEOLOT, or of PEOLOT joined with SOGPEOLA).
   void OpenForAction(QWidget* opener, const Recordset& row, const QString& sogTikText);
+  // Loads the window for a file: every box cleared, the file's status read, a new action.
+  void holdFile(const QString& tikNum, const QString& sogTik);
+  // The file the window shows and acts on, and its mode ("Add", "Update", or none).
+  QString shownTik() const { return tik_; }
+  QString mode() const { return mode_; }
+  void setMode(const QString& mode) { mode_ = mode; }
 
   void GetFields(const Recordset& row);
   void ClearFields();
@@ -80,6 +88,9 @@ class FormPeolot : public QWidget {
  private:
   // The action shown for update, as read: the save goes to it or is refused.
   QVariantMap openedAction_;
+  QString tik_;
+  QString sogTik_;
+  QString mode_;
   // The boxes as the action shown filled them: what the office typed since.
   TypedWork typed_;
   // An update or delete refused because the action was changed or deleted at another

@@ -161,7 +161,7 @@ void FormPeolotInTik::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormPeolotInTik::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox();
+  ReturnFocusToPickBox(this);
   event->accept();
 }
 

@@ -125,7 +125,7 @@ void FormAdv::closeEvent(QCloseEvent* event) {
         SelectAllText(box);
       }
       // The file window names only a lawyer that was saved: a new one cancelled names none.
-      if (QLabel* label = pickLabel())
+      if (QLabel* label = pickLabel(this))
         runReported([&] {
           label->setText(FindPersonName(ctx().paths.MainMdbPath, kAdvocateTable, u"PrimaryKey"_s, number())
                              .value_or(QString()));

@@ -56,7 +56,7 @@ bool FormIndexAdv::routeChoice(Recordset& row) {
   ctx().office.CurAodNum = num;
   const QString opener = PvsForm ? PvsForm->objectName() : QString();
   if (opener == u"FormFiles"_s || opener == u"FormHiavim"_s || opener == u"FormDiary"_s) {
-    WritePick(codeKey(num, u"000000"_s), PersonName(row));
+    WritePick(codeKey(num, u"000000"_s), PersonName(row), this);
   } else if (opener == u"FormAdv"_s) {
     if (auto* form = qobject_cast<FormAdv*>(PvsForm.data())) {
       ctx().modes.ModeAdv = u"Update"_s;
@@ -72,7 +72,7 @@ bool FormIndexAdv::routeChoice(Recordset& row) {
 }
 
 void FormIndexAdv::closeEvent(QCloseEvent* event) {
-  if (PvsForm && returnsToBox(PvsForm->objectName())) ReturnFocusToPickBox();
+  if (PvsForm && returnsToBox(PvsForm->objectName())) ReturnFocusToPickBox(this);
   event->accept();
 }
 

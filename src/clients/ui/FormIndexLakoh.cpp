@@ -85,9 +85,9 @@ bool FormIndexLakoh::routeChoice(Recordset& row) {
   const QString name = PersonName(row);
   const QString num6 = codeKey(num, u"000000"_s);
   if (opener == u"FormFiles"_s || opener == u"FormTReports"_s || opener == u"FormReportMPeula"_s) {
-    QLabel* label = pickLabel();
+    QLabel* label = pickLabel(this);
     if (!label || label->objectName() != u"LabelLakoh"_s) return false;
-    WritePick(num6, name);
+    WritePick(num6, name, this);
     return true;
   }
   if (opener == u"FormLakoh"_s) {
@@ -190,7 +190,7 @@ void FormIndexLakoh::copyLakohFiles(const Recordset& row) {
 void FormIndexLakoh::closeEvent(QCloseEvent* event) {
   const QString opener = PvsForm ? PvsForm->objectName() : QString();
   if (opener == u"FormFiles"_s || opener == u"FormLakoh"_s) {
-    ReturnFocusToPickBox();
+    ReturnFocusToPickBox(this);
     LakohFunction.clear();
   }
   event->accept();

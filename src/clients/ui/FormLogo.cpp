@@ -82,6 +82,7 @@ void FormLogo::toggleUnderline() { bar_->toggleUnderline(); }
 FormLogo* FormLogo::OpenFor(const QString& advNum, QWidget* pvsForm) {
   ctx().office.CurAodNum = advNum;
   FormLogo* editor = formInstance<FormLogo>();
+  editor->advNum_ = advNum;
   editor->PvsForm = pvsForm;
   editor->loadLetterhead();
   editor->show();
@@ -99,7 +100,7 @@ void FormLogo::loadLetterhead() {
   // Whatever cannot be read leaves the box empty: no lawyer, no letterhead yet, a lost file.
   try {
     const QString file =
-        LetterheadFilePath(c.paths.DataRootPath, ReadLetterheadLogo(c.paths.MainMdbPath, c.office.CurAodNum));
+        LetterheadFilePath(c.paths.DataRootPath, ReadLetterheadLogo(c.paths.MainMdbPath, advNum_));
     if (!file.isEmpty()) loadRtfFile(file, rtbLogo_->document());
   } catch (const GviaError&) {
     rtbLogo_->clear();
@@ -111,7 +112,7 @@ void FormLogo::loadLetterhead() {
 void FormLogo::save() {
   const AppContext& c = ctx();
   const bool saved = runReported([&] {
-    SaveLetterhead(c.paths.MainMdbPath, c.paths.DataRootPath, c.office.CurAodNum,
+    SaveLetterhead(c.paths.MainMdbPath, c.paths.DataRootPath, advNum_,
                    [this](const QString& path) { saveRtfFile(path, *rtbLogo_->document()); });
   });
   if (saved) button(u"Save"_s)->setEnabled(false);

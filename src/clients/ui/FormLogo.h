@@ -39,6 +39,8 @@ class FormLogo : public QWidget {
   QTextEdit* rtbLogo() const { return rtbLogo_; }
 
  private:
+  // The lawyer whose letterhead the editor shows and saves, as it was opened for.
+  QString advNum_;
   QTextEdit* rtbLogo_;
   QToolBar* toolbarText_;
   RichTextBar* bar_;

@@ -80,6 +80,8 @@ std::optional<TikCardData> LoadTikCard(const QString& tikNum, const QDate& from,
   const Database db = kont();
   TikCardData d;
   d.tikNum = tikNum;
+  d.from = from;
+  d.to = to;
   d.tik = db.query(u"SELECT * FROM TIK WHERE NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
   if (d.tik.recordCount() == 0) return std::nullopt;
   d.kind = d.tik.text(u"K"_s).trimmed();

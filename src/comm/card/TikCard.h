@@ -43,6 +43,7 @@ struct TikCardData {
   Recordset checks;           // bills and cheques by SHTAR_NUM
   double checkSum = 0;
   Recordset kranot;           // principal sums with their kind's text (TEUR), by KEREN_NUM
+  QDate from, to;             // the account range the lines and the figures were read with
   Recordset hishbon;          // the account lines listed in the range, with the code's text (TEUR)
   SqlQuery hishbonQuery;      // ... and their query
   QList<AccountLine> listedLines;  // the same lines, as the figures read them

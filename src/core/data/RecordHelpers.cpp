@@ -148,6 +148,20 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
   const QString path = ctx().paths.MainMdbPath;
   const Database db = Database::open(path);
 
+  // The row held must be the file named: a window that shows one file and names another would
+  // take the row of the one and every other row of the other.
+  if (asRead.rowid != 0) {
+    QString heldNumber;
+    for (auto it = asRead.asRead.cbegin(); it != asRead.asRead.cend(); ++it)
+      if (it.key().compare(u"TikNum"_s, Qt::CaseInsensitive) == 0) heldNumber = it.value().toString();
+    if (heldNumber.isEmpty()) {
+      const Recordset row = db.query(u"SELECT TikNum FROM TIKIM WHERE rowid = ?"_s, {asRead.rowid});
+      if (row.recordCount() > 0) heldNumber = row.text(u"TikNum"_s);
+    }
+    if (!heldNumber.isEmpty() && heldNumber != tikNum)
+      throw GviaError(err::General, u"התיק המוצג (%1) אינו התיק %2 שנבחר למחיקה. לא נמחק דבר."_s.arg(heldNumber, tikNum));
+  }
+
   // The documents folder steps aside first, so that a failure of the rows can put it back
   // and a failure of the folder leaves the rows untouched. A crash between the two leaves the
   // folder aside as the mark that FinishTikDeletions reads.

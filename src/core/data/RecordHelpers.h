@@ -69,7 +69,8 @@ void FillNullField(const QString& path, const QString& table, const QString& fie
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.
 // Given the file's TIKIM row as a window read it, the file is deleted only while that row still
 // holds what was read: changed or deleted meanwhile at another workstation, it is refused with
-// err::RecordDeleted and the file, its rows and its folder stay as they are.
+// err::RecordDeleted and the file, its rows and its folder stay as they are. A held row of
+// another file than the number given is refused and nothing is deleted.
 void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead = {});
 
 // Finishes or undoes the deletions a crash interrupted, by the folders left aside in the

@@ -47,8 +47,31 @@ QAbstractButton* MarkPickerButton(QAbstractButton* button, const QString& toolTi
 
 using namespace Qt::StringLiterals;
 
-QLineEdit* pickBox() { return qobject_cast<QLineEdit*>(ctx().pick.PickBox.data()); }
-QLabel* pickLabel() { return qobject_cast<QLabel*>(ctx().pick.PickLabel.data()); }
+void SetPickTarget(PickerForm* picker, QLineEdit* box, QLabel* label) {
+  if (picker) {
+    picker->PickBox = box;
+    picker->PickLabel = label;
+    picker->hasPickTarget = true;
+  }
+  ctx().pick.PickLabel = label;
+  ctx().pick.PickBox = box;
+}
+
+namespace {
+const PickerForm* targetHolder(const QWidget* picker) {
+  const auto* form = qobject_cast<const PickerForm*>(picker);
+  return form && form->hasPickTarget ? form : nullptr;
+}
+}  // namespace
+
+QLineEdit* pickBox(const QWidget* picker) {
+  if (const PickerForm* form = targetHolder(picker)) return qobject_cast<QLineEdit*>(form->PickBox.data());
+  return qobject_cast<QLineEdit*>(ctx().pick.PickBox.data());
+}
+QLabel* pickLabel(const QWidget* picker) {
+  if (const PickerForm* form = targetHolder(picker)) return qobject_cast<QLabel*>(form->PickLabel.data());
+  return qobject_cast<QLabel*>(ctx().pick.PickLabel.data());
+}
 
 namespace {
 
@@ -73,19 +96,19 @@ void focusSelected(QLineEdit* box) {
 
 }  // namespace
 
-void WritePick(const QString& code, const QString& name) {
-  if (QLineEdit* box = pickBox()) writeBox(box, code);
-  if (QLabel* label = pickLabel()) label->setText(name);
+void WritePick(const QString& code, const QString& name, const QWidget* picker) {
+  if (QLineEdit* box = pickBox(picker)) writeBox(box, code);
+  if (QLabel* label = pickLabel(picker)) label->setText(name);
 }
 
-void WritePickBox(const QString& code) {
-  if (QLineEdit* box = pickBox()) writeBox(box, code);
+void WritePickBox(const QString& code, const QWidget* picker) {
+  if (QLineEdit* box = pickBox(picker)) writeBox(box, code);
 }
 
-void FocusPickBox() { focusSelected(pickBox()); }
+void FocusPickBox(const QWidget* picker) { focusSelected(pickBox(picker)); }
 
-void ReturnFocusToPickBox() {
-  FocusPickBox();
+void ReturnFocusToPickBox(const QWidget* picker) {
+  FocusPickBox(picker);
   ctx().pick.LastKeyCode = 27;
 }
 
@@ -104,8 +127,7 @@ void OpenPickerForm(QWidget* caller, PickerForm* picker, QLineEdit* box, QLabel*
   picker->show();
   picker->raise();
   picker->activateWindow();
-  ctx().pick.PickLabel = label;
-  ctx().pick.PickBox = box;
+  SetPickTarget(picker, box, label);
   focusSelected(picker->sortsByCode() ? picker->codeSearchBox() : picker->nameSearchBox());
 }
 
@@ -116,8 +138,7 @@ void OpenListOnQuery(const QString& path, const QString& sql, const QVariantList
   list->show();
   list->raise();
   list->activateWindow();
-  ctx().pick.PickLabel = label;
-  ctx().pick.PickBox = box;
+  SetPickTarget(list, box, label);
   list->setGridCaption(gridCaption);
 }
 
@@ -128,14 +149,14 @@ void OpenIndexOnQuery(const QString& path, const QString& sql, const QVariantLis
   index->show();
   index->raise();
   index->activateWindow();
-  ctx().pick.PickBox = box;
+  // The label is left as it was: the index keeps the one it had.
+  SetPickTarget(index, box, index->hasPickTarget ? qobject_cast<QLabel*>(index->PickLabel.data()) : pickLabel());
   index->setGridCaption(QString());
 }
 
 void OpenPersonIndex(QWidget* caller, PickerForm* index, const QString& table, QLineEdit* box, QLabel* label,
                      const QString& gridCaption) {
-  ctx().pick.PickLabel = label;
-  ctx().pick.PickBox = box;
+  SetPickTarget(index, box, label);
   ctx().pick.LakohTableName = table;
   index->PvsForm = caller;
   index->show();
@@ -182,6 +203,7 @@ void OpenPersonEntryToAdd(QWidget* caller, QLineEdit* box, QLabel* label, const 
   pick.PickLabel = label;
   pick.PickData = data;
   PickerForm* form = entryForm();
+  SetPickTarget(form, box, label);
   form->presetLookupAdd(number);
   form->PvsForm = caller;
   ShowInFrontOf(form, caller);

@@ -12,9 +12,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// The picker protocol on the windows' side: a picker writes the chosen code into PickBox and
-// its name into PickLabel (ctx().pick) and gives PickBox the focus back when it closes; the
-// lookups on leaving a code field fill the label beside it and offer to add a missing code.
+// The picker protocol on the windows' side: a picker writes the chosen code into the box it was
+// opened for and its name into that box's label, and gives the box the focus back when it
+// closes; the lookups on leaving a code field fill the label beside it and offer to add a
+// missing code. Each picker keeps its own target as it was opened: two pickers open at once
+// each write to their own box. The program-wide PickBox and PickLabel (ctx().pick) follow the
+// last opening, for the windows opened by name that are handed no target.
 
 class QHBoxLayout;
 class QPushButton;
@@ -42,7 +45,16 @@ class PickerForm : public QWidget {
   // A person entry form opened by a lookup to add the number typed there: the number stands in
   // its number box, which cannot change, and its own index button is off.
   virtual void presetLookupAdd(const QString& number) {}
+
+  // The box and its label the picker was last opened for (see SetPickTarget).
+  QPointer<QWidget> PickBox;
+  QPointer<QWidget> PickLabel;
+  bool hasPickTarget = false;
 };
+
+// The picker is opened for a box and its label: it keeps them as its own target, and they
+// become the program-wide target as well.
+void SetPickTarget(PickerForm* picker, QLineEdit* box, QLabel* label);
 
 // The "אישור" and "ביטול" buttons of a list window, in a row (Enter goes to the grid, not to
 // a default button).
@@ -53,18 +65,19 @@ QHBoxLayout* OkCancelRow(QWidget* window, QPushButton*& ok, QPushButton*& cancel
 bool HandleListWindowKey(QWidget* window, QObject* watched, QEvent* event, QObject* grid,
                          const std::function<void()>& choose);
 
-// The target of the last opening: the field and the label, when they are still there.
-QLineEdit* pickBox();
-QLabel* pickLabel();
+// The target of a picker: the field and the label it was opened for, when they are still there;
+// for a window with no target of its own (or none given), the target of the last opening.
+QLineEdit* pickBox(const QWidget* picker = nullptr);
+QLabel* pickLabel(const QWidget* picker = nullptr);
 // Writes a choice into the target field (a masked box in its own way) and label.
-void WritePick(const QString& code, const QString& name);
+void WritePick(const QString& code, const QString& name, const QWidget* picker = nullptr);
 // Writes a code into the target field only, its label left as it is.
-void WritePickBox(const QString& code);
+void WritePickBox(const QString& code, const QWidget* picker = nullptr);
 // Gives the target field (its window brought to the front) the focus with its whole text
 // selected.
-void FocusPickBox();
+void FocusPickBox(const QWidget* picker = nullptr);
 // The same as a picker closes: LastKeyCode becomes 27.
-void ReturnFocusToPickBox();
+void ReturnFocusToPickBox(const QWidget* picker = nullptr);
 
 // Places a window at the top of the main window's client area (under its menu bar and
 // toolbar), centred across it.

@@ -54,7 +54,6 @@ void OpenDiaryForUpdate(int num, QWidget* caller) {
       }) ||
       num == 0)
     return;
-  ctx().modes.ModeDiary = u"Update"_s;
   FormDiary* form = formInstance<FormDiary>();
   form->GetFields(num);
   form->PvsForm = caller;

@@ -130,7 +130,7 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   aimda_->setCurrentText(c.login.AimdaNum2);
   courtBox_->setBoxText(u"00"_s);
   tikBox_->setBoxText(u"000000"_s);
-  if (c.modes.ModeDiary != u"Update"_s) remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
 
   FieldNavigation* navigation = FieldNavigation::Install(this);
   connect(navigation, &FieldNavigation::gotFocus, this, [this](QWidget* field) {
@@ -164,7 +164,7 @@ void FormDiary::openPicker(QLineEdit* box) {
   search->show();
   search->raise();
   search->activateWindow();
-  ctx().pick.PickBox = tikBox_;
+  SetPickTarget(search, tikBox_, pickLabel());
 }
 
 void FormDiary::targetChanged() {
@@ -213,9 +213,29 @@ void FormDiary::GetTikLabels(const QString& tikNum) {
   });
 }
 
+void FormDiary::clearEntry() {
+  const AppContext& c = ctx();
+  heldEntry_.clear();
+  memo_->clear();
+  judge_->clear();
+  tikBox_->setBoxText(u"000000"_s);
+  for (QLabel* label : {lakoh_, adv_, zoci_, hiav_, courtName_}) label->clear();
+  courtBox_->setBoxText(u"00"_s);
+  if (kind_->count() > 0) kind_->setCurrentIndex(0);
+  if (status_->count() > 0) status_->setCurrentIndex(0);
+  aimda_->setCurrentText(c.login.AimdaNum2);
+  tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+  remBox_->setBoxText(c.login.WorkDate.toString(kDmy));
+}
+
 void FormDiary::GetFields(int diaryNum) {
+  clearEntry();
+  mode_ = u"Update"_s;
   runReported([&] {
-    if (const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum)) showEntry(*e);
+    if (const auto e = LoadDiaryEntry(ctx().paths.MainMdbPath, diaryNum)) {
+      showEntry(*e);
+      advNum_ = e->advNum;
+    }
   });
   entryNum_ = diaryNum;
   typed_.shown(this);
@@ -275,7 +295,7 @@ void FormDiary::keepTypedEntry() {
   if (!runReported([&] { now = LoadDiaryEntry(ctx().paths.MainMdbPath, entryNum_); })) return;
   if (!now) {
     heldEntry_.clear();
-    ctx().modes.ModeDiary = u"Add"_s;
+    mode_ = u"Add"_s;
     MsgRtl(GoneElsewhereText(u"אישור ישמור אותו כתזכורת חדשה."_s), u"תזכורת"_s, msg::Exclamation);
     return;
   }
@@ -299,8 +319,10 @@ void FormDiary::keepTypedEntry() {
 
 void FormDiary::openForAdd(const QString& tikNum, const QTime& targetTime) {
   const AppContext& c = ctx();
-  ctx().modes.ModeDiary = u"Add"_s;
-  heldEntry_.clear();
+  clearEntry();
+  mode_ = u"Add"_s;
+  entryNum_ = 0;
+  advNum_ = c.office.CurAodNum;
   tikBox_->setBoxText(tikNum.isEmpty() ? u"000000"_s : tikNum);
   if (!tikNum.isEmpty() && tikNum != u"000000"_s) GetTikLabels(tikNum);
   tarBox_->setBoxText(c.login.WorkDate.toString(kDmy));
@@ -334,19 +356,19 @@ void FormDiary::cmdOk() {
   e.status = std::max(0, status_->currentIndex());
   e.tar = tar;
   e.time = QTime(time_->time().hour(), time_->time().minute());
-  e.advNum = c.office.CurAodNum;
+  e.advNum = advNum_;
   e.memo = memo_->toPlainText();
   e.court = codeKey(courtBox_->boxText());
   e.judge = judge_->text();
   e.remTar = rem;
   e.remTime = QTime(remTime_->time().hour(), remTime_->time().minute());
   e.aimda = aimda_->currentText();
-  if (c.modes.ModeDiary == u"Add"_s) {
+  if (mode_ == u"Add"_s) {
     if (runReported([&] { entryNum_ = AddDiaryEntry(c.paths.MainMdbPath, e); })) {
       MsgBox(u"התזכורת נקלטה בהצלחה !"_s, msg::Information | msg::Rtl, u"תזכורת"_s);
       close();
     }
-  } else if (c.modes.ModeDiary == u"Update"_s) {
+  } else if (mode_ == u"Update"_s) {
     e.asRead = heldEntry_;
     bool found = false;
     const SaveRun run = runHeldSave([&] { found = UpdateDiaryEntry(c.paths.MainMdbPath, e); });

@@ -19,8 +19,9 @@ namespace gvia {
 class MaskEdBox;
 struct DiaryEntry;
 
-// The diary entry window ("קליטת/שינוי תזכורת"): adds an entry (ctx().modes.ModeDiary "Add")
-// or changes one loaded by GetFields ("Update"). Closing refreshes the window that opened it.
+// The diary entry window ("קליטת/שינוי תזכורת"): adds an entry (mode "Add") or changes one
+// loaded by GetFields ("Update"). The mode and the entry's lawyer are the window's own, set as it
+// loads; each load clears every box first. Closing refreshes the window that opened it.
 class FormDiary : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +33,7 @@ class FormDiary : public QWidget {
   // Add mode for a file ("000000" for none): the working date, the time given, the file's labels.
   void openForAdd(const QString& tikNum, const QTime& targetTime);
   int entryNum() const { return entryNum_; }
+  QString mode() const { return mode_; }
 
   MaskEdBox* targetDate() const { return tarBox_; }
   MaskEdBox* remindDate() const { return remBox_; }
@@ -55,7 +57,14 @@ class FormDiary : public QWidget {
   QWidget* boxOf(const QString& column) const;
   QString captionOf(const QWidget* box) const;
 
+  // Every box as for a new entry: nothing of an entry shown before stays.
+  void clearEntry();
+
   int entryNum_ = 0;
+  QString mode_;
+  // The lawyer the entry is stored under: the entry's own on an update, the current lawyer when
+  // the window was opened for a new one.
+  QString advNum_;
   // The entry the boxes show, as read (empty when none), and what was typed since.
   QVariantMap heldEntry_;
   TypedWork typed_;

@@ -85,6 +85,8 @@ using namespace filecard;
 FileCardEditing::FileCardEditing(FormQuery2& card) : QObject(&card), card_(card) {}
 
 void FileCardEditing::editButton(const QString& tag) {
+  // Every button acts on the file the card shows, and the windows it opens open on that file.
+  card_.makeShownCurrent();
   const int tab = card_.SSTabQuery->currentIndex();
   const QString path = ctx().paths.MainMdbPath;
   const bool open = tag == u"New"_s || tag == u"Update"_s;
@@ -143,17 +145,11 @@ void FileCardEditing::editButton(const QString& tag) {
         bills ? u"האם ברצונך למחוק את שיק/שטר הזה ?"_s : u"האם ברצונך למחוק את קרן הזאת ?"_s;
     const QString title = bills ? u"מחיקת שיק/שטר"_s : u"מחיקת קרן"_s;
     if (MsgBox(prompt, msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes) return;
-    const QString tikNum = ctx().file.CurTikNum;
-    // The row as the list shows it. The list is refreshed either way; the tab's totals stay as
-    // loaded until the next load.
+    // The row as the list shows it. The card is loaded again either way: the sums, the account
+    // and the summary show the principal gone with the list.
     const NumberedRows& rows = bills ? checksRows() : kranotRows();
     deleteShown(title, [&] { rows.removeShown(rows.held(model->recordsetAt(row))); });
-    runReported([&] {
-      if (bills)
-        setRows(card_.DBGridChecks, card_.DataChecks, CardCheques(path, tikNum));
-      else
-        setRows(card_.DBGridIndex, card_.DataKranot, CardPrincipalRows(path, tikNum, ctx().file.CurSogTik));
-    });
+    card_.Fill_Query(false);
   } else if (tab == 5 && open) {
     const QString sogTik = ctx().file.CurSogTik;
     if (sogTik <= u"01"_s || sogTik > u"06"_s) return;

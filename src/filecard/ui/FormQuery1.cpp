@@ -128,6 +128,7 @@ void FormQuery1::SetRich() {
   if (FormQuery1Select* chooser = loadedForm<FormQuery1Select>())
     for (int i = 0; i < 8; ++i) sections[i] = chooser->CheckSel[i]->isChecked();
   const AppContext& c = ctx();
+  tik_ = c.file.CurTikNum;
   QList<SheetLine> lines;
   runReported([&] {
     lines = BuildTextSheet(c.paths.MainMdbPath, c.file.CurTikNum, c.file.CurSogTik, c.login.WorkDate, sections);
@@ -151,6 +152,11 @@ void FormQuery1::SetRich() {
   // The sheet opens at its top.
   QTextCursor top(RTB->document());
   RTB->setTextCursor(top);
+}
+
+void FormQuery1::Reload() {
+  RTB->clear();
+  SetRich();
 }
 
 void FormQuery1::toolbarClicked(const QString& tag) {

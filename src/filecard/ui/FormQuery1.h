@@ -29,6 +29,10 @@ class FormQuery1 : public QWidget {
                     bool MySelUnder, int MySelAlign);
   // Writes the whole sheet of the current file into the empty box.
   void SetRich();
+  // The sheet made afresh for the current file and the chooser's ticks: a sheet left open on
+  // another file shows nothing of it afterwards.
+  void Reload();
+  QString shownTik() const { return tik_; }
 
   void QueryPrint();
   void QueryCopy();
@@ -47,6 +51,8 @@ class FormQuery1 : public QWidget {
   void toolbarClicked(const QString& tag);
   void contextMenu(const QPoint& at);
   QAction* editMenu_ = nullptr;
+  // The file the sheet shows.
+  QString tik_;
 };
 
 }  // namespace gvia

@@ -137,7 +137,10 @@ void FormQuery1Select::NumberLeft() {
 void FormQuery1Select::CmdView_Click() {
   // The number was checked when the box was left; the ticks stay with the hidden chooser.
   hide();
+  // A sheet already open is made again: it may show another file, or other sections.
+  const bool wasOpen = loadedForm<FormQuery1>() != nullptr;
   FormQuery1* sheet = formInstance<FormQuery1>();
+  if (wasOpen) sheet->Reload();
   sheet->show();
   sheet->raise();
   sheet->activateWindow();

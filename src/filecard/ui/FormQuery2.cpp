@@ -213,7 +213,7 @@ FormQuery2::FormQuery2(QWidget* parent) : QWidget(parent) {
   SSTabQuery->installEventFilter(this);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, &FormQuery2::enableEditButtons);
   connect(SSTabQuery, &QTabWidget::currentChanged, this, [this](int tab) {
-    if (tab == 10 && ctx().file.CurTikNum != LastDafHeshTik) TotalDafHesh();
+    if (tab == 10 && (shownTik_.isEmpty() || shownTik_ != LastDafHeshTik)) TotalDafHesh();
   });
   layout->addWidget(SSTabQuery);
 
@@ -418,13 +418,15 @@ QWidget* FormQuery2::buildSummaryTab() { return BuildPerutDafFrame(this, LabelPe
 
 void FormQuery2::TotalDafHesh() {
   for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
+  inDafHesh_ = true;
   Fill_Query(true);
+  inDafHesh_ = false;
   // A load that failed leaves the cells at zero and the summary to be tried on the next visit.
   if (!lastLoadOk_) return;
   const std::array<double, 40> cells =
-      CombinedSummary(ctx().file.CurSogTik, Checks, Kranot, Account, LawyerClient);
+      CombinedSummary(shownSogTik_, Checks, Kranot, Account, LawyerClient);
   for (int i = 0; i < 40; ++i) LabelPerutDaf[i]->setText(formatNumber(cells[i], u"#,##0.00"_s));
-  LastDafHeshTik = ctx().file.CurTikNum;
+  LastDafHeshTik = shownTik_;
 }
 
 QWidget* FormQuery2::buildJudgmentTab() {
@@ -460,7 +462,7 @@ void FormQuery2::Get_PskDin() {
   TarPskDin = QDate();
   const QString path = ctx().paths.MainMdbPath;
   const Recordset rs =
-      OpenQuery(path, u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {ctx().file.CurTikNum});
+      OpenQuery(path, u"SELECT * FROM PSKDIN WHERE TikNum = ? LIMIT 1"_s, {shownTik_});
   if (rs.eof()) return;
   const QStringList fields{u"SOGBITMISHPT"_s, u"SOGTIKBITMISHPT"_s, u"TIKBITMISH"_s, u"Year"_s,
                            u"KISHOR_AVODA"_s};
@@ -579,6 +581,12 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   // The load does not yield to the event loop; paint the waiting frame before it starts.
   if (isVisible()) FrameWait->repaint();
   lastLoadOk_ = false;
+  // The combined summary is of the load it was made with: any other load leaves it to be made
+  // again, at once when it is the tab shown.
+  if (!inDafHesh_) {
+    for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
+    LastDafHeshTik = u"0"_s;
+  }
   runReported([&] {
     const QString tikNum = ctx().file.CurTikNum;
     // The whole load reads the file in one read transaction: one consistent state of it, and
@@ -587,7 +595,11 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
     // The file's own row, read once, also tells whether the file is there to load.
     const Recordset tik = OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM TIKIM WHERE TikNum = ?"_s, {tikNum});
     heldTik_ = {};
+    shownTik_.clear();
+    shownSogTik_.clear();
     if (tik.eof()) return;
+    shownTik_ = tikNum;
+    shownSogTik_ = ctx().file.CurSogTik;
     // The columns the office edits in the file window, as read: what a delete of the file holds to.
     if (const std::optional<TikRecord> file = ReadTik(ctx().paths.MainMdbPath, tikNum)) heldTik_ = file->held;
     GetTik(tikNum, tik);
@@ -618,6 +630,7 @@ void FormQuery2::Fill_Query(bool IFSherokh) {
   TimerWait->stop();
   QApplication::restoreOverrideCursor();
   if (IFSherokh && lastLoadOk_ && isVisible()) ShowRevaluationWarnings(run.warnings());
+  if (!inDafHesh_ && lastLoadOk_ && SSTabQuery->currentIndex() == 10) TotalDafHesh();
 }
 
 void FormQuery2::GetTik(const QString& tikNum, const Recordset& rs) {
@@ -700,20 +713,20 @@ void FormQuery2::Get_Heshbon_AL_2(const LawyerClientFigures& figures, Recordset 
 }
 
 void FormQuery2::Get_Zocim() {
-  setRows(DBGridZocim, DataZocim, CardParties(ctx().paths.MainMdbPath, u"ZOCIM"_s, ctx().file.CurTikNum));
+  setRows(DBGridZocim, DataZocim, CardParties(ctx().paths.MainMdbPath, u"ZOCIM"_s, shownTik_));
 }
 
 void FormQuery2::Get_Hiavim() {
-  setRows(DBGridHiavim, DataHiavim, CardParties(ctx().paths.MainMdbPath, u"HIAVIM"_s, ctx().file.CurTikNum));
+  setRows(DBGridHiavim, DataHiavim, CardParties(ctx().paths.MainMdbPath, u"HIAVIM"_s, shownTik_));
 }
 
 void FormQuery2::Get_Peolot() {
   setRows(DBGridPeolot, DataPeolot,
-          CardActions(ctx().paths.MainMdbPath, ctx().file.CurTikNum, ctx().file.CurSogTik));
+          CardActions(ctx().paths.MainMdbPath, shownTik_, shownSogTik_));
 }
 
 void FormQuery2::Get_Diary() {
-  setRows(DBGridDiary, DataDiary, CardDiary(ctx().paths.MainMdbPath, ctx().file.CurTikNum));
+  setRows(DBGridDiary, DataDiary, CardDiary(ctx().paths.MainMdbPath, shownTik_));
 }
 
 void FormQuery2::FindCourt() {
@@ -773,8 +786,8 @@ void FormQuery2::numberBoxLeft() {
 }
 
 void FormQuery2::openFilePicker() {
-  ctx().pick.PickBox = MaskEdBoxTik;
   FormIndexFiles* index = formInstance<FormIndexFiles>();
+  SetPickTarget(index, MaskEdBoxTik, pickLabel());
   index->PvsForm = this;
   index->show();
   index->raise();
@@ -799,12 +812,15 @@ void FormQuery2::deleteFile() {
   // but loaded again as it now stands, for the office to delete again having seen it; deleted
   // there (or its number taken by another file since), it is gone as asked.
   const HeldRow shown = heldTik_;
-  const SaveRun run = runHeldSave([&] { DeleteTikAllData(ctx().file.CurTikNum, shown); });
+  const QString tik = shownTik_;
+  if (tik.isEmpty()) return;
+  const SaveRun run = runHeldSave([&] { DeleteTikAllData(tik, shown); });
   if (run == SaveRun::Failed) return;
   if (run == SaveRun::RecordChanged) {
     std::optional<TikRecord> now;
-    if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+    if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, tik); })) return;
     if (now && now->held.rowid == shown.rowid) {
+      makeShownCurrent();
       Fill_Query(false);
       MsgBox(u"התיק שונה בינתיים בתחנה אחרת, ולכן לא נמחק.\nהכרטיס מציג עכשיו את התיק כפי שהוא שמור; "
              "אפשר למחוק אותו שוב."_s,
@@ -812,15 +828,26 @@ void FormQuery2::deleteFile() {
       return;
     }
   }
-  ctx().file.CurTikNum = u"000000"_s;
+  if (ctx().file.CurTikNum == tik) ctx().file.CurTikNum = u"000000"_s;
   close();
 }
 
+bool FormQuery2::makeShownCurrent() {
+  if (shownTik_.isEmpty()) return false;
+  ctx().file.CurTikNum = shownTik_;
+  ctx().file.CurSogTik = shownSogTik_;
+  return true;
+}
+
 void FormQuery2::toolbarClicked(const QString& tag) {
-  const QString tikNum = ctx().file.CurTikNum;
   if (tag == u"End"_s) {
     close();
-  } else if (tag == u"Peolot"_s && !tikNum.isEmpty()) {
+    return;
+  }
+  // A button acts on the file the card shows, whatever file another window made current since.
+  makeShownCurrent();
+  const QString tikNum = ctx().file.CurTikNum;
+  if (tag == u"Peolot"_s && !tikNum.isEmpty()) {
     // A new action for the file; closing the action window reloads the card.
     const QString typeName = LabelTik[2] ? LabelTik[2]->text() : QString();
     formInstance<FormPeolot>()->OpenForNewAction(this, ctx().file.CurSogTik + u" - "_s + typeName);

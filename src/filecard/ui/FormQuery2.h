@@ -214,6 +214,12 @@ class FormQuery2 : public QWidget {
  private:
   bool lastLoadOk_ = false;  // the last Fill_Query found the file and loaded every tab
   HeldRow heldTik_;          // the file's row as the last load read it (its delete goes only to that)
+  QString shownTik_;         // the file the last load showed: what the card's buttons act on
+  bool inDafHesh_ = false;   // the load is the combined summary's own
+  QString shownSogTik_;
+  // The card's file made the program's current file again, for a window the card opens: another
+  // window may have moved the current file since the card loaded. False when no file is shown.
+  bool makeShownCurrent();
   // The file's labels from its TIKIM row (`rs`, on that row).
   void GetTik(const QString& tikNum, const Recordset& rs);
   void numberBoxLeft();

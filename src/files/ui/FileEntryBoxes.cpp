@@ -154,7 +154,7 @@ void FileEntryBoxes::leaveKishor() {
   QString owner;
   if (!runReported([&] {
         owner = KishorOwner(ctx().paths.MainMdbPath, digitsText(form_.MyMaskEdBox[2]->boxText(), 6), kishor,
-                            form_.updating() ? ctx().file.CurTikNum : QString());
+                            form_.updating() ? form_.shownTik() : QString());
       }))
     return;
   if (owner.isEmpty()) return;
@@ -175,7 +175,7 @@ void FileEntryBoxes::openPicker(int index) {
       search->show();
       search->raise();
       search->activateWindow();
-      ctx().pick.PickBox = box;
+      SetPickTarget(search, box, pickLabel());
       return;
     }
     case 1:

@@ -83,6 +83,11 @@ void FileEntrySteps::clicked(const QString& tag) {
   SetInPick(&form_);
   const FileLinks& links = fileLinks();
   if (!links.openGuidedStep) return;
+  // A step opens its window on the file this window shows: the program's current file may
+  // have moved to another one meanwhile.
+  if (form_.shownTik().isEmpty()) return;
+  ctx().file.CurTikNum = form_.shownTik();
+  ctx().file.CurSogTik = form_.shownSogTik();
   // Position 5 of a bills file has no window of its own.
   if (tag == u"pskdin"_s && ctx().file.CurSogTik.toInt() == 1) return;
   QString number;

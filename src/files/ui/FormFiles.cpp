@@ -295,8 +295,8 @@ QAction* FormFiles::stepButton(const QString& tag) const { return steps->stepBut
 bool FormFiles::guidedStepsOpen() const { return steps->isOpen(); }
 
 bool FormFiles::picking() const { return ctx().pick.LastKeyCode == key::F2 || InPick(this); }
-bool FormFiles::adding() const { return ctx().modes.ModeFiles == u"Add"_s; }
-bool FormFiles::updating() const { return ctx().modes.ModeFiles == u"Update"_s; }
+bool FormFiles::adding() const { return mode_ == u"Add"_s; }
+bool FormFiles::updating() const { return mode_ == u"Update"_s; }
 QString FormFiles::typeText() const { return digitsText(MyMaskEdBox[1]->boxText(), 2); }
 
 // The boxes as the window shows them when it opens: the working date, zeros, empty texts and
@@ -337,8 +337,7 @@ void FormFiles::IsTvea() {
 }
 
 bool FormFiles::FoundKranot(const QString& MySogTik) {
-  const CurrentFile& file = ctx().file;
-  return gvia::FoundKranot(ctx().paths.MainMdbPath, file.CurTikNum, file.CurSogTik, MySogTik);
+  return gvia::FoundKranot(ctx().paths.MainMdbPath, tik_, sogTik_, MySogTik);
 }
 
 void FormFiles::GetFields(const QString& MyTik) {
@@ -375,9 +374,11 @@ void FormFiles::showNameOf(int box) {
 void FormFiles::showRecord(const TikRecord& r) {
   heldTik_ = r.held;
   resetFields();
-  MyMaskEdBox[0]->setBoxText(digitsText(r.TikNum, 6));
-  ctx().file.CurSogTik = digitsText(r.Sog_Tik, 2);
-  MyMaskEdBox[1]->setBoxText(ctx().file.CurSogTik);
+  tik_ = digitsText(r.TikNum, 6);
+  sogTik_ = digitsText(r.Sog_Tik, 2);
+  MyMaskEdBox[0]->setBoxText(tik_);
+  ctx().file.CurSogTik = sogTik_;
+  MyMaskEdBox[1]->setBoxText(sogTik_);
   if (!r.LAKOHNUM.isEmpty()) MyMaskEdBox[2]->setBoxText(r.LAKOHNUM);
   if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
   MyText[0]->setText(r.KISHOR);
@@ -407,7 +408,7 @@ void FormFiles::showRecord(const TikRecord& r) {
   const int tvea = ClaimKindIndex(*r.SOG_TVEA, ComboTvea->count());
   if (tvea >= 0) ComboTvea->setCurrentIndex(tvea);
   TextHozi->setText(*r.TVEA_HOZI);
-  steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+  steps->setButton5Open(LayoutOfType(sogTik_).button5Enabled);
   steps->refresh();
   ComboStatus->setCurrentIndex(StatusIndex(r.SIMON1));
 }
@@ -421,6 +422,13 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
       }))
     return nullptr;
   FormFiles* form = formInstance<FormFiles>();
+  // Nothing of a file shown before stays: a new file starts from the window's empty boxes.
+  form->heldTik_ = {};
+  form->tik_.clear();
+  form->sogTik_.clear();
+  form->resetFields();
+  form->IsBitMish();
+  form->IsTvea();
   form->show();
   form->raise();
   form->activateWindow();
@@ -428,7 +436,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   form->MyMaskEdBox[0]->setBoxText(number);
   form->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
   SelectAllText(form->MyMaskEdBox[0]);
-  ctx().modes.ModeFiles = u"Add"_s;
+  form->mode_ = u"Add"_s;
   form->LabelAction->setText(u"קליטת תיק חדש"_s);
   form->ComboStatus->setCurrentIndex(0);
   if (!defaults.bitHozlp.isEmpty()) {
@@ -472,7 +480,7 @@ bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
   } else {
     FocusBackSelected(form->MyMaskEdBox[0]);
   }
-  ctx().modes.ModeFiles = u"Update"_s;
+  form->mode_ = u"Update"_s;
   form->LabelAction->setText(u"עדכון תיק קיים"_s);
   return true;
 }
@@ -481,7 +489,7 @@ FormFiles* FormFiles::OpenFromCard(QWidget* card) {
   FormFiles* form = formInstance<FormFiles>();
   form->GetFields(ctx().file.CurTikNum);
   form->PvsForm = card;
-  ctx().modes.ModeFiles = u"Update"_s;
+  form->mode_ = u"Update"_s;
   form->show();
   form->raise();
   form->activateWindow();
@@ -552,7 +560,7 @@ bool FormFiles::readRecordInto(TikRecord& r) {
     }
     r.TARKAB = date;
   }
-  r.TikNum = ctx().file.CurTikNum;
+  r.TikNum = tik_;
   r.Sog_Tik = typeText();
   r.LAKOHNUM = digitsText(MyMaskEdBox[2]->boxText(), 6);
   r.KISHOR = MyText[0]->text();
@@ -564,7 +572,7 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   r.TikMikoshar = digitsText(MyMaskEdBox[9]->boxText(), 6);
   r.REM = MyText[2]->text();
   r.SIMON1 = QString::number(qMax(0, ComboStatus->currentIndex()));
-  SetClaim(r, ctx().file.CurSogTik, ComboTvea->currentIndex(), TextHozi->text());
+  SetClaim(r, r.Sog_Tik, ComboTvea->currentIndex(), TextHozi->text());
   return true;
 }
 
@@ -605,18 +613,20 @@ void FormFiles::CmdOkClick() {
       return;
     }
     if (!checkTikFields()) return;
-    const QString previousTik = ctx().file.CurTikNum, previousSog = ctx().file.CurSogTik;
-    ctx().file.CurTikNum = number;
-    ctx().file.CurSogTik = typeText();
+    tik_ = number;
+    sogTik_ = typeText();
     TikRecord record;
     TikSave saved = TikSave::NotFound;
     if (!readRecordInto(record) || !checkHozlpDigit(record) || !runReported([&] { saved = AddTik(path, record); }) ||
         saved != TikSave::Saved) {
-      ctx().file.CurTikNum = previousTik;
-      ctx().file.CurSogTik = previousSog;
+      tik_.clear();
+      sogTik_.clear();
       if (saved == TikSave::NumberTaken) proposeNumber();
       return;
     }
+    // The new file is the one the guided steps open their windows on.
+    ctx().file.CurTikNum = tik_;
+    ctx().file.CurSogTik = sogTik_;
     StageAndShowMsg(u"קליטת התיק התבצעה בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"קליטה"_s);
     enterGuidedState();
     return;
@@ -640,7 +650,8 @@ void FormFiles::CmdOkClick() {
     keepTypedFile();
     return;
   }
-  ctx().file.CurSogTik = record.Sog_Tik;
+  sogTik_ = record.Sog_Tik;
+  if (ctx().file.CurTikNum == tik_) ctx().file.CurSogTik = record.Sog_Tik;
   StageAndShowMsg(u" עדכון התיק התבצע בהצלחה!!"_s, msg::OkOnly | msg::Rtl, u"עדכון"_s);
   close();
 }
@@ -686,7 +697,7 @@ void FormFiles::keepTypedFile() {
   if (!readFileNow(now)) return;
   if (!now) {
     heldTik_ = {};
-    ctx().modes.ModeFiles = u"Add"_s;
+    mode_ = u"Add"_s;
     LabelAction->setText(u"קליטת תיק חדש"_s);
     barButton(ToolbarTik)->setEnabled(false);
     StageAndShowMsg(GoneElsewhereText(u"אישור ישמור אותו כתיק חדש."_s), msg::Exclamation | msg::Rtl, u"עדכון"_s);
@@ -700,7 +711,7 @@ void FormFiles::keepTypedFile() {
 // The file shown as it stands now; nothing when it was deleted meanwhile, or when another file
 // took its number after it was deleted. False when the read failed (and was reported).
 bool FormFiles::readFileNow(std::optional<TikRecord>& now) {
-  if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return false;
+  if (!runReported([&] { now = ReadTik(ctx().paths.MainMdbPath, tik_); })) return false;
   if (now && now->held.rowid != heldTik_.rowid) now.reset();
   return true;
 }
@@ -742,7 +753,8 @@ void FormFiles::CmdDelClick() {
   // but shown as it now stands, for the office to delete again having seen it; deleted there, it
   // is gone as asked.
   const HeldRow shown = heldTik_;
-  const SaveRun run = runHeldSave([&] { DeleteTikAllData(ctx().file.CurTikNum, shown); });
+  const QString tik = tik_;
+  const SaveRun run = runHeldSave([&] { DeleteTikAllData(tik, shown); });
   if (run == SaveRun::Failed) return;
   if (run == SaveRun::RecordChanged) {
     std::optional<TikRecord> now;
@@ -759,7 +771,7 @@ void FormFiles::CmdDelClick() {
       return;
     }
   }
-  ctx().file.CurTikNum = u"000000"_s;
+  if (ctx().file.CurTikNum == tik) ctx().file.CurTikNum = u"000000"_s;
   close();
 }
 
@@ -769,7 +781,7 @@ void FormFiles::enterGuidedState() {
   TimerBlink->start();
   PictureBack->setEnabled(false);
   CmdOk->setEnabled(false);
-  steps->setButton5Open(LayoutOfType(ctx().file.CurSogTik).button5Enabled);
+  steps->setButton5Open(LayoutOfType(sogTik_).button5Enabled);
   steps->setOpen(true);
 }
 

@@ -102,6 +102,11 @@ class FormFiles : public QWidget {
   bool adding() const;
   bool updating() const;
   QString typeText() const;
+  // The file the window shows and acts on, and its type: set when a file is loaded or saved
+  // new, never taken from the program's current file at a save or a delete.
+  QString shownTik() const { return tik_; }
+  QString mode() const { return mode_; }
+  QString shownSogTik() const { return sogTik_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +133,10 @@ class FormFiles : public QWidget {
   // takes the stored file in and keeps what was typed.
   HeldRow heldTik_;
   TypedWork typed_;
+  QString tik_;
+  QString sogTik_;
+  // "Add" or "Update": the window's own mode, as it was opened.
+  QString mode_;
 };
 
 }  // namespace gvia

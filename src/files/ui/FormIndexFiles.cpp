@@ -355,7 +355,7 @@ void FormIndexFiles::Choose() {
     // A file deleted meanwhile is not handed on.
     if (!TikExists(ctx().paths.MainMdbPath, tikNum)) return;
     const bool forLinkedBox = PvsForm && PvsForm->objectName() == u"FormFiles"_s &&
-                              pickBox() == static_cast<FormFiles*>(PvsForm.data())->MyMaskEdBox[9];
+                              pickBox(this) == static_cast<FormFiles*>(PvsForm.data())->MyMaskEdBox[9];
     if (!forLinkedBox) {
       ctx().file.CurTikNum = tikNum;
       ctx().file.CurSogTik = file.text(u"Sog_Tik"_s);
@@ -396,13 +396,13 @@ void FormIndexFiles::route() {
       if (auto* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxHiav(0)"_s)) box->setText(first.text(u"NUMINTIK"_s));
     });
   } else if (opener == u"FormFormsRTF"_s) {
-    if (QLineEdit* box = pickBox()) box->setText(tikNum);
+    if (QLineEdit* box = pickBox(this)) box->setText(tikNum);
   } else if (opener == u"FormFiles"_s) {
     auto* files = static_cast<FormFiles*>(PvsForm.data());
-    if (pickBox() == files->MyMaskEdBox[0]) {
+    if (pickBox(this) == files->MyMaskEdBox[0]) {
       files->GetFields(tikNum);
       focusSelected(files->MyMaskEdBox[0]);
-    } else if (pickBox() == files->MyMaskEdBox[9]) {
+    } else if (pickBox(this) == files->MyMaskEdBox[9]) {
       files->MyMaskEdBox[9]->setBoxText(DataIndex->recordsetAt(currentRow()).text(u"TikNum"_s));
       focusSelected(files->MyMaskEdBox[9]);
     }
@@ -442,7 +442,7 @@ bool FormIndexFiles::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormIndexFiles::closeEvent(QCloseEvent* event) {
-  if (!PvsForm || PvsForm->objectName() != u"MDIFormMain"_s) ReturnFocusToPickBox();
+  if (!PvsForm || PvsForm->objectName() != u"MDIFormMain"_s) ReturnFocusToPickBox(this);
   event->accept();
 }
 

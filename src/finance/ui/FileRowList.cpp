@@ -119,7 +119,7 @@ void FileRowList::keyPressEvent(QKeyEvent* event) {
 }
 
 void FileRowList::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox();
+  ReturnFocusToPickBox(this);
   event->accept();
 }
 
@@ -145,11 +145,8 @@ QString FormKranotInTik::listSql(int sortItem) {
 bool FormKranotInTik::hand(const Recordset& row) {
   auto* form = qobject_cast<FormKranot*>(PvsForm.data());
   if (!form) return false;
-  form->GetFields(row);
-  form->LabelAction->setText(u"עדכון קרן"_s);
-  form->LabelStatus->setText(u"קיים"_s);
-  ctx().modes.ModeKranot = u"Update"_s;
-  form->show();
+  // The principal chosen is the one the window then holds: its OK updates that row only.
+  form->OpenForUpdate(form->PvsForm.data(), form->LabelSogTik->text(), row);
   return true;
 }
 
@@ -178,9 +175,7 @@ QString FormChecksInTik::listSql(int sortItem) {
 bool FormChecksInTik::hand(const Recordset& row) {
   auto* form = qobject_cast<FormChecks*>(PvsForm.data());
   if (!form) return false;
-  form->GetFields(row);
-  form->LabelAction->setText(u"עדכון שטר/שיק"_s);
-  form->LabelStatus->setText(u"קיים"_s);
+  form->OpenForUpdate(form->PvsForm.data(), form->LabelSogTik->text(), row);
   return true;
 }
 

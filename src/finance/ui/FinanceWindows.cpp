@@ -33,20 +33,30 @@ bool handles(const QString& tag) {
 
 }  // namespace
 
+// An editor already open on another file closes: it is made again for the current one.
+template <class Editor>
+Editor* editorForCurrentFile() {
+  if (Editor* open = loadedForm<Editor>(); open && open->shownTik() != ctx().file.CurTikNum) {
+    open->close();
+    formSlot<Editor>().clear();
+  }
+  return formInstance<Editor>();
+}
+
 void OpenKranotKatzov(QWidget* caller) {
-  FormKranotKatzov* form = formInstance<FormKranotKatzov>();
+  FormKranotKatzov* form = editorForCurrentFile<FormKranotKatzov>();
   form->show();
   form->PvsForm = caller;
 }
 
 void OpenKranotKlali(QWidget* caller) {
-  FormKranotKlali* form = formInstance<FormKranotKlali>();
+  FormKranotKlali* form = editorForCurrentFile<FormKranotKlali>();
   form->show();
   form->PvsForm = caller;
 }
 
 void OpenKranotTvea(QWidget* caller) {
-  FormKranotTvea* form = formInstance<FormKranotTvea>();
+  FormKranotTvea* form = editorForCurrentFile<FormKranotTvea>();
   form->show();
   form->raise();
   form->PvsForm = caller;

@@ -47,7 +47,7 @@ PickTable bankTable() { return PickTable{ctx().paths.MainMdbPath, u"SOGBANK"_s};
 }  // namespace
 
 FormChecks::FormChecks(QWidget* parent)
-    : NumberedEntryForm(checksRows(), ctx().modes.ModeChecks,
+    : NumberedEntryForm(checksRows(),
                         {u"קליטת שטר/שיק"_s, u"עדכון שטר/שיק"_s,
                          u"קליטת השטר/שיק התבצעה בהצלחה, האם ברצונך להוסיף שטר/שיק נוסף ?"_s,
                          u"עדכון השטר/שיק התבצעה בהצלחה!!"_s},
@@ -166,8 +166,17 @@ FormChecks::FormChecks(QWidget* parent)
   PlaceAtTopCentre(this);
 }
 
+void FormChecks::ClearFields() {
+  for (int index : {1, 2, 3})
+    MaskEdBoxChecks(index)->setBoxText(formatNumber(0, MaskEdBoxChecks(index)->format()));
+  MaskEdBoxChecks(5)->setBoxText(ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+  for (QLineEdit* box : std::as_const(texts_)) box->clear();
+  LabelSogBank->clear();
+}
+
 void FormChecks::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
+  ClearFields();
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxChecks(0)->setBoxText(row.text(u"NUMINTIK"_s));
   if (!row.isNull(u"SHTARNUM"_s))
     MaskEdBoxChecks(1)->setBoxText(formatNumber(leadingValue(row.text(u"SHTARNUM"_s)), u"000000000"_s));
@@ -194,7 +203,7 @@ QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {
   return CheckColumns(
-      {ctx().file.CurTikNum, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText(),
+      {tik_, MaskEdBoxChecks(0)->displayText(), MaskEdBoxChecks(1)->displayText(),
        MaskEdBoxChecks(5)->displayText(), MyText(3)->text(), MaskEdBoxChecks(2)->displayText(),
        MaskEdBoxChecks(3)->displayText(), MyText(0)->text(), MyText(1)->text(), MyText(2)->text()});
 }
@@ -223,7 +232,7 @@ void FormChecks::OpenBankPicker() {
 }
 
 void FormChecks::OpenChecksList() {
-  OpenIndexOnQuery(ctx().paths.MainMdbPath, FormChecksInTik::listSql(0), {ctx().file.CurTikNum},
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, FormChecksInTik::listSql(0), {tik_},
                    formInstance<FormChecksInTik>(), this, MaskEdBoxChecks(0));
 }
 

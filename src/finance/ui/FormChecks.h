@@ -19,7 +19,7 @@ class MaskEdBox;
 // (CurTikNum) under the serial in MaskEdBoxChecks(0). Leaving the serial box switches between
 // adding (a free serial) and updating (a stored instrument); OK adds or rewrites the row and,
 // after an addition, can prepare the next instrument of a series; "מחיקה" deletes it. The
-// mode lives in ModeChecks.
+// window keeps its own mode.
 class FormChecks : public NumberedEntryForm {
   Q_OBJECT
  public:
@@ -34,6 +34,7 @@ class FormChecks : public NumberedEntryForm {
 
   // Loads the current row of a recordset of CHECKS; a Null column leaves its box as it is.
   void GetFields(const Recordset& row) override;
+  void ClearFields() override;
 
   // The steps the form's events run, public for the windows that drive it.
   void OpenBankPicker();

@@ -49,7 +49,7 @@ QLabel* named(QLabel* label, const QString& name) {
 
 FormKranot::FormKranot(QWidget* parent)
     : NumberedEntryForm(
-          kranotRows(), ctx().modes.ModeKranot,
+          kranotRows(),
           {u"קליטת קרן"_s, u"עדכון קרן"_s, u"קליטת הקרן התבצעה בהצלחה, האם ברצונך להוסיף קרן נוסת ?"_s,
            u"עדכון הקרן התבצעה בהצלחה!!"_s},
           parent) {
@@ -258,6 +258,10 @@ void FormKranot::SplitVat() {
 
 void FormKranot::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
+  // Every box shows this row only; a stored kind the list does not hold leaves the kind chosen.
+  const int kind = ComboSogKeren->currentIndex();
+  ClearFields();
+  ComboSogKeren->setCurrentIndex(kind);
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxKranot(0)->setBoxText(row.text(u"NUMINTIK"_s));
   if (!row.isNull(u"SOGKRN"_s)) SelectComboItemByCode(ComboSogKeren, row.text(u"SOGKRN"_s));
   if (!row.isNull(u"TARKEREN"_s))
@@ -292,7 +296,7 @@ QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
 bool FormKranot::entryHolds() { return CheckSumAboveZero(MyText(1)); }
 
 QVariantMap FormKranot::columns() const {
-  return KerenColumns({ctx().file.CurTikNum, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
+  return KerenColumns({tik_, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),
                        MaskEdBoxKranot(2)->displayText(), MyText(1)->text(), ComboHeshov->currentIndex(),
                        MaskEdBoxKranot(4)->text(), MaskEdBoxKranot(5)->displayText(),
                        ComboTvlatBank->currentText(), MyText(0)->text(), kindHatakh()});
@@ -321,7 +325,7 @@ void FormKranot::prepareAnother() {
 void FormKranot::rowDeleted() { ClearFields(); }
 
 void FormKranot::OpenKranotList() {
-  OpenIndexOnQuery(ctx().paths.MainMdbPath, FormKranotInTik::listSql(0), {ctx().file.CurTikNum},
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, FormKranotInTik::listSql(0), {tik_},
                    formInstance<FormKranotInTik>(), this, MaskEdBoxKranot(0));
 }
 

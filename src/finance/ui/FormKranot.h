@@ -21,7 +21,7 @@ class MaskEdBox;
 // the current file (CurTikNum) under the number in MaskEdBoxKranot(0). Leaving the number box
 // switches between adding (a free number) and updating (a stored principal); OK adds or
 // rewrites the row, "מחיקה" deletes it; a sum that is not above 0 is refused before either.
-// The mode lives in ModeKranot.
+// The window keeps its own mode.
 class FormKranot : public NumberedEntryForm {
   Q_OBJECT
  public:
@@ -46,7 +46,7 @@ class FormKranot : public NumberedEntryForm {
   void GetFields(const Recordset& row) override;
   // Empties the sum and the remarks, puts the working date and a zero percent back and
   // selects the first method and kind; the number, the months and the bank table stay.
-  void ClearFields();
+  void ClearFields() override;
 
   // The steps the form's events run, public for the windows that drive it.
   // F6 in the sum or remarks box: the sum of the third kind without its VAT. The sum is read as

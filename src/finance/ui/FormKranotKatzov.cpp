@@ -243,7 +243,7 @@ QList<ShownColumn> FormKranotKatzov::shownColumns() const {
 
 QVariantMap FormKranotKatzov::columns() const {
   QVariantMap values;
-  values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
+  values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"NUMINTIK"_s, LabelNumInTik->text());
   values.insert(u"SOGKRN"_s, TextSogKrn->text());
   values.insert(u"SCHOM"_s, typedValue(TextSchom->text()));

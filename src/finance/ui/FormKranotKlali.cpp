@@ -61,7 +61,7 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   auto* details = new QWidget;
   auto* column = new QVBoxLayout(details);
   auto* form = new QGridLayout;
-  LabelTikNum = new QLabel(ctx().file.CurTikNum);
+  LabelTikNum = new QLabel(tik_);
   LabelTikNum->setObjectName(u"LabelTikNum"_s);
   LabelSogTikNum = new QLabel(ctx().file.CurSogTik);
   LabelSogTikNum->setObjectName(u"LabelSogTikNum"_s);
@@ -153,7 +153,7 @@ QString FormKranotKlali::gridSql() const {
   return KranotKlaliOfTikSql();
 }
 
-QVariantList FormKranotKlali::gridParams() const { return {ctx().file.CurTikNum, ctx().file.CurSogTik}; }
+QVariantList FormKranotKlali::gridParams() const { return {tik_, sogTik_}; }
 
 QString FormKranotKlali::serial() const { return Text_Box(0)->text(); }
 
@@ -283,7 +283,7 @@ QList<ShownColumn> FormKranotKlali::shownColumns() const {
 
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;
-  values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
+  values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"NUMINTIK"_s, Text_Box(0)->text());
   values.insert(u"SOGHOV"_s, SogKerenCode);
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
@@ -311,7 +311,7 @@ void FormKranotKlali::SerialLeft() {
   }
   if (EditMode != u"New"_s) return;
   bool taken = false;
-  runReported([&] { taken = kranotKlaliRows().find(ctx().file.CurTikNum, Text_Box(0)->text()).has_value(); });
+  runReported([&] { taken = kranotKlaliRows().find(tik_, Text_Box(0)->text()).has_value(); });
   if (taken) {
     MsgRtl(u"מספק קרן זו קיים כבר , בחר מספר אחר!"_s, u"מספר קרן"_s, msg::Critical);
     FocusBackSelected(Text_Box(0));

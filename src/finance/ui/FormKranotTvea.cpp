@@ -154,7 +154,7 @@ QList<ShownColumn> FormKranotTvea::shownColumns() const {
 
 QVariantMap FormKranotTvea::columns() const {
   QVariantMap values;
-  values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
+  values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"NUMINTIK"_s, Text_Box(0)->text());
   values.insert(u"SOGHOV"_s, ComboSogKeren->currentText().left(1));
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);

@@ -236,18 +236,19 @@ void FormPskDin::GetFields(const Recordset& row) {
 }
 
 void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  tik_ = ctx().file.CurTikNum;
+  LabelTikNum->setText(tik_);
   LabelSogTik->setText(sogTikText);
   std::optional<Recordset> row;
-  if (!runReported([&] { row = FindPskDin(ctx().file.CurTikNum); })) return;
+  if (!runReported([&] { row = FindPskDin(tik_); })) return;
   held_.reset();
   if (row) {
     GetFields(*row);
     held_ = row->held();
-    ctx().modes.ModePskDin = u"Update"_s;
+    mode_ = u"Update"_s;
     LabelStatus->setText(u"קיים"_s);
   } else {
-    ctx().modes.ModePskDin = u"Add"_s;
+    mode_ = u"Add"_s;
     LabelStatus->setText(u"חדש"_s);
   }
   typed_.shown(this);
@@ -257,10 +258,10 @@ void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
 }
 
 void FormPskDin::CmdOk_Click() {
-  const QString mode = ctx().modes.ModePskDin;
+  const QString mode = mode_;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   if (!TypedBoxesHold({}, {MyMaskEdBox(3)})) return;
-  const PskDinEntry entry{ctx().file.CurTikNum,
+  const PskDinEntry entry{tik_,
                           MyMaskEdBox(0)->displayText(),
                           TextTikBetMish->text(),
                           MyMaskEdBox(4)->displayText(),
@@ -295,10 +296,10 @@ void FormPskDin::CmdOk_Click() {
 // saves it; a judgment deleted meanwhile leaves the window adding the typed text.
 void FormPskDin::keepTypedJudgment() {
   std::optional<Recordset> now;
-  if (!runReported([&] { now = FindPskDin(ctx().file.CurTikNum); })) return;
+  if (!runReported([&] { now = FindPskDin(tik_); })) return;
   if (!now) {
     held_.reset();
-    ctx().modes.ModePskDin = u"Add"_s;
+    mode_ = u"Add"_s;
     LabelStatus->setText(u"חדש"_s);
     MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כפרטי הפס\"ד של התיק."_s), u"עדכון"_s, msg::Exclamation);
     return;
@@ -313,7 +314,7 @@ void FormPskDin::keepTypedJudgment() {
                                    {u"IKUL_ZMANI"_s, OptionIkulZmani(0), u"האם קיים עיקול זמני"_s},
                                    {u"IKUL_ZMANI"_s, OptionIkulZmani(1), u"האם קיים עיקול זמני"_s},
                                    {u"SOGTIKBITMISHPT"_s, TextSogTikBM, u"סוג תיק בימ\"ש"_s}};
-  ctx().modes.ModePskDin = u"Update"_s;
+  mode_ = u"Update"_s;
   LabelStatus->setText(u"קיים"_s);
   // A judgment added meanwhile where the window read none is all changed there.
   const QString told = TakeInChangedRow(held_.value_or(HeldRow{}), *now, typed_, columns, [&] {

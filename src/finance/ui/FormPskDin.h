@@ -21,13 +21,14 @@ namespace gvia {
 class MaskEdBox;
 
 // "פרטי פס"ד": the judgment of the current file (CurTikNum), one PSKDIN row. The opener
-// decides the mode (ModePskDin): "Add" when the file has no judgment, "Update" when it has.
+// decides the mode: "Add" when the file has no judgment, "Update" when it has.
 // An update writes the row only while it still holds what the window read: changed meanwhile
 // at another workstation, it is taken in as it stands now with what was typed kept; deleted
 // there, the typed text stays for an addition.
 class FormPskDin : public QWidget {
   Q_OBJECT
  public:
+  QString mode() const { return mode_; }
   explicit FormPskDin(QWidget* parent = nullptr);
 
   QPointer<QWidget> PvsForm;
@@ -72,6 +73,10 @@ class FormPskDin : public QWidget {
   QMap<int, QRadioButton*> options_;
   // The judgment row as the window read it, and what its boxes showed.
   std::optional<HeldRow> held_;
+  // The file the window shows and its mode, set as it opens: a save goes there whatever another
+  // window made current since.
+  QString tik_;
+  QString mode_;
   TypedWork typed_;
 };
 

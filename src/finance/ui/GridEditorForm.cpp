@@ -39,6 +39,8 @@ QPushButton* button(const QString& name, const QString& tip) {
 
 GridEditorForm::GridEditorForm(const NumberedRows& rows, QList<ListColumn> columns, QWidget* parent)
     : QWidget(parent, Qt::Window), rows_(rows) {
+  tik_ = ctx().file.CurTikNum;
+  sogTik_ = ctx().file.CurSogTik;
   setAttribute(Qt::WA_DeleteOnClose);
   setLayoutDirection(Qt::RightToLeft);
   gridData = new RecordsetModel(std::move(columns), this);
@@ -124,7 +126,7 @@ void GridEditorForm::EnableFields(bool MyStatus) {
   for (QWidget* w : std::initializer_list<QWidget*>{grid, CmdNew, CmdUp, CmdDel}) w->setEnabled(MyStatus);
 }
 
-QVariantList GridEditorForm::gridParams() const { return {ctx().file.CurTikNum}; }
+QVariantList GridEditorForm::gridParams() const { return {tik_}; }
 
 int GridEditorForm::rowCount() const { return gridData->rowCount(); }
 
@@ -155,7 +157,7 @@ void GridEditorForm::refreshGrid(const QString& serial) {
 
 void GridEditorForm::CmdNew_Click() {
   std::optional<QString> next;
-  if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return;
+  if (!runReported([&] { next = rows_.nextNumber(tik_); })) return;
   if (!next) {
     // Serials have two digits: a file holds at most 99 rows.
     MsgRtl(u"בתיק זה כבר קיימות 99 קרנות, ולא ניתן להוסיף קרן נוספת."_s, u"הוספה"_s, msg::Critical);
@@ -230,7 +232,7 @@ void GridEditorForm::keepTypedRow() {
   if (!runReported([&] { now = rows_.now(held_); })) return;
   if (!now) {
     std::optional<QString> next;
-    if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return;
+    if (!runReported([&] { next = rows_.nextNumber(tik_); })) return;
     refreshGrid();
     held_ = {};
     if (next) {

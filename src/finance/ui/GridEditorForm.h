@@ -20,8 +20,8 @@ namespace gvia {
 class MaskEdBox;
 class RecordsetModel;
 
-// What the grid editors of a file's principal sums share: a grid of every row of the current
-// file (CurTikNum) with the details of one row beside it, and the add, update, delete, save,
+// What the grid editors of a file's principal sums share: a grid of every row of a file (the
+// current file, CurTikNum, as the editor is made; held from then on) with the details of one row beside it, and the add, update, delete, save,
 // cancel and close commands. EditMode is "" in view mode, "New" while adding and "Up" while
 // updating; the grid and its commands work in view mode, the details in the other two. A row is
 // rewritten or deleted only while it still holds what the grid read: changed meanwhile at
@@ -32,6 +32,8 @@ class GridEditorForm : public QWidget {
  public:
   QPointer<QWidget> PvsForm;
   QString EditMode;
+  // The file the editor shows and saves to, and its type.
+  QString shownTik() const { return tik_; }
 
   QTableView* grid = nullptr;
   RecordsetModel* gridData = nullptr;
@@ -68,6 +70,8 @@ class GridEditorForm : public QWidget {
   void refreshGrid(const QString& serial = {});
 
  protected:
+  QString tik_;
+  QString sogTik_;
   GridEditorForm(const NumberedRows& rows, QList<ListColumn> columns, QWidget* parent);
   // Builds the grid, the mode line and the buttons around the details panel.
   void buildFrame(const QString& gridFrameCaption, QWidget* details);

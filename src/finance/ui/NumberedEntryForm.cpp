@@ -19,8 +19,8 @@ namespace gvia {
 
 using namespace Qt::StringLiterals;
 
-NumberedEntryForm::NumberedEntryForm(const NumberedRows& rows, QString& mode, Texts texts, QWidget* parent)
-    : QWidget(parent), rows_(rows), mode_(mode), texts_of_(std::move(texts)) {
+NumberedEntryForm::NumberedEntryForm(const NumberedRows& rows, Texts texts, QWidget* parent)
+    : QWidget(parent), rows_(rows), texts_of_(std::move(texts)) {
   setLayoutDirection(Qt::RightToLeft);
 }
 
@@ -30,7 +30,7 @@ void NumberedEntryForm::focusNumberBox() { FocusBackSelected(numberBox()); }
 
 bool NumberedEntryForm::proposeNextNumber() {
   std::optional<QString> next;
-  if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return false;
+  if (!runReported([&] { next = rows_.nextNumber(tik_); })) return false;
   if (!next) {
     // Numbers have two digits: past "99" only a free number between the stored ones is left.
     StageAndShowMsg(
@@ -45,8 +45,12 @@ bool NumberedEntryForm::proposeNextNumber() {
 }
 
 void NumberedEntryForm::OpenForNew(QWidget* caller, const QString& sogTikText) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  tik_ = ctx().file.CurTikNum;
+  LabelTikNum->setText(tik_);
   LabelSogTik->setText(sogTikText);
+  held_ = {};
+  mode_.clear();
+  ClearFields();
   const bool proposed = proposeNextNumber();
   PvsForm = caller;
   show();
@@ -60,9 +64,10 @@ void NumberedEntryForm::OpenForNew(QWidget* caller, const QString& sogTikText) {
 void NumberedEntryForm::OpenForUpdate(QWidget* caller, const QString& sogTikText, const Recordset& row) {
   mode_ = u"Update"_s;
   PvsForm = caller;
+  tik_ = row.text(u"TIKNUM"_s).isEmpty() ? ctx().file.CurTikNum : row.text(u"TIKNUM"_s);
   GetFields(row);
   rowShown(row);
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  LabelTikNum->setText(tik_);
   LabelSogTik->setText(sogTikText);
   LabelAction->setText(texts_of_.updateAction);
   LabelStatus->setText(u"קיים"_s);
@@ -75,7 +80,7 @@ void NumberedEntryForm::NumberLeft() {
   std::optional<IndexedTable> record;
   bool found = false;
   runReported(
-      [&] { found = CheckCodeExists(numberBox(), ctx().file.CurTikNum, rows_.table, rows_.index, &record); });
+      [&] { found = CheckCodeExists(numberBox(), tik_, rows_.table, rows_.index, &record); });
   if (found && record) {
     GetFields(record->current());
     rowShown(record->current());
@@ -162,7 +167,7 @@ void NumberedEntryForm::keepTypedRow() {
 void NumberedEntryForm::CmdDel_Click() {
   const QString number = numberBox()->displayText();
   std::optional<Recordset> row;
-  if (runReported([&] { row = rows_.find(ctx().file.CurTikNum, number); }) && row && held_.rowid != 0 &&
+  if (runReported([&] { row = rows_.find(tik_, number); }) && row && held_.rowid != 0 &&
       StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
           MsgYes) {
     // The row the window shows, as it read it: one changed meanwhile elsewhere is not deleted

@@ -19,10 +19,11 @@ namespace gvia {
 
 class MaskEdBox;
 
-// What the entry windows of a file's numbered finance rows share: one row of the current file
-// (CurTikNum) under the number in the number box. Leaving the number box switches between
-// adding (a free number) and updating (a stored row); OK adds or rewrites the one row,
-// "מחיקה" deletes it. The record mode lives in the global the window names. A stored row is
+// What the entry windows of a file's numbered finance rows share: one row of a file (the current
+// file, CurTikNum, when the window is opened, held from then on) under the number in the number
+// box. Leaving the number box switches between adding (a free number) and updating (a stored
+// row); OK adds or rewrites the one row, "מחיקה" deletes it. The window keeps its own record
+// mode: another window never changes where its OK goes. A stored row is
 // written or deleted only while it still holds what the window read: changed meanwhile at
 // another workstation, it is taken in as it stands now with what was typed kept, and deleted
 // there, the typed text stays for an addition under the next free number.
@@ -39,8 +40,14 @@ class NumberedEntryForm : public QWidget {
   QPushButton* CmdCancel = nullptr;
   QPushButton* CmdDel = nullptr;
 
-  // Loads the current row of a recordset of the table; a Null column leaves its box as it is.
+  // Loads the current row of a recordset of the table, every box cleared first: nothing of a
+  // row shown before stays.
   virtual void GetFields(const Recordset& row) = 0;
+  // The boxes as the window shows no row: zeros, the working date, empty texts.
+  virtual void ClearFields() = 0;
+  // The window's mode ("Add", "Update", or empty after a delete) and the file it shows.
+  QString mode() const { return mode_; }
+  QString shownTik() const { return tik_; }
 
   // The openers: a new row of the current file under its next number, or the row of a card's
   // current row for updating.
@@ -56,7 +63,7 @@ class NumberedEntryForm : public QWidget {
   struct Texts {
     QString addAction, updateAction, addedAskAnother, updated;
   };
-  NumberedEntryForm(const NumberedRows& rows, QString& mode, Texts texts, QWidget* parent);
+  NumberedEntryForm(const NumberedRows& rows, Texts texts, QWidget* parent);
 
   virtual MaskEdBox* numberBox() const = 0;
   // The columns the window writes, from its boxes.
@@ -96,6 +103,7 @@ class NumberedEntryForm : public QWidget {
 
   QMap<int, MaskEdBox*> masks_;
   QMap<int, QLineEdit*> texts_;
+  QString tik_;
 
  private:
   // The row was shown: it is held as read, and what the boxes show is remembered.
@@ -105,7 +113,7 @@ class NumberedEntryForm : public QWidget {
   const NumberedRows& rows_;
   HeldRow held_;
   TypedWork typed_;
-  QString& mode_;
+  QString mode_;
   Texts texts_of_;
 };
 

@@ -103,7 +103,7 @@ void FormHatraaKatzov::buildPage() {
 
 void FormHatraaKatzov::Fill(const HatraaLines& l, const Options& options) {
   restoreDesign();
-  tikNum_ = l.TikNum;
+  fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;
   debt_ = KatzovDebt(l.TikNum, l.SogTik, options.revalue, ctx().login.WorkDate);
   setSlot(LabelHatraa(1), l.HiavNameLine);

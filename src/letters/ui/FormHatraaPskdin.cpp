@@ -115,7 +115,7 @@ void FormHatraaPskdin::buildPage() {
 
 void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
   restoreDesign();
-  tikNum_ = l.TikNum;
+  fillFor(l.TikNum);
   hiavNum_ = l.HatraaHiavNum;
   sogTik_ = l.SogTik;
   fee_ = fee;

@@ -182,7 +182,7 @@ void HatraaShtarLetter::writeSlots(const HatraaLines& l) {
 }
 
 void HatraaShtarLetter::Fill(const HatraaLines& lines, const HatraaFee& fee) {
-  tikNum_ = lines.TikNum;
+  fillFor(lines.TikNum);
   hiavNum_ = lines.HatraaHiavNum;
   sogTik_ = lines.SogTik;
   fee_ = fee;

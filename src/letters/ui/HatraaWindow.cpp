@@ -244,6 +244,13 @@ void HatraaWindow::moveUp(QWidget* control, int twips) {
   setTwipsOf(control, r.translated(0, -twips));
 }
 
+void HatraaWindow::fillFor(const QString& tikNum) {
+  if (tikNum != tikNum_)
+    for (QWidget* c : Page->controls())
+      if (auto* typed = qobject_cast<QLineEdit*>(c)) typed->clear();
+  tikNum_ = tikNum;
+}
+
 void HatraaWindow::restoreDesign() {
   chains_.clear();
   for (QWidget* c : Page->controls()) {

@@ -87,6 +87,9 @@ class HatraaWindow : public QWidget {
   // Puts every control back where the page was designed, so a letter filled again for
   // another file starts from the design.
   void restoreDesign();
+  // The letter is filled for a file: one other than the file it shows leaves nothing typed for
+  // that one (the remarks), so that no remark is printed or archived with another file's letter.
+  void fillFor(const QString& tikNum);
   // The letterhead of the file's own lawyer, or none: never the letterhead of another letter.
   void loadLetterhead(const QString& tikNum);
 

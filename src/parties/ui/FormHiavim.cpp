@@ -168,7 +168,7 @@ void FormHiavim::GetFields(const Recordset& row) {
 
 QVariantMap FormHiavim::SetFields() const {
   QVariantMap values = PartyEntryForm::SetFields();
-  values.insert(u"TIKNUM"_s, LabelTikNum->text());
+  values.insert(u"TIKNUM"_s, tik_);
   values.insert(u"LIDA"_s, formatNumber(leadingValue(MyMaskEdBox(8)->displayText()), u"0000"_s));
   values.insert(u"MEEN"_s, MyText(11)->text());
   values.insert(u"SHTAHIM"_s, OptionShtah[0]->isChecked() ? 0 : 1);

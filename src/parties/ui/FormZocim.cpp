@@ -61,7 +61,7 @@ FormZocim::FormZocim(QWidget* parent)
 
 QVariantMap FormZocim::SetFields() const {
   QVariantMap values = PartyEntryForm::SetFields();
-  values.insert(u"TIKNUM"_s, ctx().file.CurTikNum);
+  values.insert(u"TIKNUM"_s, tik_);
   return values;
 }
 

@@ -146,7 +146,7 @@ void PartiesInTik::keyPressEvent(QKeyEvent* event) {
 }
 
 void PartiesInTik::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox();
+  ReturnFocusToPickBox(this);
   event->accept();
 }
 
@@ -156,11 +156,10 @@ FormHiavimInTik::FormHiavimInTik(QWidget* parent)
 void FormHiavimInTik::hand(const Recordset& row) {
   const QString caller = PvsForm ? PvsForm->objectName() : QString();
   if (caller == u"FormHiavim"_s) {
+    // The debtor chosen is the one the window then holds: its OK updates that debtor only.
     auto* form = qobject_cast<FormHiavim*>(PvsForm.data());
-    form->GetFields(row);
     close();
-    form->LabelAction->setText(u"עדכון חייב"_s);
-    form->LabelStatus->setText(u"קיים"_s);
+    form->OpenForUpdate(form->PvsForm.data(), row);
   } else if (caller == u"FormPeolot"_s) {
     writeInto(PvsForm->findChild<QLineEdit*>(u"MaskEdBoxPeolot(2)"_s),
               codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
@@ -171,7 +170,7 @@ void FormHiavimInTik::hand(const Recordset& row) {
     // The chooser keeps the debtor in its public HiavNum and shows it in its debtor box.
     PvsForm->setProperty("HiavNum", row.text(u"NUMINTIK"_s));
     QLineEdit* box = PvsForm->findChild<QLineEdit*>(u"MaskEdBoxHiav(0)"_s);
-    writeInto(box ? box : pickBox(), row.text(u"NUMINTIK"_s));
+    writeInto(box ? box : pickBox(this), row.text(u"NUMINTIK"_s));
     close();
   }
 }
@@ -181,11 +180,8 @@ FormZocimInTik::FormZocimInTik(QWidget* parent)
 
 void FormZocimInTik::hand(const Recordset& row) {
   FormZocim* form = loadedForm<FormZocim>();
-  if (form) form->GetFields(row);
   close();
-  if (!form) return;
-  form->LabelAction->setText(u"עדכון זוכה"_s);
-  form->LabelStatus->setText(u"קיים"_s);
+  if (form) form->OpenForUpdate(form->PvsForm.data(), row);
 }
 
 namespace {

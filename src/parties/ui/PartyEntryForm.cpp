@@ -72,9 +72,6 @@ PartyEntryForm::PartyEntryForm(PartyKind kind, Texts texts, QWidget* parent)
   setLayoutDirection(Qt::RightToLeft);
 }
 
-QString& PartyEntryForm::mode() const {
-  return kind_ == PartyKind::Zoci ? ctx().modes.ModeZocim : ctx().modes.ModeHiavim;
-}
 
 QLineEdit* PartyEntryForm::addText(QGridLayout* grid, int row, int index, const QString& caption,
                                    int maxLength, bool hebrew) {
@@ -287,7 +284,9 @@ void PartyEntryForm::showNamesOfBoxes() {
 
 void PartyEntryForm::GetFields(const Recordset& row) {
   if (row.recordCount() == 0 || row.eof()) return;
-  LabelTikNum->setText(row.text(u"TIKNUM"_s));
+  ClearFields();
+  if (!row.text(u"TIKNUM"_s).isEmpty()) tik_ = row.text(u"TIKNUM"_s);
+  LabelTikNum->setText(tik_);
   MyMaskEdBox(0)->setBoxText(codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
   for (const auto& [index, column] : kTextColumns)
     if (!row.isNull(column)) MyText(index)->setText(row.text(column));
@@ -341,7 +340,7 @@ void PartyEntryForm::focusNumberBox() { FocusBackSelected(MyMaskEdBox(0)); }
 
 bool PartyEntryForm::proposeNextNumber() {
   std::optional<QString> next;
-  if (!runReported([&] { next = NextPartyNumber(kind_, ctx().file.CurTikNum); })) return false;
+  if (!runReported([&] { next = NextPartyNumber(kind_, tik_); })) return false;
   if (!next) {
     // Numbers have two digits: past "99" only a free number between the stored ones is left.
     StageAndShowMsg(
@@ -360,7 +359,7 @@ void PartyEntryForm::NumberLeft() {
   std::optional<IndexedTable> record;
   bool found = false;
   runReported([&] {
-    found = CheckCodeExists(MyMaskEdBox(0), ctx().file.CurTikNum, partyTable(kind_), partyNumberIndex(kind_),
+    found = CheckCodeExists(MyMaskEdBox(0), tik_, partyTable(kind_), partyNumberIndex(kind_),
                             &record);
   });
   if (found && record) {
@@ -428,12 +427,12 @@ void PartyEntryForm::finishSave() {
 void PartyEntryForm::CmdDel_Click() {
   const QString number = MyMaskEdBox(0)->displayText();
   std::optional<Recordset> row;
-  if (runReported([&] { row = FindParty(kind_, ctx().file.CurTikNum, number); }) && row &&
+  if (runReported([&] { row = FindParty(kind_, tik_, number); }) && row &&
       StageAndShowMsg(u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s, msg::YesNo | msg::Rtl, u"מחיקה"_s) ==
           MsgYes) {
     // The party is deleted only while it is the one the window shows.
     const QVariantMap asRead = held_ ? held_->currentAsRead() : QVariantMap();
-    const SaveRun run = runHeldSave([&] { DeleteParty(kind_, ctx().file.CurTikNum, number, asRead); });
+    const SaveRun run = runHeldSave([&] { DeleteParty(kind_, tik_, number, asRead); });
     if (run == SaveRun::RecordChanged) {
       keepTypedParty(u"מחיקה"_s);
       return;
@@ -467,7 +466,7 @@ void PartyEntryForm::keepTypedParty(const QString& title) {
     held_.reset();
     const QString number = MyMaskEdBox(0)->displayText();
     bool taken = false;
-    if (!runReported([&] { taken = FindParty(kind_, ctx().file.CurTikNum, number).has_value(); })) return;
+    if (!runReported([&] { taken = FindParty(kind_, tik_, number).has_value(); })) return;
     if (taken && !proposeNextNumber()) {
       MsgRtl(GoneElsewhereText(QString()), title, msg::Exclamation);
       return;
@@ -510,7 +509,7 @@ void PartyEntryForm::CopyFromLakoh() {
   // up and clears the form for a new one. It is left first, so that the copy stays.
   MyText(0)->setFocus(Qt::OtherFocusReason);
   std::optional<Recordset> client;
-  if (!runReported([&] { client = ClientOfFile(ctx().file.CurTikNum); }) || !client) return;
+  if (!runReported([&] { client = ClientOfFile(tik_); }) || !client) return;
   const Recordset& row = *client;
   for (const auto& [index, column] : kTextColumns)
     if (!row.isNull(column)) MyText(index)->setText(row.text(column));
@@ -531,7 +530,11 @@ void PartyEntryForm::CopyFromLakoh() {
   SelectAllText(MyText(0));
 }
 
-void PartyEntryForm::OpenPartyList() { openPartyList(MyMaskEdBox(0)); }
+void PartyEntryForm::OpenPartyList() {
+  // The list opens on the current file: the one this window shows.
+  ctx().file.CurTikNum = tik_;
+  openPartyList(MyMaskEdBox(0));
+}
 
 void PartyEntryForm::OpenMikudList() {
   SetInPick(this);
@@ -548,7 +551,11 @@ void PartyEntryForm::OpenBankPicker() {
 }
 
 void PartyEntryForm::OpenForNewParty(QWidget* caller) {
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  tik_ = ctx().file.CurTikNum;
+  LabelTikNum->setText(tik_);
+  mode().clear();
+  held_.reset();
+  ClearFields();
   const bool proposed = proposeNextNumber();
   PvsForm = caller;
   show();
@@ -561,6 +568,7 @@ void PartyEntryForm::OpenForNewParty(QWidget* caller) {
 void PartyEntryForm::OpenForUpdate(QWidget* caller, const Recordset& row) {
   mode() = u"Update"_s;
   PvsForm = caller;
+  tik_ = row.text(u"TIKNUM"_s).isEmpty() ? ctx().file.CurTikNum : row.text(u"TIKNUM"_s);
   // The party as it stands now, held with its row id, so that OK writes over that record only;
   // a list's row that is no longer there is shown as the list had it.
   std::optional<Recordset> party;

@@ -29,7 +29,7 @@ class MaskEdBox;
 // under the number in the number box MyMaskEdBox(0). Leaving the number box looks the number
 // up and switches the form between adding (a free number) and updating (a stored party); OK
 // adds or rewrites the one row, "מחיקה" deletes it, "מ-לקוח" copies the file's client into
-// the boxes. The record mode lives in ModeZocim or ModeHiavim.
+// the boxes. The window keeps its own record mode and the file it was opened on.
 class PartyEntryForm : public QWidget {
   Q_OBJECT
  public:
@@ -53,10 +53,13 @@ class PartyEntryForm : public QWidget {
   MaskEdBox* MyMaskEdBox(int index) const { return masks_.value(index); }
 
   PartyKind kind() const { return kind_; }
-  QString& mode() const;
+  // The window's own mode ("Add", "Update", or empty after a delete) and the file it shows,
+  // both set when it is opened: another window never changes where its OK goes.
+  QString& mode() const { return mode_; }
+  QString shownTik() const { return tik_; }
 
   // Loads the current row of a recordset of the party table into the form; an empty
-  // recordset does nothing. A Null column leaves its box as it is.
+  // recordset does nothing. Every box is cleared first: nothing of a party shown before stays.
   virtual void GetFields(const Recordset& row);
   // Empties the boxes, keeping the number box.
   virtual void ClearFields();
@@ -140,6 +143,8 @@ class PartyEntryForm : public QWidget {
 
   QMap<int, QLineEdit*> texts_;
   QMap<int, MaskEdBox*> masks_;
+  QString tik_;
+  mutable QString mode_;
 
  private:
   PartyKind kind_;

@@ -196,7 +196,7 @@ void CodePicker::FindCode() {
 }
 
 void CodePicker::writeChoice(Recordset& row) {
-  WritePick(row.text(u"CODE"_s), row.text(u"NAME"_s));
+  WritePick(row.text(u"CODE"_s), row.text(u"NAME"_s), this);
   if (spec_.readsHatakh && !row.text(u"Hatakh"_s).isEmpty()) ctx().pick.PickedHatakh = row.text(u"Hatakh"_s);
 }
 
@@ -264,7 +264,7 @@ void CodePicker::keyPressEvent(QKeyEvent* event) {
 }
 
 void CodePicker::closeEvent(QCloseEvent* event) {
-  ReturnFocusToPickBox();
+  ReturnFocusToPickBox(this);
   event->accept();
 }
 
@@ -306,7 +306,7 @@ void FormSogTvltBnk::closeEvent(QCloseEvent* event) {
     return;
   }
   const int row = currentRow();
-  WritePickBox(DataList->recordsetAt(row < 0 ? 0 : row).text(u"CODE"_s));
+  WritePickBox(DataList->recordsetAt(row < 0 ? 0 : row).text(u"CODE"_s), this);
   CodePicker::closeEvent(event);
 }
 
@@ -355,7 +355,7 @@ int FormSogPeola::findRow(bool byCode) {
 
 void FormSogPeola::writeChoice(Recordset& row) {
   const ActionChoice choice = actionChoiceOf(row);
-  WritePick(choice.code, choice.name);
+  WritePick(choice.code, choice.name, this);
   if (!PvsForm || PvsForm->objectName() != u"FormPeolot"_s) return;
   if (auto* sum = PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s)) sum->setText(choice.autoScom);
   if (auto* label = PvsForm->findChild<QLabel*>(u"LabelHovaZcot"_s)) label->setText(choice.hovaZcotCaption);

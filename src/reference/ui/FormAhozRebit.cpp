@@ -94,7 +94,7 @@ void FormAhozRebit::openOlderRates() {
   list->show();
   list->raise();
   list->activateWindow();
-  ctx().pick.PickBox = MyMaskEdBox[1];
+  SetPickTarget(list, MyMaskEdBox[1], pickLabel());
 }
 
 void FormAhozRebit::leaveTableCode() {
@@ -213,7 +213,7 @@ void FormAhozimInTavla::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormAhozimInTavla::closeEvent(QCloseEvent* event) {
-  FocusPickBox();
+  FocusPickBox(this);
   event->accept();
 }
 

@@ -85,7 +85,7 @@ void FormCode::CmdOkClick() {
   }
   if (editor)
     editor->showSavedRow(*saved.rowid);
-  else if (QLabel* label = pickLabel())
+  else if (QLabel* label = pickLabel(this))
     label->setText(MyText->text());
   close();
 }
@@ -102,7 +102,7 @@ void FormCode::closeEvent(QCloseEvent* event) {
   if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data()); editor && openedFromEditor())
     editor->releaseActions();
   else
-    FocusPickBox();
+    FocusPickBox(this);
   event->accept();
 }
 

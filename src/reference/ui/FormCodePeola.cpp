@@ -153,7 +153,7 @@ void FormCodePeola::leaveCode() {
   if (!MyMaskEdBox[1]->isEnabled()) return;
   runReported([this] {
     const QString type = MyMaskEdBox[0]->displayText();
-    if (ActionCodeExists(ctx().paths.MainMdbPath, ctx().modes.ModePeolot == u"Add"_s ? ActionListType(type) : type,
+    if (ActionCodeExists(ctx().paths.MainMdbPath, ModePeolot == u"Add"_s ? ActionListType(type) : type,
                          MyMaskEdBox[1]->displayText())) {
       MsgRtl(u"סוג קיים! נסה שוב."_s, kTitle, msg::Critical);
       FocusBackSelected(MyMaskEdBox[1]);
@@ -162,7 +162,7 @@ void FormCodePeola::leaveCode() {
 }
 
 void FormCodePeola::CmdOkClick() {
-  const QString mode = ctx().modes.ModePeolot;
+  const QString mode = ModePeolot;
   if (mode != u"Add"_s && mode != u"Update"_s) return;
   const QString hovaZcot = CheckHovaZcot[0]->isChecked()   ? u"ז"_s
                            : CheckHovaZcot[1]->isChecked() ? u"ח"_s
@@ -198,7 +198,7 @@ void FormCodePeola::CmdOkClick() {
     return;
   }
   if (PvsForm && PvsForm->objectName() == u"FormPeolot"_s) {
-    if (QLabel* name = pickLabel()) name->setText(MyText[0]->text());
+    if (QLabel* name = pickLabel(this)) name->setText(MyText[0]->text());
     if (auto* sum = PvsForm->findChild<QLineEdit*>(u"MyText(0)"_s)) sum->setText(MyText[1]->text());
     if (auto* mark = PvsForm->findChild<QLabel*>(u"LabelHovaZcot"_s))
       mark->setText(hovaZcot == u"ז"_s ? u"זכות"_s : hovaZcot == u"ח"_s ? u"חובה"_s : QString());
@@ -292,12 +292,12 @@ void FormCodePeola::closeEvent(QCloseEvent* event) {
   if (auto* editor = qobject_cast<FormSogim*>(PvsForm.data())) {
     editor->releaseActions();
     // The grid shows the new or changed code; an update stands on its row again.
-    if (ctx().modes.ModePeolot == u"Update"_s && editor->CurTableIndex == kActionCodesTable)
+    if (ModePeolot == u"Update"_s && editor->CurTableIndex == kActionCodesTable)
       editor->showSavedRow(editor->SogBookMark.rowid);
     else
       editor->refreshTable(kActionCodesTable);
   } else {
-    FocusPickBox();
+    FocusPickBox(this);
   }
   if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) SelectAllText(field);
   event->accept();

@@ -19,7 +19,7 @@ namespace gvia {
 class MaskEdBox;
 
 // Adds an action code to the list of a file type, or updates the name, default sum, debit or
-// credit mark and account class of one (ModePeolot "Add" or "Update"). Opened by the
+// credit mark and account class of one (its ModePeolot "Add" or "Update"). Opened by the
 // code-tables editor and by the action screen for a code its list lacks, to which it hands
 // the new code's name, sum and mark back.
 class FormCodePeola : public PickerForm {
@@ -36,6 +36,9 @@ class FormCodePeola : public PickerForm {
   QCheckBox* CheckHovaZcot[2];  // "זכות", "חובה"
   QComboBox* ComboHatakh;
   QPushButton* CmdOk;
+  // The dialog's own mode, "Add" or "Update", set by the window that opens it: another window
+  // opened meanwhile never changes what this one's OK does.
+  QString ModePeolot;
   QPushButton* CmdCancel;
 
   void CmdOkClick();

@@ -401,8 +401,8 @@ void FormSogim::reopenDialogToAdd() {
     case CodeDialog::CourtPeriods:
       return;
     case CodeDialog::CodePeola:
-      ctx().modes.ModePeolot = u"Add"_s;
       if (FormCodePeola* dialog = loadedForm<FormCodePeola>()) {
+        dialog->ModePeolot = u"Add"_s;
         for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(true);
         dialog->ButtonSogTik->setEnabled(true);
       }
@@ -559,8 +559,8 @@ void FormSogim::updateCourtPeriod(Recordset& row, const QString& sogName) {
 }
 
 void FormSogim::addActionCode(const QString& sogName) {
-  ctx().modes.ModePeolot = u"Add"_s;
   FormCodePeola* dialog = formInstance<FormCodePeola>();
+  dialog->ModePeolot = u"Add"_s;
   dialog->MyMaskEdBox[0]->setEnabled(true);
   dialog->MyMaskEdBox[1]->setEnabled(true);
   dialog->ButtonSogTik->setEnabled(true);
@@ -575,8 +575,8 @@ void FormSogim::addActionCode(const QString& sogName) {
 }
 
 void FormSogim::updateActionCode(Recordset& row, const QString& sogName) {
-  ctx().modes.ModePeolot = u"Update"_s;
   FormCodePeola* dialog = formInstance<FormCodePeola>();
+  dialog->ModePeolot = u"Update"_s;
   // An update never changes the code's file type or number.
   for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(false);
   dialog->ButtonSogTik->setEnabled(false);

@@ -141,7 +141,7 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   leave(form->MaskEdBoxPeolot[0]);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון פעולה"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
-  EXPECT_EQ(context().modes.ModePeolot, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), u"Update"_s);
   EXPECT_FALSE(form->MaskEdBoxPeolot[1]->isEnabled());
   EXPECT_TRUE(form->CmdDel->isEnabled());
   EXPECT_TRUE(form->FrameOpenTik->isVisible());
@@ -165,7 +165,7 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   typeInto(form->MaskEdBoxPeolot[0], u"9"_s);
   leave(form->MaskEdBoxPeolot[0]);
   EXPECT_EQ(form->LabelAction->text(), u"קליטת פעולה"_s);
-  EXPECT_EQ(context().modes.ModePeolot, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), u"Add"_s);
   EXPECT_FALSE(form->CmdDel->isEnabled());
   typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
   leave(form->MaskEdBoxPeolot[0]);
@@ -173,7 +173,7 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   form->CmdDel_Click();
   settle();
   EXPECT_EQ(actions(), QStringList{});
-  EXPECT_EQ(context().modes.ModePeolot, QString());
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), QString());
   EXPECT_TRUE(form->isVisible());
 }
 
@@ -388,22 +388,21 @@ TEST_F(FormPeolotTest, TheDeleteGoesOnlyToTheActionAsTheWindowReadIt) {
   }
 }
 
-// The action-code dialog opened from the actions window to add a code reads the actions
-// window's mode as its own; once the window moved on to an existing action the dialog's OK
-// updates. It holds no row, so it writes over none: a code another workstation stored meanwhile
-// is taken in for the boxes not typed in and the typed name kept, and the second OK saves it over
-// that row; with no code stored, the typed code stays and the second OK adds it.
-TEST_F(FormPeolotTest, TheActionCodeDialogUpdatesOnlyACodeItShowed) {
+// The action-code dialog opened from the actions window to add a code keeps adding when the
+// actions window moves on to an existing action: each window keeps its own mode. Its OK adds the
+// code and hands the name back; a code another workstation stored meanwhile under the same list
+// is refused, and nothing is written over it.
+TEST_F(FormPeolotTest, TheActionCodeDialogKeepsAddingWhenTheActionsWindowMovesOn) {
   const struct {
     const char* name;
-    QString meanwhile, told;
-    QString sumShown;    // the dialog's sum box after the first OK
-    QStringList stored;  // SOG_TIK|CODE|Name|AutoScom|HOVA_ZCOT of code 099 after the second OK
+    QString meanwhile;
+    QStringList stored;  // SOG_TIK|CODE|Name|AutoScom|HOVA_ZCOT of code 099 after the OK
+    bool added;
   } cases[] = {
       {"stored elsewhere",
-       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT) VALUES ('03', '099', 'אחר', 5, 'ח')"_s,
-       u"(במקום מה שנשמר שם: תיאור)"_s, u"5"_s, {u"03|099|חדש|5|ח"_s}},
-      {"none stored", QString(), u"נמחקה"_s, QString(), {u"01|099|חדש|0|"_s}},
+       u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT) VALUES ('01', '099', 'אחר', 5, 'ח')"_s,
+       {u"01|099|אחר|5|ח"_s}, false},
+      {"none stored", QString(), {u"01|099|חדש|0|"_s}, true},
   };
   const auto stored = [this] {
     return column(u"SELECT SOG_TIK, CODE, Name, AutoScom, HOVA_ZCOT FROM SOGPEOLA WHERE CODE = '099'"_s);
@@ -429,25 +428,24 @@ TEST_F(FormPeolotTest, TheActionCodeDialogUpdatesOnlyACodeItShowed) {
     showActive(form);
     typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
     leave(form->MaskEdBoxPeolot[0]);
-    ASSERT_EQ(context().modes.ModePeolot, u"Update"_s);
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    EXPECT_EQ(dialog->ModePeolot, u"Add"_s);
     if (!c.meanwhile.isEmpty()) ASSERT_EQ(test::otherStation(mainDb(), c.meanwhile), 1);
-    const QStringList before = stored();
     showActive(dialog);
     shown_.clear();
     QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(lastPrompt().contains(c.told)) << lastPrompt().toStdString();
-    EXPECT_EQ(stored(), before) << "a code the dialog never showed was written over";
-    ASSERT_TRUE(dialog && dialog->isVisible());
-    EXPECT_EQ(dialog->MyText[0]->text(), u"חדש"_s);
-    EXPECT_EQ(dialog->MyText[1]->text(), c.sumShown);
-    shown_.clear();
-    QTest::mouseClick(dialog->CmdOk, Qt::LeftButton);
-    settle();
-    EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
     EXPECT_EQ(stored(), c.stored);
-    EXPECT_TRUE(closed(dialog));
-    EXPECT_EQ(form->LabelPeolaName->text(), u"חדש"_s);
+    if (c.added) {
+      EXPECT_TRUE(shown_.empty()) << lastPrompt().toStdString();
+      EXPECT_TRUE(closed(dialog));
+      EXPECT_EQ(form->LabelPeolaName->text(), u"חדש"_s);
+    } else {
+      EXPECT_EQ(lastPrompt(), u"סוג קיים! נסה שוב."_s);
+      ASSERT_TRUE(dialog && dialog->isVisible());
+      EXPECT_EQ(dialog->MyText[0]->text(), u"חדש"_s);
+      dialog->close();
+    }
     if (form) form->close();
     settle();
   }
@@ -606,13 +604,8 @@ TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTh
   FormPeolot* form = openNew();
   typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
   const QString typed = form->MaskEdBoxPeolot[1]->displayText();
-  context().file.CurTikNum.clear();
-  form->CmdMemo->click();
-  settle();
-  EXPECT_EQ(loadedForm<FormDiary>(), nullptr);
-
-  context().file.CurTikNum = u"000001"_s;
-  context().modes.ModeDiary = u"Update"_s;
+  // Another window moved the current file meanwhile: the reminder is still the file shown's.
+  context().file.CurTikNum = u"000002"_s;
   for (int click = 0; click < 2; ++click) {
     form->CmdMemo->click();
     settle();
@@ -623,7 +616,7 @@ TEST_F(FormPeolotTest, TheReminderButtonOpensANewDiaryEntryForTheFileAndLeavesTh
     EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000001"_s);
     auto* date = diary->findChild<MaskEdBox*>(u"MyMaskEdBox(0)"_s);
     EXPECT_EQ(date->boxText(), u"01/05/2014"_s);
-    EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+    EXPECT_EQ(loadedForm<FormDiary>()->mode(), u"Add"_s);
     date->setBoxText(u"09/09/2014"_s);  // the second click fills the open window again
   }
   EXPECT_TRUE(form->isVisible());

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -217,6 +219,22 @@ TEST_F(ClientsWindowsTest, LawyerChosenFromTheMainWindowOpensTheLetterhead) {
   EXPECT_EQ(ctx().office.CurAodNum, u"000020"_s);
   ASSERT_NE(loadedForm<FormLogo>(), nullptr);
   EXPECT_TRUE(loadedForm<FormLogo>()->isVisible());
+}
+
+// The letterhead editor saves the letterhead of the lawyer it was opened for, though a file of
+// another lawyer was picked meanwhile (which makes that lawyer the current one).
+TEST_F(ClientsWindowsTest, TheLetterheadEditorSavesTheLetterheadOfTheLawyerItShows) {
+  FormLogo* editor = FormLogo::OpenFor(u"000020"_s, nullptr);
+  ASSERT_NE(editor, nullptr);
+  ctx().office.CurAodNum = u"000012"_s;  // as the file index sets it for the file picked
+  editor->rtbLogo()->setPlainText(u"משרד ברק"_s);
+  editor->button(u"Save"_s)->trigger();
+  const Recordset logos = OpenQuery(mainDb(), u"SELECT NUM, Logo FROM ADVOCATE WHERE Logo IS NOT NULL"_s);
+  ASSERT_EQ(logos.recordCount(), 1);
+  EXPECT_EQ(logos.text(u"NUM"_s), u"000020"_s);
+  const QDir forms(QDir(ctx().paths.DataRootPath).filePath(u"Main/FORMS_RTF"_s));
+  EXPECT_TRUE(forms.exists(u"Lg000020.rtf"_s));
+  EXPECT_FALSE(forms.exists(u"Lg000012.rtf"_s));
 }
 
 TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) {

@@ -140,6 +140,26 @@ TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
   EXPECT_EQ(readBack(first), u"גבאטופס"_s);
 }
 
+// A template begun by New after another was loaded is not the loaded one: its save asks for a
+// name, and the loaded template stays as it was.
+TEST_F(FormRichTextMakeTest, ANewTemplateAfterALoadedOneIsSavedUnderANameOfItsOwn) {
+  const QString loaded = templateFile(u"loaded.rtf"_s);
+  QTextDocument start;
+  start.setPlainText(u"טופס"_s);
+  saveRtfFile(loaded, start);
+  open();
+  openPath_ = loaded;
+  form_->Load();
+  form_->New();
+  EXPECT_TRUE(form_->LabelFileName->text().isEmpty());
+  type(u"חדש"_s);
+  savePath_ = templateFile(u"new.rtf"_s);
+  form_->Save();
+  EXPECT_EQ(readBack(loaded), u"טופס"_s);
+  EXPECT_EQ(readBack(savePath_), u"חדש"_s);
+  EXPECT_EQ(dialogs_, (QStringList{u"open:"_s, u"save:"_s}));
+}
+
 // Yes to the question, then nothing written (the dialog cancelled, a file that cannot be
 // written): the window stays open with the text, still marked as changed, and asks again.
 TEST_F(FormRichTextMakeTest, AYesThatWritesNothingKeepsTheEdits) {

@@ -163,7 +163,7 @@ TEST_F(FileCardTest, TheToolbarOpensANewActionAndANewDiaryEntryForTheFile) {
   EXPECT_EQ(action->PvsForm.data(), card);
   EXPECT_EQ(action->LabelSogTik->text(), u"03 - פסק דין"_s);
   EXPECT_EQ(action->MaskEdBoxPeolot[0]->displayText(), u"00002"_s);
-  EXPECT_EQ(context().modes.ModePeolot, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), u"Add"_s);
 
   card->Toolbar1->findChild<QAction*>(u"Diary"_s)->trigger();
   FormDiary* diary = loadedForm<FormDiary>();
@@ -464,6 +464,29 @@ TEST_F(FileCardTest, CombinedSummaryIsBuiltOnTheFirstVisitForAFile) {
   card->SSTabQuery->setCurrentIndex(0);
   card->SSTabQuery->setCurrentIndex(10);
   EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+}
+
+// The combined summary shows the file the card shows: moved to the linked file with the summary
+// tab open, the card makes the summary again for that file; a principal deleted on the card goes
+// from the summary as from the list.
+TEST_F(FileCardTest, TheCombinedSummaryFollowsTheCardToAnotherFileAndADeletedPrincipal) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(10);
+  ASSERT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+  QTest::mouseClick(card->LabelTik[13], Qt::LeftButton);
+  ASSERT_EQ(card->LabelTik[0]->text(), u"000002"_s);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"0.00"_s);
+
+  card = open(u"000001"_s, u"03"_s);
+  card->SSTabQuery->setCurrentIndex(10);
+  ASSERT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+  card->SSTabQuery->setCurrentIndex(4);
+  answer_ = MsgYes;
+  card->ToolbarActions->findChild<QAction*>(u"Del"_s)->trigger();
+  EXPECT_EQ(card->DataKranot->rowCount(), 0);
+  card->SSTabQuery->setCurrentIndex(10);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"0.00"_s);
 }
 
 TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
@@ -811,7 +834,7 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   press(3, u"Update"_s);
   FormPeolot* action = loadedForm<FormPeolot>();
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ(context().modes.ModePeolot, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormPeolot>()->mode(), u"Update"_s);
   EXPECT_EQ(action->MaskEdBoxPeolot[0]->displayText(), u"00001"_s);
   EXPECT_EQ(action->LabelSogTik->text(), u"03-פסק דין"_s);
   EXPECT_EQ(action->PvsForm.data(), card);
@@ -820,10 +843,10 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   press(4, u"New"_s);
   FormKranot* kranot = loadedForm<FormKranot>();
   ASSERT_NE(kranot, nullptr);
-  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Add"_s);
   EXPECT_EQ(kranot->MaskEdBoxKranot(0)->displayText(), u"02"_s);
   press(4, u"Update"_s);
-  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
   EXPECT_EQ(kranot->MaskEdBoxKranot(0)->displayText(), u"01"_s);
   EXPECT_EQ(kranot->PvsForm.data(), card);
   kranot->hide();
@@ -832,7 +855,7 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   FormPskDin* judgment = loadedForm<FormPskDin>();
   ASSERT_NE(judgment, nullptr);
   EXPECT_TRUE(judgment->isVisible());
-  EXPECT_EQ(context().modes.ModePskDin, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormPskDin>()->mode(), u"Add"_s);
   EXPECT_EQ(judgment->LabelSogTik->text(), u"03 - פסק דין"_s);
   judgment->hide();
 
@@ -840,14 +863,14 @@ TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) 
   FormDiary* diary = loadedForm<FormDiary>();
   ASSERT_NE(diary, nullptr);
   EXPECT_EQ(diary->entryNum(), 7);
-  EXPECT_EQ(context().modes.ModeDiary, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormDiary>()->mode(), u"Update"_s);
   EXPECT_EQ(diary->PvsForm.data(), card);
   diary->hide();
 
   press(0, u"Update"_s);
   FormFiles* files = loadedForm<FormFiles>();
   ASSERT_NE(files, nullptr);
-  EXPECT_EQ(context().modes.ModeFiles, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormFiles>()->mode(), u"Update"_s);
   EXPECT_EQ(files->PvsForm.data(), card);
   files->hide();
 

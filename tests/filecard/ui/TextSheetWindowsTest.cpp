@@ -110,6 +110,27 @@ TEST_F(TextSheetWindowsTest, TheChooserChecksTheNumberAndTheIndexOpensWithOrWith
   EXPECT_EQ(shown_, QStringList{u"מספר תיק לא קיים,לא חוקי !!"_s});
 }
 
+// A sheet left open on one file, asked for another from the chooser, shows the other one.
+TEST_F(TextSheetWindowsTest, ASheetLeftOpenShowsTheNextFileAskedFor) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000004', '03')"_s);
+  FormQuery1Select* chooser = openChooser();
+  typeAndLeave(chooser, u"3"_s);
+  chooser->CmdView->click();
+  settle();
+  FormQuery1* sheet = loadedForm<FormQuery1>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->RTB->toPlainText().contains(u"מס' תיק: 000003"_s)) << sheet->RTB->toPlainText().toStdString();
+  chooser = openChooser();
+  typeAndLeave(chooser, u"4"_s);
+  chooser->CmdView->click();
+  settle();
+  sheet = loadedForm<FormQuery1>();
+  ASSERT_NE(sheet, nullptr);
+  const QString text = sheet->RTB->toPlainText();
+  EXPECT_TRUE(text.contains(u"מס' תיק: 000004"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"000003"_s)) << text.toStdString();
+}
+
 TEST_F(TextSheetWindowsTest, TheSheetShowsTheTickedSectionsAndIsCopiedFoundAndPrinted) {
   context().file.CurTikNum = u"000003"_s;
   context().file.CurSogTik = u"03"_s;

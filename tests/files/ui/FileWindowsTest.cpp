@@ -106,7 +106,7 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   activate(form);
   EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000005"_s);
   EXPECT_EQ(form->MyMaskEdBox[3]->boxText(), u"01/05/2024"_s);
-  EXPECT_EQ(context().modes.ModeFiles, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormFiles>()->mode(), u"Add"_s);
   EXPECT_FALSE(form->stepButton(u"zocim"_s)->property("stepOpen").toBool());
 
   // Number taken: the next free number is proposed and nothing is saved.
@@ -165,7 +165,7 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_EQ(debtor->PvsForm.data(), form);
   EXPECT_EQ(debtor->LabelTikNum->text(), u"000005"_s);
   EXPECT_EQ(debtor->MyMaskEdBox(0)->boxText(), u"01"_s);
-  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormHiavim>()->mode(), u"Add"_s);
   debtor->close();
   form->stepButton(u"tezcoret"_s)->trigger();
   settle();
@@ -175,7 +175,7 @@ TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
   EXPECT_EQ(diary->PvsForm.data(), form);
   EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000005"_s);
   EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(0)"_s)->boxText(), u"01/05/2024"_s);
-  EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormDiary>()->mode(), u"Add"_s);
   diary->close();
   settle();
 
@@ -265,7 +265,7 @@ TEST_F(FileWindowsTest, AnUpdateGuardsTheTypeAndADeleteTakesEverythingOfTheFile)
   ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
   FormFiles* form = loadedForm<FormFiles>();
   activate(form);
-  EXPECT_EQ(context().modes.ModeFiles, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormFiles>()->mode(), u"Update"_s);
   EXPECT_EQ(form->MyMaskEdBox[1]->boxText(), u"01"_s);
   EXPECT_EQ(form->ComboStatus->currentText(), u"פעיל"_s);
 

@@ -143,7 +143,7 @@ TEST_F(FormKranotTest, AKindOrAMethodChosenMovesNoBoxAndKeepsTheWindowsSize) {
 TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithClearedFields) {
   QPointer<FormKranot> form = openNew();
   EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"01"_s);
-  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Add"_s);
   EXPECT_EQ(form->LabelAction->text(), u"קליטת קרן"_s);
   EXPECT_EQ(form->ComboSogKeren->count(), 3);  // the code 00 is left out
   EXPECT_EQ(form->ComboTvlatBank->currentText(), u"01-לאומי"_s);
@@ -253,7 +253,7 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   form->ComboSogKeren->setCurrentIndex(1);
   form->MaskEdBoxKranot(0)->setBoxText(u"03"_s);
   form->NumberLeft();
-  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
@@ -285,7 +285,7 @@ TEST_F(FormKranotTest, LeavingTheNumberLoadsAStoredPrincipalAndAFreeNumberClears
   form->MaskEdBoxKranot(0)->setBoxText(u"07"_s);
   form->MyText(1)->setText(u"5"_s);
   form->NumberLeft();
-  EXPECT_EQ(context().modes.ModeKranot, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Add"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
   EXPECT_FALSE(form->CmdDel->isEnabled());
   EXPECT_EQ(form->MyText(1)->text(), QString());
@@ -303,7 +303,7 @@ TEST_F(FormKranotTest, DeletingClearsTheFieldsAndOkWaitsUntilTheNumberIsLeft) {
   answer_ = MsgYes;
   form->CmdDel_Click();
   EXPECT_EQ(column(u"SELECT TIKNUM FROM KRANOT"_s), QStringList{u"000002"_s});
-  EXPECT_EQ(context().modes.ModeKranot, QString());
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), QString());
   EXPECT_EQ(form->MyText(1)->text(), QString());
   form->CmdOk_Click();
   settle();
@@ -359,7 +359,7 @@ TEST_F(FormKranotTest, TheListSortsTheFilesPrincipalsAndHandsTheChosenOneBackFor
   EXPECT_EQ(form->MaskEdBoxKranot(0)->displayText(), u"03"_s);
   EXPECT_EQ(form->MyText(1)->text(), u"80.00"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון קרן"_s);
-  EXPECT_EQ(context().modes.ModeKranot, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormKranot>()->mode(), u"Update"_s);
   EXPECT_EQ(context().pick.LastKeyCode, 27);
 }
 
@@ -370,7 +370,7 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   form->OpenForNew(nullptr, u"01 - שטרות"_s);
   settle();
   EXPECT_EQ(form->MaskEdBoxChecks(0)->displayText(), u"01"_s);
-  EXPECT_EQ(context().modes.ModeChecks, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormChecks>()->mode(), u"Add"_s);
   form->MaskEdBoxChecks(1)->setBoxText(u"000001234"_s);
   form->MaskEdBoxChecks(2)->setBoxText(u"12"_s);
   form->MaskEdBoxChecks(3)->setBoxText(u"345"_s);
@@ -404,12 +404,12 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   EXPECT_EQ(form->LabelAction->text(), u"עדכון שטר/שיק"_s);
   form->MaskEdBoxChecks(0)->setBoxText(u"01"_s);
   form->NumberLeft();
-  EXPECT_EQ(context().modes.ModeChecks, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormChecks>()->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelSogBank->text(), u"הפועלים"_s);
   EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
   form->CmdDel_Click();
-  EXPECT_EQ(context().modes.ModeChecks, QString());
+  EXPECT_EQ(loadedForm<FormChecks>()->mode(), QString());
   EXPECT_EQ(form->MaskEdBoxChecks(1)->displayText(), u"000001234"_s);  // the deleted one stays shown
   form->CmdOk_Click();
   EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
@@ -428,7 +428,7 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied)
   QPointer<FormPskDin> form = formInstance<FormPskDin>();
   form->OpenForFile(nullptr, u"02 - פס\"ד"_s);
   settle();
-  EXPECT_EQ(context().modes.ModePskDin, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormPskDin>()->mode(), u"Add"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
   EXPECT_FALSE(form->PictureKishor->isVisibleTo(form));
   form->MyMaskEdBox(0)->setBoxText(u"05"_s);
@@ -449,7 +449,7 @@ TEST_F(FormKranotTest, TheJudgmentIsAddedThenLoadedAndUpdatedWithItsDateEmptied)
   form = formInstance<FormPskDin>();
   form->OpenForFile(nullptr, u"02"_s);
   settle();
-  EXPECT_EQ(context().modes.ModePskDin, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormPskDin>()->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelSogMish->text(), u"שלום תל אביב"_s);
   EXPECT_EQ(form->TextTikBetMish->text(), u"12345"_s);
   EXPECT_TRUE(form->PictureKishor->isVisibleTo(form));

@@ -360,6 +360,20 @@ TEST_F(WarningLettersUiTest, AJudgmentFileGetsTheJudgmentLetterWithoutAnotherLaw
   EXPECT_FALSE(text.contains(u"הערה :"_s));
 }
 
+// A remark typed on one file's letter is that letter's: the letter window filled for the next
+// file shows no remark, and its PDF carries none.
+TEST_F(WarningLettersUiTest, ARemarkTypedOnOneFilesLetterIsNotPrintedOnTheNext) {
+  auto* first = letter<FormHatraaShtar>(0, u"000301"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_NE(first, nullptr);
+  first->MyText(0)->setText(u"לתשומת לבך"_s);
+  auto* next = letter<FormHatraaShtar>(0, u"000309"_s, u"01"_s, u"010.00"_s, u"000000150.00"_s);
+  ASSERT_EQ(next, first);
+  EXPECT_TRUE(next->MyText(0)->text().isEmpty());
+  context().print.PrintWay = 1;
+  next->ToolbarClick(u"Print"_s);
+  EXPECT_FALSE(pdfText(lastPdf()).contains(u"לתשומת לבך"_s));
+}
+
 TEST_F(WarningLettersUiTest, FixedSumLetterOnPaperRunsOverPagesAndLeavesTheTopMarginAlone) {
   for (int i = 0; i < 25; ++i)
     mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE) VALUES"

@@ -26,7 +26,7 @@ TEST_F(EntryFormsTest, ANewDebtorIsSavedWithTheClearedFormsValuesAndTheNextNumbe
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"01"_s);
-  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormHiavim>()->mode(), u"Add"_s);
   EXPECT_EQ(form->LabelAction->text(), u"קליטת חייב"_s);
   EXPECT_EQ(form->LabelTikNum->text(), u"000001"_s);
   form->MyText(0)->setText(u"כהן"_s);
@@ -68,7 +68,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   EXPECT_EQ(number->displayText(), u"03"_s);
   EXPECT_EQ(form->LabelAction->text(), u"עדכון חייב"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
-  EXPECT_EQ(context().modes.ModeHiavim, u"Update"_s);
+  EXPECT_EQ(loadedForm<FormHiavim>()->mode(), u"Update"_s);
   EXPECT_TRUE(form->CmdDel->isEnabled());
   EXPECT_EQ(form->MyText(0)->text(), u"ערב"_s);
   EXPECT_EQ(form->MyText(12)->text(), u"012345678"_s);
@@ -81,7 +81,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   leave(number);
   EXPECT_EQ(form->LabelAction->text(), u"קליטת חייב"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
-  EXPECT_EQ(context().modes.ModeHiavim, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormHiavim>()->mode(), u"Add"_s);
   EXPECT_FALSE(form->CmdDel->isEnabled());
   EXPECT_EQ(form->MyText(0)->text(), QString());
   EXPECT_FALSE(form->MyMaskEdBox(7)->isEnabled());
@@ -192,7 +192,7 @@ TEST_F(EntryFormsTest, OneClickCopiesTheClientIntoANewlyOpenedCreditor) {
   EXPECT_EQ(form->MyText(0)->text(), u"לקוח"_s);
   EXPECT_EQ(form->MyText(6)->text(), u"04-1"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"חדש"_s);
-  EXPECT_EQ(context().modes.ModeZocim, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormZocim>()->mode(), u"Add"_s);
 }
 
 TEST_F(EntryFormsTest, AnUpdateFromTheCardRewritesTheRowKeepsItsMarksAndRefreshesTheCard) {
@@ -225,7 +225,7 @@ TEST_F(EntryFormsTest, DeletingACreditorEmptiesTheModeSoOkDoesNothingUntilTheNum
   answer_ = MsgYes;
   form->CmdDel_Click();
   EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק רשומה זו ?"_s);
-  EXPECT_EQ(context().modes.ModeZocim, QString());
+  EXPECT_EQ(loadedForm<FormZocim>()->mode(), QString());
   EXPECT_EQ(form->MyText(0)->text(), QString());
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"02"_s);
   form->CmdOk_Click();
@@ -268,7 +268,7 @@ TEST_F(EntryFormsTest, AFileThatUsedNumber99GetsNoProposal) {
   QPointer<FormHiavim> form = formInstance<FormHiavim>();
   form->OpenForNewParty(nullptr);
   EXPECT_EQ(form->MyMaskEdBox(0)->displayText(), u"00"_s);
-  EXPECT_EQ(context().modes.ModeHiavim, QString());
+  EXPECT_EQ(loadedForm<FormHiavim>()->mode(), QString());
   EXPECT_TRUE(lastPrompt().contains(u"99"_s));
 }
 

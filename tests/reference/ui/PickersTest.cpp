@@ -169,6 +169,33 @@ TEST_F(PickersTest, TheOfficePickerSearchesPaddedSwitchesOrderAndEscWritesNothin
   EXPECT_EQ(QApplication::focusWidget(), host.box);
 }
 
+// Two pickers open at once, each for a box of its own window: a choice in the first one opened
+// goes to its own box, not to the box the second one was opened for.
+TEST_F(PickersTest, TwoPickersOpenAtOnceEachWriteToTheirOwnBox) {
+  codes(u"SOGBANK"_s, {{u"12"_s, u"בנק מזרחי"_s}, {u"20"_s, u"בנק אחר"_s}});
+  codes(u"SOGBITMISHPT"_s, {{u"01"_s, u"שלום חיפה"_s}});
+  HostForm debtor, judgment(u"FormJudgmentHost"_s);
+  showActive(&debtor);
+  debtor.box->setBoxText(u"00"_s);
+  FormSogBank* banks = formInstance<FormSogBank>();
+  OpenPickerForm(&debtor, banks, debtor.box, debtor.label);
+  settle();
+  showActive(&judgment);
+  judgment.box->setBoxText(u"01"_s);
+  OpenPickerForm(&judgment, formInstance<FormSogMish>(), judgment.box, judgment.label);
+  settle();
+  showActive(banks);
+  typeInto(banks->MyMaskEdBox, u"12"_s);
+  QTest::keyClick(banks->MyMaskEdBox, Qt::Key_Return);
+  ASSERT_EQ(currentCode(banks), u"12"_s);
+  QTest::keyClick(banks->DBGridList, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(debtor.box->displayText(), u"12"_s);
+  EXPECT_EQ(debtor.label->text(), u"בנק מזרחי"_s);
+  EXPECT_EQ(judgment.box->displayText(), u"01"_s);
+  EXPECT_EQ(judgment.label->text(), QString());
+}
+
 // A picker whose list is still empty (a new office's courts and offices) says where the list is
 // filled, and says nothing once it holds rows.
 TEST_F(PickersTest, AnEmptyPickerSaysWhereItsListIsFilled) {

@@ -1561,6 +1561,106 @@ class TypingWalkTest : public test::OfficeTest {
     }
   }
 
+  // After the boxes were typed through: the boxes the window's own steps pass by clicked into
+  // and typed, the grid's row typed, the window saved, and what it stored compared with what
+  // was typed.
+  void typeByClickAndSave(const EntryWindow& entry, QPointer<QWidget>& window, QStringList& found) {
+    // The boxes the window's own steps pass by, clicked into and typed as the office does.
+    for (const Box& box : entry.order) {
+      auto* w = box.byClick && window ? window->findChild<QWidget*>(box.name) : nullptr;
+      if (!w) continue;
+      QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+      settle();
+      if (boxOf(QApplication::focusWidget()) != w) continue;  // said by the clicks above
+      typeKeys(box.keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      settle();
+    }
+    // The grid's row: added, each cell typed and left by Enter, the next cell taking the keys.
+    if (!entry.addRow.isEmpty() && window) {
+      if (!press(window, entry.addRow)) found << entry.name + u" has no button "_s + entry.addRow;
+      auto* grid = qobject_cast<QTableView*>(QApplication::focusWidget());
+      for (int cell = 0; grid && cell < entry.cells.size(); ++cell) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.column() != cell) {
+          found << entry.name + u": Enter in a cell of "_s + grid->objectName() + u" goes to column "_s +
+                       QString::number(at.column() + 1) + u", not to column "_s + QString::number(cell + 1);
+          break;
+        }
+        for (QChar c : entry.cells.at(cell)) {
+          QWidget* to = QApplication::focusWidget();
+          if (c.unicode() < 0x80)
+            QTest::keyClick(to, char(c.unicode()));
+          else
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+      }
+      if (!grid) found << entry.name + u": the new row's grid does not take the focus"_s;
+    }
+    if (entry.save.isEmpty() || !window) return;
+    messages_.clear();
+    if (!press(window, entry.save)) {
+      found << entry.name + u" has no button "_s + entry.save;
+      return;
+    }
+    for (const Stored& row : entry.stored) {
+      const QString got = storedRow(row);
+      if (got != row.expected)
+        found << entry.name + u": stored "_s + got + u" where "_s + row.expected + u" was typed ("_s +
+                     row.sql + u"; messages: "_s + messages_.join(u" / "_s) + u")"_s;
+    }
+  }
+
+  // Every row of the office's main database that belongs to a file (each table with a file
+  // number), as text: what must stay as it was when a window of another file saves.
+  QString fileRows(const QString& tik) {
+    const QString path = context().paths.MainMdbPath;
+    QStringList out;
+    const Recordset tables =
+        OpenQuery(path, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
+    for (const QVariantList& table : tables.rows()) {
+      const QString name = table.first().toString();
+      bool byFile = false;
+      for (const QVariantList& column :
+           OpenQuery(path, u"SELECT name FROM pragma_table_info(?)"_s, {name}).rows())
+        byFile = byFile || column.first().toString().compare(u"TikNum"_s, Qt::CaseInsensitive) == 0;
+      if (!byFile) continue;
+      for (const QVariantList& row :
+           OpenQuery(path, u"SELECT * FROM \"%1\" WHERE TikNum = ? ORDER BY rowid"_s.arg(name), {tik}).rows()) {
+        QStringList values;
+        for (const QVariant& v : row) values << (v.isNull() ? u"<null>"_s : v.toString());
+        out << name + u": "_s + values.join(u'|');
+      }
+    }
+    return out.join(u'\n');
+  }
+
+  // Another window makes another file current, as the office does it: the internal file card
+  // has the file's number typed into its number box and left by Tab; or the file window, opened
+  // for update, the same.
+  void typeFileNumber(QWidget* window, const QString& boxName, const QString& tik) {
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    auto* box = window->findChild<QWidget*>(boxName);
+    if (!box) return;
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    settle();
+    typeKeys(tik);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+  }
+  // Each opened afresh, as the office opens it from the main window.
+  void fileByCard(const QString& tik) {
+    delete loadedForm<FormQuery2>();
+    if (QWidget* card = WindowRegistry::open(u"FormQuery2"_s)) typeFileNumber(card, u"MaskEdBoxTik"_s, tik);
+  }
+  void fileByFileWindow(const QString& tik) {
+    delete loadedForm<FormFiles>();
+    if (QWidget* files = FormFiles::OpenFromCard(nullptr)) typeFileNumber(files, u"MyMaskEdBox(0)"_s, tik);
+  }
+
   // The first row a query gives, its values joined by '|' (Null as <null>).
   QString storedRow(const Stored& row) {
     const Paths& paths = context().paths;
@@ -1639,54 +1739,148 @@ TEST_F(TypingWalkTest, EveryEntryWindowTakesTypingInItsOrderAndStoresWhatWasType
     if (entry.enterMoves && typed != byEnter)
       found << entry.name + u": Enter reaches "_s + typed.join(u", "_s) + u" and stops at "_s + stoppedAt +
                    u"; the window's order is "_s + byEnter.join(u", "_s);
-    // The boxes the window's own steps pass by, clicked into and typed as the office does.
-    for (const Box& box : entry.order) {
-      auto* w = box.byClick && window ? window->findChild<QWidget*>(box.name) : nullptr;
-      if (!w) continue;
-      QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-      settle();
-      if (boxOf(QApplication::focusWidget()) != w) continue;  // said by the clicks above
-      typeKeys(box.keys);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      settle();
-    }
-    // The grid's row: added, each cell typed and left by Enter, the next cell taking the keys.
-    if (!entry.addRow.isEmpty() && window) {
-      if (!press(window, entry.addRow)) found << entry.name + u" has no button "_s + entry.addRow;
-      auto* grid = qobject_cast<QTableView*>(QApplication::focusWidget());
-      for (int cell = 0; grid && cell < entry.cells.size(); ++cell) {
-        const QModelIndex at = grid->currentIndex();
-        if (at.column() != cell) {
-          found << entry.name + u": Enter in a cell of "_s + grid->objectName() + u" goes to column "_s +
-                       QString::number(at.column() + 1) + u", not to column "_s + QString::number(cell + 1);
-          break;
-        }
-        for (QChar c : entry.cells.at(cell)) {
-          QWidget* to = QApplication::focusWidget();
-          if (c.unicode() < 0x80)
-            QTest::keyClick(to, char(c.unicode()));
-          else
-            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), {});
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        settle();
-      }
-      if (!grid) found << entry.name + u": the new row's grid does not take the focus"_s;
-    }
-    if (entry.save.isEmpty() || !window) continue;
-    messages_.clear();
-    if (!press(window, entry.save)) {
-      found << entry.name + u" has no button "_s + entry.save;
-      continue;
-    }
-    for (const Stored& row : entry.stored) {
-      const QString got = storedRow(row);
-      if (got != row.expected)
-        found << entry.name + u": stored "_s + got + u" where "_s + row.expected + u" was typed ("_s +
-                     row.sql + u"; messages: "_s + messages_.join(u" / "_s) + u")"_s;
-    }
+    typeByClickAndSave(entry, window, found);
   }
   std::cout << "entry windows walked: " << walked << std::endl;
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
+// The office keeps several windows open and works between them. A window opened on a file, or
+// on a record, stores what is typed there into that file or record, whatever file another window
+// made current meanwhile (the card or the file window moved to another file, the code tables
+// opened to add a code), and the other file stays as it was; a window loaded with another record
+// shows nothing of the one it showed before.
+TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMadeCurrent) {
+  makeOffice();
+  const QString other1 = u"000001"_s, other2 = u"000002"_s;
+  // A payment of file 1 to correct, file 4's details that a new file must not take, and an
+  // execution-office file of its own to move the card to.
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','080','תשלום','ז')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES "
+          "('000001','00001','080','01','2026-12-01',100)"_s);
+  mainSql(u"UPDATE TIKIM SET TikMikoshar = '000002', KISHOR = 'קשר-4' WHERE TikNum = '000004'"_s);
+  mainSql(u"INSERT INTO DIARY (NUM, TikNum, TAR, REM_TAR, Memo, JUDGENAME, SOG, Simon1) VALUES "
+          "(1, '000002', '2026-12-20', '2026-12-19', 'דיון ראשון', 'כהן', 0, 0),"
+          " (2, '000002', '2026-12-21', '2026-12-20', NULL, NULL, 0, 0)"_s);
+
+  QList<EntryWindow> all = windows();
+  const auto entry = [&](const QString& name) -> EntryWindow {
+    for (const EntryWindow& e : all)
+      if (e.name == name) return e;
+    ADD_FAILURE() << "no window " << name.toStdString();
+    return {};
+  };
+  // The payment corrected, opened from the file's card on its row.
+  EntryWindow payment{
+      .name = u"FormPeolot (a payment corrected)"_s,
+      .open = onFileOpen<FormPeolot>(u"000001"_s, u"01"_s,
+                                     [](auto* f) {
+                                       f->OpenForAction(nullptr,
+                                                        OpenQuery(ctx().paths.MainMdbPath,
+                                                                  u"SELECT * FROM PEOLOT WHERE TikNum = '000001'"_s),
+                                                        u"01 - שטרות"_s);
+                                     }),
+      .order = {{u"MyText(0)"_s, u"1000"_s, false, true}},
+      .save = u"CmdOk"_s,
+      .stored = {{u"SELECT COUNT(*), SUM(Scom) FROM PEOLOT WHERE TikNum = '000001' AND CODEPEOLA = '080'"_s,
+                  u"1|1000"_s}}};
+  // A new file opened while the file window shows file 4: nothing of file 4 goes with it.
+  EntryWindow newFile = entry(u"FormFiles"_s);
+  newFile.name = u"FormFiles (a new file after file 4)"_s;
+  newFile.open = [this]() -> QWidget* {
+    onFile(u"000004"_s, u"07"_s);
+    FormFiles::OpenFromCard(nullptr);
+    settle();
+    return FormFiles::OpenNewFile(nullptr);
+  };
+  newFile.stored = {{u"SELECT COUNT(*), SUM(TikMikoshar = '000002') FROM TIKIM"
+                      " WHERE TikNum NOT IN ('000001', '000002', '000003', '000004', '000006')"_s,
+                      u"1|0"_s}};
+  // The file shown deleted from the file window.
+  EntryWindow deleteFile{.name = u"FormFiles (deleting the file shown)"_s,
+                         .open = [this] {
+                           onFile(u"000001"_s, u"01"_s);
+                           return static_cast<QWidget*>(FormFiles::OpenFromCard(nullptr));
+                         },
+                         .save = u"CmdDel"_s,
+                         .stored = {{u"SELECT group_concat(TikNum) FROM TIKIM WHERE TikNum IN ('000001', '000002')"_s,
+                                     u"000002"_s}}};
+  // A diary entry with a memo and a judge, then one with none, opened for update in turn.
+  EntryWindow diary{.name = u"FormDiary (another entry)"_s,
+                    .open = []() -> QWidget* {
+                      OpenDiaryForUpdate(1, nullptr);
+                      settle();
+                      OpenDiaryForUpdate(2, nullptr);
+                      return loadedForm<FormDiary>();
+                    },
+                    .save = u"CmdOk"_s,
+                    .stored = {{u"SELECT COALESCE(Memo, ''), COALESCE(JUDGENAME, '') FROM DIARY WHERE NUM = 2"_s,
+                                u"|"_s}}};
+  all << payment << newFile << deleteFile << diary;
+
+  enum class Move { None, Card, FileWindow, CodeTablesAdd };
+  const struct {
+    QString window;
+    Move move = Move::None;
+    QString other;  // the file made current meanwhile, which must stay as it was
+    bool yes = false;
+  } cases[] = {
+      {u"FormPeolot"_s, Move::Card, other1},
+      {u"FormPeolot (a payment corrected)"_s, Move::CodeTablesAdd},
+      {u"FormFiles (a new file after file 4)"_s},
+      {u"FormZocim"_s, Move::Card, other1},
+      {u"FormHiavim"_s, Move::Card, other1},
+      {u"FormKranot"_s, Move::Card, other1},
+      {u"FormChecks"_s, Move::Card, other2},
+      {u"FormPskDin"_s, Move::Card, other1},
+      {u"FormKranotKatzov"_s, Move::Card, other1},
+      {u"FormKranotKlali"_s, Move::Card, other1},
+      {u"FormKranotTvea"_s, Move::Card, other1},
+      {u"FormMeshkntaShtar"_s, Move::Card, other1},
+      {u"FormSogTikBank"_s, Move::Card, other1},
+      {u"FormQuery2 (remarks)"_s, Move::FileWindow, other1},
+      {u"FormDiary (another entry)"_s},
+      // Last: file 1 is deleted.
+      {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
+  };
+  QStringList found;
+  for (const auto& c : cases) {
+    const EntryWindow e = entry(c.window);
+    if (e.name.isEmpty()) continue;
+    answerYes_ = c.yes;
+    QPointer<QWidget> window = openWindow(e, found);
+    if (!window) continue;
+    const QString before = c.other.isEmpty() ? QString() : fileRows(c.other);
+    switch (c.move) {
+      case Move::Card: fileByCard(c.other); break;
+      case Move::FileWindow: fileByFileWindow(c.other); break;
+      case Move::CodeTablesAdd:
+        if (QWidget* add = codeTableAdd(5)()) press(add, u"CmdCancel"_s);
+        break;
+      case Move::None: break;
+    }
+    if ((c.move == Move::Card || c.move == Move::FileWindow) && context().file.CurTikNum != c.other)
+      found << e.name + u": the other window did not make file "_s + c.other + u" current"_s;
+    if (!window) {
+      found << e.name + u" closed when another window moved on"_s;
+      continue;
+    }
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    settle();
+    QStringList byEnter;
+    for (const Box& box : e.order) {
+      if (box.name == kButtons) break;
+      if (!box.byClick) byEnter << box.name;
+    }
+    if (!byEnter.isEmpty())
+      walk(e, window, e.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
+    typeByClickAndSave(e, window, found);
+    if (!c.other.isEmpty() && fileRows(c.other) != before)
+      found << e.name + u": file "_s + c.other + u", made current meanwhile, was changed:\n"_s + fileRows(c.other) +
+                   u"\n(was:\n"_s + before + u")"_s;
+  }
+  answerYes_ = false;
   EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 

@@ -51,9 +51,7 @@ void ConnectBankWindows() {
   const auto bankFile = [] { return int(leadingValue(ctx().file.CurSogTik)) == 77; };
   AddGuidedSteps([bankFile](const QString& tag) { return tag == u"pskdin"_s && bankFile(); },
                  [](QWidget*, const QString&, const QString&, const QString&) {
-                   FormSogTikBank* form = formInstance<FormSogTikBank>();
-                   form->show();
-                   form->raise();
+                   formInstance<FormSogTikBank>()->OpenForFile(ctx().file.CurTikNum);
                  });
 }
 

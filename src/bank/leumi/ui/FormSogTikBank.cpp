@@ -98,9 +98,36 @@ FormSogTikBank::FormSogTikBank(QWidget* parent) : QWidget(parent) {
   connect(CmdOk, &QPushButton::clicked, this, &FormSogTikBank::CmdOk_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
-  LabelTikNum->setText(ctx().file.CurTikNum);
+  tik_ = ctx().file.CurTikNum;
+  LabelTikNum->setText(tik_);
   ComboZehoi->setCurrentIndex(0);
   GetFields();
+}
+
+void FormSogTikBank::OpenForFile(const QString& tikNum) {
+  if (tikNum != tik_) {
+    tik_ = tikNum;
+    LabelTikNum->setText(tik_);
+    clearBoxes();
+    GetFields();
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+// The boxes as the window opens on a file with no tie row.
+void FormSogTikBank::clearBoxes() {
+  const char* const starts[3] = {"0000000", "000", "00"};
+  for (int i = 0; i < 3; ++i) Text_Box[i]->setText(QString::fromLatin1(starts[i]));
+  MaskEdBoxTikIzrahi->setBoxText(QString());
+  ComboKodHalikh->setCurrentIndex(-1);
+  ComboZehoi->setCurrentIndex(0);
+  for (QRadioButton* option : OptionSogTik) {
+    option->group()->setExclusive(false);
+    option->setChecked(false);
+    option->group()->setExclusive(true);
+  }
 }
 
 void FormSogTikBank::showEvent(QShowEvent* event) {
@@ -111,7 +138,7 @@ void FormSogTikBank::showEvent(QShowEvent* event) {
 void FormSogTikBank::GetFields() {
   std::optional<BankTieDetails> tie;
   try {
-    tie = LoadBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum);
+    tie = LoadBankTie(ctx().paths.MainMdbPath, tik_);
   } catch (const GviaError& e) {
     ReportError(e);
   }
@@ -170,7 +197,7 @@ bool FormSogTikBank::PutFields() {
   d.shitatZehoi = QString::number(qMax(0, ComboZehoi->currentIndex()));
   d.sogTik = OptionSogTik[0]->isChecked() ? u"1"_s : u"2"_s;
   d.held = held_;
-  const SaveRun run = runHeldSave([&] { SaveBankTie(ctx().paths.MainMdbPath, ctx().file.CurTikNum, d); });
+  const SaveRun run = runHeldSave([&] { SaveBankTie(ctx().paths.MainMdbPath, tik_, d); });
   if (run == SaveRun::RecordChanged) keepTypedTie();
   return run == SaveRun::Saved;
 }
@@ -179,7 +206,7 @@ bool FormSogTikBank::PutFields() {
 // it; a row deleted meanwhile leaves the typed details to be stored anew.
 void FormSogTikBank::keepTypedTie() {
   std::optional<Recordset> now;
-  if (!runReported([&] { now = BankTieRow(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+  if (!runReported([&] { now = BankTieRow(ctx().paths.MainMdbPath, tik_); })) return;
   if (!now) {
     held_ = {};
     MsgRtl(GoneElsewhereText(u"אישור ישמור אותם מחדש."_s), windowTitle(), msg::Exclamation);

@@ -17,7 +17,8 @@ class MaskEdBox;
 struct BankTieDetails;
 
 // "פרטים נוספים עבור תיק מסוג '77' - תיק מהבנק": seven columns of the bank tie row (BANK_11)
-// of the current internal file, CurTikNum.
+// of an internal file: the current one (CurTikNum) when it is opened, held until it is opened
+// for another file, which it then shows afresh.
 class FormSogTikBank : public QWidget {
   Q_OBJECT
  public:
@@ -33,6 +34,9 @@ class FormSogTikBank : public QWidget {
   QPushButton* CmdCancel;
 
   void GetFields();
+  // Shows the window for a file: loaded afresh when it shows another one (or none yet).
+  void OpenForFile(const QString& tikNum);
+  QString shownTik() const { return tik_; }
   // False when a box holds what its column cannot take (a message has been shown).
   bool PutFields();
   void CmdOk_Click();
@@ -41,9 +45,11 @@ class FormSogTikBank : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QString tik_;        // the internal file shown: what the save writes to
   HeldRow held_;       // the tie row as the window read it (id 0: the file had none)
   TypedWork typed_;    // what the office typed since
   void showTie(const BankTieDetails& tie);
+  void clearBoxes();
   QList<QWidget*> boxes() const;
   // After a save refused because another workstation changed the tie row meanwhile.
   void keepTypedTie();

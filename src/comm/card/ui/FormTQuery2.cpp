@@ -178,11 +178,19 @@ void FormTQuery2::clearCard() {
 
 void FormTQuery2::GetTables() {
   if (CurTikHozlp.isEmpty()) return;
+  // A load ends a remark or a reminder being edited: the office is asked before typed text goes.
+  if ((remarks->hasTypedEdit() || remind->hasTypedEdit()) &&
+      MsgBox(u"בכרטיס יש הערה או תזכורת בעריכה שלא נשמרה.\rלטעון את הכרטיס מחדש ולבטל את העריכה ?"_s,
+             msg::YesNo | msg::Question | msg::Rtl, u"עריכה שלא נשמרה"_s) != MsgYes) {
+    CurTikHozlp = shownTikHozlp_;
+    return;
+  }
   std::optional<TikCardData> loaded;
   const QDate from = account->from(), to = account->to();
   if (!runReported([&] { loaded = LoadTikCard(CurTikHozlp, from, to, ctx().login, courtInterestRevalue()); }))
     return;
   clearCard();
+  shownTikHozlp_ = CurTikHozlp;
   LabelTikHozlp->setText(formatTikHozlp(CurTikHozlp));
   if (!loaded) {
     MsgBox(u"אין מספר תיק כזה!"_s, msg::Question | msg::Rtl, u"חיפוש"_s);

@@ -128,6 +128,8 @@ class FormTQuery2 : public QWidget {
   void jumpToInternalFile();
 
   bool placed_ = false;
+  // The file the card last loaded: it stays when the office keeps an edit over a new load.
+  QString shownTikHozlp_;
 };
 
 // Registers the card's opener for the events report, the diary lists and the internal file card.

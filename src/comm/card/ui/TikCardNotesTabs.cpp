@@ -144,8 +144,19 @@ void TikCardRemarksTab::remarks2Command(const QString& tag) {
 }
 
 void TikCardRemarksTab::clear() {
+  // An edit never outlives the rows it was begun on: a save after a load would write what was
+  // typed over the remark held, whatever file the card now shows.
+  remarks2Command(u"Browse"_s);
+  heldRemark_.reset();
   model->setRecordset(Recordset());
   TextRemarks2->clear();
+}
+
+bool TikCardRemarksTab::hasTypedEdit() const {
+  if (remarks2Mode_ == u"Add"_s) return !TextRemarks2->toPlainText().trimmed().isEmpty();
+  if (remarks2Mode_ == u"Update"_s)
+    return typedRemark_.typed(ComboPickRem) || typedRemark_.typed(TextH_Z_Num) || typedRemark_.typed(TextRemarks2);
+  return false;
 }
 
 void TikCardRemarksTab::load(const Recordset& remarks) {
@@ -334,8 +345,18 @@ void TikCardRemindTab::saveRemind() {
 }
 
 void TikCardRemindTab::clear() {
+  // An edit never outlives the rows it was begun on (see the remarks tab).
+  setRemindEditing(false, false);
+  heldRemind_.reset();
   model->setRecordset(Recordset());
   TextRemind->clear();
+}
+
+bool TikCardRemindTab::hasTypedEdit() const {
+  if (!CmdRemindSave->isEnabled()) return false;
+  if (LabelRemindAction->text() == u"הוספה"_s) return !TextRemind->toPlainText().trimmed().isEmpty();
+  return typedRemind_.typed(TextRemind) || typedRemind_.typed(DTPickerRemindDate) ||
+         typedRemind_.typed(DTPickerRemindTime);
 }
 
 void TikCardRemindTab::load(const Recordset& reminders) {

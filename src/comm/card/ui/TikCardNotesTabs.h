@@ -29,7 +29,10 @@ class TikCardRemarksTab : public QWidget {
  public:
   explicit TikCardRemarksTab(FormTQuery2& card);
 
+  // Empties the tab and ends an edit in progress: the card moves to another file or loads anew.
   void clear();
+  // A new remark or an update under way with text typed that was not saved.
+  bool hasTypedEdit() const;
   // Lists the remarks, the last one current.
   void load(const Recordset& remarks);
   // The current remark into the editing fields.
@@ -68,7 +71,10 @@ class TikCardRemindTab : public QWidget {
  public:
   explicit TikCardRemindTab(FormTQuery2& card);
 
+  // Empties the tab and ends an edit in progress: the card moves to another file or loads anew.
   void clear();
+  // A new reminder or an update under way with text typed that was not saved.
+  bool hasTypedEdit() const;
   // Lists the reminders, the last one current.
   void load(const Recordset& reminders);
   // The current reminder into the editing fields.

@@ -210,8 +210,9 @@ void TikCardPrinting::ShowHishbonReport(bool full) {
   if (!card_.data) return;
   HishbonSheet s;
   const TikCardAccountTab& a = *card_.account;
-  s.from = a.from();
-  s.to = a.to();
+  // The range the lines and totals were read with, whatever the pickers were moved to since.
+  s.from = card_.data->from;
+  s.to = card_.data->to;
   s.dateToDt = a.LabelItra_Tik_Dt->text();
   s.payed = a.LabelPayed->text();
   s.scumToDt = a.LabelItra_Tik->text();

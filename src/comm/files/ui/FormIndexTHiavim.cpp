@@ -165,7 +165,7 @@ void FormIndexTHiavim::chooseForOther(const QString& opener, const QString& tikN
   QMetaObject::invokeMethod(PvsForm, "FindTik");
   auto* options = PvsForm->findChild<QWidget*>(u"FrameOptions"_s);
   if (first && options && options->isEnabled()) first->setFocus(Qt::OtherFocusReason);
-  PvsForm->setProperty("MyTikHozlp", tikNum);
+  // The window holds the file only as its own look-up found it: a file it refused is not held.
   PvsForm->setEnabled(true);
   PvsForm->show();
   hide();

@@ -400,12 +400,20 @@ void FormAicol::SetManyMode() {
   LabelStep5->hide();
 }
 
+QString FormAicol::typedTik() const {
+  return MyMaskEdBox[4]->text().trimmed().rightJustified(2, u'0') +
+         MyMaskEdBox[5]->text().trimmed().rightJustified(5, u'0') +
+         MyMaskEdBox[6]->text().trimmed().rightJustified(2, u'0') +
+         MyMaskEdBox[7]->text().trimmed().rightJustified(1, u'0');
+}
+
 void FormAicol::FindTik() {
-  const QString number = MyMaskEdBox[4]->text().trimmed().rightJustified(2, u'0') +
-                          MyMaskEdBox[5]->text().trimmed().rightJustified(5, u'0') +
-                          MyMaskEdBox[6]->text().trimmed().rightJustified(2, u'0') +
-                          MyMaskEdBox[7]->text().trimmed().rightJustified(1, u'0');
+  const QString number = typedTik();
   std::optional<FoundTik> found;
+  // Nothing of the file looked up before stays held or shown: a file not found leaves none.
+  MyTikHozlp.clear();
+  ComboHaiav->clear();
+  MyMaskEdBox[9]->setBoxText(QString());
   if (!runReported([&] { found = gvia::FindTik(number); })) return;
   if (!found) {
     MsgBox(u"תיק לא נמצא"_s, msg::Critical | msg::Rtl, kTitle);
@@ -633,6 +641,12 @@ void FormAicol::Toolbar2_Click() {
       done += u"\r%1 בקשות שכבר ממתינות לשליחה לא נוספו שוב."_s.arg(run.skipped);
     MsgBox(done, msg::Exclamation | msg::Rtl, u"תקינות"_s);
     return;
+  }
+  // The file the boxes show is the one attached: a number typed since the last look-up (the
+  // button takes no focus, so the box was never left) is looked up now.
+  if (MyTikHozlp.isEmpty() || MyTikHozlp != typedTik()) {
+    FindTik();
+    if (MyTikHozlp.isEmpty()) return;
   }
   const QString office = MyMaskEdBox[4]->text().trimmed().rightJustified(2, u'0');
   double balance = 0;

@@ -41,6 +41,8 @@ class FormAicol : public QWidget {
   static bool& AicolAgree();
 
   Q_INVOKABLE void FindTik();
+  // The execution-office number the four boxes show, ten digits.
+  QString typedTik() const;
   void MakeTikAicol(const QString& tikNum);
   void GetAicolFiles();
   void FillGormim();

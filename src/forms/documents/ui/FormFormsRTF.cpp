@@ -32,6 +32,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/PrinterDialog.h"
 #include "core/ui/ReportError.h"
 #include "files/TikRecord.h"
@@ -184,8 +185,8 @@ bool FormFormsRTF::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormFormsRTF::openPicker(int index) {
-  ctx().pick.PickBox = MaskEdBoxTik[index];
   FormIndexFiles* picker = formInstance<FormIndexFiles>();
+  SetPickTarget(picker, MaskEdBoxTik[index], pickLabel());
   picker->PvsForm = this;
   picker->show();
   picker->raise();

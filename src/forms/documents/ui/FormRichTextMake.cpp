@@ -202,6 +202,10 @@ void FormRichTextMake::New() {
   } else {
     RichTextBox1->clear();
   }
+  // A new template is no longer the file loaded before: its first save asks for a name.
+  currentFile_.clear();
+  lastDialogName_.clear();
+  LabelFileName->clear();
   Bar->button(u"Save"_s)->setEnabled(false);
 }
 

@@ -143,6 +143,8 @@ QLabel* ExecutionRequestForm::label(const QString& name) const { return qobject_
 
 void ExecutionRequestForm::LoadFor(const QString& tikNum, const CollectionAccount& account) {
   data_ = LoadExecutionRequest(spec_.kind, tikNum, account);
+  pageFilled_.clear();
+  pageTyped_.clear();
   apply(data_.fixed);
   UpDownPages->blockSignals(true);
   UpDownPages->setRange(1, std::max(1, data_.pageCount));
@@ -155,7 +157,19 @@ void ExecutionRequestForm::ApplyParameters(const RequestParameters& answers) {
   apply(ParametersFill(spec_.kind, answers));
 }
 
+void ExecutionRequestForm::keepPageTyping() {
+  QHash<QString, QString>& typed = pageTyped_[page_];
+  for (auto it = pageFilled_.cbegin(); it != pageFilled_.cend(); ++it)
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(it.key()))) {
+      if (box->text() != it.value())
+        typed.insert(it.key(), box->text());
+      else
+        typed.remove(it.key());
+    }
+}
+
 void ExecutionRequestForm::ShowPage(int page) {
+  keepPageTyping();
   page_ = page;
   TextPages->setText(QString::number(page));
   if (UpDownPages->value() != page) {
@@ -163,7 +177,14 @@ void ExecutionRequestForm::ShowPage(int page) {
     UpDownPages->setValue(page);
     UpDownPages->blockSignals(false);
   }
-  apply(data_.pagePart(page));
+  const RequestPageFill fill = data_.pagePart(page);
+  apply(fill);
+  pageFilled_.clear();
+  for (const auto& [name, text] : fill.texts)
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(name))) pageFilled_.insert(name, box->text());
+  const QHash<QString, QString> typed = pageTyped_.value(page);
+  for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(it.key()))) box->setText(it.value());
 }
 
 void ExecutionRequestForm::apply(const RequestPageFill& fill) {

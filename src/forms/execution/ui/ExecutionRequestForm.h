@@ -97,6 +97,11 @@ class ExecutionRequestForm : public QWidget {
   QHash<QString, QWidget*> controls_;
   QStringList missing_;
   int page_ = 1;
+  // What each page's boxes were filled with, and what the office typed over them: a page shown
+  // again, printed or archived, is filled from the file and then takes back what was typed.
+  QHash<QString, QString> pageFilled_;
+  QHash<int, QHash<QString, QString>> pageTyped_;
+  void keepPageTyping();
 };
 
 // The five requests, each the frame with its own page.

@@ -321,8 +321,8 @@ void FormTfasim::keyPressEvent(QKeyEvent* event) {
 bool FormTfasim::picking() const { return InPick(this); }
 
 void FormTfasim::openFilePicker() {
-  ctx().pick.PickBox = MaskEdBoxTik;
   FormIndexFiles* index = formInstance<FormIndexFiles>();
+  SetPickTarget(index, MaskEdBoxTik, pickLabel());
   index->PvsForm = this;
   index->show();
   index->raise();

@@ -361,8 +361,12 @@ void RequestForm::print() {
   // Only a document that was produced leads to its actions; a list offers none.
   if (!ran || !produced || forList) return;
   if (filled_ && leadingValue(pageTik_) > 0) ctx().file.CurTikNum = pageTik_;
+  // The debtor of the action is the page's debtor: the box that shows it where the page has one
+  // (a box of that name may hold something else on another page, such as the debtor's number in
+  // another execution file).
   QLineEdit* debtor = MyText(5);
-  OfferAutoPeola(this, debtor ? debtor->text() : pageHiav_);
+  const bool showsDebtor = debtor && debtor->property(kPageFillProperty).toString() == u"HiavNum"_s;
+  OfferAutoPeola(this, showsDebtor ? debtor->text() : pageHiav_);
 }
 
 bool RequestForm::printPaper() {

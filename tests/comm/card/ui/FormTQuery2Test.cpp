@@ -380,7 +380,7 @@ TEST_F(FormTQuery2Test, RequestFormsGoToTheInternalFileWithTodaysDebt) {
   ASSERT_NE(diary, nullptr);
   EXPECT_EQ(diary->PvsForm, form_);
   EXPECT_EQ(diary->findChild<MaskEdBox*>(u"MyMaskEdBox(2)"_s)->boxText(), u"000321"_s);
-  EXPECT_EQ(context().modes.ModeDiary, u"Add"_s);
+  EXPECT_EQ(loadedForm<FormDiary>()->mode(), u"Add"_s);
   delete diary;
 }
 
@@ -672,6 +672,51 @@ TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
     EXPECT_EQ(reminds(), c.afterSecond);
     form_->close();
   }
+}
+
+// A reminder being updated when the card is moved to another file (from the events report, an
+// index, the diary): the office is asked first. Kept, the card stays on its file and the save
+// goes to the reminder shown, with its own date; let go, the card moves and no edit is left to
+// save over the other file's reminders.
+TEST_F(FormTQuery2Test, MovingTheCardToAnotherFileEndsAReminderBeingUpdatedOnlyAfterAsking) {
+  kont().exec(u"INSERT INTO REMIND (TIK_NUM, TAR, TIME, REM, AIMDA_NUM) VALUES (?, ?, '09:30:00', 'להתקשר', '01'),"
+              u" (?, ?, '08:00:00', 'אחר', '01')"_s,
+              {kTik, QDate(2014, 6, 2), kOther, QDate(2014, 7, 1)});
+  const auto reminds = [&] {
+    QStringList out;
+    for (const QVariantList& row :
+         kont().query(u"SELECT TIK_NUM, TAR, TIME, REM FROM REMIND ORDER BY rowid"_s).rows())
+      out << row.at(0).toString() + u" "_s + row.at(1).toString() + u" "_s + row.at(2).toString() + u" "_s +
+                 row.at(3).toString();
+    return out;
+  };
+  const QStringList before = reminds();
+  openCard(kTik);
+  TikCardRemindTab* tab = form_->remind;
+  QTest::mouseClick(tab->CmdRemindUp, Qt::LeftButton);
+  tab->TextRemind->setFocus();
+  QTest::keyClick(tab->TextRemind, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(tab->TextRemind, u"call back"_s);
+
+  answer_ = MsgNo;
+  shown_.clear();
+  openCard(kOther);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().title, u"עריכה שלא נשמרה"_s);
+  EXPECT_EQ(form_->CurTikHozlp, kTik);
+  EXPECT_EQ(tab->TextRemind->toPlainText(), u"call back"_s);
+  QTest::mouseClick(tab->CmdRemindSave, Qt::LeftButton);
+  EXPECT_EQ(reminds(), (QStringList{before.at(0).section(u' ', 0, 2) + u" call back"_s, before.at(1)}));
+
+  QTest::mouseClick(tab->CmdRemindUp, Qt::LeftButton);
+  tab->TextRemind->setFocus();
+  QTest::keyClicks(tab->TextRemind, u" now"_s);
+  answer_ = MsgYes;
+  openCard(kOther);
+  EXPECT_EQ(form_->CurTikHozlp, kOther);
+  EXPECT_FALSE(tab->CmdRemindSave->isEnabled());
+  EXPECT_EQ(tab->TextRemind->toPlainText(), u"אחר"_s);
+  EXPECT_EQ(reminds().at(1), before.at(1));
 }
 
 // The file's free remark is saved only over the remark as the card read it: changed (or added)

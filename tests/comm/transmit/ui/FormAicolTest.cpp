@@ -95,6 +95,32 @@ TEST_F(FormAicolTest, FindsTheFileChecksItAndMakesRowsThenLocks) {
   EXPECT_TRUE(FormAicol::AicolAgree());
 }
 
+// The attachment is made for the file the number boxes show, or not at all: another number
+// typed after a file was found (the button takes no focus, so its box was never left), or a
+// number refused as not found, leaves no row for the file found before.
+TEST_F(FormAicolTest, TheAttachmentIsMadeOnlyForTheFileTheBoxesShow) {
+  open();
+  const QString parts[4] = {u"03"_s, u"12345"_s, u"67"_s, u"1"_s};
+  for (int i = 0; i < 4; ++i) form_->MyMaskEdBox[4 + i]->setBoxText(parts[i]);
+  form_->FindTik();
+  ASSERT_EQ(form_->MyTikHozlp, u"0312345671"_s);
+  gorem(0)->setCheckState(0, Qt::Checked);
+  form_->CheckWorningAgree->setChecked(true);
+  answer_ = MsgYes;
+
+  form_->MyMaskEdBox[5]->setBoxText(u"54321"_s);
+  shown_.clear();
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 0);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.front().prompt, u"תיק לא נמצא"_s);
+  EXPECT_TRUE(form_->MyTikHozlp.isEmpty());
+
+  form_->FindTik();
+  form_->Toolbar2->actions().first()->trigger();
+  EXPECT_EQ(waiting(), 0);
+}
+
 // A waiting request whose debtor is gone from the file is refused as an empty lock, and its
 // report names the file, the debtor and what is missing; the row stays waiting.
 TEST_F(FormAicolTest, ALockOfIncompleteRequestsIsRefusedAndNamesThem) {

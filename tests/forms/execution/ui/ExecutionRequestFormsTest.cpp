@@ -322,6 +322,26 @@ TEST_F(ExecutionRequestFormsTest, CorrectionsPrintAlikeOnPaperAndInThePdf) {
   EXPECT_EQ(form->MyText(16)->text(), u"4321.00"_s);
 }
 
+// A name corrected on a page is printed on that page, on paper and in the PDF, though every page
+// is filled from the file again as it is drawn; the other page keeps its own name.
+TEST_F(ExecutionRequestFormsTest, ANameCorrectedOnAPageIsPrintedOnThatPage) {
+  ExecutionRequestForm* form = request(1, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->MaxPages(), 2);
+  form->ShowPage(1);
+  form->MyText(5)->setText(u"ישראלוביץ"_s);
+  form->ShowPage(2);
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  const QString pdf = pdfText(lastPdf());
+  context().print.PrintWay = 0;
+  form->ToolbarClick(u"Print"_s);
+  const QString paper = pdfText(path(u"paper.pdf"_s));
+  for (const QString* text : {&pdf, &paper}) EXPECT_EQ(text->count(u"ישראלוביץ"_s), 1) << text->toStdString();
+  form->ShowPage(1);
+  EXPECT_EQ(form->MyText(5)->text(), u"ישראלוביץ"_s);
+}
+
 // Nothing produced, nothing offered: an unknown print mode, a cancelled dialog, a request
 // without parties; a request that cannot be computed is not shown at all.
 TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {

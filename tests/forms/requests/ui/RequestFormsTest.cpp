@@ -429,6 +429,22 @@ TEST_F(RequestFormsTest, AnOptionWithoutACodeIsNotOfferedBeforeItsRequest) {
   EXPECT_EQ(form->MyCheck(25)->checkState(), Qt::Checked);
 }
 
+// The action offered after a request is the page's debtor's, though a box of the page under the
+// name the debtor's box has elsewhere holds another number (here the debtor's number in the other
+// execution file).
+TEST_F(RequestFormsTest, TheOfferedActionTakesThePagesDebtor) {
+  context().file.CurTikNum = u"000123"_s;
+  FormTofisIkolKspiZoci* form = open<FormTofisIkolKspiZoci>(21, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  form->MyText(5)->setText(u"07"_s);
+  form->MyCheck(5)->setChecked(true);  // [84] עיקול כספי זוכה
+  answerOffer_ = [](int) { return int(MsgYes); };
+  printPdf(form);
+  FormPeolot* action = loadedForm<FormPeolot>();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->MaskEdBoxPeolot[2]->displayText(), u"01"_s);
+}
+
 TEST_F(RequestFormsTest, PaperCopiesAreDrawnAnewAndACancelledDialogLeavesNoTrace) {
   context().file.CurTikNum = u"000123"_s;
   context().print.TopMargin = 120;
