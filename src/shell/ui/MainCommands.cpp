@@ -360,7 +360,8 @@ void MainCommands::BuildBankTables_Click() {
   QStringList missing;
   if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
     return;
-  for (int i = 0; i < missing.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
+  for (const QString& name : missing)
+    MsgBox(u"אין טבלה כזאת!"_s + u" טבלת הבנק \""_s + name + u"\" לא נבנתה מחדש ונשארה כפי שהייתה."_s);
   MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
 }
 
