@@ -26,6 +26,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "finance/Kranot.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -256,6 +257,14 @@ QVariantMap FormKranotKatzov::columns() const {
   // An emptied remark keeps the one stored.
   if (!TextRem->toPlainText().isEmpty()) values.insert(u"REM"_s, TextRem->toPlainText());
   return values;
+}
+
+bool FormKranotKatzov::entryHolds() {
+  const QString refusal = JoinMonthsRefusal(ComboHeshov->currentIndex(), TextMitstarif->text());
+  if (refusal.isEmpty()) return true;
+  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
+  FocusBackSelected(TextMitstarif);
+  return false;
 }
 
 void FormKranotKatzov::methodChosen() {
