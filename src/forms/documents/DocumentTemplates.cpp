@@ -11,6 +11,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/print/Rtf.h"
+#include "filecard/FileAccount.h"
 #include "files/TikRecord.h"
 #include "revaluation/FileBalance.h"
 #include "revaluation/Operations.h"
@@ -160,8 +161,9 @@ FillValues GatherFillValues(const FillRequest& request) {
 
   const double kranot = sumOf(u"SELECT SUM(SCHOM) FROM %1 WHERE TIKNUM = ?"_s.arg(principalTable(v.sogTik)),
                               {request.tikNum});
-  const double hozaot =
-      sumOf(u"SELECT SUM(SCOM) FROM PEOLOT WHERE TIKNUM = ? AND CODEPEOLA = '086'"_s, {request.tikNum});
+  // The expenses by their class (hz), whatever code records them (086, a bank file's 313), as the
+  // card and the account statement count them.
+  const double hozaot = ClassTotals(mainDb(), request.tikNum, v.sogTik, {u"hz"_s}, false).value(0).Nominal;
   set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"0.00"_s));
   set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"0.00"_s));
   set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"0.00"_s));
