@@ -365,10 +365,15 @@ void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, con
   static const int days[] = {1, 2, 7, 30};
   if (choice < 1 || choice > kSnoozeChoices) return;
   QVariantMap values{{u"Simon2"_s, u"0"_s}};
-  if (choice <= 7)
-    values.insert(u"REM_TIME"_s, timeToStorage(now.time().addSecs(minutes[choice - 1] * 60)));
-  else
+  if (choice <= 7) {
+    // Due at now plus the delay: the date moves with the time, past midnight too, and a
+    // reminder overdue from an earlier day is not due again at once.
+    const QDateTime due = now.addSecs(qint64(minutes[choice - 1]) * 60);
+    values.insert(u"REM_TIME"_s, timeToStorage(due.time()));
+    values.insert(u"REM_TAR"_s, toStorage(due.date()));
+  } else {
     values.insert(u"REM_TAR"_s, toStorage(now.date().addDays(days[choice - 8])));
+  }
   Database::open(mainPath).updateRow(u"DIARY"_s, row.rowid, values, row.asRead);
 }
 

@@ -121,7 +121,17 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
 QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum) {
   QStringList files;
   const Recordset rs = Database::open(path).query(
-      u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM <> ? AND trim(TikNum) <> '' ORDER BY TikNum"_s, {lakohNum});
+      u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM <> ? AND trim(LAKOHNUM) <> '' AND trim(TikNum) <> ''"
+      " ORDER BY TikNum"_s,
+      {lakohNum});
+  for (const QVariantList& row : rs.rows()) files << row.first().toString();
+  return files;
+}
+
+QStringList TikimWithoutLakoh(const QString& path) {
+  QStringList files;
+  const Recordset rs = Database::open(path).query(
+      u"SELECT TikNum FROM TIKIM WHERE trim(ifnull(LAKOHNUM, '')) = '' AND trim(TikNum) <> '' ORDER BY TikNum"_s);
   for (const QVariantList& row : rs.rows()) files << row.first().toString();
   return files;
 }

@@ -59,9 +59,12 @@ struct MergeResult {
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 
-// The files whose client number is set and is not the client's, in file-number order; a row
-// without a file number (Null or blank) is passed over.
+// The files whose client number is set (not Null, not blank) and is not the client's, in
+// file-number order; a row without a file number (Null or blank) is passed over.
 QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum);
+// The files without a client number (Null or blank), which the deletion of other clients'
+// files keeps, in file-number order.
+QStringList TikimWithoutLakoh(const QString& path);
 // Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
 // whole or not at all). Returns the number of files deleted.
 int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});

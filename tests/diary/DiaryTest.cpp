@@ -192,10 +192,13 @@ TEST_F(DiaryTest, ActionsDoneDeleteAndSnooze) {
     QTime remTime;
     QDate remTar;
   };
-  const QDate today(2024, 3, 12);  // the computer's date, not the working date
-  const Case cases[] = {{4, QTime(14, 10), QTime(15, 10), workDate},
-                        {4, QTime(23, 30), QTime(0, 30), workDate},
-                        {1, QTime(9, 0, 30), QTime(9, 1, 30), workDate},
+  // The computer's date, not the working date; the reminder was due on the working date, an
+  // earlier day: a snooze of minutes or hours is due at now plus the delay, past midnight too.
+  const QDate today(2024, 3, 12);
+  const Case cases[] = {{4, QTime(14, 10), QTime(15, 10), today},
+                        {4, QTime(23, 30), QTime(0, 30), today.addDays(1)},
+                        {7, QTime(20, 0), QTime(8, 0), today.addDays(1)},
+                        {1, QTime(9, 0, 30), QTime(9, 1, 30), today},
                         {8, QTime(9, 0), QTime(8, 0), today.addDays(1)},
                         {11, QTime(9, 0), QTime(8, 0), today.addDays(30)}};
   for (const Case& c : cases) {

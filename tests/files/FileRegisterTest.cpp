@@ -317,15 +317,18 @@ TEST_F(FileRegisterTest, DeletingOtherClientsFilesKeepsTheClientsAndTheFilesWith
   file(u"000003"_s, QString());
   // Rows of another client without a file number are passed over, the run goes on.
   mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES (NULL, '000006'), ('', '000006')"_s);
+  // A blank client number is no client either.
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000004', '  ')"_s);
   party(u"HIAVIM"_s, u"000002"_s, u"01"_s, u"חייב"_s);
   party(u"HIAVIM"_s, u"000001"_s, u"01"_s, u"נשאר"_s);
+  EXPECT_EQ(TikimWithoutLakoh(mainDb()), (QStringList{u"000003"_s, u"000004"_s}));
   std::vector<int> steps;
   EXPECT_EQ(DeleteFilesNotOfLakoh(u"000005"_s, [&](int i) { steps.push_back(i); }), 1);
   EXPECT_EQ(steps, std::vector<int>{1});
   EXPECT_EQ(
       scalar(u"SELECT group_concat(coalesce(TikNum, '~')) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s)
           .toString(),
-      u"~,,000001,000003"_s);
+      u"~,,000001,000003,000004"_s);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM HIAVIM"_s).toInt(), 1);
 }
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -389,7 +391,8 @@ int CleanUpArchives(const QString& lawyer) {
       bool allIn = true;
       for (const QString& member : archiveMembers(path)) {
         const auto n = parseMailFileName(member);
-        if (n && n->lawyer == lawyer && !HakFHas(n->lawyer, n->office, n->mis)) allIn = false;
+        // After an office's 999 a file of a number read before is new mail, not taken in.
+        if (n && n->lawyer == lawyer && !takenIn(*n)) allIn = false;
       }
       if (allIn && removeFile(path)) ++removed;
     } catch (const GviaError&) {
@@ -422,7 +425,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       else if (MoveToOld(path))
         run.moved << entry.name;
     } else if (n->mis != u"001"_s && !HakFHas(lawyer, n->office, threeDigits(n->mis.toInt() - 1))) {
-      run.passedOver << entry.name;
+      run.passedOver << PassedOverFile{entry.name, mailFileNameOf(lawyer, n->mis.toInt() - 1, n->office.toInt())};
     } else {
       const MailReadResult r = ReadMailFile(path, QFileInfo(path).lastModified().date(), lineProgress);
       pauses.afterTransaction();
@@ -448,18 +451,29 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress) {
 }
 
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) {
-  QStringList missing;
-  QString lastOffice;
+  // The waiting numbers of each office, ascending; a copy of a file taken in is no waiting file.
+  QMap<int, QList<int>> waiting;
   for (const QString& name : orderedMail) {
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!n || n->office == lastOffice) continue;
-    lastOffice = n->office;
-    const QVariant highest =
-        kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, n->office});
-    if (highest.isNull() || highest.toString().trimmed().isEmpty()) continue;
-    const int top = highest.toString().toInt();
-    for (int k = 1; k < n->mis.toInt() - top; ++k)
-      missing << mailFileNameOf(lawyer, top + k, n->office.toInt(), u'A');
+    if (!n || n->lawyer != lawyer || n->office.toInt() == 0 || n->mis.toInt() == 0 || takenIn(*n)) continue;
+    waiting[n->office.toInt()] << n->mis.toInt();
+  }
+  QStringList missing;
+  for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+    const QString office = threeDigits(it.key()).right(2);
+    QList<int>& numbers = it.value();
+    std::sort(numbers.begin(), numbers.end());
+    // The last number received; an office that numbers again after 999 starts from nothing.
+    int expected = 0;
+    if (!HakFHas(lawyer, office, u"999"_s)) {
+      const QVariant highest =
+          kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
+      if (!highest.isNull()) expected = highest.toString().trimmed().toInt();
+    }
+    for (const int number : numbers) {
+      for (int k = expected + 1; k < number; ++k) missing << mailFileNameOf(lawyer, k, it.key(), u'A');
+      expected = std::max(expected, number);
+    }
   }
   return missing;
 }
@@ -530,15 +544,48 @@ bool StepForwardOffice(const QString& lawyer, const QString& office, const QStri
 namespace {
 
 // Removes the files of a folder whose extension is A or H followed by the office (any office
-// when it is empty).
-void removeMailOf(const QString& folder, const QString& office, QStringList& failures) {
+// when it is empty), except those named in `keep` (by their names in small letters), which are
+// listed in `kept` with their folder.
+void removeMailOf(const QString& folder, const QString& office, QStringList& failures,
+                  const QSet<QString>& keep = {}, QStringList* kept = nullptr) {
   if (folder.isEmpty() || !QDir(folder).exists()) return;
   static const QRegularExpression mailName(u"\\.[AaHh](\\d{2})$"_s);
   for (const QString& name : QDir(folder).entryList(QDir::Files)) {
     const QRegularExpressionMatch m = mailName.match(name);
     if (!m.hasMatch() || (!office.isEmpty() && m.captured(1) != office)) continue;
+    if (keep.contains(name.toLower())) {
+      if (kept) *kept << QDir::toNativeSeparators(folder + u'/' + name);
+      continue;
+    }
     if (!removeFile(folder + u'/' + name)) failures << folder + u'/' + name;
   }
+}
+
+// The office's mail not yet taken in, by folder, as names in small letters: mail files waiting
+// in the receiving folder, archives not yet unpacked (in the incoming and the receiving folder),
+// and in the archive folder the archives of the mail files still waiting. Read before the reset
+// removes the rows that tell them from the mail taken in.
+struct MailNotTakenIn {
+  QSet<QString> mailIn, rcv, old;
+};
+MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
+  MailNotTakenIn result;
+  const auto pending = [&](const std::optional<MailFileName>& n) {
+    return n && n->office == office && !takenIn(*n);
+  };
+  const auto files = [](const QString& folder) {
+    return folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
+  };
+  for (const QString& name : files(f.mailIn))
+    if (pending(parseMailArchiveName(name))) result.mailIn.insert(name.toLower());
+  for (const QString& name : files(f.rcv)) {
+    if (pending(parseMailArchiveName(name))) result.rcv.insert(name.toLower());
+    const std::optional<MailFileName> n = parseMailFileName(name);
+    if (!pending(n)) continue;
+    result.rcv.insert(name.toLower());
+    result.old.insert(mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt(), u'A').toLower());
+  }
+  return result;
 }
 
 }  // namespace
@@ -547,6 +594,8 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
   ResetResult result;
   result.reached999 = HakFHas(lawyer, office, u"999"_s);
   if (!result.reached999) return result;
+  const MailFolders f = mailFolders();
+  const MailNotTakenIn keep = mailNotTakenIn(f, office);
   const Database db = kont();
   {
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -555,10 +604,9 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
     if (options.events) result.avRows = db.exec(u"DELETE FROM AV WHERE LISHKA = ?"_s, {office});
     tx.commit();
   }
-  const MailFolders f = mailFolders();
-  if (options.mailIn) removeMailOf(f.mailIn, office, result.failures);
-  if (options.rcv) removeMailOf(f.rcv, office, result.failures);
-  if (options.old) removeMailOf(f.old, office, result.failures);
+  if (options.mailIn) removeMailOf(f.mailIn, office, result.failures, keep.mailIn, &result.kept);
+  if (options.rcv) removeMailOf(f.rcv, office, result.failures, keep.rcv, &result.kept);
+  if (options.old) removeMailOf(f.old, office, result.failures, keep.old, &result.kept);
   return result;
 }
 

@@ -107,18 +107,19 @@ namespace {
 // deletion (the rows are gone) or undoes it (the rows are there).
 QString asideFolderName(const QString& tikNum) { return u"."_s + tikNum + u".deleted"_s; }
 
-// The tables of the main database that carry the file number.
-QStringList tablesWithTikNum(const Database& db) {
+// The tables of the main database that carry the file number in the column given (in capitals).
+QStringList tablesWithColumn(const Database& db, const QString& column) {
   QStringList tables;
   const Recordset all = db.query(
       u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
   for (const QVariantList& row : all.rows()) {
     const QString table = row.first().toString();
-    if (!db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table}).isNull())
+    if (!db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = ?"_s, {table, column}).isNull())
       tables << table;
   }
   return tables;
 }
+QStringList tablesWithTikNum(const Database& db) { return tablesWithColumn(db, u"TIKNUM"_s); }
 
 bool tikHasRows(const Database& db, const QString& tikNum) {
   for (const QString& table : tablesWithTikNum(db))
@@ -164,6 +165,10 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
       crashPoint("delete-file:rows");
     }
     if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});
+    // A file staged for an opening request keys its staged rows by the internal number: they go
+    // with the file, so the next lock never sends a file that is no longer there.
+    for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s))
+      db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(quoteName(table)), {tikNum});
     tx.commit();
   } catch (...) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);

@@ -52,7 +52,8 @@ void SetSimonXAll(const QString& path, const QString& table, const QString& orde
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);
 
 // Deletes an internal file with everything that hangs on it, in one transaction on the main
-// database: its row in every table that carries TIKNUM, its documents (DOCS) and, once the
+// database: its row in every table that carries TIKNUM, its rows staged for an opening request
+// (every table that carries PNIMI_TIK), its documents (DOCS) and, once the
 // rows are gone, its documents folder. Any failure leaves the file as it was. A number that
 // is not all digits is refused; a number without rows changes nothing. While the rows go, the
 // folder stands aside as ".<number>.deleted"; a crash leaves it for FinishTikDeletions.

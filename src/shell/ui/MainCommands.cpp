@@ -357,11 +357,15 @@ void MainCommands::BuildBankTables_Click() {
     return;
   }
   if (!askAdminCode()) return;
-  QStringList missing;
-  if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
+  BankTablesBuilt built;
+  if (!runReported([&] { built = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
     return;
-  for (const QString& name : missing)
+  for (const QString& name : built.missingRates)
     MsgBox(u"אין טבלה כזאת!"_s + u" טבלת הבנק \""_s + name + u"\" לא נבנתה מחדש ונשארה כפי שהייתה."_s);
+  if (built.codesCopied == 0)
+    MsgBox(u"בקובץ קודי הפעולות של הבנק (BANK_SOGPEOLA) אין קודים לתיקי בנק (סוג תיק 77), ולכן קודי הפעולות "
+           u"של תיקי הבנק לא שונו."_s,
+           msg::Exclamation | msg::Rtl, u"בניית טבלאות הבנק"_s);
   MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
 }
 

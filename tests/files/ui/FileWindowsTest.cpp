@@ -672,24 +672,39 @@ TEST_F(FileWindowsTest, TheTransferListRefusesDuplicatesAndMovesTheTickedFiles) 
       u"000002,000001,000009"_s);
 }
 
-TEST_F(FileWindowsTest, DeletingOtherClientsFilesWaitsForAClientThenRunsAndCloses) {
+// The run asks first, naming how many files go and how many without a client stay; after it,
+// the files kept without a client are named.
+TEST_F(FileWindowsTest, DeletingOtherClientsFilesWaitsForAClientAsksThenRunsAndCloses) {
   file(u"000001"_s, u"000005"_s);
   file(u"000002"_s, u"000006"_s);
+  file(u"000003"_s, u"000007"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000004', NULL)"_s);
   FormDelTikimPnemi* form = formInstance<FormDelTikimPnemi>();
   activate(form);
   EXPECT_FALSE(form->CmdLakoh->isEnabled());  // the client index is not linked here
-  form->CmdDellClick();
+  QTest::mouseClick(form->CmdDell, Qt::LeftButton);
   EXPECT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 2);
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 4);
 
   shown_.clear();
   form->setClient(u"000005"_s, u"לוי"_s, u"רון"_s);
   EXPECT_EQ(form->LabelLakohName->text(), u" - לוי רון"_s);
-  form->CmdDellClick();
-  EXPECT_EQ(prompts(), QStringList{u"מחקית כל התיקים הלא שייכים ללקוח : 000005 הסתיימה בהצלחה !"_s});
+  const QString question =
+      u"יימחקו 2 תיקים של לקוחות אחרים, עם כל הנתונים והמסמכים שלהם.\n1 תיקים ללא לקוח לא יימחקו.\nהאם להמשיך ?"_s;
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdDell, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{question});
+  EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 4);
+
+  shown_.clear();
+  answer_ = MsgYes;
+  QTest::mouseClick(form->CmdDell, Qt::LeftButton);
+  EXPECT_EQ(prompts(), (QStringList{question, u"מחקית כל התיקים הלא שייכים ללקוח : 000005 הסתיימה בהצלחה !\n"
+                                              u"נמחקו 2 תיקים.\nתיקים ללא לקוח לא נמחקו ונשארו: 000004"_s}));
   settle();
   EXPECT_EQ(loadedForm<FormDelTikimPnemi>(), nullptr);
-  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM TIKIM"_s).toString(), u"000001"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000001,000004"_s);
 }
 
 TEST_F(FileWindowsTest, MergingMarksWithF9AndNeedsATarget) {

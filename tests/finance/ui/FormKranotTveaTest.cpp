@@ -179,18 +179,25 @@ TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankC
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"01"_s);
 }
 
-TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndNothingIsWritten) {
+// The serial shows in a box the user cannot type over: the next free one is offered with what
+// was typed kept, and the next save writes it.
+TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndTheNextFreeOneOffered) {
   addRow(u"01"_s, u"SOGHOV, SCHOM"_s, {u"1"_s, 100.0});
   FormKranotTvea* form = open();
-  form->CmdNew_Click();
+  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
   EXPECT_EQ(form->Text_Box(0)->text(), u"02"_s);
   // Another workstation saves its own debt "02" first.
   addRow(u"02"_s, u"SOGHOV, SCHOM"_s, {u"2"_s, 999.0});
   form->Text_Box(1)->setText(u"50.00"_s);
-  form->CmdSave_Click();
-  EXPECT_EQ(lastPrompt(), u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(lastPrompt(), u"מספר הקרן 02 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, 03, נא שמור שוב."_s);
   EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
+  EXPECT_EQ(form->Text_Box(1)->text(), u"50.00"_s);
   EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|999"_s}));
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(form->EditMode, QString());
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|999"_s, u"03|50"_s}));
 }
 
 TEST_F(FormKranotTveaTest, TheFileRegistersStepOpensTheEditorOfABankFile) {

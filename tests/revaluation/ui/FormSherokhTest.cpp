@@ -207,12 +207,22 @@ TEST_F(FormSherokhTest, SaveThenLoadBringsTheSetBack) {
   EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 0);
   EXPECT_EQ(form_->LabelAllScom->text(), u"0.00"_s);
 
+  // A calculation not saved: loading asks first, and No keeps it.
   calculate(u"5"_s);
   form_->ToolbarSerokhClick(u"LoadSherokh"_s);
   FormSherokh_Index* index = loadedForm<FormSherokh_Index>();
   ASSERT_NE(index, nullptr);
   ASSERT_EQ(index->DataSaves->rowCount(), 1);
-  index->PicSherokhTable();
+  shown_.clear();
+  answer_ = MsgNo;
+  QTest::keyClick(index->DBGrid1, Qt::Key_Return);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"בחישובון יש 1 חישובים שלא נשמרו. טעינת החישוב השמור תמחק אותם. האם להמשיך ?"_s);
+  EXPECT_EQ(loadedForm<FormSherokh>(), form_);
+  EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 1);
+  EXPECT_EQ(form_->LabelAllScom->text(), u"5.00"_s);
+  answer_ = MsgYes;
+  QTest::keyClick(index->DBGrid1, Qt::Key_Return);
   FormSherokh* reloaded = loadedForm<FormSherokh>();
   ASSERT_NE(reloaded, nullptr);
   form_ = reloaded;

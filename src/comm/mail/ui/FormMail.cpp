@@ -384,8 +384,19 @@ void FormMail::AutoMail() {
     MsgBox(u"קבצים אלה ממתינים לאיפוס הלשכה (הלשכה הגיעה לקובץ 999):\n"_s + run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
+  if (!run.passedOver.isEmpty()) {
+    QStringList lines;
+    for (const PassedOverFile& file : run.passedOver)
+      lines << u"%1 ממתין לקובץ %2"_s.arg(file.name, file.waitsFor);
+    MsgBox(u"הקבצים הבאים לא נקלטו, כי הקובץ שלפניהם בלשכה עוד לא נקלט. הם נשארו בתיקיית הקליטה:\n"_s +
+               lines.join(u'\n'),
+           msg::Exclamation | msg::Rtl, u"קליטה"_s);
+  }
   ProgressBar1->setVisible(false);
   ProgressBar2->setVisible(false);
+  // The files missing now: the run took files in, and those it passed over tell what they wait for.
+  OrderMail();
+  MissingFiles();
   if (ComboMissing->count() > 0)
     MsgBox(u"ישנן קבצים חסרים!(ראה רשימה), אנא תדאג/י להתקשר לאחראים על מנת לקבל אותם בהקדם."_s,
            msg::Exclamation | msg::RtlReading, u"יקבצים חסרים"_s);
@@ -395,7 +406,6 @@ void FormMail::AutoMail() {
     CommandView->setEnabled(true);
     LabelNiklat->setText(QString::number(ComboNiklat->count()));
   }
-  OrderMail();
   LabelMailCount->setText(QString::number(ListMail->count()));
   GetLastMisFromLishka();
   showRefused();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 #include "../FtpStandIn.h"
 #include "../MailSamples.h"
@@ -89,6 +90,27 @@ TEST_F(FormMailTest, AutomaticIntakeTakesTheSequenceAndTheReportMarksOnlyWhatItS
   report->close();
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM AV WHERE SIMON = '*'"_s).toInt(), 1);
   EXPECT_TRUE(kont().scalar(u"SELECT SIMON FROM AV WHERE LISHKA = '07'"_s).isNull());
+}
+
+// Office 12 received 001; 002 and 004 wait. The run takes 002 in, names 004 with the file it
+// waits for, and the missing list, built again after the run, asks for 003.
+TEST_F(FormMailTest, AFilePassedOverIsNamedAndTheGapBetweenWaitingFilesIsMissing) {
+  waiting(2, "0112345145");
+  waiting(4, "0299999991");
+  open();
+  EXPECT_EQ(child<QComboBox>(u"ComboMissing"_s)->itemText(0), u"12345003.A12"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdAuto"_s), Qt::LeftButton);
+  const QStringList said = prompts();
+  const auto passed = std::find_if(said.cbegin(), said.cend(), [](const QString& p) {
+    return p.contains(u"12345004.H12 ממתין לקובץ 12345003.H12"_s);
+  });
+  EXPECT_NE(passed, said.cend()) << said.join(u" | "_s).toStdString();
+  EXPECT_TRUE(said.contains(
+      u"ישנן קבצים חסרים!(ראה רשימה), אנא תדאג/י להתקשר לאחראים על מנת לקבל אותם בהקדם."_s));
+  auto* missing = child<QComboBox>(u"ComboMissing"_s);
+  ASSERT_EQ(missing->count(), 1);
+  EXPECT_EQ(missing->itemText(0), u"12345003.A12"_s);
+  EXPECT_EQ(child<QListWidget>(u"ListMail"_s)->count(), 1);
 }
 
 TEST_F(FormMailTest, MissingListIsUploadedOnlyOnceTheServerIsSet) {
