@@ -289,8 +289,8 @@ BENCHMARK(BM_Court10000Sums100Periods)->Unit(benchmark::kMillisecond)->MinWarmUp
 // whole period, else by the days) and the running sum, its linkage and interest kept as the core
 // keeps them. Its total must equal the core's.
 struct PlainPeriod {
-  qint64 from, to;
-  double whole;              // the factor from the period's first day to its last
+  qint64 from, to;           // its first day and where its days end (the day after its last)
+  double whole;              // the factor from the period's first day to where its days end
   std::vector<double> part;  // the factor over a line of n days, at n
 };
 
@@ -303,7 +303,7 @@ double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& perio
     double linkage = 0.0, interest = 0.0;
     qint64 from = h.starts[i].toJulianDay();
     for (const PlainPeriod& p : periods) {
-      if (p.to < from) continue;
+      if (p.to <= from) continue;
       const qint64 to = std::min(p.to, end);
       const double linked = running * dayIndex[size_t(to - firstDay)] / dayIndex[size_t(from - firstDay)];
       const double grown = linked * (from == p.from && to == p.to ? p.whole : p.part[size_t(to - from)]);
@@ -311,7 +311,7 @@ double plainTotal(const HundredPeriods& h, const std::vector<PlainPeriod>& perio
       interest += grown - linked;
       running += (linked - running) + (grown - linked);
       if (to == end) break;
-      from = to + 1;
+      from = to;
     }
     benchmark::DoNotOptimize(linkage + interest);
     total += running;
@@ -327,8 +327,8 @@ void BM_Court10000Sums100PeriodsPlainLoop(benchmark::State& state) {
   const QList<gvia::RatePeriod>& court = h.rates->CourtPeriods();
   for (qsizetype i = 0; i < court.size(); ++i) {
     const gvia::RatePeriod& p = court[i];
-    PlainPeriod plain{
-        p.from.toJulianDay(), p.to.toJulianDay(), h.rates->CourtPeriodFactors()[size_t(i)].arrears, {}};
+    PlainPeriod plain{p.from.toJulianDay(), h.rates->CourtPeriodEnds()[size_t(i)].toJulianDay(),
+                      h.rates->CourtPeriodFactors()[size_t(i)].arrears, {}};
     for (qint64 days = 0; days <= plain.to - plain.from; ++days)
       plain.part.push_back(gvia::CourtInterestFactor(days, p.arrearsPercent / 100.0, p.mark == u"k"_s));
     periods.push_back(std::move(plain));

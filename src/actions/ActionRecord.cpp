@@ -1,6 +1,9 @@
 #include "actions/ActionRecord.h"
 
 #include <QVariant>
+#include <algorithm>
+#include <array>
+#include <span>
 
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -34,6 +37,59 @@ void insertActionRow(const Database& db, const QVariantList& values) {
 void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
                   const ActionEntry& entry, double scom, const QString& sipor, const QString& file) {
   insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file});
+}
+
+// A row that an action brought with it when it was added.
+struct BroughtRow {
+  QVariant rowid;
+  int code = 0;
+  double scom = 0;
+};
+
+// The rows an action brought with it when it was added (AddAction): the actions numbered right
+// after it, one number each, whose codes come in the order of `codes` (each at most once) and
+// that still carry its date and debtor. An opening's fees (083, 028), a payment's parts (084,
+// 092, 082). A row of such a code added later by hand, or one before the action, is not one of
+// them.
+QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
+                              std::span<const int> codes) {
+  QList<BroughtRow> rows;
+  const Recordset head =
+      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
+  if (head.recordCount() == 0) return rows;
+  bool ok = false;
+  const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
+  if (!ok) return rows;
+  auto next = codes.begin();
+  for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
+    const Recordset r = db.query(
+        u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? "
+        "ORDER BY rowid LIMIT 1"_s,
+        {tikNum, numberText(number + k)});
+    if (r.recordCount() == 0) break;
+    const int code = CodeValue(r.text(u"CODEPEOLA"_s));
+    while (next != codes.end() && *next != code) ++next;
+    if (next == codes.end()) break;
+    if (r.text(u"TARPEOLA"_s) != head.text(u"TARPEOLA"_s) || r.text(u"HiavNum"_s) != head.text(u"HiavNum"_s))
+      break;
+    rows.append({r.value(0), code, r.toDouble(u"Scom"_s)});
+    ++next;
+  }
+  return rows;
+}
+
+constexpr std::array<int, 2> kOpeningFees{peola::HozlpFee, peola::AttorneyFee};
+constexpr std::array<int, 3> kPaymentParts{peola::Deposit, peola::Expenses, peola::FeePart};
+
+QString partName(int code) {
+  switch (code) {
+    case peola::Deposit:
+      return u"פקדון"_s;
+    case peola::Expenses:
+      return u"הוצאות"_s;
+    default:
+      return u"שכ\"ט"_s;
+  }
 }
 
 QVariant firstActionOfCode(const Database& db, const QString& tikNum, int code) {
@@ -108,6 +164,11 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
   const QVariant row = actionRow(db, tikNum, entry.numInTik);
   if (row.isNull()) return false;
   const int code = CodeValue(entry.code);
+  // The rows the action brought, found by its number, date and debtor as they stood.
+  const QList<BroughtRow> fees =
+      code == peola::Opening ? broughtRows(db, tikNum, row, kOpeningFees) : QList<BroughtRow>();
+  const QList<BroughtRow> parts =
+      IsSplitCode(code) ? broughtRows(db, tikNum, row, kPaymentParts) : QList<BroughtRow>();
   db.updateRow(u"PEOLOT"_s, row.toLongLong(),
                {{u"TikNum"_s, tikNum},
                 {u"NUMINTIK"_s, entry.numInTik},
@@ -118,14 +179,34 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
                 {u"SIPOR"_s, entry.sipor},
                 {u"File"_s, entry.file}},
                entry.asRead);
-  if (code == peola::Opening) {
-    const std::pair<int, double> fees[] = {{peola::AttorneyFee, entry.attorneyFee},
-                                           {peola::HozlpFee, entry.hozlpFee}};
-    for (const auto& [feeCode, amount] : fees) {
-      const QVariant fee = firstActionOfCode(db, tikNum, feeCode);
-      if (fee.isNull()) continue;
-      db.exec(u"UPDATE PEOLOT SET HiavNum = ?, TARPEOLA = ?, Scom = ?, SIPOR = ?, File = ? WHERE rowid = ?"_s,
-              {entry.hiavNum, storedDate(entry.date), amount, entry.sipor, entry.file, fee});
+  // An opening's fees: those it brought, never another fee of the file.
+  for (const BroughtRow& fee : fees)
+    db.exec(u"UPDATE PEOLOT SET HiavNum = ?, TARPEOLA = ?, Scom = ?, SIPOR = ?, File = ? WHERE rowid = ?"_s,
+            {entry.hiavNum, storedDate(entry.date), fee.code == peola::AttorneyFee ? entry.attorneyFee : entry.hozlpFee,
+             entry.sipor, entry.file, fee.rowid});
+  // A payment's parts follow it: its debtor, date and remarks, and with the split given their
+  // amounts, a part of 0 deleted. A part the payment did not bring cannot be added under it.
+  if (IsSplitCode(code)) {
+    if (entry.split) {
+      const std::pair<int, double> given[] = {
+          {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
+      for (const auto& [partCode, amount] : given) {
+        const auto at = std::find_if(parts.begin(), parts.end(), [&](const BroughtRow& p) { return p.code == partCode; });
+        if (at == parts.end() && amount != 0)
+          throw GviaError(err::General,
+                          u"לתשלום זה לא נקלט חלק \"%1\", ולא ניתן להוסיפו בעדכון. כדי לשנות את החלוקה יש למחוק את "
+                          u"התשלום ולקלוט אותו מחדש."_s.arg(partName(partCode)));
+      }
+    }
+    for (const BroughtRow& part : parts) {
+      double amount = part.scom;
+      if (entry.split)
+        amount = part.code == peola::Deposit ? entry.deposit : part.code == peola::Expenses ? entry.expenses : entry.fee;
+      if (amount == 0 && entry.split)
+        db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {part.rowid});
+      else
+        db.exec(u"UPDATE PEOLOT SET HiavNum = ?, TARPEOLA = ?, Scom = ?, SIPOR = ? WHERE rowid = ?"_s,
+                {entry.hiavNum, storedDate(entry.date), amount, entry.sipor, part.rowid});
     }
   }
   if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
@@ -151,13 +232,13 @@ bool DeleteAction(const QString& mainPath, const QString& tikNum, const QString&
     const QVariant storedCode = db.scalar(u"SELECT CODEPEOLA FROM PEOLOT WHERE rowid = ?"_s, {row});
     if (!HeldRow{0, asRead}.changedIn({{u"CODEPEOLA"_s, storedCode}}).isEmpty()) return false;
   }
+  // An opening takes the fees it brought, a payment its parts.
+  const int value = CodeValue(code);
+  const QList<BroughtRow> brought = value == peola::Opening ? broughtRows(db, tikNum, row, kOpeningFees)
+                                    : IsSplitCode(value)    ? broughtRows(db, tikNum, row, kPaymentParts)
+                                                            : QList<BroughtRow>();
   db.deleteRow(u"PEOLOT"_s, row.toLongLong(), asRead);
-  if (CodeValue(code) == peola::Opening) {
-    for (int feeCode : {peola::AttorneyFee, peola::HozlpFee}) {
-      const QVariant fee = firstActionOfCode(db, tikNum, feeCode);
-      if (!fee.isNull()) db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {fee});
-    }
-  }
+  for (const BroughtRow& r : brought) db.exec(u"DELETE FROM PEOLOT WHERE rowid = ?"_s, {r.rowid});
   tx.commit();
   return true;
 }
@@ -196,20 +277,38 @@ QString HovaZcotCaption(const QString& mark) {
   return mark == u"ח"_s ? u"חובה"_s : u"זכות"_s;
 }
 
-OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum) {
+OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum, const QString& numInTik) {
   const Database db = Database::open(mainPath);
   OpeningDetails details;
   details.tikHozlp = db.scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum}).toString();
+  const QVariant opening = numInTik.isEmpty() ? firstActionOfCode(db, tikNum, peola::Opening)
+                                              : actionRow(db, tikNum, numInTik);
+  const QList<BroughtRow> fees = opening.isNull() ? QList<BroughtRow>() : broughtRows(db, tikNum, opening, kOpeningFees);
   const auto feeOf = [&](int code) -> std::optional<double> {
-    const QVariant row = firstActionOfCode(db, tikNum, code);
-    if (row.isNull()) return std::nullopt;
-    const QVariant scom = db.scalar(u"SELECT Scom FROM PEOLOT WHERE rowid = ?"_s, {row});
-    if (scom.isNull()) return std::nullopt;
-    return scom.toDouble();
+    for (const BroughtRow& fee : fees) {
+      if (fee.code != code) continue;
+      const QVariant scom = db.scalar(u"SELECT Scom FROM PEOLOT WHERE rowid = ?"_s, {fee.rowid});
+      if (scom.isNull()) return std::nullopt;
+      return scom.toDouble();
+    }
+    return std::nullopt;
   };
   details.attorneyFee = feeOf(peola::AttorneyFee);
   details.hozlpFee = feeOf(peola::HozlpFee);
   return details;
+}
+
+PaymentSplit ReadPaymentSplit(const QString& mainPath, const QString& tikNum, const QString& numInTik) {
+  const Database db = Database::open(mainPath);
+  PaymentSplit split;
+  const QVariant row = actionRow(db, tikNum, numInTik);
+  if (row.isNull()) return split;
+  for (const BroughtRow& part : broughtRows(db, tikNum, row, kPaymentParts)) {
+    split.any = true;
+    (part.code == peola::Deposit ? split.deposit : part.code == peola::Expenses ? split.expenses : split.fee) =
+        part.scom;
+  }
+  return split;
 }
 
 QString ActionsInTikSql() {

@@ -42,8 +42,10 @@ struct ActionEntry {
   double scom = 0;  // the action's amount (for an opening: the total to pay)
   QString sipor;
   QString file;
-  // The split of a payment.
+  // The split of a payment. On an update `split` says the window gave it: the parts the payment
+  // brought take these amounts (one of 0 is deleted); without it they keep theirs.
   double deposit = 0, expenses = 0, fee = 0;
+  bool split = false;
   // The opening: the fees and the execution-office number (ten digits).
   double attorneyFee = 0, hozlpFee = 0;
   QString tikHozlp;
@@ -69,13 +71,16 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
 // of execution-office files); runs inside the caller's transaction.
 void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor);
-// Rewrites the action of entry.numInTik (and, for an opening, its fee actions) and the file's
-// status, in one transaction; false when the file has no action of that number, and nothing
-// is written. An action of that number that is not the one opened (entry.asRead: changed at
+// Rewrites the action of entry.numInTik and the file's status, in one transaction; false when
+// the file has no action of that number, and nothing is written. The rows the action brought
+// when it was added follow it: an opening's two fees (the 083 and 028 numbered right after it,
+// never another fee of the file) and a payment's parts (entry.split). A split that needs a part
+// the payment did not bring is refused (GviaError), and nothing is written. An action of that number that is not the one opened (entry.asRead: changed at
 // another workstation, or another action that took the number of a deleted one, as after a
 // backup put back) is refused with err::RecordDeleted, and nothing is written either.
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry);
-// Deletes the action of a number; an opening (by the code given) takes its fee actions with it.
+// Deletes the action of a number; an opening (by the code given) takes the fees it brought with
+// it, a payment its parts (the 084, 092 and 082 numbered right after it with its date and debtor).
 // False when the file has no action of that number. With asRead (the action as the window read
 // it, ActionAsRead) the action goes only while it still holds those values: another action
 // under the number (another code: the one read was deleted and the number given again) counts
@@ -108,10 +113,18 @@ QString HovaZcotCaption(const QString& mark);
 // them for a stored opening.
 struct OpeningDetails {
   QString tikHozlp;                   // ten digits, empty when none
-  std::optional<double> attorneyFee;  // the first 028 of the file
-  std::optional<double> hozlpFee;     // the first 083 of the file
+  std::optional<double> attorneyFee;  // the 028 the opening brought
+  std::optional<double> hozlpFee;     // the 083 the opening brought
 };
-OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum);
+// The opening of the number given, or the file's first opening when none is given.
+OpeningDetails ReadOpeningDetails(const QString& mainPath, const QString& tikNum, const QString& numInTik = {});
+
+// The parts a payment brought when it was added (0 for a part it has not); `any` when it has one.
+struct PaymentSplit {
+  double deposit = 0, expenses = 0, fee = 0;
+  bool any = false;
+};
+PaymentSplit ReadPaymentSplit(const QString& mainPath, const QString& tikNum, const QString& numInTik);
 
 // The file's action list as the number box opens it (by F2 or its toolbar button alike): the
 // actions whose code is an action code of the code type, with the code's name, by date and

@@ -1,6 +1,7 @@
 #include "finance/Checks.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "core/input/NumberText.h"
 
@@ -29,11 +30,14 @@ QString NextChequeNumber(const QString& shtarNum) {
   return formatNumber(leadingValue(shtarNum) + 1, u"000000000"_s);
 }
 
-std::optional<QString> NextDueDate(const QString& date) {
+std::optional<QString> NextDueDate(const QString& date, int seriesDay) {
   const QDate due = QDate::fromString(date.trimmed(), u"dd/MM/yyyy"_s);
   if (!due.isValid()) return std::nullopt;
-  // addMonths keeps the day, or takes the month's last day when the month is shorter.
-  return due.addMonths(1).toString(u"dd/MM/yyyy"_s);
+  // The series' day, or without one the due date's own day, where a month's last day stands for
+  // the last day of every month; a shorter month takes its last day.
+  const int day = seriesDay > 0 ? seriesDay : due.day() == due.daysInMonth() ? 31 : due.day();
+  const QDate month = due.addMonths(1);
+  return QDate(month.year(), month.month(), std::min(day, month.daysInMonth())).toString(u"dd/MM/yyyy"_s);
 }
 
 }  // namespace gvia

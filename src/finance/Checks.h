@@ -27,9 +27,11 @@ struct CheckEntry {
 QVariantMap CheckColumns(const CheckEntry& entry);
 
 // The next instrument of a series: the cheque number plus one in nine digits, and the due
-// date one month later on the same day (the last day of that month when it is shorter);
-// nullopt for a due date that is not a date.
+// date one month later on the series' day (`seriesDay`, 1 to 31), the last day of that month
+// when it is shorter, so that 31/01 goes to 29/02 and then to 31/03. Without a series' day the
+// due date's own day, a month's last day standing for every month's last day. nullopt for a
+// due date that is not a date.
 QString NextChequeNumber(const QString& shtarNum);
-std::optional<QString> NextDueDate(const QString& date);
+std::optional<QString> NextDueDate(const QString& date, int seriesDay = 0);
 
 }  // namespace gvia

@@ -154,6 +154,11 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   return values;
 }
 
+QString JoinMonthsRefusal(int method, const QString& months) {
+  if (method < 2 || method > 4 || leadingValue(months) >= 1) return {};
+  return u"בשיטת חישוב זו הריבית מצטרפת לקרן כל מספר חודשים: יש להקליד מספר חודשים, 1 לפחות."_s;
+}
+
 double SumWithoutVat(double sum, double vatPercent) {
   return std::round(sum / (vatPercent / 100.0 + 1.0) * 100.0) / 100.0;
 }

@@ -82,6 +82,10 @@ struct KerenEntry {
 };
 QVariantMap KerenColumns(const KerenEntry& entry);
 
+// Methods 2 to 4 compound every so many months: a principal of theirs needs 1 month or more.
+// The Hebrew refusal of the months typed for a method, empty when they do.
+QString JoinMonthsRefusal(int method, const QString& months);
+
 // A sum of the third kind without its VAT at the percent given, rounded to two decimals.
 double SumWithoutVat(double sum, double vatPercent);
 

@@ -299,6 +299,9 @@ DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
   // another type, and a general principal type only its own file type's row.
   const int changed =
       db.exec(u"DELETE FROM %1 WHERE rowid = ?"_s.arg(quoteName(table.table)), {rows.value(u"rowid"_s)});
+  // A bank table takes its rate periods with it: a new table under the same code starts empty.
+  if (changed > 0 && table.table == u"TAVLATBANK"_s && TableExists(editorPath(table), u"TAVLATBANK_AHOZIM"_s))
+    db.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {rows.text(u"CODE"_s)});
   tx.commit();
   return {changed > 0 ? DeleteOutcome::Deleted : DeleteOutcome::NotFound, {}};
 }

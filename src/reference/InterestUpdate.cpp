@@ -11,25 +11,29 @@ QList<InterestPeriod> SeriesPeriods(const QString& kontTvPath, const QString& se
                                      u"SELECT UNTIL_DT, RIBIT FROM MADAD_RIBIT WHERE TABLE_NUM = '0027' AND "
                                      "TBL_NUM = ? ORDER BY UNTIL_DT ASC, rowid"_s,
                                      {seriesNumber});
+  // The dated rates in the order of their end dates, then the current rate, which has no end
+  // date yet (SQLite sorts the missing date first).
   QList<InterestPeriod> periods;
-  std::optional<QDate> previousEnd;
-  bool first = true;
+  QList<double> current;
+  QDate previousEnd;
   for (const QVariantList& row : series.rows()) {
+    const QDate until = dateFromStorage(row.at(0));
+    if (!until.isValid()) {
+      current << row.at(1).toDouble();
+      continue;
+    }
     InterestPeriod period;
     period.rate = row.at(1).toDouble();
-    const QDate until = dateFromStorage(row.at(0));
-    if (until.isValid()) {
-      period.to = until;
-      if (first)
-        period.from = QDate(1900, 1, 1);
-      else if (previousEnd)
-        period.from = previousEnd->addDays(1);
-      previousEnd = until;
-    } else {
-      previousEnd.reset();
-    }
-    first = false;
+    period.from = previousEnd.isValid() ? previousEnd.addDays(1) : kSeriesBeginning;
+    period.to = until;
+    previousEnd = until;
     periods << period;
+  }
+  for (double rate : current) {
+    InterestPeriod open;
+    open.rate = rate;
+    open.from = previousEnd.isValid() ? previousEnd.addDays(1) : kSeriesBeginning;
+    periods << open;
   }
   return periods;
 }
@@ -37,6 +41,8 @@ QList<InterestPeriod> SeriesPeriods(const QString& kontTvPath, const QString& se
 bool RebuildBankTablePeriods(const Database& main, const QString& kontTvPath, const QString& tableCode,
                              const QString& seriesNumber) {
   const QList<InterestPeriod> periods = SeriesPeriods(kontTvPath, seriesNumber);
+  // A table with nothing to replace its periods keeps them.
+  if (periods.isEmpty()) return false;
   Transaction tx(main);
   main.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {tableCode});
   auto date = [](const std::optional<QDate>& d) { return d ? QVariant(*d) : QVariant(); };
@@ -46,7 +52,7 @@ bool RebuildBankTablePeriods(const Database& main, const QString& kontTvPath, co
                                             {u"TO_DT"_s, toStorage(date(p.to))},
                                             {u"AHOZ_RIBIT"_s, p.rate}});
   tx.commit();
-  return !periods.isEmpty();
+  return true;
 }
 
 InterestUpdateResult UpdateBankInterestPeriods(const QString& mainPath, const QString& kontTvPath) {
@@ -59,8 +65,10 @@ InterestUpdateResult UpdateBankInterestPeriods(const QString& mainPath, const QS
   Database::open(kontTvPath);
   for (const QVariantList& row : tables.rows()) {
     const QString series = row.at(1).toString();
-    if (!RebuildBankTablePeriods(main, kontTvPath, row.at(0).toString(), series))
+    if (!RebuildBankTablePeriods(main, kontTvPath, row.at(0).toString(), series)) {
       result.missingSeries << series;
+      result.keptTables << row.at(0).toString();
+    }
     ++result.bankTables;
   }
   tx.commit();

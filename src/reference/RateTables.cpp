@@ -26,6 +26,38 @@ const QString kBadTableCode = u"קוד לא חוקי ! הכנס קוד בן שת
 // A date the user typed: a refusal names a date outside the office's years as such.
 QString dateRefusal(const QString& text) { return dateFromText(text) ? officeYearsRefusal() : kBadDate; }
 
+const QString kEndBeforeStart = u"תאריך הסיום של התקופה קודם לתאריך תחילתה."_s;
+
+// The refusal of a period first..last (ISO dates) that overlaps another row of the table (of the
+// bank table `tableNum` when given), the row updated aside: two periods share at most one
+// boundary day and never their first day. A period stored without an end (the current rate)
+// runs on for ever. Empty when there is none.
+QString overlapRefusal(const Database& db, const QString& table, const QString& tableNum, const QString& first,
+                       const QString& last, const std::optional<HeldRow>& update) {
+  QVariantList params{last, first, first};
+  QString others;
+  if (!tableNum.isNull()) {
+    others += u" AND TABLE_NUM = ?"_s;
+    params << tableNum;
+  }
+  if (update) {
+    others += u" AND rowid <> ?"_s;
+    params << update->rowid;
+  }
+  const Recordset clash = db.query(
+      u"SELECT FROM_DT, TO_DT FROM %1 WHERE FROM_DT IS NOT NULL AND "
+      "((FROM_DT < ? AND (TO_DT IS NULL OR ? < TO_DT)) OR FROM_DT = ?)"_s.arg(table) +
+          others + u" ORDER BY FROM_DT LIMIT 1"_s,
+      params);
+  if (clash.recordCount() == 0) return {};
+  const auto day = [](const QVariant& v) {
+    const QDate d = dateFromStorage(v);
+    return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : u"ללא סיום"_s;
+  };
+  return u"התקופה חופפת לתקופה %1 עד %2 שכבר נמצאת בטבלה. תקופות סמוכות יכולות לחלוק "
+         u"רק את יום הגבול."_s.arg(day(clash.rows().at(0).at(0)), day(clash.rows().at(0).at(1)));
+}
+
 }  // namespace
 
 bool MadadExists(const QString& madadPath, const QString& year, const QString& month) {
@@ -100,18 +132,28 @@ TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
   if (!from) return {std::nullopt, dateRefusal(period.fromText)};
   const std::optional<QDate> to = typedDate(period.toText);
   if (!to) return {std::nullopt, dateRefusal(period.toText)};
+  if (*to < *from) return {std::nullopt, kEndBeforeStart};
   const NumberReading rate = readBoxNumber(period.rateText);
   if (!rate.value) return {std::nullopt, rate.refusal(kBadRate)};
-  const QVariantMap values{{u"TABLE_NUM"_s, *table},
-                           {u"FROM_DT"_s, from->toString(Qt::ISODate)},
-                           {u"TO_DT"_s, to->toString(Qt::ISODate)},
-                           {u"AHOZ_RIBIT"_s, *rate.value}};
+  const QString first = from->toString(Qt::ISODate);
+  const QString last = to->toString(Qt::ISODate);
+  const QVariantMap values{
+      {u"TABLE_NUM"_s, *table}, {u"FROM_DT"_s, first}, {u"TO_DT"_s, last}, {u"AHOZ_RIBIT"_s, *rate.value}};
   const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // A period saved twice, or over another of its table, would be charged twice.
+  if (const QString clash = overlapRefusal(db, u"TAVLATBANK_AHOZIM"_s, *table, first, last, update);
+      !clash.isEmpty())
+    return {std::nullopt, clash};
+  qint64 rowid = 0;
   if (update) {
     db.updateRow(u"TAVLATBANK_AHOZIM"_s, update->rowid, values, update->asRead);
-    return {update->rowid, {}};
+    rowid = update->rowid;
+  } else {
+    rowid = db.insertRow(u"TAVLATBANK_AHOZIM"_s, values);
   }
-  return {db.insertRow(u"TAVLATBANK_AHOZIM"_s, values), {}};
+  tx.commit();
+  return {rowid, {}};
 }
 
 std::optional<double> CourtRatePercent(const QString& text) {
@@ -126,7 +168,7 @@ TableSave SaveCourtPeriod(const QString& madadPath, std::optional<HeldRow> updat
   if (!from) return {std::nullopt, dateRefusal(entry.fromText)};
   const std::optional<QDate> to = typedDate(entry.toText);
   if (!to) return {std::nullopt, dateRefusal(entry.toText)};
-  if (*to < *from) return {std::nullopt, u"תאריך הסיום של התקופה קודם לתאריך תחילתה."_s};
+  if (*to < *from) return {std::nullopt, kEndBeforeStart};
   const std::optional<double> linked = CourtRatePercent(entry.linkedText);
   const std::optional<double> arrears = CourtRatePercent(entry.arrearsText);
   if (!linked || !arrears) {
@@ -140,22 +182,8 @@ TableSave SaveCourtPeriod(const QString& madadPath, std::optional<HeldRow> updat
   const Database db = Database::open(madadPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   // Another period overlaps when the two share more than one boundary day, or begin together.
-  QVariantList params{last, first, first};
-  QString others;
-  if (update) {
-    others = u" AND rowid <> ?"_s;
-    params << update->rowid;
-  }
-  const Recordset clash =
-      db.query(u"SELECT FROM_DT, TO_DT FROM AHOZIRIBIT WHERE ((FROM_DT < ? AND ? < TO_DT) OR FROM_DT = ?)"_s +
-                   others + u" ORDER BY FROM_DT LIMIT 1"_s,
-               params);
-  if (clash.recordCount() > 0) {
-    const auto day = [](const QVariant& v) { return dateFromStorage(v).toString(u"dd/MM/yyyy"_s); };
-    return {std::nullopt,
-            u"התקופה חופפת לתקופה %1 עד %2 שכבר נמצאת בטבלה. תקופות סמוכות יכולות לחלוק "
-            u"רק את יום הגבול."_s.arg(day(clash.rows().at(0).at(0)), day(clash.rows().at(0).at(1)))};
-  }
+  if (const QString clash = overlapRefusal(db, u"AHOZIRIBIT"_s, QString(), first, last, update); !clash.isEmpty())
+    return {std::nullopt, clash};
   const QVariantMap values{{u"FROM_DT"_s, first},
                            {u"TO_DT"_s, last},
                            {u"RIBIT_TSMODA"_s, *linked},

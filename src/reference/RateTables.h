@@ -80,8 +80,9 @@ struct BankRatePeriodEntry {
   QString rateText;  // the annual percent as typed
 };
 // Adds a period or changes the row. The table code must be one or two digits, both dates dates
-// of the office's years and the rate a number; the order of the dates and the continuity of the
-// periods are left as typed.
+// of the office's years, the first not after the last, and the rate a number; and the period may
+// not overlap another of its table, as court periods may not (a period saved twice would be
+// charged twice). Gaps between periods are left as typed.
 TableSave SaveRatePeriod(const QString& mainPath, std::optional<HeldRow> update,
                          const BankRatePeriodEntry& period);
 

@@ -221,6 +221,7 @@ double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, con
     AddTableLine(db, start, QDate(), end, sum, 0.0, r.interest, r.value, tableNum, months, num);
     tx.commit();
   }
+  report(r);
   return r.value;
 }
 

@@ -92,33 +92,33 @@ thread_local RevaluationRun* activeRun = nullptr;
 
 QString day(const QDate& date) { return date.toString(u"dd/MM/yyyy"_s); }
 
-// The days of [start, end] that a walk's lines leave out, taken line by line as the walk cuts
-// them.
+// The days of a span that a walk's lines leave out, taken line by line as the walk cuts them. A
+// line counts its days from `from` up to (not including) `to`, so the days left out are named
+// from the first to the last of them; the end date itself is no day of the span.
 class Coverage {
  public:
-  Coverage(const QDate& start, const QDate& end) : start_(start), end_(end) {}
+  Coverage(const QDate& start, const QDate& end, RevaluationWarning::Kind kind, QString table = {})
+      : start_(start), end_(end), kind_(kind), table_(std::move(table)) {}
   void line(const QDate& from, const QDate& to) {
-    if (!any_) {
-      any_ = true;
-      covered_ = to;
-      return;
-    }
-    if (from.toJulianDay() > covered_.toJulianDay() + 1)
-      gaps_.append({RevaluationWarning::Kind::UncoveredSpan, covered_.addDays(1), from.addDays(-1)});
+    if (from > covered_) gap(covered_, from);
     covered_ = std::max(covered_, to);
   }
   QList<RevaluationWarning> gaps() && {
-    using Kind = RevaluationWarning::Kind;
     if (!start_.isValid() || !end_.isValid() || !(start_ < end_)) return {};
-    if (!any_) return {{Kind::UncoveredSpan, start_, end_}};
-    if (covered_ < end_) gaps_.append({Kind::UncoveredSpan, covered_.addDays(1), end_});
+    if (covered_ < end_) gap(covered_, end_);
     return std::move(gaps_);
   }
 
  private:
+  void gap(const QDate& from, const QDate& to) {
+    RevaluationWarning w{kind_, from, to.addDays(-1)};
+    w.table = table_;
+    gaps_.append(w);
+  }
   QDate start_, end_;
-  bool any_ = false;
-  QDate covered_;
+  RevaluationWarning::Kind kind_;
+  QString table_;
+  QDate covered_ = start_;
   QList<RevaluationWarning> gaps_;
 };
 
@@ -169,11 +169,17 @@ RateBook::RateBook(QList<IndexRow> indices, QList<RatePeriod> courtPeriods,
   courtFactors_.reserve(size_t(court_.size()));
   courtReach_.reserve(size_t(court_.size()));
   qint64 reach = std::numeric_limits<qint64>::min();
-  for (const RatePeriod& p : court_) {
-    courtIndices_.push_back({Index(p.from), Index(p.to)});
-    courtFactors_.push_back({CourtInterestFactor(p.from, p.to, p.linkedPercent / 100.0, p.mark),
-                             CourtInterestFactor(p.from, p.to, p.arrearsPercent / 100.0, p.mark)});
-    if (p.from.isValid() && p.to.isValid()) reach = std::max(reach, p.to.toJulianDay());
+  courtEnds_.reserve(size_t(court_.size()));
+  for (qsizetype i = 0; i < court_.size(); ++i) {
+    const RatePeriod& p = court_[i];
+    // A line over a whole period runs from its first day to where its days end.
+    const QDate ends = PeriodLineEnd(court_, i);
+    courtEnds_.push_back(ends);
+    courtIndices_.push_back({Index(p.from), Index(ends)});
+    courtFactors_.push_back({CourtInterestFactor(p.from, ends, p.linkedPercent / 100.0, p.mark),
+                             CourtInterestFactor(p.from, ends, p.arrearsPercent / 100.0, p.mark)});
+    if (IsWalkedPeriod(p))
+      reach = std::max(reach, p.to.isValid() ? p.to.toJulianDay() : std::numeric_limits<qint64>::max());
     courtReach_.push_back(reach);
   }
   for (QList<RatePeriod>& table : bank_) sortPeriods(table);
@@ -260,6 +266,12 @@ QString ZeroIndexWarningText(const QString& sherokhTikNum) {
 
 QString RevaluationWarning::text(const QString& tikNum) const {
   if (kind == Kind::ZeroIndex) return ZeroIndexWarningText(tikNum);
+  if (kind == Kind::NoJoinMonths)
+    return u"לקרן בסך %1 מיום %2 לא חושבו ריבית והצמדה: מספר החודשים לצירוף הריבית חייב להיות 1 לפחות. יש "
+           u"לתקן את הקרן."_s.arg(QString::number(amount, 'f', 2), from.isValid() ? day(from) : u"ללא תאריך"_s);
+  if (kind == Kind::UncoveredBankSpan)
+    return u"אין בטבלת הריבית של הבנק %1 שיעור ריבית לימים %2 עד %3: לימים אלה לא חושבה ריבית."_s.arg(
+        table, day(from), day(to));
   return u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים %1 עד %2: לימים אלה לא חושבו הצמדה וריבית."_s.arg(
       day(from), day(to));
 }
@@ -302,7 +314,7 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
   Revaluation r = unchanged(sum);
   double running = sum;  // the sum rounded to cents from the first line on
   bool first = true;
-  Coverage coverage(start, end);
+  Coverage coverage(start, end, RevaluationWarning::Kind::UncoveredSpan);
   ForEachPeriodLine(
       periods, start, end, CourtWalkSplit(true, judgmentDate),
       [&](qsizetype at, const QDate& from, const QDate& to, bool beforeJudgment) {
@@ -314,7 +326,7 @@ Revaluation courtInterest(const RateBook& rates, double sum, const QDate& start,
         // The indices and factor of the period's own days are known already; a line
         // that begins or ends on another day (the start, the end, the judgment date)
         // looks them up.
-        const bool fromStart = from == p.from, toEnd = to == p.to;
+        const bool fromStart = from == p.from, toEnd = to == rates.CourtPeriodEnds()[size_t(at)];
         const IndexLookup fromIndex = fromStart ? indices[size_t(at)].from : rates.Index(from);
         const IndexLookup toIndex = toEnd ? indices[size_t(at)].to : rates.Index(to);
         const LinkResult link = LinkByIndex(running, fromIndex.value, toIndex.value, switches.linkage);
@@ -374,7 +386,7 @@ Revaluation RevalueCourtInterestTotals(const RateBook& rates, double sum, const 
 
 QList<RevaluationWarning> UncoveredCourtSpans(const RateBook& rates, const QDate& start, const QDate& end) {
   if (!spanOk(start, end)) return {};
-  Coverage coverage(start, end);
+  Coverage coverage(start, end, RevaluationWarning::Kind::UncoveredSpan);
   ForEachPeriodLine(
       rates.CourtPeriods(), start, end, QDate(),
       [&](qsizetype, const QDate& from, const QDate& to, bool) { coverage.line(from, to); },
@@ -417,7 +429,9 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
   const QList<PeriodLine> walk = WalkBankPeriods(rates.BankPeriods(tableNum), start, end);
   Revaluation r = unchanged(sum);
   double running = walk.isEmpty() ? sum : RoundCents(sum);
+  Coverage coverage(start, end, RevaluationWarning::Kind::UncoveredBankSpan, tableNum);
   for (const PeriodLine& p : walk) {
+    coverage.line(p.from, p.to);
     RevaluationLine l;
     l.from = p.from;
     l.to = p.to;
@@ -430,6 +444,7 @@ Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& sta
     r.lines.append(l);
   }
   r.value = running;
+  r.warnings = std::move(coverage).gaps();
   return r;
 }
 
@@ -477,15 +492,32 @@ Revaluation RevalueCompoundLinked(const RateBook& rates, double sum, double rate
   return r;
 }
 
+namespace {
+
+// A row of methods 2 to 4 whose months cannot be compounded: its sum as it is, and a warning
+// that names it, so that the rest of the file is still revalued.
+Revaluation withoutJoinMonths(double sum, const QDate& start) {
+  Revaluation r = unchanged(sum);
+  RevaluationWarning w{RevaluationWarning::Kind::NoJoinMonths, start, start};
+  w.amount = sum;
+  r.warnings.append(w);
+  return r;
+}
+
+}  // namespace
+
 std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
                                            const QDate& start, const QDate& end,
                                            RevaluationSwitches switches) {
+  if (terms.method >= 2 && terms.method <= 4 && terms.months < 1 && spanOk(start, end))
+    return withoutJoinMonths(sum, start);
   switch (terms.method) {
     case 0:
       return RevalueCourtInterest(rates, sum, start, end, terms.judgmentDate, switches);
     case 1:
       return RevalueDelayedWages(rates, sum, start, end, switches);
     case 2:
+      if (terms.months > 1092) return withoutJoinMonths(sum, start);
       return RevalueBankTable(rates, sum, start, end, terms.bankTable, terms.months);
     case 3:
       return RevalueCompoundUnlinked(sum, terms.ratePercent / 100.0, start, end, terms.months);
@@ -557,18 +589,22 @@ void RevaluationRun::note(const QList<RevaluationWarning>& warnings) {
       if (!warnings_.contains(w)) warnings_.prepend(w);
       continue;
     }
-    // Uncovered days join the spans already noted that they touch or overlap.
+    if (w.kind == Kind::NoJoinMonths) {
+      if (!warnings_.contains(w)) warnings_.append(w);
+      continue;
+    }
+    // Uncovered days join the spans of the same table already noted that they touch or overlap.
     RevaluationWarning merged = w;
     for (qsizetype i = warnings_.size() - 1; i >= 0; --i) {
       const RevaluationWarning& o = warnings_[i];
-      if (o.kind != Kind::UncoveredSpan) continue;
+      if (o.kind != w.kind || o.table != w.table) continue;
       if (o.from > merged.to.addDays(1) || merged.from > o.to.addDays(1)) continue;
       merged.from = std::min(merged.from, o.from);
       merged.to = std::max(merged.to, o.to);
       warnings_.removeAt(i);
     }
     auto at = std::find_if(warnings_.begin(), warnings_.end(), [&](const RevaluationWarning& o) {
-      return o.kind == Kind::UncoveredSpan && o.from > merged.from;
+      return o.kind == merged.kind && o.table == merged.table && o.from > merged.from;
     });
     warnings_.insert(at, merged);
   }

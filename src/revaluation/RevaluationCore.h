@@ -62,15 +62,15 @@ class RateBook {
   // entered.
   IndexLookup Index(const QDate& date) const;
   const QList<RatePeriod>& CourtPeriods() const { return court_; }
-  // The index of each court-interest period's first and last day, in CourtPeriods' order,
+  // The index of each court-interest period's first day and of where its days end, in CourtPeriods' order,
   // looked up once when the book is made: most lines of a calculation begin and end there.
   struct PeriodIndices {
     IndexLookup from;
     IndexLookup to;
   };
   const std::vector<PeriodIndices>& CourtPeriodIndices() const { return courtIndices_; }
-  // The interest factor (CourtInterestFactor) of each court-interest period from its first to
-  // its last day at its linked and at its arrears percent, in CourtPeriods' order, computed once
+  // The interest factor (CourtInterestFactor) of each court-interest period from its first day to
+  // where its days end (CourtPeriodEnds) at its linked and at its arrears percent, in CourtPeriods' order, computed once
   // when the book is made: every line of a calculation but its first and last spans a whole
   // period.
   struct PeriodFactors {
@@ -78,6 +78,9 @@ class RateBook {
     double arrears = 1.0;
   };
   const std::vector<PeriodFactors>& CourtPeriodFactors() const { return courtFactors_; }
+  // Where the days of each court-interest period end in a walk (PeriodLineEnd), in CourtPeriods'
+  // order: a line over a whole period runs from its first day to there.
+  const std::vector<QDate>& CourtPeriodEnds() const { return courtEnds_; }
   // The first court-interest period that may hold a date: every one before it ends before the
   // date or lacks a date (where ForEachPeriodLine may begin its search).
   qsizetype FirstCourtPeriodReaching(const QDate& date) const;
@@ -93,6 +96,7 @@ class RateBook {
   QList<RatePeriod> court_;
   std::vector<PeriodIndices> courtIndices_;
   std::vector<PeriodFactors> courtFactors_;
+  std::vector<QDate> courtEnds_;
   // The latest last day (as a Julian day) among the dated court periods up to each, in order.
   std::vector<qint64> courtReach_;
   QHash<QString, QList<RatePeriod>> bank_;
@@ -117,10 +121,14 @@ struct RevaluationWarning {
   enum class Kind {
     ZeroIndex,      // a price index of 0: that line (or sum) was not linked
     UncoveredSpan,  // no court-interest period for these days: no linkage or interest for them
+    UncoveredBankSpan,  // no period of the bank table for these days: no interest for them
+    NoJoinMonths,       // a row of methods 2 to 4 without months to compound by: not revalued
   };
   Kind kind = Kind::ZeroIndex;
-  QDate from;  // the uncovered days, first and last (UncoveredSpan)
+  QDate from;  // the uncovered days, first and last (UncoveredSpan, UncoveredBankSpan)
   QDate to;
+  QString table;  // the bank table (UncoveredBankSpan)
+  double amount = 0.0;  // the row's sum (NoJoinMonths, whose `from` is the row's date)
   // The Hebrew text, one line (ZeroIndex names the file a report is revaluing when given).
   QString text(const QString& tikNum = {}) const;
   bool operator==(const RevaluationWarning&) const = default;
@@ -177,7 +185,10 @@ Revaluation RevalueDelayedWages(const RateBook& rates, double sum, const QDate& 
                                 RevaluationSwitches switches = {});
 
 // Method 2, a bank table's periods, compounded every `months` months (months 0, or above
-// 1092, throws GviaError when a line is computed). No linkage; the switches do not apply.
+// 1092, throws GviaError when a line is computed). No linkage; the switches do not apply. Days of
+// the span that the table's periods do not cover (an unknown or empty table, a start before the
+// first period or in a gap, an end after the last, days between periods) bear no interest and
+// come back as an UncoveredBankSpan warning naming the table.
 Revaluation RevalueBankTable(const RateBook& rates, double sum, const QDate& start, const QDate& end,
                              const QString& tableNum, int months);
 
@@ -196,7 +207,9 @@ struct RevaluationTerms {
   double ratePercent = 0.0;  // AhozRibit (methods 3, 4)
   QDate judgmentDate;        // method 0: the file's judgment date, or none
 };
-// The row revalued by its method; nothing for a method outside 0 to 4.
+// The row revalued by its method; nothing for a method outside 0 to 4. A row of methods 2 to 4
+// whose months are below 1 (or above 1092 for method 2) cannot be compounded: it comes back
+// unchanged with a NoJoinMonths warning naming it, so that a card still shows the rest.
 std::optional<Revaluation> RevalueByMethod(const RateBook& rates, const RevaluationTerms& terms, double sum,
                                            const QDate& start, const QDate& end,
                                            RevaluationSwitches switches = {});

@@ -72,14 +72,12 @@ double HalanaByMonths(double linkedSum, const QDate& start, const QDate& end) {
 
 double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months) {
   if (months == 0) arithmeticError(kMonthsError);
-  double n = double(days(start, end) / 30) / months;
-  const int dayEnd = end.day();
-  const int dayStart = start.day();
-  if (dayEnd > dayStart)
-    n += double(dayEnd - dayStart - 1) / 30.0;
-  else if (dayEnd < dayStart)
-    n += double(dayStart - dayEnd - 1) / 30.0;
-  return n;
+  if (end < start) return -CompoundPeriodsUnlinked(end, start, months);
+  // Whole calendar months from the start date, then the days left over.
+  int whole = (end.year() - start.year()) * 12 + end.month() - start.month();
+  if (start.addMonths(whole) > end) --whole;
+  const qint64 rest = days(start.addMonths(whole), end);
+  return (double(whole) + double(rest) / 30.0) / months;
 }
 
 double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months) {
@@ -88,6 +86,19 @@ double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months) {
 }
 
 double CompoundBase(double rate, int months) { return rate / 12.0 * months + 1.0; }
+
+QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i) {
+  const RatePeriod& p = periods[i];
+  if (!IsWalkedPeriod(p)) return {};
+  QDate ends = p.to.isValid() ? p.to.addDays(1) : QDate();
+  for (qsizetype j = i + 1; j < periods.size(); ++j) {
+    const RatePeriod& next = periods[j];
+    if (!IsWalkedPeriod(next)) continue;
+    if (!ends.isValid() || next.from < ends) ends = next.from;
+    break;
+  }
+  return ends;
+}
 
 bool IsJudgmentDate(const QDate& date) { return date.isValid() && date != QDate(1899, 12, 30); }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 namespace gvia {
 
@@ -46,9 +47,12 @@ double CalcRibitBankPeriod(double sum, const QDate& from, const QDate& to, doubl
 double HalanaByWeeks(double sum, const QDate& start, const QDate& end);
 double HalanaByMonths(double linkedSum, const QDate& start, const QDate& end);
 
-// The number of compounding periods of the compound methods: method 3 counts whole 30-day
-// units divided by months plus a day-of-month correction; method 4 the exact days / 30 /
-// months. months 0 is an arithmetic error (GviaError).
+// The number of compounding periods of the compound methods. Method 3 counts the span once, in
+// calendar months: the whole months from the start date (a month from the 31st ends on the
+// month's last day when it is shorter) plus the remaining days over 30, divided by months
+// (01/01-31/01: 30 days, n = 1; 31/01-01/05: 3 months and a day, n = (3 + 1/30) / 3 with months
+// 3). Method 4 counts the exact days / 30 / months. A start after the end gives the same count
+// negative. months 0 is an arithmetic error (GviaError).
 double CompoundPeriodsUnlinked(const QDate& start, const QDate& end, int months);
 double CompoundPeriodsLinked(const QDate& start, const QDate& end, int months);
 // 1 + rate / 12 x months.
@@ -76,60 +80,76 @@ struct PeriodLine {
 // Whether a judgment date is one: a null date and the zero date 30/12/1899 of older data are not.
 bool IsJudgmentDate(const QDate& date);
 
+// The lines of a calculation by rate periods count every day of the span once. A line runs from
+// its first day up to (not including) its `to`, so its days are to - from and each line begins
+// where the one before it ended: the lines of a span together count end - start days, whether
+// the periods are entered day to day (31/12, then 01/01) or share their boundary day. A period's
+// days end on the day after its last day, or where the next period begins when that is earlier
+// (a shared boundary day belongs to the later period): PeriodLineEnd.
+//
 // The lines of a court-interest calculation: the span from start to end cut at the periods
 // (taken in their order, sorted by their beginning), linked interest up to the judgment date
-// and arrears interest after it; arrears interest throughout without a judgment date (judgment
+// and arrears interest from it on; arrears interest throughout without a judgment date (judgment
 // off, or a date that is no judgment date). The walk begins at the period that holds the start
-// (none: no lines); a period that reaches the end date is the last (an end date equal to its
-// end included), and a period that begins after the end date is not reached (an end date in a
-// gap). A judgment date before the start gives arrears interest throughout, one after the end
-// linked interest throughout, one in a gap arrears interest from the next period on. A start
-// after the end gives no lines. Days between periods that do not meet are in no line.
+// (none: no lines) and stops at the end date, or before a period that begins on or after it (an
+// end date in a gap). A judgment date on or before the start gives arrears interest throughout,
+// one on or after the end linked interest throughout, one in a gap arrears interest from the
+// next period on. A start after the end gives no lines. Days between periods that do not meet
+// are in no line.
 QList<PeriodLine> WalkCourtPeriods(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                                    bool judgment, const QDate& judgmentDate);
 
+// A period with a first day but no last day is the current rate, which runs on without an end
+// (until a later period begins); a period without a first day is in no walk.
+inline bool IsWalkedPeriod(const RatePeriod& p) { return p.from.isValid(); }
+
+// The day on which the days of period `i` end in a walk (see above): the day after its last day,
+// or the beginning of the next walked period when that is earlier. Null for a period that is
+// not walked, and for the current rate with no period after it (its days have no end).
+QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i);
+QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i);
+
 // The walk of both: the span cut at the periods, each line handed to `line(period, from, to,
 // beforeSplit)` as it is cut (`period` the index in `periods` of the period it lies in). The walk
-// starts at the period that holds the start and goes on through the periods that follow, each
-// line from the period's beginning (the start for the first) to its end or to the end date,
-// whichever comes first; it stops at the period that reaches the end date, or before a period
-// that begins after it (an end date in a gap). With a split date (null for none), a line that
-// holds it becomes two (before and after it), and a period wholly after it is after it. Once the
-// span has been split it splits no more: a period that begins on the split date (periods sharing
-// their boundary day) is wholly after it. The search for the period that holds the start may
+// starts at the period that holds the start (from <= start <= to) and goes on through the
+// periods that follow, each line from where the last one ended (or the period's beginning, after
+// a gap) to the period's PeriodLineEnd or to the end date, whichever comes first; it stops at the
+// end date, or before a period that begins on or after it (an end date in a gap). A line of no
+// days is left out, but for a span of no days (start = end), which is one such line. With a
+// split date (null for none), a line that holds it becomes two (before it and from it on); a line
+// that begins on or after it is after it. The search for the period that holds the start may
 // begin at `firstPeriod` when every period before it ends before the start or lacks a date.
 template <typename Line>
 void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                        const QDate& split, Line line, qsizetype firstPeriod = 0) {
-  // Comparisons with a missing date are false.
-  const auto le = [](const QDate& a, const QDate& b) { return a.isValid() && b.isValid() && a <= b; };
   if (!start.isValid() || !end.isValid() || end < start) return;
   bool started = false;
-  bool splitDone = false;
+  QDate cursor = start;  // where the last line ended
   for (qsizetype i = firstPeriod; i < periods.size(); ++i) {
     const RatePeriod& p = periods[i];
-    if (!p.from.isValid() || !p.to.isValid()) continue;
+    if (!IsWalkedPeriod(p)) continue;
     QDate from;
     if (!started) {
-      if (!le(p.from, start) || !le(start, p.to)) continue;
+      if (start < p.from || (p.to.isValid() && p.to < start)) continue;
       started = true;
       from = start;
     } else {
-      if (end < p.from) break;  // the end date lies in a gap before this period
-      from = p.from;
+      if (end <= p.from) break;  // the end date lies in a gap before this period
+      from = std::max(p.from, cursor);
     }
-    const bool last = end <= p.to;
-    const QDate to = last ? end : p.to;
-    if (!split.isValid() || splitDone || split < from)
+    const QDate ends = PeriodLineEnd(periods, i);
+    const QDate to = ends.isValid() ? std::min(end, ends) : end;
+    if (to <= from && !(from == end && to == end)) continue;  // no days in this period
+    if (!split.isValid() || split <= from)
       line(i, from, to, false);
-    else if (split > to)
+    else if (split >= to)
       line(i, from, to, true);
     else {
       line(i, from, split, true);
       line(i, split, to, false);
-      splitDone = true;
     }
-    if (last) break;
+    cursor = to;
+    if (to == end) break;
   }
 }
 // The split of a court-interest walk: the judgment date when the walk splits at it and it is one.

@@ -111,8 +111,9 @@ int MonthsFromText(const QString& text) {
 }
 
 SherokhRunOutcome RunSherokhCalculation(const SherokhRunInput& in) {
-  // The switches hold the check boxes for this calculation only; the run puts them back.
-  RevaluationRun run(in.linkage, in.interest);
+  // The switches hold the check boxes for this calculation only; the run puts them back. The
+  // linkage box is shown for court interest only: the other methods link as they always do.
+  RevaluationRun run(in.method == int(SherokhMethod::PsikatRibit) ? in.linkage : true, in.interest);
   SherokhRunOutcome out;
   const bool judgment = in.method == int(SherokhMethod::PsikatRibit) && in.useJudgment;
   const bool byRate =

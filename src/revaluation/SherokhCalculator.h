@@ -45,7 +45,7 @@ struct SherokhRunInput {
   QString startText;
   QString endText;
   QString judgmentText;
-  bool linkage = true;         // CheckHtsmda
+  bool linkage = true;         // CheckHtsmda, shown and read for court interest (method 0) only
   bool interest = true;        // CheckRibit
   int method = 0;              // position in ComboHeshov
   QString methodName;          // its text

@@ -101,32 +101,35 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
     number = u"%1"_s.arg(last.isNull() ? 1 : last.toInt() + 1, 2, 10, QLatin1Char('0'));
     db.exec(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES (?, ?, ?)"_s, {number, name, office});
   }
-  db.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {number});
+  // A table with nothing to replace its periods keeps them.
   if (series.recordCount() == 0) {
     tx.commit();
     return false;
   }
+  db.exec(u"DELETE FROM TAVLATBANK_AHOZIM WHERE TABLE_NUM = ?"_s, {number});
   // Contiguous periods: each starts the day after the previous one ends; the first, and the
-  // period ending on 12/02/1987, start on 01/01/1900.
+  // period ending on 12/02/1987, start on 01/01/1900. The current rate, which has no end date
+  // yet (sorted first), runs from the day after the last end on, without an end.
   const QDate earliest(1900, 1, 1);
   const QDate oldSeriesEnd(1987, 2, 12);
   QDate previousEnd;
-  bool first = true;
+  QVariantList current;
   for (const QVariantList& row : series.rows()) {
     const QVariant until = row.at(0);
-    QVariant from;
-    QVariant to;
-    if (!until.isNull() && !until.toString().isEmpty()) {
-      const QDate end = QDate::fromString(until.toString().left(10), Qt::ISODate);
-      const bool fromStart = first || end == oldSeriesEnd || !previousEnd.isValid();
-      from = fromStart ? earliest : previousEnd.addDays(1);
-      to = end;
-      previousEnd = end;
+    if (until.isNull() || until.toString().isEmpty()) {
+      current << row.at(1);
+      continue;
     }
+    const QDate end = QDate::fromString(until.toString().left(10), Qt::ISODate);
+    const bool fromStart = !previousEnd.isValid() || end == oldSeriesEnd;
+    const QDate from = fromStart ? earliest : previousEnd.addDays(1);
     db.exec(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES (?, ?, ?, ?)"_s,
-            {number, toStorage(from), toStorage(to), row.at(1)});
-    first = false;
+            {number, toStorage(QVariant(from)), toStorage(QVariant(end)), row.at(1)});
+    previousEnd = end;
   }
+  for (const QVariant& rate : current)
+    db.exec(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES (?, ?, NULL, ?)"_s,
+            {number, toStorage(QVariant(previousEnd.isValid() ? previousEnd.addDays(1) : earliest)), rate});
   tx.commit();
   return true;
 }

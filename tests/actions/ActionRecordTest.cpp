@@ -167,13 +167,105 @@ TEST_F(ActionRecordTest, APaymentAddsItsNonZeroParts) {
   EXPECT_EQ(actions(),
             (QStringList{u"00001|080|02|2014-05-01|1000|הערה|/tmp/a.doc"_s,
                          u"00002|084|02|2014-05-01|600|הערה|"_s, u"00003|082|02|2014-05-01|400|הערה|"_s}));
-  // Deleting the payment leaves its parts; a number not in the file deletes nothing.
-  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"080"_s));
+  // Deleting the payment takes its parts; a number not in the file deletes nothing.
   EXPECT_FALSE(DeleteAction(main(), u"000001"_s, u"00009"_s, u"080"_s));
-  EXPECT_EQ(actions().size(), 2);
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"080"_s));
+  EXPECT_EQ(actions(), QStringList{});
   ActionEntry none = entry(u"085"_s, 50);
   AddAction(main(), u"000001"_s, none);
-  EXPECT_EQ(actions().size(), 3);
+  EXPECT_EQ(actions().size(), 1);
+}
+
+// A payment of 1000 split 600 to the deposit and 400 to the fee, between other actions: its
+// parts are the rows numbered right after it with its date and debtor, and they follow it when
+// it is corrected or deleted, so the account never divides money that was not received. A part
+// of the same code added later by hand, right after it, is not one of its parts.
+TEST_F(ActionRecordTest, APaymentsPartsFollowItsCorrectionAndDeletion) {
+  file(u"000001"_s);
+  action(u"00001"_s, u"084"_s, 77);  // an older deposit part of another payment
+  ActionEntry pay = entry(u"080"_s, 1000);
+  pay.deposit = 600;
+  pay.fee = 400;
+  ASSERT_EQ(AddAction(main(), u"000001"_s, pay), u"00002"_s);
+  const QString older = u"00001|084|<null>|<null>|77|<null>|<null>"_s;
+  pay.numInTik = u"00002"_s;
+
+  struct Case {
+    const char* name;
+    double scom;
+    bool split;
+    double deposit, expenses, fee;
+    QStringList after;  // empty: refused, nothing written
+  };
+  const Case cases[] = {
+      {"corrected to 100, all to the deposit: the fee part goes",
+       100, true, 100, 0, 0,
+       {older, u"00002|080|02|2014-06-02|100|תוקן|/tmp/a.doc"_s, u"00003|084|02|2014-06-02|100|תוקן|"_s}},
+      {"corrected without a split: the parts keep their amounts and follow the date",
+       1000, false, 0, 0, 0,
+       {older, u"00002|080|02|2014-06-02|1000|תוקן|/tmp/a.doc"_s, u"00003|084|02|2014-06-02|600|תוקן|"_s,
+        u"00004|082|02|2014-06-02|400|תוקן|"_s}},
+      {"a split needing an expenses part the payment never had is refused", 1000, true, 500, 100, 400, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT WHERE NUMINTIK <> '00001'"_s);
+    ActionEntry added = entry(u"080"_s, 1000);
+    added.deposit = 600;
+    added.fee = 400;
+    ASSERT_EQ(AddAction(main(), u"000001"_s, added), u"00002"_s);
+    const QStringList before = actions();
+    ActionEntry e = pay;
+    e.scom = c.scom;
+    e.split = c.split;
+    e.deposit = c.deposit;
+    e.expenses = c.expenses;
+    e.fee = c.fee;
+    e.date = QDate(2014, 6, 2);
+    e.sipor = u"תוקן"_s;
+    if (c.after.isEmpty()) {
+      EXPECT_THROW(UpdateAction(main(), u"000001"_s, e), GviaError);
+      EXPECT_EQ(actions(), before);
+    } else {
+      EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+      EXPECT_EQ(actions(), c.after);
+      EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00002"_s, u"080"_s));
+      EXPECT_EQ(actions(), QStringList{older});
+    }
+  }
+
+  // A payment with no parts, and a deposit added by hand right after it on another day.
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, entry(u"085"_s, 50)), u"00001"_s);
+  ActionEntry byHand = entry(u"084"_s, 30);
+  byHand.date = QDate(2014, 5, 9);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, byHand), u"00002"_s);
+  EXPECT_EQ(ReadPaymentSplit(main(), u"000001"_s, u"00001"_s).any, false);
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"085"_s));
+  EXPECT_EQ(actions(), QStringList{u"00002|084|02|2014-05-09|30|הערה|/tmp/a.doc"_s});
+}
+
+// An opening corrected or deleted acts on the two fees it brought, not on the file's first
+// fee: here a fee of 500 recorded before the opening stays as it was.
+TEST_F(ActionRecordTest, AnOpeningActsOnTheFeesItBrought) {
+  file(u"000001"_s);
+  action(u"00001"_s, u"028"_s, 500);
+  ActionEntry e = entry(u"021"_s, 5000);
+  e.attorneyFee = 300;
+  e.hozlpFee = 20;
+  ASSERT_EQ(AddAction(main(), u"000001"_s, e), u"00002"_s);
+  const QString older = u"00001|028|<null>|<null>|500|<null>|<null>"_s;
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s, u"00002"_s).attorneyFee, 300.0);
+  EXPECT_EQ(ReadOpeningDetails(main(), u"000001"_s).attorneyFee, 300.0);
+
+  e.numInTik = u"00002"_s;
+  e.attorneyFee = 350;
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, e));
+  EXPECT_EQ(actions(), (QStringList{older, u"00002|021|02|2014-05-01|5000|הערה|/tmp/a.doc"_s,
+                                    u"00003|083|02|2014-05-01|20|הערה|/tmp/a.doc"_s,
+                                    u"00004|028|02|2014-05-01|350|הערה|/tmp/a.doc"_s}));
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00002"_s, u"021"_s));
+  EXPECT_EQ(actions(), QStringList{older});
 }
 
 TEST_F(ActionRecordTest, AnUpdateOfAMissingNumberWritesNothing) {

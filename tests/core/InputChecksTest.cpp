@@ -262,7 +262,9 @@ TEST(InputChecks, DatesSumsNumbersAndCodes) {
   } cases[] = {
       {"empty masked date is silent", CheckDateField(QStringLiteral("  /  /    ")), false, "  /  /    ", "",
        0},
-      {"day 00 is silent", CheckDateField(QStringLiteral("00/05/2014")), false, "00/05/2014", "", 0},
+      {"a box of zeros is silent", CheckDateField(QStringLiteral("00/00/0000")), false, "00/00/0000", "", 0},
+      {"day 00 is refused", CheckDateField(QStringLiteral("00/05/2014")), false, "00/05/2014", kDateBad,
+       0x180010},
       {"31 February is refused", CheckDateField(QStringLiteral("31/02/2014")), false, "31/02/2014", kDateBad,
        0x180010},
       {"short date is padded", CheckDateField(QStringLiteral("1/5/2014")), true, "01/05/2014", "", 0},
@@ -324,6 +326,7 @@ TEST(InputChecks, TypedBoxesBeforeASave) {
   } cases[] = {
       {"a rate typed with a comma", {QStringLiteral("100"), QStringLiteral("5,25")}, {}, 1},
       {"an exponent", {QStringLiteral("1e15")}, {QStringLiteral("31/02/2014")}, 0},
+      {"day 00 of a month", {QStringLiteral("5")}, {QStringLiteral("  /  /    "), QStringLiteral("00/05/2014")}, 2},
       {"a date of year 1800",
        {QStringLiteral("5")},
        {QStringLiteral("01/01/2014"), QStringLiteral("01/01/1800")},

@@ -52,6 +52,10 @@ class DocumentTemplatesTest : public test::OfficeTest {
     mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000101', '00001', '086', 100), "
         "('000101', '00002', '086', 20.25), ('000101', '00003', '080', 999)"_s);
+    // Expenses are the actions of the expenses class, whatever their code.
+    mainSql(
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '086', 'הוצאות', 'ח', 'hz'), "
+        "('01', '080', 'תשלום', 'ז', 'ts'), ('77', '313', 'הוצאות בנק', 'ח', 'hz'), ('77', '086', 'אחר', 'ח', 'ag')"_s);
   }
 
   // A template holding each text as a paragraph of its own, saved as RTF in the templates folder.
@@ -112,6 +116,17 @@ TEST_F(DocumentTemplatesTest, PrincipalTotalsComeFromTheTableOfTheFileType) {
       {"no file row gives 0.00", u"000103"_s, u"0.00"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(filledText(file, {c.tik, u"01"_s, u"01"_s}).first(), c.total) << c.name;
+}
+
+// A bank file records its expenses as 313: they are counted by their class, and an 086 of another
+// class there is not an expense.
+TEST_F(DocumentTemplatesTest, ExpensesAreCountedByTheirClass) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000177', '77')"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000177', '00001', '313', 80), "
+      "('000177', '00002', '313', 15.5), ('000177', '00003', '086', 40)"_s);
+  const QString file = writeTemplate(u"hozaot.rtf"_s, {u"[פנ: סכום הוצאות]"_s});
+  EXPECT_EQ(filledText(file, {u"000177"_s, u"01"_s, u"01"_s}), QStringList{u"95.50"_s});
 }
 
 TEST_F(DocumentTemplatesTest, AFileWithoutARowLeavesNamesEmptyAndTheDate) {

@@ -190,17 +190,24 @@ using namespace Qt::StringLiterals;
 struct DueCase {
   const char* name;
   QString date;
+  int seriesDay;
   std::optional<QString> next;
 };
 class NextDueDateTest : public ::testing::TestWithParam<DueCase> {};
-TEST_P(NextDueDateTest, OneMonthLater) { EXPECT_EQ(NextDueDate(GetParam().date), GetParam().next); }
-INSTANTIATE_TEST_SUITE_P(Dates, NextDueDateTest,
-                         ::testing::Values(DueCase{"same_day", u"15/11/2023"_s, u"15/12/2023"_s},
-                                           DueCase{"over_the_year", u"15/12/2023"_s, u"15/01/2024"_s},
-                                           DueCase{"shorter_month_takes_its_last_day", u"31/01/2024"_s,
-                                                   u"29/02/2024"_s},
-                                           DueCase{"blank", u"  /  /    "_s, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_P(NextDueDateTest, OneMonthLaterOnTheSeriesDay) {
+  EXPECT_EQ(NextDueDate(GetParam().date, GetParam().seriesDay), GetParam().next);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Dates, NextDueDateTest,
+    ::testing::Values(DueCase{"same_day", u"15/11/2023"_s, 0, u"15/12/2023"_s},
+                      DueCase{"over_the_year", u"15/12/2023"_s, 0, u"15/01/2024"_s},
+                      DueCase{"shorter_month_takes_its_last_day", u"31/01/2024"_s, 31, u"29/02/2024"_s},
+                      DueCase{"back_to_the_31st_after_february", u"29/02/2024"_s, 31, u"31/03/2024"_s},
+                      DueCase{"back_to_the_30th_after_february", u"29/02/2024"_s, 30, u"30/03/2024"_s},
+                      DueCase{"a_month_end_without_a_series_stays_at_month_end", u"30/04/2024"_s, 0,
+                              u"31/05/2024"_s},
+                      DueCase{"blank", u"  /  /    "_s, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NextChequeNumberTest, AddsOneInNineDigits) {
   EXPECT_EQ(NextChequeNumber(u"000001234"_s), u"000001235"_s);

@@ -135,6 +135,18 @@ TEST_F(CodeTablesTest, AGeneralPrincipalTypeIsDeletedByItsFileTypeAndCode) {
   EXPECT_EQ(column(u"SELECT SOG_TIK, CODE FROM SOGKEREN_KLALI"_s), QStringList{u"09|01"_s});
 }
 
+// A deleted bank table takes its rate periods: a new table under the same code would otherwise
+// charge the old table's rates.
+TEST_F(CodeTablesTest, ABankTableIsDeletedWithItsPeriods) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'א'), ('02', 'ב')"_s);
+  mainSql(
+      u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES "
+      "('01', '2020-01-01', '2020-12-31', 9), ('02', '2020-01-01', '2020-12-31', 4), ('01', '2021-01-01', NULL, 8)"_s);
+  EXPECT_EQ(DeleteEditorRow(editorTable(8), tableAt(8, 0)).outcome, DeleteOutcome::Deleted);
+  EXPECT_EQ(column(u"SELECT CODE FROM TAVLATBANK"_s), QStringList{u"02"_s});
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s), QStringList{u"02|4"_s});
+}
+
 TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
   const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
   const CodeSave added = SaveCodeRow(banks, std::nullopt, u"7"_s, u"לאומי"_s);

@@ -50,19 +50,23 @@ TEST_F(InterestUpdateTest, PeriodsRunFrom1900AndThenFromTheDayAfterThePreviousEn
   EXPECT_EQ(periods(), expected);
 }
 
-TEST_F(InterestUpdateTest, ATableWithoutASeriesLosesItsPeriodsAndIsReported) {
+// The current rate (a series row without an end date, which SQLite sorts first) runs from the
+// day after the last end on, without an end, and the first period starts at the table's
+// beginning; a table without a series keeps its periods and is reported.
+TEST_F(InterestUpdateTest, TheCurrentRateRunsOnAndATableWithoutASeriesKeepsItsPeriods) {
   mainSql(
-      u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01','א','0127'), ('02','ב',NULL), ('03','ג','0127')"_s);
+      u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('01','א','0127'), ('02','ב','0999'), ('03','ג','0127')"_s);
   mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, AHOZ_RIBIT) VALUES ('02','2000-01-01',3)"_s);
   series(u"0127"_s, u"1999-12-31"_s, 4.0);
-  series(u"0127"_s, QVariant(), 4.5);  // no end date: a period without dates, and the next starts without one
+  series(u"0127"_s, QVariant(), 4.5);
   series(u"0127"_s, u"2003-03-31"_s, 5.0);
   const InterestUpdateResult result = update();
-  EXPECT_EQ(result.missingSeries, QStringList{QString()});
-  // The row without an end date sorts first; the row after it has no previous end to start from.
-  EXPECT_EQ(periods(), (QStringList{u"01|<null>|<null>|4.5"_s, u"01|<null>|1999-12-31|4"_s,
-                                    u"01|2000-01-01|2003-03-31|5"_s, u"03|<null>|<null>|4.5"_s,
-                                    u"03|<null>|1999-12-31|4"_s, u"03|2000-01-01|2003-03-31|5"_s}));
+  EXPECT_EQ(result.missingSeries, QStringList{u"0999"_s});
+  EXPECT_EQ(result.keptTables, QStringList{u"02"_s});
+  EXPECT_EQ(periods(), (QStringList{u"01|1900-01-01|1999-12-31|4"_s, u"01|2000-01-01|2003-03-31|5"_s,
+                                    u"01|2003-04-01|<null>|4.5"_s, u"02|2000-01-01|<null>|3"_s,
+                                    u"03|1900-01-01|1999-12-31|4"_s, u"03|2000-01-01|2003-03-31|5"_s,
+                                    u"03|2003-04-01|<null>|4.5"_s}));
 }
 
 TEST_F(InterestUpdateTest, AFailureChangesNothing) {

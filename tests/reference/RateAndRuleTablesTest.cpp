@@ -63,15 +63,41 @@ TEST_F(RateTablesTest, ABankTableCodeIsItsKey) {
   EXPECT_EQ(BankTableName(mainDb(), u"02"_s), std::nullopt);
 }
 
-TEST_F(RateTablesTest, APeriodNeedsTwoDatesAndKeepsThemAsTyped) {
-  EXPECT_TRUE(
-      SaveRatePeriod(mainDb(), std::nullopt, {u"1"_s, u"01/01/2024"_s, u"31/12/2023"_s, u"  5.25"_s}).ok());
-  EXPECT_FALSE(
-      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"01/01/2024"_s, u"31/02/2024"_s, u"1"_s}).ok());
-  EXPECT_FALSE(
-      SaveRatePeriod(mainDb(), std::nullopt, {u"01"_s, u"  /  /    "_s, u"01/02/2024"_s, u"1"_s}).ok());
-  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s),
-            QStringList{u"01|2024-01-01|2023-12-31|5.25"_s});
+// A bank table's period: two dates in order and no overlap with another period of its table
+// (a period saved twice would be charged twice), as the court periods; other tables apart.
+TEST_F(RateTablesTest, ABankPeriodIsCheckedAgainstItsTable) {
+  const auto save = [&](const BankRatePeriodEntry& e, std::optional<qint64> row = std::nullopt) {
+    return SaveRatePeriod(mainDb(), row ? std::optional<HeldRow>(HeldRow{*row}) : std::nullopt, e);
+  };
+  const TableSave first = save({u"1"_s, u"01/01/2020"_s, u"31/12/2020"_s, u"  5.25"_s});
+  ASSERT_TRUE(first.ok()) << first.refusal.toStdString();
+  ASSERT_TRUE(save({u"01"_s, u"01/01/2021"_s, u"31/12/2021"_s, u"6"_s}).ok());  // day to day
+  ASSERT_TRUE(save({u"02"_s, u"01/06/2020"_s, u"31/12/2021"_s, u"3"_s}).ok());  // another table
+  mainSql(u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES ('03', '2022-01-01', NULL, 4)"_s);
+  const struct {
+    const char* name;
+    BankRatePeriodEntry entry;
+    const char* refusal;  // a part of the reason
+  } refused[] = {
+      {"no such day", {u"01"_s, u"01/01/2024"_s, u"31/02/2024"_s, u"1"_s}, "התאריך"},
+      {"no first day", {u"01"_s, u"  /  /    "_s, u"01/02/2024"_s, u"1"_s}, "התאריך"},
+      {"last day first", {u"01"_s, u"01/01/2024"_s, u"31/12/2023"_s, u"1"_s}, "קודם לתאריך"},
+      {"the same period saved again", {u"01"_s, u"01/01/2020"_s, u"31/12/2020"_s, u"5.25"_s},
+       "01/01/2020 עד 31/12/2020"},
+      {"over two periods", {u"01"_s, u"01/07/2020"_s, u"30/06/2021"_s, u"1"_s}, "01/01/2020 עד 31/12/2020"},
+      {"after the current rate began", {u"03"_s, u"01/01/2023"_s, u"31/12/2023"_s, u"1"_s}, "ללא סיום"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const TableSave r = save(c.entry);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.refusal.contains(QString::fromUtf8(c.refusal))) << r.refusal.toStdString();
+  }
+  // A period changed in place is not its own neighbour.
+  EXPECT_TRUE(save({u"01"_s, u"01/01/2020"_s, u"30/11/2020"_s, u"5"_s}, first.rowid).ok());
+  EXPECT_EQ(column(u"SELECT TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM ORDER BY TABLE_NUM, FROM_DT"_s),
+            (QStringList{u"01|2020-01-01|2020-11-30|5"_s, u"01|2021-01-01|2021-12-31|6"_s,
+                         u"02|2020-06-01|2021-12-31|3"_s, u"03|2022-01-01|<null>|4"_s}));
 }
 
 // The court-interest periods: two dates in order, percents, and no overlap but a shared

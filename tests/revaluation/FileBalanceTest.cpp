@@ -90,9 +90,10 @@ TEST_F(FileBalanceTest, RevaluedOnAMovingIndexAndNothingBackwardsFromAfterTheWor
   keren("01", u"01"_s, 1000.0, d(20, 6, 2013));
   keren("02", u"02"_s, 400.0, d(1, 7, 2014));  // after the working date: counted at its amount
   action("00001", "905", 100.0, d(20, 1, 2014));
-  // 1000: 20/06/2013 (index of 05/2013) to 31/12/2013 (11/2013) at 8 %, then 01/01/2014 (11/2013)
-  // to 01/06/2014 (04/2014) at 10 %; the payment from 20/01/2014 (12/2013) to 01/06/2014.
-  const double first = 1000 * (100 + 11 * 1.7) / (100 + 5 * 1.7) * std::pow(1.08, 194.0 / 366);
+  // 1000: 20/06/2013 (index of 05/2013) to 01/01/2014 (11/2013), 195 days with 31/12 at 8 %, then
+  // 01/01/2014 (11/2013) to 01/06/2014 (04/2014) at 10 %; the payment from 20/01/2014 (12/2013) to
+  // 01/06/2014.
+  const double first = 1000 * (100 + 11 * 1.7) / (100 + 5 * 1.7) * std::pow(1.08, 195.0 / 366);
   const double principal = first * (121 + 4 * 2.1) / (100 + 11 * 1.7) * std::pow(1.10, 151.0 / 366);
   const double payment = 100 * (121 + 4 * 2.1) / (100 + 12 * 1.7) * std::pow(1.10, 132.0 / 366);
   EXPECT_EQ(Get_YetraTik(u"000100"_s, u"05"_s, true),

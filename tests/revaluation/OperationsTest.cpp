@@ -63,7 +63,7 @@ TEST_F(OperationsTest, CourtInterestWithJudgmentRecordsItsLinesAndTableLine) {
   context().sherokh.SherokhShitaName = u"פסיקת ריבית - כלל (3)"_s;
   const double result = SherokhPsikatRibit(1000, d(15, 3, 2010), d(20, 10, 2010), true, true, d(10, 5, 2010));
   const double expected =
-      1000 * std::pow(1.02, 56.0 / 366) * std::pow(1.04, 51.0 / 366) * std::pow(1.05, 111.0 / 366);
+      1000 * std::pow(1.02, 56.0 / 366) * std::pow(1.04, 52.0 / 366) * std::pow(1.05, 111.0 / 366);
   EXPECT_NEAR(result, expected, 1e-9);
 
   Recordset details = local(u"SELECT * FROM SHEROKH_DETAILS ORDER BY NUMINLINE"_s);
@@ -199,7 +199,7 @@ TEST_F(OperationsTest, BankTableCompoundsLineByLine) {
   bankPeriod(u"02"_s, d(1, 1, 2014), d(31, 12, 2014), 50);
   context().sherokh.SherokhNum = 3;
   const double result = SherokhRibitBankait(1000, d(1, 4, 2014), d(30, 8, 2014), u"01"_s, 1, true);
-  const double first = 1000 * std::pow(1.005, 3);  // 90 days at 6 %
+  const double first = 1000 * std::pow(1.005, 91.0 / 30);  // 91 days at 6 %, 30/06 counted
   EXPECT_NEAR(result, first * std::pow(1.01, 2), 1e-9);
   Recordset lines = local(u"SELECT * FROM SHEROKH_DETAILS ORDER BY NUMINLINE"_s);
   ASSERT_EQ(lines.recordCount(), 2);

@@ -6,6 +6,7 @@
 
 #include "RevaluationFixture.h"
 #include "core/errors/GviaError.h"
+#include "core/results/Rounding.h"
 #include "revaluation/Operations.h"
 #include "revaluation/RevaluationCore.h"
 
@@ -66,7 +67,8 @@ struct Line {
 };
 
 // The sum carried through the lines as the court-interest rule compounds them: linked by the
-// two indices, then interest over days / 366, each line from the last one's result.
+// two indices, then interest over the line's days (to - from) / 366, each line from the last
+// one's result.
 double chain(double sum, const QList<Line>& lines) {
   double running = std::round(sum * 100) / 100;
   for (const Line& l : lines) {
@@ -137,8 +139,10 @@ TEST_P(CourtInterestCases, LinesValueAndWarnings) {
                         switches);
 }
 
-const Line P1whole{d(1, 1, 2010), d(30, 6, 2010), 2009, 11, 2010, 5, 4};
-const Line P2whole{d(1, 7, 2010), d(31, 12, 2010), 2010, 5, 2010, 11, 5};
+// A whole period's line runs from its first day to the first day of the next (its last day
+// counted).
+const Line P1whole{d(1, 1, 2010), d(1, 7, 2010), 2009, 11, 2010, 5, 4};
+const Line P2whole{d(1, 7, 2010), d(1, 1, 2011), 2010, 5, 2010, 11, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CourtInterestCases,
@@ -154,41 +158,42 @@ INSTANTIATE_TEST_SUITE_P(
                   d(20, 10, 2010),
                   d(10, 5, 2010),
                   {{d(15, 3, 2010), d(10, 5, 2010), 2010, 2, 2010, 3, 2},
-                   {d(10, 5, 2010), d(30, 6, 2010), 2010, 3, 2010, 5, 4},
+                   {d(10, 5, 2010), d(1, 7, 2010), 2010, 3, 2010, 5, 4},
                    {d(1, 7, 2010), d(20, 10, 2010), 2010, 5, 2010, 9, 5}},
                   {}},
         CourtCase{"end_on_a_period_end_stops_there",
                   d(15, 3, 2010),
                   d(31, 12, 2010),
                   {},
-                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4}, P2whole},
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 4},
+                   {d(1, 7, 2010), d(31, 12, 2010), 2010, 5, 2010, 11, 5}},
                   {}},
         CourtCase{"end_in_a_gap_stops_at_the_gap",
                   d(15, 3, 2010),
                   d(20, 1, 2011),
                   {},
-                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4}, P2whole},
-                  {{Kind::UncoveredSpan, d(1, 1, 2011), d(20, 1, 2011)}}},
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 4}, P2whole},
+                  {{Kind::UncoveredSpan, d(1, 1, 2011), d(19, 1, 2011)}}},
         CourtCase{"judgment_in_a_gap_arrears_from_the_next_period",
                   d(15, 3, 2010),
                   d(20, 3, 2011),
                   d(15, 1, 2011),
-                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 2},
-                   {d(1, 7, 2010), d(31, 12, 2010), 2010, 5, 2010, 11, 3},
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 2},
+                   {d(1, 7, 2010), d(1, 1, 2011), 2010, 5, 2010, 11, 3},
                    {d(1, 2, 2011), d(20, 3, 2011), 2010, 12, 2011, 2, 6, true}},
                   {{Kind::UncoveredSpan, d(1, 1, 2011), d(31, 1, 2011)}}},
         CourtCase{"judgment_before_the_start_arrears_throughout",
                   d(15, 3, 2010),
                   d(20, 8, 2010),
                   d(1, 1, 2009),
-                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 4},
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 4},
                    {d(1, 7, 2010), d(20, 8, 2010), 2010, 5, 2010, 7, 5}},
                   {}},
         CourtCase{"judgment_after_the_end_linked_throughout",
                   d(15, 3, 2010),
                   d(20, 8, 2010),
                   d(1, 1, 2012),
-                  {{d(15, 3, 2010), d(30, 6, 2010), 2010, 2, 2010, 5, 2},
+                  {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 2},
                    {d(1, 7, 2010), d(20, 8, 2010), 2010, 5, 2010, 7, 3}},
                   {}},
         CourtCase{"zero_date_is_no_judgment",
@@ -202,23 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
                   d(1, 1, 2010),
                   d(1, 6, 2012),
                   {},
-                  {P1whole, P2whole, {d(1, 2, 2011), d(31, 12, 2011), 2010, 12, 2011, 11, 6, true}},
+                  {P1whole, P2whole, {d(1, 2, 2011), d(1, 1, 2012), 2010, 12, 2011, 11, 6, true}},
                   {{Kind::UncoveredSpan, d(1, 1, 2011), d(31, 1, 2011)},
-                   {Kind::UncoveredSpan, d(1, 1, 2012), d(1, 6, 2012)}}},
+                   {Kind::UncoveredSpan, d(1, 1, 2012), d(31, 5, 2012)}}},
+        // The last period's last day is counted: an end on the next day is wholly covered.
+        CourtCase{"end_the_day_after_the_last_period",
+                  d(1, 3, 2011),
+                  d(1, 1, 2012),
+                  {},
+                  {{d(1, 3, 2011), d(1, 1, 2012), 2011, 1, 2011, 11, 6, true}},
+                  {}},
         CourtCase{"start_before_every_period_is_not_revalued",
                   d(1, 6, 2009),
                   d(1, 3, 2010),
                   {},
                   {},
-                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(1, 3, 2010)}}},
-        // Past the judgment date the walk splits no more: the next period, which begins on that
-        // same day, is at arrears interest from its first day.
-        CourtCase{"judgment_on_a_shared_boundary_day_splits_once",
+                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(28, 2, 2010)}}},
+        // The shared boundary day belongs to the later period, which is at arrears interest from
+        // the judgment date, its first day.
+        CourtCase{"judgment_on_a_shared_boundary_day_begins_the_next_period",
                   d(15, 3, 2010),
                   d(20, 10, 2010),
                   d(1, 7, 2010),
                   {{d(15, 3, 2010), d(1, 7, 2010), 2010, 2, 2010, 5, 2},
-                   {d(1, 7, 2010), d(1, 7, 2010), 2010, 5, 2010, 5, 4},
                    {d(1, 7, 2010), d(20, 10, 2010), 2010, 5, 2010, 9, 5}},
                   {},
                   true},
@@ -267,9 +278,9 @@ TEST(CourtInterest, EmptyPeriodsWarnAndEmptyIndexWarnsOnce) {
   const RateBook empty({}, {}, {});
   const Revaluation r = RevalueCourtInterest(empty, 1000, d(1, 3, 2013), d(1, 6, 2014));
   EXPECT_EQ(r.value, 1000.0);
-  EXPECT_EQ(r.warnings, (QList<RevaluationWarning>{{Kind::UncoveredSpan, d(1, 3, 2013), d(1, 6, 2014)}}));
+  EXPECT_EQ(r.warnings, (QList<RevaluationWarning>{{Kind::UncoveredSpan, d(1, 3, 2013), d(31, 5, 2014)}}));
   EXPECT_EQ(r.warnings.first().text(),
-            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/03/2013 עד 01/06/2014: "
+            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/03/2013 עד 31/05/2014: "
             u"לימים אלה לא חושבו הצמדה וריבית."_s);
 
   const RateBook noIndex(
@@ -345,13 +356,14 @@ TEST(CourtInterest, EachLineCarriesTheIndexOfItsOwnDays) {
   }
 }
 
-// Figures worked out by hand (on a calculator, from the rule: each line from its first day to its
-// last, days / 366; the index of a date, in cents, that of two months back before the 15th and of
-// the month before from the 15th, else the latest earlier month entered; the line linked by its
-// two indices, then interest on the linked sum, simple for a period marked "k", compound
-// otherwise; the sum rounded to cents first), on an index of literal values that falls once
-// (04/2020), has a value of three decimals (03/2020) and lacks a month (10/2021). None of the
-// figures comes from the engine's helpers or from chain().
+// Figures worked out by hand (on a calculator, from the rule: every day of the span counted once,
+// each line from its first day up to the next line's first day, days / 366, so a line that runs
+// to its period's end counts that last day; the index of a date, in cents, that of two months
+// back before the 15th and of the month before from the 15th, else the latest earlier month
+// entered; the line linked by its two indices, then interest on the linked sum, simple for a
+// period marked "k", compound otherwise; the sum rounded to cents first), on an index of literal
+// values that falls once (04/2020), has a value of three decimals (03/2020) and lacks a month
+// (10/2021). None of the figures comes from the engine's helpers or from chain().
 // P1 01/01/2020-30/06/2020 linked 2 % arrears 4 % "k"; P2 01/07/2020-31/12/2020 3 % / 6 %;
 // no period for January 2021; P3 01/02/2021-31/12/2021 2.5 % / 5 % "k".
 TEST(CourtInterest, FiguresWorkedByHand) {
@@ -386,40 +398,41 @@ TEST(CourtInterest, FiguresWorkedByHand) {
       // 1000 x 100.95/100.80 = 1001.488095; x (1 + 0.04 x 90/366) = 1011.338798.
       {"one_simple_line_on_a_falling_index", 1000, d(20, 2, 2020), d(20, 5, 2020), {}, 1, 1011.338798,
        1.488095, 9.850703, {}},
-      // 10/03-30/06/2020, 112 days, 01/2020 to 05/2020 (the 10th: two months back):
-      //   1000 x 102.50/100.80 = 1016.865079; x (1 + 0.04 x 112/366) = 1029.311952;
-      // 01/07-20/10/2020, 111 days, 05/2020 to 09/2020 (30/06 to 01/07 is in no line):
-      //   1029.311952 x 104.10/102.50 = 1045.379261; x 1.06^(111/366) = 1064.017105.
-      {"two_periods_simple_then_compound", 1000, d(10, 3, 2020), d(20, 10, 2020), {}, 2, 1064.017105,
-       32.932388, 31.084717, {}},
+      // 10/03-01/07/2020, 113 days (30/06 counted), 01/2020 to 05/2020 (the 10th: two months back;
+      // 01/07 from the 15th of no month: two months back too):
+      //   1000 x 102.50/100.80 = 1016.865079; x (1 + 0.04 x 113/366) = 1029.423085;
+      // 01/07-20/10/2020, 111 days, 05/2020 to 09/2020:
+      //   1029.423085 x 104.10/102.50 = 1045.492129; x 1.06^(111/366) = 1064.131985.
+      {"two_periods_simple_then_compound", 1000, d(10, 3, 2020), d(20, 10, 2020), {}, 2, 1064.131985,
+       32.934123, 31.197862, {}},
       // Judgment 10/09/2020, inside P2:
-      //   15/04-30/06, 76 days, 03/2020 (101.234 in cents 101.23) to 05/2020, linked 2 % simple:
-      //   2345.67 x 102.50/101.23 = 2375.098044; x (1 + 0.02 x 76/366) = 2384.961839;
+      //   15/04-01/07, 77 days, 03/2020 (101.234 in cents 101.23) to 05/2020, linked 2 % simple:
+      //   2345.67 x 102.50/101.23 = 2375.098044; x (1 + 0.02 x 77/366) = 2385.091626;
       //   01/07-10/09, 71 days, 05/2020 to 07/2020, linked 3 % compound:
-      //   2384.961839 x 103.40/102.50 = 2405.902968; x 1.03^(71/366) = 2419.738247;
+      //   2385.091626 x 103.40/102.50 = 2406.033894; x 1.03^(71/366) = 2419.869926;
       //   10/09-15/12, 96 days, 07/2020 to 11/2020, arrears 6 % compound:
-      //   2419.738247 x 105.30/103.40 = 2464.201522; x 1.06^(96/366) = 2502.152789.
-      {"judgment_inside_a_period", 2345.67, d(15, 4, 2020), d(15, 12, 2020), d(10, 9, 2020), 3, 2502.152789,
-       94.832448, 61.650342, {}},
+      //   2419.869926 x 105.30/103.40 = 2464.335621; x 1.06^(96/366) = 2502.288954.
+      {"judgment_inside_a_period", 2345.67, d(15, 4, 2020), d(15, 12, 2020), d(10, 9, 2020), 3, 2502.288954,
+       94.836007, 61.782947, {}},
       // A gap in January 2021, the sum 1500.004 rounded to 1500.00:
-      //   16/11-31/12/2020, 45 days, 10/2020 to 11/2020, arrears 6 % compound:
-      //   1500 x 105.30/104.80 = 1507.156489; x 1.06^(45/366) = 1517.992845;
+      //   16/11/2020-01/01/2021, 46 days, 10/2020 to 11/2020, arrears 6 % compound:
+      //   1500 x 105.30/104.80 = 1507.156489; x 1.06^(46/366) = 1518.234536;
       //   01/02-14/03/2021, 41 days, 12/2020 to 01/2021 (the gap's rise from 11/2020 not linked),
-      //   arrears 5 % simple: 1517.992845 x 106.20/106.00 = 1520.856982;
-      //   x (1 + 0.05 x 41/366) = 1529.375443.
-      {"a_gap_between_periods", 1500.004, d(16, 11, 2020), d(14, 3, 2021), {}, 2, 1529.375443, 10.020626,
-       19.354817, january},
+      //   arrears 5 % simple: 1518.234536 x 106.20/106.00 = 1521.099129;
+      //   x (1 + 0.05 x 41/366) = 1529.618947.
+      {"a_gap_between_periods", 1500.004, d(16, 11, 2020), d(14, 3, 2021), {}, 2, 1529.618947, 10.021082,
+       19.597865, january},
       // Judgment 15/08/2021 after the gap, the end's month 10/2021 not entered (09/2021 taken):
-      //   20/05-30/06/2020, 41 days, 04/2020 to 05/2020, linked 2 % simple:
-      //   800 x 102.50/100.95 = 812.283309; x (1 + 0.02 x 41/366) = 814.103178;
-      //   01/07-31/12/2020, 183 days, 05/2020 to 11/2020, linked 3 % compound:
-      //   814.103178 x 105.30/102.50 = 836.342094; x 1.03^(183/366) = 848.794523;
+      //   20/05-01/07/2020, 42 days, 04/2020 to 05/2020, linked 2 % simple:
+      //   800 x 102.50/100.95 = 812.283309; x (1 + 0.02 x 42/366) = 814.147565;
+      //   01/07/2020-01/01/2021, 184 days, 05/2020 to 11/2020, linked 3 % compound:
+      //   814.147565 x 105.30/102.50 = 836.387694; x 1.03^(184/366) = 848.909358;
       //   01/02-15/08/2021, 195 days, 12/2020 to 07/2021, linked 2.5 % simple:
-      //   848.794523 x 109.50/106.00 = 876.820757; x (1 + 0.025 x 195/366) = 888.499722;
+      //   848.909358 x 109.50/106.00 = 876.939384; x (1 + 0.025 x 195/366) = 888.619929;
       //   15/08-20/11/2021, 97 days, 07/2021 to 09/2021, arrears 5 % simple:
-      //   888.499722 x 110.60/109.50 = 897.425290; x (1 + 0.05 x 97/366) = 909.317401.
+      //   888.619929 x 110.60/109.50 = 897.546704; x (1 + 0.05 x 97/366) = 909.440424.
       {"judgment_after_a_gap_and_a_missing_month", 800, d(20, 5, 2020), d(20, 11, 2021), d(15, 8, 2021), 4,
-       909.317401, 71.474027, 37.843374, january},
+       909.440424, 71.480239, 37.960186, january},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -433,6 +446,62 @@ TEST(CourtInterest, FiguresWorkedByHand) {
     EXPECT_EQ(r.warnings, c.warnings);
     const Revaluation totals = RevalueCourtInterestTotals(rates, c.sum, c.start, c.end, c.judgment);
     EXPECT_NEAR(totals.value, c.value, 1e-6);
+  }
+}
+
+// Monthly periods over 2024, entered day to day (01/01-31/01, 01/02-29/02, ...) as the program
+// builds bank tables and as court periods are published, or sharing their boundary day
+// (01/01-01/02, 01/02-01/03, ...), stored out of order, on an index that moves every month: a
+// span counts each of its days once, so the court interest compounds to 10 % over the 366 days
+// of 2024 and the linkage to the ratio of the span's two indices, and the bank table to
+// 1.01^(366/30). Counting each line's days as to - from over its period's first and last day
+// loses a day at every boundary (1,096.57 and 1,124.58 over the year).
+TEST(RatePeriods, EveryDayOfTheSpanIsCountedOnce) {
+  QList<IndexRow> index;
+  auto value = [](int year, int month) { return 110.0 + (year - 2023) * 8.4 + month * 0.7 + (month % 3) * 0.21; };
+  for (int y = 2023; y <= 2024; ++y)
+    for (int m = 1; m <= 12; ++m) index.append({QString::number(y), QString::number(m).rightJustified(2, u'0'), value(y, m)});
+  QList<RatePeriod> dayToDay, shared;
+  for (int m = 12; m >= 1; --m) {
+    const QDate from(2024, m, 1);
+    dayToDay.append({from, from.addMonths(1).addDays(-1), 10, 10, {}});
+    shared.append({from, from.addMonths(1), 10, 10, {}});
+  }
+  QList<RatePeriod> bankDayToDay = dayToDay, bankShared = shared;
+  for (QList<RatePeriod>* table : {&bankDayToDay, &bankShared})
+    for (RatePeriod& p : *table) p.arrearsPercent = 12;
+  const RateBook dayToDayBook(index, dayToDay, {{u"01"_s, bankDayToDay}});
+  const RateBook sharedBook(index, shared, {{u"01"_s, bankShared}});
+
+  // The year's figures, by hand: 1000 x 1.1 and 1000 x 1.01^12.2 = 1,129.07.
+  const RateBook flat({{u"2023"_s, u"11"_s, 100.0}, {u"2024"_s, u"11"_s, 100.0}}, dayToDay, {{u"01"_s, bankDayToDay}});
+  EXPECT_NEAR(RevalueCourtInterest(flat, 1000, d(1, 1, 2024), d(1, 1, 2025)).value, 1100.0, 1e-9);
+  EXPECT_EQ(RoundCents(RevalueBankTable(flat, 1000, d(1, 1, 2024), d(1, 1, 2025), u"01"_s, 1).value), 1129.07);
+
+  struct Span {
+    const char* name;
+    QDate start, end;
+  };
+  for (const Span& c : {Span{"the_whole_year", d(1, 1, 2024), d(1, 1, 2025)},
+                        Span{"from_mid_month_to_mid_month", d(15, 3, 2024), d(20, 10, 2024)},
+                        Span{"a_period_last_day_alone", d(31, 1, 2024), d(1, 2, 2024)},
+                        Span{"ending_on_a_period_last_day", d(10, 2, 2024), d(30, 4, 2024)}}) {
+    SCOPED_TRACE(c.name);
+    const qint64 days = c.start.daysTo(c.end);
+    const double linked = 1000 * std::round(value(MadadMonthOf(c.end).year.toInt(), MadadMonthOf(c.end).month.toInt()) * 100) /
+                          std::round(value(MadadMonthOf(c.start).year.toInt(), MadadMonthOf(c.start).month.toInt()) * 100);
+    for (const RateBook* rates : {&dayToDayBook, &sharedBook}) {
+      const Revaluation court = RevalueCourtInterest(*rates, 1000, c.start, c.end);
+      const Revaluation bank = RevalueBankTable(*rates, 1000, c.start, c.end, u"01"_s, 1);
+      qint64 counted = 0;
+      for (const RevaluationLine& l : court.lines) counted += l.from.daysTo(l.to);
+      EXPECT_EQ(counted, days);
+      EXPECT_NEAR(court.value, linked * std::pow(1.1, days / 366.0), 1e-9);
+      EXPECT_NEAR(bank.value, 1000 * std::pow(1.01, days / 30.0), 1e-9);
+      EXPECT_TRUE(court.warnings.isEmpty());
+      EXPECT_TRUE(bank.warnings.isEmpty());
+      EXPECT_EQ(RevalueCourtInterestTotals(*rates, 1000, c.start, c.end).value, court.value);
+    }
   }
 }
 
@@ -478,26 +547,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Method 2 ------------------------------------------------------------------------------
 
-TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndStopsWhereTheSpanEnds) {
+// A warning of days the bank table "01" does not cover.
+RevaluationWarning bankGap(const QDate& from, const QDate& to, const QString& table = u"01"_s) {
+  RevaluationWarning w{Kind::UncoveredBankSpan, from, to};
+  w.table = table;
+  return w;
+}
+
+TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndWarnsOfDaysNoPeriodCovers) {
   const auto rates = book();
   struct Case {
     const char* name;
     QDate start, end;
     QList<std::pair<int, double>> lines;  // days and percent of each line
+    QList<RevaluationWarning> warnings;
   };
-  for (const Case& c : {Case{"several_lines", d(1, 4, 2010), d(30, 8, 2010), {{90, 6}, {60, 12}}},
-                        Case{"end_on_a_period_end", d(1, 4, 2010), d(31, 12, 2010), {{90, 6}, {183, 12}}},
-                        Case{"end_in_a_gap", d(1, 4, 2010), d(15, 1, 2011), {{90, 6}, {183, 12}}},
-                        Case{"start_after_end", d(30, 8, 2010), d(1, 4, 2010), {}}}) {
+  // Every day of the span once: 01/04-30/06/2010 is 91 days at 6 %, 30/06 included.
+  for (const Case& c :
+       {Case{"several_lines", d(1, 4, 2010), d(30, 8, 2010), {{91, 6}, {60, 12}}, {}},
+        Case{"end_on_a_period_end", d(1, 4, 2010), d(31, 12, 2010), {{91, 6}, {183, 12}}, {}},
+        Case{"end_in_a_gap", d(1, 4, 2010), d(15, 1, 2011), {{91, 6}, {184, 12}},
+             {bankGap(d(1, 1, 2011), d(14, 1, 2011))}},
+        Case{"over_the_gap_and_past_the_last_period", d(1, 12, 2010), d(1, 3, 2012), {{31, 12}, {334, 8}},
+             {bankGap(d(1, 1, 2011), d(31, 1, 2011)), bankGap(d(1, 1, 2012), d(29, 2, 2012))}},
+        Case{"start_a_day_before_the_first_period", d(31, 12, 2009), d(1, 3, 2010), {},
+             {bankGap(d(31, 12, 2009), d(28, 2, 2010))}},
+        Case{"start_after_end", d(30, 8, 2010), d(1, 4, 2010), {}, {}}}) {
+    SCOPED_TRACE(c.name);
     const Revaluation r = RevalueBankTable(*rates, 1000, c.start, c.end, u"01"_s, 1);
     double expected = 1000;
     for (const auto& [days, percent] : c.lines) expected *= std::pow(1 + percent / 1200, days / 30.0);
-    ASSERT_EQ(r.lines.size(), c.lines.size()) << c.name;
-    EXPECT_NEAR(r.value, expected, 1e-9) << c.name;
-    EXPECT_NEAR(r.interest, expected - 1000, 1e-9) << c.name;
-    EXPECT_EQ(r.linkage, 0.0) << c.name;
+    ASSERT_EQ(r.lines.size(), c.lines.size());
+    EXPECT_NEAR(r.value, expected, 1e-9);
+    EXPECT_NEAR(r.interest, expected - 1000, 1e-9);
+    EXPECT_EQ(r.linkage, 0.0);
+    EXPECT_EQ(r.warnings, c.warnings);
   }
-  EXPECT_EQ(RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"09"_s, 1).value, 1000.0);
+  const Revaluation unknown = RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"09"_s, 1);
+  EXPECT_EQ(unknown.value, 1000.0);
+  EXPECT_EQ(unknown.warnings, (QList<RevaluationWarning>{bankGap(d(1, 4, 2010), d(29, 8, 2010), u"09"_s)}));
+  EXPECT_EQ(unknown.warnings.first().text(),
+            u"אין בטבלת הריבית של הבנק 09 שיעור ריבית לימים 01/04/2010 עד 29/08/2010: "
+            u"לימים אלה לא חושבה ריבית."_s);
   EXPECT_THROW(RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"01"_s, 0), GviaError);
 }
 
@@ -507,6 +598,13 @@ TEST(Compound, WorkedExamplesOnAMovingIndexAndNothingBackwards) {
   const auto rates = book();
   // Method 3: months 3 at 12 % over 15/01-15/07: two periods, x 1.0609.
   EXPECT_NEAR(RevalueCompoundUnlinked(1000, 0.12, d(15, 1, 2010), d(15, 7, 2010), 3).value, 1060.9, 1e-9);
+  // The span counted once in calendar months: 30 days of January are one month at 1 %, not
+  // 1 + 29/30; 31/01-01/05 is three months and a day, a little above 01/01-01/04.
+  EXPECT_NEAR(RevalueCompoundUnlinked(100000, 0.12, d(1, 1, 2024), d(31, 1, 2024), 1).value, 101000.0, 1e-6);
+  EXPECT_NEAR(RevalueCompoundUnlinked(100000, 0.12, d(1, 1, 2024), d(1, 4, 2024), 3).value, 103000.0, 1e-6);
+  EXPECT_NEAR(RevalueCompoundUnlinked(100000, 0.12, d(31, 1, 2024), d(1, 5, 2024), 3).value,
+              100000 * std::pow(1.03, (3 + 1 / 30.0) / 3), 1e-6);
+  EXPECT_EQ(RoundCents(RevalueCompoundUnlinked(100000, 0.12, d(31, 1, 2024), d(1, 5, 2024), 3).value), 103033.83);
   // Method 4: linked by 06/2010 over 12/2009, then 1 % a month over 181 / 30 months.
   const Revaluation linked = RevalueCompoundLinked(*rates, 1000, 0.12, d(15, 1, 2010), d(15, 7, 2010), 1);
   const double ratio = std::round(idx(2010, 6) * 100) / std::round(idx(2009, 12) * 100);
@@ -531,6 +629,17 @@ TEST(ByMethod, EachMethodNumberReachesItsOwnRule) {
   EXPECT_EQ(value({4, {}, 3, 12}), RevalueCompoundLinked(*rates, 1000, 0.12, start, end, 3).value);
   EXPECT_NE(value({3, {}, 3, 12}), value({4, {}, 3, 12}));
   EXPECT_FALSE(RevalueByMethod(*rates, {5}, 1000, start, end).has_value());
+  // A row of methods 2 to 4 saved with months 0 is named and left as it is; a card goes on.
+  for (const RevaluationTerms& terms :
+       {RevaluationTerms{2, u"01"_s, 0}, RevaluationTerms{3, {}, 0, 12}, RevaluationTerms{4, {}, 0, 12}}) {
+    const std::optional<Revaluation> r = RevalueByMethod(*rates, terms, 1000, start, end);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->value, 1000.0);
+    ASSERT_EQ(r->warnings.size(), 1);
+    EXPECT_EQ(r->warnings.first().text(),
+              u"לקרן בסך 1000.00 מיום 15/01/2010 לא חושבו ריבית והצמדה: מספר החודשים לצירוף הריבית חייב "
+              u"להיות 1 לפחות. יש לתקן את הקרן."_s);
+  }
 }
 
 // ---- The tables read once, the run, the entry points ---------------------------------------
@@ -588,9 +697,23 @@ TEST_F(RevaluationRunTest, RunRestoresTheSwitchesOnEveryRoadAndGathersWarningsOn
   run.CourtInterest(100, d(1, 1, 2010), d(1, 2, 2010));
   EXPECT_DOUBLE_EQ(SherokhHalanatSakhar(100, d(1, 3, 2014), d(2, 3, 2014), false), 120.0);
   EXPECT_EQ(run.warnings(), (QList<RevaluationWarning>{{Kind::ZeroIndex, {}, {}},
-                                                       {Kind::UncoveredSpan, d(1, 1, 2010), d(1, 2, 2010)},
-                                                       {Kind::UncoveredSpan, d(1, 1, 2012), d(1, 6, 2014)}}));
+                                                       {Kind::UncoveredSpan, d(1, 1, 2010), d(31, 1, 2010)},
+                                                       {Kind::UncoveredSpan, d(1, 1, 2012), d(31, 5, 2014)}}));
   EXPECT_TRUE(warnings_.isEmpty());  // inside a run nothing is shown line by line
+}
+
+// A card's run tells each bank table's uncovered days once, joined across its sums.
+TEST_F(RevaluationRunTest, BankTableGapsAreToldOncePerTable) {
+  bankPeriod(u"01"_s, d(1, 1, 2014), d(31, 3, 2014), 6);
+  RevaluationRun run;
+  const RevaluationTerms table01{2, u"01"_s, 1};
+  const RevaluationTerms table09{2, u"09"_s, 1};
+  EXPECT_NEAR(run.ByMethod(table01, 1000, d(15, 1, 2014), d(1, 6, 2014))->value,
+              1000 * std::pow(1.005, 76 / 30.0), 1e-9);  // 15/01-01/04, then no rate
+  run.ByMethod(table01, 500, d(1, 2, 2014), d(15, 5, 2014));
+  run.ByMethod(table09, 500, d(1, 5, 2014), d(1, 6, 2014));
+  EXPECT_EQ(run.warnings(), (QList<RevaluationWarning>{bankGap(d(1, 4, 2014), d(31, 5, 2014)),
+                                                       bankGap(d(1, 5, 2014), d(31, 5, 2014), u"09"_s)}));
 }
 
 TEST_F(RevaluationRunTest, EntryPointsWriteTheWorkTablesOnlyForARecordedCalculation) {

@@ -79,14 +79,24 @@ TEST_P(CompoundPeriodsTest, CountsPeriods) {
   EXPECT_NEAR(CompoundPeriodsLinked(c.start, c.end, c.months), c.linked, 1e-12);
 }
 
+// Method 3 counts whole calendar months from the start date and the days left over / 30, once;
+// method 4 the days / 30.
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompoundPeriodsTest,
     ::testing::Values(
-        PeriodsCase{"later_day_of_month", d(10, 1, 2014), d(20, 3, 2014), 1, 2.0 + 9.0 / 30, 69.0 / 30},
-        PeriodsCase{"earlier_day_of_month", d(20, 1, 2014), d(10, 3, 2014), 1, 1.0 + 9.0 / 30, 49.0 / 30},
-        PeriodsCase{"same_day_of_month", d(15, 1, 2014), d(15, 3, 2014), 1, 1.0, 59.0 / 30},
-        PeriodsCase{"next_day_of_month_corrects_by_zero", d(15, 1, 2014), d(16, 2, 2014), 1, 1.0, 32.0 / 30},
-        PeriodsCase{"every_three_months", d(15, 1, 2014), d(15, 7, 2014), 3, 2.0, 181.0 / 90}),
+        PeriodsCase{"later_day_of_month", d(10, 1, 2014), d(20, 3, 2014), 1, 2.0 + 10.0 / 30, 69.0 / 30},
+        PeriodsCase{"earlier_day_of_month", d(20, 1, 2014), d(10, 3, 2014), 1, 1.0 + 18.0 / 30, 49.0 / 30},
+        PeriodsCase{"same_day_of_month", d(15, 1, 2014), d(15, 3, 2014), 1, 2.0, 59.0 / 30},
+        PeriodsCase{"next_day_of_month", d(15, 1, 2014), d(16, 2, 2014), 1, 1.0 + 1.0 / 30, 32.0 / 30},
+        PeriodsCase{"thirty_days_inside_a_month", d(1, 1, 2024), d(31, 1, 2024), 1, 1.0, 1.0},
+        PeriodsCase{"a_day_short_of_a_month", d(1, 2, 2024), d(29, 2, 2024), 1, 28.0 / 30, 28.0 / 30},
+        PeriodsCase{"month_end_to_a_shorter_month_end", d(31, 1, 2024), d(29, 2, 2024), 1, 1.0, 29.0 / 30},
+        PeriodsCase{"every_three_months", d(15, 1, 2014), d(15, 7, 2014), 3, 2.0, 181.0 / 90},
+        PeriodsCase{"three_months_from_the_31st_and_a_day", d(31, 1, 2024), d(1, 5, 2024), 3,
+                    (3.0 + 1.0 / 30) / 3, 91.0 / 90},
+        PeriodsCase{"a_quarter_from_the_1st", d(1, 1, 2024), d(1, 4, 2024), 3, 1.0, 91.0 / 90},
+        PeriodsCase{"start_after_end_counts_back", d(15, 3, 2014), d(10, 1, 2014), 1, -(2.0 + 5.0 / 30),
+                    -64.0 / 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundInterest, ThreeMonthlyAtTwelvePercentGrowsBy1_0609) {
@@ -158,6 +168,8 @@ TEST_P(CourtWalkTest, CutsTheSpanAtThePeriods) {
 
 const QString k = QStringLiteral("k");
 
+// Each line runs up to the next one's first day: a line to its period's end reaches the next
+// period's first day, so the period's last day is counted.
 INSTANTIATE_TEST_SUITE_P(
     Cases, CourtWalkTest,
     ::testing::Values(WalkCase{"one_period_no_judgment",
@@ -170,38 +182,49 @@ INSTANTIATE_TEST_SUITE_P(
                                d(20, 10, 2010),
                                d(10, 5, 2010),
                                {{d(15, 3, 2010), d(10, 5, 2010), 2, {}},
-                                {d(10, 5, 2010), d(30, 6, 2010), 4, {}},
+                                {d(10, 5, 2010), d(1, 7, 2010), 4, {}},
                                 {d(1, 7, 2010), d(20, 10, 2010), 5, {}}}},
                       WalkCase{"judgment_in_a_later_period",
                                d(15, 3, 2010),
                                d(20, 3, 2011),
                                d(10, 8, 2010),
-                               {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
+                               {{d(15, 3, 2010), d(1, 7, 2010), 2, {}},
                                 {d(1, 7, 2010), d(10, 8, 2010), 3, {}},
-                                {d(10, 8, 2010), d(31, 12, 2010), 5, {}},
+                                {d(10, 8, 2010), d(1, 1, 2011), 5, {}},
                                 {d(1, 1, 2011), d(20, 3, 2011), 6, k}}},
-                      WalkCase{"judgment_on_the_period_end_gives_an_empty_line",
+                      WalkCase{"judgment_on_a_period_last_day_bears_arrears_from_it",
                                d(15, 3, 2010),
                                d(20, 8, 2010),
                                d(30, 6, 2010),
                                {{d(15, 3, 2010), d(30, 6, 2010), 2, {}},
-                                {d(30, 6, 2010), d(30, 6, 2010), 4, {}},
+                                {d(30, 6, 2010), d(1, 7, 2010), 4, {}},
                                 {d(1, 7, 2010), d(20, 8, 2010), 5, {}}}},
-                      WalkCase{"end_on_a_period_end_stops_there",
+                      WalkCase{"end_on_a_period_last_day",
                                d(15, 3, 2010),
                                d(31, 12, 2010),
                                {},
-                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
+                               {{d(15, 3, 2010), d(1, 7, 2010), 4, {}},
                                 {d(1, 7, 2010), d(31, 12, 2010), 5, {}}}},
-                      WalkCase{"end_after_the_last_period_stops_there",
+                      WalkCase{"end_after_the_last_period_stops_after_its_last_day",
                                d(15, 3, 2010),
                                d(1, 6, 2012),
                                {},
-                               {{d(15, 3, 2010), d(30, 6, 2010), 4, {}},
-                                {d(1, 7, 2010), d(31, 12, 2010), 5, {}},
-                                {d(1, 1, 2011), d(31, 12, 2011), 6, k}}},
+                               {{d(15, 3, 2010), d(1, 7, 2010), 4, {}},
+                                {d(1, 7, 2010), d(1, 1, 2011), 5, {}},
+                                {d(1, 1, 2011), d(1, 1, 2012), 6, k}}},
+                      WalkCase{"start_on_a_period_last_day",
+                               d(30, 6, 2010),
+                               d(2, 7, 2010),
+                               {},
+                               {{d(30, 6, 2010), d(1, 7, 2010), 4, {}},
+                                {d(1, 7, 2010), d(2, 7, 2010), 5, {}}}},
                       WalkCase{"start_before_every_period", d(1, 1, 2009), d(1, 3, 2010), {}, {}},
                       WalkCase{"start_after_end_no_line", d(20, 5, 2010), d(15, 3, 2010), {}, {}},
+                      WalkCase{"same_day_one_empty_line",
+                               d(20, 5, 2010),
+                               d(20, 5, 2010),
+                               {},
+                               {{d(20, 5, 2010), d(20, 5, 2010), 4, {}}}},
                       WalkCase{"zero_date_is_no_judgment",
                                d(15, 3, 2010),
                                d(20, 5, 2010),
@@ -216,10 +239,16 @@ TEST(BankWalk, CutsAtTheTablePeriods) {
             (QList<PeriodLine>{{d(1, 4, 2014), d(30, 5, 2014), 6, {}}}));
   EXPECT_EQ(
       WalkBankPeriods(periods, d(1, 4, 2014), d(30, 8, 2014)),
-      (QList<PeriodLine>{{d(1, 4, 2014), d(30, 6, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
-  // Past the last period the lines stop at its end; before the first no line at all.
-  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(1, 3, 2015)).last().to, d(31, 12, 2014));
+      (QList<PeriodLine>{{d(1, 4, 2014), d(1, 7, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
+  // Past the last period the lines stop after its last day; before the first no line at all.
+  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(1, 3, 2015)).last().to, d(1, 1, 2015));
   EXPECT_TRUE(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 3, 2014)).isEmpty());
+  // The current rate, stored without an end, runs on to the end date.
+  const QList<RatePeriod> current{{d(1, 1, 1900), d(31, 12, 2014), 0, 4, {}}, {d(1, 1, 2015), QDate(), 0, 3, {}}};
+  EXPECT_EQ(WalkBankPeriods(current, d(1, 6, 2014), d(1, 6, 2024)),
+            (QList<PeriodLine>{{d(1, 6, 2014), d(1, 1, 2015), 4, {}}, {d(1, 1, 2015), d(1, 6, 2024), 3, {}}}));
+  EXPECT_EQ(WalkBankPeriods(current, d(1, 6, 2020), d(1, 6, 2024)),
+            (QList<PeriodLine>{{d(1, 6, 2020), d(1, 6, 2024), 3, {}}}));
 }
 
 }  // namespace

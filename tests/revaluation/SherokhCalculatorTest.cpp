@@ -140,9 +140,28 @@ TEST_F(SherokhCalculatorTest, TypedThousandsAreReadAndUncoveredDaysTold) {
   EXPECT_EQ(told.value, 1000.0);
   ASSERT_EQ(told.warnings.size(), 1);
   EXPECT_EQ(told.warnings.first().from, d(1, 11, 2013));
-  EXPECT_EQ(told.warnings.first().to, d(1, 5, 2014));
+  EXPECT_EQ(told.warnings.first().to, d(30, 4, 2014));
   EXPECT_TRUE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(told.warnings.first().text()));
   EXPECT_FALSE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(u"01/03/2014 עד"_s));
+}
+
+// The box "לחשב הצמדה" is shown for court interest only: there an unticked box leaves the sum
+// unlinked; the other methods that link (1 and 4) link whatever the box holds.
+TEST_F(SherokhCalculatorTest, TheLinkageBoxActsOnlyWhereItIsShown) {
+  madadDb().exec(u"UPDATE MADADIM SET MADAD = 110 WHERE YEAR = '2014' AND MONTH >= '03'"_s);
+  for (const int method : {0, 1, 4}) {
+    SCOPED_TRACE(method);
+    SherokhRunInput ticked = input(method);
+    ticked.endText = u"01/06/2014"_s;  // the index of 04/2014: 110 against 100
+    SherokhRunInput unticked = ticked;
+    unticked.linkage = false;
+    const double linked = RunSherokhCalculation(ticked).value;
+    const double other = RunSherokhCalculation(unticked).value;
+    if (method == 0)
+      EXPECT_LT(other, linked - 90);
+    else
+      EXPECT_EQ(other, linked);
+  }
 }
 
 TEST_F(SherokhCalculatorTest, TotalsAddTheLinesOfEveryCalculation) {

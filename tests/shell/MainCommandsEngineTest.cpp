@@ -215,6 +215,23 @@ TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
   EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"TIKIM"_s, u"TIK_BANK"_s));
 }
 
+// The current rate (no end date yet) runs on from the day after the last end; a second build
+// leaves a table whose series TAB.DAT lacks with the periods it has.
+TEST_F(BankSetupTest, TheCurrentRateRunsOnAndATableWithoutASeriesKeepsItsPeriods) {
+  Database::open(paths().KontTvMdbPath)
+      .exec(u"INSERT INTO MADAD_RIBIT VALUES ('0027', '0127', NULL, 6.5)"_s);
+  EXPECT_EQ(BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath).missingRates, QStringList{u"חש'ק"_s});
+  main().exec(
+      u"INSERT INTO TAVLATBANK_AHOZIM (TABLE_NUM, FROM_DT, TO_DT, AHOZ_RIBIT) VALUES ('07', '2020-01-01', NULL, 3)"_s);
+  EXPECT_EQ(BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath).missingRates, QStringList{u"חש'ק"_s});
+  EXPECT_EQ(column(main(),
+                   u"SELECT TABLE_NUM || ':' || FROM_DT || '..' || ifnull(TO_DT, '') || '=' || AHOZ_RIBIT "
+                   "FROM TAVLATBANK_AHOZIM ORDER BY TABLE_NUM, FROM_DT"_s),
+            (QStringList{u"06:1900-01-01..1987-02-12=9.5"_s, u"06:1987-02-13..1995-06-30=8.0"_s,
+                         u"06:1995-07-01..2001-12-31=7.0"_s, u"06:2002-01-01..=6.5"_s,
+                         u"07:2020-01-01..=3.0"_s}));
+}
+
 // Built again once the bank's list is loaded: the source's codes are written anew, a code the
 // office added and used (399, a payment) and a principal kind of its own stay; a source with no
 // type-77 code changes nothing and says so by its count.

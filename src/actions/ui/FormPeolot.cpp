@@ -29,6 +29,7 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
+#include "core/results/Rounding.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -382,10 +383,20 @@ void FormPeolot::GetFields(const Recordset& row) {
   FindHiav(MaskEdBoxPeolot[2]->displayText());
   if (value == peola::Opening) {
     runReported([&] {
-      const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_);
+      const OpeningDetails details = ReadOpeningDetails(mainPath(), tik_, MaskEdBoxPeolot[0]->displayText());
       if (!details.tikHozlp.isEmpty()) showHozlp(MyMaskEdBox, details.tikHozlp);
       if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
       if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
+    });
+  }
+  if (IsSplitCode(value)) {
+    // The parts the payment brought, to correct with it.
+    runReported([&] {
+      const PaymentSplit split = ReadPaymentSplit(mainPath(), tik_, MaskEdBoxPeolot[0]->displayText());
+      const std::pair<QLineEdit*, double> parts[] = {
+          {MyText[3], split.deposit}, {MyText[4], split.expenses}, {MyText[5], split.fee}};
+      for (const auto& [box, amount] : parts)
+        if (amount != 0) box->setText(shortestNumberText(amount));
     });
   }
   typed_.shown(this);
@@ -462,7 +473,6 @@ void FormPeolot::numberLeft() {
     ClearFields();
     if (found) {
       GetFields(row);
-      FrameHaloka->hide();
     } else {
       FramePeola->show();
     }
@@ -670,6 +680,19 @@ void FormPeolot::CmdOk_Click() {
     MsgBox(u"קליטת הפעולה התבצעה בהצלחה!"_s, msg::Information, u"קליטה"_s);
     close();
     return;
+  }
+  // A payment's parts are corrected with it; a split that no longer adds up to the amount is
+  // saved only when the office says so.
+  if (IsSplitCode(CodeValue(entry.code))) {
+    entry.split = true;
+    const double parts = entry.deposit + entry.expenses + entry.fee;
+    if ((entry.deposit != 0 || entry.expenses != 0 || entry.fee != 0) && RoundCents(parts) != RoundCents(entry.scom) &&
+        MsgBox(u"סכום החלוקה (%1) שונה מסכום התשלום (%2). האם לשמור את העדכון ?"_s.arg(
+                   formatNumber(parts, u"#,##0.00"_s), formatNumber(entry.scom, u"#,##0.00"_s)),
+               msg::YesNo | msg::Question | msg::Rtl, u"עדכון"_s) != MsgYes) {
+      FocusBackSelected(MyText[3]);
+      return;
+    }
   }
   entry.asRead = openedAction_;
   bool updated = false;

@@ -74,10 +74,11 @@ Row<N> rowAt(const CellRows& rows, qsizetype row) {
   return r;
 }
 
-// The file's own row (TIKIM): the columns the records use.
+// The file's own row (TIKIM): the columns the records use. The status is the file's own,
+// its position in the status list (Simon1, none for an active file).
 enum TikColumn { tTikNum, tTikHozlp, tSogBitMish, tAodNum, tTarKab, tRem, tStatus, tColumns };
 inline const QString kTikColumns =
-    QStringLiteral("TikNum, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, STATUS");
+    QStringLiteral("TikNum, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, Simon1");
 using TikRow = Row<tColumns>;
 
 // The bank details (BANK_11).

@@ -436,18 +436,18 @@ void FormFileRecords(const Database& db, FileSources& src, const FileRows& rows,
     v[p.haiavAdv] = Cell::ofText(haiavAdv);
     v[p.tarOpen] = tik[tTarKab];
     v[p.halikh] = bank11[bHalikh];
+    // The file's status position, 0 (active) when none is stored, goes as position + 1.
     const Cell& status = tik[tStatus];
-    QString statusCode;
+    int n = 0;
     if (present(status)) {
       bool ok = false;
       QString statusText;
-      const int n = TrimmedView(textOf(status, statusText)).toInt(&ok);
+      n = TrimmedView(textOf(status, statusText)).toInt(&ok);
       if (!ok || n < 0)
         throw GviaError(err::General,
                         u"רשומה 10, השדה Status (1 תווים): הערך \"%1\" אינו מספר"_s.arg(status.toString()));
-      statusCode = QString::number(std::min(n + 1, 8));
-      v[p.status] = Cell::ofText(statusCode);
     }
+    v[p.status] = Cell::ofText(QString::number(std::min(n + 1, 8)));
     v[p.tvea] = rows.total >= 0 ? src.totals.at(rows.total, 0) : Cell::ofInteger(0);
     if (rows.opening >= 0) v[p.ptiha] = action(quint32(rows.opening), aScom);
     v[p.rem] = tik[tRem];

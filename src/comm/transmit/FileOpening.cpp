@@ -151,10 +151,22 @@ void stageSums(const Database& db, const QString& tikNum, bool fixedSum) {
     const QString klal = klalOfMethod(k.value(fixedSum ? u"SHITAHISH"_s : u"SHITATHISHOV"_s));
     if (!klal.isEmpty()) v[u"NUM_KLAL"_s] = klal;
     v[u"DT_UNTIL"_s] = yyyymmdd(k, u"AD_TAR"_s);
-    v[u"TBL_RIBIT"_s] = cut(k.value(u"TAVLARIB"_s), 4);
+    // The interest table goes by its Execution Office code; a fixed-sum principal keeps its
+    // table in TAVLAMAT and has no currency table.
+    const QString table = k.text(fixedSum ? u"TAVLAMAT"_s : u"TAVLARIB"_s).trimmed();
+    if (!table.isEmpty() && table != u"00"_s) {
+      const QString office =
+          db.scalar(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {table}).toString().trimmed();
+      if (!office.isEmpty())
+        v[u"TBL_RIBIT"_s] = cut(office, 4);
+      else if (klal == u"007"_s)
+        throw GviaError(err::General,
+                        u"תיק %1, קרן %2: טבלת הבנק %3 שלפיה מחושבת הקרן אין לה קוד בהוצל\"פ. יש להזין את קוד "
+                        u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), table));
+    }
     v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"AhozRibit"_s), 5);
     v[u"TKUFA_RIBIT"_s] = cut(k.value(u"JoinMonths"_s), 2);
-    v[u"TBL_MAT"_s] = cut(k.value(u"TAVLAMAT"_s), 4);
+    if (!fixedSum) v[u"TBL_MAT"_s] = cut(k.value(u"TAVLAMAT"_s), 4);
     addStaged(db, u"PTIHA_KEREN"_s, v);
   }
 }

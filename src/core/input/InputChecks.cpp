@@ -1,5 +1,6 @@
 #include "core/input/InputChecks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/context/AppContext.h"
@@ -32,7 +33,10 @@ KeyMove keyMoveFor(int keyCode) {
 }
 
 FieldCheck CheckDateField(const QString& text) {
-  if (leadingValue(text) == 0.0) return FieldCheck{false, text, std::nullopt};
+  // An empty box, a blank mask or one of zeros holds no date; a date typed with day 00
+  // ("00/05/2014") is a wrong date, refused below.
+  const bool anyDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+  if (leadingValue(text) == 0.0 && !anyDigit) return FieldCheck{false, text, std::nullopt};
   const std::optional<QDate> date = dateFromText(text);
   if (date && isOfficeYear(date->year()))
     return FieldCheck{true, date->toString(QStringLiteral("dd/MM/yyyy")), std::nullopt};

@@ -36,8 +36,9 @@ enum class KeyMove { None, Next, Previous };
 KeyMove keyMoveFor(int keyCode);
 
 // The date typed in a field: accepted and written "dd/MM/yyyy" when it is a date of the
-// office's years; silently not accepted when its leading number is 0 (empty box, blank mask,
-// day 00); otherwise refused (a date outside the office's years with a message saying so).
+// office's years; silently not accepted when it holds no date (an empty box, a blank mask, all
+// zeros); otherwise refused (day 00 of a month, as "00/05/2014", among them; a date outside the
+// office's years with a message saying so).
 FieldCheck CheckDateField(const QString& text);
 
 // The same date test for the principal-sum forms: only the refusal, in a plain notice.

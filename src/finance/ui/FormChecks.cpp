@@ -199,6 +199,10 @@ MaskEdBox* FormChecks::numberBox() const { return MaskEdBoxChecks(0); }
 QLineEdit* FormChecks::firstBoxOnNew() const { return MaskEdBoxChecks(1); }
 
 QList<QLineEdit*> FormChecks::numberBoxes() const { return {MyText(3)}; }
+
+// An instrument is a sum above 0: a new one is never stored without its sum, nor a stored one
+// corrected to 0 or less.
+bool FormChecks::entryHolds() { return CheckSumAboveZero(MyText(3)); }
 QList<QLineEdit*> FormChecks::dateBoxes() const { return {MaskEdBoxChecks(5)}; }
 
 QVariantMap FormChecks::columns() const {
@@ -220,9 +224,14 @@ QList<ShownColumn> FormChecks::shownColumns() const {
 void FormChecks::prepareAnother() {
   proposeNextNumber();
   MaskEdBoxChecks(1)->setBoxText(NextChequeNumber(MaskEdBoxChecks(1)->displayText()));
-  // A due date that is not a date has no next month: the box keeps it for the user to fix.
-  if (const std::optional<QString> next = NextDueDate(MaskEdBoxChecks(5)->displayText()))
+  // A due date that is not a date has no next month: the box keeps it for the user to fix. A
+  // date the office typed over the proposal begins a series on its day.
+  const QString due = MaskEdBoxChecks(5)->displayText();
+  if (due != proposedDue_) seriesDay_ = QDate::fromString(due.trimmed(), u"dd/MM/yyyy"_s).day();
+  if (const std::optional<QString> next = NextDueDate(due, seriesDay_)) {
     MaskEdBoxChecks(5)->setBoxText(*next);
+    proposedDue_ = MaskEdBoxChecks(5)->displayText();
+  }
   LabelStatus->clear();
   focusNumberBox();
 }

@@ -49,10 +49,15 @@ class FormChecks : public NumberedEntryForm {
   QList<QLineEdit*> numberBoxes() const override;
   QList<QLineEdit*> dateBoxes() const override;
   void prepareAnother() override;
+  bool entryHolds() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void fieldLeft(QWidget* field);
+  // The day of the month of the series being entered (the due date the office typed last), and
+  // the due date last proposed: the next proposal keeps that day, or the month's last day.
+  int seriesDay_ = 0;
+  QString proposedDue_;
 };
 
 }  // namespace gvia

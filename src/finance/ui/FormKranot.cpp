@@ -293,7 +293,15 @@ QList<QLineEdit*> FormKranot::numberBoxes() const { return {MyText(1), MaskEdBox
 QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
 
 // A principal is a sum above 0: a row is never saved without its sum.
-bool FormKranot::entryHolds() { return CheckSumAboveZero(MyText(1)); }
+// Methods 2 to 4 need the months their interest joins the principal by.
+bool FormKranot::entryHolds() {
+  if (!CheckSumAboveZero(MyText(1))) return false;
+  const QString refusal = JoinMonthsRefusal(ComboHeshov->currentIndex(), MaskEdBoxKranot(5)->displayText());
+  if (refusal.isEmpty()) return true;
+  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
+  FocusBackSelected(MaskEdBoxKranot(5));
+  return false;
+}
 
 QVariantMap FormKranot::columns() const {
   return KerenColumns({tik_, MaskEdBoxKranot(0)->displayText(), ComboSogKeren->currentText(),

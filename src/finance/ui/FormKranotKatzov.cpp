@@ -26,6 +26,7 @@
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "finance/Kranot.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -257,6 +258,14 @@ QVariantMap FormKranotKatzov::columns() const {
   const QString remark = TextRem->toPlainText();
   values.insert(u"REM"_s, remark.isEmpty() ? QVariant() : QVariant(remark));
   return values;
+}
+
+bool FormKranotKatzov::entryHolds() {
+  const QString refusal = JoinMonthsRefusal(ComboHeshov->currentIndex(), TextMitstarif->text());
+  if (refusal.isEmpty()) return true;
+  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
+  FocusBackSelected(TextMitstarif);
+  return false;
 }
 
 void FormKranotKatzov::methodChosen() {

@@ -53,6 +53,7 @@ class FormKranotKatzov : public GridEditorForm {
   QList<QWidget*> detailFields() const override;
   QVariantMap columns() const override;
   QList<QLineEdit*> numberBoxes() const override;
+  bool entryHolds() override;
   QList<ShownColumn> shownColumns() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -193,7 +193,7 @@ QList<QLineEdit*> GridEditorForm::dateBoxes() const {
 }
 
 bool GridEditorForm::PutFields() {
-  if (!TypedBoxesHold(numberBoxes(), dateBoxes())) return false;
+  if (!TypedBoxesHold(numberBoxes(), dateBoxes()) || !entryHolds()) return false;
   const QVariantMap values = columns();
   if (EditMode == u"New"_s) {
     bool written = false;

@@ -94,6 +94,8 @@ class GridEditorForm : public QWidget {
   // The boxes whose typed numbers and dates columns() reads: a save goes on only when they hold
   // (TypedBoxesHold).
   virtual QList<QLineEdit*> numberBoxes() const { return {}; }
+  // Whether the typed entry may be saved, after the typed boxes hold (a window says why not).
+  virtual bool entryHolds() { return true; }
   // The details' date box unless an editor names others.
   virtual QList<QLineEdit*> dateBoxes() const;
   // After a save wrote the row.

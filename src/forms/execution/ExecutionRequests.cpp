@@ -322,10 +322,9 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
     if (rs.toDouble(u"AhozRibit"_s) > 0) fill.text(u"LabelRibit"_s, formatNumber(rs.toDouble(u"AhozRibit"_s), u"0.00"_s));
     if (leadingValue(rs.text(u"JoinMonths"_s)) > 0) fill.text(u"LabelHodashim"_s, rs.text(u"JoinMonths"_s));
     if (rs.recordCount() == 1) {
-      if (rs.date(u"KERENDATE"_s).isValid()) {
-        fill.text(u"LabelKerenDT"_s, rs.date(u"KERENDATE"_s).toString(kDate));
-        total = rs.toDouble(u"SCHOM"_s);
-      }
+      // One principal is claimed at its sum, with its date when it has one.
+      if (rs.date(u"KERENDATE"_s).isValid()) fill.text(u"LabelKerenDT"_s, rs.date(u"KERENDATE"_s).toString(kDate));
+      total = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
       total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, false}, {}, notes);

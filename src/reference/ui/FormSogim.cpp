@@ -644,7 +644,15 @@ void FormSogim::CmdUpAhozimClick() {
   if (result.bankTables == 0) return;
   for (const QString& series : result.missingSeries)
     MsgBox(u"אין טבלה כזאת!"_s + u" עם קוד הוצלפ : "_s + series);
-  MsgBox(u"עדכון אחוזי הריביות בטבלה התבצע בהצלחה. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."_s);
+  if (result.keptTables.size() == result.bankTables) {
+    MsgRtl(u"לא עודכנה אף טבלה: לאף טבלת בנק לא נמצאה טבלת ריבית של ההוצל\"פ, ואחוזי הריביות נשארו ללא שינוי."_s,
+           u"עדכון אחוזי ריביות"_s, msg::Exclamation);
+    return;
+  }
+  QString done = u"עדכון אחוזי הריביות בטבלה התבצע בהצלחה. יש לבדוק בטבלת אחוזי ריביות את האחוזים שהתעדכנו."_s;
+  if (!result.keptTables.isEmpty())
+    done += u"\nטבלאות שלא עודכנו ואחוזיהן נשארו ללא שינוי: "_s + result.keptTables.join(u", "_s) + u"."_s;
+  MsgBox(done);
 }
 
 FormSogim* ShowCodeTablesEditor(QWidget* caller) {

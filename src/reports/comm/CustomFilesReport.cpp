@@ -258,6 +258,42 @@ CustomSelection SelectCustomFiles(const TReportsFilter& f, const QString& myOdNu
   return {OpenQuery(ctx().paths.KontMdbPath, sql, params), summary};
 }
 
+namespace {
+
+// The internal register's filter of the custom reports: with "לפי נתונים מהמערכת הפנימית" ticked
+// only the files the register holds (the one of the lowest number for an execution-office
+// number), of the client and the mark asked for; without it every file.
+class InternalFilter {
+ public:
+  explicit InternalFilter(const TReportsFilter& filter)
+      : on_(filter.byPnemit), lakohWanted_(filter.lakohNum.trimmed().toInt()), kishor_(filter.kishor) {
+    if (!on_) return;
+    const Recordset r = OpenQuery(ctx().paths.MainMdbPath,
+                                  u"SELECT TikHozlp, LakohNum, KISHOR FROM TIKIM WHERE TikHozlp IS NOT NULL "
+                                  "ORDER BY TikNum DESC"_s);
+    for (const QVariantList& row : r.rows()) internal_.insert(row.value(0).toString(), {row.value(1), row.value(2)});
+  }
+  bool keeps(const QString& tik) const {
+    if (!on_) return true;
+    const auto it = internal_.constFind(tik);
+    if (it == internal_.cend()) return false;
+    if (lakohWanted_ != 0 && (it->lakoh.isNull() || it->lakoh.toString().trimmed().toInt() != lakohWanted_))
+      return false;
+    return kishor_.isEmpty() || (!it->kishor.isNull() && it->kishor.toString() == kishor_);
+  }
+
+ private:
+  struct Internal {
+    QVariant lakoh, kishor;
+  };
+  bool on_;
+  int lakohWanted_;
+  QString kishor_;
+  QHash<QString, Internal> internal_;
+};
+
+}  // namespace
+
 HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TReportsFilter& filter,
                                    const QString& myOdNum, const QString& path, const FileProgress& progress) {
   ActiveOrOwnRun run;
@@ -286,7 +322,7 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
 
   const Recordset& rows = selection.rows;
   const int total = rows.recordCount();
-  result.files = total;
+  const InternalFilter internal(filter);
   const auto col = [&](const char* name) { return rows.fieldIndex(QString::fromLatin1(name)); };
   const int cNum = col("NUM"), cK = col("K"), cStatus = col("STATUS"), cOd = col("OD_NUM"), cZid = col("ZOCI_ID"),
             cZl = col("ZOCI_L_NAME"), cZf = col("ZOCI_F_NAME"), cHl = col("HAIAV_L_NAME"), cHf = col("HAIAV_F_NAME"),
@@ -295,6 +331,8 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
     const QVariantList& row = rows.rows().at(i);
     const QString tik = row.value(cNum).toString();
     if (progress) progress(i + 1, total, tik);
+    if (!internal.keeps(tik)) continue;
+    ++result.files;
     const QList<AccountLine> lines = reader.lines(tik);
     const ReportFigures fig =
         ComputeReportFigures(lines, filter.tnFrom, filter.tnTo, {}, std::nullopt, {}, filter.balanceDate, revalue);
@@ -306,7 +344,7 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
         side = u"ז"_s;
     }
     page << u"<tr>"_s;
-    page << td(u"2%"_s, QString::number(i + 1)) << td(u"10%"_s, formatTikHozlp(tik)) << td(u"3%"_s, side)
+    page << td(u"2%"_s, QString::number(result.files)) << td(u"10%"_s, formatTikHozlp(tik)) << td(u"3%"_s, side)
          << td(u"3%"_s, names.teur(u"0001"_s, code4(row.value(cK))).left(3))
          << td(u"3%"_s, statusName(names, row.value(cStatus)).left(4))
          << td(u"3%"_s, row.value(cHaluka).toString().trimmed() == u"2"_s ? u"א"_s : u"-"_s)
@@ -361,18 +399,7 @@ MotaamResult WriteTikimMotaam2(const CustomSelection& selection, const TReportsF
   const QString extraCode = filter.zecoiCodes ? filter.zecoiCodeText.left(4) : QString();
   result.tnuaMotaamName = filter.zecoiCodes ? filter.zecoiCodeText : QString();
 
-  // The internal files by their execution-office number: the one with the lowest number.
-  struct Internal {
-    QVariant lakoh, kishor;
-  };
-  QHash<QString, Internal> internal;
-  if (filter.byPnemit) {
-    const Recordset r = OpenQuery(ctx().paths.MainMdbPath,
-                                  u"SELECT TikHozlp, LakohNum, KISHOR FROM TIKIM WHERE TikHozlp IS NOT NULL "
-                                  "ORDER BY TikNum DESC"_s);
-    for (const QVariantList& row : r.rows()) internal.insert(row.value(0).toString(), {row.value(1), row.value(2)});
-  }
-  const int lakohWanted = filter.lakohNum.trimmed().toInt();
+  const InternalFilter internal(filter);
 
   const Database alich = Database::open(ctx().paths.AlichMdbPath.isEmpty() ? ctx().paths.KontMdbPath
                                                                              : ctx().paths.AlichMdbPath);
@@ -388,12 +415,7 @@ MotaamResult WriteTikimMotaam2(const CustomSelection& selection, const TReportsF
     const QVariantList& row = rows.rows().at(i);
     const QString tik = row.value(cNum).toString();
     if (progress) progress(i + 1, total, tik);
-    if (filter.byPnemit) {
-      const auto it = internal.constFind(tik);
-      if (it == internal.cend()) continue;
-      if (lakohWanted != 0 && (it->lakoh.isNull() || it->lakoh.toString().trimmed().toInt() != lakohWanted)) continue;
-      if (!filter.kishor.isEmpty() && (it->kishor.isNull() || it->kishor.toString() != filter.kishor)) continue;
-    }
+    if (!internal.keeps(tik)) continue;
     const QList<AccountLine> lines = reader.lines(tik);
     const ReportFigures fig =
         ComputeReportFigures(lines, filter.tnFrom, filter.tnTo, extraCode, optionalNumber(row.value(cSchumHov)),

@@ -182,15 +182,10 @@ QString KindNotDoneTitle(const QString& deliveryCaption, const QString& kindText
 }
 
 std::optional<QDate> ProceedingsCutOff(const QDate& workDate, int years, int months) {
-  int month = workDate.month() - months % 12;
-  int year = workDate.year() - years - months / 12;
-  if (month < 1) {
-    month += 12;
-    --year;
-  }
-  const QDate first(year, month, 1);
-  if (!first.isValid() || workDate.day() > first.daysInMonth()) return std::nullopt;
-  return QDate(year, month, workDate.day());
+  // A day the month lacks (the 31st, 29/02) cuts off on the month's last day.
+  const QDate cutOff = workDate.addMonths(-(years * 12 + months));
+  if (!cutOff.isValid()) return std::nullopt;
+  return cutOff;
 }
 
 int BuildFilesWithoutProceedings(const QDate& cutOff, const Progress& progress) {

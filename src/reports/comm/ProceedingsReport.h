@@ -39,8 +39,8 @@ report::Report ProceedingsDoneReport(const ProceedingsDone& cut, const QDate& wo
 int BuildKindNotDone(const QString& kind, const QDate& from, const QDate& to, const Progress& progress = {});
 QString KindNotDoneTitle(const QString& deliveryCaption, const QString& kindText, const QDate& from, const QDate& to);
 
-// The day `years` years and `months` months before the working date; nothing when that day does
-// not exist in its month (31 in a month of 30 days).
+// The day `years` years and `months` months before the working date, the month's last day when
+// that month lacks the day (31/05 less 3 months is 28/02); nothing for an invalid working date.
 std::optional<QDate> ProceedingsCutOff(const QDate& workDate, int years, int months);
 // Report (c): the files without a proceeding requested on or after the cut-off date, each with
 // its latest proceeding (files without any proceeding among them, with none), into PEOLA3, then

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/context/AppContext.h"
+#include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
@@ -232,10 +233,14 @@ void FormSplash::refuse(QLineEdit* box, const QString& prompt, const QString& ti
 
 void FormSplash::EnterProg() {
   if (!checkDone_) return;
-  // A login needs a real working date: an empty or impossible date is refused.
-  const QDate workDate = parseWorkDate(maskEdBoxDate_->text());
+  // A login needs a real working date of the office's years, checked here whatever ended the
+  // typing (Enter, Tab or a click on the button): an empty or impossible date is refused.
+  const FieldCheck typed = CheckDateField(maskEdBoxDate_->text());
+  const QDate workDate = typed.accepted ? parseWorkDate(typed.text) : QDate();
   if (!workDate.isValid()) {
-    refuse(maskEdBoxDate_, QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"), QStringLiteral("תאריך שגוי"));
+    refuse(maskEdBoxDate_,
+           typed.refusal ? typed.refusal->prompt : QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"),
+           QStringLiteral("תאריך שגוי"));
     return;
   }
   Login& login = ctx().login;

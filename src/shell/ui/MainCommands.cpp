@@ -362,7 +362,8 @@ void MainCommands::BuildBankTables_Click() {
   BankTablesBuilt built;
   if (!runReported([&] { built = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
     return;
-  for (int i = 0; i < built.missingRates.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
+  for (const QString& name : built.missingRates)
+    MsgBox(u"אין טבלה כזאת!"_s + u" טבלת הבנק \""_s + name + u"\" לא נבנתה מחדש ונשארה כפי שהייתה."_s);
   if (built.codesCopied == 0)
     MsgBox(u"בקובץ קודי הפעולות של הבנק (BANK_SOGPEOLA) אין קודים לתיקי בנק (סוג תיק 77), ולכן קודי הפעולות "
            u"של תיקי הבנק לא שונו."_s,

@@ -177,6 +177,47 @@ TEST_F(FormPeolotTest, AnExistingNumberSwitchesToUpdateAndTheOpeningShowsItsDeta
   EXPECT_TRUE(form->isVisible());
 }
 
+// A payment of 1,000 split 600 to the deposit and 400 to the fee, opened by its number, shows its
+// split; corrected to 100 with the split typed to match, its parts follow it (the fee part
+// goes); a split that no longer adds up is saved only after the office says so; deleting the
+// payment takes its parts.
+TEST_F(FormPeolotTest, APaymentIsCorrectedAndDeletedWithItsSplit) {
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR) VALUES "
+      "('000001', '00001', '080', '01', '2014-03-02', 1000, 'שיק'),"
+      "('000001', '00002', '084', '01', '2014-03-02', 600, 'שיק'),"
+      "('000001', '00003', '082', '01', '2014-03-02', 400, 'שיק')"_s);
+  FormPeolot* form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  EXPECT_TRUE(form->FrameHaloka->isVisible());
+  EXPECT_EQ(form->MyText[3]->text(), u"600"_s);
+  EXPECT_EQ(form->MyText[5]->text(), u"400"_s);
+
+  typeInto(form->MyText[0], u"100"_s);
+  typeInto(form->MyText[3], u"100"_s);
+  form->MyText[5]->clear();
+  answer_ = MsgNo;  // the split of 100 + 0 against 100 adds up: no question
+  form->CmdOk_Click();
+  settle();
+  EXPECT_EQ(lastPrompt(), u"עדכון הפעולה התבצע בהצלחה!!"_s);
+  EXPECT_EQ(actions(), (QStringList{u"00001|080|01|2014-03-02|100|שיק"_s, u"00002|084|01|2014-03-02|100|שיק"_s}));
+
+  form = openNew();
+  typeInto(form->MaskEdBoxPeolot[0], u"1"_s);
+  leave(form->MaskEdBoxPeolot[0]);
+  typeInto(form->MyText[0], u"50"_s);
+  form->CmdOk_Click();  // 100 of split against 50, No: nothing saved
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"שונה מסכום התשלום"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(actions().first(), u"00001|080|01|2014-03-02|100|שיק"_s);
+
+  answer_ = MsgYes;
+  form->CmdDel_Click();
+  settle();
+  EXPECT_EQ(actions(), QStringList{});
+}
+
 // The office goes through the window with the mouse, Enter and Tab, typing where the focus
 // is: a click puts the focus in the box clicked, Enter and Tab go number, code, debtor, date,
 // sum, remarks, link, and every value is stored in the field it was typed into.

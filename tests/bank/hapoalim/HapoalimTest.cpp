@@ -238,6 +238,21 @@ TEST_F(HapoalimTest, EveryPaymentOfAFileReachesTheBankWhateverItsCode) {
   EXPECT_EQ(payments(), before + 2);
 }
 
+// A fixed-sum principal by a bank table keeps its table in TAVLAMAT, where the fixed-sum window
+// writes it: the client is sent, the table by its Execution Office code, the sum revalued by it.
+TEST_F(HapoalimTest, AFixedSumPrincipalsBankTableIsReadWhereItIsStored) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000070', '07', '000777')"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, JOINMONTHS, TAVLAMAT)"
+          " VALUES ('000070', '01', '01', 800, '2013-01-01', '2', '3', '05')"_s);
+  gather();
+  const Recordset k = Database::open(bpl_).query(
+      u"SELECT CODE_HISH, SHITAT_HISH, SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = '000070'"_s);
+  ASSERT_EQ(k.recordCount(), 1);
+  EXPECT_EQ(k.text(u"CODE_HISH"_s), u"2"_s);
+  EXPECT_EQ(k.text(u"SHITAT_HISH"_s).toInt(), 12);
+  EXPECT_EQ(k.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(bankTable(800, QDate(2013, 1, 1)) * 100));
+}
+
 // The running number must be above the last one sent: the same number or a lower one is
 // refused, naming the next free one.
 TEST_F(HapoalimTest, ARunningNumberAlreadySentIsRefused) {

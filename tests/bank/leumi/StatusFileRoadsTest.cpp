@@ -80,7 +80,7 @@ class StatusFileRoadsTest : public test::BankOffice {
       const QString rem =
           QString(i % 40, u'7') + letters.mid(i % 20, 1 + i % 9) + (i % 11 == 0 ? u" \u00b0"_s : u""_s);
       db.exec(
-          u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, REM, STATUS, Simon2) VALUES (?, '77', ?, ?, '1', 'X')"_s,
+          u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, REM, Simon1, Simon2) VALUES (?, '77', ?, ?, '1', 'X')"_s,
           {tik, u"01"_s + QString::number(i).rightJustified(8, u'0'), rem});
       db.exec(
           u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, SNIF_CODE, NAME_NETVA) VALUES (?, ?, '001', ?, ?)"_s,

@@ -150,7 +150,7 @@ class StatusFileTest : public test::BankOffice {
     mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME, PROG_NAME, TEL, FAX, VERSION) VALUES"
             " ('12345','כהן (2) ושות','גביה','03-5551234',NULL,'3')"_s);
     mainSql(u"INSERT INTO ADVOCATE (NUM, LNAME, FNAME) VALUES ('7','לוי','דן')"_s);
-    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, STATUS, Simon2) VALUES"
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, SOGBITMISH, AodNum, TARKAB, REM, Simon1, Simon2) VALUES"
             " ('000009','77','0112345059','5','7','2020-02-03','הערה 1','2','X'),"
             " ('000004','77',NULL,NULL,'99',NULL,NULL,'9','X'),"
             " ('000006','77',NULL,NULL,NULL,NULL,NULL,NULL,'X'),"
@@ -273,6 +273,20 @@ TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {
   // The Hebrew reads back through the DOS reader: digits and brackets in their places.
   EXPECT_EQ(DosVisualToWinLogical(written.mid(202 + 46, 20)).trimmed(), u"ישראלי (בע\"מ) 3"_s);
   EXPECT_EQ(DosVisualToWinLogical(written.mid(3 * 202 + 28, 20)), u"ישראלי 12 בן אברהם י"_s);
+}
+
+// Record 10 carries the file's own status (its position + 1): a closed file goes as 2, an active
+// one with no status stored as 1, whatever text TIKIM.STATUS holds (a report writes the status's
+// name there).
+TEST_F(StatusFileTest, TheStatusIsTheFilesOwn) {
+  mainSql(u"UPDATE TIKIM SET STATUS = 'סגור', Simon1 = '1' WHERE TikNum = '000009'"_s);
+  mainSql(u"UPDATE TIKIM SET STATUS = '0', Simon1 = NULL WHERE TikNum = '000004'"_s);
+  RevaluationRun run;
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out(), QDate(2024, 5, 1), run);
+  QStringList statuses;
+  for (const QString& line : writtenLines())
+    if (line.startsWith(u"10"_s)) statuses << field(line, u"Status"_s);
+  EXPECT_EQ(statuses, (QStringList{u"2"_s, u"1"_s}));
 }
 
 TEST_F(StatusFileTest, AValueThatCannotBeWrittenRefusesTheWholeFile) {

@@ -4,6 +4,7 @@
 #include "comm/transmit/FileOpening.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/errors/GviaError.h"
 
 namespace gvia {
 namespace {
@@ -74,6 +75,42 @@ TEST_F(StagingTest, ShapesTheValuesForTheRecords) {
   EXPECT_EQ(sums.rows()[0][1].toString(), u"20200301"_s);
   EXPECT_EQ(sums.rows()[0][2].toString(), u"1000.5"_s);
   EXPECT_EQ(sums.rows()[0][3].toString(), u"2"_s);
+}
+
+// A principal's bank table goes as the table's Execution Office code, in the interest-table
+// column, whether the principal is a fixed-sum one (table kept in TAVLAMAT) or not (TAVLARIB,
+// beside its currency table); a bank-table principal whose table has no such code is refused
+// naming it, and the file is not staged.
+TEST_F(StagingTest, BankTablesGoByTheirExecutionOfficeCode) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'חח''ד', '0127'), ('06', 'ישנה', NULL)"_s);
+  file(u"000030"_s, u"07"_s, u"0500000000"_s);
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, JOINMONTHS, TAVLAMAT)"
+          " VALUES ('000030', '01', '02', 1000, '2020-03-01', '2', '1', '05')"_s);
+  file(u"000031"_s, u"02"_s, u"0300000000"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, JoinMonths, TAVLARIB, TAVLAMAT)"
+          " VALUES ('000031', '01', '01', 500, '2020-03-01', 2, '1', '05', '03')"_s);
+  for (const QString& tik : {u"000030"_s, u"000031"_s}) {
+    party(u"ZOCIM"_s, tik, u"01"_s, u"כהן"_s);
+    party(u"HIAVIM"_s, tik, u"01"_s, u"לוי"_s);
+  }
+  StageMarkedFiles(0, u"00"_s, {});
+  const Recordset sums =
+      db().query(u"SELECT PNIMI_TIK, TBL_RIBIT, TBL_MAT FROM PTIHA_KEREN ORDER BY PNIMI_TIK"_s);
+  ASSERT_EQ(sums.recordCount(), 2);
+  EXPECT_EQ(sums.rows()[0][1].toString(), u"0127"_s);
+  EXPECT_TRUE(sums.rows()[0][2].isNull());
+  EXPECT_EQ(sums.rows()[1][1].toString(), u"0127"_s);
+  EXPECT_EQ(sums.rows()[1][2].toString(), u"03"_s);
+
+  DelAllStaging();
+  mainSql(u"UPDATE KRANOT_KATZOV SET TAVLAMAT = '06'"_s);
+  try {
+    StageMarkedFiles(0, u"00"_s, {});
+    ADD_FAILURE() << "a table without its Execution Office code was sent";
+  } catch (const GviaError& e) {
+    EXPECT_TRUE(e.description().contains(u"טבלת הבנק 06"_s)) << e.description().toStdString();
+  }
+  EXPECT_EQ(value(u"SELECT count(*) FROM PTIHA_TIK WHERE PNIMI_TIK = '000030'"_s), u"0"_s);
 }
 
 // A file whose office is 00 is asked about at each of its rows and never staged; No ends the

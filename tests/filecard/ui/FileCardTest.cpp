@@ -236,7 +236,7 @@ TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
   card->CmdSherokh->click();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].prompt,
-            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 01/05/2024: "
+            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 30/04/2024: "
             u"לימים אלה לא חושבו הצמדה וריבית."_s);
   EXPECT_TRUE(context().sherokh.DoHatsmada);
   EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,500.00"_s);

@@ -128,5 +128,67 @@ TEST_F(FormChecksTest, NoToAMissingCodeSelectsItForTheCodeTypedNext) {
             QVariant(u"12"_s));
 }
 
+// The office types a series of cheques from 31/01: a sum of 0.00 and a due date of day 00 are
+// refused in Hebrew and store nothing; each saved cheque proposes the next on the series' day,
+// the month's last day when it is shorter (29/02, then 31/03, not 29/03); a stored cheque
+// corrected to 0 or less is refused and keeps its sum.
+TEST_F(FormChecksTest, ASeriesOfChequesKeepsItsDayAndEveryChequeHasASum) {
+  FormChecks* checks = open();
+  checks->OpenForNew(nullptr, u"שטרות - 01"_s);
+  settle();
+  auto type = [&](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  auto sums = [&] {
+    QStringList out;
+    const Recordset rs = OpenQuery(context().paths.MainMdbPath,
+                                   u"SELECT NUMINTIK || '|' || ifnull(SCHOM, '<null>') || '|' || TARSHTAR "
+                                   "FROM CHECKS ORDER BY NUMINTIK"_s);
+    for (const QVariantList& row : rs.rows()) out << row.at(0).toString();
+    return out;
+  };
+  QLineEdit* sum = checks->MyText(3);
+  QLineEdit* due = checks->MaskEdBoxChecks(5);
+  type(due, u"00052014"_s);
+  type(sum, u"1000"_s);
+  QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(shown_.back().prompt, u"התאריך שהכנסת לא חוקי, נסה שוב !!!"_s);
+  type(due, u"31012024"_s);
+  type(sum, u"0.00"_s);
+  QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(sums().isEmpty());
+  const QString aboveZero = u"יש להקליד סכום גדול מאפס: סכום ריק, אפס או סכום שלילי אינו נשמר."_s;
+  EXPECT_EQ(shown_.back().prompt, aboveZero);
+
+  answer_ = MsgYes;  // another cheque
+  for (int i = 0; i < 3; ++i) {
+    type(sum, u"1000"_s);
+    QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+    settle();
+  }
+  EXPECT_EQ(sums(), (QStringList{u"01|1000.0|2024-01-31"_s, u"02|1000.0|2024-02-29"_s, u"03|1000.0|2024-03-31"_s}));
+  EXPECT_EQ(due->displayText(), u"30/04/2024"_s);
+  checks->close();
+  settle();
+  deleteClosed();
+
+  const Recordset stored = OpenQuery(context().paths.MainMdbPath, u"SELECT * FROM CHECKS WHERE NUMINTIK = '02'"_s);
+  checks = open();
+  checks->OpenForUpdate(nullptr, u"שטרות - 01"_s, stored);
+  settle();
+  for (const QString& wrong : {u"0"_s, u"-1000"_s}) {
+    type(checks->MyText(3), wrong);
+    QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+    settle();
+  }
+  EXPECT_EQ(sums().at(1), u"02|1000.0|2024-02-29"_s);
+  EXPECT_EQ(shown_.back().prompt, aboveZero);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -128,6 +128,31 @@ TEST_F(FormKranotKatzovTest, EmptyFileShowsDefaultsRefusesUpdateAndDeleteAndAdds
   EXPECT_TRUE(form->CmdNew->isEnabled());
 }
 
+// Compound methods join their interest every so many months: a principal of theirs with 0
+// months is refused in Hebrew, nothing stored, and saved once the months are typed.
+TEST_F(FormKranotKatzovTest, ACompoundMethodNeedsItsMonths) {
+  FormKranotKatzov* form = open();
+  form->show();
+  form->CmdNew_Click();
+  form->TextSogKrn->setText(u"5"_s);
+  form->KindLeft();
+  form->TextSchom->setText(u"1000"_s);
+  form->ComboHeshov->setCurrentIndex(3);
+  form->TextAhozRibit->setText(u"12"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"1 לפחות"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+
+  QTest::mouseClick(form->TextMitstarif, Qt::LeftButton);
+  form->TextMitstarif->selectAll();
+  QTest::keyClicks(form->TextMitstarif, u"12"_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM, SHITAHISH, JOINMONTHS"_s), QStringList{u"01|1000|3|12"_s});
+}
+
 TEST_F(FormKranotKatzovTest, KindBoxRefusesTextAndUnknownCodes) {
   FormKranotKatzov* form = open();
   form->CmdNew_Click();
@@ -191,6 +216,7 @@ TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndEmptiesAnEmptiedRe
   EXPECT_FALSE(form->PictureRibit->isHidden());
   EXPECT_TRUE(form->PictureTvBank->isHidden());
   form->TextAhozRibit->setText(u"5.50"_s);
+  form->TextMitstarif->setText(u"12"_s);  // compound interest joins every so many months
   EXPECT_EQ(form->LabelNumInTik->text(), u"02"_s);
   form->CmdSave_Click();
   EXPECT_EQ(form->grid->currentIndex().row(), 1);

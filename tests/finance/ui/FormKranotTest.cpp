@@ -415,7 +415,14 @@ TEST_F(FormKranotTest, ChecksAddASeriesThenLoadUpdateAndDeleteByTheSerial) {
   EXPECT_EQ(column(u"SELECT NUMINTIK FROM CHECKS"_s), QStringList{u"02"_s});
   form->MaskEdBoxChecks(0)->setBoxText(u"02"_s);
   form->NumberLeft();
+  // A correction to 0.00 is refused and keeps the stored sum; with a sum the update is saved.
   form->MyText(3)->setText(u"0.00"_s);
+  form->CmdOk_Click();
+  settle();
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(lastPrompt(), u"יש להקליד סכום גדול מאפס: סכום ריק, אפס או סכום שלילי אינו נשמר."_s);
+  EXPECT_EQ(column(u"SELECT SCHOM, REM FROM CHECKS"_s), QStringList{u"500|"_s});
+  form->MyText(3)->setText(u"500"_s);
   form->MyText(2)->setText(u"עודכן"_s);
   form->CmdOk_Click();
   settle();

@@ -208,6 +208,12 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
   ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
   EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), u"5,000.00"_s);
   EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/01/2013"_s);
+  // Without its date the one principal is still claimed at its sum, undated.
+  mainSql(u"UPDATE KRANOT_KATZOV SET KERENDATE = NULL"_s);
+  r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
+  EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s), u"5,000.00"_s);
+  EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), QString());
+  mainSql(u"UPDATE KRANOT_KATZOV SET KERENDATE = '2013-01-01'"_s);
   mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
           " ('000100','03',900,'2013-02-01','3',NULL,'6'), ('000100','02',2000,'2012-06-01','4',5,'3')"_s);
   r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);

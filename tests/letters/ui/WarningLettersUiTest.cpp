@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -414,8 +415,14 @@ TEST_F(WarningLettersUiTest, FixedSumLetterOnPaperRunsOverPagesAndLeavesTheTopMa
   EXPECT_TRUE(pdfText(pdf).contains(u"משרד עורכי דין גולן ושות'"_s));
 }
 
-TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfEveryFileInOrderWithoutADialog) {
-  mainSql(u"DELETE FROM TIKIM WHERE TikNum = '000302'"_s);  // three files: 000301, 000307, 000309
+// The fixed-sum letter for the register goes to the active fixed-sum files that have the debtor,
+// in file order, once the office has said yes to their count: not to the bills files, nor to a
+// closed fixed-sum file.
+TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfTheActiveFixedSumFilesWithoutADialog) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000311', '07', '000045', "
+          "'000007', '1'), ('000312', '07', '000045', '000007', '0')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000311', '01', 'סגור', 'חייב'), "
+          "('000312', '02', 'אחר', 'חייב')"_s);
   QStringList printed;
   HatraaWindow::currentPrinter() = [&](QPrinter& printer) {
     printed << path(u"tikim-%1.pdf"_s.arg(printed.size() + 1));
@@ -427,6 +434,13 @@ TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfEveryFileInOrder
   } restore;
   int dialogs = 0;
   RequestForm::printDialog() = [&](QPrinter&, QWidget*) { return ++dialogs, false; };
+  // Asked so far, and the answer to the question of the count (kept past the test's own end).
+  const auto question = std::make_shared<std::pair<int, int>>(0, MsgNo);
+  setMsgInterceptor([this, question](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.title == u"הדפסת התראות לתיקי סכום קצוב"_s) return ++question->first, question->second;
+    return int(MsgOk);
+  });
 
   FormTfasim* c = formInstance<FormTfasim>();
   c->OpenFor(nullptr, u"000301"_s);
@@ -436,20 +450,20 @@ TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfEveryFileInOrder
   EXPECT_TRUE(printed.isEmpty());
 
   c->OptionTofis[13]->setChecked(true);
+  c->CmdPrintTikim->click();  // No: nothing printed
+  EXPECT_EQ(question->first, 1);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"ל-1 תיקי סכום קצוב"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_TRUE(printed.isEmpty());
+  question->second = MsgYes;
   c->CmdPrintTikim->click();
-  ASSERT_EQ(printed.size(), 3);
-  const QStringList files{u"000301"_s, u"000307"_s, u"000309"_s};
-  for (int i = 0; i < 3; ++i) {
-    const QString text = pdfText(printed[i]);
-    EXPECT_EQ(test::pdfPageCount(printed[i]), 1) << i;
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(text.contains(files[j]), i == j) << i << " " << j;
-  }
-  // The fixed-sum file's letter states its own debt and contract.
-  EXPECT_TRUE(pdfText(printed[1]).contains(u"חוזה שכירות"_s));
-  EXPECT_FALSE(pdfText(printed[0]).contains(u"חוזה שכירות"_s));
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_EQ(test::pdfPageCount(printed[0]), 1);
+  const QString text = pdfText(printed[0]);
+  EXPECT_TRUE(text.contains(u"000307"_s));
+  EXPECT_TRUE(text.contains(u"חוזה שכירות"_s));
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(offers(), 0);
-  EXPECT_EQ(context().file.CurTikNum, u"000309"_s);
+  EXPECT_EQ(context().file.CurTikNum, u"000307"_s);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(loadedForm<FormHatraaKatzov>(), nullptr);  // each letter window unloaded
 

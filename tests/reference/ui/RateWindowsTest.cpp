@@ -266,12 +266,12 @@ TEST_F(RateWindowsTest, CourtInterestPeriodsAreEnteredAndTheRevaluationUsesThem)
   settle();
   EXPECT_EQ(gridText(editor, u"AHOZ_RIBIT_PIGOR"_s), u"7"_s);
 
-  // A sum of 1,000 from 15/03/2023 to 15/10/2023: simple 5 % in the first period, then
-  // compound 7 % in the second, each line linked first.
+  // A sum of 1,000 from 15/03/2023 to 15/10/2023: simple 5 % in the first period (108 days, its
+  // last day 30/06 counted), then compound 7 % in the second, each line linked first.
   const Revaluation r =
       RevalueCourtInterest(*RateBook::Current(), 1000, QDate(2023, 3, 15), QDate(2023, 10, 15));
   ASSERT_EQ(r.lines.size(), 2);
-  const double first = 1000 * (100 + 5 * 0.8) / (100 + 2 * 0.8) * (1 + 0.05 * 107 / 366.0);
+  const double first = 1000 * (100 + 5 * 0.8) / (100 + 2 * 0.8) * (1 + 0.05 * 108 / 366.0);
   const double second = first * (100 + 9 * 0.8) / (100 + 5 * 0.8) * std::pow(1.07, 106 / 366.0);
   EXPECT_NEAR(r.value, second, 1e-6);
   EXPECT_TRUE(r.warnings.isEmpty());

@@ -277,5 +277,25 @@ TEST_F(CustomFilesReportTest, HtmlPageIsWellFormedAndCountsFilesWithoutBalance) 
   EXPECT_TRUE(page.endsWith(u"</html>\r\n"_s));
 }
 
+// Report 1 applies the internal register's filter as report 2 does: with a client asked for, the
+// page lists and totals that client's files only.
+TEST_F(CustomFilesReportTest, HtmlPageTakesTheInternalFilter) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, LakohNum, TikHozlp) VALUES ('000001','000123','0100000011'),"
+          " ('000002','000124','0300000033')"_s);
+  TReportsFilter f = filter_;
+  f.balanceDate = QDate(2013, 12, 31);
+  f.byPnemit = true;
+  f.lakohNum = u"000123"_s;
+  const QString path = workingFolder() + u"/TReportTikim.html"_s;
+  const HtmlPageResult result = WriteCustomHtmlPage(SelectCustomFiles(f, {}), f, {}, path);
+  EXPECT_EQ(result.files, 1);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(page.contains(u"01-00000-01-1"_s));
+  EXPECT_FALSE(page.contains(u"03-00000-03-3"_s));
+  EXPECT_FALSE(page.contains(u"02-00000-02-2"_s));
+}
+
 }  // namespace
 }  // namespace gvia

@@ -87,7 +87,11 @@ TEST_F(ProceedingsReportTest, FilesWithoutProceedingsForAPeriod) {
   const Case cases[] = {{{2025, 3, 15}, 0, 0, QDate(2025, 3, 15)},
                         {{2025, 3, 15}, 1, 5, QDate(2023, 10, 15)},
                         {{2025, 3, 15}, 0, 12, QDate(2024, 3, 15)},
-                        {{2025, 3, 31}, 0, 1, std::nullopt}};
+                        {{2025, 3, 31}, 0, 1, QDate(2025, 2, 28)},
+                        {{2025, 5, 31}, 0, 3, QDate(2025, 2, 28)},
+                        {{2028, 2, 29}, 1, 0, QDate(2027, 2, 28)},
+                        {{2024, 7, 31}, 0, 5, QDate(2024, 2, 29)},
+                        {QDate(), 0, 1, std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ProceedingsCutOff(c.work, c.years, c.months), c.cutOff);
 
   // Since 01/01/2025 file 01 has a proceeding; 02's latest listed kind is 0100 (0999 is not a

@@ -138,7 +138,7 @@ TEST_F(FormSherokhTest, ThousandsAreReadAndUncoveredDaysToldOnce) {
   form_->CmdCalc->click();
   EXPECT_EQ(
       messages(),
-      u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/11/2013 עד 01/05/2014: לימים אלה לא חושבו הצמדה וריבית."_s);
+      u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/11/2013 עד 30/04/2014: לימים אלה לא חושבו הצמדה וריבית."_s);
   EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 2);
 }
 

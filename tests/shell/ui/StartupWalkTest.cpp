@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/FileLock.h"
 #include "core/data/SchemaHelpers.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
@@ -196,6 +198,16 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   splash->EnterProg();
   ASSERT_EQ(boxes_.size(), 1);
   EXPECT_EQ(boxes_.first(), QStringLiteral("התאריך שהכנסת לא חוקי, נסה שוב !!!"));
+  // A year outside the office's, typed and left by a click on the button, is refused the same.
+  boxes_.clear();
+  QLineEdit* dateBox = child<QLineEdit>(splash, "MaskEdBoxDate");
+  dateBox->setFocus();
+  dateBox->selectAll();
+  QTest::keyClicks(dateBox, QStringLiteral("16122206"));
+  QTest::mouseClick(child<QToolButton>(splash, "ToolbarOk"), Qt::LeftButton);
+  ASSERT_FALSE(boxes_.isEmpty());
+  EXPECT_EQ(boxes_.last(), officeYearsRefusal());
+  EXPECT_EQ(loadedForm<MDIFormMain>(), nullptr);
 
   // Two wrong tries make the next one wait: the right password is not even looked at.
   child<QLineEdit>(splash, "MaskEdBoxDate")->setText(QStringLiteral("13/12/2026"));

@@ -454,17 +454,31 @@ void ConnectRequestFormWindows() {
 
 void FormTfasim::PrintTikim() {
   if (!OptionTofis[13]->isChecked()) return;
+  // The fixed-sum warning goes to the active fixed-sum files (type 07) that have a debtor of the
+  // number in the debtor box, and only after the office has seen how many they are.
+  const QString hiav = MaskEdBoxHiav->boxText();
   QStringList files;
   if (!runReported([&] {
-        Recordset tikim =
-            OpenQuery(ctx().paths.MainMdbPath, u"SELECT TikNum FROM TIKIM ORDER BY TikNum ASC"_s, {});
+        Recordset tikim = OpenQuery(ctx().paths.MainMdbPath,
+                                    u"SELECT TikNum FROM TIKIM WHERE CAST(Sog_Tik AS INTEGER) = 7 AND "
+                                    "(Simon1 IS NULL OR CAST(Simon1 AS INTEGER) = 0) AND EXISTS (SELECT 1 FROM "
+                                    "HIAVIM WHERE HIAVIM.TIKNUM = TIKIM.TikNum AND HIAVIM.NUMINTIK = ?) "
+                                    "ORDER BY TikNum ASC"_s,
+                                    {hiav});
         for (; !tikim.eof(); tikim.moveNext()) files << tikim.text(u"TikNum"_s);
       })) {
     return;
   }
-  // Every file's letter goes to the debtor with the number in the debtor box, with the
-  // choices the fixed-sum options window holds.
-  const QString hiav = MaskEdBoxHiav->boxText();
+  const QString title = u"הדפסת התראות לתיקי סכום קצוב"_s;
+  if (files.isEmpty()) {
+    MsgRtl(u"אין תיקי סכום קצוב פעילים שיש בהם חייב מספר %1: לא הודפס דבר."_s.arg(hiav), title, msg::Exclamation);
+    return;
+  }
+  if (MsgBox(u"תודפס התראה לפני פתיחת תיק בסכום קצוב ל-%1 תיקי סכום קצוב פעילים, לחייב מספר %2 בכל תיק. "
+             u"להדפיס ?"_s.arg(files.size()).arg(hiav),
+             msg::YesNo | msg::Question | msg::Rtl, title) != MsgYes)
+    return;
+  // Each letter with the choices the fixed-sum options window holds.
   FormPreHatraaKatzov* options = formInstance<FormPreHatraaKatzov>();
   for (const QString& tik : files) {
     ctx().file.CurTikNum = tik;

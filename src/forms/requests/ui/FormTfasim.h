@@ -40,8 +40,9 @@ class FormTfasim : public QWidget {
 
   // Loads the header of the file and debtor in the boxes and opens the document.
   void ChooseDoc(int myDoc);
-  // "הדפס טופס לרשמת תיקים": with the fixed-sum warning chosen, that letter of every file in
-  // file-number order, each printed on the current printer without a dialog.
+  // "הדפס טופס לרשמת תיקים": with the fixed-sum warning chosen, that letter of every active
+  // fixed-sum file with a debtor of the debtor box's number, in file-number order, once the office
+  // has said yes to their count; each printed on the current printer without a dialog.
   void PrintTikim();
   // Refreshes the two status labels from the communication database.
   void GetStatus();

@@ -303,7 +303,7 @@ TEST_F(FormBankReportTest, ARunNamesEachFileWhoseSumsItCouldNotRevalueAndClaimsN
     RevaluationWarning w;
     w.kind = RevaluationWarning::Kind::UncoveredSpan;
     w.from = from;
-    w.to = QDate(2014, 3, 5);
+    w.to = QDate(2014, 3, 4);  // the last day before the working date
     return w.text();
   };
   ASSERT_EQ(shown_.size(), 1u) << prompts().join(u'|').toStdString();

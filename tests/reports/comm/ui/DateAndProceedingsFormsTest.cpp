@@ -120,13 +120,12 @@ TEST_F(FormTReportAlichTest, ListsFramesAndRefusals) {
   form_->CheckMesira->click();
   EXPECT_TRUE(form_->OptionMsira[1]->isEnabled());
 
-  // 31/03 one month back has no day 31: refused, nothing built.
+  // 31/03 one month back has no day 31: cut off on the last day of February, not refused.
   form_->OptionTiksNoPeolot->click();
   form_->ComboMonths->setCurrentIndex(1);
   shown_.clear();
   form_->Report();
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].title, u"תקופה שגויה"_s);
+  for (const MsgRequest& shown : shown_) EXPECT_NE(shown.title, u"תקופה שגויה"_s);
 }
 
 }  // namespace
