@@ -237,7 +237,7 @@ TEST_F(ClientsTest, TheReportSelectsByTheFilesStatusNotByAStoredText) {
   f.status = 0;
   // A run of the report: the balances stored for the files selected, then the rows printed.
   const auto run = [&](int selected) {
-    EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), selected);
+    EXPECT_EQ(StoreClientFileBalances(mainDb(), f, false), selected);
     QStringList out;
     for (Recordset rows = ClientFilesReportRows(mainDb(), f); !rows.eof(); rows.moveNext())
       out << rows.text(u"TIKNUM"_s) + u'|' + rows.text(u"KEREN"_s);
