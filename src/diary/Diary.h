@@ -123,7 +123,8 @@ DueListRow DueListRowOf(const QString& mainPath, const Recordset& due);
 void MarkReminderDone(const QString& mainPath, const HeldRow& row, bool clearSimon2);
 void DeleteReminder(const QString& mainPath, const HeldRow& row);
 // Snooze choices 1 to 11 ("דקה" .. "חודש") from the computer's clock; another choice writes
-// nothing.
+// nothing. A snooze of minutes or hours makes the reminder due at now plus the delay (its date
+// and time); one of days moves its date and keeps its time.
 inline constexpr int kSnoozeChoices = 11;
 QString SnoozeCaption(int choice);
 void SnoozeReminder(const QString& mainPath, const HeldRow& row, int choice, const QDateTime& now);

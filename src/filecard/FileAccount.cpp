@@ -7,6 +7,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
+#include "finance/Kranot.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {

@@ -34,11 +34,13 @@ struct MoveEntry {
   bool ticked = true;
 };
 
-// Moves the ticked files to the new client (six digits) in one transaction. With creditor
-// names given, the main creditor (row "01") of each moved file takes them. Files that are
-// not in TIKIM are passed over. Returns the number of files moved.
+// Moves the ticked files to the new client (six digits) in one transaction; a file's documents
+// (DOCS, listed by the file's client) go with it. rewriteCreditor: the main creditor (row "01")
+// of each moved file takes the names of the client the file belonged to (none when that client
+// is not in LAKOH). Files that are not in TIKIM are passed over. Returns the number of files
+// moved.
 int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
-                     const std::optional<LakohNames>& creditorNames, const RunProgress& progress = {});
+                     bool rewriteCreditor, const RunProgress& progress = {});
 
 // The client list of the merge window: every LAKOH row by number (0), by last and first
 // name (1) or by ID number (2).
@@ -52,16 +54,19 @@ struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
 };
-// Moves every file of every marked client (SIMON1 exactly "X") to the target client, in one
-// transaction. rewriteCreditor: the main creditor of each moved file takes the names and
+// Moves every file of every marked client (SIMON1 exactly "X") to the target client, with its
+// documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
 // person columns of the client that owned the file. deleteMarked: the marked clients are
 // deleted afterwards, the target itself excepted.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,
                         const RunProgress& progress = {});
 
-// The files whose client number is set and is not the client's, in file-number order; a row
-// without a file number (Null or blank) is passed over.
+// The files whose client number is set (not Null, not blank) and is not the client's, in
+// file-number order; a row without a file number (Null or blank) is passed over.
 QStringList TikimNotOfLakoh(const QString& path, const QString& lakohNum);
+// The files without a client number (Null or blank), which the deletion of other clients'
+// files keeps, in file-number order.
+QStringList TikimWithoutLakoh(const QString& path);
 // Deletes each of those files with everything that hangs on it (DeleteTikAllData: each file
 // whole or not at all). Returns the number of files deleted.
 int DeleteFilesNotOfLakoh(const QString& lakohNum, const RunProgress& progress = {});

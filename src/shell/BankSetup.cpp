@@ -46,32 +46,40 @@ void BuildBankNewTables(const QString& mainPath) {
   BuildTable(mainPath, sogKerenTveaTable());
   if (db.scalar(u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s).toInt() == 0)
     db.exec(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('77', ?)"_s, {u"תיק מהבנק"_s});
-  db.exec(u"DELETE FROM SOGKEREN_TVEA"_s);
+  // The five kinds are written anew; a kind the office added stays.
   for (const auto& [code, name] : tveaKinds())
-    db.exec(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES (?, ?)"_s, {code, name});
+    if (db.exec(u"UPDATE SOGKEREN_TVEA SET NAME = ? WHERE CODE = ?"_s, {name, code}) == 0)
+      db.exec(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES (?, ?)"_s, {code, name});
   tx.commit();
 }
 
 void BuildSogTik_Bank_WithKranot(const QString& mainPath) { BuildTable(mainPath, kranotTveaTable()); }
 
-void Fill_SogPeolot_ForSogTikBank(const QString& mainPath) {
+int Fill_SogPeolot_ForSogTikBank(const QString& mainPath) {
   const QString sourcePath = bankSogPeolaPath(mainPath);
   const Recordset source =
       Database::open(sourcePath)
           .query(u"SELECT * FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY SOG_TIK, CODE"_s);
+  if (source.recordCount() == 0) return 0;
   const Database db = Database::open(mainPath);
   const QStringList target = columnsOf(db, u"SOGPEOLA"_s);
+  int codeColumn = -1;
+  for (int i = 0; i < target.size(); ++i)
+    if (target.at(i).compare(u"CODE"_s, Qt::CaseInsensitive) == 0) codeColumn = i;
   Transaction tx(db, Transaction::Mode::Immediate);
-  db.exec(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77'"_s);
   // Copied by position: the source's columns stand in the office table's order. A Null in the
-  // source leaves the column at its default.
+  // source leaves the column at its default. Each of the source's codes replaces the office's
+  // row of that code; a code the office added itself, and the payments recorded under it, stay.
   for (const QVariantList& row : source.rows()) {
     QVariantMap values;
     for (int i = 0; i < row.size() && i < target.size(); ++i)
       if (!row.at(i).isNull()) values.insert(target.at(i), row.at(i));
+    if (codeColumn >= 0 && codeColumn < row.size())
+      db.exec(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77' AND CODE = ?"_s, {row.at(codeColumn)});
     db.insertRow(u"SOGPEOLA"_s, values);
   }
   tx.commit();
+  return source.recordCount();
 }
 
 bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, const QString& source,
@@ -130,16 +138,16 @@ QString BankTablesMissingSource(const QString& kontTvPath) {
          u"יש לקלוט אותו תחילה ואז לבנות את טבלאות הבנק; עד אז לא שונה דבר."_s;
 }
 
-QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath) {
+BankTablesBuilt BuildBankTables(const QString& mainPath, const QString& kontTvPath) {
   if (const QString why = BankTablesMissingSource(kontTvPath); !why.isEmpty())
     throw GviaError(err::General, why);
+  BankTablesBuilt built;
   BuildBankNewTables(mainPath);
   BuildSogTik_Bank_WithKranot(mainPath);
-  Fill_SogPeolot_ForSogTikBank(mainPath);
-  QStringList missing;
+  built.codesCopied = Fill_SogPeolot_ForSogTikBank(mainPath);
   for (const auto& [office, name] : {std::pair{u"0127"_s, u"חח'ד"_s}, std::pair{u"0128"_s, u"חש'ק"_s}})
-    if (!FillArvBnk_RibitTbl(mainPath, kontTvPath, u"0027"_s, office, name)) missing << name;
-  return missing;
+    if (!FillArvBnk_RibitTbl(mainPath, kontTvPath, u"0027"_s, office, name)) built.missingRates << name;
+  return built;
 }
 
 }  // namespace gvia

@@ -9,7 +9,8 @@ namespace gvia {
 
 // The set-up of the bank's own file type 77 in the office database. Every step can run again:
 // columns and tables are only added when missing, the file type row only when missing, the
-// principal kinds and the type-77 action codes are written anew, and each bank interest table
+// principal kinds and the type-77 action codes of the source are written anew (the office's
+// own kinds and codes kept), and each bank interest table
 // keeps its code while its periods are written anew. Each step is one transaction.
 
 // The tables the set-up creates are declared with the other bank tables (BankTables.h).
@@ -22,9 +23,10 @@ void BuildSogTik_Bank_WithKranot(const QString& mainPath);
 // The action codes of file type 77, copied by column position from SOGPEOLA of the action-code
 // source BANK_SOGPEOLA.db beside the office database (bankSogPeolaPath; the start-up creates it
 // with the codes the program itself uses, and the office may load the bank's full list into
-// it). A missing source is a GviaError and changes nothing; a source without type-77 codes
-// leaves the office with none.
-void Fill_SogPeolot_ForSogTikBank(const QString& mainPath);
+// it). Each code of the source replaces the office's row of that code; codes the office added
+// stay as they are. Returns the number of codes copied. A missing source is a GviaError and
+// changes nothing; a source without type-77 codes changes nothing and gives 0.
+int Fill_SogPeolot_ForSogTikBank(const QString& mainPath);
 // One bank interest table named `name` for the Execution Office table `office` of the series
 // `source` in MADAD_RIBIT of KONT_TV. Returns false when the series has no rows: the table's
 // row stays, without periods.
@@ -36,9 +38,15 @@ bool FillArvBnk_RibitTbl(const QString& mainPath, const QString& kontTvPath, con
 // taken in the Execution Office's TAB.DAT. The text says where that is done.
 QString BankTablesMissingSource(const QString& kontTvPath);
 
-// The whole command after the administrator code; the names of the interest tables whose
-// series was missing are returned in order. Without KONT_TV.db nothing is changed and the
+// What the whole command did: the names of the interest tables whose series was missing, in
+// order, and the number of type-77 action codes taken from the source (0: none there, the
+// office's codes unchanged).
+struct BankTablesBuilt {
+  QStringList missingRates;
+  int codesCopied = 0;
+};
+// The whole command after the administrator code. Without KONT_TV.db nothing is changed and the
 // refusal is a GviaError with the text above.
-QStringList BuildBankTables(const QString& mainPath, const QString& kontTvPath);
+BankTablesBuilt BuildBankTables(const QString& mainPath, const QString& kontTvPath);
 
 }  // namespace gvia

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "bank/hapoalim/BplDatabase.h"
+#include "bank/hapoalim/HapoalimSend.h"
 #include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
@@ -53,6 +55,8 @@ QStringList RemoveOfficeLeftovers() {
   for (const QString& db : AutomaticBackupDatabases(paths))
     if (!db.isEmpty()) attempt([&] { RemoveBackupLeftovers(db); });
   attempt([] { RemoveUnpackLeftovers(); });
+  // A bank send cut short leaves its text file, with the office's secret in clear.
+  if (!paths.MainDirPath.isEmpty()) attempt([] { RemoveHapSendLeftovers(bnkHapFolder()); });
   return problems;
 }
 

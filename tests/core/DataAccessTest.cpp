@@ -376,27 +376,47 @@ TEST_F(DataAccessTest, ACommitIntoAFileReplacedMeanwhileIsRefused) {
       {"removed and copied", [&] { return QFile::remove(db_) && QFile::copy(backup, db_); }},
       // A folder emptied and filled from the backup takes the open write's journal too.
       {"removed with its journal and copied",
-       [&] { return QFile::remove(db_) && QFile::remove(db_ + QStringLiteral("-journal")) && QFile::copy(backup, db_); }},
+       [&] {
+         const QString journal = db_ + QStringLiteral("-journal");
+         return QFile::remove(db_) && (!QFile::exists(journal) || QFile::remove(journal)) && QFile::copy(backup, db_);
+       }},
       // Another program writes into the file at the path and keeps it.
       {"copied over in place", [&] { return QProcess::execute(QStringLiteral("cp"), {backup, db_}) == 0; }},
   };
   const QString added = QStringLiteral("SELECT count(*) FROM HIAVIM WHERE TikNum IN ('000300', '000900')");
+  // A transaction that writes before the backup is put back, and one that only read before it
+  // (a deferred one then takes the write lock after the copy, from pages read before it).
   for (const auto mode : {Transaction::Mode::Immediate, Transaction::Mode::Deferred}) {
+    for (const bool readFirst : {false, true}) {
     for (const auto& way : ways) {
-      SCOPED_TRACE(std::string(way.name) + (mode == Transaction::Mode::Immediate ? ", immediate" : ", deferred"));
+      SCOPED_TRACE(std::string(way.name) + (mode == Transaction::Mode::Immediate ? ", immediate" : ", deferred") +
+                   (readFirst ? ", read first" : ""));
       const Database db = Database::open(db_);
       // Work saved since the backup: the file is no longer the backup's.
       db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000300', '01', 'אחרי הגיבוי')"));
       Transaction tx(db, mode);
-      db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
-      db.exec(QStringLiteral("UPDATE HIAVIM SET NAME = 'שונה' WHERE TikNum = '000100'"));
+      const auto write = [&] {
+        db.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000900', '01', 'חדש')"));
+        db.exec(QStringLiteral("UPDATE HIAVIM SET NAME = 'שונה' WHERE TikNum = '000100'"));
+      };
+      if (readFirst)
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 5);
+      else
+        write();
       ASSERT_TRUE(way.putBack());
       try {
+        // A file put back beside the one read may refuse the write itself.
+        if (readFirst) write();
         tx.commit();
         ADD_FAILURE() << "the commit was reported done";
       } catch (const GviaError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("הוחזר מגיבוי")))
             << e.number() << " " << e.description().toStdString();
+        try {
+          tx.rollback();
+        } catch (const GviaError&) {
+          // The engine ended the transaction itself.
+        }
       }
       const Database now = Database::open(db_);
       EXPECT_EQ(now.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
@@ -405,6 +425,7 @@ TEST_F(DataAccessTest, ACommitIntoAFileReplacedMeanwhileIsRefused) {
       now.exec(QStringLiteral("INSERT INTO HIAVIM VALUES ('000901', '01', 'אחרי')"));
       EXPECT_EQ(now.scalar(QStringLiteral("SELECT count(*) FROM HIAVIM")).toInt(), 5);
       now.exec(QStringLiteral("DELETE FROM HIAVIM WHERE TikNum = '000901'"));
+    }
     }
   }
   // A transaction with nothing put back under it commits as always.

@@ -178,11 +178,11 @@ TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
   // An existing BANK_11 without SIMON, with a NUMTIK of another size.
   main().execDirect(u"DROP TABLE BANK_11"_s);
   main().execDirect(u"CREATE TABLE BANK_11 (TIKNUM TEXT(6), NUMTIK TEXT(9))"_s);
-  QStringList missing;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    missing = BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
-    EXPECT_EQ(missing, QStringList{u"חש'ק"_s});
+    const BankTablesBuilt built = BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+    EXPECT_EQ(built.missingRates, QStringList{u"חש'ק"_s});
+    EXPECT_EQ(built.codesCopied, 2);
     EXPECT_EQ(count(main(), u"SELECT count(*) FROM SOGTIK WHERE CODE = '77'"_s), 1);
     EXPECT_EQ(
         column(main(), u"SELECT CODE || NAME FROM SOGKEREN_TVEA ORDER BY rowid"_s),
@@ -213,6 +213,28 @@ TEST_F(BankSetupTest, RunTwiceGivesWhatOneRunGives) {
   for (const QString& f : {u"HAKIRA"_s, u"HESDER"_s, u"LETVOA"_s, u"ARVOT"_s, u"SCHOM_HAGBALA"_s})
     EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"HIAVIM"_s, f)) << f.toStdString();
   EXPECT_TRUE(FieldExists(paths().MainMdbPath, u"TIKIM"_s, u"TIK_BANK"_s));
+}
+
+// Built again once the bank's list is loaded: the source's codes are written anew, a code the
+// office added and used (399, a payment) and a principal kind of its own stay; a source with no
+// type-77 code changes nothing and says so by its count.
+TEST_F(BankSetupTest, BuildingAgainKeepsTheOfficesOwnCodesAndKinds) {
+  BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath);
+  main().exec(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, Hatakh) VALUES ('77', '399', 'תשלום משרד', 'ts')"_s);
+  main().exec(u"UPDATE SOGPEOLA SET Name = 'ישן' WHERE SOG_TIK = '77' AND CODE = '001'"_s);
+  main().exec(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES ('7', 'משכנתא')"_s);
+  const QString codes =
+      u"SELECT CODE || '|' || Name || '|' || ifnull(Hatakh, '') FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s;
+  const QStringList expected{u"001|ראשון|"_s, u"002|שני|"_s, u"399|תשלום משרד|ts"_s};
+  const QStringList kinds{u"1"_s, u"2"_s, u"3"_s, u"5"_s, u"6"_s, u"7"_s};
+
+  EXPECT_EQ(BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath).codesCopied, 2);
+  EXPECT_EQ(column(main(), codes), expected);
+  EXPECT_EQ(column(main(), u"SELECT CODE FROM SOGKEREN_TVEA ORDER BY CODE"_s), kinds);
+
+  Database::open(bankSogPeolaPath(paths().MainMdbPath)).exec(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77'"_s);
+  EXPECT_EQ(BuildBankTables(paths().MainMdbPath, paths().KontTvMdbPath).codesCopied, 0);
+  EXPECT_EQ(column(main(), codes), expected);
 }
 
 TEST_F(BankSetupTest, TheStartUpKeepsTheSourceTheOfficeLoaded) {

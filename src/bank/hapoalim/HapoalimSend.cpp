@@ -8,6 +8,7 @@
 #include "bank/hapoalim/HapoalimCodes.h"
 #include "bank/hapoalim/HapoalimGather.h"
 #include "comm/mail/MailFile.h"
+#include "core/data/FileLock.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -25,6 +26,16 @@ bool isDigits(const QString& text, int width) {
 }
 
 QString number3(int n) { return u"%1"_s.arg(n, 3, 10, QLatin1Char('0')); }
+
+// Held shared by every send while it runs; the removal of leftovers runs only when it can hold
+// it alone, so a text file of a send under way at another workstation is never taken for one.
+QString sendLockPath(const QString& folder) { return QDir(folder).filePath(u".send.lock"_s); }
+
+// The text files a send writes (hbNNNOOO.txt): the secret stands in them in clear.
+bool isSendTextFile(const QString& name) {
+  static const QRegularExpression text(u"^hb[0-9]{6}\\.txt$"_s, QRegularExpression::CaseInsensitiveOption);
+  return text.match(name).hasMatch();
+}
 
 // Removes on failure the files a send made, so that nothing of a failed send stays.
 class MadeFiles {
@@ -66,6 +77,20 @@ QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const Secre
   return typed.isEmpty() ? store.open(stored.sealedPass) : typed;
 }
 
+QStringList RemoveHapSendLeftovers(const QString& folder) {
+  QStringList removed;
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return removed;
+  FileLock sending(sendLockPath(folder));
+  if (!sending.take(FileLock::Mode::Exclusive, 0)) return removed;  // a send runs
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+    if (!isSendTextFile(name)) continue;
+    const QString path = QDir(folder).filePath(name);
+    if (!RemoveOwnEntry(path)) throw GviaError(err::DiskOrNetwork, u"לא ניתן למחוק את הקובץ %1"_s.arg(path));
+    removed << name;
+  }
+  return removed;
+}
+
 QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to) {
   QStringList files;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
@@ -97,20 +122,35 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   if (QFileInfo::exists(archivePath))
     throw GviaError(err::General, u"הקובץ %1 כבר קיים: מס' רץ %2 כבר נשלח."_s.arg(archivePath, number3(seduri)));
 
+  FileLock sending(sendLockPath(r.archiveFolder));
+  if (!sending.take(FileLock::Mode::Shared, 3000))
+    throw GviaError(err::General, u"לא ניתן לשלוח כעת: תיקיית %1 תפוסה. נסה שוב בעוד רגע."_s.arg(r.archiveFolder));
+
   MadeFiles made;
   // The text file holds the secret in clear: it goes whatever happens.
   struct TextFileGone {
     QString path;
     ~TextFileGone() { RemoveOwnEntry(path); }
   } textGone{textPath};
+  // Whatever stands at its name (a send's leftover, a link planted there) goes as it is, a link
+  // as a link; the file is then made new, never through a link, and written only while it is
+  // still that file.
+  if (!RemoveOwnEntry(textPath))
+    throw GviaError(err::DiskOrNetwork, u"לא ניתן למחוק את הקובץ %1"_s.arg(textPath));
+  const FileIdentity madeText = CreateScratchFile(textPath);
+  const auto refuseReplaced = [&] {
+    if (!PlainFileUnchanged(textPath, madeText))
+      throw GviaError(err::DiskOrNetwork, u"הקובץ %1 הוחלף בזמן הכתיבה. לא נשלח דבר."_s.arg(textPath));
+  };
 
   HapSendResult result;
   HapHeader header{r.workDate.toString(u"yyyyMMdd"_s), r.now.toString(u"hhmm"_s), r.seduri.trimmed(),
                    r.delta ? u"1"_s : u"2"_s};
   {
     QFile text(textPath);
-    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!text.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
       throw GviaError(err::DiskOrNetwork, u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(textPath, text.errorString()));
+    refuseReplaced();
     try {
       result.records = FillPnemiTablesToTxtFile(r.bplPath, sender, header, text);
     } catch (const GviaError& e) {
@@ -130,6 +170,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
       throw GviaError(err::DiskOrNetwork, u"הכתיבה לקובץ %1 נכשלה: %2"_s.arg(textPath, text.errorString()));
     text.close();
   }
+  refuseReplaced();
 
   // Packing: a standard zip holding the one text file under its own name, tested (-T) before
   // the text file may go.

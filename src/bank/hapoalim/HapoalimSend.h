@@ -61,6 +61,12 @@ QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const Secre
 // Runs the send. A failure throws a GviaError in Hebrew and leaves nothing (see above).
 HapSendResult SendBankHapoalem(const HapSendRequest& request, const SecretStore& store);
 
+// Removes the text files that sends cut short (a killed program, a power cut while packing)
+// left in the folder of the archives: each holds the office's secret in clear. A link of such a
+// name goes as a link. Does nothing while a send runs at any workstation. Returns the names
+// removed. The office's start runs it.
+QStringList RemoveHapSendLeftovers(const QString& folder);
+
 // The mail data files of a folder changed between two days (both included), by name; the
 // archives and any other file are left out.
 QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to);

@@ -1,12 +1,13 @@
 #include "comm/mail/MailIntake.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -121,16 +122,6 @@ ArchiveListing listArchive(const QString& arj, const QString& path) {
 // a file that cannot be opened, the time limit) may pass, and the archive is tried again.
 bool archiveDamaged(const ProgramRun& run) {
   return !run.crashed && (run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 9);
-}
-
-// A dump told by its contents (SHA-256 of its bytes): two dumps of one name and one size (the
-// same number of fixed-width lines) differ somewhere in them.
-QString dumpDigest(const QString& path) {
-  QFile file(path);
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
-  return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace
@@ -389,7 +380,8 @@ int CleanUpArchives(const QString& lawyer) {
       bool allIn = true;
       for (const QString& member : archiveMembers(path)) {
         const auto n = parseMailFileName(member);
-        if (n && n->lawyer == lawyer && !HakFHas(n->lawyer, n->office, n->mis)) allIn = false;
+        // After an office's 999 a file of a number read before is new mail, not taken in.
+        if (n && n->lawyer == lawyer && !takenIn(*n)) allIn = false;
       }
       if (allIn && removeFile(path)) ++removed;
     } catch (const GviaError&) {
@@ -422,7 +414,7 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
       else if (MoveToOld(path))
         run.moved << entry.name;
     } else if (n->mis != u"001"_s && !HakFHas(lawyer, n->office, threeDigits(n->mis.toInt() - 1))) {
-      run.passedOver << entry.name;
+      run.passedOver << PassedOverFile{entry.name, mailFileNameOf(lawyer, n->mis.toInt() - 1, n->office.toInt())};
     } else {
       const MailReadResult r = ReadMailFile(path, QFileInfo(path).lastModified().date(), lineProgress);
       pauses.afterTransaction();
@@ -448,18 +440,29 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress) {
 }
 
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) {
-  QStringList missing;
-  QString lastOffice;
+  // The waiting numbers of each office, ascending; a copy of a file taken in is no waiting file.
+  QMap<int, QList<int>> waiting;
   for (const QString& name : orderedMail) {
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!n || n->office == lastOffice) continue;
-    lastOffice = n->office;
-    const QVariant highest =
-        kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, n->office});
-    if (highest.isNull() || highest.toString().trimmed().isEmpty()) continue;
-    const int top = highest.toString().toInt();
-    for (int k = 1; k < n->mis.toInt() - top; ++k)
-      missing << mailFileNameOf(lawyer, top + k, n->office.toInt(), u'A');
+    if (!n || n->lawyer != lawyer || n->office.toInt() == 0 || n->mis.toInt() == 0 || takenIn(*n)) continue;
+    waiting[n->office.toInt()] << n->mis.toInt();
+  }
+  QStringList missing;
+  for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+    const QString office = threeDigits(it.key()).right(2);
+    QList<int>& numbers = it.value();
+    std::sort(numbers.begin(), numbers.end());
+    // The last number received; an office that numbers again after 999 starts from nothing.
+    int expected = 0;
+    if (!HakFHas(lawyer, office, u"999"_s)) {
+      const QVariant highest =
+          kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
+      if (!highest.isNull()) expected = highest.toString().trimmed().toInt();
+    }
+    for (const int number : numbers) {
+      for (int k = expected + 1; k < number; ++k) missing << mailFileNameOf(lawyer, k, it.key(), u'A');
+      expected = std::max(expected, number);
+    }
   }
   return missing;
 }
@@ -530,15 +533,48 @@ bool StepForwardOffice(const QString& lawyer, const QString& office, const QStri
 namespace {
 
 // Removes the files of a folder whose extension is A or H followed by the office (any office
-// when it is empty).
-void removeMailOf(const QString& folder, const QString& office, QStringList& failures) {
+// when it is empty), except those named in `keep` (by their names in small letters), which are
+// listed in `kept` with their folder.
+void removeMailOf(const QString& folder, const QString& office, QStringList& failures,
+                  const QSet<QString>& keep = {}, QStringList* kept = nullptr) {
   if (folder.isEmpty() || !QDir(folder).exists()) return;
   static const QRegularExpression mailName(u"\\.[AaHh](\\d{2})$"_s);
   for (const QString& name : QDir(folder).entryList(QDir::Files)) {
     const QRegularExpressionMatch m = mailName.match(name);
     if (!m.hasMatch() || (!office.isEmpty() && m.captured(1) != office)) continue;
+    if (keep.contains(name.toLower())) {
+      if (kept) *kept << QDir::toNativeSeparators(folder + u'/' + name);
+      continue;
+    }
     if (!removeFile(folder + u'/' + name)) failures << folder + u'/' + name;
   }
+}
+
+// The office's mail not yet taken in, by folder, as names in small letters: mail files waiting
+// in the receiving folder, archives not yet unpacked (in the incoming and the receiving folder),
+// and in the archive folder the archives of the mail files still waiting. Read before the reset
+// removes the rows that tell them from the mail taken in.
+struct MailNotTakenIn {
+  QSet<QString> mailIn, rcv, old;
+};
+MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
+  MailNotTakenIn result;
+  const auto pending = [&](const std::optional<MailFileName>& n) {
+    return n && n->office == office && !takenIn(*n);
+  };
+  const auto files = [](const QString& folder) {
+    return folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
+  };
+  for (const QString& name : files(f.mailIn))
+    if (pending(parseMailArchiveName(name))) result.mailIn.insert(name.toLower());
+  for (const QString& name : files(f.rcv)) {
+    if (pending(parseMailArchiveName(name))) result.rcv.insert(name.toLower());
+    const std::optional<MailFileName> n = parseMailFileName(name);
+    if (!pending(n)) continue;
+    result.rcv.insert(name.toLower());
+    result.old.insert(mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt(), u'A').toLower());
+  }
+  return result;
 }
 
 }  // namespace
@@ -547,6 +583,8 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
   ResetResult result;
   result.reached999 = HakFHas(lawyer, office, u"999"_s);
   if (!result.reached999) return result;
+  const MailFolders f = mailFolders();
+  const MailNotTakenIn keep = mailNotTakenIn(f, office);
   const Database db = kont();
   {
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -555,10 +593,9 @@ ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, c
     if (options.events) result.avRows = db.exec(u"DELETE FROM AV WHERE LISHKA = ?"_s, {office});
     tx.commit();
   }
-  const MailFolders f = mailFolders();
-  if (options.mailIn) removeMailOf(f.mailIn, office, result.failures);
-  if (options.rcv) removeMailOf(f.rcv, office, result.failures);
-  if (options.old) removeMailOf(f.old, office, result.failures);
+  if (options.mailIn) removeMailOf(f.mailIn, office, result.failures, keep.mailIn, &result.kept);
+  if (options.rcv) removeMailOf(f.rcv, office, result.failures, keep.rcv, &result.kept);
+  if (options.old) removeMailOf(f.old, office, result.failures, keep.old, &result.kept);
   return result;
 }
 
@@ -577,9 +614,11 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
     DumpResult dump;
     dump.path = path;
     int lineNo = 0;
+    QString digest;
     try {
       // A dump is read a line at a time, in passes, so that no more than a line of it is held.
       MailLineReader in(path);
+      digest = FileDigest(path);
       const MailLineReader::Ends ends = in.readEnds();
       if (ends.lines == 0 || !ends.first.startsWith("START")) {
         dump.status = MailReadStatus::NoStart;
@@ -587,6 +626,12 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
       } else if (ends.lines < 2 || !ends.last.startsWith("END")) {
         dump.status = MailReadStatus::NoEnd;
         dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
+      } else if (const std::optional<QDate> built = MailTakenOn(u'D', digest)) {
+        // A dump built whole before (picked again, under any name) would store its notices and
+        // information items a second time.
+        dump.status = MailReadStatus::AlreadyTakenIn;
+        dump.message =
+            u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built->toString(u"dd/MM/yyyy"_s));
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
@@ -599,10 +644,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           tx.commit();
         }
         const auto taken = [&](const QByteArray& text) {
-          return !text.startsWith("END") &&
-                 (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s,
-                                       {mailLineFileNumber(text)})
-                                 .isValid());
+          return !text.startsWith("END") && (!filter || KeepOutModeTakes(db, mailLineFileNumber(text)));
         };
         // The lines after START, one by one, lineNo counting them.
         const auto nextLine = [&] {
@@ -623,7 +665,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         // and a build cut short before it no longer goes on: its place would skip lines that
         // this dump has written over.
         const QString named = u"HAKAMA %1 "_s.arg(QFileInfo(path).fileName());
-        const QString import = named + dumpDigest(path);
+        const QString import = named + digest;
         SteppedImport::forgetOthers(db, named, import);
         SteppedImport steps(db, import, {}, [&] {
           if (lineProgress) lineProgress(lineNo, total);
@@ -640,6 +682,8 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           steps.wrote();
         }
         lineNo = total;
+        steps.open();
+        NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
@@ -654,7 +698,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
       dump.message = u"הקובץ: %1 לא נקלט: %2"_s.arg(path, e.description());
     }
     results << dump;
-    if (dump.status != MailReadStatus::TakenIn) break;
+    if (dump.status != MailReadStatus::TakenIn && dump.status != MailReadStatus::AlreadyTakenIn) break;
   }
   return results;
 }

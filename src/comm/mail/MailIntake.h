@@ -96,7 +96,8 @@ QList<ArchiveMember> archiveMembersInListing(const QString& listing);
 // file neither taken in nor waiting in the receiving folder. An archive that cannot be listed
 // counts as new (the preparation tells what is wrong with it).
 QStringList archivesWithNewMail(const QString& lawyer);
-// Removes from the receiving folder the archives whose every mail file has been taken in.
+// Removes from the receiving folder the archives whose every mail file has been taken in (as
+// the intake counts it: after an office's 999 its new files are not).
 int CleanUpArchives(const QString& lawyer);
 
 // ---- The automatic intake.
@@ -105,10 +106,15 @@ struct IntakeEntry {
   QString name;
   bool selected = true;
 };
+// A file the run left waiting because the file before it in its office has not been taken in.
+struct PassedOverFile {
+  QString name;
+  QString waitsFor;  // the mail file it waits for: its office's number before it
+};
 struct IntakeRun {
   QStringList takenIn;         // files read now
   QStringList moved;           // files found already taken in and moved to the archive folder
-  QStringList passedOver;      // files whose predecessor has not been taken in
+  QList<PassedOverFile> passedOver;  // files whose predecessor has not been taken in
   QStringList atLimit;         // offices whose file 999 was handled: their numbering must be reset
   QStringList waitingReset;    // files of an office at 999 that wait for its reset
   QList<MailReadResult> refused;  // files that failed their checks, with the reason
@@ -127,8 +133,11 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress = {});
 
 // ---- The missing files.
 
-// The archives missing between each office's last received file and its lowest waiting one,
-// as lawyer + number + ".A" + office, office by office.
+// The archives missing before the files waiting in the receiving folder, as lawyer + number +
+// ".A" + office, office by office in ascending order: between an office's last received file
+// and its lowest waiting one, and between two of its waiting files. An office that has received
+// nothing yet, or was reset, or numbers again from 001 after its file 999, counts from 001.
+// Files already taken in (copies that the intake moves away) are no waiting files.
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail);
 // The list file (lawyer + "mis.txt") in the workstation folder, one name a line ended by CR LF.
 QString WriteMissingList(const QString& lawyer, const QStringList& missing);
@@ -170,8 +179,15 @@ struct ResetResult {
   int hakFRows = 0;
   int avRows = 0;
   QStringList failures;  // files that could not be removed
+  // Mail of the office not taken in yet, left where it is (folder and name): the new numbering's
+  // first files, which wait for the reset, and the archives they came in.
+  QStringList kept;
 };
-// Resets one office (after its file 999 was taken in). Nothing is changed when it was not.
+// Resets one office (after its file 999 was taken in). Nothing is changed when it was not. The
+// office's mail files and archives go from the folders chosen, except mail not yet taken in: a
+// mail file waiting in the receiving folder, an archive not yet unpacked in the incoming or the
+// receiving folder, and the archive in the archive folder of a mail file still waiting. These
+// stay and are named in `kept`, so the intake takes them in once the office starts again.
 ResetResult ResetOfficeNumbering(const QString& lawyer, const QString& office, const ResetOptions& options);
 // Deletes every mail archive and mail file of every office from the mail folders; rows stay.
 ResetResult ResetWholeMail();
@@ -185,11 +201,12 @@ struct DumpResult {
   int lines = 0;
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
-// that is refused. No HAK_F, events or mail date. Each dump is checked whole first (a line its
-// table cannot hold refuses it with nothing written), then written in steps (SteppedImport), so
-// the other workstations can work meanwhile; a build cut short goes on, when the same dump is
-// read again, after the last step it wrote. `lineProgress` is told the lines done after each
-// step, with no lock held.
+// that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is
+// passed over unread as AlreadyTakenIn, saying when. No HAK_F, events or mail date. Each dump
+// is checked whole first (a line its table cannot hold refuses it with nothing written), then
+// written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
+// short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`
+// is told the lines done after each step, with no lock held.
 QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {});
 
 }  // namespace gvia

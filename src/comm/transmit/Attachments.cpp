@@ -243,14 +243,24 @@ QString aicolWaitingQuery() {
          " WHERE AICOL.SIMON IS NULL ORDER BY AICOL.TIK_NUM, AICOL.H_NUM, AICOL.SIDURI_NUM"_s;
 }
 
-void DelAicolRec(const QString& tikNum, const QString& hNum, const QVariant& siduriNum) {
-  kont().exec(u"DELETE FROM AICOL WHERE TIK_NUM = ? AND H_NUM = ? AND SIDURI_NUM = ? AND SIMON IS NULL"_s,
-              {tikNum, hNum, siduriNum});
+namespace {
+
+// Takes the waiting rows that `where` picks out of the waiting list: a row never sent is
+// deleted; a row sent before (it carries its request file's number) and marked to go again
+// gets its sent mark back, so the sent list keeps the record that it went out.
+void removeWaiting(const QString& where, const QVariantList& params) {
+  const Database db = kont();
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"UPDATE AICOL SET SIMON = '*' WHERE SIMON IS NULL AND trim(ifnull(MIS, '')) <> '' AND "_s + where, params);
+  db.exec(u"DELETE FROM AICOL WHERE SIMON IS NULL AND "_s + where, params);
+  tx.commit();
 }
-void DelAicolTik(const QString& tikNum) {
-  kont().exec(u"DELETE FROM AICOL WHERE TIK_NUM = ? AND SIMON IS NULL"_s, {tikNum});
-}
-void DelAicolAll() { kont().exec(u"DELETE FROM AICOL WHERE SIMON IS NULL"_s); }
+
+}  // namespace
+
+void DelAicolRec(qint64 rowid) { removeWaiting(u"rowid = ?"_s, {rowid}); }
+void DelAicolTik(const QString& tikNum) { removeWaiting(u"TIK_NUM = ?"_s, {tikNum}); }
+void DelAicolAll() { removeWaiting(u"1 = 1"_s, {}); }
 
 // ---- The lock.
 

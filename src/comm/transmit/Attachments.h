@@ -98,7 +98,10 @@ MarkedRun MakeAicolForMarked(int kodIkul, const QList<ChosenGorem>& gormim,
 
 // The grid of waiting rows (with their debtor and main creditor) and its count.
 QString aicolWaitingQuery();
-void DelAicolRec(const QString& tikNum, const QString& hNum, const QVariant& siduriNum);
+// The deletes of waiting rows: the row shown (by its rowid), a file's rows, every row. A row
+// never sent goes; a row sent before and marked to go again only loses that mark (it is sent
+// again no more) and stays in the sent list.
+void DelAicolRec(qint64 rowid);
 void DelAicolTik(const QString& tikNum);
 void DelAicolAll();
 

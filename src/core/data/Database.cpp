@@ -39,9 +39,12 @@ std::optional<quint32> changeCounterOnDisk(sqlite3* handle) {
   return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
 }
 
-// The change counter a transaction found when it first held the write lock: from the start
-// of an immediate transaction, from the first row written in a deferred one (the engine's
-// update hook, called with the lock held).
+// The change counter a transaction found when it first held a lock on the file: from the start
+// of an immediate transaction; in a deferred one from the end of its first statement that read
+// the file (the engine's statement-end trace, the read lock then held until the transaction
+// ends) or, were none, from its first row written (the engine's update hook, called with the
+// write lock held). A copy written over the file after the transaction read it is then seen
+// at the commit, also when the transaction writes only later.
 struct WriteWatch {
   sqlite3* handle = nullptr;
   bool armed = false;  // an outermost transaction is open
@@ -62,6 +65,12 @@ struct WriteWatch {
     auto* watch = static_cast<WriteWatch*>(self);
     if (watch->armed && !watch->counter && qstrcmp(database, "main") == 0)
       watch->counter = changeCounterOnDisk(watch->handle);
+  }
+  static int statementEnded(unsigned, void* self, void*, void*) {
+    auto* watch = static_cast<WriteWatch*>(self);
+    if (watch->armed && !watch->counter && sqlite3_txn_state(watch->handle, "main") != SQLITE_TXN_NONE)
+      watch->counter = changeCounterOnDisk(watch->handle);
+    return 0;
   }
 };
 
@@ -207,6 +216,7 @@ Database Database::openConnection(const QString& path, bool mayCreate) {
   connection.watch = std::make_shared<WriteWatch>();
   connection.watch->handle = connection.handle;
   sqlite3_update_hook(connection.handle, &WriteWatch::rowWritten, connection.watch.get());
+  sqlite3_trace_v2(connection.handle, SQLITE_TRACE_PROFILE, &WriteWatch::statementEnded, connection.watch.get());
   registry().insert(registryKey(key), connection);
   return Database(key, registryKey(key), name);
 }

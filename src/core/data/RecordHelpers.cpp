@@ -95,6 +95,15 @@ void SetSimonXAll(const QString& path, const QString& table, const QString& /*or
                             {flag == 1 ? QVariant(u"X"_s) : QVariant()});
 }
 
+QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QString& alias,
+                       const QString& fileColumn, const QString& numberColumn) {
+  const QString name = alias.isEmpty() ? table : alias;
+  return QStringLiteral(" LEFT JOIN %1%2 ON %3.rowid = (SELECT lowest.rowid FROM %1 lowest WHERE lowest.%4 = %5"
+                        " ORDER BY lowest.%6, lowest.rowid LIMIT 1)")
+      .arg(table, alias.isEmpty() ? QString() : QStringLiteral(" AS ") + alias, name, fileColumn, fileExpr,
+           numberColumn);
+}
+
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value) {
   Database::open(path).exec(
       u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});
@@ -107,18 +116,19 @@ namespace {
 // deletion (the rows are gone) or undoes it (the rows are there).
 QString asideFolderName(const QString& tikNum) { return u"."_s + tikNum + u".deleted"_s; }
 
-// The tables of the main database that carry the file number.
-QStringList tablesWithTikNum(const Database& db) {
+// The tables of the main database that carry the file number in the column given (in capitals).
+QStringList tablesWithColumn(const Database& db, const QString& column) {
   QStringList tables;
   const Recordset all = db.query(
       u"SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s);
   for (const QVariantList& row : all.rows()) {
     const QString table = row.first().toString();
-    if (!db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = 'TIKNUM'"_s, {table}).isNull())
+    if (!db.scalar(u"SELECT name FROM pragma_table_info(?) WHERE upper(name) = ?"_s, {table, column}).isNull())
       tables << table;
   }
   return tables;
 }
+QStringList tablesWithTikNum(const Database& db) { return tablesWithColumn(db, u"TIKNUM"_s); }
 
 bool tikHasRows(const Database& db, const QString& tikNum) {
   for (const QString& table : tablesWithTikNum(db))
@@ -164,6 +174,10 @@ void DeleteTikAllData(const QString& tikNum, const HeldRow& asRead) {
       crashPoint("delete-file:rows");
     }
     if (TableExists(path, u"DOCS"_s)) db.exec(u"DELETE FROM DOCS WHERE TIK = ?"_s, {tikNum});
+    // A file staged for an opening request keys its staged rows by the internal number: they go
+    // with the file, so the next lock never sends a file that is no longer there.
+    for (const QString& table : tablesWithColumn(db, u"PNIMI_TIK"_s))
+      db.exec(u"DELETE FROM %1 WHERE PNIMI_TIK = ?"_s.arg(quoteName(table)), {tikNum});
     tx.commit();
   } catch (...) {
     if (!aside.isEmpty()) QDir().rename(aside, folder);

@@ -1,6 +1,7 @@
 #include "files/ui/FormDelTikimPnemi.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -76,22 +77,40 @@ void FormDelTikimPnemi::CmdDellClick() {
     MsgRtl(u"לא נבחר לקוח! יש לבחור לקוח לפני המחיקה."_s, u"מחיקת תיקים"_s, msg::Critical);
     return;
   }
-  QStringList files;
-  if (!runReported([&] { files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakoh); }) || files.isEmpty())
+  QStringList files, withoutClient;
+  if (!runReported([&] {
+        files = TikimNotOfLakoh(ctx().paths.MainMdbPath, lakoh);
+        withoutClient = TikimWithoutLakoh(ctx().paths.MainMdbPath);
+      }) ||
+      files.isEmpty())
+    return;
+  // Every file of every other client goes with all its rows and documents: asked first.
+  QString question = u"יימחקו %1 תיקים של לקוחות אחרים, עם כל הנתונים והמסמכים שלהם."_s.arg(files.size());
+  if (!withoutClient.isEmpty())
+    question += u"\n%1 תיקים ללא לקוח לא יימחקו."_s.arg(withoutClient.size());
+  question += u"\nהאם להמשיך ?"_s;
+  if (MsgBox(question, msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"מחיקת תיקים"_s) != MsgYes)
     return;
   ProgressBar1->setMaximum(int(files.size()));
   ProgressBar1->setValue(1);
   ProgressBar1->show();
+  int deleted = 0;
   const bool done = runReported([&] {
-    DeleteFilesNotOfLakoh(lakoh, [this](int i) {
+    deleted = DeleteFilesNotOfLakoh(lakoh, [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
   });
   ProgressBar1->hide();
   if (!done) return;
-  MsgRtl(u"מחקית כל התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה בהצלחה !"_s, u"מחיקת תיקים"_s,
-         msg::Information);
+  QString told = u"מחקית כל התיקים הלא שייכים ללקוח : "_s + lakoh + u" הסתיימה בהצלחה !"_s;
+  told += u"\nנמחקו %1 תיקים."_s.arg(deleted);
+  if (!withoutClient.isEmpty()) {
+    constexpr int kNamed = 20;
+    told += u"\nתיקים ללא לקוח לא נמחקו ונשארו: "_s + withoutClient.first(std::min<qsizetype>(kNamed, withoutClient.size())).join(u", "_s);
+    if (withoutClient.size() > kNamed) told += u" ועוד %1 תיקים."_s.arg(withoutClient.size() - kNamed);
+  }
+  MsgRtl(told, u"מחיקת תיקים"_s, msg::Information);
   close();
 }
 

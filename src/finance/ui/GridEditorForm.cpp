@@ -197,8 +197,21 @@ bool GridEditorForm::PutFields() {
     bool written = false;
     if (!runReported([&] { written = rows_.add(values); })) return false;
     if (!written) {
-      // Another workstation took the serial meanwhile.
-      MsgRtl(u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s, u"שמירה"_s, msg::Critical);
+      // Another workstation took the serial meanwhile: the next free one is offered, with what
+      // was typed kept, and the next save writes it.
+      std::optional<QString> next;
+      if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return false;
+      refreshGrid();
+      if (!next) {
+        MsgRtl(u"מספר הקרן %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. בתיק זה כבר קיימות 99 קרנות, ולא ניתן "
+               u"להוסיף קרן נוספת."_s.arg(values.value(u"NUMINTIK"_s).toString()),
+               u"שמירה"_s, msg::Critical);
+        return false;
+      }
+      setSerial(*next);
+      MsgRtl(u"מספר הקרן %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, %2, נא שמור שוב."_s
+                 .arg(values.value(u"NUMINTIK"_s).toString(), *next),
+             u"שמירה"_s, msg::Exclamation);
       return false;
     }
   } else {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/FormInstance.h"
+#include "core/ui/MsgBox.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -64,6 +65,13 @@ void FormSherokh_Index::PicSherokhTable() {
   if (DataSaves->rowCount() == 0) return;
   const QModelIndex current = DBGrid1->currentIndex();
   const int sNum = DataSaves->recordsetAt(current.isValid() ? current.row() : 0).value(u"S_NUM"_s).toInt();
+  // The calculator's work is kept from one run to the next: the set replaces it only when asked.
+  int unsaved = 0;
+  if (!runReported([&] { unsaved = SherokhTableRows().recordCount(); })) return;
+  if (unsaved > 0 &&
+      MsgBox(u"בחישובון יש %1 חישובים שלא נשמרו. טעינת החישוב השמור תמחק אותם. האם להמשיך ?"_s.arg(unsaved),
+             msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"טעינת חישוב"_s) != MsgYes)
+    return;
   // The calculator goes, its work tables are replaced, and it comes back showing the set.
   delete loadedForm<FormSherokh>();
   if (!runReported([sNum] { LoadSherokhSet(sNum); })) return;

@@ -227,6 +227,8 @@ void MainCommands::SystemLogo_Click() { WindowRegistry::open(u"FormIndexAdv"_s, 
 
 void MainCommands::SwitchLakohToTik_Click() { WindowRegistry::open(u"FormReplaceTikimLakoh"_s, window_); }
 
+void MainCommands::MoveTikimToLakoh_Click() { WindowRegistry::open(u"FormChangeData"_s, window_); }
+
 void MainCommands::DelLakohFilesNotLakoh_Click() { WindowRegistry::open(u"FormDelTikimPnemi"_s, window_); }
 
 void MainCommands::Sherokh_Click() { WindowRegistry::open(u"FormSherokh"_s, window_); }
@@ -357,10 +359,14 @@ void MainCommands::BuildBankTables_Click() {
     return;
   }
   if (!askAdminCode()) return;
-  QStringList missing;
-  if (!runReported([&] { missing = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
+  BankTablesBuilt built;
+  if (!runReported([&] { built = BuildBankTables(ctx().paths.MainMdbPath, ctx().paths.KontTvMdbPath); }))
     return;
-  for (int i = 0; i < missing.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
+  for (int i = 0; i < built.missingRates.size(); ++i) MsgBox(u"אין טבלה כזאת!"_s);
+  if (built.codesCopied == 0)
+    MsgBox(u"בקובץ קודי הפעולות של הבנק (BANK_SOGPEOLA) אין קודים לתיקי בנק (סוג תיק 77), ולכן קודי הפעולות "
+           u"של תיקי הבנק לא שונו."_s,
+           msg::Exclamation | msg::Rtl, u"בניית טבלאות הבנק"_s);
   MsgBox(u"הבנייה הסתיימה בהצלחה !!"_s);
 }
 
@@ -373,13 +379,21 @@ void MainCommands::PutAdvBankToHiav01_Click() {
       }))
     return;
   if (!anyFile) return;
+  int changed = 0;
   const bool done = aloneInOffice(presence_.get(), u"הזנת פרטי בנק"_s, [&] {
     if (!withProgress([&](const auto& progress) {
-          PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
+          changed = PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
         }))
       throw GviaError(err::Cancelled, {});
   });
-  if (done) MsgBox(u"השינוי הסתיים בהצלחה!"_s);
+  if (!done) return;
+  // Said as it happened: how many main debtors took the bank details, or that none did.
+  if (changed > 0)
+    MsgBox(u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-%1 חייבים עיקריים."_s.arg(changed));
+  else
+    MsgBox(u"לא הוזנו פרטי בנק: לאף תיק בתקשורת שיש לו פרטי בנק אין תיק פנימי באותו מספר הוצל\"פ "
+           "עם חייב עיקרי (01)."_s,
+           msg::Exclamation | msg::Rtl, u"הזנת פרטי בנק"_s);
 }
 
 // ---- Communication menu ---------------------------------------------------------------

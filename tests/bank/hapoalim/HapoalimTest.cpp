@@ -13,6 +13,7 @@
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
+#include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
 
@@ -361,6 +362,36 @@ TEST_F(HapoalimTest, SendPacksCopiesAndRecordsWithTheSecretSealed) {
   EXPECT_TRUE(second.endsWith(QByteArray("00123" "01234" "50999" "123456789") + QByteArray(16, '9') +
                               "000000014" "000000000" "\r\n"));
   EXPECT_EQ(GetAdvInfo(bpl_).sealedPass, info.sealedPass) << "an empty box never overwrites the secret";
+}
+
+// The text file carries the office's secret in clear. A link planted at its name is removed as
+// a link, and the file made new, so what the link points at never receives the secret; a text
+// file left by a send cut short (or a link of such a name) goes at the office's start.
+TEST_F(HapoalimTest, TheClearTextFileNeverGoesThroughALinkAndALeftoverGoesAtStart) {
+  const auto writeFile = [](const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const QString outside = path(u"outside.txt"_s);
+  writeFile(outside, "mine");
+  QDir().mkpath(bnkHapFolder());
+  const QString textPath = QDir(bnkHapFolder()).filePath(u"hb001123.txt"_s);
+  ASSERT_TRUE(QFile::link(outside, textPath));
+  SendBankHapoalem(request(), SecretStore::OfOffice());
+  EXPECT_TRUE(QFile::exists(path(u"dest/hb001123.zip"_s)));
+  EXPECT_EQ(EntryAt(textPath), EntryKind::None);
+  QFile kept(outside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+
+  writeFile(QDir(bnkHapFolder()).filePath(u"hb002123.txt"_s), "00123012341000012345678");
+  ASSERT_TRUE(QFile::link(outside, QDir(bnkHapFolder()).filePath(u"hb003123.txt"_s)));
+  QStringList removed = RemoveHapSendLeftovers(bnkHapFolder());
+  removed.sort();
+  EXPECT_EQ(removed, (QStringList{u"hb002123.txt"_s, u"hb003123.txt"_s}));
+  EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files | QDir::System), QStringList{u"hb001123.zip"_s});
+  EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {

@@ -86,15 +86,20 @@ TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
   const QString other = u"54321001.H12"_s;
   test::writeFile(f_.rcv + u'/' + other, mailFile({}));
   EXPECT_EQ(OrderMail(u"12345"_s), (QStringList{f2, f1_07, f4, f6}));
-  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});  // office 12: 004 follows 003
+  // Office 03 never sent a file: its 001 is missing; office 12: 004 follows 003, and 005 is
+  // missing between two waiting files.
+  const QStringList missing{u"12345001.A03"_s, u"12345005.A12"_s};
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), missing);
 
   const IntakeRun run = AutoMail(u"12345"_s, entries());
   EXPECT_EQ(run.takenIn, (QStringList{f1_07, f4}));
-  EXPECT_EQ(run.passedOver, (QStringList{f2, f6}));
+  ASSERT_EQ(run.passedOver.size(), 2);
+  EXPECT_EQ(run.passedOver[0].name + u'<' + run.passedOver[0].waitsFor, f2 + u"<12345001.H03"_s);
+  EXPECT_EQ(run.passedOver[1].name + u'<' + run.passedOver[1].waitsFor, f6 + u"<12345005.H12"_s);
   EXPECT_TRUE(inOld(f4));
   EXPECT_TRUE(inRcv(f6));
   EXPECT_TRUE(inRcv(other));
-  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), (QStringList{u"12345005.A12"_s}));
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), missing);
 
   // 005 comes: one run takes 005 and then 006, the row of 005 counting at once.
   waiting(5, 12);
@@ -198,17 +203,58 @@ TEST_F(MailIntakeTest, CorrectionKeysMoveAnOfficesLastNumberOneStep) {
 
 TEST_F(MailIntakeTest, ResetRemovesOnlyTheOfficesFilesFromTheMailFolders) {
   received(u"12"_s, 1, 999);
+  received(u"03"_s, 1, 5);
   kont().exec(u"INSERT INTO AV (LISHKA, MIS, LINE) VALUES ('12', '001', 1), ('03', '001', 1)"_s);
-  waiting(5, 12);
+  QDir().mkpath(f_.old);
+  waiting(999, 12);  // a copy of a file taken in
   waiting(5, 3);
-  test::writeFile(context().paths.MailInPath + u"/12345005.A12"_s, "x");
+  test::writeFile(f_.old + u"/12345998.H12"_s, "x");
+  test::writeFile(f_.old + u"/12345998.A12"_s, "x");
+  test::writeFile(context().paths.MailInPath + u"/12345999.A12"_s, "x");
   test::writeFile(context().paths.MailInPath + u"/notes.txt"_s, "x");
   const ResetResult r = ResetOfficeNumbering(u"12345"_s, u"12"_s, {});
   EXPECT_TRUE(r.failures.isEmpty());
+  EXPECT_TRUE(r.kept.isEmpty());
   EXPECT_EQ(r.avRows, 1);
-  EXPECT_FALSE(inRcv(u"12345005.H12"_s));
+  EXPECT_FALSE(inRcv(u"12345999.H12"_s));
   EXPECT_TRUE(inRcv(u"12345005.H03"_s));
+  EXPECT_EQ(QDir(f_.old).entryList(QDir::Files), QStringList{});
   EXPECT_EQ(QDir(context().paths.MailInPath).entryList(QDir::Files), QStringList{u"notes.txt"_s});
+}
+
+// Office 12 took in its file 999 and numbers again from 001: the new 001 waits in the receiving
+// folder (its archive, unpacked, in the archive folder) and 002 is still packed in the incoming
+// folder. The reset with every box ticked keeps them and names them; the office then takes 001
+// in as its first file, and a later 003 waits for 002, which is asked for.
+TEST_F(MailIntakeTest, ResetKeepsMailNotTakenInAndTheOfficeCountsAgainFrom001) {
+  received(u"12"_s, 1, 999);
+  QDir().mkpath(f_.old);
+  test::writeFile(f_.old + u"/12345001.H12"_s, "the old 001");
+  const QString wrapped = waiting(1, 12, "0299999991");
+  test::writeFile(f_.old + u"/12345001.A12"_s, "its archive");
+  test::writeFile(context().paths.MailInPath + u"/12345002.A12"_s, "the next archive");
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});
+
+  const ResetResult r = ResetOfficeNumbering(u"12345"_s, u"12"_s, {});
+  EXPECT_TRUE(r.failures.isEmpty());
+  QStringList kept = r.kept;
+  for (QString& k : kept) k = QFileInfo(k).fileName();
+  kept.sort();
+  EXPECT_EQ(kept, (QStringList{u"12345001.A12"_s, u"12345001.H12"_s, u"12345002.A12"_s}));
+  EXPECT_TRUE(inRcv(wrapped));
+  EXPECT_EQ(read(f_.old + u"/12345001.A12"_s), QByteArray("its archive"));
+  EXPECT_FALSE(QFileInfo::exists(f_.old + u"/12345001.H12"_s)) << "the old 001, taken in, goes";
+  EXPECT_TRUE(QFileInfo::exists(context().paths.MailInPath + u"/12345002.A12"_s));
+
+  // Just reset, the office has no row: a file that does not follow 001 shows what is missing.
+  waiting(3, 12);
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{u"12345002.A12"_s});
+  const IntakeRun run = AutoMail(u"12345"_s, entries());
+  EXPECT_EQ(run.takenIn, QStringList{wrapped});
+  ASSERT_EQ(run.passedOver.size(), 1);
+  EXPECT_EQ(run.passedOver[0].waitsFor, u"12345002.H12"_s);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK WHERE NUM = '0299999991'"_s).toInt(), 1);
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{u"12345002.A12"_s});
 }
 
 // A preparation's work folders are the program's own, but a link may stand under such a name and
@@ -428,6 +474,19 @@ TEST_F(MailArchiveTest, AnArchiveAllTakenInIsNotOfferedWhenDeliveredAgain) {
   EXPECT_TRUE(archivesWithNewMail(u"12345"_s).isEmpty());
   pack(u"12345002.A12"_s, {u"12345001.H12"_s, u"12345002.H12"_s});
   EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345002.A12"_s});
+}
+
+// After an office's file 999 its next archives bring new mail, though their numbers stand in
+// HAK_F from before: the clean-up after a run keeps them in the receiving folder; an archive
+// whose every file was taken in goes.
+TEST_F(MailArchiveTest, TheCleanUpKeepsAnArchiveOfMailAfter999) {
+  received(u"12"_s, 1, 999);
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  pack(u"12345999.A12"_s, {u"12345999.H12"_s});
+  for (const QString& name : {u"12345001.A12"_s, u"12345999.A12"_s})
+    ASSERT_TRUE(QFile::rename(context().paths.MailInPath + u'/' + name, f_.rcv + u'/' + name));
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});
 }
 
 // An archive whose packed byte was changed fails the archiver's check: it is named as damaged,
@@ -739,6 +798,81 @@ TEST_F(MailIntakeTest, InKeepOutModeADumpFilesTheOfficesOwnFiles) {
                   .toString(),
               QString::fromLatin1(c.rows))
         << c.name;
+}
+
+// A mail file read again after Shift+F11 stepped its number back records the number again and
+// says that its records were stored before; a corrected file sent under that number (other
+// bytes) is new mail, and is stored.
+TEST_F(MailIntakeTest, AMailFileReadAgainAfterASteppedBackNumberIsStoredOnceUnlessItChanged) {
+  const QString name = u"12345001.H12"_s;
+  const auto notice = [&](const QByteArray& number, const QByteArray& sum) {
+    test::writeFile(
+        f_.rcv + u'/' + name,
+        mailFile({mailLine(u"20"_s, u"3000"_s,
+                           {{u"HODA_NUM"_s, number}, {u"TIK_NUM"_s, "0112345145"}, {u"SCHOM"_s, sum}})}));
+    return ReadMailFile(f_.rcv + u'/' + name, QDate(2024, 1, 2));
+  };
+  const auto total = [&] { return kont().scalar(u"SELECT total(SCHOM) FROM HODAOT"_s).toDouble(); };
+  ASSERT_EQ(notice("00000001", "000000000050000").status, MailReadStatus::TakenIn);
+
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  const MailReadResult again = notice("00000001", "000000000050000");
+  EXPECT_EQ(again.status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(again.message.contains(name) && again.message.contains(u"לא נשמרו"_s))
+      << again.message.toStdString();
+  EXPECT_EQ(total(), 500.0);
+  EXPECT_TRUE(HakFHas(u"12345"_s, u"12"_s, u"001"_s));
+
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  const MailReadResult corrected = notice("00000002", "000000000070000");
+  EXPECT_EQ(corrected.status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(corrected.message.isEmpty()) << corrected.message.toStdString();
+  EXPECT_EQ(total(), 1200.0);
+}
+
+// In keep-out mode the notices to the office itself, which name no file (the day's
+// bank-transfer summary, another office notice), are stored like the office's own files'
+// lines, by the daily intake and by the build from dumps alike; another's file is not.
+TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
+  context().office.ByIdList = true;
+  context().office.DoDelTikim = true;
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QByteArray lines = mailFile(
+      {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+       mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000002"}, {u"TIK_NUM"_s, "1299999991"}}),
+       mailLine(u"20"_s, u"1450"_s, {{u"HODA_NUM"_s, "00000003"}, {u"SCHOM"_s, "000000000123400"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000004"}})});
+  const struct {
+    const char* name;
+    std::function<bool()> takeIn;
+  } cases[] = {
+      {"a mail file",
+       [&] {
+         test::writeFile(f_.rcv + u"/12345001.H12"_s, lines);
+         return ReadMailFile(f_.rcv + u"/12345001.H12"_s, QDate(2024, 1, 2)).status ==
+                MailReadStatus::TakenIn;
+       }},
+      {"a full dump",
+       [&] {
+         test::writeFile(path(u"COM12345.H12"_s), lines);
+         const QList<DumpResult> r = BuildFromDumps({path(u"COM12345.H12"_s)});
+         return r.size() == 1 && r[0].status == MailReadStatus::TakenIn;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kont().exec(u"DELETE FROM HODAOT"_s);
+    ASSERT_TRUE(c.takeIn());
+    const Recordset notices =
+        kont().query(u"SELECT HODA_NUM, TIK_NUM, SCHOM FROM HODAOT ORDER BY HODA_NUM"_s);
+    QStringList stored;
+    for (const QVariantList& row : notices.rows())
+      stored << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+    EXPECT_EQ(stored, (QStringList{u"00000001|1212345145|0"_s, u"00000003|ריכוז ליום|1234"_s,
+                                   u"00000004|1200000000|0"_s}));
+  }
 }
 
 }  // namespace

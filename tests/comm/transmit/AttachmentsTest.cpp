@@ -234,16 +234,23 @@ TEST_F(AttachmentsTest, ResendKeepsTheEarlierSendingAndSharesTheNumbering) {
 }
 
 // Deleting waiting rows, one of them, a file's or all, never takes a row already sent, also
-// where a sent row shares the waiting one's file, debtor and number.
+// where a sent row shares the waiting one's file, debtor and number; one row is the row shown,
+// not another of its file and debtor that an earlier run numbered alike; and a sent row marked
+// to go again (F9) only loses that mark: the sent list keeps the record that it went out.
 TEST_F(AttachmentsTest, DeletingWaitingRowsLeavesTheSentOnes) {
+  const auto rowOf = [this](const char* gorem) {
+    return kont().scalar(u"SELECT rowid FROM AICOL WHERE KOD_TO_DO = ?"_s, {QString::fromLatin1(gorem)}).toLongLong();
+  };
   const struct {
     const char* name;
     std::function<void()> remove;
-    QString left;  // the garnishees of the rows left, in their order
+    QString left;  // the garnishees of the rows left, in their order, each with its mark
   } cases[] = {
-      {"one row", [] { DelAicolRec(u"0312345671"_s, u"01"_s, 1); }, u"0002 0003 0004 0005"_s},
-      {"a file's rows", [] { DelAicolTik(u"0312345671"_s); }, u"0002 0004 0005"_s},
-      {"every row", [] { DelAicolAll(); }, u"0002 0005"_s},
+      {"one row", [&] { DelAicolRec(rowOf("0303")); }, u"0001- 0002* 0003- 0004- 0005* 0006-"_s},
+      {"a sent row marked to go again", [&] { DelAicolRec(rowOf("0006")); },
+       u"0001- 0002* 0003- 0004- 0005* 0303- 0006*"_s},
+      {"a file's rows", [] { DelAicolTik(u"0598765432"_s); }, u"0001- 0002* 0003- 0005* 0303- 0006*"_s},
+      {"every row", [] { DelAicolAll(); }, u"0002* 0005* 0006*"_s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,8 +261,14 @@ TEST_F(AttachmentsTest, DeletingWaitingRowsLeavesTheSentOnes) {
     waiting(u"0598765432"_s, u"01"_s, u"0004"_s, 1);
     waiting(u"0598765432"_s, u"01"_s, u"0005"_s, 2, 0, 2, u"001"_s);
     kontSql(u"UPDATE AICOL SET SIMON = '*' WHERE MIS IS NOT NULL"_s);
+    // Added by a later run, numbered from 1 again.
+    waiting(u"0312345671"_s, u"01"_s, u"0303"_s, 1);
+    // Sent in file 002, then marked in the sent list to go again.
+    waiting(u"0598765432"_s, u"01"_s, u"0006"_s, 3, 0, 2, u"002"_s);
     c.remove();
-    EXPECT_EQ(kont().scalar(u"SELECT group_concat(KOD_TO_DO, ' ') FROM (SELECT * FROM AICOL ORDER BY rowid)"_s).toString(),
+    EXPECT_EQ(kont()
+                  .scalar(u"SELECT group_concat(KOD_TO_DO || ifnull(SIMON, '-'), ' ') FROM (SELECT * FROM AICOL ORDER BY rowid)"_s)
+                  .toString(),
               c.left);
   }
 }

@@ -8,6 +8,7 @@
 #include "comm/transmit/FileOpening.h"
 #include "comm/transmit/RequestRecordWriter.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 
@@ -151,6 +152,21 @@ TEST_F(FileOpeningLockTest, NumbersPerOfficeAndGoesOn) {
   stage(u"000004"_s, u"01"_s, 4);
   LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
   EXPECT_TRUE(sndFiles().contains(u"40517002.O01"_s));
+}
+
+// A file deleted after it was staged leaves the staging with its other rows: the lock writes
+// only the file still in the register.
+TEST_F(FileOpeningLockTest, AFileDeletedAfterItWasStagedIsNotSent) {
+  stage(u"000001"_s, u"03"_s, 1);
+  stage(u"000002"_s, u"03"_s, 2);
+  DeleteTikAllData(u"000002"_s);
+  for (const QString& table : {u"PTIHA_TIK"_s, u"PTIHA_ZOCI"_s, u"PTIHA_HIAV"_s})
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE PNIMI_TIK = '000002'"_s.arg(table)), 0) << table.toStdString();
+  LockFileOpenings(u"40517"_s, u"00"_s, QDate(2026, 12, 14));
+  const QByteArray file = read(u"40517001.O03"_s);
+  EXPECT_TRUE(file.contains("0000000001"));
+  EXPECT_FALSE(file.contains("0000000002")) << file.constData();
+  EXPECT_EQ(file.split('\n').size(), 6);  // header, one file's three lines, trailer, end
 }
 
 // At 999 the lock stops at that office: the offices before it are written and leave the

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -137,6 +138,39 @@ TEST_F(FormRichTextMakeTest, SaveWritesTheCurrentFileAndSaveAsOnlyACopy) {
   form_->close();
   EXPECT_EQ(shown_.size(), 2u);
   EXPECT_EQ(readBack(first), u"גבאטופס"_s);
+}
+
+// Yes to the question, then nothing written (the dialog cancelled, a file that cannot be
+// written): the window stays open with the text, still marked as changed, and asks again.
+TEST_F(FormRichTextMakeTest, AYesThatWritesNothingKeepsTheEdits) {
+  const struct {
+    const char* name;
+    QString savePath;
+  } ways[] = {{"dialog cancelled", QString()}, {"file cannot be written", templateFile(u"אין/מכתב.rtf"_s)}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    open();
+    type(u"טיוטה"_s);
+    answer_ = MsgYes;
+    savePath_ = way.savePath;
+    shown_.clear();
+    form_->New();
+    EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"טיוטה"_s);
+    EXPECT_TRUE(form_->changed());
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->RichTextBox1->toPlainText(), u"טיוטה"_s);
+    EXPECT_TRUE(form_->changed());
+    const auto questions = std::count_if(shown_.cbegin(), shown_.cend(), [](const MsgRequest& r) {
+      return r.prompt == u"לא שמרת את השינויים . האם ברצונך לשמור כעת ?"_s;
+    });
+    EXPECT_EQ(questions, 2);
+    // Saved at last, the window closes.
+    savePath_ = templateFile(u"טיוטה.rtf"_s);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(readBack(savePath_), u"טיוטה"_s);
+    deleteClosed();
+  }
 }
 
 TEST_F(FormRichTextMakeTest, FindSelectsAWholeWordOnlyAndThePlaceholderMenuHoldsTheSixteen) {

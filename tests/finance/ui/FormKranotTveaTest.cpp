@@ -158,7 +158,7 @@ TEST_F(FormKranotTveaTest, ABankCodeThatIsNoNumberIsRefused) {
   EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
 }
 
-TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankCurrencyAsShekels) {
+TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkAndTheAccountAndShowsABankCurrencyAsShekels) {
   const QString columns = u"SOGHOV, SCHOM, TARKEREN, HISHBON, SIPOR, MATBEA, SHITATHISHOV"_s;
   addRow(u"01"_s, columns, {u"6"_s, 100.0, u"2024-01-01"_s, u"555"_s, u"ראשונה"_s, u"USD"_s, u"9"_s});
   addRow(u"02"_s, columns, {u"1"_s, 200.0, u"2024-02-01"_s, u"666"_s, u"שנייה"_s, u"0"_s, u"2"_s});
@@ -175,22 +175,29 @@ TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankC
   form->Text_Box(4)->clear();
   form->CmdSave_Click();
   EXPECT_EQ(rows(u"NUMINTIK, HISHBON, SIPOR, MATBEA, SHITATHISHOV, SCHOM"_s),
-            (QStringList{u"01|555|<null>|0|0|100"_s, u"02|666|שנייה|0|2|200"_s}));
+            (QStringList{u"01|<null>|<null>|0|0|100"_s, u"02|666|שנייה|0|2|200"_s}));
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"01"_s);
 }
 
-TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndNothingIsWritten) {
+// The serial shows in a box the user cannot type over: the next free one is offered with what
+// was typed kept, and the next save writes it.
+TEST_F(FormKranotTveaTest, ASerialTakenMeanwhileIsToldAndTheNextFreeOneOffered) {
   addRow(u"01"_s, u"SOGHOV, SCHOM"_s, {u"1"_s, 100.0});
   FormKranotTvea* form = open();
-  form->CmdNew_Click();
+  QTest::mouseClick(form->CmdNew, Qt::LeftButton);
   EXPECT_EQ(form->Text_Box(0)->text(), u"02"_s);
   // Another workstation saves its own debt "02" first.
   addRow(u"02"_s, u"SOGHOV, SCHOM"_s, {u"2"_s, 999.0});
   form->Text_Box(1)->setText(u"50.00"_s);
-  form->CmdSave_Click();
-  EXPECT_EQ(lastPrompt(), u"מספר הקרן כבר קיים בתיק, לא נשמר דבר."_s);
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(lastPrompt(), u"מספר הקרן 02 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. הוצע המספר הפנוי הבא, 03, נא שמור שוב."_s);
   EXPECT_EQ(form->EditMode, u"New"_s);
+  EXPECT_EQ(form->Text_Box(0)->text(), u"03"_s);
+  EXPECT_EQ(form->Text_Box(1)->text(), u"50.00"_s);
   EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|999"_s}));
+  QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+  EXPECT_EQ(form->EditMode, QString());
+  EXPECT_EQ(rows(u"NUMINTIK, SCHOM"_s), (QStringList{u"01|100"_s, u"02|999"_s, u"03|50"_s}));
 }
 
 TEST_F(FormKranotTveaTest, TheFileRegistersStepOpensTheEditorOfABankFile) {

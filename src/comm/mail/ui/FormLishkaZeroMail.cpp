@@ -67,6 +67,9 @@ void FormLishkaZeroMail::CmdZero_Click() {
   }
   if (options.numbering && result.hakFRows == 0) MsgBox(u"אין קבצי דואר ללשכה זו."_s);
   if (options.events && result.avRows == 0) MsgBox(u"אין דוח ארועים ללשכה זו."_s);
+  if (!result.kept.isEmpty())
+    MsgBox(u"קבצי דואר של הלשכה שעוד לא נקלטו לא נמחקו, והם ייקלטו בקליטה הבאה:\n"_s + result.kept.join(u'\n'),
+           msg::Exclamation | msg::Rtl, u"מחיקת דואר"_s);
   if (!result.failures.isEmpty()) {
     MsgBox(u"האיפוס לא הושלם. קבצים שלא נמחקו:\n"_s + result.failures.join(u'\n'), msg::Critical);
     return;

@@ -384,8 +384,19 @@ void FormMail::AutoMail() {
     MsgBox(u"קבצים אלה ממתינים לאיפוס הלשכה (הלשכה הגיעה לקובץ 999):\n"_s + run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
+  if (!run.passedOver.isEmpty()) {
+    QStringList lines;
+    for (const PassedOverFile& file : run.passedOver)
+      lines << u"%1 ממתין לקובץ %2"_s.arg(file.name, file.waitsFor);
+    MsgBox(u"הקבצים הבאים לא נקלטו, כי הקובץ שלפניהם בלשכה עוד לא נקלט. הם נשארו בתיקיית הקליטה:\n"_s +
+               lines.join(u'\n'),
+           msg::Exclamation | msg::Rtl, u"קליטה"_s);
+  }
   ProgressBar1->setVisible(false);
   ProgressBar2->setVisible(false);
+  // The files missing now: the run took files in, and those it passed over tell what they wait for.
+  OrderMail();
+  MissingFiles();
   if (ComboMissing->count() > 0)
     MsgBox(u"ישנן קבצים חסרים!(ראה רשימה), אנא תדאג/י להתקשר לאחראים על מנת לקבל אותם בהקדם."_s,
            msg::Exclamation | msg::RtlReading, u"יקבצים חסרים"_s);
@@ -395,7 +406,6 @@ void FormMail::AutoMail() {
     CommandView->setEnabled(true);
     LabelNiklat->setText(QString::number(ComboNiklat->count()));
   }
-  OrderMail();
   LabelMailCount->setText(QString::number(ListMail->count()));
   GetLastMisFromLishka();
   showRefused();
@@ -500,6 +510,7 @@ void FormMail::CmdManual_Click() {
     showRefused();
     return;
   }
+  if (result.read.readBefore) MsgBox(result.read.message, msg::Information, u"קליטה"_s);
   ComboNiklat->addItem(fileName);
   if (name->mis == u"001"_s) {
     GetLastMisFromLishka();
@@ -516,10 +527,9 @@ void FormMail::CmdManual_Click() {
     }
   }
   if (!result.moved) MsgBox(u"שגיאה בהעברת קבצי הדואר לארכיב!"_s, msg::Critical, u"קליטה"_s);
-  for (QListWidgetItem* item : ListMail->selectedItems()) delete item;
-  const int left = int(waitingMail().size());
-  LabelMailCount->setText(QString::number(left));
-  if (left == 0) CmdAuto->setEnabled(false);
+  // The list is the files that still wait, as the automatic intake would take them.
+  OrderMail();
+  CmdAuto->setEnabled(ListMail->count() > 0);
   runReported([this] { LabelDateMail->setText(ReadKontInform().lastMailDate); });
   showRefused();
 }

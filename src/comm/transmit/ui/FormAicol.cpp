@@ -662,9 +662,7 @@ void FormAicol::DeleteRows(const QString& tag) {
   if (tag == u"DelTik"_s) {
     runReported([&] { DelAicolTik(tik); });
   } else {
-    runReported([&] {
-      DelAicolRec(tik, values[r.fieldIndex(u"H_NUM"_s)].toString(), values[r.fieldIndex(u"SIDURI_NUM"_s)]);
-    });
+    runReported([&] { DelAicolRec(values[r.fieldIndex(u"RID"_s)].toLongLong()); });
   }
   GetAicolFiles();
 }

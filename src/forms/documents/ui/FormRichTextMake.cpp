@@ -184,17 +184,24 @@ FormRichTextMake::FormRichTextMake(QWidget* parent) : QWidget(parent) {
 
 bool FormRichTextMake::changed() const { return Bar->button(u"Save"_s)->isEnabled(); }
 
-bool FormRichTextMake::offerSave() {
+FormRichTextMake::Offer FormRichTextMake::offerSave() {
   if (MsgBox(u"לא שמרת את השינויים . האם ברצונך לשמור כעת ?"_s, msg::YesNo | msg::Question | msg::Rtl,
              u"שמירה"_s) != MsgYes)
-    return false;
-  Save();
-  return true;
+    return Offer::Discard;
+  return Save() ? Offer::Saved : Offer::NotSaved;
 }
 
 void FormRichTextMake::New() {
-  // After Yes the text stays in the editor; after No, or with nothing changed, it is cleared.
-  if (!changed() || !offerSave()) RichTextBox1->clear();
+  // After Yes the text stays in the editor; after No, or with nothing changed, it is cleared. A
+  // Yes that wrote nothing (the dialog cancelled, a file that cannot be written) leaves the text
+  // as it is, still marked as changed.
+  if (changed()) {
+    const Offer offer = offerSave();
+    if (offer == Offer::NotSaved) return;
+    if (offer == Offer::Discard) RichTextBox1->clear();
+  } else {
+    RichTextBox1->clear();
+  }
   Bar->button(u"Save"_s)->setEnabled(false);
 }
 
@@ -223,13 +230,14 @@ QString FormRichTextMake::askSavePath() {
   return file;
 }
 
-void FormRichTextMake::Save() {
+bool FormRichTextMake::Save() {
   // A file chosen in the dialog is written but does not become the current file.
   const bool asked = currentFile_.isEmpty();
   const QString path = asked ? askSavePath() : currentFile_;
-  if (path.isEmpty() || !writeTo(path)) return;
+  if (path.isEmpty() || !writeTo(path)) return false;
   Bar->button(u"Save"_s)->setEnabled(false);
   if (asked) runReported([&] { TellSavedAt(path, windowTitle()); });
+  return true;
 }
 
 void FormRichTextMake::SaveAs() {
@@ -273,7 +281,11 @@ void FormRichTextMake::InsertPlaceholder(const QString& text) {
 }
 
 void FormRichTextMake::closeEvent(QCloseEvent* event) {
-  if (changed()) offerSave();
+  // A Yes that wrote nothing keeps the window open with the edits.
+  if (changed() && offerSave() == Offer::NotSaved) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
 }
 

@@ -27,7 +27,9 @@ class FormRichTextMake : public QWidget {
 
   void New();
   void Load();
-  void Save();
+  // Writes the text; true when it was written (a cancelled dialog or a failed write: false, and
+  // the text stays marked as changed).
+  bool Save();
   void SaveAs();
   void OpenInWord();
   void Print();
@@ -56,8 +58,9 @@ class FormRichTextMake : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Asks whether to save the changes and saves on Yes; true when the answer was Yes.
-  bool offerSave();
+  // Asks whether to save the changes and saves on Yes.
+  enum class Offer { Discard, Saved, NotSaved };
+  Offer offerSave();
   bool writeTo(const QString& path);
   QString askSavePath();
 
