@@ -9,6 +9,7 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 
 namespace gvia {
@@ -124,10 +125,12 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   qlonglong next = first.toLongLong();
   const int code = CodeValue(entry.code);
   if (code == peola::Opening) {
-    const int changed =
-        db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
-    if (changed == 0)
+    const Recordset file = db.query(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = ? LIMIT 1"_s, {tikNum});
+    if (file.eof())
       throw GviaError(err::General, u"התיק %1 לא נמצא, לא ניתן לרשום את פתיחת התיק בהוצל\"פ."_s.arg(tikNum));
+    // An opening whose number was left at zeros never wipes the number the file holds.
+    if (!HozlpIsZero(entry.tikHozlp) || HozlpIsZero(file.text(u"TikHozlp"_s)))
+      db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
     insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
                  entry.file);
     insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {});

@@ -3,6 +3,7 @@
 #include "clients/PersonRecords.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 
 namespace gvia {
@@ -25,7 +26,7 @@ struct Conditions {
   QVariantList params;
 };
 
-Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
+Conditions conditions(const ClientFilesFilter& f) {
   Conditions c;
   c.sql = u" WHERE TIKIM.LakohNum = ? AND TIKIM.TIKNUM >= ? AND TIKIM.TIKNUM <= ?"_s;
   c.params << f.lakohNum << personNum(f.fromTik) << personNum(f.toTik);
@@ -33,14 +34,11 @@ Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
     c.sql += u" AND TIKIM.KISHOR = ?"_s;
     c.params << f.kishor;
   }
+  // The file's status is SIMON1, which the file window writes; the status text is only a copy
+  // that the balance run stores.
   if (f.status) {
-    if (statusByText) {
-      c.sql += u" AND TIKIM.STATUS = ?"_s;
-      c.params << StatusTik().value(*f.status);
-    } else {
-      c.sql += u" AND TIKIM.SIMON1 = ?"_s;
-      c.params << QString::number(*f.status);
-    }
+    c.sql += u" AND TIKIM.SIMON1 = ?"_s;
+    c.params << QString::number(*f.status);
   }
   if (f.openedAtHozlp)
     c.sql += *f.openedAtHozlp ? u" AND substr(TIKIM.TikHozlp,3,5) <> '00000'"_s
@@ -53,7 +51,7 @@ Conditions conditions(const ClientFilesFilter& f, bool statusByText) {
 }  // namespace
 
 Recordset SelectClientFiles(const QString& path, const ClientFilesFilter& filter) {
-  const Conditions c = conditions(filter, false);
+  const Conditions c = conditions(filter);
   return OpenQuery(path,
                    u"SELECT TIKIM.TikNum, TIKIM.Sog_Tik, TIKIM.SIMON1 FROM TIKIM"_s + c.sql +
                        u" ORDER BY TIKIM.TIKNUM ASC"_s,
@@ -99,17 +97,18 @@ int StoreClientFileBalances(const QString& path, const ClientFilesFilter& filter
 }
 
 Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& filter) {
-  const Conditions c = conditions(filter, true);
+  const Conditions c = conditions(filter);
   return OpenQuery(
       path,
       u"SELECT TIKIM.TIKNUM, TIKIM.TikHozlp, TIKIM.Kishor, TIKIM.TARKAB, TIKIM.SIMON1, SOGTIK.NAME,"
       " HIAVIM.LNAME, HIAVIM.FNAME, TIKIM.KEREN, TIKIM.AGRA, TIKIM.HOZAOT, TIKIM.SCT, TIKIM.TSHLOMIM,"
       " TIKIM.YETRA, TIKIM.STATUS, TIKIM.SHOLAM_TO_SCT, TIKIM.SHOLAM_TO_PKDON, TIKIM.SHOLAM_TO_HOZAOT,"
       " TIKIM.YETRAT_PKDON, TIKIM.YETRAT_HOZAOT, TIKIM.YETRAT_SCT, TIKIM.HETABIL_M_LAKOH,"
-      " TIKIM.HOHZAR_L_LAKOH, TIKIM.YETRAT_TIK"
-      " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-      " INNER JOIN SOGTIK ON TIKIM.SOG_TIK = SOGTIK.CODE"_s +
-          c.sql + u" AND HIAVIM.NUMINTIK = '01' ORDER BY HIAVIM.LNAME, HIAVIM.FNAME ASC"_s,
+      " TIKIM.HOHZAR_L_LAKOH, TIKIM.YETRAT_TIK FROM TIKIM"_s +
+          // Every selected file is printed and counted: one whose debtor 01 was deleted with
+          // its lowest-numbered debtor, one with no debtor or no known type with none.
+          FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) + u" LEFT JOIN SOGTIK ON TIKIM.SOG_TIK = SOGTIK.CODE"_s +
+          c.sql + u" ORDER BY HIAVIM.LNAME, HIAVIM.FNAME, TIKIM.TIKNUM ASC"_s,
       c.params);
 }
 
@@ -120,10 +119,11 @@ Recordset LakohChecksRows(const QString& path, const QString& lakohNum) {
       u"TIKIM.Sog_Tik,"
       " TIKIM.TarKab, TIKIM.STATUS, TIKIM.SIMON1, HIAVIM.NUMINTIK, HIAVIM.LNAME, HIAVIM.FNAME, CHECKS.SCHOM,"
       " CHECKS.TARSHTAR, CHECKS.NUMINTIK AS CHECKS_NUMINTIK, CHECKS.SHTARNUM, CHECKS.BANK, CHECKS.SNIF"
-      " FROM (TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM)"
-      " INNER JOIN CHECKS ON TIKIM.TikNum = CHECKS.TIKNUM"
-      " WHERE TIKIM.LakohNum = ? AND TIKIM.Sog_Tik = '01' AND HIAVIM.NUMINTIK = '01'"
-      " ORDER BY TIKIM.TikNum, CHECKS.NUMINTIK ASC"_s,
+      " FROM TIKIM"_s +
+          FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+          u" INNER JOIN CHECKS ON TIKIM.TikNum = CHECKS.TIKNUM"
+          " WHERE TIKIM.LakohNum = ? AND TIKIM.Sog_Tik = '01'"
+          " ORDER BY TIKIM.TikNum, CHECKS.NUMINTIK ASC"_s,
       {lakohNum});
 }
 

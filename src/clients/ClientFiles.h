@@ -40,13 +40,14 @@ int StoreClientFileBalances(
     const QString& path, const ClientFilesFilter& filter, const Revaluer& revalue, const QDate& workDate,
     const std::function<void(const QString& tikNum, int done, int total)>& progress = {});
 
-// The rows of the files-of-client report: the selected files that have a main debtor "01" and a
-// known type, with the balances as stored, ordered by the debtor's name. The status filter is
-// on the stored status text.
+// The rows of the files-of-client report: every selected file once, with its lowest-numbered
+// debtor (the main debtor "01" when it has one; none for a file without debtors) and its type's
+// name, with the balances as stored, ordered by the debtor's name. The status filter is on the
+// file's status (SIMON1).
 Recordset ClientFilesReportRows(const QString& path, const ClientFilesFilter& filter);
 
-// The bills and cheques of a client's files of type "01", each with its file and main debtor,
-// ordered by file and bill number.
+// The bills and cheques of a client's files of type "01", each with its file and its
+// lowest-numbered debtor (the main debtor "01" when it has one), ordered by file and bill number.
 Recordset LakohChecksRows(const QString& path, const QString& lakohNum);
 
 // The client list (clients only) or the phone book (every row), by sort position 0 to 4:

@@ -80,19 +80,30 @@ PersonSave SavePerson(const QString& path, const QString& table, bool add, const
   return result;
 }
 
-bool DeletePerson(const QString& path, const QString& table, const QString& num, const QVariantMap& asRead) {
+PersonDelete DeletePerson(const QString& path, const QString& table, const QString& num,
+                          const QVariantMap& asRead) {
   const Database db = Database::open(path);
   Transaction transaction(db, Transaction::Mode::Immediate);
   const QVariant rowid =
       db.scalar(u"SELECT rowid FROM %1 WHERE NUM = ?"_s.arg(quoteName(table)), {personNum(num)});
-  if (!rowid.isValid()) return false;
+  if (!rowid.isValid()) return PersonDelete::NotFound;
+  if (PersonHasFiles(path, table, num)) return PersonDelete::HasFiles;
   db.deleteRow(table, rowid.toLongLong(), asRead);
   transaction.commit();
-  return true;
+  return PersonDelete::Deleted;
 }
 
-bool LakohHasFiles(const QString& path, const QString& num) {
-  return OpenQuery(path, u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? LIMIT 1"_s, {num}).recordCount() > 0;
+bool PersonHasFiles(const QString& path, const QString& table, const QString& num) {
+  QString column;
+  if (table.compare(kLakohTable, Qt::CaseInsensitive) == 0)
+    column = u"LAKOHNUM"_s;
+  else if (table.compare(kAdvocateTable, Qt::CaseInsensitive) == 0)
+    column = u"AodNum"_s;
+  else
+    return false;
+  return !Database::open(path)
+              .scalar(u"SELECT 1 FROM TIKIM WHERE %1 = ? LIMIT 1"_s.arg(column), {personNum(num)})
+              .isNull();
 }
 
 int LakohKindOf(const Recordset& row) { return row.text(u"Simon2"_s) == u"1"_s ? 1 : 0; }

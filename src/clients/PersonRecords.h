@@ -46,13 +46,17 @@ enum class PersonSave { Added, Updated, NotFound, NumberTaken };
 // start of the write to its save.
 PersonSave SavePerson(const QString& path, const QString& table, bool add, const QString& num,
                       const PersonValues& values, const QVariantMap& asRead = {});
-// Deletes the row of the number; false when there is none. With asRead, only while the row
+enum class PersonDelete { Deleted, NotFound, HasFiles };
+// Deletes the row of the number in one transaction; NotFound when there is none, HasFiles (and
+// nothing deleted) while internal files name the person, as their client or their lawyer
+// (PersonHasFiles), so that no file is left pointing at nobody. With asRead, only while the row
 // still holds it, refused as above otherwise.
-bool DeletePerson(const QString& path, const QString& table, const QString& num,
-                  const QVariantMap& asRead = {});
+PersonDelete DeletePerson(const QString& path, const QString& table, const QString& num,
+                          const QVariantMap& asRead = {});
 
-// Whether internal files point to the client.
-bool LakohHasFiles(const QString& path, const QString& num);
+// Whether internal files name the person: a client (LAKOH) as the files' client, a lawyer
+// (ADVOCATE) as their lawyer.
+bool PersonHasFiles(const QString& path, const QString& table, const QString& num);
 // The kind of a LAKOH row for the entry form: 1 for a contact, 0 otherwise (Null included).
 int LakohKindOf(const Recordset& row);
 

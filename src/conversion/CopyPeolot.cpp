@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -94,6 +95,14 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   }
   const int num = indexOfName(target, u"NUMINTIK"_s);
   const int tik = indexOfName(target, u"TikNum"_s);
+  // What tells one action from another, whatever its number in its file.
+  QList<int> identity;
+  for (const QString& name :
+       {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s, u"SIPOR"_s})
+    if (const int at = indexOfName(target, name); at >= 0) identity << at;
+  QStringList sameAction;
+  for (int at : identity) sameAction << quoteName(target[at]) + u" IS ?"_s;
+  const QString countSame = u"SELECT count(*) FROM PEOLOT WHERE "_s + sameAction.join(u" AND "_s);
 
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;
@@ -102,8 +111,30 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   SteppedImport steps(db, import, {u"PEOLOT"_s}, [&] {
     if (progress) progress(result.copied, total);
   });
+  // An action the office already holds is not copied again: copied twice from the same source
+  // and dates, a payment would count twice. Of several alike actions of the source, as many are
+  // copied as the office holds fewer of them than the source.
+  struct Alike {
+    int seen = 0;
+    int held = 0;
+  };
+  QHash<QString, Alike> alike;
   for (const QVariantList& row : actions.rows) {
     steps.open();
+    QVariantList key;
+    QString keyText;
+    for (int at : identity) {
+      key << row[at];
+      keyText += row[at].isNull() ? u"-\x1f"_s
+                                  : QString::number(row[at].typeId()) + u':' + row[at].toString() + u'\x1f';
+    }
+    const auto found = alike.find(keyText);
+    Alike& a = found != alike.end() ? *found : *alike.insert(keyText, {0, db.scalar(countSame, key).toInt()});
+    if (++a.seen <= a.held) {
+      ++result.skipped;
+      steps.wrote();
+      continue;
+    }
     const qint64 last =
         db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {row[tik]}).toLongLong();
     QVariantMap values;

@@ -1,10 +1,11 @@
 #include "conversion/DosConversion.h"
 
 #include <QDate>
-#include <QTime>
 #include <QDir>
 #include <QHash>
+#include <QTime>
 #include <QVariantMap>
+#include <algorithm>
 #include <optional>
 
 #include "conversion/DbfTable.h"
@@ -418,6 +419,80 @@ void setMark(const Database& db, bool kont) {
     db.insertRow(u"INFORM"_s, values);
 }
 
+// Whether an earlier run took the table whole.
+bool takenWhole(const Database& db, const QString& table) {
+  return db.scalar(u"SELECT 1 FROM HAMARA_TABLES WHERE TABLE_NAME = ? AND WHOLE = '*'"_s, {table}).isValid();
+}
+
+// Takes out the rows an earlier run left of a table it did not take whole: the steps it noted
+// and, from an older edition, the rows FIRST_ROW to LAST_ROW. Nothing to do for one taken whole.
+void takeOutEarlierRun(const Database& db, const TableRule& rule) {
+  SteppedImport::undo(db, u"HAMARA "_s + rule.table);
+  const Recordset logged =
+      db.query(u"SELECT FIRST_ROW, LAST_ROW FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule.table});
+  if (rule.settingsRow || logged.recordCount() == 0 || logged.isNull(u"FIRST_ROW"_s)) return;
+  Transaction tx(db, Transaction::Mode::Immediate);
+  db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(rule.table)),
+          {logged.value(u"FIRST_ROW"_s), logged.value(u"LAST_ROW"_s)});
+  db.exec(u"UPDATE HAMARA_TABLES SET FIRST_ROW = NULL, LAST_ROW = NULL WHERE TABLE_NAME = ?"_s, {rule.table});
+  tx.commit();
+}
+
+// The DOS files and clients are copied under their own numbers. Where the register already
+// has a file or a client of such a number (the office worked in this program before the
+// conversion), the DOS file's parties and actions would join the office's own file, and DOS
+// files would name the office's own client: the run is refused before any table is copied.
+// Returns why, naming the numbers, or empty. Rows that an earlier run of the conversion left
+// of a table not taken whole are taken out first: they are the DOS's own, not the office's.
+QString takenNumbers(const Database& db, const QString& folder, const QStringList& files) {
+  const struct {
+    const char* file;
+    const char* table;
+    const char* field;
+    const char* column;
+    const char* what;
+  } keyed[]{{"TIKIM.DBF", "TIKIM", "TIKNUM", "TikNum", "תיקים"},
+            {"LAKOH.DBF", "LAKOH", "NUM", "NUM", "לקוחות"}};
+  QStringList clashes;
+  for (const auto& k : keyed) {
+    const QString table = QString::fromLatin1(k.table);
+    const auto file = std::find_if(files.cbegin(), files.cend(), [&](const QString& f) {
+      return f.compare(QLatin1StringView(k.file), Qt::CaseInsensitive) == 0;
+    });
+    if (file == files.cend() || takenWhole(db, table)) continue;
+    std::optional<DbfTable> dbf;
+    try {
+      dbf = DbfTable::open(QDir(folder).filePath(*file));
+    } catch (const GviaError&) {
+      continue;  // refused with its fault when its turn comes
+    }
+    const int field = dbf->fieldIndex(QString::fromLatin1(k.field));
+    if (field < 0) continue;
+    for (const TableRule& rule : officeRules())
+      if (rule.table == table) takeOutEarlierRun(db, rule);
+    QStringList taken;
+    for (int r = 0; r < dbf->recordCount(); ++r) {
+      const QString number = valueText(dbf->value(r, field));
+      if (number.isEmpty() || taken.contains(number)) continue;
+      if (db.scalar(u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(quoteName(table),
+                                                                   quoteName(QString::fromLatin1(k.column))),
+                    {number})
+              .isValid())
+        taken << number;
+    }
+    if (taken.isEmpty()) continue;
+    constexpr int kNamed = 10;
+    QString named = QStringList(taken.mid(0, kNamed)).join(u", "_s);
+    if (taken.size() > kNamed) named += u" ועוד %1"_s.arg(taken.size() - kNamed);
+    clashes << u"%1 %2 (%3)"_s.arg(QString::fromUtf8(k.what), named, *file);
+  }
+  if (clashes.isEmpty()) return {};
+  const QString why = u"ההמרה לא בוצעה: במשרד כבר קיימים %1 במספרים שבקבצי הגרסה הקודמת, "
+                      u"ותיקי הגרסה הקודמת היו מתערבבים בהם (חייבים, זוכים ופעולות). "
+                      u"ההמרה נעשית למשרד שאין בו מספרים אלה; לא הועברה אף טבלה."_s;
+  return why.arg(clashes.join(u"; "_s));
+}
+
 DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
                             bool kont, const DosProgress& progress) {
   DosTableOutcome out;
@@ -427,9 +502,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
     return out;
   }
   out.table = rule->table;
-  const Recordset logged =
-      db.query(u"SELECT WHOLE, FIRST_ROW, LAST_ROW FROM HAMARA_TABLES WHERE TABLE_NAME = ?"_s, {rule->table});
-  if (logged.recordCount() > 0 && logged.text(u"WHOLE"_s) == u"*"_s) {
+  if (takenWhole(db, rule->table)) {
     out.kind = DosTableOutcome::Kind::AlreadyTaken;
     return out;
   }
@@ -455,14 +528,7 @@ DosTableOutcome convertFile(const Database& db, const QString& folder, const QSt
   // The rows an earlier run left of a table it did not take whole (it was cut short, or some
   // of its records were refused) give way to this run's.
   const QString import = u"HAMARA "_s + rule->table;
-  SteppedImport::undo(db, import);
-  if (!rule->settingsRow && logged.recordCount() > 0 && !logged.isNull(u"FIRST_ROW"_s)) {
-    Transaction tx(db, Transaction::Mode::Immediate);
-    db.exec(u"DELETE FROM %1 WHERE rowid BETWEEN ? AND ?"_s.arg(quoteName(rule->table)),
-            {logged.value(u"FIRST_ROW"_s), logged.value(u"LAST_ROW"_s)});
-    db.exec(u"UPDATE HAMARA_TABLES SET FIRST_ROW = NULL, LAST_ROW = NULL WHERE TABLE_NAME = ?"_s, {rule->table});
-    tx.commit();
-  }
+  takeOutEarlierRun(db, *rule);
   // The settings table is one row filled in place: nothing of it to take out again.
   SteppedImport steps(db, import, rule->settingsRow ? QStringList{} : QStringList{rule->table}, [&] {
     if (progress) progress(file, copy.done(), out.records);
@@ -490,6 +556,10 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     return result;
   }
   const QStringList files = listDosFiles(folder, u"*.DBF"_s);
+  if (!kont) {
+    result.refused = takenNumbers(db, folder, files);
+    if (!result.refused.isEmpty()) return result;
+  }
   for (const QString& file : files) {
     const TableRule* rule = nullptr;
     for (const TableRule& r : rules)
@@ -576,6 +646,7 @@ void AddPeola28FromHamara(const QString& mainPath) {
 QString DosRunResult::report() const {
   using K = DosTableOutcome::Kind;
   if (alreadyDone) return u"המרת התיקים כבר בוצעה בעבר!"_s;
+  if (!refused.isEmpty()) return refused;
   QStringList lines;
   for (const DosTableOutcome& t : tables) {
     switch (t.kind) {

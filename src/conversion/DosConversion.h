@@ -35,6 +35,9 @@ struct DosTableOutcome {
 
 struct DosRunResult {
   bool alreadyDone = false;  // the database carries the once-only mark: nothing was done
+  // Why the run was refused before any table was copied (the register already has files or
+  // clients of the DOS numbers), in Hebrew; empty when it was not.
+  QString refused;
   QList<DosTableOutcome> tables;
   bool marked = false;       // the once-only mark was set by this run
   // The per-table report: rows taken, and for each table not taken whole its refusals.
@@ -51,7 +54,8 @@ using DosProgress = std::function<void(const QString& file, int record, int reco
 //
 // The conversion of the DOS edition's office register (eight DBF files) into the office
 // database, then, once every file is taken whole, the move of every opening action's (021) sum
-// onto an action 028.
+// onto an action 028. Refused whole (`refused`) when the register already has a file or client
+// of a number the DOS files bring: their parties and actions would join the office's own.
 DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress = {});
 // The conversion of the DOS edition's communication data (26 DBF files) into the
 // communication database.

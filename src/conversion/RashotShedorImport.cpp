@@ -9,6 +9,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/readers/XlsSheet.h"
+#include "files/TikRecord.h"
 
 namespace gvia {
 
@@ -54,14 +55,13 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
 
 QString ComposeRashotAddress(const QVariantList& row) {
   const QVariant street = row.value(11), house = row.value(12), entrance = row.value(13), flat = row.value(14);
-  if (house.isNull() || flat.isNull()) return {};
-  if (!countsAsNumber(house) && !countsAsNumber(flat)) return {};
+  // Each part that is there: a private house has no apartment, and keeps its street and number.
   QString text;
   if (!cellText(street).trimmed().isEmpty()) text += cellText(street);
   if (countsAsNumber(house)) text += u' ' + cellText(house);
   if (countsAsNumber(flat)) text += u'/' + cellText(flat);
   if (!cellText(entrance).trimmed().isEmpty()) text += u" כ. "_s + cellText(entrance);
-  return text;
+  return text.trimmed();
 }
 
 QStringList CheckRashotShedorRows(const XlsSheet& sheet) {
@@ -102,11 +102,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
-    db.insertRow(u"TIKIM"_s, {{u"TikNum"_s, tik},
-                              {u"Sog_Tik"_s, u"07"_s},
-                              {u"KISHOR"_s, textOrNull(row.value(1), 12)},
-                              {u"AodNum"_s, aodNum},
-                              {u"LAKOHNUM"_s, lakohNum}});
+    InsertNewTik(db, {{u"TikNum"_s, tik},
+                      {u"Sog_Tik"_s, u"07"_s},
+                      {u"KISHOR"_s, textOrNull(row.value(1), 12)},
+                      {u"AodNum"_s, aodNum},
+                      {u"LAKOHNUM"_s, lakohNum}});
     QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
     for (const QString& f : {u"LNAME"_s, u"FNAME"_s, u"ID"_s, u"ZEHOI"_s, u"STREET"_s, u"STNUM"_s, u"CITY"_s,
                              u"MIKUD"_s})
@@ -123,8 +123,7 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                       {u"TEL2"_s, textOrNull(row.value(17))},
                       {u"TEL3"_s, textOrNull(row.value(4))}};
     const QString address = ComposeRashotAddress(row);
-    if (!row.value(12).isNull() && !row.value(14).isNull() &&
-        (countsAsNumber(row.value(12)) || countsAsNumber(row.value(14)))) {
+    if (!address.isEmpty()) {
       first.insert(u"STREET"_s, address.left(20));
       first.insert(u"STNUM"_s, address.mid(20, 10));
     }

@@ -22,8 +22,8 @@ struct RashotShedorResult {
 constexpr int kRashotShedorColumns = 22;
 
 // The first debtor's street and house number composed from the street (11), house number
-// (12), entrance (13) and apartment (14): "הרצל 12/4 כ. ב". Empty when the house number and
-// apartment are both missing or both 0.
+// (12), entrance (13) and apartment (14): "הרצל 12/4 כ. ב", each part only when it is there (a
+// house number or apartment that is 0 is not). Empty when none is.
 QString ComposeRashotAddress(const QVariantList& row);
 
 // Why the rows cannot be imported (too few columns, a sum or a date that is not one), one line

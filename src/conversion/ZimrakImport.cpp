@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "files/HozlpCheckDigit.h"
+#include "files/TikRecord.h"
 #include "conversion/DosFolder.h"
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
@@ -129,7 +130,10 @@ class ExportFile {
   }
   void save(Row& r) {
     if (!r.open) return;
-    db_.insertRow(r.table, r.values);
+    if (r.table == u"TIKIM"_s)
+      InsertNewTik(db_, r.values);
+    else
+      db_.insertRow(r.table, r.values);
     r.open = false;
   }
   bool tikExists(const QString& num) const {
@@ -416,11 +420,29 @@ class ExportFile {
     const QString text = plain(v);
     if (offset == 0) {
       PeolaSum = fileSum(text, u"סכום שורת החשבון"_s).value_or(0.0);
+      AccountDate.reset();
+      AccountDateText.clear();
     } else if (offset == 1) {
-      if (const auto d = dateFromText(text)) PeolaDate = *d;
+      AccountDateText = text;
+      AccountDate = dateFromText(text);
+      if (AccountDate) PeolaDate = *AccountDate;
     } else if (!v.isEmpty()) {
-      accountActions(v, PeolaDate);
+      // The action is dated by its own group's date line only, never by a date read before it.
+      if (!AccountDate) {
+        noAccountDate(line_ - 1);
+        return;
+      }
+      accountActions(v, *AccountDate);
     }
+  }
+
+  // A sum of the account with no date of its own would be stored undated, dated by another
+  // line, or dropped: the file is refused naming the line, as for a sum it cannot read. A zero
+  // sum moves no money and gives no action without its date, as it always did.
+  void noAccountDate(int dateLine) const {
+    if (PeolaSum == 0) return;
+    throw FileFailure{u"שורה %1: לסכום %2 של שורת החשבון אין תאריך קריא (\"%3\")"_s.arg(dateLine).arg(
+        shortestNumberText(PeolaSum), AccountDateText)};
   }
 
   // An expense ("086") or a payment ("080" and, by its marker, the split action).
@@ -539,7 +561,8 @@ class ExportFile {
         zoci_.set(u"TIKNUM"_s, ImportTikNum);
         zoci_.set(u"NUMINTIK"_s, formatNumber(line_ - 1, u"00"_s));
         save(zoci_);
-        updateTik(u"LAKOHNUM"_s, clientOfPerson());
+        // The file's client is its main creditor's (line 2, "01"); a co-creditor is no client.
+        if (line_ == 2) updateTik(u"LAKOHNUM"_s, clientOfPerson());
       }
     }
     zoci_.open = false;
@@ -626,16 +649,22 @@ class ExportFile {
   void accountB(const QList<std::pair<int, QByteArray>>& values) {
     QDate date = kNoDate;
     bool hasSum = false;
+    AccountDateText.clear();
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
       if (n == 1) {
         hasSum = true;
         PeolaSum = fileSum(text, u"סכום שורת החשבון"_s).value_or(0.0);
       } else if (n == 2) {
+        AccountDateText = text;
         if (const auto d = dateFromText(text)) date = *d;
       } else if (n == 3) {
-        // A line without its sum, or without a date, gives no action.
-        if (!hasSum || date == kNoDate) return;
+        // A line without its sum gives no action; one whose sum has no date is refused.
+        if (!hasSum) return;
+        if (date == kNoDate) {
+          noAccountDate(line_);
+          return;
+        }
         accountActions(val, date);
       }
     }
@@ -661,6 +690,9 @@ class ExportFile {
   double LineSum = 0;
   QVariant Sum083;
   bool Has083 = false;
+  // The date of the account group or line being read, and its text as written.
+  std::optional<QDate> AccountDate;
+  QString AccountDateText;
 };
 
 }  // namespace

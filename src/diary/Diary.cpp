@@ -6,6 +6,7 @@
 
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/data/RecordHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 
@@ -88,18 +89,19 @@ QString partyNameNumbered(const QString& mainPath, const QString& table, const Q
   return rs.text(u"LNAME"_s) + u" "_s + rs.text(u"FNAME"_s);
 }
 
-// The columns, joins and party condition that the index and the printout of due reminders share.
+// The columns and joins that the index and the printout of due reminders share. Each entry is
+// listed once, with its file's lowest-numbered creditor and debtor (the main ones, "01", when the
+// file has them): an entry of a file whose party "01" was deleted is listed all the same.
 const QString kIndexSelect =
     u"SELECT DIARY.*, TIKIM.TIKHOZLP, ZOCIM.FNAME || ' ' || ZOCIM.LNAME AS ZociName,"
     " HIAVIM.FNAME || ' ' || HIAVIM.LNAME AS HiavName, SOGDIARY.NAME AS DiarySog,"
     " SOGBITMISHPT.CODE || ' ' || SOGBITMISHPT.NAME AS BITMISPAT, SOGDIARY_STATUS.NAME AS StatusName"
-    " FROM (((((DIARY LEFT JOIN TIKIM ON DIARY.TIKNUM = TIKIM.TikNum)"
-    " LEFT JOIN SOGDIARY ON DIARY.SOG = SOGDIARY.CODE) LEFT JOIN SOGBITMISHPT ON DIARY.SOGBITMISH = "
-    "SOGBITMISHPT.CODE)"
-    " LEFT JOIN SOGDIARY_STATUS ON DIARY.SIMON1 = SOGDIARY_STATUS.CODE)"
-    " LEFT JOIN ZOCIM ON DIARY.TIKNUM = ZOCIM.TIKNUM) LEFT JOIN HIAVIM ON DIARY.TIKNUM = HIAVIM.TIKNUM"
-    " WHERE ((HIAVIM.NUMINTIK = '01') OR (HIAVIM.NUMINTIK IS NULL))"
-    " AND ((ZOCIM.NUMINTIK = '01') OR (ZOCIM.NUMINTIK IS NULL))"_s;
+    " FROM DIARY LEFT JOIN TIKIM ON DIARY.TIKNUM = TIKIM.TikNum"
+    " LEFT JOIN SOGDIARY ON DIARY.SOG = SOGDIARY.CODE"
+    " LEFT JOIN SOGBITMISHPT ON DIARY.SOGBITMISH = SOGBITMISHPT.CODE"
+    " LEFT JOIN SOGDIARY_STATUS ON DIARY.SIMON1 = SOGDIARY_STATUS.CODE"_s +
+    FirstPartyJoin(u"ZOCIM"_s, u"DIARY.TIKNUM"_s) + FirstPartyJoin(u"HIAVIM"_s, u"DIARY.TIKNUM"_s) +
+    u" WHERE 1 = 1"_s;
 
 }  // namespace
 

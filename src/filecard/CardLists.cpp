@@ -5,6 +5,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "files/TikRecord.h"
+#include "finance/Kranot.h"
 
 namespace gvia {
 
@@ -66,12 +67,7 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
             " LEFT JOIN SOGKEREN_TVEA ON KRANOT_TVEA.SOGHOV = SOGKEREN_TVEA.CODE"
             " WHERE KRANOT_TVEA.TIKNUM = ? ORDER BY KRANOT_TVEA.NUMINTIK ASC"_s,
             {tikNum}};
-      return {
-          u"SELECT KRANOT_KLALI.*, SOGKEREN_KLALI.NAME AS NAME FROM KRANOT_KLALI"
-          " LEFT JOIN SOGKEREN_KLALI ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
-          " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
-          " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
-          {tikNum, sogTik}};
+      return {KranotKlaliOfTikSql(), {tikNum, sogTik}};
     }
     case CardList::Cheques:
       return {
@@ -108,13 +104,16 @@ ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
   const bool bank = type == 77;
   const QString table = bank ? u"KRANOT_TVEA"_s : u"KRANOT_KLALI"_s;
   const QString kinds = bank ? u"SOGKEREN_TVEA"_s : u"SOGKEREN_KLALI"_s;
-  QVariantList params{tikNum};
+  // A general principal's kind is one of its file type's kinds; a principal whose kind the type
+  // does not list is printed all the same.
+  QVariantList params;
   if (!bank) params << sogTik;
+  params << tikNum;
   return {
       u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM,"
       " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM "_s +
           table + u" P LEFT JOIN "_s + kinds + u" K ON K.CODE = P.SOGHOV"_s +
-          method.arg(u"SHITATHISHOV"_s, bank ? QString() : u" AND K.SOG_TIK = ?"_s),
+          (bank ? QString() : u" AND K.SOG_TIK = ?"_s) + method.arg(u"SHITATHISHOV"_s, QString()),
       params};
 }
 

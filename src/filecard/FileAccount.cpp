@@ -7,6 +7,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
+#include "finance/Kranot.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -139,12 +140,7 @@ PrincipalTotals PrincipalTotal(const QString& path, const QString& tikNum, const
     Recordset rs =
         bank
             ? OpenQuery(path, u"SELECT * FROM KRANOT_TVEA WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s, {tikNum})
-            : OpenQuery(path,
-                        u"SELECT KRANOT_KLALI.* FROM KRANOT_KLALI LEFT JOIN SOGKEREN_KLALI"
-                        " ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE"
-                        " WHERE KRANOT_KLALI.TIKNUM = ? AND SOGKEREN_KLALI.SOG_TIK = ?"
-                        " ORDER BY KRANOT_KLALI.NUMINTIK ASC"_s,
-                        {tikNum, sogTik});
+            : OpenQuery(path, KranotKlaliOfTikSql(), {tikNum, sogTik});
     for (; !rs.eof(); rs.moveNext()) {
       if (rs.isNull(u"SCHOM"_s)) continue;
       const double amount = rs.toDouble(u"SCHOM"_s);

@@ -22,6 +22,15 @@ void report(const RunProgress& progress, int done) {
   if (progress) progress(done);
 }
 
+// Gives the file to the client: its row in TIKIM and its documents, which the file card lists
+// by the file's client. False when TIKIM has no such file.
+bool giveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
+  if (db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {lakohNum, tikNum}) == 0) return false;
+  if (TableExistsIn(db, u"DOCS"_s))
+    db.exec(u"UPDATE DOCS SET CARD = ? WHERE TIK = ?"_s, {lakohNum.trimmed().toLongLong(), tikNum});
+  return true;
+}
+
 }  // namespace
 
 LakohNames FindLakohNames(const QString& path, const QString& num) {
@@ -45,18 +54,22 @@ Recordset AllTikim(const QString& path) {
 }
 
 int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
-                     const std::optional<LakohNames>& creditorNames, const RunProgress& progress) {
+                     bool rewriteCreditor, const RunProgress& progress) {
   const Database db = Database::open(path);
   int moved = 0;
   Transaction tx(db, Transaction::Mode::Immediate);
   for (int i = 0; i < entries.size(); ++i) {
     const MoveEntry& entry = entries.at(i);
-    if (entry.ticked &&
-        db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {newLakoh, entry.tikNum}) > 0) {
+    // The client the file belonged to, read before the move: a list gathered over several
+    // filters holds files of several clients.
+    const QString oldLakoh =
+        db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = ?"_s, {entry.tikNum}).toString();
+    if (entry.ticked && giveFileTo(db, entry.tikNum, newLakoh)) {
       ++moved;
-      if (creditorNames)
+      const Recordset owner = db.query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
+      if (rewriteCreditor && !owner.eof())
         db.exec(u"UPDATE ZOCIM SET LNAME = ?, FNAME = ? WHERE TIKNUM = ? AND NUMINTIK = '01'"_s,
-                {creditorNames->lname, creditorNames->fname, entry.tikNum});
+                {owner.text(u"LNAME"_s), owner.text(u"FNAME"_s), entry.tikNum});
     }
     report(progress, i);
   }
@@ -101,7 +114,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
           db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
       for (const QVariantList& row : owned.rows()) files << row.first().toString();
       for (const QString& tik : files) {
-        db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {target, tik});
+        giveFileTo(db, tik, target);
         ++result.filesMoved;
         if (!rewriteCreditor) continue;
         QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};

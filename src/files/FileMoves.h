@@ -34,11 +34,13 @@ struct MoveEntry {
   bool ticked = true;
 };
 
-// Moves the ticked files to the new client (six digits) in one transaction. With creditor
-// names given, the main creditor (row "01") of each moved file takes them. Files that are
-// not in TIKIM are passed over. Returns the number of files moved.
+// Moves the ticked files to the new client (six digits) in one transaction; a file's documents
+// (DOCS, listed by the file's client) go with it. rewriteCreditor: the main creditor (row "01")
+// of each moved file takes the names of the client the file belonged to (none when that client
+// is not in LAKOH). Files that are not in TIKIM are passed over. Returns the number of files
+// moved.
 int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const QString& newLakoh,
-                     const std::optional<LakohNames>& creditorNames, const RunProgress& progress = {});
+                     bool rewriteCreditor, const RunProgress& progress = {});
 
 // The client list of the merge window: every LAKOH row by number (0), by last and first
 // name (1) or by ID number (2).
@@ -52,8 +54,8 @@ struct MergeResult {
   int filesMoved = 0;
   int clientsDeleted = 0;
 };
-// Moves every file of every marked client (SIMON1 exactly "X") to the target client, in one
-// transaction. rewriteCreditor: the main creditor of each moved file takes the names and
+// Moves every file of every marked client (SIMON1 exactly "X") to the target client, with its
+// documents, in one transaction. rewriteCreditor: the main creditor of each moved file takes the names and
 // person columns of the client that owned the file. deleteMarked: the marked clients are
 // deleted afterwards, the target itself excepted.
 MergeResult MergeLakohs(const QString& path, const QString& target, bool rewriteCreditor, bool deleteMarked,

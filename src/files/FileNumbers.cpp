@@ -1,7 +1,10 @@
 #include "files/FileNumbers.h"
 
+#include <algorithm>
+
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 
 namespace gvia {
@@ -34,7 +37,20 @@ QString NextTikNum(const QString& mainPath) {
 }
 
 QString NextAdvNum(const QString& mainPath) {
-  return nextSixDigitNumber(mainPath, u"ADVOCATE"_s, u"NUM"_s, u"עורך דין"_s);
+  // A lawyer deleted while files, debtors or diary entries still name the number leaves it
+  // taken: a new lawyer under it would inherit them.
+  const Database db = Database::open(mainPath);
+  qlonglong highest = 0;
+  for (const auto& [table, field] : {std::pair{u"ADVOCATE"_s, u"NUM"_s}, std::pair{u"TIKIM"_s, u"AodNum"_s},
+                                     std::pair{u"HIAVIM"_s, u"AODHIAV"_s}, std::pair{u"DIARY"_s, u"AdvNum"_s}}) {
+    if (!FieldExists(mainPath, table, field)) continue;
+    highest = std::max(highest, db.scalar(u"SELECT max(CAST(%2 AS INTEGER)) FROM %1"_s.arg(quoteName(table),
+                                                                                      quoteName(field)))
+                                    .toLongLong());
+  }
+  if (highest + 1 > 999999)
+    throw GviaError(err::General, u"אין מספר עורך דין פנוי: המספר הגבוה הוא כבר 999999."_s);
+  return u"%1"_s.arg(highest + 1, 6, 10, QLatin1Char('0'));
 }
 
 FileToOpen ChooseFileToOpen(const QString& mainPath, const QString& curTikNum, const QString& curSogTik) {

@@ -9,7 +9,8 @@ namespace gvia {
 // entry window checks it again when it saves. No six-digit number left is a GviaError.
 QString NextTikNum(const QString& mainPath);
 
-// The number proposed for a new lawyer: the highest NUM of ADVOCATE plus one, six digits.
+// The number proposed for a new lawyer: one above the highest lawyer number that ADVOCATE holds
+// or that files (AodNum), debtors (AODHIAV) or diary entries (AdvNum) still name, six digits.
 QString NextAdvNum(const QString& mainPath);
 
 // The file the update and card commands open: the current file when it has a number, else

@@ -1,5 +1,7 @@
 #include "files/HozlpCheckDigit.h"
 
+#include <algorithm>
+
 namespace gvia {
 
 int GetHozlpCheckDigit(const QString& office, const QString& serial, const QString& year) {
@@ -12,6 +14,11 @@ int GetHozlpCheckDigit(const QString& office, const QString& serial, const QStri
     sum += (digit * kWeights[i]) % 10;
   }
   return sum % 10;
+}
+
+bool HozlpIsZero(const QString& tikHozlp) {
+  return std::all_of(tikHozlp.cbegin(), tikHozlp.cend(),
+                     [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char(' '); });
 }
 
 }  // namespace gvia

@@ -10,4 +10,8 @@ namespace gvia {
 // place counts 0. Office 01, serial 00005 and year 19 give 4 (01-00005-19-4).
 int GetHozlpCheckDigit(const QString& office, const QString& serial, const QString& year);
 
+// Whether an execution-office number is no number at all: every place blank or 0 (the boxes
+// "00-00000-00-0" left as they start).
+bool HozlpIsZero(const QString& tikHozlp);
+
 }  // namespace gvia

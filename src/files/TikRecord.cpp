@@ -82,13 +82,21 @@ bool TikExists(const QString& path, const QString& tikNum) {
   return Database::open(path).scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {tikNum}).isValid();
 }
 
+void InsertNewTik(const Database& db, QVariantMap row) {
+  if (row.value(u"SIMON1"_s).toString().trimmed().isEmpty()) {
+    const qsizetype named = StatusTik().indexOf(row.value(u"STATUS"_s).toString().trimmed());
+    row.insert(u"SIMON1"_s, QString::number(named > 0 ? named : 0));
+  }
+  db.insertRow(u"TIKIM"_s, row);
+}
+
 TikSave AddTik(const QString& path, const TikRecord& record) {
   const Database db = Database::open(path);
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
     if (db.scalar(u"SELECT 1 FROM TIKIM WHERE TikNum = ?"_s, {record.TikNum}).isValid())
       return TikSave::NumberTaken;
-    db.insertRow(u"TIKIM"_s, valuesOf(record));
+    InsertNewTik(db, valuesOf(record));
     tx.commit();
   } catch (const GviaError& e) {
     if (isUniqueViolation(e)) return TikSave::NumberTaken;
@@ -235,7 +243,7 @@ int ClaimKindIndex(const QString& sogTvea, int count) {
 void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi) {
   if (sogTik != u"07"_s) return;
   if (kindIndex >= 0) record.SOG_TVEA = QString::number(kindIndex + 1).rightJustified(2, u'0');
-  if (!hozi.isEmpty()) record.TVEA_HOZI = hozi;
+  record.TVEA_HOZI = hozi;  // an emptied contract text is stored empty
 }
 
 }  // namespace gvia

@@ -57,12 +57,20 @@ int StatusIndex(const QString& simon1);
 // a kind outside them.
 int ClaimKindIndex(const QString& sogTvea, int count);
 // Writes the claim of a fixed-sum file (type 07) into the record: the kind by its position
-// (-1: none chosen) and the contract text (empty: left as stored). Other types leave both.
+// (-1: none chosen) and the contract text as typed (empty stored empty). Other types leave
+// both.
 void SetClaim(TikRecord& record, const QString& sogTik, int kindIndex, const QString& hozi);
 
 // The file's row, or nullopt when no file has the number. Empty columns come back empty.
 std::optional<TikRecord> ReadTik(const QString& path, const QString& tikNum);
 bool TikExists(const QString& path, const QString& tikNum);
+
+// Adds a new file's TIKIM row (columns by name) on the caller's connection, inside the caller's
+// transaction. Every new file is written through here, so that each has a status in SIMON1: a
+// row that brings none gets the position of the status its STATUS text names, or "0" ("פעיל",
+// what the file window shows for a file without one). The reports that select files by status
+// then find every file the window calls active.
+void InsertNewTik(const Database& db, QVariantMap row);
 
 enum class TikSave { Saved, NumberTaken, NotFound };
 // Adds a new file; a number that another file already has (also one that another workstation

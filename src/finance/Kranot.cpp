@@ -131,6 +131,12 @@ std::optional<Recordset> NumberedRows::now(const HeldRow& row) const {
   return stored;
 }
 
+QString KranotKlaliOfTikSql() {
+  return u"WITH P AS (SELECT * FROM KRANOT_KLALI WHERE TIKNUM = ?) SELECT P.*, (SELECT K.NAME FROM"
+         " SOGKEREN_KLALI K WHERE K.SOG_TIK = ? AND K.CODE = P.SOGHOV ORDER BY K.rowid LIMIT 1) AS NAME"
+         " FROM P ORDER BY P.NUMINTIK ASC"_s;
+}
+
 QVariantMap KerenColumns(const KerenEntry& entry) {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, entry.tikNum);

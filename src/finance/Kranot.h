@@ -57,6 +57,11 @@ const NumberedRows& kranotKlaliRows();
 // The principal sums of the bank files (type 77).
 const NumberedRows& kranotTveaRows();
 
+// The query of a general file's principals, bound to the file number and then the file type:
+// every KRANOT_KLALI row of the file in serial order, with the name of its kind among the file
+// type's kinds as NAME (Null for a kind the type does not list, so that no principal is hidden).
+QString KranotKlaliOfTikSql();
+
 // The entry of the principal screen as the columns it writes, its typed numbers and date read
 // by the one rule of typed input (the window checks them first: CheckTypedBoxes, and it refuses
 // a sum not above 0: CheckSumAboveZero). A column whose value is not valid is left out, so

@@ -1,6 +1,7 @@
 #include "finance/PskDin.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -17,11 +18,18 @@ QVariantMap PskDinColumns(const PskDinEntry& entry) {
   values.insert(u"TikNum"_s, entry.tikNum);
   values.insert(u"SOGBITMISHPT"_s, entry.court);
   values.insert(u"TIKBITMISH"_s, leadingValue(entry.tikText));
+  // An empty box is stored empty: no year, and no judgment date.
+  const auto blank = [](const QString& text) {
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+  };
   QString year = formatNumber(leadingValue(entry.year), u"00"_s);
-  values.insert(u"Year"_s, YearTo4Digits(year));
+  values.insert(u"Year"_s, blank(entry.year) ? QString(u""_s) : YearTo4Digits(year));
   values.insert(u"Month"_s, formatNumber(leadingValue(entry.month), u"00"_s));
   values.insert(u"KISHOR_AVODA"_s, entry.kind == 3 ? entry.kishor.left(12) : QString(u""_s));
-  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARPSK"_s, *date);
+  if (const std::optional<QDate> date = typedDate(entry.date))
+    values.insert(u"TARPSK"_s, *date);
+  else if (blank(entry.date))
+    values.insert(u"TARPSK"_s, QVariant());
   values.insert(u"CODEPSK"_s, entry.kind);
   values.insert(u"IKUL_ZMANI"_s, entry.ikulZmani ? 1 : 0);
   values.insert(u"SOGTIKBITMISHPT"_s, entry.sogTik);

@@ -12,14 +12,13 @@
 
 namespace gvia {
 
-// The judgment as the judgment window writes it. The date is left out when its text has no
-// leading number, so that it keeps its value.
+// The judgment as the judgment window writes it. An empty year or date box is stored empty.
 struct PskDinEntry {
   QString tikNum;
   QString court;    // two digits
   QString tikText;  // the court-file number as typed; its leading number is stored
   QString month;    // two digits
-  QString year;     // two digits, stored as four
+  QString year;     // two digits, stored as four; blank stored empty
   QString date;     // dd/MM/yyyy
   int kind = 1;     // 1 to 5
   bool ikulZmani = false;

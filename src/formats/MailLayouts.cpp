@@ -29,11 +29,11 @@ QList<MailRecordLayout> declare() {
                f(79, 15, C::MoneyText, u"TASH_AL_H"_s), f(94, 15, C::MoneyText, u"SCHUM_HOV"_s),
                f(109, 8, C::Date, u"IDKUN_DT_S"_s), f(117, 15, C::MoneyText, u"ITRAT_KSAF"_s),
                f(132, 15, C::MoneyText, u"ITRAT_HAFK"_s), f(147, 1, C::Text, u"IKUV_KSF"_s),
-               f(148, 15, C::MoneyText, u"IKUV_KSF_S"_s), f(163, 8, C::Date, u"IKUV_AD_DT"_s),
+               f(148, 15, C::MoneyText, u"IKUV_KSF_S"_s), f(163, 8, C::EndingDate, u"IKUV_AD_DT"_s),
                f(171, 15, C::MoneyText, u"KSF_MEUKAV"_s), f(186, 1, C::Text, u"NIHUL_HOVK"_s),
                f(187, 1, C::Text, u"AREC_HV_K"_s), f(188, 1, C::Text, u"HAV_IKARI"_s),
                f(189, 1, C::Text, u"HALUKA_K"_s), f(190, 10, C::Text, u"TIK_HAL_NM"_s),
-               f(200, 1, C::Text, u"TIK_MEMONI"_s), f(201, 8, C::Date, u"CLOSE_DT"_s),
+               f(200, 1, C::Text, u"TIK_MEMONI"_s), f(201, 8, C::EndingDate, u"CLOSE_DT"_s),
                f(209, 1, C::Text, u"Cl_SIBA_K"_s), f(210, 15, C::MoneyText, u"S_HOV_CL"_s),
                f(225, 32, C::Text, u"FILLER"_s)},
               {u"NUM"_s},
@@ -308,6 +308,7 @@ QList<MailRecordLayout> declare() {
 FieldDecl fieldDecl(const MailField& field) {
   switch (field.conv) {
     case C::Date:
+    case C::EndingDate:
     case C::KeyDate:
     case C::StrictDate:
       return dateField(field.column);

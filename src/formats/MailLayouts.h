@@ -22,6 +22,9 @@ enum class MailConv {
   HebrewOrDate,  // Hebrew, unless the field reads as a date (then unchanged)
   Code4,         // a number written with four digits ("01" → "0001"); anything else unchanged
   Date,          // yyyymmdd; zero, blank or no such day leaves the column unwritten
+  EndingDate,    // yyyymmdd of a state that can end again (a closing, a stay): always written,
+                 // zero, blank or no such day clearing the column (Null), so that a record
+                 // without the date tells the state is over
   KeyDate,       // yyyymmdd that is part of a row's key: zero or blank is no date (Null);
                  // digits that form no date make the line bad
   StrictDate,    // yyyymmdd always written: zero or blank is Null; no such day makes the line bad

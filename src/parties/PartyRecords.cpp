@@ -30,12 +30,19 @@ std::optional<QString> NextNumberAfter(const QString& highest) {
 }
 
 std::optional<QString> NextPartyNumber(PartyKind kind, const QString& tikNum) {
-  // Numbers are stored with two digits, so the text order is the numeric order.
-  const Recordset rows = OpenQuery(
-      ctx().paths.MainMdbPath,
-      u"SELECT NUMINTIK FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK DESC LIMIT 1"_s.arg(partyTable(kind)),
-      {tikNum});
-  return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"NUMINTIK"_s));
+  // Numbers are stored with two digits, so the text order is the numeric order. A debtor's
+  // number that the file's actions still name stays taken after the debtor is deleted: a new
+  // debtor under it would inherit them (the delivery action names its debtor, the banks' files
+  // take the debtor's identity by that number).
+  QString sql = u"SELECT NUMINTIK AS N FROM %1 WHERE TIKNUM = ?"_s.arg(partyTable(kind));
+  QVariantList params{tikNum};
+  if (kind == PartyKind::Hiav) {
+    sql += u" UNION ALL SELECT HiavNum FROM PEOLOT WHERE TikNum = ? AND HiavNum GLOB '[0-9][0-9]'"_s;
+    params << tikNum;
+  }
+  const Recordset rows =
+      OpenQuery(ctx().paths.MainMdbPath, u"SELECT N FROM (%1) ORDER BY N DESC LIMIT 1"_s.arg(sql), params);
+  return NextNumberAfter(rows.recordCount() == 0 ? QString() : rows.text(u"N"_s));
 }
 
 std::optional<Recordset> FindParty(PartyKind kind, const QString& tikNum, const QString& numInTik) {

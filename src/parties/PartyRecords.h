@@ -22,7 +22,9 @@ QString partyNumberIndex(PartyKind kind);
 // The number that follows the highest number of a file ("01" when there is none, "07" after
 // "06"); nullopt when the highest number is already "99" and no number is left above it.
 std::optional<QString> NextNumberAfter(const QString& highest);
-// The next number of the file's parties of the kind, by the highest NUMINTIK.
+// The next number of the file's parties of the kind, by the highest NUMINTIK; for debtors also
+// above every debtor number the file's actions name (HiavNum), so that a deleted debtor's
+// number is not given to another person.
 std::optional<QString> NextPartyNumber(PartyKind kind, const QString& tikNum);
 
 // The party (TIKNUM, NUMINTIK) as one row, or nullopt when the number is free.

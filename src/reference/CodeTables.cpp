@@ -284,6 +284,12 @@ std::optional<QString> CodeInUse(const EditorTable& table, const Recordset& rows
   return std::nullopt;
 }
 
+std::optional<QString> KerenKlaliInUse(const QString& mainPath, const QString& sogTik, const QString& code) {
+  for (const CodeUse& use : usesOf(11))
+    if (used(mainPath, use, code, sogTik)) return u"לא ניתן למחוק קוד זה: הוא בשימוש ב"_s + use.what + u"."_s;
+  return std::nullopt;
+}
+
 DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows) {
   if (rows.eof() || rows.bof()) return {};
   const Database db = Database::open(editorPath(table));
@@ -304,6 +310,8 @@ CodeSave SaveCodeRow(const PickTable& table, std::optional<HeldRow> update, cons
                      const QString& name) {
   const std::optional<QString> typed = readCode(code, 2);
   if (!typed) return {std::nullopt, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+  // A code without a name shows as nothing wherever it is chosen.
+  if (name.trimmed().isEmpty()) return {std::nullopt, kCodeWithoutName};
   const QString stored = *typed;
   const Database db = Database::open(table.path);
   Transaction tx(db, Transaction::Mode::Immediate);

@@ -57,6 +57,10 @@ bool HoldsReservedCode(const EditorTable& table, const Recordset& rows);
 // What keeps a code from being deleted: the Hebrew reason when rows still use it.
 std::optional<QString> CodeInUse(const EditorTable& table, const Recordset& rows);
 
+// What keeps a general principal kind (its file type and code) from being deleted: the Hebrew
+// reason when principals of files of that type still name it.
+std::optional<QString> KerenKlaliInUse(const QString& mainPath, const QString& sogTik, const QString& code);
+
 enum class DeleteOutcome { Deleted, NotFound, InUse };
 struct DeleteResult {
   DeleteOutcome outcome = DeleteOutcome::NotFound;
@@ -65,8 +69,10 @@ struct DeleteResult {
 // Deletes the current row of the grid from its table, refusing a code still in use.
 DeleteResult DeleteEditorRow(const EditorTable& table, const Recordset& rows);
 
+// The refusal of a code whose name was left empty.
+inline const QString kCodeWithoutName = QStringLiteral("לא הכנסת תיאור לקוד , נסה שוב !");
 // The save of a plain code row (CODE written "00", NAME): a new row, or the row with the id
-// when updating. A refused save gives its reason and writes nothing.
+// when updating. A code needs its name. A refused save gives its reason and writes nothing.
 struct CodeSave {
   std::optional<qint64> rowid;
   QString refusal;

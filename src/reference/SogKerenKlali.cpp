@@ -55,6 +55,17 @@ KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<Keren
   return {O::Saved, {}};
 }
 
+std::optional<QString> DeleteKerenKlali(const QString& mainPath, const HeldRow& kind) {
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (std::optional<QString> reason = KerenKlaliInUse(mainPath, kind.asRead.value(u"SOG_TIK"_s).toString(),
+                                                      kind.asRead.value(u"CODE"_s).toString()))
+    return reason;
+  db.deleteRow(u"SOGKEREN_KLALI"_s, kind.rowid, kind.asRead);
+  tx.commit();
+  return std::nullopt;
+}
+
 std::optional<Recordset> KerenKlaliNow(const QString& mainPath, const HeldRow& held) {
   Recordset now = OpenQuery(
       mainPath, u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE rowid = ? LIMIT 1"_s, {held.rowid});

@@ -40,6 +40,12 @@ struct KerenKlaliSave {
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
                               const KerenKlaliRow& row, const std::optional<HeldRow>& held = std::nullopt);
 
+// Deletes the kind held in one transaction, refused while principals of files of its type
+// still name it: the Hebrew reason then, and nothing deleted (a kind hidden from the lists would
+// hide them). Deleted only while the row still holds what was read: one changed meanwhile is
+// err::RecordDeleted, and nothing is deleted.
+std::optional<QString> DeleteKerenKlali(const QString& mainPath, const HeldRow& kind);
+
 // The row held as it stands now, with its id; nullopt when it was deleted, or when the row of its
 // id holds another file type or code (another row that took the id over).
 std::optional<Recordset> KerenKlaliNow(const QString& mainPath, const HeldRow& held);

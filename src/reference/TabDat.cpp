@@ -1,6 +1,7 @@
 #include "reference/TabDat.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/SteppedImport.h"
@@ -247,7 +248,22 @@ void TabDatImport::addLine(QByteArrayView line) {
   }
 }
 
-void TabDatImport::replaceTables(const QString& kontTvPath, const std::function<void()>& betweenSteps) const {
+QStringList TabDatImport::replaceTables(const QString& kontTvPath,
+                                        const std::function<void()>& betweenSteps) const {
+  // A chosen table that no line of the file belongs to is left as it is: the file does not
+  // bring it (another file picked, one cut short), and replacing it would empty it. A file
+  // that brings none of the chosen tables changes nothing at all.
+  TabDatChoice written{};
+  QStringList left;
+  for (int group = 0; group < kTabDatGroups; ++group) {
+    if (!chosen_[size_t(group)]) continue;
+    written[size_t(group)] = !rows_[size_t(group)].isEmpty();
+    if (!written[size_t(group)]) left << tabDatTableName(group);
+  }
+  if (std::none_of(written.cbegin(), written.cend(), [](bool w) { return w; }))
+    throw GviaError(err::General,
+                    u"בקובץ אין אף שורה של הטבלאות שנבחרו (%1): אין זה קובץ TAB.DAT של ההוצל\"פ "
+                    u"או שלא נבחרו בו הטבלאות הנכונות. הטבלאות לא עודכנו."_s.arg(left.join(u", "_s)));
   const Database db = Database::open(kontTvPath);
   // Each chosen table is written anew beside the one in use, under a name of its own, a step
   // of rows at a time, so the other workstations can work meanwhile; then, in one short step,
@@ -256,7 +272,7 @@ void TabDatImport::replaceTables(const QString& kontTvPath, const std::function<
   const auto staged = [](const TableDecl& table) { return TableDecl{table.name + u"_NEW"_s, table.fields, {}}; };
   SteppedImport steps(db, u"TAB.DAT"_s, {}, betweenSteps);
   for (int group = 0; group < kTabDatGroups; ++group) {
-    if (!chosen_[size_t(group)]) continue;
+    if (!written[size_t(group)]) continue;
     const TableDecl table = staged(tabDatTables().at(group));
     DropAndCreateTable(kontTvPath, table);
     for (const QVariantMap& row : rows_[size_t(group)]) {
@@ -268,13 +284,14 @@ void TabDatImport::replaceTables(const QString& kontTvPath, const std::function<
   }
   steps.open();
   for (int group = 0; group < kTabDatGroups; ++group) {
-    if (!chosen_[size_t(group)]) continue;
+    if (!written[size_t(group)]) continue;
     const TableDecl& table = tabDatTables().at(group);
     db.execDirect(u"DROP TABLE IF EXISTS "_s + quoteName(table.name));
     db.execDirect(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoteName(staged(table).name), quoteName(table.name)));
     BuildTable(kontTvPath, table);
   }
   steps.finish();
+  return left;
 }
 
 int ImportTabDat(const QString& kontTvPath, const QString& filePath, const TabDatChoice& chosen) {

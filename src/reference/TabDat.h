@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <functional>
@@ -63,10 +64,12 @@ class TabDatImport {
   // The rows read for a group.
   const QList<QVariantMap>& rows(int group) const { return rows_[size_t(group)]; }
 
-  // Writes every chosen table anew from its declaration, beside the one in use and in steps
-  // (SteppedImport: `betweenSteps` is called after each, with no lock held), then puts all of
-  // them in place of the old ones in one short transaction.
-  void replaceTables(const QString& kontTvPath, const std::function<void()>& betweenSteps = {}) const;
+  // Writes every chosen table that lines of the file belong to anew from its declaration,
+  // beside the one in use and in steps (SteppedImport: `betweenSteps` is called after each, with
+  // no lock held), then puts all of them in place of the old ones in one short transaction.
+  // Returns the chosen tables the file brought no line of, left as they were; a file that
+  // brings none of the chosen tables is refused (GviaError) with nothing changed.
+  QStringList replaceTables(const QString& kontTvPath, const std::function<void()>& betweenSteps = {}) const;
 
  private:
   TabDatChoice chosen_;

@@ -73,6 +73,31 @@ TEST_F(ActionRecordTest, AnOpeningWritesTheExecutionNumberAndItsTwoFees) {
   EXPECT_EQ(actions(), QStringList{u"00007|001|<null>|<null>|0|<null>|<null>"_s});
 }
 
+// An opening whose number boxes were left at zeros never wipes the number the file holds; a
+// number typed is written, also over one held.
+TEST_F(ActionRecordTest, AnOpeningLeftAtZerosKeepsTheFilesNumber) {
+  const struct {
+    const char* what;
+    QString stored, typed, after;
+  } cases[] = {
+      {"zeros over a number", u"0112345145"_s, u"0000000000"_s, u"0112345145"_s},
+      {"blanks over a number", u"0112345145"_s, u"  00000  0"_s, u"0112345145"_s},
+      {"a number over zeros", u"0000000000"_s, u"0112345145"_s, u"0112345145"_s},
+      {"a number over another", u"0112345145"_s, u"0200007193"_s, u"0200007193"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    file(u"000001"_s, u"03"_s, {}, c.stored);
+    ActionEntry e = entry(u"021"_s, 5000);
+    e.tikHozlp = c.typed;
+    AddAction(main(), u"000001"_s, e);
+    EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{c.after});
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM PEOLOT WHERE CODEPEOLA = '021'"_s), QStringList{u"1"_s});
+  }
+}
+
 TEST_F(ActionRecordTest, TheOpeningRewritesAndDeletesOnlyTheFirstOfTwoFeeRows) {
   file(u"000001"_s);
   ActionEntry e = entry(u"021"_s, 5000);

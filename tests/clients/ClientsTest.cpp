@@ -69,8 +69,8 @@ TEST_F(ClientsTest, SaveUpdateAndDeleteAPerson) {
   EXPECT_EQ(row->text(u"LNAME"_s), u"לוי-כהן"_s);
   EXPECT_EQ(row->text(u"YEPOIKOH"_s), u" "_s);
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT COUNT(*) FROM LAKOH"_s).value(0).toInt(), 1);
-  EXPECT_TRUE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
-  EXPECT_FALSE(DeletePerson(mainDb(), kLakohTable, u"000012"_s));
+  EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::Deleted);
+  EXPECT_EQ(DeletePerson(mainDb(), kLakohTable, u"000012"_s), PersonDelete::NotFound);
 }
 
 TEST_F(ClientsTest, BalanceOfABillsFileTakesChequesAndActionsOfList01) {
@@ -185,10 +185,11 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   EXPECT_TRUE(stored.rows().at(2).at(3).isNull());            // not selected
   EXPECT_EQ(stored.rows().at(3).at(2).toString(), u"סגור"_s);
 
-  // The report: files with a main debtor, by the debtor's name.
+  // The report: every selected file, by the debtor's name; a file without a debtor comes first.
   Recordset rows = ClientFilesReportRows(mainDb(), f);
-  ASSERT_EQ(rows.recordCount(), 2);
-  EXPECT_EQ(rows.rows().at(0).at(0).toString(), u"000013"_s);
+  ASSERT_EQ(rows.recordCount(), 3);
+  EXPECT_EQ(rows.rows().at(0).at(0).toString(), u"000011"_s);
+  EXPECT_EQ(rows.rows().at(1).at(0).toString(), u"000013"_s);
 
   struct Case {
     const char* name;
@@ -214,15 +215,47 @@ TEST_F(ClientsTest, StoredBalancesAndTheReportRowsFollowTheFilter) {
   }
 
   const Recordset layout = report::TikimForLakohLayoutRows(rows);
-  EXPECT_EQ(layout.recordCount(), 10);
+  EXPECT_EQ(layout.recordCount(), 15);
   report::Report r(report::DataReportTikimForLakoh(), layout);
   r.setCaption(u"Section4"_s, u"LabelLakoh"_s, u"000001 - כהן דן"_s);
   EXPECT_GE(r.layout().pageCount(), 1);
 }
 
+// A file closed in the file window after an earlier run (SIMON1 written, the status text left
+// as that run stored it) is left out of a report of active files, and the active one shows the
+// principal of this run.
+TEST_F(ClientsTest, TheReportSelectsByTheFilesStatusNotByAStoredText) {
+  lakoh(u"000001"_s, u"0"_s);
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  for (const QString& t : {u"000010"_s, u"000011"_s}) {
+    tik(t, u"000001"_s, u"02"_s);
+    debtor(t, u"01"_s, t);
+    mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES (?,'01',100,'2020-01-01','01')"_s,
+            {t});
+  }
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  f.status = 0;
+  // A run of the report: the balances stored for the files selected, then the rows printed.
+  const auto run = [&](int selected) {
+    EXPECT_EQ(StoreClientFileBalances(mainDb(), f, {}, f.toDate), selected);
+    QStringList out;
+    for (Recordset rows = ClientFilesReportRows(mainDb(), f); !rows.eof(); rows.moveNext())
+      out << rows.text(u"TIKNUM"_s) + u'|' + rows.text(u"KEREN"_s);
+    return out;
+  };
+  EXPECT_EQ(run(2), (QStringList{u"000010|100"_s, u"000011|100"_s}));
+  // The file window closes 000011; both files' principals grow.
+  mainSql(u"UPDATE TIKIM SET SIMON1 = '1' WHERE TikNum = '000011'"_s);
+  mainSql(u"UPDATE KRANOT SET SCHOM = 250"_s);
+  EXPECT_EQ(run(1), QStringList{u"000010|250"_s});
+}
+
 TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
   tik(u"000001"_s, u"000001"_s, u"01"_s);
-  tik(u"000002"_s, u"000001"_s, u"01"_s);  // no main debtor: left out
+  tik(u"000002"_s, u"000001"_s, u"01"_s);  // no debtor: listed all the same
   tik(u"000003"_s, u"000001"_s, u"02"_s);
   debtor(u"000001"_s, u"01"_s, u"חייב"_s);
   debtor(u"000003"_s, u"01"_s, u"חייב"_s);
@@ -230,8 +263,31 @@ TEST_F(ClientsTest, ChequesOfAClientsBillFiles) {
       u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM) VALUES ('000001','02',20),('000001','01',10),"
       "('000002','01',5),('000003','01',7)"_s);
   const Recordset rows = LakohChecksRows(mainDb(), u"000001"_s);
-  ASSERT_EQ(rows.recordCount(), 2);
+  ASSERT_EQ(rows.recordCount(), 3);
   EXPECT_EQ(rows.rows().at(0).at(rows.fieldIndex(u"SCHOM"_s)).toDouble(), 10);
+  EXPECT_EQ(rows.rows().at(2).at(rows.fieldIndex(u"TIKNUM"_s)).toString(), u"000002"_s);
+}
+
+// The files-of-client report prints and counts every file it selected: a file whose debtor 01
+// was deleted with its lowest-numbered debtor, a file with no debtor yet with none.
+TEST_F(ClientsTest, TheFilesOfAClientReportPrintsEveryFileWithItsFirstDebtor) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02','פסק דין')"_s);
+  tik(u"000021"_s, u"000001"_s, u"02"_s);
+  tik(u"000022"_s, u"000001"_s, u"02"_s);
+  tik(u"000023"_s, u"000001"_s, u"02"_s);
+  debtor(u"000021"_s, u"01"_s, u"ראשי"_s);
+  debtor(u"000021"_s, u"02"_s, u"ערב"_s);
+  debtor(u"000022"_s, u"03"_s, u"שלישי"_s);  // 01 deleted on the card
+  debtor(u"000022"_s, u"02"_s, u"שני"_s);
+  ClientFilesFilter f;
+  f.lakohNum = u"000001"_s;
+  f.fromDate = QDate(1900, 1, 1);
+  f.toDate = QDate(2024, 1, 1);
+  const Recordset rows = ClientFilesReportRows(mainDb(), f);
+  QStringList printed;
+  for (const QVariantList& r : rows.rows())
+    printed << r.at(rows.fieldIndex(u"TIKNUM"_s)).toString() + u'|' + r.at(rows.fieldIndex(u"LNAME"_s)).toString();
+  EXPECT_EQ(printed, (QStringList{u"000023|"_s, u"000021|ראשי"_s, u"000022|שני"_s}));
 }
 
 TEST_F(ClientsTest, ListOrdersAndFind) {

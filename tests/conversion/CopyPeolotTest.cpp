@@ -80,6 +80,32 @@ TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
       << "the source's own numbers never arrive; a file new to the office starts at 00001";
 }
 
+// Of several alike actions of the source (two payments of 1,000 on one day), as many are copied
+// as the office holds fewer of: it already has one of them, so one more arrives, and the sum it
+// holds is the source's.
+TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
+  const QString p = path(u"alike.db"_s);
+  Database::openOrCreate(p);
+  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+  for (const char* num : {"00001", "00002"})
+    Database::open(p).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                              {u"NUMINTIK"_s, QString::fromLatin1(num)},
+                                              {u"CODEPEOLA"_s, u"080"_s},
+                                              {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                              {u"Scom"_s, 1000.0}});
+  Database::open(p).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                            {u"NUMINTIK"_s, u"00003"_s},
+                                            {u"CODEPEOLA"_s, u"080"_s},
+                                            {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                            {u"Scom"_s, 50.0}});
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
+      "('000001', '00001', '080', '2010-05-01', 1000)"_s);
+  EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2010, 5, 1)).copied, 2);
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
+            (QStringList{u"00001|1000"_s, u"00002|1000"_s, u"00003|50"_s}));
+}
+
 // An older office's database in the Access format, its actions table laid out as ours: read
 // through the reader program, copied as from a database of our own; a damaged copy of it is
 // refused in Hebrew and writes nothing.

@@ -110,10 +110,52 @@ TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesT
   EXPECT_EQ(r.report(), u"המרת התיקים כבר בוצעה בעבר!"_s);
 }
 
+// A register that already has a file and a client of numbers the DOS files bring: the run is
+// refused before any table is copied, naming them, so no DOS payment joins the office's own
+// file and no DOS file names the office's own client.
+TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopied) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '080', 500)"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000005', 'משרד')"_s);
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000002", QDate(2004, 3, 16), {}, {})});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
+           {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 12000.0,
+             QVariant(), QVariant()}});
+  writeDbf(dbf(u"LAKOH.DBF"_s), {{"NUM", 'C', 6}, {"LNAME", 'C', 30}},
+           {{QByteArray("000006"), QByteArray("a")}, {QByteArray("000005"), QByteArray("b")}});
+  const auto office = [&] {
+    return main(
+               u"SELECT (SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)) || '/' "
+               u"||"
+               u" (SELECT total(Scom) FROM PEOLOT) || '/' ||"
+               u" (SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM))"_s)
+        .rows()[0][0]
+        .toString();
+  };
+  const QString before = office();
+  DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  const QString report = r.report();
+  EXPECT_TRUE(report.contains(u"000001"_s) && report.contains(u"000005"_s)) << report.toStdString();
+  EXPECT_FALSE(report.contains(u"000002"_s) || report.contains(u"000006"_s)) << report.toStdString();
+  EXPECT_TRUE(r.tables.isEmpty());
+  EXPECT_FALSE(r.marked);
+  EXPECT_EQ(office(), before);
+
+  // Into a register without those numbers the same folder converts.
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  mainSql(u"DELETE FROM TIKIM"_s);
+  mainSql(u"DELETE FROM LAKOH"_s);
+  r = RunOfficeConversion(folder_, mainDb());
+  EXPECT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(office(), u"000001,000002/12000.0/000005,000006"_s);
+}
+
 // A sum the file holds is read to the agora, whether its field is text or a number. A value
 // that is no number, or a number a double would keep rounded (an N(19,0) of 18 digits), is
 // never stored as nothing or rounded: into a number column its record is refused naming the
-// record, the field and the reason; a text column keeps it as written.
+// record, the field and the reason, and the records after it are taken; a text column keeps it
+// as written.
 TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRefusedOrKeptAsWritten) {
   QList<DbfSpec> textSum = kPeolotFields;
   textSum[5] = {"SCOM", 'C', 20};
@@ -121,6 +163,10 @@ TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRef
            {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2),
              QByteArray("1523.3333333333333"), QVariant(), QVariant()},
             {QByteArray("000001"), 2.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 3), QByteArray("12abc"),
+             QVariant(), QVariant()},
+            {QByteArray("000001"), 3.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 4), QByteArray("7.5"),
+             QVariant(), QVariant()},
+            {QByteArray("000001"), 4.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 5), QByteArray("100"),
              QVariant(), QVariant()}});
   QList<DbfSpec> wide = kTikimFields;
   wide[10] = {"REM", 'N', 19, 0};
@@ -130,14 +176,20 @@ TEST_F(DosConversionTest, SumsKeepTheirFractionAndNumbersADoubleWouldRoundAreRef
   EXPECT_FALSE(r.marked);
   const DosTableOutcome* peolot = table(r, u"PEOLOT"_s);
   ASSERT_NE(peolot, nullptr);
-  EXPECT_EQ(peolot->rowsTaken, 1) << "the record whose sum is no number is not stored without it";
+  EXPECT_EQ(peolot->rowsTaken, 3) << "the record whose sum is no number is not stored without it; the "
+                                      "records after it are read on their own";
+  EXPECT_EQ(peolot->refusedCount, 1);
   ASSERT_EQ(peolot->refusals.size(), 1);
   EXPECT_EQ(peolot->refusals[0].record, 2);
   EXPECT_TRUE(peolot->refusals[0].what.contains(u"Scom: \"12abc\" אינו מספר"_s, Qt::CaseInsensitive))
       << peolot->refusals[0].what.toStdString();
-  const Recordset acts = main(u"SELECT NUMINTIK, Scom FROM PEOLOT"_s);
-  ASSERT_EQ(acts.recordCount(), 1);
+  const Recordset acts = main(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY rowid"_s);
+  ASSERT_EQ(acts.recordCount(), 3);
   EXPECT_EQ(acts.rows()[0][1].toDouble(), 1523.3333333333333);
+  EXPECT_EQ((QStringList{acts.rows()[1][0].toString(), acts.rows()[2][0].toString()}),
+            (QStringList{u"00003"_s, u"00004"_s}));
+  EXPECT_EQ(acts.rows()[1][1].toDouble(), 7.5);
+  EXPECT_EQ(acts.rows()[2][1].toDouble(), 100.0);
   EXPECT_EQ(main(u"SELECT REM FROM TIKIM"_s).rows().value(0).value(0).toString(), u"123456789012345678"_s)
       << "a text column keeps the number as written";
 

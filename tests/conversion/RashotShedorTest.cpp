@@ -77,13 +77,21 @@ TEST_F(RashotShedorTest, EveryRowOfTheListBecomesAFixedSumFileOfTheClient) {
             (QStringList{u"01|משה|כהן|111|תל אביב יפו המר|הרצל 12/4 כ. ב||6100000|050-1|050-2|03-1"_s,
                          u"02|רבקה|כהן|222|תל אביב יפו המר|||6100000|050-1|050-2|03-2"_s}));
   EXPECT_EQ(rows(u"SELECT NUMINTIK, STREET, STNUM FROM HIAVIM WHERE TIKNUM = '000043' ORDER BY NUMINTIK"_s),
-            (QStringList{u"01||"_s, u"02||"_s}))
-      << "house number and apartment 0: no address; the second debtor is written all the same";
+            (QStringList{u"01|הגפן|"_s, u"02||"_s}))
+      << "house number and apartment 0: the street alone; the second debtor is written all the same";
   EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM, KERENDATE, SHITAHISH FROM KRANOT_KATZOV"_s),
             QStringList{u"000042|1500.5|2006-03-01|0"_s})
       << "no principal sum for a row without one";
   EXPECT_EQ(rows(u"SELECT TikNum, NUMINTIK, CODEPEOLA, HiavNum, Scom, TARPEOLA FROM PEOLOT ORDER BY TikNum"_s),
             (QStringList{u"000042|00001|086|00|150|2006-03-01"_s, u"000043|00001|086|00|150|"_s}));
+}
+
+// The reports select active files by SIMON1: every file the list makes is stored active.
+TEST_F(RashotShedorTest, TheFilesOfTheListAreStoredActive) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'רשות', 'השידור')"_s);
+  ImportRashotShedor(mainDb(), XlsSheet::read(workbook()), u"000007"_s, u"000077"_s, 150);
+  EXPECT_EQ(rows(u"SELECT TikNum, SIMON1 FROM TIKIM ORDER BY TikNum"_s),
+            (QStringList{u"000001|0"_s, u"000002|0"_s}));
 }
 
 // A long list is written in steps of whole files. A file another workstation opens between two
@@ -150,9 +158,11 @@ TEST_F(RashotShedorTest, TheComposedAddressTakesItsPartsOnlyWhenThere) {
   const QList<Case> cases{
       {"all parts", row(u"הרצל"_s, 12.0, u"ב"_s, 4.0), u"הרצל 12/4 כ. ב"_s},
       {"no apartment", row(u"הרצל"_s, 12.0, {}, 0.0), u"הרצל 12"_s},
-      {"house and apartment 0", row(u"הרצל"_s, 0.0, u"ב"_s, 0.0), QString()},
-      {"apartment missing", row(u"הרצל"_s, 12.0, u"ב"_s, {}), QString()},
+      {"house and apartment 0", row(u"הרצל"_s, 0.0, u"ב"_s, 0.0), u"הרצל כ. ב"_s},
+      {"apartment cell empty: a private house", row(u"הרצל"_s, 12.0, u"ב"_s, {}), u"הרצל 12 כ. ב"_s},
+      {"house number cell empty", row(u"הרצל"_s, {}, {}, 4.0), u"הרצל/4"_s},
       {"a house number with a letter", row(u"הרצל"_s, u"12א"_s, {}, 0.0), u"הרצל 12א"_s},
+      {"nothing there", row({}, {}, {}, {}), QString()},
   };
   for (const Case& c : cases) EXPECT_EQ(ComposeRashotAddress(c.row), c.address) << c.name;
 }

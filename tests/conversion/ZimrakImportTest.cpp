@@ -134,6 +134,19 @@ TEST_F(ZimrakImportTest, LayoutAFileBecomesAnInternalFileWithItsPartiesSumsActio
 }
 
 // A NUL byte in a value is a blank: it ends neither the value nor the line.
+// The reports select active files by SIMON1, and the file window shows a file without one as
+// active: a file of either layout is stored with the status the window shows.
+TEST_F(ZimrakImportTest, AnImportedFileOfEitherLayoutIsStoredActive) {
+  ASSERT_EQ(importer().importExportFile(write(u"12345.tik"_s, layoutA(sampleA()))).kind, Kind::Imported);
+  QList<QByteArray> b(143);
+  b[0] = "12346," + dos(u"פ"_s) + ",02,15/03/2004";
+  b[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  const ZimrakOutcome out = importer().importExportFile(write(u"12346.tik"_s, join(b)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT TikNum, STATUS, SIMON1 FROM TIKIM ORDER BY TikNum"_s),
+            (QStringList{u"012345|פעיל|0"_s, u"012346|02|0"_s}));
+}
+
 TEST_F(ZimrakImportTest, ANulByteIsReadAsABlankAndEndsNoValue) {
   std::map<int, QByteArray> sample = sampleA();
   sample[5] = dos(u"כהן"_s) + '\0' + dos(u"לוי"_s);
@@ -255,6 +268,49 @@ TEST_F(ZimrakImportTest, LayoutBSumsKeepTheirFractionAndABadSumRefusesTheFileNam
   }
 }
 
+// A payment or expense of the account whose own date cannot be read is neither dropped nor
+// dated by another line: the file is refused naming the date's line, and nothing of it is
+// written.
+TEST_F(ZimrakImportTest, AnAccountSumWithoutItsDateRefusesTheFileNamingTheLine) {
+  QList<QByteArray> linesB(90);
+  linesB[0] = "23456," + dos(u"פ"_s) + ",01,15/03/2004";
+  const auto layoutB = [&](const QByteArray& account) {
+    QList<QByteArray> file = linesB;
+    file << account;
+    return join(file);
+  };
+  const auto layoutAWith = [](int dateLine, const QByteArray& date) {
+    std::map<int, QByteArray> lines = sampleA();
+    lines[1] = "23456";
+    lines[dateLine - 1] = "-900";
+    lines[dateLine] = date;
+    lines[dateLine + 1] = dos(u"תשלום"_s);
+    return layoutA(lines);
+  };
+  const struct {
+    const char* name;
+    QByteArray file;
+    int line;
+    const char* date;
+  } cases[] = {
+      {"layout A, a date that is no date after a remark's date", layoutAWith(360, "31/02/2004"), 360,
+       "31/02/2004"},
+      {"layout A, no date after another payment's", layoutAWith(366, ""), 366, ""},
+      {"layout B, no date", layoutB("-700,," + dos(u"תשלום"_s)), 91, ""},
+      {"layout B, a date that is no date", layoutB("-700,1.5.04x," + dos(u"תשלום"_s)), 91, "1.5.04x"},
+  };
+  const Database db = Database::open(mainDb());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZimrakOutcome out = importer().importExportFile(write(u"23456.tik"_s, c.file));
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_TRUE(out.reason.contains(u"שורה %1"_s.arg(c.line)) && out.reason.contains(u"\"%1\""_s.arg(c.date)))
+        << out.reason.toStdString();
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PEOLOT"_s).toInt(), 0);
+  }
+}
+
 TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
   QList<QByteArray> lines(143);
   lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
@@ -270,7 +326,6 @@ TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
   lines[30] = ",x," + dos(u"בלי תאריך"_s);
   lines[89] = "1200,03/03/2004," + dos(u"הוצאה"_s);
   lines[90] = "-250,04/03/2004,-*";
-  lines[91] = "-100,notadate,text";
   lines[92] = ",05/03/2004,text";
   lines[141] = "12";
   lines[142] = "3";
@@ -288,12 +343,29 @@ TEST_F(ZimrakImportTest, LayoutBFileIsReadValueByValue) {
   EXPECT_EQ(rows(u"SELECT NUMINTIK, CODEPEOLA, Scom, TARPEOLA, SIPOR FROM PEOLOT ORDER BY NUMINTIK"_s),
             (QStringList{u"00001|028|500|2004-04-01|"_s, u"00002|086|1200|2004-03-03|הוצאה"_s,
                          u"00003|080|250|2004-03-04|-*"_s, u"00004|082|250|2004-03-04|-*"_s}))
-      << "no action without a date or without its sum";
+      << "no action without its sum";
   EXPECT_EQ(rows(u"SELECT TIKBITMISH, TARPSK, Year, CODEPSK, SOGBITMISHPT FROM PSKDIN"_s),
             QStringList{u"1234|2005-06-20|05|1|03"_s});
   EXPECT_EQ(rows(u"SELECT NUMINTIK, SCHOM, TARKEREN FROM KRANOT ORDER BY NUMINTIK"_s),
             (QStringList{u"01|5000|2005-06-20"_s, u"02|300|2005-06-20"_s}));
   EXPECT_EQ(rows(u"SELECT REM_TAR, REM FROM REMARKS"_s), QStringList{u"2004-05-01|הערה"_s});
+}
+
+// A file of two creditors goes to the client of its main creditor, found by name; the second
+// creditor is a party of the file and no client of the office.
+TEST_F(ZimrakImportTest, LayoutBGivesTheFileToItsMainCreditorsClient) {
+  Database::open(mainDb()).exec(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'כהן', 'משה')"_s);
+  QList<QByteArray> lines(6);
+  lines[0] = "12345," + dos(u"פ"_s) + ",01,15/03/2004";
+  lines[1] = dos(u"כהן"_s) + "," + dos(u"משה"_s) + ",123456789," + dos(u"תל אביב"_s);
+  lines[2] = dos(u"שותף"_s) + "," + dos(u"שני"_s) + ",222222222," + dos(u"חיפה"_s);
+  lines[4] = dos(u"לוי"_s) + "," + dos(u"דוד"_s) + ",111";
+  const ZimrakOutcome out = importer().importExportFile(write(u"12345.tik"_s, join(lines)));
+  ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+  EXPECT_EQ(rows(u"SELECT NUMINTIK, LNAME FROM ZOCIM ORDER BY NUMINTIK"_s),
+            (QStringList{u"01|כהן"_s, u"02|שותף"_s}));
+  EXPECT_EQ(rows(u"SELECT LAKOHNUM FROM TIKIM"_s), QStringList{u"000007"_s});
+  EXPECT_EQ(rows(u"SELECT NUM, LNAME FROM LAKOH"_s), QStringList{u"000007|כהן"_s});
 }
 
 TEST_F(ZimrakImportTest, LayoutIsChosenByTheSixthCharacterAndTheFilterByTheNameStart) {

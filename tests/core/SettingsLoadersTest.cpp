@@ -84,7 +84,7 @@ TEST_F(SettingsLoaders, VatRate) {
 using SharedLookups = test::OfficeTest;
 
 TEST_F(SharedLookups, MainDatabaseLookups) {
-  mainSql(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME) VALUES ('01', 'קבלה'), ('02', NULL)"));
+  mainSql(QStringLiteral("UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '01'"));
   mainSql(
       QStringLiteral("INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000001', '000123'), ('000002', NULL)"));
   mainSql(
@@ -94,7 +94,7 @@ TEST_F(SharedLookups, MainDatabaseLookups) {
 
   EXPECT_EQ(GetAimdaName(QStringLiteral("01")), QStringLiteral("קבלה"));
   EXPECT_EQ(GetAimdaName(QStringLiteral("02")), QString());
-  EXPECT_EQ(GetAimdaName(QStringLiteral("09")), QString());
+  EXPECT_EQ(GetAimdaName(QStringLiteral("99")), QString());
   EXPECT_EQ(GetLakohNumOfTik(QStringLiteral("000001")), QStringLiteral("000123"));
   EXPECT_EQ(GetLakohNumOfTik(QStringLiteral("000002")), QStringLiteral("000000"));
   EXPECT_EQ(GetLakohNumOfTik(QStringLiteral("999999")), QStringLiteral("000000"));

@@ -132,6 +132,26 @@ TEST_F(DiaryTest, IndexListsPartiesNumberedOne) {
   EXPECT_TRUE(rs.rows().at(1).at(rs.fieldIndex(u"ZociName"_s)).isNull());
 }
 
+// A file whose debtor 01 was deleted on the card, 02 kept: its entries are still listed in the
+// index and in the file's diary print, once each, with the lowest-numbered debtor's name.
+TEST_F(DiaryTest, EntriesOfAFileWithoutParty01AreListedWithItsFirstParty) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '0112345241')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '01', 'דן', 'כהן')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, FNAME, LNAME) VALUES ('000001', '03', 'גל', 'בר'), "
+          "('000001', '02', 'רון', 'לוי')"_s);
+  DiaryEntry e = entry(workDate);
+  e.tikNum = u"000001"_s;
+  add(e);
+  DiaryIndexFilter f;
+  f.aimdaFrom = f.aimdaTo = u"01"_s;
+  for (const DiaryQuery& q : {BuildDiaryIndexQuery(f, workDate), FileDiaryReportQuery(u"000001"_s)}) {
+    const Recordset rs = RunDiaryQuery(mainDb(), q);
+    ASSERT_EQ(rs.recordCount(), 1) << q.caption.toStdString();
+    EXPECT_EQ(rs.rows().at(0).at(rs.fieldIndex(u"HiavName"_s)).toString(), u"רון לוי"_s);
+    EXPECT_EQ(rs.rows().at(0).at(rs.fieldIndex(u"ZociName"_s)).toString(), u"דן כהן"_s);
+  }
+}
+
 TEST_F(DiaryTest, DueRemindersAreListedOnceUntilTheListCloses) {
   DiaryEntry past = entry(QDate(2024, 3, 1));
   past.remTime = QTime(23, 0);

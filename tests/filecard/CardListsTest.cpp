@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "filecard/CardLists.h"
+#include "filecard/FileAccount.h"
 
 namespace gvia {
 namespace {
@@ -171,6 +172,21 @@ TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
       OpenQuery(context().paths.MainMdbPath, PrincipalReportQuery(u"000001"_s, u"03"_s).sql, {u"000001"_s})
           .text(u"SOGHISHOV.NAME"_s),
       u"הלנת שכר"_s);
+}
+
+// A general principal whose kind its file type does not list (a type added after the kinds were
+// seeded, or a kind deleted) is listed, printed and counted in the revalued total like the rest.
+TEST_F(CardListsTest, AGeneralPrincipalOfAKindTheTypeDoesNotListIsListedAndCounted) {
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('12','01','כללי'), ('13','07','אחר')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000001','02','07',7),"
+          " ('000001','01','01',5)"_s);
+  QStringList listed;
+  for (Recordset rs = CardPrincipalRows(context().paths.MainMdbPath, u"000001"_s, u"12"_s); !rs.eof(); rs.moveNext())
+    listed << rs.text(u"NUMINTIK"_s) + u'|' + rs.text(u"NAME"_s);
+  EXPECT_EQ(listed, (QStringList{u"01|כללי"_s, u"02|"_s}));
+  const ListQuery q = PrincipalReportQuery(u"000001"_s, u"12"_s);
+  EXPECT_EQ(OpenQuery(context().paths.MainMdbPath, q.sql, q.params).recordCount(), 2);
+  EXPECT_EQ(PrincipalTotal(context().paths.MainMdbPath, u"000001"_s, u"12"_s, true, QDate()).All.Nominal, 12.0);
 }
 
 }  // namespace

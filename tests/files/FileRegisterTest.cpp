@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "files/FileDetails.h"
 #include "files/FileMoves.h"
+#include "files/FileNumbers.h"
 #include "files/FileSearch.h"
 #include "files/TikRecord.h"
 
@@ -93,7 +94,7 @@ TEST(TikRecordFields, StoredValuesToTheBoxesAndTheClaimBackByType) {
   TikRecord noneChosen;
   SetClaim(noneChosen, u"07"_s, -1, QString());
   EXPECT_FALSE(noneChosen.SOG_TVEA.has_value());
-  EXPECT_FALSE(noneChosen.TVEA_HOZI.has_value());
+  EXPECT_EQ(noneChosen.TVEA_HOZI.value_or(u"unset"_s), QString()) << "an emptied contract is stored empty";
   TikRecord otherType;
   SetClaim(otherType, u"02"_s, 1, u"חוזה"_s);
   EXPECT_FALSE(otherType.SOG_TVEA.has_value());
@@ -142,6 +143,54 @@ TEST_F(FileRegisterTest, AddAndUpdateWriteTheFormColumnsAndKeepAnUnsetClaim) {
   r.TikNum = u"000099"_s;
   EXPECT_EQ(UpdateTik(mainDb(), r), TikSave::NotFound);
   EXPECT_EQ(scalar(u"SELECT count(*) FROM TIKIM"_s).toInt(), 1);
+}
+
+// Every new file gets the status the file window shows: one written with none is active
+// ("0"), so the reports that select active files find it; one whose status text names a
+// status of the list takes its position; a status given is kept.
+TEST_F(FileRegisterTest, ANewFileAlwaysGoesInWithAStatus) {
+  struct Case {
+    const char* name;
+    QVariantMap extra;
+    QString simon1;
+  } cases[] = {{"no status at all", {}, u"0"_s},
+               {"an empty status", {{u"SIMON1"_s, u""_s}}, u"0"_s},
+               {"a status text of the list", {{u"STATUS"_s, u"סגור"_s}}, u"1"_s},
+               {"a status text outside the list", {{u"STATUS"_s, u"02"_s}}, u"0"_s},
+               {"a status given", {{u"SIMON1"_s, u"3"_s}, {u"STATUS"_s, u"סגור"_s}}, u"3"_s}};
+  int n = 0;
+  const Database db = Database::open(mainDb());
+  for (const Case& c : cases) {
+    QVariantMap row = c.extra;
+    const QString tik = u"%1"_s.arg(++n, 6, 10, QLatin1Char('0'));
+    row.insert(u"TikNum"_s, tik);
+    InsertNewTik(db, row);
+    EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = ?"_s, {tik}).toString(), c.simon1) << c.name;
+  }
+  TikRecord r;
+  r.TikNum = u"000050"_s;
+  ASSERT_EQ(AddTik(mainDb(), r), TikSave::Saved);
+  EXPECT_EQ(scalar(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = '000050'"_s).toString(), u"0"_s)
+      << "the transfer of an execution-office file adds its file with no status";
+}
+
+// A lawyer deleted while diary entries, files or debtors still name the number: a new lawyer
+// is numbered above it and inherits none of them.
+TEST_F(FileRegisterTest, ANewLawyerIsNumberedAboveEveryNumberStillNamed) {
+  struct Case {
+    const char* name;
+    QString sql;
+    QString next;
+  } cases[] = {{"only the table", u"INSERT INTO ADVOCATE (NUM) VALUES ('000003')"_s, u"000004"_s},
+               {"a diary entry of a deleted lawyer", u"INSERT INTO DIARY (NUM, AdvNum) VALUES (1, '000005')"_s,
+                u"000006"_s},
+               {"a file's lawyer", u"INSERT INTO TIKIM (TikNum, AodNum) VALUES ('000001', '000008')"_s, u"000009"_s},
+               {"a debtor's lawyer", u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, AODHIAV) VALUES ('000001', '01', '000011')"_s,
+                u"000012"_s}};
+  for (const Case& c : cases) {
+    mainSql(c.sql);
+    EXPECT_EQ(NextAdvNum(mainDb()), c.next) << c.name;
+  }
 }
 
 TEST_F(FileRegisterTest, TheTypeGuardLooksInTheTableOfTheStoredType) {
@@ -229,24 +278,48 @@ TEST_F(FileRegisterTest, DetailsNameTheMainPartiesAndLeaveAStrangeStatusUnset) {
   EXPECT_EQ(d.lakohName, u"רון לוי"_s);
 }
 
-TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesAndTheirMainCreditor) {
+// A list gathered over two filters holds files of two clients: each moved file's main creditor
+// takes the name of the client the file belonged to, and its documents go with it to the new
+// client, whose card lists them by the file's client.
+TEST_F(FileRegisterTest, MovingRewritesOnlyTheTickedFilesTheirOwnClientsCreditorAndTakesTheirDocuments) {
+  client(u"000001"_s, u"מקורי"_s, u"שם"_s);
   client(u"000002"_s, u"חדש"_s, u"לקוח"_s);
+  client(u"000003"_s, u"שלישי"_s, u"לקוח"_s);
   file(u"000001"_s, u"000001"_s);
   file(u"000002"_s, u"000001"_s);
+  file(u"000003"_s, u"000003"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"01"_s, u"ישן"_s);
   party(u"ZOCIM"_s, u"000001"_s, u"02"_s, u"שני"_s);
   party(u"ZOCIM"_s, u"000002"_s, u"01"_s, u"ישן"_s);
-  const int moved =
-      MoveFilesToLakoh(mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}},
-                       u"000002"_s, LakohNames{true, u"מקורי"_s, u"שם"_s});
-  EXPECT_EQ(moved, 1);
-  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"000002"_s);
-  EXPECT_EQ(scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"000001"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '01'"_s).toString(),
-            u"מקורישם"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME || FNAME FROM ZOCIM WHERE TIKNUM = '000001' AND NUMINTIK = '02'"_s).toString(),
-            u"שניפרטי"_s);
-  EXPECT_EQ(scalar(u"SELECT LNAME FROM ZOCIM WHERE TIKNUM = '000002'"_s).toString(), u"ישן"_s);
+  party(u"ZOCIM"_s, u"000003"_s, u"01"_s, u"ישן"_s);
+  for (const auto& [card, tik] : {std::pair{1, u"000001"_s}, std::pair{1, u"000002"_s}, std::pair{3, u"000003"_s}})
+    mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES (?, ?, ?, '0001', '3', '0001.pdf')"_s,
+            {card, card, tik});
+  const int moved = MoveFilesToLakoh(
+      mainDb(), {{u"000001"_s, true}, {u"000002"_s, false}, {u"000404"_s, true}, {u"000003"_s, true}}, u"000002"_s,
+      true);
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000002,000001,000002"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM, "
+                   "NUMINTIK)"_s)
+                .toString(),
+            u"000001מקורישם,000001שניפרטי,000002ישןפרטי,000003שלישילקוח"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
+            u"000001:2,000002:1,000003:2"_s);
+}
+
+// A merge takes each moved file's documents to the target client as well.
+TEST_F(FileRegisterTest, MergingTakesTheMovedFilesDocumentsToTheTarget) {
+  client(u"000001"_s, u"יעד"_s, u"לקוח"_s);
+  client(u"000002"_s, u"מסומן"_s, u"א"_s, u"X"_s);
+  file(u"000010"_s, u"000002"_s);
+  file(u"000011"_s, u"000001"_s);
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, FILE_NAME) VALUES "
+          "(1, 2, '000010', '0001', '3', '0001.pdf'), (2, 1, '000011', '0001', '3', '0001.pdf')"_s);
+  EXPECT_EQ(MergeLakohs(mainDb(), u"000001"_s, false, true).filesMoved, 1);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY TIK)"_s).toString(),
+            u"000010:1,000011:1"_s);
 }
 
 TEST_F(FileRegisterTest, MergingWithoutTheCreditorOptionLeavesTheCreditorsAndTheClients) {

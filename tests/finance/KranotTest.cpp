@@ -226,7 +226,7 @@ using namespace Qt::StringLiterals;
 
 class PskDinTest : public test::OfficeTest {};
 
-TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
+TEST_F(PskDinTest, ColumnsAndSaveStoreAnEmptiedDateAndYearEmpty) {
   PskDinEntry entry{u"000001"_s, u"05"_s, u"12345-06-12"_s, u"6"_s, u"29"_s, u"15/03/2024"_s,
                     2,           true,    u"link"_s,        u"AB"_s};
   QVariantMap values = PskDinColumns(entry);
@@ -240,13 +240,18 @@ TEST_F(PskDinTest, ColumnsAndSaveKeepAnUnwrittenDate) {
   entry.date = u"  /  /    "_s;
   entry.year = u"30"_s;
   entry.kind = 3;
-  EXPECT_FALSE(PskDinColumns(entry).contains(u"TARPSK"_s));
   UpdatePskDin(FindPskDin(u"000001"_s)->held(), PskDinColumns(entry));
-  const std::optional<Recordset> row = FindPskDin(u"000001"_s);
+  std::optional<Recordset> row = FindPskDin(u"000001"_s);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text(u"Year"_s), u"1930"_s);
   EXPECT_EQ(row->text(u"KISHOR_AVODA"_s), u"link"_s);
-  EXPECT_EQ(dateFromStorage(row->value(u"TARPSK"_s)), QDate(2024, 3, 15));
+  EXPECT_TRUE(row->isNull(u"TARPSK"_s)) << "an emptied judgment date is no date";
+  entry.year = u"  "_s;
+  UpdatePskDin(row->held(), PskDinColumns(entry));
+  row = FindPskDin(u"000001"_s);
+  EXPECT_EQ(row->text(u"Year"_s), QString()) << "an empty year is no 2000";
+  entry.year = u"00"_s;
+  EXPECT_EQ(PskDinColumns(entry).value(u"Year"_s).toString(), u"2000"_s);
 }
 
 }  // namespace

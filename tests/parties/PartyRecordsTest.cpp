@@ -53,6 +53,20 @@ TEST_F(PartyRecordsTest, DeletingTheHighestNumberFreesItAndAGapStaysFree) {
   EXPECT_EQ(column(u"SELECT HiavNum FROM PEOLOT"_s), QStringList{u"03"_s});
 }
 
+// A deleted debtor whom the file's actions still name keeps the number: a new person under it
+// would inherit the delivery action and the identity the banks' files take by that number.
+TEST_F(PartyRecordsTest, ADeletedDebtorsNumberThatActionsNameIsNotProposedAgain) {
+  debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
+  debtor(u"000001"_s, u"02"_s, u"שני"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum) VALUES ('000001', '00001', '020', '02'), "
+          "('000002', '00001', '020', '07')"_s);
+  ASSERT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"02"_s));
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"03"_s);
+  ASSERT_TRUE(DeleteParty(PartyKind::Hiav, u"000001"_s, u"01"_s));
+  EXPECT_EQ(NextPartyNumber(PartyKind::Hiav, u"000001"_s), u"03"_s) << "no debtor left, the actions still name 02";
+  EXPECT_EQ(NextPartyNumber(PartyKind::Zoci, u"000001"_s), u"01"_s) << "actions name debtors only";
+}
+
 TEST_F(PartyRecordsTest, AddingUnderATakenNumberWritesNothing) {
   debtor(u"000001"_s, u"01"_s, u"ראשון"_s);
   const QVariantMap second{{u"TIKNUM"_s, u"000001"_s}, {u"NUMINTIK"_s, u"02"_s}, {u"LNAME"_s, u"שני"_s}};

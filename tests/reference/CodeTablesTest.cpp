@@ -154,6 +154,10 @@ TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי"_s});
   EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"07"_s, u"אחר"_s).refusal, u"קוד כבר קיים , נסה שוב !"_s);
   EXPECT_FALSE(SaveCodeRow(banks, std::nullopt, u"  "_s, u"ריק"_s).ok());
+  // A code needs its name: one left empty (or blanks) is refused and nothing is written.
+  EXPECT_EQ(SaveCodeRow(banks, std::nullopt, u"08"_s, u"  "_s).refusal, kCodeWithoutName);
+  EXPECT_EQ(SaveCodeRow(banks, HeldRow{*added.rowid}, u"07"_s, QString()).refusal, kCodeWithoutName);
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי"_s});
   // An update writes its own code back and may keep it.
   EXPECT_TRUE(SaveCodeRow(banks, HeldRow{*added.rowid}, u"07"_s, u"לאומי לישראל"_s).ok());
   EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"07|לאומי לישראל"_s});

@@ -199,6 +199,40 @@ TEST_F(TabDatTest, ANulByteIsReadAsABlankAndEndsNoField) {
   EXPECT_EQ(rows(u"SELECT COUNT(*) FROM TABLES1 WHERE instr(TEUR || FILLER, char(0)) > 0"_s), QStringList{u"0"_s});
 }
 
+// A file that brings no line of the chosen tables (another .dat file picked, or the wrong
+// boxes ticked) is refused and changes no table; a chosen table the file brings no line of is
+// left as it was, while the others are replaced.
+TEST_F(TabDatTest, AChosenTableTheFileDoesNotBringIsNeverEmptied) {
+  load(all());
+  const auto everything = [&] {
+    QStringList out;
+    for (int group = 0; group < kTabDatGroups; ++group)
+      out << rows(u"SELECT * FROM %1 ORDER BY rowid"_s.arg(tabDatTableName(group)));
+    return out;
+  };
+  const QStringList before = everything();
+  const QList<QByteArray> fixture = ReadTabDatFile(kFixture);
+  const auto write = [&](const QList<QByteArray>& lines) {
+    QFile file(path(u"other.dat"_s));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QByteArray& line : lines) file.write(line + "\r\n");
+    return file.fileName();
+  };
+  TabDatChoice schatAndLists{};
+  schatAndLists[kGroupSchat] = true;
+  schatAndLists[kGroupTables1] = true;
+  const QString otherGroups = write({fixture.at(6), fixture.at(9), fixture.at(10)});  // 30, 38, 28
+  EXPECT_THROW(ImportTabDat(kontTv(), otherGroups, schatAndLists), GviaError);
+  EXPECT_THROW(ImportTabDat(kontTv(), write({"no code table here", "    "}), all()), GviaError);
+  EXPECT_EQ(everything(), before);
+
+  // A file of one fee line replaces the fee table (a row of its own gone) and keeps the lists.
+  Database::open(kontTv()).exec(u"INSERT INTO SCHAT (TABLE_NUM) VALUES ('0029')"_s);
+  EXPECT_EQ(ImportTabDat(kontTv(), write({fixture.at(5)}), schatAndLists), 1);
+  EXPECT_EQ(rows(u"SELECT count(*) FROM SCHAT"_s), QStringList{u"1"_s});
+  EXPECT_EQ(everything(), before);
+}
+
 TEST_F(TabDatTest, AFailingLineChangesNoTableAndNamesItsLine) {
   load(all());
   const QStringList before = rows(u"SELECT * FROM SCHAT"_s);

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
+#include "core/data/Database.h"
 #include "schema/builders/Indexes.h"
 #include "schema/builders/LocalTables.h"
 #include "schema/builders/MainTables.h"
@@ -173,6 +174,39 @@ TEST_F(MainTablesTest, AnOlderDatabaseIsBroughtUpToDateInPlace) {
   EXPECT_EQ(failures.first().table + u"."_s + failures.first().index, u"TIKIM.PrimaryKey"_s);
   EXPECT_TRUE(IndexExists(main_, u"TIKIM"_s, u"TikHozlp"_s));
   EXPECT_TRUE(IndexExists(context().paths.MadadMdbPath, u"MADADIM"_s, u"YEAR_MONTH"_s));
+}
+
+// A new office comes with its workstations, numbered and unnamed for the office to name; an
+// office whose table has none gets them from the check at the login, and one with rows of its
+// own keeps exactly those.
+TEST_F(MainTablesTest, AnOfficeWithoutWorkstationsGetsThemAndOneWithItsOwnKeepsThem) {
+  const auto stations = [this] {
+    QStringList out;
+    for (const QVariantList& row :
+         OpenQuery(main_, u"SELECT AIMDA, AIMDA_NAME, PASS FROM AIMDA ORDER BY AIMDA, rowid"_s).rows())
+      out << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+    return out;
+  };
+  QStringList numbered;
+  for (int n = 1; n <= 20; ++n) numbered << QString::number(n).rightJustified(2, u'0') + u"||"_s;
+
+  CreateNewOffice();
+  EXPECT_EQ(stations(), numbered) << "a new office";
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM AIMDA WHERE AIMDA_NAME IS NULL AND PASS IS NULL AND SIMON IS NULL"_s),
+            20);
+  Database::open(main_).exec(u"UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '02'"_s);
+  numbered[1] = u"02|קבלה|"_s;
+  EXPECT_TRUE(BuildMainTables().isEmpty());
+  EXPECT_EQ(stations(), numbered) << "the login's check again";
+
+  Database::open(main_).exec(u"DELETE FROM AIMDA WHERE AIMDA <> '05'"_s);
+  EXPECT_TRUE(BuildMainTables().isEmpty());
+  EXPECT_EQ(stations(), QStringList{u"05||"_s}) << "an office's own rows";
+
+  Database::open(main_).exec(u"DELETE FROM AIMDA"_s);
+  EXPECT_TRUE(BuildMainTables().isEmpty());
+  numbered[1] = u"02||"_s;
+  EXPECT_EQ(stations(), numbered) << "an existing office without workstations";
 }
 
 TEST_F(MainTablesTest, BasicTablesFixTheCodeRowsOnce) {

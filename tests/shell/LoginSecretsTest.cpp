@@ -102,7 +102,7 @@ TEST_F(AdminCodeTest, TheCodeOfficesOnceSharedOpensNothingAndTheOfficeChoosesIts
   // office password in the prompt.
   const LoginCheck byOffice = login(false, "13579");
   EXPECT_TRUE(byOffice.accepted && byOffice.mustChooseAdminCode && byOffice.byOfficePassword);
-  mainSql("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('02', 'מנהל', ?, '*')", {hashPassword("222")});
+  mainSql("UPDATE AIMDA SET AIMDA_NAME = 'מנהל', PASS = ?, SIMON = '*' WHERE AIMDA = '02'", {hashPassword("222")});
   const LoginCheck byWorkstation = login(true, "222");
   EXPECT_TRUE(byWorkstation.accepted && byWorkstation.isAdmin && byWorkstation.mustChooseAdminCode);
   EXPECT_FALSE(byWorkstation.byOfficePassword);

@@ -11,6 +11,7 @@ class WorkstationsTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
+    mainSql(QStringLiteral("DELETE FROM AIMDA"));
     mainSql(QStringLiteral(
         "INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, FULL_NAME, REM, SIMON) VALUES "
         "('02', 'מזכירות', '4321', 'רות', 'קומה 2', NULL), ('01', 'קבלה', NULL, NULL, NULL, '*'), "

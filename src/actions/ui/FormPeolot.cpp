@@ -61,6 +61,14 @@ double boxValue(const QLineEdit* box) { return typedValue(box->text()); }
 
 QString plainNumber(const QVariant& value) { return shortestNumberText(value.toDouble()); }
 
+// The execution-office number's ten places in its four boxes (4 to 7).
+void showHozlp(MaskEdBox* const* boxes, const QString& digits) {
+  boxes[4]->setBoxText(digits.mid(0, 2));
+  boxes[5]->setBoxText(digits.mid(2, 5));
+  boxes[6]->setBoxText(digits.mid(7, 2));
+  boxes[7]->setBoxText(digits.mid(9, 1));
+}
+
 MaskEdBox* makeMask(QWidget* parent, const QString& name, const QString& mask, const QString& format) {
   auto* box = new MaskEdBox(parent);
   box->setObjectName(name);
@@ -326,6 +334,16 @@ void FormPeolot::showFramesFor(int code) {
   FramePeola->setVisible(code != peola::Opening);
   FrameHaloka->setVisible(IsSplitCode(code));
   FrameOpenTik->setVisible(code == peola::Opening);
+  // A new opening starts its number from the one the file holds (typed in the file window), so
+  // that OK writes that number back; boxes the office already typed in stay.
+  if (code != peola::Opening || ctx().modes.ModePeolot != u"Add"_s) return;
+  QString shown;
+  for (int i = 4; i <= 7; ++i) shown += MyMaskEdBox[i]->displayText();
+  if (!HozlpIsZero(shown)) return;
+  runReported([&] {
+    const QString stored = ReadOpeningDetails(mainPath(), ctx().file.CurTikNum).tikHozlp;
+    if (!HozlpIsZero(stored)) showHozlp(MyMaskEdBox, stored);
+  });
 }
 
 void FormPeolot::GetFields(const Recordset& row) {
@@ -355,13 +373,7 @@ void FormPeolot::GetFields(const Recordset& row) {
     runReported([&] {
       const OpeningDetails details =
           ReadOpeningDetails(mainPath(), ctx().file.CurTikNum, MaskEdBoxPeolot[0]->displayText());
-      if (!details.tikHozlp.isEmpty()) {
-        const QString digits = details.tikHozlp;
-        MyMaskEdBox[4]->setBoxText(digits.mid(0, 2));
-        MyMaskEdBox[5]->setBoxText(digits.mid(2, 5));
-        MyMaskEdBox[6]->setBoxText(digits.mid(7, 2));
-        MyMaskEdBox[7]->setBoxText(digits.mid(9, 1));
-      }
+      if (!details.tikHozlp.isEmpty()) showHozlp(MyMaskEdBox, details.tikHozlp);
       if (details.attorneyFee) MyText[7]->setText(shortestNumberText(*details.attorneyFee));
       if (details.hozlpFee) MyText[8]->setText(shortestNumberText(*details.hozlpFee));
     });

@@ -25,6 +25,14 @@ bool ArbTikHozlpExists(const QString& mainPath, const QString& tikHozlp) {
       .toBool();
 }
 
+QStringList ArbFilesOfNumber(const QString& mainPath, const QString& tikHozlp) {
+  QStringList files;
+  const Recordset rs =
+      Database::open(mainPath).query(u"SELECT TikNum FROM TIKIM WHERE TikHozlp = ? ORDER BY TikNum"_s, {tikHozlp});
+  for (const QVariantList& row : rs.rows()) files << row.value(0).toString();
+  return files;
+}
+
 Recordset ArbPreparedFiles(const QString& arbPath) {
   return Database::open(arbPath).query(u"SELECT * FROM ARBTIK ORDER BY NUMTIK, rowid"_s);
 }

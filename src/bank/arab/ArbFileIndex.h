@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "core/data/Recordset.h"
 
@@ -16,6 +17,9 @@ Recordset ArbFileIndex(const QString& mainPath);
 
 // Whether an internal file carries the execution-office number (ten digits, as stored).
 bool ArbTikHozlpExists(const QString& mainPath, const QString& tikHozlp);
+// The internal files that carry the number, in file order: files not yet opened at the Execution
+// Office share one (office, 00000, year, check digit).
+QStringList ArbFilesOfNumber(const QString& mainPath, const QString& tikHozlp);
 
 // The prepared files: every row of ARBTIK in ascending NUMTIK.
 Recordset ArbPreparedFiles(const QString& arbPath);

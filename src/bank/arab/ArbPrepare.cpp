@@ -144,9 +144,9 @@ class Refused : public std::exception {
 
 class Preparation {
  public:
-  Preparation(const Database& main, const QString& tikHozlp, const QDate& workDate,
+  Preparation(const Database& main, const QString& tikHozlp, const QString& tikNum, const QDate& workDate,
               const ArbPrepareProgress& progress, RevaluationRun& run)
-      : main_(main), tikHozlp_(tikHozlp), workDate_(workDate), progress_(progress), run_(run) {}
+      : main_(main), tikHozlp_(tikHozlp), chosenTik_(tikNum), workDate_(workDate), progress_(progress), run_(run) {}
 
   // Reads the file from the register and builds every row of the seven tables; throws
   // Refused for a value that cannot be taken. Returns false when no file has the number.
@@ -179,6 +179,7 @@ class Preparation {
 
   Database main_;
   QString tikHozlp_;
+  QString chosenTik_;  // the internal file chosen; empty: the first file of the number
   QDate workDate_;
   const ArbPrepareProgress& progress_;
   RevaluationRun& run_;
@@ -204,10 +205,12 @@ class Preparation {
 };
 
 bool Preparation::build() {
+  // Files not yet opened at the Execution Office share a number: a file chosen by its internal
+  // number is read by it, and only while it still carries the number it was chosen with.
   tik_ = main_.query(
-      u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum"
-      " FROM TIKIM WHERE TikHozlp = ? ORDER BY TikNum LIMIT 1"_s,
-      {tikHozlp_});
+      u"SELECT TikNum, Sog_Tik, TikHozlp, KISHOR, SOGBITMISH, TARKAB, SIMON1, AodNum FROM TIKIM WHERE TikHozlp = ?"_s +
+          (chosenTik_.isEmpty() ? u" ORDER BY TikNum LIMIT 1"_s : u" AND TikNum = ?"_s),
+      chosenTik_.isEmpty() ? QVariantList{tikHozlp_} : QVariantList{tikHozlp_, chosenTik_});
   if (tik_.recordCount() == 0) return false;
   tikNum_ = tik_.text(u"TikNum"_s);
   numTik_ = zeros(tikNum_, 10);
@@ -516,7 +519,8 @@ void Preparation::actionRows() {
 }  // namespace
 
 ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath, const QString& tikHozlp,
-                                 const QDate& workDate, const ArbPrepareProgress& progress) {
+                                 const QDate& workDate, const ArbPrepareProgress& progress,
+                                 const QString& tikNum) {
   ArbPrepareOutcome out;
   out.tikHozlp = tikHozlp;
   const auto refused = [&](const QString& why) {
@@ -527,18 +531,10 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
                   why + u"\nהתיק לא הוכן."_s;
     return out;
   };
-  const auto prepared = [&](const Database& arb) {
-    return arb.scalar(u"SELECT 1 FROM ARBTIK WHERE TIKHZLP = ? LIMIT 1"_s, {tikHozlp}).isValid();
-  };
   try {
     const Database arb = Database::open(arbPath);
-    if (prepared(arb)) {
-      out.status = ArbPrepareStatus::AlreadyPrepared;
-      out.message = u"יש תיק כזה!"_s;
-      return out;
-    }
     ActiveOrOwnRun run;
-    Preparation prep(Database::open(mainPath), tikHozlp, workDate, progress, *run);
+    Preparation prep(Database::open(mainPath), tikHozlp, tikNum, workDate, progress, *run);
     try {
       if (!prep.build()) {
         out.status = ArbPrepareStatus::NoSuchFile;
@@ -550,18 +546,24 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
       return refused(r.text());
     }
     out.numTik = prep.tikNum();
-    // The internal file prepared under another execution-office number (its number changed
-    // since): a second set of its rows would send the file twice.
+    // A file is prepared once, known by its internal number: files not yet opened at the
+    // Execution Office share their execution-office number. Prepared under another number (its
+    // number changed since), a second set of its rows would send the file twice.
     const QString numTik = prep.rows().first().values.value(u"NUMTIK"_s).toString();
     const auto preparedAs = [&] {
       return arb.scalar(u"SELECT TIKHZLP FROM ARBTIK WHERE NUMTIK = ? LIMIT 1"_s, {numTik});
     };
-    const auto twice = [&](const QVariant& other) {
+    const auto alreadyOrTwice = [&](const QVariant& other) {
+      if (other.toString() == tikHozlp) {
+        out.status = ArbPrepareStatus::AlreadyPrepared;
+        out.message = u"יש תיק כזה!"_s;
+        return out;
+      }
       return refused(
           u"התיק הפנימי כבר הוכן לבנק בתיק הוצל\"פ %1; יש למחוק אותו מהתיקים שכבר הוכנו ולהכין שוב"_s.arg(
               FormatTikHozlp(other.toString())));
     };
-    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
+    if (const QVariant other = preparedAs(); other.isValid()) return alreadyOrTwice(other);
     // Every row must form its record of the export file before any is written.
     for (const ArbRow& row : prep.rows()) {
       try {
@@ -572,12 +574,8 @@ ArbPrepareOutcome ArbPrepareFile(const QString& mainPath, const QString& arbPath
     }
     // The file enters all seven tables or none.
     Transaction tx(arb, Transaction::Mode::Immediate);
-    if (prepared(arb)) {  // prepared meanwhile at another workstation
-      out.status = ArbPrepareStatus::AlreadyPrepared;
-      out.message = u"יש תיק כזה!"_s;
-      return out;
-    }
-    if (const QVariant other = preparedAs(); other.isValid()) return twice(other);
+    // Prepared meanwhile at another workstation.
+    if (const QVariant other = preparedAs(); other.isValid()) return alreadyOrTwice(other);
     for (const ArbRow& row : prep.rows()) arb.insertRow(row.table, row.values);
     tx.commit();
     out.status = ArbPrepareStatus::Prepared;

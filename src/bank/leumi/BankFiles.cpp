@@ -9,7 +9,9 @@
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
 #include "files/FileNumbers.h"
+#include "files/TikRecord.h"
 #include "schema/builders/BankTables.h"
 
 namespace gvia {
@@ -125,11 +127,27 @@ Recordset BankFileIndex(const QString& advBankPath) {
   return OpenQuery(advBankPath, u"SELECT * FROM BANK_11 ORDER BY NUMTIK, TIKSIDORI"_s);
 }
 
+QString BankFileNumber(const QString& typed) { return codeKey(typed.trimmed(), u"0000000"_s); }
+
+QString BankFileSerial(const QString& typed) { return codeKey(typed.trimmed(), u"000"_s); }
+
+namespace {
+
+// The tie row's number and serial compared in their padded form, so that a tie stored by an
+// older edition without its zeros still names its bank file.
+const QString kTieKey =
+    u"CASE WHEN trim(NUMTIK) GLOB '[0-9]*' AND trim(NUMTIK) NOT GLOB '*[^0-9]*' "
+    "THEN substr('0000000' || trim(NUMTIK), -7) ELSE trim(NUMTIK) END = ? AND "
+    "CASE WHEN trim(TIKSIDORI) GLOB '[0-9]*' AND trim(TIKSIDORI) NOT GLOB '*[^0-9]*' "
+    "THEN substr('000' || trim(TIKSIDORI), -3) ELSE COALESCE(trim(TIKSIDORI), '') END = ?"_s;
+
+}  // namespace
+
 QString LinkedInternalFile(const QString& mainPath, const QString& number, const QString& serial) {
   if (!TableExists(mainPath, u"BANK_11"_s)) return {};
   return Database::open(mainPath)
-      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? ORDER BY rowid LIMIT 1"_s,
-              {number, serial})
+      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE "_s + kTieKey + u" ORDER BY rowid LIMIT 1"_s,
+              {BankFileNumber(number), BankFileSerial(serial)})
       .toString();
 }
 
@@ -139,9 +157,8 @@ QString FileTiedToBankNumber(const Database& db, const QString& number, const QS
   const QString n = number.trimmed();
   if (std::all_of(n.begin(), n.end(), [](QChar c) { return c == u'0'; })) return {};
   return db
-      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE TRIM(NUMTIK) = ? AND COALESCE(TRIM(TIKSIDORI), '') = ?"
-              " AND TIKNUM <> ? ORDER BY rowid LIMIT 1"_s,
-              {number.trimmed(), serial.trimmed(), tikNum})
+      .scalar(u"SELECT TIKNUM FROM BANK_11 WHERE "_s + kTieKey + u" AND TIKNUM <> ? ORDER BY rowid LIMIT 1"_s,
+              {BankFileNumber(number), BankFileSerial(serial), tikNum})
       .toString();
 }
 
@@ -269,13 +286,13 @@ QString TransfareTik(const QString& mainPath, const QString& advBankPath, const 
     row.insert(u"TikNum"_s, tikNum);
     row.insert(u"TikHozlp"_s, u"0000000000"_s);
     row.insert(u"STATUS"_s, u"0"_s);
-    db.insertRow(u"TIKIM"_s, row);
+    InsertNewTik(db, row);
   }
 
   tie.insert(u"TIKNUM"_s, tikNum);
   const QVariant tieRow =
-      db.scalar(u"SELECT rowid FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ? ORDER BY rowid LIMIT 1"_s,
-                {number, serial});
+      db.scalar(u"SELECT rowid FROM BANK_11 WHERE "_s + kTieKey + u" ORDER BY rowid LIMIT 1"_s,
+                {BankFileNumber(number), BankFileSerial(serial)});
   if (tieRow.isValid())
     db.updateRow(u"BANK_11"_s, tieRow.toLongLong(), tie);
   else
@@ -330,8 +347,13 @@ std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString
 void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& d) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  const QVariantMap values{{u"TIKNUM"_s, tikNum},         {u"NUMTIK"_s, d.numTik},
-                           {u"TIKSIDORI"_s, d.tikSidori}, {u"TIKIZRAHI"_s, d.tikIzrahi},
+  const auto padded = [](const QVariant& v, QString (*key)(const QString&)) {
+    return v.isNull() ? v : QVariant(key(v.toString()));
+  };
+  const QVariantMap values{{u"TIKNUM"_s, tikNum},
+                           {u"NUMTIK"_s, padded(d.numTik, BankFileNumber)},
+                           {u"TIKSIDORI"_s, padded(d.tikSidori, BankFileSerial)},
+                           {u"TIKIZRAHI"_s, d.tikIzrahi},
                            {u"HALIKH"_s, d.halikh},       {u"TAT_HALIKH"_s, d.tatHalikh},
                            {u"SHITAT_ZEHOI"_s, d.shitatZehoi}, {u"SOG_TIK"_s, d.sogTik}};
   const QString number = d.numTik.toString();

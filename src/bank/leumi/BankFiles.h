@@ -45,8 +45,14 @@ Recordset BankFileIndex(const QString& advBankPath);
 
 // --- Their tie to the register -----------------------------------------------------------------
 
+// A bank file's number and serial as the bank writes them, and as they are stored and compared:
+// digits padded with zeros to seven and three places ("4567" is "0004567"); a text that is no
+// number stays as it is.
+QString BankFileNumber(const QString& typed);
+QString BankFileSerial(const QString& typed);
+
 // The internal file tied to the bank file (the TIKNUM of its BANK_11 row in the office
-// database), or the empty text.
+// database), or the empty text. A tie stored without its zeros counts as the same bank file.
 QString LinkedInternalFile(const QString& mainPath, const QString& number, const QString& serial);
 // A bank file number and serial belong to one internal file: the status file gathers a bank
 // file's records by the pair. The internal file other than `tikNum` that the pair is tied to
@@ -95,7 +101,7 @@ BankTieDetails BankTieOf(const Recordset& row);
 // The tie row of the internal file, or nullopt when it has none.
 std::optional<BankTieDetails> LoadBankTie(const QString& mainPath, const QString& tikNum);
 // Writes the seven columns into the tie row of the internal file, creating the row when there
-// is none; nothing else of the row changes. It writes only over the row as read (details.held):
+// is none, the bank file's number and serial padded with zeros; nothing else of the row changes. It writes only over the row as read (details.held):
 // one changed or deleted meanwhile at another workstation, or one stored there where none was
 // read, is refused with err::RecordDeleted and nothing is written.
 void SaveBankTie(const QString& mainPath, const QString& tikNum, const BankTieDetails& details);

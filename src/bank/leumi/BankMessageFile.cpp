@@ -1,12 +1,16 @@
 #include "bank/leumi/BankMessageFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 #include "comm/mail/MailRecordReader.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/files/FileSystem.h"
 #include "core/text/CodePage1255.h"
 
 namespace gvia {
@@ -147,12 +151,13 @@ struct Reader {
     if (number.trimmed().isEmpty() || number.size() < 7 || serial.size() < 3)
       throw GviaError(err::General, u"מספר תיק הבנק או הסידורי חסר"_s);
     if (kind == u"11"_s) {
-      // A bank file sent again replaces the earlier one with its debtors, debts and messages.
+      // A bank file sent again replaces the earlier one with its debtors and debts. The bank's
+      // messages about it stay: each was received once, and may not have been read yet.
       const Recordset earlier =
           db.query(u"SELECT rowid FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ?"_s, {number, serial});
       if (earlier.recordCount() > 0) {
         db.exec(u"DELETE FROM BANK_11 WHERE NUMTIK = ? AND TIKSIDORI = ?"_s, {number, serial});
-        for (const char* table : {"BANK_31", "BANK_41", "BANK_51"})
+        for (const char* table : {"BANK_31", "BANK_41"})
           db.exec(u"DELETE FROM %1 WHERE TIKNUM = ? AND SIDORI = ?"_s.arg(QLatin1StringView(table)),
                   {number, serial});
       }
@@ -231,11 +236,28 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
     from = end + 1;
   }
 
+  // A file with no header is no message file of the bank (the office's own status file, say):
+  // nothing of it would be filed, and taking it in would say it was.
+  const QString fileName = QFileInfo(filePath).fileName();
+  if (std::none_of(lines.cbegin(), lines.cend(), [](QByteArrayView line) { return line.startsWith("01"); }))
+    throw GviaError(
+        err::General,
+        u"הקובץ %1 אינו קובץ הודעות מהבנק: אין בו רשומת כותרת (01). הקובץ לא נקלט."_s.arg(fileName));
+
   const Database db = Database::open(advBankPath);
   Reader reader{db, filePath, state};
   BankReceptionResult result;
   result.lines = int(lines.size());
   Transaction tx(db, Transaction::Mode::Immediate);
+  // A file is received once: taken in again it would store its messages, references and log
+  // rows a second time, and the debts of bank files it brings no new-file record for.
+  const QString digest = FileDigest(filePath);
+  const Recordset earlier = db.query(
+      u"SELECT FILE_NAME, TAKEN_AT FROM BANK_RECV_FILES WHERE DIGEST = ? ORDER BY rowid LIMIT 1"_s, {digest});
+  if (earlier.recordCount() > 0)
+    throw GviaError(err::General, u"הקובץ %1 כבר נקלט ב-%2 (בשם %3), ולא נקלט שוב."_s.arg(
+                                      fileName, earlier.date(u"TAKEN_AT"_s).toString(u"dd/MM/yyyy"_s),
+                                      earlier.text(u"FILE_NAME"_s)));
   for (int i = 0; i < lines.size(); ++i) {
     const QByteArrayView line = lines.at(i);
     if (line.size() >= 2) {
@@ -253,6 +275,11 @@ BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QSt
     }
     if (progress) progress(i + 1, result.lines);
   }
+  db.insertRow(u"BANK_RECV_FILES"_s, {{u"FILE_NAME"_s, filePath},
+                                      {u"DIGEST"_s, digest},
+                                      {u"RECV_DATE"_s, reader.state.recvDate},
+                                      {u"RECV_TIME"_s, reader.state.recvTime},
+                                      {u"TAKEN_AT"_s, QDateTime::currentDateTime()}});
   tx.commit();
   state = reader.state;
   return result;

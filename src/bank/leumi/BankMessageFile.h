@@ -85,11 +85,13 @@ struct BankReceptionResult {
 
 // Reads the message file and files every line into the bank exchange database in one
 // transaction: a header or trailer replaces the one row of BANK_01 or BANK_91; a new bank file
-// ("11") replaces its earlier row and clears its debtors, debts and messages; debtors, debts,
-// messages and references are added; the kinds 11, 31, 41 and 51 are logged in LOG_ARV.
-// `filePath` is written into the messages' FILE_NAME. A missing or unreadable file throws
-// GviaError, a line that cannot be filed BankLineError; either way nothing is written and the
-// state is as it was. `progress` is told the lines done and the lines of the file.
+// ("11") replaces its earlier row and clears its debtors and debts (its messages stay);
+// debtors, debts, messages and references are added; the kinds 11, 31, 41 and 51 are logged in
+// LOG_ARV; the file is noted in BANK_RECV_FILES. `filePath` is written into the messages'
+// FILE_NAME. A missing or unreadable file, a file with no header (no message file of the bank)
+// and a file received before (the same bytes, under any name) throw GviaError naming it, a line
+// that cannot be filed BankLineError; either way nothing is written and the state is as it was.
+// `progress` is told the lines done and the lines of the file.
 BankReceptionResult ReceiveBankMessageFile(const QString& advBankPath, const QString& filePath,
                                            BankReceptionState& state,
                                            const std::function<void(int, int)>& progress = {});

@@ -4,11 +4,13 @@
 #include <QLabel>
 
 #include "clients/ui/FormIndexAdv.h"
+#include "core/input/CodeLookup.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "files/FileNumbers.h"
 
 namespace gvia {
 
@@ -29,6 +31,7 @@ PersonEntrySpec advSpec() {
   spec.bankCaptions[1] = u" סניף :"_s;
   spec.bankCaptions[2] = u" חשבון :"_s;
   spec.powerOfAttorney = false;
+  spec.hasFilesText = kAdvHasFiles;
   return spec;
 }
 
@@ -39,7 +42,7 @@ FormAdv::FormAdv(QWidget* parent) : PersonEntryForm(advSpec(), parent) {}
 FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
   FormAdv* form = formInstance<FormAdv>();
   QString next;
-  if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kAdvocateTable); })) return form;
+  if (!runReported([&] { next = NextAdvNum(ctx().paths.MainMdbPath); })) return form;
   form->MyMaskEdBox[0]->setBoxText(next);
   form->show();
   form->raise();
@@ -121,7 +124,12 @@ void FormAdv::closeEvent(QCloseEvent* event) {
         box->setFocus(Qt::OtherFocusReason);
         SelectAllText(box);
       }
-      if (QLabel* label = pickLabel()) label->setText(MyText[0]->text() + u' ' + MyText[1]->text());
+      // The file window names only a lawyer that was saved: a new one cancelled names none.
+      if (QLabel* label = pickLabel())
+        runReported([&] {
+          label->setText(FindPersonName(ctx().paths.MainMdbPath, kAdvocateTable, u"PrimaryKey"_s, number())
+                             .value_or(QString()));
+        });
     }
   } else if (opener == u"FormDiary"_s) {
     if (auto* label = PvsForm->findChild<QLabel*>(u"LabelAdv"_s))

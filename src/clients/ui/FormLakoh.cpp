@@ -34,6 +34,7 @@ PersonEntrySpec lakohSpec() {
   spec.bankCaptions[1] = u"מס' סניף :"_s;
   spec.bankCaptions[2] = u"מס' חשבון :"_s;
   spec.powerOfAttorney = true;
+  spec.hasFilesText = kLakohHasFiles;
   return spec;
 }
 

@@ -244,17 +244,19 @@ void LakohListForm::DelLakoh() {
   if (DataLakoh->rowCount() == 0 || row < 0) return;
   const QString num = DataLakoh->recordsetAt(row).text(u"NUM"_s);
   bool hasFiles = false;
-  if (!runReported([&] { hasFiles = LakohHasFiles(ctx().paths.MainMdbPath, num); })) return;
+  if (!runReported([&] { hasFiles = PersonHasFiles(ctx().paths.MainMdbPath, kLakohTable, num); })) return;
   if (hasFiles) {
-    MsgRtl(u"ללקחו זה יש תיקים במערכת ! קודם יש למחוק תיקים אלה הקשורים ללקוח זה לפני מחיקת הלקוח."_s,
-           u"מחיקת לקוח"_s, msg::Critical);
+    MsgRtl(kLakohHasFiles, u"מחיקת לקוח"_s, msg::Critical);
     return;
   }
   deletedRow_ = row;
   if (StageAndShowMsg(u"האם את/ה בטוח שברצונך למחוק רשומה זו? ?"_s, msg::YesNo | msg::Question | msg::Rtl,
                       u"מחיקת רשומה"_s) != MsgYes)
     return;
-  if (!runReported([&] { DeletePerson(ctx().paths.MainMdbPath, kLakohTable, num); })) return;
+  PersonDelete deleted = PersonDelete::NotFound;
+  if (!runReported([&] { deleted = DeletePerson(ctx().paths.MainMdbPath, kLakohTable, num); })) return;
+  // A file given to the client meanwhile at another workstation keeps it.
+  if (deleted == PersonDelete::HasFiles) MsgRtl(kLakohHasFiles, u"מחיקת לקוח"_s, msg::Critical);
   readList();
   TimerPos->start();
 }

@@ -299,12 +299,22 @@ bool PersonEntryForm::deleteAsked(const QString& question) {
   bool exists = false;
   if (!runReported([&] { exists = PersonExists(ctx().paths.MainMdbPath, spec_.table, number()); }) || !exists)
     return false;
+  // A person whose files would be left pointing at nobody is not deleted.
+  const auto refuseWithFiles = [&] {
+    MsgRtl(spec_.hasFilesText, u"מחיקה"_s, msg::Critical);
+    return false;
+  };
+  bool hasFiles = false;
+  if (!runReported([&] { hasFiles = PersonHasFiles(ctx().paths.MainMdbPath, spec_.table, number()); }))
+    return false;
+  if (hasFiles) return refuseWithFiles();
   if (StageAndShowMsg(question, msg::YesNo | msg::Question | msg::Rtl, u"מחיקה"_s) != MsgYes) return false;
-  bool deleted = false;
+  PersonDelete deleted = PersonDelete::NotFound;
   const SaveRun run =
       runHeldSave([&] { deleted = DeletePerson(ctx().paths.MainMdbPath, spec_.table, number(), held_); });
   if (run == SaveRun::RecordChanged) keepTypedPerson(u"מחיקה"_s);
-  return run == SaveRun::Saved && deleted;
+  if (run == SaveRun::Saved && deleted == PersonDelete::HasFiles) return refuseWithFiles();
+  return run == SaveRun::Saved && deleted == PersonDelete::Deleted;
 }
 
 bool PersonEntryForm::eventFilter(QObject* watched, QEvent* event) {

@@ -29,7 +29,13 @@ struct PersonEntrySpec {
   QString bankFrame;        // caption of the bank frame
   QString bankCaptions[3];  // bank, branch, account
   bool powerOfAttorney;     // the client's YEPOIKOH box (text box 11)
+  QString hasFilesText;     // the refusal of a delete while files name the person
 };
+
+inline const QString kLakohHasFiles =
+    QStringLiteral("ללקחו זה יש תיקים במערכת ! קודם יש למחוק תיקים אלה הקשורים ללקוח זה לפני מחיקת הלקוח.");
+inline const QString kAdvHasFiles = QStringLiteral(
+    "לעו\"ד זה יש תיקים במערכת ! קודם יש להעביר תיקים אלה לעו\"ד אחר לפני מחיקת העו\"ד.");
 
 // The entry form of a person (client, contact or lawyer): the number, names, identity number,
 // address, telephones and bank account in four frames, with the person index, bank-code picker

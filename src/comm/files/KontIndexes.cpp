@@ -29,14 +29,23 @@ QString shownNumber(const QString& column) {
       .arg(column);
 }
 
-const QString kTikListSelect =
+const QString kTikListColumns =
     u"SELECT TIK.NUM AS \"TIK.NUM\", "_s + shownNumber(u"TIK.NUM"_s) + u", TIK.SIMON2 AS SIMON2, TIK.CODE_KVUTSA AS CODE_KVUTSA, TIK.OD_NUM AS OD_NUM, "
     "TIK.Status AS STATUS, TIK.K AS K, ZOCI.NUM_TIK AS \"ZOCI.NUM_TIK\", ZOCI.L_NAME AS \"ZOCI.L_NAME\", "
     "ZOCI.F_NAME AS \"ZOCI.F_NAME\", ZOCI.ISHUV AS \"ZOCI.ISHUV\", HAIAV.NUM_TIK AS \"HAIAV.NUM_TIK\", "
     "HAIAV.L_NAME AS \"HAIAV.L_NAME\", HAIAV.F_NAME AS \"HAIAV.F_NAME\", HAIAV.ISHUV AS \"HAIAV.ISHUV\", "
-    "ZOCI.NUM AS \"ZOCI.NUM\", HAIAV.NUM AS \"HAIAV.NUM\" "
+    "ZOCI.NUM AS \"ZOCI.NUM\", HAIAV.NUM AS \"HAIAV.NUM\" "_s;
+
+const QString kTikListSelect = kTikListColumns +
     u"FROM TIK JOIN ZOCI ON ZOCI.NUM_TIK = TIK.NUM JOIN HAIAV ON HAIAV.NUM_TIK = TIK.NUM "
     "WHERE ZOCI.NUM = '01' AND HAIAV.NUM = '01'"_s;
+
+// The marked files with their lowest-numbered creditor and debtor, or none: a file archived
+// from the creditor or debtor index may have no party "01", and must still be listed to be
+// restored.
+const QString kMarkedTikListSelect = kTikListColumns + u"FROM TIK"_s +
+    FirstPartyJoin(u"ZOCI"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) +
+    FirstPartyJoin(u"HAIAV"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s) + u" WHERE 1 = 1"_s;
 
 QString tikOrder(int key) {
   switch (key) {
@@ -150,7 +159,8 @@ ListQuery TikimListQuery(int key, const std::optional<QString>& group, bool mark
 }
 
 ListQuery TikimBySimonQuery(const QString& simon, int key) {
-  return {kTikListSelect + u" AND TIK.SIMON = ?"_s + tikOrder(key == TikByOfficeYear ? TikByNum : key), {simon}};
+  return {kMarkedTikListSelect + u" AND TIK.SIMON = ?"_s + tikOrder(key == TikByOfficeYear ? TikByNum : key),
+          {simon}};
 }
 
 ListQuery ZocimListQuery(int key) {

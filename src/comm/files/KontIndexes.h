@@ -33,7 +33,8 @@ enum TikKey { TikByNum = 0, TikByZoci = 1, TikByHaiav = 2, TikByOfficeYear = 3 }
 // The files in use in the key's order; with a group, only that group's files; markedOnly, only
 // the files selected ("X").
 ListQuery TikimListQuery(int key, const std::optional<QString>& group = std::nullopt, bool markedOnly = false);
-// The files that carry a mark ("A" archived, "L", "Z") in the key's order (0 to 2).
+// The files that carry a mark ("A" archived, "L", "Z") in the key's order (0 to 2), each once
+// with its lowest-numbered creditor and debtor (the main ones when it has them), or none.
 ListQuery TikimBySimonQuery(const QString& simon, int key);
 
 // ---- The creditor and debtor indexes: every party whose file carries no mark (and the

@@ -3,6 +3,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
+#include "core/input/CodeLookup.h"
 
 namespace gvia {
 
@@ -111,7 +112,9 @@ qint64 SaveWorkListRow(WorkList list, const WorkListRow& row, const QString& val
   if (const QString problem = WorkListProblem(list, value); !problem.isEmpty()) throw GviaError(err::General, problem);
   const ListTable t = tableOf(list);
   QString v = value.trimmed();
-  if (list == WorkList::LishkaList) v = v.rightJustified(2, u'0');
+  // Stored as the Execution Office sends them: an identity number with nine digits, an office
+  // code with two.
+  v = codeKey(v, list == WorkList::IdList ? u"000000000"_s : u"00"_s);
   const Database db = kont();
   if (row.rowid < 0) {
     db.exec(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(t.table, t.field), {v});

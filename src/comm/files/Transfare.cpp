@@ -311,8 +311,9 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
 }
 
 // The client of a party: the register's client with the same identity number, or a new one
-// numbered after the highest number of LAKOH (phone-book contacts included). A party without
-// an identity number always becomes a new client, so that it never takes someone else's.
+// numbered after the highest client number (the phone-book contacts keep their own range from
+// 900001 apart). A party without an identity number always becomes a new client, so that it
+// never takes someone else's.
 std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues& party) {
   QString id;
   for (const auto& [field, value] : party)
@@ -322,7 +323,7 @@ std::pair<QString, bool> findOrMakeClient(const Database& db, const PersonValues
         db.scalar(u"SELECT NUM FROM LAKOH WHERE trim(ID) = ? ORDER BY NUM LIMIT 1"_s, {id});
     if (num.isValid() && !num.isNull()) return {num.toString(), false};
   }
-  const QString num = NextNumInKeyOrder(db.path(), kLakohTable);
+  const QString num = NextLakohNum(db.path());
   if (num.size() > 6) throw GviaError(err::General, u"אין מספר לקוח פנוי: המספר הגבוה הוא כבר 999999."_s);
   PersonValues values{{u"NUM"_s, num}};
   values += party;

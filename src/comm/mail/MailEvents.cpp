@@ -5,6 +5,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
+#include "core/input/CodeLookup.h"
 #include "core/text/HebrewText.h"
 #include "reference/KontCodeTables.h"
 #include "schema/builders/TableBuilder.h"
@@ -215,7 +216,10 @@ bool IsTikInIdList(const QString& tikNum) {
         u"SELECT ID, SIMON FROM %1 WHERE NUM_TIK = ? ORDER BY NUM, rowid LIMIT 1"_s.arg(table), {tikNum});
     if (first.recordCount() == 0) continue;
     if (first.text(u"SIMON"_s) == u"X"_s) return true;
-    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE ID = ? LIMIT 1"_s, {first.value(u"ID"_s)}).isValid())
+    // Both sides with nine digits: a number listed by an older edition without its zeros counts.
+    if (db.scalar(u"SELECT 1 FROM IDLIST WHERE substr('000000000' || trim(ID), -9) = ? LIMIT 1"_s,
+                  {codeKey(first.text(u"ID"_s).trimmed(), u"000000000"_s)})
+            .isValid())
       return true;
   }
   return false;
@@ -258,7 +262,7 @@ QString GetIdListText() {
 TikimToZociFromMail::TikimToZociFromMail(const Database& kont)
     : db_(kont), searchName_(ctx().office.ZociNameList.trimmed()) {
   const Recordset listed = db_.query(u"SELECT ID FROM IDLIST WHERE ID IS NOT NULL"_s);
-  for (const QVariantList& row : listed.rows()) ids_ << row.value(0).toString().trimmed();
+  for (const QVariantList& row : listed.rows()) ids_ << codeKey(row.value(0).toString().trimmed(), u"000000000"_s);
 }
 
 void TikimToZociFromMail::add(QByteArrayView line) {
@@ -273,7 +277,7 @@ void TikimToZociFromMail::add(QByteArrayView line) {
   const int nameAt = type == "04" ? 29 : 35;
   const QString name = DosVisualToWinLogical(part(nameAt, 25));
   // An empty search name matches no name: only the listed identity numbers count then.
-  const bool own = (!id.isEmpty() && ids_.contains(id)) ||
+  const bool own = (!id.isEmpty() && ids_.contains(codeKey(id, u"000000000"_s))) ||
                    (!searchName_.isEmpty() && name.contains(searchName_, Qt::CaseInsensitive));
   if (own && !db_.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {tik}).isValid())
     db_.exec(u"INSERT INTO TIKIM_TO_ZOCI (TIK_NUM) VALUES (?)"_s, {tik});
@@ -282,6 +286,11 @@ void TikimToZociFromMail::add(QByteArrayView line) {
 void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines) {
   TikimToZociFromMail zoci(kont);
   for (const QByteArray& line : lines) zoci.add(line);
+}
+
+bool KeepOutModeTakes(const Database& kont, const QString& fileNumber) {
+  return fileNumber.trimmed().isEmpty() ||
+         kont.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid();
 }
 
 }  // namespace gvia

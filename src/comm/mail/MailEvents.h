@@ -110,5 +110,10 @@ class TikimToZociFromMail {
 };
 // The same for lines held whole.
 void BuildTikimToZociFromMail(const Database& kont, const QByteArrayList& lines);
+// In keep-out mode (ByIdList with DoDelTikim), whether a line of that file number (as
+// mailLineFileNumber reads it) is filed: a line of one of the office's own files, listed in
+// TIKIM_TO_ZOCI, and a line of no file at all (the day's bank-transfer summary, another notice
+// to the office itself), which concerns no one else's file.
+bool KeepOutModeTakes(const Database& kont, const QString& fileNumber);
 
 }  // namespace gvia

@@ -11,6 +11,7 @@
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "core/files/FileSystem.h"
 #include "core/text/CodePage1255.h"
 #include "formats/MailLayouts.h"
 #include "schema/builders/KontTables.h"
@@ -41,10 +42,12 @@ QString badLineMessage(const QString& path, int line, const MailFieldError& e) {
 Database mailLogs() {
   const QString path = ctx().paths.KontMdbPath;
   const Database db = Database::open(path);
-  if (db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('MAIL_REFUSED', 'MAIL_WARNINGS')"_s)
-          .toInt() < 2) {
+  if (db.scalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                u"('MAIL_REFUSED', 'MAIL_WARNINGS', 'MAIL_TAKEN')"_s)
+          .toInt() < 3) {
     BuildTable(path, kontTable(u"MAIL_REFUSED"_s));
     BuildTable(path, kontTable(u"MAIL_WARNINGS"_s));
+    BuildTable(path, kontTable(u"MAIL_TAKEN"_s));
   }
   return db;
 }
@@ -133,6 +136,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     return result;
   }
   MailLineReader::Ends ends;
+  QString digest;
   try {
     if (QFileInfo(path).size() > kMailFileLimit)
       throw GviaError(
@@ -141,6 +145,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
               .arg(fileName)
               .arg(kMailFileLimit >> 20));
     ends = in->readEnds();
+    digest = FileDigest(path);
   } catch (const GviaError& e) {
     // The file waits in the receiving folder: the refused files say why.
     result.message = e.description();
@@ -172,8 +177,13 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       return result;
     }
 
+    // The very file taken in before under this name, its number since stepped back: its number
+    // is recorded again, and its records, events and warnings stay as the first reading stored
+    // them (a second reading would store its notices and information items twice).
+    const QString takenName = mailFileNameOf(name->lawyer, name->mis.toInt(), name->office.toInt());
+    const std::optional<QDate> before = MailTakenOn(u'H', digest, takenName);
     const AppContext& c = ctx();
-    const bool filter = c.office.ByIdList && c.office.DoDelTikim;
+    const bool filter = c.office.ByIdList && c.office.DoDelTikim && !before;
     QByteArray line;
     if (filter) {
       TikimToZociFromMail zoci(db);
@@ -208,7 +218,8 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     QByteArray viewed;
     in->rewind();
     in->next(line);  // START
-    for (lineNo = 1; lineNo <= total; ++lineNo) {
+    // A file read before files no line.
+    for (lineNo = 1; !before && lineNo <= total; ++lineNo) {
       if (!in->next(line)) throw GviaError(err::General, u"הקובץ %1 השתנה בזמן הקליטה"_s.arg(fileName));
       if (line.startsWith("END")) {
         flush();
@@ -228,9 +239,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
       lastNumberAt = numberAt;
       QString fileNumber;
       if (filter || !sameGroup) fileNumber = mailLineFileNumber(line);
-      if (!filter ||
-          db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s, {fileNumber}).isValid())
-        reader.ReadMailLine(line);
+      if (!filter || KeepOutModeTakes(db, fileNumber)) reader.ReadMailLine(line);
       if (!sameGroup) {
         const QString event = QString::fromLatin1(eventBytes);
         if (!inGroup || groupTik != fileNumber || groupCode != event) {
@@ -263,9 +272,16 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
                 {mailDate.toString(u"dd/MM/yyyy"_s), inform.value(u"rowid"_s)});
     }
     db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {fileName});
+    if (!before) NoteMailTaken(db, u'H', takenName, digest);
     tx.commit();
     result.status = MailReadStatus::TakenIn;
-    result.lines = total;
+    if (before) {
+      result.readBefore = true;
+      result.message = u"הקובץ %1 נקלט כבר ב-%2: מספרו נרשם שוב כנקלט, ורשומותיו לא נשמרו פעם שנייה."_s.arg(
+          fileName, before->toString(u"dd/MM/yyyy"_s));
+    } else {
+      result.lines = total;
+    }
     return result;
   } catch (const MailFieldError& e) {
     result.status = MailReadStatus::BadLine;
@@ -280,6 +296,26 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
   }
   recordRefusal(db, fileName, result);
   return result;
+}
+
+std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QString& name) {
+  const Recordset r =
+      name.isEmpty()
+          ? mailLogs().query(
+                u"SELECT TAKEN_AT FROM MAIL_TAKEN WHERE KIND = ? AND DIGEST = ? ORDER BY rowid LIMIT 1"_s,
+                {QString(kind), digest})
+          : mailLogs().query(
+                u"SELECT TAKEN_AT FROM MAIL_TAKEN WHERE KIND = ? AND DIGEST = ? AND NAME = ? ORDER BY rowid LIMIT 1"_s,
+                {QString(kind), digest, name});
+  if (r.recordCount() == 0) return std::nullopt;
+  return r.date(u"TAKEN_AT"_s);
+}
+
+void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest) {
+  kont.insertRow(u"MAIL_TAKEN"_s, {{u"NAME"_s, name},
+                                   {u"KIND"_s, QString(kind)},
+                                   {u"DIGEST"_s, digest},
+                                   {u"TAKEN_AT"_s, QDateTime::currentDateTime()}});
 }
 
 QList<RefusedMailFile> RefusedMailFiles() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/data/Database.h"
+
 // One mail file of the Execution Office: its name and its reading into the communication
 // database, whole or not at all.
 
@@ -75,21 +77,33 @@ enum class MailReadStatus {
 
 struct MailReadResult {
   MailReadStatus status = MailReadStatus::Failed;
-  QString message;  // in Hebrew, for every status but TakenIn
+  QString message;  // in Hebrew, for every status but TakenIn (and for a file read before)
   int line = 0;     // the bad line (BadLine)
   QString field;
   QString value;
   int lines = 0;  // the lines filed (TakenIn)
+  // TakenIn: these very bytes had been taken in under this name before (its number was then
+  // stepped back): the number is recorded again, the records are not stored a second time.
+  bool readBefore = false;
 };
 
 // Reads a mail file in the receiving folder into the communication database in one
 // transaction: the records of its lines, one event row per run of lines of one file number and
 // event code, its HAK_F row and the mail date (LASTMAIL_DT, which never moves backwards). A
-// file already in HAK_F is not read again. On any failure nothing of the file stays, and a bad
-// line is recorded in MAIL_REFUSED so that the office sees which file waits and why.
-// progress(line, lines) is told as the lines are filed.
+// file already in HAK_F is not read again; one whose very bytes were taken in under its name
+// before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore). On any failure
+// nothing of the file stays, and a bad line is recorded in MAIL_REFUSED so that the office sees
+// which file waits and why. progress(line, lines) is told as the lines are filed.
 MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
                             const std::function<void(int, int)>& progress = {});
+
+// The files whose records the communication database holds, told by their contents (a
+// FileDigest): `kind` 'H' a mail file (by its name and contents), 'D' a full dump (by its
+// contents alone). MailTakenOn gives the day the file was taken in, or nothing when it was not;
+// NoteMailTaken records it, in the caller's transaction on the communication database (after a
+// MailTakenOn, which makes the table in a database older than it).
+std::optional<QDate> MailTakenOn(QChar kind, const QString& digest, const QString& name = {});
+void NoteMailTaken(const Database& kont, QChar kind, const QString& name, const QString& digest);
 
 // The refused files still waiting, each with the reason, newest first: mail files refused for
 // a bad line, and archives set aside as damaged.

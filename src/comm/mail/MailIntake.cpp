@@ -1,6 +1,5 @@
 #include "comm/mail/MailIntake.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -123,16 +122,6 @@ ArchiveListing listArchive(const QString& arj, const QString& path) {
 // a file that cannot be opened, the time limit) may pass, and the archive is tried again.
 bool archiveDamaged(const ProgramRun& run) {
   return !run.crashed && (run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 9);
-}
-
-// A dump told by its contents (SHA-256 of its bytes): two dumps of one name and one size (the
-// same number of fixed-width lines) differ somewhere in them.
-QString dumpDigest(const QString& path) {
-  QFile file(path);
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-    throw GviaError(err::FileNotFound, u"הקובץ %1 לא נמצא או אינו ניתן לקריאה"_s.arg(path));
-  return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace
@@ -625,9 +614,11 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
     DumpResult dump;
     dump.path = path;
     int lineNo = 0;
+    QString digest;
     try {
       // A dump is read a line at a time, in passes, so that no more than a line of it is held.
       MailLineReader in(path);
+      digest = FileDigest(path);
       const MailLineReader::Ends ends = in.readEnds();
       if (ends.lines == 0 || !ends.first.startsWith("START")) {
         dump.status = MailReadStatus::NoStart;
@@ -635,6 +626,12 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
       } else if (ends.lines < 2 || !ends.last.startsWith("END")) {
         dump.status = MailReadStatus::NoEnd;
         dump.message = u"הקובץ:"_s + path + u" לא תקין !(לא מופיע בו רשומת סיום)"_s;
+      } else if (const std::optional<QDate> built = MailTakenOn(u'D', digest)) {
+        // A dump built whole before (picked again, under any name) would store its notices and
+        // information items a second time.
+        dump.status = MailReadStatus::AlreadyTakenIn;
+        dump.message =
+            u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built->toString(u"dd/MM/yyyy"_s));
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
@@ -647,10 +644,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           tx.commit();
         }
         const auto taken = [&](const QByteArray& text) {
-          return !text.startsWith("END") &&
-                 (!filter || db.scalar(u"SELECT 1 FROM TIKIM_TO_ZOCI WHERE TIK_NUM = ? LIMIT 1"_s,
-                                       {mailLineFileNumber(text)})
-                                 .isValid());
+          return !text.startsWith("END") && (!filter || KeepOutModeTakes(db, mailLineFileNumber(text)));
         };
         // The lines after START, one by one, lineNo counting them.
         const auto nextLine = [&] {
@@ -671,7 +665,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         // and a build cut short before it no longer goes on: its place would skip lines that
         // this dump has written over.
         const QString named = u"HAKAMA %1 "_s.arg(QFileInfo(path).fileName());
-        const QString import = named + dumpDigest(path);
+        const QString import = named + digest;
         SteppedImport::forgetOthers(db, named, import);
         SteppedImport steps(db, import, {}, [&] {
           if (lineProgress) lineProgress(lineNo, total);
@@ -688,6 +682,8 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           steps.wrote();
         }
         lineNo = total;
+        steps.open();
+        NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
@@ -702,7 +698,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
       dump.message = u"הקובץ: %1 לא נקלט: %2"_s.arg(path, e.description());
     }
     results << dump;
-    if (dump.status != MailReadStatus::TakenIn) break;
+    if (dump.status != MailReadStatus::TakenIn && dump.status != MailReadStatus::AlreadyTakenIn) break;
   }
   return results;
 }

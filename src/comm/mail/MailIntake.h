@@ -201,11 +201,12 @@ struct DumpResult {
   int lines = 0;
 };
 // Reads the dumps in order through the same dispatcher as the mail; stops at the first dump
-// that is refused. No HAK_F, events or mail date. Each dump is checked whole first (a line its
-// table cannot hold refuses it with nothing written), then written in steps (SteppedImport), so
-// the other workstations can work meanwhile; a build cut short goes on, when the same dump is
-// read again, after the last step it wrote. `lineProgress` is told the lines done after each
-// step, with no lock held.
+// that is refused. A dump built whole before (the same bytes, under any name: MAIL_TAKEN) is
+// passed over unread as AlreadyTakenIn, saying when. No HAK_F, events or mail date. Each dump
+// is checked whole first (a line its table cannot hold refuses it with nothing written), then
+// written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
+// short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`
+// is told the lines done after each step, with no lock held.
 QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {});
 
 }  // namespace gvia

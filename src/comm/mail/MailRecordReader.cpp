@@ -194,6 +194,9 @@ bool convertField(const MailField& field, QByteArrayView raw, TextRoom& room, Sq
       if (mailDate(raw) != MailDate::Day) return false;
       out = SqlValue::ofText(room.putDate(raw));
       return true;
+    case MailConv::EndingDate:
+      out = mailDate(raw) == MailDate::Day ? SqlValue::ofText(room.putDate(raw)) : SqlValue();
+      return true;
     case MailConv::KeyDate:
     case MailConv::StrictDate:
       switch (mailDate(raw)) {

@@ -72,6 +72,8 @@ void FormCopyMdbData::CmdCopy_Click() {
                                                       });
     ProgressBar1->setVisible(false);
     QString message = u"ההעתקה הסתיימה בהצלחה!\nהועתקו %1 פעולות"_s.arg(r.copied);
+    if (r.skipped > 0)
+      message += u"\n%1 פעולות שכבר נמצאות במשרד (הועתקו בעבר) לא הועתקו שוב"_s.arg(r.skipped);
     if (r.takenOut > 0)
       message += u"\n%1 פעולות שהעתקה קודמת שנקטעה השאירה הוסרו לפני ההעתקה"_s.arg(r.takenOut);
     MsgBox(message);

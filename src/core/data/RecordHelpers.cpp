@@ -95,6 +95,15 @@ void SetSimonXAll(const QString& path, const QString& table, const QString& /*or
                             {flag == 1 ? QVariant(u"X"_s) : QVariant()});
 }
 
+QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QString& alias,
+                       const QString& fileColumn, const QString& numberColumn) {
+  const QString name = alias.isEmpty() ? table : alias;
+  return QStringLiteral(" LEFT JOIN %1%2 ON %3.rowid = (SELECT lowest.rowid FROM %1 lowest WHERE lowest.%4 = %5"
+                        " ORDER BY lowest.%6, lowest.rowid LIMIT 1)")
+      .arg(table, alias.isEmpty() ? QString() : QStringLiteral(" AS ") + alias, name, fileColumn, fileExpr,
+           numberColumn);
+}
+
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value) {
   Database::open(path).exec(
       u"UPDATE %1 SET %2 = ? WHERE %2 IS NULL"_s.arg(quoteName(table), quoteName(field)), {value});

@@ -48,6 +48,16 @@ void SetSimonX(const QString& path, const QString& table, const QString& markFie
 void SetSimonXAll(const QString& path, const QString& table, const QString& orderField,
                   const QString& markField, int flag);
 
+// The SQL text of a LEFT JOIN of a party table to the file that `fileExpr` names, taking of the
+// file's parties the one with the lowest number: its main party "01" when it has one. A file
+// whose "01" was deleted, or that has no party yet, still stands in a list, with its first
+// party or with none. `alias` names the joined table in the rest of the query (the table's
+// own name when empty); `fileColumn` and `numberColumn` are the party table's file and number
+// columns (TIKNUM and NUMINTIK in the register, NUM_TIK and NUM on the Execution-Office side).
+QString FirstPartyJoin(const QString& table, const QString& fileExpr, const QString& alias = QString(),
+                       const QString& fileColumn = QStringLiteral("TIKNUM"),
+                       const QString& numberColumn = QStringLiteral("NUMINTIK"));
+
 // Writes the value into every Null of the field.
 void FillNullField(const QString& path, const QString& table, const QString& field, const QVariant& value);
 

@@ -1,5 +1,6 @@
 #include "core/files/FileSystem.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,14 @@ QString WorkingFilesFolder() {
 bool IsFileExist(const QString& path) {
   const QFileInfo info(path);
   return info.exists() && info.isFile();
+}
+
+QString FileDigest(const QString& path) {
+  QFile file(path);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    throw GviaError(err::FileNotFound, QStringLiteral("הקובץ %1 לא נמצא או אינו ניתן לקריאה").arg(path));
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 QString GetParentPath(const QString& path) {

@@ -12,6 +12,11 @@ QString WorkingFilesFolder();
 // Whether a file (not a folder) exists at the path.
 bool IsFileExist(const QString& path);
 
+// A file told by its contents: the SHA-256 of its bytes in hexadecimal (64 characters), read a
+// piece at a time. Two files of one digest hold the same bytes, whatever their names. A file
+// that cannot be read throws a GviaError naming it.
+QString FileDigest(const QString& path);
+
 // The folder part of a file path: everything before its last separator ("/" or "\");
 // "C:\Docs\a.pdf" gives "C:\Docs", "/data/a.pdf" gives "/data". A path without a separator
 // has no folder part and gives the empty text.

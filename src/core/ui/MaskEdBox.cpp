@@ -40,6 +40,7 @@ void MaskEdBox::setBoxText(const QString& text) {
 void MaskEdBox::writeInFormat(bool onlyWhenNumeric) {
   if (format_.isEmpty()) return;
   const QString text = boxText();
+  if (keepsBlank_ && text.trimmed().isEmpty()) return;
   if (isNumberFormat()) {
     // Leaving the box writes only a number read by the one rule of typed numbers; a text that
     // is none stays as typed for the box's check to refuse.

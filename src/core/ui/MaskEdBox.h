@@ -22,6 +22,9 @@ class MaskEdBox : public QLineEdit {
 
   // Whether entering the box rewrites its value in its format (the percentage box does not).
   void setFormatOnFocus(bool on) { formatOnFocus_ = on; }
+  // Whether a box without a digit stays blank when entered or left, instead of taking its
+  // format's zero: for a value whose zero is a real answer (a year "00" is 2000).
+  void setKeepsBlank(bool on) { keepsBlank_ = on; }
   // Whether the decimal point key writes the sum with ".00" and selects the decimals.
   void setAmountDecimalKey(bool on) { amountDecimalKey_ = on; }
   bool amountDecimalKey() const { return amountDecimalKey_; }
@@ -41,6 +44,7 @@ class MaskEdBox : public QLineEdit {
   QString mask_;
   QString format_;
   bool formatOnFocus_ = true;
+  bool keepsBlank_ = false;
   bool amountDecimalKey_ = false;
 };
 

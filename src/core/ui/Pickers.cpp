@@ -13,6 +13,7 @@
 
 #include "core/input/CodeLookup.h"
 #include "core/input/KeyboardLayout.h"
+#include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
@@ -63,6 +64,11 @@ void focusSelected(QLineEdit* box) {
   box->activateWindow();
   box->setFocus(Qt::OtherFocusReason);
   SelectAllText(box);
+  // Asked as the box was being left (a code checked on Tab), the rest of that move takes the
+  // selection away, and the window comes back to the front only after the question's box is
+  // gone: once both are over, the box has the focus again with its text selected, so that what
+  // is typed next replaces the code.
+  FocusBackSelected(box);
 }
 
 }  // namespace
@@ -84,16 +90,13 @@ void ReturnFocusToPickBox() {
 }
 
 void PlaceAtTopCentre(QWidget* window) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* main = qobject_cast<QMainWindow*>(top);
-    if (!main || !main->isVisible()) continue;
-    const QRect area = main->geometry();
-    window->move(area.x() + (area.width() - window->width()) / 2, area.y());
-    // A window already shown is kept whole on the screen here; one yet to be shown is, as
-    // it first shows.
-    if (window->isVisible()) FitWindowTo(window, WindowArea(window));
-    return;
-  }
+  // At the top of the main window's client area, under its menu bar and toolbar.
+  const std::optional<QRect> client = MainWindowClientArea(window);
+  if (!client) return;
+  window->move(client->x() + (client->width() - window->width()) / 2, client->y());
+  // A window already shown is kept whole on the screen here; one yet to be shown is, as
+  // it first shows.
+  if (window->isVisible()) FitWindowTo(window, WindowArea(window));
 }
 
 void OpenPickerForm(QWidget* caller, PickerForm* picker, QLineEdit* box, QLabel* label) {

@@ -66,7 +66,8 @@ void FocusPickBox();
 // The same as a picker closes: LastKeyCode becomes 27.
 void ReturnFocusToPickBox();
 
-// Places a window at the top of the main window, centred across it.
+// Places a window at the top of the main window's client area (under its menu bar and
+// toolbar), centred across it.
 void PlaceAtTopCentre(QWidget* window);
 
 // Opens a code picker for a field and its label: the picker's PvsForm is the calling window,

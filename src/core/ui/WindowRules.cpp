@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -46,6 +48,7 @@
 #include <QTreeView>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <clocale>
 
 #include "core/text/ReadingOrder.h"
@@ -349,6 +352,23 @@ bool fitsArea(const QWidget* window) {
   return window->width() <= room.width() && window->height() <= room.height();
 }
 
+// A window of the office's work stands in front of the main window as the main window's
+// transient: the window manager keeps it over the main window, and a click on the main window
+// (to reach a menu) raises the main window without hiding the open windows behind it. A window
+// that belongs to another window (a question's answer over the window that asked) stays that
+// window's own.
+void keepInFrontOfMainWindow(QWidget* window) {
+  if (qobject_cast<QMainWindow*>(window) || window->parentWidget()) return;
+  QWindow* handle = window->windowHandle();
+  if (!handle || handle->transientParent()) return;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(top);
+    if (!main || main == window || !main->isVisible() || !main->windowHandle()) continue;
+    handle->setTransientParent(main->windowHandle());
+    return;
+  }
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -390,6 +410,7 @@ class WindowRules : public QObject {
       }
       return false;
     }
+    if (type == QEvent::Show) keepInFrontOfMainWindow(window);
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
@@ -448,11 +469,38 @@ void HebrewLocaleWhileStarting::end() {
   std::setlocale(LC_ALL, "");
 }
 
+namespace {
+
+// Enter on a button that has the focus presses it, in every window as in a dialog: Qt's own
+// button takes Enter only as a dialog's default button, and elsewhere lets it go by unused (the
+// office reaches "אישור" by Enter from the last box and presses Enter again).
+class EnterPressesButtons : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+      return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled() || button->autoDefault() || button->isDefault())
+      return false;
+    button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
 void InstallWindowRules(QApplication& app, WindowPlaceStore store) {
   if (!dynamic_cast<LeftToRightStretchesStyle*>(QApplication::style()))
     QApplication::setStyle(
         new LeftToRightStretchesStyle(QStyleFactory::create(QApplication::style()->name())));
   app.installEventFilter(new WindowRules(&app, std::move(store)));
+  app.installEventFilter(new EnterPressesButtons(&app));
   FollowWorkingWindows(app);
 }
 
@@ -604,10 +652,32 @@ void ApplyLeftToRightCells(QWidget* window) {
   }
 }
 
+std::optional<QRect> MainWindowClientArea(const QWidget* except) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(top);
+    if (!main || main == except || !main->isVisible() || main->isMinimized()) continue;
+    if (QWidget* client = main->centralWidget(); client && client->isVisible())
+      return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+    return main->geometry();
+  }
+  return std::nullopt;
+}
+
 QRect WindowArea(const QWidget* window) {
   QScreen* screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  // A window of the office's work stands under the main window's menu bar and toolbar, which
+  // stay in reach of the pointer; one too tall for the room under them takes the screen's
+  // height, its content whole rather than scrolled.
+  if (qobject_cast<const QMainWindow*>(window)) return area;
+  const std::optional<QRect> client = MainWindowClientArea(window);
+  if (!client || client->top() <= area.top() || client->top() >= area.bottom()) return area;
+  const QMargins frame = WindowFrameMargins(window);
+  int tall = window->sizeHint().expandedTo(window->minimumSizeHint()).height();
+  if (window->testAttribute(Qt::WA_Resized)) tall = std::max(tall, window->height());
+  if (tall + frame.top() + frame.bottom() <= area.bottom() - client->top() + 1) area.setTop(client->top());
+  return area;
 }
 
 namespace {

@@ -27,7 +27,8 @@ namespace gvia {
 // - the window opens at the size its content asks for and grows when its content asks for
 //   more, no larger than the screen's free area; where its controls cannot shrink that far
 //   they scroll inside the window;
-// - it opens on the screen, title bar included, with the place it was left with last time.
+// - it opens on the screen, title bar included, with the place it was left with last time;
+// - Enter on a button that has the focus presses it.
 // A place is the window's inner rectangle, its frame left out.
 struct WindowPlaceStore {
   std::function<std::optional<QRect>(const QString& window)> load;
@@ -99,8 +100,13 @@ void FitWindowTo(QWidget* window, const QRect& area);
 // frame and title bar where it reports less (before the window is framed, or with none).
 QMargins WindowFrameMargins(const QWidget* window);
 
-// The area a window of the program may take: the free area of its screen.
+// The area a window of the program may take: the free area of its screen, below the main
+// window's menu bar and toolbar while the main window is shown when the window fits there (the
+// main window itself, and a window too tall for that room, take the whole free area).
 QRect WindowArea(const QWidget* window);
+// The main window's client area on the screen, under its menu bar and toolbar, where the work
+// windows stand; nothing while no main window (other than `except`) is shown.
+std::optional<QRect> MainWindowClientArea(const QWidget* except = nullptr);
 
 // Gives a label that shows a name found for a box (a client's, a code's) a fixed room of about
 // `characters` letters, taken whether a name stands there or not: a name that comes or goes

@@ -1,6 +1,7 @@
 #include "files/ui/FilesRegistration.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "files/ui/FormChangeData.h"
 #include "files/ui/FormDelTikimPnemi.h"
 #include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
@@ -22,6 +23,7 @@ void RegisterFilesWindows() {
   });
   RegisterForm<FormReplaceTikimLakoh>(u"FormReplaceTikimLakoh"_s);
   RegisterForm<FormDelTikimPnemi>(u"FormDelTikimPnemi"_s);
+  RegisterForm<FormChangeData>(u"FormChangeData"_s);
 }
 
 }  // namespace gvia

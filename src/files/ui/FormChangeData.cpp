@@ -245,8 +245,8 @@ void FormChangeData::CmdFilterClick() {
       if (shown.text(u"LAKOHNUM"_s) == num) rows << shown.rows().at(i);
     }
     allTik_ = TikimOfLakoh(path, num, true);
-    filtered_ = FindLakohNames(path, num);
-    LabelLakoh->setText(filtered_.lname + u" "_s + filtered_.fname);
+    const LakohNames filtered = FindLakohNames(path, num);
+    LabelLakoh->setText(filtered.lname + u" "_s + filtered.fname);
     showFiles(Recordset(shown.fieldNames(), rows));
   });
 }
@@ -311,14 +311,11 @@ void FormChangeData::CmdStartClick() {
   QList<MoveEntry> entries;
   for (int i = 0; i < ListChange->count(); ++i)
     entries << MoveEntry{ListChange->item(i)->text(), ListChange->item(i)->checkState() == Qt::Checked};
-  // The main creditor takes the filtered client's names only when a filter found that client.
-  std::optional<LakohNames> creditor;
-  if (CheckZoci->isChecked() && filtered_.found) creditor = filtered_;
   ProgressBar1->setMaximum(qMax(1, int(entries.size()) - 1));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   const bool done = runReported([&] {
-    MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, creditor, [this](int i) {
+    MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, CheckZoci->isChecked(), [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

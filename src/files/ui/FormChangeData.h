@@ -68,8 +68,6 @@ class FormChangeData : public QWidget {
 
   // The files that "add all" lists: the filtered client's, or every file.
   Recordset allTik_;
-  // The names of the client found by the last filter.
-  LakohNames filtered_;
 };
 
 }  // namespace gvia

@@ -32,6 +32,7 @@
 #include "core/ui/TypedWork.h"
 #include "core/ui/WindowRules.h"
 #include "files/FileNumbers.h"
+#include "files/HozlpCheckDigit.h"
 #include "files/TikRecord.h"
 #include "files/ui/FileEntryBoxes.h"
 #include "files/ui/FileEntrySteps.h"
@@ -511,10 +512,32 @@ bool FormFiles::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Saving and deleting ----
 
+namespace {
+
+// A lawyer number that names no saved lawyer is refused: a new lawyer's window cancelled leaves
+// its number in the box. A file that already holds that number keeps it.
+bool lawyerSaved(MaskEdBox* box, const HeldRow& held, bool updating) {
+  const QString number = digitsText(box->boxText(), 6);
+  if (number.toLongLong() == 0) return true;
+  if (updating && digitsText(held.asRead.value(u"AodNum"_s).toString(), 6) == number) return true;
+  bool found = false;
+  if (!runReported([&] {
+        found = FindPersonName(ctx().paths.MainMdbPath, u"ADVOCATE"_s, u"PrimaryKey"_s, number).has_value();
+      }))
+    return false;
+  if (found) return true;
+  StageAndShowMsg(u"עו\"ד מס' %1 אינו קיים במערכת. יש לבחור עו\"ד קיים או לקלוט אותו לפני שמירת התיק."_s.arg(number),
+                  msg::Critical | msg::Rtl, FileEntryBoxes::kIllegal);
+  FocusBackSelected(box);
+  return false;
+}
+
+}  // namespace
+
 bool FormFiles::checkTikFields() {
   for (int i = 0; i < 3; ++i)
     if (!CheckCodeNotZero(MyMaskEdBox[i], MyLabel[i])) return false;
-  return true;
+  return lawyerSaved(MyMaskEdBox[8], heldTik_, updating());
 }
 
 bool FormFiles::readRecordInto(TikRecord& r) {
@@ -545,6 +568,23 @@ bool FormFiles::readRecordInto(TikRecord& r) {
   return true;
 }
 
+// The execution-office number's check digit must fit the number before it is stored: a digit
+// left from an earlier number (the serial typed and OK pressed without leaving the year) is
+// refused. A number the file already had is not checked again, nor one not yet opened at the
+// Execution Office (serial 00000).
+bool FormFiles::checkHozlpDigit(const TikRecord& r) {
+  if (updating() && r.TikHozlp == heldTik_.asRead.value(u"TikHozlp"_s).toString()) return true;
+  const HozlpParts p = SplitTikHozlp(r.TikHozlp);
+  if (p.serial == u"00000"_s) return true;
+  const QString digit = QString::number(GetHozlpCheckDigit(p.office, p.serial, p.year));
+  if (p.check == digit) return true;
+  StageAndShowMsg(u"ספרת הביקורת של מספר תיק ההוצל\"פ אינה מתאימה למספר: ל-%1-%2-%3 ספרת הביקורת היא %4."_s.arg(
+                      p.office, p.serial, p.year, digit),
+                  msg::Exclamation | msg::Rtl, u"תיק הוצל\"פ"_s);
+  FocusBackSelected(MyMaskEdBox[7]);
+  return false;
+}
+
 void FormFiles::proposeNumber() {
   QString next;
   if (!runReported([&] { next = NextTikNum(ctx().paths.MainMdbPath); })) return;
@@ -570,7 +610,7 @@ void FormFiles::CmdOkClick() {
     ctx().file.CurSogTik = typeText();
     TikRecord record;
     TikSave saved = TikSave::NotFound;
-    if (!readRecordInto(record) || !runReported([&] { saved = AddTik(path, record); }) ||
+    if (!readRecordInto(record) || !checkHozlpDigit(record) || !runReported([&] { saved = AddTik(path, record); }) ||
         saved != TikSave::Saved) {
       ctx().file.CurTikNum = previousTik;
       ctx().file.CurSogTik = previousSog;
@@ -591,7 +631,7 @@ void FormFiles::CmdOkClick() {
     return;
   }
   TikRecord record;
-  if (!readRecordInto(record)) return;
+  if (!readRecordInto(record) || !checkHozlpDigit(record)) return;
   record.held = heldTik_;
   TikSave saved = TikSave::NotFound;
   const SaveRun run = runHeldSave([&] { saved = UpdateTik(path, record); });
@@ -673,7 +713,19 @@ QStringList FormFiles::takeInFile(const TikRecord& now, QStringList& keptTyped) 
   for (const QString& column : heldTik_.changedIn(now.held.asRead)) changed << captionOf(column);
   changed.removeDuplicates();
   keptTyped.clear();
+  // The execution-office number is one column shown in four boxes: a number typed in any of
+  // them stays whole as typed, never a part of it inside the other workstation's number.
+  QStringList typedNumber;
+  bool numberTyped = false;
+  for (int box = 4; box <= 7; ++box) {
+    typedNumber << MyMaskEdBox[box]->boxText();
+    numberTyped = numberTyped || typed_.typed(MyMaskEdBox[box]);
+  }
   for (QWidget* box : typed_.takeIn([&] { showRecord(now); })) keptTyped << captionOf(fieldOf(box));
+  if (numberTyped) {
+    for (int box = 4; box <= 7; ++box) MyMaskEdBox[box]->setBoxText(typedNumber.at(box - 4));
+    if (changed.contains(captionOf(u"TikHozlp"_s))) keptTyped << captionOf(u"TikHozlp"_s);
+  }
   keptTyped.removeDuplicates();
   // The names beside the boxes typed in follow what they hold again.
   for (int box : {1, 2, 4, 8, 10})

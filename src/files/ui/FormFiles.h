@@ -117,6 +117,7 @@ class FormFiles : public QWidget {
   QString fieldOf(const QWidget* box) const;
   QString captionOf(const QString& column) const;
   bool checkTikFields();
+  bool checkHozlpDigit(const TikRecord& r);
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();

@@ -254,8 +254,9 @@ QVariantMap FormKranotKatzov::columns() const {
   values.insert(u"AHOZRIBIT"_s, typedValue(TextAhozRibit->text()));
   values.insert(u"JOINMONTHS"_s, TextMitstarif->text());
   if (ComboTvlatBank->count() > 0) values.insert(u"TAVLAMAT"_s, ComboTvlatBank->currentText().left(2));
-  // An emptied remark keeps the one stored.
-  if (!TextRem->toPlainText().isEmpty()) values.insert(u"REM"_s, TextRem->toPlainText());
+  // An emptied remark is stored empty.
+  const QString remark = TextRem->toPlainText();
+  values.insert(u"REM"_s, remark.isEmpty() ? QVariant() : QVariant(remark));
   return values;
 }
 

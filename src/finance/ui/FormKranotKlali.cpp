@@ -27,6 +27,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "finance/ui/KranotFields.h"
+#include "reference/SogKerenKlali.h"
 #include "reference/ui/FormSogKerenKlali.h"
 #include "revaluation/Operations.h"
 
@@ -149,9 +150,7 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
 }
 
 QString FormKranotKlali::gridSql() const {
-  return u"SELECT KRANOT_KLALI.*, SOGKEREN_KLALI.* FROM KRANOT_KLALI LEFT JOIN SOGKEREN_KLALI"
-         " ON KRANOT_KLALI.SOGHOV = SOGKEREN_KLALI.CODE WHERE KRANOT_KLALI.TIKNUM = ?"
-         " AND SOGKEREN_KLALI.SOG_TIK = ? ORDER BY NUMINTIK ASC"_s;
+  return KranotKlaliOfTikSql();
 }
 
 QVariantList FormKranotKlali::gridParams() const { return {ctx().file.CurTikNum, ctx().file.CurSogTik}; }
@@ -290,15 +289,16 @@ QVariantMap FormKranotKlali::columns() const {
   const QDate date = QDate::fromString(dateBox->displayText().trimmed(), u"dd/MM/yyyy"_s);
   values.insert(u"TARKEREN"_s, date.isValid() ? QVariant(date) : QVariant());
   values.insert(u"SCHOM"_s, typedValue(Text_Box(1)->text()));
+  // An emptied box is stored empty.
+  const auto textOrEmpty = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
   const QStringList fields{u"BANK"_s, u"SNIF"_s, u"HISHBON"_s, u"SHTARNUM"_s};
-  // An emptied box keeps what is stored.
-  for (int i = 0; i < 4; ++i)
-    if (!Text_Box(2 + i)->text().isEmpty()) values.insert(fields[i], Text_Box(2 + i)->text());
+  for (int i = 0; i < 4; ++i) values.insert(fields[i], textOrEmpty(Text_Box(2 + i)->text()));
   if (!Text_Box(6)->text().isEmpty()) values.insert(u"SCHOM_MATBEA"_s, typedValue(Text_Box(6)->text()));
   values.insert(u"MATBEA"_s, QString::number(std::max(0, ComboMatbea->currentIndex())));
-  if (!TextSipor->toPlainText().isEmpty()) values.insert(u"SIPOR"_s, TextSipor->toPlainText());
-  if (!Text_Box(8)->text().isEmpty()) values.insert(u"AHOZRIBIT"_s, typedValue(Text_Box(8)->text()));
-  if (!Text_Box(9)->text().isEmpty()) values.insert(u"JOINMONTHS"_s, Text_Box(9)->text());
+  values.insert(u"SIPOR"_s, textOrEmpty(TextSipor->toPlainText()));
+  values.insert(u"AHOZRIBIT"_s,
+                Text_Box(8)->text().isEmpty() ? QVariant() : QVariant(typedValue(Text_Box(8)->text())));
+  values.insert(u"JOINMONTHS"_s, textOrEmpty(Text_Box(9)->text()));
   values.insert(u"SHITATHISHOV"_s, QString::number(std::max(0, ComboHeshov->currentIndex())));
   if (ComboTvlatBank->count() > 0) values.insert(u"TAVLARIB"_s, ComboTvlatBank->currentText().left(2));
   return values;
@@ -340,9 +340,13 @@ void FormKranotKlali::DeleteSogKeren() {
   // but shown as it now stands; one deleted there is gone as asked.
   const HeldRow kind = kinds_.at(index);
   const QString path = ctx().paths.MainMdbPath;
-  const SaveRun run =
-      runHeldSave([&] { Database::open(path).deleteRow(u"SOGKEREN_KLALI"_s, kind.rowid, kind.asRead); });
+  std::optional<QString> refused;
+  const SaveRun run = runHeldSave([&] { refused = DeleteKerenKlali(path, kind); });
   if (run == SaveRun::Failed) return;
+  if (run == SaveRun::Saved && refused) {
+    MsgRtl(*refused, u"מחיקת קרן"_s, msg::Critical);
+    return;
+  }
   bool stillThere = false;
   if (run == SaveRun::RecordChanged &&
       !runReported([&] {

@@ -187,7 +187,10 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
 
   ComboBitMish->setCurrentIndex(0);
   kindChosen(false);
-  for (int index : {0, 2, 4}) MyMaskEdBox(index)->setBoxText(u"00"_s);
+  for (int index : {0, 4}) MyMaskEdBox(index)->setBoxText(u"00"_s);
+  // The year stays blank until one is typed: "00" is the year 2000.
+  MyMaskEdBox(2)->setKeepsBlank(true);
+  MyMaskEdBox(2)->setBoxText(QString());
   MyMaskEdBox(3)->setBoxText(QString());
   OptionIkulZmani(0)->setChecked(true);
   PlaceAtTopCentre(this);
@@ -220,8 +223,9 @@ void FormPskDin::GetFields(const Recordset& row) {
     if (kind >= 1 && kind <= ComboBitMish->count()) ComboBitMish->setCurrentIndex(kind - 1);
   }
   kindChosen(false);
-  const bool none = !row.isNull(u"IKUL_ZMANI"_s) && row.value(u"IKUL_ZMANI"_s).toInt() == 0;
-  OptionIkulZmani(none ? 0 : 1)->setChecked(true);
+  // An empty value shows "0 - לא", as the card shows it, so that OK never stores another answer.
+  const bool yes = !row.text(u"IKUL_ZMANI"_s).trimmed().isEmpty() && row.value(u"IKUL_ZMANI"_s).toInt() != 0;
+  OptionIkulZmani(yes ? 1 : 0)->setChecked(true);
   if (!row.isNull(u"SOGTIKBITMISHPT"_s)) {
     TextSogTikBM->setText(row.text(u"SOGTIKBITMISHPT"_s));
     runReported([&] {

@@ -50,7 +50,7 @@ class FormPskDin : public QWidget {
 
   MaskEdBox* MyMaskEdBox(int index) const { return masks_.value(index); }
 
-  // Loads a PSKDIN row; a Null column leaves its box as it is (a Null IKUL_ZMANI selects yes).
+  // Loads a PSKDIN row; a Null column leaves its box as it is (an empty IKUL_ZMANI selects no).
   void GetFields(const Recordset& row);
 
   // Opens the window on the current file's judgment: updating the file's row, or adding one.

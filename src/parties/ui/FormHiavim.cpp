@@ -141,10 +141,11 @@ void FormHiavim::GetFields(const Recordset& row) {
   PartyEntryForm::GetFields(row);
   if (!row.isNull(u"MEEN"_s)) MyText(11)->setText(row.text(u"MEEN"_s));
   if (!row.isNull(u"LIDA"_s)) MyMaskEdBox(8)->setBoxText(codeKey(row.text(u"LIDA"_s), u"0000"_s));
-  const QVariant shtahim = row.value(u"SHTAHIM"_s);
-  OptionShtah[!shtahim.isNull() && shtahim.toInt() == 0 ? 0 : 1]->setChecked(true);
-  const QVariant hiavArev = row.value(u"HIAVAREV"_s);
-  if (!hiavArev.isNull() && hiavArev.toInt() == 1) {
+  // An empty value shows the window's own default ("0- לא", "1- חייב"), so that OK stores that
+  // and never another answer.
+  const auto empty = [&](const QString& column) { return row.text(column).trimmed().isEmpty(); };
+  OptionShtah[empty(u"SHTAHIM"_s) || row.value(u"SHTAHIM"_s).toInt() == 0 ? 0 : 1]->setChecked(true);
+  if (empty(u"HIAVAREV"_s) || row.value(u"HIAVAREV"_s).toInt() == 1) {
     chooseHiavArev(false);
     MyMaskEdBox(7)->setBoxText(kEmptyPercent);
   } else {

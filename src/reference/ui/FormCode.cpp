@@ -79,7 +79,8 @@ void FormCode::CmdOkClick() {
   if (!saved.ok()) {
     // The save was refused: say why and let the user correct the code.
     MsgRtl(saved.refusal, u"קוד"_s, msg::Critical);
-    FocusBackSelected(MyMaskEdBox->isEnabled() ? static_cast<QLineEdit*>(MyMaskEdBox) : MyText);
+    const bool nameMissing = saved.refusal == kCodeWithoutName;
+    FocusBackSelected(!nameMissing && MyMaskEdBox->isEnabled() ? static_cast<QLineEdit*>(MyMaskEdBox) : MyText);
     return;
   }
   if (editor)

@@ -173,7 +173,7 @@ bool FormTAB_DAT::loadLine() {
 
 bool FormTAB_DAT::writeTables() {
   try {
-    import_->replaceTables(ctx().paths.KontTvMdbPath);
+    notInFile_ = import_->replaceTables(ctx().paths.KontTvMdbPath);
   } catch (const GviaError& e) {
     stopOnError(e.number(), e.description());
     return false;
@@ -184,7 +184,10 @@ bool FormTAB_DAT::writeTables() {
 void FormTAB_DAT::finish() {
   lines_.clear();
   import_.reset();
-  MsgBox(u"העדכון הסתיים בהצלחה!!"_s);
+  QString done = u"העדכון הסתיים בהצלחה!!"_s;
+  if (!notInFile_.isEmpty())
+    done += u"\nבקובץ לא היו שורות של הטבלאות הבאות, והן נשארו כפי שהיו: "_s + notInFile_.join(u", "_s);
+  MsgBox(done);
   ProgressBar1->hide();
   CmdStart->setEnabled(true);
   LabelTabName->clear();

@@ -61,6 +61,7 @@ class FormTAB_DAT : public QWidget {
   int processed_ = 0;
   TabDatChoice chosen_{};
   std::optional<TabDatImport> import_;
+  QStringList notInFile_;  // chosen tables the file brought no line of: left as they were
 };
 
 }  // namespace gvia

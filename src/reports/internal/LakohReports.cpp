@@ -1,6 +1,7 @@
 #include "reports/internal/LakohReports.h"
 
 #include "core/data/DataAccess.h"
+#include "core/data/RecordHelpers.h"
 #include "reference/CodePickers.h"
 
 namespace gvia {
@@ -91,19 +92,18 @@ Recordset LakohReportRows(const QString& mainPath, LakohReportKind kind, const Q
         u"SELECT TIKIM.LakohNum, TIKIM.TikNum AS TIKNUM, HIAVIM.NUMINTIK, HIAVIM.LNAME, HIAVIM.FNAME,"
         " TIKIM.TikHozlp AS TIKHOZLP, PEOLOT.TARPEOLA, PEOLOT.CODEPEOLA, SOGPEOLA.NAME, PEOLOT.SCOM,"
         " lower(SOGPEOLA.HATAKH) AS HATAKH, SOGPEOLA.HOVA_ZCOT"
-        " FROM TIKIM INNER JOIN PEOLOT ON TIKIM.TikNum = PEOLOT.TIKNUM"
-        " INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-        " INNER JOIN SOGPEOLA ON "_s +
-            actionJoin() +
-            u" WHERE TIKIM.LakohNum = ? AND HIAVIM.NUMINTIK = '01' AND PEOLOT.SCOM > 0"
+        " FROM TIKIM INNER JOIN PEOLOT ON TIKIM.TikNum = PEOLOT.TIKNUM"_s +
+            FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) + u" INNER JOIN SOGPEOLA ON "_s + actionJoin() +
+            // A correction (a negative sum) counts as the file's card counts it.
+            u" WHERE TIKIM.LakohNum = ? AND PEOLOT.SCOM <> 0"
             " AND lower(SOGPEOLA.HATAKH) IN "_s +
             classes +
             u" AND substr(PEOLOT.TARPEOLA,1,10) BETWEEN ? AND ?"
             " ORDER BY substr(PEOLOT.TARPEOLA,1,10) ASC, TIKIM.TikNum ASC, PEOLOT.NUMINTIK ASC"_s,
         QVariantList{lakohNum} + range);
   }
-  // One row per file: the main debtor is joined by its number, so a file of several debtors
-  // is not counted once for each, and a file without one still shows its collection.
+  // One row per file: one debtor is joined, so a file of several debtors is not counted once
+  // for each, and a file without one still shows its collection.
   return OpenQuery(
       mainPath,
       u"SELECT PEOLOT.TIKNUM AS TIKNUM, TIKIM.TikHozlp AS TikHozlp, Sum(PEOLOT.SCOM) AS Sum_SCOM,"
@@ -112,8 +112,8 @@ Recordset LakohReportRows(const QString& mainPath, LakohReportKind kind, const Q
       " FROM PEOLOT INNER JOIN TIKIM ON PEOLOT.TIKNUM = TIKIM.TikNum"
       " INNER JOIN SOGPEOLA ON "_s +
           actionJoin() +
-          u" LEFT JOIN HIAVIM ON HIAVIM.TIKNUM = TIKIM.TikNum AND HIAVIM.NUMINTIK = '01'"
-          " WHERE TIKIM.LakohNum = ? AND lower(SOGPEOLA.HATAKH) = ?"
+          FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) +
+          u" WHERE TIKIM.LakohNum = ? AND lower(SOGPEOLA.HATAKH) = ?"
           " AND substr(PEOLOT.TARPEOLA,1,10) BETWEEN ? AND ?"
           " GROUP BY PEOLOT.TIKNUM ORDER BY PEOLOT.TIKNUM ASC"_s,
       QVariantList{lakohNum, collectionClass(kind)} + range);

@@ -24,8 +24,10 @@ QString LakohReportTitle(LakohReportKind kind);
 
 // The rows of a client report for the client's files, actions dated from `from` to `to`, both
 // included. Each action is read once, with the action code of its own file's list, and with
-// the file's main debtor ("01").
-// - The payment kinds: one row per action with a positive sum, oldest first.
+// the file's lowest-numbered debtor (its main debtor "01" when it has one; none when it has no
+// debtor, the file's actions counted all the same).
+// - The payment kinds: one row per action with a sum other than 0, a correction's negative sum
+//   included, oldest first.
 // - The collection kinds: one row per file, with the sum (Sum_SCOM) and the latest date
 //   (Max_TARPEOLA) of the file's actions of the class inside the range, in file order.
 Recordset LakohReportRows(const QString& mainPath, LakohReportKind kind, const QString& lakohNum,

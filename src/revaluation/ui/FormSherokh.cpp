@@ -30,6 +30,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
+#include "core/ui/WindowRules.h"
 #include "core/ui/ReadOnlyGrid.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
@@ -149,7 +150,12 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
   CheckRibit->setChecked(true);
   klal3->addWidget(CheckHtsmda);
   klal3->addWidget(CheckRibit);
-  methodLayout->addWidget(FrameKlal3);
+  // The options of the methods share one place beside the method, kept when the method has
+  // none: the sum, the dates and "חשב" below never move as the method changes.
+  auto* methodOptions = new QGridLayout;
+  methodOptions->setContentsMargins(0, 0, 0, 0);
+  methodLayout->addLayout(methodOptions, 1);
+  methodOptions->addWidget(FrameKlal3, 0, 0);
 
   FrameTavlaBank = new QGroupBox(methodFrame);
   FrameTavlaBank->setObjectName(u"FrameTavlaBank"_s);
@@ -175,7 +181,7 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
   bank->addWidget(new QLabel(u"מצטרפת לקרן כל"_s, FrameTavlaBank));
   bank->addWidget(MEB_Deribit[2]);
   bank->addWidget(new QLabel(u"חודשים"_s, FrameTavlaBank));
-  methodLayout->addWidget(FrameTavlaBank);
+  methodOptions->addWidget(FrameTavlaBank, 0, 0);
 
   auto* deribit = new QHBoxLayout(FrameDeribit);
   deribit->addWidget(new QLabel(u"אחוז ריבית שנתית :"_s, FrameDeribit));
@@ -184,7 +190,8 @@ FormSherokh::FormSherokh(QWidget* parent) : QWidget(parent) {
   deribit->addWidget(new QLabel(u"מצטרפת לקרן כל"_s, FrameDeribit));
   deribit->addWidget(MEB_Deribit[1]);
   deribit->addWidget(new QLabel(u"חודשים"_s, FrameDeribit));
-  methodLayout->addWidget(FrameDeribit);
+  methodOptions->addWidget(FrameDeribit, 0, 0);
+  KeepPlacesWhenHidden({FrameKlal3, FrameTavlaBank, FrameDeribit});
   layout->addWidget(methodFrame);
 
   // The sum, the dates and the calculate button, from the right.

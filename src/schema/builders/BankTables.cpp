@@ -141,6 +141,12 @@ QList<TableDecl> declareAdvBank() {
                       {textField(u"TIKNUM"_s, 10), dateField(u"DATE_SEND"_s), dateField(u"TIME_SEND"_s),
                        textField(u"CODE_TNUA"_s, 2), textField(u"REM"_s, 20)},
                       {{u"TIKNUM"_s, {u"TIKNUM"_s}, false}}};
+  // The message files received, one row each, told by their contents (FileDigest): the same
+  // file picked again, under any name, is refused rather than received twice.
+  tables << TableDecl{u"BANK_RECV_FILES"_s,
+                      {memoField(u"FILE_NAME"_s), textField(u"DIGEST"_s, 64), dateField(u"RECV_DATE"_s),
+                       dateField(u"RECV_TIME"_s), dateField(u"TAKEN_AT"_s)},
+                      {{u"DIGEST"_s, {u"DIGEST"_s}, false}}};
 
   // ---- The status file's staging tables, each in its record's order (200 characters).
   tables << TableDecl{u"ADV_00"_s,

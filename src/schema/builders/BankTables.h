@@ -11,10 +11,11 @@
 //   office database's build makes them complete; the bank set-up (shell/BankSetup) makes them
 //   complete too, with the principal kinds and principal sums of bank files.
 // - The bank exchange database (ctx().paths.AdvBankMdbPath): what the bank's message files
-//   bring (BANK_01 header, BANK_02, BANK_11, BANK_31, BANK_41, BANK_51, BANK_91 trailer, and
-//   the reception log LOG_ARV), and the staging tables of the status file sent back to the bank
-//   (ADV_00 to ADV_60). A staging table holds its record's fields as texts already at their
-//   widths, in the record's order: a line is the row's columns joined in table order.
+//   bring (BANK_01 header, BANK_02, BANK_11, BANK_31, BANK_41, BANK_51, BANK_91 trailer, the
+//   reception log LOG_ARV and the files received, BANK_RECV_FILES), and the staging tables of
+//   the status file sent back to the bank (ADV_00 to ADV_60). A staging table holds its
+//   record's fields as texts already at their widths, in the record's order: a line is the
+//   row's columns joined in table order.
 // - The Arab bank's export database (ctx().paths.ArbBnkMdbPath): the seven ARB tables, whose
 //   design is the layout of the export file's detail records (the first column, NUMTIK, stays
 //   out of the record; every other column is written in table order by its type, a text column
@@ -29,7 +30,8 @@ const TableDecl& sogKerenTveaTable();
 const TableDecl& kranotTveaTable();
 
 // --- The bank exchange database ---------------------------------------------------------------
-// Every table, in building order: the received tables, LOG_ARV, then ADV_00 to ADV_60.
+// Every table, in building order: the received tables, LOG_ARV, BANK_RECV_FILES, then ADV_00
+// to ADV_60.
 const QList<TableDecl>& advBankTables();
 // One of them by name.
 const TableDecl& advBankTable(const QString& name);

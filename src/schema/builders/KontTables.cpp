@@ -123,6 +123,12 @@ QList<TableDecl> declare() {
        {textField(u"NAME"_s, 12), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3), longField(u"LINE"_s),
         longField(u"LENGTH"_s), textField(u"SIMON"_s, 1), dateField(u"WARNED_AT"_s)},
        {}},
+      // The mail files and full dumps whose records were stored, told by their contents
+      // (FileDigest): KIND "H" a mail file, "D" a dump. A mail file read again after its number
+      // stepped back, or a dump built again, stores its records no second time.
+      {u"MAIL_TAKEN"_s,
+       {textField(u"NAME"_s, 255), textField(u"KIND"_s, 1), textField(u"DIGEST"_s, 64), dateField(u"TAKEN_AT"_s)},
+       {{u"DIGEST"_s, {u"DIGEST"_s}, false}}},
       // The request files sent, one row each: sender, office and running number (001-999).
       {u"YIZ_F"_s, {textField(u"NAME"_s, 20), textField(u"LISHKA"_s, 2), textField(u"MIS"_s, 3)}, {}},
       // The internal files each file-opening request file carried, by the sending key of their

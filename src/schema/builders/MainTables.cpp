@@ -323,6 +323,7 @@ QList<TableBuildFailure> BuildMainTables() {
       {u"BANK_11"_s, [] { BuildTable(mainPath(), bank11Table()); }},
       {u"ADV_00"_s, [] { BuildTable(mainPath(), adv00Table()); }},
       {u"LOGIN_TRIES"_s, [] { BuildTable(mainPath(), loginTriesTable()); }},
+      {u"AIMDA"_s, [] { AddWorkstationRows(mainPath()); }},
   };
   QList<TableBuildFailure> failures;
   try {
@@ -425,6 +426,15 @@ void AddKerenKlaliPerSogTik() {
 }
 
 void BuildAimdaFields(const QString& path) { BuildTable(path, aimdaTable()); }
+
+void AddWorkstationRows(const QString& path) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT 1 FROM AIMDA LIMIT 1"_s).isValid()) return;
+  for (int number = 1; number <= kWorkstationRows; ++number)
+    db.exec(u"INSERT INTO AIMDA (AIMDA) VALUES (?)"_s, {QString::number(number).rightJustified(2, u'0')});
+  tx.commit();
+}
 
 void AddAimdaField(const QString& path, const QString& table) {
   BuildTable(path, TableDecl{table, {textField(u"AIMDA"_s, 2)}, {}});

@@ -93,7 +93,8 @@ void BuildMadadTables(const QString& path);
 
 // The check of Main.db at every login: the base tables first, then INFORM, CHECKS, MESHKNT,
 // MIKARKIN, RCHV, DOCS, SOG_DOC, REMARKS, the bank tie tables BANK_11 and ADV_00 and
-// LOGIN_TRIES, each made complete on its own. A table that fails is listed and the next one is still built.
+// LOGIN_TRIES, each made complete on its own, and the workstation rows of an office that has
+// none. A table that fails is listed and the next one is still built.
 QList<TableBuildFailure> BuildMainTables();
 
 void CreateTableInform();
@@ -121,6 +122,11 @@ void CreateTableKranotKlali();
 // kind "01" "קרן חוב".
 void AddKerenKlaliPerSogTik();
 void BuildAimdaFields(const QString& path);
+// The workstations an office starts with: an AIMDA without a row gets the rows "01" to "20",
+// unnamed, for the office to name (a row named is offered at the login). A table that has rows
+// keeps them as they are: the program never adds or deletes a workstation of its own accord.
+inline constexpr int kWorkstationRows = 20;
+void AddWorkstationRows(const QString& path);
 void AddAimdaField(const QString& path, const QString& table);
 void CreateCodeNameTable(const QString& path, const QString& table);
 // Creates the three tables of saved revaluations when missing; existing ones are left as

@@ -228,11 +228,17 @@ void FormUser::CmdOkClick() {
   }
   const QString stored = *saved;
   // The same number takes in the mail; the name is the communication row's too.
-  runReported([&] {
+  const bool lawyerSaved = runReported([&] {
     SetLawyerDetails(ctx().paths.MainMdbPath, ctx().paths.KontMdbPath, licence, user.advName);
     LoadInformSettings();
   });
-  StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl, QStringLiteral("הגדרת משתמש"));
+  if (lawyerSaved)
+    StageAndShowMsg(QStringLiteral("השינויים נשמרו בהצלחה!"), msg::Information | msg::Rtl,
+                    QStringLiteral("הגדרת משתמש"));
+  else
+    StageAndShowMsg(QStringLiteral("פרטי המשתמש והסיסמה נשמרו, אבל מספר עורך הדין ושמו לא נשמרו בפרטי "
+                                   "התקשורת: קליטת הדואר עובדת עדיין עם הפרטים הקודמים. יש לשמור שוב."),
+                    msg::Exclamation | msg::Rtl, QStringLiteral("הגדרת משתמש"));
   ctx().login.ProgPassword = stored;
   if (firstRun_) {
     // Told once, on the office's first day: its VAT rate and what the revaluation still lacks.

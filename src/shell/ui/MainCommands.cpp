@@ -227,6 +227,8 @@ void MainCommands::SystemLogo_Click() { WindowRegistry::open(u"FormIndexAdv"_s, 
 
 void MainCommands::SwitchLakohToTik_Click() { WindowRegistry::open(u"FormReplaceTikimLakoh"_s, window_); }
 
+void MainCommands::MoveTikimToLakoh_Click() { WindowRegistry::open(u"FormChangeData"_s, window_); }
+
 void MainCommands::DelLakohFilesNotLakoh_Click() { WindowRegistry::open(u"FormDelTikimPnemi"_s, window_); }
 
 void MainCommands::Sherokh_Click() { WindowRegistry::open(u"FormSherokh"_s, window_); }
@@ -378,13 +380,21 @@ void MainCommands::PutAdvBankToHiav01_Click() {
       }))
     return;
   if (!anyFile) return;
+  int changed = 0;
   const bool done = aloneInOffice(presence_.get(), u"הזנת פרטי בנק"_s, [&] {
     if (!withProgress([&](const auto& progress) {
-          PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
+          changed = PutAdvBankToHiav01(c.paths.KontMdbPath, c.paths.MainMdbPath, progress);
         }))
       throw GviaError(err::Cancelled, {});
   });
-  if (done) MsgBox(u"השינוי הסתיים בהצלחה!"_s);
+  if (!done) return;
+  // Said as it happened: how many main debtors took the bank details, or that none did.
+  if (changed > 0)
+    MsgBox(u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-%1 חייבים עיקריים."_s.arg(changed));
+  else
+    MsgBox(u"לא הוזנו פרטי בנק: לאף תיק בתקשורת שיש לו פרטי בנק אין תיק פנימי באותו מספר הוצל\"פ "
+           "עם חייב עיקרי (01)."_s,
+           msg::Exclamation | msg::Rtl, u"הזנת פרטי בנק"_s);
 }
 
 // ---- Communication menu ---------------------------------------------------------------

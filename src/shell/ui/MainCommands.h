@@ -95,6 +95,7 @@ class MainCommands : public QObject {
   void Lawyers_Click();
   void SystemLogo_Click();
   void SwitchLakohToTik_Click();
+  void MoveTikimToLakoh_Click();
   void DelLakohFilesNotLakoh_Click();
   void CopyLakohFiles_Click();
   void FixAllProg_Click();

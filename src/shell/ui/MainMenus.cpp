@@ -147,6 +147,8 @@ QList<MenuItemDecl> declareMenus() {
       sep(u"System"_s),
       sub(u"ChangeData"_s, u"System"_s, u"שינוי נתונים כללים"_s),
       cmd(u"SwitchLakohToTik"_s, u"ChangeData"_s, u"החלפת קוד לקוח בתיקים"_s, &C::SwitchLakohToTik_Click, u"FormReplaceTikimLakoh"_s),
+      cmd(u"MoveTikimToLakoh"_s, u"ChangeData"_s, u"העברת תיקים נבחרים ללקוח אחר"_s, &C::MoveTikimToLakoh_Click,
+          u"FormChangeData"_s),
       cmd(u"CopyDataFromFile"_s, u"ChangeData"_s, u"העתקת נתונים מקובץ חיצוני"_s, &C::CopyDataFromFile_Click,
           u"FormCopyMdbData"_s),
       sep(u"ChangeData"_s),

@@ -587,6 +587,25 @@ TEST_F(FormPeolotTest, TheOpeningComputesTheCheckDigitAndCancelWritesNothing) {
   EXPECT_EQ(actions(), QStringList{});
 }
 
+// The opening recorded in the actions window starts from the number the file window stored,
+// and OK keeps it.
+TEST_F(FormPeolotTest, ANewOpeningShowsAndKeepsTheFilesExecutionNumber) {
+  mainSql(u"UPDATE TIKIM SET TikHozlp = '0112345145'"_s);
+  QPointer<FormPeolot> form = openNew();
+  typeInto(form->MaskEdBoxPeolot[1], u"21"_s);
+  QTest::keyClick(form->MaskEdBoxPeolot[1], Qt::Key_Return);
+  settle();
+  ASSERT_TRUE(form->FrameOpenTik->isVisible());
+  QStringList shown;
+  for (int i = 4; i <= 7; ++i) shown << form->MyMaskEdBox[i]->displayText();
+  EXPECT_EQ(shown.join(u'-'), u"01-12345-14-5"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+  EXPECT_EQ(column(u"SELECT TikHozlp FROM TIKIM"_s), QStringList{u"0112345145"_s});
+  EXPECT_EQ(column(u"SELECT CODEPEOLA FROM PEOLOT WHERE CODEPEOLA = '021'"_s), QStringList{u"021"_s});
+}
+
 TEST_F(FormPeolotTest, F2OpensThePickersOfTheCodeAndDebtorBoxesWithoutTheirChecks) {
   FormPeolot* form = openNew();
   form->MaskEdBoxPeolot[1]->setFocus();

@@ -270,6 +270,31 @@ TEST_F(ArbPrepareTest, PreparedFileGoesIntoTheBankFileByteForByte) {
   EXPECT_EQ(f.readAll(), expected);
 }
 
+// Files not yet opened at the Execution Office share a number (office, 00000, year, digit): the
+// file chosen is the one prepared, and the other one of the number is still prepared after it.
+TEST_F(ArbPrepareTest, TheChosenFileIsPreparedAmongFilesSharingANumber) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp) VALUES ('000601','08','0100000144'), "
+          "('000602','08','0100000144')"_s);
+  const auto numTiks = [this] {
+    QStringList out;
+    for (const QVariantList& row : Database::open(arbDb()).query(u"SELECT NUMTIK FROM ARBTIK ORDER BY NUMTIK"_s).rows())
+      out << row.value(0).toString();
+    return out;
+  };
+  const auto prepareFile = [this](const QString& tikNum) {
+    return ArbPrepareFile(mainDb(), arbDb(), u"0100000144"_s, kWorkDate, {}, tikNum);
+  };
+  ArbPrepareOutcome b = prepareFile(u"000602"_s);
+  ASSERT_EQ(b.status, ArbPrepareStatus::Prepared) << b.message.toStdString();
+  EXPECT_EQ(b.numTik, u"000602"_s);
+  EXPECT_EQ(numTiks(), QStringList{u"0000000602"_s});
+  EXPECT_EQ(prepareFile(u"000602"_s).status, ArbPrepareStatus::AlreadyPrepared);
+  const ArbPrepareOutcome a = prepareFile(u"000601"_s);
+  ASSERT_EQ(a.status, ArbPrepareStatus::Prepared) << a.message.toStdString();
+  EXPECT_EQ(numTiks(), (QStringList{u"0000000601"_s, u"0000000602"_s}));
+  EXPECT_EQ(prepareFile(u"000500"_s).status, ArbPrepareStatus::NoSuchFile) << "a file of another number";
+}
+
 TEST_F(ArbPrepareTest, RefusalsWriteNothing) {
   // Already prepared: the second call adds nothing.
   ASSERT_EQ(prepare(u"0112345059"_s).status, ArbPrepareStatus::Prepared);

@@ -1,7 +1,11 @@
+#include <functional>
+
 #include "BankLines.h"
 #include "TestSupport.h"
 #include "bank/leumi/BankFiles.h"
 #include "bank/leumi/BankMessageFile.h"
+#include "comm/files/KontWorkMode.h"
+#include "comm/mail/MailEvents.h"
 #include "core/data/DataAccess.h"
 #include "core/errors/GviaError.h"
 #include "shell/BankSetup.h"
@@ -82,6 +86,51 @@ TEST_F(BankFilesTest, ATransferMakesABankFileOfTheRegister) {
   EXPECT_EQ(LinkedInternalFile(mainDb(), u"7654321"_s, u"002"_s), u"000125"_s);
 }
 
+// The reports select active files by SIMON1: a file the transfer makes is active there too.
+TEST_F(BankFilesTest, ATransferredBankFileIsActive) {
+  receive({test::bankHeader(), test::bankNewFile("1234567", "001")});
+  ASSERT_EQ(transfer(u"1234567"_s, u"001"_s), u"000124"_s);
+  EXPECT_EQ(rows(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = '000124'"_s), QStringList{u"0"_s});
+}
+
+// Keys the office types without their leading zeros: a bank file's number and serial (seven and
+// three digits, as the bank sends them) and an identity number of the work list (nine, as the
+// Execution Office sends it). Each is stored padded, and one stored unpadded by an older edition
+// is still found by the padded key.
+TEST_F(BankFilesTest, KeysTypedWithoutTheirZerosAreStoredAndComparedPadded) {
+  const Database main = Database::open(mainDb());
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI) VALUES ('000007', '765', '2')"_s);
+  kontSql(u"INSERT INTO IDLIST (ID) VALUES ('2345678')"_s);
+  kontSql(u"INSERT INTO TIK (NUM) VALUES ('0100000011')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, ID) VALUES ('0100000011', '01', '002345678')"_s);
+  const struct {
+    const char* name;
+    std::function<QString()> act;
+    QString expected;
+  } cases[] = {
+      {"a bank file number and serial typed in the details window",
+       [&] {
+         SaveBankTie(mainDb(), u"000123"_s, BankTieDetails{u"4567"_s, u"1"_s, {}, {}, {}, {}, {}, {}});
+         return main.scalar(u"SELECT NUMTIK || '/' || TIKSIDORI FROM BANK_11 WHERE TIKNUM = '000123'"_s).toString();
+       },
+       u"0004567/001"_s},
+      {"the index and the transfer find the file tied by an older edition",
+       [&] { return LinkedInternalFile(mainDb(), u"0000765"_s, u"002"_s); }, u"000007"_s},
+      {"another file cannot be tied to that bank file",
+       [&] { return FileTiedToBankNumber(main, u"0000765"_s, u"002"_s, u"000123"_s); }, u"000007"_s},
+      {"an identity number typed into the work list",
+       [&] {
+         SaveWorkListRow(WorkList::IdList, WorkListRow{}, u"12345678"_s);
+         return kont.scalar(u"SELECT ID FROM IDLIST WHERE ID LIKE '%12345678'"_s).toString();
+       },
+       u"012345678"_s},
+      {"a file whose main debtor an older edition listed without the zero",
+       [&] { return IsTikInIdList(u"0100000011"_s) ? u"listed"_s : u"not listed"_s; }, u"listed"_s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.act(), c.expected) << c.name;
+}
+
 TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   receive({test::bankHeader(), test::bankNewFile("1234567", "001"), test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
            test::bankDebt("1234567", "001", "20250115", "0000001234.56")});
@@ -91,7 +140,8 @@ TEST_F(BankFilesTest, AnOverwriteKeepsWhatTheOfficeRecordedSince) {
   mainSql(u"UPDATE BANK_11 SET TIKIZRAHI = '123405' WHERE TIKNUM = '000124'"_s);
 
   // Sent again with two debtors and no debts.
-  receive({test::bankNewFile("1234567", "001"), test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
+  receive({test::bankHeader("20260306"), test::bankNewFile("1234567", "001"),
+           test::bankDebtor("1234567", "001", "01", "1", u"כהן"_s),
            test::bankDebtor("1234567", "001", "02", "2", u"לוי"_s)});
   const QStringList before = everything();
   EXPECT_EQ(transfer(u"1234567"_s, u"001"_s, false), QString());

@@ -101,23 +101,60 @@ TEST_F(BankMessageFileTest, ANulByteIsReadAsABlankAndEndsNoField) {
             QStringList{u"כהן משה             |31 00|0000000500.05"_s});
 }
 
-TEST_F(BankMessageFileTest, ABankFileSentAgainReplacesItsRowsAndKeepsTheLog) {
-  ReceiveBankMessageFile(bank_, write(u"a.txt"_s, {header(), newFile("1234567", "001"),
-                                                    debtor("1234567", "001", "01", "1", u"כהן"_s),
-                                                    debt("1234567", "001", "20250115", "0000000100.00"),
-                                                    newFile("2222222", "001"),
-                                                    debt("2222222", "001", "20250115", "0000000300.00")}),
-                         state_);
-  // A second file without a header: its rows take the date and time of the last header read.
-  ReceiveBankMessageFile(bank_, write(u"b.txt"_s, {newFile("1234567", "001"),
-                                                    debt("1234567", "001", "20250201", "0000000200.00")}),
+// A bank file sent again with its new-file record replaces its debtors and debts; the bank's
+// messages about it stay, read or not, and the log shows both receptions.
+TEST_F(BankMessageFileTest, ABankFileSentAgainReplacesItsDebtsAndKeepsItsMessagesAndLog) {
+  ReceiveBankMessageFile(
+      bank_,
+      write(u"a.txt"_s,
+            {header(), newFile("1234567", "001"), debtor("1234567", "001", "01", "1", u"כהן"_s),
+             debt("1234567", "001", "20250115", "0000000100.00"), message("1234567", "001", "007", u"נקרא"_s),
+             message("1234567", "001", "008", u"טרם נקרא"_s), newFile("2222222", "001"),
+             debt("2222222", "001", "20250115", "0000000300.00")}),
+      state_);
+  Database::open(bank_).exec(u"UPDATE BANK_51 SET NIVDAK = 1 WHERE CODE = 7"_s);
+  ReceiveBankMessageFile(bank_,
+                         write(u"b.txt"_s, {header("20260306", "0900"), newFile("1234567", "001"),
+                                            debt("1234567", "001", "20250201", "0000000200.00")}),
                          state_);
   EXPECT_EQ(rows(u"SELECT count(*) FROM BANK_11"_s), QStringList{u"2"_s});
   EXPECT_EQ(rows(u"SELECT count(*) FROM BANK_31"_s), QStringList{u"0"_s});
   EXPECT_EQ(rows(u"SELECT TIKNUM, SCHOM_HOV_SHEKEL FROM BANK_41 ORDER BY TIKNUM"_s),
             (QStringList{u"1234567|0000000200.00"_s, u"2222222|0000000300.00"_s}));
+  EXPECT_EQ(rows(u"SELECT CODE, HODA, NIVDAK FROM BANK_51 ORDER BY CODE"_s),
+            (QStringList{u"7|נקרא|1"_s, u"8|טרם נקרא|0"_s}));
   EXPECT_EQ(rows(u"SELECT count(*), count(DISTINCT DATE_SEND) FROM LOG_ARV WHERE TIKNUM = '1234567001'"_s),
-            QStringList{u"5|1"_s});
+            QStringList{u"7|2"_s});
+}
+
+// A file that is no message file of the bank (the office's own status file picked by mistake,
+// an empty file, lines with no header) is refused naming it, and nothing of it is stored.
+TEST_F(BankMessageFileTest, AFileWithNoHeaderIsRefusedWhole) {
+  ReceiveBankMessageFile(
+      bank_, write(u"first.txt"_s, {header("20260101", "0900"), newFile("1111111", "001")}), state_);
+  const QStringList before = everything();
+  const struct {
+    const char* name;
+    QList<Line> lines;
+  } cases[] = {
+      {"the office's status file",
+       {Line("00").put(3, "00001234"), Line("10").put(3, "0121234567001"), Line("20").put(3, "0121234567001"),
+        Line("99").put(3, "000000004")}},
+      {"an empty file", {}},
+      {"messages and a trailer with no header", {message("1234567", "001", "007", u"נא לטפל"_s), trailer()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(u"ADVTOARV.TXT"_s, c.lines);
+    try {
+      ReceiveBankMessageFile(bank_, file, state_);
+      ADD_FAILURE() << "the file was taken";
+    } catch (const GviaError& e) {
+      EXPECT_TRUE(e.description().contains(u"ADVTOARV.TXT"_s)) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(u"אין בו רשומת כותרת"_s)) << e.description().toStdString();
+    }
+    EXPECT_EQ(everything(), before);
+  }
 }
 
 // A line that cannot be filed refuses the whole file: the message names the line, and what was

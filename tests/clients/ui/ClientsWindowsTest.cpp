@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -29,6 +30,8 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormKranotKlali.h"
 
 namespace gvia {
 namespace {
@@ -404,6 +407,72 @@ TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsNotDeletedButTakenIn) {
     EXPECT_EQ(OpenQuery(mainDb(), u"SELECT 1 FROM %1 WHERE NUM = ?"_s.arg(window.table), {window.num})
                   .recordCount(),
               0);
+    deleteWindows();
+  }
+}
+
+// A record that others still name is not deleted, whichever window the office deletes it from:
+// a client or a lawyer whose files name them, a principal kind whose principals name it. Once
+// nothing names it, the same delete goes through.
+TEST_F(ClientsWindowsTest, ADeleteOfARecordOthersStillNameIsRefused) {
+  const auto klaliKind = [] {
+    ctx().file.CurTikNum = u"000009"_s;
+    ctx().file.CurSogTik = u"09"_s;
+    OpenKranotKlali(nullptr);
+    FormKranotKlali* form = formInstance<FormKranotKlali>();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_TRUE(test::waitForTimers());
+    QTest::mouseClick(form->CmdUp, Qt::LeftButton);  // the principal's kind is chosen
+    EXPECT_EQ(form->SogKerenCode, u"02"_s);
+    return static_cast<QWidget*>(form);
+  };
+  const auto deleteKind = [](QWidget* w) {
+    auto* form = static_cast<FormKranotKlali*>(w);
+    QTest::mouseClick(form->ToolbarSogKeren->widgetForAction(form->ButtonDelSog), Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+  };
+  const auto deletePerson = [](QWidget* w) {
+    QTest::mouseClick(static_cast<PersonEntryForm*>(w)->CmdDel, Qt::LeftButton);
+  };
+  const struct {
+    const char* what;
+    QStringList naming;  // the rows that name the record
+    std::function<QWidget*()> open;
+    std::function<void(QWidget*)> remove;
+    QString refusal, count, unnamed;
+  } cases[] = {
+      {"a client with a file", {u"INSERT INTO TIKIM (TikNum, LAKOHNUM) VALUES ('000050', '000001')"_s},
+       [] { return static_cast<QWidget*>(openActive(kPersonWindows[0])); }, deletePerson,
+       u"ללקחו זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM LAKOH WHERE NUM = '000001'"_s,
+       u"DELETE FROM TIKIM"_s},
+      {"a lawyer of a file", {u"INSERT INTO TIKIM (TikNum, LAKOHNUM, AodNum) VALUES ('000050', '000002', '000020')"_s},
+       [] { return static_cast<QWidget*>(openActive(kPersonWindows[1])); }, deletePerson,
+       u"לעו\"ד זה יש תיקים במערכת"_s, u"SELECT COUNT(*) FROM ADVOCATE WHERE NUM = '000020'"_s,
+       u"DELETE FROM TIKIM"_s},
+      {"a principal kind of a file's principal",
+       {u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s,
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן'), ('09', '02', 'הוצאות')"_s,
+        u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000009', '09', '000002')"_s,
+        u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '02', 50)"_s},
+       klaliKind, deleteKind, u"בשימוש"_s,
+       u"SELECT COUNT(*) FROM SOGKEREN_KLALI WHERE SOG_TIK = '09' AND CODE = '02'"_s,
+       u"DELETE FROM KRANOT_KLALI"_s},
+  };
+  answer_ = MsgYes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& sql : c.naming) mainSql(sql);
+    QPointer<QWidget> form = c.open();
+    shown_.clear();
+    c.remove(form);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(c.refusal)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(OpenQuery(mainDb(), c.count).value(0).toInt(), 1);
+    ASSERT_TRUE(form && form->isVisible());
+    mainSql(c.unnamed);
+    c.remove(form);
+    EXPECT_EQ(OpenQuery(mainDb(), c.count).value(0).toInt(), 0) << "nothing names it now";
     deleteWindows();
   }
 }

@@ -84,6 +84,17 @@ TEST_F(KontIndexesTest, TheFileListHoldsFilesInUseWithBothMainPartiesInTheKeysOr
   EXPECT_TRUE(files(TikimBySimonQuery(u"Z"_s, TikByNum)).isEmpty());
 }
 
+// A file archived from the debtor index that has no debtor "01" (and one with no party at all)
+// stays in the archive list, with its first debtor, so that it can be restored.
+TEST_F(KontIndexesTest, AnArchivedFileWithoutAMainPartyIsStillListed) {
+  kontSql(u"UPDATE TIK SET SIMON = 'A' WHERE NUM = '0112345145'"_s);
+  tik(u"0700000170"_s, u"A"_s, u"00"_s, u"1"_s);
+  const Recordset rows = OpenKontList(TikimBySimonQuery(u"A"_s, TikByNum));
+  EXPECT_EQ(column(rows, u"TIK.NUM"_s), (QStringList{u"0112345145"_s, u"0400002150"_s, u"0700000170"_s}));
+  EXPECT_EQ(column(rows, u"HAIAV.L_NAME"_s), (QStringList{u"ערב"_s, u"לוי"_s, QString()}));
+  EXPECT_EQ(column(rows, u"ZOCI.L_NAME"_s), (QStringList{u"דן"_s, u"בר"_s, QString()}));
+}
+
 TEST_F(KontIndexesTest, ASearchStandsOnTheFirstRowAtOrAfterTheValueAndNullNeverMeets) {
   const Recordset rows(
       {u"L_NAME"_s, u"ID"_s},

@@ -145,6 +145,27 @@ TEST_F(TransfareTest, ActionsAreNumberedThroughTheAccountAndTheProceedings) {
                          u"00007|020|02|2014-06-09|0|הליך 0000000003"_s}));
 }
 
+// The file window shows a file without a status as active, and the reports select active files
+// by SIMON1: a transferred file is stored active.
+TEST_F(TransfareTest, ATransferredFileIsStoredActive) {
+  fileB();
+  const TransfareOutcome out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  EXPECT_EQ(rowsOf(u"SELECT SIMON1 FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}), QStringList{u"0"_s});
+}
+
+// A new client takes the next client number; the phone book's contacts keep their range.
+TEST_F(TransfareTest, ANewClientIsNumberedAmongTheClientsNotAfterTheContacts) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, Simon2) VALUES ('000004', 'לקוח', '0'), ('900001', 'איש קשר', '1')"_s);
+  fileB();
+  const TransfareOutcome out = Transfare(kB, kOffice);
+  ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
+  // B's debtors 01 and 03 are the office's: two new clients, the file's the last.
+  EXPECT_EQ(out.lakohNum, u"000006"_s);
+  EXPECT_EQ(rowsOf(u"SELECT NUM FROM LAKOH ORDER BY NUM"_s),
+            (QStringList{u"000004"_s, u"000005"_s, u"000006"_s, u"900001"_s}));
+}
+
 TEST_F(TransfareTest, ThreeFilesBecomeTheExpectedInternalFiles) {
   mainSql(u"INSERT INTO LAKOH (NUM, LNAME, ID, Simon2) VALUES ('000004', 'קיים', '300000001', '0')"_s);
   threeFiles();
@@ -339,9 +360,10 @@ TEST_F(TransfareTest, ClientsAreMatchedOnlyByARealIdentityNumber) {
   zoci(kC, u"01"_s, u"אפסים"_s, u"000000000"_s);
   const TransfareRun run = transfer({kA, kC});
   ASSERT_EQ(run.count(K::Transferred), 2) << run.summary().toStdString();
-  EXPECT_EQ(run.files.at(0).lakohNum, u"900002"_s);
+  // New clients are numbered among the clients, not after the phone book's contact.
+  EXPECT_EQ(run.files.at(0).lakohNum, u"000004"_s);
   EXPECT_TRUE(run.files.at(0).newClient);
-  EXPECT_EQ(run.files.at(1).lakohNum, u"900003"_s);
+  EXPECT_EQ(run.files.at(1).lakohNum, u"000005"_s);
   EXPECT_EQ(rows(u"LAKOH"_s), 4);
 }
 

@@ -800,5 +800,80 @@ TEST_F(MailIntakeTest, InKeepOutModeADumpFilesTheOfficesOwnFiles) {
         << c.name;
 }
 
+// A mail file read again after Shift+F11 stepped its number back records the number again and
+// says that its records were stored before; a corrected file sent under that number (other
+// bytes) is new mail, and is stored.
+TEST_F(MailIntakeTest, AMailFileReadAgainAfterASteppedBackNumberIsStoredOnceUnlessItChanged) {
+  const QString name = u"12345001.H12"_s;
+  const auto notice = [&](const QByteArray& number, const QByteArray& sum) {
+    test::writeFile(
+        f_.rcv + u'/' + name,
+        mailFile({mailLine(u"20"_s, u"3000"_s,
+                           {{u"HODA_NUM"_s, number}, {u"TIK_NUM"_s, "0112345145"}, {u"SCHOM"_s, sum}})}));
+    return ReadMailFile(f_.rcv + u'/' + name, QDate(2024, 1, 2));
+  };
+  const auto total = [&] { return kont().scalar(u"SELECT total(SCHOM) FROM HODAOT"_s).toDouble(); };
+  ASSERT_EQ(notice("00000001", "000000000050000").status, MailReadStatus::TakenIn);
+
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  const MailReadResult again = notice("00000001", "000000000050000");
+  EXPECT_EQ(again.status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(again.message.contains(name) && again.message.contains(u"לא נשמרו"_s))
+      << again.message.toStdString();
+  EXPECT_EQ(total(), 500.0);
+  EXPECT_TRUE(HakFHas(u"12345"_s, u"12"_s, u"001"_s));
+
+  ASSERT_TRUE(StepBackOffice(u"12345"_s, u"12"_s, u"001"_s));
+  const MailReadResult corrected = notice("00000002", "000000000070000");
+  EXPECT_EQ(corrected.status, MailReadStatus::TakenIn);
+  EXPECT_TRUE(corrected.message.isEmpty()) << corrected.message.toStdString();
+  EXPECT_EQ(total(), 1200.0);
+}
+
+// In keep-out mode the notices to the office itself, which name no file (the day's
+// bank-transfer summary, another office notice), are stored like the office's own files'
+// lines, by the daily intake and by the build from dumps alike; another's file is not.
+TEST_F(MailIntakeTest, InKeepOutModeTheOfficesOwnNoticesAreStored) {
+  context().office.ByIdList = true;
+  context().office.DoDelTikim = true;
+  kont().exec(u"INSERT INTO IDLIST (ID) VALUES ('012345678')"_s);
+  const QByteArray lines = mailFile(
+      {mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "1212345145"}}),
+       mailLine(u"02"_s, u"1000"_s, {{u"NUM_TIK"_s, "1212345145"}, {u"NUM"_s, "01"}, {u"ID"_s, "012345678"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "1212345145"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000002"}, {u"TIK_NUM"_s, "1299999991"}}),
+       mailLine(u"20"_s, u"1450"_s, {{u"HODA_NUM"_s, "00000003"}, {u"SCHOM"_s, "000000000123400"}}),
+       mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "00000004"}})});
+  const struct {
+    const char* name;
+    std::function<bool()> takeIn;
+  } cases[] = {
+      {"a mail file",
+       [&] {
+         test::writeFile(f_.rcv + u"/12345001.H12"_s, lines);
+         return ReadMailFile(f_.rcv + u"/12345001.H12"_s, QDate(2024, 1, 2)).status ==
+                MailReadStatus::TakenIn;
+       }},
+      {"a full dump",
+       [&] {
+         test::writeFile(path(u"COM12345.H12"_s), lines);
+         const QList<DumpResult> r = BuildFromDumps({path(u"COM12345.H12"_s)});
+         return r.size() == 1 && r[0].status == MailReadStatus::TakenIn;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kont().exec(u"DELETE FROM HODAOT"_s);
+    ASSERT_TRUE(c.takeIn());
+    const Recordset notices =
+        kont().query(u"SELECT HODA_NUM, TIK_NUM, SCHOM FROM HODAOT ORDER BY HODA_NUM"_s);
+    QStringList stored;
+    for (const QVariantList& row : notices.rows())
+      stored << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+    EXPECT_EQ(stored, (QStringList{u"00000001|1212345145|0"_s, u"00000003|ריכוז ליום|1234"_s,
+                                   u"00000004|1200000000|0"_s}));
+  }
+}
+
 }  // namespace
 }  // namespace gvia

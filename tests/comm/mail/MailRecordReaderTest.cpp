@@ -183,10 +183,10 @@ const QList<HandRecord>& handRecords() {
         {"AGRA", 47, 15, MoneyText}, {"Status", 62, 1, Text}, {"IKUV_ALICH", 63, 1, Text},
         {"S_HOV_IN_P", 64, 15, MoneyText}, {"TASH_AL_H", 79, 15, MoneyText}, {"SCHUM_HOV", 94, 15, MoneyText},
         {"IDKUN_DT_S", 109, 8, Date}, {"ITRAT_KSAF", 117, 15, MoneyText}, {"ITRAT_HAFK", 132, 15, MoneyText},
-        {"IKUV_KSF", 147, 1, Text}, {"IKUV_KSF_S", 148, 15, MoneyText}, {"IKUV_AD_DT", 163, 8, Date},
+        {"IKUV_KSF", 147, 1, Text}, {"IKUV_KSF_S", 148, 15, MoneyText}, {"IKUV_AD_DT", 163, 8, EndingDate},
         {"KSF_MEUKAV", 171, 15, MoneyText}, {"NIHUL_HOVK", 186, 1, Text}, {"AREC_HV_K", 187, 1, Text},
         {"HAV_IKARI", 188, 1, Text}, {"HALUKA_K", 189, 1, Text}, {"TIK_HAL_NM", 190, 10, Text},
-        {"TIK_MEMONI", 200, 1, Text}, {"CLOSE_DT", 201, 8, Date}, {"Cl_SIBA_K", 209, 1, Text},
+        {"TIK_MEMONI", 200, 1, Text}, {"CLOSE_DT", 201, 8, EndingDate}, {"Cl_SIBA_K", 209, 1, Text},
         {"S_HOV_CL", 210, 15, MoneyText}, {"FILLER", 225, 32, Text}}},
       {"02", "HAIAV",
        {{"NUM_TIK", 7, 10, Text}, {"NUM", 17, 2, Text}, {"ID", 19, 9, Text}, {"ID_K", 28, 2, Code4},
@@ -306,6 +306,7 @@ QByteArray handFieldBytes(const HandField& f, int kind, int& dates) {
   QByteArray bytes;
   switch (f.conv) {
     case Date:
+    case EndingDate:
     case KeyDate:
     case StrictDate: {
       ++dates;
@@ -471,6 +472,23 @@ TEST_F(MailReaderTest, FileRecordKeepsOneRowPerNumberAndItsGroup) {
   EXPECT_EQ(r.text(u"SCHUM_HOV"_s), u"0.00"_s);
   read(mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0299999991"}}));
   EXPECT_EQ(kont().scalar(u"SELECT CODE_KVUTSA FROM TIK WHERE NUM = '0299999991'"_s).toString(), u"00"_s);
+}
+
+// A file the Execution Office reopens comes again without its closing date, and a lifted stay
+// without its end: the record clears them, while a date the record leaves blank that marks no
+// ending (the opening) keeps its value.
+TEST_F(MailReaderTest, AReopenedFileLosesItsClosingDateAndALiftedStayItsEnd) {
+  read(mailLine(u"01"_s, u"1000"_s,
+                {{u"NUM"_s, "0112345145"}, {u"OPEN_DT"_s, "20190304"}, {u"IKUV_AD_DT"_s, "20200115"},
+                 {u"CLOSE_DT"_s, "20210620"}}));
+  Recordset r = rows(u"SELECT OPEN_DT, IKUV_AD_DT, CLOSE_DT FROM TIK"_s);
+  ASSERT_EQ(r.text(u"CLOSE_DT"_s), u"2021-06-20"_s);
+  read(mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, "0112345145"}, {u"IKUV_AD_DT"_s, "00000000"}}));
+  r = rows(u"SELECT OPEN_DT, IKUV_AD_DT, CLOSE_DT FROM TIK"_s);
+  ASSERT_EQ(r.recordCount(), 1);
+  EXPECT_TRUE(r.isNull(u"CLOSE_DT"_s)) << r.text(u"CLOSE_DT"_s).toStdString();
+  EXPECT_TRUE(r.isNull(u"IKUV_AD_DT"_s)) << r.text(u"IKUV_AD_DT"_s).toStdString();
+  EXPECT_EQ(r.text(u"OPEN_DT"_s), u"2019-03-04"_s);
 }
 
 TEST_F(MailReaderTest, NoticesTakeTheirStandInNumbersAndTheBankMark) {

@@ -135,23 +135,42 @@ class BusyDatabaseTest : public ReportErrorTest {
   BusyWaiting savedWaiting_;
 };
 
+// An action and the save of a held row alike: each waits under the notice and saves once the
+// other workstation lets go.
 TEST_F(BusyDatabaseTest, AnActionWaitsUnderANoticeAndGetsThroughOnceTheLockGoes) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::function<void()>&)> run;
+  } runs[] = {
+      {"an action", [](const std::function<void()>& h) { return runReported(h); }},
+      {"a held save", [](const std::function<void()>& h) { return runHeldSave(h) == SaveRun::Saved; }},
+  };
   // The lock goes once the notice is up; the longest wait is far off, so a slow machine
   // cannot reach it first.
   busyWaiting().giveUpMs = 60000;
-  bool noticeShown = false;
-  test::whenReady([&] { return notice() != nullptr; },
-                  [&] {
-                    noticeShown = true;
-                    release();
-                  });
-  EXPECT_TRUE(runReported(addTwoRows()));
-  EXPECT_TRUE(noticeShown);
-  EXPECT_GT(attempts_, 1);
-  EXPECT_EQ(rowsOfFile(), 2);
-  EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(ends_, 0);
-  EXPECT_EQ(notice(), nullptr);
+  bool first = true;
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    if (!first) {
+      Database::open(db_).exec(QStringLiteral("DELETE FROM PEOLOT WHERE TikNum = '000001'"));
+      ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    first = false;
+    attempts_ = 0;
+    bool noticeShown = false;
+    test::whenReady([&] { return notice() != nullptr; },
+                    [&] {
+                      noticeShown = true;
+                      release();
+                    });
+    EXPECT_TRUE(r.run(addTwoRows()));
+    EXPECT_TRUE(noticeShown);
+    EXPECT_GT(attempts_, 1);
+    EXPECT_EQ(rowsOfFile(), 2);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(ends_, 0);
+    EXPECT_EQ(notice(), nullptr);
+  }
 }
 
 TEST_F(BusyDatabaseTest, AWaitThatEndsSaysWhatToDoAndLeavesNothingHalfDone) {

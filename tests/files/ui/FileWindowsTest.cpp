@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@
 
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "clients/ui/FormAdv.h"
+#include "core/ui/Pickers.h"
 #include "core/data/Database.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -366,6 +369,115 @@ TEST_F(FileWindowsTest, AFileChangedElsewhereIsTakenInKeepingTheTypedWork) {
   }
 }
 
+// The contract text of a fixed-sum file emptied in the window is stored empty.
+TEST_F(FileWindowsTest, AnEmptiedContractTextIsStoredEmpty) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('07', 'סכום קצוב')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, TVEA_HOZI) VALUES "
+          "('000001', '07', '000007', '0', 'חוזה ישן')"_s);
+  context().file.CurTikNum = u"000001"_s;
+  context().file.CurSogTik = u"07"_s;
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  activate(form);
+  ASSERT_EQ(form->TextHozi->text(), u"חוזה ישן"_s);
+  QTest::mouseClick(form->TextHozi, Qt::LeftButton);
+  QTest::keyClick(form->TextHozi, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form->TextHozi, Qt::Key_Delete);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(scalar(u"SELECT TVEA_HOZI FROM TIKIM"_s).toString(), QString());
+}
+
+// A lawyer typed into the file window that the office adds and then cancels is not named there,
+// and the file is not saved with a lawyer the office does not have.
+TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved) {
+  fileLinks().addLawyer = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number) {
+    ctx().modes.ModeAdv = u"Add"_s;
+    OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
+                         [] { return formInstance<FormAdv>(); });
+  };
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, AodNum) VALUES "
+          "('000001', '02', '000007', '0', '000000')"_s);
+  context().file.CurTikNum = u"000001"_s;
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  activate(form);
+  answer_ = MsgYes;
+  typeOver(form->MyMaskEdBox[8], u"9"_s);
+  QTest::keyClick(form->MyMaskEdBox[8], Qt::Key_Tab);
+  settle();
+  QPointer<FormAdv> lawyer = loadedForm<FormAdv>();
+  ASSERT_TRUE(lawyer && lawyer->isVisible()) << prompts().join(u" / "_s).toStdString();
+  lawyer->MyText[0]->setText(u"טיוטה"_s);
+  lawyer->MyText[1]->setText(u"חדש"_s);
+  QTest::mouseClick(lawyer->CmdCancel, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(form->LabelAdv->text(), QString()) << "a lawyer never saved is named";
+  shown_.clear();
+  activate(form);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"אינו קיים"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(scalar(u"SELECT AodNum FROM TIKIM"_s).toString(), u"000000"_s);
+  EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ADVOCATE"_s).toInt(), 0);
+}
+
+// Two workstations correct one file's execution-office number. The number is one column in four
+// boxes: the refused save takes the other's number in whole or keeps the typed one whole, never
+// the typed serial inside the other's office, year and check digit. A check digit that does not
+// fit the number is refused before it is stored.
+TEST_F(FileWindowsTest, TheExecutionOfficeNumberIsTakenInOrKeptWholeAndItsCheckDigitChecked) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, TikHozlp, SIMON1) VALUES "
+          "('000001', '02', '000007', '0100005194', '0')"_s);
+  const auto stored = [this] { return scalar(u"SELECT TikHozlp FROM TIKIM WHERE TikNum = '000001'"_s).toString(); };
+  const auto shownNumber = [](FormFiles* f) {
+    QStringList parts;
+    for (int box = 4; box <= 7; ++box) parts << f->MyMaskEdBox[box]->boxText();
+    return parts.join(u'-');
+  };
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  context().file.CurTikNum = u"000001"_s;
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  activate(form);
+
+  // The serial typed and OK pressed without leaving the year: the old check digit stays.
+  typeOver(form->MyMaskEdBox[5], u"00123"_s);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"ספרת הביקורת"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(stored(), u"0100005194"_s);
+
+  // Leaving the year puts the digit right; meanwhile the other workstation stored its number.
+  typeAndLeave(form->MyMaskEdBox[6], u"19"_s);
+  EXPECT_EQ(shownNumber(form), u"01-00123-19-9"_s);
+  ASSERT_EQ(test::otherStation(mainDb(), u"UPDATE TIKIM SET TikHozlp = '0200777144'"_s), 1);
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"שונתה"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(stored(), u"0200777144"_s);
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(shownNumber(form), u"01-00123-19-9"_s) << "the typed number is kept whole";
+  shown_.clear();
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(stored(), u"0100123199"_s);
+}
+
 // The file was deleted at another workstation while the office typed: the OK writes nothing and
 // says so, the typed file stays in the window as a new file, and the next OK adds it. Another
 // file that took the number meanwhile is not written over: the add proposes the next number.
@@ -670,6 +782,37 @@ TEST_F(FileWindowsTest, TheTransferListRefusesDuplicatesAndMovesTheTickedFiles) 
   EXPECT_EQ(
       scalar(u"SELECT group_concat(LAKOHNUM) FROM (SELECT LAKOHNUM FROM TIKIM ORDER BY TikNum)"_s).toString(),
       u"000002,000001,000009"_s);
+}
+
+// Files gathered over two filters, moved with "החלף גם זוכים": each file's main creditor takes
+// the name of its own client, not of the client filtered last.
+TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'ישן', 'לקוח'), ('000002', 'חדש', 'לקוח'),"
+          " ('000003', 'שלישי', 'לקוח')"_s);
+  file(u"000010"_s, u"000001"_s);
+  file(u"000012"_s, u"000003"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000010', '01', 'זוכה', 'א'),"
+          " ('000012', '01', 'זוכה', 'ב')"_s);
+  FormChangeData* form = formInstance<FormChangeData>();
+  activate(form);
+  ASSERT_TRUE(form->CheckZoci->isChecked());
+  for (const QString& client : {u"1"_s, u"3"_s}) {
+    typeOver(form->MaskEdBoxLakoh[0], client);
+    QTest::mouseClick(form->CmdFilter, Qt::LeftButton);
+    settle();
+    QTest::mouseClick(form->CmdAddFromList, Qt::LeftButton);
+    settle();
+  }
+  ASSERT_EQ(form->ListChange->count(), 2);
+  typeOver(form->MaskEdBoxLakoh[1], u"2"_s);
+  QTest::mouseClick(form->CmdStart, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts().last(), u"העברת התיקים הסתיימה בהצלחה!"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum || LAKOHNUM) FROM (SELECT * FROM TIKIM ORDER BY TikNum)"_s).toString(),
+            u"000010000002,000012000002"_s);
+  EXPECT_EQ(scalar(u"SELECT group_concat(TIKNUM || LNAME || FNAME) FROM (SELECT * FROM ZOCIM ORDER BY TIKNUM)"_s)
+                .toString(),
+            u"000010ישןלקוח,000012שלישילקוח"_s);
 }
 
 // The run asks first, naming how many files go and how many without a client stay; after it,

@@ -203,7 +203,7 @@ TEST_F(FormKranotKatzovTest, NumberingSkipsFreedSerialsAndDeleteMovesToTheNeares
   EXPECT_EQ(form->LabelNumInTik->text(), u"02"_s);
 }
 
-TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndKeepsAnEmptiedRemark) {
+TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndEmptiesAnEmptiedRemark) {
   addRow(u"01"_s, u"0"_s, u"ראשונה"_s);
   addRow(u"02"_s, QVariant(), u"שנייה"_s);
   FormKranotKatzov* form = open();
@@ -221,7 +221,7 @@ TEST_F(FormKranotKatzovTest, UpdateRewritesOnlyTheChosenRowAndKeepsAnEmptiedRema
   form->CmdSave_Click();
   EXPECT_EQ(form->grid->currentIndex().row(), 1);
   EXPECT_EQ(rows(u"NUMINTIK, SHITAHISH, AHOZRIBIT, REM"_s),
-            (QStringList{u"01|0|<null>|ראשונה"_s, u"02|3|5.5|שנייה"_s}));
+            (QStringList{u"01|0|<null>|ראשונה"_s, u"02|3|5.5|<null>"_s}));
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"02"_s);
 }
 

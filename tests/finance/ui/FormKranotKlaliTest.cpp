@@ -108,12 +108,12 @@ TEST_F(FormKranotKlaliTest, AddsARowUnderATypedSerialAndRefusesATakenOne) {
   EXPECT_EQ(form->gridData->rowCount(), 2);
 }
 
-TEST_F(FormKranotKlaliTest, AnUpdateKeepsEmptiedBoxesAndTheGridListsOnlyTypesOfTheFileType) {
+TEST_F(FormKranotKlaliTest, AnUpdateStoresEmptiedBoxesEmptyAndTheGridListsEveryPrincipal) {
   mainSql(
       u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, AHOZRIBIT, SIPOR, SHITATHISHOV)"
       " VALUES ('000009', '01', '01', 50, 4.5, 'ישנה', '3'), ('000009', '02', '55', 9, NULL, NULL, '0')"_s);
   FormKranotKlali* form = open();
-  EXPECT_EQ(form->gridData->rowCount(), 1);
+  EXPECT_EQ(form->gridData->rowCount(), 2) << "a principal of a kind the type does not list is listed";
   form->CmdUp_Click();
   EXPECT_EQ(form->Text_Box(8)->text(), u"4.5"_s);
   EXPECT_FALSE(form->FrameAhozShnati->isHidden());
@@ -121,19 +121,7 @@ TEST_F(FormKranotKlaliTest, AnUpdateKeepsEmptiedBoxesAndTheGridListsOnlyTypesOfT
   form->TextSipor->clear();
   form->CmdSave_Click();
   EXPECT_EQ(rows(u"NUMINTIK, AHOZRIBIT, SIPOR, SHITATHISHOV"_s),
-            (QStringList{u"01|4.5|ישנה|3"_s, u"02|<null>|<null>|0"_s}));
-}
-
-TEST_F(FormKranotKlaliTest, DeletingTheChosenTypeHidesItsPrincipals) {
-  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009', '01', '02', 50)"_s);
-  FormKranotKlali* form = open();
-  form->CmdUp_Click();
-  EXPECT_EQ(form->SogKerenCode, u"02"_s);
-  form->DeleteSogKeren();
-  EXPECT_EQ(lastPrompt(), u"האם אתה בטוח שברצונך למחוק קרן זו ?"_s);
-  EXPECT_EQ(form->gridData->rowCount(), 0);
-  EXPECT_EQ(form->ComboSogKeren->count(), 1);
-  EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{u"01"_s});
+            (QStringList{u"01|<null>|<null>|3"_s, u"02|<null>|<null>|0"_s}));
 }
 
 // A fund kind is deleted from the principals window only as the list showed it: changed

@@ -158,7 +158,7 @@ TEST_F(FormKranotTveaTest, ABankCodeThatIsNoNumberIsRefused) {
   EXPECT_EQ(form->Text_Box(0)->text(), u"01"_s);
 }
 
-TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankCurrencyAsShekels) {
+TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkAndTheAccountAndShowsABankCurrencyAsShekels) {
   const QString columns = u"SOGHOV, SCHOM, TARKEREN, HISHBON, SIPOR, MATBEA, SHITATHISHOV"_s;
   addRow(u"01"_s, columns, {u"6"_s, 100.0, u"2024-01-01"_s, u"555"_s, u"ראשונה"_s, u"USD"_s, u"9"_s});
   addRow(u"02"_s, columns, {u"1"_s, 200.0, u"2024-02-01"_s, u"666"_s, u"שנייה"_s, u"0"_s, u"2"_s});
@@ -175,7 +175,7 @@ TEST_F(FormKranotTveaTest, AnUpdateEmptiesTheRemarkKeepsTheAccountAndShowsABankC
   form->Text_Box(4)->clear();
   form->CmdSave_Click();
   EXPECT_EQ(rows(u"NUMINTIK, HISHBON, SIPOR, MATBEA, SHITATHISHOV, SCHOM"_s),
-            (QStringList{u"01|555|<null>|0|0|100"_s, u"02|666|שנייה|0|2|200"_s}));
+            (QStringList{u"01|<null>|<null>|0|0|100"_s, u"02|666|שנייה|0|2|200"_s}));
   EXPECT_EQ(form->currentRow().text(u"NUMINTIK"_s), u"01"_s);
 }
 

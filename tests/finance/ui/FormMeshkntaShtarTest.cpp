@@ -124,31 +124,33 @@ TEST_F(FormMeshkntaShtarTest, LoadsTheStoredDeedAndKeepsThePropertyColumns) {
 }
 
 // The deed changed elsewhere while the window shows it is not written over: the window takes in
-// the other workstation's sum, keeps the typed deed number, and the next OK saves both; deleted
-// there, the typed deed stays and the next OK adds it again.
+// the other workstation's sum or interest percent, keeps the typed deed number, and the next OK
+// saves both; deleted there, the typed deed stays and the next OK adds it again.
 TEST_F(FormMeshkntaShtarTest, ADeedChangedOrDeletedElsewhereKeepsTheTypedWork) {
   const struct {
     const char* what;
     QString elsewhere, prompt;
     QStringList afterFirst, afterSecond;
   } cases[] = {
-      {"changed", u"UPDATE MESHKNT SET SHTAR_HOV = 700"_s, u"סכום השטר"_s, QStringList{u"A12|700|דירה"_s},
-       QStringList{u"B77|700|דירה"_s}},
-      {"deleted", u"DELETE FROM MESHKNT"_s, u"נמחקה"_s, QStringList{}, QStringList{u"B77|900|"_s}},
+      {"sum changed", u"UPDATE MESHKNT SET SHTAR_HOV = 700"_s, u"סכום השטר"_s,
+       QStringList{u"A12|700|4.5|דירה"_s}, QStringList{u"B77|700|4.5|דירה"_s}},
+      {"percent changed", u"UPDATE MESHKNT SET AHOZRIBIT = 7.25"_s, u"אחוז ריבית שנתית"_s,
+       QStringList{u"A12|900|7.25|דירה"_s}, QStringList{u"B77|900|7.25|דירה"_s}},
+      {"deleted", u"DELETE FROM MESHKNT"_s, u"נמחקה"_s, QStringList{}, QStringList{u"B77|900|4.5|"_s}},
   };
   const auto stored = [&] {
     QStringList out;
     for (const QVariantList& row :
-         OpenQuery(mainDb(), u"SELECT SHTAR_NUM, SHTAR_HOV, FILLER FROM MESHKNT"_s).rows())
-      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+         OpenQuery(mainDb(), u"SELECT SHTAR_NUM, SHTAR_HOV, AHOZRIBIT, FILLER FROM MESHKNT"_s).rows())
+      out << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString() + u'|' + row[3].toString();
     return out;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     mainSql(u"DELETE FROM MESHKNT"_s);
     mainSql(
-        u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, FILLER) "
-        "VALUES ('000008', 1, 'A12', '2024-03-15', 900, 0, 'דירה')"_s);
+        u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, AHOZRIBIT, "
+        "FILLER) VALUES ('000008', 1, 'A12', '2024-03-15', 900, 3, 4.5, 'דירה')"_s);
     QPointer<FormMeshkntaShtar> form = open();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));

@@ -72,7 +72,7 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   EXPECT_TRUE(form->CmdDel->isEnabled());
   EXPECT_EQ(form->MyText(0)->text(), u"ערב"_s);
   EXPECT_EQ(form->MyText(12)->text(), u"012345678"_s);
-  EXPECT_TRUE(form->OptionShtah[1]->isChecked());  // Null reads as a resident
+  EXPECT_TRUE(form->OptionShtah[0]->isChecked());  // an empty value is the default "no"
   EXPECT_TRUE(form->OptionHiavArev[1]->isChecked());
   EXPECT_EQ(form->MyMaskEdBox(7)->displayText(), u"012.50"_s);
   EXPECT_TRUE(form->MyMaskEdBox(7)->isEnabled());
@@ -94,6 +94,47 @@ TEST_F(EntryFormsTest, LeavingTheNumberBoxSwitchesBetweenUpdatingAndAdding) {
   EXPECT_EQ(lastPrompt(), u"ערך לא חוקי !"_s);
   settle();
   EXPECT_EQ(QApplication::focusWidget(), number);
+}
+
+// A debtor brought in with empty resident and debtor-kind columns (as the execution-office
+// transfer and the conversions bring them) keeps the window's default meaning when the office
+// fixes only the street and presses OK; a stored answer stays what it was.
+TEST_F(EntryFormsTest, AnEmptyResidentOrDebtorKindIsStoredAsTheDefaultNotAsAnotherAnswer) {
+  const struct {
+    const char* what;
+    QString shtahim, hiavArev;  // as stored, "NULL" for none
+    bool resident, guarantor;   // as the window shows them
+    QString stored;             // SHTAHIM|HIAVAREV after OK
+  } cases[] = {
+      {"both Null", u"NULL"_s, u"NULL"_s, false, false, u"0|1"_s},
+      {"both blank", u"''"_s, u"''"_s, false, false, u"0|1"_s},
+      {"a resident guarantor", u"1"_s, u"2"_s, true, true, u"1|2"_s},
+      {"no resident, a debtor", u"0"_s, u"1"_s, false, false, u"0|1"_s},
+  };
+  file(u"000001"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mainSql(u"DELETE FROM HIAVIM"_s);
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ID, STREET, SHTAHIM, HIAVAREV) "
+            "VALUES ('000001', '01', 'מיובא', '012345678', 'ישן', %1, %2)"_s.arg(c.shtahim, c.hiavArev));
+    QPointer<FormHiavim> form = formInstance<FormHiavim>();
+    form->OpenForNewParty(nullptr);
+    showActive(form);
+    typeInto(form->MyMaskEdBox(0), u"1"_s);
+    leave(form->MyMaskEdBox(0));
+    ASSERT_EQ(form->LabelStatus->text(), u"קיים"_s);
+    EXPECT_EQ(form->OptionShtah[1]->isChecked(), c.resident);
+    EXPECT_EQ(form->OptionHiavArev[1]->isChecked(), c.guarantor);
+    QTest::mouseClick(form->MyText(2), Qt::LeftButton);
+    typeInto(form->MyText(2), u"Herzl"_s);
+    leave(form->MyText(2));
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT STREET, SHTAHIM, HIAVAREV FROM HIAVIM"_s), QStringList{u"Herzl|"_s + c.stored});
+    if (form) form->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(EntryFormsTest, TheGuaranteeShareTakesTheDecimalPointAndFollowsTheOption) {

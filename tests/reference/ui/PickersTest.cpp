@@ -19,6 +19,7 @@
 #include "core/ui/WindowRules.h"
 #include "reference/CodePickers.h"
 #include "reference/ui/CodePicker.h"
+#include "reference/CodeTables.h"
 #include "reference/ui/FormCode.h"
 #include "reference/ui/FormSogKerenKlali.h"
 #include "reference/ui/FormSogim.h"
@@ -256,6 +257,44 @@ TEST_F(PickersTest, AMissingCodeIsAddedFromTheLookupAndItsNameComesBack) {
   // Now found: the name is shown without a question.
   ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
   EXPECT_EQ(shown_.size(), 2u);
+}
+
+// The code dialog as the office goes through it by Enter: from the name to "אישור", and Enter
+// there presses it. A code without a name is refused, nothing is stored and the name box takes
+// the focus; with its name the code is stored.
+TEST_F(PickersTest, EnterPressesTheCodeDialogsOkAndACodeNeedsItsName) {
+  HostForm host;
+  showActive(&host);
+  const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
+  answer_ = MsgYes;
+  host.box->setBoxText(u"5"_s);
+  ShowCodeNameOrAdd(host.box, banks, u"CODE"_s, host.label, u"בנקים"_s, &host);
+  FormCode* form = loadedForm<FormCode>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), form->MyText);
+  shown_.clear();
+  QTest::keyClick(form->MyText, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), form->CmdOk);
+  QTest::keyClick(form->CmdOk, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_.back().prompt, kCodeWithoutName);
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{});
+  ASSERT_EQ(loadedForm<FormCode>(), form);
+  EXPECT_EQ(QApplication::focusWidget(), form->MyText);
+
+  for (const QChar c : u"הפועלים"_s) QTest::sendKeyEvent(QTest::Click, form->MyText, Qt::Key_unknown, QString(c), {});
+  QTest::keyClick(form->MyText, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), form->CmdOk);
+  QTest::keyClick(form->CmdOk, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(loadedForm<FormCode>(), nullptr);
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"05|הפועלים"_s});
+  EXPECT_EQ(host.label->text(), u"הפועלים"_s);
 }
 
 TEST_F(PickersTest, TheActionPickerListsTheSharedListAndFillsTheActionForm) {

@@ -58,15 +58,15 @@ class LakohReportsTest : public test::OfficeTest {
 
 TEST_F(LakohReportsTest, PaymentReportsListEachActionOnceInDateOrder) {
   const Recordset tshlom = rows(LakohReportKind::TshlomLakoh);
-  // Positive sums only, main debtor only, both range ends included, each action once although
-  // its code is kept under two lists; 060 of the type-08 file is a deposit in its own list.
+  // The correction of -5 included, main debtor only, both range ends included, each action once
+  // although its code is kept under two lists; 060 of the type-08 file is a deposit in its own list.
   EXPECT_EQ(column(tshlom, u"TIKNUM"_s),
-            (QStringList{u"000001"_s, u"000002"_s, u"000002"_s, u"000001"_s, u"000001"_s}));
-  EXPECT_EQ(column(tshlom, u"SCOM"_s), (QStringList{u"100"_s, u"200"_s, u"60"_s, u"40"_s, u"7"_s}));
+            (QStringList{u"000001"_s, u"000002"_s, u"000002"_s, u"000001"_s, u"000001"_s, u"000001"_s}));
+  EXPECT_EQ(column(tshlom, u"SCOM"_s), (QStringList{u"100"_s, u"200"_s, u"60"_s, u"40"_s, u"-5"_s, u"7"_s}));
   EXPECT_EQ(column(tshlom, u"LNAME"_s),
-            (QStringList{u"כהן"_s, u"מזרחי"_s, u"מזרחי"_s, u"כהן"_s, u"כהן"_s}));
+            (QStringList{u"כהן"_s, u"מזרחי"_s, u"מזרחי"_s, u"כהן"_s, u"כהן"_s, u"כהן"_s}));
   const LakohTshlomTotals totals = LakohTshlomTotalsOf(tshlom);
-  EXPECT_DOUBLE_EQ(totals.received, 307);
+  EXPECT_DOUBLE_EQ(totals.received, 302);
   EXPECT_DOUBLE_EQ(totals.passedOn, 100);
 
   const Recordset tik = rows(LakohReportKind::TshlomTikLakoh);
@@ -77,6 +77,22 @@ TEST_F(LakohReportsTest, PaymentReportsListEachActionOnceInDateOrder) {
                             QDate(2024, 2, 1))
                 .recordCount(),
             0);
+}
+
+// The payments as the files' cards count them: a file whose debtor 01 was deleted (or that has
+// no debtor) and a correction with a negative sum are in the rows and in the totals.
+TEST_F(LakohReportsTest, PaymentsOfAFileWithoutDebtor01AndCorrectionsCount) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, LakohNum, Sog_Tik) VALUES ('000004','000002','02'), ('000005','000002','02')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000004','02','ערב')"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+          " ('000004','00001','050','2024-02-05',700), ('000003','00003','050','2024-02-06',-200),"
+          " ('000005','00001','052','2024-02-07',80)"_s);
+  const Recordset r = rows(LakohReportKind::TshlomLakoh, u"000002"_s);
+  EXPECT_EQ(column(r, u"TIKNUM"_s), (QStringList{u"000003"_s, u"000004"_s, u"000003"_s}));
+  EXPECT_EQ(column(r, u"LNAME"_s), (QStringList{u"שמש"_s, u"ערב"_s, u"שמש"_s}));
+  EXPECT_DOUBLE_EQ(LakohTshlomTotalsOf(r).received, 1000);
+  EXPECT_EQ(column(rows(LakohReportKind::TshlomTikLakoh, u"000002"_s), u"TIKNUM"_s), QStringList{u"000005"_s})
+      << "a file with no debtor at all";
 }
 
 TEST_F(LakohReportsTest, CollectionReportsGiveOneRowPerFileWithinTheRange) {
@@ -111,7 +127,7 @@ TEST_F(LakohReportsTest, TheReportCarriesItsCaptionsTotalsAndWorkingDate) {
                   QDate(2024, 2, 1), QDate(2024, 2, 29), QDate(2024, 5, 6));
   const QString html = tshlom.html();
   for (const QString& text : {u"06/05/2024"_s, u"000001 - כהן דן"_s, u"מתאריך: 01/02/2024  עד תאריך: 29/02/2024"_s,
-                              u"307.00 ₪"_s, u"100.00 ₪"_s, u"01-12345-14-5"_s})
+                              u"302.00 ₪"_s, u"100.00 ₪"_s, u"01-12345-14-5"_s})
     EXPECT_TRUE(html.contains(text)) << text.toStdString();
 
   const QString recoz = LakohReport(mainDb(), LakohReportKind::RecozLakohTAP, u"000001"_s, u"x"_s,

@@ -77,6 +77,32 @@ TEST_F(FormSherokhTest, OpensEmptyAndShowsTheBankTablesAndTheLastIndex) {
   EXPECT_FALSE(form_->FrameKlal3->isVisible());
 }
 
+// The method's options come and go beside the method; the sum, the dates and "חשב" stay where
+// the office's pointer finds them, whichever method is chosen by the keys.
+TEST_F(FormSherokhTest, EachMethodLeavesTheSumDatesAndCalculateInPlace) {
+  open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  const auto places = [this] {
+    QStringList out;
+    for (QWidget* w : {static_cast<QWidget*>(form_->TextNum), static_cast<QWidget*>(form_->MyMaskEdBox[0]),
+                       static_cast<QWidget*>(form_->MyMaskEdBox[1]), static_cast<QWidget*>(form_->CmdCalc)})
+      out << u"%1 at %2,%3"_s.arg(w->objectName())
+                 .arg(w->mapToGlobal(QPoint(0, 0)).x())
+                 .arg(w->mapToGlobal(QPoint(0, 0)).y());
+    out << u"window %1×%2"_s.arg(form_->width()).arg(form_->height());
+    return out;
+  };
+  const QStringList opened = places();
+  form_->ComboHeshov->setFocus();
+  for (int method = 1; method < 5; ++method) {
+    QTest::keyClick(form_->ComboHeshov, Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_EQ(form_->ComboHeshov->currentIndex(), method);
+    EXPECT_EQ(places(), opened) << "method " << method;
+  }
+}
+
 TEST_F(FormSherokhTest, CalculateRecordsALineAndUpdatesTheTotals) {
   open();
   calculate(u"1234.5"_s, 1);

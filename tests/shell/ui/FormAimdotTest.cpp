@@ -21,6 +21,8 @@ class FormAimdotTest : public test::FormTest<test::OfficeTest, FormAimdot> {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // The office's own two workstations in place of those a new office comes with.
+    mainSql(QStringLiteral("DELETE FROM AIMDA"));
     mainSql(QStringLiteral(
         "INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, FULL_NAME, REM, SIMON) VALUES "
         "('01', 'קבלה', NULL, NULL, 'כניסה', '*'), ('02', 'מזכירות', '4321', 'רות', 'קומה 2', NULL)"));

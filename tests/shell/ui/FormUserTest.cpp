@@ -107,5 +107,24 @@ TEST_F(FormUserTest, TheOfficeRowChangedOrDeletedElsewhereKeepsTheTypedWork) {
   }
 }
 
+// The lawyer's number and name also go to the communication settings, which the mail intake
+// reads. When that write fails the office is told what was saved and what was not, never that
+// all the changes were saved.
+TEST_F(FormUserTest, ALawyerDetailsWriteThatFailsIsNotCalledASuccess) {
+  mainSql(u"INSERT INTO INFORM (AdvName, CompanyName, Lisence) VALUES ('כהן', 'כהן ושות', '12345')"_s);
+  kontSql(u"DROP TABLE INFORM"_s);
+  open();
+  auto* company = child<QLineEdit>(u"TextCompany"_s);
+  QTest::mouseClick(company, Qt::LeftButton);
+  QTest::keyClick(company, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(company, u"Cohen Ltd"_s);
+  shown_.clear();
+  QTest::mouseClick(child<QPushButton>(u"CmdOk"_s), Qt::LeftButton);
+  ASSERT_FALSE(shown_.empty());
+  for (const auto& m : shown_) EXPECT_NE(m.prompt, u"השינויים נשמרו בהצלחה!"_s);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא נשמרו"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT CompanyName FROM INFORM"_s).text(u"CompanyName"_s), u"Cohen Ltd"_s);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, EveryMenuItemOpensItsWindowOrIsDisabledUntilItsWindowIsBu
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(commands, 107);
+  EXPECT_EQ(commands, 108);
   EXPECT_EQ(ends_, 0);  // every question was answered No
 
   // The bar: eleven menus, the divider and the toolbar switch, in order.
@@ -258,6 +258,18 @@ TEST_F(MainWindowTest, TheArabBankExportOpensFromTheBankMenu) {
   QWidget* shown = shownWindow(u"FormBankReport"_s);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->windowTitle(), u"הכנת תיקים לבנק"_s);
+}
+
+// The window that moves chosen files to another client opens beside the client-code change.
+TEST_F(MainWindowTest, TheMoveOfChosenFilesOpensFromTheChangeDataMenu) {
+  QAction* item = window_->menuAction(u"MoveTikimToLakoh"_s);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->parent(), window_->menuAction(u"ChangeData"_s)->menu());
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  QWidget* shown = shownWindow(u"FormChangeData"_s);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), u"החלפת נתונים"_s);
 }
 
 TEST_F(MainWindowTest, ToolbarDropsItsMenuHidesAndFollowsToolMenu) {
@@ -358,13 +370,21 @@ TEST_F(MainWindowTest, AdministratorPromptGuardsTheCleanUps) {
   EXPECT_EQ(boxes_.first().prompt, u"סיסמה שגויה! נסה שוב."_s);
   EXPECT_EQ(rows(context().paths.KontMdbPath, u"TIK"_s), 1);
 
-  // The right code, then the bank-details copy runs to its plain notice.
+  // The right code, then the bank-details copy runs and says what it did: with no internal file
+  // of the number nothing is copied, and it is not called a success.
   typedCode_ = u"4321"_s;
   boxes_.clear();
   commands_->PutAdvBankToHiav01_Click();
   ASSERT_EQ(boxes_.size(), 1);
-  EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!"_s);
+  EXPECT_TRUE(boxes_.first().prompt.startsWith(u"לא הוזנו פרטי בנק"_s)) << boxes_.first().prompt.toStdString();
   EXPECT_FALSE(window_->progressBar()->isVisible());
+  Database::open(context().paths.KontMdbPath).exec(u"UPDATE TIK SET OD_BANK = '12'"_s);
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES ('000001', '1')"_s);
+  Database::open(context().paths.MainMdbPath).exec(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK) VALUES ('000001', '01')"_s);
+  boxes_.clear();
+  commands_->PutAdvBankToHiav01_Click();
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first().prompt, u"השינוי הסתיים בהצלחה!\nפרטי הבנק הוזנו ל-1 חייבים עיקריים."_s);
 }
 
 TEST_F(MainWindowTest, MailProgramStartsFromTheSettingAsAnArgumentList) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRegistry.h"
 #include "shell/Login.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/OfficePresence.h"
@@ -29,6 +31,8 @@
 #include "shell/Passwords.h"
 #include "shell/ui/FormAdminCode.h"
 #include "shell/ui/FormAdminPass.h"
+#include "shell/ui/FormAimdaAddUp.h"
+#include "shell/ui/FormAimdot.h"
 #include "shell/ui/FormSetFolders.h"
 #include "shell/ui/FormSplash.h"
 #include "shell/ui/FormUser.h"
@@ -229,6 +233,50 @@ TEST_F(StartupWalkTest, NewWorkstationReachesTheMainWindowInOneRun) {
   EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel8"))->text(), QStringLiteral("עמדה: 01"));
   EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("גביה - גירסה ")));
   EXPECT_EQ(ends_, 0);
+
+  // The office came with its workstations, unnamed: it names the second one and gives it a
+  // password in the workstations' window, as the office does (the row chosen, Enter, the boxes
+  // typed, OK).
+  auto* stations = qobject_cast<FormAimdot*>(ShowWindow(formInstance<FormAimdot>()));
+  ASSERT_NE(stations, nullptr);
+  auto* grid = child<QTableView>(stations, "DBGridAimdot");
+  ASSERT_EQ(grid->model()->rowCount(), 20);
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(1, 4));
+  QTest::keyClick(grid, Qt::Key_Return);
+  FormAimdaAddUp* station = loadedForm<FormAimdaAddUp>();
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(child<QLineEdit>(station, "TextYes0")->text(), QStringLiteral("02"));
+  for (const auto& [box, text] : {std::pair{"TextYes1", QStringLiteral("מזכירות")},
+                                  std::pair{"TextYes6", QStringLiteral("2468")}}) {
+    QLineEdit* edit = child<QLineEdit>(station, box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+  }
+  boxes_.clear();
+  QTest::mouseClick(child<QPushButton>(station, "CmdOk"), Qt::LeftButton);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_.first(), QStringLiteral("העמדה התעדכנה בהצלחה"));
+  stations->close();
+  delete main;
+  delete loadedForm<FormSplash>();
+
+  // The next start offers the named workstation, and logging in there is working there.
+  FormSplash* again = startToLogin();
+  ASSERT_NE(again, nullptr);
+  auto* combo = child<QComboBox>(again, "ComboAimda");
+  EXPECT_TRUE(combo->isVisibleTo(again));
+  ASSERT_EQ(combo->count(), 1);
+  EXPECT_TRUE(combo->itemText(0).contains(QStringLiteral("מזכירות"))) << combo->itemText(0).toStdString();
+  child<QLineEdit>(again, "MaskEdBoxDate")->setText(QStringLiteral("13/12/2026"));
+  child<QLineEdit>(again, "TextPassword")->setText(QStringLiteral("2468"));
+  boxes_.clear();
+  again->EnterProg();
+  main = loadedForm<MDIFormMain>();
+  ASSERT_NE(main, nullptr) << boxes_.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(context().login.AimdaNum, QStringLiteral("02"));
+  EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel8"))->text(), QStringLiteral("עמדה: 02 - מזכירות"));
 }
 
 TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePassword) {
@@ -237,6 +285,7 @@ TEST_F(StartupWalkTest, AnOlderOfficeChoosesItsAdministratorCodeWithTheOfficePas
   const Database db = Database::open(main);
   // Passwords still in the clear, and no administrator code of the office's own.
   db.exec(QStringLiteral("INSERT INTO INFORM (AdvName, CompanyName, Password) VALUES ('a', 'b', '1')"));
+  db.exec(QStringLiteral("DELETE FROM AIMDA"));
   db.exec(QStringLiteral("INSERT INTO AIMDA (AIMDA, AIMDA_NAME, PASS, SIMON) VALUES ('01', 'קבלה', '111', NULL), "
                          "('02', 'מנהל', ?, '*'), ('03', NULL, NULL, NULL)"),
           {hashPassword(QStringLiteral("222"))});

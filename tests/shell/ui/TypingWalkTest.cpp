@@ -270,16 +270,17 @@ class TypingWalkTest : public test::OfficeTest {
         "('000004','07','000001','2026-11-07','000001','0'),"
         " ('000006','77','000001','2026-11-08','000001','0')"_s);
     mainSql(u"INSERT INTO SOGBITHZLP (CODE, NAME) VALUES ('01','תל אביב')"_s);
-    mainSql(u"INSERT INTO AIMDA (AIMDA, AIMDA_NAME) VALUES ('01','קבלה')"_s);
-    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי')"_s);
-    mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','שלום חיפה')"_s);
+    mainSql(u"UPDATE AIMDA SET AIMDA_NAME = 'קבלה' WHERE AIMDA = '01'"_s);
+    // Names as long as the office's own, which the windows show beside the codes typed.
+    mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12','בנק מזרחי טפחות בעמ')"_s);
+    mainSql(u"INSERT INTO SOGBITMISHPT (CODE, NAME) VALUES ('01','בית משפט השלום בחיפה')"_s);
     mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('02','הוצאות')"_s);
     mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01','טבלה ראשונה')"_s);
     mainSql(
         u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('01','שטרות'), ('03','פסק דין'), ('07','סכום קצוב'), ('08','משכנתא')"_s);
     mainSql(
-        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה','ח'),"
-        " ('03','100','הגשת בקשה','ח')"_s);
+        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','100','הגשת בקשה לביצוע שטר','ח'),"
+        " ('03','100','הגשת בקשה לביצוע פסק דין','ח')"_s);
     // An execution-office file of the office, its creditor and two debtors, for the windows
     // that work on one (the file card, the garnishee attachment).
     kontSql(u"DELETE FROM INFORM"_s);

@@ -29,8 +29,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +56,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <iostream>
 
 #include "DrawnText.h"
@@ -806,16 +810,41 @@ class ScreenWatch : public QObject {
   QSet<QString> left_;
 };
 
+// A work window opened over the main window stands under its menu bar and toolbar, its frame
+// and title bar counted, so that a click on a menu never lands in it (where it fits there); and
+// it is held in front of the main window (the main window's transient, or the transient of the
+// window it belongs to), so that a click on the main window to reach a menu leaves it in view.
+QStringList workWindowPlace(QWidget* w, QMainWindow* main) {
+  if (!main || w == main || !main->isVisible() || qobject_cast<QMessageBox*>(w) || w->isMaximized() ||
+      (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+    return {};
+  QStringList found;
+  const QString name = QString::fromLatin1(w->metaObject()->className());
+  const int menusEnd = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+  const QRect frame = w->geometry().marginsAdded(WindowFrameMargins(w));
+  const int frameTop = frame.top();
+  // A window too tall for the room under them takes the screen's height instead.
+  if (frameTop < menusEnd && frame.height() <= freeArea().bottom() - menusEnd + 1)
+    found << u"%1's frame starts at y=%2, over the main window's menu bar and toolbar (they end at %3)"_s.arg(name)
+                 .arg(frameTop)
+                 .arg(menusEnd);
+  if (!w->parentWidget() && (!w->windowHandle() || w->windowHandle()->transientParent() != main->windowHandle()))
+    found << name + u" is not held in front of the main window"_s;
+  return found;
+}
+
 // The windows walked, and what they break.
 struct Walk {
   QSet<QString> seen;  // class names
   int windows = 0;
   QStringList found;
   ScreenWatch screen{found};
+  QMainWindow* main = nullptr;
   void check(QWidget* w) {
     ++windows;
     screen.watch(w);
     seen.insert(QString::fromLatin1(w->metaObject()->className()));
+    found << workWindowPlace(w, main);
     found << problems(w);
     found << boxesMovedByAppearing(w);
     found << cancelProblems(w);
@@ -1081,6 +1110,7 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   makeOffice();
   showMainWindow();
   Walk walk;
+  walk.main = window_;
   walkStartChecks(walk);
   EXPECT_TRUE(walk.seen.contains(u"gvia::FormRemind"_s))
       << "the office's due reminder is shown as the main window opens";
@@ -1120,6 +1150,33 @@ TEST_F(WindowRulesTest, EveryWindowOpensWholeOnTheScreenWithItsButtonsInViewAndR
   EXPECT_GT(fromDocuments, 40);
   EXPECT_TRUE(walk.found.isEmpty()) << walk.found.join(u"\n"_s).toStdString();
   EXPECT_TRUE(framedMessages.isEmpty()) << framedMessages.join(u"\n"_s).toStdString();
+}
+
+// The file window opened over the full-screen main window: its frame under the menu bar and
+// the toolbar (a click on "שאילתא" reaches the menu), and a click on the bare main window to
+// reach a menu leaves it open in front, the main window's transient. (Which window a window
+// manager draws on top is its own: what the program asks of it is checked here.)
+TEST_F(WindowRulesTest, AWorkWindowOpensUnderTheMenusAndStaysInFrontOfTheMainWindow) {
+  makeOffice();
+  showMainWindow();
+  QPointer<FormFiles> files = FormFiles::OpenNewFile(window_);
+  settle();
+  ASSERT_TRUE(files && files->isVisible());
+  EXPECT_EQ(workWindowPlace(files, window_), QStringList{});
+  const QRect frame = files->geometry().marginsAdded(WindowFrameMargins(files));
+  for (QWidget* bar : {static_cast<QWidget*>(window_->menuBar()), window_->findChild<QWidget*>(u"ToolbarMain"_s)}) {
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(frame.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+        << bar->objectName().toStdString() << " lies under the file window";
+  }
+
+  QTest::mouseClick(window_->centralWidget(), Qt::LeftButton, {}, QPoint(20, window_->centralWidget()->height() - 20));
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+  settle();
+  ASSERT_TRUE(files && files->isVisible());
+  EXPECT_EQ(files->windowHandle()->transientParent(), window_->windowHandle());
+  EXPECT_EQ(files->geometry().marginsAdded(WindowFrameMargins(files)), frame);
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {

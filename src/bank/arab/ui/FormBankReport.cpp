@@ -97,6 +97,16 @@ FormBankReport::FormBankReport(QWidget* parent) : QWidget(parent, Qt::Window) {
                                       this),
                    u"DataBank"_s);
   choice_ = new FileChoicePanel(DataBank, u"TikHozlp"_s, {u"תיק הוצל\"פ :"_s, u"ListTikim"_s, u"תיקי מוכנים"_s}, this);
+  // Files not yet opened at the Execution Office share a number: an entry is an internal file.
+  choice_->keyEntriesBy(u"TikNum"_s, [this](const QString& number) -> std::optional<QString> {
+    QStringList files;
+    if (!runReported([&] { files = ArbFilesOfNumber(ctx().paths.MainMdbPath, number); })) return std::nullopt;
+    if (files.size() <= 1) return files.value(0);
+    MsgBox(u"למספר תיק הוצל\"פ %1 יש %2 תיקים פנימיים (%3): יש לבחור את התיק מאינדקס התיקים."_s.arg(
+               formatTikHozlp(number), QString::number(files.size()), files.join(u", "_s)),
+           msg::OkOnly | msg::Exclamation | msg::Rtl, u"הוספת תיק"_s);
+    return std::nullopt;
+  });
   boxes_ = choice_->boxes();
   chosen_ = choice_->chosen();
   for (int i = 4; i <= 7; ++i) MyMaskEdBox[i] = boxes_->box(i);
@@ -279,6 +289,7 @@ void FormBankReport::CmdBegin_Click() {
     for (int i = 0; i < count; ++i) {
       if (chosen_->isChosen(i)) {
         const QString tikHozlp = chosen_->tikAt(i);
+        const QString tikNum = chosen_->keyAt(i);
         LabelTikNum->setText(formatTikHozlp(tikHozlp));
         LabelTikNum->repaint();
         ProgressBar2->setValue(0);
@@ -288,7 +299,7 @@ void FormBankReport::CmdBegin_Click() {
         try {
           // A revaluation run of the file's own, so that each warning is told with its file.
           RevaluationRun revaluation;
-          outcome = ArbPrepareFile(mainPath, arbPath, tikHozlp, workDate, progress);
+          outcome = ArbPrepareFile(mainPath, arbPath, tikHozlp, workDate, progress, tikNum);
           for (const RevaluationWarning& w : revaluation.warnings()) warnings << w.text();
         } catch (const GviaError& e) {
           outcome.status = ArbPrepareStatus::Refused;

@@ -19,15 +19,18 @@ ChosenFileLists::ChosenFileLists(const QString& shownName, QWidget* parent) : QO
   hidden_->hide();
 }
 
-bool ChosenFileLists::append(const QString& tikNum, bool tellWhenListed) {
-  const QString shownText = formatTikHozlp(tikNum);
-  if (!shown_->findItems(shownText, Qt::MatchExactly).isEmpty()) {
+bool ChosenFileLists::append(const QString& tikNum, bool tellWhenListed, const QString& key) {
+  const QString shownText = key.isEmpty() ? formatTikHozlp(tikNum) : formatTikHozlp(tikNum) + u" ("_s + key + u')';
+  bool listed = !shown_->findItems(shownText, Qt::MatchExactly).isEmpty();
+  for (int i = 0; !key.isEmpty() && i < count(); ++i) listed = listed || keyAt(i) == key;
+  if (listed) {
     if (tellWhenListed) MsgBox(u"תיק קיים כבר ברשימה!"_s);
     return false;
   }
   shown_->addItem(shownText);
   shown_->item(shown_->count() - 1)->setSelected(true);
   hidden_->addItem(tikNum);
+  hidden_->item(hidden_->count() - 1)->setData(Qt::UserRole, key);
   return true;
 }
 
@@ -48,5 +51,9 @@ int ChosenFileLists::count() const { return shown_->count(); }
 bool ChosenFileLists::isChosen(int i) const { return shown_->item(i) && shown_->item(i)->isSelected(); }
 
 QString ChosenFileLists::tikAt(int i) const { return hidden_->item(i) ? hidden_->item(i)->text() : QString(); }
+
+QString ChosenFileLists::keyAt(int i) const {
+  return hidden_->item(i) ? hidden_->item(i)->data(Qt::UserRole).toString() : QString();
+}
 
 }  // namespace gvia

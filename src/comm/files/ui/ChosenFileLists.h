@@ -24,7 +24,9 @@ class ChosenFileLists : public QObject {
   // Appends a file, selected. Entries are compared in their shown form, so a typed number and
   // a grid row of the same ten digits are one entry: a file already listed is not added again,
   // and with `tellWhenListed` the user hears "תיק קיים כבר ברשימה!". Returns whether it was added.
-  bool append(const QString& tikNum, bool tellWhenListed);
+  // With `key` (the internal file number, where files not yet opened share one execution-office
+  // number) the entry is that file: shown with its key beside the number and compared by it.
+  bool append(const QString& tikNum, bool tellWhenListed, const QString& key = QString());
   // Removes the current entry of the shown list from both lists; nothing without one.
   void removeCurrent();
   void clear();
@@ -33,6 +35,8 @@ class ChosenFileLists : public QObject {
   // Whether entry i takes part in a run, and its number as added.
   bool isChosen(int i) const;
   QString tikAt(int i) const;
+  // The key entry i was added with; empty for none.
+  QString keyAt(int i) const;
 
  private:
   QListWidget* shown_ = nullptr;

@@ -96,9 +96,28 @@ FileChoicePanel::FileChoicePanel(RecordsetModel* index, QString numberField, con
   connect(CmdRemoveAll, &QPushButton::clicked, chosen_, &ChosenFileLists::clear);
 }
 
+void FileChoicePanel::keyEntriesBy(const QString& keyField,
+                                   const std::function<std::optional<QString>(const QString&)>& keyOfTyped) {
+  keyField_ = keyField;
+  keyOfTyped_ = keyOfTyped;
+}
+
 QString FileChoicePanel::numberAt(int row) const { return index_->recordsetAt(row).text(numberField_).trimmed(); }
 
-void FileChoicePanel::addTyped() { chosen_->append(boxes_->typedNumber(), true); }
+QString FileChoicePanel::keyAt(int row) const {
+  return keyField_.isEmpty() ? QString() : index_->recordsetAt(row).text(keyField_).trimmed();
+}
+
+void FileChoicePanel::addTyped() {
+  const QString number = boxes_->typedNumber();
+  QString key;
+  if (keyOfTyped_) {
+    const std::optional<QString> found = keyOfTyped_(number);
+    if (!found) return;
+    key = *found;
+  }
+  chosen_->append(number, true, key);
+}
 
 void FileChoicePanel::addFromIndex() {
   if (index_->rowCount() == 0) return;
@@ -109,7 +128,7 @@ void FileChoicePanel::addFromIndex() {
     MsgBox(u"לתיק זה אין מספר תיק הוצל\"פ."_s, msg::OkOnly | msg::Exclamation | msg::Rtl);
     return;
   }
-  chosen_->append(number, true);
+  chosen_->append(number, true, keyAt(current.isValid() ? current.row() : 0));
 }
 
 void FileChoicePanel::addAll() {
@@ -117,7 +136,7 @@ void FileChoicePanel::addAll() {
   // A file with two rows in the index is listed once; a row without a number is left out.
   for (int row = 0; row < index_->rowCount(); ++row) {
     const QString number = numberAt(row);
-    if (!number.isEmpty()) chosen_->append(number, false);
+    if (!number.isEmpty()) chosen_->append(number, false, keyAt(row));
   }
 }
 

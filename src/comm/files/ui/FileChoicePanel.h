@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +29,13 @@ class FileChoicePanel : public QWidget {
   };
   FileChoicePanel(RecordsetModel* index, QString numberField, const Captions& captions, QWidget* parent);
 
+  // Where several files may share an execution-office number (files not yet opened there), the
+  // entries are files: `keyField` is the index's field of the file's own number, and
+  // `keyOfTyped` gives the file of a typed number ("" for none found; nullopt refuses the number,
+  // having told the user why).
+  void keyEntriesBy(const QString& keyField,
+                    const std::function<std::optional<QString>(const QString& number)>& keyOfTyped);
+
   HozlpNumberBoxes* boxes() const { return boxes_; }
   ChosenFileLists* chosen() const { return chosen_; }
 
@@ -46,9 +56,12 @@ class FileChoicePanel : public QWidget {
 
  private:
   QString numberAt(int row) const;
+  QString keyAt(int row) const;
 
   RecordsetModel* index_ = nullptr;
   QString numberField_;
+  QString keyField_;
+  std::function<std::optional<QString>(const QString&)> keyOfTyped_;
   HozlpNumberBoxes* boxes_ = nullptr;
   ChosenFileLists* chosen_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "comm/files/KontIndexReports.h"
+#include "comm/mail/MailEvents.h"
 #include "core/context/AppContext.h"
 #include "core/results/SharedLookups.h"
 #include "core/ui/FieldNavigation.h"
@@ -207,7 +208,16 @@ void FormIndexTFiles::moveToGroup() {
   if (rowCount() == 0) return;
   const QString tikNum = currentText(u"TIK.NUM"_s);
   const QString group = ComboKvutsotMoveTo->currentText().left(2);
-  if (!runReported([&] { MoveTikToKvutsa(tikNum, group); })) return;
+  bool moved = false;
+  if (!runReported([&] { moved = MoveTikToKvutsa(tikNum, group); })) return;
+  if (!moved) {
+    // Deleted meanwhile at another workstation: nothing moved, and the list shows what is left.
+    LabelTikMoveOk->hide();
+    MsgBox(u"התיק %1 נמחק בינתיים, ולכן לא הועבר לקבוצה."_s.arg(formatTikHozlp(tikNum)),
+           msg::OkOnly | msg::Exclamation | msg::Rtl, u"העברה לקבוצה"_s);
+    runReported([&] { stepAfter(tikNum); });
+    return;
+  }
   LabelTikMoveOk->show();
   TimerTikMoveOk->start();
   runReported([&] { stepAfter(tikNum); });

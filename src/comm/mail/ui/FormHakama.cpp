@@ -182,12 +182,20 @@ void FormHakama::CmdBegin_Click() {
       });
       results << one;
       ++current;
-      if (one.isEmpty() || one.first().status != MailReadStatus::TakenIn) break;
+      if (one.isEmpty() || (one.first().status != MailReadStatus::TakenIn &&
+                            one.first().status != MailReadStatus::AlreadyTakenIn))
+        break;
     }
   });
   QApplication::restoreOverrideCursor();
   if (!ran) return;
-  if (!results.isEmpty() && results.last().status != MailReadStatus::TakenIn) {
+  // The dumps built before were passed over unread: the office is told which.
+  QStringList passedOver;
+  for (const DumpResult& r : results)
+    if (r.status == MailReadStatus::AlreadyTakenIn) passedOver << r.message;
+  if (!passedOver.isEmpty()) MsgBox(passedOver.join(u'\n'), msg::Exclamation, u"הקמה"_s);
+  if (!results.isEmpty() && results.last().status != MailReadStatus::TakenIn &&
+      results.last().status != MailReadStatus::AlreadyTakenIn) {
     MsgBox(results.last().message, msg::Critical, u"קליטה"_s);
     return;
   }

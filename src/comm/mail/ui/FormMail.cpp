@@ -510,6 +510,7 @@ void FormMail::CmdManual_Click() {
     showRefused();
     return;
   }
+  if (result.read.readBefore) MsgBox(result.read.message, msg::Information, u"קליטה"_s);
   ComboNiklat->addItem(fileName);
   if (name->mis == u"001"_s) {
     GetLastMisFromLishka();
@@ -526,10 +527,9 @@ void FormMail::CmdManual_Click() {
     }
   }
   if (!result.moved) MsgBox(u"שגיאה בהעברת קבצי הדואר לארכיב!"_s, msg::Critical, u"קליטה"_s);
-  for (QListWidgetItem* item : ListMail->selectedItems()) delete item;
-  const int left = int(waitingMail().size());
-  LabelMailCount->setText(QString::number(left));
-  if (left == 0) CmdAuto->setEnabled(false);
+  // The list is the files that still wait, as the automatic intake would take them.
+  OrderMail();
+  CmdAuto->setEnabled(ListMail->count() > 0);
   runReported([this] { LabelDateMail->setText(ReadKontInform().lastMailDate); });
   showRefused();
 }

@@ -175,7 +175,8 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
   form_->DBGridTikim->setCurrentIndex(index->index(3, 0));
   click(form_->CmdAddFromList);
   EXPECT_EQ(prompts().last(), u"לתיק זה אין מספר תיק הוצל\"פ."_s);
-  EXPECT_EQ(listed(), (QStringList{u"12-34567-08-3*"_s, u"01-00001-14-5*"_s, u"01-00003-14-9*"_s}));
+  // A number no file has is listed as typed; a file is listed with its internal number.
+  EXPECT_EQ(listed(), (QStringList{u"12-34567-08-3*"_s, u"01-00001-14-5 (000001)*"_s, u"01-00003-14-9 (000003)*"_s}));
   EXPECT_EQ(hidden(), (QStringList{u"1234567083"_s, u"0100001145"_s, u"0100003149"_s}));
 
   // Removing takes the current entry from both lists.
@@ -187,7 +188,7 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
   shown_.clear();
   click(form_->CmdAddAll);
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5*"_s, u"01-00003-14-9*"_s}));
+  EXPECT_EQ(listed(), (QStringList{u"01-00001-14-5 (000001)*"_s, u"01-00003-14-9 (000003)*"_s}));
   EXPECT_EQ(hidden(), (QStringList{u"0100001145"_s, u"0100003149"_s}));
   click(form_->CmdRemoveAll);
   EXPECT_EQ(form_->ListTikim->count() + form_->ListTmp->count(), 0);
@@ -195,9 +196,45 @@ TEST_F(FormBankReportTest, TheListIsGatheredTypedFromTheIndexAndAllKeepingBothLi
   EXPECT_EQ(form_->ListTikim->count(), 0);
 }
 
+// Two files not yet opened at the Execution Office share one number. The second chosen from the
+// index is the file prepared, not the first of the number; typed, the number names no one file
+// and is refused with the files that have it.
+TEST_F(FormBankReportTest, AFileChosenFromTheIndexIsPreparedEvenWhenAnotherSharesItsNumber) {
+  for (const QString tik : {u"000005"_s, u"000006"_s}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, TikHozlp) VALUES (?, '0100000144')"_s, {tik});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'בנק')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', ?)"_s, {tik, u"חייב"_s + tik.right(1)});
+  }
+  open();
+  auto* index = form_->DBGridTikim->model();
+  int rowOf6 = -1;
+  for (int r = 0; r < index->rowCount(); ++r)
+    if (index->index(r, 5).data().toString() == u"000006"_s) rowOf6 = r;
+  ASSERT_GE(rowOf6, 0);
+  form_->DBGridTikim->setCurrentIndex(index->index(rowOf6, 0));
+  click(form_->CmdAddFromList);
+  EXPECT_EQ(listed(), QStringList{u"01-00000-14-4 (000006)*"_s});
+
+  type(4, u"01"_s);
+  type(5, u"00000"_s);
+  type(6, u"14"_s);
+  key(Qt::Key_Tab);
+  shown_.clear();
+  click(form_->CmdAddTik);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"000005, 000006"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(form_->ListTikim->count(), 1);
+
+  shown_.clear();
+  click(form_->CmdBegin);
+  EXPECT_EQ(prompts(), QStringList{u"העברת התיקים הסתיימה בהצלחה!\nהוכנו 1 תיקים."_s});
+  EXPECT_EQ(Database::open(arbDb()).scalar(u"SELECT group_concat(NUMTIK) FROM ARBTIK"_s).toString(),
+            u"0000000006"_s);
+}
+
 TEST_F(FormBankReportTest, TheRunPreparesSelectedEntriesAndNamesEveryRefusal) {
   // File 3 was prepared before.
-  prepared(u"000003"_s, u"0100003149"_s);
+  prepared(u"0000000003"_s, u"0100003149"_s);
   open();
   click(form_->CmdBegin);
   EXPECT_EQ(prompts(), QStringList{u"אין תיקים מוכנים להעברה!"_s});
@@ -278,7 +315,7 @@ TEST_F(FormBankReportTest, ARunNamesEachFileWhoseSumsItCouldNotRevalueAndClaimsN
 
   // A refused file and a warned one in the same run: both named in the one report.
   ArbDeleteAllPrepared(arbDb());
-  prepared(u"000003"_s, u"0100003149"_s);
+  prepared(u"0000000003"_s, u"0100003149"_s);
   form_->ListTikim->clearSelection();
   form_->ListTikim->item(0)->setSelected(true);
   form_->ListTikim->item(1)->setSelected(true);

@@ -91,6 +91,12 @@ TEST_F(FormAdvBankRecvTest, ReceivesAFileAndMarksTheMessagesTheUserIsOn) {
   EXPECT_EQ(rows(bank, u"SELECT * FROM BANK_51"_s), before);
   EXPECT_EQ(form_->LabelInform[4]->text(), u"05/03/2026"_s);
 
+  // The file received picked again is refused, named, and stores nothing again.
+  form_->LabelFile->setText(path(u"in.txt"_s));
+  form_->CmdGet->click();
+  EXPECT_TRUE(shown_.back().prompt.contains(u"כבר נקלט"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(rows(bank, u"SELECT * FROM BANK_51"_s), before);
+
   // The query opens on the current message's bank file.
   form_->CmdQuery->click();
   FormBankQuery* query = loadedForm<FormBankQuery>();

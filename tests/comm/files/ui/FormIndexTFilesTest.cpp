@@ -14,6 +14,7 @@
 
 #include "FormTest.h"
 #include "KontIndexFixture.h"
+#include "TestSupport.h"
 #include "comm/files/ui/FormIndexTFiles.h"
 #include "comm/files/ui/FormIndexTFilesSimon.h"
 #include "comm/files/ui/FormPickTik.h"
@@ -106,6 +107,21 @@ TEST_F(FormIndexTFilesTest, ListsFilesInUseAndSearchesByNumberAndByName) {
   key(form_->TextName[0], Qt::Key_Return);
   EXPECT_EQ(current(), u"0200077150"_s);
   EXPECT_TRUE(shown_.empty());
+}
+
+// F5 on a file that another workstation deleted meanwhile moves nothing: the office is told so,
+// not that the file moved, and the list no longer shows it.
+TEST_F(FormIndexTFilesTest, AGroupMoveOfAFileDeletedMeanwhileSaysItDidNotMove) {
+  openIndex();
+  ASSERT_EQ(current(), u"0112345138"_s);
+  ASSERT_EQ(test::otherStation(context().paths.KontMdbPath, u"DELETE FROM TIK WHERE NUM = '0112345138'"_s), 1);
+  form_->ComboKvutsotMoveTo->setCurrentIndex(1);
+  form_->Grid->setFocus();
+  key(form_->Grid, Qt::Key_F5);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_[0].prompt.contains(u"נמחק בינתיים"_s)) << shown_[0].prompt.toStdString();
+  EXPECT_FALSE(form_->LabelTikMoveOk->isVisibleTo(form_));
+  EXPECT_EQ(form_->rowCount(), 2);
 }
 
 TEST_F(FormIndexTFilesTest, MarksGroupsAndTheArchiveActOnTheRowsShown) {

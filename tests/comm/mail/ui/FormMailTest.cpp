@@ -158,6 +158,35 @@ TEST_F(FormMailTest, ManualIntakeTellsWhyAndShiftF12MovesTheOfficeOn) {
   EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
 }
 
+// After one file is taken in by hand (and the events report declined), the list still holds
+// the file that waits, and the automatic intake takes it.
+TEST_F(FormMailTest, AfterAManualIntakeTheListKeepsTheFilesThatWait) {
+  waiting(2, "0112345145");
+  waiting(3, "0299999991");
+  open();
+  auto* list = child<QListWidget>(u"ListMail"_s);
+  ASSERT_EQ(list->count(), 2);
+  auto* box = child<QLineEdit>(u"MaskEdBoxMail"_s);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  QTest::keyClicks(box, u"00212"_s);  // the mask holds the sender number, the point and the H
+  ASSERT_EQ(box->text(), u"12345002.h12"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdManual"_s), Qt::LeftButton);
+  ASSERT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1)
+      << prompts().join(u" | "_s).toStdString();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), u"12345003.H12"_s);
+  EXPECT_TRUE(list->item(0)->isSelected());
+  EXPECT_EQ(child<QLabel>(u"LabelMailCount"_s)->text(), u"1"_s);
+
+  auto* start = child<QPushButton>(u"CmdAuto"_s);
+  ASSERT_TRUE(start->isEnabled());
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 2);
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_FALSE(start->isEnabled());
+}
+
 TEST_F(FormMailTest, PreparationUnpacksTheArchivesOfTheIncomingFolder) {
   if (FindProgram(u"arj"_s).isEmpty()) GTEST_SKIP() << "arj is not installed";
   const QString work = path(u"pack"_s);
@@ -317,6 +346,25 @@ TEST_F(FormHakamaTest, ADeselectedListBuildsNothingAndABuiltOneCanBeLocked) {
   const Database kont = Database::open(context().paths.KontMdbPath);
   EXPECT_EQ(kont.scalar(u"SELECT NUM FROM TIK"_s).toString(), u"0712345145"_s);
   EXPECT_EQ(kont.scalar(u"SELECT HAKAMA FROM INFORM"_s).toString(), u"*"_s);
+}
+
+// A dump built before and picked again is passed over, and the window says so.
+TEST_F(FormHakamaTest, ADumpBuiltBeforeIsPassedOverSayingSo) {
+  kontSql(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  const QString folder = context().paths.KontDirPath + u"/Hakama"_s;
+  QDir().mkpath(folder);
+  test::writeFile(
+      folder + u"/COM12345.H07"_s,
+      mailFile({mailLine(u"20"_s, u"3000"_s, {{u"HODA_NUM"_s, "1"}, {u"TIK_NUM"_s, "0712345145"}})}));
+  open();
+  QTest::mouseClick(child<QPushButton>(u"CmdInsertAll"_s), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_EQ(shown_.back().prompt, u"הקמת התיקים התבצעה בהצלחה.האם ברצונך לנעול אותה?"_s);
+  QTest::mouseClick(child<QPushButton>(u"CmdBegin"_s), Qt::LeftButton);
+  ASSERT_GE(shown_.size(), 3u);
+  EXPECT_TRUE(shown_[shown_.size() - 2].prompt.contains(u"כבר נקלט בהקמה"_s))
+      << shown_[shown_.size() - 2].prompt.toStdString();
+  EXPECT_EQ(Database::open(context().paths.KontMdbPath).scalar(u"SELECT count(*) FROM HODAOT"_s).toInt(), 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class FormReportRemarks2Test : public test::FormTest<test::OfficeTest, FormRepor
   void SetUp() override {
     FormTest::SetUp();
     context().login.WorkDate = QDate(2026, 3, 10);
+    mainSql(u"DELETE FROM AIMDA"_s);
     mainSql(u"INSERT INTO AIMDA (AIMDA, AIMDA_NAME) VALUES ('01','קבלה'), ('02','עו\"ד')"_s);
     kontSql(
         u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES"

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "../../bank/leumi/BankLines.h"
+#include "MailSamples.h"
+#include "TestSupport.h"
+#include "bank/leumi/BankMessageFile.h"
+#include "comm/mail/MailFile.h"
+#include "comm/mail/MailIntake.h"
+#include "conversion/CopyPeolot.h"
+#include "core/data/Database.h"
+#include "core/errors/GviaError.h"
+#include "schema/builders/MainTables.h"
+#include "schema/builders/TableBuilder.h"
+
+// What the office takes in from outside (a bank's message file, a full dump, a mail file, the
+// actions of another database) is stored once: taken in a second time it stores nothing again,
+// and says so, whatever each intake's own way of knowing it.
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::mailFile;
+using test::mailLine;
+
+class TakenInOnceTest : public test::OfficeTest {
+ protected:
+  QString figures(const QString& db, const QString& sql) { return Database::open(db).scalar(sql).toString(); }
+  QString kontFigures() {
+    return figures(
+        context().paths.KontMdbPath,
+        u"SELECT (SELECT total(SCHOM) FROM HODAOT) || '/' || (SELECT count(*) FROM MEIDA) || '/' ||"
+        u" (SELECT count(*) FROM AV) || '/' || (SELECT count(*) FROM HAK_F)"_s);
+  }
+  // A notice of 500 on a file and an information item on its debtor.
+  static QByteArray mail() {
+    return mailFile(
+        {mailLine(
+             u"20"_s, u"3000"_s,
+             {{u"HODA_NUM"_s, "00000001"}, {u"TIK_NUM"_s, "0112345145"}, {u"SCHOM"_s, "000000000050000"}}),
+         mailLine(u"21"_s, u"1000"_s,
+                  {{u"TIK_NUM"_s, "0112345145"}, {u"SUG_MEIDA"_s, "01"}, {u"MIKUD"_s, "31000"}})});
+  }
+};
+
+TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
+  // A bank file: a message, a reference, a new bank file with its debt, and a debt of a bank file
+  // whose new-file record the file does not bring.
+  const QString bankFile = test::writeBankFile(
+      path(u"bank.txt"_s),
+      {test::bankHeader(), test::BankLine("02").put(3, "1234567").put(10, "001"),
+       test::bankNewFile("1234567", "001"), test::bankDebt("1234567", "001", "20250115", "0000000100.00"),
+       test::bankDebt("7654321", "002", "20250115", "0000000250.00"),
+       test::bankMessage("7654321", "002", "007", u"נא לטפל"_s), test::bankTrailer()});
+  int bankReceptions = 0;
+  const auto receiveBank = [&] {
+    // The second time the same file is picked under another name.
+    const QString file = bankReceptions++ == 0 ? bankFile : path(u"again.txt"_s);
+    if (file != bankFile) QFile::copy(bankFile, file);
+    BankReceptionState state;
+    try {
+      ReceiveBankMessageFile(context().paths.AdvBankMdbPath, file, state);
+      return true;
+    } catch (const GviaError& e) {
+      return !e.description().contains(u"כבר נקלט"_s);
+    }
+  };
+  const auto bankFigures = [&] {
+    return figures(context().paths.AdvBankMdbPath,
+                   u"SELECT (SELECT total(CAST(SCHOM_HOV_SHEKEL AS REAL)) FROM BANK_41) || '/' ||"
+                   u" (SELECT count(*) FROM BANK_51) || '/' || (SELECT count(*) FROM BANK_02) || '/' ||"
+                   u" (SELECT count(*) FROM LOG_ARV)"_s);
+  };
+
+  const QString dump = path(u"COM12345.H01"_s);
+  test::writeFile(dump, mail());
+  const auto buildDump = [&] {
+    const QList<DumpResult> r = BuildFromDumps({dump});
+    return r.size() == 1 && r[0].status == MailReadStatus::TakenIn;
+  };
+
+  const QString mailPath = context().paths.KontDirPath + u"/Rcv/12345001.H12"_s;
+  QDir().mkpath(context().paths.KontDirPath + u"/Rcv"_s);
+  test::writeFile(mailPath, mail());
+  int mailReadings = 0;
+  const auto readMail = [&] {
+    // Read again after Shift+F11 stepped the office's last number back over it.
+    if (mailReadings++ > 0) StepBackOffice(u"12345"_s, u"12"_s, u"001"_s);
+    const MailReadResult r = ReadMailFile(mailPath, QDate(2024, 1, 2));
+    return r.status == MailReadStatus::TakenIn && r.lines > 0;
+  };
+
+  // Another database with two payments of 1,000 in one file on one day, and one the day before
+  // the copy's first date.
+  const QString source = path(u"other.db"_s);
+  Database::openOrCreate(source);
+  BuildTable(source, mainBaseTable(u"PEOLOT"_s));
+  for (const auto& [num, day] : {std::pair{"00001", 1}, std::pair{"00002", 1}, std::pair{"00003", 0}})
+    Database::open(source).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                                   {u"NUMINTIK"_s, QString::fromLatin1(num)},
+                                                   {u"CODEPEOLA"_s, u"080"_s},
+                                                   {u"TARPEOLA"_s, QDate(2010, 4, 30).addDays(day)},
+                                                   {u"Scom"_s, 1000.0}});
+  const auto copyActions = [&] {
+    return CopyPeolotFromDatabase(source, mainDb(), QDate(2010, 5, 1)).copied > 0;
+  };
+  const auto mainFigures = [&] {
+    return figures(mainDb(), u"SELECT total(Scom) || '/' || count(*) FROM PEOLOT"_s);
+  };
+
+  const struct {
+    const char* name;
+    std::function<bool()> takeIn;
+    std::function<QString()> figures;
+    const char* once;
+  } cases[] = {
+      {"a bank's message file", receiveBank, bankFigures, "350.0/1/1/4"},
+      {"a full dump built again", buildDump, [&] { return kontFigures(); }, "500.0/1/0/0"},
+      {"a mail file read again after its number stepped back", readMail, [&] { return kontFigures(); },
+       "1000.0/2/2/1"},
+      {"actions copied again from the same database and date", copyActions, mainFigures, "2000.0/2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.takeIn());
+    EXPECT_EQ(c.figures(), QString::fromLatin1(c.once));
+    EXPECT_FALSE(c.takeIn()) << "stored again";
+    EXPECT_EQ(c.figures(), QString::fromLatin1(c.once));
+  }
+}
+
+}  // namespace
+}  // namespace gvia

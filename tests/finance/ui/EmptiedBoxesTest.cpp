@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+#include "FormTest.h"
+#include "TestSupport.h"
+#include "core/context/AppContext.h"
+#include "core/data/DataAccess.h"
+#include "core/ui/FormInstance.h"
+#include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "files/ui/FileLinks.h"
+#include "finance/ui/FinanceWindows.h"
+#include "finance/ui/FormKranotKatzov.h"
+#include "finance/ui/FormKranotKlali.h"
+#include "finance/ui/FormKranotTvea.h"
+#include "finance/ui/FormPskDin.h"
+#include "shell/BankSetup.h"
+
+namespace gvia {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The money windows store what the office leaves in them: a box it empties is stored empty, and
+// a value stored empty that it does not touch stays the window's default meaning, never another
+// answer.
+class EmptiedBoxesTest : public test::OfficeTest {
+ protected:
+  void SetUp() override {
+    OfficeTest::SetUp();
+    context().login.WorkDate = QDate(2025, 6, 1);
+    setMsgInterceptor([](const MsgRequest&) { return MsgYes; });
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+    setMsgInterceptor({});
+    fileLinks() = FileLinks{};
+    OfficeTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(test::waitForTimers());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static void activate(QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+  }
+  // The office clicks into the box, selects all it holds, deletes it and leaves a line box by
+  // Tab.
+  static void empty(QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!qobject_cast<QPlainTextEdit*>(box)) QTest::keyClick(box, Qt::Key_Tab);
+    settle();
+  }
+  static void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+  }
+  QString row(const QString& sql) {
+    const Recordset r = OpenQuery(mainDb(), sql, {});
+    QStringList values;
+    for (int i = 0; i < r.fieldNames().size(); ++i)
+      values << (r.value(i).isNull() ? u"<null>"_s : r.value(i).toString());
+    return values.join(u'|');
+  }
+};
+
+TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault) {
+  const struct {
+    const char* what;
+    QString tikNum, sogTik;
+    QStringList fixture;
+    std::function<void()> work;  // opens the window, empties boxes and saves
+    QString read, stored;
+  } cases[] = {
+      {"a judgment brought in without attachment answer or year, saved unchanged",
+       u"000002"_s, u"02"_s,
+       {u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, CODEPSK, IKUL_ZMANI) "
+        "VALUES ('000002', '00', 55, '06', '', 1, NULL)"_s},
+       [] {
+         QPointer<FormPskDin> form = formInstance<FormPskDin>();
+         form->OpenForFile(nullptr, u"02"_s);
+         activate(form);
+         EXPECT_TRUE(form->OptionIkulZmani(0)->isChecked()) << "shown as the card shows it: no";
+         click(form->CmdOk);
+       },
+       u"SELECT IKUL_ZMANI, Year, TARPSK, TIKBITMISH FROM PSKDIN"_s, u"0||<null>|55"_s},
+      {"a judgment's date and year emptied",
+       u"000002"_s, u"02"_s,
+       {u"DELETE FROM PSKDIN"_s,
+        u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI) "
+        "VALUES ('000002', '00', 55, '06', '2012', '2013-02-01', 1, 1)"_s},
+       [] {
+         QPointer<FormPskDin> form = formInstance<FormPskDin>();
+         form->OpenForFile(nullptr, u"02"_s);
+         activate(form);
+         empty(form->MyMaskEdBox(3));
+         empty(form->MyMaskEdBox(2));
+         EXPECT_EQ(form->MyMaskEdBox(2)->displayText().trimmed(), QString()) << "no year is no 2000";
+         click(form->CmdOk);
+       },
+       u"SELECT IKUL_ZMANI, Year, TARPSK, TIKBITMISH FROM PSKDIN"_s, u"1||<null>|55"_s},
+      {"a general principal's bank, branch, account, bill, percent, months and remark emptied",
+       u"000009"_s, u"09"_s,
+       {u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s,
+        u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן')"_s,
+        u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, BANK, SNIF, HISHBON, SHTARNUM, AHOZRIBIT,"
+        " JOINMONTHS, SHITATHISHOV, SIPOR) VALUES ('000009', '01', '01', 50, '12', '345', '999', '77', 4.5,"
+        " '06', '3', 'ישנה')"_s},
+       [] {
+         OpenKranotKlali(nullptr);
+         QPointer<FormKranotKlali> form = formInstance<FormKranotKlali>();
+         activate(form);
+         click(form->CmdUp);
+         for (int box : {2, 3, 4, 5, 8, 9}) empty(form->Text_Box(box));
+         empty(form->TextSipor);
+         click(form->CmdSave);
+       },
+       u"SELECT SCHOM, BANK, SNIF, HISHBON, SHTARNUM, AHOZRIBIT, JOINMONTHS, SIPOR FROM KRANOT_KLALI"_s,
+       u"50|<null>|<null>|<null>|<null>|<null>|<null>|<null>"_s},
+      {"a bank debt's bank, branch, account and bill emptied",
+       u"000077"_s, u"77"_s,
+       {u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM, BANK, SNIF, HISHBON, SHTARNUM)"
+        " VALUES ('000077', '01', '1', 100, '12', '345', '999', '77')"_s},
+       [] {
+         OpenKranotTvea(nullptr);
+         QPointer<FormKranotTvea> form = formInstance<FormKranotTvea>();
+         activate(form);
+         click(form->CmdUp);
+         for (int box : {2, 3, 4, 5}) empty(form->Text_Box(box));
+         click(form->CmdSave);
+       },
+       u"SELECT SCHOM, BANK, SNIF, HISHBON, SHTARNUM FROM KRANOT_TVEA"_s, u"100|<null>|<null>|<null>|<null>"_s},
+      {"a fixed sum's remark emptied",
+       u"000007"_s, u"07"_s,
+       {u"DELETE FROM SOGKERENKATZOV WHERE CODE = '01'"_s,
+        u"INSERT INTO SOGKERENKATZOV (CODE, NAME) VALUES ('01', 'קרן')"_s,
+        u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, REM)"
+        " VALUES ('000007', '01', '01', 100, '2024-03-15', '0', 'ישנה')"_s},
+       [] {
+         OpenKranotKatzov(nullptr);
+         QPointer<FormKranotKatzov> form = formInstance<FormKranotKatzov>();
+         activate(form);
+         click(form->CmdUp);
+         empty(form->TextRem);
+         click(form->CmdSave);
+       },
+       u"SELECT SCHOM, REM FROM KRANOT_KATZOV"_s, u"100|<null>"_s},
+  };
+  BuildBankNewTables(mainDb());
+  BuildSogTik_Bank_WithKranot(mainDb());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    context().file.CurTikNum = c.tikNum;
+    context().file.CurSogTik = c.sogTik;
+    for (const QString& sql : c.fixture) mainSql(sql);
+    c.work();
+    EXPECT_EQ(row(c.read), c.stored);
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace gvia
