@@ -83,51 +83,6 @@ TEST_F(FormChecksTest, TheFormOfAMissingBankCodeStandsInFrontAndTheChequeWaitsFo
   EXPECT_EQ(QApplication::focusWidget(), bank);
 }
 
-// "לא" to the question of a bank code not in the table: the box has the focus back with its
-// code selected, so that the code typed next replaces it, as the office retypes it; the
-// question's box took the front meanwhile, as a message box does under a window manager.
-TEST_F(FormChecksTest, NoToAMissingCodeSelectsItForTheCodeTypedNext) {
-  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'בנק מזרחי טפחות')"_s);
-  setMsgInterceptor([this](const MsgRequest& r) {
-    shown_.push_back(r);
-    QWidget box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    box.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-    box.close();
-    return MsgNo;
-  });
-  FormChecks* checks = formInstance<FormChecks>();
-  checks->OpenForNew(nullptr, u"01 - שטרות"_s);
-  form_ = checks;
-  checks->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
-  settle();
-  MaskEdBox* bank = checks->MaskEdBoxChecks(2);
-  QTest::mouseClick(bank, Qt::LeftButton);
-  QTest::keyClick(bank, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(bank, u"77"_s);
-  QTest::keyClick(bank, Qt::Key_Tab);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
-  settle();
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].prompt, u"קוד לא קיים, האם לפתוח אותו ?"_s);
-  EXPECT_EQ(QApplication::focusWidget(), bank);
-  EXPECT_EQ(bank->selectedText(), u"77"_s);
-
-  QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  settle();
-  EXPECT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
-  EXPECT_EQ(bank->displayText(), u"12"_s);
-  EXPECT_EQ(checks->LabelSogBank->text(), u"בנק מזרחי טפחות"_s);
-  QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
-  settle();
-  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT BANK FROM CHECKS WHERE TIKNUM = '000001'"_s).rows().value(0).value(0),
-            QVariant(u"12"_s));
-}
-
 // The office types a series of cheques from 31/01: a sum of 0.00 and a due date of day 00 are
 // refused in Hebrew and store nothing; each saved cheque proposes the next on the series' day,
 // the month's last day when it is shorter (29/02, then 31/03, not 29/03); a stored cheque
@@ -188,6 +143,52 @@ TEST_F(FormChecksTest, ASeriesOfChequesKeepsItsDayAndEveryChequeHasASum) {
   }
   EXPECT_EQ(sums().at(1), u"02|1000.0|2024-02-29"_s);
   EXPECT_EQ(shown_.back().prompt, aboveZero);
+}
+
+// "לא" to the question of a bank code not in the table: the box has the focus back with its
+// code selected, so that the code typed next replaces it, as the office retypes it; the
+// question's box took the front meanwhile, as a message box does under a window manager.
+TEST_F(FormChecksTest, NoToAMissingCodeSelectsItForTheCodeTypedNext) {
+  mainSql(u"INSERT INTO SOGBANK (CODE, NAME) VALUES ('12', 'בנק מזרחי טפחות')"_s);
+  setMsgInterceptor([this](const MsgRequest& r) {
+    shown_.push_back(r);
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.close();
+    return MsgNo;
+  });
+  FormChecks* checks = formInstance<FormChecks>();
+  checks->OpenForNew(nullptr, u"01 - שטרות"_s);
+  form_ = checks;
+  checks->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+  settle();
+  MaskEdBox* bank = checks->MaskEdBoxChecks(2);
+  QTest::mouseClick(bank, Qt::LeftButton);
+  QTest::keyClick(bank, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(bank, u"77"_s);
+  QTest::keyClick(bank, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(checks));
+  settle();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"קוד לא קיים, האם לפתוח אותו ?"_s);
+  EXPECT_EQ(QApplication::focusWidget(), bank);
+  EXPECT_EQ(bank->selectedText(), u"77"_s);
+
+  QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(bank->displayText(), u"12"_s);
+  EXPECT_EQ(checks->LabelSogBank->text(), u"בנק מזרחי טפחות"_s);
+  checks->MyText(3)->setText(u"100"_s);  // a cheque is stored with its sum
+  QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT BANK FROM CHECKS WHERE TIKNUM = '000001'"_s).rows().value(0).value(0),
+            QVariant(u"12"_s));
 }
 
 }  // namespace
