@@ -46,10 +46,6 @@ class DocumentTemplatesTest : public test::OfficeTest {
     mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SCHOM) VALUES ('000101', '01', 5)"_s);
     // Expenses count by their code's class, payments do not.
     mainSql(
-        u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01', '086', 'הוצאות', 'ח', "
-        u"'hz'),"
-        " ('01', '080', 'תשלום', 'ז', 'ts')"_s);
-    mainSql(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000101', '00001', '086', 100), "
         "('000101', '00002', '086', 20.25), ('000101', '00003', '080', 999)"_s);
     // Expenses are the actions of the expenses class, whatever their code.

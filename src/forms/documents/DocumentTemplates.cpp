@@ -150,10 +150,11 @@ FillValues GatherFillValues(const FillRequest& request) {
   }
 
   // The nominal principal and expenses as the file card reads them: the principal from the table
-  // of the file's type, the expenses by their code's class (fees and expenses).
+  // of the file's type, the expenses by their code's class (hz), whatever code records them (086,
+  // a bank file's 313).
   const FileDebt debt = ReadFileDebt(mainDb(), request.tikNum, v.sogTik, false);
   const double kranot = debt.principal.All.Nominal;
-  const double hozaot = debt.Hozaot.Nominal + debt.Agra.Nominal;
+  const double hozaot = debt.Hozaot.Nominal;
   set(Placeholder::YetratTikPnemi, formatNumber(kranot, u"0.00"_s));
   set(Placeholder::PnSchomHozaot, formatNumber(hozaot, u"0.00"_s));
   set(Placeholder::PnSumKranotHozaot, formatNumber(kranot + hozaot, u"0.00"_s));
