@@ -419,8 +419,6 @@ TEST_F(WarningLettersUiTest, FixedSumLetterOnPaperRunsOverPagesAndLeavesTheTopMa
 // in file order, once the office has said yes to their count: not to the bills files, nor to a
 // closed fixed-sum file.
 TEST_F(WarningLettersUiTest, TheChooserPrintsTheFixedSumLetterOfTheActiveFixedSumFilesWithoutADialog) {
-  GTEST_SKIP() << "Open fault: with the windows that hold their own file, the register letters print "
-                  "without asking and for other files; this test holds the sound behaviour until it is mended.";
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum, Simon1) VALUES ('000311', '07', '000045', "
           "'000007', '1'), ('000312', '07', '000045', '000007', '0')"_s);
   mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000311', '01', 'סגור', 'חייב'), "
