@@ -191,7 +191,8 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
       const std::pair<int, double> given[] = {
           {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
       for (const auto& [partCode, amount] : given) {
-        const auto at = std::find_if(parts.begin(), parts.end(), [&](const BroughtRow& p) { return p.code == partCode; });
+        const int wanted = partCode;  // a structured binding is not captured by every compiler
+        const auto at = std::find_if(parts.begin(), parts.end(), [&](const BroughtRow& p) { return p.code == wanted; });
         if (at == parts.end() && amount != 0)
           throw GviaError(err::General,
                           u"לתשלום זה לא נקלט חלק \"%1\", ולא ניתן להוסיפו בעדכון. כדי לשנות את החלוקה יש למחוק את "
