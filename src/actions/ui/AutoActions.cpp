@@ -16,6 +16,7 @@
 #include "core/ui/PageLayout.h"
 #include "core/ui/PictureDoc.h"
 #include "core/ui/ReportError.h"
+#include "files/TikRecord.h"
 
 namespace gvia {
 
@@ -28,17 +29,30 @@ bool ContinuesAutoActions(const QString& formName) {
   return forms.contains(formName);
 }
 
-void NewPeolaInTik(QWidget* previous, const QString& code, const QString& description, const QString& hiavNum,
-                   double sum) {
+void NewPeolaInTik(QWidget* previous, const QString& tikNum, const QString& code, const QString& description,
+                   const QString& hiavNum, double sum) {
   QString number;
-  if (!runReported([&] { number = NextActionNumber(ctx().paths.MainMdbPath, ctx().file.CurTikNum); })) return;
+  std::optional<TikRecord> file;
+  if (!runReported([&] {
+        file = ReadTik(ctx().paths.MainMdbPath, tikNum);
+        if (file) number = NextActionNumber(ctx().paths.MainMdbPath, tikNum);
+      }))
+    return;
+  if (!file) {
+    MsgBox(u"התיק %1 לא נמצא, ולכן הפעולה האוטומטית לא נקלטה."_s.arg(tikNum), msg::OkOnly | msg::Exclamation,
+           u"הוספת פעולה אוטומטית"_s);
+    return;
+  }
+  // The action window is opened from the file, which becomes the current file.
+  ctx().file.CurTikNum = tikNum;
+  ctx().file.CurSogTik = file->Sog_Tik;
   // A window closing on its way out is not the one to fill.
   FormPeolot* old = loadedForm<FormPeolot>();
   if (old && !old->isVisible()) formSlot<FormPeolot>().clear();
   FormPeolot* form = formInstance<FormPeolot>();
   // The window is loaded for the file the action belongs to: one open on another file shows
   // nothing of it afterwards, its status included.
-  form->holdFile(ctx().file.CurTikNum, ctx().file.CurSogTik);
+  form->holdFile(tikNum, file->Sog_Tik);
   form->MaskEdBoxPeolot[0]->setBoxText(number);
   form->MaskEdBoxPeolot[1]->setBoxText(code);
   form->MaskEdBoxPeolot[2]->setBoxText(hiavNum.isEmpty() ? u"00"_s : hiavNum);
@@ -81,8 +95,8 @@ QList<QCheckBox*> requestBoxes(QWidget* form) {
 
 }  // namespace
 
-void OfferAutoPeola(QWidget* form, const QString& hiavNum) {
-  if (!form || leadingValue(ctx().file.CurTikNum) <= 0) return;
+void OfferAutoPeola(QWidget* form, const QString& tikNum, const QString& hiavNum) {
+  if (!form || leadingValue(tikNum) <= 0) return;
   for (QCheckBox* box : requestBoxes(form)) {
     if (tagOf(box) != u"Check_Text"_s || box->checkState() != Qt::Checked) continue;
     // A ticked option that carries no action code (a kind or a reason of a request) is no
@@ -94,8 +108,8 @@ void OfferAutoPeola(QWidget* form, const QString& hiavNum) {
     if (answer != MsgYes) continue;
     box->setTristate(true);
     box->setCheckState(Qt::PartiallyChecked);
-    NewPeolaInTik(form, box->property(kActionCodeProperty).toString(), form->windowTitle() + u" : "_s + box->text(),
-                  hiavNum, 0);
+    NewPeolaInTik(form, tikNum, box->property(kActionCodeProperty).toString(),
+                  form->windowTitle() + u" : "_s + box->text(), hiavNum, 0);
     return;
   }
 }

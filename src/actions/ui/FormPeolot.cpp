@@ -674,7 +674,7 @@ void FormPeolot::CmdOk_Click() {
       // of that name holds something else, the debtor of the action just saved.
       auto* debtor = opener->findChild<QLineEdit*>(u"MyText(5)"_s);
       const bool showsDebtor = debtor && debtor->property(kPageFillProperty).toString() == u"HiavNum"_s;
-      OfferAutoPeola(opener, showsDebtor ? debtor->text() : entry.hiavNum);
+      OfferAutoPeola(opener, tik, showsDebtor ? debtor->text() : entry.hiavNum);
       return;
     }
     MsgBox(u"קליטת הפעולה התבצעה בהצלחה!"_s, msg::Information, u"קליטה"_s);

@@ -122,6 +122,7 @@ void FormPeolotInTik::showCurrent() {
 }
 
 void FormPeolotInTik::setListQuery(const QString& path, const QString& sql, const QVariantList& params) {
+  listTik_ = params.value(0).toString();
   runReported([&] { showRows(OpenQuery(path, sql, params), false); });
 }
 
@@ -132,7 +133,7 @@ void FormPeolotInTik::setGridCaption(const QString& caption) {
 
 void FormPeolotInTik::SortBy(int entry) {
   runReported([&] {
-    showRows(OpenQuery(ctx().paths.MainMdbPath, ActionsInTikSortedSql(entry), {ctx().file.CurTikNum}), true);
+    showRows(OpenQuery(ctx().paths.MainMdbPath, ActionsInTikSortedSql(entry), {listTik_}), true);
   });
 }
 

@@ -31,6 +31,7 @@ class FormPeolotInTik : public PickerForm {
   void setListQuery(const QString& path, const QString& sql, const QVariantList& params) override;
   void setGridCaption(const QString& caption) override;
 
+  // Re-reads the actions of the file the list was opened on in the order of the sort entry.
   void SortBy(int entry);
   void OpenSelectedAction();
 
@@ -44,6 +45,9 @@ class FormPeolotInTik : public PickerForm {
   void showCurrent();
   int currentRow() const;
   class QLabel* gridCaption_;
+  // The file the list shows, the query's first value: a sort reads it again, whatever file
+  // another window made current since.
+  QString listTik_;
 };
 
 }  // namespace gvia

@@ -43,11 +43,11 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
   FormAdv* form = formInstance<FormAdv>();
   QString next;
   if (!runReported([&] { next = NextAdvNum(ctx().paths.MainMdbPath); })) return form;
-  form->MyMaskEdBox[0]->setBoxText(next);
+  form->openToAdd(next);
+  form->MyMaskEdBox[0]->setEnabled(true);
   form->show();
   form->raise();
   form->PvsForm = mainWindow;
-  ctx().modes.ModeAdv = u"Add"_s;
   if (withCaption) {
     form->LabelStatus->setText(u"חדש"_s);
     form->setWindowTitle(u"הוספת עו'ד"_s);
@@ -58,11 +58,11 @@ FormAdv* FormAdv::OpenNewFromMain(QWidget* mainWindow, bool withCaption) {
 void FormAdv::numberLeft() {
   std::optional<Recordset> row;
   if (!runReported([&] { row = ReadPerson(ctx().paths.MainMdbPath, kAdvocateTable, number()); })) return;
-  ctx().modes.ModeAdv = row ? u"Update"_s : u"Add"_s;
   setWindowTitle(row ? u"עדכון עו'ד"_s : u"הוספת עו'ד"_s);
-  LabelStatus->setText(row ? u"קיים"_s : u"חדש"_s);
-  ClearFields();
-  if (row) GetFields(*row);
+  if (row)
+    openToUpdate(*row);
+  else
+    openToAdd(MyMaskEdBox[0]->displayText());
 }
 
 void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
@@ -71,9 +71,8 @@ void FormAdv::openPersonIndex(bool /*fromToolbar*/) {
 }
 
 void FormAdv::CmdOkClick() {
-  QString& mode = ctx().modes.ModeAdv;
-  if (mode != u"Add"_s && mode != u"Update"_s) return;
-  const bool add = mode == u"Add"_s;
+  if (mode_ != u"Add"_s && mode_ != u"Update"_s) return;
+  const bool add = mode_ == u"Add"_s;
   PersonSave saved = PersonSave::NotFound;
   const SaveRun run = runHeldSave([&] {
     saved = SavePerson(ctx().paths.MainMdbPath, kAdvocateTable, add, number(), PutFields(),
@@ -98,19 +97,19 @@ void FormAdv::CmdOkClick() {
       MsgRtl(u"עדכון העו\"ד התבצעה בהצלחה!!"_s, u"עדכון"_s, msg::OkOnly);
       break;
   }
-  mode.clear();
+  mode_.clear();
   close();
 }
 
 QString FormAdv::addAnew() {
-  ctx().modes.ModeAdv = u"Add"_s;
+  mode_ = u"Add"_s;
   setWindowTitle(u"הוספת עו'ד"_s);
   LabelStatus->setText(u"חדש"_s);
   return u"אישור ישמור אותו כעו\"ד חדש מס' %1."_s.arg(number());
 }
 
 void FormAdv::CmdDelClick() {
-  if (ctx().modes.ModeAdv == u"Add"_s) return;
+  if (mode_ == u"Add"_s) return;
   if (deleteAsked(u"האם ברצונך למחוק עו'ד זה ?"_s)) close();
 }
 

@@ -4,8 +4,8 @@
 
 namespace gvia {
 
-// The lawyer entry form ("עו\"ד"): adds, updates and deletes one lawyer of ADVOCATE by the mode
-// ModeAdv. Leaving the number box switches to the lawyer of that number or to a new one. When it
+// The lawyer entry form ("עו\"ד"): adds, updates and deletes one lawyer of ADVOCATE by its own
+// mode. Leaving the number box switches to the lawyer of that number or to a new one. When it
 // closes, however it closes, it hands the lawyer back to the window that opened it.
 class FormAdv : public PersonEntryForm {
   Q_OBJECT

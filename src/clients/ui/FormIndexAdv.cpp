@@ -59,11 +59,8 @@ bool FormIndexAdv::routeChoice(Recordset& row) {
     WritePick(codeKey(num, u"000000"_s), PersonName(row), this);
   } else if (opener == u"FormAdv"_s) {
     if (auto* form = qobject_cast<FormAdv*>(PvsForm.data())) {
-      ctx().modes.ModeAdv = u"Update"_s;
       form->setWindowTitle(u"עדכון עו'ד"_s);
-      form->LabelStatus->setText(u"קיים"_s);
-      form->ClearFields();
-      form->GetFields(row);
+      form->openToUpdate(row);
     }
   } else if (opener == u"MDIFormMain"_s) {
     FormLogo::OpenFor(num, PvsForm);

@@ -93,12 +93,8 @@ bool FormIndexLakoh::routeChoice(Recordset& row) {
   if (opener == u"FormLakoh"_s) {
     auto* form = qobject_cast<FormLakoh*>(PvsForm.data());
     if (!form) return true;
-    ctx().modes.ModeLakoh = u"Update"_s;
     form->setWindowTitle(u"עדכון לקוח"_s);
-    form->LabelStatus->setText(u"קיים"_s);
-    form->LakohKind = LakohKindOf(row);
-    form->ClearFields();
-    form->GetFields(row);
+    form->openToUpdate(row);
     return true;
   }
   if (opener == u"FormImportRashotShedor"_s) {

@@ -55,9 +55,9 @@ FormLakoh* FormLakoh::OpenNewFromMain(QWidget* mainWindow) {
   FormLakoh* form = formInstance<FormLakoh>();
   QString next;
   if (!runReported([&] { next = NextNumInKeyOrder(ctx().paths.MainMdbPath, kLakohTable); })) return form;
-  form->MyMaskEdBox[0]->setBoxText(next);
-  ctx().modes.ModeLakoh = u"Add"_s;
   form->LakohKind = 0;
+  form->openToAdd(next);
+  form->MyMaskEdBox[0]->setEnabled(true);
   form->show();
   form->raise();
   form->PvsForm = mainWindow;
@@ -70,7 +70,7 @@ void FormLakoh::GetFields(const Recordset& row) {
 }
 
 QString FormLakoh::addAnew() {
-  ctx().modes.ModeLakoh = u"Add"_s;
+  mode_ = u"Add"_s;
   const bool contact = LakohKind == 1;
   setWindowTitle(contact ? u"הוספת איש קשר"_s : u"הוספת לקוח"_s);
   LabelStatus->setText(u"חדש"_s);
@@ -84,7 +84,7 @@ PersonValues FormLakoh::PutFields() const {
 }
 
 void FormLakoh::numberLeft() {
-  if (ctx().modes.ModeLakoh != u"Add"_s) return;
+  if (mode_ != u"Add"_s) return;
   bool exists = false;
   if (!runReported([&] { exists = PersonExists(ctx().paths.MainMdbPath, kLakohTable, number()); }) || !exists)
     return;
@@ -99,9 +99,8 @@ void FormLakoh::openPersonIndex(bool fromToolbar) {
 }
 
 void FormLakoh::CmdOkClick() {
-  QString& mode = ctx().modes.ModeLakoh;
-  if (mode == u"Add"_s || mode == u"Update"_s) {
-    const bool add = mode == u"Add"_s;
+  if (mode_ == u"Add"_s || mode_ == u"Update"_s) {
+    const bool add = mode_ == u"Add"_s;
     PersonSave saved = PersonSave::NotFound;
     const SaveRun run = runHeldSave([&] {
       saved = SavePerson(ctx().paths.MainMdbPath, kLakohTable, add, number(), PutFields(),
@@ -124,7 +123,7 @@ void FormLakoh::CmdOkClick() {
       MsgRtl(u"קליטת הלקוח התבצעה בהצלח"_s, u"קליטה"_s, msg::OkOnly);
     else if (saved == PersonSave::Updated)
       MsgRtl(u"עדכון הלקוח התבצעה בהצלח"_s, u"עדכון"_s, msg::OkOnly);
-    if (saved != PersonSave::NotFound) mode.clear();
+    if (saved != PersonSave::NotFound) mode_.clear();
   }
   handBack();
   close();
@@ -149,7 +148,7 @@ void FormLakoh::handBack() {
 }
 
 void FormLakoh::CmdDelClick() {
-  if (ctx().modes.ModeLakoh == u"Add"_s) return;
+  if (mode_ == u"Add"_s) return;
   if (deleteAsked(u"האם ברצונך למחוק לקוח זה ?"_s)) close();
 }
 

@@ -5,7 +5,7 @@
 namespace gvia {
 
 // The client entry form ("קליטת/עדכון לקוח"): adds, updates and deletes one row of LAKOH, a
-// client (LakohKind 0) or a phone-book contact (1), by the mode ModeLakoh. After a save it hands
+// client (LakohKind 0) or a phone-book contact (1), by its own mode. After a save it hands
 // the client back to the window that opened it (PvsForm).
 class FormLakoh : public PersonEntryForm {
   Q_OBJECT

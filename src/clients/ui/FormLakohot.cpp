@@ -209,11 +209,9 @@ void LakohListForm::AddLakoh() {
       }))
     return;
   FormLakoh* form = formInstance<FormLakoh>();
-  form->MyMaskEdBox[0]->setBoxText(next);
+  form->openToAdd(next);
   form->MyMaskEdBox[0]->setEnabled(true);
   form->PvsForm = this;
-  ctx().modes.ModeLakoh = u"Add"_s;
-  form->LabelStatus->setText(u"חדש"_s);
   form->setWindowTitle(phoneBook_ ? u"הוספת איש קשר"_s : u"הוספת לקוח"_s);
   form->LakohKind = phoneBook_ ? 1 : 0;
   form->show();
@@ -227,12 +225,8 @@ void LakohListForm::UpLakoh() {
   Recordset& current = DataLakoh->recordsetAt(row);
   FormLakoh* form = formInstance<FormLakoh>();
   form->PvsForm = this;
-  ctx().modes.ModeLakoh = u"Update"_s;
-  form->LabelStatus->setText(u"קיים"_s);
   form->setWindowTitle(phoneBook_ ? u"עדכון איש קשר"_s : u"עדכון לקוח"_s);
-  form->LakohKind = LakohKindOf(current);
-  form->ClearFields();
-  form->GetFields(current);
+  form->openToUpdate(current);
   form->MyMaskEdBox[0]->setEnabled(false);
   form->show();
   form->raise();

@@ -273,8 +273,23 @@ PersonValues PersonEntryForm::PutFields() const {
 
 QString PersonEntryForm::number() const { return personNum(MyMaskEdBox[0]->displayText()); }
 
+void PersonEntryForm::openToAdd(const QString& number) {
+  ClearFields();
+  MyMaskEdBox[0]->setBoxText(number);
+  mode_ = u"Add"_s;
+  LabelStatus->setText(u"חדש"_s);
+  typed_.shown(this);
+}
+
+void PersonEntryForm::openToUpdate(const Recordset& row) {
+  ClearFields();
+  GetFields(row);
+  mode_ = u"Update"_s;
+  LabelStatus->setText(u"קיים"_s);
+}
+
 void PersonEntryForm::presetLookupAdd(const QString& number) {
-  MyMaskEdBox[0]->setBoxText(codeKey(number.trimmed().isEmpty() ? u"0"_s : number, u"000000"_s));
+  openToAdd(codeKey(number.trimmed().isEmpty() ? u"0"_s : number, u"000000"_s));
   MyMaskEdBox[0]->setEnabled(false);
   personIndexAction_->setEnabled(false);
 }

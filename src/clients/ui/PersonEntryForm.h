@@ -67,9 +67,18 @@ class PersonEntryForm : public PickerForm {
   void ClearFields();
   // The boxes as the row stores them, in the form's order.
   virtual PersonValues PutFields() const;
+  // The form's own mode ("Add", "Update", or empty once saved), set when it is opened or loads
+  // another person: another window never changes what its OK and delete do.
+  QString mode() const { return mode_; }
+  // Opens the form empty for a new person under a number; nothing of a person shown before
+  // stays.
+  void openToAdd(const QString& number);
+  // Loads a stored person for updating: every box shows that person and nothing before.
+  virtual void openToUpdate(const Recordset& row);
   // The number box's text in the stored form.
   QString number() const;
 
+  // Also empties the boxes and puts the form in add mode.
   void presetLookupAdd(const QString& number) override;
 
   virtual void CmdOkClick() = 0;
@@ -98,6 +107,7 @@ class PersonEntryForm : public PickerForm {
 
   PersonEntrySpec spec_;
   QAction* personIndexAction_;
+  QString mode_;
   // The person the boxes show, by column as read (empty when none), and what was typed since.
   QVariantMap held_;
   TypedWork typed_;

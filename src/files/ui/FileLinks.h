@@ -26,8 +26,8 @@ struct FileLinks {
   std::function<void(QWidget* caller, QLineEdit* box, QLabel* label)> openLawyerIndex;
   // The client index as the client chooser of a window with LabelLakoh and LabelLakohName.
   std::function<void(QWidget* caller)> chooseClient;
-  // The client entry form in add mode for a number (ModeLakoh "Add"); newClient says it came
-  // from the new-client button. The form hands the client back into box and label.
+  // The client entry form in add mode for a number; newClient says it came from the new-client
+  // button. The form hands the client back into box and label.
   std::function<void(QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool newClient)>
       addClient;
   // The number the new-client button proposes: the next client number.

@@ -87,6 +87,7 @@ void FileRowList::makeCurrent(int row) {
 }
 
 void FileRowList::setListQuery(const QString& path, const QString& sql, const QVariantList& params) {
+  listTik_ = params.value(0).toString();
   runReported([&] { showRows(OpenQuery(path, sql, params)); });
 }
 
@@ -97,7 +98,7 @@ void FileRowList::setGridCaption(const QString& caption) {
 
 void FileRowList::SortBy(int item) {
   if (item < 0 || item >= kSortCount) return;
-  runReported([&] { showRows(OpenQuery(ctx().paths.MainMdbPath, sortedSql(item), {ctx().file.CurTikNum})); });
+  runReported([&] { showRows(OpenQuery(ctx().paths.MainMdbPath, sortedSql(item), {listTik_})); });
 }
 
 void FileRowList::ChooseRow() {

@@ -28,7 +28,7 @@ class FileRowList : public PickerForm {
   void setListQuery(const QString& path, const QString& sql, const QVariantList& params) override;
   void setGridCaption(const QString& caption) override;
 
-  // Re-reads the file's rows in the order of the sort entry.
+  // Re-reads the rows of the file the list was opened on in the order of the sort entry.
   void SortBy(int item);
   void ChooseRow();
   void makeCurrent(int row);
@@ -52,6 +52,9 @@ class FileRowList : public PickerForm {
  private:
   void showRows(Recordset rows);
   QLabel* gridCaption_ = nullptr;
+  // The file the list shows, the query's one value: a sort reads it again, whatever file
+  // another window made current since.
+  QString listTik_;
 };
 
 // "קרנות בתיק": the principal sums of the file, for the principal-sum window.

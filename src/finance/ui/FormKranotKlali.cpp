@@ -63,7 +63,7 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
   auto* form = new QGridLayout;
   LabelTikNum = new QLabel(tik_);
   LabelTikNum->setObjectName(u"LabelTikNum"_s);
-  LabelSogTikNum = new QLabel(ctx().file.CurSogTik);
+  LabelSogTikNum = new QLabel(sogTik_);
   LabelSogTikNum->setObjectName(u"LabelSogTikNum"_s);
   LabelSogTikName = new QLabel;
   LabelSogTikName->setObjectName(u"LabelSogTikName"_s);
@@ -124,7 +124,7 @@ FormKranotKlali::FormKranotKlali(QWidget* parent)
 
   runReported([this] {
     const Recordset type =
-        OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM SOGTIK WHERE CODE = ?"_s, {ctx().file.CurSogTik});
+        OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM SOGTIK WHERE CODE = ?"_s, {sogTik_});
     if (type.recordCount() > 0 && !type.isNull(u"NAME"_s)) LabelSogTikName->setText(type.text(u"NAME"_s));
   });
   FillSogTvlaBank();
@@ -180,7 +180,7 @@ void FormKranotKlali::FillSogKeren() {
     const Recordset kinds =
         OpenQuery(ctx().paths.MainMdbPath,
                   u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = ? ORDER BY CODE ASC"_s,
-                  {ctx().file.CurSogTik});
+                  {sogTik_});
     if (kinds.recordCount() == 0) return;
     const QString held = SogKerenCode;
     const QSignalBlocker quiet(ComboSogKeren);
@@ -191,7 +191,7 @@ void FormKranotKlali::FillSogKeren() {
       kinds_ << rows.held();
     }
     ComboSogKeren->setCurrentIndex(-1);
-    if (ctx().modes.ModeKranotKlali == u"Add"_s)
+    if (kindDialogMode_ == u"Add"_s)
       ComboSogKeren->setCurrentIndex(ComboSogKeren->count() - 1);
     else
       SelectComboByCode(ComboSogKeren, held, 2);
@@ -363,18 +363,16 @@ void FormKranotKlali::DeleteSogKeren() {
 }
 
 void FormKranotKlali::UpdateSogKeren() {
-  ctx().modes.ModeKranotKlali = u"Update"_s;
+  kindDialogMode_ = u"Update"_s;
   Recordset type;
-  if (!runReported([&] {
-        type = OpenQuery(ctx().paths.MainMdbPath, kOneType, {ctx().file.CurSogTik, SogKerenCode});
-      }))
+  if (!runReported([&] { type = OpenQuery(ctx().paths.MainMdbPath, kOneType, {sogTik_, SogKerenCode}); }))
     return;
   if (type.recordCount() == 0) {
     MsgBox(u"אין קרנות בתיק!"_s, msg::OkOnly);
     return;
   }
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
-  dialog->presetUpdate({ctx().file.CurSogTik, SogKerenCode, type.text(u"NAME"_s), type.text(u"HATAKH"_s)},
+  dialog->presetUpdate({sogTik_, SogKerenCode, type.text(u"NAME"_s), type.text(u"HATAKH"_s)},
                        LabelSogTikName->text(), type.text(u"NAME"_s), u"עדכון קוד קיים"_s, type.held());
   dialog->PvsForm = this;
   connect(dialog, &QObject::destroyed, this, &FormKranotKlali::FillSogKeren, Qt::UniqueConnection);
@@ -385,9 +383,9 @@ void FormKranotKlali::UpdateSogKeren() {
 }
 
 void FormKranotKlali::AddSogKeren() {
-  ctx().modes.ModeKranotKlali = u"Add"_s;
+  kindDialogMode_ = u"Add"_s;
   FormSogKerenKlali* dialog = formInstance<FormSogKerenKlali>();
-  dialog->presetAdd(QString(), u"הוספת קרן חדשה"_s, ctx().file.CurSogTik, LabelSogTikName->text());
+  dialog->presetAdd(QString(), u"הוספת קרן חדשה"_s, sogTik_, LabelSogTikName->text());
   dialog->PvsForm = this;
   connect(dialog, &QObject::destroyed, this, &FormKranotKlali::FillSogKeren, Qt::UniqueConnection);
   dialog->show();

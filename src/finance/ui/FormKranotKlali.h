@@ -72,6 +72,10 @@ class FormKranotKlali : public GridEditorForm {
   QMap<int, QLineEdit*> boxes_;
   // The fund kinds the list shows, as read, in its order: a kind is deleted only as read.
   QList<HeldRow> kinds_;
+  // What this window last opened the kind dialog for: after an add the list stands on the kind
+  // added, else on the kind the principal holds, whatever the code tables opened the dialog for
+  // meanwhile.
+  QString kindDialogMode_;
 };
 
 }  // namespace gvia

@@ -202,7 +202,7 @@ bool GridEditorForm::PutFields() {
       // Another workstation took the serial meanwhile: the next free one is offered, with what
       // was typed kept, and the next save writes it.
       std::optional<QString> next;
-      if (!runReported([&] { next = rows_.nextNumber(ctx().file.CurTikNum); })) return false;
+      if (!runReported([&] { next = rows_.nextNumber(tik_); })) return false;
       refreshGrid();
       if (!next) {
         MsgRtl(u"מספר הקרן %1 כבר קיים בתיק (נקלט בינתיים), לא נשמר דבר. בתיק זה כבר קיימות 99 קרנות, ולא ניתן "

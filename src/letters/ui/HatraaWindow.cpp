@@ -393,8 +393,7 @@ void HatraaWindow::offerAction() {
   const int answer = MsgBox(u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s,
                             msg::YesNo | msg::Question | msg::Rtl, u"הוספת פעולה אוטומטית"_s);
   if (answer != MsgYes) return;
-  ctx().file.CurTikNum = tikNum_;
-  NewPeolaInTik(this, u"013"_s, windowTitle() + u" : נשלחה "_s + mailingText(), hiavNum_, actionSum());
+  NewPeolaInTik(this, tikNum_, u"013"_s, windowTitle() + u" : נשלחה "_s + mailingText(), hiavNum_, actionSum());
 }
 
 HatraaWindow::PrinterSetup& HatraaWindow::currentPrinter() {

@@ -114,6 +114,7 @@ int PartiesInTik::currentRow() const {
 }
 
 void PartiesInTik::setListQuery(const QString& path, const QString& sql, const QVariantList& params) {
+  listTik_ = params.value(0).toString();
   runReported([&] { showRows(OpenQuery(path, sql, params)); });
 }
 
@@ -124,7 +125,7 @@ void PartiesInTik::setGridCaption(const QString& caption) {
 
 void PartiesInTik::SortBy(int item) {
   if (item < 0 || item >= kSortColumns.size()) return;
-  runReported([&] { showRows(PartiesOfFile(kind_, ctx().file.CurTikNum, kSortColumns.at(item))); });
+  runReported([&] { showRows(PartiesOfFile(kind_, listTik_, kSortColumns.at(item))); });
 }
 
 void PartiesInTik::ChooseRow() {

@@ -30,7 +30,7 @@ class PartiesInTik : public PickerForm {
   void setListQuery(const QString& path, const QString& sql, const QVariantList& params) override;
   void setGridCaption(const QString& caption) override;
 
-  // Re-reads the file's parties in the order of the sort item.
+  // Re-reads the parties of the file the list was opened on in the order of the sort item.
   void SortBy(int item);
   void ChooseRow();
   int currentRow() const;
@@ -50,6 +50,9 @@ class PartiesInTik : public PickerForm {
   void showRows(Recordset rows);
   PartyKind kind_;
   QLabel* gridCaption_ = nullptr;
+  // The file the list shows, the query's one value: a sort reads it again, whatever file
+  // another window made current since.
+  QString listTik_;
 };
 
 // "חייבים בתיק": the debtor list of the debtor, action and execution-office forms.

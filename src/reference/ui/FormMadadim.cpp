@@ -61,10 +61,24 @@ FormMadadim::FormMadadim(QWidget* parent) : PickerForm(parent) {
   PlaceAtTopCentre(this);
 }
 
+void FormMadadim::openToAdd(const QString& madadPath) {
+  mode_ = u"Add"_s;
+  path_ = madadPath;
+  row_ = {};
+  for (int i : {0, 1}) MaskEdBoxMadad[i]->setEnabled(true);
+}
+
+void FormMadadim::openToUpdate(const QString& madadPath, const HeldRow& row, int editorTable) {
+  mode_ = u"Update"_s;
+  path_ = madadPath;
+  row_ = row;
+  editorTable_ = editorTable;
+}
+
 void FormMadadim::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const QString path = ctx().pick.PickData.path;
-  const QString mode = ctx().modes.ModeMadadim;
+  const QString path = path_;
+  const QString mode = mode_;
   const QString year = MaskEdBoxMadad[0]->displayText();
   const QString month = MaskEdBoxMadad[1]->displayText();
   const QString value = MaskEdBoxMadad[2]->displayText();
@@ -85,11 +99,16 @@ void FormMadadim::CmdOkClick() {
     }
     close();
   } else if (mode == u"Update"_s && editor) {
-    // The row that was current when the dialog opened, whatever the grid shows now.
-    const HeldRow row = editor->SogBookMark;
+    // The row the dialog was opened on, whatever the editor has shown or opened since.
+    const HeldRow row = row_;
     TableSave saved;
     const SaveRun run = runHeldSave([&] { saved = UpdateMadad(path, row, value); });
-    if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"מדד"_s);
+    if (run == SaveRun::RecordChanged) {
+      // The editor takes the row in again from the table of the indices.
+      if (editor->CurTableIndex != editorTable_) editor->ComboTablesClick(editorTable_);
+      editor->SogBookMark = row;
+      editor->takeInChangedRow(u"מדד"_s);
+    }
     if (run != SaveRun::Saved) return;
     if (!saved.ok()) {
       MsgRtl(saved.refusal, u"מדד"_s, msg::Critical);
@@ -97,7 +116,7 @@ void FormMadadim::CmdOkClick() {
       return;
     }
     close();
-    editor->showSavedRow(row.rowid);
+    if (editor->CurTableIndex == editorTable_) editor->showSavedRow(row.rowid);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/Database.h"
 #include "core/ui/Pickers.h"
 
 class QLabel;
@@ -9,8 +10,10 @@ namespace gvia {
 
 class MaskEdBox;
 
-// Adds the price index of a month or changes the value of one (ModeMadadim "Add" or
-// "Update"): a dialog of the code-tables editor, which it leaves standing on the row written.
+// Adds the price index of a month or changes the value of one: a dialog of the code-tables
+// editor, which it leaves standing on the row written. Its mode, the price-index database and
+// the row an update writes are its own, set as the editor opens it: another dialog or picker
+// opened meanwhile never changes where its OK goes.
 class FormMadadim : public PickerForm {
   Q_OBJECT
  public:
@@ -22,10 +25,23 @@ class FormMadadim : public PickerForm {
   QPushButton* CmdOk;
   QPushButton* CmdCancel;
 
+  // A new month for the database given; or the value of a stored row (as read), shown in the
+  // editor's table of that index.
+  void openToAdd(const QString& madadPath);
+  void openToUpdate(const QString& madadPath, const HeldRow& row, int editorTable);
+  // "Add", "Update", or empty before it is opened.
+  QString mode() const { return mode_; }
+
   void CmdOkClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QString mode_;
+  QString path_;
+  HeldRow row_;
+  int editorTable_ = -1;
 };
 
 }  // namespace gvia

@@ -102,11 +102,11 @@ FormSogKerenKlali::FormSogKerenKlali(QWidget* parent) : PickerForm(parent) {
   PlaceAtTopCentre(this);
 }
 
-bool FormSogKerenKlali::updating() const { return ctx().modes.ModeKranotKlali == u"Update"_s; }
+bool FormSogKerenKlali::updating() const { return mode_ == u"Update"_s; }
 
 void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption, const QString& fileType,
                                   const QString& fileTypeName) {
-  ctx().modes.ModeKranotKlali = u"Add"_s;
+  mode_ = u"Add"_s;
   updateKey_.reset();
   held_.reset();
   for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
@@ -121,7 +121,7 @@ void FormSogKerenKlali::presetAdd(const QString& sogName, const QString& caption
 void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName,
                                      const QString& sogName, const QString& caption,
                                      const std::optional<HeldRow>& held) {
-  ctx().modes.ModeKranotKlali = u"Update"_s;
+  mode_ = u"Update"_s;
   updateKey_ = row;
   held_ = held;
   // An update never changes the fund kind's file type or code.
@@ -135,6 +135,14 @@ void FormSogKerenKlali::presetUpdate(const KerenKlaliRow& row, const QString& fi
   LabelSogName->setText(sogName);
   if (!caption.isEmpty()) setWindowTitle(caption);
   typed_.shown({MyText0, ComboHatakh});
+}
+
+void FormSogKerenKlali::reopenToAdd() {
+  mode_ = u"Add"_s;
+  updateKey_.reset();
+  held_.reset();
+  for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
+  ButtonSogTik->setEnabled(true);
 }
 
 void FormSogKerenKlali::openSogTikPicker() {
@@ -199,11 +207,7 @@ void FormSogKerenKlali::takeInChangedKind() {
   std::optional<Recordset> now;
   if (!runReported([&] { now = KerenKlaliNow(ctx().paths.MainMdbPath, *held_); })) return;
   if (!now) {
-    held_.reset();
-    ctx().modes.ModeKranotKlali = u"Add"_s;
-    updateKey_.reset();
-    for (MaskEdBox* box : MyMaskEdBox) box->setEnabled(true);
-    ButtonSogTik->setEnabled(true);
+    reopenToAdd();
     MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כסוג קרן חדש."_s), kTitle, msg::Exclamation);
     return;
   }

@@ -19,7 +19,7 @@ class MaskEdBox;
 
 // Adds or updates one principal type of general files (SOGKEREN_KLALI): a file type, its code
 // within the type, a description and a class. Opened by the code-tables editor and by the
-// principal sums of a general file; the mode is ModeKranotKlali.
+// principal sums of a general file; the mode is the dialog's own, set by whoever opens it.
 class FormSogKerenKlali : public PickerForm {
   Q_OBJECT
  public:
@@ -45,6 +45,12 @@ class FormSogKerenKlali : public PickerForm {
   void presetUpdate(const KerenKlaliRow& row, const QString& fileTypeName, const QString& sogName,
                     const QString& caption, const std::optional<HeldRow>& held = std::nullopt);
 
+  // An update whose row was deleted elsewhere becomes an add of what the dialog shows: the
+  // file type and code open again.
+  void reopenToAdd();
+  // "Add" or "Update", as it was opened.
+  QString mode() const { return mode_; }
+
   void CmdOkClick();
   void openSogTikPicker();
 
@@ -59,6 +65,7 @@ class FormSogKerenKlali : public PickerForm {
   void leaveCode();
   void takeInChangedKind();
 
+  QString mode_ = QStringLiteral("Add");
   std::optional<KerenKlaliRow> updateKey_;
   // The row as the opener read it, and what the name and class showed.
   std::optional<HeldRow> held_;

@@ -385,9 +385,7 @@ void FormSogim::reopenDialogToAdd() {
   // another workstation may have stored the key meanwhile, and the office then types another.
   switch (chosen().dialog) {
     case CodeDialog::Madadim:
-      ctx().modes.ModeMadadim = u"Add"_s;
-      if (FormMadadim* dialog = loadedForm<FormMadadim>())
-        for (int i : {0, 1}) dialog->MaskEdBoxMadad[i]->setEnabled(true);
+      if (FormMadadim* dialog = loadedForm<FormMadadim>()) dialog->openToAdd(editorPath(chosen()));
       return;
     case CodeDialog::TavlatBank:
       if (FormTavlatBank* dialog = loadedForm<FormTavlatBank>()) dialog->MaskEdBoxCode->setEnabled(true);
@@ -408,11 +406,7 @@ void FormSogim::reopenDialogToAdd() {
       }
       return;
     case CodeDialog::SogKerenKlali:
-      ctx().modes.ModeKranotKlali = u"Add"_s;
-      if (FormSogKerenKlali* dialog = loadedForm<FormSogKerenKlali>()) {
-        for (MaskEdBox* box : dialog->MyMaskEdBox) box->setEnabled(true);
-        dialog->ButtonSogTik->setEnabled(true);
-      }
+      if (FormSogKerenKlali* dialog = loadedForm<FormSogKerenKlali>()) dialog->reopenToAdd();
       return;
     case CodeDialog::Code:
       if (FormCode* dialog = loadedForm<FormCode>()) dialog->MyMaskEdBox->setEnabled(true);
@@ -424,8 +418,8 @@ void FormSogim::reopenDialogToAdd() {
 
 void FormSogim::addMadad() {
   ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"MADADIM"_s};
-  ctx().modes.ModeMadadim = u"Add"_s;
   FormMadadim* dialog = formInstance<FormMadadim>();
+  dialog->openToAdd(ctx().paths.MadadMdbPath);
   const QDate today = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();
   dialog->MaskEdBoxMadad[0]->setBoxText(today.toString(u"yyyy"_s));
   dialog->MaskEdBoxMadad[1]->setBoxText(today.toString(u"MM"_s));
@@ -439,8 +433,8 @@ void FormSogim::addMadad() {
 
 void FormSogim::updateMadad(Recordset& row) {
   ctx().pick.PickData = {ctx().paths.MadadMdbPath, u"MADADIM"_s};
-  ctx().modes.ModeMadadim = u"Update"_s;
   FormMadadim* dialog = formInstance<FormMadadim>();
+  dialog->openToUpdate(ctx().paths.MadadMdbPath, SogBookMark, CurTableIndex);
   dialog->MaskEdBoxMadad[0]->setBoxText(codeKey(row.text(u"YEAR"_s), u"0000"_s));
   dialog->MaskEdBoxMadad[1]->setBoxText(codeKey(row.text(u"MONTH"_s), u"00"_s));
   dialog->MaskEdBoxMadad[2]->setBoxText(formatNumber(row.toDouble(u"MADAD"_s), u"00000000.00"_s));

@@ -49,13 +49,11 @@ void ConnectWindowLinks() {
     index->focusSearchKey();
   };
   files.addClient = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number, bool) {
-    ctx().modes.ModeLakoh = u"Add"_s;
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, number,
                          [] { return formInstance<FormLakoh>(); });
   };
   files.nextClientNumber = [] { return NextLakohNum(ctx().paths.MainMdbPath); };
   files.addLawyer = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number) {
-    ctx().modes.ModeAdv = u"Add"_s;
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
                          [] { return formInstance<FormAdv>(); });
   };

@@ -531,7 +531,7 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
     boxes << box;
   }
   answer_ = MsgYes;
-  OfferAutoPeola(&request, u"01"_s);
+  OfferAutoPeola(&request, u"000001"_s, u"01"_s);
   settle();
   FormPeolot* form = loadedForm<FormPeolot>();
   ASSERT_TRUE(form);
@@ -561,10 +561,9 @@ TEST_F(FormPeolotTest, AutomaticActionsAreOfferedOneRequestAtATime) {
   EXPECT_EQ(form->MaskEdBoxPeolot[1]->displayText(), u"042"_s);
   EXPECT_EQ(actions(), QStringList{u"00001|013|01|2014-05-01|0|בקשה : בקשה 013"_s});
 
-  // No current file: nothing is offered.
-  context().file.CurTikNum.clear();
+  // No file: nothing is offered.
   const size_t before = shown_.size();
-  OfferAutoPeola(&request, u"01"_s);
+  OfferAutoPeola(&request, QString(), u"01"_s);
   EXPECT_EQ(shown_.size(), before);
 }
 

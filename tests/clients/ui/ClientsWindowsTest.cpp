@@ -134,7 +134,6 @@ TEST_F(ClientsWindowsTest, ListRefusesToDeleteAClientWithFilesAndStaysOnTheNextR
 
 TEST_F(ClientsWindowsTest, ClientChosenInTheSearchLoadsIntoTheEntryForm) {
   FormLakoh* form = open();
-  ctx().modes.ModeLakoh = u"Add"_s;
   form->MyMaskEdBox[0]->setFocus();
   QTest::keyClick(form->MyMaskEdBox[0], Qt::Key_F2);
   FormIndexLakoh* search = loadedForm<FormIndexLakoh>();
@@ -145,7 +144,7 @@ TEST_F(ClientsWindowsTest, ClientChosenInTheSearchLoadsIntoTheEntryForm) {
   search->MaskEdBoxNum->setBoxText(u"2"_s);
   search->Find();
   search->Choose();
-  EXPECT_EQ(ctx().modes.ModeLakoh, u"Update"_s);
+  EXPECT_EQ(form->mode(), u"Update"_s);
   EXPECT_EQ(form->LabelStatus->text(), u"קיים"_s);
   EXPECT_EQ(form->MyText[0]->text(), u"לוי"_s);
   EXPECT_EQ(ctx().pick.LastKeyCode, 27);
@@ -240,20 +239,20 @@ TEST_F(ClientsWindowsTest, TheLetterheadEditorSavesTheLetterheadOfTheLawyerItSho
 TEST_F(ClientsWindowsTest, LeavingTheLawyerNumberSwitchesBetweenNewAndExisting) {
   FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
   EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"000021"_s);
-  EXPECT_EQ(ctx().modes.ModeAdv, u"Add"_s);
+  EXPECT_EQ(form->mode(), u"Add"_s);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   form->MyText[0]->setText(u"טיוטה"_s);
   form->MyMaskEdBox[0]->setFocus();
   form->MyMaskEdBox[0]->setBoxText(u"20"_s);
   form->MyText[0]->setFocus();
-  EXPECT_EQ(ctx().modes.ModeAdv, u"Update"_s);
+  EXPECT_EQ(form->mode(), u"Update"_s);
   EXPECT_EQ(form->MyText[0]->text(), u"ברק"_s);
   EXPECT_EQ(form->windowTitle(), u"עדכון עו'ד"_s);
   form->MyMaskEdBox[0]->setFocus();
   form->MyMaskEdBox[0]->setBoxText(u"30"_s);
   form->MyText[0]->setFocus();
-  EXPECT_EQ(ctx().modes.ModeAdv, u"Add"_s);
+  EXPECT_EQ(form->mode(), u"Add"_s);
   EXPECT_EQ(form->MyText[0]->text(), QString());
 }
 
@@ -270,8 +269,8 @@ TEST_F(ClientsWindowsTest, LawyerLookupOffersToAddAndHandsTheNameBack) {
   host.box->setBoxText(u"000077"_s);
   ASSERT_TRUE(SeekPersonOrAdd(host.box, advocates, u"PrimaryKey"_s, host.label, &host, entry));
   EXPECT_EQ(shown_.back().prompt, u"רשומה לא קיימת, האם לקלוט אותה ?"_s);
-  ctx().modes.ModeAdv = u"Add"_s;
   FormAdv* form = loadedForm<FormAdv>();
+  EXPECT_EQ(form->mode(), u"Add"_s);
   EXPECT_EQ(form->MyMaskEdBox[0]->displayText(), u"000077"_s);
   EXPECT_FALSE(form->MyMaskEdBox[0]->isEnabled());
   form->MyText[0]->setText(u"חדש"_s);

@@ -395,7 +395,6 @@ TEST_F(FileWindowsTest, AnEmptiedContractTextIsStoredEmpty) {
 // and the file is not saved with a lawyer the office does not have.
 TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved) {
   fileLinks().addLawyer = [](QWidget* caller, QLineEdit* box, QLabel* label, const QString& number) {
-    ctx().modes.ModeAdv = u"Add"_s;
     OpenPersonEntryToAdd(caller, box, label, PickTable{ctx().paths.MainMdbPath, u"ADVOCATE"_s}, number,
                          [] { return formInstance<FormAdv>(); });
   };

@@ -32,6 +32,7 @@
 #include <iostream>
 
 #include "TestSupport.h"
+#include "actions/ui/AutoActions.h"
 #include "actions/ui/FormPeolot.h"
 #include "bank/arab/ui/FormArbBank.h"
 #include "bank/leumi/ui/FormSogTikBank.h"
@@ -73,7 +74,10 @@
 #include "parties/ui/FormHiavim.h"
 #include "parties/ui/FormZocim.h"
 #include "reference/ui/FormCode.h"
+#include "reference/ui/FormMadadim.h"
+#include "reference/ui/FormSogKerenKlali.h"
 #include "reference/ui/FormSogim.h"
+#include "reports/internal/ui/FormReportMPeula.h"
 #include "revaluation/ui/FormSherokh_Save.h"
 #include "shell/BankSetup.h"
 #include "shell/ui/FormAimdaAddUp.h"
@@ -1651,6 +1655,20 @@ class TypingWalkTest : public test::OfficeTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
   }
+  // The report of files by actions has a client typed into its client box and left by Tab: a
+  // client that is there. True when the report named the client.
+  bool clientByReport(const QString& lakoh) {
+    auto* report = formInstance<FormReportMPeula>();
+    report->show();
+    report->activateWindow();
+    QTest::qWaitForWindowActive(report);
+    settle();
+    press(report, u"CheckLakoh"_s);
+    typeKeys(lakoh);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    return !report->LabelLakoh->text().isEmpty();
+  }
   // Each opened afresh, as the office opens it from the main window.
   void fileByCard(const QString& tik) {
     delete loadedForm<FormQuery2>();
@@ -1762,6 +1780,10 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   mainSql(u"INSERT INTO DIARY (NUM, TikNum, TAR, REM_TAR, Memo, JUDGENAME, SOG, Simon1) VALUES "
           "(1, '000002', '2026-12-20', '2026-12-19', 'דיון ראשון', 'כהן', 0, 0),"
           " (2, '000002', '2026-12-21', '2026-12-20', NULL, NULL, 0, 0)"_s);
+  // A lawyer whose details a new lawyer must not take, and a price index to correct.
+  mainSql(u"UPDATE ADVOCATE SET Id = '123456782', TEL1 = '03-5555555' WHERE NUM = '000001'"_s);
+  test::makeDatabase(context().paths.MadadMdbPath,
+                     {u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2026', '10', 103)"_s});
 
   QList<EntryWindow> all = windows();
   const auto entry = [&](const QString& name) -> EntryWindow {
@@ -1816,14 +1838,73 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
                     .save = u"CmdOk"_s,
                     .stored = {{u"SELECT COALESCE(Memo, ''), COALESCE(JUDGENAME, '') FROM DIARY WHERE NUM = 2"_s,
                                 u"|"_s}}};
-  all << payment << newFile << deleteFile << diary;
+  // A client updated from the client list.
+  EntryWindow client{.name = u"FormLakoh (a client updated)"_s,
+                     .open = []() -> QWidget* {
+                       FormLakohot::OpenFromMain()->UpLakoh();
+                       return loadedForm<FormLakoh>();
+                     },
+                     .order = {{u"MyText(10)"_s, u"לקוח ותיק"_s, false, true}},
+                     .save = u"CmdOk"_s,
+                     .stored = {{u"SELECT LNAME, REM FROM LAKOH WHERE NUM = '000001'"_s, u"כהן|לקוח ותיק"_s}}};
+  // Lawyer 1 shown for update; the new lawyer the file window then asks for starts empty.
+  EntryWindow lawyer{.name = u"FormAdv (a new lawyer after lawyer 1)"_s,
+                     .open = []() -> QWidget* {
+                       FormAdv* form = FormAdv::OpenNewFromMain(nullptr, true);
+                       form->activateWindow();
+                       QTest::qWaitForWindowActive(form);
+                       QTest::mouseClick(form->MyMaskEdBox[0], Qt::LeftButton);
+                       typeKeys(u"000001"_s);
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                       settle();
+                       return form;
+                     },
+                     .order = {{u"MyText(0)"_s, u"גולן"_s, false, true}},
+                     .save = u"CmdOk"_s,
+                     .stored = {{u"SELECT LNAME, COALESCE(FNAME, ''), Id = '123456782', COALESCE(TEL1, '')"
+                                 " FROM ADVOCATE WHERE NUM = '000009'"_s,
+                                 u"גולן||0|"_s},
+                                {u"SELECT LNAME, FNAME, Id, TEL1 FROM ADVOCATE WHERE NUM = '000001'"_s,
+                                 u"לוי|דנה|123456782|03-5555555"_s}}};
+  // A price index corrected from the code tables.
+  EntryWindow madad{.name = u"FormMadadim (an index corrected)"_s,
+                    .open = []() -> QWidget* {
+                      FormSogim* editor = ShowCodeTablesEditor(nullptr);
+                      settle();
+                      editor->ComboTablesClick(6);
+                      settle();
+                      editor->ToolbarActionClick(u"Update"_s);
+                      settle();
+                      return loadedForm<FormMadadim>();
+                    },
+                    .order = {{u"MaskEdBoxMadad(2)"_s, u"104.5"_s, false, true}},
+                    .save = u"CmdOk"_s,
+                    .stored = {{u"SELECT group_concat(YEAR || '/' || MONTH || '=' || MADAD) FROM MADADIM"_s,
+                                u"2026/10=104.5"_s, Db::Madad}}};
+  // A principal kind added from the principals of general file 3 (type 08).
+  EntryWindow kind{.name = u"FormKranotKlali (a kind added)"_s,
+                   .open = entry(u"FormKranotKlali"_s).open,
+                   .order = {{u"MyText(0)"_s, u"עמלות"_s, false, true}},
+                   .start = {u"CmdNew"_s},
+                   .save = u"CmdOk"_s,
+                   .stored = {{u"SELECT SOG_TIK, NAME FROM SOGKEREN_KLALI WHERE NAME = 'עמלות'"_s, u"08|עמלות"_s}}};
+  const auto addKind = [](QWidget* window) -> QWidget* {
+    auto* principals = qobject_cast<FormKranotKlali*>(window);
+    if (!principals) return nullptr;
+    QTest::mouseClick(principals->ToolbarSogKeren->widgetForAction(principals->ButtonAddSog), Qt::LeftButton);
+    settle();
+    return loadedForm<FormSogKerenKlali>();
+  };
+  all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind;
 
-  enum class Move { None, Card, FileWindow, CodeTablesAdd };
+  enum class Move { None, Card, FileWindow, CodeTablesAdd, CodeTablesAddBank, ReportClient, FileWindowLawyer };
   const struct {
     QString window;
     Move move = Move::None;
     QString other;  // the file made current meanwhile, which must stay as it was
     bool yes = false;
+    // After the move: the window the office goes on in (a dialog the window opens).
+    std::function<QWidget*(QWidget*)> then = {};
   } cases[] = {
       {u"FormPeolot"_s, Move::Card, other1},
       {u"FormPeolot (a payment corrected)"_s, Move::CodeTablesAdd},
@@ -1840,6 +1921,10 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormSogTikBank"_s, Move::Card, other1},
       {u"FormQuery2 (remarks)"_s, Move::FileWindow, other1},
       {u"FormDiary (another entry)"_s},
+      {u"FormLakoh (a client updated)"_s, Move::ReportClient},
+      {u"FormAdv (a new lawyer after lawyer 1)"_s, Move::FileWindowLawyer, {}, true},
+      {u"FormMadadim (an index corrected)"_s, Move::CodeTablesAddBank},
+      {u"FormKranotKlali (a kind added)"_s, Move::Card, other1, false, addKind},
       // Last: file 1 is deleted.
       {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
   };
@@ -1857,6 +1942,17 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       case Move::CodeTablesAdd:
         if (QWidget* add = codeTableAdd(5)()) press(add, u"CmdCancel"_s);
         break;
+      case Move::CodeTablesAddBank:
+        if (QWidget* add = codeTableAdd(2)()) press(add, u"CmdCancel"_s);
+        break;
+      case Move::ReportClient:
+        if (!clientByReport(u"000001"_s)) found << e.name + u": the report window did not take client 000001"_s;
+        break;
+      case Move::FileWindowLawyer:
+        // An unknown lawyer typed into the file window of file 1, and added.
+        onFile(other1, u"01"_s);
+        if (QWidget* files = FormFiles::OpenFromCard(nullptr)) typeFileNumber(files, u"MyMaskEdBox(8)"_s, u"000009"_s);
+        break;
       case Move::None: break;
     }
     if ((c.move == Move::Card || c.move == Move::FileWindow) && context().file.CurTikNum != c.other)
@@ -1864,6 +1960,16 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     if (!window) {
       found << e.name + u" closed when another window moved on"_s;
       continue;
+    }
+    if (c.then) {
+      window->activateWindow();
+      QTest::qWaitForWindowActive(window);
+      settle();
+      window = c.then(window);
+      if (!window) {
+        found << e.name + u": the window to go on in did not open"_s;
+        continue;
+      }
     }
     window->activateWindow();
     QTest::qWaitForWindowActive(window);
@@ -1882,6 +1988,67 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   }
   answerYes_ = false;
   EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
+// An automatic action offered after a document of a file is printed is the action of that file:
+// the actions window moves to the file with its status, and the next action offered goes to the
+// same file, whatever file the card was moved to meanwhile.
+TEST_F(TypingWalkTest, AnAutomaticActionStaysWithTheFileOfItsDocument) {
+  makeOffice();
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES ('01','013','מכתב','ח'),"
+          " ('01','014','בקשה','ח')"_s);
+  mainSql(u"UPDATE TIKIM SET SIMON1 = '3' WHERE TikNum = '000001'"_s);
+  // The actions window open on file 2 for a new action.
+  onFile(u"000002"_s, u"03"_s);
+  QPointer<FormPeolot> actions = formInstance<FormPeolot>();
+  actions->OpenForNewAction(nullptr, u"03 - פסק דין"_s);
+  settle();
+  const QString file2 = fileRows(u"000002"_s);
+  // A request of file 1, printed with two requests ticked, each with its action code.
+  QWidget request;
+  request.setObjectName(u"FormTofisNHM"_s);
+  request.setWindowTitle(u"בקשה"_s);
+  for (const QString& code : {u"013"_s, u"014"_s}) {
+    auto* box = new QCheckBox(u"בקשה "_s + code, &request);
+    box->setProperty("Tag", u"Check_Text"_s);
+    box->setProperty(kActionCodeProperty, code);
+    box->setChecked(true);
+  }
+  answerYes_ = true;
+  OfferAutoPeola(&request, u"000001"_s, u"01"_s);
+  settle();
+  QStringList found;
+  for (const QString& code : {u"013"_s, u"014"_s}) {
+    actions = loadedForm<FormPeolot>();
+    if (!actions || !actions->isVisible()) {
+      found << u"no actions window for "_s + code;
+      break;
+    }
+    if (actions->LabelTikNum->text() != u"000001"_s || actions->ComboStatus->currentIndex() != 3)
+      found << u"the action "_s + code + u" is shown on file "_s + actions->LabelTikNum->text() +
+                   u" with status "_s + QString::number(actions->ComboStatus->currentIndex());
+    // The card moved to file 2 before OK.
+    fileByCard(u"000002"_s);
+    actions->activateWindow();
+    QTest::qWaitForWindowActive(actions);
+    press(actions, u"CmdOk"_s);
+  }
+  answerYes_ = false;
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+  EXPECT_EQ(OpenQuery(context().paths.MainMdbPath,
+                      u"SELECT group_concat(CODEPEOLA) FROM PEOLOT WHERE TikNum = '000001' ORDER BY NUMINTIK"_s)
+                .rows()
+                .value(0)
+                .value(0)
+                .toString(),
+            u"013,014"_s);
+  EXPECT_EQ(OpenQuery(context().paths.MainMdbPath, u"SELECT SIMON1 FROM TIKIM WHERE TikNum = '000001'"_s)
+                .rows()
+                .value(0)
+                .value(0)
+                .toString(),
+            u"3"_s);
+  EXPECT_EQ(fileRows(u"000002"_s), file2);
 }
 
 }  // namespace

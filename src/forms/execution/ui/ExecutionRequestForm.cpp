@@ -292,9 +292,7 @@ void ExecutionRequestForm::print() {
   if (MsgBox(u"האם ברצונך להוסיף פעולה אוטומטית בתיק הפנימי ?"_s, style, u"הוספת פעולה אוטומטית"_s) != MsgYes)
     return;
   // The action belongs to the file whose request this is.
-  ctx().file.CurTikNum = data_.tikNum;
-  ctx().file.CurSogTik = data_.sogTik;
-  NewPeolaInTik(this, u"019"_s, spec_.caption, u"00"_s, actionSum());
+  NewPeolaInTik(this, data_.tikNum, u"019"_s, spec_.caption, u"00"_s, actionSum());
 }
 
 bool ExecutionRequestForm::printPaper() {

@@ -360,13 +360,15 @@ void RequestForm::print() {
   });
   // Only a document that was produced leads to its actions; a list offers none.
   if (!ran || !produced || forList) return;
-  if (filled_ && leadingValue(pageTik_) > 0) ctx().file.CurTikNum = pageTik_;
+  // The actions go to the file whose header the page holds; a page filled from no file, to the
+  // current file as it printed.
+  const QString tik = filled_ && leadingValue(pageTik_) > 0 ? pageTik_ : ctx().file.CurTikNum;
   // The debtor of the action is the page's debtor: the box that shows it where the page has one
   // (a box of that name may hold something else on another page, such as the debtor's number in
   // another execution file).
   QLineEdit* debtor = MyText(5);
   const bool showsDebtor = debtor && debtor->property(kPageFillProperty).toString() == u"HiavNum"_s;
-  OfferAutoPeola(this, showsDebtor ? debtor->text() : pageHiav_);
+  OfferAutoPeola(this, tik, showsDebtor ? debtor->text() : pageHiav_);
 }
 
 bool RequestForm::printPaper() {

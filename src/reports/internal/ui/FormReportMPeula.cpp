@@ -351,9 +351,8 @@ void FormReportMPeula::makeReport(bool detailed) {
 
 void FormReportMPeula::seekLakoh() {
   if (InPick(this) || ctx().pick.LastKeyCode == 113) return;
-  const bool add = SeekPersonOrAdd(MaskEdBoxTik[4], PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s},
-                                   u"PrimaryKey"_s, LabelLakoh, this, [] { return formInstance<FormLakoh>(); });
-  ctx().modes.ModeLakoh = add ? u"Add"_s : QString();
+  SeekPersonOrAdd(MaskEdBoxTik[4], PickTable{ctx().paths.MainMdbPath, u"LAKOH"_s}, u"PrimaryKey"_s, LabelLakoh,
+                  this, [] { return formInstance<FormLakoh>(); });
 }
 
 }  // namespace gvia
