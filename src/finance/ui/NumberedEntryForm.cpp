@@ -79,8 +79,14 @@ void NumberedEntryForm::NumberLeft() {
   if (ctx().pick.LastKeyCode == key::F2) return;
   std::optional<IndexedTable> record;
   bool found = false;
-  runReported(
-      [&] { found = CheckCodeExists(numberBox(), tik_, rows_.table, rows_.index, &record); });
+  bool shownRow = false;
+  runReported([&] {
+    found = CheckCodeExists(numberBox(), tik_, rows_.table, rows_.index, &record);
+    shownRow = found && record && mode_ == u"Update"_s && held_.rowid != 0 &&
+               rows_.held(record->current()).rowid == held_.rowid;
+  });
+  // The number of the row shown, left as it was: what was typed over it stays.
+  if (shownRow) return;
   if (found && record) {
     GetFields(record->current());
     rowShown(record->current());

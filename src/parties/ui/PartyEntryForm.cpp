@@ -363,6 +363,10 @@ void PartyEntryForm::NumberLeft() {
                             &record);
   });
   if (found && record) {
+    // The number of the party shown, left as it was: what was typed over it stays.
+    if (mode() == u"Update"_s && held_ && held_->held().rowid != 0 &&
+        held_->held().rowid == record->current().held().rowid)
+      return;
     showParty(record->current(), true);
     LabelAction->setText(texts_of_.updateAction);
     LabelStatus->setText(u"קיים"_s);

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -46,6 +47,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/RecordsetModel.h"
 #include "core/ui/WindowRegistry.h"
 #include "diary/ui/DiaryWindows.h"
 #include "diary/ui/FormDiary.h"
@@ -1987,6 +1989,178 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
                    u"\n(was:\n"_s + before + u")"_s;
   }
   answerYes_ = false;
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
+// Every box of a window, and the labels beside them, by name: what the window shows.
+QStringList shownBoxes(QWidget* window) {
+  QStringList shown;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    if (name.isEmpty() || name.startsWith(u"qt_"_s)) continue;
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+      text = line->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+      text = combo->currentText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+      text = plain->toPlainText();
+    else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w))
+      text = dateTime->text();
+    else if (auto* label = qobject_cast<QLabel*>(w); label && name.startsWith(u"Label"_s))
+      text = label->text();
+    else
+      continue;
+    shown << name + u"="_s + text;
+  }
+  shown.sort();
+  return shown;
+}
+
+// A party, cheque or principal window that shows one row of a file and is given another from its
+// own list shows that row and nothing of the first, and its OK writes over that row only what was
+// typed. Row A is stored by the walk typing every box; row B by the same window with only a box or
+// two typed, so that every other column of B is as the window stores an empty box.
+TEST_F(TypingWalkTest, ARowChosenInAWindowsListShowsOnlyThatRowAndSavesOnlyWhatWasTyped) {
+  makeOffice();
+  QList<EntryWindow> all = windows();
+  const struct {
+    QString window;
+    QString table, tik, rowA, rowB;
+    QList<Box> sparse;  // typed for row B
+    std::function<QWidget*()> fresh;
+    std::function<void(QWidget*, const Recordset&)> openOn;  // as the file card opens a row
+    QString listButton;
+    Box change;
+    QString changeColumn;
+  } cases[] = {
+      {u"FormHiavim"_s, u"HIAVIM"_s, u"000002"_s, u"02"_s, u"03"_s, {{u"MyText(0)"_s, u"בר"_s, false, true}},
+       [] {
+         delete loadedForm<FormHiavim>();
+         return formInstance<FormHiavim>();
+       },
+       [](QWidget* w, const Recordset& row) { qobject_cast<FormHiavim*>(w)->OpenForUpdate(nullptr, row); },
+       u"ToolbarHiav"_s, {u"MyText(10)"_s, u"נבדק"_s, false, true}, u"REM"_s},
+      {u"FormChecks"_s, u"CHECKS"_s, u"000001"_s, u"01"_s, u"02"_s,
+       {{u"MyText(3)"_s, u"700"_s, false, true}, {u"MaskEdBoxChecks(5)"_s, u"01012027"_s, false, true}},
+       [] {
+         delete loadedForm<FormChecks>();
+         return formInstance<FormChecks>();
+       },
+       [](QWidget* w, const Recordset& row) {
+         qobject_cast<FormChecks*>(w)->OpenForUpdate(nullptr, u"01 - שטרות"_s, row);
+       },
+       u"ToolbarCheckNum"_s, {u"MyText(2)"_s, u"נבדק"_s, false, true}, u"REM"_s},
+      {u"FormKranot"_s, u"KRANOT"_s, u"000002"_s, u"01"_s, u"02"_s, {{u"MyText(1)"_s, u"700"_s, false, true}},
+       [] {
+         delete loadedForm<FormKranot>();
+         return formInstance<FormKranot>();
+       },
+       [](QWidget* w, const Recordset& row) {
+         qobject_cast<FormKranot*>(w)->OpenForUpdate(nullptr, u"03 - פסק דין"_s, row);
+       },
+       u"ToolbarKranot"_s, {u"MyText(0)"_s, u"נבדק"_s, false, true}, u"REM"_s},
+  };
+  QStringList found;
+  for (const auto& c : cases) {
+    EntryWindow e;
+    for (const EntryWindow& each : all)
+      if (each.name == c.window) e = each;
+    ASSERT_FALSE(e.name.isEmpty()) << c.window.toStdString();
+    const auto row = [&](const QString& num) {
+      return OpenQuery(context().paths.MainMdbPath,
+                       u"SELECT * FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ?"_s.arg(c.table), {c.tik, num});
+    };
+    // Every column of a row but one, as text.
+    const auto columns = [&](const QString& num, const QString& except) {
+      const Recordset r = row(num);
+      QStringList out;
+      for (int i = 0; i < r.fieldNames().size(); ++i)
+        if (r.fieldNames().at(i).compare(except, Qt::CaseInsensitive) != 0)
+          out << r.fieldNames().at(i) + u"="_s + (r.rows().isEmpty() ? u"(no row)"_s : r.rows().first().at(i).toString());
+      return out;
+    };
+
+    // A: every box typed; B: the boxes of `sparse` alone.
+    QPointer<QWidget> window = openWindow(e, found);
+    if (!window) continue;
+    QStringList byEnter;
+    for (const Box& box : e.order) {
+      if (box.name == kButtons) break;
+      if (!box.byClick) byEnter << box.name;
+    }
+    walk(e, window, e.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
+    typeByClickAndSave(e, window, found);
+    EntryWindow sparse = e;
+    sparse.order = c.sparse;
+    sparse.stored = {};
+    window = openWindow(sparse, found);
+    if (!window) continue;
+    typeByClickAndSave(sparse, window, found);
+    if (row(c.rowA).rows().isEmpty() || row(c.rowB).rows().isEmpty()) {
+      found << c.window + u": rows "_s + c.rowA + u" and "_s + c.rowB + u" were not both stored"_s;
+      continue;
+    }
+
+    // What the window shows for B when it showed nothing before, and for A.
+    closeAll();
+    window = c.fresh();
+    c.openOn(window, row(c.rowB));
+    settle();
+    const QStringList bAlone = shownBoxes(window);
+    closeAll();
+    window = c.fresh();
+    c.openOn(window, row(c.rowA));
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    settle();
+    if (shownBoxes(window) == bAlone) found << c.window + u": rows A and B look the same; the case shows nothing"_s;
+
+    // B chosen in the window's own list, by a click on its row and OK.
+    press(window, c.listButton);
+    QWidget* list = QApplication::activeWindow();
+    auto* grid = list ? list->findChild<QTableView*>(u"DBGridIndex"_s) : nullptr;
+    auto* model = grid ? qobject_cast<RecordsetModel*>(grid->model()) : nullptr;
+    if (!model || list == window) {
+      found << c.window + u": "_s + c.listButton + u" opens no list"_s;
+      continue;
+    }
+    int at = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->recordsetAt(r).text(u"NUMINTIK"_s) == c.rowB) at = r;
+    if (at < 0) {
+      found << c.window + u": row "_s + c.rowB + u" is not in the list"_s;
+      continue;
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model->index(at, 0)).center());
+    press(list, u"CmdOk"_s);
+    if (!window) continue;
+    const QStringList loaded = shownBoxes(window);
+    if (loaded != bAlone) {
+      QStringList shownAfterA, shownAlone;
+      for (const QString& shown : loaded)
+        if (!bAlone.contains(shown)) shownAfterA << shown;
+      for (const QString& shown : bAlone)
+        if (!loaded.contains(shown)) shownAlone << shown;
+      found << c.window + u": row "_s + c.rowB + u" chosen after row "_s + c.rowA + u" shows\n  "_s +
+                   shownAfterA.join(u", "_s) + u"\nwhere by itself it shows\n  "_s + shownAlone.join(u", "_s);
+    }
+
+    // A remark typed and saved: B keeps every other column, A stays as it was.
+    const QStringList bBefore = columns(c.rowB, c.changeColumn), aBefore = columns(c.rowA, QString());
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    EntryWindow change = e;
+    change.order = {c.change};
+    change.stored = {{u"SELECT %1 FROM %2 WHERE TIKNUM = '%3' AND NUMINTIK = '%4'"_s.arg(c.changeColumn, c.table,
+                                                                                         c.tik, c.rowB),
+                      c.change.keys}};
+    typeByClickAndSave(change, window, found);
+    if (columns(c.rowB, c.changeColumn) != bBefore)
+      found << c.window + u": saving row "_s + c.rowB + u" wrote\n  "_s + columns(c.rowB, c.changeColumn).join(u", "_s) +
+                   u"\nover\n  "_s + bBefore.join(u", "_s);
+    if (columns(c.rowA, QString()) != aBefore) found << c.window + u": row "_s + c.rowA + u" was changed"_s;
+  }
   EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 

@@ -31,6 +31,7 @@
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery2.h"
+#include "comm/card/ui/TikCardAccountTab.h"
 #include "comm/card/ui/TikCardGeneralTab.h"
 #include "comm/card/ui/TikCardJudgmentTab.h"
 #include "comm/card/ui/TikCardNotesTabs.h"
@@ -232,6 +233,33 @@ TEST_F(FormTQuery2Test, RepeatedAccountLinesGoOnlyAfterAYes) {
   QTest::keyClick(child<QTableView>(u"DBGridHishbon"_s), Qt::Key_F7);
   EXPECT_EQ(rows(u"DBGridHishbon"_s), 2);
   EXPECT_TRUE(shown_.back().prompt.contains(u"1"_s)) << shown_.back().prompt.toStdString();
+}
+
+// The account sheet names the range its lines and totals were read with: dates moved in the
+// pickers after the last filter are not printed over lines they did not choose.
+TEST_F(FormTQuery2Test, TheAccountSheetNamesTheRangeItsLinesWereReadWith) {
+  openCard(kTik, 5);
+  TikCardAccountTab* account = form_->account;
+  account->DTPickerTnhsh[0]->setDate(QDate(2014, 3, 1));
+  account->DTPickerTnhsh[1]->setDate(QDate(2014, 5, 31));
+  QTest::mouseClick(account->CmdTnhshErekhDT, Qt::LeftButton);
+  ASSERT_TRUE(test::waitForTimers(form_));
+  EXPECT_EQ(rows(u"DBGridHishbon"_s), 1);  // the line of 20/03/2014 alone
+  account->DTPickerTnhsh[0]->setDate(QDate(2014, 2, 2));
+  account->DTPickerTnhsh[1]->setDate(QDate(2014, 2, 3));
+  auto* print = form_->Toolbar1->findChild<QAction*>(u"Print"_s);
+  ASSERT_NE(print, nullptr);
+  QTest::mouseClick(form_->Toolbar1->widgetForAction(print), Qt::LeftButton);
+  ReportPreview* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible()) preview = p;
+  ASSERT_NE(preview, nullptr);
+  QStringList texts;
+  for (int page = 0; page < preview->pageCount(); ++page)
+    for (const report::PlacedText& t : preview->document().page(page).texts) texts << t.text;
+  EXPECT_TRUE(texts.contains(u"01/03/2014"_s) && texts.contains(u"31/05/2014"_s)) << texts.join(u" | "_s).toStdString();
+  EXPECT_FALSE(texts.contains(u"02/02/2014"_s) || texts.contains(u"03/02/2014"_s));
+  delete preview;
 }
 
 TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
