@@ -1782,6 +1782,8 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   mainSql(u"INSERT INTO DIARY (NUM, TikNum, TAR, REM_TAR, Memo, JUDGENAME, SOG, Simon1) VALUES "
           "(1, '000002', '2026-12-20', '2026-12-19', 'דיון ראשון', 'כהן', 0, 0),"
           " (2, '000002', '2026-12-21', '2026-12-20', NULL, NULL, 0, 0)"_s);
+  // File 1 has a debtor under the number the debtor window proposes in file 2.
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000001', '02', 'גבאי')"_s);
   // A lawyer whose details a new lawyer must not take, and a price index to correct.
   mainSql(u"UPDATE ADVOCATE SET Id = '123456782', TEL1 = '03-5555555' WHERE NUM = '000001'"_s);
   test::makeDatabase(context().paths.MadadMdbPath,
@@ -1907,9 +1909,11 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     bool yes = false;
     // After the move: the window the office goes on in (a dialog the window opens).
     std::function<QWidget*(QWidget*)> then = {};
+    // Typed before the move, saved after it: the office was in the middle of the entry.
+    bool typedFirst = false;
   } cases[] = {
       {u"FormPeolot"_s, Move::Card, other1},
-      {u"FormPeolot (a payment corrected)"_s, Move::CodeTablesAdd},
+      {u"FormPeolot (a payment corrected)"_s, Move::CodeTablesAdd, {}, false, {}, true},
       {u"FormFiles (a new file after file 4)"_s},
       {u"FormZocim"_s, Move::Card, other1},
       {u"FormHiavim"_s, Move::Card, other1},
@@ -1938,6 +1942,23 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     QPointer<QWidget> window = openWindow(e, found);
     if (!window) continue;
     const QString before = c.other.isEmpty() ? QString() : fileRows(c.other);
+    // The window's boxes typed through as the walk types them, then saved unless told.
+    const auto typeIn = [&](bool andSave) {
+      window->activateWindow();
+      QTest::qWaitForWindowActive(window);
+      settle();
+      QStringList byEnter;
+      for (const Box& box : e.order) {
+        if (box.name == kButtons) break;
+        if (!box.byClick) byEnter << box.name;
+      }
+      if (!byEnter.isEmpty())
+        walk(e, window, e.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
+      EntryWindow typing = e;
+      if (!andSave) typing.save.clear();
+      typeByClickAndSave(typing, window, found);
+    };
+    if (c.typedFirst) typeIn(false);
     switch (c.move) {
       case Move::Card: fileByCard(c.other); break;
       case Move::FileWindow: fileByFileWindow(c.other); break;
@@ -1973,17 +1994,16 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
         continue;
       }
     }
-    window->activateWindow();
-    QTest::qWaitForWindowActive(window);
-    settle();
-    QStringList byEnter;
-    for (const Box& box : e.order) {
-      if (box.name == kButtons) break;
-      if (!box.byClick) byEnter << box.name;
+    if (c.typedFirst) {
+      window->activateWindow();
+      QTest::qWaitForWindowActive(window);
+      settle();
+      EntryWindow saving = e;
+      saving.order.clear();
+      typeByClickAndSave(saving, window, found);
+    } else {
+      typeIn(true);
     }
-    if (!byEnter.isEmpty())
-      walk(e, window, e.enterMoves ? Qt::Key_Return : Qt::Key_Tab, int(byEnter.size()), found);
-    typeByClickAndSave(e, window, found);
     if (!c.other.isEmpty() && fileRows(c.other) != before)
       found << e.name + u": file "_s + c.other + u", made current meanwhile, was changed:\n"_s + fileRows(c.other) +
                    u"\n(was:\n"_s + before + u")"_s;
@@ -2071,7 +2091,7 @@ TEST_F(TypingWalkTest, ARowChosenInAWindowsListShowsOnlyThatRowAndSavesOnlyWhatW
       return OpenQuery(context().paths.MainMdbPath,
                        u"SELECT * FROM %1 WHERE TIKNUM = ? AND NUMINTIK = ?"_s.arg(c.table), {c.tik, num});
     };
-    // Every column of a row but one, as text.
+    // Every column of a row but one, as text (Null and empty alike).
     const auto columns = [&](const QString& num, const QString& except) {
       const Recordset r = row(num);
       QStringList out;
@@ -2101,6 +2121,11 @@ TEST_F(TypingWalkTest, ARowChosenInAWindowsListShowsOnlyThatRowAndSavesOnlyWhatW
       found << c.window + u": rows "_s + c.rowA + u" and "_s + c.rowB + u" were not both stored"_s;
       continue;
     }
+    // B's empty columns hold nothing at all (Null), as rows brought in from elsewhere have them.
+    const Recordset stored = row(c.rowB);
+    for (const QString& column : stored.fieldNames())
+      mainSql(u"UPDATE %1 SET %2 = NULL WHERE TIKNUM = ? AND NUMINTIK = ? AND %2 = ''"_s.arg(c.table, column),
+              {c.tik, c.rowB});
 
     // What the window shows for B when it showed nothing before, and for A.
     closeAll();
