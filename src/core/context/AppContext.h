@@ -106,22 +106,6 @@ struct PickState {
   QString PickedHatakh;    // account class of the action code or principal type last picked
 };
 
-// Record modes of the code dialogs and entry forms ("Add" or "Update").
-struct RecordModes {
-  QString ModeKranot;  // the principal-sum form of an ordinary file: "Add", "Update", or empty after a delete
-  QString ModeChecks;  // the bills-and-cheques form of a file, the same
-  QString ModePskDin;  // the judgment form: "Add" when the file has no judgment, else "Update"
-  QString ModeKranotKlali;
-  QString ModeLakoh;    // the client entry form
-  QString ModeAdv;      // the lawyer entry form
-  QString ModeFiles;    // the file entry window
-  QString ModeZocim;    // the creditor entry form: "Add", "Update", or empty after a delete
-  QString ModeHiavim;   // the debtor entry form, the same
-  QString ModeMadadim;  // the price-index dialog
-  QString ModePeolot;   // the action screen and the action-code dialog
-  QString ModeDiary;    // the diary entry window: "Add" or "Update"
-};
-
 // Results of the last input check that the entry forms test before they save.
 struct InputState {
   bool BadSchom = false;  // the last sum checked was refused
@@ -259,7 +243,6 @@ class AppContext {
   PrintSettings print;
   Madbika madbika;
   PickState pick;
-  RecordModes modes;
   RevaluationState sherokh;
   RequestListState requests;
 

@@ -2250,5 +2250,63 @@ TEST_F(TypingWalkTest, AnAutomaticActionStaysWithTheFileOfItsDocument) {
   EXPECT_EQ(fileRows(u"000002"_s), file2);
 }
 
+// A list of a file's rows, opened from a window of that file, sorts that file's rows again
+// whatever file the card was moved to meanwhile.
+TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
+  makeOffice();
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM) VALUES ('000002', '01', 100), ('000001', '01', 200)"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA) VALUES ('000002', '00001', '100', "
+          "'2026-12-01'), ('000001', '00001', '100', '2026-12-02')"_s);
+  const struct {
+    QString window, listButton;
+    std::function<QWidget*()> open;
+  } cases[] = {
+      {u"FormHiavim"_s, u"ToolbarHiav"_s,
+       onFileOpen<FormHiavim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); })},
+      {u"FormKranot"_s, u"ToolbarKranot"_s,
+       onFileOpen<FormKranot>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNew(nullptr, u"03 - פסק דין"_s); })},
+      {u"FormPeolot"_s, u"ToolbarPeolaNum"_s,
+       onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
+                              [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); })},
+  };
+  QStringList found;
+  for (const auto& c : cases) {
+    closeAll();
+    QPointer<QWidget> window = c.open();
+    settle();
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    press(window, c.listButton);
+    QPointer<QWidget> list = QApplication::activeWindow();
+    if (!list || list == window) {
+      found << c.window + u": "_s + c.listButton + u" opens no list"_s;
+      continue;
+    }
+    fileByCard(u"000001"_s);
+    if (!list) {
+      found << c.window + u": the list closed when the card moved"_s;
+      continue;
+    }
+    list->activateWindow();
+    QTest::qWaitForWindowActive(list);
+    auto* sort = list->findChild<QComboBox*>(u"ComboSort"_s);
+    auto* grid = list->findChild<QTableView*>(u"DBGridIndex"_s);
+    auto* model = grid ? qobject_cast<RecordsetModel*>(grid->model()) : nullptr;
+    if (!sort || !model) {
+      found << c.window + u": the list has no sort or no grid"_s;
+      continue;
+    }
+    QTest::mouseClick(sort, Qt::LeftButton);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : sort, Qt::Key_Escape);
+    QTest::keyClick(sort, Qt::Key_Down);
+    settle();
+    QStringList files;
+    for (int r = 0; r < model->rowCount(); ++r) files << model->recordsetAt(r).text(u"TIKNUM"_s);
+    if (files.isEmpty() || files.count(u"000002"_s) != files.size())
+      found << c.window + u": sorted, the list of file 000002 shows the rows of files "_s + files.join(u", "_s);
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
 }  // namespace
 }  // namespace gvia
