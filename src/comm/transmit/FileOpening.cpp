@@ -134,38 +134,17 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
   }
 }
 
-// The columns of a principal table under the names of the request: NUMINTIK, KIND, SCHOM, TAR,
-// METHOD, AD_TAR, BANK_TBL (the bank interest table), RATE, MONTHS, CUR_TBL (the currency table).
-// A mortgage file's principal is its deed, one sum of kind 01 (the first deed, as the file's
-// debt reads it). Empty for a table the request has no record for.
-QString requestSumsSelect(const QString& table) {
-  if (table == u"KRANOT"_s)
-    return u"SELECT NUMINTIK, SOGKRN AS KIND, SCHOM, TARKEREN AS TAR, SHITATHISHOV AS METHOD, AD_TAR,"
-           " TAVLARIB AS BANK_TBL, AhozRibit AS RATE, JoinMonths AS MONTHS, TAVLAMAT AS CUR_TBL"
-           " FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
-  // A fixed-sum principal keeps its bank table in TAVLAMAT and has no currency table.
-  if (table == u"KRANOT_KATZOV"_s)
-    return u"SELECT NUMINTIK, SOGKRN AS KIND, SCHOM, KERENDATE AS TAR, SHITAHISH AS METHOD, AD_TAR,"
-           " TAVLAMAT AS BANK_TBL, AHOZRIBIT AS RATE, JOINMONTHS AS MONTHS, NULL AS CUR_TBL"
-           " FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
-  if (table == u"MESHKNT"_s)
-    return u"SELECT '01' AS NUMINTIK, '01' AS KIND, SHTAR_HOV AS SCHOM, SHTAR_DT AS TAR, SHITATHISHOV AS METHOD,"
-           " NULL AS AD_TAR, TAVLARIB AS BANK_TBL, AHOZRIBIT AS RATE, JOINMONTHS AS MONTHS, NULL AS CUR_TBL"
-           " FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s;
-  return {};
-}
-
 // The principal sums of a file, from the table its type keeps them in, one PTIHA_KEREN row each.
 // A type whose sums the request has no record for is refused, naming the file: sending it with
 // no principal would open an execution file without its debt.
 void stageSums(const Database& db, const QString& tikNum, const QString& sogTik) {
   const QString table = DebtTableOf(sogTik);
-  const QString select = requestSumsSelect(table);
-  if (select.isEmpty())
+  // The request's principal record carries the judgment and fixed-sum tables and a mortgage's deed.
+  if (table != u"KRANOT"_s && table != u"KRANOT_KATZOV"_s && table != u"MESHKNT"_s)
     throw GviaError(err::General,
                     u"תיק %1 מסוג %2: אין בבקשת פתיחת תיק מקום לקרנות של תיק מסוג זה (טבלה %3), והתיק לא נוסף "
                     u"לרשימה."_s.arg(tikNum, sogTik, table));
-  const Recordset sums = db.query(select, {tikNum});
+  const Recordset sums = db.query(PrincipalRowsSql(table), {tikNum});
   for (int i = 0; i < sums.recordCount(); ++i) {
     Recordset k = sums;
     k.moveTo(i);
@@ -181,7 +160,7 @@ void stageSums(const Database& db, const QString& tikNum, const QString& sogTik)
     if (!klal.isEmpty()) v[u"NUM_KLAL"_s] = klal;
     v[u"DT_UNTIL"_s] = yyyymmdd(k, u"AD_TAR"_s);
     // The interest table goes by its Execution Office code.
-    const QString bankTable = k.text(u"BANK_TBL"_s).trimmed();
+    const QString bankTable = k.text(u"TBL"_s).trimmed();
     if (!bankTable.isEmpty() && bankTable != u"00"_s) {
       const QString office =
           db.scalar(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {bankTable}).toString().trimmed();
