@@ -220,7 +220,8 @@ QString StatusTextOf(const QVariant& simon1) {
 }
 
 void DeleteAction(const QString& path, const Recordset& row) {
-  deleteListRow(path, u"PEOLOT"_s, row, {u"TikNum"_s, u"NUMINTIK"_s});
+  // The ledger's own delete, so that a payment takes its parts and an opening its fees.
+  DeleteAction(path, row.text(u"TikNum"_s), row.text(u"NUMINTIK"_s), row.text(u"CODEPEOLA"_s), ActionAsRead(row));
 }
 
 void DeleteDiaryEntry(const QString& path, const Recordset& row) {
