@@ -243,8 +243,9 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
     addStaged(db, u"PTIHA_KATZOV"_s,
               {{u"PNIMI_TIK"_s, tikNum}, {u"NUM_IN_TIK"_s, u"01"_s}, {u"MELEL_120"_s, objection.left(120)}});
   }
-  // Every type but bills (whose cheques went above) sends its principal sums.
-  if (kind != 1) stageSums(db, tikNum, tik.text(u"Sog_Tik"_s).trimmed());
+  // Judgment, fixed-sum and mortgage files send their principal sums; the request carries no
+  // sums for the other judgment kinds (3 to 6), whose files go with their parties only.
+  if (kind == 2 || kind == 7 || kind == 8) stageSums(db, tikNum, tik.text(u"Sog_Tik"_s).trimmed());
 }
 
 // The rows of a staging table that go out as one record type, grouped by internal file, each
