@@ -872,7 +872,7 @@ TEST_F(FileCardTest, APaymentDeletedFromTheCardTakesItsSplit) {
   ASSERT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
   EXPECT_EQ(stored(), (QStringList{u"00001|100|"_s, u"00005|084|250"_s}));
   EXPECT_EQ(card->DataPeolot->rowCount(), 2);
-  card->Fill_Query(false);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
   EXPECT_EQ(figures(), (QStringList{u"5,000.00"_s, u"250.00 ש'ח"_s, u"0.00 ש'ח"_s}));
 }
 
