@@ -101,20 +101,28 @@ ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
         " LEFT JOIN SOGKERENKATZOV K ON K.CODE = P.SOGKRN"_s +
             method.arg(u"SHITAHISH"_s, QString()),
         {tikNum}};
-  const bool bank = type == 77;
-  const QString table = bank ? u"KRANOT_TVEA"_s : u"KRANOT_KLALI"_s;
-  const QString kinds = bank ? u"SOGKEREN_TVEA"_s : u"SOGKEREN_KLALI"_s;
+  if (type == 77) {
+    // A bank debt's column holds the bank's calculation kind, named from the bank's kinds.
+    QString kind = u"CASE CAST(P.SHITATHISHOV AS INTEGER)"_s;
+    QVariantList params;
+    for (int i = 0; i < BankCalculationKinds().size(); ++i) {
+      kind += u" WHEN %1 THEN ?"_s.arg(i + 1);
+      params << BankCalculationKinds().at(i);
+    }
+    params << tikNum;
+    return {u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM, "_s + kind +
+                u" END AS \"SOGHISHOV.NAME\" FROM KRANOT_TVEA P LEFT JOIN SOGKEREN_TVEA K ON K.CODE = P.SOGHOV"
+                " WHERE P.TIKNUM = ? ORDER BY P.NUMINTIK ASC"_s,
+            params};
+  }
   // A general principal's kind is one of its file type's kinds; a principal whose kind the type
   // does not list is printed all the same.
-  QVariantList params;
-  if (!bank) params << sogTik;
-  params << tikNum;
   return {
       u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM,"
-      " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM "_s +
-          table + u" P LEFT JOIN "_s + kinds + u" K ON K.CODE = P.SOGHOV"_s +
-          (bank ? QString() : u" AND K.SOG_TIK = ?"_s) + method.arg(u"SHITATHISHOV"_s, QString()),
-      params};
+      " SOGHISHOV.NAME AS \"SOGHISHOV.NAME\" FROM KRANOT_KLALI P LEFT JOIN SOGKEREN_KLALI K"
+      " ON K.CODE = P.SOGHOV AND K.SOG_TIK = ?"_s +
+          method.arg(u"SHITATHISHOV"_s, QString()),
+      {sogTik, tikNum}};
 }
 
 std::optional<ListQuery> TabExportQuery(int tab, const QString& tikNum, const QString& sogTik) {
@@ -212,7 +220,8 @@ QString StatusTextOf(const QVariant& simon1) {
 }
 
 void DeleteAction(const QString& path, const Recordset& row) {
-  deleteListRow(path, u"PEOLOT"_s, row, {u"TikNum"_s, u"NUMINTIK"_s});
+  // The ledger's own delete, so that a payment takes its parts and an opening its fees.
+  DeleteAction(path, row.text(u"TikNum"_s), row.text(u"NUMINTIK"_s), row.text(u"CODEPEOLA"_s), ActionAsRead(row));
 }
 
 void DeleteDiaryEntry(const QString& path, const Recordset& row) {

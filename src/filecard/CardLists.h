@@ -78,10 +78,12 @@ QString PrincipalFrameOf(const QString& sogTik);
 QString StatusTextOf(const QVariant& simon1);
 
 // Deletes the action or the diary entry current in a row of CardActions or CardDiary, only while
-// it still holds what the list read; nothing else is touched and no other row is renumbered.
-// One deleted meanwhile at another workstation (or whose id another record took over: another
-// file and number, another entry number) counts as deleted; one changed there is refused with
-// err::RecordDeleted and stays.
+// it still holds what the list read; no other row is renumbered. An action goes as the actions
+// ledger deletes it (DeleteAction by its number), in one transaction with the rows it brought: a
+// payment's parts, an opening's fees. One deleted meanwhile at another workstation (an action of
+// another code now under its number in its file; a diary entry whose id another entry number took
+// over) counts as deleted; one changed there is refused with err::RecordDeleted and stays, and so
+// do the rows it brought.
 void DeleteAction(const QString& path, const Recordset& row);
 void DeleteDiaryEntry(const QString& path, const Recordset& row);
 

@@ -22,16 +22,14 @@ void report(const RunProgress& progress, int done) {
   if (progress) progress(done);
 }
 
-// Gives the file to the client: its row in TIKIM and its documents, which the file card lists
-// by the file's client. False when TIKIM has no such file.
-bool giveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
+}  // namespace
+
+bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum) {
   if (db.exec(u"UPDATE TIKIM SET LAKOHNUM = ? WHERE TikNum = ?"_s, {lakohNum, tikNum}) == 0) return false;
   if (TableExistsIn(db, u"DOCS"_s))
     db.exec(u"UPDATE DOCS SET CARD = ? WHERE TIK = ?"_s, {lakohNum.trimmed().toLongLong(), tikNum});
   return true;
 }
-
-}  // namespace
 
 LakohNames FindLakohNames(const QString& path, const QString& num) {
   const Recordset rs = Database::open(path).query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {num});
@@ -64,7 +62,7 @@ int MoveFilesToLakoh(const QString& path, const QList<MoveEntry>& entries, const
     // filters holds files of several clients.
     const QString oldLakoh =
         db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE TikNum = ?"_s, {entry.tikNum}).toString();
-    if (entry.ticked && giveFileTo(db, entry.tikNum, newLakoh)) {
+    if (entry.ticked && GiveFileTo(db, entry.tikNum, newLakoh)) {
       ++moved;
       const Recordset owner = db.query(u"SELECT LNAME, FNAME FROM LAKOH WHERE NUM = ?"_s, {oldLakoh});
       if (rewriteCreditor && !owner.eof())
@@ -114,7 +112,7 @@ MergeResult MergeLakohs(const QString& path, const QString& target, bool rewrite
           db.query(u"SELECT TikNum FROM TIKIM WHERE LAKOHNUM = ? ORDER BY TikNum"_s, {num});
       for (const QVariantList& row : owned.rows()) files << row.first().toString();
       for (const QString& tik : files) {
-        giveFileTo(db, tik, target);
+        GiveFileTo(db, tik, target);
         ++result.filesMoved;
         if (!rewriteCreditor) continue;
         QVariantList values{client.value(u"LNAME"_s), client.value(u"FNAME"_s)};

@@ -28,6 +28,11 @@ Recordset TikimOfLakoh(const QString& path, const QString& lakohNum, bool newest
 // Every file in file-number order.
 Recordset AllTikim(const QString& path);
 
+// Gives the file to the client inside the caller's transaction: its row in TIKIM and its
+// documents (DOCS, which the file card lists by the file's client). False when TIKIM has no such
+// file. Every road that changes a file's client goes through it.
+bool GiveFileTo(const Database& db, const QString& tikNum, const QString& lakohNum);
+
 // One entry of a transfer list: a file number and whether it is ticked.
 struct MoveEntry {
   QString tikNum;

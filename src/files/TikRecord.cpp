@@ -7,6 +7,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "files/FileMoves.h"
 #include "revaluation/FileDebt.h"
 
 namespace gvia {
@@ -115,7 +116,11 @@ TikSave UpdateTik(const QString& path, const TikRecord& record) {
     if (!found.isValid()) return TikSave::NotFound;
     rowid = found.toLongLong();
   }
+  const QString lakohBefore =
+      db.scalar(u"SELECT LAKOHNUM FROM TIKIM WHERE rowid = ?"_s, {rowid}).toString().trimmed();
   db.updateRow(u"TIKIM"_s, rowid, valuesOf(record), record.held.asRead);
+  // A file given to another client takes its documents along, as a move between clients does.
+  if (record.LAKOHNUM.trimmed() != lakohBefore) GiveFileTo(db, record.TikNum, record.LAKOHNUM);
   tx.commit();
   return TikSave::Saved;
 }

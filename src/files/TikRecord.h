@@ -79,7 +79,8 @@ TikSave AddTik(const QString& path, const TikRecord& record);
 // Writes the file's columns over the row held (record.held), only while its columns still hold
 // what was read: one changed or deleted meanwhile at another workstation is refused with
 // err::RecordDeleted and nothing is written. A record never read (no row held) is written over
-// the row of record.TikNum; NotFound when there is none.
+// the row of record.TikNum; NotFound when there is none. A file whose client changes takes its
+// documents to the new client in the same transaction (GiveFileTo).
 TikSave UpdateTik(const QString& path, const TikRecord& record);
 
 // The table that holds the debt of a file type (DebtTableOf): 1 CHECKS, 2 to 6 KRANOT, 7

@@ -131,6 +131,12 @@ std::optional<Recordset> NumberedRows::now(const HeldRow& row) const {
   return stored;
 }
 
+const QStringList& BankCalculationKinds() {
+  static const QStringList kinds{u"חח\"ד"_s,   u"חש\"ק"_s, u"פיגורים"_s,        u"לפי החוק (לשיק/שטר)"_s,
+                                 u"הלוואה"_s, u"מט\"ח"_s, u"לפי חוק ערבות"_s};
+  return kinds;
+}
+
 QString KranotKlaliOfTikSql() {
   return u"WITH P AS (SELECT * FROM KRANOT_KLALI WHERE TIKNUM = ?) SELECT P.*, (SELECT K.NAME FROM"
          " SOGKEREN_KLALI K WHERE K.SOG_TIK = ? AND K.CODE = P.SOGHOV ORDER BY K.rowid LIMIT 1) AS NAME"

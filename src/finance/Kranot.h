@@ -57,6 +57,10 @@ const NumberedRows& kranotKlaliRows();
 // The principal sums of the bank files (type 77).
 const NumberedRows& kranotTveaRows();
 
+// The bank's own calculation kinds of a bank file's debt, in their order: KRANOT_TVEA keeps
+// kind n (1 to 7) in SHITATHISHOV, where the other tables keep a revaluation method.
+const QStringList& BankCalculationKinds();
+
 // The query of a general file's principals, bound to the file number and then the file type:
 // every KRANOT_KLALI row of the file in serial order, with the name of its kind among the file
 // type's kinds as NAME (Null for a kind the type does not list, so that no principal is hidden).

@@ -58,29 +58,33 @@ namespace {
 
 double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
 
-// The columns each table names its way, read under one set of names: NUMINTIK, SCHOM, KIND,
-// TAR, METHOD, TABLE, MONTHS, RATE.
-QString principalSelect(const QString& table) {
+}  // namespace
+
+QString PrincipalRowsSql(const QString& table) {
   if (table == u"CHECKS"_s)
     return u"SELECT NUMINTIK, SCHOM, '01' AS KIND, TARSHTAR AS TAR, 0 AS METHOD, NULL AS TBL, NULL AS MONTHS,"
-           " NULL AS RATE FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
+           " NULL AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
   if (table == u"KRANOT"_s)
-    return u"SELECT NUMINTIK, SCHOM, SOGKRN AS KIND, TARKEREN AS TAR, SHITATHISHOV AS METHOD, TAVLARIB AS "
-           u"TBL,"
-           " JoinMonths AS MONTHS, AhozRibit AS RATE FROM KRANOT WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s;
+    return u"SELECT NUMINTIK, SCHOM, SOGKRN AS KIND, TARKEREN AS TAR, SHITATHISHOV AS METHOD, TAVLARIB AS TBL,"
+           " JoinMonths AS MONTHS, AhozRibit AS RATE, AD_TAR, TAVLAMAT AS CUR_TBL FROM KRANOT WHERE TIKNUM = ?"
+           " ORDER BY NUMINTIK ASC"_s;
+  // A fixed-sum principal keeps its bank table in TAVLAMAT and has no currency table.
   if (table == u"KRANOT_KATZOV"_s)
     return u"SELECT NUMINTIK, SCHOM, SOGKRN AS KIND, KERENDATE AS TAR, SHITAHISH AS METHOD, TAVLAMAT AS TBL,"
-           " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE FROM KRANOT_KATZOV WHERE TIKNUM = ?"
+           " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, AD_TAR, NULL AS CUR_TBL FROM KRANOT_KATZOV WHERE TIKNUM = ?"
            " ORDER BY NUMINTIK ASC"_s;
   if (table == u"MESHKNT"_s)
-    return u"SELECT '01' AS NUMINTIK, SHTAR_HOV AS SCHOM, '01' AS KIND, SHTAR_DT AS TAR, SHITATHISHOV AS "
-           u"METHOD,"
-           " TAVLARIB AS TBL, JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE FROM MESHKNT WHERE TIKNUM = ?"
-           " ORDER BY rowid LIMIT 1"_s;
+    return u"SELECT '01' AS NUMINTIK, SHTAR_HOV AS SCHOM, '01' AS KIND, SHTAR_DT AS TAR, SHITATHISHOV AS METHOD,"
+           " TAVLARIB AS TBL, JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL"
+           " FROM MESHKNT WHERE TIKNUM = ? ORDER BY rowid LIMIT 1"_s;
+  // The general and bank tables are read for what the debt needs only: a table an office built
+  // by other means may lack the further columns.
   return u"SELECT NUMINTIK, SCHOM, SOGHOV AS KIND, TARKEREN AS TAR, SHITATHISHOV AS METHOD, TAVLARIB AS TBL,"
-         " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s.arg(
-             table);
+         " JOINMONTHS AS MONTHS, AHOZRIBIT AS RATE, NULL AS AD_TAR, NULL AS CUR_TBL FROM %1 WHERE TIKNUM = ?"
+         " ORDER BY NUMINTIK ASC"_s.arg(table);
 }
+
+namespace {
 
 // An amount revalued by court interest from its date to the working date, in the active run.
 double courtToday(double amount, const QDate& date) {
@@ -153,7 +157,7 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
   const bool ordinary = debt.table == u"KRANOT"_s;
   const bool cheques = debt.table == u"CHECKS"_s;
   const bool bank = debt.table == u"KRANOT_TVEA"_s;
-  const Recordset rs = OpenQuery(path, principalSelect(debt.table), {tikNum});
+  const Recordset rs = OpenQuery(path, PrincipalRowsSql(debt.table), {tikNum});
   enum { numInTik, schom, kind, tar, method, tbl, months, rate };
   for (const QVariantList& r : rs.rows()) {
     if (r.at(schom).isNull()) continue;

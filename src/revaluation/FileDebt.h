@@ -34,6 +34,14 @@ struct CardTotal {
 // KRANOT_KATZOV, 08 MESHKNT (the deed), 77 KRANOT_TVEA, any other type KRANOT_KLALI.
 QString DebtTableOf(const QString& sogTik);
 
+// The principal rows of a file in `table` (DebtTableOf its type), bound to the file number, in
+// NUMINTIK order under one set of names, whatever the table calls them: NUMINTIK, SCHOM, KIND,
+// TAR (the row's date), METHOD, TBL (the bank interest table), MONTHS, RATE, and for KRANOT and
+// KRANOT_KATZOV AD_TAR (grown until) and CUR_TBL (the currency table); a column the table lacks,
+// and these two elsewhere, is Null. A mortgage file's principal is its first deed, one row "01"
+// of kind "01".
+QString PrincipalRowsSql(const QString& table);
+
 // One principal row revalued by its method (0 court interest, with the judgment split at
 // judgmentDate when `judgment` is on; 1 delayed wage; 2 bank table, needing the table and the
 // months; 3 and 4 compound interest) from its date to the working date; nullopt when the method

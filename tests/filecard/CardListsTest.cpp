@@ -172,6 +172,19 @@ TEST_F(CardListsTest, PrincipalReportRowsOfEveryTableCarryKindAndMethodNames) {
       OpenQuery(context().paths.MainMdbPath, PrincipalReportQuery(u"000001"_s, u"03"_s).sql, {u"000001"_s})
           .text(u"SOGHISHOV.NAME"_s),
       u"הלנת שכר"_s);
+
+  // A bank debt's column holds the bank's calculation kind (3 arrears), not method 3.
+  mainSql(u"CREATE TABLE IF NOT EXISTS SOGKEREN_TVEA (CODE TEXT(1), NAME TEXT(30))"_s);
+  mainSql(u"CREATE TABLE IF NOT EXISTS KRANOT_TVEA (TIKNUM TEXT(6), NUMINTIK TEXT(2), SCHOM DOUBLE, TARKEREN DATE,"
+          " SOGHOV TEXT(2), SHITATHISHOV TEXT(1))"_s);
+  mainSql(u"INSERT INTO SOGKEREN_TVEA (CODE, NAME) VALUES ('2', 'הלוואה')"_s);
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM, SHITATHISHOV) VALUES ('000001','02','2',5,'3'),"
+          " ('000001','01','2',5,'8')"_s);
+  const ListQuery bank = PrincipalReportQuery(u"000001"_s, u"77"_s);
+  QStringList rows;
+  for (Recordset rs = OpenQuery(context().paths.MainMdbPath, bank.sql, bank.params); !rs.eof(); rs.moveNext())
+    rows << rs.text(u"NUMINTIK"_s) + u'|' + rs.text(u"SOGKEREN.NAME"_s) + u'|' + rs.text(u"SOGHISHOV.NAME"_s);
+  EXPECT_EQ(rows, (QStringList{u"01|הלוואה|"_s, u"02|הלוואה|פיגורים"_s}));
 }
 
 // A general principal whose kind its file type does not list (a type added after the kinds were

@@ -585,7 +585,7 @@ TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndWarnsOfDaysNoPeriodCove
   }
   const Revaluation unknown = RevalueBankTable(*rates, 1000, d(1, 4, 2010), d(30, 8, 2010), u"09"_s, 1);
   EXPECT_EQ(unknown.value, 1000.0);
-  EXPECT_EQ(unknown.warnings, (QList<RevaluationWarning>{bankGap(d(1, 4, 2010), d(29, 8, 2010), u"09"_s)}));
+  ASSERT_EQ(unknown.warnings, (QList<RevaluationWarning>{bankGap(d(1, 4, 2010), d(29, 8, 2010), u"09"_s)}));
   EXPECT_EQ(unknown.warnings.first().text(),
             u"אין בטבלת הריבית של הבנק 09 שיעור ריבית לימים 01/04/2010 עד 29/08/2010: "
             u"לימים אלה לא חושבה ריבית."_s);

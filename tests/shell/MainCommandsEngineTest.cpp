@@ -262,10 +262,19 @@ TEST_F(BankSetupTest, TheStartUpKeepsTheSourceTheOfficeLoaded) {
   const QStringList rows = column(Database::open(source), everything);
   BuildBankDatabases();
   EXPECT_EQ(column(Database::open(source), u"SELECT sql FROM sqlite_master ORDER BY name"_s), schema);
-  EXPECT_EQ(column(Database::open(source), everything), rows);
+  // The rows the office loaded stay as they were; the program's codes it lacked follow them, each
+  // value in the source's column at its place (NAME, HOVA), and a second start adds nothing.
+  const QStringList after = column(Database::open(source), everything);
+  EXPECT_EQ(after.mid(0, rows.size()), rows);
+  EXPECT_EQ(after.size(), rows.size() + bankActionCodes().rows.size());
+  EXPECT_TRUE(after.contains(u"77290שכ\"ט עו\"ד נוסףח"_s));
+  BuildBankDatabases();
+  EXPECT_EQ(column(Database::open(source), everything), after);
   Fill_SogPeolot_ForSogTikBank(paths().MainMdbPath);
-  EXPECT_EQ(column(main(), u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s),
-            (QStringList{u"001"_s, u"002"_s}));
+  QStringList codes{u"001"_s, u"002"_s};
+  for (const QVariantList& row : bankActionCodes().rows) codes << row.at(1).toString();
+  codes.sort();
+  EXPECT_EQ(column(main(), u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '77' ORDER BY CODE"_s), codes);
 }
 
 TEST_F(BankSetupTest, EmptyBankTableListStartsAtOneAndAMissingSourceChangesNothing) {

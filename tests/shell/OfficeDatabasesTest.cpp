@@ -4,6 +4,8 @@
 #include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "core/data/Database.h"
+#include "reports/internal/FilesByActions.h"
+#include "schema/fixes/FixRunner.h"
 #include "shell/OfficeDatabases.h"
 #include "shell/Startup.h"
 
@@ -36,6 +38,49 @@ TEST_F(OfficeDatabasesTest, TwoWorkstationsCreatingOneOfficeAtOneMomentMakeOne) 
   office.SetDataPaths(fresh);
   EXPECT_GT(Database::open(office.MainMdbPath).scalar(u"SELECT count(*) FROM SOGTIK"_s).toInt(), 0);
   EXPECT_FALSE(CreateOfficeWhereNone(fresh)) << "the office is whole";
+}
+
+// Files brought in before every new file was given a status were stored without one; the file
+// window shows them as active. After the login's check they are selected as active like every
+// other active file, and a file with a status of its own keeps it.
+TEST_F(OfficeDatabasesTest, FilesStoredWithoutAStatusAreListedAsActiveAfterTheLogin) {
+  const struct {
+    const char* tik;
+    QVariant simon1;
+  } files[] = {
+      {"000004", u"0"_s}, {"000001", QVariant()}, {"000005", u"1"_s},
+      {"000002", u" "_s}, {"000006", u"6"_s},     {"000003", u""_s},
+  };
+  for (const auto& f : files) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, STATUS) VALUES (?, '01', '000007', ?, ?)"_s,
+            {QString::fromLatin1(f.tik), f.simon1, u"ישן "_s + QString::fromLatin1(f.tik)});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {QString::fromLatin1(f.tik)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s, {QString::fromLatin1(f.tik)});
+  }
+  // The files by actions, on the side of actions not done, with the active status chosen.
+  FilesByActionsChoice active;
+  active.notDone = true;
+  active.codes = {u"042"_s};
+  active.from = QDate(2024, 1, 1);
+  active.to = QDate(2024, 12, 31);
+  active.status = 0;
+  const auto listed = [&] {
+    QStringList out;
+    for (const QVariantList& row : FilesByActionsRows(mainDb(), active).rows()) out << row.at(0).toString();
+    return out;
+  };
+  ASSERT_EQ(listed(), QStringList{u"000004"_s}) << "before the login";
+
+  SilentFixNotices notices;
+  EXPECT_TRUE(UpgradeOfficeDatabases(notices).isEmpty());
+
+  EXPECT_EQ(listed(), (QStringList{u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s}));
+  QStringList stored;
+  for (const QVariantList& row :
+       Database::open(mainDb()).query(u"SELECT TikNum, SIMON1, STATUS FROM TIKIM ORDER BY TikNum"_s).rows())
+    stored << row.at(0).toString() + u'|' + row.at(1).toString() + u'|' + row.at(2).toString();
+  EXPECT_EQ(stored, (QStringList{u"000001|0|ישן 000001"_s, u"000002|0|ישן 000002"_s, u"000003|0|ישן 000003"_s,
+                                 u"000004|0|ישן 000004"_s, u"000005|1|ישן 000005"_s, u"000006|6|ישן 000006"_s}));
 }
 
 }  // namespace

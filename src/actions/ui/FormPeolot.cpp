@@ -41,6 +41,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "diary/ui/FormDiary.h"
 #include "files/ui/FileLinks.h"
 #include "parties/ui/PartiesInTik.h"
@@ -129,6 +130,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   top->addWidget(MaskEdBoxPeolot[1], 1, 1);
   top->addWidget(ToolbarPeolaCode, 1, 2);
   top->addWidget(LabelPeolaName, 1, 3);
+  ReserveNameRoom(LabelPeolaName, 30);
   top->addWidget(new QLabel(u"תאריך פעולה :"_s, this), 2, 0);
   top->addWidget(MaskEdBoxPeolot[3], 2, 1);
   column->addLayout(top);
@@ -161,7 +163,15 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
   peola->addWidget(MaskEdBoxPeolot[2], 1, 1);
   peola->addWidget(ToolbarHiav, 1, 2);
   peola->addWidget(LabelHiav, 1, 3, 1, 2);
-  column->addWidget(FramePeola);
+  ReserveNameRoom(LabelHiav, 30);
+  // The frames a code shows stand in places of their own, kept while they are hidden: the
+  // action's details with the payment's split below them, and the opening's details over both
+  // (an opening has neither). The remarks and the buttons below never move as the code shows
+  // or hides a frame.
+  auto* frames = new QGridLayout;
+  frames->setContentsMargins(0, 0, 0, 0);
+  frames->addWidget(FramePeola, 0, 0);
+  column->addLayout(frames);
 
   FrameHaloka = new QGroupBox(u"צורת חלוקה"_s, this);
   FrameHaloka->setObjectName(u"FrameHaloka"_s);
@@ -171,7 +181,7 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
     haloka->addWidget(new QLabel(splitCaptions.at(i), FrameHaloka), 0, 2 * i);
     haloka->addWidget(MyText[3 + i], 0, 2 * i + 1);
   }
-  column->addWidget(FrameHaloka);
+  frames->addWidget(FrameHaloka, 1, 0);
 
   FrameOpenTik = new QGroupBox(u"פרטי פתיחה"_s, this);
   FrameOpenTik->setObjectName(u"FrameOpenTik"_s);
@@ -192,7 +202,8 @@ FormPeolot::FormPeolot(QWidget* parent) : QWidget(parent) {
     hozlp->addWidget(MyMaskEdBox[i]);
   }
   open->addLayout(hozlp, 3, 1);
-  column->addWidget(FrameOpenTik);
+  frames->addWidget(FrameOpenTik, 0, 0, 2, 1);
+  KeepPlacesWhenHidden({FramePeola, FrameHaloka, FrameOpenTik});
 
   auto* lower = new QGridLayout;
   Remarks = new QPlainTextEdit(this);

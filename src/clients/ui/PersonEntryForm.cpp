@@ -19,6 +19,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "reference/ui/CodePicker.h"
 
 namespace gvia {
@@ -122,6 +123,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   row(bankGrid, spec.bankCaptions[0], makeMasked(4, bank));
   bankGrid->addWidget(ToolbarBank, 0, 2);
   bankGrid->addWidget(LabelSogBank, 0, 3);
+  ReserveNameRoom(LabelSogBank, 30);
   row(bankGrid, spec.bankCaptions[1], makeMasked(5, bank));
   row(bankGrid, spec.bankCaptions[2], makeText(9, bank));
   side[1]->addWidget(bank);
@@ -156,6 +158,7 @@ PersonEntryForm::PersonEntryForm(const PersonEntrySpec& spec, QWidget* parent)
   LabelPerson = new QLabel(details);
   LabelPerson->setObjectName(spec.nameLabel);
   numRow->addWidget(LabelPerson);
+  ReserveNameRoom(LabelPerson, 30);
 
   connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOkClick(); });
   connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);

@@ -278,17 +278,12 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
       case 12:
         money(u"086"_s);
         break;
-      case 21:
+      case 21:  // the judgment's attorney fee
+      case 22:  // the judgment's costs
         if (ownKinds)
-          keren(u"03"_s);
+          keren(*code == 21 ? u"03"_s : u"02"_s);
         else
-          money(u"029"_s);
-        break;
-      case 22:
-        if (ownKinds)
-          keren(u"02"_s);
-        else
-          money(u"086"_s);
+          money(*code == 21 ? u"029"_s : u"086"_s);
         break;
       case 16: break;
       default:

@@ -14,6 +14,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/text/TextHelpers.h"
+#include "revaluation/FileDebt.h"
 #include "schema/builders/KontTables.h"
 #include "schema/builders/StagingTables.h"
 
@@ -133,10 +134,17 @@ void stageParty(const Database& db, const QString& tikNum, bool debtor) {
   }
 }
 
-void stageSums(const Database& db, const QString& tikNum, bool fixedSum) {
-  const Recordset sums = db.query(
-      u"SELECT * FROM %1 WHERE TIKNUM = ? ORDER BY NUMINTIK ASC"_s.arg(fixedSum ? u"KRANOT_KATZOV"_s : u"KRANOT"_s),
-      {tikNum});
+// The principal sums of a file, from the table its type keeps them in, one PTIHA_KEREN row each.
+// A type whose sums the request has no record for is refused, naming the file: sending it with
+// no principal would open an execution file without its debt.
+void stageSums(const Database& db, const QString& tikNum, const QString& sogTik) {
+  const QString table = DebtTableOf(sogTik);
+  // The request's principal record carries the judgment and fixed-sum tables and a mortgage's deed.
+  if (table != u"KRANOT"_s && table != u"KRANOT_KATZOV"_s && table != u"MESHKNT"_s)
+    throw GviaError(err::General,
+                    u"תיק %1 מסוג %2: אין בבקשת פתיחת תיק מקום לקרנות של תיק מסוג זה (טבלה %3), והתיק לא נוסף "
+                    u"לרשימה."_s.arg(tikNum, sogTik, table));
+  const Recordset sums = db.query(PrincipalRowsSql(table), {tikNum});
   for (int i = 0; i < sums.recordCount(); ++i) {
     Recordset k = sums;
     k.moveTo(i);
@@ -144,29 +152,28 @@ void stageSums(const Database& db, const QString& tikNum, bool fixedSum) {
     v[u"PNIMI_TIK"_s] = tikNum;
     v[u"NUM_IN_TIK"_s] = cut(k.value(u"NUMINTIK"_s), 2);
     v[u"NUM_KEREN"_s] = asStored(k.value(u"NUMINTIK"_s));
-    const QString kind = k.text(u"SOGKRN"_s).trimmed();
+    const QString kind = k.text(u"KIND"_s).trimmed();
     v[u"SUG_KEREN"_s] = kind.isEmpty() ? QVariant() : QVariant(QString::number(kind.toInt()));
     v[u"SCHUM_KEREN"_s] = asStored(k.value(u"SCHOM"_s));
-    v[u"DT_KEREN"_s] = yyyymmdd(k, fixedSum ? u"KERENDATE"_s : u"TARKEREN"_s);
-    const QString klal = klalOfMethod(k.value(fixedSum ? u"SHITAHISH"_s : u"SHITATHISHOV"_s));
+    v[u"DT_KEREN"_s] = yyyymmdd(k, u"TAR"_s);
+    const QString klal = klalOfMethod(k.value(u"METHOD"_s));
     if (!klal.isEmpty()) v[u"NUM_KLAL"_s] = klal;
     v[u"DT_UNTIL"_s] = yyyymmdd(k, u"AD_TAR"_s);
-    // The interest table goes by its Execution Office code; a fixed-sum principal keeps its
-    // table in TAVLAMAT and has no currency table.
-    const QString table = k.text(fixedSum ? u"TAVLAMAT"_s : u"TAVLARIB"_s).trimmed();
-    if (!table.isEmpty() && table != u"00"_s) {
+    // The interest table goes by its Execution Office code.
+    const QString bankTable = k.text(u"TBL"_s).trimmed();
+    if (!bankTable.isEmpty() && bankTable != u"00"_s) {
       const QString office =
-          db.scalar(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {table}).toString().trimmed();
+          db.scalar(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {bankTable}).toString().trimmed();
       if (!office.isEmpty())
         v[u"TBL_RIBIT"_s] = cut(office, 4);
       else if (klal == u"007"_s)
         throw GviaError(err::General,
                         u"תיק %1, קרן %2: טבלת הבנק %3 שלפיה מחושבת הקרן אין לה קוד בהוצל\"פ. יש להזין את קוד "
-                        u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), table));
+                        u"ההוצל\"פ של הטבלה בטבלאות הבנק ולנעול שוב."_s.arg(tikNum, k.text(u"NUMINTIK"_s), bankTable));
     }
-    v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"AhozRibit"_s), 5);
-    v[u"TKUFA_RIBIT"_s] = cut(k.value(u"JoinMonths"_s), 2);
-    if (!fixedSum) v[u"TBL_MAT"_s] = cut(k.value(u"TAVLAMAT"_s), 4);
+    v[u"RIBIT_ACHUZ"_s] = cut(k.value(u"RATE"_s), 5);
+    v[u"TKUFA_RIBIT"_s] = cut(k.value(u"MONTHS"_s), 2);
+    v[u"TBL_MAT"_s] = cut(k.value(u"CUR_TBL"_s), 4);
     addStaged(db, u"PTIHA_KEREN"_s, v);
   }
 }
@@ -236,8 +243,9 @@ void stageFile(const Database& db, const QString& tikNum, const QString& listNum
     addStaged(db, u"PTIHA_KATZOV"_s,
               {{u"PNIMI_TIK"_s, tikNum}, {u"NUM_IN_TIK"_s, u"01"_s}, {u"MELEL_120"_s, objection.left(120)}});
   }
-  if (kind == 2 || kind == 8) stageSums(db, tikNum, false);
-  if (kind == 7) stageSums(db, tikNum, true);
+  // Judgment, fixed-sum and mortgage files send their principal sums; the request carries no
+  // sums for the other judgment kinds (3 to 6), whose files go with their parties only.
+  if (kind == 2 || kind == 7 || kind == 8) stageSums(db, tikNum, tik.text(u"Sog_Tik"_s).trimmed());
 }
 
 // The rows of a staging table that go out as one record type, grouped by internal file, each

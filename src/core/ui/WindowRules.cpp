@@ -419,6 +419,7 @@ class WindowRules : public QObject {
     LeaveNotesByTab(window);
     ApplyLeftToRightRows(window);
     ApplyLeftToRightCells(window);
+    KeepLabelHeights(window);
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) FitFileDialog(dialog);
     // Grids filled before the window shows take their columns' widths now, so that the window
     // opens at the size they need rather than growing once the events after its opening ran.
@@ -682,22 +683,77 @@ QRect WindowArea(const QWidget* window) {
 
 namespace {
 
-// Shows a name label's whole text in a tip when the label cuts it.
-class WholeNameTip : public QObject {
+// The layout, among those of the label's parent, that holds the label itself.
+QLayout* layoutHolding(QLayout* layout, const QWidget* widget) {
+  if (!layout) return nullptr;
+  if (layout->indexOf(widget) >= 0) return layout;
+  for (int i = 0; i < layout->count(); ++i)
+    if (QLayout* found = layoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+  return nullptr;
+}
+
+// Has the layout a name label stands in keep the label's room. A label that asks for no width
+// of its own is given none (over the boxes beside it) where its layout shares out less than
+// every part's width: in a grid the column the label ends in keeps the room; in a row the label
+// takes the row's spare width, the boxes keeping theirs. False while the label stands in no
+// layout yet.
+bool keepNameRoomInLayout(QLabel* label) {
+  QWidget* parent = label->parentWidget();
+  QLayout* holder = parent ? layoutHolding(parent->layout(), label) : nullptr;
+  const int room = label->minimumWidth();
+  if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    const int last = column + std::max(columns, 1) - 1;
+    grid->setColumnMinimumWidth(last, std::max(grid->columnMinimumWidth(last), room));
+  } else if (auto* box = qobject_cast<QBoxLayout*>(holder)) {
+    box->setStretchFactor(label, std::max(1, box->stretch(box->indexOf(label))));
+  }
+  return holder != nullptr;
+}
+
+// Shows a name label's whole text in a tip when the label cuts it; and where the label stood in
+// no layout yet as its room was reserved, has the layout keep the room once the window is
+// made ready to show.
+class NameRoom : public QObject {
  public:
-  using QObject::QObject;
+  NameRoom(QLabel* label, bool placed) : QObject(label), placed_(placed) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip) return false;
     auto* label = static_cast<QLabel*>(watched);
+    if (!placed_ && (event->type() == QEvent::Polish || event->type() == QEvent::Show))
+      placed_ = keepNameRoomInLayout(label);
+    if (event->type() != QEvent::ToolTip) return false;
     if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return false;
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
     return true;
   }
+
+ private:
+  bool placed_;
 };
 
+// Gives a label of one line the height it asks for with any line of text or with none (a
+// cleared label asks for a pixel more than one showing a Hebrew text).
+void keepLineHeight(QLabel* label) {
+  if (label->wordWrap() || !label->pixmap().isNull() || label->movie()) return;
+  const QString shown = label->text();
+  if (shown.contains(u'\n') || shown.contains(QStringLiteral("<br"), Qt::CaseInsensitive)) return;
+  int line = label->sizeHint().height();
+  label->setText(QStringLiteral("אבגדהו abc 123"));
+  line = std::max(line, label->sizeHint().height());
+  label->clear();
+  line = std::max(line, label->sizeHint().height());
+  label->setText(shown);
+  if (label->minimumHeight() < line) label->setMinimumHeight(line);
+}
+
 }  // namespace
+
+void KeepLabelHeights(QWidget* window) {
+  for (QLabel* label : window->findChildren<QLabel*>()) keepLineHeight(label);
+}
 
 void ReserveNameRoom(QLabel* label, int characters) {
   QSizePolicy policy = label->sizePolicy();
@@ -706,7 +762,8 @@ void ReserveNameRoom(QLabel* label, int characters) {
   label->setSizePolicy(policy);
   label->setMinimumWidth(label->fontMetrics().averageCharWidth() * characters);
   label->setWordWrap(false);
-  label->installEventFilter(new WholeNameTip(label));
+  keepLineHeight(label);
+  label->installEventFilter(new NameRoom(label, keepNameRoomInLayout(label)));
 }
 
 void KeepPlacesWhenHidden(const QList<QWidget*>& widgets) {

@@ -24,6 +24,7 @@ namespace gvia {
 //   shows such stretches in their own order inside its right-to-left text;
 // - the lines of every multi-line box start at the right, as Hebrew is written, and Tab leaves
 //   a note box for the next box;
+// - a label of one line keeps its height whether it shows a text or none;
 // - the window opens at the size its content asks for and grows when its content asks for
 //   more, no larger than the screen's free area; where its controls cannot shrink that far
 //   they scroll inside the window;
@@ -90,6 +91,10 @@ void ApplyLeftToRightRows(QWidget* window);
 // names and paths left to right (a grid with a cell drawing of its own keeps it).
 void ApplyLeftToRightCells(QWidget* window);
 
+// Gives every label of one line in the window the height it has showing a text, also while
+// it shows none: a status or a name that comes or goes moves no box below it.
+void KeepLabelHeights(QWidget* window);
+
 // Makes the window fit the area: it takes the size its content asks for (or the size it was
 // given, when larger), no more than the area; its content scrolls inside it when it cannot
 // shrink enough, the rows of buttons at its top and foot staying in view; and its frame, title
@@ -109,9 +114,11 @@ QRect WindowArea(const QWidget* window);
 std::optional<QRect> MainWindowClientArea(const QWidget* except = nullptr);
 
 // Gives a label that shows a name found for a box (a client's, a code's) a fixed room of about
-// `characters` letters, taken whether a name stands there or not: a name that comes or goes
-// neither widens the window nor moves its boxes. A longer name shows its beginning, and whole
-// in a tip as the pointer rests on it.
+// `characters` letters and a line's height, taken whether a name stands there or not, and has
+// the layout it stands in keep that room (the grid column it ends in, or the spare width of its
+// row): a name that comes or goes neither widens the window nor moves or narrows its boxes. A
+// longer name shows its beginning, and whole in a tip as the pointer rests on it. Called once
+// the label stands in its place in the window's layout.
 void ReserveNameRoom(QLabel* label, int characters);
 
 // Keeps the places of widgets that a choice shows and hides (a row a file type brings) while

@@ -24,6 +24,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "diary/Diary.h"
 #include "files/ui/FormIndexFiles.h"
 #include "reference/ui/CodePicker.h"
@@ -111,6 +112,8 @@ FormDiary::FormDiary(QWidget* parent) : QWidget(parent, Qt::Window) {
   court->addWidget(courtName_, 1);
   details->addRow(u"בית משפט :"_s, court);
   details->addRow(u"בפני שופט/ת :"_s, judge_);
+  // The names found for the file and the court have their room from the start.
+  for (QLabel* name : {lakoh_, adv_, zoci_, hiav_, courtName_}) ReserveNameRoom(name, 30);
   auto* ok = new QPushButton(u"אישור"_s, this);
   ok->setObjectName(u"CmdOk"_s);
   auto* cancel = new QPushButton(u"ביטול"_s, this);

@@ -200,7 +200,8 @@ void FileCardEditing::editButton(const QString& tag) {
                u"מחיקת פעולה"_s) != MsgYes)
       return;
     deleteShown(u"מחיקת פעולה"_s, [&] { DeleteAction(path, card_.DataPeolot->recordsetAt(row)); });
-    runReported([this] { card_.Get_Peolot(); });
+    // Loaded again whole: the balance, the account and the summary count the action no more.
+    card_.Fill_Query(false);
   } else if (tab == 7 && tag == u"Del"_s) {
     const int answer = MsgBox(u"האם אתה בטוח שברצונך למחוק תזכורת זו ?"_s,
                               msg::YesNo | msg::Question | msg::Rtl | msg::DefaultButton2, u"מחיקה תזכורת"_s);

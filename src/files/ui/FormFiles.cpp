@@ -195,7 +195,6 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   // lawyer's) stand in a room of their own that reaches the window's far edge: a name that
   // comes or goes, long or short, neither widens the window nor moves a box or a picker.
   const QList<QLabel*> names{LabelSogTik, LabelLakoh, LabelSogHozlp, LabelSogMish, LabelAdv};
-  for (QLabel* name : names) ReserveNameRoom(name, 30);
   auto row = [grid, names](int r, QLabel* caption, std::initializer_list<QWidget*> widgets) {
     grid->addWidget(caption, r, 0);
     int column = 1;
@@ -219,9 +218,7 @@ FormFiles::FormFiles(QWidget* parent) : QWidget(parent) {
   row(11, statusCaption, {ComboStatus, CommandStatus});
   row(12, LabelTvea, {ComboTvea});
   row(13, LabelHozi, {TextHozi});
-  // The names' room is the last column's own minimum: a grid squeezed below its width hint
-  // gives a label that asks for no width its hint of nothing, over the boxes beside it.
-  grid->setColumnMinimumWidth(grid->columnCount() - 1, LabelLakoh->minimumWidth());
+  for (QLabel* name : names) ReserveNameRoom(name, 30);
   layout->addWidget(PictureBack);
 
   auto* buttons = new QHBoxLayout;

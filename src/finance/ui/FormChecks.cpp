@@ -25,6 +25,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Checks.h"
 #include "finance/Kranot.h"
@@ -87,6 +88,7 @@ FormChecks::FormChecks(QWidget* parent)
   grid->addWidget(ToolbarBank, 1, 2);
   LabelSogBank = named(new QLabel, u"LabelSogBank"_s);
   grid->addWidget(LabelSogBank, 1, 3);
+  ReserveNameRoom(LabelSogBank, 30);
   grid->addWidget(new QLabel(u"מס' סניף :"_s), 2, 0);
   grid->addWidget(mask(3, u"###"_s, u"000"_s), 2, 1);
   grid->addWidget(new QLabel(u"מס' חשבון :"_s), 3, 0);

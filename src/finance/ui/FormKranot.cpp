@@ -28,6 +28,7 @@
 #include "core/ui/WindowRules.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Kranot.h"
+#include "finance/ui/KranotFields.h"
 #include "finance/ui/FileRowList.h"
 
 namespace gvia {
@@ -295,12 +296,7 @@ QList<QLineEdit*> FormKranot::dateBoxes() const { return {MaskEdBoxKranot(2)}; }
 // A principal is a sum above 0: a row is never saved without its sum.
 // Methods 2 to 4 need the months their interest joins the principal by.
 bool FormKranot::entryHolds() {
-  if (!CheckSumAboveZero(MyText(1))) return false;
-  const QString refusal = JoinMonthsRefusal(ComboHeshov->currentIndex(), MaskEdBoxKranot(5)->displayText());
-  if (refusal.isEmpty()) return true;
-  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
-  FocusBackSelected(MaskEdBoxKranot(5));
-  return false;
+  return CheckSumAboveZero(MyText(1)) && JoinMonthsHold(ComboHeshov->currentIndex(), MaskEdBoxKranot(5));
 }
 
 QVariantMap FormKranot::columns() const {

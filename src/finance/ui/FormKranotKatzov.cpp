@@ -27,6 +27,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
 #include "finance/Kranot.h"
+#include "finance/ui/KranotFields.h"
 #include "revaluation/Operations.h"
 
 namespace gvia {
@@ -260,13 +261,7 @@ QVariantMap FormKranotKatzov::columns() const {
   return values;
 }
 
-bool FormKranotKatzov::entryHolds() {
-  const QString refusal = JoinMonthsRefusal(ComboHeshov->currentIndex(), TextMitstarif->text());
-  if (refusal.isEmpty()) return true;
-  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
-  FocusBackSelected(TextMitstarif);
-  return false;
-}
+bool FormKranotKatzov::entryHolds() { return JoinMonthsHold(ComboHeshov->currentIndex(), TextMitstarif); }
 
 void FormKranotKatzov::methodChosen() {
   const int method = ComboHeshov->currentIndex();

@@ -281,6 +281,9 @@ QList<ShownColumn> FormKranotKlali::shownColumns() const {
   return shown;
 }
 
+// Methods 2 to 4 need the months their interest joins the principal by.
+bool FormKranotKlali::entryHolds() { return JoinMonthsHold(ComboHeshov->currentIndex(), Text_Box(9)); }
+
 QVariantMap FormKranotKlali::columns() const {
   QVariantMap values;
   values.insert(u"TIKNUM"_s, tik_);

@@ -63,6 +63,7 @@ class FormKranotKlali : public GridEditorForm {
   QVariantMap columns() const override;
   QList<QLineEdit*> numberBoxes() const override;
   QList<ShownColumn> shownColumns() const override;
+  bool entryHolds() override;
   void lastRowDeleted() override { ClearFields(); }
   void rowSaved() override;
 

@@ -19,6 +19,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/RecordsetModel.h"
 #include "core/ui/ReportError.h"
+#include "finance/Kranot.h"
 #include "finance/ui/KranotFields.h"
 
 namespace gvia {
@@ -52,8 +53,8 @@ FormKranotTvea::FormKranotTvea(QWidget* parent)
   TextSipor = fields.sipor;
   ComboHeshov = new QComboBox;
   ComboHeshov->setObjectName(u"ComboHeshov"_s);
-  ComboHeshov->addItems({u"1 = חח\"ד"_s, u"2 = חש\"ק"_s, u"3 = פיגורים"_s, u"4 = לפי החוק (לשיק/שטר)"_s,
-                         u"5 = הלוואה"_s, u"6 = מט\"ח"_s, u"7 = לפי חוק ערבות"_s});
+  for (int i = 0; i < BankCalculationKinds().size(); ++i)
+    ComboHeshov->addItem(u"%1 = %2"_s.arg(i + 1).arg(BankCalculationKinds().at(i)));
   form->addWidget(new QLabel(u"שיטת חישוב לפי :"_s), row, 0);
   form->addWidget(ComboHeshov, row, 1, 1, 2);
   column->addLayout(form);

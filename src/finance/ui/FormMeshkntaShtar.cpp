@@ -25,6 +25,7 @@
 #include "core/ui/ReportError.h"
 #include "files/ui/FileLinks.h"
 #include "finance/Meshknt.h"
+#include "finance/ui/KranotFields.h"
 
 namespace gvia {
 
@@ -228,6 +229,7 @@ void FormMeshkntaShtar::CmdOk_Click() {
     return;
   }
   if (!TypedBoxesHold({MyText(kSum), MyText(kPercent)})) return;
+  if (!JoinMonthsHold(ComboHeshov->currentIndex(), MyText(kMonths))) return;
   bool saved = false;
   const SaveRun run = runHeldSave([&] { saved = SetFields(LabelTik->text()); });
   if (run == SaveRun::Failed) return;

@@ -87,6 +87,7 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   grid->addWidget(ToolbarMish, 0, 2);
   LabelSogMish = named(new QLabel, u"LabelSogMish"_s);
   grid->addWidget(LabelSogMish, 0, 3);
+  ReserveNameRoom(LabelSogMish, 30);
 
   ComboBitMish = new QComboBox;
   ComboBitMish->setObjectName(u"ComboBitMish"_s);
@@ -150,6 +151,7 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
   grid->addWidget(TextSogTikBM, 7, 1);
   LabelSogTikBitMish = named(new QLabel, u"LabelSogTikBitMish"_s);
   grid->addWidget(LabelSogTikBitMish, 7, 2, 1, 2);
+  ReserveNameRoom(LabelSogTikBitMish, 30);
   column->addLayout(grid);
 
   auto* buttons = new QHBoxLayout;

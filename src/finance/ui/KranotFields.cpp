@@ -6,11 +6,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/ui/FieldChecks.h"
 #include "core/ui/MaskEdBox.h"
+#include "core/ui/MsgBox.h"
+#include "finance/Kranot.h"
 
 namespace gvia {
 
 using namespace Qt::StringLiterals;
+
+bool JoinMonthsHold(int method, QLineEdit* monthsBox) {
+  const QString refusal = JoinMonthsRefusal(method, monthsBox->displayText());
+  if (refusal.isEmpty()) return true;
+  MsgRtl(refusal, u"מצטרפת לקרן כל"_s, msg::Critical);
+  FocusBackSelected(monthsBox);
+  return false;
+}
 
 QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength) {
   auto* b = new QLineEdit;

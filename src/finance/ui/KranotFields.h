@@ -34,6 +34,11 @@ QLineEdit* addKranotBox(QMap<int, QLineEdit*>& boxes, int index, int maxLength);
 int addKranotFields(QGridLayout* form, int top, MaskEdBox* dateBox, QMap<int, QLineEdit*>& boxes,
                     QWidget* typeExtra, int remarkSpan, KranotFields& fields);
 
+// Whether the months box of a principal or deed may be saved with the method chosen (0 to 4):
+// methods 2 to 4 need the months their interest joins the principal by, 1 at least. When not,
+// the office is told why (JoinMonthsRefusal) and the box is selected for typing again.
+bool JoinMonthsHold(int method, QLineEdit* monthsBox);
+
 // The columns those fields show, with their boxes and captions.
 QList<ShownColumn> KranotShownColumns(const QMap<int, QLineEdit*>& boxes, QWidget* dateBox,
                                       const KranotFields& fields);

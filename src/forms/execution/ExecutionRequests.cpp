@@ -231,6 +231,7 @@ struct PrincipalFields {
   QString method;       // its revaluation method
   QString bankTable;    // the bank table of method 2
   bool unrecordedIsCourt = false;  // an empty method is court interest without the judgment split
+  bool undatedAtSum = false;       // a row without a date counts at its sum, as a file's debt reads it
 };
 
 // Several principals, each revalued from its date to the working date by its own method (method
@@ -242,6 +243,10 @@ double sumByOwnMethods(RevaluationRun& run, Recordset rows, const PrincipalField
   for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
     const QString num = rows.text(u"NUMINTIK"_s);
     const QDate from = rows.date(f.date);
+    if (!rows.isNull(u"SCHOM"_s) && !from.isValid() && f.undatedAtSum) {
+      total += rows.toDouble(u"SCHOM"_s);
+      continue;
+    }
     if (rows.isNull(u"SCHOM"_s) || !from.isValid()) {
       notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
       continue;
@@ -321,13 +326,15 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
     }
     if (rs.toDouble(u"AhozRibit"_s) > 0) fill.text(u"LabelRibit"_s, formatNumber(rs.toDouble(u"AhozRibit"_s), u"0.00"_s));
     if (leadingValue(rs.text(u"JoinMonths"_s)) > 0) fill.text(u"LabelHodashim"_s, rs.text(u"JoinMonths"_s));
+    // One principal is claimed at its sum, with its date when it has one; of several, one
+    // without a date is added at its sum.
     if (rs.recordCount() == 1) {
-      // One principal is claimed at its sum, with its date when it has one.
       if (rs.date(u"KERENDATE"_s).isValid()) fill.text(u"LabelKerenDT"_s, rs.date(u"KERENDATE"_s).toString(kDate));
       total = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
-      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, false}, {}, notes);
+      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, false, true},
+                              {}, notes);
     }
   }
   fill.text(u"LabelSchom"_s, formatNumber(total, kMoney));

@@ -19,6 +19,7 @@
 #include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "parties/ui/PartiesInTik.h"
 
 namespace gvia {
@@ -87,6 +88,7 @@ FormHiavim::FormHiavim(QWidget* parent)
   LabelAdv = new QLabel;
   LabelAdv->setObjectName(u"LabelAdv"_s);
   lawyer->addWidget(LabelAdv, 0, 3);
+  ReserveNameRoom(LabelAdv, 30);
 
   addButtons();
   QGridLayout* remarks = addFrame(u"FrameRem"_s, {});

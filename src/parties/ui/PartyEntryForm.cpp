@@ -27,6 +27,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "core/ui/WindowRules.h"
 #include "parties/ui/FormMikudList.h"
 #include "reference/ui/CodePicker.h"
 
@@ -171,6 +172,7 @@ void PartyEntryForm::addAddressContactAndBankFrames(const QString& bankCaption, 
   LabelSogBank = new QLabel;
   LabelSogBank->setObjectName(u"LabelSogBank"_s);
   bank->addWidget(LabelSogBank, 0, 3);
+  ReserveNameRoom(LabelSogBank, 30);
   addMask(bank, 1, 5, u"מס' סניף :"_s, u"###"_s, u"000"_s);
   addText(bank, 2, 9, u"מס' חשבון :"_s, accountLength, false);
 }

@@ -1,6 +1,8 @@
 #include "schema/builders/BankTables.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "core/context/AppContext.h"
@@ -295,19 +297,68 @@ const TableDecl& bankSogPeolaTable() {
   return t;
 }
 
+namespace {
+
+// The program's bank codes under the source's own column names. The set-up copies the source by
+// position (an office may have loaded the bank's list, its columns named the bank's way), so
+// each value goes to the source's column that stands at its field's place in the office table;
+// a value whose place the source lacks is left out. Empty when the source lacks a key column.
+std::optional<StarterCodeTable> bankCodesAsSourceHoldsThem(const Database& db) {
+  QStringList columns;
+  for (const QVariantList& row :
+       db.query(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s, {bankSogPeolaTable().name}).rows())
+    columns << row.at(0).toString();
+  const StarterCodeTable& codes = bankActionCodes();
+  const QList<FieldDecl>& fields = bankSogPeolaTable().fields;
+  StarterCodeTable placed{codes.table, {}, codes.keyFields, {}};
+  QList<int> taken;
+  for (int i = 0; i < codes.fields.size(); ++i) {
+    const auto at = std::find_if(fields.cbegin(), fields.cend(), [&](const FieldDecl& f) {
+      return f.name.compare(codes.fields.at(i), Qt::CaseInsensitive) == 0;
+    });
+    const qsizetype place = at - fields.cbegin();
+    if (place >= columns.size()) {
+      if (i < codes.keyFields) return std::nullopt;
+      continue;
+    }
+    placed.fields << columns.at(place);
+    taken << i;
+  }
+  for (const QVariantList& row : codes.rows) {
+    QVariantList values;
+    for (int i : taken) values << row.at(i);
+    placed.rows << values;
+  }
+  return placed;
+}
+
+}  // namespace
+
 void BuildBankSogPeolaSource(const QString& path) {
   EnsureDatabaseFile(path);
   const Database db = Database::open(path);
   Transaction tx(db, Transaction::Mode::Immediate);
-  if (TableExists(path, bankSogPeolaTable().name)) return;
   const StarterCodeTable& codes = bankActionCodes();
-  buildSeededTable(path, {bankSogPeolaTable(), codes.fields, codes.rows});
+  if (!TableExists(path, bankSogPeolaTable().name))
+    buildSeededTable(path, {bankSogPeolaTable(), codes.fields, codes.rows});
+  else if (const std::optional<StarterCodeTable> placed = bankCodesAsSourceHoldsThem(db))
+    AddMissingCodes(db, *placed);  // codes the program came to give after the source was made
+  tx.commit();
+}
+
+void AddMissingBankCodes(const QString& mainPath) {
+  if (!QFileInfo::exists(mainPath) || !TableExists(mainPath, u"SOGPEOLA"_s)) return;
+  const Database db = Database::open(mainPath);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  if (db.scalar(u"SELECT 1 FROM SOGPEOLA WHERE SOG_TIK = '77' LIMIT 1"_s).isNull()) return;
+  AddMissingCodes(db, bankActionCodes());
   tx.commit();
 }
 
 void BuildBankDatabases() {
   const Paths& paths = ctx().paths;
   RunEachStep({[&] { BuildBankSogPeolaSource(bankSogPeolaPath(paths.MainMdbPath)); },
+               [&] { AddMissingBankCodes(paths.MainMdbPath); },
                [&] {
                  EnsureDatabaseFile(paths.AdvBankMdbPath);
                  BuildTableSet(paths.AdvBankMdbPath, advBankTables());

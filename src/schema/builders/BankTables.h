@@ -48,13 +48,19 @@ QString bankSogPeolaPath(const QString& mainPath);
 const TableDecl& bankSogPeolaTable();
 // Creates the source's table with the codes the program itself uses (bankActionCodes) when
 // the source has no such table, in one transaction. A table the source has is the office's
-// (it may hold the bank's full list) and is left exactly as it is.
+// (it may hold the bank's full list): it only gains the program's codes it lacks (by list and
+// code), and no row of it is changed or removed.
 void BuildBankSogPeolaSource(const QString& path);
+// An office that has set up its bank files (its SOGPEOLA holds type-77 codes) gains the
+// program's bank codes it lacks, so that an action the conversion into bank files gives counts
+// as the ordinary action did; its own rows are left as they are. One transaction.
+void AddMissingBankCodes(const QString& mainPath);
 
 // Makes both bank databases complete, creating a missing file and its folder: every missing
 // table is created and every missing field added; rows are kept. Each table is built in its
 // own transaction; a table that fails does not keep the others from being built, and the
-// first failure is rethrown at the end. The action-code source is created when missing.
+// first failure is rethrown at the end. The action-code source is created when missing, and
+// it and the office's type-77 codes gain the program's codes they lack.
 void BuildBankDatabases();
 
 }  // namespace gvia

@@ -324,6 +324,7 @@ QList<TableBuildFailure> BuildMainTables() {
       {u"ADV_00"_s, [] { BuildTable(mainPath(), adv00Table()); }},
       {u"LOGIN_TRIES"_s, [] { BuildTable(mainPath(), loginTriesTable()); }},
       {u"AIMDA"_s, [] { AddWorkstationRows(mainPath()); }},
+      {u"TIKIM"_s, [] { SetEmptyFileStatusActive(mainPath()); }},
   };
   QList<TableBuildFailure> failures;
   try {
@@ -433,6 +434,14 @@ void AddWorkstationRows(const QString& path) {
   if (db.scalar(u"SELECT 1 FROM AIMDA LIMIT 1"_s).isValid()) return;
   for (int number = 1; number <= kWorkstationRows; ++number)
     db.exec(u"INSERT INTO AIMDA (AIMDA) VALUES (?)"_s, {QString::number(number).rightJustified(2, u'0')});
+  tx.commit();
+}
+
+void SetEmptyFileStatusActive(const QString& path) {
+  const Database db = Database::open(path);
+  Transaction tx(db, Transaction::Mode::Immediate);
+  // The status is the position in the status list; the window reads an empty one as 0.
+  db.exec(u"UPDATE TIKIM SET SIMON1 = '0' WHERE SIMON1 IS NULL OR trim(SIMON1) = ''"_s);
   tx.commit();
 }
 

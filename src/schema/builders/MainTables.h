@@ -93,8 +93,9 @@ void BuildMadadTables(const QString& path);
 
 // The check of Main.db at every login: the base tables first, then INFORM, CHECKS, MESHKNT,
 // MIKARKIN, RCHV, DOCS, SOG_DOC, REMARKS, the bank tie tables BANK_11 and ADV_00 and
-// LOGIN_TRIES, each made complete on its own, and the workstation rows of an office that has
-// none. A table that fails is listed and the next one is still built.
+// LOGIN_TRIES, each made complete on its own, the workstation rows of an office that has none,
+// and the active status of files stored without one. A table that fails is listed and the next
+// one is still built.
 QList<TableBuildFailure> BuildMainTables();
 
 void CreateTableInform();
@@ -127,6 +128,11 @@ void BuildAimdaFields(const QString& path);
 // keeps them as they are: the program never adds or deletes a workstation of its own accord.
 inline constexpr int kWorkstationRows = 20;
 void AddWorkstationRows(const QString& path);
+// Files stored without a status (TIKIM.SIMON1 Null or blank) get "0", the active status the
+// file window shows for them, so that every selection by status finds them. Files imported
+// before every new file was given a status are the ones it meets; nothing else of the row, and
+// no file with a status, is written. One transaction; a second run finds nothing to do.
+void SetEmptyFileStatusActive(const QString& path);
 void AddAimdaField(const QString& path, const QString& table);
 void CreateCodeNameTable(const QString& path, const QString& table);
 // Creates the three tables of saved revaluations when missing; existing ones are left as

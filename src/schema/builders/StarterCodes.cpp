@@ -156,22 +156,29 @@ const QList<StarterCodeTable>& starterCodeTables() {
   return tables;
 }
 
+int AddMissingCodes(const Database& db, const StarterCodeTable& t) {
+  QStringList names, marks, key;
+  for (int i = 0; i < t.fields.size(); ++i) {
+    names << quoteName(t.fields.at(i));
+    marks << u"?"_s;
+    if (i < t.keyFields) key << quoteName(t.fields.at(i)) + u" = ?"_s;
+  }
+  const QString insert =
+      u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteName(t.table), names.join(u","_s), marks.join(u","_s));
+  const QString exists = u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(quoteName(t.table), key.join(u" AND "_s));
+  int added = 0;
+  for (const QVariantList& row : t.rows)
+    if (db.scalar(exists, row.mid(0, t.keyFields)).isNull()) {
+      db.exec(insert, row);
+      ++added;
+    }
+  return added;
+}
+
 void FillStarterCodes(const QString& mainPath) {
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
-  for (const StarterCodeTable& t : starterCodeTables()) {
-    QStringList names, marks, key;
-    for (int i = 0; i < t.fields.size(); ++i) {
-      names << quoteName(t.fields.at(i));
-      marks << u"?"_s;
-      if (i < t.keyFields) key << quoteName(t.fields.at(i)) + u" = ?"_s;
-    }
-    const QString insert =
-        u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoteName(t.table), names.join(u","_s), marks.join(u","_s));
-    const QString exists = u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(quoteName(t.table), key.join(u" AND "_s));
-    for (const QVariantList& row : t.rows)
-      if (db.scalar(exists, row.mid(0, t.keyFields)).isNull()) db.exec(insert, row);
-  }
+  for (const StarterCodeTable& t : starterCodeTables()) AddMissingCodes(db, t);
   tx.commit();
 }
 

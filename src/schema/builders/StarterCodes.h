@@ -7,6 +7,8 @@
 
 namespace gvia {
 
+class Database;
+
 // The codes a new office starts with, declared as data beside the schema: a new office must
 // be able to open a file and record its actions on its first day. These are the file types,
 // principal kinds and action codes (with their debit/credit marks and account classes) whose
@@ -27,6 +29,10 @@ const QList<StarterCodeTable>& starterCodeTables();
 // bank set-up's action-code source when it is created; the bank's full list is the office's
 // to load there.
 const StarterCodeTable& bankActionCodes();
+
+// Adds to the open database every row of the table whose key it does not hold yet, in the
+// caller's transaction; a row it holds is left as it is. Returns how many rows were added.
+int AddMissingCodes(const Database& db, const StarterCodeTable& t);
 
 // Adds to the office database every starter code it does not hold yet (by the row's key), all
 // in one transaction; a code the office holds keeps its own name. The first-run road calls it

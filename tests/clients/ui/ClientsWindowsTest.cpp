@@ -486,7 +486,13 @@ TEST_F(ClientsWindowsTest, ADeleteOfARecordOthersStillNameIsRefused) {
     ASSERT_FALSE(shown_.empty());
     EXPECT_TRUE(shown_.back().prompt.contains(c.refusal)) << shown_.back().prompt.toStdString();
     EXPECT_EQ(OpenQuery(mainDb(), c.count).value(0).toInt(), 1);
-    ASSERT_TRUE(form && form->isVisible());
+    // A window closed by a delete that went through: the next rows still run.
+    if (!form || !form->isVisible()) {
+      ADD_FAILURE() << "the window closed with the record deleted";
+      mainSql(c.unnamed);
+      deleteWindows();
+      continue;
+    }
     mainSql(c.unnamed);
     c.remove(form);
     EXPECT_EQ(OpenQuery(mainDb(), c.count).value(0).toInt(), 0) << "nothing names it now";

@@ -474,6 +474,58 @@ TEST_F(FileOpeningLockTest, WritesTheJudgmentRecordByteForByte) {
   }
 }
 
+// Each file sends its principal from where its type keeps it: a mortgage file its deed (one
+// sum of kind 1, its bank table by the Execution Office code), a money-judgment file its
+// KRANOT rows in their order in the file, whatever order they were entered in. Bank files and
+// general types have no file kind at the Execution Office: they are not candidates and stay
+// out of the staging, marks and all.
+TEST_F(FileOpeningLockTest, EachFileSendsThePrincipalItsTypeKeeps) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('05', 'פריים', '0127')"_s);
+  for (const auto& [tik, type] : {std::pair{u"000200"_s, u"08"_s}, {u"000300"_s, u"02"_s}, {u"000400"_s, u"77"_s},
+                                  {u"000500"_s, u"09"_s}, {u"000600"_s, u"03"_s}}) {
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, TikHozlp, Simon2) VALUES (?, ?, '0300000000', 'X')"_s, {tik, type});
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'Z')"_s, {tik});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'H')"_s, {tik});
+  }
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, TAVLARIB, JOINMONTHS)"
+          " VALUES ('000200', 1, '7788', '2021-06-15', 50000.5, 2, '05', '1')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000300', '02', '03', 250.25, '2020-04-01', 1)"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, AhozRibit, JoinMonths,"
+          " AD_TAR, TAVLAMAT) VALUES ('000300', '01', '01', 1000, '2020-03-01', 3, 4.5, '12', '2022-01-31', '03')"_s);
+  // A money judgment's request carries its parties only, whatever principal the file keeps.
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000600', '01', '01', 800, '2020-05-01', 1)"_s);
+  mainSql(u"CREATE TABLE IF NOT EXISTS KRANOT_TVEA (TIKNUM TEXT(6), NUMINTIK TEXT(2), SCHOM DOUBLE, TARKEREN DATE,"
+          " SOGHOV TEXT(2))"_s);  // the bank's table, which an office has once it builds it
+  mainSql(u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM, TARKEREN) VALUES ('000400', '01', '01', 700,"
+          " '2020-01-01')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, TARKEREN) VALUES ('000500', '01', '01', 900,"
+          " '2020-01-01')"_s);
+
+  EXPECT_EQ(StageMarkedFiles(0, u"07"_s, {}).staged, 3);
+  EXPECT_EQ(count(u"SELECT COUNT(*) FROM PTIHA_TIK WHERE PNIMI_TIK IN ('000400', '000500')"_s), 0);
+  LockFileOpenings(u"40517"_s, u"07"_s, QDate(2026, 12, 14));
+
+  const auto parties = [](const QByteArray& seq) {
+    return seq + "10" "02" + blanks(14) + "Z" + blanks(10) + "000000000" "00" + blanks(30) + "00000" "0000000000" +
+           "\r\n" + seq + "10" "03" + blanks(14) + "H" + blanks(10) + "000000000" "00" + blanks(30) + "00000"
+           "0000000000" + blanks(3) + "0000" "\r\n";
+  };
+  const QByteArray mortgage = "00001" "10" "01" "8" "0000000200" "07" "00" "000" "0000000000\r\n" + parties("00001") +
+                              "00001" "10" "09" "001" "1" "000000005000050" "20210615" "007" "00000000" "0127" "00000"
+                              "01" "0000" "00000" "00" "0000" "00000\r\n";
+  const QByteArray judgment = "00002" "10" "01" "2" "0000000300" "07" "00" "000" "0000000000\r\n" + parties("00002") +
+                              "00002" "10" "09" "001" "1" "000000000100000" "20200301" "009" "20220131" "0000" "00005"
+                              "12" "0000" "00000" "00" "0003" "00000\r\n"
+                              "00002" "10" "09" "002" "3" "000000000025025" "20200401" "001" "00000000" "0000" "00000"
+                              "00" "0000" "00000" "00" "0000" "00000\r\n";
+  const QByteArray moneyJudgment = "00003" "10" "01" "3" "0000000600" "07" "00" "000" "0000000000\r\n" +
+                                   parties("00003");
+  EXPECT_EQ(read(u"40517001.O03"_s), "START FILE\r\n" + mortgage + judgment + moneyJudgment +
+                                         "END FILE40517001000012000122026" "1214\r\n");
+}
+
 TEST_F(FileOpeningLockTest, RefusesAMissingOrMalformedSender) {
   stage(u"000001"_s, u"03"_s, 1);
   EXPECT_THROW(LockFileOpenings(QString(), u"00"_s, QDate(2026, 12, 14)), GviaError);

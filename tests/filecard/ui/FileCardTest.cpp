@@ -19,7 +19,9 @@
 #include "PdfTools.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "actions/ActionRecord.h"
 #include "actions/ui/FormPeolot.h"
+#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/files/FileSystem.h"
 #include "core/ui/FormInstance.h"
@@ -818,6 +820,60 @@ TEST_F(FileCardTest, EditingToolbarDeletesAListedRowOnlyAsTheListReadIt) {
     card->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// A payment deleted from the card takes the parts it was split into, as the actions window
+// deletes it: the account and the lawyer-client account are as before the payment. The action
+// before it and a deposit typed by hand after its parts, same day and debtor, stay.
+TEST_F(FileCardTest, APaymentDeletedFromTheCardTakesItsSplit) {
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01','080','תשלום','ז','ts'),"
+      " ('01','084','לפקדון','','tap'), ('01','082','לשכ\"ט','','tas')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',5000,'01')"_s);
+  ActionEntry payment;
+  payment.code = u"080"_s;
+  payment.hiavNum = u"01"_s;
+  payment.date = QDate(2024, 3, 1);
+  payment.scom = 1000;
+  payment.deposit = 600;
+  payment.fee = 400;
+  ASSERT_EQ(AddAction(mainDb(), u"000001"_s, payment), u"00002"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+          " ('000001','00005','084','01','2024-03-01',250)"_s);
+  const auto stored = [&] {
+    QStringList out;
+    for (const QVariantList& r :
+         OpenQuery(mainDb(), u"SELECT NUMINTIK, CODEPEOLA, Scom FROM PEOLOT ORDER BY NUMINTIK"_s, {}).rows())
+      out << r[0].toString() + u'|' + r[1].toString() + u'|' + r[2].toString();
+    return out;
+  };
+  ASSERT_EQ(stored(), (QStringList{u"00001|100|"_s, u"00002|080|1000"_s, u"00003|084|600"_s, u"00004|082|400"_s,
+                                   u"00005|084|250"_s}));
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  const auto figures = [&] {
+    return QStringList{card->LabelYetra[0]->text(), card->LabelSumPkdon->text(), card->LabelSumSct->text()};
+  };
+  EXPECT_EQ(figures(), (QStringList{u"4,000.00"_s, u"850.00 ש'ח"_s, u"400.00 ש'ח"_s}));
+
+  QTabBar* tabs = card->SSTabQuery->findChild<QTabBar*>();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+  ASSERT_EQ(card->SSTabQuery->currentIndex(), 3);
+  int paymentRow = -1;
+  for (int r = 0; r < card->DataPeolot->rowCount(); ++r)
+    if (card->DataPeolot->recordsetAt(r).text(u"NUMINTIK"_s) == u"00002"_s) paymentRow = r;
+  ASSERT_GE(paymentRow, 0);
+  QTest::mouseClick(card->DBGridPeolot->viewport(), Qt::LeftButton, {},
+                    card->DBGridPeolot->visualRect(card->DataPeolot->index(paymentRow, 0)).center());
+  answer_ = MsgYes;
+  shown_.clear();
+  QAction* del = card->ToolbarActions->findChild<QAction*>(u"Del"_s);
+  QTest::mouseClick(card->ToolbarActions->widgetForAction(del), Qt::LeftButton);
+  QTest::qWait(20);
+  ASSERT_EQ(shown_.size(), 1u) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(stored(), (QStringList{u"00001|100|"_s, u"00005|084|250"_s}));
+  EXPECT_EQ(card->DataPeolot->rowCount(), 2);
+  EXPECT_EQ(card->SSTabQuery->currentIndex(), 3);
+  EXPECT_EQ(figures(), (QStringList{u"5,000.00"_s, u"250.00 ש'ח"_s, u"0.00 ש'ח"_s}));
 }
 
 TEST_F(FileCardTest, EditingToolbarOpensTheEntryWindowOfTheTabOnTheSelectedRow) {

@@ -391,6 +391,47 @@ TEST_F(FileWindowsTest, AnEmptiedContractTextIsStoredEmpty) {
   EXPECT_EQ(scalar(u"SELECT TVEA_HOZI FROM TIKIM"_s).toString(), QString());
 }
 
+// A file given to another client in the file window takes its documents along, as the moves
+// between clients do: the card lists a file's documents by the file's client. The other file of
+// the old client keeps its own.
+TEST_F(FileWindowsTest, AFileGivenToAnotherClientTakesItsDocuments) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון'), ('000012', 'כהן', 'דנה')"_s);
+  file(u"000003"_s, u"000007"_s);
+  file(u"000001"_s, u"000007"_s);
+  mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG) VALUES (1, 7, '000003', '0001', '3'),"
+          " (2, 7, '000001', '0001', '3'), (3, 7, '000001', '0002', '3'), (4, 7, '000003', '0002', '3')"_s);
+  const auto docs = [this] {
+    return scalar(u"SELECT group_concat(REC_NO || ':' || TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY REC_NO)"_s)
+        .toString();
+  };
+  context().file.CurTikNum = u"000001"_s;
+  QWidget main;
+  main.setObjectName(u"MDIFormMain"_s);
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  QPointer<FormFiles> form = loadedForm<FormFiles>();
+  activate(form);
+
+  // Saved with its client unchanged: nothing moves.
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(docs(), u"1:000003:7,2:000001:7,3:000001:7,4:000003:7"_s);
+
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  form = loadedForm<FormFiles>();
+  activate(form);
+  shown_.clear();
+  QTest::mouseClick(form->MyMaskEdBox[2], Qt::LeftButton);
+  typeAndLeave(form->MyMaskEdBox[2], u"12"_s);
+  EXPECT_EQ(form->LabelLakoh->text(), u"כהן דנה"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u" עדכון התיק התבצע בהצלחה!!"_s});
+  EXPECT_EQ(scalar(u"SELECT group_concat(TikNum || ':' || LAKOHNUM) FROM (SELECT * FROM TIKIM ORDER BY TikNum)"_s)
+                .toString(),
+            u"000001:000012,000003:000007"_s);
+  EXPECT_EQ(docs(), u"1:000003:7,2:000001:12,3:000001:12,4:000003:7"_s);
+}
+
 // A lawyer typed into the file window that the office adds and then cancels is not named there,
 // and the file is not saved with a lawyer the office does not have.
 TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved) {

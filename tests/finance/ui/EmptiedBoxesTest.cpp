@@ -112,7 +112,8 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
          click(form->CmdOk);
        },
        u"SELECT IKUL_ZMANI, Year, TARPSK, TIKBITMISH FROM PSKDIN"_s, u"1||<null>|55"_s},
-      {"a general principal's bank, branch, account, bill, percent, months and remark emptied",
+      // The months of method 3 cannot be left empty: they are kept.
+      {"a general principal's bank, branch, account, bill, percent and remark emptied",
        u"000009"_s, u"09"_s,
        {u"DELETE FROM SOGKEREN_KLALI WHERE SOG_TIK = '09'"_s,
         u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09', '01', 'קרן')"_s,
@@ -124,12 +125,12 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
          QPointer<FormKranotKlali> form = formInstance<FormKranotKlali>();
          activate(form);
          click(form->CmdUp);
-         for (int box : {2, 3, 4, 5, 8, 9}) empty(form->Text_Box(box));
+         for (int box : {2, 3, 4, 5, 8}) empty(form->Text_Box(box));
          empty(form->TextSipor);
          click(form->CmdSave);
        },
        u"SELECT SCHOM, BANK, SNIF, HISHBON, SHTARNUM, AHOZRIBIT, JOINMONTHS, SIPOR FROM KRANOT_KLALI"_s,
-       u"50|<null>|<null>|<null>|<null>|<null>|<null>|<null>"_s},
+       u"50|<null>|<null>|<null>|<null>|<null>|06|<null>"_s},
       {"a bank debt's bank, branch, account and bill emptied",
        u"000077"_s, u"77"_s,
        {u"INSERT INTO KRANOT_TVEA (TIKNUM, NUMINTIK, SOGHOV, SCHOM, BANK, SNIF, HISHBON, SHTARNUM)"

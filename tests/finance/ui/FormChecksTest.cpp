@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -136,7 +137,9 @@ TEST_F(FormChecksTest, ASeriesOfChequesKeepsItsDayAndEveryChequeHasASum) {
   checks = open();
   checks->OpenForUpdate(nullptr, u"שטרות - 01"_s, stored);
   settle();
+  const QPointer<FormChecks> corrected = checks;
   for (const QString& wrong : {u"0"_s, u"-1000"_s}) {
+    ASSERT_TRUE(corrected) << "the window saved and closed";
     type(checks->MyText(3), wrong);
     QTest::mouseClick(checks->CmdOk, Qt::LeftButton);
     settle();

@@ -110,8 +110,8 @@ TEST_F(FormKranotKlaliTest, AddsARowUnderATypedSerialAndRefusesATakenOne) {
 
 TEST_F(FormKranotKlaliTest, AnUpdateStoresEmptiedBoxesEmptyAndTheGridListsEveryPrincipal) {
   mainSql(
-      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, AHOZRIBIT, SIPOR, SHITATHISHOV)"
-      " VALUES ('000009', '01', '01', 50, 4.5, 'ישנה', '3'), ('000009', '02', '55', 9, NULL, NULL, '0')"_s);
+      u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM, AHOZRIBIT, SIPOR, SHITATHISHOV, JOINMONTHS)"
+      " VALUES ('000009', '01', '01', 50, 4.5, 'ישנה', '3', '06'), ('000009', '02', '55', 9, NULL, NULL, '0', NULL)"_s);
   FormKranotKlali* form = open();
   EXPECT_EQ(form->gridData->rowCount(), 2) << "a principal of a kind the type does not list is listed";
   form->CmdUp_Click();
@@ -230,6 +230,48 @@ TEST_F(FormKranotKlaliTest, TheKindDialogTakesInAKindChangedOrDeletedElsewhere) 
     EXPECT_TRUE(test::waitForTimers());
     EXPECT_EQ(kinds(), c.afterSecond) << lastPrompt().toStdString();
     EXPECT_TRUE(!dialog || !dialog->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+  }
+}
+
+// Methods 2 to 4 join their interest to the principal every so many months: a principal typed
+// with 0 months is refused and nothing is stored; with 1 month it is stored.
+TEST_F(FormKranotKlaliTest, ACompoundingMethodNeedsItsMonths) {
+  for (const int method : {2, 3, 4}) {
+    SCOPED_TRACE(method);
+    mainSql(u"DELETE FROM KRANOT_KLALI"_s);
+    FormKranotKlali* form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->CmdNew, Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers());
+    QTest::mouseClick(form->Text_Box(1), Qt::LeftButton);
+    form->Text_Box(1)->selectAll();
+    QTest::keyClicks(form->Text_Box(1), u"1000"_s);
+    form->ComboHeshov->setFocus();
+    for (int i = 0; i < method; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
+    ASSERT_EQ(form->ComboHeshov->currentIndex(), method);
+    if (method > 2) {
+      QTest::mouseClick(form->Text_Box(8), Qt::LeftButton);
+      form->Text_Box(8)->selectAll();
+      QTest::keyClicks(form->Text_Box(8), u"12"_s);
+    }
+    const auto typeMonths = [&](const QString& months) {
+      QTest::mouseClick(form->Text_Box(9), Qt::LeftButton);
+      form->Text_Box(9)->selectAll();
+      QTest::keyClicks(form->Text_Box(9), months);
+      shown_.clear();
+      QTest::mouseClick(form->CmdSave, Qt::LeftButton);
+      EXPECT_TRUE(test::waitForTimers());
+    };
+    typeMonths(u"0"_s);
+    EXPECT_TRUE(lastPrompt().contains(u"1 לפחות"_s)) << lastPrompt().toStdString();
+    EXPECT_EQ(form->EditMode, u"New"_s);
+    EXPECT_EQ(rows(u"NUMINTIK"_s), QStringList{});
+    typeMonths(u"1"_s);
+    EXPECT_EQ(rows(u"NUMINTIK, SCHOM, SHITATHISHOV, JOINMONTHS"_s),
+              QStringList{u"01|1000|%1|1"_s.arg(method)}) << lastPrompt().toStdString();
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
   }

@@ -191,6 +191,41 @@ TEST_F(FormKranotTest, AddingSavesTheScreenAndYesProposesTheNextNumberWithCleare
             QStringList{u"02|1500|0"_s});
 }
 
+// A compounding method (2 to 4) typed with 0 months is refused and stores nothing; with 1 month
+// the principal is stored.
+TEST_F(FormKranotTest, ACompoundingMethodNeedsItsMonths) {
+  QPointer<FormKranot> form = openNew();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  const auto type = [&](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  type(form->MyText(1), u"1000"_s);
+  // The method list opened by F4, the bank table reached by the arrows and taken by Enter.
+  form->ComboHeshov->setFocus();
+  QTest::keyClick(form->ComboHeshov, Qt::Key_F4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ComboHeshov->view()->isVisible(); }, 2000));
+  QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Home);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Down);
+  QTest::keyClick(form->ComboHeshov->view(), Qt::Key_Return);
+  settle();
+  ASSERT_EQ(form->ComboHeshov->currentIndex(), 2);
+  type(form->MaskEdBoxKranot(5), u"00"_s);
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(lastPrompt().contains(u"1 לפחות"_s)) << lastPrompt().toStdString();
+  EXPECT_EQ(column(u"SELECT count(*) FROM KRANOT"_s), QStringList{u"0"_s});
+  ASSERT_TRUE(form && form->isVisible());
+  type(form->MaskEdBoxKranot(5), u"01"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT NUMINTIK, SCHOM, SHITATHISHOV, JoinMonths FROM KRANOT"_s),
+            QStringList{u"01|1000|2|01"_s}) << lastPrompt().toStdString();
+}
+
 // Whatever key rewrites it, the sum is read by the one rule of typed numbers, and F6 refuses
 // what OK refuses, in the same words. A sum the screen does not store (none, 0, negative) is
 // refused: a row is never saved without its sum under the success message.

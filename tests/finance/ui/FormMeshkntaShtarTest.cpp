@@ -185,5 +185,54 @@ TEST_F(FormMeshkntaShtarTest, GuidedStepOfAMortgageFileOpensTheDeed) {
   EXPECT_TRUE(loadedForm<FormMeshkntaShtar>()->isVisible());
 }
 
+// Methods 2 to 4 join their interest to the deed's sum every so many months: a deed typed with 0
+// months is refused and nothing is stored; with 1 month it is stored.
+TEST_F(FormMeshkntaShtarTest, ACompoundingMethodNeedsItsMonths) {
+  for (const int method : {2, 3, 4}) {
+    SCOPED_TRACE(method);
+    mainSql(u"DELETE FROM MESHKNT"_s);
+    QPointer<FormMeshkntaShtar> form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->ComboSogShtar->setFocus();
+    QTest::keyClicks(form->ComboSogShtar, u"1"_s);
+    ASSERT_EQ(form->ComboSogShtar->currentIndex(), 1);
+    QTest::mouseClick(form->MyText(1), Qt::LeftButton);
+    form->MyText(1)->selectAll();
+    QTest::keyClicks(form->MyText(1), u"1500"_s);
+    form->ComboHeshov->setFocus();
+    for (int i = 0; i < method; ++i) QTest::keyClick(form->ComboHeshov, Qt::Key_Down);
+    ASSERT_EQ(form->ComboHeshov->currentIndex(), method);
+    if (method > 2) {
+      QTest::mouseClick(form->MyText(2), Qt::LeftButton);
+      form->MyText(2)->selectAll();
+      QTest::keyClicks(form->MyText(2), u"12"_s);
+    }
+    const auto typeMonths = [&](const QString& months) {
+      QTest::mouseClick(form->MyText(3), Qt::LeftButton);
+      form->MyText(3)->selectAll();
+      QTest::keyClicks(form->MyText(3), months);
+      shown_.clear();
+      QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+      settle();
+    };
+    typeMonths(u"0"_s);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(shown_.back().prompt.contains(u"1 לפחות"_s)) << shown_.back().prompt.toStdString();
+    EXPECT_EQ(rows().recordCount(), 0);
+    ASSERT_TRUE(form && form->isVisible());
+    typeMonths(u"1"_s);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, u"פרטי השטר נשמרו בהצלחה!"_s);
+    const Recordset row = rows();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.value(u"SHITATHISHOV"_s).toInt(), method);
+    EXPECT_EQ(row.value(u"SHTAR_HOV"_s).toDouble(), 1500);
+    EXPECT_EQ(row.text(u"JOINMONTHS"_s).toInt(), 1) << row.text(u"JOINMONTHS"_s).toStdString();
+    if (form) form->close();
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace gvia

@@ -224,5 +224,19 @@ TEST_F(ExecutionRequestsTest, FixedSumClaimByItsOwnMethods) {
   EXPECT_TRUE(r.warnings.contains(u"קרן מספר 03"_s)) << r.warnings.toStdString();
 }
 
+// Of several fixed-sum principals, one without a date is claimed at its sum beside the others
+// revalued by their own methods, as the file's debt counts it; none is left out.
+TEST_F(ExecutionRequestsTest, FixedSumClaimAddsAnUndatedPrincipalOfSeveralAtItsSum) {
+  mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SCHOM, KERENDATE, SHITAHISH, AhozRibit, JoinMonths) VALUES"
+          " ('000100','03',2000,'2012-06-01','4',5,'3'), ('000100','01',900,NULL,'0',NULL,NULL),"
+          " ('000100','02',5000,'2013-01-01','0',NULL,NULL)"_s);
+  const ExecutionRequestData r = LoadExecutionRequest(ExecutionRequestKind::Katzov, u"000100"_s, account);
+  EXPECT_EQ(r.fixed.textOf(u"LabelSchom"_s),
+            money(900 + court(5000, d(1, 1, 2013), today) +
+                  RevalueCompoundLinked(rates(), 2000, 0.05, d(1, 6, 2012), today, 3).value));
+  EXPECT_EQ(r.fixed.textOf(u"LabelKerenDT"_s), u"01/06/2014"_s);
+  EXPECT_FALSE(r.warnings.contains(u"קרן מספר 01"_s)) << r.warnings.toStdString();
+}
+
 }  // namespace
 }  // namespace gvia

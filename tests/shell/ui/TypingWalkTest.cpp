@@ -2308,5 +2308,151 @@ TEST_F(TypingWalkTest, AFilesListSortsItsOwnFilesRowsWhateverFileIsCurrent) {
   EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 
+// A name that a typed code brings (a bank's, a court's, an action's, a file's people) stands in
+// room the window gave it from the start: as the office types the code and leaves it by Tab,
+// no box or button of the window moves or changes its size, the window keeps its size, the
+// name stands clear of every box and shows whole, and the window opens again at the size it
+// first had.
+TEST_F(TypingWalkTest, ANameThatATypedCodeBringsMovesNoBoxAndGrowsNoWindow) {
+  makeOffice();
+  // Names as long as the office's own; 080 is a payment, which also shows its split.
+  mainSql(
+      u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, NAME, HOVA_ZCOT) VALUES"
+      " ('01','080','תשלום על חשבון החוב בלשכה','ז'), ('01','021','פתיחת תיק בלשכת ההוצאה לפועל','ח')"_s);
+  struct Typed {
+    QString box;
+    QString keys;
+    QString label;
+    QString shows;
+  };
+  struct Row {
+    QString name;
+    std::function<QWidget*()> open;
+    QList<Typed> typed;
+  };
+  const QString bank = u"בנק מזרחי טפחות בעמ"_s, court = u"בית משפט השלום בחיפה"_s;
+  const QList<Row> rows{
+      {u"FormLakoh"_s,
+       [] { return FormLakoh::OpenNewFromMain(nullptr); },
+       {{u"MyMaskEdBox(4)"_s, u"12"_s, u"LabelSogBank"_s, bank}}},
+      {u"FormChecks"_s,
+       onFileOpen<FormChecks>(u"000001"_s, u"01"_s, [](auto* f) { f->OpenForNew(nullptr, u"01 - שטרות"_s); }),
+       {{u"MaskEdBoxChecks(2)"_s, u"12"_s, u"LabelSogBank"_s, bank}}},
+      {u"FormPeolot (a payment)"_s,
+       onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
+                              [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
+       {{u"MaskEdBoxPeolot(1)"_s, u"080"_s, u"LabelPeolaName"_s, u"תשלום על חשבון החוב בלשכה"_s},
+        {u"MaskEdBoxPeolot(2)"_s, u"01"_s, u"LabelHiav"_s, u"יוסי אברהם"_s}}},
+      {u"FormPeolot (an opening)"_s,
+       onFileOpen<FormPeolot>(u"000002"_s, u"03"_s,
+                              [](auto* f) { f->OpenForNewAction(nullptr, u"03 - פסק דין"_s); }),
+       {{u"MaskEdBoxPeolot(1)"_s, u"021"_s, u"LabelPeolaName"_s, u"פתיחת תיק בלשכת ההוצאה לפועל"_s}}},
+      {u"FormPskDin"_s,
+       onFileOpen<FormPskDin>(u"000002"_s, u"03"_s,
+                              [](auto* f) { f->OpenForFile(nullptr, u"03 - פסק דין"_s); }),
+       {{u"MyMaskEdBox(0)"_s, u"01"_s, u"LabelSogMish"_s, court}}},
+      {u"FormDiary"_s,
+       [] {
+         OpenDiaryNew(nullptr);
+         return static_cast<QWidget*>(loadedForm<FormDiary>());
+       },
+       {{u"MyMaskEdBox(2)"_s, u"000002"_s, u"LabelLakoh"_s, u"כהן דוד"_s},
+        {u"MyMaskEdBox(1)"_s, u"01"_s, u"LabelSogMish"_s, court}}},
+      {u"FormZocim"_s,
+       onFileOpen<FormZocim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+       {{u"MyMaskEdBox(4)"_s, u"12"_s, u"LabelSogBank"_s, bank}}},
+      {u"FormHiavim"_s,
+       onFileOpen<FormHiavim>(u"000002"_s, u"03"_s, [](auto* f) { f->OpenForNewParty(nullptr); }),
+       {{u"MyMaskEdBox(4)"_s, u"12"_s, u"LabelSogBank"_s, bank},
+        {u"MyMaskEdBox(6)"_s, u"000001"_s, u"LabelAdv"_s, u"לוי דנה"_s}}},
+  };
+  // Where each box and button of the window stands, in the window.
+  auto places = [](QWidget* window) {
+    QMap<QString, QRect> at;
+    QList<QWidget*> widgets = typingBoxes(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(window)) widgets << button;
+    for (QWidget* w : widgets) {
+      const QString name =
+          w->objectName().isEmpty()
+              ? QString::fromLatin1(w->metaObject()->className()) + u" "_s +
+                    (qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                       : QString())
+              : w->objectName();
+      at.insert(name, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    }
+    return at;
+  };
+  auto rectText = [](const QRect& r) {
+    return u"%1,%2 %3×%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  };
+  QStringList found;
+  for (const Row& row : rows) {
+    closeAll();
+    QPointer<QWidget> window = row.open();
+    settle();
+    if (!window || !window->isVisible()) {
+      found << row.name + u" does not open"_s;
+      continue;
+    }
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    settle();
+    const QSize opened = window->size();
+    const QMap<QString, QRect> before = places(window);
+    for (const Typed& typed : row.typed) {
+      auto* box = window->findChild<QWidget*>(typed.box);
+      if (!box) {
+        found << row.name + u" has no box "_s + typed.box;
+        continue;
+      }
+      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+      settle();
+      typeKeys(typed.keys);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      settle();
+    }
+    settle();
+    if (!window) {
+      found << row.name + u" closed as the codes were typed"_s;
+      continue;
+    }
+    if (window->size() != opened)
+      found << row.name + u": the window went from "_s + QString::number(opened.width()) + u"×"_s +
+                   QString::number(opened.height()) + u" to "_s + QString::number(window->width()) + u"×"_s +
+                   QString::number(window->height());
+    const QMap<QString, QRect> after = places(window);
+    for (auto it = before.begin(); it != before.end(); ++it)
+      if (after.contains(it.key()) && after.value(it.key()) != it.value())
+        found << row.name + u": "_s + it.key() + u" went from "_s + rectText(it.value()) + u" to "_s +
+                     rectText(after.value(it.key()));
+    for (const Typed& typed : row.typed) {
+      auto* label = window->findChild<QLabel*>(typed.label);
+      if (!label || label->text() != typed.shows) {
+        found << row.name + u": "_s + typed.label + u" shows \""_s + (label ? label->text() : QString()) +
+                     u"\", not \""_s + typed.shows + u"\""_s;
+        continue;
+      }
+      const QRect name(label->mapTo(window, QPoint(0, 0)), label->size());
+      for (auto it = after.begin(); it != after.end(); ++it)
+        if (it.value().intersects(name))
+          found << row.name + u": "_s + typed.label + u" at "_s + rectText(name) + u" stands over "_s +
+                       it.key() + u" at "_s + rectText(it.value());
+      if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+        found << row.name + u": "_s + typed.label + u" cuts \""_s + label->text() + u"\" in "_s +
+                     QString::number(label->contentsRect().width()) + u" px"_s;
+    }
+    // Closed and opened again, the window takes the size it first had.
+    closeAll();
+    window = row.open();
+    settle();
+    if (window && window->size() != opened)
+      found << row.name + u": opened again at "_s + QString::number(window->width()) + u"×"_s +
+                   QString::number(window->height()) + u", first at "_s + QString::number(opened.width()) +
+                   u"×"_s + QString::number(opened.height());
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+}
+
 }  // namespace
 }  // namespace gvia
