@@ -113,7 +113,8 @@ void FormAhozRebit::leaveTableCode() {
 
 void FormAhozRebit::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const QString action = editor ? editor->pressedAction() : QString();
+  const FormSogim::Opening opening = editor ? editor->openingOf(this) : FormSogim::Opening{};
+  const QString action = opening.action;
   if (action.isEmpty()) return;
   const bool adding = action == u"Add"_s;
   const BankRatePeriodEntry period{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
@@ -121,7 +122,7 @@ void FormAhozRebit::CmdOkClick() {
   TableSave saved;
   const SaveRun run = runHeldSave([&] {
     saved = SaveRatePeriod(ctx().paths.MainMdbPath,
-                           adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), period);
+                           adding ? std::nullopt : std::optional<HeldRow>(opening.row), period);
   });
   if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"אחוזי ריביות"_s);
   if (run != SaveRun::Saved) return;

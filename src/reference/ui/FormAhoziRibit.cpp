@@ -69,7 +69,8 @@ FormAhoziRibit::FormAhoziRibit(QWidget* parent) : PickerForm(parent) {
 
 void FormAhoziRibit::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const QString action = editor ? editor->pressedAction() : QString();
+  const FormSogim::Opening opening = editor ? editor->openingOf(this) : FormSogim::Opening{};
+  const QString action = opening.action;
   if (action.isEmpty()) return;
   const bool adding = action == u"Add"_s;
   const CourtPeriodEntry entry{MyMaskEdBox[0]->displayText(), MyMaskEdBox[1]->displayText(),
@@ -77,7 +78,7 @@ void FormAhoziRibit::CmdOkClick() {
   TableSave saved;
   const SaveRun run = runHeldSave([&] {
     saved = SaveCourtPeriod(ctx().paths.MadadMdbPath,
-                            adding ? std::nullopt : std::optional<HeldRow>(editor->SogBookMark), entry);
+                            adding ? std::nullopt : std::optional<HeldRow>(opening.row), entry);
   });
   if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"ריבית פסוקה"_s);
   if (run != SaveRun::Saved) return;

@@ -60,11 +60,14 @@ bool FormCode::openedFromEditor() const { return PvsForm && PvsForm->objectName(
 void FormCode::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
   std::optional<HeldRow> updateRow;
+  PickTable table = ctx().pick.PickData;
   if (openedFromEditor()) {
     if (!editor) return;
-    const QString action = editor->pressedAction();
+    const FormSogim::Opening opening = editor->openingOf(this);
+    const QString action = opening.action;
+    table = opening.pick;
     if (action == u"Update"_s)
-      updateRow = editor->SogBookMark;
+      updateRow = opening.row;
     else if (action != u"Add"_s) {
       close();
       return;
@@ -72,7 +75,7 @@ void FormCode::CmdOkClick() {
   }
   CodeSave saved;
   const SaveRun run = runHeldSave([&] {
-    saved = SaveCodeRow(ctx().pick.PickData, updateRow, MyMaskEdBox->displayText(), MyText->text());
+    saved = SaveCodeRow(table, updateRow, MyMaskEdBox->displayText(), MyText->text());
   });
   if (run == SaveRun::RecordChanged && editor) editor->takeInChangedRow(u"קוד"_s);
   if (run != SaveRun::Saved) return;

@@ -179,7 +179,7 @@ void FormCodePeola::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
   const bool adding = mode == u"Add"_s || addAsNew_;
   std::optional<HeldRow> held;
-  if (!adding) held = editor ? editor->SogBookMark.ofTable(u"SOGPEOLA"_s) : held_.value_or(HeldRow{});
+  if (!adding) held = editor ? editor->openingOf(this).row.ofTable(u"SOGPEOLA"_s) : held_.value_or(HeldRow{});
   ActionCodeSave saved;
   const SaveRun run = runHeldSave([&] { saved = SaveActionCode(ctx().paths.MainMdbPath, adding, row, held); });
   if (run == SaveRun::RecordChanged) {

@@ -184,7 +184,7 @@ void FormSogKerenKlali::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
   const std::optional<HeldRow> held =
       !updating() ? std::nullopt
-      : editor    ? std::optional<HeldRow>(editor->SogBookMark.ofTable(u"SOGKEREN_KLALI"_s))
+      : editor    ? std::optional<HeldRow>(editor->openingOf(this).row.ofTable(u"SOGKEREN_KLALI"_s))
                   : held_;
   KerenKlaliSave saved;
   const SaveRun run = runHeldSave([&] {

@@ -209,6 +209,38 @@ void FormSogim::showSavedRow(qint64 rowid) {
     }
 }
 
+namespace {
+// The dialog the editor opens for a table of that kind, once it has been opened.
+QWidget* dialogOf(CodeDialog kind) {
+  switch (kind) {
+    case CodeDialog::Madadim:
+      return loadedForm<FormMadadim>();
+    case CodeDialog::TavlatBank:
+      return loadedForm<FormTavlatBank>();
+    case CodeDialog::AhozRebit:
+      return loadedForm<FormAhozRebit>();
+    case CodeDialog::CourtPeriods:
+      return loadedForm<FormAhoziRibit>();
+    case CodeDialog::CodePeola:
+      return loadedForm<FormCodePeola>();
+    case CodeDialog::SogKerenKlali:
+      return loadedForm<FormSogKerenKlali>();
+    case CodeDialog::Code:
+      return loadedForm<FormCode>();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void FormSogim::noteOpening(const QObject* dialog, const QString& action) {
+  if (dialog) openings_.insert(dialog, Opening{action, SogBookMark, ctx().pick.PickData});
+}
+
+FormSogim::Opening FormSogim::openingOf(const QObject* dialog) const {
+  // A dialog the editor did not open takes the editor as it stands.
+  return openings_.value(dialog, Opening{pressedAction(), SogBookMark, ctx().pick.PickData});
+}
+
 QString FormSogim::pressedAction() const {
   if (ActionAdd->isChecked()) return u"Add"_s;
   if (ActionUpdate->isChecked()) return u"Update"_s;
@@ -223,6 +255,7 @@ void FormSogim::ToolbarActionClick(const QString& actionName) {
   if (actionName == u"Add"_s) {
     ActionAdd->setChecked(true);
     addRow();
+    noteOpening(dialogOf(chosen().dialog), u"Add"_s);
   } else if (actionName == u"Update"_s) {
     ActionUpdate->setChecked(true);
     updateRow();
@@ -288,8 +321,10 @@ void FormSogim::updateRow() {
     return;
   }
   SogBookMark = row.held();
-  if (QWidget* dialog = fillUpdateDialog(row, ComboTables->itemText(CurTableIndex)))
+  if (QWidget* dialog = fillUpdateDialog(row, ComboTables->itemText(CurTableIndex))) {
     dialogTyped_.shown(dialog);
+    noteOpening(dialog, u"Update"_s);
+  }
 }
 
 QWidget* FormSogim::fillUpdateDialog(Recordset& row, const QString& sogName) {
@@ -360,6 +395,7 @@ void FormSogim::takeInChangedRow(const QString& title) {
     // The typed row may be added in its place: the dialog's next OK adds what it shows.
     ActionAdd->setChecked(true);
     reopenDialogToAdd();
+    noteOpening(dialogOf(table.dialog), u"Add"_s);
     MsgRtl(GoneElsewhereText(u"אישור יוסיף אותו כרשומה חדשה."_s), title, msg::Exclamation);
     return;
   }
@@ -373,7 +409,7 @@ void FormSogim::takeInChangedRow(const QString& title) {
   changed.removeDuplicates();
   const QList<QWidget*> typedOverChanged = dialogTyped_.takeIn([&] {
     SogBookMark = row->held();
-    fillUpdateDialog(*row, ComboTables->itemText(CurTableIndex));
+    noteOpening(fillUpdateDialog(*row, ComboTables->itemText(CurTableIndex)), u"Update"_s);
   });
   MsgRtl(ChangedElsewhereText(changed,
                               typedOverChanged.isEmpty() ? QStringList() : QStringList{u"בשדות שהקלדת"_s}),

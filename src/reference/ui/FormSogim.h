@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <QHash>
+
+#include "core/context/AppContext.h"
 #include "core/data/Recordset.h"
 #include "core/ui/TypedWork.h"
 
@@ -53,6 +56,16 @@ class FormSogim : public QWidget {
 
   // "Add" or "Update" while that button is pressed, else empty.
   QString pressedAction() const;
+
+  // What a dialog was opened for: "Add" or "Update", the row an update writes as it was read, and
+  // the table a code dialog writes. Each dialog keeps its own, so that its save goes where it was
+  // opened whatever the editor has chosen or pressed since (another table, another dialog).
+  struct Opening {
+    QString action;
+    HeldRow row;
+    PickTable pick;
+  };
+  Opening openingOf(const QObject* dialog) const;
   // Releases the three action buttons (the dialogs do it when they close).
   void releaseActions();
   // Re-reads the chosen table and stands on the saved row.
@@ -82,6 +95,8 @@ class FormSogim : public QWidget {
   QWidget* fillUpdateDialog(Recordset& row, const QString& sogName);
   // The update dialog's boxes as filled from the row held: what the office typed since.
   TypedWork dialogTyped_;
+  QHash<const QObject*, Opening> openings_;
+  void noteOpening(const QObject* dialog, const QString& action);
   void deleteRow();
   void addMadad();
   void updateMadad(Recordset& row);

@@ -73,13 +73,14 @@ void FormTavlatBank::leaveCode() {
 
 void FormTavlatBank::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
-  const QString action = editor ? editor->pressedAction() : QString();
+  const FormSogim::Opening opening = editor ? editor->openingOf(this) : FormSogim::Opening{};
+  const QString action = opening.action;
   if (action.isEmpty()) {
     close();
     return;
   }
   const std::optional<HeldRow> updateRow =
-      action == u"Update"_s ? std::optional<HeldRow>(editor->SogBookMark) : std::nullopt;
+      action == u"Update"_s ? std::optional<HeldRow>(opening.row) : std::nullopt;
   TableSave saved;
   const SaveRun run = runHeldSave([&] {
     saved = SaveBankTable(ctx().paths.MainMdbPath, updateRow, MaskEdBoxCode->displayText(), MyText[0]->text(),

@@ -140,6 +140,58 @@ TEST_F(RateWindowsTest, APriceIndexIsAddedOnceAndUpdatedInPlace) {
             (QStringList{u"2024|07|100.5"_s, u"2024|08|102"_s}));
 }
 
+// A dialog left open while the office opens another table's dialog from the editor still saves
+// into the row it shows: the editor's pressed button, row and table have moved on since.
+TEST_F(RateWindowsTest, AnOpenDialogSavesItsOwnRowWhateverTheEditorOpensMeanwhile) {
+  mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME, CODEHOZLP) VALUES ('06', 'דולר', '0130'), ('01', 'פריים', '0127')"_s);
+  Database::open(context().paths.MadadMdbPath)
+      .exec(u"INSERT INTO MADADIM (YEAR, MONTH, MADAD) VALUES ('2024', '07', 100.5)"_s);
+  FormSogim* editor = editorOn(7);
+  const auto chooseRow = [&](const QString& field, const QString& value) {
+    RecordsetModel* rows = editor->DataSog[editor->CurTableIndex];
+    for (int r = 0; r < rows->rowCount(); ++r)
+      if (rows->recordsetAt(r).text(field) == value)
+        editor->DBGridTable[editor->CurTableIndex]->setCurrentIndex(rows->index(r, 0));
+    ASSERT_EQ(gridText(editor, field), value);
+  };
+  chooseRow(u"CODE"_s, u"01"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormTavlatBank> bank = loadedForm<FormTavlatBank>();
+  ASSERT_TRUE(bank && bank->isVisible());
+  bank->MyText[0]->setText(u"פריים מעודכן"_s);
+
+  // Meanwhile: the price indices, an index opened for update and left open; then a code table's add.
+  editor->ComboTablesClick(6);
+  settle();
+  chooseRow(u"MONTH"_s, u"07"_s);
+  editor->ActionUpdate->trigger();
+  settle();
+  QPointer<FormMadadim> index = loadedForm<FormMadadim>();
+  ASSERT_TRUE(index && index->isVisible());
+  editor->ComboTablesClick(2);
+  settle();
+  editor->ActionAdd->trigger();
+  settle();
+  QPointer<FormCode> code = loadedForm<FormCode>();
+  ASSERT_TRUE(code && code->isVisible());
+
+  bank->CmdOkClick();
+  settle();
+  index->MaskEdBoxMadad[2]->setBoxText(u"101.75"_s);
+  index->CmdOkClick();
+  settle();
+  code->MyMaskEdBox->setBoxText(u"77"_s);
+  code->MyText->setText(u"חדש"_s);
+  code->CmdOkClick();
+  settle();
+  EXPECT_EQ(prompts(), QStringList());
+  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK ORDER BY CODE"_s),
+            (QStringList{u"01|פריים מעודכן|0127"_s, u"06|דולר|0130"_s}));
+  EXPECT_EQ(column(u"SELECT YEAR, MONTH, MADAD FROM MADADIM"_s, context().paths.MadadMdbPath),
+            QStringList{u"2024|07|101.75"_s});
+}
+
 TEST_F(RateWindowsTest, BankTablesAndTheirPeriods) {
   mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'פריים'), ('06', 'דולר')"_s);
   FormSogim* editor = editorOn(7);
