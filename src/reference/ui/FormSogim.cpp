@@ -332,19 +332,19 @@ QWidget* FormSogim::fillUpdateDialog(Recordset& row, const QString& sogName) {
   switch (table.dialog) {
     case CodeDialog::Madadim:
       updateMadad(row);
-      return loadedForm<FormMadadim>();
+      return dialogOf(table.dialog);
     case CodeDialog::TavlatBank:
       updateBankTable(row, sogName);
-      return loadedForm<FormTavlatBank>();
+      return dialogOf(table.dialog);
     case CodeDialog::AhozRebit:
       updateRatePeriod(row, sogName);
-      return loadedForm<FormAhozRebit>();
+      return dialogOf(table.dialog);
     case CodeDialog::CourtPeriods:
       updateCourtPeriod(row, sogName);
-      return loadedForm<FormAhoziRibit>();
+      return dialogOf(table.dialog);
     case CodeDialog::CodePeola:
       updateActionCode(row, sogName);
-      return loadedForm<FormCodePeola>();
+      return dialogOf(table.dialog);
     default:
       break;
   }

@@ -48,6 +48,7 @@ class FileWindowsTest : public test::OfficeTest {
  protected:
   void SetUp() override {
     test::OfficeTest::SetUp();
+    main_.setObjectName(u"MDIFormMain"_s);
     context().login.WorkDate = QDate(2024, 5, 1);
     fileLinks() = FileLinks{};
     setMsgInterceptor([this](const MsgRequest& r) {
@@ -65,6 +66,14 @@ class FileWindowsTest : public test::OfficeTest {
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The file window opened from the main window on a file, as the office opens it, shown and active.
+  QPointer<FormFiles> openFileWindow(const QString& tikNum) {
+    context().file.CurTikNum = tikNum;
+    if (!FormFiles::OpenExistingFile(&main_)) return nullptr;
+    QPointer<FormFiles> form = loadedForm<FormFiles>();
+    if (form) activate(form);
+    return form;
   }
   static void activate(QWidget* w) {
     w->show();
@@ -93,6 +102,7 @@ class FileWindowsTest : public test::OfficeTest {
 
   std::vector<MsgRequest> shown_;
   int answer_ = MsgYes;
+  QWidget main_;  // the window the file window is opened from
 };
 
 TEST_F(FileWindowsTest, ANewFileIsCheckedSavedAndLeadsToTheGuidedSteps) {
@@ -374,13 +384,9 @@ TEST_F(FileWindowsTest, AnEmptiedContractTextIsStoredEmpty) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('07', 'סכום קצוב')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, TVEA_HOZI) VALUES "
           "('000001', '07', '000007', '0', 'חוזה ישן')"_s);
-  context().file.CurTikNum = u"000001"_s;
   context().file.CurSogTik = u"07"_s;
-  QWidget main;
-  main.setObjectName(u"MDIFormMain"_s);
-  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
-  QPointer<FormFiles> form = loadedForm<FormFiles>();
-  activate(form);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
   ASSERT_EQ(form->TextHozi->text(), u"חוזה ישן"_s);
   QTest::mouseClick(form->TextHozi, Qt::LeftButton);
   QTest::keyClick(form->TextHozi, Qt::Key_A, Qt::ControlModifier);
@@ -404,19 +410,15 @@ TEST_F(FileWindowsTest, AFileGivenToAnotherClientTakesItsDocuments) {
     return scalar(u"SELECT group_concat(REC_NO || ':' || TIK || ':' || CARD) FROM (SELECT * FROM DOCS ORDER BY REC_NO)"_s)
         .toString();
   };
-  context().file.CurTikNum = u"000001"_s;
-  QWidget main;
-  main.setObjectName(u"MDIFormMain"_s);
-  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
-  QPointer<FormFiles> form = loadedForm<FormFiles>();
-  activate(form);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
 
   // Saved with its client unchanged: nothing moves.
   QTest::mouseClick(form->CmdOk, Qt::LeftButton);
   settle();
   EXPECT_EQ(docs(), u"1:000003:7,2:000001:7,3:000001:7,4:000003:7"_s);
 
-  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main_));
   form = loadedForm<FormFiles>();
   activate(form);
   shown_.clear();
@@ -442,12 +444,8 @@ TEST_F(FileWindowsTest, ALawyerCancelledInTheLawyerWindowIsNeitherNamedNorSaved)
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, SIMON1, AodNum) VALUES "
           "('000001', '02', '000007', '0', '000000')"_s);
-  context().file.CurTikNum = u"000001"_s;
-  QWidget main;
-  main.setObjectName(u"MDIFormMain"_s);
-  ASSERT_TRUE(FormFiles::OpenExistingFile(&main));
-  QPointer<FormFiles> form = loadedForm<FormFiles>();
-  activate(form);
+  QPointer<FormFiles> form = openFileWindow(u"000001"_s);
+  ASSERT_TRUE(form);
   answer_ = MsgYes;
   typeOver(form->MyMaskEdBox[8], u"9"_s);
   QTest::keyClick(form->MyMaskEdBox[8], Qt::Key_Tab);
