@@ -107,7 +107,6 @@ inline bool IsWalkedPeriod(const RatePeriod& p) { return p.from.isValid(); }
 // or the beginning of the next walked period when that is earlier. Null for a period that is
 // not walked, and for the current rate with no period after it (its days have no end).
 QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i);
-QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i);
 
 // The walk of both: the span cut at the periods, each line handed to `line(period, from, to,
 // beforeSplit)` as it is cut (`period` the index in `periods` of the period it lies in). The walk

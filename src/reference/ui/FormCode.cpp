@@ -55,12 +55,21 @@ FormCode::FormCode(QWidget* parent) : PickerForm(parent) {
   PlaceAtTopCentre(this);
 }
 
+void FormCode::openForLookup(const PickTable& table, QLineEdit* box, QLabel* label) {
+  lookupTable_ = table;
+  SetPickTarget(this, box, label);
+  // A fresh add, also when the editor had this form open on one of its rows.
+  MyMaskEdBox->setEnabled(true);
+  MyText->clear();
+  setWindowTitle(u"הוספת קוד חדש"_s);
+}
+
 bool FormCode::openedFromEditor() const { return PvsForm && PvsForm->objectName() == u"FormSogim"_s; }
 
 void FormCode::CmdOkClick() {
   auto* editor = qobject_cast<FormSogim*>(PvsForm.data());
   std::optional<HeldRow> updateRow;
-  PickTable table = ctx().pick.PickData;
+  PickTable table = lookupTable_;
   if (openedFromEditor()) {
     if (!editor) return;
     const FormSogim::Opening opening = editor->openingOf(this);

@@ -28,6 +28,8 @@ void RegisterReferenceWindows() {
   // front of the caller, which waits for it.
   RegisterForm<FormCode>(u"FormCode"_s, [](const WindowRequest& r) {
     FormCode* form = formInstance<FormCode>();
+    // The lookup set the program-wide pick just before opening: the form takes it as its own.
+    form->openForLookup(ctx().pick.PickData, pickBox(), pickLabel());
     form->MyMaskEdBox->setBoxText(r.text);
     form->LabelSogName->setText(r.value.toString());
     form->PvsForm = r.caller;

@@ -1901,7 +1901,16 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   };
   all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind;
 
-  enum class Move { None, Card, FileWindow, CodeTablesAdd, CodeTablesAddBank, ReportClient, FileWindowLawyer };
+  enum class Move {
+    None,
+    Card,
+    FileWindow,
+    CodeTablesAdd,
+    CodeTablesAddBank,
+    CodeTablesAddBankTable,
+    ReportClient,
+    FileWindowLawyer
+  };
   const struct {
     QString window;
     Move move = Move::None;
@@ -1931,6 +1940,8 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormAdv (a new lawyer after lawyer 1)"_s, Move::FileWindowLawyer, {}, true},
       {u"FormMadadim (an index corrected)"_s, Move::CodeTablesAddBank},
       {u"FormKranotKlali (a kind added)"_s, Move::Card, other1, false, addKind},
+      // A file type added from the new file's lookup while the code tables open a bank table's add.
+      {u"FormCode"_s, Move::CodeTablesAddBankTable},
       // Last: file 1 is deleted.
       {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
   };
@@ -1967,6 +1978,9 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
         break;
       case Move::CodeTablesAddBank:
         if (QWidget* add = codeTableAdd(2)()) press(add, u"CmdCancel"_s);
+        break;
+      case Move::CodeTablesAddBankTable:
+        if (QWidget* add = codeTableAdd(7)()) press(add, u"CmdCancel"_s);
         break;
       case Move::ReportClient:
         if (!clientByReport(u"000001"_s)) found << e.name + u": the report window did not take client 000001"_s;
