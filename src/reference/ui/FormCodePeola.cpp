@@ -293,7 +293,7 @@ void FormCodePeola::closeEvent(QCloseEvent* event) {
     editor->releaseActions();
     // The grid shows the new or changed code; an update stands on its row again.
     if (ModePeolot == u"Update"_s && editor->CurTableIndex == kActionCodesTable)
-      editor->showSavedRow(editor->SogBookMark.rowid);
+      editor->showSavedRow(editor->openingOf(this).row.rowid);
     else
       editor->refreshTable(kActionCodesTable);
   } else {
