@@ -49,17 +49,17 @@ Recordset actionsOfClass(const QString& tikNum, const QString& sogTik, const QSt
   return OpenQuery(mainPath(), kActionsSql, {ActionListType(sogTik), tikNum, hatakh, hovaZcot});
 }
 
-// Expenses at face value and payments revalued to the working date (a payment without a date
-// is left out).
+// Expenses at face value and payments revalued to the working date; a payment without a date
+// has nothing to grow from and is deducted at its amount, as the file card deducts it.
 void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& workDate, RevaluationRun& run,
                          double& expenses, double& payments) {
   const Recordset hz = actionsOfClass(tikNum, sogTik, u"hz"_s, u"ח"_s);
   for (const QVariantList& r : hz.rows()) expenses += r[0].toDouble();
   const Recordset ts = actionsOfClass(tikNum, sogTik, u"ts"_s, u"ז"_s);
   for (const QVariantList& r : ts.rows()) {
+    if (r[0].isNull()) continue;
     const QDate date = dateFromStorage(r[1]);
-    if (r[0].isNull() || !date.isValid()) continue;
-    payments += run.CourtInterest(r[0].toDouble(), date, workDate).value;
+    payments += date.isValid() ? run.CourtInterest(r[0].toDouble(), date, workDate).value : r[0].toDouble();
   }
 }
 
