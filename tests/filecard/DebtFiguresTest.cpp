@@ -275,6 +275,20 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
 }
 
 
+// The fixed-sum letter's table lists the principal rows its total counts, whatever the file's
+// type: the rows less the payments make the total.
+TEST_F(DebtFiguresTest, TheFixedSumLettersTableHoldsThePrincipalItsTotalCounts) {
+  for (const FileType& t : kTypes) {
+    const QString tik = s(t.tik), sog = s(t.sog);
+    const QList<KatzovRow> rows = KatzovRows(tik, sog);
+    double principal = 0, paid = 0;
+    for (const KatzovRow& r : rows) (r.payment ? paid : principal) += r.SCHOM.toDouble();
+    EXPECT_NEAR(principal, card(t, false).principal.All.Nominal, 1e-9) << t.sog;
+    EXPECT_NEAR(principal - paid, KatzovDebt(tik, sog, false, kWorkDate), 1e-9) << t.sog;
+    EXPECT_EQ(rows.size() - (sog == u"08"_s ? 1 : 6), 2) << t.sog << ": the two payments";
+  }
+}
+
 // A payment the office recorded without a date is paid all the same: every letter and request
 // that deducts the file's payments deducts it at its amount, as the card does.
 TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) {
