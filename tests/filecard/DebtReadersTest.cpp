@@ -31,6 +31,7 @@ const QDate kWorkDate(2024, 5, 20);
 const QDate kJudgment(2022, 11, 20);
 const QString kOrdinary = u"000202"_s;  // type 02, principal in KRANOT
 const QString kBills = u"000101"_s;     // type 01, cheques
+const QString kFixedSum = u"000707"_s;  // type 07, principal in KRANOT_KATZOV
 
 // A price index that moves unevenly every month from 2019 to 2024; court-interest periods of
 // half a year entered day to day whose rates change (every third simple, "k"); bank table 05 at
@@ -65,17 +66,18 @@ class DebtReadersTest : public test::OfficeTest {
     mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
             " ('01','901','אגרה','ח','ag'), ('01','902','הוצאה','ח','hz'), ('01','903','שכט','ח','s1'),"
             " ('01','905','תשלום','ז','ts'), ('01','907','לפיקדון','','tap'), ('01','908','לשכט','','tas')"_s);
-    for (const QString& tik : {kOrdinary, kBills}) {
+    for (const QString& tik : {kOrdinary, kBills, kFixedSum}) {
       mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM, AodNum) VALUES (?, ?, '000001', '000001')"_s,
-              {tik, tik == kBills ? u"01"_s : u"02"_s});
+              {tik, tik.right(2)});
       mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, '01', 'לוי', 'דן')"_s, {tik});
       mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES (?, '01', 'בנק', 'הכל')"_s, {tik});
     }
     mainSql(u"INSERT INTO PSKDIN (TikNum, TIKBITMISH, Year, TARPSK) VALUES (?, 12, '2022', ?)"_s,
             {kOrdinary, kJudgment});
     // The ordinary file: a principal of each method, stored out of date order and on month
-    // ends, legal costs and an attorney fee; an expense, a fee, an attorney fee, and a payment
-    // split to the deposit and the fee, then another payment.
+    // ends, one without a method (the principal window shows it as court interest), legal costs
+    // and an attorney fee; an expense, a fee, an attorney fee, and a payment split to the
+    // deposit and the fee, then another payment.
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, TAVLARIB,"
             " JoinMonths, AhozRibit) VALUES"
             " (?, '01', '01', 8000, '2023-01-31', 3, NULL, '03', 12),"
@@ -84,8 +86,9 @@ class DebtReadersTest : public test::OfficeTest {
             " (?, '04', '01', 6000, '2022-03-30', 4, NULL, '01', 6),"
             " (?, '05', '01', 3000, '2023-10-31', 1, NULL, NULL, NULL),"
             " (?, '06', '02', 700, '2022-06-15', 0, NULL, NULL, NULL),"
-            " (?, '07', '03', 1200, '2022-06-30', 0, NULL, NULL, NULL)"_s,
-            QVariantList(7, kOrdinary));
+            " (?, '07', '03', 1200, '2022-06-30', 0, NULL, NULL, NULL),"
+            " (?, '08', '01', 2000, '2021-12-31', NULL, NULL, NULL, NULL)"_s,
+            QVariantList(8, kOrdinary));
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
             " (?, '00004', '905', '01', '2023-05-31', 2000), (?, '00005', '907', '01', '2023-05-31', 1200),"
             " (?, '00006', '908', '01', '2023-05-31', 800), (?, '00001', '902', '01', '2022-09-01', 450),"
@@ -99,6 +102,15 @@ class DebtReadersTest : public test::OfficeTest {
     mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
             " (?, '00002', '905', '01', '2023-06-30', 900), (?, '00001', '902', '01', '2023-01-31', 120)"_s,
             QVariantList(2, kBills));
+    // The fixed-sum file: three principals out of date order, one without a method, a payment.
+    mainSql(u"INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH, TAVLAMAT,"
+            " JOINMONTHS, AHOZRIBIT) VALUES (?, '01', '01', 4000, '2022-07-31', '3', NULL, '01', 10),"
+            " (?, '02', '01', 2500, '2021-11-30', NULL, NULL, NULL, NULL),"
+            " (?, '03', '01', 1500, '2023-02-28', '2', '05', '01', NULL)"_s,
+            QVariantList(3, kFixedSum));
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+            " (?, '00001', '905', '01', '2023-08-31', 300)"_s,
+            {kFixedSum});
   }
 
   // The card's figures as its load computes them.
@@ -120,7 +132,9 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
   const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
   const Card ord = card(kOrdinary, u"02"_s);
   const Card bills = card(kBills, u"01"_s);
-  ASSERT_EQ(ord.principal.rows.size(), 7);
+  const Card fixed = card(kFixedSum, u"07"_s);
+  ASSERT_EQ(ord.principal.rows.size(), 8);
+  ASSERT_EQ(fixed.principal.rows.size(), 3);
   ASSERT_EQ(ord.principal.faceValueRows, 0);
   // Every principal grew: a reader that dropped a method would show less.
   for (const DebtRow& r : ord.principal.rows) EXPECT_GT(r.today, r.nominal * 1.02) << r.numInTik.toStdString();
@@ -232,6 +246,22 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
                           .fixed.textOf(u"LabelTshlom"_s));
        },
        bills.account.Tshlom.Today, 0.005},
+      {"file balance (07)", [&] { return Get_YetraTik(kFixedSum, u"07"_s, true).toDouble(); },
+       fixed.account.YetraToday, 0.005},
+      {"fixed-sum letter (07)", [&] { return KatzovDebt(kFixedSum, u"07"_s, true, kWorkDate); },
+       fixed.principal.All.Today - fixed.account.Tshlom.Today, 1e-6},
+      {"fixed-sum request, claim (07)",
+       [&] {
+         return money(LoadExecutionRequest(ExecutionRequestKind::Katzov, kFixedSum, account)
+                          .fixed.textOf(u"LabelSchom"_s));
+       },
+       fixed.principal.All.Today, 0.005},
+      {"fixed-sum request, payments (07)",
+       [&] {
+         return money(LoadExecutionRequest(ExecutionRequestKind::Katzov, kFixedSum, account)
+                          .fixed.textOf(u"LabelSholam"_s));
+       },
+       fixed.account.Tshlom.Today, 0.005},
   };
   for (const auto& r : readers) EXPECT_NEAR(r.figure(), r.card, r.tolerance) << r.name;
 }
