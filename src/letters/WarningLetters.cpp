@@ -50,16 +50,15 @@ Recordset actionsOfClass(const QString& tikNum, const QString& sogTik, const QSt
 }
 
 // Expenses at face value and payments revalued to the working date (a payment without a date
-// is left out).
+// at its amount, as the card counts it).
 void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& workDate, RevaluationRun& run,
                          double& expenses, double& payments) {
   const Recordset hz = actionsOfClass(tikNum, sogTik, u"hz"_s, u"ח"_s);
   for (const QVariantList& r : hz.rows()) expenses += r[0].toDouble();
   const Recordset ts = actionsOfClass(tikNum, sogTik, u"ts"_s, u"ז"_s);
   for (const QVariantList& r : ts.rows()) {
-    const QDate date = dateFromStorage(r[1]);
-    if (r[0].isNull() || !date.isValid()) continue;
-    payments += run.CourtInterest(r[0].toDouble(), date, workDate).value;
+    if (r[0].isNull()) continue;
+    payments += run.CourtInterest(r[0].toDouble(), dateFromStorage(r[1]), workDate).value;
   }
 }
 

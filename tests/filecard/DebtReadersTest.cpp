@@ -77,7 +77,7 @@ class DebtReadersTest : public test::OfficeTest {
     // The ordinary file: a principal of each method, stored out of date order and on month
     // ends, one without a method (the principal window shows it as court interest), legal costs
     // and an attorney fee; an expense, a fee, an attorney fee, and a payment split to the
-    // deposit and the fee, then another payment.
+    // deposit and the fee, then another payment, and one without a date (older data).
     mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV, TAVLARIB,"
             " JoinMonths, AhozRibit) VALUES"
             " (?, '01', '01', 8000, '2023-01-31', 3, NULL, '03', 12),"
@@ -93,8 +93,8 @@ class DebtReadersTest : public test::OfficeTest {
             " (?, '00004', '905', '01', '2023-05-31', 2000), (?, '00005', '907', '01', '2023-05-31', 1200),"
             " (?, '00006', '908', '01', '2023-05-31', 800), (?, '00001', '902', '01', '2022-09-01', 450),"
             " (?, '00002', '901', '01', '2022-09-01', 150), (?, '00003', '903', '01', '2023-02-28', 800),"
-            " (?, '00007', '905', '01', '2024-01-15', 500)"_s,
-            QVariantList(7, kOrdinary));
+            " (?, '00007', '905', '01', '2024-01-15', 500), (?, '00008', '905', '01', NULL, 250)"_s,
+            QVariantList(8, kOrdinary));
     // The bills file: cheques out of date order, one on 29/02, an expense and a payment.
     mainSql(u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SCHOM, TARSHTAR) VALUES"
             " (?, '01', 4000, '2023-03-31'), (?, '02', 2500, '2022-12-29'), (?, '03', 1000, '2024-02-29')"_s,

@@ -506,10 +506,11 @@ double RevaluedPayments(const QString& tikNum, const QString& sogTik) {
   ActiveOrOwnRun run;
   const Recordset rs = FilePayments(tikNum, sogTik);
   double total = 0.0;
+  // A payment without a date has nothing to run from: it counts at its amount, as the card
+  // counts it (the revaluation gives an undated sum back as it is).
   for (const QVariantList& r : rs.rows()) {
-    const QDate date = dateFromStorage(r[1]);
-    if (r[0].isNull() || !date.isValid()) continue;
-    total += run->CourtInterest(r[0].toDouble(), date, ctx().login.WorkDate).value;
+    if (r[0].isNull()) continue;
+    total += run->CourtInterest(r[0].toDouble(), dateFromStorage(r[1]), ctx().login.WorkDate).value;
   }
   return total;
 }

@@ -120,7 +120,7 @@ QString CalculationRule(const QVariant& method);
 
 // The payments on account of a file (FilePayments: its actions of the payment class "ts"),
 // each revalued by court interest from its date to the working date, added up; a payment
-// without a date is left out.
+// without a date counts at its amount, as the file card counts it.
 double RevaluedPayments(const QString& tikNum, const QString& sogTik);
 
 }  // namespace gvia
