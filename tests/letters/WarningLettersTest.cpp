@@ -129,7 +129,7 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   EXPECT_NEAR(s.RibitHatsmada, growth, 1e-9);
   EXPECT_GT(s.RibitHatsmada, 100);
   EXPECT_DOUBLE_EQ(s.Hotzaot, 200);  // the credit of class hz does not count; nor twice
-  // Revalued; the undated one at its amount, as the card counts it.
+  // Revalued; the undated one at its amount, as the file card deducts it.
   EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + 900, 1e-9);
   EXPECT_GT(s.Shulam, 300);
   EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);

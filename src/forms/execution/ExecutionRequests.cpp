@@ -10,6 +10,7 @@
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/DocumentSums.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -504,15 +505,7 @@ QString CalculationRule(const QVariant& method) {
 
 double RevaluedPayments(const QString& tikNum, const QString& sogTik) {
   ActiveOrOwnRun run;
-  const Recordset rs = FilePayments(tikNum, sogTik);
-  double total = 0.0;
-  // A payment without a date has nothing to run from: it counts at its amount, as the card
-  // counts it (the revaluation gives an undated sum back as it is).
-  for (const QVariantList& r : rs.rows()) {
-    if (r[0].isNull()) continue;
-    total += run->CourtInterest(r[0].toDouble(), dateFromStorage(r[1]), ctx().login.WorkDate).value;
-  }
-  return total;
+  return ClassTotalsOf(DebtActions(ctx().paths.MainMdbPath, tikNum, sogTik), {u"ts"_s}, true).constFirst().Today;
 }
 
 RequestPageFill ExecutionRequestData::pagePart(int page) const {
