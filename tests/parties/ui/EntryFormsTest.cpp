@@ -293,7 +293,7 @@ TEST_F(EntryFormsTest, AStoredKindOfIdentityNumberShowsAsItIsAndStaysThroughAnOk
     QString stored;
   } cases[] = {
       {"a company brought by the transfer", PartyKind::Hiav, u"'03'"_s, u"3 - חברה"_s, {}, u"03"_s},
-      {"a passport brought by the bank", PartyKind::Zoci, u"'05'"_s, u"5 - דרכון"_s, {}, u"05"_s},
+      {"a creditor's passport in two digits", PartyKind::Zoci, u"'05'"_s, u"5 - דרכון"_s, {}, u"05"_s},
       {"a kind the list does not hold", PartyKind::Hiav, u"'19'"_s, u"19"_s, {}, u"19"_s},
       {"a kind typed in the window", PartyKind::Zoci, u"'3'"_s, u"3 - חברה"_s, {}, u"3"_s},
       {"none: the window's first entry", PartyKind::Hiav, u"NULL"_s, u"1 - תעודת זהות"_s, {}, u"1"_s},
