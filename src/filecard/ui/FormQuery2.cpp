@@ -419,6 +419,8 @@ QWidget* FormQuery2::buildSummaryTab() { return BuildPerutDafFrame(this, LabelPe
 void FormQuery2::TotalDafHesh() {
   for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
   inDafHesh_ = true;
+  // The summary is of the file the card shows, whatever file another window made current since.
+  makeShownCurrent();
   Fill_Query(true);
   inDafHesh_ = false;
   // A load that failed leaves the cells at zero and the summary to be tried on the next visit.
