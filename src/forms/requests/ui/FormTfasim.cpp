@@ -329,8 +329,10 @@ void FormTfasim::openFilePicker() {
   index->activateWindow();
 }
 
+// The debtors listed and looked up are those of the file the file box last found, whatever file
+// another window made current since.
 void FormTfasim::openHiavPicker() {
-  OpenHiavimInTik(this, MaskEdBoxHiav);
+  OpenHiavimInTik(this, MaskEdBoxHiav, foundTik_);
 }
 
 bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
@@ -346,6 +348,7 @@ void FormTfasim::tikLeft() {
   if (box == u"000000"_s || picking()) {
     ctx().file.CurTikNum = u"000000"_s;
     ctx().file.CurSogTik = u"01"_s;
+    foundTik_ = u"000000"_s;
     MaskEdBoxHiav->setBoxText(u"00"_s);
     HiavNum = u"00"_s;
     return;
@@ -366,6 +369,7 @@ void FormTfasim::showTik(const QString& box) {
     }
     ctx().file.CurTikNum = tik.text(u"TikNum"_s);
     ctx().file.CurSogTik = tik.text(u"Sog_Tik"_s);
+    foundTik_ = ctx().file.CurTikNum;
     const QVariant count = Database::open(ctx().paths.MainMdbPath)
                                .scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE TIKNUM = ?"_s, {ctx().file.CurTikNum});
     LabelHiavim->setText(QString::number(count.toInt()));
@@ -377,7 +381,7 @@ void FormTfasim::hiavLeft() {
   if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || picking()) return;
   const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
   runReported([&] {
-    if (seekHiav(ctx().file.CurTikNum, hiav)) {
+    if (seekHiav(foundTik_, hiav)) {
       HiavNum = hiav;
       GetStatus();
     } else {
