@@ -23,6 +23,7 @@
 #include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "forms/execution/ui/FormMsira.h"
@@ -329,10 +330,10 @@ void FormTfasim::openFilePicker() {
   index->activateWindow();
 }
 
-// The debtors listed and looked up are those of the file the file box last found, whatever file
-// another window made current since.
+QString FormTfasim::boxTik() const { return digits(MaskEdBoxTik->boxText(), 6); }
+
 void FormTfasim::openHiavPicker() {
-  OpenHiavimInTik(this, MaskEdBoxHiav, foundTik_);
+  OpenHiavimInTik(this, MaskEdBoxHiav, boxTik());
 }
 
 bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
@@ -348,7 +349,6 @@ void FormTfasim::tikLeft() {
   if (box == u"000000"_s || picking()) {
     ctx().file.CurTikNum = u"000000"_s;
     ctx().file.CurSogTik = u"01"_s;
-    foundTik_ = u"000000"_s;
     MaskEdBoxHiav->setBoxText(u"00"_s);
     HiavNum = u"00"_s;
     return;
@@ -369,7 +369,6 @@ void FormTfasim::showTik(const QString& box) {
     }
     ctx().file.CurTikNum = tik.text(u"TikNum"_s);
     ctx().file.CurSogTik = tik.text(u"Sog_Tik"_s);
-    foundTik_ = ctx().file.CurTikNum;
     const QVariant count = Database::open(ctx().paths.MainMdbPath)
                                .scalar(u"SELECT COUNT(*) FROM HIAVIM WHERE TIKNUM = ?"_s, {ctx().file.CurTikNum});
     LabelHiavim->setText(QString::number(count.toInt()));
@@ -381,7 +380,9 @@ void FormTfasim::hiavLeft() {
   if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || picking()) return;
   const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
   runReported([&] {
-    if (seekHiav(foundTik_, hiav)) {
+    // A file box that names no file is refused as it is left; the debtor waits for a file.
+    if (!TikExists(ctx().paths.MainMdbPath, boxTik())) return;
+    if (seekHiav(boxTik(), hiav)) {
       HiavNum = hiav;
       GetStatus();
     } else {

@@ -27,6 +27,7 @@
 #include "core/ui/RecordsetModel.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
+#include "files/ui/FormIndexFiles.h"
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/FormTfasimToMany.h"
@@ -346,6 +347,27 @@ TEST_F(RequestFormsTest, TheChoosersDebtorIsOfTheFileInItsBoxWhateverFileIsCurre
   QStringList names;
   for (int r = 0; r < list->DataIndex->rowCount(); ++r) names << list->DataIndex->recordsetAt(r).text(u"LNAME"_s);
   EXPECT_EQ(names, (QStringList{u"לוי"_s, u"כהן"_s}));
+  list->close();
+  settle();
+
+  // A file chosen for the box in the files index: the debtor list is of that file.
+  QTest::mouseClick(c->ToolbarTik->widgetForAction(c->ToolbarTik->actions().first()), Qt::LeftButton);
+  settle();
+  FormIndexFiles* index = loadedForm<FormIndexFiles>();
+  ASSERT_TRUE(index && index->isVisible());
+  QAbstractItemModel* files = index->DBGridFiles->model();
+  for (int r = 0; r < files->rowCount(); ++r)
+    if (files->index(r, 0).data().toString() == u"000200"_s) index->DBGridFiles->setCurrentIndex(files->index(r, 0));
+  QTest::mouseClick(index->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(c->MaskEdBoxTik->displayText(), u"000200"_s);
+  QTest::mouseClick(c->ToolbarHiav->widgetForAction(c->ToolbarHiav->actions().first()), Qt::LeftButton);
+  settle();
+  list = loadedForm<FormHiavimInTik>();
+  ASSERT_TRUE(list && list->isVisible());
+  names.clear();
+  for (int r = 0; r < list->DataIndex->rowCount(); ++r) names << list->DataIndex->recordsetAt(r).text(u"LNAME"_s);
+  EXPECT_EQ(names, QStringList{u"מזרחי"_s});
 }
 
 // ---- Producing the documents ------------------------------------------------------------
