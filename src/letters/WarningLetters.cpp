@@ -8,6 +8,7 @@
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "core/text/TextHelpers.h"
+#include "filecard/CardLists.h"
 #include "reference/CodePickers.h"
 #include "revaluation/DocumentSums.h"
 #include "revaluation/FileDebt.h"
@@ -49,17 +50,17 @@ Recordset actionsOfClass(const QString& tikNum, const QString& sogTik, const QSt
   return OpenQuery(mainPath(), kActionsSql, {ActionListType(sogTik), tikNum, hatakh, hovaZcot});
 }
 
-// Expenses at face value and payments revalued to the working date (a payment without a date
-// is left out).
+// Expenses at face value and payments revalued to the working date; a payment without a date
+// has nothing to grow from and is deducted at its amount, as the file card deducts it.
 void expensesAndPayments(const QString& tikNum, const QString& sogTik, const QDate& workDate, RevaluationRun& run,
                          double& expenses, double& payments) {
   const Recordset hz = actionsOfClass(tikNum, sogTik, u"hz"_s, u"ח"_s);
   for (const QVariantList& r : hz.rows()) expenses += r[0].toDouble();
   const Recordset ts = actionsOfClass(tikNum, sogTik, u"ts"_s, u"ז"_s);
   for (const QVariantList& r : ts.rows()) {
+    if (r[0].isNull()) continue;
     const QDate date = dateFromStorage(r[1]);
-    if (r[0].isNull() || !date.isValid()) continue;
-    payments += run.CourtInterest(r[0].toDouble(), date, workDate).value;
+    payments += date.isValid() ? run.CourtInterest(r[0].toDouble(), date, workDate).value : r[0].toDouble();
   }
 }
 
@@ -262,20 +263,27 @@ double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, co
 
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik) {
   QList<KatzovRow> rows;
-  const Recordset kranot = OpenQuery(
-      mainPath(),
-      u"SELECT KRANOT_KATZOV.KERENDATE, SOGKERENKATZOV.CODE AS KIND, SOGKERENKATZOV.NAME AS KINDNAME,"
-      " KRANOT_KATZOV.SCHOM, KRANOT_KATZOV.REM FROM KRANOT_KATZOV LEFT JOIN SOGKERENKATZOV"
-      " ON KRANOT_KATZOV.SOGKRN = SOGKERENKATZOV.CODE WHERE KRANOT_KATZOV.TIKNUM = ?"
-      " ORDER BY KRANOT_KATZOV.NUMINTIK ASC"_s,
-      {tikNum});
-  for (const QVariantList& r : kranot.rows()) {
+  // The principal rows the debt counts (ReadPrincipalDebt: the table of the file's type), each at
+  // the sum the debt takes; the kind's name and the remark as the file card's principal list
+  // shows them. A kind the type's list does not name shows neither code nor name.
+  const PrincipalDebt principal = ReadPrincipalDebt(mainPath(), tikNum, sogTik, false, {});
+  QHash<QString, std::pair<QString, QString>> shown;
+  if (principal.table != u"CHECKS"_s && principal.table != u"MESHKNT"_s) {
+    const Recordset grid = CardPrincipalRows(mainPath(), tikNum, sogTik);
+    const int number = grid.fieldIndex(u"NUMINTIK"_s), name = grid.fieldIndex(u"NAME"_s),
+              rem = grid.fieldIndex(u"REM"_s);
+    for (const QVariantList& r : grid.rows())
+      if (number >= 0)
+        shown.insert(r.at(number).toString(), {name >= 0 ? r.at(name).toString() : QString(),
+                                               rem >= 0 ? r.at(rem).toString() : QString()});
+  }
+  for (const DebtRow& p : principal.rows) {
     KatzovRow row;
-    row.KERENDATE = r[0];
-    row.CODE = r[1].toString();
-    row.NAME = r[2].toString();
-    row.SCHOM = r[3];
-    row.REM = r[4].toString();
+    row.KERENDATE = p.date.isValid() ? QVariant(p.date) : QVariant();
+    row.NAME = shown.value(p.numInTik).first;
+    row.CODE = row.NAME.isEmpty() ? QString() : p.kind;
+    row.SCHOM = p.nominal;
+    row.REM = shown.value(p.numInTik).second;
     rows.push_back(row);
   }
   // Every payment stands in the table, so that the table and the debt agree; its name is the

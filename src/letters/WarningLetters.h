@@ -134,9 +134,9 @@ struct KatzovRow {
 // without a date counts at its face amount.
 double KatzovDebt(const QString& tikNum, const QString& sogTik, bool revalue, const QDate& workDate);
 
-// The rows of the fixed-sum letter: every principal sum in NUMINTIK order with its kind's code
-// and name, then every payment (FilePayments) with the code's name in the file's action-code
-// list.
+// The rows of the fixed-sum letter: every principal sum its debt counts (the table of the file's
+// type) in NUMINTIK order with its kind's code and name, then every payment (FilePayments) with
+// the code's name in the file's action-code list.
 QList<KatzovRow> KatzovRows(const QString& tikNum, const QString& sogTik);
 
 // Puts the rows into the workstation's scratch KRANOT_KATZOV (LOCAL.db), in one transaction.

@@ -16,6 +16,7 @@
 #include "filecard/FileAccount.h"
 #include "filecard/TextSheet.h"
 #include "forms/documents/DocumentTemplates.h"
+#include "forms/execution/ExecutionRequests.h"
 #include "letters/WarningLetters.h"
 #include "reports/internal/GeneralFilesReport.h"
 #include "revaluation/DocumentSums.h"
@@ -156,6 +157,8 @@ class DebtFiguresTest : public test::OfficeTest {
     c.account = CardAccountFigures(CardActions(path, s(t.tik), s(t.sog)), revalue, c.principal).account;
     return c;
   }
+  // The card's principal revalued to the working date.
+  double today(const FileType& t) { return card(t, true).principal.All.Today; }
 };
 
 TEST_F(DebtFiguresTest, TheCardReadsEachTypeFromItsOwnTableEachRowByItsMethod) {
@@ -268,6 +271,47 @@ TEST_F(DebtFiguresTest, EveryFigureAgreesWithTheCardForEveryFileType) {
     EXPECT_TRUE(page.contains(u"<u>"_s + formatNumber(owedToday, u"#,##0.00"_s) + u"</u>"_s)) << t.sog;
     EXPECT_TRUE(page.contains(u"<u>"_s + formatNumber(owedNominal, u"#,##0.00"_s) + u"</u>"_s)) << t.sog;
     if (sog == u"01"_s) EXPECT_NEAR(GetChecksSum(tik, true), today.principal.All.Today, 0.005);
+  }
+}
+
+
+// The fixed-sum letter's table lists the principal rows its total counts, whatever the file's
+// type: the rows less the payments make the total.
+TEST_F(DebtFiguresTest, TheFixedSumLettersTableHoldsThePrincipalItsTotalCounts) {
+  for (const FileType& t : kTypes) {
+    const QString tik = s(t.tik), sog = s(t.sog);
+    const QList<KatzovRow> rows = KatzovRows(tik, sog);
+    double principal = 0, paid = 0;
+    for (const KatzovRow& r : rows) (r.payment ? paid : principal) += r.SCHOM.toDouble();
+    EXPECT_NEAR(principal, card(t, false).principal.All.Nominal, 1e-9) << t.sog;
+    EXPECT_NEAR(principal - paid, KatzovDebt(tik, sog, false, kWorkDate), 1e-9) << t.sog;
+    EXPECT_EQ(rows.size() - (sog == u"08"_s ? 1 : 6), 2) << t.sog << ": the two payments";
+  }
+}
+
+// A payment the office recorded without a date is paid all the same: every letter and request
+// that deducts the file's payments deducts it at its amount, as the card does.
+TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) {
+  const QString path = mainDb();
+  for (const FileType& t : kTypes) {
+    const QString tik = s(t.tik), sog = s(t.sog);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom)"
+            " VALUES (?, '00008', '905', '01', NULL, 80)"_s,
+            {tik});
+    const double paid = card(t, true).account.Tshlom.Today;
+    RevaluationRun run;
+    HatraaFee fee;
+    const struct {
+      const char* name;
+      double figure;
+    } figures[] = {
+        {"judgment letter",
+         ComputeJudgmentLetterSums(tik, sog, fee, 17, JudgmentDateOf(path, tik), kWorkDate).Shulam},
+        {"bills letter", ComputeBillsLetterSums(tik, sog, fee, 17, kWorkDate).Shulam},
+        {"fixed-sum letter", today(t) - KatzovDebt(tik, sog, true, kWorkDate)},
+        {"execution request", RevaluedPayments(tik, sog)},
+    };
+    for (const auto& f : figures) EXPECT_NEAR(f.figure, paid, 0.005) << t.sog << ": " << f.name;
   }
 }
 

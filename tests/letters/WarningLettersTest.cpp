@@ -129,7 +129,8 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
   EXPECT_NEAR(s.RibitHatsmada, growth, 1e-9);
   EXPECT_GT(s.RibitHatsmada, 100);
   EXPECT_DOUBLE_EQ(s.Hotzaot, 200);  // the credit of class hz does not count; nor twice
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)), 1e-9);  // revalued; the undated one out
+  // Revalued; the undated one at its amount, as the file card deducts it.
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + 900, 1e-9);
   EXPECT_GT(s.Shulam, 300);
   EXPECT_NEAR(fee.HatraaSct, std::max(0.1 * (1650 + growth), 150.0), 1e-9);
   EXPECT_NEAR(fee.HatraaSctMaam, 0.17 * fee.HatraaSct, 1e-9);
@@ -167,7 +168,7 @@ TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheM
   EXPECT_NEAR(s.MaamSct, 0.17 * fee03, 1e-9);
   EXPECT_NEAR(s.TotalPsk, p01 + p02 + fee03 * 1.17, 1e-9);
   EXPECT_DOUBLE_EQ(s.Hotzaot, 200);
-  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)), 1e-9);
+  EXPECT_NEAR(s.Shulam, court(300, QDate(2013, 4, 1)) + 900, 1e-9);
   // 10 % of principal 01 and its growth is below the minimum of 5,000: the minimum stands.
   EXPECT_LT(0.1 * p01, 5000);
   EXPECT_DOUBLE_EQ(fee.HatraaSct, 5000);

@@ -13,6 +13,7 @@
 #include "core/text/HebrewText.h"
 #include "core/text/TextHelpers.h"
 #include "reference/CodePickers.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -205,8 +206,8 @@ class Gatherer {
     row.insert(digits, hapAmountDigits(value));
   }
 
-  double court(double sum, const QDate& date) {
-    const Revaluation r = RevalueCourtInterest(*in_.rates, sum, date, in_.workDate, {}, in_.switches);
+  double court(double sum, const QDate& date, const QDate& judgmentDate = {}) {
+    const Revaluation r = RevalueCourtInterest(*in_.rates, sum, date, in_.workDate, judgmentDate, in_.switches);
     if (r.zeroIndexLinks > 0 && !zeroIndexFiles_.contains(tik_)) zeroIndexFiles_ << tik_;
     return r.value;
   }
@@ -293,6 +294,9 @@ class Gatherer {
             "NULL AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, NUMINTIK AS NUM FROM KRANOT "
             "WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
     const bool cheques = sogTik == u"01"_s;
+    // A judgment file's principal grows by court interest as the file card grows it: linked
+    // interest up to the judgment date, arrears interest after it.
+    const QDate judgment = DebtTableOf(sogTik) == u"KRANOT"_s ? JudgmentDateOf(in_.mainPath, tik) : QDate();
     Recordset k = main_.query(sql, {tik});
     int count = 0;
     for (k.moveFirst(); !k.eof(); k.moveNext()) {
@@ -313,7 +317,7 @@ class Gatherer {
           const double sum = k.toDouble(u"SUM"_s);
           setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum);
           if (date.isValid() && isSet(k, u"METHOD"_s)) {
-            if (const auto revalued = revalueDebt(k, sum, date, debt, row))
+            if (const auto revalued = revalueDebt(k, sum, date, judgment, debt, row))
               setAmount(row, u"MESHORAKH"_s, u"SCHOM_MESHORAKH"_s, *revalued);
           }
         }
@@ -323,16 +327,17 @@ class Gatherer {
     }
   }
 
-  // The revalued sum of a principal by its method, with its two codes set; nothing, and a
-  // problem noted, when the bank's codes cannot carry it.
-  std::optional<double> revalueDebt(const Recordset& k, double sum, const QDate& date, const QString& debt,
-                                    QVariantMap& row) {
+  // The revalued sum of a principal by its method (court interest split at `judgment` when it is
+  // a date), with its two codes set; nothing, and a problem noted, when the bank's codes cannot
+  // carry it.
+  std::optional<double> revalueDebt(const Recordset& k, double sum, const QDate& date, const QDate& judgment,
+                                    const QString& debt, QVariantMap& row) {
     bool ok = false;
     const int method = k.text(u"METHOD"_s).trimmed().toInt(&ok);
     if (ok && method == 0) {
       row.insert(u"CODE_HISH"_s, u"3"_s);
       row.insert(u"SHITAT_HISH"_s, u"000"_s);
-      return court(sum, date);
+      return court(sum, date, judgment);
     }
     if (!ok || method != 2) {
       problems_ << u"%1: שיטת חישוב %2 אינה נשלחת לבנק (רק ריבית פסוקה או טבלת ריבית בנקאית)."_s.arg(

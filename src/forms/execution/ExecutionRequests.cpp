@@ -10,6 +10,7 @@
 #include "core/results/FormFieldData.h"
 #include "core/text/TextHelpers.h"
 #include "revaluation/DocumentSums.h"
+#include "revaluation/FileDebt.h"
 #include "revaluation/RevaluationCore.h"
 
 namespace gvia {
@@ -508,14 +509,7 @@ QString CalculationRule(const QVariant& method) {
 
 double RevaluedPayments(const QString& tikNum, const QString& sogTik) {
   ActiveOrOwnRun run;
-  const Recordset rs = FilePayments(tikNum, sogTik);
-  double total = 0.0;
-  for (const QVariantList& r : rs.rows()) {
-    const QDate date = dateFromStorage(r[1]);
-    if (r[0].isNull() || !date.isValid()) continue;
-    total += run->CourtInterest(r[0].toDouble(), date, ctx().login.WorkDate).value;
-  }
-  return total;
+  return ClassTotalsOf(DebtActions(ctx().paths.MainMdbPath, tikNum, sogTik), {u"ts"_s}, true).constFirst().Today;
 }
 
 RequestPageFill ExecutionRequestData::pagePart(int page) const {

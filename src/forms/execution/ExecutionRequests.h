@@ -118,9 +118,9 @@ RequestPageFill ParametersFill(ExecutionRequestKind kind, const RequestParameter
 // "03", 1 "01", 2 and 3 "07", 4 "08"; empty for any other value.
 QString CalculationRule(const QVariant& method);
 
-// The payments on account of a file (FilePayments: its actions of the payment class "ts"),
-// each revalued by court interest from its date to the working date, added up; a payment
-// without a date is left out.
+// The payments on account of a file as the file card counts them (its actions of the payment
+// class "ts"), each revalued by court interest from its date to the working date, one without a
+// date at its amount, added up.
 double RevaluedPayments(const QString& tikNum, const QString& sogTik);
 
 }  // namespace gvia

@@ -16,6 +16,7 @@
 #include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 namespace {
@@ -251,6 +252,52 @@ TEST_F(HapoalimTest, AFixedSumPrincipalsBankTableIsReadWhereItIsStored) {
   EXPECT_EQ(k.text(u"CODE_HISH"_s), u"2"_s);
   EXPECT_EQ(k.text(u"SHITAT_HISH"_s).toInt(), 12);
   EXPECT_EQ(k.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(bankTable(800, QDate(2013, 1, 1)) * 100));
+}
+
+// A principal by court interest goes to the bank revalued as the file card revalues it: a
+// judgment file's up to its judgment date by linked interest and by arrears interest after it,
+// a fixed-sum file's and a mortgage deed's by arrears interest throughout.
+TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesIt) {
+  // The card and the gathering read the same tables: linked interest of 2 % and arrears of 6 %.
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2010, 2014, 12, 6);
+  context().login.WorkDate = workDate();
+  struct Case {
+    const char* tik;
+    const char* sog;
+    const char* principal;
+  };
+  const Case cases[] = {
+      {"000053", "03", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', 0)"},
+      {"000064", "04", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', 0)"},
+      {"000077", "07", "INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH)"
+                       " VALUES (?, '01', '01', 1000, '2011-03-01', '0')"},
+      {"000088", "08", "INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_DT, SHTAR_HOV, SHITATHISHOV)"
+                       " VALUES (?, 1, '2011-03-01', 1000, 0)"},
+  };
+  for (const Case& c : cases) {
+    const QString tik = QString::fromLatin1(c.tik);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES (?, ?, '000777')"_s,
+            {tik, QString::fromLatin1(c.sog)});
+    mainSql(u"INSERT INTO PSKDIN (TikNum, TARPSK) VALUES (?, '2012-06-01')"_s, {tik});
+    mainSql(QString::fromLatin1(c.principal), {tik});
+  }
+  RebuildStagingTables(bpl_);
+  const std::shared_ptr<const RateBook> current = RateBook::Current();
+  GatherBankHapFiles({mainDb(), bpl_, u"000777"_s, sender(), workDate(), current.get(), {}, {}});
+  for (const Case& c : cases) {
+    const QString tik = QString::fromLatin1(c.tik);
+    const PrincipalDebt card =
+        ReadPrincipalDebt(mainDb(), tik, QString::fromLatin1(c.sog), true, JudgmentDateOf(mainDb(), tik));
+    ASSERT_EQ(card.rows.size(), 1) << c.sog;
+    EXPECT_GT(card.rows.first().today, 1000.0) << c.sog;
+    const Recordset sent = Database::open(bpl_).query(
+        u"SELECT SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
+    ASSERT_EQ(sent.recordCount(), 1) << c.sog;
+    EXPECT_EQ(sent.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(card.rows.first().today * 100))
+        << "type " << c.sog;
+  }
 }
 
 // The running number must be above the last one sent: the same number or a lower one is
