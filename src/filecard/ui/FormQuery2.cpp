@@ -519,8 +519,10 @@ QWidget* FormQuery2::buildDocumentsTab() {
 // general files itself, never those of fixed-sum files.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
-  const int type = ctx().file.CurSogTik.trimmed().toInt();
-  const QString sogTik = ctx().file.CurSogTik;
+  // The buttons are of the file the card shows, whatever file another window made current since.
+  const QString tikNum = shownTik_.isEmpty() ? ctx().file.CurTikNum : shownTik_;
+  const QString sogTik = shownTik_.isEmpty() ? ctx().file.CurSogTik : shownSogTik_;
+  const int type = sogTik.trimmed().toInt();
   const bool ordinaryOrBills = type >= 1 && type <= 6;
   // Types 0 and 8 upward (77 aside) keep their sums in the general editor.
   const bool gridEditor = type == 0 || type >= 7;
@@ -539,7 +541,7 @@ void FormQuery2::enableEditButtons() {
     action->setEnabled(on);
   }
   // The button also carries the export of the tabs that have a list.
-  const bool exports = TabExportQuery(tab, ctx().file.CurTikNum, sogTik).has_value();
+  const bool exports = TabExportQuery(tab, tikNum, sogTik).has_value();
   Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tabPrintable(tab) || exports);
   findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
 }
