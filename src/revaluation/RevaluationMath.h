@@ -90,9 +90,10 @@ bool IsJudgmentDate(const QDate& date);
 // The lines of a court-interest calculation: the span from start to end cut at the periods
 // (taken in their order, sorted by their beginning), linked interest up to the judgment date
 // and arrears interest from it on; arrears interest throughout without a judgment date (judgment
-// off, or a date that is no judgment date). The walk begins at the period that holds the start
-// (none: no lines) and stops at the end date, or before a period that begins on or after it (an
-// end date in a gap). A judgment date on or before the start gives arrears interest throughout,
+// off, or a date that is no judgment date). The walk begins at the period that holds the start,
+// or at the first one that begins after it (a start before the first period or in a gap: the
+// days before it are in no line), and stops at the end date, or before a period that begins on
+// or after it (an end date in a gap). A judgment date on or before the start gives arrears interest throughout,
 // one on or after the end linked interest throughout, one in a gap arrears interest from the
 // next period on. A start after the end gives no lines. Days between periods that do not meet
 // are in no line.
@@ -110,14 +111,16 @@ QDate PeriodLineEnd(const QList<RatePeriod>& periods, qsizetype i);
 
 // The walk of both: the span cut at the periods, each line handed to `line(period, from, to,
 // beforeSplit)` as it is cut (`period` the index in `periods` of the period it lies in). The walk
-// starts at the period that holds the start (from <= start <= to) and goes on through the
+// starts at the period that holds the start (from <= start <= to), or else at the first one
+// that begins after the start (the days before it in no line), and goes on through the
 // periods that follow, each line from where the last one ended (or the period's beginning, after
 // a gap) to the period's PeriodLineEnd or to the end date, whichever comes first; it stops at the
 // end date, or before a period that begins on or after it (an end date in a gap). A line of no
 // days is left out, but for a span of no days (start = end), which is one such line. With a
 // split date (null for none), a line that holds it becomes two (before it and from it on); a line
-// that begins on or after it is after it. The search for the period that holds the start may
-// begin at `firstPeriod` when every period before it ends before the start or lacks a date.
+// that begins on or after it is after it. The search for the period that holds or follows the
+// start may begin at `firstPeriod` when every period before it ends before the start or lacks a
+// date.
 template <typename Line>
 void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, const QDate& end,
                        const QDate& split, Line line, qsizetype firstPeriod = 0) {
@@ -129,9 +132,12 @@ void ForEachPeriodLine(const QList<RatePeriod>& periods, const QDate& start, con
     if (!IsWalkedPeriod(p)) continue;
     QDate from;
     if (!started) {
-      if (start < p.from || (p.to.isValid() && p.to < start)) continue;
+      if (p.to.isValid() && p.to < start) continue;  // over before the start
+      // The first period that reaches the start holds it, or begins after it: the span's days
+      // before that period (a start before the first period or in a gap) are in no line.
+      if (end <= p.from && start < p.from) break;
       started = true;
-      from = start;
+      from = std::max(start, p.from);
     } else {
       if (end <= p.from) break;  // the end date lies in a gap before this period
       from = std::max(p.from, cursor);

@@ -159,14 +159,18 @@ TEST_F(OperationsTest, SwitchesTurnLinkageAndInterestOff) {
   EXPECT_GT(tmp.toDouble(u"RIBIT"_s), 0.0);
 }
 
-TEST_F(OperationsTest, NoPeriodHoldingTheStartLeavesTheSumAndEmptiesTheLines) {
+TEST_F(OperationsTest, NoPeriodForTheSpanLeavesTheSumAndEmptiesTheLines) {
   courtPeriod(d(1, 1, 2014), d(31, 12, 2014), 3, 6);
   flatMadad(2013, 2014, 100);
   SherokhPsikatRibit(1000, d(20, 3, 2014), d(20, 4, 2014), false, false, QDate());
-  EXPECT_EQ(SherokhPsikatRibit(1000.006, d(1, 1, 2013), d(20, 4, 2014), false, false, QDate()), 1000.006);
+  EXPECT_EQ(SherokhPsikatRibit(1000.006, d(1, 1, 2013), d(20, 12, 2013), false, false, QDate()), 1000.006);
   EXPECT_EQ(localCount(u"SHEROKH_TMP"_s), 0);
   EXPECT_EQ(context().sherokh.SherokhHatsmadaTotal, 0.0);
   EXPECT_EQ(context().sherokh.SherokhRibitTotal, 0.0);
+  // A start before the period: its days from 01/01/2014 on, 109 days at 6 %.
+  EXPECT_NEAR(SherokhPsikatRibit(1000.006, d(1, 1, 2013), d(20, 4, 2014), false, false, QDate()),
+              1000.01 * std::pow(1.06, 109 / 366.0), 1e-9);
+  EXPECT_NEAR(context().sherokh.SherokhRibitTotal, 1000.01 * (std::pow(1.06, 109 / 366.0) - 1), 1e-9);
 }
 
 TEST_F(OperationsTest, DelayedWagesRecordTheWinningCompensation) {

@@ -217,12 +217,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{d(1, 3, 2011), d(1, 1, 2012), 2011, 1, 2011, 11, 6, true}},
                   {}},
-        CourtCase{"start_before_every_period_is_not_revalued",
+        // A start before the first period or in a gap: the days from the next period on are
+        // linked and bear interest, the days before it are told.
+        CourtCase{"start_before_every_period_begins_at_the_first",
                   d(1, 6, 2009),
                   d(1, 3, 2010),
                   {},
+                  {{d(1, 1, 2010), d(1, 3, 2010), 2009, 11, 2010, 1, 4}},
+                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(31, 12, 2009)}}},
+        CourtCase{"start_in_a_gap_begins_at_the_next_period",
+                  d(15, 1, 2011),
+                  d(1, 3, 2011),
+                  d(20, 1, 2011),
+                  {{d(1, 2, 2011), d(1, 3, 2011), 2010, 12, 2011, 1, 6, true}},
+                  {{Kind::UncoveredSpan, d(15, 1, 2011), d(31, 1, 2011)}}},
+        CourtCase{"a_span_wholly_before_the_periods_is_not_revalued",
+                  d(1, 6, 2009),
+                  d(1, 1, 2010),
                   {},
-                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(28, 2, 2010)}}},
+                  {},
+                  {{Kind::UncoveredSpan, d(1, 6, 2009), d(31, 12, 2009)}}},
         // The shared boundary day belongs to the later period, which is at arrears interest from
         // the judgment date, its first day.
         CourtCase{"judgment_on_a_shared_boundary_day_begins_the_next_period",
@@ -505,6 +519,99 @@ TEST(RatePeriods, EveryDayOfTheSpanIsCountedOnce) {
   }
 }
 
+// Edge dates on both walks and every method: month ends, the leap day, a boundary day (which
+// belongs to the later period), a span of no days and an end before the start. Court periods
+// and bank table "05" of 07/2023-12/2024 entered day to day, stored out of order, on an index
+// that moves every month.
+TEST(EdgeDates, MonthEndsLeapDayBoundariesNoDaysAndBackwards) {
+  auto value = [](int year, int month) {
+    const int k = (year - 2023) * 12 + month;
+    return 104.0 + k * 0.61 + (k % 4) * 0.35;
+  };
+  QList<IndexRow> index;
+  for (int y = 2023; y <= 2024; ++y)
+    for (int m = 1; m <= 12; ++m) index.append({QString::number(y), QString::number(m).rightJustified(2, u'0'), value(y, m)});
+  // (linked, arrears, mark) and the bank's percent of each period.
+  const QList<RatePeriod> court{{d(1, 3, 2024), d(30, 6, 2024), 3, 6, u"k"_s},
+                                {d(1, 7, 2023), d(31, 12, 2023), 1, 3, {}},
+                                {d(1, 7, 2024), d(31, 12, 2024), 2.5, 5, {}},
+                                {d(1, 1, 2024), d(29, 2, 2024), 2, 4, {}}};
+  QList<RatePeriod> bank = court;
+  for (RatePeriod& p : bank) p.arrearsPercent = p.arrearsPercent * 2;  // 12, 6, 10, 8
+  const RateBook rates(index, court, {{u"05"_s, bank}});
+  auto indexOf = [&](const QDate& date) {
+    const MadadMonth m = MadadMonthOf(date);
+    return std::round(value(m.year.toInt(), m.month.toInt()) * 100) / 100;
+  };
+
+  // The days a span counts in each period, at the percent court interest charges there (linked
+  // before the judgment, arrears from it on) and whether it is simple.
+  struct Part {
+    int days;
+    double percent;
+    bool simple;
+    double bankPercent;
+  };
+  struct Case {
+    const char* name;
+    QDate start, end, judgment;
+    QList<Part> parts;
+  };
+  const double sum = 1000.0;
+  for (const Case& c : {
+           Case{"leap_day_to_the_boundary", d(29, 2, 2024), d(1, 3, 2024), {}, {{1, 4, false, 8}}},
+           Case{"over_the_boundary_day", d(28, 2, 2024), d(2, 3, 2024), {}, {{2, 4, false, 8}, {1, 6, true, 12}}},
+           Case{"from_a_31st_inside_one_period", d(31, 3, 2024), d(30, 6, 2024), {}, {{91, 6, true, 12}}},
+           Case{"month_end_to_month_end_over_two_boundaries", d(31, 1, 2024), d(31, 7, 2024), {},
+                {{30, 4, false, 8}, {122, 6, true, 12}, {30, 5, false, 10}}},
+           Case{"over_the_year_end", d(30, 12, 2023), d(2, 1, 2024), {}, {{2, 3, false, 6}, {1, 4, false, 8}}},
+           Case{"judgment_on_the_boundary_day", d(28, 2, 2024), d(2, 3, 2024), d(1, 3, 2024),
+                {{2, 2, false, 8}, {1, 6, true, 12}}},
+           Case{"judgment_on_the_leap_day", d(15, 2, 2024), d(15, 3, 2024), d(29, 2, 2024),
+                {{14, 2, false, 8}, {1, 4, false, 8}, {14, 6, true, 12}}},
+           Case{"no_days_on_the_boundary", d(1, 3, 2024), d(1, 3, 2024), {}, {}},
+           Case{"end_before_start", d(2, 3, 2024), d(28, 2, 2024), {}, {}},
+       }) {
+    SCOPED_TRACE(c.name);
+    double courtFactor = 1.0, bankFactor = 1.0;
+    qint64 days = 0;
+    for (const Part& p : c.parts) {
+      courtFactor *= p.simple ? 1 + p.percent / 100 * p.days / 366.0 : std::pow(1 + p.percent / 100, p.days / 366.0);
+      bankFactor *= std::pow(1 + p.bankPercent / 1200, p.days / 30.0);
+      days += p.days;
+    }
+    const bool backwards = c.end < c.start;
+    if (!backwards) ASSERT_EQ(days, c.start.daysTo(c.end));
+    const double linked = backwards ? sum : sum * indexOf(c.end) / indexOf(c.start);
+    const Revaluation courtR = RevalueCourtInterest(rates, sum, c.start, c.end, c.judgment);
+    const Revaluation bankR = RevalueBankTable(rates, sum, c.start, c.end, u"05"_s, 1);
+    EXPECT_NEAR(courtR.value, linked * courtFactor, 1e-9);
+    EXPECT_NEAR(bankR.value, sum * bankFactor, 1e-9);
+    qint64 counted = 0;
+    for (const RevaluationLine& l : courtR.lines) counted += l.from.daysTo(l.to);
+    EXPECT_EQ(counted, days);
+    EXPECT_TRUE(courtR.warnings.isEmpty());
+    EXPECT_TRUE(bankR.warnings.isEmpty());
+    // Every method: no days and a start after the end give the sum back, nothing less.
+    if (c.parts.isEmpty()) {
+      for (int method = 0; method <= 4; ++method) {
+        const std::optional<Revaluation> r =
+            RevalueByMethod(rates, {method, u"05"_s, 1, 12}, sum, c.start, c.end);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->value, sum) << method;
+        EXPECT_EQ(r->linkage, 0.0) << method;
+        EXPECT_EQ(r->interest, 0.0) << method;
+        if (backwards) EXPECT_TRUE(r->lines.isEmpty()) << method;
+      }
+    }
+  }
+  // Method 3 from the leap day: a year later is the 28th (12 months, n = 1), the 1st of March a
+  // day more.
+  EXPECT_NEAR(RevalueCompoundUnlinked(sum, 0.12, d(29, 2, 2024), d(28, 2, 2025), 12).value, 1120.0, 1e-9);
+  EXPECT_NEAR(RevalueCompoundUnlinked(sum, 0.12, d(29, 2, 2024), d(1, 3, 2025), 12).value,
+              sum * std::pow(1.12, (12 + 1 / 30.0) / 12), 1e-9);
+}
+
 // ---- Method 1 ------------------------------------------------------------------------------
 
 struct WageCase {
@@ -570,8 +677,9 @@ TEST(BankTable, CompoundsLineByLineOverUnsortedPeriodsAndWarnsOfDaysNoPeriodCove
              {bankGap(d(1, 1, 2011), d(14, 1, 2011))}},
         Case{"over_the_gap_and_past_the_last_period", d(1, 12, 2010), d(1, 3, 2012), {{31, 12}, {334, 8}},
              {bankGap(d(1, 1, 2011), d(31, 1, 2011)), bankGap(d(1, 1, 2012), d(29, 2, 2012))}},
-        Case{"start_a_day_before_the_first_period", d(31, 12, 2009), d(1, 3, 2010), {},
-             {bankGap(d(31, 12, 2009), d(28, 2, 2010))}},
+        Case{"start_a_day_before_the_first_period", d(31, 12, 2009), d(1, 3, 2010), {{59, 6}},
+             {bankGap(d(31, 12, 2009), d(31, 12, 2009))}},
+        Case{"start_in_a_gap", d(15, 1, 2011), d(1, 3, 2011), {{28, 8}}, {bankGap(d(15, 1, 2011), d(31, 1, 2011))}},
         Case{"start_after_end", d(30, 8, 2010), d(1, 4, 2010), {}, {}}}) {
     SCOPED_TRACE(c.name);
     const Revaluation r = RevalueBankTable(*rates, 1000, c.start, c.end, u"01"_s, 1);

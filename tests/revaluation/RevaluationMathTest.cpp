@@ -218,7 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                {{d(30, 6, 2010), d(1, 7, 2010), 4, {}},
                                 {d(1, 7, 2010), d(2, 7, 2010), 5, {}}}},
-                      WalkCase{"start_before_every_period", d(1, 1, 2009), d(1, 3, 2010), {}, {}},
+                      // The days before the first period, or in a gap, are in no line: the walk
+                      // begins where the next period begins.
+                      WalkCase{"start_before_every_period_begins_at_the_first",
+                               d(1, 1, 2009),
+                               d(1, 3, 2010),
+                               {},
+                               {{d(1, 1, 2010), d(1, 3, 2010), 4, {}}}},
+                      WalkCase{"a_span_wholly_before_the_periods_no_line", d(1, 1, 2009), d(1, 1, 2010), {}, {}},
                       WalkCase{"start_after_end_no_line", d(20, 5, 2010), d(15, 3, 2010), {}, {}},
                       WalkCase{"same_day_one_empty_line",
                                d(20, 5, 2010),
@@ -240,9 +247,12 @@ TEST(BankWalk, CutsAtTheTablePeriods) {
   EXPECT_EQ(
       WalkBankPeriods(periods, d(1, 4, 2014), d(30, 8, 2014)),
       (QList<PeriodLine>{{d(1, 4, 2014), d(1, 7, 2014), 6, {}}, {d(1, 7, 2014), d(30, 8, 2014), 12, {}}}));
-  // Past the last period the lines stop after its last day; before the first no line at all.
+  // Past the last period the lines stop after its last day; before the first they begin at it,
+  // and a span that ends before it has no line.
   EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2014), d(1, 3, 2015)).last().to, d(1, 1, 2015));
-  EXPECT_TRUE(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 3, 2014)).isEmpty());
+  EXPECT_EQ(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 3, 2014)),
+            (QList<PeriodLine>{{d(1, 1, 2014), d(1, 3, 2014), 6, {}}}));
+  EXPECT_TRUE(WalkBankPeriods(periods, d(1, 4, 2013), d(1, 1, 2014)).isEmpty());
   // The current rate, stored without an end, runs on to the end date.
   const QList<RatePeriod> current{{d(1, 1, 1900), d(31, 12, 2014), 0, 4, {}}, {d(1, 1, 2015), QDate(), 0, 3, {}}};
   EXPECT_EQ(WalkBankPeriods(current, d(1, 6, 2014), d(1, 6, 2024)),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 
 #include "RevaluationFixture.h"
@@ -133,14 +135,15 @@ TEST_F(SherokhCalculatorTest, TypedThousandsAreReadAndUncoveredDaysTold) {
   EXPECT_EQ(SherokhTableRows().toDouble(u"SCOM"_s), 1500.75);
   EXPECT_TRUE(covered.warnings.isEmpty());
 
-  // The only court-interest period begins in 2014: a start in 2013 is not revalued, and said so.
+  // The only court-interest period begins in 2014: a start in 2013 is revalued from 01/01/2014
+  // (120 days at 6 % on a flat index), and the days before it are told.
   SherokhRunInput early = input(0);
   early.startText = u"01/11/2013"_s;
   const SherokhRunOutcome told = RunSherokhCalculation(early);
-  EXPECT_EQ(told.value, 1000.0);
+  EXPECT_NEAR(told.value, 1000.0 * std::pow(1.06, 120 / 366.0), 1e-9);
   ASSERT_EQ(told.warnings.size(), 1);
   EXPECT_EQ(told.warnings.first().from, d(1, 11, 2013));
-  EXPECT_EQ(told.warnings.first().to, d(30, 4, 2014));
+  EXPECT_EQ(told.warnings.first().to, d(31, 12, 2013));
   EXPECT_TRUE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(told.warnings.first().text()));
   EXPECT_FALSE(SherokhHtmlLines(false, d(5, 6, 2014)).join(u'\n').contains(u"01/03/2014 עד"_s));
 }

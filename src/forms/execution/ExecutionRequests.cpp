@@ -192,12 +192,10 @@ std::optional<double> byOwnMethod(RevaluationRun& run, double sum, const QDate& 
                                   const QDate& judgment, const QString& table, const QString& numInTik,
                                   QStringList& notes) {
   const QString left = u"קרן מספר %1 לא נכללה בסכום: "_s.arg(numInTik);
-  if (empty(method)) {
-    notes << left + u"לא נרשמה לה שיטת חישוב."_s;
-    return std::nullopt;
-  }
   RevaluationTerms terms;
-  terms.method = int(leadingValue(method.toString()));
+  // A row without a method is court interest, as the principal window shows it and a file's
+  // debt reads it.
+  terms.method = empty(method) ? 0 : int(leadingValue(method.toString()));
   switch (terms.method) {
     case 0:
       terms.judgmentDate = judgment.isValid() && from < judgment ? judgment : QDate();
@@ -231,7 +229,6 @@ struct PrincipalFields {
   QString date;         // the principal's date
   QString method;       // its revaluation method
   QString bankTable;    // the bank table of method 2
-  bool unrecordedIsCourt = false;  // an empty method is court interest without the judgment split
   bool undatedAtSum = false;       // a row without a date counts at its sum, as a file's debt reads it
 };
 
@@ -252,10 +249,9 @@ double sumByOwnMethods(RevaluationRun& run, Recordset rows, const PrincipalField
       notes << u"קרן מספר %1 לא נכללה בסכום: חסרים לה סכום או תאריך."_s.arg(num);
       continue;
     }
-    const bool unrecorded = f.unrecordedIsCourt && empty(rows.value(f.method));
-    if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, unrecorded ? QVariant(0) : rows.value(f.method),
+    if (const auto v = byOwnMethod(run, rows.toDouble(u"SCHOM"_s), from, rows.value(f.method),
                                    rows.text(f.bankTable), rows.value(u"JoinMonths"_s), rows.value(u"AhozRibit"_s),
-                                   unrecorded ? QDate() : judgment, f.table, num, notes))
+                                   judgment, f.table, num, notes))
       total += *v;
   }
   return total;
@@ -308,7 +304,7 @@ void principalKspi(RequestPageFill& fill, RevaluationRun& run, const QString& ti
       keren = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelTarKeren"_s, ctx().login.WorkDate.toString(kDate));
-      keren = sumByOwnMethods(run, rs, {u"KRANOT"_s, u"TARKEREN"_s, u"SHITATHISHOV"_s, u"TAVLARIB"_s, true}, tarPsk, notes);
+      keren = sumByOwnMethods(run, rs, {u"KRANOT"_s, u"TARKEREN"_s, u"SHITATHISHOV"_s, u"TAVLARIB"_s}, tarPsk, notes);
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
@@ -334,7 +330,7 @@ void claimKatzov(RequestPageFill& fill, RevaluationRun& run, const QString& tikN
       total = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelKerenDT"_s, ctx().login.WorkDate.toString(kDate));
-      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, false, true},
+      total = sumByOwnMethods(run, rs, {u"KRANOT_KATZOV"_s, u"KERENDATE"_s, u"SHITAHISH"_s, u"TAVLAMAT"_s, true},
                               {}, notes);
     }
   }

@@ -237,11 +237,12 @@ TEST_F(FileCardTest, RevaluingTellsTheUncoveredDaysOnceAndRestoresTheSwitches) {
   card->CheckHtsmda->setChecked(false);
   card->CmdSherokh->click();
   ASSERT_EQ(shown_.size(), 1u);
+  // The days of 2023 have no period; those of 2024 bear interest (121 days at 4 %, unlinked).
   EXPECT_EQ(shown_[0].prompt,
-            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 30/04/2024: "
+            u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2023 עד 31/12/2023: "
             u"לימים אלה לא חושבו הצמדה וריבית."_s);
   EXPECT_TRUE(context().sherokh.DoHatsmada);
-  EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,500.00"_s);
+  EXPECT_EQ(card->LabelScomToday[1]->text(), u"1,519.58"_s);
 }
 
 TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {

@@ -130,7 +130,8 @@ TEST_F(FormSherokhTest, ThousandsAreReadAndUncoveredDaysToldOnce) {
   EXPECT_EQ(form_->LabelAllScom->text(), u"1,500.75"_s);
   EXPECT_TRUE(messages().isEmpty());
 
-  // The only court-interest period is 2014: a start in 2013 is not revalued, and the user is told.
+  // The only court-interest period is 2014: a start in 2013 is revalued from 01/01/2014, and the
+  // user is told of the days before it.
   form_->ComboHeshov->setCurrentIndex(0);
   form_->TextNum->setText(u"1000"_s);
   form_->MyMaskEdBox[0]->setBoxText(u"01/11/2013"_s);
@@ -138,7 +139,7 @@ TEST_F(FormSherokhTest, ThousandsAreReadAndUncoveredDaysToldOnce) {
   form_->CmdCalc->click();
   EXPECT_EQ(
       messages(),
-      u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/11/2013 עד 30/04/2014: לימים אלה לא חושבו הצמדה וריבית."_s);
+      u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/11/2013 עד 31/12/2013: לימים אלה לא חושבו הצמדה וריבית."_s);
   EXPECT_EQ(form_->DataSherokh_TABLE->rowCount(), 2);
 }
 
