@@ -86,7 +86,7 @@ FileCardPrinting::FileCardPrinting(FormQuery2& card) : QObject(&card), card_(car
 
 bool FileCardPrinting::tabPrintable(int tab) const {
   // A bills file has no judgment to print; the remarks and files tabs print nothing.
-  if (tab == 5) return ctx().file.CurSogTik != u"01"_s;
+  if (tab == 5) return (card_.shownTik_.isEmpty() ? ctx().file.CurSogTik : card_.shownSogTik_) != u"01"_s;
   return tab != 8 && tab != 11;
 }
 

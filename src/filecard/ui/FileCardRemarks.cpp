@@ -97,11 +97,13 @@ void FileCardRemarks::button(const QString& tag) {
   const int row = GridRow(DBGridRem);
   const QString shown = shownFile_();
   if (tag == u"New"_s) {
+    // The new remark is of the file the card shows, whatever file another window made current.
+    if (shown.isEmpty()) return;
     TextRem->setReadOnly(false);
     TextRem->clear();
     TextRem->setFocus(Qt::OtherFocusReason);
     RemMode = u"Add"_s;
-    remTik_ = ctx().file.CurTikNum;
+    remTik_ = shown;
     setButtons(false, true, false, true);
     DBGridRem->setEnabled(false);
   } else if (tag == u"Update"_s) {

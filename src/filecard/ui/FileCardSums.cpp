@@ -291,7 +291,11 @@ QWidget* FileCardSums::buildAccountTab() {
   card_.CmdSherokh = new QPushButton(u"שערך סכומים"_s, frame);
   card_.CmdSherokh->setObjectName(u"CmdSherokh"_s);
   card_.CmdSherokh->setAutoDefault(false);
-  connect(card_.CmdSherokh, &QPushButton::clicked, &card_, [this] { card_.Fill_Query(true); });
+  // Revalues the file the card shows, whatever file another window made current since.
+  connect(card_.CmdSherokh, &QPushButton::clicked, &card_, [this] {
+    card_.makeShownCurrent();
+    card_.Fill_Query(true);
+  });
   switches->addWidget(card_.CmdSherokh);
   switches->addStretch();
   layout->addLayout(switches);

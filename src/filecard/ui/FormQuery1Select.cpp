@@ -120,22 +120,29 @@ bool FormQuery1Select::eventFilter(QObject* watched, QEvent* event) {
 
 void FormQuery1Select::NumberLeft() {
   if (InPick(this)) return;
+  makeBoxFileCurrent();
+}
+
+bool FormQuery1Select::makeBoxFileCurrent() {
   const QString typed = digitsText(MaskEdBoxTik->boxText(), 6);
   std::optional<TikRecord> file;
-  if (!runReported([&] { file = ReadTik(ctx().paths.MainMdbPath, typed); })) return;
+  if (!runReported([&] { file = ReadTik(ctx().paths.MainMdbPath, typed); })) return false;
   if (!file) {
     // The current file stays as it was.
     StageAndShowMsg(u"מספר תיק לא קיים,לא חוקי !!"_s, msg::Critical | msg::Rtl, u"לא חוקי"_s);
     MaskEdBoxTik->setBoxText(typed);
     FocusBackSelected(MaskEdBoxTik);
-    return;
+    return false;
   }
   ctx().file.CurTikNum = file->TikNum;
   ctx().file.CurSogTik = file->Sog_Tik;
+  return true;
 }
 
 void FormQuery1Select::CmdView_Click() {
-  // The number was checked when the box was left; the ticks stay with the hidden chooser.
+  // The sheet is of the file the box shows, whatever file another window made current since
+  // the box was left; the ticks stay with the hidden chooser.
+  if (!makeBoxFileCurrent()) return;
   hide();
   // A sheet already open is made again: it may show another file, or other sections.
   const bool wasOpen = loadedForm<FormQuery1>() != nullptr;

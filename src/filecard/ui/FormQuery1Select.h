@@ -12,7 +12,7 @@ class MaskEdBox;
 
 // "שאילתא - 1": the chooser of a file's text sheet. The user names the file (checked against
 // TIKIM when the box is left) and ticks the sections; "אישור" hides the chooser, keeping its
-// ticks, and shows the sheet, which reads them while it is built.
+// ticks, and shows the sheet of the file the box names, which reads them while it is built.
 class FormQuery1Select : public QWidget {
   Q_OBJECT
  public:
@@ -35,6 +35,9 @@ class FormQuery1Select : public QWidget {
 
  private:
   void openFileIndex();
+  // The file the box names becomes the current file; a number of no file is refused in Hebrew
+  // and false returned, the current file kept.
+  bool makeBoxFileCurrent();
 };
 
 }  // namespace gvia

@@ -419,6 +419,8 @@ QWidget* FormQuery2::buildSummaryTab() { return BuildPerutDafFrame(this, LabelPe
 void FormQuery2::TotalDafHesh() {
   for (QLabel* label : LabelPerutDaf) label->setText(u"0.00"_s);
   inDafHesh_ = true;
+  // The summary is of the file the card shows, whatever file another window made current since.
+  makeShownCurrent();
   Fill_Query(true);
   inDafHesh_ = false;
   // A load that failed leaves the cells at zero and the summary to be tried on the next visit.
@@ -517,8 +519,10 @@ QWidget* FormQuery2::buildDocumentsTab() {
 // general files itself, never those of fixed-sum files.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
-  const int type = ctx().file.CurSogTik.trimmed().toInt();
-  const QString sogTik = ctx().file.CurSogTik;
+  // The buttons are of the file the card shows, whatever file another window made current since.
+  const QString tikNum = shownTik_.isEmpty() ? ctx().file.CurTikNum : shownTik_;
+  const QString sogTik = shownTik_.isEmpty() ? ctx().file.CurSogTik : shownSogTik_;
+  const int type = sogTik.trimmed().toInt();
   const bool ordinaryOrBills = type >= 1 && type <= 6;
   // Types 0 and 8 upward (77 aside) keep their sums in the general editor.
   const bool gridEditor = type == 0 || type >= 7;
@@ -537,7 +541,7 @@ void FormQuery2::enableEditButtons() {
     action->setEnabled(on);
   }
   // The button also carries the export of the tabs that have a list.
-  const bool exports = TabExportQuery(tab, ctx().file.CurTikNum, sogTik).has_value();
+  const bool exports = TabExportQuery(tab, tikNum, sogTik).has_value();
   Toolbar1->findChild<QAction*>(u"Print"_s)->setEnabled(tabPrintable(tab) || exports);
   findChild<QAction*>(u"ToExcel"_s)->setEnabled(exports);
 }

@@ -33,7 +33,8 @@ bool handles(const QString& tag) {
 
 }  // namespace
 
-// An editor already open on another file closes: it is made again for the current one.
+// A window already open on another file closes: it is made again for the current one, so that
+// it never shows, and saves into, the file it was opened for before.
 template <class Editor>
 Editor* editorForCurrentFile() {
   if (Editor* open = loadedForm<Editor>(); open && open->shownTik() != ctx().file.CurTikNum) {
@@ -63,13 +64,13 @@ void OpenKranotTvea(QWidget* caller) {
 }
 
 void OpenMeshkntaShtar(QWidget* caller) {
-  FormMeshkntaShtar* form = formInstance<FormMeshkntaShtar>();
+  FormMeshkntaShtar* form = editorForCurrentFile<FormMeshkntaShtar>();
   form->PvsForm = caller;
   form->show();
 }
 
 void OpenMeshkntaNekhes(QWidget* caller) {
-  FormMeshkntaNekhes* form = formInstance<FormMeshkntaNekhes>();
+  FormMeshkntaNekhes* form = editorForCurrentFile<FormMeshkntaNekhes>();
   form->PvsForm = caller;
   form->show();
 }

@@ -367,6 +367,8 @@ bool FormMeshkntaNekhes::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+QString FormMeshkntaNekhes::shownTik() const { return LabelTik->text(); }
+
 void FormMeshkntaNekhes::closeEvent(QCloseEvent* event) {
   if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
     fileLinks().reloadFileCard(PvsForm);

@@ -28,8 +28,10 @@ class FormMeshkntaNekhes : public QWidget {
   explicit FormMeshkntaNekhes(QWidget* parent = nullptr);
 
   QPointer<QWidget> PvsForm;
+  // The file the window was made for.
+  QString shownTik() const;
 
-  QLabel* LabelTik = nullptr;
+  QLabel* LabelTik = nullptr;  // the file the window shows and saves to
   QComboBox* ComboSugNekhes = nullptr;
   QGroupBox* FrameRchv = nullptr;
   QGroupBox* FrameMikarkin = nullptr;

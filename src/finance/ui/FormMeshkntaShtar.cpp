@@ -285,6 +285,8 @@ bool FormMeshkntaShtar::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+QString FormMeshkntaShtar::shownTik() const { return LabelTik->text(); }
+
 void FormMeshkntaShtar::closeEvent(QCloseEvent* event) {
   if (PvsForm && PvsForm->objectName() == u"FormQuery2"_s && fileLinks().reloadFileCard)
     fileLinks().reloadFileCard(PvsForm);

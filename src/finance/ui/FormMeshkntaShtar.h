@@ -27,8 +27,10 @@ class FormMeshkntaShtar : public QWidget {
   explicit FormMeshkntaShtar(QWidget* parent = nullptr);
 
   QPointer<QWidget> PvsForm;
+  // The file the window was made for.
+  QString shownTik() const;
 
-  QLabel* LabelTik = nullptr;
+  QLabel* LabelTik = nullptr;  // the file the window shows and saves to
   QComboBox* ComboSogShtar = nullptr;
   QDateEdit* DTPickerDate = nullptr;
   QComboBox* ComboHeshov = nullptr;

@@ -187,19 +187,19 @@ void FormZocimInTik::hand(const Recordset& row) {
 
 namespace {
 
-void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box) {
-  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {ctx().file.CurTikNum}, list, caller,
-                   box);
+void openPartiesInTik(PartyKind kind, PickerForm* list, QWidget* caller, QLineEdit* box, const QString& tikNum) {
+  OpenIndexOnQuery(ctx().paths.MainMdbPath, partiesOfFileSql(kind), {tikNum.isEmpty() ? ctx().file.CurTikNum : tikNum},
+                   list, caller, box);
 }
 
 }  // namespace
 
-void OpenHiavimInTik(QWidget* caller, QLineEdit* box) {
-  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box);
+void OpenHiavimInTik(QWidget* caller, QLineEdit* box, const QString& tikNum) {
+  openPartiesInTik(PartyKind::Hiav, formInstance<FormHiavimInTik>(), caller, box, tikNum);
 }
 
 void OpenZocimInTik(QWidget* caller, QLineEdit* box) {
-  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box);
+  openPartiesInTik(PartyKind::Zoci, formInstance<FormZocimInTik>(), caller, box, {});
 }
 
 }  // namespace gvia

@@ -492,6 +492,47 @@ TEST_F(FileCardTest, TheCombinedSummaryFollowsTheCardToAnotherFileAndADeletedPri
   EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"0.00"_s);
 }
 
+// The card's revaluation button, its combined summary and the buttons a tab offers are of the
+// file the card shows, though the file window made another file current meanwhile.
+TEST_F(FileCardTest, TheCardRevaluesAndSumsUpTheFileItShowsWhateverFileIsCurrent) {
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',1000,'01')"_s);
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  FormFiles* files = FormFiles::OpenFromCard(nullptr);
+  files->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+  test::typeOver(files->MyMaskEdBox[0], u"000003"_s);
+  QTest::keyClick(files->MyMaskEdBox[0], Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(context().file.CurTikNum, u"000003"_s);
+
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  for (int tab = 0; tab < card->SSTabQuery->count(); ++tab)
+    if (card->SSTabQuery->widget(tab)->isAncestorOf(card->CmdSherokh)) card->SSTabQuery->setCurrentIndex(tab);
+  QTest::mouseClick(card->CmdSherokh, Qt::LeftButton);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  QTest::mouseClick(card->SSTabQuery->tabBar(), Qt::LeftButton, {},
+                    card->SSTabQuery->tabBar()->tabRect(10).center());
+  ASSERT_EQ(card->SSTabQuery->currentIndex(), 10);
+  EXPECT_EQ(card->LabelTik[0]->text(), u"000001"_s);
+  EXPECT_EQ(card->LabelPerutDaf[0]->text(), u"1,000.00"_s);
+
+  // The judgment tab of this judgment file offers its buttons, though the file now current is
+  // a bills file, which has no judgment.
+  files->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+  test::typeOver(files->MyMaskEdBox[0], u"000002"_s);
+  QTest::keyClick(files->MyMaskEdBox[0], Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(context().file.CurSogTik, u"01"_s);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  QTest::mouseClick(card->SSTabQuery->tabBar(), Qt::LeftButton, {}, card->SSTabQuery->tabBar()->tabRect(5).center());
+  ASSERT_EQ(card->SSTabQuery->currentIndex(), 5);
+  EXPECT_TRUE(card->Toolbar1->findChild<QAction*>(u"Print"_s)->isEnabled());
+  EXPECT_TRUE(card->ToolbarActions->findChild<QAction*>(u"Update"_s)->isEnabled());
+}
+
 TEST_F(FileCardTest, RemarksAreAddedUpdatedAndDeletedFromTheirToolbar) {
   context().login.WorkDate = QDate(2024, 5, 1);
   FormQuery2* card = open(u"000001"_s, u"03"_s);

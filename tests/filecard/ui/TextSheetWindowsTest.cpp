@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "FormTest.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "core/context/AppContext.h"
@@ -18,6 +19,7 @@
 #include "core/ui/MsgBox.h"
 #include "filecard/ui/FormQuery1.h"
 #include "filecard/ui/FormQuery1Select.h"
+#include "files/ui/FormFiles.h"
 #include "files/ui/FormIndexFiles.h"
 
 namespace gvia {
@@ -129,6 +131,31 @@ TEST_F(TextSheetWindowsTest, ASheetLeftOpenShowsTheNextFileAskedFor) {
   const QString text = sheet->RTB->toPlainText();
   EXPECT_TRUE(text.contains(u"מס' תיק: 000004"_s)) << text.toStdString();
   EXPECT_FALSE(text.contains(u"000003"_s)) << text.toStdString();
+}
+
+// The sheet shown is of the file in the chooser's box, though the file window opened another
+// file meanwhile.
+TEST_F(TextSheetWindowsTest, TheSheetIsOfTheFileInTheChooserWhateverFileIsCurrent) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000004', '03')"_s);
+  FormQuery1Select* chooser = openChooser();
+  typeAndLeave(chooser, u"3"_s);
+  FormFiles* files = FormFiles::OpenFromCard(nullptr);
+  files->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+  test::typeOver(files->MyMaskEdBox[0], u"000004"_s);
+  QTest::keyClick(files->MyMaskEdBox[0], Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(context().file.CurTikNum, u"000004"_s);
+
+  chooser->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+  QTest::mouseClick(chooser->CmdView, Qt::LeftButton);
+  settle();
+  FormQuery1* sheet = loadedForm<FormQuery1>();
+  ASSERT_NE(sheet, nullptr);
+  const QString text = sheet->RTB->toPlainText();
+  EXPECT_TRUE(text.contains(u"מס' תיק: 000003"_s)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"000004"_s)) << text.toStdString();
 }
 
 TEST_F(TextSheetWindowsTest, TheSheetShowsTheTickedSectionsAndIsCopiedFoundAndPrinted) {

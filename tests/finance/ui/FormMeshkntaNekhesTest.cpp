@@ -226,5 +226,25 @@ TEST_F(FormMeshkntaNekhesTest, JudgmentStepOfAMortgageFileOpensTheProperty) {
   EXPECT_EQ(form->TextNechesAher->text(), u"x"_s);
 }
 
+// The property window left open on one mortgage file is asked for another: it shows that file's
+// property and vehicles, nothing of the first.
+TEST_F(FormMeshkntaNekhesTest, ThePropertyLeftOpenOnOneFileShowsTheNextFileAskedFor) {
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, NECHES_K, FILLER) VALUES ('000008', 1, NULL), ('000009', 3, 'מגרש')"_s);
+  mainSql(u"INSERT INTO RCHV (TIKNUM, SIDURI, NUM) VALUES ('000008', 1, '1234567')"_s);
+  ConnectFinanceWindows();
+  FormMeshkntaNekhes* first = open();
+  ASSERT_EQ(first->DBGridRchv->rowCount(), 1);
+
+  context().file.CurTikNum = u"000009"_s;
+  fileLinks().openGuidedStep(nullptr, u"pskdin"_s, u"08"_s, QString());
+  settle();
+  FormMeshkntaNekhes* form = loadedForm<FormMeshkntaNekhes>();
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(form->LabelTik->text(), u"000009"_s);
+  EXPECT_EQ(form->ComboSugNekhes->currentIndex(), 3);
+  EXPECT_EQ(form->TextNechesAher->text(), u"מגרש"_s);
+  EXPECT_EQ(form->DBGridRchv->rowCount(), 0);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -185,6 +185,35 @@ TEST_F(FormMeshkntaShtarTest, GuidedStepOfAMortgageFileOpensTheDeed) {
   EXPECT_TRUE(loadedForm<FormMeshkntaShtar>()->isVisible());
 }
 
+// The deed window left open on one mortgage file, with a deed number typed and not saved, is
+// asked for another mortgage file: it shows that file's deed, and OK stores there alone.
+TEST_F(FormMeshkntaShtarTest, TheDeedLeftOpenOnOneFileShowsTheNextFileAskedFor) {
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_HOV) VALUES ('000008', 1, 'A12', 900)"_s);
+  ConnectFinanceWindows();
+  QPointer<FormMeshkntaShtar> first = open();
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+  test::typeOver(first->MyText(0), u"B77"_s);
+
+  context().file.CurTikNum = u"000009"_s;
+  fileLinks().openGuidedStep(nullptr, u"kranot"_s, u"08"_s, QString());
+  settle();
+  FormMeshkntaShtar* form = loadedForm<FormMeshkntaShtar>();
+  ASSERT_TRUE(form && form->isVisible());
+  EXPECT_EQ(form->LabelTik->text(), u"000009"_s);
+  EXPECT_EQ(form->MyText(0)->text(), QString());
+  EXPECT_EQ(form->MyText(1)->text(), u"0.00"_s);
+  form->ComboSogShtar->setCurrentIndex(2);
+  test::typeOver(form->MyText(0), u"C5"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  QStringList stored;
+  for (const QVariantList& row :
+       OpenQuery(mainDb(), u"SELECT TIKNUM, SHTAR_NUM, SHTAR_HOV FROM MESHKNT ORDER BY TIKNUM"_s).rows())
+    stored << row[0].toString() + u'|' + row[1].toString() + u'|' + row[2].toString();
+  EXPECT_EQ(stored, (QStringList{u"000008|A12|900"_s, u"000009|C5|0"_s}));
+}
+
 // Methods 2 to 4 join their interest to the deed's sum every so many months: a deed typed with 0
 // months is refused and nothing is stored; with 1 month it is stored.
 TEST_F(FormMeshkntaShtarTest, ACompoundingMethodNeedsItsMonths) {

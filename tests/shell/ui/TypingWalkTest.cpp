@@ -1899,7 +1899,12 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
     settle();
     return loadedForm<FormSogKerenKlali>();
   };
-  all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind;
+  // A remark of the card's file begun only after another window made another file current.
+  EntryWindow laterRemark = entry(u"FormQuery2 (remarks)"_s);
+  laterRemark.name = u"FormQuery2 (a remark begun after the move)"_s;
+  laterRemark.start.clear();
+  const auto beginRemark = [](QWidget* card) -> QWidget* { return press(card, u"ToolbarRem/New"_s) ? card : nullptr; };
+  all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind << laterRemark;
 
   enum class Move {
     None,
@@ -1935,6 +1940,7 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormMeshkntaShtar"_s, Move::Card, other1},
       {u"FormSogTikBank"_s, Move::Card, other1},
       {u"FormQuery2 (remarks)"_s, Move::FileWindow, other1},
+      {u"FormQuery2 (a remark begun after the move)"_s, Move::FileWindow, other1, false, beginRemark},
       {u"FormDiary (another entry)"_s},
       {u"FormLakoh (a client updated)"_s, Move::ReportClient},
       {u"FormAdv (a new lawyer after lawyer 1)"_s, Move::FileWindowLawyer, {}, true},

@@ -81,7 +81,10 @@ FormPickTik::FormPickTik(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 FormPickTik* FormPickTik::ShowPicker() {
   FormPickTik* picker = formInstance<FormPickTik>();
-  if (picker->FoundTik) picker->fillBoxes(currentKontFile().CurTikHozlp);
+  if (picker->FoundTik) {
+    picker->holdFound();
+    picker->fillBoxes(picker->foundTik_);
+  }
   picker->show();
   picker->raise();
   picker->activateWindow();
@@ -121,6 +124,12 @@ void FormPickTik::FindTik() {
     return;
   }
   FoundTik = true;
+  holdFound();
+}
+
+void FormPickTik::holdFound() {
+  foundTik_ = currentKontFile().CurTikHozlp;
+  foundKind_ = currentKontFile().CurTikHozlpK;
 }
 
 void FormPickTik::notFound() {
@@ -136,10 +145,12 @@ void FormPickTik::CmdEnter_Click() {
   if (!FoundTik) FindTik();
   if (!FoundTik) return;
   hide();
+  currentKontFile().CurTikHozlp = foundTik_;
+  currentKontFile().CurTikHozlpK = foundKind_;
   if (OptionQuery[0]->isChecked())
-    FormYeshoiot::ShowFor(currentKontFile().CurTikHozlp, currentKontFile().CurTikHozlpK);
+    FormYeshoiot::ShowFor(foundTik_, foundKind_);
   else if (WindowRegistry::has(u"FormTQuery2"_s))
-    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, currentKontFile().CurTikHozlp});
+    WindowRegistry::open(u"FormTQuery2"_s, WindowRequest{nullptr, {}, foundTik_});
 }
 
 }  // namespace gvia

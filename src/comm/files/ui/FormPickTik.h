@@ -34,7 +34,7 @@ class FormPickTik : public QWidget {
   // The ten digits the boxes hold, joined.
   QString typedNumber() const;
 
-  // CurTikHozlp holds the file that the entry button opens. Editing any box clears it, so
+  // The boxes show a file found (the one the entry button opens). Editing any box clears it, so
   // that the entry never opens a file other than the number shown.
   bool FoundTik = false;
 
@@ -45,6 +45,10 @@ class FormPickTik : public QWidget {
 
  private:
   HozlpNumberBoxes* boxes_ = nullptr;
+  // The file found and its kind: the entry opens it and makes it current again, whatever file
+  // another window made current since.
+  QString foundTik_, foundKind_;
+  void holdFound();
   void fillBoxes(const QString& tikNum);
   void boxLeft(QWidget* box);
   void CmdEnter_Click();

@@ -81,6 +81,7 @@ FormYeshoiot* FormYeshoiot::ShowFor(const QString& tikNum, const QString& kind) 
   currentKontFile().CurTikHozlp = tikNum;
   currentKontFile().CurTikHozlpK = kind;
   FormYeshoiot* form = formInstance<FormYeshoiot>();
+  form->tik_ = tikNum;
   form->LabelTik->setText(formatTikHozlp(tikNum));
   form->show();
   form->raise();
@@ -122,7 +123,7 @@ void FormYeshoiot::Command(const QString& tag) {
 
 void FormYeshoiot::FillQuery1() {
   QString path;
-  if (!runReported([&] { path = WriteTikQuery(currentKontFile().CurTikHozlp, ticks(), ctx().login.WorkDate); }))
+  if (!runReported([&] { path = WriteTikQuery(tik_, ticks(), ctx().login.WorkDate); }))
     return;
   ShowHtmlPage(formInstance<FormTQuery1>(), path);
 }

@@ -12,8 +12,8 @@ namespace gvia {
 
 // The file report's choice of sections (caption "שאילתא 1"): the sections of the report as a
 // list of check boxes, ticked as the office stores them; "אישור" writes the report of the
-// current execution-office file and shows it, "שמור" stores the ticks as the office's
-// default.
+// execution-office file the window was shown for and shows it, "שמור" stores the ticks as the
+// office's default.
 class FormYeshoiot : public QWidget {
   Q_OBJECT
  public:
@@ -24,7 +24,7 @@ class FormYeshoiot : public QWidget {
 
   // Fills the list from the stored sections; an empty table leaves the list as it was.
   void FillYeshot();
-  // Writes the report of the current file with the sections ticked and shows it.
+  // Writes the report of the window's file with the sections ticked and shows it.
   void FillQuery1();
   // The toolbar's commands by tag: "Save", "DelAll", "MarkAll", "Refresh".
   void Command(const QString& tag);
@@ -38,6 +38,10 @@ class FormYeshoiot : public QWidget {
 
  private:
   QList<bool> ticks() const;
+
+  // The file the window was shown for (LabelTik): its report, whatever file another window
+  // made current since.
+  QString tik_;
 };
 
 }  // namespace gvia

@@ -23,6 +23,7 @@
 #include "core/ui/PickMark.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "files/TikRecord.h"
 #include "files/ui/FileLinks.h"
 #include "files/ui/FormIndexFiles.h"
 #include "forms/execution/ui/FormMsira.h"
@@ -329,8 +330,10 @@ void FormTfasim::openFilePicker() {
   index->activateWindow();
 }
 
+QString FormTfasim::boxTik() const { return digits(MaskEdBoxTik->boxText(), 6); }
+
 void FormTfasim::openHiavPicker() {
-  OpenHiavimInTik(this, MaskEdBoxHiav);
+  OpenHiavimInTik(this, MaskEdBoxHiav, boxTik());
 }
 
 bool FormTfasim::seekHiav(const QString& tik, const QString& hiav) const {
@@ -377,7 +380,9 @@ void FormTfasim::hiavLeft() {
   if (leadingValue(MaskEdBoxHiav->boxText()) <= 0 || picking()) return;
   const QString hiav = digits(MaskEdBoxHiav->boxText(), 2);
   runReported([&] {
-    if (seekHiav(ctx().file.CurTikNum, hiav)) {
+    // A file box that names no file is refused as it is left; the debtor waits for a file.
+    if (!TikExists(ctx().paths.MainMdbPath, boxTik())) return;
+    if (seekHiav(boxTik(), hiav)) {
       HiavNum = hiav;
       GetStatus();
     } else {

@@ -90,6 +90,9 @@ class FormTfasim : public QWidget {
   // Whether a picker opened from this window's picker buttons is up, so that the leave checks
   // of its boxes wait.
   bool picking() const;
+  // The file the file box shows: the debtor box and its list are of that file's debtors,
+  // whatever file another window made current since.
+  QString boxTik() const;
 };
 
 // The file window's forms step opens the chooser on its file.

@@ -3,16 +3,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "../../mail/MailSamples.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "comm/card/ui/FormTQuery1.h"
 #include "comm/card/ui/FormTQuery2.h"
 #include "comm/files/CurrentKontFile.h"
 #include "comm/files/ui/FormPickTik.h"
+#include "comm/files/ui/FormTikIndex.h"
+#include "comm/files/ui/FormYeshoiot.h"
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "core/data/Database.h"
@@ -240,6 +246,76 @@ TEST_F(FormPickTikTest, AFileChosenInAListOpensAtOnceAndCancelClosesThePicker) {
   deleteClosed();
   EXPECT_EQ(loadedForm<FormPickTik>(), nullptr);
   form_ = nullptr;
+}
+
+// The entry opens the file the picker's boxes show, though the files index made another file
+// current meanwhile.
+TEST_F(FormPickTikTest, EntryOpensTheFileTheBoxesShowWhateverFileAnIndexMadeCurrent) {
+  show();
+  typeNumber(u"01"_s, u"12345"_s, u"14"_s);
+  leave();
+  ASSERT_TRUE(form_->FoundTik);
+
+  FormTikIndex* index = formInstance<FormTikIndex>();
+  index->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(index));
+  QAbstractItemModel* rows = index->DBGridTik->model();
+  int other = -1;
+  for (int r = 0; r < rows->rowCount(); ++r)
+    if (rows->index(r, 0).data().toString() == u"01-12345-13-8"_s) other = r;
+  ASSERT_GE(other, 0);
+  const QPoint at = index->DBGridTik->visualRect(rows->index(other, 0)).center();
+  QTest::mouseClick(index->DBGridTik->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(index->DBGridTik->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  ASSERT_EQ(currentKontFile().CurTikHozlp, kOther);
+  ASSERT_NE(card(), nullptr);
+  ASSERT_EQ(card()->CurTikHozlp, kOther);
+
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+  ASSERT_EQ(form_->typedNumber(), kTik);
+  QTest::mouseClick(form_->CmdEnter, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(card()->CurTikHozlp, kTik);
+  EXPECT_EQ(currentKontFile().CurTikHozlp, kTik);
+  delete index;
+}
+
+// The first query opened for one file writes that file's report, though the picker, shown again
+// meanwhile, found another file.
+TEST_F(FormPickTikTest, TheFirstQueryReportsTheFileItWasOpenedFor) {
+  kont().exec(u"INSERT INTO ZOCI (NUM_TIK, NUM, L_NAME) VALUES (?, '01', 'זוכה ראשון'), (?, '01', 'זוכה שני')"_s,
+              {kTik, kOther});
+  show();
+  typeNumber(u"01"_s, u"12345"_s, u"14"_s);
+  leave();
+  ASSERT_TRUE(form_->FoundTik);
+  form_->OptionQuery[0]->setChecked(true);
+  QTest::mouseClick(form_->CmdEnter, Qt::LeftButton);
+  QPointer<FormYeshoiot> query = loadedForm<FormYeshoiot>();
+  ASSERT_NE(query, nullptr);
+  ASSERT_EQ(query->LabelTik->text(), u"01-12345-14-5"_s);
+
+  show();
+  type(6, u"13"_s);
+  leave();
+  leave();
+  ASSERT_TRUE(form_->FoundTik);
+  ASSERT_EQ(currentKontFile().CurTikHozlp, kOther);
+
+  query->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(query));
+  query->Command(u"DelAll"_s);
+  query->ListYeshot->item(3)->setCheckState(Qt::Checked);  // creditors
+  QTest::mouseClick(query->CmdOk, Qt::LeftButton);
+  FormTQuery1* viewer = loadedForm<FormTQuery1>();
+  ASSERT_NE(viewer, nullptr);
+  const QString page = viewer->WebBrowser1->toPlainText();
+  EXPECT_TRUE(page.contains(u"זוכה ראשון"_s)) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"זוכה שני"_s)) << page.toStdString();
+  delete viewer;
+  delete query;
 }
 
 }  // namespace

@@ -24,13 +24,16 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PageLayout.h"
+#include "core/ui/RecordsetModel.h"
 #include "filecard/ui/FormQuery2.h"
 #include "files/ui/FileLinks.h"
+#include "files/ui/FormIndexFiles.h"
 #include "forms/requests/RequestFormData.h"
 #include "forms/requests/ui/FormTfasim.h"
 #include "forms/requests/ui/FormTfasimToMany.h"
 #include "forms/requests/ui/FormTofisZoci3.h"
 #include "forms/requests/ui/RequestForms.h"
+#include "parties/ui/PartiesInTik.h"
 #include "schema/builders/LocalTables.h"
 
 namespace gvia {
@@ -305,6 +308,66 @@ TEST_F(RequestFormsTest, TheFileCardsFormsButtonOpensTheChooserOnItsFile) {
   EXPECT_EQ(c->PvsForm, card);
   // The file's debtors are counted as it opens, before the box is ever left.
   EXPECT_EQ(c->LabelHiavim->text(), u"2"_s);
+}
+
+// The chooser's debtor belongs to the file its box shows: the card moved to another file
+// meanwhile changes neither the check of a typed debtor nor the list its picker opens.
+TEST_F(RequestFormsTest, TheChoosersDebtorIsOfTheFileInItsBoxWhateverFileIsCurrent) {
+  ConnectFileCard();
+  FormTfasim* c = chooser(u"000123"_s, u"01"_s);
+  c->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  QTest::mouseClick(c->MaskEdBoxHiav, Qt::LeftButton);  // the office is at the debtor box
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), c->MaskEdBoxHiav);
+  fileLinks().showFileCard(nullptr);
+  FormQuery2* card = loadedForm<FormQuery2>();
+  ASSERT_NE(card, nullptr);
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+  test::typeOver(card->MaskEdBoxTik, u"000200"_s);
+  QTest::keyClick(card->MaskEdBoxTik, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(context().file.CurTikNum, u"000200"_s);
+
+  c->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+  ASSERT_EQ(QApplication::focusWidget(), c->MaskEdBoxHiav);
+  shown_.clear();
+  test::typeOver(c->MaskEdBoxHiav, u"02"_s);
+  QTest::keyClick(c->MaskEdBoxHiav, Qt::Key_Tab);
+  settle();
+  EXPECT_TRUE(shown_.empty()) << shown_.front().prompt.toStdString();
+  EXPECT_EQ(c->HiavNum, u"02"_s);
+
+  QTest::mouseClick(c->ToolbarHiav->widgetForAction(c->ToolbarHiav->actions().first()), Qt::LeftButton);
+  settle();
+  FormHiavimInTik* list = loadedForm<FormHiavimInTik>();
+  ASSERT_TRUE(list && list->isVisible());
+  QStringList names;
+  for (int r = 0; r < list->DataIndex->rowCount(); ++r) names << list->DataIndex->recordsetAt(r).text(u"LNAME"_s);
+  EXPECT_EQ(names, (QStringList{u"לוי"_s, u"כהן"_s}));
+  list->close();
+  settle();
+
+  // A file chosen for the box in the files index: the debtor list is of that file.
+  QTest::mouseClick(c->ToolbarTik->widgetForAction(c->ToolbarTik->actions().first()), Qt::LeftButton);
+  settle();
+  FormIndexFiles* index = loadedForm<FormIndexFiles>();
+  ASSERT_TRUE(index && index->isVisible());
+  QAbstractItemModel* files = index->DBGridFiles->model();
+  for (int r = 0; r < files->rowCount(); ++r)
+    if (files->index(r, 0).data().toString() == u"000200"_s) index->DBGridFiles->setCurrentIndex(files->index(r, 0));
+  QTest::mouseClick(index->CmdOk, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(c->MaskEdBoxTik->displayText(), u"000200"_s);
+  QTest::mouseClick(c->ToolbarHiav->widgetForAction(c->ToolbarHiav->actions().first()), Qt::LeftButton);
+  settle();
+  list = loadedForm<FormHiavimInTik>();
+  ASSERT_TRUE(list && list->isVisible());
+  names.clear();
+  for (int r = 0; r < list->DataIndex->rowCount(); ++r) names << list->DataIndex->recordsetAt(r).text(u"LNAME"_s);
+  EXPECT_EQ(names, QStringList{u"מזרחי"_s});
 }
 
 // ---- Producing the documents ------------------------------------------------------------
