@@ -102,6 +102,16 @@ QVariant actionRow(const Database& db, const QString& tikNum, const QString& num
                    {tikNum, numInTik});
 }
 
+// The status the entry gives, inside the caller's transaction: one the office chose is written;
+// one left as the window showed it only while the file still holds what was shown.
+void writeStatusOf(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {
+  if (!entry.status) return;
+  if (entry.statusAsShown && *entry.status == *entry.statusAsShown &&
+      FileStatus(mainPath, tikNum) != entry.statusAsShown)
+    return;
+  WriteFileStatus(mainPath, tikNum, *entry.status);
+}
+
 }  // namespace
 
 int CodeValue(const QString& code) { return int(leadingValue(code)); }
@@ -147,7 +157,7 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
   }
   if (next - 1 > 99999)
     throw GviaError(err::General, u"אין מספר פנוי בתיק %1: המספר הגבוה כבר בשימוש."_s.arg(tikNum));
-  if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
+  writeStatusOf(mainPath, tikNum, entry);
   tx.commit();
   return first;
 }
@@ -210,7 +220,7 @@ bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEn
                 {entry.hiavNum, storedDate(entry.date), amount, entry.sipor, part.rowid});
     }
   }
-  if (entry.status) WriteFileStatus(mainPath, tikNum, *entry.status);
+  writeStatusOf(mainPath, tikNum, entry);
   tx.commit();
   return true;
 }

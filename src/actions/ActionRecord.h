@@ -52,6 +52,10 @@ struct ActionEntry {
   // The file's status position to write with the action (TIKIM.Simon1), in the same
   // transaction; none leaves the status as it is.
   std::optional<int> status;
+  // The position the window showed when it read the file. A status left as shown is written
+  // only while the file still holds it (a Null status reads as 0 and becomes 0): a status
+  // changed meanwhile (another workstation, the file window) or one outside the list stays.
+  std::optional<int> statusAsShown;
   // An update: the action as the window opened it (ActionAsRead), empty for no check.
   QVariantMap asRead;
 };

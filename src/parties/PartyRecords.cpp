@@ -114,9 +114,14 @@ const QStringList& ZehoiItems() {
 QString zehoiCode(const QString& item) { return item.left(2).remove(u' '); }
 
 int zehoiIndex(const QString& code) {
+  const QString trimmed = code.trimmed();
+  bool numeric = false;
+  const int number = trimmed.toInt(&numeric);
   const QStringList& items = ZehoiItems();
-  for (int i = 0; i < items.size(); ++i)
-    if (zehoiCode(items.at(i)) == code) return i;
+  for (int i = 0; i < items.size(); ++i) {
+    const QString item = zehoiCode(items.at(i));
+    if (numeric ? item.toInt() == number : item == trimmed) return i;
+  }
   return -1;
 }
 

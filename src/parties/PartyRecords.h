@@ -59,7 +59,8 @@ std::optional<Recordset> ClientOfFile(const QString& tikNum);
 // for (its first two characters without blanks).
 const QStringList& ZehoiItems();
 QString zehoiCode(const QString& item);
-// The item of a stored code, or -1.
+// The item of a stored code, or -1. A code is matched by its number, so that the two digits the
+// transfers store ("03") name the item the window stores as "3".
 int zehoiIndex(const QString& code);
 
 // The legal-capacity list of the debtor form.

@@ -221,7 +221,8 @@ QList<CodeUse> usesOf(int position) {
       return {{u"KRANOT"_s, u"TAVLARIB"_s, u"קרנות"_s},
               {u"KRANOT_KLALI"_s, u"TAVLARIB"_s, u"קרנות"_s},
               {u"KRANOT_TVEA"_s, u"TAVLARIB"_s, u"קרנות"_s},
-              {u"KRANOT_KATZOV"_s, u"TAVLAMAT"_s, u"קרנות"_s}};
+              {u"KRANOT_KATZOV"_s, u"TAVLAMAT"_s, u"קרנות"_s},
+              {u"MESHKNT"_s, u"TAVLARIB"_s, u"שטרי משכנתא"_s}};
     case 10:
       return {{u"KRANOT_KATZOV"_s, u"SOGKRN"_s, u"קרנות"_s}};
     case 11:

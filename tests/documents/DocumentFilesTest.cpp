@@ -83,7 +83,7 @@ TEST_F(DocumentFilesTest, NewDocumentsAreValidOfficeFilesListedOnTheCard) {
   EXPECT_EQ(existing.readAll(), QByteArray("mine"));
 }
 
-TEST_F(DocumentFilesTest, UpdateMovesTheDocumentToTheEndAndKeepsAnEmptySubject) {
+TEST_F(DocumentFilesTest, UpdateMovesTheDocumentToTheEndAndStoresAnEmptiedSubjectEmpty) {
   mainSql(u"INSERT INTO DOCS (REC_NO, CARD, TIK, DOC_NUM, DOC_SOG, DOC_TEUR, FILE_NAME, DATE_CREATE) VALUES "
           "(1, 7, '000101', '0001', '2', 'ישן', 'a.xlsx', '2020-01-01'), "
           "(2, 7, '000101', '0002', '1', NULL, 'b.docx', '2020-01-01')"_s);
@@ -92,7 +92,10 @@ TEST_F(DocumentFilesTest, UpdateMovesTheDocumentToTheEndAndKeepsAnEmptySubject) 
   const Recordset rs = Database::open(mainDb()).query(
       u"SELECT FILE_NAME, REC_NO, DOC_SOG, DOC_TEUR, DATE_CREATE FROM DOCS ORDER BY REC_NO"_s);
   ASSERT_EQ(rs.recordCount(), 2);
-  EXPECT_EQ(rs.rows()[1], (QVariantList{u"a.xlsx"_s, 3, u"2"_s, u"ישן"_s, u"2024-05-02"_s}));
+  const QVariantList moved = rs.rows()[1];
+  EXPECT_EQ((QVariantList{moved[0], moved[1], moved[2], moved[4]}),
+            (QVariantList{u"a.xlsx"_s, 3, u"2"_s, u"2024-05-02"_s}));
+  EXPECT_TRUE(moved[3].isNull()) << moved[3].toString().toStdString();
   EXPECT_TRUE(UpdateDocumentDetails(owner_, u"a.xlsx"_s, u"חדש"_s));
   EXPECT_EQ(Database::open(mainDb()).scalar(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = 'a.xlsx'"_s).toString(),
             u"חדש"_s);

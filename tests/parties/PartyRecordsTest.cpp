@@ -137,6 +137,8 @@ TEST(ZehoiItemsTest, TheCodeIsTheItemsFirstTwoCharactersWithoutBlanks) {
   EXPECT_EQ(zehoiCode(u"14 - חברה ממשלתית"_s), u"14"_s);
   EXPECT_EQ(zehoiIndex(u"20"_s), 13);
   EXPECT_EQ(zehoiIndex(u"19"_s), -1);
+  EXPECT_EQ(zehoiIndex(u"03"_s), 2);  // as the transfers store it
+  EXPECT_EQ(zehoiIndex(u"011"_s), 5);
 }
 
 }  // namespace

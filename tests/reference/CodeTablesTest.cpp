@@ -147,6 +147,27 @@ TEST_F(CodeTablesTest, ABankTableIsDeletedWithItsPeriods) {
   EXPECT_EQ(column(u"SELECT TABLE_NUM, AHOZ_RIBIT FROM TAVLATBANK_AHOZIM"_s), QStringList{u"02|4"_s});
 }
 
+// A bank table that any principal or mortgage deed names is not deleted: the rows would lose
+// the table their interest is counted by.
+TEST_F(CodeTablesTest, ABankTableThatPrincipalsOrADeedNameIsNotDeleted) {
+  const struct {
+    const char* table;
+    const char* column;
+  } uses[] = {{"KRANOT", "TAVLARIB"}, {"KRANOT_KLALI", "TAVLARIB"},
+              {"KRANOT_KATZOV", "TAVLAMAT"}, {"MESHKNT", "TAVLARIB"}};  // KRANOT_TVEA: built with the bank tables
+  for (const auto& use : uses) {
+    SCOPED_TRACE(use.table);
+    mainSql(u"DELETE FROM TAVLATBANK"_s);
+    mainSql(u"INSERT INTO TAVLATBANK (CODE, NAME) VALUES ('01', 'א'), ('02', 'ב')"_s);
+    mainSql(u"INSERT INTO %1 (TIKNUM, %2) VALUES ('000001', '02')"_s.arg(QLatin1String(use.table),
+                                                                       QLatin1String(use.column)));
+    EXPECT_EQ(DeleteEditorRow(editorTable(8), tableAt(8, 1)).outcome, DeleteOutcome::InUse);
+    mainSql(u"DELETE FROM %1"_s.arg(QLatin1String(use.table)));
+    EXPECT_EQ(DeleteEditorRow(editorTable(8), tableAt(8, 1)).outcome, DeleteOutcome::Deleted);
+    EXPECT_EQ(column(u"SELECT CODE FROM TAVLATBANK"_s), QStringList{u"01"_s});
+  }
+}
+
 TEST_F(CodeTablesTest, ACodeRowIsSavedPaddedAndADuplicateIsRefused) {
   const PickTable banks{context().paths.MainMdbPath, u"SOGBANK"_s};
   const CodeSave added = SaveCodeRow(banks, std::nullopt, u"7"_s, u"לאומי"_s);

@@ -314,10 +314,13 @@ void FormPeolot::holdFile(const QString& tikNum, const QString& sogTik) {
   LabelTikNum->setText(tik_);
   FramePeola->show();
   ComboStatus->setCurrentIndex(0);
+  statusShown_.reset();
   runReported([this] {
     const std::optional<int> status = FileStatus(mainPath(), tik_);
-    // A status outside the list shows as "אחר" (other) and is written back as it is shown.
+    // A status outside the list shows as "אחר" (other); it stays as stored unless the office
+    // chooses another.
     if (status) ComboStatus->setCurrentIndex(*status >= 0 && *status < 8 ? *status : 7);
+    if (status) statusShown_ = ComboStatus->currentIndex();
   });
   typed_.shown(this);
 }
@@ -676,6 +679,7 @@ void FormPeolot::CmdOk_Click() {
   for (int i = 4; i <= 7; ++i) entry.tikHozlp += MyMaskEdBox[i]->displayText();
   const QString tik = tik_;
   entry.status = ComboStatus->currentIndex();
+  entry.statusAsShown = statusShown_;
   if (mode == u"Add"_s) {
     if (!runReported([&] { AddAction(mainPath(), tik, entry); })) return;
     QWidget* opener = PvsForm.data();

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "core/data/Recordset.h"
 #include "core/ui/TypedWork.h"
@@ -88,6 +89,9 @@ class FormPeolot : public QWidget {
  private:
   // The action shown for update, as read: the save goes to it or is refused.
   QVariantMap openedAction_;
+  // The status position the list showed when the file was read: a status left so is written
+  // back only while the file still holds it.
+  std::optional<int> statusShown_;
   QString tik_;
   QString sogTik_;
   QString mode_;

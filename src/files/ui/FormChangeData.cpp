@@ -309,19 +309,38 @@ void FormChangeData::CmdStartClick() {
     return;
   }
   QList<MoveEntry> entries;
-  for (int i = 0; i < ListChange->count(); ++i)
+  QStringList ticked;
+  for (int i = 0; i < ListChange->count(); ++i) {
     entries << MoveEntry{ListChange->item(i)->text(), ListChange->item(i)->checkState() == Qt::Checked};
+    if (entries.last().ticked) ticked << entries.last().tikNum;
+  }
+  if (ticked.isEmpty()) {
+    plainMsg(u"לא סומן אף תיק להעברה!"_s);
+    return;
+  }
   ProgressBar1->setMaximum(qMax(1, int(entries.size()) - 1));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
+  int moved = 0;
+  QStringList missing;
   const bool done = runReported([&] {
-    MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, CheckZoci->isChecked(), [this](int i) {
+    moved = MoveFilesToLakoh(ctx().paths.MainMdbPath, entries, newLakoh, CheckZoci->isChecked(), [this](int i) {
       ProgressBar1->setValue(i);
       QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     allTik_ = AllTikim(ctx().paths.MainMdbPath);
+    // A ticked file that no longer is in the register was deleted meanwhile: it was not moved.
+    for (const QString& tikNum : std::as_const(ticked))
+      if (!TikExists(ctx().paths.MainMdbPath, tikNum)) missing << tikNum;
   });
-  if (done) plainMsg(u"העברת התיקים הסתיימה בהצלחה!"_s);
+  if (!done) return;
+  if (moved == int(ticked.size()))
+    plainMsg(u"העברת התיקים הסתיימה בהצלחה!"_s);
+  else
+    plainMsg(u"הועברו %1 מתוך %2 התיקים המסומנים. תיקים שלא נמצאו במערכת (נמחקו בינתיים) לא הועברו: %3"_s
+                 .arg(moved)
+                 .arg(ticked.size())
+                 .arg(missing.join(u", "_s)));
 }
 
 }  // namespace gvia

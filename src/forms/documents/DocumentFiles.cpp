@@ -130,8 +130,7 @@ bool UpdateDocumentDetails(const DocsOwner& owner, const QString& fileName, cons
       {owner.card, owner.tik, fileName});
   if (rowid.isNull()) return false;
   db.exec(
-      u"UPDATE DOCS SET REC_NO = ?, DOC_TEUR = COALESCE(?, DOC_TEUR), DATE_CREATE = ?, TIME_CREATE = ? "
-      u"WHERE rowid = ?"_s,
+      u"UPDATE DOCS SET REC_NO = ?, DOC_TEUR = ?, DATE_CREATE = ?, TIME_CREATE = ? WHERE rowid = ?"_s,
       {GetNextRecNo(db.path(), u"DOCS"_s), subjectValue(subject), toStorage(ctx().login.WorkDate), nowHoursMinutes(),
        rowid});
   tx.commit();

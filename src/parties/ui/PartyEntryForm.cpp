@@ -292,9 +292,18 @@ void PartyEntryForm::GetFields(const Recordset& row) {
   MyMaskEdBox(0)->setBoxText(codeKey(row.text(u"NUMINTIK"_s), u"00"_s));
   for (const auto& [index, column] : kTextColumns)
     if (!row.isNull(column)) MyText(index)->setText(row.text(column));
-  if (!row.isNull(u"ZEHOI"_s)) {
-    const int item = zehoiIndex(row.text(u"ZEHOI"_s).remove(u' '));
-    if (item >= 0) ComboZehoi->setCurrentIndex(item);
+  // A stored kind shows as the entry of its number; one the list does not hold shows as its own
+  // code, an entry of this party only, so that an OK never stores another kind in its place.
+  const QString zehoi = row.text(u"ZEHOI"_s).remove(u' ');
+  if (!zehoi.isEmpty()) {
+    int item = zehoiIndex(zehoi);
+    if (item < 0) {
+      ComboZehoi->addItem(zehoi);
+      item = ComboZehoi->count() - 1;
+    }
+    ComboZehoi->setCurrentIndex(item);
+    zehoiAsRead_ = zehoi;
+    zehoiShown_ = item;
   }
   if (!row.isNull(u"ID"_s)) {
     QLineEdit* box = idBox();
@@ -316,6 +325,9 @@ void PartyEntryForm::ClearFields() {
     if (it.key() != 0 && !it.value()->format().isEmpty())
       it.value()->setBoxText(formatNumber(0, it.value()->format()));
   ComboZehoi->setCurrentIndex(0);
+  while (ComboZehoi->count() > ZehoiItems().size()) ComboZehoi->removeItem(ComboZehoi->count() - 1);
+  zehoiAsRead_.clear();
+  zehoiShown_ = -1;
   LabelSogBank->clear();
 }
 
@@ -324,7 +336,9 @@ QVariantMap PartyEntryForm::SetFields() const {
   values.insert(u"NUMINTIK"_s, MyMaskEdBox(0)->displayText());
   for (const auto& [index, column] : kTextColumns) values.insert(column, MyText(index)->text());
   values.insert(u"ID"_s, idBox()->displayText());
-  values.insert(u"ZEHOI"_s, zehoiCode(ComboZehoi->currentText()));
+  values.insert(u"ZEHOI"_s, zehoiShown_ >= 0 && ComboZehoi->currentIndex() == zehoiShown_
+                               ? zehoiAsRead_
+                               : zehoiCode(ComboZehoi->currentText()));
   for (const auto& [index, column] : kMaskColumns) values.insert(column, MyMaskEdBox(index)->displayText());
   return values;
 }

@@ -153,6 +153,10 @@ class PartyEntryForm : public QWidget {
   // it still holds that; and what was typed since.
   std::optional<Recordset> held_;
   TypedWork typed_;
+  // The kind of identity number as the party's row holds it, and the entry that shows it: an
+  // OK that leaves that entry writes the kind back as it was ("03" stays "03").
+  QString zehoiAsRead_;
+  int zehoiShown_ = -1;
   void showParty(const Recordset& row, bool held);
   // After an update refused because another workstation changed or deleted the party.
   void keepTypedParty(const QString& title);

@@ -78,6 +78,49 @@ TEST_F(FormPeolotTest, ANewActionIsSavedUnderTheNextNumberAndWritesTheStatusShow
   EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{u"0"_s});
 }
 
+// Saving an action writes the file's status back only as the office left it: a status the list
+// was left at is written while the file still holds it, and one the office chose is written.
+TEST_F(FormPeolotTest, TheStatusLeftAsShownDoesNotUndoAChangeMadeMeanwhile) {
+  const struct {
+    const char* name;
+    QString stored;     // SIMON1 when the window opens ("NULL" for none)
+    QString shown;      // the list's text then
+    QString meanwhile;  // SIMON1 written at another station before OK, empty for none
+    int chosen;         // the entry the office picks after ticking the box, -1 for none
+    QString after;
+  } cases[] = {
+      {"closed at another station meanwhile", u"'0'"_s, u"פעיל"_s, u"1"_s, -1, u"1"_s},
+      {"a status outside the list", u"'9'"_s, u"אחר"_s, {}, -1, u"9"_s},
+      {"a Null status becomes active", u"NULL"_s, u"פעיל"_s, {}, -1, u"0"_s},
+      {"unchanged meanwhile", u"'3'"_s, u"הסדר"_s, {}, -1, u"3"_s},
+      {"the office's choice", u"'0'"_s, u"פעיל"_s, u"1"_s, 2, u"2"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"UPDATE TIKIM SET Simon1 = %1"_s.arg(c.stored));
+    QPointer<FormPeolot> form = openNew();
+    EXPECT_EQ(form->ComboStatus->currentText(), c.shown);
+    typeInto(form->MaskEdBoxPeolot[1], u"13"_s);
+    leave(form->MaskEdBoxPeolot[1]);
+    if (c.chosen >= 0) {
+      QTest::mouseClick(form->CheckStatus, Qt::LeftButton);
+      ASSERT_TRUE(form->ComboStatus->isEnabled());
+      form->ComboStatus->setFocus(Qt::TabFocusReason);
+      while (form->ComboStatus->currentIndex() < c.chosen) QTest::keyClick(form->ComboStatus, Qt::Key_Down);
+    }
+    if (!c.meanwhile.isEmpty())
+      ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"UPDATE TIKIM SET Simon1 = ?"_s, {c.meanwhile}), 1);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastPrompt(), u"קליטת הפעולה התבצעה בהצלחה!"_s);
+    EXPECT_EQ(actions(), QStringList{u"00001|013|00|2014-05-01|25|"_s});
+    EXPECT_EQ(column(u"SELECT Simon1 FROM TIKIM"_s), QStringList{c.after});
+    if (form) form->close();
+    settle();
+  }
+}
+
 TEST_F(FormPeolotTest, TheChecksOfTheCodeAndDebtorBoxes) {
   mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA) VALUES ('000001', '00001', '021')"_s);
   FormPeolot* form = openNew();

@@ -758,6 +758,44 @@ TEST_F(FileCardTest, DocumentsAreCreatedAttachedAndUpdatedFromTheCard) {
   ASSERT_EQ(card->ListViewDocuments->topLevelItemCount(), 2);
   EXPECT_EQ(card->ListViewDocuments->topLevelItem(1)->text(3), u"מכתב שני"_s);
   EXPECT_TRUE(card->ListViewDocuments->topLevelItem(1)->text(5).startsWith(u"01/07/2024"_s));
+
+  // A subject emptied in the window is stored empty.
+  const auto subjectOf = [&](const QString& fileName) {
+    const Recordset rs = Database::open(context().paths.MainMdbPath)
+                             .query(u"SELECT DOC_TEUR FROM DOCS WHERE FILE_NAME = ?"_s, {fileName});
+    return rs.recordCount() == 0 ? QVariant(u"<no row>"_s) : rs.value(u"DOC_TEUR"_s);
+  };
+  const auto saveByToolbar = [](FormDoc* window) {
+    window->Toolbar1->findChild<QAction*>(u"Save"_s)->trigger();
+    QApplication::processEvents();
+  };
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(1));
+  press(u"Edit"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->TextYes[2]->text(), u"מכתב שני"_s);
+  doc->TextYes[2]->setFocus();
+  QTest::keyClick(doc->TextYes[2], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(doc->TextYes[2], Qt::Key_Delete);
+  shown_.clear();
+  saveByToolbar(doc);
+  EXPECT_TRUE(subjectOf(u"0001.docx"_s).isNull()) << subjectOf(u"0001.docx"_s).toString().toStdString();
+  EXPECT_TRUE(shown_.empty());
+
+  // A document deleted meanwhile at another station: the window says nothing was saved.
+  card->ListViewDocuments->setCurrentItem(card->ListViewDocuments->topLevelItem(0));
+  press(u"Edit"_s);
+  doc = loadedForm<FormDoc>();
+  ASSERT_NE(doc, nullptr);
+  const QString fileName = doc->TextYes[1]->text() + doc->LabelFileType->text();
+  ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"DELETE FROM DOCS WHERE FILE_NAME = ?"_s, {fileName}),
+            1);
+  test::typeOver(doc->TextYes[2], u"נושא חדש"_s);
+  shown_.clear();
+  saveByToolbar(doc);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_TRUE(shown_.back().prompt.contains(u"לא נשמר"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(subjectOf(fileName).toString(), u"<no row>"_s);
 }
 
 TEST_F(FileCardTest, EditingToolbarDeletesTheSelectedPartyAndAction) {

@@ -822,6 +822,54 @@ TEST_F(FileWindowsTest, TheTransferListRefusesDuplicatesAndMovesTheTickedFiles) 
       u"000002,000001,000009"_s);
 }
 
+// The move says what it moved: with no file ticked it moves nothing and says so, and a ticked
+// file deleted meanwhile is not counted as moved.
+TEST_F(FileWindowsTest, TheMoveOfChosenFilesTellsWhatItMoved) {
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000001', 'ישן', 'לקוח'), ('000002', 'חדש', 'לקוח')"_s);
+  file(u"000010"_s, u"000001"_s);
+  file(u"000011"_s, u"000001"_s);
+  FormChangeData* form = formInstance<FormChangeData>();
+  activate(form);
+  typeOver(form->MaskEdBoxLakoh[0], u"1"_s);
+  QTest::mouseClick(form->CmdFilter, Qt::LeftButton);
+  settle();
+  QTest::mouseClick(form->CmdAddAll, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(form->ListChange->count(), 2);
+  typeOver(form->MaskEdBoxLakoh[1], u"2"_s);
+  const auto owners = [&] {
+    return scalar(u"SELECT group_concat(TikNum || ':' || LAKOHNUM) FROM (SELECT * FROM TIKIM ORDER BY TikNum)"_s)
+        .toString();
+  };
+
+  // Both unticked, by the space bar on each.
+  form->ListChange->setFocus();
+  for (int i = 0; i < 2; ++i) {
+    form->ListChange->setCurrentRow(i);
+    QTest::keyClick(form->ListChange, Qt::Key_Space);
+    ASSERT_EQ(form->ListChange->item(i)->checkState(), Qt::Unchecked);
+  }
+  shown_.clear();
+  QTest::mouseClick(form->CmdStart, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u"לא סומן אף תיק להעברה!"_s});
+  EXPECT_EQ(owners(), u"000010:000001,000011:000001"_s);
+
+  // Both ticked, one deleted meanwhile at another station.
+  for (int i = 0; i < 2; ++i) {
+    form->ListChange->setCurrentRow(i);
+    QTest::keyClick(form->ListChange, Qt::Key_Space);
+    ASSERT_EQ(form->ListChange->item(i)->checkState(), Qt::Checked);
+  }
+  ASSERT_EQ(test::otherStation(context().paths.MainMdbPath, u"DELETE FROM TIKIM WHERE TikNum = '000011'"_s), 1);
+  shown_.clear();
+  QTest::mouseClick(form->CmdStart, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(prompts(), QStringList{u"הועברו 1 מתוך 2 התיקים המסומנים. תיקים שלא נמצאו במערכת (נמחקו בינתיים) "
+                                   u"לא הועברו: 000011"_s});
+  EXPECT_EQ(owners(), u"000010:000002"_s);
+}
+
 // Files gathered over two filters, moved with "החלף גם זוכים": each file's main creditor takes
 // the name of its own client, not of the client filtered last.
 TEST_F(FileWindowsTest, TheMoveGivesEachCreditorTheNameOfItsOwnClient) {

@@ -280,6 +280,67 @@ PartyEntryForm* openOnFirstParty(PartyKind kind) {
   return form;
 }
 
+// A party's kind of identity number as the transfers store it (two digits, "03" a company) or
+// as no list entry names it shows as what it is, and an OK that changed only the street keeps
+// it; a kind chosen in the list is stored as the list gives it.
+TEST_F(EntryFormsTest, AStoredKindOfIdentityNumberShowsAsItIsAndStaysThroughAnOk) {
+  const struct {
+    const char* name;
+    PartyKind kind;
+    QString zehoi;  // as stored, "NULL" for none
+    QString shown;  // the list's text
+    QString typed;  // typed in the list to choose another entry, empty for none
+    QString stored;
+  } cases[] = {
+      {"a company brought by the transfer", PartyKind::Hiav, u"'03'"_s, u"3 - חברה"_s, {}, u"03"_s},
+      {"a creditor's passport in two digits", PartyKind::Zoci, u"'05'"_s, u"5 - דרכון"_s, {}, u"05"_s},
+      {"a kind the list does not hold", PartyKind::Hiav, u"'19'"_s, u"19"_s, {}, u"19"_s},
+      {"a kind typed in the window", PartyKind::Zoci, u"'3'"_s, u"3 - חברה"_s, {}, u"3"_s},
+      {"none: the window's first entry", PartyKind::Hiav, u"NULL"_s, u"1 - תעודת זהות"_s, {}, u"1"_s},
+      {"another kind chosen", PartyKind::Hiav, u"'03'"_s, u"3 - חברה"_s, u"5"_s, u"5"_s},
+  };
+  file(u"000001"_s);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString table = partyTable(c.kind);
+    mainSql(u"DELETE FROM %1"_s.arg(table));
+    mainSql(u"INSERT INTO %1 (TIKNUM, NUMINTIK, LNAME, ID, STREET, ZEHOI) "
+            "VALUES ('000001', '01', 'מיובא', '512345678', 'ישן', %2)"_s.arg(table, c.zehoi));
+    QPointer<PartyEntryForm> form = openOnFirstParty(c.kind);
+    showActive(form);
+    typeInto(form->MyMaskEdBox(0), u"1"_s);
+    leave(form->MyMaskEdBox(0));
+    ASSERT_EQ(form->mode(), u"Update"_s);
+    EXPECT_EQ(form->ComboZehoi->currentText(), c.shown);
+    if (!c.typed.isEmpty()) {
+      form->ComboZehoi->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(form->ComboZehoi, c.typed);
+      ASSERT_EQ(form->ComboZehoi->currentText(), u"5 - דרכון"_s);
+    }
+    QTest::mouseClick(form->MyText(2), Qt::LeftButton);
+    test::typeOver(form->MyText(2), u"Herzl"_s);
+    leave(form->MyText(2));
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column(u"SELECT STREET, ZEHOI FROM %1"_s.arg(table)), QStringList{u"Herzl|"_s + c.stored});
+    if (form) form->close();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The next party opened in the same window shows only the list's own entries.
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, ZEHOI) VALUES ('000001', '02', 'שני', '19')"_s);
+  QPointer<PartyEntryForm> form = openOnFirstParty(PartyKind::Hiav);
+  showActive(form);
+  typeInto(form->MyMaskEdBox(0), u"2"_s);
+  leave(form->MyMaskEdBox(0));
+  EXPECT_EQ(form->ComboZehoi->currentText(), u"19"_s);
+  typeInto(form->MyMaskEdBox(0), u"3"_s);
+  leave(form->MyMaskEdBox(0));
+  ASSERT_EQ(form->mode(), u"Add"_s);
+  EXPECT_EQ(form->ComboZehoi->count(), ZehoiItems().size());
+  EXPECT_EQ(form->ComboZehoi->currentIndex(), 0);
+}
+
 TEST_F(EntryFormsTest, AnUpdateTakesInAPartyChangedElsewhereAndKeepsWhatWasTyped) {
   const struct {
     const char* name;

@@ -192,10 +192,18 @@ bool FormSogTikBank::PutFields() {
   // An empty court-case box stores nothing rather than its blanks.
   const QString izrahi = RemoveChar(MaskEdBoxTikIzrahi->boxText(), u"/"_s);
   d.tikIzrahi = izrahi.trimmed().isEmpty() ? QVariant() : QVariant(izrahi.trimmed());
-  d.halikh = QString::number(ComboKodHalikh->currentIndex() + 1);
+  // A list or a file kind left without a choice keeps what the row holds: a procedure or kind
+  // the lists do not name (or none) is never stored as another one. A new row without a
+  // procedure gets 0, "none"; without a kind it gets none, not "against the bank".
+  const int halikh = ComboKodHalikh->currentIndex();
+  d.halikh = halikh >= 0 ? QVariant(QString::number(halikh + 1))
+             : held_.rowid != 0 ? held_.asRead.value(u"HALIKH"_s)
+                                : QVariant(u"0"_s);
   d.tatHalikh = sub.isEmpty() ? QVariant() : QVariant(tat);
   d.shitatZehoi = QString::number(qMax(0, ComboZehoi->currentIndex()));
-  d.sogTik = OptionSogTik[0]->isChecked() ? u"1"_s : u"2"_s;
+  d.sogTik = OptionSogTik[0]->isChecked()   ? QVariant(u"1"_s)
+             : OptionSogTik[1]->isChecked() ? QVariant(u"2"_s)
+                                            : held_.asRead.value(u"SOG_TIK"_s);
   d.held = held_;
   const SaveRun run = runHeldSave([&] { SaveBankTie(ctx().paths.MainMdbPath, tik_, d); });
   if (run == SaveRun::RecordChanged) keepTypedTie();

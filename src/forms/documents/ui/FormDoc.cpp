@@ -146,10 +146,14 @@ void FormDoc::SetFileName() {
 
 void FormDoc::Save() {
   if (MyAction == u"Edit"_s) {
-    if (runReported([&] { UpdateDocumentDetails(owner_, editedFile_, TextYes[2]->text().trimmed()); })) {
-      emit saved();
-      close();
-    }
+    bool found = false;
+    if (!runReported([&] { found = UpdateDocumentDetails(owner_, editedFile_, TextYes[2]->text().trimmed()); }))
+      return;
+    if (!found)
+      MsgBox(u"המסמך %1 אינו עוד ברשימת המסמכים של התיק (נמחק בינתיים), ולכן פרטיו לא נשמרו."_s.arg(editedFile_),
+             msg::Exclamation | msg::Rtl, u"בעיות בשמירה"_s);
+    emit saved();
+    close();
     return;
   }
   if (TextYes[0]->text().trimmed().isEmpty()) {

@@ -186,7 +186,8 @@ TEST_F(FormSogTikBankTest, TheFileRegistersBankStepOpensTheExtraDetails) {
   form_ = loadedForm<FormSogTikBank>();
   ASSERT_NE(form_, nullptr);
   EXPECT_TRUE(form_->isVisible());
-  // A file without a tie row opens with zeros and saving creates the row.
+  // A file without a tie row opens with zeros; saving creates the row with no procedure (0) and no
+  // file kind, as none was chosen.
   EXPECT_EQ(form_->LabelTikNum->text(), u"000045"_s);
   EXPECT_EQ(form_->Text_Box[0]->text(), u"0000000"_s);
   EXPECT_EQ(form_->ComboKodHalikh->currentIndex(), -1);
@@ -196,7 +197,39 @@ TEST_F(FormSogTikBankTest, TheFileRegistersBankStepOpensTheExtraDetails) {
   EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
   EXPECT_EQ(rows(mainDb(), u"SELECT TIKNUM, NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK, TIKIZRAHI "
                            "FROM BANK_11"_s),
-            QStringList{u"000045|0000000|000|0|0|0|2|null"_s});
+            QStringList{u"000045|0000000|000|0|0|0|null|null"_s});
+}
+
+// A procedure or file kind the lists do not name (or none, as the bank may leave it) shows no
+// choice, and an OK that changed another box stores it as it was; a choice made is stored.
+TEST_F(FormSogTikBankTest, AProcedureOrKindLeftUnchosenIsStoredAsItWas) {
+  const struct {
+    const char* name;
+    QString halikh, sogTik;  // as stored, SQL literals
+    int option;              // the kind button clicked, -1 for none
+    QString stored;          // HALIKH|TAT_HALIKH|SOG_TIK after OK
+  } cases[] = {
+      {"none given by the bank", u"NULL"_s, u"NULL"_s, -1, u"null|5|null"_s},
+      {"blanks", u"''"_s, u"' '"_s, -1, u"|5| "_s},
+      {"values the lists do not name", u"'7'"_s, u"'3'"_s, -1, u"7|5|3"_s},
+      {"a kind chosen", u"NULL"_s, u"'3'"_s, 0, u"null|5|1"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM BANK_11"_s);
+    mainSql(u"INSERT INTO BANK_11 (TIKNUM, NUMTIK, TIKSIDORI, HALIKH, TAT_HALIKH, SHITAT_ZEHOI, SOG_TIK) "
+            "VALUES ('000045', '0012345', '007', %1, 3, '1', %2)"_s.arg(c.halikh, c.sogTik));
+    open();
+    EXPECT_EQ(form_->ComboKodHalikh->currentIndex(), -1);
+    EXPECT_FALSE(form_->OptionSogTik[0]->isChecked() || form_->OptionSogTik[1]->isChecked());
+    test::typeOver(form_->Text_Box[2], u"05"_s);
+    if (c.option >= 0) QTest::mouseClick(form_->OptionSogTik[c.option], Qt::LeftButton);
+    shown_.clear();
+    QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back().prompt, u"נשמר בהצלחה!"_s);
+    EXPECT_EQ(rows(mainDb(), u"SELECT HALIKH, TAT_HALIKH, SOG_TIK FROM BANK_11"_s), QStringList{c.stored});
+  }
 }
 
 TEST_F(FormSogTikBankTest, ShowsAndStoresTheTieRowsColumns) {
