@@ -54,11 +54,9 @@ std::optional<double> RevaluePrincipalRow(double amount, const QDate& start, int
   return r->value;
 }
 
-namespace {
-
-double vatFactor() { return 1.0 + ctx().office.MaamAhoz / 100.0; }
-
-}  // namespace
+double PrincipalVatFactor(const QString& table, const QString& kind) {
+  return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + ctx().office.MaamAhoz / 100.0 : 1.0;
+}
 
 QString PrincipalRowsSql(const QString& table) {
   if (table == u"CHECKS"_s)
@@ -167,7 +165,7 @@ PrincipalDebt ReadPrincipalDebt(const QString& path, const QString& tikNum, cons
     row.date = dateFromStorage(r.at(tar));
     row.method = r.at(method).isNull() ? 0 : r.at(method).toString().trimmed().toInt();
     row.nominal = r.at(schom).toDouble();
-    if (ordinary && row.kind == u"03"_s) row.vat = vatFactor();
+    row.vat = PrincipalVatFactor(debt.table, row.kind);
     row.nominal *= row.vat;
     row.today = row.nominal;
     if (revalue && row.date.isValid()) {

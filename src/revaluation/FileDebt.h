@@ -34,6 +34,10 @@ struct CardTotal {
 // KRANOT_KATZOV, 08 MESHKNT (the deed), 77 KRANOT_TVEA, any other type KRANOT_KLALI.
 QString DebtTableOf(const QString& sogTik);
 
+// The factor a principal row's stored sum is counted at: an ordinary file's (KRANOT) kind "03",
+// the attorney fee, carries VAT at the office's rate; every other row counts at its sum.
+double PrincipalVatFactor(const QString& table, const QString& kind);
+
 // The principal rows of a file in `table` (DebtTableOf its type), bound to the file number, in
 // NUMINTIK order under one set of names, whatever the table calls them: NUMINTIK, SCHOM, KIND,
 // TAR (the row's date), METHOD, TBL (the bank interest table), MONTHS, RATE, and for KRANOT and

@@ -279,24 +279,26 @@ class Gatherer {
     QString sql;
     if (sogTik == u"01"_s)
       sql = u"SELECT SCHOM AS SUM, TARSHTAR AS DT, NULL AS METHOD, NULL AS TBL, NULL AS MONTHS, SHTARNUM AS DOC, "
-            "BANK, SNIF, HESHBON, NUMINTIK AS NUM FROM CHECKS WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
+            "BANK, SNIF, HESHBON, NUMINTIK AS NUM, NULL AS KIND FROM CHECKS WHERE TIKNUM = ? "
+            "ORDER BY NUMINTIK ASC, rowid ASC"_s;
     else if (sogTik == u"07"_s)
       // The fixed-sum window keeps a principal's bank table in TAVLAMAT.
       sql = u"SELECT SCHOM AS SUM, KERENDATE AS DT, SHITAHISH AS METHOD, TAVLAMAT AS TBL, JOINMONTHS AS MONTHS, "
-            "NULL AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, NUMINTIK AS NUM FROM KRANOT_KATZOV "
-            "WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
+            "NULL AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, NUMINTIK AS NUM, SOGKRN AS KIND "
+            "FROM KRANOT_KATZOV WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
     else if (sogTik == u"08"_s)
       sql = u"SELECT SHTAR_HOV AS SUM, SHTAR_DT AS DT, SHITATHISHOV AS METHOD, TAVLARIB AS TBL, JOINMONTHS AS "
-            "MONTHS, SHTAR_NUM AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, SHTAR_K AS NUM FROM MESHKNT "
-            "WHERE TIKNUM = ? ORDER BY SHTAR_K ASC, rowid ASC"_s;
+            "MONTHS, SHTAR_NUM AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, SHTAR_K AS NUM, NULL AS KIND "
+            "FROM MESHKNT WHERE TIKNUM = ? ORDER BY SHTAR_K ASC, rowid ASC"_s;
     else
       sql = u"SELECT SCHOM AS SUM, TARKEREN AS DT, SHITATHISHOV AS METHOD, TAVLARIB AS TBL, JoinMonths AS MONTHS, "
-            "NULL AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, NUMINTIK AS NUM FROM KRANOT "
+            "NULL AS DOC, NULL AS BANK, NULL AS SNIF, NULL AS HESHBON, NUMINTIK AS NUM, SOGKRN AS KIND FROM KRANOT "
             "WHERE TIKNUM = ? ORDER BY NUMINTIK ASC, rowid ASC"_s;
     const bool cheques = sogTik == u"01"_s;
+    const QString table = DebtTableOf(sogTik);
     // A judgment file's principal grows by court interest as the file card grows it: linked
     // interest up to the judgment date, arrears interest after it.
-    const QDate judgment = DebtTableOf(sogTik) == u"KRANOT"_s ? JudgmentDateOf(in_.mainPath, tik) : QDate();
+    const QDate judgment = table == u"KRANOT"_s ? JudgmentDateOf(in_.mainPath, tik) : QDate();
     Recordset k = main_.query(sql, {tik});
     int count = 0;
     for (k.moveFirst(); !k.eof(); k.moveNext()) {
@@ -314,7 +316,9 @@ class Gatherer {
           if (isSet(k, from)) row.insert(to, k.text(from));
       } else {
         if (isSet(k, u"SUM"_s)) {
-          const double sum = k.toDouble(u"SUM"_s);
+          // The sum the card counts: an attorney-fee principal with its VAT, which the bank,
+          // seeing no kind in the record, could not add itself.
+          const double sum = k.toDouble(u"SUM"_s) * PrincipalVatFactor(table, k.text(u"KIND"_s));
           setAmount(row, u"SCHOM_SIMAN"_s, u"SCHOM"_s, sum);
           if (date.isValid() && isSet(k, u"METHOD"_s)) {
             if (const auto revalued = revalueDebt(k, sum, date, judgment, debt, row))

@@ -256,11 +256,13 @@ TEST_F(HapoalimTest, AFixedSumPrincipalsBankTableIsReadWhereItIsStored) {
 
 // A principal by court interest goes to the bank revalued as the file card revalues it: a
 // judgment file's up to its judgment date by linked interest and by arrears interest after it,
-// a fixed-sum file's and a mortgage deed's by arrears interest throughout.
+// a fixed-sum file's and a mortgage deed's by arrears interest throughout. An attorney-fee
+// principal (kind 03) goes with its VAT, booked and revalued, as the card counts it.
 TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesIt) {
   // The card and the gathering read the same tables: linked interest of 2 % and arrears of 6 %.
   test::fillRisingIndex(context().paths.MadadMdbPath, 2010, 2014, 12, 6);
   context().login.WorkDate = workDate();
+  context().office.MaamAhoz = 17;
   struct Case {
     const char* tik;
     const char* sog;
@@ -271,6 +273,8 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
                        " VALUES (?, '01', '01', 1000, '2011-03-01', 0)"},
       {"000064", "04", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
                        " VALUES (?, '01', '01', 1000, '2011-03-01', 0)"},
+      {"000065", "02", "INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV)"
+                       " VALUES (?, '01', '03', 1000, '2011-03-01', 0)"},
       {"000077", "07", "INSERT INTO KRANOT_KATZOV (TIKNUM, NUMINTIK, SOGKRN, SCHOM, KERENDATE, SHITAHISH)"
                        " VALUES (?, '01', '01', 1000, '2011-03-01', '0')"},
       {"000088", "08", "INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_DT, SHTAR_HOV, SHITATHISHOV)"
@@ -293,10 +297,11 @@ TEST_F(HapoalimTest, ACourtInterestPrincipalIsSentRevaluedAsTheFileCardRevaluesI
     ASSERT_EQ(card.rows.size(), 1) << c.sog;
     EXPECT_GT(card.rows.first().today, 1000.0) << c.sog;
     const Recordset sent = Database::open(bpl_).query(
-        u"SELECT SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
+        u"SELECT SCHOM, SCHOM_MESHORAKH FROM KRANOT WHERE MISRAD_TIK = ?"_s, {tik});
     ASSERT_EQ(sent.recordCount(), 1) << c.sog;
+    EXPECT_EQ(sent.text(u"SCHOM"_s).toLongLong(), std::llround(card.rows.first().nominal * 100)) << "file " << c.tik;
     EXPECT_EQ(sent.text(u"SCHOM_MESHORAKH"_s).toLongLong(), std::llround(card.rows.first().today * 100))
-        << "type " << c.sog;
+        << "file " << c.tik;
   }
 }
 
