@@ -2,10 +2,12 @@
 
 #include <QHash>
 
+#include "actions/ActionRecord.h"
 #include "bank/leumi/BankFiles.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
+#include "revaluation/FileDebt.h"
 
 namespace gvia {
 
@@ -57,9 +59,44 @@ QString keywordRefusal(const QString& tikNum, const QVariant& mafteh) {
   return {};
 }
 
+// Where an ordinary file's principal kind goes in a bank file when it is no bank debt: the
+// account class of the bank's actions that counts it, the ordinary code of that class whose
+// bank code is taken first, and the names a refusal gives.
+struct BankClass {
+  QString hatakh;
+  QString ordinaryCode;
+  QString kindName;
+  QString className;
+};
+const BankClass* bankClassOfKind(const QString& kind) {
+  static const BankClass costs{u"hz"_s, u"086"_s, u"הוצאות משפט"_s, u"הוצאות"_s};
+  static const BankClass fee{u"s1"_s, u"028"_s, u"שכר טרחת עו\"ד"_s, u"שכר טרחה"_s};
+  if (kind == u"02"_s) return &costs;
+  if (kind == u"03"_s) return &fee;
+  return nullptr;
+}
+
+// The bank files' action code of the class: the bank code of the class's own ordinary code when
+// the list holds it with that class, else the lowest code of the class; empty when none.
+QString bankCodeOfClass(const Database& db, const BankClass& c) {
+  return db
+      .scalar(u"SELECT CODE FROM SOGPEOLA WHERE SOG_TIK = '77' AND trim(Hatakh) = ? ORDER BY CODE <> ?, CODE LIMIT 1"_s,
+              {c.hatakh, SwitchPeolaToBank(c.ordinaryCode)})
+      .toString();
+}
+
+// A principal carried as an action of the bank file.
+struct CarriedApart {
+  QString code;
+  QVariant date;
+  double sum = 0;
+  QVariant sipor;
+};
+
 // Converts one file in one transaction. Returns the refusal when the bank number of its keyword
-// is tied to another internal file already (nothing is written then), else the empty text.
-QString convertOne(const Database& db, const QString& tikNum, const QVariantList& tik) {
+// is tied to another internal file already, or when a principal has no place in the bank file
+// (nothing is written then), else the empty text.
+QString convertOne(const QString& mainPath, const Database& db, const QString& tikNum, const QVariantList& tik) {
   // tik: Sog_Tik, MAFTEH, TARKAB
   const QString sogTik = tik.at(0).toString();
   const QString keyword = tik.at(1).toString().trimmed();
@@ -87,9 +124,13 @@ QString convertOne(const Database& db, const QString& tikNum, const QVariantList
   }
 
   // The principal from the table of the file's type: a bills file's cheques, an ordinary file's
-  // principal sums, a fixed-sum file's sums.
+  // principal sums, a fixed-sum file's sums. An ordinary file's legal costs (kind 02) and
+  // attorney fee (kind 03, with its VAT) are no bank debt: the bank file keeps them as its
+  // expenses and attorney fees, actions of those classes, so the card and the status file count
+  // them there as they were counted here.
   double total = 0;
   const int type = sogTik.toInt();
+  QList<CarriedApart> apart;
   if (type >= 1 && type <= 7) {
     const bool checks = type == 1;
     const bool katzov = type == 7;
@@ -104,6 +145,21 @@ QString convertOne(const Database& db, const QString& tikNum, const QVariantList
         const QVariant v = r.fieldIndex(f) >= 0 ? r.value(f) : QVariant();
         return v.isNull() || v.toString().isEmpty() ? QVariant() : v;
       };
+      if (!checks && !katzov) {
+        const QString kind = r.text(u"SOGKRN"_s).trimmed();
+        if (const BankClass* c = bankClassOfKind(kind)) {
+          // A sum of nothing is nothing to carry.
+          if (r.isNull(u"SCHOM"_s) || r.toDouble(u"SCHOM"_s) == 0.0) continue;
+          const QString code = bankCodeOfClass(db, *c);
+          if (code.isEmpty())
+            return u"בתיק פנימי מספר: "_s + tikNum + u"  לקרן מס' "_s + r.text(u"NUMINTIK"_s) + u" ("_s +
+                   c->kindName + u") אין קוד פעולה של "_s + c->className +
+                   u" ברשימת הפעולות של הבנק, ולכן אין לה מקום בתיק הבנק. התיק לא הומר."_s;
+          apart << CarriedApart{code, r.value(u"TARKEREN"_s),
+                                r.toDouble(u"SCHOM"_s) * PrincipalVatFactor(u"KRANOT"_s, kind), text(u"REM"_s)};
+          continue;
+        }
+      }
       QVariantMap row{{u"TIKNUM"_s, tikNum},
                       {u"NUMINTIK"_s, r.value(u"NUMINTIK"_s)},
                       {u"SOGHOV"_s, checks ? u"5"_s : u"1"_s},
@@ -164,6 +220,9 @@ QString convertOne(const Database& db, const QString& tikNum, const QVariantList
   const Recordset acts = db.query(u"SELECT rowid, CODEPEOLA FROM PEOLOT WHERE TIKNUM = ?"_s, {tikNum});
   for (const QVariantList& a : acts.rows())
     db.exec(u"UPDATE PEOLOT SET CODEPEOLA = ? WHERE rowid = ?"_s, {SwitchPeolaToBank(a.at(1).toString()), a.at(0)});
+  // The costs and fees carried apart, already in the bank's codes, after the file's own actions.
+  for (const CarriedApart& a : apart)
+    AddActionRow(mainPath, tikNum, NextActionNumber(mainPath, tikNum), a.code, QVariant(), a.date, a.sum, a.sipor);
   tx.commit();
   return {};
 }
@@ -188,7 +247,7 @@ SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikN
     QString refusal = keywordRefusal(tikNum, tik.at(1));
     if (refusal.isEmpty()) {
       try {
-        refusal = convertOne(db, tikNum, tik);
+        refusal = convertOne(mainPath, db, tikNum, tik);
       } catch (const GviaError& e) {
         throw GviaError(e.number(), u"ישנה בעיה בתיק מס: %1\n%2"_s.arg(tikNum, e.description()));
       }

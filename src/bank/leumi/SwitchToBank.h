@@ -29,9 +29,13 @@ struct SwitchResult {
 };
 
 // Converts the files in order, each in one transaction (a file is converted whole or not at
-// all). A keyword that is missing, not a number or shorter than ten characters, or whose bank
-// number and branch are tied to another internal file already, stops the run at that file,
-// whose message is returned; the files before it stay converted. A file that is no
+// all). Every principal keeps the sum the card counts: an ordinary file's legal costs (kind 02)
+// and attorney fee (kind 03, with its VAT) become actions of the bank file's expenses and
+// attorney-fee classes, as the bank's status file sends them, and every other principal a debt
+// of the bank file. A keyword that is missing, not a number or shorter than ten characters, or
+// whose bank number and branch are tied to another internal file already, a money action or a
+// principal the bank's list has no code of its class for, stops the run at that file, whose
+// message is returned; the files before it stay converted. A file that is no
 // longer a candidate type (converted meanwhile) is passed over. `progress` hears the number of
 // files looked at so far.
 SwitchResult ConvertFilesToBank(const QString& mainPath, const QStringList& tikNums,

@@ -1,9 +1,18 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "bank/leumi/StatusFile.h"
 #include "shell/BankSetup.h"
 
 namespace gvia::test {
+
+// A field of a written line of the status file, by its record kind's layout.
+inline QString statusField(const QString& line, const QString& column) {
+  const BankOutLayout& l = StatusLayout(line.left(2));
+  for (int i = 0; i < l.fields.size(); ++i)
+    if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
+  return QString();
+}
 
 // An office whose bank tables are built, working on 1 May 2024.
 class BankOffice : public OfficeTest {

@@ -190,12 +190,7 @@ class StatusFileTest : public test::BankOffice {
     return lines;
   }
   // A field of a written line, by its record kind's layout.
-  static QString field(const QString& line, const QString& column) {
-    const BankOutLayout& l = StatusLayout(line.left(2));
-    for (int i = 0; i < l.fields.size(); ++i)
-      if (l.fields.at(i).column == column) return StatusRecord{&l, line}.field(i).toString();
-    return QString();
-  }
+  static QString field(const QString& line, const QString& column) { return test::statusField(line, column); }
 };
 
 TEST_F(StatusFileTest, WritesEveryMarkedBankFileByteForByte) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "StagingTables.h"
 #include "bank/leumi/SwitchToBank.h"
 #include "core/data/Database.h"
+#include "revaluation/FileDebt.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 namespace {
@@ -98,6 +102,75 @@ TEST_F(SwitchToBankTest, AFixedSumFileCarriesItsSumsAndAnActionTheBankCannotCoun
   EXPECT_EQ(db.query(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000022'"_s).rows(),
             QList<QVariantList>({{u"03"_s}}));
   EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000022'"_s).toInt(), 0);
+}
+
+// An ordinary file's legal costs (kind 02) and attorney fee (kind 03, with its VAT) are no bank
+// debts: they become the bank file's expenses and attorney fees, so the card shows the principal,
+// expenses, fees and balance it showed before, and the status file's balance record sends them.
+// A file whose costs the bank's list has no code for is refused by name and left as it was.
+TEST_F(SwitchToBankTest, AnOrdinaryFileKeepsItsPrincipalExpensesAndFeesAsTheCardShowedThem) {
+  context().office.MaamAhoz = 17;
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2021, 2024, 12);
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK IN ('01', '77')"_s);
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES"
+          " ('01','028','שכט','ח','s1'), ('01','086','הוצאות','ח','hz'), ('01','080','תשלום','ז','ts'),"
+          " ('77','289','שכט','ח','s1'), ('77','313','הוצאות','ח','hz'), ('77','275','תשלום','ז','ts')"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, MAFTEH, Simon2) VALUES ('000031','03','1230000031','X'),"
+          " ('000032','02','1230000032',NULL)"_s);
+  for (const char* t : {"000031", "000032"}) {
+    mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'זוכה')"_s, {QString::fromLatin1(t)});
+    mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES (?, '01', 'חייב')"_s, {QString::fromLatin1(t)});
+  }
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, REM) VALUES"
+          " ('000031','03','02',300,'2023-01-10',NULL), ('000031','01','01',1000,'2022-03-01',NULL),"
+          " ('000031','04','03',1000,'2023-02-01','שכט בפסק הדין'), ('000031','02','01',500,'2022-09-15',NULL),"
+          " ('000031','05','04',150,'2023-03-01',NULL), ('000032','01','02',80,'2023-01-10',NULL)"_s);
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+          " ('000031','00002','086','2022-06-01',40), ('000031','00001','028','2022-07-01',100),"
+          " ('000031','00003','080','2023-01-01',300)"_s);
+  const auto figures = [&](const char* sog) {
+    const FileDebt d = ReadFileDebt(mainDb(), u"000031"_s, QString::fromLatin1(sog), false);
+    return QList<double>{d.principal.Debt.Nominal, d.Expenses(false), d.Fees(false), d.YetraNominal()};
+  };
+  const QList<double> before = figures("03");
+  const QList<double> expected{1650.0, 340.0, 1270.0, 1650.0 + 340 + 1270 - 300};
+  const char* const names[] = {"principal", "expenses", "fees", "balance"};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(before.at(i), expected.at(i), 1e-9) << "before: " << names[i];
+
+  const SwitchResult r = ConvertFilesToBank(mainDb(), {u"000031"_s});
+  EXPECT_EQ(r.converted, 1) << r.stopMessage.toStdString();
+  const QList<double> after = figures("77");
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(after.at(i), expected.at(i), 1e-9) << "after: " << names[i];
+  const Database db = Database::open(mainDb());
+  EXPECT_EQ(db.scalar(u"SELECT SCHOM_HOV FROM BANK_11 WHERE TIKNUM = '000031'"_s).toDouble(), 1650.0);
+  EXPECT_EQ(db.query(u"SELECT NUMINTIK, CODEPEOLA, TARPEOLA, round(Scom, 2), SIPOR FROM PEOLOT"
+                     " WHERE TikNum = '000031' AND NUMINTIK > '00003' ORDER BY NUMINTIK"_s)
+                .rows(),
+            QList<QVariantList>({{u"00004"_s, u"313"_s, u"2023-01-10"_s, 300.0, QVariant()},
+                                 {u"00005"_s, u"289"_s, u"2023-02-01"_s, 1170.0, u"שכט בפסק הדין"_s}}));
+
+  // The status file's balance record sends the principal, the attorney fees and the expenses.
+  mainSql(u"INSERT INTO ADV_00 (SAPAK_NUM, SAPAK_NAME) VALUES ('12345','כהן')"_s);
+  RevaluationRun run;
+  const QString out = path(u"status.txt"_s);
+  BuildStatusFile(mainDb(), context().paths.AdvBankMdbPath, out, QDate(2024, 5, 1), run);
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QString balance;
+  for (const QByteArray& line : written.readAll().split('\n'))
+    if (line.startsWith("20")) balance = QString::fromLatin1(line.trimmed());
+  EXPECT_EQ(test::statusField(balance, u"SCHOM_KEREN"_s), u"0000001650.00"_s);
+  EXPECT_EQ(test::statusField(balance, u"SCHOM_SCHAR"_s), u"0000001270.00"_s);
+  EXPECT_EQ(test::statusField(balance, u"SCHOM_HOSAOT"_s), u"0000000340.00"_s);
+
+  // Costs with no expenses code in the bank's list have no place there: the file stays.
+  mainSql(u"DELETE FROM SOGPEOLA WHERE SOG_TIK = '77' AND Hatakh = 'hz'"_s);
+  const SwitchResult refused = ConvertFilesToBank(mainDb(), {u"000032"_s});
+  EXPECT_EQ(refused.converted, 0);
+  EXPECT_TRUE(refused.stopMessage.contains(u"000032"_s) && refused.stopMessage.contains(u"הוצאות משפט"_s))
+      << refused.stopMessage.toStdString();
+  EXPECT_EQ(db.scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = '000032'"_s).toString(), u"02"_s);
+  EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM BANK_11 WHERE TIKNUM = '000032'"_s).toInt(), 0);
 }
 
 // The status file gathers a bank file's records by its number and branch, so two internal files
