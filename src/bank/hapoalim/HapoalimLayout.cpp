@@ -153,6 +153,19 @@ QString hapTextFileName(int seduri, int office) {
   return u"hb%1%2.txt"_s.arg(seduri, 3, 10, QLatin1Char('0')).arg(office, 3, 10, QLatin1Char('0'));
 }
 
+bool isHapTextFileName(const QString& name) {
+  // The running number takes the first three digits, the office the rest: the name is the
+  // send's when the two numbers give it back.
+  const qsizetype digits = name.size() - 6;
+  if (digits < 6 || !name.startsWith(u"hb"_s, Qt::CaseInsensitive) || !name.endsWith(u".txt"_s, Qt::CaseInsensitive))
+    return false;
+  bool seduriOk = false, officeOk = false;
+  const int seduri = name.mid(2, 3).toInt(&seduriOk);
+  const int office = name.mid(5, digits - 3).toInt(&officeOk);
+  return seduriOk && officeOk && seduri >= 0 && office >= 0 &&
+         hapTextFileName(seduri, office).compare(name, Qt::CaseInsensitive) == 0;
+}
+
 QString hapArchiveName(int seduri, int office) {
   QString name = hapTextFileName(seduri, office);
   name.chop(4);

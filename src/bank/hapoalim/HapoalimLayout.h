@@ -69,6 +69,9 @@ struct HapHeader {
 // ".zip".
 QString hapTextFileName(int seduri, int office);
 QString hapArchiveName(int seduri, int office);
+// Whether a name is one hapTextFileName gives for some running number and office, whatever the
+// office number's length (hb001123.txt, hb00712345.txt), letters in either case.
+bool isHapTextFileName(const QString& name);
 
 // The Bank Hapoalim amount form: the sign column (" " or "-") and the amount in agorot as
 // plain digits, the magnitude only (1234.5 gives "123450", -99.999 gives "-" and "10000").

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "bank/hapoalim/HapoalimCodes.h"
 #include "bank/hapoalim/HapoalimGather.h"
@@ -30,12 +31,6 @@ QString number3(int n) { return u"%1"_s.arg(n, 3, 10, QLatin1Char('0')); }
 // Held shared by every send while it runs; the removal of leftovers runs only when it can hold
 // it alone, so a text file of a send under way at another workstation is never taken for one.
 QString sendLockPath(const QString& folder) { return QDir(folder).filePath(u".send.lock"_s); }
-
-// The text files a send writes (hbNNNOOO.txt): the secret stands in them in clear.
-bool isSendTextFile(const QString& name) {
-  static const QRegularExpression text(u"^hb[0-9]{6}\\.txt$"_s, QRegularExpression::CaseInsensitiveOption);
-  return text.match(name).hasMatch();
-}
 
 // Removes on failure the files a send made, so that nothing of a failed send stays.
 class MadeFiles {
@@ -78,17 +73,15 @@ QString hapSecretToSend(const QString& typed, const AdvInfo& stored, const Secre
 }
 
 QStringList RemoveHapSendLeftovers(const QString& folder) {
-  QStringList removed;
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return removed;
-  FileLock sending(sendLockPath(folder));
-  if (!sending.take(FileLock::Mode::Exclusive, 0)) return removed;  // a send runs
-  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-    if (!isSendTextFile(name)) continue;
-    const QString path = QDir(folder).filePath(name);
-    if (!RemoveOwnEntry(path)) throw GviaError(err::DiskOrNetwork, u"לא ניתן למחוק את הקובץ %1"_s.arg(path));
-    removed << name;
+  // The lock lives in the folder, so it is taken only in a real folder; a folder that is a link
+  // is refused by the removal, which removes nothing there.
+  std::optional<FileLock> sending;
+  if (EntryAt(folder) == EntryKind::Folder) {
+    sending.emplace(sendLockPath(folder));
+    if (!sending->take(FileLock::Mode::Exclusive, 0)) return {};  // a send runs
   }
-  return removed;
+  // The text files a send writes, named by hapTextFileName: the secret stands in them in clear.
+  return RemoveOwnEntriesIn(folder, isHapTextFileName);
 }
 
 QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to) {
@@ -137,7 +130,7 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   // still that file.
   if (!RemoveOwnEntry(textPath))
     throw GviaError(err::DiskOrNetwork, u"לא ניתן למחוק את הקובץ %1"_s.arg(textPath));
-  const FileIdentity madeText = CreateScratchFile(textPath);
+  const FileIdentity madeText = CreateScratchFile(textPath, ScratchAccess::OwnerOnly);
   const auto refuseReplaced = [&] {
     if (!PlainFileUnchanged(textPath, madeText))
       throw GviaError(err::DiskOrNetwork, u"הקובץ %1 הוחלף בזמן הכתיבה. לא נשלח דבר."_s.arg(textPath));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,11 +89,13 @@ bool RemoveFolderTree(const QString& path) {
   return EntryAt(path) == EntryKind::None;
 }
 
-FileIdentity CreateScratchFile(const QString& path) {
+FileIdentity CreateScratchFile(const QString& path, ScratchAccess access) {
   // O_EXCL makes the file or fails, whatever stands at the name, and never follows a link
-  // there; O_NOFOLLOW says the same for systems that would.
+  // there; O_NOFOLLOW says the same for systems that would. The mode is given to the creation
+  // itself: the mask can only take bits away, so an owner-only file is never readable by others.
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const mode_t mode = access == ScratchAccess::OwnerOnly ? 0600 : 0644;
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0)
     throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן ליצור את הקובץ %1: %2")
                                             .arg(path, errno == EEXIST ? QStringLiteral("כבר יש דבר בשם זה")
@@ -129,21 +132,61 @@ void RefuseLinkAt(const QString& path) {
                         .arg(path));
 }
 
-bool RemoveOwnEntry(const QString& path) {
-  if (path.isEmpty()) return false;
-  const QByteArray name = QFile::encodeName(path);
+namespace {
+
+// Removes the entry `name` of the folder `dir` (AT_FDCWD: a path), never looking through a link.
+bool removeEntryAt(int dir, const char* name) {
   struct stat entry {};
-  if (::lstat(name.constData(), &entry) != 0) return errno == ENOENT;
+  if (::fstatat(dir, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(entry.st_mode)) return false;
-  // unlink removes the entry itself: a link goes, what it points at stays.
-  if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
+  // unlinkat removes the entry itself: a link goes, what it points at stays.
+  if (::unlinkat(dir, name, 0) == 0 || errno == ENOENT) return true;
   // A share that keeps a read-only mark refuses to remove the file until the mark is off; the
   // mark is taken off only a plain file, never through a link.
   if ((errno == EACCES || errno == EPERM) && S_ISREG(entry.st_mode) &&
-      ::fchmodat(AT_FDCWD, name.constData(), (entry.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0 &&
-      ::unlink(name.constData()) == 0)
+      ::fchmodat(dir, name, (entry.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0 &&
+      ::unlinkat(dir, name, 0) == 0)
     return true;
-  return EntryAt(path) == EntryKind::None;
+  return ::fstatat(dir, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
+bool RemoveOwnEntry(const QString& path) {
+  if (path.isEmpty()) return false;
+  return removeEntryAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+QStringList RemoveOwnEntriesIn(const QString& folder, const std::function<bool(const QString&)>& matches) {
+  QStringList removed;
+  if (folder.isEmpty()) return removed;
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return removed;
+    if (EntryAt(folder) == EntryKind::Link)
+      throw GviaError(err::DiskOrNetwork,
+                      QStringLiteral("התיקייה %1 היא קישור למקום אחר, ולכן לא נמחק בה דבר.").arg(folder));
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1: %2")
+                                            .arg(folder, QString::fromLocal8Bit(strerror(errno))));
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן לפתוח את התיקייה %1").arg(folder));
+  }
+  QList<QByteArray> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != ".." && matches(QFile::decodeName(name))) names << name;
+  }
+  QStringList stayed;
+  for (const QByteArray& name : names)
+    (removeEntryAt(::dirfd(dir), name.constData()) ? removed : stayed) << QFile::decodeName(name);
+  ::closedir(dir);
+  if (!stayed.isEmpty())
+    throw GviaError(err::DiskOrNetwork, QStringLiteral("לא ניתן למחוק בתיקייה %1 את: %2")
+                                            .arg(folder, stayed.join(QStringLiteral(", "))));
+  return removed;
 }
 
 void DeletePdfFiles(const QString& folder) {

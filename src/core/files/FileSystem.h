@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace gvia {
 
@@ -49,16 +51,19 @@ bool RemoveFolderTree(const QString& path);
 // link found where the program keeps its files may point anywhere, outside the office too,
 // and a write, a permission change or a removal through it would reach there.
 
-// Makes a new, empty file at the path (mode rw-r--r-- less the process's mask) for a copy to
-// be written into: when anything at all stands at the name (a file, a folder, a link, even a
-// link to nothing) nothing is made and a GviaError names the path. Returns the new file's
-// identity, for PlainFileUnchanged once the writing is done.
+// Makes a new, empty file at the path for a copy to be written into: when anything at all
+// stands at the name (a file, a folder, a link, even a link to nothing) nothing is made and a
+// GviaError names the path. A shared file is made rw-r--r-- less the process's mask; a file
+// that will hold a secret in clear is made rw------- from the start, so no other account can
+// open it at any moment, not even before a permission change could come. Returns the new
+// file's identity, for PlainFileUnchanged once the writing is done.
 struct FileIdentity {
   quint64 device = 0;
   quint64 inode = 0;
   bool operator==(const FileIdentity&) const = default;
 };
-FileIdentity CreateScratchFile(const QString& path);
+enum class ScratchAccess { Shared, OwnerOnly };
+FileIdentity CreateScratchFile(const QString& path, ScratchAccess access = ScratchAccess::Shared);
 
 // Whether the entry at the path is still the plain file (not a link) that CreateScratchFile
 // made: a writer that opens the file by its name (the database engine's VACUUM INTO, an
@@ -70,6 +75,14 @@ bool PlainFileUnchanged(const QString& path, const FileIdentity& identity);
 // is a plain file. A folder is not removed (RemoveFolderTree removes folders). Returns whether
 // nothing stands at the path afterwards.
 bool RemoveOwnEntry(const QString& path);
+
+// Removes the entries of a folder whose names `matches` accepts, as RemoveOwnEntry removes one
+// (a link as a link, never a folder), and returns their names. The folder is opened once, never
+// through a link at its own name, and every entry is listed and removed in that very folder: a
+// link put in the folder's place meanwhile leads nowhere. A folder that is a link throws a
+// GviaError and nothing is removed; a missing folder removes nothing. Every match is tried, and
+// a GviaError names those that stayed.
+QStringList RemoveOwnEntriesIn(const QString& folder, const std::function<bool(const QString&)>& matches);
 
 // Throws a GviaError, in Hebrew, when a link stands at the path. A file written whole through
 // QSaveFile (a temporary file beside it, renamed over the name) goes where a link at its name

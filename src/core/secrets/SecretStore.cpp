@@ -46,13 +46,13 @@ QByteArray SecretStore::readKey(bool create) const {
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
     QFile out(keyPath_);
-    // NewOnly: when another workstation made the key a moment ago, its key is the one kept.
-    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // NewOnly: when another workstation made the key a moment ago, its key is the one kept. The
+    // permissions are given to the creation itself, so the key is never readable by others, not
+    // even before it is written (a share that keeps no permissions keeps the key as it keeps files).
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup)) {
       const bool written = out.write(reinterpret_cast<const char*>(key), sizeof key) == qint64(sizeof key) &&
                            out.flush();
-      // The permissions go on the open file, the one made here, never on a name looked up anew
-      // (a share that keeps no permissions refuses, and the key stays as the share keeps it).
-      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
       out.close();
       sodium_memzero(key, sizeof key);
       if (!written) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
 
 #include "HapoalimFixture.h"
 #include "bank/hapoalim/BplDatabase.h"
@@ -452,13 +453,50 @@ TEST_F(HapoalimTest, TheClearTextFileNeverGoesThroughALinkAndALeftoverGoesAtStar
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("mine"));
 
-  writeFile(QDir(bnkHapFolder()).filePath(u"hb002123.txt"_s), "00123012341000012345678");
+  // Every name a send makes goes, whatever the office number's length (offices 123, 1234 and
+  // 12345); a name no send makes stays (office 0123 is written 123).
+  for (const QString& name : {u"hb002123.txt"_s, u"hb0011234.txt"_s, u"hb00112345.txt"_s, u"HB004123.TXT"_s,
+                              u"hb0010123.txt"_s, u"hb00123.txt"_s, u"hb001123.txt.bak"_s})
+    writeFile(QDir(bnkHapFolder()).filePath(name), "00123012341000012345678");
   ASSERT_TRUE(QFile::link(outside, QDir(bnkHapFolder()).filePath(u"hb003123.txt"_s)));
+  // A folder that is a link is never gone through: nothing behind it is removed.
+  const QString linkedFolder = path(u"linked"_s);
+  ASSERT_TRUE(QFile::link(bnkHapFolder(), linkedFolder));
+  EXPECT_THROW(RemoveHapSendLeftovers(linkedFolder), GviaError);
+  EXPECT_TRUE(QFile::exists(QDir(bnkHapFolder()).filePath(u"hb002123.txt"_s)));
   QStringList removed = RemoveHapSendLeftovers(bnkHapFolder());
   removed.sort();
-  EXPECT_EQ(removed, (QStringList{u"hb002123.txt"_s, u"hb003123.txt"_s}));
-  EXPECT_EQ(QDir(bnkHapFolder()).entryList(QDir::Files | QDir::System), QStringList{u"hb001123.zip"_s});
+  EXPECT_EQ(removed, (QStringList{u"HB004123.TXT"_s, u"hb0011234.txt"_s, u"hb00112345.txt"_s, u"hb002123.txt"_s,
+                                  u"hb003123.txt"_s}));
+  QStringList left = QDir(bnkHapFolder()).entryList(QDir::Files | QDir::System);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{u"hb0010123.txt"_s, u"hb001123.txt.bak"_s, u"hb001123.zip"_s, u"hb00123.txt"_s}));
   EXPECT_TRUE(QFile::exists(outside));
+}
+
+// The clear-text file is its owner's alone from the moment it is made: the packer, which runs
+// while it exists, finds it rw------- even under a mask that takes nothing away.
+TEST_F(HapoalimTest, TheClearTextFileIsReadableByItsOwnerOnly) {
+  const QString seen = path(u"mode.txt"_s);
+  const QString stub = path(u"zip-and-look.sh"_s);
+  {
+    QFile f(stub);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\nfor a; do last=\"$a\"; done\nstat -c %a \"$last\" > '" + seen.toUtf8() +
+             "'\nexec zip \"$@\"\n"));
+    f.close();
+    ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+  }
+  HapSendRequest r = request();
+  r.zipProgram = stub;
+  struct Mask {
+    mode_t before = ::umask(0);
+    ~Mask() { ::umask(before); }
+  } openMask;
+  SendBankHapoalem(r, SecretStore::OfOffice());
+  QFile mode(seen);
+  ASSERT_TRUE(mode.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mode.readAll().trimmed(), QByteArray("600"));
 }
 
 TEST_F(HapoalimTest, FailedPackOrMissingFolderLeavesEverythingToResend) {
