@@ -37,6 +37,7 @@ AdvInfo GetAdvInfo(const QString& bplPath) {
   info.betTokhnaNum = rs.text(u"BET_TOKHNA_NUM"_s);
   info.lakohBank = rs.text(u"LAKAOH_BANK"_s);
   info.folderToSend = rs.text(u"FOLDER_TO_SEND"_s);
+  info.deltaUntil = QDateTime::fromString(rs.text(u"DELTA_UNTIL"_s), u"yyyy-MM-dd HH:mm:ss"_s);
   return info;
 }
 
@@ -85,6 +86,7 @@ void RecordSend(const QString& bplPath, const SendRecord& record) {
                      {u"SHETAT_ISOF"_s, i.shetatIsof},   {u"BET_TOKHNA_NUM"_s, i.betTokhnaNum},
                      {u"LAKAOH_BANK"_s, i.lakohBank}};
   if (!i.folderToSend.isEmpty()) values.insert(u"FOLDER_TO_SEND"_s, i.folderToSend);
+  if (i.deltaUntil.isValid()) values.insert(u"DELTA_UNTIL"_s, i.deltaUntil.toString(u"yyyy-MM-dd HH:mm:ss"_s));
   const QVariant first = db.scalar(u"SELECT MIN(rowid) FROM ADV_INFO"_s);
   if (first.isValid() && !first.isNull())
     db.updateRow(u"ADV_INFO"_s, first.toLongLong(), values);

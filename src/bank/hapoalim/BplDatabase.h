@@ -25,6 +25,9 @@ struct AdvInfo {
   QString betTokhnaNum;
   QString lakohBank;
   QString folderToSend;
+  // What the last DELTA send's mail covered (excluded): the next one starts there. Invalid
+  // when no DELTA send recorded it.
+  QDateTime deltaUntil;
 };
 
 // Creates BPL.db when it is missing and completes ADV_INFO (with FOLDER_TO_SEND) and SENDS.

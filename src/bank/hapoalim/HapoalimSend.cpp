@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 
 #include "bank/hapoalim/HapoalimCodes.h"
 #include "bank/hapoalim/HapoalimGather.h"
 #include "comm/mail/MailFile.h"
+#include "core/data/Database.h"
 #include "core/data/FileLock.h"
+#include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/files/FileSystem.h"
 #include "core/files/Processes.h"
@@ -84,15 +87,58 @@ QStringList RemoveHapSendLeftovers(const QString& folder) {
   return RemoveOwnEntriesIn(folder, isHapTextFileName);
 }
 
-QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to) {
-  QStringList files;
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-  for (const QFileInfo& f : entries) {
-    if (!parseMailFileName(f.fileName())) continue;
-    const QDate day = f.lastModified().date();
-    if (day >= from && day <= to) files << f.absoluteFilePath();
+HapDeltaFiles GetDeltaFiles(const HapDeltaRange& range) {
+  HapDeltaFiles result;
+  // The moments are kept to the second, as the communication database notes them.
+  const auto toSecond = [](QDateTime t) {
+    if (t.isValid()) t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+  };
+  QHash<QString, QDateTime> takenAt;  // by the mail file's name in small letters: the latest
+  QDateTime now;
+  if (QFileInfo::exists(range.kontPath)) {
+    const Database kont = Database::open(range.kontPath);
+    // Read while holding the database's write lock: an intake under way elsewhere commits first,
+    // and any intake after it notes a moment from `now` on.
+    Transaction reading(kont, Transaction::Mode::Immediate);
+    now = toSecond(QDateTime::currentDateTime());
+    if (kont.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'MAIL_TAKEN'"_s).isValid()) {
+      const Recordset rows = kont.query(u"SELECT NAME, TAKEN_AT FROM MAIL_TAKEN WHERE KIND = 'H'"_s);
+      for (const QVariantList& row : rows.rows()) {
+        const QString text = row.at(1).toString();
+        QDateTime at = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+        if (!at.isValid()) at = QDateTime::fromString(text, Qt::ISODate);
+        if (!at.isValid()) continue;
+        QDateTime& kept = takenAt[row.at(0).toString().toLower()];
+        if (!kept.isValid() || at > kept) kept = at;
+      }
+    }
+  } else {
+    now = toSecond(QDateTime::currentDateTime());
   }
-  return files;
+  result.until = range.until.isValid() && range.until < now ? range.until : now;
+  const QDateTime from = toSecond(range.from);
+  const auto inRange = [&](const QDateTime& t) { return (!from.isValid() || t >= from) && t < result.until; };
+  // The name the intake notes for a mail file: its parts written again.
+  const auto notedName = [](const QString& fileName) -> QString {
+    const std::optional<MailFileName> n = parseMailFileName(fileName);
+    return n ? mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt()).toLower() : QString();
+  };
+  // A file noted within the range that still waits to be moved in: the list stops before it, so
+  // the next send takes it.
+  if (!range.waitingFolder.isEmpty())
+    for (const QFileInfo& f : QDir(range.waitingFolder).entryInfoList(QDir::Files)) {
+      const QString name = notedName(f.fileName());
+      const auto at = name.isEmpty() ? takenAt.constEnd() : takenAt.constFind(name);
+      if (at != takenAt.constEnd() && inRange(*at)) result.until = *at;
+    }
+  for (const QFileInfo& f : QDir(range.folder).entryInfoList(QDir::Files, QDir::Name)) {
+    const QString name = notedName(f.fileName());
+    if (name.isEmpty()) continue;
+    const auto at = takenAt.constFind(name);
+    if (inRange(at != takenAt.constEnd() ? *at : toSecond(f.lastModified()))) result.files << f.absoluteFilePath();
+  }
+  return result;
 }
 
 HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store) {
@@ -205,6 +251,8 @@ HapSendResult SendBankHapoalem(const HapSendRequest& r, const SecretStore& store
   record.office = office;
   record.fileName = archiveName;
   record.sendDate = r.delta ? r.rangeEnd : r.workDate;
+  // A full send chooses its files by hand: the next DELTA still starts where the last one ended.
+  record.info.deltaUntil = r.delta ? r.deltaUntil : stored.deltaUntil;
   record.sendTime = r.now;
   record.delta = r.delta;
   RecordSend(r.bplPath, record);

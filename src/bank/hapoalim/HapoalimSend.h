@@ -29,6 +29,7 @@ struct HapSendRequest {
   QString lakohNum;       // the bank client
   bool delta = true;
   QDate rangeEnd;         // DELTA: the end of the range, the log's send date
+  QDateTime deltaUntil;   // DELTA: what the list of mail files covers (HapDeltaFiles::until)
   QStringList mailFiles;  // the chosen mail files, in list order
   QString destFolder;
   QDate workDate;
@@ -67,8 +68,24 @@ HapSendResult SendBankHapoalem(const HapSendRequest& request, const SecretStore&
 // removed. The office's start runs it.
 QStringList RemoveHapSendLeftovers(const QString& folder);
 
-// The mail data files of a folder changed between two days (both included), by name; the
-// archives and any other file are left out.
-QStringList GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to);
+// DELTA: the mail files taken in from one moment up to another, so that each send takes what
+// was taken in since the moment the last send covered, whatever the days and clock hours.
+struct HapDeltaRange {
+  QString folder;         // where the intake keeps the files it took in (Kont/Rcv/Old)
+  QString waitingFolder;  // where files wait to be taken in (Kont/Rcv)
+  QString kontPath;       // the communication database, which records when each file was taken in
+  QDateTime from;         // included: the moment the last send covered
+  QDateTime until;        // excluded: the end the office asks for
+};
+struct HapDeltaFiles {
+  QStringList files;  // full paths, by name
+  QDateTime until;    // what the list really covers (excluded): where the next send starts
+};
+// The mail data files of the folder taken in within the range, by the moment the communication
+// database noted each (a file taken in before it noted any: its last change). The list covers
+// up to the range's end, but never past the present moment (read while no intake is writing, so
+// a file an intake takes in later is noted later) nor past a file noted but still waiting to
+// be moved into the folder. Archives and other files are left out.
+HapDeltaFiles GetDeltaFiles(const HapDeltaRange& range);
 
 }  // namespace gvia

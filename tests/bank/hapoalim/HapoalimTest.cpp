@@ -17,6 +17,8 @@
 #include "core/files/FileSystem.h"
 #include "core/secrets/SecretStore.h"
 #include "core/text/HebrewText.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/TableBuilder.h"
 #include "revaluation/FileDebt.h"
 
 namespace gvia {
@@ -557,24 +559,77 @@ TEST_F(HapoalimTest, RestartAt001KeepsEarlierArchivesAndTheLog) {
   EXPECT_EQ(sendsRows(), 2);
 }
 
-TEST_F(HapoalimTest, DeltaListHoldsOnlyMailFilesOfTheRange) {
+// DELTA takes every mail file taken in since the moment the last send covered, by the moment the
+// communication database noted it (a file taken in before it noted any: its last change): mail
+// taken in on a send's day after the send, and mail of the days after a range that ended before
+// the working date, come with the next send. A file noted but still waiting to be moved in ends
+// the list before it. Archives and other files never come.
+TEST_F(HapoalimTest, DeltaTakesEveryMailFileTakenInSinceWhatTheLastSendCovered) {
   const QString folder = path(u"old"_s);
+  const QString waiting = path(u"rcv"_s);
   QDir().mkpath(folder);
-  auto make = [&](const QString& name, const QDateTime& at) {
-    QFile f(QDir(folder).filePath(name));
+  QDir().mkpath(waiting);
+  BuildTable(context().paths.KontMdbPath, kontTable(u"MAIL_TAKEN"_s));
+  const auto at = [](int day, int hour, int minute = 0, int second = 0) {
+    return QDateTime(QDate(2014, 3, day), QTime(hour, minute, second));
+  };
+  // A file in a folder changed at `changed`, noted as taken in at `taken` when that is given.
+  const auto make = [&](const QString& in, const QString& name, const QDateTime& changed, const QDateTime& taken) {
+    QFile f(QDir(in).filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("START\r\nEND\r\n");
     f.flush();
-    ASSERT_TRUE(f.setFileTime(at, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    if (taken.isValid())
+      kontSql(u"INSERT INTO MAIL_TAKEN (NAME, KIND, DIGEST, TAKEN_AT) VALUES (?, 'H', ?, ?)"_s,
+              {name.toUpper(), name, taken});
   };
-  make(u"01234001.H01"_s, QDateTime(QDate(2014, 3, 12), QTime(23, 59)));
-  make(u"01234002.H01"_s, QDateTime(QDate(2014, 3, 13), QTime(0, 1)));
-  make(u"01234003.h01"_s, QDateTime(QDate(2014, 3, 6), QTime(8, 0)));
-  make(u"01234001.A01"_s, QDateTime(QDate(2014, 3, 10), QTime(8, 0)));
-  make(u"notes.txt"_s, QDateTime(QDate(2014, 3, 10), QTime(8, 0)));
-  make(u"01234004.H01"_s, QDateTime(QDate(2014, 3, 5), QTime(23, 0)));
-  EXPECT_EQ(GetDeltaFiles(folder, QDate(2014, 3, 6), QDate(2014, 3, 12)),
-            (QStringList{QDir(folder).filePath(u"01234001.H01"_s), QDir(folder).filePath(u"01234003.h01"_s)}));
+  // Unpacked with the times the office gave them; taken in later.
+  make(folder, u"01234001.H01"_s, at(5, 8), at(9, 18));       // before the first range's end
+  make(folder, u"01234002.H01"_s, at(9, 8), at(11, 9));       // after it, before the working date
+  make(folder, u"01234003.h01"_s, at(12, 8), at(12, 9, 59));  // before the send of the 12th at 10:00
+  make(folder, u"01234004.H01"_s, at(12, 8), at(12, 10));     // in the second the send was listed
+  make(folder, u"01234005.H01"_s, at(12, 8), at(12, 15));     // after the send, the same day
+  // Taken in before the intake noted any: by its last change.
+  make(folder, u"01234006.H01"_s, at(12, 23, 59), {});
+  make(folder, u"01234007.H01"_s, at(13, 0, 1), {});
+  make(folder, u"01234001.A01"_s, at(12, 11), {});
+  make(folder, u"notes.txt"_s, at(12, 11), {});
+  const auto names = [](const QStringList& paths) {
+    QStringList n;
+    for (const QString& p : paths) n << QFileInfo(p).fileName();
+    return n;
+  };
+  const struct {
+    const char* what;
+    QDateTime from, until;
+    QStringList files;
+    QDateTime covered;
+  } cases[] = {
+      {"a range that ended on the 9th, sent on the 12th", at(6, 0), at(10, 0), {u"01234001.H01"_s}, at(10, 0)},
+      {"the next send: from the 10th, the mail before the working date comes",
+       at(10, 0),
+       at(12, 10),
+       {u"01234002.H01"_s, u"01234003.h01"_s},
+       at(12, 10)},
+      {"the send after it, on the 13th: the rest of the 12th comes",
+       at(12, 10),
+       at(14, 0),
+       {u"01234004.H01"_s, u"01234005.H01"_s, u"01234006.H01"_s, u"01234007.H01"_s},
+       at(14, 0)},
+  };
+  for (const auto& c : cases) {
+    const HapDeltaFiles got = GetDeltaFiles({folder, waiting, context().paths.KontMdbPath, c.from, c.until});
+    EXPECT_EQ(names(got.files), c.files) << c.what;
+    EXPECT_EQ(got.until, c.covered) << c.what;
+  }
+  // A file noted at 16:00 that still waits to be moved in: the list ends before it, and the one
+  // noted after it waits for the next send with it.
+  make(waiting, u"01234008.H01"_s, at(12, 8), at(12, 16));
+  make(folder, u"01234009.H01"_s, at(12, 8), at(12, 17));
+  const HapDeltaFiles got = GetDeltaFiles({folder, waiting, context().paths.KontMdbPath, at(12, 10), at(14, 0)});
+  EXPECT_EQ(names(got.files), (QStringList{u"01234004.H01"_s, u"01234005.H01"_s}));
+  EXPECT_EQ(got.until, at(12, 16));
 }
 
 }  // namespace

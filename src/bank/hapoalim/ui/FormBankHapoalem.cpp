@@ -23,6 +23,7 @@
 #include "bank/hapoalim/HapoalimSend.h"
 #include "clients/ui/FormIndexLakoh.h"
 #include "comm/mail/MailFile.h"
+#include "comm/mail/MailIntake.h"
 #include "core/context/AppContext.h"
 #include "core/ui/DesktopFiles.h"
 #include "core/errors/GviaError.h"
@@ -284,12 +285,17 @@ void FormBankHapoalem::GetAdvInfo() {
   const int stored = storedSeduri(info);
   LabelLastFile->setText(number3(stored));
   TextAdvBnk[3]->setText(number3(qMin(stored + 1, kMaxSeduri)));
+  lastDeltaUntil_ = info.deltaUntil;
   if (info.shedurDate.size() == 8) {
     const QDate last = QDate::fromString(info.shedurDate, u"yyyyMMdd"_s);
     if (last.isValid()) {
       LabelLastSendDate->setText(last.toString(u"dd/MM/yyyy"_s));
+      // The next DELTA starts where the last one's mail ended: on that very day, from that moment
+      // on (GetDeltaFiles), so the mail of the rest of the day and of any days the last range left
+      // out comes too. A send that recorded no such moment is followed from the next day.
       const QDate workDate = DTPicker2->date();
-      DTPicker1->setDate(last.addDays(1) > workDate ? workDate : last.addDays(1));
+      const QDate start = lastDeltaUntil_.isValid() ? lastDeltaUntil_.date() : last.addDays(1);
+      DTPicker1->setDate(start > workDate ? workDate : start);
     }
   }
   if (!info.shedurTime.isEmpty()) {
@@ -303,8 +309,19 @@ void FormBankHapoalem::GetAdvInfo() {
 
 void FormBankHapoalem::GetDeltaFiles(const QString& folder, const QDate& from, const QDate& to) {
   ListDeltaFiles->clear();
-  for (const QString& file : gvia::GetDeltaFiles(QDir::fromNativeSeparators(folder), from, to))
-    ListDeltaFiles->addItem(QDir::toNativeSeparators(file));
+  // The day the last DELTA ended on starts at the moment it ended; any other day at its start.
+  // The end date's mail comes whole, up to the present moment.
+  deltaFrom_ = lastDeltaUntil_.isValid() && from == lastDeltaUntil_.date() ? lastDeltaUntil_
+                                                                           : QDateTime(from, QTime(0, 0));
+  HapDeltaRange range{QDir::fromNativeSeparators(folder), mailFolders().rcv, ctx().paths.KontMdbPath, deltaFrom_,
+                      QDateTime(to.addDays(1), QTime(0, 0))};
+  HapDeltaFiles listed;
+  if (!runReported([&] { listed = gvia::GetDeltaFiles(range); })) {
+    deltaUntil_ = QDateTime();
+    return;
+  }
+  deltaUntil_ = listed.until;
+  for (const QString& file : listed.files) ListDeltaFiles->addItem(QDir::toNativeSeparators(file));
   ListDeltaFiles->selectAll();
 }
 
@@ -447,8 +464,11 @@ void FormBankHapoalem::CmdSend_Click() {
       MsgBox(noMail, msg::YesNo | msg::Question | msg::Rtl, u"אין קבצים לשידור"_s) != MsgYes)
     return;
   if (delta) {
+    // A list that starts before what the last DELTA covered sends some mail again.
     const QDate last = QDate::fromString(LabelLastSendDate->text(), u"dd/MM/yyyy"_s);
-    if (last.isValid() && DTPicker1->date() <= last &&
+    const bool again = lastDeltaUntil_.isValid() ? deltaFrom_ < lastDeltaUntil_
+                                                 : last.isValid() && DTPicker1->date() <= last;
+    if (again &&
         MsgBox(u"התאריך התחילתי לשידור הקבצים קטן או שווה לתאריך אחרון ששודרו קבצים לבנק!\r"
                "האם ברצונך להמשיך בשידור בכל זאת?"_s,
                msg::YesNo | msg::Question | msg::Rtl, u"תאריך שידור"_s) != MsgYes)
@@ -464,6 +484,7 @@ void FormBankHapoalem::CmdSend_Click() {
   r.lakohNum = LabelLakoh->text().trimmed();
   r.delta = delta;
   r.rangeEnd = DTPicker2->date();
+  r.deltaUntil = deltaUntil_;
   r.mailFiles = selectedEntries(list);
   r.destFolder = QDir::fromNativeSeparators(TextSenToFolder->text().trimmed());
   r.workDate = ctx().login.WorkDate.isValid() ? ctx().login.WorkDate : QDate::currentDate();

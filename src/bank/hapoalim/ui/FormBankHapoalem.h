@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 
 class QComboBox;
@@ -89,6 +90,11 @@ class FormBankHapoalem : public QWidget {
   QFileSystemModel* dirModel_ = nullptr;
   QString fileFolder_;
   bool placed_ = false;
+  // DELTA: what the last DELTA send covered (invalid when none recorded it), and the moments the
+  // list of mail files shown runs from and covers up to.
+  QDateTime lastDeltaUntil_;
+  QDateTime deltaFrom_;
+  QDateTime deltaUntil_;
 };
 
 }  // namespace gvia

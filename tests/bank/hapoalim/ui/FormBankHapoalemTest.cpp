@@ -17,6 +17,8 @@
 #include "bank/hapoalim/ui/FormBankHapoalem.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaHelpers.h"
+#include "schema/builders/KontTables.h"
+#include "schema/builders/TableBuilder.h"
 
 namespace gvia::test {
 namespace {
@@ -140,6 +142,51 @@ TEST_F(FormBankHapoalemTest, DeltaSendAsksWhenTheRangeStartsOnTheLastSendAndBoxe
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].title, u"תאריך שידור"_s);
   EXPECT_EQ(Database::open(bplMdbPath()).scalar(u"SELECT COUNT(*) FROM SENDS"_s).toInt(), 1);
+}
+
+// DELTA: the next send starts at the moment the last one's mail ended, so a mail file taken in
+// after a send, on the send's day, comes with the next send, made the day after, and nothing is
+// asked about the dates.
+TEST_F(FormBankHapoalemTest, TheNextDeltaTakesTheMailTakenInAfterTheLastSend) {
+  const QDate today = QDate::currentDate();
+  context().login.WorkDate = today;
+  BuildTable(context().paths.KontMdbPath, kontTable(u"MAIL_TAKEN"_s));
+  open();
+  EXPECT_EQ(form_->ListDeltaFiles->count(), 0) << "the fixture's mail was taken in long ago";
+  form_->TextAdvBnk[0]->setText(u"00123"_s);
+  form_->TextAdvBnk[2]->setText(u"123456789"_s);
+  form_->TextAdvBnk[4]->setText(u"07"_s);
+  form_->LabelLakoh->setText(u"000777"_s);
+  form_->TextSenToFolder->setText(path(u"dest"_s));
+  answer_ = MsgYes;  // no mail files: send the files' data alone
+  form_->CmdSend->click();
+  ASSERT_FALSE(shown_.empty());
+  ASSERT_EQ(shown_.back().prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  const QDateTime covered = GetAdvInfo(bplMdbPath()).deltaUntil;
+  ASSERT_TRUE(covered.isValid());
+
+  // The intake takes a file in after the list was made, the same day.
+  const QString name = u"01234002.H01"_s;
+  QFile mail(QDir(mailFolder_).filePath(name));
+  ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
+  mail.write("START\r\n123401" "0112345678" "line\r\nEND\r\n");
+  mail.close();
+  kontSql(u"INSERT INTO MAIL_TAKEN (NAME, KIND, DIGEST, TAKEN_AT) VALUES (?, 'H', 'x', ?)"_s, {name, covered});
+
+  // The next day's send lists it and asks nothing. (The clock passes the second it was noted in.)
+  while (QDateTime::currentDateTime() < covered.addSecs(1)) QTest::qWait(50);
+  form_->close();
+  context().login.WorkDate = today.addDays(1);
+  open();
+  EXPECT_EQ(form_->DTPicker1->date(), today);
+  ASSERT_EQ(form_->ListDeltaFiles->count(), 1);
+  EXPECT_TRUE(form_->ListDeltaFiles->item(0)->text().endsWith(name));
+  shown_.clear();
+  answer_ = MsgNo;
+  form_->CmdSend->click();
+  ASSERT_EQ(shown_.size(), 1u) << shown_.front().prompt.toStdString();
+  EXPECT_EQ(shown_[0].prompt, u"הכנת קובץ הנתונים הסתיימה בהצלחה!"_s);
+  EXPECT_GE(GetAdvInfo(bplMdbPath()).deltaUntil, covered);
 }
 
 }  // namespace
