@@ -9,7 +9,9 @@
 #include "TestSupport.h"
 #include "bank/arab/ArbPrepare.h"
 #include "clients/FileBalance.h"
+#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
@@ -312,6 +314,39 @@ TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) 
         {"execution request", RevaluedPayments(tik, sog)},
     };
     for (const auto& f : figures) EXPECT_NEAR(f.figure, paid, 0.005) << t.sog << ": " << f.name;
+  }
+}
+
+// The money-only judgment request lays out the debt the card counts: an ordinary file's costs and
+// fee (kinds 02 and 03) on their own lines, every other row of the type's table, the office's own
+// kinds and an undated row among them, as the principal (one row at its sum and date, several
+// grown to the working date). A bank file's debts, counted by the bank's calculation kinds that
+// no rule of the form states, are refused before anything is printed.
+TEST_F(DebtFiguresTest, TheMoneyJudgmentRequestLaysOutTheDebtTheCardCounts) {
+  const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
+  const auto money = [](double v) { return formatNumber(v, u"#,##0.00"_s); };
+  for (const FileType& t : kTypes) {
+    SCOPED_TRACE(t.sog);
+    const QString tik = s(t.tik), sog = s(t.sog);
+    if (sog == u"77"_s) {
+      try {
+        LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account);
+        ADD_FAILURE() << "a bank file's debts were laid out on the request";
+      } catch (const GviaError& e) {
+        EXPECT_TRUE(e.description().contains(u"תיק בנק"_s)) << e.description().toStdString();
+      }
+      continue;
+    }
+    const Card plain = card(t, false), today = card(t, true);
+    const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account).fixed;
+    // The costs and the fee are dated after the judgment: at their sums, the fee with its VAT.
+    EXPECT_EQ(f.textOf(u"LabelHozaot"_s), money(plain.principal.Kind02.Nominal));
+    EXPECT_EQ(f.textOf(u"LabelSct"_s), money(plain.principal.Kind03.Nominal));
+    // A mortgage file's one deed at its sum, from its own date, by its rule (compound interest).
+    const bool deed = sog == u"08"_s;
+    EXPECT_EQ(f.textOf(u"LabelKeren(0)"_s), money(deed ? plain.principal.Debt.Nominal : today.principal.Debt.Today));
+    EXPECT_EQ(f.textOf(u"LabelTarKeren"_s), deed ? u"01/03/2022"_s : u"01/06/2024"_s);
+    EXPECT_EQ(f.textOf(u"LabelKeren(1)"_s), deed ? u"07"_s : u"03"_s);
   }
 }
 
