@@ -350,5 +350,16 @@ TEST_F(DebtFiguresTest, TheMoneyJudgmentRequestLaysOutTheDebtTheCardCounts) {
   }
 }
 
+// The judgment letter's "מיום :" runs from the rows its principal counts: several rows from the
+// judgment, a mortgage's one deed from its own date.
+TEST_F(DebtFiguresTest, TheJudgmentLetterDatesThePrincipalByTheRowsItCounts) {
+  for (const FileType& t : kTypes)
+    EXPECT_EQ(ReadJudgmentLines(s(t.tik), s(t.sog)).KerenDate, qstrcmp(t.sog, "08") == 0 ? u"01/03/2022"_s : u"01/12/2022"_s)
+        << t.sog;
+  // One principal of kind 01 beside one of a kind the office added: two rows, the judgment's date.
+  mainSql(u"DELETE FROM KRANOT WHERE TIKNUM = '000103' AND NUMINTIK IN ('02', '06')"_s);
+  EXPECT_EQ(ReadJudgmentLines(u"000103"_s, u"03"_s).KerenDate, u"01/12/2022"_s);
+}
+
 }  // namespace
 }  // namespace gvia
