@@ -361,5 +361,32 @@ TEST_F(DebtFiguresTest, TheJudgmentLetterDatesThePrincipalByTheRowsItCounts) {
   EXPECT_EQ(ReadJudgmentLines(u"000103"_s, u"03"_s).KerenDate, u"01/12/2022"_s);
 }
 
+// The card's principal list, its print and its export hold the rows the card counts, at their
+// stored sums: a mortgage file's deed, not a general principal left under it.
+TEST_F(DebtFiguresTest, TheCardsPrincipalListPrintAndExportHoldTheDebtItCounts) {
+  const QString path = mainDb();
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000108', '01', '01', 50000)"_s);
+  const auto total = [&](const ListQuery& q) {
+    const Recordset rs = OpenQuery(path, q.sql, q.params);
+    double sum = 0;
+    for (const QVariantList& r : rs.rows()) sum += r.at(rs.fieldIndex(u"SCHOM"_s)).toDouble();
+    return sum;
+  };
+  for (const FileType& t : kTypes) {
+    const QString tik = s(t.tik), sog = s(t.sog);
+    if (sog == u"01"_s) continue;  // a bills file lists its cheques
+    double stored = 0;
+    for (const DebtRow& r : card(t, false).principal.rows) stored += r.nominal / r.vat;
+    EXPECT_NEAR(total(CardListQuery(CardList::Principal, tik, sog)), stored, 1e-9) << t.sog << ": the list";
+    EXPECT_NEAR(total(PrincipalReportQuery(tik, sog)), stored, 1e-9) << t.sog << ": the print";
+    EXPECT_NEAR(total(*TabExportQuery(4, tik, sog)), stored, 1e-9) << t.sog << ": the export";
+  }
+  const ListQuery print = PrincipalReportQuery(u"000108"_s, u"08"_s);
+  const Recordset deed = OpenQuery(path, print.sql, print.params);
+  ASSERT_EQ(deed.recordCount(), 1);
+  EXPECT_EQ(deed.text(u"SOGKEREN.NAME"_s), u"משכנתא"_s);
+  EXPECT_EQ(deed.text(u"NUMINTIK"_s), u"01"_s);
+}
+
 }  // namespace
 }  // namespace gvia
