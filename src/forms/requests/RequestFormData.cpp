@@ -6,6 +6,7 @@
 #include "core/input/NumberText.h"
 #include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 
@@ -27,6 +28,12 @@ double fileDebtToday(const QString& tikNum) {
 QString RequestDebtToday(const QString& tikNum) {
   if (leadingValue(tikNum) <= 0) return u"0"_s;
   return shortestNumberText(fileDebtToday(tikNum));
+}
+
+QList<RevaluationWarning> RequestDebtWarnings(const QStringList& tikNums) {
+  RevaluationRun run;
+  for (const QString& tikNum : tikNums) RequestDebtToday(tikNum);
+  return run.warnings();
 }
 
 QList<BatchRow> ReadTofisToMany() {

@@ -857,6 +857,44 @@ TEST_F(RequestFormsTest, TheListWindowBuildsThePrunesAndStartsTheList) {
   EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
 }
 
+// The "debt today" box is revalued over days the court-interest table does not cover yet: the
+// office is told so before the form is shown, and before a list's forms are produced, once for
+// the whole list.
+TEST_F(RequestFormsTest, TheDebtBoxTellsTheDaysTheCourtInterestTableDoesNotCoverFirst) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2020, 2023, 12, 5);
+  mainSql(u"UPDATE KRANOT SET TARKEREN = '2022-01-01'"_s);
+  const QString uncovered = u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2024 עד 04/03/2024"_s;
+  // What stood on the screen and in the archive when each warning came.
+  struct Seen {
+    bool formShown;
+    qsizetype archived;
+  };
+  std::vector<Seen> seen;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(uncovered)) {
+      auto* form = loadedForm<FormTofisPeolotKspeot>();
+      seen.push_back({form && form->isVisible() && !context().requests.ToManyMode, docs().size()});
+    }
+    return int(MsgNo);
+  });
+  FormTofisPeolotKspeot* form = open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].formShown);
+
+  BuildTofisToMany();
+  Database::open(context().paths.LocalMdbPath)
+      .exec(u"INSERT INTO TOFIS_TO_MANY (TIK, HIAV) VALUES ('000123','01'), ('000123','02'), ('000200','01')"_s);
+  context().print.PrintWay = 1;
+  context().requests = {true, 0, u"FormTofisPeolotKspeot"_s};
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return !form->listRunning(); }, 20000));
+  EXPECT_EQ(docs().size(), 3);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].archived, 0);
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
