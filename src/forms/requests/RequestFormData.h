@@ -32,7 +32,8 @@ struct BatchRow {
 QList<BatchRow> ReadTofisToMany();
 
 // The filters of a list of files. An empty optional means the group or choice is not used.
-// Values are compared exactly, as typed (bound, never spliced into the SQL).
+// The file and debtor ranges are compared as numbers ("12" and "000012" alike); the other values
+// exactly, as typed (bound, never spliced into the SQL).
 struct TofisFilter {
   QString fromTik = QStringLiteral("000001");
   QString toTik = QStringLiteral("999999");

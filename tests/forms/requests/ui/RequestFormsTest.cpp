@@ -895,6 +895,47 @@ TEST_F(RequestFormsTest, TheDebtBoxTellsTheDaysTheCourtInterestTableDoesNotCover
   EXPECT_EQ(seen[1].archived, 0);
 }
 
+// The file and debtor ranges of a list are compared as numbers however the office leaves the
+// boxes: "12" typed in the "from" file box (copied as typed into "to") lists file 000012 alone,
+// and "1" in the debtor range the first debtors alone.
+TEST_F(RequestFormsTest, TheListWindowComparesItsRangesAsNumbersHoweverTheBoxesAreLeft) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000012','02','000045')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000012','01','בנק')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000012','01','אבי'), ('000012','10','בני')"_s);
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  QApplication::setActiveWindow(window);
+  const auto type = [](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  const auto listed = [window] {
+    QStringList pairs;
+    for (int i = 0; i < window->DBGridTikHiav->rowCount(); ++i)
+      pairs << window->DBGridTikHiav->item(i, 1)->text() + u'/' + window->DBGridTikHiav->item(i, 0)->text();
+    return pairs;
+  };
+  // The click on the button pads the box it leaves, and only that one.
+  type(window->TextHoz[0], u"12"_s);
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(window->TextHoz[0]->text(), u"000012"_s);
+  EXPECT_EQ(window->TextHoz[1]->text(), u"12"_s);
+  EXPECT_EQ(listed(), QStringList({u"000012/01"_s, u"000012/10"_s}));
+
+  type(window->TextHoz[0], u"1"_s);
+  type(window->TextHoz[1], u"999999"_s);
+  QTest::mouseClick(window->OptionHiavim[1], Qt::LeftButton);
+  QTest::mouseClick(window->OptionHiavBy[0], Qt::LeftButton);
+  type(window->TextHoz[2], u"1"_s);
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(window->TextHoz[2]->text(), u"01"_s);
+  EXPECT_EQ(window->TextHoz[3]->text(), u"1"_s);
+  EXPECT_EQ(listed(), QStringList({u"000012/01"_s, u"000123/01"_s, u"000200/01"_s}));
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
