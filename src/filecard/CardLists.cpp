@@ -20,18 +20,25 @@ QString ActionCodeGroup(const QString& sogTik) {
 
 namespace {
 
+// The name a numbered column stands for, names[0] for 1 and so on, as SQL (the names bound, in
+// `params`); Null for any other number.
+QString nameOfNumber(const QString& column, const QStringList& names, QVariantList& params) {
+  QString name = u"CASE CAST(%1 AS INTEGER)"_s.arg(column);
+  for (int i = 0; i < names.size(); ++i) {
+    name += u" WHEN %1 THEN ?"_s.arg(i + 1);
+    params << names.at(i);
+  }
+  return name + u" END"_s;
+}
+
 // A mortgage file's principal is its deed (the first MESHKNT row, as the file's debt reads it),
 // one row "01" of kind "01" whose name (under the name `nameAs`) is the deed's kind, with the
 // further columns a list wants.
 ListQuery deedQuery(const QString& nameAs, const QString& columns, const QString& tikNum) {
-  QString kind = u"CASE CAST(SHTAR_K AS INTEGER)"_s;
   QVariantList params;
-  for (int i = 0; i < DeedKinds().size(); ++i) {
-    kind += u" WHEN %1 THEN ?"_s.arg(i + 1);
-    params << DeedKinds().at(i);
-  }
+  const QString kind = nameOfNumber(u"SHTAR_K"_s, DeedKinds(), params);
   params << tikNum;
-  return {u"SELECT '01' AS NUMINTIK, '01' AS SOGKRN, "_s + kind + u" END AS "_s + nameAs +
+  return {u"SELECT '01' AS NUMINTIK, '01' AS SOGKRN, "_s + kind + u" AS "_s + nameAs +
               u", SHTAR_DT AS TARKEREN, SHTAR_HOV AS SCHOM, "_s + columns +
               u" FROM MESHKNT D WHERE TIKNUM = ? ORDER BY D.rowid LIMIT 1"_s,
           params};
@@ -135,15 +142,11 @@ ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
   }
   if (type == 77) {
     // A bank debt's column holds the bank's calculation kind, named from the bank's kinds.
-    QString kind = u"CASE CAST(P.SHITATHISHOV AS INTEGER)"_s;
     QVariantList params;
-    for (int i = 0; i < BankCalculationKinds().size(); ++i) {
-      kind += u" WHEN %1 THEN ?"_s.arg(i + 1);
-      params << BankCalculationKinds().at(i);
-    }
+    const QString kind = nameOfNumber(u"P.SHITATHISHOV"_s, BankCalculationKinds(), params);
     params << tikNum;
     return {u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM, "_s + kind +
-                u" END AS \"SOGHISHOV.NAME\" FROM KRANOT_TVEA P LEFT JOIN SOGKEREN_TVEA K ON K.CODE = P.SOGHOV"
+                u" AS \"SOGHISHOV.NAME\" FROM KRANOT_TVEA P LEFT JOIN SOGKEREN_TVEA K ON K.CODE = P.SOGHOV"
                 " WHERE P.TIKNUM = ? ORDER BY P.NUMINTIK ASC"_s,
             params};
   }
