@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
@@ -298,6 +299,7 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
     d.costs = GetKranotBySog(tikNum, u"02"_s, tarPsk, tarPsk);
     d.fee = GetKranotBySog(tikNum, u"03"_s, tarPsk, tarPsk) * (ctx().office.MaamAhoz / 100.0 + 1.0);
   }
+  if (!TableExists(ctx().paths.MainMdbPath, d.table)) return d;
   const Recordset rows = query(PrincipalRowsSql(d.table), {tikNum});
   QList<QVariantList> principal;
   for (const QVariantList& r : rows.rows()) {
@@ -312,8 +314,8 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
 
 // A bank file's debts count by the bank's calculation kinds, which no calculation rule of the
 // money-only judgment request states: the request is refused before it is printed.
-void refuseUnlaidDebt(const JudgmentDebt& d, const QString& tikNum, const QString& sogTik) {
-  if (d.table != u"KRANOT_TVEA"_s) return;
+void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik) {
+  if (DebtTableOf(sogTik) != u"KRANOT_TVEA"_s) return;
   throw GviaError(err::General,
                   u"תיק %1 מסוג %2 (תיק בנק): קרנות התיק נספרות לפי סוג החישוב של הבנק, ולבקשה לביצוע פסק דין "
                   "(כספי בלבד) אין כלל חישוב שיתאר אותן. הבקשה לא הופקה."_s
@@ -400,8 +402,8 @@ void loadKspi(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   guarantee(fill, d.tikNum, u"LabelPskdin(13)"_s);
   officeAndSticker(fill, f, u"MyText(14)"_s, u"MyText(15)"_s);
   lawyer(fill, f, account, 4);
+  refuseUnlaidDebt(d.tikNum, f.sogTik);
   const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
-  refuseUnlaidDebt(debt, d.tikNum, f.sogTik);
   fill.text(u"LabelHozaot"_s, formatNumber(debt.costs, kMoney));
   fill.text(u"LabelSct"_s, formatNumber(debt.fee, kMoney));
   principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk, notes);
