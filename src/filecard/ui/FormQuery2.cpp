@@ -525,7 +525,8 @@ void FormQuery2::enableEditButtons() {
   const QString sogTik = shownTik_.isEmpty() ? ctx().file.CurSogTik : shownSogTik_;
   const int type = sogTik.trimmed().toInt();
   const bool ordinaryOrBills = type >= 1 && type <= 6;
-  // Types 0 and 9 upward (77 aside) keep their sums in the general editor.
+  // Types 0 and 7 upward keep their sums in a window of their own: the fixed sums, the deed, the
+  // bank debts, the general sums.
   const bool gridEditor = type == 0 || type >= 7;
   const bool judgment = sogTik > u"01"_s && sogTik <= u"06"_s;
   for (QAction* action : ToolbarActions->actions()) {
