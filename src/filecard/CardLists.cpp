@@ -6,6 +6,7 @@
 #include "core/data/Database.h"
 #include "files/TikRecord.h"
 #include "finance/Kranot.h"
+#include "finance/Meshknt.h"
 
 namespace gvia {
 
@@ -16,6 +17,34 @@ QString ActionCodeGroup(const QString& sogTik) {
   const int type = sogTik.trimmed().toInt(&ok);
   return ok && type >= 1 && type <= 7 ? u"01"_s : sogTik;
 }
+
+namespace {
+
+// The name a numbered column stands for, names[0] for 1 and so on, as SQL (the names bound, in
+// `params`); Null for any other number.
+QString nameOfNumber(const QString& column, const QStringList& names, QVariantList& params) {
+  QString name = u"CASE CAST(%1 AS INTEGER)"_s.arg(column);
+  for (int i = 0; i < names.size(); ++i) {
+    name += u" WHEN %1 THEN ?"_s.arg(i + 1);
+    params << names.at(i);
+  }
+  return name + u" END"_s;
+}
+
+// A mortgage file's principal is its deed (the first MESHKNT row, as the file's debt reads it),
+// one row "01" of kind "01" whose name (under the name `nameAs`) is the deed's kind, with the
+// further columns a list wants.
+ListQuery deedQuery(const QString& nameAs, const QString& columns, const QString& tikNum) {
+  QVariantList params;
+  const QString kind = nameOfNumber(u"SHTAR_K"_s, DeedKinds(), params);
+  params << tikNum;
+  return {u"SELECT '01' AS NUMINTIK, '01' AS SOGKRN, "_s + kind + u" AS "_s + nameAs +
+              u", SHTAR_DT AS TARKEREN, SHTAR_HOV AS SCHOM, "_s + columns +
+              u" FROM MESHKNT D WHERE TIKNUM = ? ORDER BY D.rowid LIMIT 1"_s,
+          params};
+}
+
+}  // namespace
 
 ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sogTik) {
   // The actions of the account lists, with their code's class; %1 narrows them.
@@ -61,6 +90,10 @@ ListQuery CardListQuery(CardList list, const QString& tikNum, const QString& sog
             " LEFT JOIN SOGKERENKATZOV ON KRANOT_KATZOV.SOGKRN = SOGKERENKATZOV.CODE"
             " WHERE KRANOT_KATZOV.TIKNUM = ? ORDER BY KRANOT_KATZOV.NUMINTIK ASC"_s,
             {tikNum}};
+      if (type == 8)
+        return deedQuery(u"NAME"_s, u"'01' AS SOGHOV, SHTAR_NUM AS SHTARNUM, NULL AS BANK, NULL AS SNIF, NULL AS REM,"
+                         " SHITATHISHOV, TAVLARIB, JOINMONTHS, AHOZRIBIT"_s,
+                         tikNum);
       if (type == 77)
         return {
             u"SELECT KRANOT_TVEA.*, SOGKEREN_TVEA.NAME AS NAME FROM KRANOT_TVEA"
@@ -101,17 +134,19 @@ ListQuery PrincipalReportQuery(const QString& tikNum, const QString& sogTik) {
         " LEFT JOIN SOGKERENKATZOV K ON K.CODE = P.SOGKRN"_s +
             method.arg(u"SHITAHISH"_s, QString()),
         {tikNum}};
+  if (type == 8) {
+    return deedQuery(u"\"SOGKEREN.NAME\""_s,
+                     u"(SELECT NAME FROM SOGHISHOV WHERE CAST(SOGHISHOV.CODE AS INTEGER) ="
+                     " CAST(D.SHITATHISHOV AS INTEGER) LIMIT 1) AS \"SOGHISHOV.NAME\""_s,
+                     tikNum);
+  }
   if (type == 77) {
     // A bank debt's column holds the bank's calculation kind, named from the bank's kinds.
-    QString kind = u"CASE CAST(P.SHITATHISHOV AS INTEGER)"_s;
     QVariantList params;
-    for (int i = 0; i < BankCalculationKinds().size(); ++i) {
-      kind += u" WHEN %1 THEN ?"_s.arg(i + 1);
-      params << BankCalculationKinds().at(i);
-    }
+    const QString kind = nameOfNumber(u"P.SHITATHISHOV"_s, BankCalculationKinds(), params);
     params << tikNum;
     return {u"SELECT P.NUMINTIK, P.SOGHOV AS SOGKRN, K.NAME AS \"SOGKEREN.NAME\", P.TARKEREN, P.SCHOM, "_s + kind +
-                u" END AS \"SOGHISHOV.NAME\" FROM KRANOT_TVEA P LEFT JOIN SOGKEREN_TVEA K ON K.CODE = P.SOGHOV"
+                u" AS \"SOGHISHOV.NAME\" FROM KRANOT_TVEA P LEFT JOIN SOGKEREN_TVEA K ON K.CODE = P.SOGHOV"
                 " WHERE P.TIKNUM = ? ORDER BY P.NUMINTIK ASC"_s,
             params};
   }

@@ -58,9 +58,9 @@ Recordset CardActions(const QString& path, const QString& tikNum, const QString&
 Recordset CardDiary(const QString& path, const QString& tikNum);
 
 // The principal rows of a file by its type with the kind's code (CODE) and name (NAME), by
-// number: 2 to 6 KRANOT, 7 KRANOT_KATZOV, 77 KRANOT_TVEA, any other KRANOT_KLALI joined only
-// to the kinds of the file's own type (each row once). A bills file's principal rows are those
-// of KRANOT_KLALI as well.
+// number: 2 to 6 KRANOT, 7 KRANOT_KATZOV, 8 the deed of MESHKNT (one row "01", named by the
+// deed's kind), 77 KRANOT_TVEA, any other KRANOT_KLALI joined only to the kinds of the file's
+// own type (each row once). A bills file's principal rows are those of KRANOT_KLALI as well.
 Recordset CardPrincipalRows(const QString& path, const QString& tikNum, const QString& sogTik);
 // The file's cheques and bills with their bank's name (NAME), by number.
 Recordset CardCheques(const QString& path, const QString& tikNum);

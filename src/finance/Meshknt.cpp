@@ -31,6 +31,11 @@ void renumber(const Database& db, PropertyList list, const QString& tikNum);
 
 }  // namespace
 
+const QStringList& DeedKinds() {
+  static const QStringList kinds{u"משכנתא"_s, u"משכון"_s, u"אחר"_s};
+  return kinds;
+}
+
 std::optional<Recordset> FindMeshknt(const QString& tikNum) {
   Recordset row =
       OpenQuery(ctx().paths.MainMdbPath,

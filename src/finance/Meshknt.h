@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/data/Database.h"
@@ -25,6 +26,9 @@ struct MeshkntDeed {
   QString joinMonths;  // two digits
   double percent = 0;  // AHOZRIBIT
 };
+
+// The names of the deed's kinds SHTAR_K 1 to 3, in that order.
+const QStringList& DeedKinds();
 
 // The file's first MESHKNT row, or nullopt when it has none.
 std::optional<Recordset> FindMeshknt(const QString& tikNum);

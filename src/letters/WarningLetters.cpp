@@ -193,7 +193,7 @@ BillsLetterSums ComputeBillsLetterSums(const QString& tikNum, const QString& sog
   return s;
 }
 
-JudgmentLines ReadJudgmentLines(const QString& tikNum) {
+JudgmentLines ReadJudgmentLines(const QString& tikNum, const QString& sogTik) {
   JudgmentLines j;
   const Recordset psk = OpenQuery(mainPath(), u"SELECT * FROM PSKDIN WHERE TikNum = ?"_s, {tikNum});
   if (!psk.eof()) {
@@ -208,17 +208,17 @@ JudgmentLines ReadJudgmentLines(const QString& tikNum) {
       j.CourtName = txt(court, u"Name"_s);
     }
   }
-  const Recordset kind01 =
-      OpenQuery(mainPath(),
-                u"SELECT KRANOT.TARKEREN FROM KRANOT INNER JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
-                " WHERE KRANOT.TIKNUM = ? AND SOGKEREN.CODE = '01' ORDER BY KRANOT.NUMINTIK ASC"_s,
-                {tikNum});
-  if (kind01.recordCount() == 1) {
-    const QDate d = dateFromStorage(kind01.value(0));
-    j.KerenDate = d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
-  } else if (kind01.recordCount() > 1) {
+  // The principal's rows as the letter's principal counts them (ComputeJudgmentLetterSums): the
+  // table of the file's type, every row but an ordinary file's costs (02) and fee (03).
+  const PrincipalDebt principal = ReadPrincipalDebt(mainPath(), tikNum, sogTik, false, {});
+  const bool ordinary = principal.table == u"KRANOT"_s;
+  QList<DebtRow> rows;
+  for (const DebtRow& row : principal.rows)
+    if (!ordinary || (row.kind != u"02"_s && row.kind != u"03"_s)) rows << row;
+  if (rows.size() == 1)
+    j.KerenDate = rows.constFirst().date.isValid() ? rows.constFirst().date.toString(u"dd/MM/yyyy"_s) : QString();
+  else if (rows.size() > 1)
     j.KerenDate = j.TarPsk;
-  }
   return j;
 }
 

@@ -97,7 +97,9 @@ struct JudgmentLines {
   QString CourtName;
   QString KerenDate;   // the date from which the principal runs; empty: keep the slot as it is
 };
-JudgmentLines ReadJudgmentLines(const QString& tikNum);
+// The date from which the principal runs is read from the rows the letter's principal counts
+// (ComputeJudgmentLetterSums): one row's own date, the judgment date for several.
+JudgmentLines ReadJudgmentLines(const QString& tikNum, const QString& sogTik);
 
 // The sums of the judgment letter: the principal as the file card reads it (ReadPrincipalDebt,
 // the table of the file's type), split by kind ("02" legal costs, "03" attorney's fee of an

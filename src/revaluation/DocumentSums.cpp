@@ -44,9 +44,8 @@ double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& t
   ActiveOrOwnRun run;
   double total = 0.0;
   const Recordset rows = OpenQuery(mainPath(),
-                                   u"SELECT KRANOT.SCHOM, KRANOT.TARKEREN FROM KRANOT INNER JOIN SOGKEREN"
-                                   " ON KRANOT.SOGKRN = SOGKEREN.CODE WHERE KRANOT.TIKNUM = ?"
-                                   " AND SOGKEREN.CODE = ? ORDER BY KRANOT.NUMINTIK ASC"_s,
+                                   u"SELECT SCHOM, TARKEREN FROM KRANOT WHERE TIKNUM = ? AND TRIM(SOGKRN) = ?"
+                                   " ORDER BY NUMINTIK ASC"_s,
                                    {tikNum, kind});
   for (const QVariantList& r : rows.rows()) {
     if (r[0].isNull()) continue;

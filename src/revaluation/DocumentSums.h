@@ -26,7 +26,8 @@ Recordset FilePayments(const QString& tikNum, const QString& sogTik);
 // face value; a cheque without a due date counts at face value either way.
 double GetChecksSum(const QString& tikNum, bool revalue);
 
-// The sum of a file's principal sums of one kind: a principal dated before the judgment date
+// The sum of an ordinary file's principal sums (KRANOT) of one kind, whether or not the kinds'
+// table names it, as the file's debt counts them: a principal dated before the judgment date
 // (calendar days) revalued from its date to `to`, split at the judgment date; one dated on or
 // after it, or without a date, at face value. Rows without an amount are left out.
 double GetKranotBySog(const QString& tikNum, const QString& kind, const QDate& to, const QDate& judgmentDate);

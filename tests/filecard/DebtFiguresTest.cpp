@@ -9,7 +9,9 @@
 #include "TestSupport.h"
 #include "bank/arab/ArbPrepare.h"
 #include "clients/FileBalance.h"
+#include "core/data/DataAccess.h"
 #include "core/data/Database.h"
+#include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
 #include "filecard/AccountStatement.h"
 #include "filecard/CardLists.h"
@@ -313,6 +315,77 @@ TEST_F(DebtFiguresTest, APaymentWithoutADateIsDeductedWhereverTheCardDeductsIt) 
     };
     for (const auto& f : figures) EXPECT_NEAR(f.figure, paid, 0.005) << t.sog << ": " << f.name;
   }
+}
+
+// The money-only judgment request lays out the debt the card counts: an ordinary file's costs and
+// fee (kinds 02 and 03) on their own lines, every other row of the type's table, the office's own
+// kinds and an undated row among them, as the principal (one row at its sum and date, several
+// grown to the working date). A bank file's debts, counted by the bank's calculation kinds that
+// no rule of the form states, are refused before anything is printed.
+TEST_F(DebtFiguresTest, TheMoneyJudgmentRequestLaysOutTheDebtTheCardCounts) {
+  const CollectionAccount account{u"12"_s, u"345"_s, u"678901"_s};
+  const auto money = [](double v) { return formatNumber(v, u"#,##0.00"_s); };
+  for (const FileType& t : kTypes) {
+    SCOPED_TRACE(t.sog);
+    const QString tik = s(t.tik), sog = s(t.sog);
+    if (sog == u"77"_s) {
+      try {
+        LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account);
+        ADD_FAILURE() << "a bank file's debts were laid out on the request";
+      } catch (const GviaError& e) {
+        EXPECT_TRUE(e.description().contains(u"תיק בנק"_s)) << e.description().toStdString();
+      }
+      continue;
+    }
+    const Card plain = card(t, false), today = card(t, true);
+    const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, tik, account).fixed;
+    // The costs and the fee are dated after the judgment: at their sums, the fee with its VAT.
+    EXPECT_EQ(f.textOf(u"LabelHozaot"_s), money(plain.principal.Kind02.Nominal));
+    EXPECT_EQ(f.textOf(u"LabelSct"_s), money(plain.principal.Kind03.Nominal));
+    // A mortgage file's one deed at its sum, from its own date, by its rule (compound interest).
+    const bool deed = sog == u"08"_s;
+    EXPECT_EQ(f.textOf(u"LabelKeren(0)"_s), money(deed ? plain.principal.Debt.Nominal : today.principal.Debt.Today));
+    EXPECT_EQ(f.textOf(u"LabelTarKeren"_s), deed ? u"01/03/2022"_s : u"01/06/2024"_s);
+    EXPECT_EQ(f.textOf(u"LabelKeren(1)"_s), deed ? u"07"_s : u"03"_s);
+  }
+}
+
+// The judgment letter's "מיום :" runs from the rows its principal counts: several rows from the
+// judgment, a mortgage's one deed from its own date.
+TEST_F(DebtFiguresTest, TheJudgmentLetterDatesThePrincipalByTheRowsItCounts) {
+  for (const FileType& t : kTypes)
+    EXPECT_EQ(ReadJudgmentLines(s(t.tik), s(t.sog)).KerenDate, qstrcmp(t.sog, "08") == 0 ? u"01/03/2022"_s : u"01/12/2022"_s)
+        << t.sog;
+  // One principal of kind 01 beside one of a kind the office added: two rows, the judgment's date.
+  mainSql(u"DELETE FROM KRANOT WHERE TIKNUM = '000103' AND NUMINTIK IN ('02', '06')"_s);
+  EXPECT_EQ(ReadJudgmentLines(u"000103"_s, u"03"_s).KerenDate, u"01/12/2022"_s);
+}
+
+// The card's principal list, its print and its export hold the rows the card counts, at their
+// stored sums: a mortgage file's deed, not a general principal left under it.
+TEST_F(DebtFiguresTest, TheCardsPrincipalListPrintAndExportHoldTheDebtItCounts) {
+  const QString path = mainDb();
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000108', '01', '01', 50000)"_s);
+  const auto total = [&](const ListQuery& q) {
+    const Recordset rs = OpenQuery(path, q.sql, q.params);
+    double sum = 0;
+    for (const QVariantList& r : rs.rows()) sum += r.at(rs.fieldIndex(u"SCHOM"_s)).toDouble();
+    return sum;
+  };
+  for (const FileType& t : kTypes) {
+    const QString tik = s(t.tik), sog = s(t.sog);
+    if (sog == u"01"_s) continue;  // a bills file lists its cheques
+    double stored = 0;
+    for (const DebtRow& r : card(t, false).principal.rows) stored += r.nominal / r.vat;
+    EXPECT_NEAR(total(CardListQuery(CardList::Principal, tik, sog)), stored, 1e-9) << t.sog << ": the list";
+    EXPECT_NEAR(total(PrincipalReportQuery(tik, sog)), stored, 1e-9) << t.sog << ": the print";
+    EXPECT_NEAR(total(*TabExportQuery(4, tik, sog)), stored, 1e-9) << t.sog << ": the export";
+  }
+  const ListQuery print = PrincipalReportQuery(u"000108"_s, u"08"_s);
+  const Recordset deed = OpenQuery(path, print.sql, print.params);
+  ASSERT_EQ(deed.recordCount(), 1);
+  EXPECT_EQ(deed.text(u"SOGKEREN.NAME"_s), u"משכנתא"_s);
+  EXPECT_EQ(deed.text(u"NUMINTIK"_s), u"01"_s);
 }
 
 }  // namespace

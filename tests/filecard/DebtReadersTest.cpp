@@ -200,7 +200,7 @@ TEST_F(DebtReadersTest, EveryReaderGivesTheCardsFigureOnRatesThatMove) {
          return money(LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, kOrdinary, account)
                           .fixed.textOf(u"LabelKeren(0)"_s));
        },
-       ord.principal.Kind01.Today, 0.005},
+       ord.principal.Debt.Today, 0.005},
       {"money judgment request, payments (02)",
        [&] {
          return money(LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, kOrdinary, account)

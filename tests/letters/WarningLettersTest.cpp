@@ -145,7 +145,7 @@ TEST_F(WarningLettersTest, BillsLetterSumsRevalueChequesAndPaymentsAndCountEachA
 }
 
 TEST_F(WarningLettersTest, JudgmentLetterRevaluesEachKindByItsMethodAndKeepsTheMinimumFee) {
-  const JudgmentLines j = ReadJudgmentLines(u"000302"_s);
+  const JudgmentLines j = ReadJudgmentLines(u"000302"_s, u"03"_s);
   EXPECT_TRUE(j.found);
   EXPECT_EQ(j.CourtFile, u"123/2010"_s);
   EXPECT_EQ(j.TarPsk, u"01/06/2013"_s);

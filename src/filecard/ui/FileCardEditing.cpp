@@ -113,6 +113,11 @@ void FileCardEditing::editButton(const QString& tag) {
       OpenKranotTvea(&card_);
       return;
     }
+    if (type == 8) {
+      // A mortgage file's debt is its deed, added and corrected in the deed window.
+      OpenMeshkntaShtar(&card_);
+      return;
+    }
     if (type == 0 || type >= 8) {
       openKranotKlali(tag == u"New"_s);
       return;
@@ -131,6 +136,8 @@ void FileCardEditing::editButton(const QString& tag) {
     if (row >= 0) form->OpenForUpdate(&card_, card_.typeText(), model->recordsetAt(row));
   } else if (tab == 4 && tag == u"Del"_s) {
     const int type = ctx().file.CurSogTik.trimmed().toInt();
+    // A mortgage file's deed is corrected in its window, never deleted from the list.
+    if (type == 8) return;
     if (type == 0 || type >= 8) {
       deleteGridEditorRow(type == 77 ? kranotTveaRows() : kranotKlaliRows());
       return;

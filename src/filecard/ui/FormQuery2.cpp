@@ -515,8 +515,9 @@ QWidget* FormQuery2::buildDocumentsTab() {
 }
 
 // On the account and remarks-like tabs the buttons stay off. Fixed-sum, bank and general files
-// add and update their sums in their own grid editors; the card deletes the rows of bank and
-// general files itself, never those of fixed-sum files.
+// add and update their sums in their own grid editors, a mortgage file its deed in the deed
+// window; the card deletes the rows of bank and general files itself, never those of fixed-sum
+// files nor a mortgage file's deed.
 void FormQuery2::enableEditButtons() {
   const int tab = SSTabQuery->currentIndex();
   // The buttons are of the file the card shows, whatever file another window made current since.
@@ -524,7 +525,8 @@ void FormQuery2::enableEditButtons() {
   const QString sogTik = shownTik_.isEmpty() ? ctx().file.CurSogTik : shownSogTik_;
   const int type = sogTik.trimmed().toInt();
   const bool ordinaryOrBills = type >= 1 && type <= 6;
-  // Types 0 and 8 upward (77 aside) keep their sums in the general editor.
+  // Types 0 and 7 upward keep their sums in a window of their own: the fixed sums, the deed, the
+  // bank debts, the general sums.
   const bool gridEditor = type == 0 || type >= 7;
   const bool judgment = sogTik > u"01"_s && sogTik <= u"06"_s;
   for (QAction* action : ToolbarActions->actions()) {
@@ -537,7 +539,7 @@ void FormQuery2::enableEditButtons() {
       on = tab <= 3 || tab == 7 || tab == 9 || (tab == 4 && (ordinaryOrBills || gridEditor)) ||
            (tab == 5 && judgment);
     else if (tag == u"Del"_s)
-      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && type != 7);
+      on = tab == 1 || tab == 2 || tab == 3 || tab == 7 || (tab == 4 && type != 7 && type != 8);
     action->setEnabled(on);
   }
   // The button also carries the export of the tabs that have a list.

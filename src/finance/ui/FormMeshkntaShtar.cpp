@@ -59,7 +59,8 @@ FormMeshkntaShtar::FormMeshkntaShtar(QWidget* parent) : QWidget(parent) {
   grid->addWidget(LabelTik, 0, 1);
   ComboSogShtar = new QComboBox;
   ComboSogShtar->setObjectName(u"ComboSogShtar"_s);
-  ComboSogShtar->addItems({u"בחר סוג שטר  "_s, u"1 - משכנתא"_s, u"2 - משכון"_s, u"3 - אחר"_s});
+  ComboSogShtar->addItem(u"בחר סוג שטר  "_s);
+  for (int i = 0; i < DeedKinds().size(); ++i) ComboSogShtar->addItem(u"%1 - %2"_s.arg(i + 1).arg(DeedKinds().at(i)));
   grid->addWidget(new QLabel(u"סוג השטר :"_s), 1, 0);
   grid->addWidget(ComboSogShtar, 1, 1);
   grid->addWidget(new QLabel(u"מס' השטר :"_s), 2, 0);

@@ -4,6 +4,7 @@
 
 #include "core/context/AppContext.h"
 #include "core/data/DataAccess.h"
+#include "core/data/SchemaHelpers.h"
 #include "core/errors/GviaError.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
@@ -279,32 +280,88 @@ QDate judgmentKspi(RequestPageFill& fill, const QString& tikNum) {
   return tarPsk;
 }
 
-// The judgment's principal (kind 01): one row at face value with its own date; several rows
-// revalued to the working date, each by its own method.
-void principalKspi(RequestPageFill& fill, RevaluationRun& run, const QString& tikNum, const QDate& tarPsk,
-                   QStringList& notes) {
-  const Recordset rs = query(u"SELECT KRANOT.* FROM KRANOT INNER JOIN SOGKEREN ON KRANOT.SOGKRN = SOGKEREN.CODE"
-                             " WHERE KRANOT.TIKNUM = ? AND SOGKEREN.CODE = '01' ORDER BY KRANOT.NUMINTIK ASC"_s,
-                             {tikNum});
+// The debt of a judgment request's file as the one reading of a file's debt has it (the table of
+// the file's type, PrincipalRowsSql), laid out on the form: an ordinary file's legal costs (kind
+// 02) and attorney fee (kind 03, with VAT) each grown to the judgment date (a row dated before
+// it, split at it; any other at its sum); every other row, of every kind and table, principal.
+struct JudgmentDebt {
+  QString table;
+  double costs = 0.0;
+  double fee = 0.0;
+  Recordset principal;  // the principal rows as PrincipalRowsSql names their columns
+};
+
+JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QDate& tarPsk) {
+  JudgmentDebt d;
+  d.table = DebtTableOf(sogTik);
+  const bool ordinary = d.table == u"KRANOT"_s;
+  if (ordinary) {
+    d.costs = GetKranotBySog(tikNum, u"02"_s, tarPsk, tarPsk);
+    d.fee = GetKranotBySog(tikNum, u"03"_s, tarPsk, tarPsk) * (ctx().office.MaamAhoz / 100.0 + 1.0);
+  }
+  if (!TableExists(ctx().paths.MainMdbPath, d.table)) return d;
+  const Recordset rows = query(PrincipalRowsSql(d.table), {tikNum});
+  QList<QVariantList> principal;
+  for (const QVariantList& r : rows.rows()) {
+    // As the debt reads them: a row without a sum is none, kinds 02 and 03 of an ordinary file
+    // are its costs and fee.
+    const QString kind = r.at(2).toString().trimmed();
+    if (!r.at(1).isNull() && (!ordinary || (kind != u"02"_s && kind != u"03"_s))) principal << r;
+  }
+  d.principal = Recordset(rows.fieldNames(), principal);
+  return d;
+}
+
+// A bank file's debts count by the bank's calculation kinds, which no calculation rule of the
+// money-only judgment request states: the request is refused before it is printed.
+void refuseUnlaidDebt(const QString& tikNum, const QString& sogTik) {
+  if (DebtTableOf(sogTik) != u"KRANOT_TVEA"_s) return;
+  throw GviaError(err::General,
+                  u"תיק %1 מסוג %2 (תיק בנק): קרנות התיק נספרות לפי סוג החישוב של הבנק, ולבקשה לביצוע פסק דין "
+                  "(כספי בלבד) אין כלל חישוב שיתאר אותן. הבקשה לא הופקה."_s
+                      .arg(tikNum, sogTik));
+}
+
+// The judgment's principal: one row at face value with its own date; several rows revalued to
+// the working date as the file's debt revalues them, each by its own method (a row its method
+// cannot revalue at its sum, with a line for the user). The rule, rate, table and months are the
+// first row's.
+void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QString& tikNum,
+                   const QString& sogTik, const QDate& tarPsk, QStringList& notes) {
+  Recordset rs = debt.principal;
   double keren = 0.0;
   if (!rs.eof()) {
-    const QString rule = CalculationRule(rs.value(u"SHITATHISHOV"_s));
+    rs.moveFirst();
+    const QString rule = CalculationRule(rs.value(u"METHOD"_s));
     fill.text(u"LabelKeren(1)"_s, rule);
-    if (rule == u"07"_s && !empty(rs.value(u"TAVLARIB"_s))) {
-      const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TAVLARIB"_s)});
+    if (rule == u"07"_s && !empty(rs.value(u"TBL"_s))) {
+      const Recordset t = query(u"SELECT CODEHOZLP FROM TAVLATBANK WHERE CODE = ?"_s, {rs.text(u"TBL"_s)});
       if (!t.eof() && !t.isNull(u"CODEHOZLP"_s)) fill.text(u"LabelKeren(5)"_s, t.text(u"CODEHOZLP"_s));
     }
-    if (rule == u"08"_s && !rs.isNull(u"AhozRibit"_s))
-      fill.text(u"LabelKeren(4)"_s, valueText(rs.value(u"AhozRibit"_s)));
-    if (rs.toDouble(u"AhozRibit"_s) > 0) fill.text(u"LabelKeren(4)"_s, formatNumber(rs.toDouble(u"AhozRibit"_s), u"0.00"_s));
-    if (leadingValue(rs.text(u"TAVLAMAT"_s)) > 0) fill.text(u"LabelKeren(5)"_s, rs.text(u"TAVLAMAT"_s));
-    if (leadingValue(rs.text(u"JoinMonths"_s)) > 0) fill.text(u"LabelKeren(6)"_s, rs.text(u"JoinMonths"_s));
+    if (rule == u"08"_s && !rs.isNull(u"RATE"_s)) fill.text(u"LabelKeren(4)"_s, valueText(rs.value(u"RATE"_s)));
+    if (rs.toDouble(u"RATE"_s) > 0) fill.text(u"LabelKeren(4)"_s, formatNumber(rs.toDouble(u"RATE"_s), u"0.00"_s));
+    if (leadingValue(rs.text(u"CUR_TBL"_s)) > 0) fill.text(u"LabelKeren(5)"_s, rs.text(u"CUR_TBL"_s));
+    if (leadingValue(rs.text(u"MONTHS"_s)) > 0) fill.text(u"LabelKeren(6)"_s, rs.text(u"MONTHS"_s));
     if (rs.recordCount() == 1) {
-      if (rs.date(u"TARKEREN"_s).isValid()) fill.text(u"LabelTarKeren"_s, rs.date(u"TARKEREN"_s).toString(kDate));
+      if (rs.date(u"TAR"_s).isValid()) fill.text(u"LabelTarKeren"_s, rs.date(u"TAR"_s).toString(kDate));
       keren = rs.toDouble(u"SCHOM"_s);
     } else {
       fill.text(u"LabelTarKeren"_s, ctx().login.WorkDate.toString(kDate));
-      keren = sumByOwnMethods(run, rs, {u"KRANOT"_s, u"TARKEREN"_s, u"SHITATHISHOV"_s, u"TAVLARIB"_s}, tarPsk, notes);
+      // A compounding method with 0 months between compoundings is a fault of the row.
+      for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int method = empty(rs.value(u"METHOD"_s)) ? 0 : int(leadingValue(rs.text(u"METHOD"_s)));
+        if (method >= 2 && method <= 4 && rs.date(u"TAR"_s).isValid() && !empty(rs.value(u"MONTHS"_s)) &&
+            monthsOf(rs.value(u"MONTHS"_s)) <= 0)
+          zeroMonths(debt.table, rs.text(u"NUMINTIK"_s));
+      }
+      const bool ordinary = debt.table == u"KRANOT"_s;
+      for (const DebtRow& row : ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true, tarPsk).rows) {
+        if (ordinary && (row.kind == u"02"_s || row.kind == u"03"_s)) continue;
+        keren += row.today;
+        if (row.faceValue)
+          notes << u"קרן מספר %1 נכללה בסכומה בלי שערוך: שיטת החישוב שלה אינה מוכרת או חסרים נתוניה."_s.arg(
+                       row.numInTik);
+      }
     }
   }
   fill.text(u"LabelKeren(0)"_s, formatNumber(keren, kMoney));
@@ -345,11 +402,11 @@ void loadKspi(ExecutionRequestData& d, const FileRow& f, const CollectionAccount
   guarantee(fill, d.tikNum, u"LabelPskdin(13)"_s);
   officeAndSticker(fill, f, u"MyText(14)"_s, u"MyText(15)"_s);
   lawyer(fill, f, account, 4);
-  const double hozaot = GetKranotBySog(d.tikNum, u"02"_s, tarPsk, tarPsk);
-  const double sct = GetKranotBySog(d.tikNum, u"03"_s, tarPsk, tarPsk) * (ctx().office.MaamAhoz / 100.0 + 1.0);
-  fill.text(u"LabelHozaot"_s, formatNumber(hozaot, kMoney));
-  fill.text(u"LabelSct"_s, formatNumber(sct, kMoney));
-  principalKspi(fill, run, d.tikNum, tarPsk, notes);
+  refuseUnlaidDebt(d.tikNum, f.sogTik);
+  const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
+  fill.text(u"LabelHozaot"_s, formatNumber(debt.costs, kMoney));
+  fill.text(u"LabelSct"_s, formatNumber(debt.fee, kMoney));
+  principalKspi(fill, debt, d.tikNum, f.sogTik, tarPsk, notes);
   fill.text(u"LabelPskdin(10)"_s, formatNumber(RevaluedPayments(d.tikNum, f.sogTik), kMoney) + u" ש'ח"_s);
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11(), d.tikNum)
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
@@ -375,10 +432,9 @@ void loadPskdin(ExecutionRequestData& d, const FileRow& f, const CollectionAccou
     fill.text(u"LabelPskdin(7)"_s, valueText(p.value(u"CODEPSK"_s)));
     if (!p.isNull(u"IKUL_ZMANI"_s)) fill.text(u"LabelPskdin(8)"_s, valueText(p.value(u"IKUL_ZMANI"_s)));
   }
-  const double hozaot = GetKranotBySog(d.tikNum, u"02"_s, tarPsk, tarPsk);
-  const double sct = GetKranotBySog(d.tikNum, u"03"_s, tarPsk, tarPsk) * (ctx().office.MaamAhoz / 100.0 + 1.0);
-  fill.text(u"LabelPskdin(11)"_s, formatNumber(hozaot, u"0.00"_s));
-  fill.text(u"LabelPskdin(12)"_s, formatNumber(sct, u"0.00"_s));
+  const JudgmentDebt debt = judgmentDebt(d.tikNum, f.sogTik, tarPsk);
+  fill.text(u"LabelPskdin(11)"_s, formatNumber(debt.costs, u"0.00"_s));
+  fill.text(u"LabelPskdin(12)"_s, formatNumber(debt.fee, u"0.00"_s));
   d.blocks << block(u"LabelZocim"_s, 2, u"ZOCIM"_s, creditorColumns11(), d.tikNum)
            << block(u"LabelHiavim"_s, 6, u"HIAVIM"_s, debtorColumns13(), d.tikNum);
 }

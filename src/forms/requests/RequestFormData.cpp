@@ -6,6 +6,7 @@
 #include "core/input/NumberText.h"
 #include "reference/KontCodeTables.h"
 #include "revaluation/FileBalance.h"
+#include "revaluation/RevaluationCore.h"
 
 namespace gvia {
 
@@ -29,6 +30,12 @@ QString RequestDebtToday(const QString& tikNum) {
   return shortestNumberText(fileDebtToday(tikNum));
 }
 
+QList<RevaluationWarning> RequestDebtWarnings(const QStringList& tikNums) {
+  RevaluationRun run;
+  for (const QString& tikNum : tikNums) RequestDebtToday(tikNum);
+  return run.warnings();
+}
+
 QList<BatchRow> ReadTofisToMany() {
   QList<BatchRow> rows;
   Recordset rs = OpenQuery(ctx().paths.LocalMdbPath, u"SELECT TIK, HIAV FROM TOFIS_TO_MANY ORDER BY TIK, HIAV"_s);
@@ -42,10 +49,13 @@ QList<BatchRow> ReadTofisToMany() {
 int FillTofisToMany(const TofisFilter& f) {
   using By = TofisFilter::By;
   // A pair stands once however many creditors of its file pass the filter.
+  // The ranges go by number, however the boxes were left ("12", "000012"): a file or debtor
+  // number is the same number whatever zeros pad it.
+  auto number = [](const QString& box) { return qint64(leadingValue(box)); };
   QString sql = u"SELECT TIKIM.TikNum AS TIK, HIAVIM.NUMINTIK AS HIAV"
                 " FROM TIKIM INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM"
-                " WHERE TIKIM.TikNum BETWEEN ? AND ?"_s;
-  QVariantList params{f.fromTik, f.toTik};
+                " WHERE CAST(TIKIM.TikNum AS INTEGER) BETWEEN ? AND ?"_s;
+  QVariantList params{number(f.fromTik), number(f.toTik)};
   if (f.lakohNum) {
     sql += u" AND TIKIM.LakohNum = ?"_s;
     params << *f.lakohNum;
@@ -62,8 +72,8 @@ int FillTofisToMany(const TofisFilter& f) {
   }
   sql += u" AND EXISTS (SELECT 1 FROM ZOCIM WHERE "_s + zoci + u')';
   if (f.hiavim == By::Number) {
-    sql += u" AND HIAVIM.NUMINTIK BETWEEN ? AND ?"_s;
-    params << f.fromHiav << f.toHiav;
+    sql += u" AND CAST(HIAVIM.NUMINTIK AS INTEGER) BETWEEN ? AND ?"_s;
+    params << number(f.fromHiav) << number(f.toHiav);
   } else if (f.hiavim == By::Id) {
     sql += u" AND HIAVIM.ID = ?"_s;
     params << f.hiavId;

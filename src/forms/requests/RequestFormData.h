@@ -6,6 +6,8 @@
 
 namespace gvia {
 
+struct RevaluationWarning;
+
 // What the execution-office request forms read besides the header block of a file
 // (BuildFormFieldData): the debt printed on them, the batch list, and what the
 // communication database says of a file and its debtor.
@@ -14,6 +16,10 @@ namespace gvia {
 // plain text: "1500.5", "0"). Computed for the file each time it is asked for, so one file's
 // debt never stands on another file's document. A file number of value 0 has no debt: "0".
 QString RequestDebtToday(const QString& tikNum);
+// What revaluing the debts of these files to the working date has to tell the user (days the
+// court-interest table does not cover yet, a price index of 0), gathered in one run, each span
+// once: told before a list's forms are produced.
+QList<RevaluationWarning> RequestDebtWarnings(const QStringList& tikNums);
 
 // One row of the batch list TOFIS_TO_MANY: an internal file and one of its debtors. A row
 // whose file or debtor is missing (Null) is kept, empty, so that its place counts.
@@ -26,7 +32,8 @@ struct BatchRow {
 QList<BatchRow> ReadTofisToMany();
 
 // The filters of a list of files. An empty optional means the group or choice is not used.
-// Values are compared exactly, as typed (bound, never spliced into the SQL).
+// The file and debtor ranges are compared as numbers ("12" and "000012" alike); the other values
+// exactly, as typed (bound, never spliced into the SQL).
 struct TofisFilter {
   QString fromTik = QStringLiteral("000001");
   QString toTik = QStringLiteral("999999");

@@ -136,7 +136,7 @@ void FormHatraaPskdin::Fill(const HatraaLines& l, const HatraaFee& fee) {
   setSlot(LabelAdv, l.AdvNameLine);
   setSlot(LabelHatraa(13), l.MishlohLine);
 
-  const JudgmentLines j = ReadJudgmentLines(l.TikNum);
+  const JudgmentLines j = ReadJudgmentLines(l.TikNum, l.SogTik);
   if (j.found) {
     setSlot(LabelHatraa(18), j.CourtFile);
     setSlot(LabelHatraa(23), j.CourtFile);

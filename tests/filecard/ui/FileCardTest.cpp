@@ -43,6 +43,7 @@
 #include "finance/ui/FormKranotKatzov.h"
 #include "finance/ui/FormKranotKlali.h"
 #include "finance/ui/FormKranotTvea.h"
+#include "finance/ui/FormMeshkntaShtar.h"
 #include "finance/ui/FormPskDin.h"
 #include "forms/documents/ui/FormAttachFiles.h"
 #include "forms/documents/ui/FormDoc.h"
@@ -1086,14 +1087,64 @@ TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
 }
 
 TEST_F(FileCardTest, GeneralFilesListEachPrincipalOnceWithTheirOwnTypesKind) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008','08')"_s);
-  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('08','01','חוב'), ('09','01','אחר')"_s);
-  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000008','01','01',300)"_s);
-  FormQuery2* card = open(u"000008"_s, u"08"_s);
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000009','09')"_s);
+  mainSql(u"INSERT INTO SOGKEREN_KLALI (SOG_TIK, CODE, NAME) VALUES ('09','01','חוב'), ('10','01','אחר')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000009','01','01',300)"_s);
+  FormQuery2* card = open(u"000009"_s, u"09"_s);
   ASSERT_EQ(card->DataKranotTvea->rowCount(), 1);
   EXPECT_EQ(card->DataKranotTvea->data(card->DataKranotTvea->index(0, 3)).toString(), u"חוב"_s);
   EXPECT_EQ(card->FrameKranotTvea->title(), u"קרנות בתיק - סה'כ = 1"_s);
   EXPECT_FALSE(card->FrameKranotTvea->isHidden());
+}
+
+// A mortgage file's debt is its deed: the principal tab lists it (a general principal left under
+// the file is no part of the debt and is not listed), "עדכון" and "הוספה" open the deed window on
+// the file, what it saves shows on the card, and the deed is never deleted from the list.
+TEST_F(FileCardTest, AMortgageFilesPrincipalTabShowsItsDeedAndEditsItInTheDeedWindow) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000008','08')"_s);
+  mainSql(u"INSERT INTO MESHKNT (TIKNUM, SHTAR_K, SHTAR_NUM, SHTAR_DT, SHTAR_HOV, SHITATHISHOV, JOINMONTHS)"
+          " VALUES ('000008', 1, 'D-1', '2023-01-01', 30000, 0, '03')"_s);
+  mainSql(u"INSERT INTO KRANOT_KLALI (TIKNUM, NUMINTIK, SOGHOV, SCHOM) VALUES ('000008','01','01',50000)"_s);
+  FormQuery2* card = open(u"000008"_s, u"08"_s);
+  ASSERT_EQ(card->DataKranotTvea->rowCount(), 1);
+  const auto cell = [&](int column) {
+    return card->DataKranotTvea->data(card->DataKranotTvea->index(0, column)).toString();
+  };
+  EXPECT_EQ(cell(4), u"30000.00"_s);
+  EXPECT_EQ(cell(3), u"משכנתא"_s);
+  EXPECT_EQ(cell(7), u"D-1"_s);
+  EXPECT_EQ(card->LabelSumKeren->text(), u"₪ 30,000.00"_s);
+
+  QTest::mouseClick(card->SSTabQuery->tabBar(), Qt::LeftButton, {},
+                    card->SSTabQuery->tabBar()->tabRect(4).center());
+  ASSERT_EQ(card->SSTabQuery->currentIndex(), 4);
+  const auto button = [&](const QString& tag) { return card->ToolbarActions->findChild<QAction*>(tag); };
+  EXPECT_FALSE(button(u"Del"_s)->isEnabled());
+  ASSERT_TRUE(button(u"Update"_s)->isEnabled());
+  QTest::mouseClick(card->ToolbarActions->widgetForAction(button(u"Update"_s)), Qt::LeftButton);
+  EXPECT_EQ(loadedForm<FormKranotKlali>(), nullptr);
+  FormMeshkntaShtar* deed = loadedForm<FormMeshkntaShtar>();
+  ASSERT_NE(deed, nullptr);
+  EXPECT_TRUE(deed->isVisible());
+  EXPECT_EQ(deed->PvsForm.data(), card);
+  EXPECT_EQ(deed->LabelTik->text(), u"000008"_s);
+  EXPECT_EQ(deed->MyText(1)->text(), u"30000.00"_s);
+  deed->MyText(1)->setFocus();
+  deed->MyText(1)->selectAll();
+  QTest::keyClicks(deed->MyText(1), u"45000"_s);
+  QTest::mouseClick(deed->CmdOk, Qt::LeftButton);
+  EXPECT_EQ(shown_.back().prompt, u"פרטי השטר נשמרו בהצלחה!"_s);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(card->DataKranotTvea->rowCount(), 1);
+  EXPECT_EQ(cell(4), u"45000.00"_s);
+  EXPECT_EQ(card->LabelSumKeren->text(), u"₪ 45,000.00"_s);
+  EXPECT_EQ(OpenQuery(mainDb(), u"SELECT SUM(SCHOM) FROM KRANOT_KLALI"_s, {}).value(0).toDouble(), 50000.0);
+
+  card->SSTabQuery->setCurrentIndex(4);
+  QTest::mouseClick(card->ToolbarActions->widgetForAction(button(u"New"_s)), Qt::LeftButton);
+  EXPECT_EQ(loadedForm<FormKranotKlali>(), nullptr);
+  ASSERT_NE(loadedForm<FormMeshkntaShtar>(), nullptr);
+  EXPECT_EQ(loadedForm<FormMeshkntaShtar>()->MyText(1)->text(), u"45000.00"_s);
 }
 
 TEST_F(FileCardTest, NumberBoxSwitchesFilesAndRefusesUnknownNumbers) {

@@ -33,6 +33,8 @@
 #include "letters/ui/FormHatraaKatzov.h"
 #include "letters/ui/FormPreHatraa.h"
 #include "parties/ui/PartiesInTik.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -47,9 +49,12 @@ void openRequestForm(FormTfasim* chooser) {
   Form* form = formInstance<Form>();
   form->Fill_Madbika(ctx().madbika);
   if (form->HasDebtBox()) {
+    RevaluationRun run;
     const QString debt = RequestDebtToday(ctx().madbika.MadbikaTikNum);
     chooser->ScomToday = leadingValue(debt);
     form->PlaceScomToday(debt);
+    // Days the rate tables do not cover are told before the form is shown, as the card tells them.
+    ShowRevaluationWarnings(run.warnings());
   }
   form->show();
   form->raise();

@@ -33,6 +33,8 @@
 #include "core/ui/PrintFormByTags.h"
 #include "core/ui/ReportError.h"
 #include "forms/requests/RequestFormData.h"
+#include "revaluation/RevaluationCore.h"
+#include "revaluation/ui/RevaluationNotices.h"
 
 namespace gvia {
 
@@ -430,6 +432,13 @@ void RequestForm::startList() {
   if (listRows_.isEmpty()) {
     endList(ListEnd::Stopped);
     return;
+  }
+  // The days the rate tables do not cover are told once, before the first form is produced.
+  if (HasDebtBox()) {
+    QStringList files;
+    for (const BatchRow& row : listRows_)
+      if (row.complete && !files.contains(row.tik)) files << row.tik;
+    ShowRevaluationWarnings(RequestDebtWarnings(files));
   }
   // What the user prepared on the page serves every pair; what each pair fills is its own.
   takeTemplate();

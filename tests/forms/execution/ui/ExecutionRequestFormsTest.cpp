@@ -374,6 +374,16 @@ TEST_F(ExecutionRequestFormsTest, NoActionIsOfferedWhenNothingWasProduced) {
   EXPECT_TRUE(shown_.back().prompt.contains(u"מספר 03"_s)) << shown_.back().prompt.toStdString();
   EXPECT_EQ(loadedForm<FormTofis_BT_KATZOV>(), nullptr);
   EXPECT_TRUE(loadedForm<FormMsira>()->isVisible());
+
+  // A bank file's debts have no rule on the money-only judgment request: refused, nothing shown.
+  mainSql(u"UPDATE TIKIM SET Sog_Tik = '77' WHERE TikNum = '000200'"_s);
+  loadedForm<FormMsira>()->close();
+  shown_.clear();
+  parameters(3, u"000200"_s, u"00"_s)->CmdNext->click();
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(shown_.back().prompt.contains(u"תיק בנק"_s)) << shown_.back().prompt.toStdString();
+  EXPECT_EQ(loadedForm<FormTofis_BT_PSKDIN_KSPI>(), nullptr);
+  EXPECT_TRUE(docs().isEmpty());
 }
 
 // The mortgage request offers its action with the deed's balance; the fixed-sum request is

@@ -857,6 +857,85 @@ TEST_F(RequestFormsTest, TheListWindowBuildsThePrunesAndStartsTheList) {
   EXPECT_EQ(window->LabelCount->text(), u"תיקים להפקה סה'כ: 0"_s);
 }
 
+// The "debt today" box is revalued over days the court-interest table does not cover yet: the
+// office is told so before the form is shown, and before a list's forms are produced, once for
+// the whole list.
+TEST_F(RequestFormsTest, TheDebtBoxTellsTheDaysTheCourtInterestTableDoesNotCoverFirst) {
+  test::fillRisingIndex(context().paths.MadadMdbPath, 2020, 2023, 12, 5);
+  mainSql(u"UPDATE KRANOT SET TARKEREN = '2022-01-01'"_s);
+  const QString uncovered = u"אין בטבלת הריבית הפסוקה שיעור ריבית לימים 01/01/2024 עד 04/03/2024"_s;
+  // What stood on the screen and in the archive when each warning came.
+  struct Seen {
+    bool formShown;
+    qsizetype archived;
+  };
+  std::vector<Seen> seen;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (r.prompt.contains(uncovered)) {
+      auto* form = loadedForm<FormTofisPeolotKspeot>();
+      seen.push_back({form && form->isVisible() && !context().requests.ToManyMode, docs().size()});
+    }
+    return int(MsgNo);
+  });
+  FormTofisPeolotKspeot* form = open<FormTofisPeolotKspeot>(7, u"000123"_s, u"01"_s);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].formShown);
+
+  BuildTofisToMany();
+  Database::open(context().paths.LocalMdbPath)
+      .exec(u"INSERT INTO TOFIS_TO_MANY (TIK, HIAV) VALUES ('000123','01'), ('000123','02'), ('000200','01')"_s);
+  context().print.PrintWay = 1;
+  context().requests = {true, 0, u"FormTofisPeolotKspeot"_s};
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_TRUE(QTest::qWaitFor([form] { return !form->listRunning(); }, 20000));
+  EXPECT_EQ(docs().size(), 3);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].archived, 0);
+}
+
+// The file and debtor ranges of a list are compared as numbers however the office leaves the
+// boxes: "12" typed in the "from" file box (copied as typed into "to") lists file 000012 alone,
+// and "1" in the debtor range the first debtors alone.
+TEST_F(RequestFormsTest, TheListWindowComparesItsRangesAsNumbersHoweverTheBoxesAreLeft) {
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik, LAKOHNUM) VALUES ('000012','02','000045')"_s);
+  mainSql(u"INSERT INTO ZOCIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000012','01','בנק')"_s);
+  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME) VALUES ('000012','01','אבי'), ('000012','10','בני')"_s);
+  BuildTofisToMany();
+  auto* window = formInstance<FormTfasimToMany>();
+  window->show();
+  QApplication::setActiveWindow(window);
+  const auto type = [](QLineEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  const auto listed = [window] {
+    QStringList pairs;
+    for (int i = 0; i < window->DBGridTikHiav->rowCount(); ++i)
+      pairs << window->DBGridTikHiav->item(i, 1)->text() + u'/' + window->DBGridTikHiav->item(i, 0)->text();
+    return pairs;
+  };
+  // The click on the button pads the box it leaves, and only that one.
+  type(window->TextHoz[0], u"12"_s);
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(window->TextHoz[0]->text(), u"000012"_s);
+  EXPECT_EQ(window->TextHoz[1]->text(), u"12"_s);
+  EXPECT_EQ(listed(), QStringList({u"000012/01"_s, u"000012/10"_s}));
+
+  type(window->TextHoz[0], u"1"_s);
+  type(window->TextHoz[1], u"999999"_s);
+  QTest::mouseClick(window->OptionHiavim[1], Qt::LeftButton);
+  QTest::mouseClick(window->OptionHiavBy[0], Qt::LeftButton);
+  type(window->TextHoz[2], u"1"_s);
+  QTest::mouseClick(window->CmdFilter, Qt::LeftButton);
+  EXPECT_EQ(window->TextHoz[2]->text(), u"01"_s);
+  EXPECT_EQ(window->TextHoz[3]->text(), u"1"_s);
+  EXPECT_EQ(listed(), QStringList({u"000012/01"_s, u"000123/01"_s, u"000200/01"_s}));
+}
+
 // ---- Lists of files ---------------------------------------------------------------------
 
 class RequestListTest : public RequestFormsTest {
