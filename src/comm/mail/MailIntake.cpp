@@ -77,17 +77,25 @@ QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); 
 bool removeFile(const QString& path) { return RemoveOwnEntry(path); }
 
 // Moves a file into a folder under its own name. A file of that name already there is kept
-// under a dated name when its contents differ.
+// under a dated name when its contents differ. A file that is gone (another workstation moved
+// it meanwhile) is no move to make: false, and the folder is left as it is.
 bool moveInto(const QString& path, const QString& folder) {
+  if (!QFileInfo::exists(path)) return false;
   QDir().mkpath(folder);
   const QString target = folder + u'/' + QFileInfo(path).fileName();
+  QString kept;
   if (QFileInfo::exists(target)) {
     if (sameBytes(path, target)) return removeFile(path);
-    const QString kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
+    // The comparison fails too when the file went while it was read.
+    if (!QFileInfo::exists(path)) return false;
+    kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
     if (!QFile::rename(target, kept)) return false;
   }
   if (QFile::rename(path, target)) return true;
-  return QFile::copy(path, target) && sameBytes(path, target) && removeFile(path);
+  if (QFile::copy(path, target) && sameBytes(path, target) && removeFile(path)) return true;
+  // The file went after all: the copy set aside is the one of that name again.
+  if (!kept.isEmpty() && !QFileInfo::exists(path) && !QFileInfo::exists(target)) QFile::rename(kept, target);
+  return false;
 }
 
 // The lawyer's mail files waiting in the receiving folder, by their names in small letters.
@@ -422,8 +430,8 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
         run.takenIn << entry.name;
         MoveToOld(path);
       } else if (r.status == MailReadStatus::AlreadyTakenIn) {
-        MoveToOld(path);
-        run.moved << entry.name;
+        // Another workstation took it in meanwhile, and has moved it, or will.
+        if (MoveToOld(path)) run.moved << entry.name;
       } else {
         run.refused << r;
         run.refusedNames << entry.name;
@@ -607,10 +615,39 @@ ResetResult ResetWholeMail() {
   return result;
 }
 
-QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress) {
+namespace {
+
+// Held by a build from full dumps while it runs, by one workstation at a time. It goes with the
+// program that holds it however that ends, so a killed build leaves nothing to clear.
+QString dumpBuildLockPath() { return ctx().paths.KontDirPath + u"/.hakama.lock"_s; }
+
+// A dump that another workstation is building, or built, while this one was on its way.
+struct BuiltElsewhere {
+  MailReadStatus status;
+  QString message;
+};
+
+QString builtOnMessage(const QString& path, const QDate& built) {
+  return u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built.toString(u"dd/MM/yyyy"_s));
+}
+
+}  // namespace
+
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress,
+                                 const std::function<void(int, int, const QString&)>& fileProgress) {
   QList<DumpResult> results;
+  if (paths.isEmpty()) return results;
+  FileLock building(dumpBuildLockPath());
+  if (!building.take(FileLock::Mode::Exclusive, 0)) {
+    DumpResult busy;
+    busy.path = paths.first();
+    busy.message = u"תחנה אחרת מקימה כעת את התיקים מקבצי ההקמה. יש לנסות שוב כשתסיים."_s;
+    return {busy};
+  }
   const Database db = kont();
-  for (const QString& path : paths) {
+  for (int index = 0; index < paths.size(); ++index) {
+    const QString& path = paths[index];
+    if (fileProgress) fileProgress(index, int(paths.size()), path);
     DumpResult dump;
     dump.path = path;
     int lineNo = 0;
@@ -630,8 +667,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         // A dump built whole before (picked again, under any name) would store its notices and
         // information items a second time.
         dump.status = MailReadStatus::AlreadyTakenIn;
-        dump.message =
-            u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built->toString(u"dd/MM/yyyy"_s));
+        dump.message = builtOnMessage(path, *built);
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
@@ -671,18 +707,28 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           if (lineProgress) lineProgress(lineNo, total);
         });
         const int resumeAt = int(SteppedImport::resumeAt(db, import));
+        // Each step makes sure, in its own transaction, that the dump is still not built and
+        // that the position noted is where this build left it: another workstation building the
+        // same dump would have noted one of its own.
+        const auto stillOurs = [&](int writtenTo) {
+          if (const std::optional<QDate> built = MailTakenOn(u'D', digest))
+            throw BuiltElsewhere{MailReadStatus::AlreadyTakenIn, builtOnMessage(path, *built)};
+          if (SteppedImport::resumeAt(db, import) != writtenTo)
+            throw BuiltElsewhere{MailReadStatus::Failed,
+                                 u"תחנה אחרת מקימה כעת את התיקים מהקובץ %1. ההקמה בתחנה זו נעצרה."_s.arg(path)};
+        };
         in.rewind();
         in.next(line);  // START
         for (lineNo = 1; lineNo <= resumeAt && lineNo <= total; ++lineNo) nextLine();
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
-          steps.open();
+          if (steps.open()) stillOurs(lineNo - 1);
           if (taken(line)) reader.ReadMailLine(line);
           steps.setPosition(lineNo);
           steps.wrote();
         }
         lineNo = total;
-        steps.open();
+        if (steps.open()) stillOurs(total);
         NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
         steps.finish();
         dump.status = MailReadStatus::TakenIn;

@@ -206,7 +206,13 @@ struct DumpResult {
 // is checked whole first (a line its table cannot hold refuses it with nothing written), then
 // written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
 // short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`
-// is told the lines done after each step, with no lock held.
-QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {});
+// is told the lines done after each step, with no lock held; fileProgress(i, count, path)
+// before each dump.
+// One build runs at a time, at any workstation: another that starts meanwhile is refused at
+// once (a single Failed result saying so). Each step checks in its own transaction that the
+// dump is not built and that its noted position is this build's; a dump another workstation
+// builds or built meanwhile stops the build there, saying so.
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {},
+                                 const std::function<void(int, int, const QString&)>& fileProgress = {});
 
 }  // namespace gvia
