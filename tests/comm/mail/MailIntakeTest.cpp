@@ -106,17 +106,22 @@ TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{u"12345005.H12"_s, f6}));
 }
 
+// A copy of a file taken in (its contents recorded as taken in under its name) is moved away
+// unread; a file of that number with other contents is no copy, and waits (see
+// TakenInOnceTest's arrival orders of an office's next numbering).
 TEST_F(MailIntakeTest, AFileAlreadyTakenInIsMovedUnreadAndADeselectedOneStays) {
-  received(u"12"_s, 1, 1);
-  const QString again = waiting(1, 12, "0299999991");
+  const QString again = waiting(1, 12);
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{again});
+  waiting(1, 12);
   const QString next = waiting(2, 12);
   QList<IntakeEntry> list = entries();
   list[1].selected = false;
   const IntakeRun run = AutoMail(u"12345"_s, list);
   EXPECT_EQ(run.moved, QStringList{again});
   EXPECT_TRUE(run.takenIn.isEmpty());
-  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 0);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
   EXPECT_TRUE(inOld(again));
+  EXPECT_FALSE(inRcv(again));
   EXPECT_TRUE(inRcv(next));
 }
 
