@@ -49,6 +49,8 @@ QStringList OrderMail(const QString& lawyer);
 
 // Moves a mail file (or an archive) into the archive folder. A file of that name already there
 // is kept under a dated name when its contents differ, so no copy of a mail file is ever lost.
+// A file that is no longer there (another workstation moved it) is no move: false, and the
+// archive folder is left as it is.
 bool MoveToOld(const QString& path);
 
 // ---- Preparation: the archives.

@@ -494,6 +494,25 @@ TEST_F(MailArchiveTest, TheCleanUpKeepsAnArchiveOfMailAfter999) {
   EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});
 }
 
+// Before its 999 has come an office's next numbering may arrive: an archive of a number taken in
+// that was never unpacked is new mail, offered for preparation and kept by the clean-up; the
+// very archive unpacked before, delivered again, is neither.
+TEST_F(MailArchiveTest, AnArchiveOfTheNextNumberingBeforeThe999IsOfferedAndKept) {
+  received(u"12"_s, 1, 997);
+  pack(u"12345998.A12"_s, {u"12345998.H12"_s});
+  const QString incoming998 = context().paths.MailInPath + u"/12345998.A12"_s;
+  const QByteArray sent = read(incoming998);
+  ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{u"12345998.H12"_s});
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345998.H12"_s});
+  test::writeFile(incoming998, sent);
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345001.A12"_s});
+  for (const QString& name : {u"12345001.A12"_s, u"12345998.A12"_s})
+    ASSERT_TRUE(QFile::rename(context().paths.MailInPath + u'/' + name, f_.rcv + u'/' + name));
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});
+}
+
 // An archive whose packed byte was changed fails the archiver's check: it is named as damaged,
 // to be asked for again, set aside and listed with the refused files, and no later preparation
 // offers it; a good copy of it takes it off the list.
