@@ -53,9 +53,49 @@ void SecondWorkstation::beforeStatement(const QString& path, const QString& patt
   sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &SecondWorkstation::trace, this);
 }
 
+void SecondWorkstation::whenKeptWaiting(const QString& path, std::function<void()> work) {
+  stopWatching();
+  outcome_ = {};
+  work_ = std::move(work);
+  auto* handle = handleOf(Database::open(path));
+  waiting_ = handle;
+  sqlite3_busy_handler(handle, &SecondWorkstation::busy, this);
+}
+
 void SecondWorkstation::stopWatching() {
   if (watched_) sqlite3_trace_v2(static_cast<sqlite3*>(watched_), 0, nullptr, nullptr);
   watched_ = nullptr;
+  // The wait of every other connection: the short one.
+  if (waiting_) sqlite3_busy_timeout(static_cast<sqlite3*>(waiting_), kShortWaitMs);
+  waiting_ = nullptr;
+}
+
+int SecondWorkstation::busy(void* self, int /*tries*/) {
+  auto* me = static_cast<SecondWorkstation*>(self);
+  if (me->work_) {
+    me->outcome_.firstHeldWriteLock = false;
+    me->runWork();
+  }
+  return 0;  // no more waiting
+}
+
+void SecondWorkstation::runWork() {
+  // Once only, and never from inside its own work.
+  const std::function<void()> work = std::move(work_);
+  work_ = nullptr;
+  outcome_.ran = true;
+  try {
+    run(work);
+  } catch (const GviaError& e) {
+    if (classifyError(e.number()) == ErrorClass::Locked)
+      outcome_.lockedOut = true;
+    else
+      outcome_.error = e.description();
+  } catch (const std::exception& e) {
+    outcome_.error = QString::fromUtf8(e.what());
+  } catch (...) {
+    outcome_.error = QStringLiteral("an unknown failure");
+  }
 }
 
 int SecondWorkstation::trace(unsigned type, void* self, void* /*statement*/, void* sql) {
@@ -63,24 +103,9 @@ int SecondWorkstation::trace(unsigned type, void* self, void* /*statement*/, voi
   if (type != SQLITE_TRACE_STMT || !me->work_ || !sql) return 0;
   const QRegularExpression pattern(me->pattern_, QRegularExpression::CaseInsensitiveOption);
   if (!pattern.match(QString::fromUtf8(static_cast<const char*>(sql))).hasMatch()) return 0;
-  // Once only, and never from inside its own work.
-  const std::function<void()> work = std::move(me->work_);
-  me->work_ = nullptr;
-  me->outcome_.ran = true;
   me->outcome_.firstHeldWriteLock =
       sqlite3_txn_state(static_cast<sqlite3*>(me->watched_), nullptr) == SQLITE_TXN_WRITE;
-  try {
-    me->run(work);
-  } catch (const GviaError& e) {
-    if (classifyError(e.number()) == ErrorClass::Locked)
-      me->outcome_.lockedOut = true;
-    else
-      me->outcome_.error = e.description();
-  } catch (const std::exception& e) {
-    me->outcome_.error = QString::fromUtf8(e.what());
-  } catch (...) {
-    me->outcome_.error = QStringLiteral("an unknown failure");
-  }
+  me->runWork();
   return 0;
 }
 

@@ -46,6 +46,11 @@ class SecondWorkstation {
   // The same before the next statement of workstation 1 whose text matches the pattern (a
   // regular expression, case-insensitive).
   void beforeStatement(const QString& path, const QString& pattern, std::function<void()> work);
+  // The next time workstation 1 finds the database at the path locked by another and would
+  // wait, the work runs as workstation 2 (it may end the transaction that locks workstation 1
+  // out), and workstation 1 gives up its wait at once, as one whose wait ran out: its
+  // statement fails as locked, whatever workstation 2 did meanwhile.
+  void whenKeptWaiting(const QString& path, std::function<void()> work);
   const Outcome& outcome() const { return outcome_; }
 
  private:
@@ -55,10 +60,13 @@ class SecondWorkstation {
     int previous;
   };
   static int trace(unsigned type, void* self, void* statement, void* sql);
+  static int busy(void* self, int tries);
+  void runWork();
   void stopWatching();
 
   int savedTimeout_;
   void* watched_ = nullptr;  // the sqlite3 handle of workstation 1 being watched
+  void* waiting_ = nullptr;  // the one whose wait for a lock is watched
   QString pattern_;
   std::function<void()> work_;
   Outcome outcome_;

@@ -52,9 +52,22 @@ Database mailLogs() {
   return db;
 }
 
-void recordRefusal(const Database& db, const QString& name, const MailReadResult& result) {
+// Whether HAK_F records the mail file of the name as taken in.
+bool hakFHolds(const Database& db, const MailFileName& name) {
+  return db.scalar(u"SELECT 1 FROM HAK_F WHERE NAME = ? AND LISHKA = ? AND MIS = ? LIMIT 1"_s,
+                   {name.lawyer, name.office, name.mis})
+      .isValid();
+}
+
+// Lists the file among the refused, with the reason, unless it is a mail file that HAK_F
+// records as taken in: another workstation may have taken it in while this one waited for the
+// database (and cleared its name from the list as it did). Decided in the transaction that
+// writes the refusal; false when the file was found taken in, and then nothing is listed.
+bool recordRefusal(const Database& db, const QString& name, const MailReadResult& result) {
   try {
     Transaction tx(db, Transaction::Mode::Immediate);
+    const std::optional<MailFileName> mail = parseMailFileName(name);
+    if (mail && hakFHolds(db, *mail)) return false;
     db.exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = ?"_s, {name});
     db.exec(u"INSERT INTO MAIL_REFUSED (NAME, LINE, FIELD, FIELD_VALUE, MESSAGE, REFUSED_AT) VALUES (?,?,?,?,?,?)"_s,
             {name, result.line, result.field, result.value, result.message, QDateTime::currentDateTime()});
@@ -62,6 +75,15 @@ void recordRefusal(const Database& db, const QString& name, const MailReadResult
   } catch (const GviaError&) {
     // The refusal itself is reported to the user; a log that cannot be written changes nothing.
   }
+  return true;
+}
+
+// A file HAK_F records as taken in (also one another workstation took in while this one waited).
+MailReadResult alreadyTakenIn() {
+  MailReadResult result;
+  result.status = MailReadStatus::AlreadyTakenIn;
+  result.message = u"קובץ כבר נקלט"_s;
+  return result;
 }
 
 // The date of LASTMAIL_DT, written dd/MM/yyyy.
@@ -149,7 +171,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
   } catch (const GviaError& e) {
     // The file waits in the receiving folder: the refused files say why.
     result.message = e.description();
-    recordRefusal(mailLogs(), fileName, result);
+    if (!recordRefusal(mailLogs(), fileName, result)) return alreadyTakenIn();
     return result;
   }
   if (ends.lines == 0 || !ends.first.startsWith("START")) {
@@ -169,13 +191,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     MailRecordReader reader(db);  // attaches the proceedings database before the transaction
     reader.MailOffice = name->office;
     Transaction tx(db, Transaction::Mode::Immediate);
-    if (db.scalar(u"SELECT 1 FROM HAK_F WHERE NAME = ? AND LISHKA = ? AND MIS = ? LIMIT 1"_s,
-                  {name->lawyer, name->office, name->mis})
-            .isValid()) {
-      result.status = MailReadStatus::AlreadyTakenIn;
-      result.message = u"קובץ כבר נקלט"_s;
-      return result;
-    }
+    if (hakFHolds(db, *name)) return alreadyTakenIn();
 
     // The very file taken in before under this name, its number since stepped back: its number
     // is recorded again, and its records, events and warnings stay as the first reading stored
@@ -294,7 +310,7 @@ MailReadResult ReadMailFile(const QString& path, const QDate& mailDate, const st
     result.line = lineNo;
     result.message = u"הקובץ: %1 לא נקלט (שורה %2): %3"_s.arg(fileName).arg(lineNo).arg(e.description());
   }
-  recordRefusal(db, fileName, result);
+  if (!recordRefusal(db, fileName, result)) return alreadyTakenIn();
   return result;
 }
 

@@ -93,7 +93,8 @@ struct MailReadResult {
 // file already in HAK_F is not read again; one whose very bytes were taken in under its name
 // before (MAIL_TAKEN) gets its HAK_F row and the mail date only (readBefore). On any failure
 // nothing of the file stays, and a bad line is recorded in MAIL_REFUSED so that the office sees
-// which file waits and why. progress(line, lines) is told as the lines are filed.
+// which file waits and why: only for a file HAK_F does not record, decided in the transaction
+// that records it (a file another workstation took in meanwhile is AlreadyTakenIn). progress(line, lines) is told as the lines are filed.
 MailReadResult ReadMailFile(const QString& path, const QDate& mailDate,
                             const std::function<void(int, int)>& progress = {});
 

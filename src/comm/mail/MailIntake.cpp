@@ -77,17 +77,25 @@ QString threeDigits(int n) { return QString::number(n).rightJustified(3, u'0'); 
 bool removeFile(const QString& path) { return RemoveOwnEntry(path); }
 
 // Moves a file into a folder under its own name. A file of that name already there is kept
-// under a dated name when its contents differ.
+// under a dated name when its contents differ. A file that is gone (another workstation moved
+// it meanwhile) is no move to make: false, and the folder is left as it is.
 bool moveInto(const QString& path, const QString& folder) {
+  if (!QFileInfo::exists(path)) return false;
   QDir().mkpath(folder);
   const QString target = folder + u'/' + QFileInfo(path).fileName();
+  QString kept;
   if (QFileInfo::exists(target)) {
     if (sameBytes(path, target)) return removeFile(path);
-    const QString kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
+    // The comparison fails too when the file went while it was read.
+    if (!QFileInfo::exists(path)) return false;
+    kept = target + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s);
     if (!QFile::rename(target, kept)) return false;
   }
   if (QFile::rename(path, target)) return true;
-  return QFile::copy(path, target) && sameBytes(path, target) && removeFile(path);
+  if (QFile::copy(path, target) && sameBytes(path, target) && removeFile(path)) return true;
+  // The file went after all: the copy set aside is the one of that name again.
+  if (!kept.isEmpty() && !QFileInfo::exists(path) && !QFileInfo::exists(target)) QFile::rename(kept, target);
+  return false;
 }
 
 // The lawyer's mail files waiting in the receiving folder, by their names in small letters.
@@ -97,10 +105,71 @@ QHash<QString, QString> waitingByName(const QString& rcv, const QString& lawyer)
   return waiting;
 }
 
-// Whether a mail file counts as taken in. After 999 an office numbers again from 001: until
-// its reset such a file is new mail, not the one read before.
+// Whether a member of an archive counts as taken in, by its name: HAK_F records its number and
+// the office has not reached its 999 (after 999 an office numbers again from 001, and until its
+// reset such a file is new mail, not the one read before). Only for an archive unpacked before
+// (unpackedBefore): another archive of a number taken in may bring the office's next numbering.
 bool takenIn(const MailFileName& n) {
   return HakFHas(n.lawyer, n.office, n.mis) && (n.mis == u"999"_s || !HakFHas(n.lawyer, n.office, u"999"_s));
+}
+
+// The office's last number in HAK_F is the file's: no next numbering reaches it before the
+// office's 999 has come.
+bool officesLast(const MailFileName& n) {
+  return kont()
+             .scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {n.lawyer, n.office})
+             .toString()
+             .trimmed() == n.mis;
+}
+
+// What the archive folder keeps under the name of a file delivered again (the file taken in,
+// the archive unpacked): the same bytes, other ones, or nothing.
+enum class Kept { Same, Other, None };
+Kept keptInOld(const QString& path) {
+  const QString kept = mailFolders().old + u'/' + QFileInfo(path).fileName();
+  if (!QFileInfo::exists(kept)) return Kept::None;
+  return sameBytes(path, kept) ? Kept::Same : Kept::Other;
+}
+
+// Whether this very archive (`n` its name) was unpacked before: the archive folder keeps it with
+// the same bytes; when it keeps nothing of that name, whether it is the office's last number.
+bool unpackedBefore(const QString& archivePath, const MailFileName& n) {
+  const Kept kept = keptInOld(archivePath);
+  return kept == Kept::Same || (kept == Kept::None && officesLast(n));
+}
+
+// What a mail file waiting in the receiving folder is, told by what is recorded of it: its
+// contents against those taken in under its number, never its number alone.
+enum class Waiting {
+  New,   // HAK_F does not record its number
+  Copy,  // the very file taken in under its number
+  // Another file of a number HAK_F records: once an office has sent 998 files, its next
+  // numbering's 001, 002 … come, with its 999 or before it. It waits for the office's 999 and
+  // its reset, and is never moved away unread as taken in.
+  NextNumbering,
+};
+Waiting waitingKind(const MailFileName& n, const QString& path) {
+  if (!HakFHas(n.lawyer, n.office, n.mis)) return Waiting::New;
+  // The contents taken in under the name are recorded (MAIL_TAKEN); the file taken in is kept
+  // in the archive folder under its name.
+  const QString name = mailFileNameOf(n.lawyer, n.mis.toInt(), n.office.toInt());
+  QString digest;
+  try {
+    digest = FileDigest(path);
+  } catch (const GviaError&) {
+    return Waiting::NextNumbering;  // unreadable: nothing tells it is the file taken in
+  }
+  if (MailTakenOn(u'H', digest, name)) return Waiting::Copy;
+  const Kept kept = keptInOld(path);
+  if (kept == Kept::Same) return Waiting::Copy;
+  // Other contents than those recorded, or kept, under its name: not the file taken in.
+  if (kept == Kept::Other ||
+      kont().scalar(u"SELECT 1 FROM MAIL_TAKEN WHERE KIND = 'H' AND NAME = ? LIMIT 1"_s, {name}).isValid())
+    return Waiting::NextNumbering;
+  // Nothing is recorded of the contents taken in (a number taken in before they were, or
+  // stepped over): the office's last number is that file; a lower one may be of the next
+  // numbering.
+  return officesLast(n) ? Waiting::Copy : Waiting::NextNumbering;
 }
 
 // What the archiver lists of an archive.
@@ -227,9 +296,10 @@ QStringList archivesWithNewMail(const QString& lawyer) {
         // Not listed: the preparation tells why.
       }
       bool isNew = !listing.ok();
+      const bool unpacked = listing.ok() && unpackedBefore(folder + u'/' + name, *parseMailArchiveName(name));
       for (const ArchiveMember& member : listing.members) {
         const std::optional<MailFileName> n = parseMailFileName(member.name);
-        if (n && n->lawyer == lawyer && !waiting.contains(member.name.toLower()) && !takenIn(*n))
+        if (n && n->lawyer == lawyer && !waiting.contains(member.name.toLower()) && !(unpacked && takenIn(*n)))
           isNew = true;
       }
       if (isNew) fresh << name;
@@ -377,7 +447,8 @@ int CleanUpArchives(const QString& lawyer) {
   for (const QString& name : lawyerArchives(f.rcv, lawyer)) {
     const QString path = f.rcv + u'/' + name;
     try {
-      bool allIn = true;
+      // An archive not unpacked before may bring the office's next numbering.
+      bool allIn = unpackedBefore(path, *parseMailArchiveName(name));
       for (const QString& member : archiveMembers(path)) {
         const auto n = parseMailFileName(member);
         // After an office's 999 a file of a number read before is new mail, not taken in.
@@ -406,13 +477,11 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
     const std::optional<MailFileName> n = parseMailFileName(entry.name);
     if (!n || n->lawyer != lawyer) continue;
     const QString path = f.rcv + u'/' + entry.name;
-    if (HakFHas(lawyer, n->office, n->mis)) {
-      // After 999 the office numbers again from 001: such a file is new mail, not a copy of the
-      // one read before, and waits for the office's reset.
-      if (n->mis != u"999"_s && HakFHas(lawyer, n->office, u"999"_s))
-        run.waitingReset << entry.name;
-      else if (MoveToOld(path))
-        run.moved << entry.name;
+    const Waiting kind = waitingKind(*n, path);
+    if (kind == Waiting::Copy) {
+      if (MoveToOld(path)) run.moved << entry.name;
+    } else if (kind == Waiting::NextNumbering) {
+      run.waitingReset << entry.name;
     } else if (n->mis != u"001"_s && !HakFHas(lawyer, n->office, threeDigits(n->mis.toInt() - 1))) {
       run.passedOver << PassedOverFile{entry.name, mailFileNameOf(lawyer, n->mis.toInt() - 1, n->office.toInt())};
     } else {
@@ -422,8 +491,8 @@ IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
         run.takenIn << entry.name;
         MoveToOld(path);
       } else if (r.status == MailReadStatus::AlreadyTakenIn) {
-        MoveToOld(path);
-        run.moved << entry.name;
+        // Another workstation took it in meanwhile, and has moved it, or will.
+        if (MoveToOld(path)) run.moved << entry.name;
       } else {
         run.refused << r;
         run.refusedNames << entry.name;
@@ -440,18 +509,24 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress) {
 }
 
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) {
-  // The waiting numbers of each office, ascending; a copy of a file taken in is no waiting file.
+  // The waiting files of each office as places in its sequence, ascending: the number of a file
+  // of the numbering being received, 999 more for one of the next numbering while the office's
+  // 999 has not come. A copy of a file taken in is no waiting file.
+  const MailFolders f = mailFolders();
   QMap<int, QList<int>> waiting;
   for (const QString& name : orderedMail) {
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!n || n->lawyer != lawyer || n->office.toInt() == 0 || n->mis.toInt() == 0 || takenIn(*n)) continue;
-    waiting[n->office.toInt()] << n->mis.toInt();
+    if (!n || n->lawyer != lawyer || n->office.toInt() == 0 || n->mis.toInt() == 0) continue;
+    const Waiting kind = waitingKind(*n, f.rcv + u'/' + name);
+    if (kind == Waiting::Copy) continue;
+    const bool next = kind == Waiting::NextNumbering && !HakFHas(lawyer, n->office, u"999"_s);
+    waiting[n->office.toInt()] << n->mis.toInt() + (next ? 999 : 0);
   }
   QStringList missing;
   for (auto it = waiting.begin(); it != waiting.end(); ++it) {
     const QString office = threeDigits(it.key()).right(2);
-    QList<int>& numbers = it.value();
-    std::sort(numbers.begin(), numbers.end());
+    QList<int>& places = it.value();
+    std::sort(places.begin(), places.end());
     // The last number received; an office that numbers again after 999 starts from nothing.
     int expected = 0;
     if (!HakFHas(lawyer, office, u"999"_s)) {
@@ -459,9 +534,10 @@ QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail) 
           kont().scalar(u"SELECT MAX(MIS) FROM HAK_F WHERE NAME = ? AND LISHKA = ?"_s, {lawyer, office});
       if (!highest.isNull()) expected = highest.toString().trimmed().toInt();
     }
-    for (const int number : numbers) {
-      for (int k = expected + 1; k < number; ++k) missing << mailFileNameOf(lawyer, k, it.key(), u'A');
-      expected = std::max(expected, number);
+    for (const int place : places) {
+      for (int k = expected + 1; k < place; ++k)
+        missing << mailFileNameOf(lawyer, k > 999 ? k - 999 : k, it.key(), u'A');
+      expected = std::max(expected, place);
     }
   }
   return missing;
@@ -491,7 +567,8 @@ ManualResult ManualMail(const QString& fileName, const QDate& mailDate) {
   for (const QString& name : lawyerMailFiles(mailFolders().rcv, n->lawyer))
     if (name.compare(fileName, Qt::CaseInsensitive) == 0) path = mailFolders().rcv + u'/' + name;
   if (HakFHas(n->lawyer, n->office, n->mis)) {
-    if (n->mis != u"999"_s && HakFHas(n->lawyer, n->office, u"999"_s)) {
+    // Only the very file taken in is moved away as such; a missing one has nothing to tell.
+    if (QFileInfo::exists(path) && waitingKind(*n, path) == Waiting::NextNumbering) {
       result.outcome = ManualOutcome::AtLimit;
       return result;
     }
@@ -559,18 +636,20 @@ struct MailNotTakenIn {
 };
 MailNotTakenIn mailNotTakenIn(const MailFolders& f, const QString& office) {
   MailNotTakenIn result;
-  const auto pending = [&](const std::optional<MailFileName>& n) {
-    return n && n->office == office && !takenIn(*n);
+  // An archive not unpacked before may bring the office's next numbering.
+  const auto pendingArchive = [&](const QString& folder, const QString& name) {
+    const std::optional<MailFileName> n = parseMailArchiveName(name);
+    return n && n->office == office && (!takenIn(*n) || !unpackedBefore(folder + u'/' + name, *n));
   };
   const auto files = [](const QString& folder) {
     return folder.isEmpty() ? QStringList() : QDir(folder).entryList(QDir::Files);
   };
   for (const QString& name : files(f.mailIn))
-    if (pending(parseMailArchiveName(name))) result.mailIn.insert(name.toLower());
+    if (pendingArchive(f.mailIn, name)) result.mailIn.insert(name.toLower());
   for (const QString& name : files(f.rcv)) {
-    if (pending(parseMailArchiveName(name))) result.rcv.insert(name.toLower());
+    if (pendingArchive(f.rcv, name)) result.rcv.insert(name.toLower());
     const std::optional<MailFileName> n = parseMailFileName(name);
-    if (!pending(n)) continue;
+    if (!n || n->office != office || waitingKind(*n, f.rcv + u'/' + name) == Waiting::Copy) continue;
     result.rcv.insert(name.toLower());
     result.old.insert(mailFileNameOf(n->lawyer, n->mis.toInt(), n->office.toInt(), u'A').toLower());
   }
@@ -607,10 +686,39 @@ ResetResult ResetWholeMail() {
   return result;
 }
 
-QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress) {
+namespace {
+
+// Held by a build from full dumps while it runs, by one workstation at a time. It goes with the
+// program that holds it however that ends, so a killed build leaves nothing to clear.
+QString dumpBuildLockPath() { return ctx().paths.KontDirPath + u"/.hakama.lock"_s; }
+
+// A dump that another workstation is building, or built, while this one was on its way.
+struct BuiltElsewhere {
+  MailReadStatus status;
+  QString message;
+};
+
+QString builtOnMessage(const QString& path, const QDate& built) {
+  return u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built.toString(u"dd/MM/yyyy"_s));
+}
+
+}  // namespace
+
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress,
+                                 const std::function<void(int, int, const QString&)>& fileProgress) {
   QList<DumpResult> results;
+  if (paths.isEmpty()) return results;
+  FileLock building(dumpBuildLockPath());
+  if (!building.take(FileLock::Mode::Exclusive, 0)) {
+    DumpResult busy;
+    busy.path = paths.first();
+    busy.message = u"תחנה אחרת מקימה כעת את התיקים מקבצי ההקמה. יש לנסות שוב כשתסיים."_s;
+    return {busy};
+  }
   const Database db = kont();
-  for (const QString& path : paths) {
+  for (int index = 0; index < paths.size(); ++index) {
+    const QString& path = paths[index];
+    if (fileProgress) fileProgress(index, int(paths.size()), path);
     DumpResult dump;
     dump.path = path;
     int lineNo = 0;
@@ -630,8 +738,7 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
         // A dump built whole before (picked again, under any name) would store its notices and
         // information items a second time.
         dump.status = MailReadStatus::AlreadyTakenIn;
-        dump.message =
-            u"הקובץ %1 כבר נקלט בהקמה ב-%2, ולא נקרא שוב."_s.arg(path, built->toString(u"dd/MM/yyyy"_s));
+        dump.message = builtOnMessage(path, *built);
       } else {
         MailRecordReader reader(db);
         reader.MailOffice = QFileInfo(path).fileName().right(2);
@@ -671,23 +778,36 @@ QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<v
           if (lineProgress) lineProgress(lineNo, total);
         });
         const int resumeAt = int(SteppedImport::resumeAt(db, import));
+        // Each step makes sure, in its own transaction, that the dump is still not built and
+        // that the position noted is where this build left it: another workstation building the
+        // same dump would have noted one of its own.
+        const auto stillOurs = [&](int writtenTo) {
+          if (const std::optional<QDate> built = MailTakenOn(u'D', digest))
+            throw BuiltElsewhere{MailReadStatus::AlreadyTakenIn, builtOnMessage(path, *built)};
+          if (SteppedImport::resumeAt(db, import) != writtenTo)
+            throw BuiltElsewhere{MailReadStatus::Failed,
+                                 u"תחנה אחרת מקימה כעת את התיקים מהקובץ %1. ההקמה בתחנה זו נעצרה."_s.arg(path)};
+        };
         in.rewind();
         in.next(line);  // START
         for (lineNo = 1; lineNo <= resumeAt && lineNo <= total; ++lineNo) nextLine();
         for (lineNo = resumeAt + 1; lineNo <= total; ++lineNo) {
           nextLine();
-          steps.open();
+          if (steps.open()) stillOurs(lineNo - 1);
           if (taken(line)) reader.ReadMailLine(line);
           steps.setPosition(lineNo);
           steps.wrote();
         }
         lineNo = total;
-        steps.open();
+        if (steps.open()) stillOurs(total);
         NoteMailTaken(db, u'D', QFileInfo(path).fileName(), digest);
         steps.finish();
         dump.status = MailReadStatus::TakenIn;
         dump.lines = total;
       }
+    } catch (const BuiltElsewhere& e) {
+      dump.status = e.status;
+      dump.message = e.message;
     } catch (const MailFieldError& e) {
       dump.status = MailReadStatus::BadLine;
       dump.message = u"הקובץ: %1 לא נקלט: בשורה %2 השדה %3 מכיל ערך לא תקין \"%4\""_s.arg(path)

@@ -49,6 +49,8 @@ QStringList OrderMail(const QString& lawyer);
 
 // Moves a mail file (or an archive) into the archive folder. A file of that name already there
 // is kept under a dated name when its contents differ, so no copy of a mail file is ever lost.
+// A file that is no longer there (another workstation moved it) is no move: false, and the
+// archive folder is left as it is.
 bool MoveToOld(const QString& path);
 
 // ---- Preparation: the archives.
@@ -116,12 +118,16 @@ struct IntakeRun {
   QStringList moved;           // files found already taken in and moved to the archive folder
   QList<PassedOverFile> passedOver;  // files whose predecessor has not been taken in
   QStringList atLimit;         // offices whose file 999 was handled: their numbering must be reset
-  QStringList waitingReset;    // files of an office at 999 that wait for its reset
+  // Files of a number taken in that are not the file taken in: the office's next numbering,
+  // which waits for its 999 and its reset.
+  QStringList waitingReset;
   QList<MailReadResult> refused;  // files that failed their checks, with the reason
   QStringList refusedNames;
 };
-// Handles the entries in order: a file already in HAK_F is moved to the archive folder unread
-// (unless its office has reached 999: then it is new mail that waits for the reset); a file
+// Handles the entries in order. A file of a number HAK_F records is moved to the archive folder
+// unread only when it is the very file taken in under that number (its contents recorded as
+// taken in, or kept in the archive folder); any other is of the office's next numbering (its
+// 001, 002 … may come with or before its 999) and waits for the office's 999 and reset. A file
 // whose predecessor is missing stays; any other file is read (ReadMailFile) and moved when taken
 // in. fileProgress(i, count, name) before each entry, lineProgress within a file.
 IntakeRun AutoMail(const QString& lawyer, const QList<IntakeEntry>& entries,
@@ -136,7 +142,9 @@ void ApplyWorkMode(const std::function<void(int, int)>& progress = {});
 // The archives missing before the files waiting in the receiving folder, as lawyer + number +
 // ".A" + office, office by office in ascending order: between an office's last received file
 // and its lowest waiting one, and between two of its waiting files. An office that has received
-// nothing yet, or was reset, or numbers again from 001 after its file 999, counts from 001.
+// nothing yet, or was reset, or numbers again from 001 after its file 999, counts from 001;
+// files of its next numbering waiting before its 999 has come are missing, after the office's
+// last file, its numbers up to 999 and the next numbering's before them.
 // Files already taken in (copies that the intake moves away) are no waiting files.
 QStringList MissingFiles(const QString& lawyer, const QStringList& orderedMail);
 // The list file (lawyer + "mis.txt") in the workstation folder, one name a line ended by CR LF.
@@ -144,6 +152,7 @@ QString WriteMissingList(const QString& lawyer, const QStringList& missing);
 
 // ---- The manual intake and the corrections of HAK_F.
 
+// AtLimit: a file of a number taken in that is not the file taken in (AutoMail's waitingReset).
 enum class ManualOutcome { NoLawyer, AlreadyTakenIn, NotFound, OutOfSequence, AtLimit, Read };
 struct ManualResult {
   ManualOutcome outcome = ManualOutcome::NotFound;
@@ -206,7 +215,13 @@ struct DumpResult {
 // is checked whole first (a line its table cannot hold refuses it with nothing written), then
 // written in steps (SteppedImport), so the other workstations can work meanwhile; a build cut
 // short goes on, when the same dump is read again, after the last step it wrote. `lineProgress`
-// is told the lines done after each step, with no lock held.
-QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {});
+// is told the lines done after each step, with no lock held; fileProgress(i, count, path)
+// before each dump.
+// One build runs at a time, at any workstation: another that starts meanwhile is refused at
+// once (a single Failed result saying so). Each step checks in its own transaction that the
+// dump is not built and that its noted position is this build's; a dump another workstation
+// builds or built meanwhile stops the build there, saying so.
+QList<DumpResult> BuildFromDumps(const QStringList& paths, const std::function<void(int, int)>& lineProgress = {},
+                                 const std::function<void(int, int, const QString&)>& fileProgress = {});
 
 }  // namespace gvia

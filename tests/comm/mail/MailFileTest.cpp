@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include "MailSamples.h"
+#include "SecondWorkstation.h"
 #include "TestSupport.h"
 #include "comm/mail/MailFile.h"
 #include "core/data/Database.h"
@@ -184,6 +187,31 @@ TEST_F(MailFileTest, AFileOrALineBeyondAnyMailIsRefusedAndWaits) {
   for (const RefusedMailFile& file : RefusedMailFiles()) refused << file.name;
   refused.sort();
   EXPECT_EQ(refused, (QStringList{u"12345001.H12"_s, u"12345002.H12"_s}));
+}
+
+// Another workstation takes a file in while this one waits for the database, clearing the
+// file's name from the refused list as it commits. This one, its wait run out, finds the file
+// taken in, in the transaction that would list it as refused: it is told as taken in, and the
+// refused list never names it.
+TEST_F(MailFileTest, AFileTakenInElsewhereWhileThisStationWaitedIsNeverListedAsRefused) {
+  test::SecondWorkstation second;
+  const QString path = put(u"12345001.H12"_s, mailFile({tik("0112345145")}));
+  ASSERT_TRUE(RefusedMailFiles().isEmpty());
+  std::optional<Transaction> elsewhere;
+  second.run([&] {
+    elsewhere.emplace(kont(), Transaction::Mode::Immediate);
+    kont().exec(u"INSERT INTO HAK_F (NAME, LISHKA, MIS, SIMON) VALUES ('12345', '12', '001', '*')"_s);
+    kont().exec(u"DELETE FROM MAIL_REFUSED WHERE NAME = '12345001.H12'"_s);
+  });
+  second.whenKeptWaiting(context().paths.KontMdbPath, [&] { elsewhere->commit(); });
+  const MailReadResult r = ReadMailFile(path, QDate(2024, 1, 1));
+  ASSERT_TRUE(second.outcome().ran) << "this workstation never waited";
+  EXPECT_TRUE(second.outcome().error.isEmpty()) << second.outcome().error.toStdString();
+  EXPECT_EQ(r.status, MailReadStatus::AlreadyTakenIn) << r.message.toStdString();
+  QStringList refused;
+  for (const RefusedMailFile& file : RefusedMailFiles()) refused << file.name + u": "_s + file.reason;
+  EXPECT_EQ(refused, QStringList{});
+  EXPECT_EQ(count(u"HAK_F"_s), 1);
 }
 
 // A record line of another width than 256 is read as it stands, and the intake records a

@@ -106,17 +106,22 @@ TEST_F(MailIntakeTest, FilesAreTakenInOfficeByOfficeEachAfterItsPredecessor) {
   EXPECT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{u"12345005.H12"_s, f6}));
 }
 
+// A copy of a file taken in (its contents recorded as taken in under its name) is moved away
+// unread; a file of that number with other contents is no copy, and waits (see
+// TakenInOnceTest's arrival orders of an office's next numbering).
 TEST_F(MailIntakeTest, AFileAlreadyTakenInIsMovedUnreadAndADeselectedOneStays) {
-  received(u"12"_s, 1, 1);
-  const QString again = waiting(1, 12, "0299999991");
+  const QString again = waiting(1, 12);
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{again});
+  waiting(1, 12);
   const QString next = waiting(2, 12);
   QList<IntakeEntry> list = entries();
   list[1].selected = false;
   const IntakeRun run = AutoMail(u"12345"_s, list);
   EXPECT_EQ(run.moved, QStringList{again});
   EXPECT_TRUE(run.takenIn.isEmpty());
-  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 0);
+  EXPECT_EQ(kont().scalar(u"SELECT count(*) FROM TIK"_s).toInt(), 1);
   EXPECT_TRUE(inOld(again));
+  EXPECT_FALSE(inRcv(again));
   EXPECT_TRUE(inRcv(next));
 }
 
@@ -484,6 +489,25 @@ TEST_F(MailArchiveTest, TheCleanUpKeepsAnArchiveOfMailAfter999) {
   pack(u"12345001.A12"_s, {u"12345001.H12"_s});
   pack(u"12345999.A12"_s, {u"12345999.H12"_s});
   for (const QString& name : {u"12345001.A12"_s, u"12345999.A12"_s})
+    ASSERT_TRUE(QFile::rename(context().paths.MailInPath + u'/' + name, f_.rcv + u'/' + name));
+  EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
+  EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});
+}
+
+// Before its 999 has come an office's next numbering may arrive: an archive of a number taken in
+// that was never unpacked is new mail, offered for preparation and kept by the clean-up; the
+// very archive unpacked before, delivered again, is neither.
+TEST_F(MailArchiveTest, AnArchiveOfTheNextNumberingBeforeThe999IsOfferedAndKept) {
+  received(u"12"_s, 1, 997);
+  pack(u"12345998.A12"_s, {u"12345998.H12"_s});
+  const QString incoming998 = context().paths.MailInPath + u"/12345998.A12"_s;
+  const QByteArray sent = read(incoming998);
+  ASSERT_EQ(PrepareMail(u"12345"_s).extracted, QStringList{u"12345998.H12"_s});
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, QStringList{u"12345998.H12"_s});
+  test::writeFile(incoming998, sent);
+  pack(u"12345001.A12"_s, {u"12345001.H12"_s});
+  EXPECT_EQ(archivesWithNewMail(u"12345"_s), QStringList{u"12345001.A12"_s});
+  for (const QString& name : {u"12345001.A12"_s, u"12345998.A12"_s})
     ASSERT_TRUE(QFile::rename(context().paths.MailInPath + u'/' + name, f_.rcv + u'/' + name));
   EXPECT_EQ(CleanUpArchives(u"12345"_s), 1);
   EXPECT_EQ(QDir(f_.rcv).entryList({u"*.A12"_s}, QDir::Files), QStringList{u"12345001.A12"_s});

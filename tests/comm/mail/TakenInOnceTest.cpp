@@ -133,5 +133,81 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
   }
 }
 
+// An office has taken in its files up to 997; its 998 and 999 come, and its next numbering's
+// 001 and 002, in several orders over several days. Whatever the order, the old numbering's
+// files are taken in, and the next numbering's are told from the old 001 and 002 by their
+// contents: they wait unread for the office's 999 and its reset, are never moved away as taken
+// in (nor said to be by the manual intake), and are then taken in, each once. A copy of a file
+// taken in, delivered again, is moved away unread.
+TEST_F(TakenInOnceTest, AnOfficesNextNumberingWaitsForItsEndWhateverTheOrderOfArrival) {
+  const MailFolders f = mailFolders();
+  const Database kont = Database::open(context().paths.KontMdbPath);
+  kont.exec(u"INSERT INTO INFORM (OD_NUM, NAME) VALUES ('12345', 'כהן')"_s);
+  // "998", "999" of the old numbering, "001n", "002n" of the next; each brings a file record of
+  // its own: the old numbering's of files 01…, the next's of files 02….
+  const auto arrive = [&](const QString& which) {
+    const bool next = which.endsWith(u'n');
+    const int mis = which.left(3).toInt();
+    const QByteArray number = QByteArray(next ? "02" : "01") + QByteArray::number(mis).rightJustified(5, '0') + "245";
+    test::writeFile(f.rcv + u'/' + mailFileNameOf(u"12345"_s, mis, 12),
+                    mailFile({mailLine(u"01"_s, u"1000"_s, {{u"NUM"_s, number}})}));
+  };
+  const auto filesOf = [&](const QString& folder) { return QDir(folder).entryList({u"*.H12"_s}, QDir::Files); };
+  const auto tikOf = [&](const char* numbering) {
+    return kont.scalar(u"SELECT count(*) FROM TIK WHERE NUM LIKE ?"_s, {QString::fromLatin1(numbering) + u'%'})
+        .toInt();
+  };
+  const QString new1 = u"12345001.H12"_s, new2 = u"12345002.H12"_s;
+  const struct {
+    const char* name;
+    QList<QStringList> days;
+    QStringList missingAfterFirstDay;
+  } cases[] = {
+      {"the next numbering with 999", {{u"998"_s}, {u"999"_s, u"001n"_s, u"002n"_s}}, {}},
+      {"the next numbering the day after 999, with a copy of 998 delivered again",
+       {{u"998"_s, u"999"_s}, {u"001n"_s, u"002n"_s, u"998"_s}},
+       {}},
+      {"the next numbering before 999", {{u"998"_s, u"001n"_s, u"002n"_s}, {u"999"_s}}, {u"12345999.A12"_s}},
+      {"the next numbering before 998 and 999", {{u"001n"_s, u"002n"_s}, {u"998"_s, u"999"_s}},
+       {u"12345998.A12"_s, u"12345999.A12"_s}},
+      {"two days at once", {{u"998"_s, u"999"_s, u"001n"_s, u"002n"_s}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"HAK_F", "TIK", "AV", "MAIL_TAKEN", "MAIL_REFUSED"})
+      kont.exec(u"DELETE FROM "_s + QString::fromLatin1(table));
+    QDir(f.rcv).removeRecursively();
+    QDir().mkpath(f.rcv);
+    kont.exec(u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 997) INSERT INTO HAK_F"
+              u" (NAME, LISHKA, MIS, SIMON) SELECT '12345', '12', substr('00' || I, -3), '*' FROM N"_s);
+    for (int day = 0; day < c.days.size(); ++day) {
+      for (const QString& which : c.days[day]) arrive(which);
+      if (day == 0) EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), c.missingAfterFirstDay);
+      QList<IntakeEntry> entries;
+      for (const QString& name : OrderMail(u"12345"_s)) entries << IntakeEntry{name, true};
+      const IntakeRun run = AutoMail(u"12345"_s, entries);
+      for (const QString& name : run.moved) EXPECT_EQ(name, u"12345998.H12"_s) << "moved away unread";
+      EXPECT_FALSE(run.takenIn.contains(new1) || run.takenIn.contains(new2));
+      EXPECT_EQ(tikOf("02"), 0) << "day " << day;
+      EXPECT_EQ(filesOf(f.old).filter(u"12345001"_s), QStringList{}) << "day " << day;
+      if (filesOf(f.rcv).contains(new1)) {
+        EXPECT_EQ(ManualMail(new1, QDate(2024, 1, 3)).outcome, ManualOutcome::AtLimit);
+        EXPECT_TRUE(filesOf(f.rcv).contains(new1));
+      }
+    }
+    EXPECT_EQ(tikOf("01"), 2);
+    EXPECT_TRUE(HakFHas(u"12345"_s, u"12"_s, u"999"_s));
+    EXPECT_EQ(filesOf(f.rcv), (QStringList{new1, new2}));
+    const ResetResult reset = ResetOfficeNumbering(u"12345"_s, u"12"_s, {});
+    EXPECT_TRUE(reset.reached999);
+    QList<IntakeEntry> entries;
+    for (const QString& name : OrderMail(u"12345"_s)) entries << IntakeEntry{name, true};
+    EXPECT_EQ(AutoMail(u"12345"_s, entries).takenIn, (QStringList{new1, new2}));
+    EXPECT_EQ(tikOf("02"), 2);
+    EXPECT_EQ(filesOf(f.rcv), QStringList{});
+    EXPECT_EQ(filesOf(f.old), (QStringList{new1, new2}));
+  }
+}
+
 }  // namespace
 }  // namespace gvia

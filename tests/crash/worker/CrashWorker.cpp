@@ -14,7 +14,11 @@
 //        gvia_crash_worker <data root> empty-office <LOCAL.db of the workstation>
 //        gvia_crash_worker <data root> wrong-try <workstation> <ISO date and time>
 //        gvia_crash_worker <data root> prepare-mail <incoming mail folder>
+//        gvia_crash_worker <data root> build-dumps <dump> <lines a step>
+//        gvia_crash_worker <data root> auto-mail <lawyer>
 //
+// build-dumps prints each dump's status (its number) and message, a line each; auto-mail prints
+// the names taken in, a line each.
 // new-office runs the creation of the office's databases alone; empty-office runs all that the
 // folder settings' OK does to make an empty data folder an office.
 //
@@ -78,6 +82,18 @@ int main(int argc, char** argv) {
     } else if (operation == QStringLiteral("prepare-mail")) {
       gvia::ctx().paths.MailInPath = argument;
       gvia::PrepareMail(gvia::ReadKontInform().odNum);
+    } else if (operation == QStringLiteral("build-dumps")) {
+      gvia::SteppedImport::setStepUnits(args.value(3).toInt());
+      int failed = 0;
+      for (const gvia::DumpResult& r : gvia::BuildFromDumps({argument})) {
+        std::printf("%d %s\n", int(r.status), r.message.toUtf8().constData());
+        if (r.status != gvia::MailReadStatus::TakenIn) failed = 1;
+      }
+      return failed;
+    } else if (operation == QStringLiteral("auto-mail")) {
+      QList<gvia::IntakeEntry> entries;
+      for (const QString& name : gvia::OrderMail(argument)) entries << gvia::IntakeEntry{name, true};
+      for (const QString& name : gvia::AutoMail(argument, entries).takenIn) std::printf("%s\n", qPrintable(name));
     } else if (operation == QStringLiteral("new-office")) {
       gvia::ctx().paths.LocalMdbPath = argument;
       gvia::CreateNewOffice();

@@ -151,6 +151,8 @@ void FormHakama::InsertAll() {
 }
 
 void FormHakama::CmdBegin_Click() {
+  // Another workstation may have built and locked it since the window opened.
+  if (!locked_) runReported([this] { locked_ = ReadKontInform().hakamaDone; });
   if (locked_) {
     MsgBox(u"הקמה התבצעה כבר!!"_s, msg::Critical, u"קליטה"_s);
     return;
@@ -169,23 +171,20 @@ void FormHakama::CmdBegin_Click() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QList<DumpResult> results;
-  int current = 0;
+  // The dumps are built in one run, which keeps the other workstations from building meanwhile;
+  // the window shows which one is being read.
   const bool ran = runReported([&] {
-    // One dump at a time, so that the window shows which one is being read.
-    for (const QString& path : chosen) {
-      LabelFile->setText(path);
-      ProgressBar1->setValue(0);
-      const QList<DumpResult> one = BuildFromDumps({path}, [&](int line, int lines) {
-        ProgressBar1->setMaximum(lines);
-        ProgressBar1->setValue(line);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      });
-      results << one;
-      ++current;
-      if (one.isEmpty() || (one.first().status != MailReadStatus::TakenIn &&
-                            one.first().status != MailReadStatus::AlreadyTakenIn))
-        break;
-    }
+    results = BuildFromDumps(
+        chosen,
+        [&](int line, int lines) {
+          ProgressBar1->setMaximum(lines);
+          ProgressBar1->setValue(line);
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        [&](int, int, const QString& path) {
+          LabelFile->setText(path);
+          ProgressBar1->setValue(0);
+        });
   });
   QApplication::restoreOverrideCursor();
   if (!ran) return;

@@ -381,7 +381,9 @@ void FormMail::AutoMail() {
   for (const QString& office : run.atLimit)
     MsgBox(u"הגעת בלשכה :"_s + office + u"לקובץ מס' 999 ! נא תדאג לאפס לשכה זו "_s);
   if (!run.waitingReset.isEmpty())
-    MsgBox(u"קבצים אלה ממתינים לאיפוס הלשכה (הלשכה הגיעה לקובץ 999):\n"_s + run.waitingReset.join(u'\n'),
+    MsgBox(u"קבצים אלה אינם הקבצים שנקלטו במספריהם, אלא מהמספור החדש של הלשכה אחרי קובץ 999. הם ממתינים "
+           u"בתיקיית הקליטה לקליטת קובץ 999 ולאיפוס הלשכה:\n"_s +
+               run.waitingReset.join(u'\n'),
            msg::Exclamation, u"קליטה"_s);
   for (const MailReadResult& refused : run.refused) MsgBox(refused.message, msg::Critical, u"דואר"_s);
   if (!run.passedOver.isEmpty()) {
@@ -498,7 +500,9 @@ void FormMail::CmdManual_Click() {
       refocus();
       return;
     case ManualOutcome::AtLimit:
-      MsgBox(u"הלשכה הגיעה לקובץ מס' 999: הקובץ ממתין לאיפוס הלשכה."_s, msg::Critical, u"קליטה"_s);
+      MsgBox(u"הקובץ אינו הקובץ שנקלט במספר זה, אלא מהמספור החדש של הלשכה אחרי קובץ 999: הוא ממתין לקליטת קובץ "
+             u"999 ולאיפוס הלשכה."_s,
+             msg::Critical, u"קליטה"_s);
       refocus();
       return;
     case ManualOutcome::Read:
