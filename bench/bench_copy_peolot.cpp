@@ -1,8 +1,8 @@
 // The copy of actions from another office database (CopyPeolotFromDatabase) when many actions
 // share one date, the case whose check of alike actions used to grow with their square:
-// - Copy/N: N actions of one date, over 50 files, copied into an office that holds none of them
-//   (each action looked up among those of its date, then numbered on in its file and written);
-// - CopyAgain/N: the same copy into an office that already holds every one of them (each action
+// - Copy/N/0: N actions of one date, over 50 files, copied into an office that holds none of
+//   them (each action looked up among those of its date, then numbered on in its file and written);
+// - Copy/N/1: the same copy into an office that already holds every one of them (each action
 //   found alike and passed over);
 // - PlainCopy/N: the baseline: the same rows written into the same office by one
 //   INSERT ... SELECT from the attached source, with no check and no numbering.
@@ -78,27 +78,18 @@ QString freshMain(int n, bool holdingThem) {
   return main;
 }
 
+// Arguments: the actions, and whether the office already holds them (1) or none of them (0).
 void BM_Copy(benchmark::State& state) {
   const int n = int(state.range(0));
+  const bool holding = state.range(1) != 0;
   const QString from = source(n);
   for (auto _ : state) {
-    const QString main = freshMain(n, false);
+    const QString main = freshMain(n, holding);
     const auto start = Clock::now();
     const gvia::CopyPeolotResult r = gvia::CopyPeolotFromDatabase(from, main, kDay);
     state.SetIterationTime(secondsSince(start));
-    if (r.copied != n) state.SkipWithError("not every action was copied");
-  }
-}
-
-void BM_CopyAgain(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const QString from = source(n);
-  for (auto _ : state) {
-    const QString main = freshMain(n, true);
-    const auto start = Clock::now();
-    const gvia::CopyPeolotResult r = gvia::CopyPeolotFromDatabase(from, main, kDay);
-    state.SetIterationTime(secondsSince(start));
-    if (r.skipped != n || r.copied != 0) state.SkipWithError("an action held was copied again");
+    if (r.copied != (holding ? 0 : n) || r.skipped != (holding ? n : 0))
+      state.SkipWithError("an action was copied twice or not at all");
   }
 }
 
@@ -122,23 +113,22 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 
 void settings(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(30000)->Iterations(1);
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
   gvia::bench::minAndMedian(b, 5);
 }
 
-BENCHMARK(BM_Copy)->Apply(settings);
-BENCHMARK(BM_CopyAgain)->Apply(settings);
-BENCHMARK(BM_PlainCopy)->Apply(settings);
+BENCHMARK(BM_Copy)->ArgsProduct({{10000, 30000}, {0, 1}})->Apply(settings);
+BENCHMARK(BM_PlainCopy)->Arg(10000)->Arg(30000)->Apply(settings);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   gvia::bench::initialize(&argc, argv);
-  gvia::bench::runWithRatios({{"BM_Copy/10000", "BM_PlainCopy/10000"},
-                              {"BM_Copy/30000", "BM_PlainCopy/30000"},
-                              {"BM_CopyAgain/10000", "BM_PlainCopy/10000"},
-                              {"BM_CopyAgain/30000", "BM_PlainCopy/30000"}});
+  gvia::bench::runWithRatios({{"BM_Copy/10000/0", "BM_PlainCopy/10000"},
+                              {"BM_Copy/30000/0", "BM_PlainCopy/30000"},
+                              {"BM_Copy/10000/1", "BM_PlainCopy/10000"},
+                              {"BM_Copy/30000/1", "BM_PlainCopy/30000"}});
   benchmark::Shutdown();
   gvia::Database::closeAll();
   return 0;

@@ -25,6 +25,18 @@ int indexOfName(const QStringList& names, const QString& name) {
   return -1;
 }
 
+// A statement run when the scope ends, however it ends (a DETACH, a DROP of a table of its own).
+struct OnLeave {
+  const Database& db;
+  QString sql;
+  ~OnLeave() {
+    try {
+      db.execDirect(sql);
+    } catch (const GviaError&) {
+    }
+  }
+};
+
 bool isSqliteFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
@@ -51,16 +63,7 @@ MdbTableRows sourceActions(const Database& db, const QString& sourcePath, const 
   static int attached = 0;
   const QString alias = u"conv_source_%1"_s.arg(++attached);
   db.exec(u"ATTACH DATABASE ? AS %1"_s.arg(alias), {sourcePath});
-  struct Detach {
-    const Database& db;
-    QString alias;
-    ~Detach() {
-      try {
-        db.execDirect(u"DETACH DATABASE %1"_s.arg(alias));
-      } catch (const GviaError&) {
-      }
-    }
-  } detach{db, alias};
+  const OnLeave detach{db, u"DETACH DATABASE %1"_s.arg(alias)};
   if (!db.scalar(u"SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'PEOLOT' COLLATE NOCASE"_s.arg(alias))
            .isValid())
     throw GviaError(err::General, u"בקובץ %1 אין טבלת פעולות"_s.arg(QFileInfo(sourcePath).fileName()));
@@ -120,16 +123,7 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   QStringList typedColumns;
   for (int at : identity) typedColumns << quoteName(target[at]) + u' ' + declared[at];
   db.execDirect(u"CREATE TABLE %1 (%2)"_s.arg(heldTable, typedColumns.join(u", "_s)));
-  struct Drop {
-    const Database& db;
-    QString table;
-    ~Drop() {
-      try {
-        db.execDirect(u"DROP TABLE IF EXISTS %1"_s.arg(table));
-      } catch (const GviaError&) {
-      }
-    }
-  } drop{db, heldTable};
+  const OnLeave drop{db, u"DROP TABLE IF EXISTS %1"_s.arg(heldTable)};
   db.exec(u"INSERT INTO %1 SELECT %2 FROM main.PEOLOT WHERE TARPEOLA >= ?"_s.arg(heldTable, columns.join(u", "_s)),
           {from});
   db.execDirect(u"CREATE INDEX %1_key ON %2 (%3)"_s.arg(heldTable, heldTable.mid(5), columns.join(u", "_s)));
