@@ -223,7 +223,8 @@ void planBillsPrincipal(Plan& plan, const QList<std::pair<int, QVariantMap>>& li
 // (0010 with a reference beginning "שכ", 0017, 0021) as attorney fees, expenses (other 0010,
 // 0011, 0012, 0022) as expenses, 0018 as the opening fee.
 void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
-  const QString table = plan.sogTik ? DebtTableOf(*plan.sogTik) : u"KRANOT"_s;
+  // A file without a type is read as a general one: its principal is kept where it is read.
+  const QString table = DebtTableOf(plan.sogTik.value_or(QString()));
   const bool ownKinds = table == u"KRANOT"_s;
   QList<std::pair<int, QVariantMap>> billLines;
   int kerenCounter = 0;

@@ -452,7 +452,9 @@ TEST_F(TransfareTest, ALineNoCodeOfTheOfficeCanCountIsRefusedByName) {
   EXPECT_EQ(rows(u"MESHKNT"_s), 0);
 }
 
-TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {
+// Whatever the kind (none at all among them), the principal line lands where the card reads
+// the new file's debt.
+TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKindAndItsPrincipalCounts) {
   const QList<std::pair<QVariant, QVariant>> kinds{
       {u"0"_s, u"07"_s}, {u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"3"_s, u"08"_s},
       {u"4"_s, u"06"_s}, {u"5"_s, u"00"_s}, {QVariant(), QString()}, {u" "_s, QString()}};
@@ -461,10 +463,13 @@ TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {
     const QString num = u"01%1140"_s.arg(++serial, 5, 10, QLatin1Char('0'));
     tik(num, k, kOffice, u"1"_s);
     zoci(num, u"01"_s, u"ז"_s, u"1"_s);
+    account(num, u"00000101"_s, u"0000"_s, 1000.0);
     const TransfareOutcome out = Transfare(num, kOffice);
     ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
     EXPECT_EQ(main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString(),
               sogTik.toString())
+        << k.toString().toStdString();
+    EXPECT_EQ(ReadFileDebt(mainDb(), out.tikNum, sogTik.toString(), false).principal.All.Nominal, 1000.0)
         << k.toString().toStdString();
   }
 }
