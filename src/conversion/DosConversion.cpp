@@ -489,6 +489,22 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
   QList<Keyed> keyed;
   if (kont) {
     keyed << Keyed{u"TIK.DBF"_s, {}, 0, u"TIK"_s, u"NUM"_s, u"תיקים"_s, true};
+    // The other files are copied by position: the value at the place of their table's file
+    // number (or the place a rule writes into it) is the number their rows would join.
+    if (!takenWhole(db, u"TIK"_s))
+      for (const TableRule& rule : kontRules()) {
+        if (rule.table == u"TIK"_s || rule.settingsRow || !rule.named.isEmpty()) continue;
+        const QList<Column> columns = targetColumns(db, rule.table);
+        int position = -1;
+        for (const QString& name : {u"TIK_NUM"_s, u"NUM_TIK"_s})
+          if (const int at = columnIndex(columns, name); at >= 0) position = at;
+        for (const Position& p : rule.positions) {
+          if (p.treat == Treat::Into && (p.column == u"TIK_NUM"_s || p.column == u"NUM_TIK"_s)) position = p.pos;
+          else if (p.pos == position) position = -1;  // a treated value is not the number as written
+        }
+        if (position >= 0 && (rule.ignoreFrom < 0 || position < rule.ignoreFrom))
+          keyed << Keyed{rule.file, {}, position, u"TIK"_s, u"NUM"_s, u"תיקים"_s, false};
+      }
   } else {
     keyed << Keyed{u"TIKIM.DBF"_s, u"TIKNUM"_s, -1, u"TIKIM"_s, u"TikNum"_s, u"תיקים"_s, true}
           << Keyed{u"LAKOH.DBF"_s, u"NUM"_s, -1, u"LAKOH"_s, u"NUM"_s, u"לקוחות"_s, true};

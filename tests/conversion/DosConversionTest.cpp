@@ -404,9 +404,10 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
 }
 
 // The DOS communication data converted into a database that already holds the Execution
-// Office's mail: a file of an execution number the mail brought (or a number TIK.DBF repeats)
-// refuses the whole run before anything is copied, naming the numbers in Hebrew; the debtors
-// of the DOS file never join the file the mail brought.
+// Office's mail: a file of an execution number the mail brought (or a number TIK.DBF repeats,
+// or rows of another file that come without TIK.DBF) refuses the whole run before anything is
+// copied, naming the numbers in Hebrew; the debtors of the DOS file never join the file the
+// mail brought.
 TEST_F(DosConversionTest, CommunicationDataOfAFileTheMailBroughtIsRefusedWhole) {
   const QString kont = context().paths.KontMdbPath;
   kontSql(u"INSERT INTO TIK (NUM, K) VALUES ('1234567890', '02')"_s);
@@ -418,9 +419,10 @@ TEST_F(DosConversionTest, CommunicationDataOfAFileTheMailBroughtIsRefusedWhole) 
   };
   const struct {
     const char* name;
-    QList<QVariantList> tik;
+    QList<QVariantList> tik;  // TIK.DBF's records; their numbers are those of HAIAV.DBF's two
     const char* named;
     const char* notNamed;
+    bool withTik = true;  // the folder holds TIK.DBF
   } cases[] = {
       {"a file the mail brought",
        {{QByteArray("1234567891"), 2.0}, {QByteArray("1234567890"), 2.0}},
@@ -430,10 +432,16 @@ TEST_F(DosConversionTest, CommunicationDataOfAFileTheMailBroughtIsRefusedWhole) 
        {{QByteArray("1234567892"), 2.0}, {QByteArray("1234567893"), 2.0}, {QByteArray("1234567892"), 3.0}},
        "1234567892 (רשומות 1 ו-3)",
        "1234567893"},
+      {"debtors without their files, of a file the mail brought",
+       {{QByteArray("1234567894"), 2.0}, {QByteArray("1234567890"), 2.0}},
+       "1234567890",
+       "1234567894",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}}, c.tik);
+    QFile::remove(dbf(u"TIK.DBF"_s));
+    if (c.withTik) writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}}, c.tik);
     writeDbf(dbf(u"HAIAV.DBF"_s), {{"TIKNO", 'C', 10}, {"MISPAR", 'C', 2}},
              {{c.tik.first().first(), QByteArray("01")}, {c.tik.last().first(), QByteArray("01")}});
     const QString before = figures();
