@@ -25,6 +25,18 @@ int indexOfName(const QStringList& names, const QString& name) {
   return -1;
 }
 
+// A statement run when the scope ends, however it ends (a DETACH, a DROP of a table of its own).
+struct OnLeave {
+  const Database& db;
+  QString sql;
+  ~OnLeave() {
+    try {
+      db.execDirect(sql);
+    } catch (const GviaError&) {
+    }
+  }
+};
+
 bool isSqliteFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
@@ -51,16 +63,7 @@ MdbTableRows sourceActions(const Database& db, const QString& sourcePath, const 
   static int attached = 0;
   const QString alias = u"conv_source_%1"_s.arg(++attached);
   db.exec(u"ATTACH DATABASE ? AS %1"_s.arg(alias), {sourcePath});
-  struct Detach {
-    const Database& db;
-    QString alias;
-    ~Detach() {
-      try {
-        db.execDirect(u"DETACH DATABASE %1"_s.arg(alias));
-      } catch (const GviaError&) {
-      }
-    }
-  } detach{db, alias};
+  const OnLeave detach{db, u"DETACH DATABASE %1"_s.arg(alias)};
   if (!db.scalar(u"SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'PEOLOT' COLLATE NOCASE"_s.arg(alias))
            .isValid())
     throw GviaError(err::General, u"בקובץ %1 אין טבלת פעולות"_s.arg(QFileInfo(sourcePath).fileName()));
@@ -83,9 +86,12 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   const Database db = Database::open(mainPath);
   const MdbTableRows actions = sourceActions(db, sourcePath, from);
 
-  const Recordset info = db.query(u"SELECT name FROM pragma_table_info('PEOLOT') ORDER BY cid"_s);
-  QStringList target;
-  for (const QVariantList& r : info.rows()) target << r[0].toString();
+  const Recordset info = db.query(u"SELECT name, type FROM pragma_table_info('PEOLOT') ORDER BY cid"_s);
+  QStringList target, declared;
+  for (const QVariantList& r : info.rows()) {
+    target << r[0].toString();
+    declared << r[1].toString();
+  }
   for (int j = 0; j < std::max(target.size(), actions.names.size()); ++j) {
     const QString s = actions.names.value(j), t = target.value(j);
     if (s.compare(t, Qt::CaseInsensitive) != 0)
@@ -100,13 +106,29 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
   for (const QString& name :
        {u"TikNum"_s, u"CODEPEOLA"_s, u"HiavNum"_s, u"TARPEOLA"_s, u"Scom"_s, u"SIPOR"_s})
     if (const int at = indexOfName(target, name); at >= 0) identity << at;
-  QStringList sameAction;
-  for (int at : identity) sameAction << quoteName(target[at]) + u" IS ?"_s;
-  const QString countSame = u"SELECT count(*) FROM PEOLOT WHERE "_s + sameAction.join(u" AND "_s);
-
   CopyPeolotResult result;
   const QString import = u"PEOLOT copy"_s;
   result.takenOut = SteppedImport::undo(db, import);
+  // The office's actions that a source action can be alike (those of the same dates on), taken
+  // once into a table of this connection with an index over the compared columns, so that each
+  // action is one lookup however many actions share its date. The columns keep their declared
+  // types, so a value compares as it does in PEOLOT itself.
+  static int snapshots = 0;
+  const QString heldTable = u"temp.conv_alike_%1"_s.arg(++snapshots);
+  QStringList columns, sameAction;
+  for (int at : identity) {
+    columns << quoteName(target[at]);
+    sameAction << quoteName(target[at]) + u" IS ?"_s;
+  }
+  QStringList typedColumns;
+  for (int at : identity) typedColumns << quoteName(target[at]) + u' ' + declared[at];
+  db.execDirect(u"CREATE TABLE %1 (%2)"_s.arg(heldTable, typedColumns.join(u", "_s)));
+  const OnLeave drop{db, u"DROP TABLE IF EXISTS %1"_s.arg(heldTable)};
+  db.exec(u"INSERT INTO %1 SELECT %2 FROM main.PEOLOT WHERE TARPEOLA >= ?"_s.arg(heldTable, columns.join(u", "_s)),
+          {from});
+  db.execDirect(u"CREATE INDEX %1_key ON %2 (%3)"_s.arg(heldTable, heldTable.mid(5), columns.join(u", "_s)));
+  const QString countSame = u"SELECT count(*) FROM %1 WHERE %2"_s.arg(heldTable, sameAction.join(u" AND "_s));
+
   const int total = int(actions.rows.size());
   SteppedImport steps(db, import, {u"PEOLOT"_s}, [&] {
     if (progress) progress(result.copied, total);
@@ -119,8 +141,11 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
     int held = 0;
   };
   QHash<QString, Alike> alike;
+  // Each file's highest action number, read once in each step: no other workstation numbers an
+  // action while the step holds the lock.
+  QHash<QString, qint64> lastOf;
   for (const QVariantList& row : actions.rows) {
-    steps.open();
+    if (steps.open()) lastOf.clear();
     QVariantList key;
     QString keyText;
     for (int at : identity) {
@@ -135,12 +160,16 @@ CopyPeolotResult CopyPeolotFromDatabase(const QString& sourcePath, const QString
       steps.wrote();
       continue;
     }
-    const qint64 last =
-        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {row[tik]}).toLongLong();
+    const QString file = row[tik].isNull() ? QString() : u"t:"_s + row[tik].toString();
+    auto last = lastOf.find(file);
+    if (last == lastOf.end())
+      last = lastOf.insert(
+          file,
+          db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {row[tik]}).toLongLong());
     QVariantMap values;
     for (int j = 0; j < target.size(); ++j) {
       if (j == num)
-        values.insert(target[j], formatNumber(double(last + 1), u"00000"_s));
+        values.insert(target[j], formatNumber(double(++*last), u"00000"_s));
       else if (!row[j].isNull())
         values.insert(target[j], row[j]);
     }

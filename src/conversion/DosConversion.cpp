@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QTime>
 #include <QVariantMap>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/input/NumberText.h"
 #include "core/text/HebrewText.h"
 #include "schema/builders/TableBuilder.h"
+#include "schema/repair/Repairs.h"
 
 namespace gvia {
 
@@ -438,59 +440,131 @@ void takeOutEarlierRun(const Database& db, const TableRule& rule) {
   tx.commit();
 }
 
-// The DOS files and clients are copied under their own numbers. Where the register already
-// has a file or a client of such a number (the office worked in this program before the
-// conversion), the DOS file's parties and actions would join the office's own file, and DOS
-// files would name the office's own client: the run is refused before any table is copied.
-// Returns why, naming the numbers, or empty. Rows that an earlier run of the conversion left
-// of a table not taken whole are taken out first: they are the DOS's own, not the office's.
-QString takenNumbers(const Database& db, const QString& folder, const QStringList& files) {
-  const struct {
-    const char* file;
-    const char* table;
-    const char* field;
-    const char* column;
-    const char* what;
-  } keyed[]{{"TIKIM.DBF", "TIKIM", "TIKNUM", "TikNum", "תיקים"},
-            {"LAKOH.DBF", "LAKOH", "NUM", "NUM", "לקוחות"}};
-  QStringList clashes;
-  for (const auto& k : keyed) {
-    const QString table = QString::fromLatin1(k.table);
-    const auto file = std::find_if(files.cbegin(), files.cend(), [&](const QString& f) {
-      return f.compare(QLatin1StringView(k.file), Qt::CaseInsensitive) == 0;
-    });
-    if (file == files.cend() || takenWhole(db, table)) continue;
-    std::optional<DbfTable> dbf;
-    try {
-      dbf = DbfTable::open(QDir(folder).filePath(*file));
-    } catch (const GviaError&) {
-      continue;  // refused with its fault when its turn comes
-    }
-    const int field = dbf->fieldIndex(QString::fromLatin1(k.field));
-    if (field < 0) continue;
-    for (const TableRule& rule : officeRules())
-      if (rule.table == table) takeOutEarlierRun(db, rule);
-    QStringList taken;
-    for (int r = 0; r < dbf->recordCount(); ++r) {
-      const QString number = valueText(dbf->value(r, field));
-      if (number.isEmpty() || taken.contains(number)) continue;
-      if (db.scalar(u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(quoteName(table),
-                                                                   quoteName(QString::fromLatin1(k.column))),
-                    {number})
-              .isValid())
-        taken << number;
-    }
-    if (taken.isEmpty()) continue;
-    constexpr int kNamed = 10;
-    QString named = QStringList(taken.mid(0, kNamed)).join(u", "_s);
-    if (taken.size() > kNamed) named += u" ועוד %1"_s.arg(taken.size() - kNamed);
-    clashes << u"%1 %2 (%3)"_s.arg(QString::fromUtf8(k.what), named, *file);
+// The values of one field of a DBF file of the folder as the copy writes them, record by
+// record: the field by its name, or by its position when the file names its fields in its own
+// way. Nullopt when the folder has no such file or field, or the file cannot be read (it is
+// refused with its fault when its turn comes).
+std::optional<QStringList> dbfTexts(const QString& folder, const QStringList& files, const QString& file,
+                                    const QString& field, int position = -1) {
+  const auto name = std::find_if(files.cbegin(), files.cend(),
+                                 [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; });
+  if (name == files.cend()) return std::nullopt;
+  std::optional<DbfTable> dbf;
+  try {
+    dbf = DbfTable::open(QDir(folder).filePath(*name));
+  } catch (const GviaError&) {
+    return std::nullopt;
   }
-  if (clashes.isEmpty()) return {};
-  const QString why = u"ההמרה לא בוצעה: במשרד כבר קיימים %1 במספרים שבקבצי הגרסה הקודמת, "
-                      u"ותיקי הגרסה הקודמת היו מתערבבים בהם (חייבים, זוכים ופעולות). "
-                      u"ההמרה נעשית למשרד שאין בו מספרים אלה; לא הועברה אף טבלה."_s;
-  return why.arg(clashes.join(u"; "_s));
+  const int at = field.isEmpty() ? position : dbf->fieldIndex(field);
+  if (at < 0 || at >= dbf->fieldCount()) return std::nullopt;
+  QStringList out;
+  out.reserve(dbf->recordCount());
+  for (int r = 0; r < dbf->recordCount(); ++r) out << valueText(dbf->value(r, at));
+  return out;
+}
+
+// Numbers named in a refusal: the first ten, and how many more.
+QString someOf(const QStringList& numbers) {
+  constexpr int kNamed = 10;
+  QString named = QStringList(numbers.mid(0, kNamed)).join(u", "_s);
+  if (numbers.size() > kNamed) named += u" ועוד %1"_s.arg(numbers.size() - kNamed);
+  return named;
+}
+
+// The DOS files and clients are copied under their own numbers. Where the database already
+// has a file or a client of such a number (the office worked in this program before the
+// conversion, or the Execution Office's mail brought the file), the DOS file's parties, actions
+// or account would join the file there, and DOS files would name the office's own client: the
+// run is refused before any table is copied. So is a file or client number that one DOS file
+// repeats, whose second record's parties and actions would join the first. Returns why, naming
+// the numbers, or empty. Rows that an earlier run of the conversion left of a table not taken
+// whole are taken out first: they are the DOS's own, not the office's.
+QString takenNumbers(const Database& db, const QString& folder, const QStringList& files, bool kont) {
+  struct Keyed {
+    QString file, field;
+    int position;  // the field's place, where the file's names say nothing
+    QString table, column, what;
+    bool unique;   // one record per number
+  };
+  QList<Keyed> keyed;
+  if (kont) {
+    keyed << Keyed{u"TIK.DBF"_s, {}, 0, u"TIK"_s, u"NUM"_s, u"תיקים"_s, true};
+    // The other files are copied by position: the value at the place of their table's file
+    // number (or the place a rule writes into it) is the number their rows would join.
+    if (!takenWhole(db, u"TIK"_s))
+      for (const TableRule& rule : kontRules()) {
+        if (rule.table == u"TIK"_s || rule.settingsRow || !rule.named.isEmpty()) continue;
+        const QList<Column> columns = targetColumns(db, rule.table);
+        int position = -1;
+        for (const QString& name : {u"TIK_NUM"_s, u"NUM_TIK"_s})
+          if (const int at = columnIndex(columns, name); at >= 0) position = at;
+        for (const Position& p : rule.positions) {
+          if (p.treat == Treat::Into && (p.column == u"TIK_NUM"_s || p.column == u"NUM_TIK"_s)) position = p.pos;
+          else if (p.pos == position) position = -1;  // a treated value is not the number as written
+        }
+        if (position >= 0 && (rule.ignoreFrom < 0 || position < rule.ignoreFrom))
+          keyed << Keyed{rule.file, {}, position, u"TIK"_s, u"NUM"_s, u"תיקים"_s, false};
+      }
+  } else {
+    keyed << Keyed{u"TIKIM.DBF"_s, u"TIKNUM"_s, -1, u"TIKIM"_s, u"TikNum"_s, u"תיקים"_s, true}
+          << Keyed{u"LAKOH.DBF"_s, u"NUM"_s, -1, u"LAKOH"_s, u"NUM"_s, u"לקוחות"_s, true};
+    // A file's rows that come without the file (or beside it) must not join an office file
+    // either: until the DOS files are in the register, their numbers are checked too.
+    if (!takenWhole(db, u"TIKIM"_s))
+      for (const TableRule& rule : officeRules())
+        if (rule.table != u"TIKIM"_s && rule.table != u"LAKOH"_s)
+          keyed << Keyed{rule.file, u"TIKNUM"_s, -1, u"TIKIM"_s, u"TikNum"_s, u"תיקים"_s, false};
+  }
+  const QList<TableRule>& rules = kont ? kontRules() : officeRules();
+  QStringList clashes, repeats;
+  QHash<QString, QSet<QString>> held;  // the numbers each table holds, by "table.column"
+  for (const Keyed& k : keyed) {
+    const QString own = std::find_if(rules.cbegin(), rules.cend(), [&](const TableRule& r) {
+                          return r.file == k.file;
+                        })->table;
+    if (takenWhole(db, own)) continue;
+    const std::optional<QStringList> numbers = dbfTexts(folder, files, k.file, k.field, k.position);
+    if (!numbers) continue;
+    for (const TableRule& rule : rules)
+      if (rule.table == k.table) takeOutEarlierRun(db, rule);
+    const QString place = k.table + u'.' + k.column;
+    if (!held.contains(place)) {
+      QSet<QString>& set = held[place];
+      const Recordset rs = db.query(u"SELECT %1 FROM %2 WHERE %1 IS NOT NULL"_s.arg(quoteName(k.column),
+                                                                                   quoteName(k.table)));
+      for (const QVariantList& row : rs.rows()) set.insert(row[0].toString());
+    }
+    const QSet<QString>& there = held[place];
+    QStringList taken, twice;
+    QHash<QString, int> firstRecord;
+    for (int r = 0; r < numbers->size(); ++r) {
+      const QString& number = numbers->at(r);
+      if (number.isEmpty()) continue;
+      const auto first = firstRecord.constFind(number);
+      if (first == firstRecord.cend()) {
+        firstRecord.insert(number, r + 1);
+        if (there.contains(number)) taken << number;
+      } else if (k.unique) {
+        twice << u"%1 (רשומות %2 ו-%3)"_s.arg(number).arg(*first).arg(r + 1);
+      }
+    }
+    if (!taken.isEmpty()) clashes << u"%1 %2 (%3)"_s.arg(k.what, someOf(taken), k.file);
+    if (!twice.isEmpty()) repeats << u"בקובץ %1 חוזרים מספרי %2: %3"_s.arg(k.file, k.what, someOf(twice));
+  }
+  QStringList why;
+  if (!clashes.isEmpty())
+    why << (kont ? u"ההמרה לא בוצעה: במאגר התקשורת כבר קיימים %1 במספרים שבקבצי הגרסה הקודמת (תיקים שדואר"
+                   u" ההוצאה לפועל כבר הביא), ונתוני הגרסה הקודמת היו מתערבבים בהם (חייבים, זוכים, דף חשבון"
+                   u" והודעות)."_s
+                 : u"ההמרה לא בוצעה: במשרד כבר קיימים %1 במספרים שבקבצי הגרסה הקודמת, "
+                   u"ותיקי הגרסה הקודמת היו מתערבבים בהם (חייבים, זוכים ופעולות)."_s)
+                  .arg(clashes.join(u"; "_s));
+  if (!repeats.isEmpty())
+    why << u"ההמרה לא בוצעה: %1; הרשומה החוזרת הייתה מצטרפת לראשונה. יש לתקן את הקובץ."_s.arg(repeats.join(u"; "_s));
+  if (why.isEmpty()) return {};
+  why << (kont ? u"ההמרה נעשית למאגר שאין בו מספרים אלה; לא הועברה אף טבלה."_s
+               : u"ההמרה נעשית למשרד שאין בו מספרים אלה; לא הועברה אף טבלה."_s);
+  return why.join(u'\n');
 }
 
 DosTableOutcome convertFile(const Database& db, const QString& folder, const QString& file, const TableRule* rule,
@@ -556,10 +630,8 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     return result;
   }
   const QStringList files = listDosFiles(folder, u"*.DBF"_s);
-  if (!kont) {
-    result.refused = takenNumbers(db, folder, files);
-    if (!result.refused.isEmpty()) return result;
-  }
+  result.refused = takenNumbers(db, folder, files, kont);
+  if (!result.refused.isEmpty()) return result;
   for (const QString& file : files) {
     const TableRule* rule = nullptr;
     for (const TableRule& r : rules)
@@ -575,7 +647,13 @@ DosRunResult runConversion(const QString& folder, const QString& dbPath, const Q
     if (!t.whole() && t.kind != DosTableOutcome::Kind::AlreadyTaken) return result;
     all = true;
   }
-  if (!kont) AddPeola28FromHamara(dbPath);
+  if (!kont) {
+    // The files whose actions the DOS brought: the register check keeps every office file apart.
+    QStringList converted = dbfTexts(folder, files, u"PEOLOT.DBF"_s, u"TIKNUM"_s).value_or(QStringList());
+    converted.removeAll(QString());
+    converted.removeDuplicates();
+    AddPeola28FromHamara(dbPath, converted);
+  }
   if (all) {
     setMark(db, kont);
     result.marked = true;
@@ -611,33 +689,15 @@ DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, c
   return runConversion(folder, kontPath, kontRules(), true, progress);
 }
 
-void AddPeola28FromHamara(const QString& mainPath) {
+void AddPeola28FromHamara(const QString& mainPath, const QStringList& tikNums) {
   const Database db = Database::open(mainPath);
   // In steps of files: each file's 021 and 028 are read and written under one lock, and a file
   // once done is passed over when the split runs again, so a split cut short goes on where it
   // stopped. Nothing of it is noted for undoing: its sums moved are no rows added.
-  const Recordset openings =
-      db.query(u"SELECT rowid FROM PEOLOT WHERE CODEPEOLA = '021' ORDER BY TikNum, rowid"_s);
-  const auto split = [&](const QVariant& rowid) {
-    const Recordset row =
-        db.query(u"SELECT TikNum, TARPEOLA, Scom FROM PEOLOT WHERE rowid = ? AND CODEPEOLA = '021'"_s, {rowid});
-    if (row.recordCount() == 0) return;
-    const QString tik = row.text(u"TikNum"_s);
-    if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028'"_s, {tik}).isValid()) return;
-    const qint64 last =
-        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik}).toLongLong();
-    db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
-                               {u"NUMINTIK"_s, formatNumber(double(last + 1), u"00000"_s)},
-                               {u"CODEPEOLA"_s, u"028"_s},
-                               {u"TARPEOLA"_s, row.value(u"TARPEOLA"_s)},
-                               {u"Scom"_s, row.value(u"Scom"_s)},
-                               {u"HiavNum"_s, u"01"_s}});
-    db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {rowid});
-  };
   SteppedImport steps(db, u"PEOLOT 028"_s, {});
-  for (const QVariantList& opening : openings.rows()) {
+  for (const QString& tik : tikNums) {
     steps.open();
-    split(opening[0]);
+    MoveOpeningFeesTo028(db, tik);
     steps.wrote();
   }
   steps.finish();

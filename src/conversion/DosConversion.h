@@ -53,19 +53,23 @@ using DosProgress = std::function<void(const QString& file, int record, int reco
 // taken whole is not read again.
 //
 // The conversion of the DOS edition's office register (eight DBF files) into the office
-// database, then, once every file is taken whole, the move of every opening action's (021) sum
-// onto an action 028. Refused whole (`refused`) when the register already has a file or client
-// of a number the DOS files bring: their parties and actions would join the office's own.
+// database, then, once every file is taken whole, the move of the converted files' opening
+// actions' (021) sums onto actions 028. Refused whole (`refused`) when the register already has
+// a file or client of a number the DOS files bring (their parties and actions would join the
+// office's own), or when TIKIM.DBF or LAKOH.DBF repeats a number.
 DosRunResult RunOfficeConversion(const QString& folder, const QString& mainPath, const DosProgress& progress = {});
 // The conversion of the DOS edition's communication data (26 DBF files) into the
-// communication database.
+// communication database. Refused whole when the database already has a file of an execution
+// number TIK.DBF brings (the Execution Office's mail brought it), or TIK.DBF repeats one.
 DosRunResult RunKontConversion(const QString& folder, const QString& kontPath, const DosProgress& progress = {});
 
-// Every action 021 whose file has no action 028 gets one, numbered after the file's last
-// action, dated as the 021, with its sum and debtor "01"; the 021's sum becomes 0. A 021 of a
-// file that already has an 028 keeps its sum. In steps of files, each file whole in one; a run
-// cut short is finished by running it again.
-void AddPeola28FromHamara(const QString& mainPath);
+// The opening fees of the files the conversion brought (`tikNums`; the office's own files are
+// never touched): in each of them that has no action 028, every 021 with a sum gets an 028 of
+// it, numbered after the file's last action, dated as the 021, debtor "01", and the 021's sum
+// becomes 0 (MoveOpeningFeesTo028). A 021 of a file that already has an 028 keeps its sum, and
+// a 021 without a sum makes no 028. In steps of files, each file whole in one; a run cut short
+// is finished by running it again.
+void AddPeola28FromHamara(const QString& mainPath, const QStringList& tikNums);
 
 // The accepted file names of the two conversions, upper case.
 const QStringList& officeDosFiles();

@@ -53,6 +53,23 @@ QVariant textOrNull(const QVariant& v, int maxChars = -1) {
 
 }  // namespace
 
+QString RashotShedorResult::message() const {
+  QStringList lines;
+  if (created > 0)
+    lines << u"נפתחו %1 תיקים, ממספר %2 עד %3"_s.arg(created).arg(firstTikNum, lastTikNum);
+  else
+    lines << u"לא נפתחו תיקים חדשים"_s;
+  if (takenOut > 0) lines << u"%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(takenOut);
+  if (!skipped.isEmpty()) {
+    lines << u"%1 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:"_s.arg(skipped.size());
+    constexpr int kNamed = 30;
+    for (int i = 0; i < skipped.size() && i < kNamed; ++i)
+      lines << u"שורה %1 (קישור %2): תיק %3"_s.arg(skipped[i].sheetRow).arg(skipped[i].kishor, skipped[i].tikNum);
+    if (skipped.size() > kNamed) lines << u"ועוד %1 שורות."_s.arg(skipped.size() - kNamed);
+  }
+  return lines.join(u'\n');
+}
+
 QString ComposeRashotAddress(const QVariantList& row) {
   const QVariant street = row.value(11), house = row.value(12), entrance = row.value(13), flat = row.value(14);
   // Each part that is there: a private house has no apartment, and keeps its street and number.
@@ -93,18 +110,32 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
   result.takenOut = SteppedImport::undo(db, import);
   SteppedImport steps(db, import, tables, betweenSteps);
   qint64 running = 0;
-  for (const QVariantList& row : sheet.rows) {
+  for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+    const QVariantList& row = sheet.rows[i];
     // Each step numbers on from the highest file number under its own lock: another
     // workstation may have opened a file since the step before.
     if (steps.open())
       running =
           db.scalar(u"SELECT MAX(CAST(TikNum AS INTEGER)) FROM TIKIM WHERE TikNum GLOB '[0-9]*'"_s).toLongLong();
+    const int sheetRow = int(i) + 2;  // the titles are the sheet's first row
+    const QVariant kishor = textOrNull(row.value(1), 12);
+    const QVariant sum = row.value(20).isNull() ? QVariant() : QVariant(*cellNumber(row.value(20)).value);
+    const QVariant madeBefore = db.scalar(
+        u"SELECT t.TikNum FROM TIKIM t JOIN HIAVIM h ON h.TIKNUM = t.TikNum AND h.NUMINTIK = '01'"
+        " LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum AND k.NUMINTIK = '01'"
+        " WHERE t.Sog_Tik = '07' AND t.LAKOHNUM = ? AND t.KISHOR IS ? AND h.ID IS ? AND k.SCHOM IS ?"
+        " ORDER BY t.TikNum LIMIT 1"_s,
+        {lakohNum, kishor, textOrNull(row.value(6)), sum});
+    if (madeBefore.isValid()) {
+      result.skipped << RashotShedorSkip{sheetRow, kishor.toString(), madeBefore.toString()};
+      continue;
+    }
     const QString tik = formatNumber(double(++running), u"000000"_s);
     if (result.firstTikNum.isEmpty()) result.firstTikNum = tik;
     result.lastTikNum = tik;
     InsertNewTik(db, {{u"TikNum"_s, tik},
                       {u"Sog_Tik"_s, u"07"_s},
-                      {u"KISHOR"_s, textOrNull(row.value(1), 12)},
+                      {u"KISHOR"_s, kishor},
                       {u"AodNum"_s, aodNum},
                       {u"LAKOHNUM"_s, lakohNum}});
     QVariantMap creditor{{u"TIKNUM"_s, tik}, {u"NUMINTIK"_s, u"01"_s}};
@@ -140,11 +171,11 @@ RashotShedorResult ImportRashotShedor(const QString& mainPath, const XlsSheet& s
                                {u"TEL3"_s, textOrNull(row.value(18))}});
     const QDate date = *cellDate(row.value(21));
     const QVariant dateValue = date.isValid() ? QVariant(date) : QVariant();
-    if (!row.value(20).isNull())
+    if (!sum.isNull())
       db.insertRow(u"KRANOT_KATZOV"_s, {{u"TIKNUM"_s, tik},
                                         {u"NUMINTIK"_s, u"01"_s},
                                         {u"SOGKRN"_s, u"01"_s},
-                                        {u"SCHOM"_s, *cellNumber(row.value(20)).value},
+                                        {u"SCHOM"_s, sum},
                                         {u"KERENDATE"_s, dateValue},
                                         {u"SHITAHISH"_s, u"0"_s}});
     if (expenses > 0)

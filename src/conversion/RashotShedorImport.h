@@ -10,12 +10,22 @@ namespace gvia {
 
 struct XlsSheet;
 
+// A row of the list whose file an earlier import (or an earlier row of the same list) made.
+struct RashotShedorSkip {
+  int sheetRow = 0;  // the row's number in the sheet, the titles being row 1
+  QString kishor;
+  QString tikNum;    // the file made from it before
+};
+
 // What an import of the broadcasting body's list did.
 struct RashotShedorResult {
   int created = 0;
   QString firstTikNum;
   QString lastTikNum;
   int takenOut = 0;  // rows of an earlier import that was cut short, taken out first
+  QList<RashotShedorSkip> skipped;
+  // The closing message: the files opened, and every row passed over with its file.
+  QString message() const;
 };
 
 // The columns of a debtor row of the broadcasting body's list, by position.
@@ -35,6 +45,10 @@ QStringList CheckRashotShedorRows(const XlsSheet& sheet);
 // expenses action "086" when expenses is above 0. Files are numbered on from the highest file
 // number; rows that CheckRashotShedorRows refuses make the whole import throw a GviaError with
 // nothing written. An unknown client throws too.
+//
+// A row whose file the list made before (a second press, the same workbook loaded again, a row
+// the list repeats) is passed over and named in `skipped`: a file of type "07" of the client
+// with the row's KISHOR, its first debtor's identity number and its principal sum.
 //
 // The files are written in steps of whole files (SteppedImport: `betweenSteps` is called after
 // each, with no lock held), so the other workstations can save meanwhile; a file another

@@ -428,7 +428,7 @@ class ExportFile {
       AccountDateText = text;
       AccountDate = dateFromText(text);
       if (AccountDate) PeolaDate = *AccountDate;
-    } else if (!v.isEmpty()) {
+    } else {
       // The action is dated by its own group's date line only, never by a date read before it.
       if (!AccountDate) {
         noAccountDate(line_ - 1);
@@ -447,8 +447,11 @@ class ExportFile {
         shortestNumberText(PeolaSum), AccountDateText)};
   }
 
-  // An expense ("086") or a payment ("080" and, by its marker, the split action).
+  // An expense ("086") or a payment ("080" and, by its marker, the split action). A line without
+  // its text is taken with an empty story; without its text a zero sum moves nothing and gives
+  // no action.
   void accountActions(const QByteArray& raw, const QDate& date) {
+    if (raw.isEmpty() && PeolaSum == 0) return;
     const QString sipor = heb(raw);
     if (PeolaSum > 0) {
       addAction(u"086"_s, date, PeolaSum, sipor);
@@ -651,6 +654,7 @@ class ExportFile {
   void accountB(const QList<std::pair<int, QByteArray>>& values) {
     QDate date = kNoDate;
     bool hasSum = false;
+    QByteArray text3;  // the line's text, empty when it has none
     AccountDateText.clear();
     for (const auto& [n, val] : values) {
       const QString text = plain(val);
@@ -661,15 +665,16 @@ class ExportFile {
         AccountDateText = text;
         if (const auto d = dateFromText(text)) date = *d;
       } else if (n == 3) {
-        // A line without its sum gives no action; one whose sum has no date is refused.
-        if (!hasSum) return;
-        if (date == kNoDate) {
-          noAccountDate(line_);
-          return;
-        }
-        accountActions(val, date);
+        text3 = val;
       }
     }
+    // A line without its sum gives no action; one whose sum has no date is refused.
+    if (!hasSum) return;
+    if (date == kNoDate) {
+      noAccountDate(line_);
+      return;
+    }
+    accountActions(text3, date);
   }
 
   Database db_;

@@ -82,28 +82,41 @@ TEST_F(CopyPeolotTest, ActionsFromTheDateOnAreNumberedOnInTheirFiles) {
 
 // Of several alike actions of the source (two payments of 1,000 on one day), as many are copied
 // as the office holds fewer of: it already has one of them, so one more arrives, and the sum it
-// holds is the source's.
+// holds is the source's. Actions that differ only in their sum are not alike: beside the office's
+// payment of 50 the source's 1,000 of that day arrives, not a second 50.
 TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
-  const QString p = path(u"alike.db"_s);
-  Database::openOrCreate(p);
-  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
-  for (const char* num : {"00001", "00002"})
-    Database::open(p).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
-                                              {u"NUMINTIK"_s, QString::fromLatin1(num)},
-                                              {u"CODEPEOLA"_s, u"080"_s},
-                                              {u"TARPEOLA"_s, QDate(2010, 5, 1)},
-                                              {u"Scom"_s, 1000.0}});
-  Database::open(p).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
-                                            {u"NUMINTIK"_s, u"00003"_s},
-                                            {u"CODEPEOLA"_s, u"080"_s},
-                                            {u"TARPEOLA"_s, QDate(2010, 5, 1)},
-                                            {u"Scom"_s, 50.0}});
-  mainSql(
-      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES "
-      "('000001', '00001', '080', '2010-05-01', 1000)"_s);
-  EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2010, 5, 1)).copied, 2);
-  EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s),
-            (QStringList{u"00001|1000"_s, u"00002|1000"_s, u"00003|50"_s}));
+  const struct {
+    const char* name;
+    QList<double> office, source;  // payments of one file on one day, in their number order
+    int copied;
+    QStringList after;
+  } cases[] = {
+      {"two of 1,000 and one of 50; the office holds one of 1,000",
+       {1000},
+       {1000, 1000, 50},
+       2,
+       {u"00001|1000"_s, u"00002|1000"_s, u"00003|50"_s}},
+      {"the office holds 50; the source brings 1,000 and 50", {50}, {1000, 50}, 1, {u"00001|50"_s, u"00002|1000"_s}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    const QString p = path(u"alike%1.db"_s.arg(++n));
+    Database::openOrCreate(p);
+    BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+    const auto pay = [](const QString& db, int num, double sum) {
+      Database::open(db).insertRow(u"PEOLOT"_s, {{u"TikNum"_s, u"000001"_s},
+                                                 {u"NUMINTIK"_s, u"%1"_s.arg(num, 5, 10, QLatin1Char('0'))},
+                                                 {u"CODEPEOLA"_s, u"080"_s},
+                                                 {u"TARPEOLA"_s, QDate(2010, 5, 1)},
+                                                 {u"Scom"_s, sum}});
+    };
+    for (int i = 0; i < c.source.size(); ++i) pay(p, i + 1, c.source[i]);
+    for (int i = 0; i < c.office.size(); ++i) pay(mainDb(), i + 1, c.office[i]);
+    EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2010, 5, 1)).copied, c.copied);
+    EXPECT_EQ(rows(u"SELECT NUMINTIK, Scom FROM PEOLOT ORDER BY NUMINTIK"_s), c.after);
+  }
 }
 
 // An older office's database in the Access format, its actions table laid out as ours: read

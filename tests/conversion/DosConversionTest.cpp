@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 
 #include "ConversionFixtures.h"
 #include "SecondWorkstation.h"
@@ -9,6 +11,8 @@
 #include "conversion/DosConversion.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
+#include "revaluation/FileDebt.h"
+#include "schema/builders/StarterCodes.h"
 
 namespace gvia::test {
 namespace {
@@ -81,17 +85,16 @@ TEST_F(DosConversionTest, OfficeFilesArriveWithTheirTreatmentsAndLowerCaseNamesA
 
 TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesThePartialTable) {
   writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
-           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000001", QDate(2004, 3, 16), {}, {}),
+           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000003", QDate(2004, 3, 16), {}, {}),
             tikimRow("000002", QByteArray("20041340"), {}, {})});
   DosRunResult r = RunOfficeConversion(folder_, mainDb());
   const DosTableOutcome* t = table(r, u"TIKIM"_s);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->rowsTaken, 1) << "neither the duplicate nor the record with no date is stored";
-  EXPECT_EQ(t->refusedCount, 2);
-  ASSERT_EQ(t->refusals.size(), 2);
-  EXPECT_EQ(t->refusals[0].record, 2) << "the duplicate file number";
-  EXPECT_EQ(t->refusals[1].record, 3) << "the date that is no date";
-  EXPECT_TRUE(t->refusals[1].what.contains(u"TARKAB"_s)) << t->refusals[1].what.toStdString();
+  EXPECT_EQ(t->rowsTaken, 2) << "the record with no date is not stored";
+  EXPECT_EQ(t->refusedCount, 1);
+  ASSERT_EQ(t->refusals.size(), 1);
+  EXPECT_EQ(t->refusals[0].record, 3) << "the date that is no date";
+  EXPECT_TRUE(t->refusals[0].what.contains(u"TARKAB"_s)) << t->refusals[0].what.toStdString();
   EXPECT_FALSE(r.marked);
   EXPECT_NE(hamara(), u"*"_s);
   EXPECT_FALSE(r.report().contains(u"התבצעה בהצלחה"_s)) << "no success after dropped values";
@@ -110,45 +113,87 @@ TEST_F(DosConversionTest, RefusedRowsAndValuesAreListedAndACorrectedRunReplacesT
   EXPECT_EQ(r.report(), u"המרת התיקים כבר בוצעה בעבר!"_s);
 }
 
-// A register that already has a file and a client of numbers the DOS files bring: the run is
-// refused before any table is copied, naming them, so no DOS payment joins the office's own
-// file and no DOS file names the office's own client.
+// A register that already has a file and a client of numbers the DOS files bring, or DOS files
+// that repeat a file's number: the run is refused before any table is copied, naming them, so
+// no DOS payment joins the office's own file (nor a DOS file's second record its first) and no
+// DOS file names the office's own client. Actions that come without their files are checked as
+// the files are.
 TEST_F(DosConversionTest, NumbersTheRegisterHasRefuseTheRunBeforeAnyTableIsCopied) {
-  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);
-  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '080', 500)"_s);
-  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000005', 'משרד')"_s);
-  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
-           {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000002", QDate(2004, 3, 16), {}, {})});
-  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
-           {{QByteArray("000001"), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 12000.0,
-             QVariant(), QVariant()}});
-  writeDbf(dbf(u"LAKOH.DBF"_s), {{"NUM", 'C', 6}, {"LNAME", 'C', 30}},
-           {{QByteArray("000006"), QByteArray("a")}, {QByteArray("000005"), QByteArray("b")}});
   const auto office = [&] {
     return main(
-               u"SELECT (SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)) || '/' "
-               u"||"
-               u" (SELECT total(Scom) FROM PEOLOT) || '/' ||"
-               u" (SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM))"_s)
+               u"SELECT ifnull((SELECT group_concat(TikNum) FROM (SELECT TikNum FROM TIKIM ORDER BY TikNum)), '')"
+               u" || '/' || (SELECT total(Scom) FROM PEOLOT) || '/' ||"
+               u" ifnull((SELECT group_concat(NUM) FROM (SELECT NUM FROM LAKOH ORDER BY NUM)), '')"_s)
         .rows()[0][0]
         .toString();
   };
-  const QString before = office();
-  DosRunResult r = RunOfficeConversion(folder_, mainDb());
-  const QString report = r.report();
-  EXPECT_TRUE(report.contains(u"000001"_s) && report.contains(u"000005"_s)) << report.toStdString();
-  EXPECT_FALSE(report.contains(u"000002"_s) || report.contains(u"000006"_s)) << report.toStdString();
-  EXPECT_TRUE(r.tables.isEmpty());
-  EXPECT_FALSE(r.marked);
-  EXPECT_EQ(office(), before);
-
-  // Into a register without those numbers the same folder converts.
-  mainSql(u"DELETE FROM PEOLOT"_s);
-  mainSql(u"DELETE FROM TIKIM"_s);
-  mainSql(u"DELETE FROM LAKOH"_s);
-  r = RunOfficeConversion(folder_, mainDb());
-  EXPECT_TRUE(r.marked) << r.report().toStdString();
-  EXPECT_EQ(office(), u"000001,000002/12000.0/000005,000006"_s);
+  const auto payment = [](const char* tik) {
+    return QVariantList{QByteArray(tik), 1.0, QByteArray("080"), QByteArray("01"), QDate(2005, 1, 2), 12000.0,
+                        QVariant(), QVariant()};
+  };
+  const struct {
+    const char* name;
+    std::function<void()> folder;
+    QStringList named, notNamed;
+    const char* converted;  // the office after the same folder converts into a register without those numbers
+  } cases[] = {
+      {"files and clients the register has",
+       [&] {
+         writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+                  {tikimRow("000001", QDate(2004, 3, 15), {}, {}), tikimRow("000002", QDate(2004, 3, 16), {}, {})});
+         writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("000001")});
+         writeDbf(dbf(u"LAKOH.DBF"_s), {{"NUM", 'C', 6}, {"LNAME", 'C', 30}},
+                  {{QByteArray("000006"), QByteArray("a")}, {QByteArray("000005"), QByteArray("b")}});
+       },
+       {u"000001"_s, u"000005"_s},
+       {u"000002"_s, u"000006"_s},
+       "000001,000002/12000.0/000005,000006"},
+      {"actions without their files, of a file the register has",
+       [&] { writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("000007"), payment("000001")}); },
+       {u"000001"_s},
+       {u"000007"_s},
+       "/24000.0/"},
+      {"a file number the DOS file repeats",
+       [&] {
+         writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields,
+                  {tikimRow("000003", QDate(2004, 3, 15), {}, {}), tikimRow("000004", QDate(2004, 3, 15), {}, {}),
+                   tikimRow("000003", QDate(2004, 3, 16), {}, {})});
+         writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields, {payment("000003")});
+       },
+       {u"000003 (רשומות 1 ו-3)"_s, u"TIKIM.DBF"_s},
+       {u"000004"_s},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& f : QDir(folder_).entryList(QDir::Files)) QFile::remove(dbf(f));
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM LAKOH"_s);
+    mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);
+    mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom) VALUES ('000001', '00001', '080', 500)"_s);
+    mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000005', 'משרד')"_s);
+    c.folder();
+    const QString before = office();
+    DosRunResult r = RunOfficeConversion(folder_, mainDb());
+    const QString report = r.report();
+    for (const QString& n : c.named) EXPECT_TRUE(report.contains(n)) << n.toStdString() << ": " << report.toStdString();
+    for (const QString& n : c.notNamed) EXPECT_FALSE(report.contains(n)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"לא הועברה אף טבלה"_s)) << report.toStdString();
+    EXPECT_TRUE(r.tables.isEmpty());
+    EXPECT_FALSE(r.marked);
+    EXPECT_EQ(office(), before);
+    if (!c.converted) continue;
+    // Into a register without those numbers the same folder converts.
+    mainSql(u"DELETE FROM PEOLOT"_s);
+    mainSql(u"DELETE FROM TIKIM"_s);
+    mainSql(u"DELETE FROM LAKOH"_s);
+    r = RunOfficeConversion(folder_, mainDb());
+    EXPECT_TRUE(r.marked) << r.report().toStdString();
+    EXPECT_EQ(office(), QString::fromUtf8(c.converted));
+    mainSql(u"UPDATE INFORM SET HAMARA = NULL"_s);
+    mainSql(u"DELETE FROM HAMARA_TABLES"_s);
+  }
 }
 
 // A sum the file holds is read to the agora, whether its field is text or a number. A value
@@ -261,14 +306,16 @@ TEST_F(DosConversionTest, FilesOutsideTheListAndEmptyFilesAreNotConversionsAndSe
   EXPECT_EQ(main(u"SELECT COUNT(*) FROM PEOLOT"_s).rows()[0][0].toInt(), 0);
 }
 
-// The opening action's (021) sum moves onto an 028 of its file; a sum it does not move stays.
-TEST_F(DosConversionTest, OpeningSumsMoveOntoAn028AndASumNotMovedIsKept) {
+// The opening actions' (021) sums of the converted files move onto 028s of their files: every
+// one of them (a file opened twice has two), none of a file that has its 028 already, and no
+// 028 for a 021 without a sum. The office's own files are not touched.
+TEST_F(DosConversionTest, OpeningSumsOfTheConvertedFilesMoveOntoAn028Each) {
   const Database db = Database::open(mainDb());
-  auto act = [&](const char* tik, const char* num, const char* code, double sum) {
+  auto act = [&](const char* tik, const char* num, const char* code, const QVariant& sum, int day = 6) {
     db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, QString::fromLatin1(tik)},
                                {u"NUMINTIK"_s, QString::fromLatin1(num)},
                                {u"CODEPEOLA"_s, QString::fromLatin1(code)},
-                               {u"TARPEOLA"_s, QDate(2003, 5, 6)},
+                               {u"TARPEOLA"_s, QDate(2003, 5, day)},
                                {u"Scom"_s, sum}});
   };
   act("000001", "00003", "021", 250);
@@ -276,16 +323,20 @@ TEST_F(DosConversionTest, OpeningSumsMoveOntoAn028AndASumNotMovedIsKept) {
   act("000002", "00001", "021", 100);
   act("000002", "00002", "028", 40);
   act("000003", "00001", "021", 50);
-  act("000003", "00002", "021", 70);
-  AddPeola28FromHamara(mainDb());
-  AddPeola28FromHamara(mainDb());  // a second run changes nothing
+  act("000003", "00002", "021", 70, 9);
+  act("000004", "00001", "021", QVariant());
+  act("000004", "00002", "021", 0.0);
+  act("000009", "00001", "021", 5000);  // the office's own file
+  const QStringList converted{u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s};
+  AddPeola28FromHamara(mainDb(), converted);
+  AddPeola28FromHamara(mainDb(), converted);  // a second run changes nothing
 
   const Recordset rows =
       main(u"SELECT TikNum, NUMINTIK, CODEPEOLA, Scom, TARPEOLA, HiavNum FROM PEOLOT ORDER BY TikNum, NUMINTIK"_s);
   QStringList got;
   for (const QVariantList& r : rows.rows())
     got << u"%1 %2 %3 %4 %5 %6"_s.arg(r[0].toString(), r[1].toString(), r[2].toString())
-               .arg(r[3].toDouble())
+               .arg(r[3].isNull() ? u"-"_s : QString::number(r[3].toDouble()))
                .arg(r[4].toString(), r[5].toString());
   EXPECT_EQ(got, (QStringList{
                      u"000001 00003 021 0 2003-05-06 "_s,
@@ -294,9 +345,39 @@ TEST_F(DosConversionTest, OpeningSumsMoveOntoAn028AndASumNotMovedIsKept) {
                      u"000002 00001 021 100 2003-05-06 "_s,
                      u"000002 00002 028 40 2003-05-06 "_s,
                      u"000003 00001 021 0 2003-05-06 "_s,
-                     u"000003 00002 021 70 2003-05-06 "_s,
+                     u"000003 00002 021 0 2003-05-09 "_s,
                      u"000003 00003 028 50 2003-05-06 01"_s,
+                     u"000003 00004 028 70 2003-05-09 01"_s,
+                     u"000004 00001 021 - 2003-05-06 "_s,
+                     u"000004 00002 021 0 2003-05-06 "_s,
+                     u"000009 00001 021 5000 2003-05-06 "_s,
                  }));
+}
+
+// A conversion into an office that already keeps files of its own: the card's figures of the
+// office's file stay as they were, and the converted file's two opening fees both count.
+TEST_F(DosConversionTest, AConversionLeavesTheOfficesOwnFilesFiguresAsTheyWere) {
+  FillStarterCodes(mainDb());
+  mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000100', '02')"_s);
+  // Its opening typed with a sum, its fee an action of its own.
+  mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom) VALUES"
+          u" ('000100', '00001', '021', '2020-01-01', 5000), ('000100', '00002', '029', '2020-01-01', 5000)"_s);
+  const auto figures = [&](const char* tik) {
+    const FileDebt d = ReadFileDebt(mainDb(), QString::fromLatin1(tik), u"02"_s, false);
+    return u"fees %1, balance %2"_s.arg(d.Fees(false)).arg(d.YetraNominal());
+  };
+  const QString before = figures("000100");
+  writeDbf(dbf(u"TIKIM.DBF"_s), kTikimFields, {tikimRow("000001", QDate(2004, 3, 15), {}, {})});
+  writeDbf(dbf(u"PEOLOT.DBF"_s), kPeolotFields,
+           {{QByteArray("000001"), 1.0, QByteArray("021"), QByteArray("01"), QDate(2005, 1, 2), 200.0, QVariant(),
+             QVariant()},
+            {QByteArray("000001"), 2.0, QByteArray("021"), QByteArray("01"), QDate(2006, 1, 2), 300.0, QVariant(),
+             QVariant()}});
+  const DosRunResult r = RunOfficeConversion(folder_, mainDb());
+  ASSERT_TRUE(r.marked) << r.report().toStdString();
+  EXPECT_EQ(figures("000100"), before);
+  EXPECT_EQ(before, u"fees 5000, balance 5000"_s);
+  EXPECT_EQ(figures("000001"), u"fees 500, balance 500"_s);
 }
 
 TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPadded) {
@@ -320,6 +401,60 @@ TEST_F(DosConversionTest, CommunicationSettingsFillTheOneRowAndTheFileTableIsPad
   EXPECT_EQ(tik.rows()[0][0].toString(), u"07"_s);
   EXPECT_EQ(tik.rows()[1][0].toString(), u"123"_s);
   EXPECT_NE(hamara(), u"*"_s) << "the office database keeps no mark of the communication run";
+}
+
+// The DOS communication data converted into a database that already holds the Execution
+// Office's mail: a file of an execution number the mail brought (or a number TIK.DBF repeats,
+// or rows of another file that come without TIK.DBF) refuses the whole run before anything is
+// copied, naming the numbers in Hebrew; the debtors of the DOS file never join the file the
+// mail brought.
+TEST_F(DosConversionTest, CommunicationDataOfAFileTheMailBroughtIsRefusedWhole) {
+  const QString kont = context().paths.KontMdbPath;
+  kontSql(u"INSERT INTO TIK (NUM, K) VALUES ('1234567890', '02')"_s);
+  kontSql(u"INSERT INTO HAIAV (NUM_TIK, NUM, L_NAME) VALUES ('1234567890', '01', 'מהדואר')"_s);
+  const auto figures = [&] {
+    return Database::open(kont)
+        .scalar(u"SELECT (SELECT count(*) FROM TIK) || '/' || (SELECT count(*) FROM HAIAV)"_s)
+        .toString();
+  };
+  const struct {
+    const char* name;
+    QList<QVariantList> tik;  // TIK.DBF's records; their numbers are those of HAIAV.DBF's two
+    const char* named;
+    const char* notNamed;
+    bool withTik = true;  // the folder holds TIK.DBF
+  } cases[] = {
+      {"a file the mail brought",
+       {{QByteArray("1234567891"), 2.0}, {QByteArray("1234567890"), 2.0}},
+       "1234567890",
+       "1234567891"},
+      {"a number TIK.DBF repeats",
+       {{QByteArray("1234567892"), 2.0}, {QByteArray("1234567893"), 2.0}, {QByteArray("1234567892"), 3.0}},
+       "1234567892 (רשומות 1 ו-3)",
+       "1234567893"},
+      {"debtors without their files, of a file the mail brought",
+       {{QByteArray("1234567894"), 2.0}, {QByteArray("1234567890"), 2.0}},
+       "1234567890",
+       "1234567894",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(dbf(u"TIK.DBF"_s));
+    if (c.withTik) writeDbf(dbf(u"TIK.DBF"_s), {{"NUM", 'C', 10}, {"K", 'N', 3}}, c.tik);
+    writeDbf(dbf(u"HAIAV.DBF"_s), {{"TIKNO", 'C', 10}, {"MISPAR", 'C', 2}},
+             {{c.tik.first().first(), QByteArray("01")}, {c.tik.last().first(), QByteArray("01")}});
+    const QString before = figures();
+    const DosRunResult r = RunKontConversion(folder_, kont);
+    const QString report = r.report();
+    EXPECT_TRUE(report.contains(QString::fromUtf8(c.named)) && report.contains(u"לא הועברה אף טבלה"_s))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QString::fromUtf8(c.notNamed))) << report.toStdString();
+    EXPECT_FALSE(report.contains(u"UNIQUE"_s)) << report.toStdString();
+    EXPECT_TRUE(r.tables.isEmpty());
+    EXPECT_FALSE(r.marked);
+    EXPECT_EQ(figures(), before);
+  }
 }
 
 // The communication files are copied by position: the DOS edition named its fields in its own

@@ -315,6 +315,15 @@ TEST_F(ZimrakImportTest, AnAccountSumWithoutItsDateRefusesTheFileNamingTheLine) 
       {"layout A, no date after another payment's", layoutAWith(366, ""), 366, ""},
       {"layout B, no date", layoutB("-700,," + dos(u"תשלום"_s)), 91, ""},
       {"layout B, a date that is no date", layoutB("-700,1.5.04x," + dos(u"תשלום"_s)), 91, "1.5.04x"},
+      {"layout A, no date and no text", [&] {
+         std::map<int, QByteArray> lines = sampleA();
+         lines[1] = "23456";
+         lines[365] = "-900";
+         lines[366] = "";
+         lines[367] = "";
+         return layoutA(lines);
+       }(), 366, ""},
+      {"layout B, no date and no text", layoutB("-700"), 91, ""},
   };
   const Database db = Database::open(mainDb());
   for (const auto& c : cases) {
@@ -325,6 +334,32 @@ TEST_F(ZimrakImportTest, AnAccountSumWithoutItsDateRefusesTheFileNamingTheLine) 
         << out.reason.toStdString();
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM TIKIM"_s).toInt(), 0);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PEOLOT"_s).toInt(), 0);
+  }
+}
+
+// An account line with its sum and its date but no text is a payment or an expense all the
+// same: it is taken with an empty story. Without its text a zero sum moves nothing.
+TEST_F(ZimrakImportTest, AnAccountLineWithoutItsTextIsTakenWithAnEmptyStory) {
+  std::map<int, QByteArray> a = sampleA();
+  a[1] = "23456";
+  a[367] = "";
+  a[368] = "0";
+  a[369] = "06/03/2004";
+  QList<QByteArray> b(90);
+  b[0] = "34567," + dos(u"פ"_s) + ",01,15/03/2004";
+  b << "-100,05/03/2004" << "0,06/03/2004";
+  const struct {
+    const char* name;
+    QString file;
+    QByteArray bytes;
+  } cases[] = {{"layout A", u"23456.tik"_s, layoutA(a)}, {"layout B", u"34567.tik"_s, join(b)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZimrakOutcome out = importer().importExportFile(write(c.file, c.bytes));
+    ASSERT_EQ(out.kind, Kind::Imported) << out.reason.toStdString();
+    EXPECT_EQ(rows(u"SELECT CODEPEOLA, Scom, TARPEOLA, SIPOR FROM PEOLOT WHERE TARPEOLA BETWEEN '2004-03-05' AND '2004-03-06'"
+                   u" AND TikNum = '0%1' ORDER BY NUMINTIK"_s.arg(c.file.left(5))),
+              QStringList{u"080|100|2004-03-05|"_s});
   }
 }
 

@@ -124,10 +124,11 @@ TEST_F(RepairsTest, AttorneyFeeMovesOnceFromTheOpeningAction) {
        // a file with its fee keeps the opening amount
        {u"000002"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-06-01"_s, 300.0},
        {u"000002"_s, u"00002"_s, u"028"_s, QVariant(), u"2010-06-01"_s, 80.0},
-       // two openings: the first moves, the second keeps what was not moved
+       // two openings: each fee moves, so that both count
        {u"000003"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, 0.0},
-       {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 90.0},
+       {u"000003"_s, u"00002"_s, u"021"_s, QVariant(), u"2010-08-01"_s, 0.0},
        {u"000003"_s, u"00003"_s, u"028"_s, u"01"_s, u"2010-07-01"_s, 200.0},
+       {u"000003"_s, u"00004"_s, u"028"_s, u"01"_s, u"2010-08-01"_s, 90.0},
        {u"000004"_s, u"00001"_s, u"021"_s, QVariant(), u"2010-07-01"_s, QVariant()}});
 }
 

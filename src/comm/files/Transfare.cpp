@@ -13,6 +13,7 @@
 #include "core/data/Recordset.h"
 #include "core/errors/GviaError.h"
 #include "core/input/NumberText.h"
+#include "core/results/Rounding.h"
 #include "files/FileNumbers.h"
 #include "files/TikRecord.h"
 #include "finance/Kranot.h"
@@ -189,16 +190,43 @@ QVariantMap action(qlonglong number, const QString& code, const QVariant& hiavNu
           {u"TARPEOLA"_s, date},               {u"Scom"_s, scom},       {u"SIPOR"_s, sipor}};
 }
 
+// The principal lines (0000) of a bills file's account are the sum of its bills, which the
+// file's cheques carry. A file whose account brings no bills keeps each line as a bill of its
+// own (without a bill number); one whose bills do not add up to its principal lines is
+// refused, naming both sums, rather than keep one debt or the other.
+void planBillsPrincipal(Plan& plan, const QList<std::pair<int, QVariantMap>>& lines) {
+  if (lines.isEmpty()) return;
+  if (plan.checks.isEmpty()) {
+    for (const auto& [line, row] : lines) {
+      if (plan.checks.size() == 99) throw Refusal{u"לתיק יותר מ-99 שיקים ושטרות."_s};
+      QVariantMap bill = row;
+      bill.insert(u"NUMINTIK"_s, twoDigits(plan.checks.size() + 1));
+      plan.checks << bill;
+    }
+    return;
+  }
+  double bills = 0.0, principal = 0.0;
+  for (const QVariantMap& bill : std::as_const(plan.checks)) bills += bill.value(u"SCHOM"_s).toDouble();
+  for (const auto& [line, row] : lines) principal += row.value(u"SCHOM"_s).toDouble();
+  if (RoundCents(bills) != RoundCents(principal))
+    throw Refusal{u"בתיק שטרות סכום השטרות (%1) שונה מסכום הקרן בדף החשבון (%2, שורה %3):"
+                  u" אין לדעת מה מהם החוב."_s.arg(shortestNumberText(bills), shortestNumberText(principal))
+                      .arg(lines.first().first)};
+}
+
 // The account: principal sums and actions. Actions are numbered through the account and then
 // the proceedings without a reset; a row that yields nothing still uses its number. Each line
 // lands where the file's type keeps it and counts as the execution-office card counts it: the
-// principal (0000) in the type's principal table (an ordinary file's also its attorney fee 0021
-// and costs 0022 as principal kinds 03 and 02; any other type takes those as an attorney fee
-// and an expense), fees (0010 with a reference beginning "שכ", 0017, 0021) as attorney fees,
-// expenses (other 0010, 0011, 0012, 0022) as expenses, 0018 as the opening fee.
+// principal (0000) in the type's principal table (a bills file's are its bills); an ordinary
+// file's attorney fee 0021 and costs 0022 as principal kinds 03 and 02, any other type's (a
+// bills file's among them: its table holds bills only) as an attorney fee and an expense; fees
+// (0010 with a reference beginning "שכ", 0017, 0021) as attorney fees, expenses (other 0010,
+// 0011, 0012, 0022) as expenses, 0018 as the opening fee.
 void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
-  const QString table = plan.sogTik ? DebtTableOf(*plan.sogTik) : u"KRANOT"_s;
-  const bool ownKinds = table == u"KRANOT"_s || table == u"CHECKS"_s;
+  // A file without a type is read as a general one: its principal is kept where it is read.
+  const QString table = DebtTableOf(plan.sogTik.value_or(QString()));
+  const bool ownKinds = table == u"KRANOT"_s;
+  QList<std::pair<int, QVariantMap>> billLines;
   int kerenCounter = 0;
   bool openingWritten = false;
   Recordset& rows = s.account;
@@ -221,6 +249,10 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
       plan.moneyLines << std::pair{line, actionCode};
     };
     const auto keren = [&](const QString& kind) {
+      if (table == u"CHECKS"_s) {
+        billLines << std::pair{line, QVariantMap{{u"SCHOM"_s, sum}, {u"TARSHTAR"_s, date}}};
+        return;
+      }
       if (++kerenCounter > 99) throw Refusal{u"לתיק יותר מ-99 קרנות."_s};
       const QString num = twoDigits(kerenCounter);
       if (table == u"KRANOT_KATZOV"_s) {
@@ -291,6 +323,7 @@ void planAccount(Source& s, Plan& plan, qlonglong& peolaCounter) {
         break;
     }
   }
+  planBillsPrincipal(plan, billLines);
 }
 
 // Every money action the account became must count in the new file's account: its code must

@@ -130,10 +130,7 @@ void FormImportRashotShedor::CmdStart_Click() {
         ImportRashotShedor(ctx().paths.MainMdbPath, *sheet_, LabelLakoh->text(), aod, expenses,
                            [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     ProgressBar1->setVisible(false);
-    QString message = u"נפתחו %1 תיקים, ממספר %2 עד %3"_s.arg(r.created).arg(r.firstTikNum, r.lastTikNum);
-    if (r.takenOut > 0)
-      message += u"\n%1 רשומות שקליטה קודמת שנקטעה השאירה הוסרו לפני הקליטה"_s.arg(r.takenOut);
-    MsgBox(message);
+    MsgBox(r.message());
   } catch (const GviaError& e) {
     ProgressBar1->setVisible(false);
     MsgBox(e.description());

@@ -157,31 +157,42 @@ void DellDoublePeolot(RepairProgress& progress) {
   tx.commit();
 }
 
-void AddPeola28FromHamara(RepairProgress& progress) {
-  const Database db = Database::open(mainPath());
-  Transaction tx(db, Transaction::Mode::Immediate);
+int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum) {
+  if (tikNum.isNull()) return 0;
+  if (db.scalar(u"SELECT 1 FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tikNum}).isValid())
+    return 0;  // the fee is there already; the opening actions keep their amounts
   const Recordset openings = db.query(
-      u"SELECT rowid, TikNum, TARPEOLA, Scom FROM PEOLOT WHERE CODEPEOLA = '021' "
-      "ORDER BY TikNum, CAST(NUMINTIK AS INTEGER), rowid"_s);
-  if (openings.recordCount() == 0) return;
-  ProgressScope scope(progress, openings.recordCount());
-  for (int i = 0; i < openings.recordCount(); ++i) {
-    progress.step(i + 1);
-    const QVariantList& row = openings.rows().at(i);
-    const QVariant tik = row.at(1);
-    const double amount = row.at(3).toDouble();
-    if (tik.isNull() || row.at(3).isNull() || amount == 0.0) continue;
-    if (!db.scalar(u"SELECT rowid FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '028' LIMIT 1"_s, {tik})
-             .isNull())
-      continue;  // the fee is there already; the opening action keeps its amount
-    const qint64 highest =
-        db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tik})
-            .toLongLong();
+      u"SELECT rowid, TARPEOLA, Scom FROM PEOLOT WHERE TikNum = ? AND CODEPEOLA = '021'"
+      " ORDER BY CAST(NUMINTIK AS INTEGER), rowid"_s,
+      {tikNum});
+  qint64 highest = -1;
+  int added = 0;
+  for (const QVariantList& row : openings.rows()) {
+    const double amount = row.at(2).toDouble();
+    if (row.at(2).isNull() || amount == 0.0) continue;  // no fee to move
+    if (highest < 0)
+      highest = db.scalar(u"SELECT MAX(CAST(NUMINTIK AS INTEGER)) FROM PEOLOT WHERE TikNum = ?"_s, {tikNum})
+                    .toLongLong();
     db.exec(
         u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, TARPEOLA, Scom, HiavNum) "
         "VALUES (?, ?, '028', ?, ?, '01')"_s,
-        {tik, fiveDigits(highest + 1), row.at(2), amount});
+        {tikNum, fiveDigits(++highest), row.at(1), amount});
     db.exec(u"UPDATE PEOLOT SET Scom = 0 WHERE rowid = ?"_s, {row.at(0)});
+    ++added;
+  }
+  return added;
+}
+
+void AddPeola28FromHamara(RepairProgress& progress) {
+  const Database db = Database::open(mainPath());
+  Transaction tx(db, Transaction::Mode::Immediate);
+  const Recordset files =
+      db.query(u"SELECT DISTINCT TikNum FROM PEOLOT WHERE CODEPEOLA = '021' AND TikNum IS NOT NULL ORDER BY TikNum"_s);
+  if (files.recordCount() == 0) return;
+  ProgressScope scope(progress, files.recordCount());
+  for (int i = 0; i < files.recordCount(); ++i) {
+    progress.step(i + 1);
+    MoveOpeningFeesTo028(db, files.rows().at(i).first());
   }
   tx.commit();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The repair procedures the office runs on demand from the system-repair form. Each one runs
 // in one transaction per database and may be run again: a second run finds nothing left to
 // repair.
 
 namespace gvia {
+
+class Database;
 
 // Progress of a repair that walks many rows; the form shows it on its progress bar.
 class RepairProgress {
@@ -50,6 +53,11 @@ void DellDoublePeolot(RepairProgress& progress);
 // it moves to a new action 028 of the same date. A file that has an 028 already, and a 021
 // without an amount, are left as they are.
 void AddPeola28FromHamara(RepairProgress& progress);
+// The move of one file, inside the caller's transaction: when the file has no action 028,
+// each of its 021 actions with an amount (a file opened twice has two) gets an 028 of that
+// amount, numbered on after the file's last action, dated as its 021, debtor "01", and the 021
+// keeps 0. Returns the 028 actions added.
+int MoveOpeningFeesTo028(const Database& db, const QVariant& tikNum);
 // Numeric proceeding numbers with their last character moved to the front. The switch is done
 // once per proceedings database and recorded there; a later run changes nothing. Returns the
 // number of proceedings switched.

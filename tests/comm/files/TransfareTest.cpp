@@ -337,14 +337,21 @@ TEST_F(TransfareTest, FilesThatCannotBeMappedAreRefusedWithTheReason) {
 }
 
 // Each line of the account lands where the new file's type keeps it and counts in the file's
-// account as the execution-office card groups it: fees 90 + 17 + 75, expenses 12 + 25 + 40.
+// account as the execution-office card groups it: fees 90 + 17 + 75, expenses 12 + 25 + 40. An
+// ordinary file keeps the judgment's fee (17, with VAT) and costs (40) as principal kinds 03 and
+// 02; a bills file, whose principal is its bills, as an attorney fee and an expense. The file's
+// debt is the transfer's whole account: 1,000 + 182 + 77 - 100 (+ the VAT on 17).
 TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCardGroupsIt) {
+  context().office.MaamAhoz = 17;
+  const double vat = 0.17;
   const struct {
     const char* name;
     const char* kind;
     const char* table;  // the principal's table and its columns
     const char* columns;
     QStringList principal;
+    bool bills = false;  // the file brings a bill of 1,000
+    double feeVat = 0.0;
   } cases[] = {
       {"fixed sums",
        "0",
@@ -357,6 +364,16 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
        "KRANOT_KLALI",
        "NUMINTIK, SOGHOV, SCHOM, TARKEREN, SHITATHISHOV",
        {u"01|01|1000|2014-04-01|0"_s}},
+      {"bills, with its bill", "1", "CHECKS", "NUMINTIK, SHTARNUM, SCHOM, TARSHTAR", {u"01|77|1000|2014-03-30"_s}, true},
+      {"bills, its principal line its bill", "1", "CHECKS", "NUMINTIK, SHTARNUM, SCHOM, TARSHTAR",
+       {u"01|∅|1000|2014-04-01"_s}},
+      {"ordinary",
+       "2",
+       "KRANOT",
+       "NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV",
+       {u"01|01|1000|2014-04-01|0"_s, u"02|03|17|2014-04-05|0"_s, u"03|02|40|2014-04-06|0"_s},
+       false,
+       17 * vat},
   };
   // The general type's own list of action codes, with the codes the transfer writes.
   mainSql(
@@ -376,21 +393,42 @@ TEST_F(TransfareTest, EachLineLandsWhereTheFileTypeKeepsItAndCountsAsTheOfficeCa
     account(num, u"00000106"_s, u"0022"_s, 40.0);
     account(num, u"00000107"_s, u"0017"_s, 75.0);
     account(num, u"00000108"_s, u"0001"_s, 100.0, u"זיכוי"_s);
+    if (c.bills)
+      kontSql(u"INSERT INTO \"CHECK\" (TIK_NUM, SHTAR_NUM, SHTAR_DT, SHTAR_SCHO) VALUES (?, '77', '2014-03-30', 1000)"_s,
+              {num});
     const TransfareOutcome out = Transfare(num, kOffice);
     ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
     EXPECT_EQ(rowsOf(u"SELECT %1 FROM %2 WHERE TIKNUM = ?"_s.arg(QString::fromLatin1(c.columns),
                                                                  QString::fromLatin1(c.table)),
                      {out.tikNum}),
               c.principal);
-    EXPECT_EQ(rows(u"KRANOT"_s), 0);
+    if (QString::fromLatin1(c.table) != u"KRANOT"_s)
+      EXPECT_EQ(main().scalar(u"SELECT count(*) FROM KRANOT WHERE TikNum = ?"_s, {out.tikNum}).toInt(), 0);
     const QString sogTik =
         main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString();
     const FileDebt debt = ReadFileDebt(mainDb(), out.tikNum, sogTik, false);
-    EXPECT_EQ(debt.principal.All.Nominal, 1000.0);
-    EXPECT_EQ(debt.Fees(false), 90.0 + 17 + 75);
-    EXPECT_EQ(debt.Expenses(false), 12.0 + 25 + 40);
+    EXPECT_DOUBLE_EQ(debt.principal.Debt.Nominal, 1000.0);
+    EXPECT_DOUBLE_EQ(debt.Fees(false), 90.0 + 17 + 75 + c.feeVat);
+    EXPECT_DOUBLE_EQ(debt.Expenses(false), 12.0 + 25 + 40);
     EXPECT_EQ(debt.Tshlom.Nominal, 100.0);
+    EXPECT_DOUBLE_EQ(debt.YetraNominal(), 1000.0 + 182 + 77 - 100 + c.feeVat);
   }
+}
+
+// A bills file whose bills do not add up to the principal lines of its account is refused,
+// naming both sums and the line: neither debt is taken for the other.
+TEST_F(TransfareTest, ABillsFileWhoseBillsAreNotItsPrincipalIsRefused) {
+  tik(kC, u"1"_s, kOffice, u"1"_s);
+  zoci(kC, u"01"_s, u"ראשון"_s, u"511111111"_s);
+  kontSql(u"INSERT INTO \"CHECK\" (TIK_NUM, SHTAR_NUM, SHTAR_DT, SHTAR_SCHO) VALUES (?, '1', '2014-03-30', 600)"_s,
+          {kC});
+  account(kC, u"00000101"_s, u"0017"_s, 75.0);
+  account(kC, u"00000102"_s, u"0000"_s, 1000.0);
+  const TransfareOutcome out = Transfare(kC, kOffice);
+  EXPECT_EQ(out.kind, K::Refused);
+  EXPECT_TRUE(out.reason.contains(u"600"_s) && out.reason.contains(u"1000"_s) && out.reason.contains(u"שורה 2"_s))
+      << out.reason.toStdString();
+  EXPECT_EQ(rows(u"TIKIM"_s) + rows(u"CHECKS"_s) + rows(u"PEOLOT"_s), 0);
 }
 
 TEST_F(TransfareTest, ALineNoCodeOfTheOfficeCanCountIsRefusedByName) {
@@ -414,7 +452,9 @@ TEST_F(TransfareTest, ALineNoCodeOfTheOfficeCanCountIsRefusedByName) {
   EXPECT_EQ(rows(u"MESHKNT"_s), 0);
 }
 
-TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {
+// Whatever the kind (none at all among them), the principal line lands where the card reads
+// the new file's debt.
+TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKindAndItsPrincipalCounts) {
   const QList<std::pair<QVariant, QVariant>> kinds{
       {u"0"_s, u"07"_s}, {u"1"_s, u"01"_s}, {u"2"_s, u"02"_s}, {u"3"_s, u"08"_s},
       {u"4"_s, u"06"_s}, {u"5"_s, u"00"_s}, {QVariant(), QString()}, {u" "_s, QString()}};
@@ -423,10 +463,13 @@ TEST_F(TransfareTest, FileTypeFollowsTheExecutionOfficeKind) {
     const QString num = u"01%1140"_s.arg(++serial, 5, 10, QLatin1Char('0'));
     tik(num, k, kOffice, u"1"_s);
     zoci(num, u"01"_s, u"ז"_s, u"1"_s);
+    account(num, u"00000101"_s, u"0000"_s, 1000.0);
     const TransfareOutcome out = Transfare(num, kOffice);
     ASSERT_EQ(out.kind, K::Transferred) << out.reason.toStdString();
     EXPECT_EQ(main().scalar(u"SELECT Sog_Tik FROM TIKIM WHERE TikNum = ?"_s, {out.tikNum}).toString(),
               sogTik.toString())
+        << k.toString().toStdString();
+    EXPECT_EQ(ReadFileDebt(mainDb(), out.tikNum, sogTik.toString(), false).principal.All.Nominal, 1000.0)
         << k.toString().toStdString();
   }
 }

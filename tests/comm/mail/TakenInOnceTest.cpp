@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <tuple>
 
 #include "../../bank/leumi/BankLines.h"
 #include "MailSamples.h"
@@ -11,6 +12,8 @@
 #include "comm/mail/MailFile.h"
 #include "comm/mail/MailIntake.h"
 #include "conversion/CopyPeolot.h"
+#include "conversion/RashotShedorImport.h"
+#include "core/readers/XlsSheet.h"
 #include "core/data/Database.h"
 #include "core/errors/GviaError.h"
 #include "schema/builders/MainTables.h"
@@ -112,6 +115,28 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
     return figures(mainDb(), u"SELECT total(Scom) || '/' || count(*) FROM PEOLOT"_s);
   };
 
+  // The broadcasting body's list of two debtors, imported for its client by a second press.
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  XlsSheet list;
+  for (int c = 0; c < kRashotShedorColumns; ++c) list.titles << u"col%1"_s.arg(c);
+  for (const auto& [kishor, id, sum] : {std::tuple{"K1", "011111111", 500.0}, std::tuple{"K2", "022222222", 200.0}}) {
+    QVariantList row(kRashotShedorColumns);
+    row[1] = QString::fromLatin1(kishor);
+    row[3] = u"חייב"_s;
+    row[6] = QString::fromLatin1(id);
+    row[20] = sum;
+    row[21] = QDate(2006, 3, 1);
+    list.rows << row;
+  }
+  const auto importList = [&] {
+    const RashotShedorResult r = ImportRashotShedor(mainDb(), list, u"000007"_s, u"000001"_s, 0);
+    return r.created > 0 || !r.message().contains(u"כבר נקלטו"_s);
+  };
+  const auto listFigures = [&] {
+    return figures(mainDb(), u"SELECT (SELECT count(*) FROM TIKIM WHERE Sog_Tik = '07') || '/' ||"
+                             u" (SELECT total(SCHOM) FROM KRANOT_KATZOV) || '/' || (SELECT count(*) FROM HIAVIM)"_s);
+  };
+
   const struct {
     const char* name;
     std::function<bool()> takeIn;
@@ -123,6 +148,7 @@ TEST_F(TakenInOnceTest, AFileTakenInTwiceIsStoredOnce) {
       {"a mail file read again after its number stepped back", readMail, [&] { return kontFigures(); },
        "1000.0/2/2/1"},
       {"actions copied again from the same database and date", copyActions, mainFigures, "2000.0/2"},
+      {"the broadcasting body's list imported again", importList, listFigures, "2/700.0/4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "conversion/ui/FormConvert.h"
 #include "conversion/ui/FormFixDb.h"
+#include "conversion/ui/FormImportRashotShedor.h"
 #include "conversion/ui/FormZimrak.h"
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
@@ -113,6 +114,42 @@ TEST_F(FormZimrakTest, TheRunSaysFileByFileWhatItImported) {
   const Recordset tik = Database::open(mainDb()).query(u"SELECT TikNum FROM TIKIM"_s);
   ASSERT_EQ(tik.recordCount(), 1) << "the filter admits only the file asked for";
   EXPECT_EQ(tik.text(u"TikNum"_s), u"000123"_s);
+}
+
+class FormImportRashotShedorTest : public FormTest<OfficeTest, FormImportRashotShedor> {};
+
+// A second press of "התחל העברה" over the same list opens no second file for its debtors, and
+// says which rows it passed over and which files they have; one with no sum and one with a sum.
+TEST_F(FormImportRashotShedorTest, ASecondPressOpensNoFileTwiceAndSaysSo) {
+  open();
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME) VALUES ('000007', 'רשות')"_s);
+  const QString book = writeXls(R"PY(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('debts')
+for c in range(22):
+    ws.write(0, c, 'col%d' % c)
+ws.write(1, 1, 'K1'); ws.write(1, 3, 'כהן'); ws.write(1, 6, '111'); ws.write(1, 20, 1500.5)
+ws.write(1, 21, datetime.date(2006, 3, 1), xlwt.easyxf(num_format_str='dd/mm/yyyy'))
+ws.write(2, 1, 'K2'); ws.write(2, 3, 'לוי'); ws.write(2, 6, '333')
+wb.save(sys.argv[1])
+)PY",
+                                path(u"debts.xls"_s));
+  ASSERT_TRUE(form_->loadWorkbook(book));
+  form_->LabelLakoh->setText(u"000007"_s);
+  const auto files = [&] {
+    return Database::open(mainDb()).scalar(u"SELECT count(*) || '/' || total(k.SCHOM) FROM TIKIM t"
+                                           u" LEFT JOIN KRANOT_KATZOV k ON k.TIKNUM = t.TikNum"_s).toString();
+  };
+  QTest::mouseClick(form_->CmdStart, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt, u"נפתחו 2 תיקים, ממספר 000001 עד 000002"_s);
+  EXPECT_EQ(files(), u"2/1500.5"_s);
+  QTest::mouseClick(form_->CmdStart, Qt::LeftButton);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].prompt, u"לא נפתחו תיקים חדשים\n2 שורות כבר נקלטו מהרשימה בעבר ולא נפתח להן תיק נוסף:\n"
+                              u"שורה 2 (קישור K1): תיק 000001\nשורה 3 (קישור K2): תיק 000002"_s);
+  EXPECT_EQ(files(), u"2/1500.5"_s);
 }
 
 }  // namespace
