@@ -79,6 +79,12 @@ class EmptiedBoxesTest : public test::OfficeTest {
     QTest::keyClick(box, Qt::Key_Tab);
     settle();
   }
+  // A row without a date: its date box shows none; the office types a remark and presses OK.
+  static void remarkTypedOnUndated(QLineEdit* dateBox, QLineEdit* remark, QWidget* ok) {
+    EXPECT_EQ(dateBox->displayText().remove(u'/').trimmed(), QString()) << "no date shown";
+    type(remark, u"נבדק"_s);
+    click(ok);
+  }
   // The principal or cheque window opened from the file card on the file's only row.
   template <class Form>
   static QPointer<Form> openOnRow(const QString& table, const QString& sogTik) {
@@ -209,10 +215,7 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, SHITATHISHOV) VALUES ('000002', '01', '01', 100, 0)"_s},
        [] {
          QPointer<FormKranot> form = openOnRow<FormKranot>(u"KRANOT"_s, u"02"_s);
-         EXPECT_EQ(form->MaskEdBoxKranot(2)->displayText().remove(u'/').trimmed(), QString())
-             << "no date shown";
-         type(form->MyText(0), u"נבדק"_s);
-         click(form->CmdOk);
+         remarkTypedOnUndated(form->MaskEdBoxKranot(2), form->MyText(0), form->CmdOk);
        },
        u"SELECT SCHOM, TARKEREN, REM FROM KRANOT"_s,
        u"100|<null>|נבדק"_s},
@@ -235,10 +238,7 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
         u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM) VALUES ('000001', '01', '000000123', 100)"_s},
        [] {
          QPointer<FormChecks> form = openOnRow<FormChecks>(u"CHECKS"_s, u"01"_s);
-         EXPECT_EQ(form->MaskEdBoxChecks(5)->displayText().remove(u'/').trimmed(), QString())
-             << "no date shown";
-         type(form->MyText(2), u"נבדק"_s);
-         click(form->CmdOk);
+         remarkTypedOnUndated(form->MaskEdBoxChecks(5), form->MyText(2), form->CmdOk);
        },
        u"SELECT SCHOM, TARSHTAR, REM FROM CHECKS"_s,
        u"100|<null>|נבדק"_s},
@@ -252,9 +252,7 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
          QPointer<FormFiles> form = FormFiles::OpenFromCard(nullptr);
          ASSERT_TRUE(form);
          activate(form);
-         EXPECT_EQ(form->MyMaskEdBox[3]->displayText().remove(u'/').trimmed(), QString()) << "no date shown";
-         type(form->MyText[2], u"נבדק"_s);
-         click(form->CmdOk);
+         remarkTypedOnUndated(form->MyMaskEdBox[3], form->MyText[2], form->CmdOk);
        },
        u"SELECT TARKAB, REM FROM TIKIM WHERE TikNum = '000005'"_s,
        u"<null>|נבדק"_s},
