@@ -85,14 +85,27 @@ class EmptiedBoxesTest : public test::OfficeTest {
     type(remark, u"נבדק"_s);
     click(ok);
   }
-  // The principal or cheque window opened from the file card on the file's only row.
+  // The principal or cheque window opened from the file card on row 01 of the file, its date
+  // emptied and saved; then on row 02, stored without a date, a remark typed and saved.
   template <class Form>
-  static QPointer<Form> openOnRow(const QString& table, const QString& sogTik) {
-    QPointer<Form> form = formInstance<Form>();
-    form->OpenForUpdate(nullptr, sogTik,
-                        OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM %1"_s.arg(table), {}));
-    activate(form);
-    return form;
+  static void emptiedAndUndated(const QString& table, const QString& sogTik,
+                                const std::function<QLineEdit*(Form*)>& dateBox,
+                                const std::function<QLineEdit*(Form*)>& remark) {
+    for (const QString& num : {u"01"_s, u"02"_s}) {
+      QPointer<Form> form = formInstance<Form>();
+      form->OpenForUpdate(
+          nullptr, sogTik,
+          OpenQuery(ctx().paths.MainMdbPath, u"SELECT * FROM %1 WHERE NUMINTIK = ?"_s.arg(table), {num}));
+      activate(form);
+      if (num == u"01"_s) {
+        empty(dateBox(form));
+        click(form->CmdOk);
+      } else {
+        remarkTypedOnUndated(dateBox(form), remark(form), form->CmdOk);
+      }
+      if (form) form->close();
+      settle();
+    }
   }
   QString row(const QString& sql) {
     const Recordset r = OpenQuery(mainDb(), sql, {});
@@ -195,53 +208,33 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
        },
        u"SELECT SCHOM, REM FROM KRANOT_KATZOV"_s,
        u"100|<null>"_s},
-      {"a principal's date emptied",
+      {"a principal's date emptied, and one brought in without a date given a remark",
        u"000002"_s,
        u"02"_s,
        {u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01', 'קרן')"_s,
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
-        " ('000002', '01', '01', 100, '2024-03-15', 0)"_s},
+        " ('000002', '01', '01', 100, '2024-03-15', 0), ('000002', '02', '01', 200, NULL, 0)"_s},
        [] {
-         QPointer<FormKranot> form = openOnRow<FormKranot>(u"KRANOT"_s, u"02"_s);
-         empty(form->MaskEdBoxKranot(2));
-         click(form->CmdOk);
+         emptiedAndUndated<FormKranot>(
+             u"KRANOT"_s, u"02"_s, [](FormKranot* f) { return f->MaskEdBoxKranot(2); },
+             [](FormKranot* f) { return f->MyText(0); });
        },
-       u"SELECT SCHOM, TARKEREN FROM KRANOT"_s,
-       u"100|<null>"_s},
-      {"a principal brought in without a date, its remark typed",
-       u"000002"_s,
-       u"02"_s,
-       {u"DELETE FROM KRANOT"_s,
-        u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, SHITATHISHOV) VALUES ('000002', '01', '01', 100, 0)"_s},
-       [] {
-         QPointer<FormKranot> form = openOnRow<FormKranot>(u"KRANOT"_s, u"02"_s);
-         remarkTypedOnUndated(form->MaskEdBoxKranot(2), form->MyText(0), form->CmdOk);
-       },
-       u"SELECT SCHOM, TARKEREN, REM FROM KRANOT"_s,
-       u"100|<null>|נבדק"_s},
-      {"a cheque's due date emptied",
+       u"SELECT group_concat(NUMINTIK || '=' || COALESCE(TARKEREN, '') || '/' || COALESCE(REM, ''), ' ')"
+       " FROM (SELECT * FROM KRANOT ORDER BY NUMINTIK)"_s,
+       u"01=/ 02=/נבדק"_s},
+      {"a cheque's due date emptied, and one brought in without a date given a remark",
        u"000001"_s,
        u"01"_s,
        {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES"
-        " ('000001', '01', '000000123', 100, '2024-03-15')"_s},
+        " ('000001', '01', '000000123', 100, '2024-03-15'), ('000001', '02', '000000124', 200, NULL)"_s},
        [] {
-         QPointer<FormChecks> form = openOnRow<FormChecks>(u"CHECKS"_s, u"01"_s);
-         empty(form->MaskEdBoxChecks(5));
-         click(form->CmdOk);
+         emptiedAndUndated<FormChecks>(
+             u"CHECKS"_s, u"01"_s, [](FormChecks* f) { return f->MaskEdBoxChecks(5); },
+             [](FormChecks* f) { return f->MyText(2); });
        },
-       u"SELECT SCHOM, TARSHTAR FROM CHECKS"_s,
-       u"100|<null>"_s},
-      {"a cheque brought in without a due date, its remark typed",
-       u"000001"_s,
-       u"01"_s,
-       {u"DELETE FROM CHECKS"_s,
-        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM) VALUES ('000001', '01', '000000123', 100)"_s},
-       [] {
-         QPointer<FormChecks> form = openOnRow<FormChecks>(u"CHECKS"_s, u"01"_s);
-         remarkTypedOnUndated(form->MaskEdBoxChecks(5), form->MyText(2), form->CmdOk);
-       },
-       u"SELECT SCHOM, TARSHTAR, REM FROM CHECKS"_s,
-       u"100|<null>|נבדק"_s},
+       u"SELECT group_concat(NUMINTIK || '=' || COALESCE(TARSHTAR, '') || '/' || COALESCE(REM, ''), ' ')"
+       " FROM (SELECT * FROM CHECKS ORDER BY NUMINTIK)"_s,
+       u"01=/ 02=/נבדק"_s},
       {"a file without a received date, its remark typed",
        u"000005"_s,
        u"02"_s,
