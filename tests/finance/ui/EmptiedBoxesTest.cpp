@@ -208,33 +208,27 @@ TEST_F(EmptiedBoxesTest, AnEmptiedBoxIsStoredEmptyAndAnEmptyValueStaysTheDefault
        },
        u"SELECT SCHOM, REM FROM KRANOT_KATZOV"_s,
        u"100|<null>"_s},
-      {"a principal's date emptied, and one brought in without a date given a remark",
+      {"a principal's and a cheque's date emptied, and one of each brought in without a date given a remark",
        u"000002"_s,
        u"02"_s,
        {u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01', 'קרן')"_s,
         u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
-        " ('000002', '01', '01', 100, '2024-03-15', 0), ('000002', '02', '01', 200, NULL, 0)"_s},
+        " ('000002', '01', '01', 100, '2024-03-15', 0), ('000002', '02', '01', 200, NULL, 0)"_s,
+        u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES"
+        " ('000002', '01', '000000123', 100, '2024-03-15'), ('000002', '02', '000000124', 200, NULL)"_s},
        [] {
          emptiedAndUndated<FormKranot>(
              u"KRANOT"_s, u"02"_s, [](FormKranot* f) { return f->MaskEdBoxKranot(2); },
              [](FormKranot* f) { return f->MyText(0); });
-       },
-       u"SELECT group_concat(NUMINTIK || '=' || COALESCE(TARKEREN, '') || '/' || COALESCE(REM, ''), ' ')"
-       " FROM (SELECT * FROM KRANOT ORDER BY NUMINTIK)"_s,
-       u"01=/ 02=/נבדק"_s},
-      {"a cheque's due date emptied, and one brought in without a date given a remark",
-       u"000001"_s,
-       u"01"_s,
-       {u"INSERT INTO CHECKS (TIKNUM, NUMINTIK, SHTARNUM, SCHOM, TARSHTAR) VALUES"
-        " ('000001', '01', '000000123', 100, '2024-03-15'), ('000001', '02', '000000124', 200, NULL)"_s},
-       [] {
          emptiedAndUndated<FormChecks>(
              u"CHECKS"_s, u"01"_s, [](FormChecks* f) { return f->MaskEdBoxChecks(5); },
              [](FormChecks* f) { return f->MyText(2); });
        },
-       u"SELECT group_concat(NUMINTIK || '=' || COALESCE(TARSHTAR, '') || '/' || COALESCE(REM, ''), ' ')"
-       " FROM (SELECT * FROM CHECKS ORDER BY NUMINTIK)"_s,
-       u"01=/ 02=/נבדק"_s},
+       u"SELECT (SELECT group_concat(NUMINTIK || '=' || COALESCE(TARKEREN, '') || '/' || COALESCE(REM, ''),"
+       " ' ') FROM (SELECT * FROM KRANOT ORDER BY NUMINTIK)),"
+       " (SELECT group_concat(NUMINTIK || '=' || COALESCE(TARSHTAR, '') || '/' || COALESCE(REM, ''), ' ')"
+       " FROM (SELECT * FROM CHECKS ORDER BY NUMINTIK))"_s,
+       u"01=/ 02=/נבדק|01=/ 02=/נבדק"_s},
       {"a file without a received date, its remark typed",
        u"000005"_s,
        u"02"_s,
