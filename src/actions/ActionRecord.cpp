@@ -28,15 +28,23 @@ QVariant storedDate(const QDate& date) {
 
 void insertActionRow(const Database& db, const QVariantList& values) {
   db.exec(
-      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom, SIPOR, File, SIMON2) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
       values);
 }
 
+// What an action saved here carries in its one-letter mark SIMON2, so that its correction and
+// deletion know the rows its save wrote: the action itself is marked kOwnAction, each row it
+// brought (an opening's fees, a payment's parts) kBroughtRow. Rows written elsewhere, and those
+// saved before the mark was kept, carry none.
+const QString kOwnAction = u"A"_s;
+const QString kBroughtRow = u"B"_s;
+
 // One PEOLOT row; SIPOR and File empty unless given.
 void insertAction(const Database& db, const QString& tikNum, const QString& number, const QString& code,
-                  const ActionEntry& entry, double scom, const QString& sipor, const QString& file) {
-  insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file});
+                  const ActionEntry& entry, double scom, const QString& sipor, const QString& file,
+                  const QString& mark) {
+  insertActionRow(db, {tikNum, number, code, entry.hiavNum, storedDate(entry.date), scom, sipor, file, mark});
 }
 
 // A row that an action brought with it when it was added.
@@ -49,24 +57,29 @@ struct BroughtRow {
 // The rows an action brought with it when it was added (AddAction): the actions numbered right
 // after it, one number each, whose codes come in the order of `codes` (each at most once) and
 // that still carry its date and debtor. An opening's fees (083, 028), a payment's parts (084,
-// 092, 082). A row of such a code added later by hand, or one before the action, is not one of
-// them.
+// 092, 082). An action saved with the marks takes only rows marked as brought: a row of such a
+// code typed by hand after it, even on its day and debtor, is not one of them. An action saved
+// before the marks were kept has unmarked parts, found by their place alone; a row saved since
+// as an action of its own is never one of them.
 QList<BroughtRow> broughtRows(const Database& db, const QString& tikNum, const QVariant& actionRowId,
                               std::span<const int> codes) {
   QList<BroughtRow> rows;
   const Recordset head =
-      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
+      db.query(u"SELECT NUMINTIK, TARPEOLA, HiavNum, SIMON2 FROM PEOLOT WHERE rowid = ?"_s, {actionRowId});
   if (head.recordCount() == 0) return rows;
   bool ok = false;
   const qlonglong number = head.text(u"NUMINTIK"_s).trimmed().toLongLong(&ok);
   if (!ok) return rows;
+  const bool marked = head.text(u"SIMON2"_s) == kOwnAction;
   auto next = codes.begin();
   for (qlonglong k = 1; k <= qlonglong(codes.size()) && next != codes.end(); ++k) {
     const Recordset r = db.query(
-        u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom FROM PEOLOT WHERE TIKNUM = ? AND NUMINTIK = ? "
-        "ORDER BY rowid LIMIT 1"_s,
+        u"SELECT rowid, CODEPEOLA, TARPEOLA, HiavNum, Scom, SIMON2 FROM PEOLOT "
+        "WHERE TIKNUM = ? AND NUMINTIK = ? ORDER BY rowid LIMIT 1"_s,
         {tikNum, numberText(number + k)});
     if (r.recordCount() == 0) break;
+    const QString mark = r.text(u"SIMON2"_s);
+    if (marked ? mark != kBroughtRow : mark == kOwnAction || mark == kBroughtRow) break;
     const int code = CodeValue(r.text(u"CODEPEOLA"_s));
     while (next != codes.end() && *next != code) ++next;
     if (next == codes.end()) break;
@@ -142,17 +155,21 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
     if (!HozlpIsZero(entry.tikHozlp) || HozlpIsZero(file.text(u"TikHozlp"_s)))
       db.exec(u"UPDATE TIKIM SET TikHozlp = ? WHERE TikNum = ?"_s, {entry.tikHozlp, tikNum});
     insertAction(db, tikNum, numberText(next++), code3(peola::Opening), entry, entry.scom, entry.sipor,
-                 entry.file);
-    insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {});
-    insertAction(db, tikNum, numberText(next++), code3(peola::AttorneyFee), entry, entry.attorneyFee, {}, {});
+                 entry.file, kOwnAction);
+    insertAction(db, tikNum, numberText(next++), code3(peola::HozlpFee), entry, entry.hozlpFee, {}, {},
+                 kBroughtRow);
+    insertAction(db, tikNum, numberText(next++), code3(peola::AttorneyFee), entry, entry.attorneyFee, {}, {},
+                 kBroughtRow);
   } else {
-    insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file);
+    insertAction(db, tikNum, numberText(next++), entry.code, entry, entry.scom, entry.sipor, entry.file,
+                 kOwnAction);
     if (IsSplitCode(code)) {
       const std::pair<int, double> parts[] = {
           {peola::Deposit, entry.deposit}, {peola::Expenses, entry.expenses}, {peola::FeePart, entry.fee}};
       for (const auto& [partCode, amount] : parts)
         if (amount != 0)
-          insertAction(db, tikNum, numberText(next++), code3(partCode), entry, amount, entry.sipor, {});
+          insertAction(db, tikNum, numberText(next++), code3(partCode), entry, amount, entry.sipor, {},
+                       kBroughtRow);
     }
   }
   if (next - 1 > 99999)
@@ -165,7 +182,7 @@ QString AddAction(const QString& mainPath, const QString& tikNum, const ActionEn
 void AddActionRow(const QString& mainPath, const QString& tikNum, const QString& numInTik, const QString& code,
                   const QVariant& hiavNum, const QVariant& date, const QVariant& scom, const QVariant& sipor) {
   insertActionRow(Database::open(mainPath),
-                  {tikNum, numInTik, code, hiavNum, toStorage(date), scom, sipor, QVariant()});
+                  {tikNum, numInTik, code, hiavNum, toStorage(date), scom, sipor, QVariant(), QVariant()});
 }
 
 bool UpdateAction(const QString& mainPath, const QString& tikNum, const ActionEntry& entry) {

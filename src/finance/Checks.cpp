@@ -14,7 +14,9 @@ QVariantMap CheckColumns(const CheckEntry& entry) {
   values.insert(u"TIKNUM"_s, entry.tikNum);
   values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
   values.insert(u"SHTARNUM"_s, entry.shtarNum);
-  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARSHTAR"_s, *date);
+  // An emptied date box is stored empty.
+  const std::optional<QDate> date = typedDate(entry.date);
+  values.insert(u"TARSHTAR"_s, date ? QVariant(*date) : QVariant());
   const double sum = typedValue(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"BANK"_s, entry.bank);

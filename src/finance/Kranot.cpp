@@ -148,7 +148,9 @@ QVariantMap KerenColumns(const KerenEntry& entry) {
   values.insert(u"TIKNUM"_s, entry.tikNum);
   values.insert(u"NUMINTIK"_s, formatNumber(leadingValue(entry.numInTik), u"00"_s));
   values.insert(u"SOGKRN"_s, entry.sogKrn.left(2));
-  if (const std::optional<QDate> date = typedDate(entry.date)) values.insert(u"TARKEREN"_s, *date);
+  // An emptied date box is stored empty: the principal then has no date to grow from.
+  const std::optional<QDate> date = typedDate(entry.date);
+  values.insert(u"TARKEREN"_s, date ? QVariant(*date) : QVariant());
   const double sum = typedValue(entry.sum);
   if (sum > 0) values.insert(u"SCHOM"_s, sum);
   values.insert(u"SHITATHISHOV"_s, entry.method);

@@ -4,6 +4,7 @@
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
 #include "reference/CodePickers.h"
+#include "reference/CodeTables.h"
 
 namespace gvia {
 
@@ -65,6 +66,8 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
   const NumberReading autoScom =
       row.autoScom.trimmed().isEmpty() ? NumberReading{0.0} : readNumber(row.autoScom);
   if (!autoScom.value) return {autoScom.refusal(u"סכום לא חוקי ! הכנס סכום כמו 150.00."_s)};
+  // A code without a name shows as nothing wherever it is chosen.
+  const bool nameless = row.name.trimmed().isEmpty();
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values{{u"Name"_s, row.name},
@@ -78,11 +81,13 @@ ActionCodeSave SaveActionCode(const QString& mainPath, bool adding, const Action
     const QString list = ActionListType(typeKey(row.sogTik));
     const std::optional<QString> typed = readCode(row.code, 3);
     if (!typed || *typed == u"000"_s) return {u"קוד לא חוקי ! הכנס קוד בן שלוש ספרות."_s};
+    if (nameless) return {kCodeWithoutName};
     if (held(db, list, code)) return {u"סוג קיים! נסה שוב."_s};
     values.insert(u"SOG_TIK"_s, list);
     values.insert(u"CODE"_s, code);
     db.insertRow(u"SOGPEOLA"_s, values);
   } else {
+    if (nameless) return {kCodeWithoutName};
     // An update writes only over the row as read; with none read nothing is written over.
     const HeldRow over = asRead.value_or(HeldRow{});
     db.updateRow(u"SOGPEOLA"_s, over.rowid, values, over.asRead);

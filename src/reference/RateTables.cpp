@@ -4,6 +4,7 @@
 #include "core/data/Recordset.h"
 #include "core/input/CodeLookup.h"
 #include "core/input/NumberText.h"
+#include "reference/CodeTables.h"
 
 namespace gvia {
 
@@ -104,17 +105,21 @@ std::optional<QString> BankTableName(const QString& mainPath, const QString& cod
 
 TableSave SaveBankTable(const QString& mainPath, std::optional<HeldRow> update, const QString& code,
                         const QString& name, const QString& codeHozlp) {
+  // A table without a name shows as nothing wherever it is chosen.
+  const bool nameless = name.trimmed().isEmpty();
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values{{u"NAME"_s, name}, {u"CODEHOZLP"_s, codeHozlp}};
   qint64 rowid = 0;
   if (update) {
+    if (nameless) return {std::nullopt, kCodeWithoutName};
     db.updateRow(u"TAVLATBANK"_s, update->rowid, values, update->asRead);
     rowid = update->rowid;
   } else {
     // Two digits, and "00" stands for no table: a code is a table's key.
     const std::optional<QString> stored = readCode(code, 2);
     if (!stored || *stored == u"00"_s) return {std::nullopt, kBadTableCode};
+    if (nameless) return {std::nullopt, kCodeWithoutName};
     if (!db.scalar(u"SELECT 1 FROM TAVLATBANK WHERE CODE = ? LIMIT 1"_s, {*stored}).isNull())
       return {std::nullopt, kBankCodeExists};
     values.insert(u"CODE"_s, *stored);

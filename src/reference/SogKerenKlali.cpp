@@ -32,12 +32,15 @@ bool KerenKlaliExists(const QString& mainPath, const QString& sogTik, const QStr
 KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<KerenKlaliRow>& updateKey,
                               const KerenKlaliRow& row, const std::optional<HeldRow>& held) {
   using O = KerenKlaliSaveOutcome;
+  // A kind without a name is a blank line in every list of principals.
+  const bool nameless = row.name.trimmed().isEmpty();
   const Database db = Database::open(mainPath);
   Transaction tx(db, Transaction::Mode::Immediate);
   QVariantMap values;
   if (!row.name.isEmpty()) values.insert(u"NAME"_s, row.name);
   if (!row.hatakh.isEmpty()) values.insert(u"HATAKH"_s, row.hatakh);
   if (updateKey) {
+    if (nameless) return {O::Refused, kCodeWithoutName};
     // An update writes only over the row as read; with none read nothing is written over.
     const HeldRow over = held.value_or(HeldRow{});
     if (!values.isEmpty()) db.updateRow(u"SOGKEREN_KLALI"_s, over.rowid, values, over.asRead);
@@ -46,6 +49,7 @@ KerenKlaliSave SaveKerenKlali(const QString& mainPath, const std::optional<Keren
     const QString code = readCode(row.code, 2).value_or(QString());
     if (!FileTypeName(mainPath, sogTik)) return {O::Refused, u"סוג לא קיים! נסה שוב."_s};
     if (code.isEmpty() || code == u"00"_s) return {O::Refused, u"קוד לא חוקי ! הכנס קוד בן שתי ספרות."_s};
+    if (nameless) return {O::Refused, kCodeWithoutName};
     if (KerenKlaliExists(mainPath, sogTik, code)) return {O::Refused, u"סוג קרן קיים! הכנס קוד אחר."_s};
     values.insert(u"SOG_TIK"_s, sogTik);
     values.insert(u"CODE"_s, code);

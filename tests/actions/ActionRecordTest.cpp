@@ -243,6 +243,37 @@ TEST_F(ActionRecordTest, APaymentsPartsFollowItsCorrectionAndDeletion) {
   EXPECT_EQ(ReadPaymentSplit(main(), u"000001"_s, u"00001"_s).any, false);
   EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"085"_s));
   EXPECT_EQ(actions(), QStringList{u"00002|084|02|2014-05-09|30|הערה|/tmp/a.doc"_s});
+
+  // A payment saved without a split, then a deposit of 600 typed by hand as the next action on
+  // its day and debtor: the deposit is an action of its own, neither corrected nor deleted with
+  // the payment.
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, entry(u"080"_s, 1000)), u"00001"_s);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, entry(u"084"_s, 600)), u"00002"_s);
+  const PaymentSplit none = ReadPaymentSplit(main(), u"000001"_s, u"00001"_s);
+  EXPECT_FALSE(none.any);
+  EXPECT_EQ(none.deposit, 0.0);
+  ActionEntry corrected = entry(u"080"_s, 900);
+  corrected.numInTik = u"00001"_s;
+  corrected.date = QDate(2014, 6, 2);
+  EXPECT_TRUE(UpdateAction(main(), u"000001"_s, corrected));
+  const QString typed = u"00002|084|02|2014-05-01|600|הערה|/tmp/a.doc"_s;
+  EXPECT_EQ(actions(), (QStringList{u"00001|080|02|2014-06-02|900|הערה|/tmp/a.doc"_s, typed}));
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"080"_s));
+  EXPECT_EQ(actions(), QStringList{typed});
+
+  // A payment split before its rows were marked still finds its deposit by its place; an
+  // expenses action typed by hand after it since, on its day and debtor, is not its part.
+  mainSql(u"DELETE FROM PEOLOT"_s);
+  mainSql(
+      u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, HiavNum, TARPEOLA, Scom) VALUES"
+      " ('000001', '00001', '080', '02', '2014-05-01', 1000), ('000001', '00002', '084', '02', '2014-05-01', 600)"_s);
+  ASSERT_EQ(AddAction(main(), u"000001"_s, entry(u"092"_s, 70)), u"00003"_s);
+  const PaymentSplit old = ReadPaymentSplit(main(), u"000001"_s, u"00001"_s);
+  EXPECT_EQ(old.deposit, 600.0);
+  EXPECT_EQ(old.expenses, 0.0);
+  EXPECT_TRUE(DeleteAction(main(), u"000001"_s, u"00001"_s, u"080"_s));
+  EXPECT_EQ(actions(), QStringList{u"00003|092|02|2014-05-01|70|הערה|/tmp/a.doc"_s});
 }
 
 // An opening corrected or deleted acts on the two fees it brought, not on the file's first

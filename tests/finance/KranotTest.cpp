@@ -35,7 +35,7 @@ TEST_F(KranotTest, NextNumberFollowsTheFilesHighestAndStopsAt99) {
   EXPECT_EQ(kranotRows().nextNumber(u"000001"_s), std::nullopt);
 }
 
-TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
+TEST_F(KranotTest, ColumnsStoreABlankDateEmptyAndLeaveOutASumNotAboveZero) {
   KerenEntry entry{u"000001"_s, u"3"_s,  u"03 - x"_s,  u"  /  /    "_s, u"abc"_s, 2,
                    u"   .  "_s, u"03"_s, u"05-bank"_s, u"r"_s,          u"A"_s};
   QVariantMap values = KerenColumns(entry);
@@ -43,7 +43,8 @@ TEST_F(KranotTest, ColumnsLeaveOutABlankDateAndASumNotAboveZero) {
   EXPECT_EQ(values.value(u"SOGKRN"_s).toString(), u"03"_s);
   EXPECT_EQ(values.value(u"TAVLARIB"_s).toString(), u"05"_s);
   EXPECT_EQ(values.value(u"AhozRibit"_s).toDouble(), 0.0);
-  EXPECT_FALSE(values.contains(u"TARKEREN"_s));
+  ASSERT_TRUE(values.contains(u"TARKEREN"_s));
+  EXPECT_TRUE(values.value(u"TARKEREN"_s).isNull());
   EXPECT_FALSE(values.contains(u"SCHOM"_s));
   entry.date = u"15/03/2024"_s;
   entry.sum = u"1500.50"_s;

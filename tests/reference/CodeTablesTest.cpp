@@ -308,24 +308,28 @@ TEST_F(CodeTablesTest, GeneralPrincipalTypesProposeAddAndUpdate) {
             {QString::number(i).rightJustified(2, u'0')});
   EXPECT_EQ(ProposeKerenKlaliCode(path, u"10"_s), u"08"_s);
 
-  // An add with an empty description and class stores Nulls; a taken pair or an unknown type
-  // is refused.
-  EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, {}, {}}).outcome,
+  // A kind needs its description: without one nothing is stored. An add with an empty class
+  // stores Null; a taken pair or an unknown type is refused.
+  for (const QString& blank : {QString(), u"   "_s})
+    EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, blank, {}}).refusal, kCodeWithoutName);
+  EXPECT_EQ(column(u"SELECT NAME FROM SOGKEREN_KLALI WHERE SOG_TIK='09'"_s), QStringList{});
+  EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, u"עמלה"_s, {}}).outcome,
             KerenKlaliSaveOutcome::Saved);
   EXPECT_EQ(column(u"SELECT NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='09'"_s),
-            QStringList{u"<null>|<null>"_s});
+            QStringList{u"עמלה|<null>"_s});
   EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"09"_s, u"01"_s, u"שוב"_s, {}}).refusal,
             u"סוג קרן קיים! הכנס קוד אחר."_s);
   EXPECT_EQ(SaveKerenKlali(path, std::nullopt, {u"44"_s, u"01"_s, u"x"_s, {}}).refusal,
             u"סוג לא קיים! נסה שוב."_s);
 
-  // An update writes the row held, keeping its key and the stored description when the box is
-  // empty; with no row held nothing is written over, not even the row of the same key.
+  // An update writes the row held, keeping its key; its description emptied is refused; with
+  // no row held nothing is written over, not even the row of the same key.
   const KerenKlaliRow key{u"10"_s, u"03"_s, {}, {}};
   const HeldRow held =
       OpenQuery(path, u"SELECT rowid AS rowid, * FROM SOGKEREN_KLALI WHERE SOG_TIK = '10' AND CODE = '03'"_s)
           .held();
-  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, {}, u"krs"_s}, held).outcome,
+  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, {}, u"krs"_s}, held).refusal, kCodeWithoutName);
+  EXPECT_EQ(SaveKerenKlali(path, key, {u"10"_s, u"08"_s, u"x"_s, u"krs"_s}, held).outcome,
             KerenKlaliSaveOutcome::Saved);
   EXPECT_EQ(column(u"SELECT CODE, NAME, HATAKH FROM SOGKEREN_KLALI WHERE SOG_TIK='10' AND CODE='03'"_s),
             QStringList{u"03|x|krs"_s});

@@ -1,5 +1,6 @@
 #include "CodeTablesOfficeTest.h"
 #include "reference/ActionCodes.h"
+#include "reference/CodeTables.h"
 #include "reference/KontCodeTables.h"
 #include "reference/RateTables.h"
 #include "reference/RuleTables.h"
@@ -56,7 +57,12 @@ TEST_F(RateTablesTest, ABankTableCodeIsItsKey) {
   EXPECT_TRUE(SaveBankTable(mainDb(), std::nullopt, u"1"_s, u"פריים"_s, u"0127"_s).ok());
   EXPECT_EQ(SaveBankTable(mainDb(), std::nullopt, u"01"_s, u"אחר"_s, {}).refusal, kBankCodeExists);
   EXPECT_FALSE(SaveBankTable(mainDb(), std::nullopt, u"00"_s, u"אפס"_s, {}).ok());
+  // A table needs its name, added or corrected.
+  EXPECT_EQ(SaveBankTable(mainDb(), std::nullopt, u"02"_s, u"  "_s, {}).refusal, kCodeWithoutName);
   const QVariant rowid = Database::open(mainDb()).scalar(u"SELECT rowid FROM TAVLATBANK"_s);
+  EXPECT_EQ(SaveBankTable(mainDb(), HeldRow{rowid.toLongLong()}, u"01"_s, QString(), u"0127"_s).refusal,
+            kCodeWithoutName);
+  EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s), QStringList{u"01|פריים|0127"_s});
   EXPECT_TRUE(SaveBankTable(mainDb(), HeldRow{rowid.toLongLong()}, u"99"_s, u"פריים חדש"_s, u"0128"_s).ok());
   EXPECT_EQ(column(u"SELECT CODE, NAME, CODEHOZLP FROM TAVLATBANK"_s), QStringList{u"01|פריים חדש|0128"_s});
   EXPECT_EQ(BankTableName(mainDb(), u"1"_s), u"פריים חדש"_s);
@@ -263,6 +269,10 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
   EXPECT_EQ(SaveActionCode(mainDb(), true, {u"09"_s, u"1"_s, {}, {}, {}, {}}).refusal,
             u"סוג לא קיים! נסה שוב."_s);
   EXPECT_TRUE(SaveActionCode(mainDb(), true, {u"08"_s, u"001"_s, u"x"_s, {}, {}, {}}).ok());
+  // A code needs its name.
+  EXPECT_EQ(SaveActionCode(mainDb(), true, {u"08"_s, u"002"_s, u" "_s, {}, {}, {}}).refusal,
+            kCodeWithoutName);
+  EXPECT_FALSE(ActionCodeExists(mainDb(), u"08"_s, u"002"_s));
   // A code is three digits at most; a fixed sum with a comma as decimal point is no sum.
   EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"1e2"_s, u"x"_s, {}, {}, {}}).ok());
   EXPECT_FALSE(SaveActionCode(mainDb(), true, {u"08"_s, u"1234"_s, u"x"_s, {}, {}, {}}).ok());
@@ -277,6 +287,11 @@ TEST_F(RateTablesTest, ActionCodesGoToTheListOfTheirFileType) {
   } catch (const GviaError& e) {
     EXPECT_EQ(e.number(), err::RecordDeleted) << e.description().toStdString();
   }
+  ActionCodeRow nameless = update;
+  nameless.name.clear();
+  EXPECT_EQ(SaveActionCode(mainDb(), false, nameless, StoredActionCode(mainDb(), u"01"_s, u"007"_s)->held())
+                .refusal,
+            kCodeWithoutName);
   EXPECT_TRUE(
       SaveActionCode(mainDb(), false, update, StoredActionCode(mainDb(), u"01"_s, u"007"_s)->held()).ok());
   EXPECT_EQ(

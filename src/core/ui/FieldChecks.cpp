@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/context/AppContext.h"
+#include "core/data/Recordset.h"
 #include "core/input/InputChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/MaskEdBox.h"
@@ -57,6 +58,11 @@ void FocusBackSelected(QLineEdit* box) {
 }
 
 bool CheckDateField(QLineEdit* box) { return apply(box, CheckDateField(boxText(box))); }
+
+void ShowStoredDate(QLineEdit* box, const QVariant& stored) {
+  const QDate date = dateFromStorage(stored);
+  writeText(box, date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
 
 void CheckDateValue(QLineEdit* box) { apply(box, CheckDateValue(boxText(box))); }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "core/data/IndexedTable.h"
@@ -19,6 +20,8 @@ class MaskEdBox;
 // lostFocus handlers (FieldNavigation).
 
 bool CheckDateField(QLineEdit* box);
+// Shows a stored date in a date box as dd/MM/yyyy; a row without one leaves the box empty.
+void ShowStoredDate(QLineEdit* box, const QVariant& stored);
 void CheckDateValue(QLineEdit* box);
 // Sets BadSchom: true when the sum was refused.
 void CheckSumField(QLineEdit* box, bool formatTwoDecimals);

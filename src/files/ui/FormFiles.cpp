@@ -377,7 +377,9 @@ void FormFiles::showRecord(const TikRecord& r) {
   ctx().file.CurSogTik = sogTik_;
   MyMaskEdBox[1]->setBoxText(sogTik_);
   if (!r.LAKOHNUM.isEmpty()) MyMaskEdBox[2]->setBoxText(r.LAKOHNUM);
-  if (r.TARKAB.isValid()) MyMaskEdBox[3]->setBoxText(r.TARKAB.toDate().toString(u"dd/MM/yyyy"_s));
+  // A file without a received date shows none: the working date is for a new file, and OK stores
+  // only a date the office typed.
+  ShowStoredDate(MyMaskEdBox[3], r.TARKAB);
   MyText[0]->setText(r.KISHOR);
   if (!r.TikHozlp.isEmpty()) {
     const HozlpParts hozlp = SplitTikHozlp(r.TikHozlp);

@@ -182,8 +182,8 @@ void FormChecks::GetFields(const Recordset& row) {
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxChecks(0)->setBoxText(row.text(u"NUMINTIK"_s));
   if (!row.isNull(u"SHTARNUM"_s))
     MaskEdBoxChecks(1)->setBoxText(formatNumber(leadingValue(row.text(u"SHTARNUM"_s)), u"000000000"_s));
-  if (!row.isNull(u"TARSHTAR"_s))
-    MaskEdBoxChecks(5)->setBoxText(dateFromStorage(row.value(u"TARSHTAR"_s)).toString(u"dd/MM/yyyy"_s));
+  // An instrument without a due date shows none: the working date is for a new one.
+  ShowStoredDate(MaskEdBoxChecks(5), row.value(u"TARSHTAR"_s));
   if (!row.isNull(u"SCHOM"_s)) MyText(3)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
   if (!row.isNull(u"BANK"_s)) {
     MaskEdBoxChecks(2)->setBoxText(row.text(u"BANK"_s));

@@ -265,8 +265,8 @@ void FormKranot::GetFields(const Recordset& row) {
   ComboSogKeren->setCurrentIndex(kind);
   if (!row.isNull(u"NUMINTIK"_s)) MaskEdBoxKranot(0)->setBoxText(row.text(u"NUMINTIK"_s));
   if (!row.isNull(u"SOGKRN"_s)) SelectComboItemByCode(ComboSogKeren, row.text(u"SOGKRN"_s));
-  if (!row.isNull(u"TARKEREN"_s))
-    MaskEdBoxKranot(2)->setBoxText(dateFromStorage(row.value(u"TARKEREN"_s)).toString(u"dd/MM/yyyy"_s));
+  // A principal without a date shows none: the working date is for a new one.
+  ShowStoredDate(MaskEdBoxKranot(2), row.value(u"TARKEREN"_s));
   if (!row.isNull(u"SCHOM"_s) && row.value(u"SCHOM"_s).toDouble() != 0)
     MyText(1)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
   ComboHeshov->setCurrentIndex(row.isNull(u"SHITATHISHOV"_s) ? 0 : row.value(u"SHITATHISHOV"_s).toInt());

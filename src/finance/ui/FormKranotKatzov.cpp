@@ -215,8 +215,8 @@ void FormKranotKatzov::GetFields() {
   if (!row.isNull(u"NUMINTIK"_s)) LabelNumInTik->setText(row.text(u"NUMINTIK"_s));
   if (!row.isNull(u"SOGKRN"_s)) TextSogKrn->setText(row.text(u"SOGKRN"_s));
   if (!row.isNull(u"SCHOM"_s)) TextSchom->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
-  if (!row.isNull(u"KERENDATE"_s))
-    dateBox->setBoxText(dateFromStorage(row.value(u"KERENDATE"_s)).toString(u"dd/MM/yyyy"_s));
+  // A principal without a date shows none: the working date is for a new one.
+  ShowStoredDate(dateBox, row.value(u"KERENDATE"_s));
   if (!row.isNull(u"SHITAHISH"_s)) {
     const int method = int(leadingValue(row.text(u"SHITAHISH"_s)));
     if (method >= 0 && method < ComboHeshov->count()) ComboHeshov->setCurrentIndex(method);

@@ -242,8 +242,8 @@ void FormKranotKlali::GetFields() {
   if (!row.isNull(u"SOGHOV"_s)) SelectComboByCode(ComboSogKeren, row.text(u"SOGHOV"_s), 2);
   if (!row.isNull(u"SCHOM"_s))
     Text_Box(1)->setText(formatNumber(row.value(u"SCHOM"_s).toDouble(), u"0.00"_s));
-  if (!row.isNull(u"TARKEREN"_s))
-    dateBox->setBoxText(dateFromStorage(row.value(u"TARKEREN"_s)).toString(u"dd/MM/yyyy"_s));
+  // A principal without a date shows none: the working date is for a new one.
+  ShowStoredDate(dateBox, row.value(u"TARKEREN"_s));
   put(2, u"BANK"_s);
   put(3, u"SNIF"_s);
   put(4, u"HISHBON"_s);

@@ -187,15 +187,21 @@ FormPskDin::FormPskDin(QWidget* parent) : QWidget(parent) {
     OpenPickerForm(this, formInstance<FormSogMish>(), MyMaskEdBox(0), LabelSogMish);
   });
 
+  // The year stays blank until one is typed: "00" is the year 2000.
+  MyMaskEdBox(2)->setKeepsBlank(true);
+  ClearFields();
+  PlaceAtTopCentre(this);
+}
+
+void FormPskDin::ClearFields() {
   ComboBitMish->setCurrentIndex(0);
   kindChosen(false);
   for (int index : {0, 4}) MyMaskEdBox(index)->setBoxText(u"00"_s);
-  // The year stays blank until one is typed: "00" is the year 2000.
-  MyMaskEdBox(2)->setKeepsBlank(true);
   MyMaskEdBox(2)->setBoxText(QString());
   MyMaskEdBox(3)->setBoxText(QString());
+  for (QLineEdit* box : {TextTikBetMish, TextKishor, TextSogTikBM}) box->clear();
+  for (QLabel* label : {LabelSogMish, LabelSogTikBitMish}) label->clear();
   OptionIkulZmani(0)->setChecked(true);
-  PlaceAtTopCentre(this);
 }
 
 void FormPskDin::kindChosen(bool byUser) {
@@ -244,6 +250,9 @@ void FormPskDin::OpenForFile(QWidget* caller, const QString& sogTikText) {
   std::optional<Recordset> row;
   if (!runReported([&] { row = FindPskDin(tik_); })) return;
   held_.reset();
+  // Nothing of the file the window showed before stays: a column the row leaves Null shows as
+  // a new judgment shows it.
+  ClearFields();
   if (row) {
     GetFields(*row);
     held_ = row->held();

@@ -54,6 +54,9 @@ class FormPskDin : public QWidget {
   // Loads a PSKDIN row; a Null column leaves its box as it is (an empty IKUL_ZMANI selects no).
   void GetFields(const Recordset& row);
 
+  // Every box as a new judgment shows it.
+  void ClearFields();
+
   // Opens the window on the current file's judgment: updating the file's row, or adding one.
   void OpenForFile(QWidget* caller, const QString& sogTikText);
 

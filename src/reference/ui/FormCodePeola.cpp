@@ -6,8 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,18 +17,19 @@
 #include "core/input/InputChecks.h"
 #include "core/input/KeyboardLayout.h"
 #include "core/input/NumberText.h"
-#include "core/ui/PickerButton.h"
-#include "core/ui/Pickers.h"
 #include "core/ui/FieldChecks.h"
 #include "core/ui/FieldNavigation.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/PickMark.h"
+#include "core/ui/PickerButton.h"
+#include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/TypedWork.h"
 #include "reference/ActionCodes.h"
 #include "reference/CodePickers.h"
+#include "reference/CodeTables.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormSogim.h"
 
@@ -194,7 +195,9 @@ void FormCodePeola::CmdOkClick() {
     const bool sumRefused = !MyText[1]->text().trimmed().isEmpty() && !numericValue(MyText[1]->text());
     FocusBackSelected(
         sumRefused ? MyText[1]
-                   : static_cast<QLineEdit*>(MyMaskEdBox[saved.refusal.startsWith(u"סוג לא"_s) ? 0 : 1]));
+        : saved.refusal == kCodeWithoutName
+            ? MyText[0]
+            : static_cast<QLineEdit*>(MyMaskEdBox[saved.refusal.startsWith(u"סוג לא"_s) ? 0 : 1]));
     return;
   }
   if (PvsForm && PvsForm->objectName() == u"FormPeolot"_s) {

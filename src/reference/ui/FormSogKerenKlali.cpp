@@ -23,6 +23,7 @@
 #include "core/ui/PickerButton.h"
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
+#include "reference/CodeTables.h"
 #include "reference/ui/CodePicker.h"
 #include "reference/ui/FormSogim.h"
 
@@ -195,7 +196,9 @@ void FormSogKerenKlali::CmdOkClick() {
   if (run != SaveRun::Saved) return;
   if (saved.outcome == KerenKlaliSaveOutcome::Refused) {
     MsgRtl(saved.refusal, kTitle, msg::Critical);
-    FocusBackSelected(saved.refusal.startsWith(u"סוג לא"_s) ? MyMaskEdBox[0] : MyMaskEdBox[1]);
+    FocusBackSelected(saved.refusal == kCodeWithoutName       ? static_cast<QLineEdit*>(MyText0)
+                      : saved.refusal.startsWith(u"סוג לא"_s) ? MyMaskEdBox[0]
+                                                              : MyMaskEdBox[1]);
     return;
   }
   close();

@@ -13,6 +13,7 @@
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ReportError.h"
+#include "reference/CodeTables.h"
 #include "reference/RateTables.h"
 #include "reference/ui/FormSogim.h"
 
@@ -89,9 +90,10 @@ void FormTavlatBank::CmdOkClick() {
   if (run == SaveRun::RecordChanged) editor->takeInChangedRow(u"טבלאות בנק"_s);
   if (run != SaveRun::Saved) return;
   if (!saved.ok()) {
-    // A repeated code is refused: the code is the table's key.
-    MsgRtl(saved.refusal, u"קוד קיים"_s, msg::Critical);
-    FocusBackSelected(MaskEdBoxCode);
+    // A repeated code is refused: the code is the table's key. A table needs its name.
+    const bool nameMissing = saved.refusal == kCodeWithoutName;
+    MsgRtl(saved.refusal, nameMissing ? u"קוד"_s : u"קוד קיים"_s, msg::Critical);
+    FocusBackSelected(nameMissing ? MyText[0] : static_cast<QLineEdit*>(MaskEdBoxCode));
     return;
   }
   editor->showSavedRow(*saved.rowid);

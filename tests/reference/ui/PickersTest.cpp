@@ -461,6 +461,42 @@ TEST_F(EditorTest, UpdateChangesTheNameOnlyAndReservedRowsAreLeftAlone) {
   EXPECT_EQ(gridCode(editor), u"04"_s);
 }
 
+// The editor has the code form open to update a bank; a code box of another window then asks to
+// add a court it does not find, answered yes. The form is a fresh add: the office clicks into its
+// number box, types another code, its name, and OK stores that code in the courts' table; the
+// bank stays as it was.
+TEST_F(EditorTest, ALookupsAddOverTheEditorsUpdateFormTakesATypedCode) {
+  codes(u"SOGBANK"_s, {{u"04"_s, u"יהב"_s}});
+  FormSogim* editor = open();
+  editor->ComboTablesClick(2);
+  editor->ActionUpdate->trigger();
+  FormCode* dialog = loadedForm<FormCode>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_FALSE(dialog->MyMaskEdBox->isEnabled());
+
+  HostForm host;
+  showActive(&host);
+  host.box->setBoxText(u"5"_s);
+  answer_ = MsgYes;
+  ShowCodeNameOrAdd(host.box, PickTable{context().paths.MainMdbPath, u"SOGBITMISHPT"_s}, u"CODE"_s,
+                    host.label, u"בתי משפט"_s, &host);
+  FormCode* form = loadedForm<FormCode>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  settle();
+  QTest::mouseClick(form->MyMaskEdBox, Qt::LeftButton);
+  QTest::keyClick(form->MyMaskEdBox, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form->MyMaskEdBox, u"07"_s);
+  QTest::keyClick(form->MyMaskEdBox, Qt::Key_Tab);
+  settle();
+  for (const QChar c : u"שלום"_s)
+    QTest::sendKeyEvent(QTest::Click, form->MyText, Qt::Key_unknown, QString(c), {});
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBITMISHPT WHERE CODE <> '00'"_s), QStringList{u"07|שלום"_s});
+  EXPECT_EQ(column(u"SELECT CODE, NAME FROM SOGBANK"_s), QStringList{u"04|יהב"_s});
+}
+
 TEST_F(EditorTest, DeleteAsksWithNoAsDefaultAndRefusesACodeInUse) {
   codes(u"SOGTIK"_s, {{u"01"_s, u"שטרות"_s}, {u"05"_s, u"חוזים"_s}});
   mainSql(u"INSERT INTO TIKIM (TikNum, Sog_Tik) VALUES ('000001', '01')"_s);

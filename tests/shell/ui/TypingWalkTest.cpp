@@ -1904,7 +1904,47 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
   laterRemark.name = u"FormQuery2 (a remark begun after the move)"_s;
   laterRemark.start.clear();
   const auto beginRemark = [](QWidget* card) -> QWidget* { return press(card, u"ToolbarRem/New"_s) ? card : nullptr; };
-  all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind << laterRemark;
+  // The judgment window shows file 2's judgment, every box of it filled; the card moves to file
+  // 1 and opens the window again there, on file 1's judgment as `judgmentOfFile1` leaves it. Only
+  // the court file's number is typed: every other column is as a new judgment stores it.
+  const auto judgmentAfterFile2 = [this](const QString& name, const QString& judgmentOfFile1,
+                                         const QString& stored) {
+    return EntryWindow{
+        .name = name,
+        .open = [this, judgmentOfFile1]() -> QWidget* {
+          mainSql(u"DELETE FROM PSKDIN"_s);
+          mainSql(
+              u"INSERT INTO PSKDIN (TikNum, SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK,"
+              " IKUL_ZMANI, KISHOR_AVODA, SOGTIKBITMISHPT) VALUES ('000002', '01', 4567, '05', '2012',"
+              " '2013-02-01', 3, 1, 'ק-55', 'תא')"_s);
+          if (!judgmentOfFile1.isEmpty()) mainSql(judgmentOfFile1);
+          onFile(u"000002"_s, u"03"_s);
+          QPointer<FormPskDin> form = formInstance<FormPskDin>();
+          form->OpenForFile(nullptr, u"03 - פסק דין"_s);
+          settle();
+          fileByCard(u"000001"_s);
+          if (!form) return nullptr;
+          form->OpenForFile(loadedForm<FormQuery2>(), u"01 - שטרות"_s);
+          return form;
+        },
+        .order = {{u"TextTikBetMish"_s, u"99"_s, false, true}},
+        .save = u"CmdOk"_s,
+        .stored = {
+            {u"SELECT SOGBITMISHPT, TIKBITMISH, Month, Year, TARPSK, CODEPSK, IKUL_ZMANI, KISHOR_AVODA,"
+             " SOGTIKBITMISHPT FROM PSKDIN WHERE TikNum = '000001'"_s,
+             stored},
+            {u"SELECT SOGBITMISHPT, TIKBITMISH, TARPSK, CODEPSK, IKUL_ZMANI FROM PSKDIN"
+             " WHERE TikNum = '000002'"_s,
+             u"01|4567|2013-02-01|3|1"_s}}};
+  };
+  const EntryWindow newJudgment = judgmentAfterFile2(u"FormPskDin (file 1's new judgment after file 2's)"_s,
+                                                     {}, u"00|99|00||<null>|1|0||"_s);
+  // A judgment brought in from elsewhere with its number alone.
+  const EntryWindow bareJudgment = judgmentAfterFile2(
+      u"FormPskDin (file 1's judgment without a date after file 2's)"_s,
+      u"INSERT INTO PSKDIN (TikNum, TIKBITMISH) VALUES ('000001', 88)"_s, u"00|99|00||<null>|1|0||"_s);
+  all << payment << newFile << deleteFile << diary << client << lawyer << madad << kind << laterRemark
+      << newJudgment << bareJudgment;
 
   enum class Move {
     None,
@@ -1948,6 +1988,8 @@ TEST_F(TypingWalkTest, AWindowStoresIntoTheRecordItShowsWhateverAnotherWindowMad
       {u"FormKranotKlali (a kind added)"_s, Move::Card, other1, false, addKind},
       // A file type added from the new file's lookup while the code tables open a bank table's add.
       {u"FormCode"_s, Move::CodeTablesAddBankTable},
+      {u"FormPskDin (file 1's new judgment after file 2's)"_s},
+      {u"FormPskDin (file 1's judgment without a date after file 2's)"_s},
       // Last: file 1 is deleted.
       {u"FormFiles (deleting the file shown)"_s, Move::Card, other2, true},
   };

@@ -171,10 +171,13 @@ void TikCardRemarksTab::refreshRemarks2() {
 }
 
 void TikCardRemarksTab::showRemark(const Recordset& r) {
+  // Every box shows this remark only: a remark on no party shows no party number, so that its
+  // update does not store the number of the remark shown before.
   TextRemarks2->setPlainText(r.text(u"REM"_s));
-  if (!r.text(u"H_Z_NUM"_s).isEmpty()) TextH_Z_Num->setText(r.text(u"H_Z_NUM"_s));
+  TextH_Z_Num->setText(r.text(u"H_Z_NUM"_s));
   ComboPickRem->setCurrentIndex(r.text(u"H_Z"_s) == u"ח"_s ? 0 : 1);
-  if (!r.text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName2->setText(GetAimdaName(r.text(u"AIMDA_NUM"_s)));
+  const QString aimda = r.text(u"AIMDA_NUM"_s);
+  LabelAimdaName2->setText(aimda.isEmpty() ? QString() : GetAimdaName(aimda));
 }
 
 namespace {
@@ -375,7 +378,8 @@ void TikCardRemindTab::showRemind(const Recordset& r) {
   const QTime t = QTime::fromString(r.text(u"TIME"_s).right(8).left(5), u"HH:mm"_s);
   if (t.isValid()) DTPickerRemindTime->setTime(t);
   TextRemind->setPlainText(r.text(u"REM"_s));
-  if (!r.text(u"AIMDA_NUM"_s).isEmpty()) LabelAimdaName->setText(GetAimdaName(r.text(u"AIMDA_NUM"_s)));
+  const QString aimda = r.text(u"AIMDA_NUM"_s);
+  LabelAimdaName->setText(aimda.isEmpty() ? QString() : GetAimdaName(aimda));
 }
 
 // A reminder is its file's and its workstation's: a row of that id of another is another

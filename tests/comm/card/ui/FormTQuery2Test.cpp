@@ -653,6 +653,52 @@ TEST_F(FormTQuery2Test, ARemarkMovedToAnotherPartyTakesItsNumberAndKeepsAnEditMa
   }
 }
 
+// Each remark clicked in the list shows its own party number: after a remark on debtor 02, one on
+// no party shows an empty number box, and an update of its text, pressed on the toolbar, stores it
+// still on no party.
+TEST_F(FormTQuery2Test, ARemarkOnNoPartyShowsNoNumberAfterOneOnADebtorAndKeepsNone) {
+  kont().exec(
+      u"INSERT INTO REMARKS2 (TIK_NUM, H_Z, H_Z_NUM, REM_DATE, REM_TIME, REM, AIMDA_NUM) VALUES "
+      u"(?, 'ח', '02', ?, '09:00:00', 'על חייב 2', '01'), (?, 'ח', '', ?, '10:00:00', 'כללית', '')"_s,
+      {kTik, QDate(2014, 5, 2), kTik, QDate(2014, 5, 3)});
+  openCard(kTik);
+  TikCardRemarksTab* tab = form_->remarks;
+  form_->SSTabTQuery2->setCurrentWidget(tab);
+  ASSERT_EQ(tab->model->rowCount(), 2);
+  const auto clickRow = [&](int row) {
+    QTableView* grid = tab->DBGridRemarks2;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(tab->model->index(row, 0)).center());
+    EXPECT_TRUE(test::waitForTimers(form_));
+  };
+  int onDebtor = 0;
+  if (tab->model->recordsetAt(0).text(u"REM"_s) != u"על חייב 2"_s) onDebtor = 1;
+  clickRow(onDebtor);
+  ASSERT_EQ(tab->TextH_Z_Num->text(), u"02"_s);
+  clickRow(1 - onDebtor);
+  ASSERT_EQ(tab->TextRemarks2->toPlainText(), u"כללית"_s);
+  EXPECT_EQ(tab->TextH_Z_Num->text(), QString());
+  EXPECT_EQ(tab->LabelAimdaName2->text(), QString());
+  const auto press = [&](const QString& name) {
+    QTest::mouseClick(tab->ToolbarRemarks2->widgetForAction(tab->ToolbarRemarks2->findChild<QAction*>(name)),
+                      Qt::LeftButton);
+    EXPECT_TRUE(test::waitForTimers(form_));
+  };
+  press(u"Update"_s);
+  QTest::mouseClick(tab->TextRemarks2->viewport(), Qt::LeftButton);
+  QTest::keyClick(tab->TextRemarks2, Qt::Key_End, Qt::ControlModifier);
+  for (const QChar c : u" נוספת"_s)
+    QTest::sendKeyEvent(QTest::Click, tab->TextRemarks2, Qt::Key_unknown, QString(c), {});
+  press(u"Save"_s);
+  EXPECT_EQ(kont()
+                .query(u"SELECT H_Z_NUM || '|' || REM FROM REMARKS2 ORDER BY REM_TIME"_s)
+                .rows()
+                .value(1)
+                .value(0)
+                .toString(),
+            u"|כללית נוספת"_s);
+}
+
 // The same for a reminder: its time moved elsewhere is taken in and the typed text kept for the
 // next save; one deleted elsewhere is saved as a new reminder of this workstation.
 TEST_F(FormTQuery2Test, AReminderChangedOrDeletedElsewhereKeepsTheTypedText) {
