@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariant>
 #include <cmath>
+#include <optional>
 
 #include "core/context/AppContext.h"
 #include "core/data/Database.h"
@@ -109,17 +110,20 @@ void AddDetailLine(const Database& db, const RevaluationLine& line, int numLine)
   insertLine(db, u"SHEROKH_DETAILS"_s, numLine, l);
 }
 
-// The calculation's line of SHEROKH_TABLE; a duplicate number fails on the table's unique index.
-void AddTableLine(const Database& db, const QDate& from, const QDate& judgmentDate, const QDate& to,
-                  double scom, double hatsmada, double ribit, double total, const QString& tableNum,
-                  int monthsTable, int num) {
+// The calculation's line of SHEROKH_TABLE, with the method it was computed by and, for the methods
+// that take one rate, that rate as a percent (methods by a table of rates keep theirs on the detail
+// lines); a duplicate number fails on the table's unique index.
+void AddTableLine(const Database& db, SherokhMethod method, const QDate& from, const QDate& judgmentDate,
+                  const QDate& to, double scom, double hatsmada, double ribit, double total,
+                  const QString& tableNum, int monthsTable, int num, std::optional<double> percent = {}) {
   db.exec(
-      u"INSERT INTO SHEROKH_TABLE (NUM, SCOM, \"FROM\", PSKDIN, \"TO\", SHITA_NAME, HATSMADA, RIBIT, TOTAL, "
-      "TABLE_NUM, MONTHS_TABLE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+      u"INSERT INTO SHEROKH_TABLE (NUM, SCOM, \"FROM\", PSKDIN, \"TO\", SHITA_CODE, SHITA_NAME, AHOZ_RIBIT, "
+      "HATSMADA, RIBIT, TOTAL, TABLE_NUM, MONTHS_TABLE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
       {num, RoundCents(scom), dateOrNull(from),
-       IsJudgmentDate(judgmentDate) ? QVariant(judgmentDate) : QVariant(), dateOrNull(to),
-       ctx().sherokh.SherokhShitaName, RoundCents(hatsmada), RoundCents(ribit), RoundCents(total),
-       textOrNull(tableNum), monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
+       IsJudgmentDate(judgmentDate) ? QVariant(judgmentDate) : QVariant(), dateOrNull(to), int(method),
+       ctx().sherokh.SherokhShitaName, percent ? QVariant(RoundCents(*percent)) : QVariant(), RoundCents(hatsmada),
+       RoundCents(ribit), RoundCents(total), textOrNull(tableNum),
+       monthsTable > 0 ? QVariant(monthsTable) : QVariant()});
 }
 
 // The tables of the active run, or the current ones outside a run.
@@ -142,12 +146,14 @@ void report(const Revaluation& r) {
 }
 
 // Records a calculation of one detail line (methods 1, 3 and 4) and its table line.
-void recordOneLine(const Revaluation& r, double sum, const QDate& start, const QDate& end, int months) {
+void recordOneLine(SherokhMethod method, const Revaluation& r, double sum, const QDate& start, const QDate& end,
+                   int months, std::optional<double> percent = {}) {
   const int num = ctx().sherokh.SherokhNum;
   const Database db = localDb();
   Transaction tx(db, Transaction::Mode::Immediate);
   if (!r.lines.isEmpty()) AddDetailLine(db, r.lines.first(), num);
-  AddTableLine(db, start, QDate(), end, sum, r.linkage, r.interest, r.value, QString(), months, num);
+  AddTableLine(db, method, start, QDate(), end, sum, r.linkage, r.interest, r.value, QString(), months, num,
+               percent);
   tx.commit();
 }
 
@@ -188,8 +194,8 @@ double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool
     replaceTmpLines(db, r, false);
     CopyTmpToDetails(db, state.SherokhNum);
     // The judgment date is recorded whenever one is given, also when it does not split the span.
-    AddTableLine(db, start, judgmentDate, end, sum, r.linkage, r.interest, r.value, QString(), 0,
-                 state.SherokhNum);
+    AddTableLine(db, SherokhMethod::PsikatRibit, start, judgmentDate, end, sum, r.linkage, r.interest, r.value,
+                 QString(), 0, state.SherokhNum);
     tx.commit();
   }
   report(r);
@@ -201,7 +207,7 @@ double SherokhPsikatRibit(double sum, const QDate& start, const QDate& end, bool
 double SherokhHalanatSakhar(double sum, const QDate& start, const QDate& end, bool record) {
   std::shared_ptr<const RateBook> hold;
   const Revaluation r = RevalueDelayedWages(rates(hold), sum, start, end, RevaluationSwitches::FromContext());
-  if (record) recordOneLine(r, sum, start, end, 0);
+  if (record) recordOneLine(SherokhMethod::HalanatSakhar, r, sum, start, end, 0);
   report(r);
   ctx().sherokh.SherokhHatsmadaTotal = r.linkage;
   ctx().sherokh.SherokhRibitTotal = r.interest;
@@ -218,7 +224,8 @@ double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, con
     Transaction tx(db, Transaction::Mode::Immediate);
     replaceTmpLines(db, r, true);
     CopyTmpToDetails(db, num);
-    AddTableLine(db, start, QDate(), end, sum, 0.0, r.interest, r.value, tableNum, months, num);
+    AddTableLine(db, SherokhMethod::RibitBankait, start, QDate(), end, sum, 0.0, r.interest, r.value, tableNum,
+                 months, num);
     tx.commit();
   }
   report(r);
@@ -228,7 +235,7 @@ double SherokhRibitBankait(double sum, const QDate& start, const QDate& end, con
 double SherokhRibitLoTsmoda(double sum, double rate, const QDate& start, const QDate& end, int months,
                             bool record) {
   const Revaluation r = RevalueCompoundUnlinked(sum, rate, start, end, months);
-  if (record) recordOneLine(r, sum, start, end, months);
+  if (record) recordOneLine(SherokhMethod::RibitLoTsmoda, r, sum, start, end, months, rate * 100.0);
   return r.value;
 }
 
@@ -237,7 +244,7 @@ double SherokhRibitTsmoda(double sum, double rate, const QDate& start, const QDa
   std::shared_ptr<const RateBook> hold;
   const Revaluation r =
       RevalueCompoundLinked(rates(hold), sum, rate, start, end, months, RevaluationSwitches::FromContext());
-  if (record) recordOneLine(r, sum, start, end, months);
+  if (record) recordOneLine(SherokhMethod::RibitTsmoda, r, sum, start, end, months, rate * 100.0);
   report(r);
   return r.value;
 }

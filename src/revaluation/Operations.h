@@ -17,7 +17,8 @@ namespace gvia {
 // With `record` on, and only then, a method writes the workstation's work tables of LOCAL.db in
 // one transaction: methods 0 and 2 replace SHEROKH_TMP with their lines, and every method adds
 // its lines to SHEROKH_DETAILS and one line to SHEROKH_TABLE under the context's SherokhNum and
-// SherokhShitaName. A failure (a database error, months 0, a SherokhNum already recorded) throws
+// SherokhShitaName, with the method's number in SHITA_CODE and, for methods 3 and 4, the annual
+// rate as a percent in AHOZ_RIBIT. A failure (a database error, months 0, a SherokhNum already recorded) throws
 // a GviaError and leaves the work tables as they were. Without `record` nothing is written.
 //
 // The switches DoHatsmada / DoRibit of ctx().sherokh apply; SherokhHatsmadaTotal /

@@ -87,7 +87,9 @@ TEST_F(OperationsTest, CourtInterestWithJudgmentRecordsItsLinesAndTableLine) {
   EXPECT_EQ(table.toDouble(u"TOTAL"_s), std::round(expected * 100) / 100);
   EXPECT_TRUE(table.isNull(u"TABLE_NUM"_s));
   EXPECT_TRUE(table.isNull(u"MONTHS_TABLE"_s));
-  EXPECT_TRUE(table.isNull(u"SHITA_CODE"_s));
+  // The method is kept with the line; court interest goes by the table's rates, no one rate.
+  EXPECT_EQ(table.value(u"SHITA_CODE"_s), QVariant(0));
+  EXPECT_TRUE(table.isNull(u"AHOZ_RIBIT"_s));
 }
 
 // The judgment date goes into the recorded calculation whenever one is given; the flag only

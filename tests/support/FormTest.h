@@ -50,12 +50,18 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> act) {
   timer->start();
 }
 
+// Types the text key by key into the widget that has the focus: each letter sent by its text,
+// as the test keyboard has no Hebrew keys.
+inline void typeKeys(QWidget* box, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+}
+
 // Replaces a box's text as the office does: a click on the box, Ctrl+A, and the text typed key
-// by key (each letter sent by its text, as the test keyboard has no Hebrew keys).
+// by key.
 inline void typeOver(QWidget* box, const QString& text) {
   QTest::mouseClick(box, Qt::LeftButton);
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), {});
+  typeKeys(box, text);
 }
 
 // A window test on the single instance of Form: message boxes are answered with answer_ and

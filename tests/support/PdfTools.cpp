@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 namespace gvia::test {
 
@@ -22,6 +23,26 @@ int pdfPageCount(const QString& pdf) {
                                         QRegularExpression::MultilineOption);
   const auto m = pages.match(runPdfTool(QStringLiteral("pdfinfo"), {pdf}));
   return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+  const QString html = runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<page |<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
+  constexpr double kUnitsPerPoint = 254.0 / 72.0;
+  QList<PdfWord> words;
+  int page = 0;
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QLatin1String("<page"))) {
+      ++page;
+      continue;
+    }
+    words.push_back({page, m.captured(1).toDouble() * kUnitsPerPoint, m.captured(2).toDouble() * kUnitsPerPoint,
+                     m.captured(3).toDouble() * kUnitsPerPoint, m.captured(4).toDouble() * kUnitsPerPoint,
+                     QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText()});
+  }
+  return words;
 }
 
 }  // namespace gvia::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,5 +15,14 @@ QString pdfText(const QString& pdf);
 
 // The number of pages of a PDF as pdfinfo reads it; 0 when it cannot be read.
 int pdfPageCount(const QString& pdf);
+
+// A word of a PDF page as poppler reads it back, in PDF units (tenths of a millimetre).
+// Right-to-left runs come back glyph by glyph.
+struct PdfWord {
+  int page = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  QString text;
+};
+QList<PdfWord> pdfWords(const QString& pdf);
 
 }  // namespace gvia::test

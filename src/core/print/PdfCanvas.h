@@ -70,6 +70,9 @@ class PdfCanvas {
   double textWidth(const QString& text) const;
 
   QPaintDevice* device() { return writer_.get(); }
+  // The painter on the document, in the device's pixels, for what is drawn on the page by other
+  // means (rich text that flows over pages).
+  QPainter& painter() { return painter_; }
 
   // A text that writeText put on a page, with its box in units: its left end at x, as wide as
   // the text in its font, from the top to the bottom of its letters' ink. A page's layout is

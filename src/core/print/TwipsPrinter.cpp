@@ -26,13 +26,22 @@ void TwipsPrinter::line(double x1, double y1, double x2, double y2) {
   painter_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
 }
 
-void TwipsPrinter::print(const QString& text) {
+QFont TwipsPrinter::currentFont() const {
   QFont font(printFontFamily(fontName));
   font.setPointSizeF(fontSize > 0 ? fontSize : 10);
   font.setBold(fontBold);
   font.setItalic(fontItalic);
   font.setUnderline(fontUnderline);
-  painter_.setFont(font);
+  return font;
+}
+
+double TwipsPrinter::textWidth(const QString& text) {
+  painter_.setFont(currentFont());
+  return textWidthOn(painter_, text) * 1440.0 / device_->logicalDpiX();
+}
+
+void TwipsPrinter::print(const QString& text) {
+  painter_.setFont(currentFont());
   painter_.setPen(foreColor);
   const double x = rightToLeft ? scaleWidth() - currentX : currentX;
   const double height = drawTextLine(painter_, px(x), px(currentY), text, rightToLeft);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,8 @@ class TwipsPrinter {
 
   // The width of the printable area in twips.
   double scaleWidth() const;
+  // The printed width of the text in the current font, in twips.
+  double textWidth(const QString& text);
 
   void newPage();
   void end();
@@ -49,6 +52,7 @@ class TwipsPrinter {
 
  private:
   double px(double twips) const;
+  QFont currentFont() const;
   QPaintDevice* device_;
   QPainter painter_;
 };

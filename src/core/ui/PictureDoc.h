@@ -17,6 +17,9 @@ namespace gvia {
 // The smallest size a page's text is written in to fit its place, on the sheet and on the
 // screen alike.
 inline constexpr int kSmallestPagePoints = 5;
+// A text box's text is written 255 twips inside its left edge on the sheet: its text has the
+// box's width less this.
+inline constexpr int kBoxTextIndent = 255;
 
 // A form's printed page (its PictureDoc): a white sheet whose child controls stand where they
 // stand on the official paper form. Each control carries its tag word in the dynamic property

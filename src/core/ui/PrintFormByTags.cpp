@@ -3,7 +3,10 @@
 #include <QFontMetricsF>
 
 #include "core/context/AppContext.h"
+#include "core/errors/GviaError.h"
 #include "core/print/Rtf.h"
+#include "core/ui/PageFlow.h"
+#include "core/ui/PageLayout.h"
 
 namespace gvia {
 
@@ -18,6 +21,11 @@ struct Margins {
 Margins cur;
 
 int topMargin() { return ctx().print.TopMargin; }
+
+// The free texts of the page being printed, and where they move what stands below them.
+const PageFlow* flow = nullptr;
+// The y on the sheet of a point of the page designed at y.
+double pageY(double designY) { return (flow ? flow->y(designY) : designY) + topMargin(); }
 
 void takeFont(TwipsPrinter& printer, const QFont& font, bool withItalic) {
   printer.fontName = font.family();
@@ -46,7 +54,7 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
   if (!isVisibleSetting(label)) return;
   const QRect r = twipsOf(label);
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
-  printer.currentY = r.top() + topMargin();
+  printer.currentY = pageY(r.top());
   takeFont(printer, label->font(), true);
   printer.rightToLeft = true;
   printer.print(label->text());
@@ -55,16 +63,15 @@ void PrintTagText(TwipsPrinter& printer, QLabel* label, int pageWidth) {
 void PrintTagSquare(TwipsPrinter& printer, QWidget* control) {
   const QRect r = twipsOf(control);
   printer.drawWidth = 4;
-  outline(printer, r.left() + cur.shape, r.top() + topMargin(), r.left() + r.width() + cur.shape,
-          r.top() + r.height() + topMargin());
+  outline(printer, r.left() + cur.shape, pageY(r.top()), r.left() + r.width() + cur.shape,
+          pageY(r.top() + r.height()));
 }
 
 void PrintTagShape(TwipsPrinter& printer, QWidget* shape) { PrintTagSquare(printer, shape); }
 
 void PrintTagLine(TwipsPrinter& printer, PageLine* line) {
   printer.drawWidth = line->borderWidth() * 3;
-  printer.line(line->x1() + cur.shape, line->y1() + topMargin(), line->x2() + cur.shape,
-               line->y2() + topMargin());
+  printer.line(line->x1() + cur.shape, pageY(line->y1()), line->x2() + cur.shape, pageY(line->y2()));
 }
 
 void PrintTagCheck(TwipsPrinter& printer, QCheckBox* box) {
@@ -73,7 +80,7 @@ void PrintTagCheck(TwipsPrinter& printer, QCheckBox* box) {
   printer.rightToLeft = false;
   const double x2 = r.left() + r.width() + cur.shape;
   const double x1 = x2 - 200;
-  const double y1 = r.top() + topMargin();
+  const double y1 = pageY(r.top());
   const double y2 = std::round(y1 + 200);
   outline(printer, x1, y1, x2, y2);
   // A request whose action was accepted after an earlier print (partially checked) is still
@@ -91,15 +98,18 @@ void PrintTagCheckText(TwipsPrinter& printer, QCheckBox* box, int pageWidth) {
   takeFont(printer, box->font(), true);
   printer.rightToLeft = true;
   printer.currentX = pageWidth - r.left() - r.width() + cur.checkText;
-  printer.currentY = r.top() + topMargin();
+  printer.currentY = pageY(r.top());
   printer.print(box->text());
 }
 
 void PrintTagTextBox(TwipsPrinter& printer, QLineEdit* box, int pageWidth) {
   const QRect r = twipsOf(box);
   printer.currentX = pageWidth - r.left() - r.width() + cur.text;
-  printer.currentY = r.top() + topMargin();
+  printer.currentY = pageY(r.top());
   takeFont(printer, box->font(), false);
+  // A text wider than its box is printed a point smaller at a time, as the PDF writes it.
+  while (printer.fontSize > kSmallestPagePoints && printer.textWidth(box->text()) > r.width() - kBoxTextIndent)
+    printer.fontSize -= 1;
   printer.rightToLeft = true;
   printer.print(box->text());
 }
@@ -109,23 +119,23 @@ void PrintTagRemTextBox(TwipsPrinter& printer, QPlainTextEdit* box, int pageWidt
   const double startX = pageWidth - r.left() - r.width() + cur.text;
   printer.rightToLeft = true;
   printer.currentX = startX;
-  printer.currentY = r.top() + topMargin();
+  printer.currentY = pageY(r.top());
   takeFont(printer, box->font(), false);
   printLinesOf(printer, boxTextOf(box->toPlainText()), startX);
 }
 
-void PrintTagRtfText(TwipsPrinter& printer, RichTextBox* box, int pageWidth) {
-  // The printed text is what the form's load button brings back next time.
-  const QString file = rtfFileForControl(box->objectName());
-  box->SaveFile(file);
-  box->LoadFile(file);
+// The left edge on the sheet of a box whose right edge the printer path puts at the page's width
+// less the box's place and the text margin (in right-to-left mode X counts from the right).
+double sheetLeftOf(TwipsPrinter& printer, const QWidget* box, int pageWidth) {
   const QRect r = twipsOf(box);
-  const double startX = pageWidth - r.left() - r.width() + cur.text;
-  printer.rightToLeft = true;
-  printer.currentX = startX;
-  printer.currentY = r.top() + topMargin();
-  takeFont(printer, box->font(), false);
-  printLinesOf(printer, boxTextOf(box->toPlainText()), startX);
+  return printer.scaleWidth() - (pageWidth - r.left() - r.width() + cur.text) - r.width();
+}
+
+// The part of the box's text that the page holds, wrapped at the box's width from its top-left
+// corner (the box grows down the page with its text).
+void PrintTagRtfText(TwipsPrinter& printer, RichTextBox* box, int pageWidth) {
+  if (!flow) return;
+  flow->drawBox(box, printer.painter(), sheetLeftOf(printer, box, pageWidth), pageY(twipsOf(box).top()));
 }
 
 }  // namespace
@@ -138,8 +148,12 @@ QString boxTextOf(const QString& plainText) {
 
 void PrintFormByTags(PictureDoc* form, TwipsPrinter& printer, int textMargin, int shapeMargin,
                      int checkTextDef, int pageWidth) {
+  RequireTextBoxesFit(form);
   cur = Margins{textMargin, shapeMargin, checkTextDef};
-  for (QWidget* control : form->controls()) {
+  const QList<QWidget*> controls = form->controls();
+  const PageFlow pageFlow(RichTextsToPrint(controls, PrintPath::Paper), controls, printer.device(), topMargin());
+  const PageFlow::Walk walk(flow, pageFlow);
+  for (QWidget* control : controls) {
     const QString tag = tagOf(control);
     auto* label = qobject_cast<QLabel*>(control);
     auto* check = qobject_cast<QCheckBox*>(control);
@@ -166,6 +180,39 @@ void PrintFormByTags(PictureDoc* form, TwipsPrinter& printer, int textMargin, in
     } else if (tag == QLatin1String("RTF_TEXT")) {
       if (auto* box = qobject_cast<RichTextBox*>(control)) PrintTagRtfText(printer, box, pageWidth);
     }
+  }
+  // What the free texts' boxes could not hold goes on on following pages.
+  if (pageFlow.hasRest()) {
+    pageFlow.drawRest(printer.painter(), [&] { printer.newPage(); },
+                      [&](const RichTextBox* box) { return sheetLeftOf(printer, box, pageWidth); });
+  }
+}
+
+void RequireTextBoxesFit(PictureDoc* form) {
+  for (QWidget* control : form->controls()) {
+    auto* box = qobject_cast<QLineEdit*>(control);
+    const QString tag = tagOf(control);
+    if (!box || !isVisibleSetting(box) ||
+        (tag != QLatin1String("TextBox") && tag != QLatin1String("TextBox_W_GridMargin")))
+      continue;
+    QFont smallest = box->font();
+    smallest.setPointSizeF(kSmallestPagePoints);
+    // The text is written inside the box's indent as far as it fits there; refused is only what
+    // would run past the box's whole place even in the smallest size.
+    const int room = twipsOf(box).width();
+    const QString text = box->text();
+    if (textWidthTwips(form, smallest, text) <= room) continue;
+    // The longest beginning that fits says how much is left over.
+    qsizetype fits = 0;
+    while (fits < text.size() && textWidthTwips(form, smallest, text.left(fits + 1)) <= room) ++fits;
+    const QString rest = text.mid(fits);
+    throw GviaError(err::General,
+                    QStringLiteral("הטקסט בתיבה %1 ארוך מהמקום שלה בדף גם באות הקטנה ביותר: %2 מתוך %3 התווים "
+                                   "שלו לא ייכנסו לדף (\"%4\"). יש לקצר אותו ולהדפיס שוב.")
+                        .arg(box->objectName())
+                        .arg(rest.size())
+                        .arg(text.size())
+                        .arg(rest.size() > 40 ? rest.left(40) + QStringLiteral("…") : rest));
   }
 }
 

@@ -12,9 +12,18 @@ namespace gvia {
 // Draws one page: every control of the page by its tag, onto the printer, with the page's text
 // margin, shape margin and check-caption offset and its width, all in twips. Starts no page and
 // ends no document: the caller owns the print job. Untagged controls and tags of the PDF path
-// ("RTF", "Grid") draw nothing.
+// ("RTF", "Grid") draw nothing. The page's free texts are put on it whole, wrapped at their boxes'
+// width (PageFlow): a box grows down the page with its text, and what it cannot hold goes on on
+// following pages that this call begins. A page with a text box that cannot hold its text is
+// refused before anything of it is printed (RequireTextBoxesFit).
 void PrintFormByTags(PictureDoc* form, TwipsPrinter& printer, int textMargin, int shapeMargin,
                      int checkTextDef, int pageWidth);
+
+// Refuses, before anything is printed, a page with a text box whose text is wider than the box
+// holds even in the smallest size a page's text is written in (kSmallestPagePoints): a GviaError
+// naming the box and how much of its text would be left off the sheet. Paper and PDF shrink a
+// text that is too wide down to that size; what is refused here is what they could not put whole.
+void RequireTextBoxesFit(PictureDoc* form);
 
 // One text box printed at its mirrored place: its right end at the box's right edge measured
 // from rightEdge, at the given y, the prefix before its text.

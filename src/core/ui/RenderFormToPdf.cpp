@@ -5,6 +5,8 @@
 #include "core/context/AppContext.h"
 #include "core/print/PrintUnits.h"
 #include "core/print/Rtf.h"
+#include "core/ui/PageFlow.h"
+#include "core/ui/PrintFormByTags.h"
 
 namespace gvia {
 
@@ -14,6 +16,11 @@ constexpr double f = kTwipsToPdf;
 
 int u(double units) { return roundHalfEven(units); }
 double topMargin() { return ctx().print.TopMargin; }
+
+// The free texts of the page being drawn, and where they move what stands below them.
+const PageFlow* flow = nullptr;
+// The y in units of a point of the page designed at y twips.
+double pageY(double designY) { return ((flow ? flow->y(designY) : designY) + topMargin()) * f; }
 
 // A sums table holds ten rows on the page of the form; the rest go on on the next pages, each
 // under the table's captions again, from this height down to the bottom limit (PDF units).
@@ -53,26 +60,23 @@ void PdfTagText(QLabel* label, PdfCanvas& pdf, double shift = 0) {
   const QRect r = twipsOf(label);
   takeFont(pdf, label->font());
   fitFont(pdf, label->text(), r.width());
-  pdf.writeText(u(r.left() * f), u((r.top() + topMargin()) * f + shift), label->text());
+  pdf.writeText(u(r.left() * f), u(pageY(r.top()) + shift), label->text());
 }
-
-// A text box's text starts 255 twips inside its left edge.
-constexpr int kBoxTextIndent = 255;
 
 void PdfTagTextBox(QLineEdit* box, PdfCanvas& pdf, double shift = 0) {
   if (!isVisibleSetting(box)) return;
   const QRect r = twipsOf(box);
   takeFont(pdf, box->font());
   fitFont(pdf, box->text(), r.width() - kBoxTextIndent);
-  pdf.writeText(u((r.left() + kBoxTextIndent) * f), u((r.top() + topMargin()) * f + shift), box->text());
+  pdf.writeText(u((r.left() + kBoxTextIndent) * f), u(pageY(r.top()) + shift), box->text());
 }
 
 void PdfTagLine(PageLine* line, PdfCanvas& pdf, double shift = 0) {
   if (!isVisibleSetting(line)) return;
   pdf.setPenWidth(3);
   pdf.setPenX(u(line->x1() * f));
-  pdf.setPenY(u((line->y1() + topMargin()) * f + shift));
-  pdf.lineTo(u(line->x2() * f), u((line->y2() + topMargin()) * f + shift));
+  pdf.setPenY(u(pageY(line->y1()) + shift));
+  pdf.lineTo(u(line->x2() * f), u(pageY(line->y2()) + shift));
 }
 
 void PdfTagRemTextBox(QPlainTextEdit* box, PdfCanvas& pdf) {
@@ -80,18 +84,17 @@ void PdfTagRemTextBox(QPlainTextEdit* box, PdfCanvas& pdf) {
   const QRect r = twipsOf(box);
   takeFont(pdf, box->font());
   const double x1 = (r.left() + kBoxTextIndent) * f;
-  const double y1 = (r.top() + topMargin()) * f;
   // The frame ends at the box's bottom edge.
-  pdf.textFrame(u(x1), u(y1), u(x1 + (r.width() + kBoxTextIndent) * f), u(y1 + r.height() * f), box->toPlainText());
+  pdf.textFrame(u(x1), u(pageY(r.top())), u(x1 + (r.width() + kBoxTextIndent) * f), u(pageY(r.top() + r.height())),
+                box->toPlainText());
 }
 
 void PdfTagShape(QWidget* shape, PdfCanvas& pdf) {
   if (!isVisibleSetting(shape)) return;
   const QRect r = twipsOf(shape);
   const double x1 = r.left() * f;
-  const double y1 = (r.top() + topMargin()) * f;
   pdf.setFillColor(0);
-  pdf.rectangle(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + r.height() * f));
+  pdf.rectangle(u(x1), u(pageY(r.top())), u(x1 + r.width() * f), u(pageY(r.top() + r.height())));
 }
 
 void PdfTagSquare(QWidget* label, PdfCanvas& pdf) { PdfTagShape(label, pdf); }
@@ -100,7 +103,7 @@ void PdfTagSquare(QWidget* label, PdfCanvas& pdf) { PdfTagShape(label, pdf); }
 QPointF checkBox(QCheckBox* box, PdfCanvas& pdf) {
   const QRect r = twipsOf(box);
   const double x1 = r.width() * f + r.left() * f - 40;
-  const double y1 = (r.top() + topMargin()) * f;
+  const double y1 = pageY(r.top());
   pdf.setFillColor(0);
   pdf.rectangle(u(x1), u(y1), u(r.width() * f + r.left() * f), u(y1 + r.height() * f - 5));
   takeFont(pdf, box->font());
@@ -134,21 +137,16 @@ void PdfTagRtf(RichTextBox* box, PdfCanvas& pdf) {
   if (box->fileName().isEmpty() || !QFileInfo::exists(box->fileName())) return;
   const QRect r = twipsOf(box);
   const double x1 = r.left() * f;
-  const double y1 = (r.top() + topMargin()) * f;
+  const double y1 = pageY(r.top());
   pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + r.height() * f + 2000), box->fileName());
 }
 
+// The part of the box's text that the page holds, from the box's top-left corner (the box grows
+// down the page with its text).
 void PdfTagRtfText(RichTextBox* box, PdfCanvas& pdf) {
-  if (box->toPlainText().isEmpty()) return;
-  // The printed text is what the form's load button brings back next time, shown or not.
-  const QString file = rtfFileForControl(box->objectName());
-  box->SaveFile(file);
-  box->LoadFile(file);
-  if (!isVisibleSetting(box) || !QFileInfo::exists(file)) return;
+  if (!flow || !flow->draws(box)) return;
   const QRect r = twipsOf(box);
-  const double x1 = r.left() * f;
-  const double y1 = (r.top() + topMargin()) * f;
-  pdf.rtfFile(u(x1), u(y1), u(x1 + r.width() * f), u(y1 + 2 * r.height() * f), file);
+  flow->drawBox(box, pdf.painter(), r.left(), flow->y(r.top()) + topMargin());
 }
 
 // The sums table of a letter: a grey header row and the white body, from the grid's right edge,
@@ -199,7 +197,7 @@ void PdfTagGrid(PageGrid* grid, PdfCanvas& pdf, GridState& state) {
   const int shown = std::min(count, kGridFirstPageRows);
   state.grid = grid;
   state.nextRow = shown;
-  state.end = drawGridRows(grid, pdf, (twipsOf(grid).top() + topMargin()) * f, 0, shown);
+  state.end = drawGridRows(grid, pdf, pageY(twipsOf(grid).top()), 0, shown);
   if (count > kGridFirstPageRows) {
     print.GridNextPage = true;
     print.GridOverflow = kRowHeight * (count - kGridFirstPageRows);
@@ -242,14 +240,14 @@ double secondPassShift(const QList<QWidget*>& controls, PdfCanvas& pdf, const Gr
   const PrintSettings& print = ctx().print;
   if (!print.GridNextPage) return print.HatraaTableShift * f;
   const QRect grid = twipsOf(state.grid);
-  double shift = state.end - (grid.top() + grid.height() + topMargin()) * f;
+  double shift = state.end - pageY(grid.top() + grid.height());
   double top = 1e9;
   double bottom = -1e9;
   for (QWidget* c : controls) {
     if (!isSecondPass(tagOf(c)) || !isVisibleSetting(c)) continue;
     const QRect r = twipsOf(c);
-    top = std::min(top, (r.top() + topMargin()) * f);
-    bottom = std::max(bottom, (r.top() + r.height() + topMargin()) * f);
+    top = std::min(top, pageY(r.top()));
+    bottom = std::max(bottom, pageY(r.top() + r.height()));
   }
   if (top < bottom && bottom + shift > kPageBottom + 200) {
     pdf.newPage();
@@ -261,11 +259,14 @@ double secondPassShift(const QList<QWidget*>& controls, PdfCanvas& pdf, const Gr
 }  // namespace
 
 void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
+  RequireTextBoxesFit(form);
   PrintSettings& print = ctx().print;
   print.GridOverflow = 0;
   print.GridNextPage = false;
   GridState gridState;
   const QList<QWidget*> controls = form->controls();
+  const PageFlow pageFlow(RichTextsToPrint(controls, PrintPath::Pdf), controls, pdf.device(), topMargin());
+  const PageFlow::Walk walk(flow, pageFlow);
 
   for (QWidget* control : controls) {
     const QString tag = tagOf(control);
@@ -306,6 +307,12 @@ void RenderFormToPdf(PictureDoc* form, PdfCanvas& pdf) {
     } else if (tag == QLatin1String("TextBox_W_GridMargin")) {
       if (auto* box = qobject_cast<QLineEdit*>(control)) PdfTagTextBox(box, pdf, shift);
     }
+  }
+
+  // What the free texts' boxes could not hold goes on on following pages.
+  if (pageFlow.hasRest()) {
+    pageFlow.drawRest(pdf.painter(), [&] { pdf.newPage(); },
+                      [](const RichTextBox* box) { return double(twipsOf(box).left()); });
   }
 }
 

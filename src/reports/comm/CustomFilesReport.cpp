@@ -367,7 +367,8 @@ HtmlPageResult WriteCustomHtmlPage(const CustomSelection& selection, const TRepo
   page << u"</table>"_s;
   page << HtmlParagraph(u"סיכום לכל התיקים"_s, u"center"_s, u"David"_s, 5, true, true, false);
   page << u"<table border='1' align='center' cellspacing='0' width='80%' dir='rtl'>"_s << u"<tr>"_s;
-  const QString head = u"<td width='%1'><font size='3'><center><b>%2</b></center></font></td>"_s;
+  // The totals are sums of every file: each stands whole on its line.
+  const QString head = u"<td width='%1' nowrap><font size='3'><center><b>%2</b></center></font></td>"_s;
   page << head.arg(u"7%"_s, u"מספר תיקים"_s) << head.arg(u"10%"_s, u"סה''כ חיובים"_s)
        << head.arg(u"10%"_s, u"סה''כ זיכויים"_s) << head.arg(u"10%"_s, u"סה''כ יתרה"_s) << u"</tr>"_s << u"<tr>"_s;
   page << head.arg(u"7%"_s, QString::number(result.files)) << head.arg(u"10%"_s, money(result.hiovTotal))

@@ -16,34 +16,8 @@ namespace {
 
 using test::pdfText;
 
-// A word of a PDF page as poppler reads it back, in PDF units (tenths of a millimetre).
-struct PdfWord {
-  int page = 0;
-  double left = 0, top = 0, right = 0, bottom = 0;
-  QString text;
-};
-
-QList<PdfWord> pdfWords(const QString& pdf) {
-  const QString html =
-      test::runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  static const QRegularExpression word(QStringLiteral(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-  constexpr double kUnitsPerPoint = 254.0 / 72.0;
-  QList<PdfWord> words;
-  int page = 0;
-  for (auto it = word.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    if (m.captured(0).startsWith(QLatin1String("<page"))) {
-      ++page;
-      continue;
-    }
-    words.push_back({page, m.captured(1).toDouble() * kUnitsPerPoint,
-                     m.captured(2).toDouble() * kUnitsPerPoint, m.captured(3).toDouble() * kUnitsPerPoint,
-                     m.captured(4).toDouble() * kUnitsPerPoint,
-                     QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText()});
-  }
-  return words;
-}
+using test::PdfWord;
+using test::pdfWords;
 
 // The letters of a text regardless of order and blanks: poppler reads right-to-left runs
 // back glyph by glyph, so a text is found by its letters on one line.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/files/FileSystem.h"
+#include "core/input/NumberText.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
@@ -260,6 +263,60 @@ TEST_F(FileCardTest, PrintOnTheAccountTabShowsTheAccountStatement) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_TRUE(QFile::exists(WorkingFilesFolder() + u"/PnemeQuery2.html"_s));
+}
+
+// The account statement printed to PDF keeps each total whole: the final balance and every row of
+// the totals table stand on one line with both their sums, whatever the number of rows above them
+// puts the totals near the foot of a page.
+TEST_F(FileCardTest, TheStatementsTotalsStandWholeOnOneLineOfOnePage) {
+  const QString pdf = path(u"statement.pdf"_s);
+  HtmlViewer::printDialog() = [&](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  mainSql(u"INSERT INTO SOGPEOLA (SOG_TIK, CODE, Name, HOVA_ZCOT, Hatakh) VALUES ('01','903','תשלום','ז','ts')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, SOGKRN) VALUES ('000001','01',15239.57,'01')"_s);
+  static const QRegularExpression amount(u"\\d{1,3}(,\\d{3})*\\.\\d\\d"_s);
+  const auto wholeAmounts = [](const QString& line) {
+    int n = 0;
+    for (auto it = amount.globalMatch(line); it.hasNext(); it.next()) ++n;
+    return n;
+  };
+  int rows = 0;
+  for (int step = 0; step < 16; ++step) {
+    // Three more payments each time, so that the totals pass the foot of the first page.
+    for (int i = 0; i < 3; ++i, ++rows)
+      mainSql(u"INSERT INTO PEOLOT (TikNum, NUMINTIK, CODEPEOLA, Scom, SIPOR) VALUES ('000001', ?, '903', 1, 'תשלום')"_s,
+              {QString::number(rows + 10).rightJustified(5, u'0')});
+    SCOPED_TRACE(rows);
+    FormQuery2* card = open(u"000001"_s, u"03"_s);
+    card->SSTabQuery->setCurrentIndex(6);
+    card->Toolbar1->findChild<QAction*>(u"Print"_s)->trigger();
+    FormDafHeshPneme* viewer = loadedForm<FormDafHeshPneme>();
+    ASSERT_NE(viewer, nullptr);
+    QFile::remove(pdf);
+    viewer->Command(u"Print"_s);
+    const QString text = test::runPdfTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_FALSE(text.isEmpty());
+    const QString balance = u"%1"_s.arg(formatNumber(15239.57 - rows, u"#,##0.00"_s));
+    int found = 0;
+    for (const QString& line : text.split(u'\n')) {
+      if (line.contains(u"יתרה סופית"_s)) {
+        ++found;
+        EXPECT_EQ(line.count(balance), 2) << line.toStdString();
+      }
+      for (const QString& label : {u"סה''כ קרן"_s, u"סה''כ תשלומים"_s, u"סה''כ הוצאות"_s}) {
+        if (!line.contains(label)) continue;
+        ++found;
+        EXPECT_EQ(wholeAmounts(line), 2) << line.toStdString();
+      }
+    }
+    EXPECT_EQ(found, 4) << text.toStdString();
+    viewer->close();
+    card->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(FileCardTest, PrintShowsTheTabsListLayoutAndNothingWhereNoneIsBuilt) {

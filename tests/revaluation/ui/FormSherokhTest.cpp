@@ -16,6 +16,7 @@
 
 #include "../RevaluationFixture.h"
 #include "FormTest.h"
+#include "core/data/DataAccess.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/RecordsetModel.h"
 #include "revaluation/SherokhCalculator.h"
@@ -255,6 +256,52 @@ TEST_F(FormSherokhTest, SaveThenLoadBringsTheSetBack) {
   form_ = reloaded;
   EXPECT_EQ(reloaded->DataSherokh_TABLE->rowCount(), 2);
   EXPECT_EQ(reloaded->LabelAllScom->text(), u"3,000.00"_s);
+}
+
+// A calculation keeps the method and the rate it was computed with: the grid's "% ריבית" shows the
+// rate typed, the saved set holds both, and the set loaded back shows them again.
+TEST_F(FormSherokhTest, TheRateAndMethodComputedWithAreKeptThroughSaveAndLoad) {
+  open();
+  const auto rateColumn = [&] {
+    for (int c = 0; c < form_->DataSherokh_TABLE->columnCount(); ++c)
+      if (form_->DataSherokh_TABLE->headerData(c, Qt::Horizontal).toString() == u"% ריבית"_s) return c;
+    return -1;
+  };
+  const auto shownRates = [&] {
+    QStringList rates;
+    for (int r = 0; r < form_->DataSherokh_TABLE->rowCount(); ++r)
+      rates << form_->DataSherokh_TABLE->index(r, rateColumn()).data().toString();
+    return rates;
+  };
+  ASSERT_GE(rateColumn(), 0);
+  for (const auto& [method, rate] : {std::pair{3, u"6"_s}, std::pair{4, u"7.25"_s}}) {
+    form_->ComboHeshov->setCurrentIndex(method);
+    QTest::mouseClick(form_->MEB_Deribit[0], Qt::LeftButton);
+    form_->MEB_Deribit[0]->selectAll();
+    QTest::keyClicks(form_->MEB_Deribit[0], rate);
+    QTest::keyClick(form_->MEB_Deribit[0], Qt::Key_Tab);
+    calculate(u"1000"_s, method);
+  }
+  calculate(u"500"_s, 0);  // court interest goes by the table's rates: no one rate of its own
+  EXPECT_EQ(messages(), QString());
+  EXPECT_EQ(shownRates(), (QStringList{u"6.00"_s, u"7.25"_s, QString()}));
+
+  form_->ToolbarSerokhClick(u"SaveSherokh"_s);
+  FormSherokh_Save* save = loadedForm<FormSherokh_Save>();
+  ASSERT_NE(save, nullptr);
+  save->CmdOk->click();
+  const Recordset saved = OpenQuery(mainDb(), u"SELECT SHITA_CODE, AHOZ_RIBIT FROM SHEROKH_S_TABLE ORDER BY NUM"_s);
+  QStringList stored;
+  for (const QVariantList& r : saved.rows()) stored << r[0].toString() + u'|' + r[1].toString();
+  EXPECT_EQ(stored, (QStringList{u"3|6"_s, u"4|7.25"_s, u"0|"_s}));
+
+  form_->ToolbarSerokhClick(u"LoadSherokh"_s);
+  FormSherokh_Index* index = loadedForm<FormSherokh_Index>();
+  ASSERT_NE(index, nullptr);
+  QTest::keyClick(index->DBGrid1, Qt::Key_Return);
+  form_ = loadedForm<FormSherokh>();
+  ASSERT_NE(form_, nullptr);
+  EXPECT_EQ(shownRates(), (QStringList{u"6.00"_s, u"7.25"_s, QString()}));
 }
 
 TEST_F(FormSherokhTest, MovementsWindowMarksWithF9) {

@@ -214,12 +214,16 @@ void ExecutionRequestForm::apply(const RequestPageFill& fill) {
 
 void ExecutionRequestForm::fitBox(QLineEdit* box) {
   // The box keeps its right edge and stays just wider than its text, measured at the page's
-  // real size whatever the view's zoom.
+  // real size whatever the view's zoom; it never grows past the left edge of its place on the
+  // form, where the form's frame and the sheet end. A longer text is printed smaller to fit that
+  // place, or refused before printing when even the smallest print cannot hold it.
   const QFont font = box->property(kDesignFont).value<QFont>();
-  const int width = textWidthTwips(Page, font, box->text());
   const QRect r = twipsOf(box);
-  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width, r.top(), width, r.height()));
-  setTwipsOf(box, QRect(r.right() + 1 - width - kFitMargin, r.top(), width + kFitMargin, r.height()));
+  const QRect design = box->property(kDesignTwipsProperty).toRect();
+  const int widest = design.isValid() ? r.right() + 1 - design.left() : r.width();
+  const int width = std::min(textWidthTwips(Page, font, box->text()) + kFitMargin, std::max(widest, kFitMargin));
+  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width + kFitMargin, r.top(), width - kFitMargin, r.height()));
+  setTwipsOf(box, QRect(r.right() + 1 - width, r.top(), width, r.height()));
 }
 
 bool ExecutionRequestForm::eventFilter(QObject* watched, QEvent* event) {
@@ -277,6 +281,7 @@ void ExecutionRequestForm::print() {
   bool produced = false;
   const bool ran = runReported([&] {
     RealSize realSize(this);
+    requirePagesFit();
     const int way = ctx().print.PrintWay;
     if (way == 0) {
       produced = printPaper();
@@ -293,6 +298,17 @@ void ExecutionRequestForm::print() {
     return;
   // The action belongs to the file whose request this is.
   NewPeolaInTik(this, data_.tikNum, u"019"_s, spec_.caption, u"00"_s, actionSum());
+}
+
+void ExecutionRequestForm::requirePagesFit() {
+  // Every page is checked before the first is printed. A page that does not fit stays in view,
+  // for its text to be shortened there; otherwise the page shown stays shown.
+  const int shown = page_;
+  for (int p = 1; p <= data_.pageCount; ++p) {
+    if (p != page_) ShowPage(p);
+    RequireTextBoxesFit(Page);
+  }
+  if (page_ != shown) ShowPage(shown);
 }
 
 bool ExecutionRequestForm::printPaper() {

@@ -83,6 +83,8 @@ class ExecutionRequestForm : public QWidget {
  private:
   void apply(const RequestPageFill& fill);
   void fitBox(QLineEdit* box);
+  // Refuses (GviaError) a request with a page whose text does not fit its place on the sheet.
+  void requirePagesFit();
   void print();
   bool printPaper();
   void printPdf();

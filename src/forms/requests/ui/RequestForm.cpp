@@ -189,7 +189,7 @@ void RequestForm::buildPage() {
       rtf->document()->setDefaultFont(font);
       rtf->setFont(font);
       QTextBlockFormat right;
-      right.setAlignment(Qt::AlignRight);
+      right.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
       QTextCursor(rtf->document()).setBlockFormat(right);
     } else if (auto* bar = qobject_cast<QToolBar*>(control)) {
       if (!bar->property(kLoadsRtfProperty).toString().isEmpty() && !bar->actions().isEmpty())
@@ -345,6 +345,7 @@ void RequestForm::print() {
   if (listRunning_) return;
   bool produced = false;
   const bool ran = runReported([&] {
+    RequireTextBoxesFit(Page);
     if (settings.PrintWay == 0) {
       produced = printPaper();
     } else if (settings.PrintWay == 1 && forList) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "../../../revaluation/RevaluationFixture.h"
+#include "FormTest.h"
 #include "PdfTools.h"
 #include "actions/ui/FormPeolot.h"
 #include "core/data/DataAccess.h"
@@ -18,6 +20,7 @@
 #include "core/ui/FormInstance.h"
 #include "core/ui/MaskEdBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/PageLayout.h"
 #include "forms/execution/ui/ExecutionRequestForm.h"
 #include "forms/execution/ui/FormMsira.h"
 #include "forms/requests/RequestFormData.h"
@@ -294,6 +297,62 @@ TEST_F(ExecutionRequestFormsTest, TheChooserWaitsForTheParametersAndTheBillBoxKe
   ExecutionRequestForm* judgment = request(2, u"000100"_s);
   ASSERT_NE(judgment, nullptr);
   EXPECT_EQ(typeInTheMiddle(judgment->MyText(14)), 2);
+}
+
+// A line typed into the judgment request's text lines is printed whole on the sheet, in the PDF
+// and on paper: the box grows leftwards with the text only as far as its place on the form, and a
+// longer text is printed smaller to fit there. A text that even the smallest print cannot hold is
+// refused before anything is printed, naming the box and how much of it is left over.
+TEST_F(ExecutionRequestFormsTest, ALongTypedLineIsPrintedWholeOrRefusedNamingItsBox) {
+  ExecutionRequestForm* form = request(2, u"000100"_s);
+  ASSERT_NE(form, nullptr);
+  QLineEdit* box = form->MyText(0);
+  const QRect place = twipsOf(box);
+  const QStringList words{u"החל"_s,    u"מחודש"_s, u"ינואר"_s,  u"יחויב"_s,  u"החייב"_s, u"לשלם"_s,  u"סכום"_s,
+                          u"חודשי"_s,  u"קבוע"_s,  u"בהתאם"_s, u"להחלטת"_s, u"בית"_s,   u"המשפט"_s, u"הנכבד"_s,
+                          u"ובתוספת"_s, u"הפרשי"_s, u"הצמדה"_s, u"וריבית"_s, u"כחוק"_s,  u"עד"_s,    u"התשלום"_s};
+  // A line a third wider than the box's place.
+  QString line;
+  for (int i = 0; textWidthTwips(form->Page, box->font(), line) < place.width() * 4 / 3; ++i)
+    line += (line.isEmpty() ? QString() : u" "_s) + words[i % words.size()] + (i >= words.size() ? u"ים"_s : QString());
+  box->setFocus();
+  QTest::mouseClick(box, Qt::LeftButton);
+  test::typeKeys(box, line);
+  EXPECT_EQ(twipsOf(box).left(), place.left());
+  EXPECT_EQ(twipsOf(box).right(), place.right());
+
+  context().print.PrintWay = 1;
+  form->ToolbarClick(u"Print"_s);
+  context().print.PrintWay = 0;
+  form->ToolbarClick(u"Print"_s);
+  ASSERT_EQ(docs().size(), 1);
+  for (const QString& file : {lastPdf(), path(u"paper.pdf"_s)}) {
+    SCOPED_TRACE(file.toStdString());
+    const QString text = pdfText(file);
+    for (const QString& word : line.split(u' ')) EXPECT_TRUE(text.contains(word)) << word.toStdString();
+    for (const test::PdfWord& w : test::pdfWords(file)) {
+      EXPECT_GE(w.left, -1) << w.text.toStdString();
+      EXPECT_LE(w.right, 2971) << w.text.toStdString();
+    }
+  }
+
+  // Three times the place: refused, and nothing is produced.
+  QFile::remove(path(u"paper.pdf"_s));
+  const QString tooLong = line + u" "_s + line + u" "_s + line;
+  test::typeOver(box, tooLong);
+  shown_.clear();
+  for (int way : {1, 0}) {
+    context().print.PrintWay = way;
+    form->ToolbarClick(u"Print"_s);
+  }
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה MyText(0) ארוך מהמקום שלה בדף גם באות הקטנה ביותר: "_s))
+      << shown_[0].prompt.toStdString();
+  EXPECT_TRUE(shown_[0].prompt.contains(u" מתוך %1 התווים"_s.arg(tooLong.size()))) << shown_[0].prompt.toStdString();
+  EXPECT_EQ(shown_[1].prompt, shown_[0].prompt);
+  EXPECT_EQ(docs().size(), 1);
+  EXPECT_FALSE(QFile::exists(path(u"paper.pdf"_s)));
+  EXPECT_EQ(actionQuestions(), 0);  // nothing produced, no action offered
 }
 
 // What the user corrects on the page is printed as shown, on paper and in the PDF, whatever

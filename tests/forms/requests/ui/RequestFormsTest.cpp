@@ -1136,6 +1136,79 @@ TEST_F(RequestListTest, AFormLeftOpenDoesNotProduceAnotherFormsList) {
 
 // ---- Editing the page -------------------------------------------------------------------
 
+// Free text typed into a request's reasons box stands whole on the sheet, in the PDF and on paper:
+// ten lines of it, and a paragraph longer than the box is wide wrapped at the box's width. The box
+// grows down the page (the signature below it moves down with it) and what the page cannot hold
+// goes on on a following page.
+TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
+  const QStringList lines{u"סיבה ראשונה לבקשה"_s, u"סיבה שנייה לבקשה"_s,  u"סיבה שלישית לבקשה"_s, u"סיבה רביעית לבקשה"_s,
+                          u"סיבה חמישית לבקשה"_s, u"סיבה שישית לבקשה"_s,  u"סיבה שביעית לבקשה"_s, u"סיבה שמינית לבקשה"_s,
+                          u"סיבה תשיעית לבקשה"_s, u"סיבה עשירית לבקשה"_s};
+  const QString paragraph =
+      u"החייב עובד בחברה פרטית ומקבל משכורת חודשית קבועה ולכן מתבקש כבוד הרשם להורות על עיקול משכורתו אצל המעביד "
+      "החל מחודש הבא ועד לסילוק מלוא החוב בתיק זה כעת"_s;
+  ASSERT_EQ(paragraph.size(), 151);
+  struct Case {
+    std::function<RequestForm*()> open;
+    QStringList boxes;
+  };
+  const Case cases[] = {
+      {[this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, {u"RTF_TofisZoci3"_s}},
+      {[this] { return open<FormTofisNHM>(6, u"000123"_s, u"01"_s); }, {u"RTF_TofisNHM"_s}},
+      {[this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); },
+       {u"RTF_TofisZociTsdG_1"_s, u"RTF_TofisZociTsdG_2"_s}},
+      {[this] { return open<FormTofisZoci2>(5, u"000123"_s, u"01"_s); }, {u"RTF_TofisZoci2_1"_s}},
+  };
+  for (const Case& c : cases) {
+    RequestForm* form = c.open();
+    ASSERT_NE(form, nullptr);
+    SCOPED_TRACE(form->windowTitle().toStdString());
+    for (const QString& name : c.boxes) {
+      RichTextBox* box = form->richText(name);
+      ASSERT_NE(box, nullptr) << name.toStdString();
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+      ASSERT_EQ(QApplication::focusWidget(), box);
+      for (const QString& line : lines) {
+        test::typeKeys(box, line);
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+      test::typeKeys(box, paragraph);
+    }
+    context().print.PrintWay = 0;
+    form->ToolbarClick(u"Print"_s);
+    const QString paper = path(u"paper.pdf"_s);
+    context().print.PrintWay = 1;
+    form->ToolbarClick(u"Print"_s);
+    const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY REC_NO DESC"_s);
+    const QString pdf = context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s);
+    for (const QString& file : {pdf, paper}) {
+      SCOPED_TRACE(file.toStdString());
+      const QString text = pdfText(file);
+      for (const QString& line : lines)
+        EXPECT_EQ(text.count(line), c.boxes.size()) << line.toStdString() << " in:\n" << text.toStdString();
+      for (const QString& word : paragraph.split(u' '))
+        EXPECT_GE(text.count(word), c.boxes.size()) << word.toStdString() << " in:\n" << text.toStdString();
+      // Nothing stands off the sheet.
+      for (const test::PdfWord& w : test::pdfWords(file)) {
+        EXPECT_GE(w.left, -1) << w.text.toStdString();
+        EXPECT_LE(w.right, 2101) << w.text.toStdString();
+      }
+      // The signature is not written over: on its page it stands below the typed text there.
+      const QStringList pages = text.split(u'\f');
+      for (const QString& page : pages) {
+        const qsizetype signature = page.indexOf(u"חתימת הזוכה"_s);
+        if (signature < 0) continue;
+        for (const QString& line : lines) {
+          if (page.contains(line)) EXPECT_LT(page.lastIndexOf(line), signature) << line.toStdString();
+        }
+      }
+    }
+    form->close();
+  }
+}
+
 TEST_F(RequestFormsTest, BoxesGrowLeftwardsAndTheReceiversIdFollowsTheLicence) {
   FormTofisZoci2* form = open<FormTofisZoci2>(5, u"000123"_s, u"01"_s);
   QLineEdit* licence = form->MyText(52);
