@@ -1,12 +1,11 @@
 #include "schema/builders/TableBuilder.h"
 
+#include <QHash>
+#include <stdexcept>
+
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
-
-#include <QHash>
-
-#include <stdexcept>
 
 namespace gvia {
 
@@ -98,7 +97,8 @@ namespace {
 
 QStringList columnNamesIn(const Database& db, const QString& table) {
   QStringList names;
-  for (const QVariantList& row : db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows())
+  for (const QVariantList& row :
+       db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows())
     names << row.first().toString();
   return names;
 }
@@ -119,8 +119,9 @@ KeptValues readKeptValues(const Database& target, const QString& table, const Ke
   if (values.columns.isEmpty()) return values;
   QStringList quoted;
   for (const QString& column : values.columns) quoted << quoteName(column);
-  const Recordset rows = target.query(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
-                                          .arg(quoteName(kept.key), quoted.join(QLatin1Char(',')), quoteName(table)));
+  const Recordset rows =
+      target.query(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
+                       .arg(quoteName(kept.key), quoted.join(QLatin1Char(',')), quoteName(table)));
   for (const QVariantList& row : rows.rows()) {
     if (row.first().isNull()) continue;
     const QString key = row.first().toString();
@@ -129,7 +130,8 @@ KeptValues readKeptValues(const Database& target, const QString& table, const Ke
   return values;
 }
 
-void writeKeptValues(const Database& target, const QString& table, const QString& key, const KeptValues& values) {
+void writeKeptValues(const Database& target, const QString& table, const QString& key,
+                     const KeptValues& values) {
   if (values.byKey.isEmpty()) return;
   QStringList assignments;
   for (const QString& column : values.columns) assignments << quoteName(column) + QStringLiteral(" = ?");
@@ -140,6 +142,11 @@ void writeKeptValues(const Database& target, const QString& table, const QString
 }
 
 }  // namespace
+
+void CarryKeptColumns(const Database& db, const QString& fromTable, const QString& toTable,
+                      const KeptColumns& kept) {
+  writeKeptValues(db, toTable, kept.key, readKeptValues(db, fromTable, kept));
+}
 
 bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath,
                          const KeptColumns& kept) {

@@ -8,6 +8,8 @@
 
 namespace gvia {
 
+class Database;
+
 enum class BuildMode {
   AddMissingFields,  // a missing table is created; an existing one gains the fields it lacks
   CreateOnly,        // a missing table is created; an existing one is left as it is
@@ -48,5 +50,10 @@ struct KeptColumns {
 };
 bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath,
                          const KeptColumns& kept = {});
+// The same keeping between two tables of one open database: the rows of `toTable` take the
+// kept columns' values of the first row of `fromTable` with their key (a table written anew
+// beside the one in use, before it takes its place).
+void CarryKeptColumns(const Database& db, const QString& fromTable, const QString& toTable,
+                      const KeptColumns& kept);
 
 }  // namespace gvia
