@@ -140,7 +140,8 @@ TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesOfAKnownTypeWithThe
   EXPECT_EQ(lines(CreditorIndexRows(false)),
             (QStringList{u"זוכה1|חייב|בדיקה"_s, u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s,
                          u"בלי חייבים||בדיקה"_s}));
-  EXPECT_EQ(lines(CreditorIndexRows(true)), (QStringList{u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s}));
+  EXPECT_EQ(lines(CreditorIndexRows(true)),
+            (QStringList{u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s}));
 }
 
 TEST(HozlpCheckDigitTest, WeightsTheNineDigitsBy137) {

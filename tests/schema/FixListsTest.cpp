@@ -206,12 +206,11 @@ TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
        u"INSERT INTO REMARKS2 (TIK_NUM, AIMDA_NUM) VALUES ('1', '')"_s,
        u"CREATE TABLE Gormim_Zoci3 (CODE TEXT(4), Work TEXT(1))"_s});
   // The code tables' database: two of the eight tables, and an older AIROA in Kont.
-  test::makeDatabase(
-      p.KontTvMdbPath,
-      {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s,
-       u"INSERT INTO AIROA VALUES ('1300', 'חדש'), ('1400', 'חדש')"_s,
-       u"CREATE TABLE TABLES1 (TABLE_NUM TEXT(4), KOD_NUM_1 TEXT(4), TEUR TEXT(40))"_s,
-       u"INSERT INTO TABLES1 VALUES ('0001', '1', 'א')"_s});
+  test::makeDatabase(p.KontTvMdbPath,
+                     {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s,
+                      u"INSERT INTO AIROA VALUES ('1300', 'חדש'), ('1400', 'חדש')"_s,
+                      u"CREATE TABLE TABLES1 (TABLE_NUM TEXT(4), KOD_NUM_1 TEXT(4), TEUR TEXT(40))"_s,
+                      u"INSERT INTO TABLES1 VALUES ('0001', '1', 'א')"_s});
   runAgain(kont);
   context().office.KontTvUpdated = false;
   RunKontFixes(rec_);

@@ -246,15 +246,17 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
     if (prot.recordCount() == 0) return;
     b << P(u"פרוטוקול דיון"_s, u"center"_s, 3, true, true) << table(0);
     for (const QVariantList& row : prot.rows()) {
-      const QString text = (row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString()).trimmed();
+      const QString text =
+          (row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString()).trimmed();
       b << u"<tr>"_s << cell(width(100), text, 3) << u"</tr>"_s;
     }
     b << u"</table>"_s;
   };
   const bool ordered = order == u"ProtHah"_s || order == u"HahProt"_s;
   // A request heard before its decision came: the page shows the protocol the tab shows.
-  if (ordered && hah.recordCount() == 0) protocolTable();
-  else if (ordered) {
+  if (ordered && hah.recordCount() == 0) {
+    protocolTable();
+  } else if (ordered) {
     QString decision;
     for (const QVariantList& row : hah.rows()) decision += u' ' + row.at(hah.fieldIndex(u"TAMTZIT"_s)).toString();
     const auto heading = [&] {

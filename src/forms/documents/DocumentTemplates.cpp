@@ -200,8 +200,8 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
       if (!text.contains(PlaceholderText(p))) continue;
       doc->clear();
       throw MissingDebtor(err::General,
-                      u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
-                      u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
+                          u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
+                          u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
     }
   }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {

@@ -62,7 +62,8 @@ KeptColumns kontTvKeptColumns(const QString& table) {
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result) {
   for (const QString& target : kontTvTargets()) {
     try {
-      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target, kontTvKeptColumns(table));
+      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target,
+                          kontTvKeptColumns(table));
     } catch (const GviaError& e) {
       result.failures.append({table, target, e.number(), e.description()});
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
@@ -126,8 +126,9 @@ TEST_F(FormFormsRTFTest, RangePrintRecordsOneActionPerDocument) {
 // at the end.
 TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTheEnd) {
   mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000202' AND NUMINTIK = '02'"_s);
-  mainSql(u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '02', 'לוי', 'גל'), "
-          "('000204', '02', 'פרץ', 'נוי')"_s);
+  mainSql(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '02', 'לוי', 'גל'), "
+      "('000204', '02', 'פרץ', 'נוי')"_s);
   openActive();
   typeNumber(0, u"201"_s);
   typeNumber(1, u"204"_s);
@@ -138,8 +139,9 @@ TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTh
   EXPECT_EQ(actions013(), (QStringList{u"000201/02/00001"_s, u"000204/02/00001"_s}));
   EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"000204"_s));
   ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].prompt, u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
-                              u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
+  EXPECT_EQ(shown_[0].prompt,
+            u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
+            u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
 }
 
 TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {

@@ -268,7 +268,7 @@ QString FormFormsRTF::printDocument(QPrinter& printer, int copies, const FillReq
   }
   if (CheckPeolaHatraa->isChecked() && !AddHetraaToTik(request.tikNum, request.hiavNum))
     return u"תיק %1: אין בתיק חייב מספר %2 - המסמך הודפס, אך פעולה 013 לא נרשמה."_s.arg(request.tikNum,
-                                                                                       request.hiavNum);
+                                                                                        request.hiavNum);
   return {};
 }
 
@@ -313,10 +313,11 @@ void FormFormsRTF::PrintRange() {
     for (const FillRequest& doc : docs) {
       try {
         FillRtf(doc.tikNum, doc.hiavNum);
-        if (const QString noAction = printDocument(printer, copies, doc); !noAction.isEmpty()) leftOut << noAction;
+        if (const QString noAction = printDocument(printer, copies, doc); !noAction.isEmpty())
+          leftOut << noAction;
       } catch (const MissingDebtor&) {
         leftOut << u"תיק %1: אין בתיק חייב מספר %2, והמסמך פונה לחייב - המסמך לא הודפס."_s.arg(doc.tikNum,
-                                                                                            doc.hiavNum);
+                                                                                               doc.hiavNum);
       }
       ProgressBar1->setValue(std::min(ProgressBar1->maximum(), int(leadingValue(doc.tikNum)) - from + 1));
     }

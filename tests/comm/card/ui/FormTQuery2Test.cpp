@@ -298,9 +298,10 @@ TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
 // hearing's protocol, in either order.
 TEST_F(FormTQuery2Test, TheRequestPageShowsTheProtocolOfARequestWithoutADecision) {
   ASSERT_EQ(kont().scalar(u"SELECT COUNT(*) FROM HAHLATA WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 0);
-  kont().exec(u"INSERT INTO PROT (TIK_NUM, BAK_NUMER, SIDURI, PROT_L1, PROT_L2) VALUES "
-              "(?, '77', '002', 'החייב לא', 'התייצב'), (?, '77', '001', 'הדיון', 'התקיים')"_s,
-              {kTik, kTik});
+  kont().exec(
+      u"INSERT INTO PROT (TIK_NUM, BAK_NUMER, SIDURI, PROT_L1, PROT_L2) VALUES "
+      "(?, '77', '002', 'החייב לא', 'התייצב'), (?, '77', '001', 'הדיון', 'התקיים')"_s,
+      {kTik, kTik});
   openCard(kTik, 7);
   QTest::mouseClick(child<QPushButton>(u"CmdChooseBakasha"_s), Qt::LeftButton);
   ASSERT_TRUE(form_->lastPage().endsWith(u"TikBakasha.html"_s));
