@@ -4,6 +4,7 @@
 #include "core/data/DataAccess.h"
 #include "core/data/Database.h"
 #include "core/data/IndexedTable.h"
+#include "core/data/RecordHelpers.h"
 #include "core/input/NumberText.h"
 #include "core/report/Report.h"
 
@@ -148,11 +149,11 @@ Recordset CreditorIndexRows(bool markedOnly) {
       u"SELECT TIKIM.TikNum AS TIKNUM, TIKIM.TikHozlp AS TIKHOZLP, ZOCIM.LNAME AS ZOCI_LNAME, "
       "ZOCIM.FNAME AS ZOCI_FNAME, ZOCIM.NUMINTIK AS NUMINTIK, HIAVIM.LNAME AS HIAV_LNAME, "
       "HIAVIM.FNAME AS HIAV_FNAME, SOGTIK.NAME AS NAME "
-      "FROM ((TIKIM INNER JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) "
-      "INNER JOIN HIAVIM ON TIKIM.TikNum = HIAVIM.TIKNUM) "
-      "INNER JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE "
-      "WHERE HIAVIM.NUMINTIK = '01'"_s;
-  if (markedOnly) sql += u" AND ZOCIM.SIMON2 = 'X'"_s;
+      "FROM (TIKIM INNER JOIN ZOCIM ON TIKIM.TikNum = ZOCIM.TIKNUM) "_s +
+      // Each creditor with its file's main debtor: a file whose debtor 01 was deleted or not
+      // typed yet still lists its creditors, beside its first debtor or none.
+      FirstPartyJoin(u"HIAVIM"_s, u"TIKIM.TikNum"_s) + u" INNER JOIN SOGTIK ON TIKIM.Sog_Tik = SOGTIK.CODE"_s;
+  if (markedOnly) sql += u" WHERE ZOCIM.SIMON2 = 'X'"_s;
   sql += u" ORDER BY TIKIM.TikNum, ZOCIM.NUMINTIK, ZOCIM.rowid"_s;
   return OpenQuery(ctx().paths.MainMdbPath, sql);
 }

@@ -72,8 +72,9 @@ void MarkAllParties(PartyKind kind, bool mark);
 // The town names of CITY in the order of its index, for the town key's list.
 QStringList TownNames();
 
-// The rows of the creditor index report: one row per creditor whose file has a debtor "01"
-// and a type found in SOGTIK; only creditors marked "X" when markedOnly.
+// The rows of the creditor index report: one row per creditor whose file has a type found in
+// SOGTIK, with the file's debtor "01" (its lowest-numbered debtor when it has no "01", none
+// when it has no debtor); only creditors marked "X" when markedOnly.
 Recordset CreditorIndexRows(bool markedOnly);
 
 }  // namespace gvia

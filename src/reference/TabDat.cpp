@@ -286,6 +286,9 @@ QStringList TabDatImport::replaceTables(const QString& kontTvPath,
   for (int group = 0; group < kTabDatGroups; ++group) {
     if (!written[size_t(group)]) continue;
     const TableDecl& table = tabDatTables().at(group);
+    // The office's saved choice of garnishees (SIMON "X") stays with the codes the file still brings.
+    if (group == kGroupGormim)
+      CarryKeptColumns(db, table.name, staged(table).name, {u"KOD_TO_DO"_s, {u"SIMON"_s}});
     db.execDirect(u"DROP TABLE IF EXISTS "_s + quoteName(table.name));
     db.execDirect(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoteName(staged(table).name), quoteName(table.name)));
     BuildTable(kontTvPath, table);

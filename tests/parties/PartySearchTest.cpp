@@ -111,15 +111,17 @@ TEST_F(PartySearchTest, MarksAreWrittenAtOnceAndMarkAllReachesEveryRow) {
   EXPECT_EQ(column(u"SELECT SIMON2 FROM ZOCIM"_s), (QStringList{u"<null>"_s, u"<null>"_s}));
 }
 
-TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesWithADebtor01AndAKnownType) {
+TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesOfAKnownTypeWithTheirMainDebtor) {
   mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('42', 'בדיקה')"_s);
   file(u"000001"_s, u"42"_s, QVariant(), u"0100005194"_s);
   file(u"000002"_s, u"42"_s);
   file(u"000003"_s, u"43"_s);
+  file(u"000004"_s, u"42"_s);  // no debtor typed yet
   creditor(u"000001"_s, u"01"_s, u"זוכה1"_s);
   creditor(u"000001"_s, u"02"_s, u"זוכה2"_s);
   creditor(u"000002"_s, u"01"_s, u"בלי חייב 01"_s);
   creditor(u"000003"_s, u"01"_s, u"סוג לא ידוע"_s);
+  creditor(u"000004"_s, u"01"_s, u"בלי חייבים"_s);
   debtor(u"000001"_s, u"01"_s, u"חייב"_s);
   debtor(u"000002"_s, u"02"_s, u"חייב שני"_s);
   debtor(u"000003"_s, u"01"_s, u"חייב"_s);
@@ -133,8 +135,13 @@ TEST_F(PartySearchTest, TheCreditorIndexListsCreditorsOfFilesWithADebtor01AndAKn
                  .join(u'|');
     return out;
   };
-  EXPECT_EQ(lines(CreditorIndexRows(false)), (QStringList{u"זוכה1|חייב|בדיקה"_s, u"זוכה2|חייב|בדיקה"_s}));
-  EXPECT_EQ(lines(CreditorIndexRows(true)), QStringList{u"זוכה2|חייב|בדיקה"_s});
+  // A file whose debtor 01 was deleted lists its creditor beside its first debtor; a file
+  // without debtors beside none.
+  EXPECT_EQ(lines(CreditorIndexRows(false)),
+            (QStringList{u"זוכה1|חייב|בדיקה"_s, u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s,
+                         u"בלי חייבים||בדיקה"_s}));
+  EXPECT_EQ(lines(CreditorIndexRows(true)),
+            (QStringList{u"זוכה2|חייב|בדיקה"_s, u"בלי חייב 01|חייב שני|בדיקה"_s}));
 }
 
 TEST(HozlpCheckDigitTest, WeightsTheNineDigitsBy137) {

@@ -72,6 +72,19 @@ TEST_F(TabDatTest, EveryGroupIsLoadedByTheLayout) {
             (QStringList{u"3|12|Leumi Bank|<null>"_s}));
 }
 
+// The garnishees the office saved as chosen (SIMON "X") stay chosen through a new TAB.DAT for
+// the codes it still brings.
+TEST_F(TabDatTest, TheOfficesSavedGarnisheesStayThroughANewFile) {
+  load(all());
+  Database::open(kontTv()).execDirect(
+      u"UPDATE GORMIM SET SIMON = CASE KOD_TO_DO WHEN '0101' THEN 'X' ELSE '' END"_s);
+  Database::open(kontTv()).execDirect(
+      u"INSERT INTO GORMIM (TABLE_NUM, KOD_TO_DO, SIMON) VALUES ('0030', '0202', 'X')"_s);
+  load(all());
+  EXPECT_EQ(rows(u"SELECT KOD_TO_DO, SIMON FROM GORMIM ORDER BY KOD_TO_DO"_s),
+            (QStringList{u"0101|X"_s, u"9993|"_s}));
+}
+
 TEST_F(TabDatTest, OnlyTheChosenGroupsAreRebuiltAndWritten) {
   TabDatChoice chosen{};
   chosen[kGroupSchat] = true;

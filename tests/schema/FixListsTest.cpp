@@ -196,7 +196,9 @@ TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
        "'999'), ('0100001231', '2011-02-01', '09:00', '1234.5'), ('0200001231', '2011-01-01', '', '0.14')"_s,
        u"DELETE FROM ISHOYOT"_s,  // a database whose section list holds one row
        u"INSERT INTO ISHOYOT (CODE, ISHOT) VALUES ('01', 'תיק')"_s,
-       u"INSERT INTO AIROA (CODE, NAME) VALUES ('1200', 'ישן'), ('1201', 'ישן')"_s,
+       // The office listed events 1201 and 1400 after intake (F9); 1201 leaves the master list.
+       u"INSERT INTO AIROA (CODE, NAME, SIMON) VALUES ('1200', 'ישן', NULL), ('1201', 'ישן', '*'), "
+       "('1400', 'ישן', '*')"_s,
        u"INSERT INTO HODAOT (HODA_NUM, CODE_AIROA, SIMON) VALUES ('1', '1450', NULL), ('2', '1450', 'V'), "
        "('3', '1000', NULL)"_s,
        u"INSERT INTO HAIAV (NUM_TIK, NUM, SHTACHEM) VALUES ('1', '01', 'כ'), ('1', '02', 'ל'), ('1', '03', NULL)"_s,
@@ -204,11 +206,11 @@ TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
        u"INSERT INTO REMARKS2 (TIK_NUM, AIMDA_NUM) VALUES ('1', '')"_s,
        u"CREATE TABLE Gormim_Zoci3 (CODE TEXT(4), Work TEXT(1))"_s});
   // The code tables' database: two of the eight tables, and an older AIROA in Kont.
-  test::makeDatabase(
-      p.KontTvMdbPath,
-      {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s, u"INSERT INTO AIROA VALUES ('1300', 'חדש')"_s,
-       u"CREATE TABLE TABLES1 (TABLE_NUM TEXT(4), KOD_NUM_1 TEXT(4), TEUR TEXT(40))"_s,
-       u"INSERT INTO TABLES1 VALUES ('0001', '1', 'א')"_s});
+  test::makeDatabase(p.KontTvMdbPath,
+                     {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50))"_s,
+                      u"INSERT INTO AIROA VALUES ('1300', 'חדש'), ('1400', 'חדש')"_s,
+                      u"CREATE TABLE TABLES1 (TABLE_NUM TEXT(4), KOD_NUM_1 TEXT(4), TEUR TEXT(40))"_s,
+                      u"INSERT INTO TABLES1 VALUES ('0001', '1', 'א')"_s});
   runAgain(kont);
   context().office.KontTvUpdated = false;
   RunKontFixes(rec_);
@@ -226,7 +228,8 @@ TEST_F(FixListsTest, KontFixesRepairOnceAndTheRefreshWaitsForItsSource) {
             (QList<QVariantList>{{u"01"_s, u"תיק"_s, QVariant()},
                                  {u"20"_s, u"הודעות"_s, QVariant()},
                                  {u"21"_s, u"מידע"_s, u"X"_s}}));
-  EXPECT_EQ(rows(kont, u"SELECT CODE, NAME FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s, u"חדש"_s}}));
+  EXPECT_EQ(rows(kont, u"SELECT CODE, NAME, SIMON FROM AIROA ORDER BY CODE"_s),
+            (QList<QVariantList>{{u"1300"_s, u"חדש"_s, QVariant()}, {u"1400"_s, u"חדש"_s, u"*"_s}}));
   EXPECT_EQ(rows(kont, u"SELECT COUNT(*) FROM TABLES1"_s), (QList<QVariantList>{{1}}));
   EXPECT_EQ(rows(kont, u"SELECT SIMON FROM HODAOT ORDER BY HODA_NUM"_s),
             (QList<QVariantList>{{u"*"_s}, {u"V"_s}, {QVariant()}}));

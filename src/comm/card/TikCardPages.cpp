@@ -239,10 +239,24 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
   }
   const Recordset hah = db.query(
       u"SELECT * FROM HAHLATA WHERE TIK_NUM = ? AND BAK_NUMR = ? ORDER BY SIDUREI, rowid"_s, {tikNum, r.numerator});
-  if (hah.recordCount() > 0 && (order == u"ProtHah"_s || order == u"HahProt"_s)) {
-    const Recordset prot = db.query(
-        u"SELECT PROT_L1, PROT_L2, PROT_L3 FROM PROT WHERE TIK_NUM = ? AND BAK_NUMER = ? ORDER BY SIDURI, rowid"_s,
-        {tikNum, r.numerator});
+  const Recordset prot = db.query(
+      u"SELECT PROT_L1, PROT_L2, PROT_L3 FROM PROT WHERE TIK_NUM = ? AND BAK_NUMER = ? ORDER BY SIDURI, rowid"_s,
+      {tikNum, r.numerator});
+  const auto protocolTable = [&] {
+    if (prot.recordCount() == 0) return;
+    b << P(u"פרוטוקול דיון"_s, u"center"_s, 3, true, true) << table(0);
+    for (const QVariantList& row : prot.rows()) {
+      const QString text =
+          (row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString()).trimmed();
+      b << u"<tr>"_s << cell(width(100), text, 3) << u"</tr>"_s;
+    }
+    b << u"</table>"_s;
+  };
+  const bool ordered = order == u"ProtHah"_s || order == u"HahProt"_s;
+  // A request heard before its decision came: the page shows the protocol the tab shows.
+  if (ordered && hah.recordCount() == 0) {
+    protocolTable();
+  } else if (ordered) {
     QString decision;
     for (const QVariantList& row : hah.rows()) decision += u' ' + row.at(hah.fieldIndex(u"TAMTZIT"_s)).toString();
     const auto heading = [&] {
@@ -254,15 +268,7 @@ QStringList bakashaPage(const QString& tikNum, const QString& sogTik, const QStr
              true);
     };
     if (order == u"ProtHah"_s) {
-      if (prot.recordCount() > 0) {
-        b << P(u"פרוטוקול דיון"_s, u"center"_s, 3, true, true) << table(0);
-        for (const QVariantList& row : prot.rows()) {
-          const QString text =
-              (row.at(0).toString() + u' ' + row.at(1).toString() + u' ' + row.at(2).toString()).trimmed();
-          b << u"<tr>"_s << cell(width(100), text, 3) << u"</tr>"_s;
-        }
-        b << u"</table>"_s;
-      }
+      protocolTable();
       heading();
       b << P(decision.trimmed(), u"right"_s, 3);
     } else {

@@ -60,6 +60,7 @@ QStringList alichimPage(const QString& tikNum, const QString& sogTik, const QStr
 
 // The page of one request with its decision and its hearing protocol; order "ProtHah" puts the
 // protocol first, "HahProt" the decision with the protocol after it, anything else neither.
+// A request heard with no decision yet shows its protocol in either order.
 struct BakashaRequest {
   QString numerator, hNum, bakashaDt, megishK;
 };

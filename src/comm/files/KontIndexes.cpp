@@ -341,18 +341,24 @@ bool SetHaiavState(const PartyKey& party, const QVariant& mark) {
   return changeParty(u"HAIAV"_s, party, u"SIMON"_s, [&](const QVariant&) { return std::optional<QVariant>(mark); });
 }
 
-Recordset TikimToZociRows(bool byName, const QString& lName, const QString& fName, const QString& id) {
+Recordset TikimToZociRows(bool byName, const ChosenCreditor& creditor) {
   QString sql =
       u"SELECT TIK.NUM AS \"TIK.NUM\", TIK.OPEN_DT AS OPEN_DT, TIK.S_HOV_IN_P AS S_HOV_IN_P, "
       "HAIAV.ID AS \"HAIAV.ID\", HAIAV.L_NAME AS \"HAIAV.L_NAME\", HAIAV.F_NAME AS \"HAIAV.F_NAME\" "
-      "FROM TIK JOIN ZOCI ON TIK.NUM = ZOCI.NUM_TIK JOIN HAIAV ON HAIAV.NUM_TIK = TIK.NUM WHERE HAIAV.NUM = '01'"_s;
+      "FROM TIK JOIN ZOCI ON TIK.NUM = ZOCI.NUM_TIK"_s +
+      FirstPartyJoin(u"HAIAV"_s, u"TIK.NUM"_s, {}, u"NUM_TIK"_s, u"NUM"_s);
+  const bool named = !(creditor.lName.trimmed().isEmpty() && creditor.fName.trimmed().isEmpty());
+  const bool identified = !creditor.id.trimmed().isEmpty();
   QVariantList params;
-  if (byName) {
-    sql += u" AND ifnull(ZOCI.L_NAME, '') = ? AND ifnull(ZOCI.F_NAME, '') = ?"_s;
-    params << lName << fName;
+  if (named && (byName || !identified)) {
+    sql += u" WHERE ifnull(ZOCI.L_NAME, '') = ? AND ifnull(ZOCI.F_NAME, '') = ?"_s;
+    params << creditor.lName << creditor.fName;
+  } else if (identified) {
+    sql += u" WHERE ZOCI.ID = ?"_s;
+    params << creditor.id;
   } else {
-    sql += u" AND ZOCI.ID = ?"_s;
-    params << id;
+    sql += u" WHERE ZOCI.NUM_TIK = ? AND ZOCI.NUM = ?"_s;
+    params << creditor.tikNum << creditor.num;
   }
   return kont().query(sql + u" ORDER BY TIK.NUM"_s, params);
 }

@@ -120,9 +120,20 @@ void SetHiavimSimon2(const QList<PartyKey>& parties, bool mark);
 bool SetHaiavState(const PartyKey& party, const QVariant& mark);
 
 // ---- Printing.
-// The files of one creditor with their main debtor, archived files too: by the exact name
-// (byName) or by the identity number.
-Recordset TikimToZociRows(bool byName, const QString& lName, const QString& fName, const QString& id);
+// The creditor row chosen in the creditor index, whose files the files-to-creditor report lists.
+struct ChosenCreditor {
+  QString tikNum;
+  QString num;
+  QString lName;
+  QString fName;
+  QString id;
+};
+// The files of the chosen creditor with their main debtor (the lowest-numbered one when the
+// file has no "01"), archived files too. By the exact name when byName (the index sorted by
+// name) and the name is not blank, else by the identity number; a creditor whose ID came blank
+// is taken by its name, and one with neither lists only its own file: a blank key never
+// gathers other creditors' files.
+Recordset TikimToZociRows(bool byName, const ChosenCreditor& creditor);
 // The rows of the printed creditor or debtor lists.
 enum class PartyPrint { All, Marked, Search };
 struct PartySearch {

@@ -6,6 +6,7 @@
 
 #include "comm/card/TikCard.h"
 #include "comm/card/TikCardPages.h"
+#include "comm/files/Transfare.h"
 #include "comm/mail/MailEvents.h"
 #include "comm/mail/MeidaHtml.h"
 #include "core/context/AppContext.h"
@@ -148,7 +149,8 @@ void pskDinSection(QStringList& out, const QString& tikNum) {
   const Recordset pd = kont().query(u"SELECT * FROM PD WHERE TIK_NUM = ? ORDER BY rowid LIMIT 1"_s, {tikNum});
   if (pd.recordCount() == 0) return;
   out << heading(u" פס\"ד"_s);
-  const std::optional<double> courtFile = optionalNumber(pd.value(u"BM_TIK_NUM"_s));
+  // The court file number as the transfer reads it: "12345-01-20" is 12345.
+  const std::optional<double> courtFile = CourtFileNumber(pd.text(u"BM_TIK_NUM"_s));
   out << P(u"תיק בימ\"ש: "_s + (courtFile ? QString::number(qint64(*courtFile)) : QString()) + u'/' +
                pd.text(u"YEAR"_s) + u"  תאריך מתן פס\"ד: "_s + dateText(pd.value(u"PD_DT"_s)) + u" , "_s +
                u"קוד פס'ד: "_s + pd.text(u"PD_K"_s) + u'-' + teur(u"0018"_s, pd.value(u"PD_K"_s)),

@@ -395,10 +395,8 @@ Plan makePlan(Source& s, const QString& officeOdNum) {
   if (!s.pd.eof()) {
     s.pd.moveFirst();
     // The register keeps the court-file number as a number, as the judgment window stores it.
-    const QString courtFile = s.pd.text(u"BM_TIK_NUM"_s).trimmed();
-    const std::optional<double> courtNumber = numericValue(courtFile);
-    QVariant tikBitMish;
-    if (!courtFile.isEmpty()) tikBitMish = courtNumber ? *courtNumber : leadingValue(courtFile);
+    const std::optional<double> courtNumber = CourtFileNumber(s.pd.text(u"BM_TIK_NUM"_s));
+    const QVariant tikBitMish = courtNumber ? QVariant(*courtNumber) : QVariant();
     plan.pskdin = QVariantMap{{u"TIKBITMISH"_s, tikBitMish},
                               {u"Year"_s, s.pd.value(u"YEAR"_s)},
                               {u"SOGBITMISHPT"_s, s.pd.value(u"BMSH_K"_s)},
@@ -562,6 +560,13 @@ QString TransfareRun::summary() const {
     lines += listOf(true);
   }
   return lines.join(u'\n');
+}
+
+std::optional<double> CourtFileNumber(const QString& stored) {
+  const QString text = stored.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  // The register keeps the court-file number as a number, as the judgment window stores it.
+  return numericValue(text).value_or(leadingValue(text));
 }
 
 QString ReadOfficeOdNum() {

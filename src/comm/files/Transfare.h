@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The transfer of execution-office files from the communication database into the office's
 // own register: each file becomes a new internal file with its client, creditors, debtors,
@@ -52,6 +53,11 @@ QString ReadOfficeOdNum();
 // 01, one row per such pair, by file number. Columns NUM, SIMON, ZOCI_L_NAME, ZOCI_F_NAME,
 // HAIAV_L_NAME, HAIAV_F_NAME, ZOCI_NUM, HAIAV_NUM; no bound values.
 QString TransfareFilesSql();
+
+// The court file number of an execution-office judgment as the transfer keeps it in the
+// register: the stored text read as a number, else the number it begins with ("12345-01-20"
+// and "12345/20" are 12345, a text that begins with no digit 0); none for an empty text.
+std::optional<double> CourtFileNumber(const QString& stored);
 
 // Transfers one execution-office file (ten digits) into the register. officeOdNum decides
 // whose side the office is on in the file (its creditors when the file's lawyer is the

@@ -199,9 +199,9 @@ void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest&
                           Placeholder::HiavTel3, Placeholder::HaiavAddress}) {
       if (!text.contains(PlaceholderText(p))) continue;
       doc->clear();
-      throw GviaError(err::General,
-                      u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
-                      u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
+      throw MissingDebtor(err::General,
+                          u"בתיק %1 אין חייב מספר %2, והמסמך פונה לחייב: המסמך לא הופק. יש לבחור "
+                          u"חייב של התיק."_s.arg(request.tikNum, request.hiavNum));
     }
   }
   ReplacePlaceholders(doc, [&values](Placeholder p) -> QString {

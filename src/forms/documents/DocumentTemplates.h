@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/errors/GviaError.h"
+
 class QTextDocument;
 
 // The office's document templates: RTF files in the FORMS_RTF folder in which bracketed
@@ -74,10 +76,16 @@ FillValues GatherFillValues(const FillRequest& request);
 // Returns the number of replacements.
 int ReplacePlaceholders(QTextDocument* doc, const std::function<QString(Placeholder)>& valueOf);
 
+// The refusal of a document addressed to a debtor its file does not have.
+class MissingDebtor : public GviaError {
+ public:
+  using GviaError::GviaError;
+};
+
 // Loads the template into the document and fills it for the request. A template that cannot
 // be read, or a database that cannot be read, throws; the document may then be partly filled.
 // A template that names the debtor, asked for a debtor the file does not have, is refused with
-// a GviaError before anything is filled, and the document is left empty.
+// MissingDebtor before anything is filled, and the document is left empty.
 void FillRtf(QTextDocument* doc, const QString& templatePath, const FillRequest& request);
 
 // Records action 013 ("נשלחה התראה לחייב") in the file for the debtor, dated the working

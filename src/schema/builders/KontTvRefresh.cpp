@@ -52,10 +52,18 @@ QStringList kontTvTargets() {
   return targets;
 }
 
+KeptColumns kontTvKeptColumns(const QString& table) {
+  // The office chooses (F9) which events the mail intake lists: its marks stay with the codes
+  // the new table still holds.
+  if (table == u"AIROA"_s) return {u"CODE"_s, {u"SIMON"_s}};
+  return {};
+}
+
 void RefreshKontTvTable(const QString& table, KontTvRefreshResult& result) {
   for (const QString& target : kontTvTargets()) {
     try {
-      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target);
+      CopyTableToDatabase(kontTvTableDecl(table), ctx().paths.KontTvMdbPath, target,
+                          kontTvKeptColumns(table));
     } catch (const GviaError& e) {
       result.failures.append({table, target, e.number(), e.description()});
     }

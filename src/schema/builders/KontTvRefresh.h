@@ -41,6 +41,10 @@ bool KontTvSourceExists();
 // proceedings in a database of their own (MultiKont), that one too.
 QStringList kontTvTargets();
 
+// The office's own values of a table that a copy keeps for the rows that stay: the event
+// codes' marks of AIROA; none for the other tables.
+KeptColumns kontTvKeptColumns(const QString& table);
+
 // Copies one table from KONT_TV.db into every target, each copy in one transaction; a failure
 // is added to the result and the next target is still tried. A table missing from KONT_TV.db
 // is passed over.

@@ -337,6 +337,12 @@ void CreateLocalSherokhTables() {
   tx.commit();
 }
 
+int LocalSherokhCalculations() {
+  const Database db = Database::open(localDb());
+  if (!TableExistsIn(db, u"SHEROKH_TABLE"_s)) return 0;
+  return db.scalar(u"SELECT COUNT(*) FROM SHEROKH_TABLE"_s).toInt();
+}
+
 void CreateLocalKranotKatzov() {
   BuildTable(localDb(), localTable(u"KRANOT_KATZOV"_s), BuildMode::CreateOnly);
 }

@@ -50,6 +50,9 @@ void BuildFolders();
 QString GetDataRootDir(const QString& dirMain);
 // Drops and creates SHEROKH_TABLE and SHEROKH_DETAILS, both empty, together.
 void CreateLocalSherokhTables();
+// The calculations the workstation's calculator keeps in SHEROKH_TABLE (0 without the table):
+// what CreateLocalSherokhTables would delete.
+int LocalSherokhCalculations();
 // Creates the local KRANOT_KATZOV when missing; an existing table is left as it is.
 void CreateLocalKranotKatzov();
 // Creates DOH_BY_TNHSH when missing and adds the fields it lacks; its rows are the caller's.

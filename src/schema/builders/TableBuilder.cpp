@@ -1,10 +1,11 @@
 #include "schema/builders/TableBuilder.h"
 
+#include <QHash>
+#include <stdexcept>
+
 #include "core/data/Database.h"
 #include "core/data/Recordset.h"
 #include "core/data/SchemaHelpers.h"
-
-#include <stdexcept>
 
 namespace gvia {
 
@@ -92,12 +93,66 @@ void DropAndCreateTable(const QString& path, const TableDecl& table) {
   tx.commit();
 }
 
-bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath) {
+namespace {
+
+QStringList columnNamesIn(const Database& db, const QString& table) {
+  QStringList names;
+  for (const QVariantList& row :
+       db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows())
+    names << row.first().toString();
+  return names;
+}
+
+// The kept columns the target's table holds, and their values by key (the first row of each key).
+struct KeptValues {
+  QStringList columns;
+  QHash<QString, QVariantList> byKey;
+};
+
+KeptValues readKeptValues(const Database& target, const QString& table, const KeptColumns& kept) {
+  KeptValues values;
+  if (kept.key.isEmpty() || !TableExistsIn(target, table)) return values;
+  const QStringList have = columnNamesIn(target, table);
+  if (!have.contains(kept.key, Qt::CaseInsensitive)) return values;
+  for (const QString& column : kept.columns)
+    if (have.contains(column, Qt::CaseInsensitive)) values.columns << column;
+  if (values.columns.isEmpty()) return values;
+  QStringList quoted;
+  for (const QString& column : values.columns) quoted << quoteName(column);
+  const Recordset rows =
+      target.query(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
+                       .arg(quoteName(kept.key), quoted.join(QLatin1Char(',')), quoteName(table)));
+  for (const QVariantList& row : rows.rows()) {
+    if (row.first().isNull()) continue;
+    const QString key = row.first().toString();
+    if (!values.byKey.contains(key)) values.byKey.insert(key, row.mid(1));
+  }
+  return values;
+}
+
+void writeKeptValues(const Database& target, const QString& table, const QString& key,
+                     const KeptValues& values) {
+  if (values.byKey.isEmpty()) return;
+  QStringList assignments;
+  for (const QString& column : values.columns) assignments << quoteName(column) + QStringLiteral(" = ?");
+  const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                             .arg(quoteName(table), assignments.join(QLatin1Char(',')), quoteName(key));
+  for (auto it = values.byKey.cbegin(); it != values.byKey.cend(); ++it)
+    target.exec(update, it.value() + QVariantList{it.key()});
+}
+
+}  // namespace
+
+void CarryKeptColumns(const Database& db, const QString& fromTable, const QString& toTable,
+                      const KeptColumns& kept) {
+  writeKeptValues(db, toTable, kept.key, readKeptValues(db, fromTable, kept));
+}
+
+bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath,
+                         const KeptColumns& kept) {
   const Database source = Database::open(sourcePath);
   if (!TableExistsIn(source, table.name)) return false;
-  QStringList sourceColumns;
-  const Recordset info = source.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name});
-  for (const QVariantList& row : info.rows()) sourceColumns << row.first().toString();
+  const QStringList sourceColumns = columnNamesIn(source, table.name);
 
   // The names in both statements come from the declaration, never from the source file.
   QStringList selected, targetNames, marks;
@@ -112,6 +167,7 @@ bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, cons
 
   const Database target = Database::open(targetPath);
   Transaction tx(target, Transaction::Mode::Immediate);
+  const KeptValues keptValues = readKeptValues(target, table.name, kept);
   target.execDirect(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(table.name));
   target.execDirect(createTableSql(table));
   createIndexes(target, table, true);
@@ -119,6 +175,7 @@ bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, cons
                              .arg(quoteName(table.name), targetNames.join(QLatin1Char(',')),
                                   marks.join(QLatin1Char(',')));
   for (const QVariantList& row : rows.rows()) target.exec(insert, row);
+  writeKeptValues(target, table.name, kept.key, keptValues);
   tx.commit();
   return true;
 }

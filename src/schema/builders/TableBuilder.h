@@ -8,6 +8,8 @@
 
 namespace gvia {
 
+class Database;
+
 enum class BuildMode {
   AddMissingFields,  // a missing table is created; an existing one gains the fields it lacks
   CreateOnly,        // a missing table is created; an existing one is left as it is
@@ -38,6 +40,20 @@ void DropAndCreateTable(const QString& path, const TableDecl& table);
 // source file from outside cannot change what the copy does. One transaction on the target:
 // a failure leaves its old table whole. Returns false, changing nothing, when the source has
 // no table of that name.
-bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath);
+// `kept` names columns whose values the target keeps through the copy: every copied row whose
+// `key` the target's old table also held takes those columns' values from the target's first
+// such row (the office's own marks on a shared code list); a row with a new key keeps the
+// source's values. A column the target's old table lacks is passed over.
+struct KeptColumns {
+  QString key;
+  QStringList columns;
+};
+bool CopyTableToDatabase(const TableDecl& table, const QString& sourcePath, const QString& targetPath,
+                         const KeptColumns& kept = {});
+// The same keeping between two tables of one open database: the rows of `toTable` take the
+// kept columns' values of the first row of `fromTable` with their key (a table written anew
+// beside the one in use, before it takes its place).
+void CarryKeptColumns(const Database& db, const QString& fromTable, const QString& toTable,
+                      const KeptColumns& kept);
 
 }  // namespace gvia

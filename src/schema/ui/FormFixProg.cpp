@@ -61,6 +61,8 @@ const QStringList& captions() {
 
 // The box that has no procedure: ticking it changes nothing.
 constexpr int kNoProcedure = 13;
+// The box that rebuilds the calculator's tables, deleting the calculations it keeps.
+constexpr int kSherokhBox = 12;
 // The boxes whose caption holds a code box.
 constexpr int kSogTik07Box = 9;
 constexpr int kSogTik08Box = 14;
@@ -239,8 +241,19 @@ void FormFixProg::runBox(int index) {
   }
 }
 
+bool FormFixProg::sherokhMayGo() {
+  if (CheckFix.at(kSherokhBox)->checkState() != Qt::Checked) return true;
+  int kept = 0;
+  if (!runReported([&] { kept = LocalSherokhCalculations(); })) return false;
+  return kept == 0 ||
+         MsgBox(u"בחישובון יש %1 חישובים שלא נשמרו. תיקון שערוך ימחק אותם. האם להמשיך ?"_s.arg(kept),
+                msg::YesNo | msg::Question | msg::DefaultButton2 | msg::Rtl, u"תיקון מערכת"_s) == MsgYes;
+}
+
 void FormFixProg::CmdBegin_Click() {
   if (!checkCodeBox(kSogTik07Box, TextSogTik.at(0)) || !checkCodeBox(kSogTik08Box, TextSogTik.at(1))) return;
+  // The calculator's kept work goes only after a yes; a no starts nothing.
+  if (!sherokhMayGo()) return;
   for (int i = 0; i < kBoxes; ++i) setCaptionColour(i, false);
   ShowFixStartNotice();
   FixNoticeBoxes notices;

@@ -37,6 +37,8 @@ class FormFixProg : public QWidget {
   void runBox(int index);
   // Whether a ticked code box holds a code the procedure may use; tells the user when not.
   bool checkCodeBox(int box, QLineEdit* code);
+  // Asks before box 13 deletes the calculations the calculator keeps; false: nothing is to run.
+  bool sherokhMayGo();
   void setCaptionColour(int index, bool red);
 
   QLabel* Label1 = nullptr;

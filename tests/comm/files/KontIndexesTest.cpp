@@ -187,9 +187,19 @@ TEST_F(KontIndexesTest, PartyListsLeaveOutMarkedFilesWhilePrintsReadTheWholeTabl
   EXPECT_EQ(OpenKontList(ZocimListQuery(ZociById)).recordCount(), 5);
 
   // The files of creditor 333: the archived one too.
-  EXPECT_EQ(column(TikimToZociRows(false, {}, {}, u"333"_s), u"TIK.NUM"_s),
+  EXPECT_EQ(column(TikimToZociRows(false, {.id = u"333"_s}), u"TIK.NUM"_s),
             (QStringList{u"0100001149"_s, u"0400002150"_s}));
-  EXPECT_EQ(column(TikimToZociRows(true, u"צ'רלי"_s, {}, {}), u"TIK.NUM"_s), QStringList{u"0112345138"_s});
+  EXPECT_EQ(column(TikimToZociRows(true, {.lName = u"צ'רלי"_s}), u"TIK.NUM"_s), QStringList{u"0112345138"_s});
+  // A file without debtor "01" is listed with its first debtor.
+  EXPECT_EQ(column(TikimToZociRows(false, {.id = u"444"_s}), u"HAIAV.L_NAME"_s), QStringList{u"ערב"_s});
+  // IDs that came blank: a creditor is taken by its name, one without a name by its own row;
+  // never every creditor with a blank ID.
+  kontSql(u"UPDATE ZOCI SET ID = '' WHERE NUM_TIK IN ('0200077150', '0112345138', '0112345145')"_s);
+  kontSql(u"UPDATE ZOCI SET L_NAME = NULL WHERE NUM_TIK = '0112345145'"_s);
+  EXPECT_EQ(column(TikimToZociRows(false, {u"0200077150"_s, u"01"_s, u"אבן"_s, {}, {}}), u"TIK.NUM"_s),
+            QStringList{u"0200077150"_s});
+  EXPECT_EQ(column(TikimToZociRows(false, {u"0112345145"_s, u"01"_s, {}, {}, u" "_s}), u"TIK.NUM"_s),
+            QStringList{u"0112345145"_s});
 
   // The search print takes the exact name, an empty first name only matching an empty one.
   kontSql(u"UPDATE HAIAV SET F_NAME = 'משה' WHERE NUM_TIK = '0100001149'"_s);

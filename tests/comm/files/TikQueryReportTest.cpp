@@ -129,6 +129,22 @@ TEST_F(TikQueryReportTest, SectionsFollowTheReportsOrderAndRowsTheirOwn) {
     EXPECT_GE(at(p, shown), 0) << shown.toStdString();
 }
 
+// The court file number prints as the transfer reads it into the register.
+TEST_F(TikQueryReportTest, TheCourtFileNumberPrintsAsTheTransferReadsIt) {
+  const struct {
+    const char16_t* stored;
+    const char16_t* shown;
+  } cases[] = {{u"000456", u"תיק בימ\"ש: 456/2009 "},
+               {u"12345-01-20", u"תיק בימ\"ש: 12345/2009 "},
+               {u"1234/05", u"תיק בימ\"ש: 1234/2009 "},
+               {u" 77 ", u"תיק בימ\"ש: 77/2009 "},
+               {u"", u"תיק בימ\"ש: /2009 "}};
+  for (const auto& c : cases) {
+    kontSql(u"UPDATE PD SET BM_TIK_NUM = ?"_s, {QString::fromUtf16(c.stored)});
+    EXPECT_GE(at(page(all()), QString::fromUtf16(c.shown)), 0) << QString::fromUtf16(c.stored).toStdString();
+  }
+}
+
 TEST_F(TikQueryReportTest, UntickedSectionsLeaveOnlyTheFrameAndTheRequestsBlock) {
   const QStringList none = TikQueryLines(kTik, QList<bool>(21, false), QDate(2014, 6, 1));
   const qsizetype start = none.indexOf(u"<body>"_s);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
@@ -118,6 +119,29 @@ TEST_F(FormFormsRTFTest, RangePrintRecordsOneActionPerDocument) {
   form_->PrintRange();
   EXPECT_EQ(actions013(), (QStringList{u"000201/01/00001"_s, u"000202/01/00001"_s, u"000202/01/00002"_s,
                                        u"000202/02/00003"_s, u"000204/01/00001"_s}));
+}
+
+// Debtor 02 chosen for 000201 to 000204: 000202 has none, and the letter is addressed to the
+// debtor. The range goes on past it, printing and recording the files after it, and names it
+// at the end.
+TEST_F(FormFormsRTFTest, RangePrintGoesOnPastAFileWithoutTheDebtorAndNamesItAtTheEnd) {
+  mainSql(u"DELETE FROM HIAVIM WHERE TIKNUM = '000202' AND NUMINTIK = '02'"_s);
+  mainSql(
+      u"INSERT INTO HIAVIM (TIKNUM, NUMINTIK, LNAME, FNAME) VALUES ('000201', '02', 'לוי', 'גל'), "
+      "('000204', '02', 'פרץ', 'נוי')"_s);
+  openActive();
+  typeNumber(0, u"201"_s);
+  typeNumber(1, u"204"_s);
+  form_->ComboHaiav->setCurrentIndex(1);
+  ASSERT_TRUE(form_->ComboHaiav->currentText().startsWith(u"02"_s));
+  form_->CheckPeolaHatraa->click();
+  form_->findChild<QAction*>(u"AllTikim"_s)->trigger();
+  EXPECT_EQ(actions013(), (QStringList{u"000201/02/00001"_s, u"000204/02/00001"_s}));
+  EXPECT_TRUE(test::pdfText(path(u"out.pdf"_s)).contains(u"000204"_s));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].prompt,
+            u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"
+            u"תיק 000202: אין בתיק חייב מספר 02, והמסמך פונה לחייב - המסמך לא הודפס."_s);
 }
 
 TEST_F(FormFormsRTFTest, CurrentFilePrintRecordsOnTheFileItWasFilledFor) {

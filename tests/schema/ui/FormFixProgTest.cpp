@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../SchemaColumns.h"
 #include "TestSupport.h"
 #include "core/data/DataAccess.h"
 #include "core/ui/FormInstance.h"
@@ -65,6 +66,37 @@ TEST_F(FormFixProgTest, TickingAllAndTheBoxWithoutAProcedure) {
   begin();
   EXPECT_EQ(boxes_, (QStringList{kStart, kEnd}));
   EXPECT_EQ(box(13)->styleSheet(), u""_s);
+}
+
+// Box 13 rebuilds the calculator's tables: the calculations it keeps go only after a yes to a
+// question that counts them; "סמן/בטל הכל" ticks it too.
+TEST_F(FormFixProgTest, TheSherokhRepairAsksBeforeDeletingTheCalculatorsWork) {
+  const QString local = context().paths.LocalMdbPath;
+  Database::open(local).execDirect(u"INSERT INTO SHEROKH_TABLE (NUM, SCOM) VALUES (1, 100), (2, 250)"_s);
+  const QString question = u"בחישובון יש 2 חישובים שלא נשמרו. תיקון שערוך ימחק אותם. האם להמשיך ?"_s;
+  int answer = MsgNo;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    boxes_ << r.prompt;
+    return r.prompt == question ? answer : MsgOk;
+  });
+  form_->findChild<QCheckBox*>(u"CheckAll"_s)->click();
+  ASSERT_TRUE(box(12)->isChecked());
+  begin();
+  EXPECT_EQ(boxes_, QStringList{question});  // a no starts nothing
+  EXPECT_EQ(test::rowCount(local, u"SHEROKH_TABLE"_s), 2);
+
+  boxes_.clear();
+  form_->findChild<QCheckBox*>(u"CheckAll"_s)->click();
+  box(12)->click();
+  answer = MsgYes;
+  begin();
+  EXPECT_EQ(boxes_, (QStringList{question, kStart, kEnd}));
+  EXPECT_EQ(test::rowCount(local, u"SHEROKH_TABLE"_s), 0);
+
+  // Nothing kept: nothing to ask.
+  boxes_.clear();
+  begin();
+  EXPECT_EQ(boxes_, (QStringList{kStart, kEnd}));
 }
 
 TEST_F(FormFixProgTest, TypedCodesAreCheckedBeforeAnythingRuns) {

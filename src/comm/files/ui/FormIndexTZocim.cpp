@@ -70,10 +70,12 @@ void FormIndexTZocim::chooseFromMain(const QString& tikNum) {
 
 void FormIndexTZocim::PrintTikimToZoci() {
   if (rowCount() == 0) return;
-  const QString lName = currentText(u"L_NAME"_s), fName = currentText(u"F_NAME"_s), id = currentText(u"ID"_s);
+  const ChosenCreditor creditor{currentText(u"NUM_TIK"_s), currentText(u"NUM"_s), currentText(u"L_NAME"_s),
+                                currentText(u"F_NAME"_s), currentText(u"ID"_s)};
   runReported([&] {
-    showReport(report::DataReportTTikimToZoci(), TikimToZociRows(key() == ZociByName, lName, fName, id),
-               {{u"LabelZociID"_s, id}, {u"LabelZociName"_s, lName + u" "_s + fName}});
+    showReport(
+        report::DataReportTTikimToZoci(), TikimToZociRows(key() == ZociByName, creditor),
+        {{u"LabelZociID"_s, creditor.id}, {u"LabelZociName"_s, creditor.lName + u" "_s + creditor.fName}});
   });
 }
 

@@ -259,14 +259,17 @@ void FormFormsRTF::OpenInWordProcessor() {
   if (saved) ShellOpenFile(path);
 }
 
-void FormFormsRTF::printDocument(QPrinter& printer, int copies, const FillRequest& request) {
+QString FormFormsRTF::printDocument(QPrinter& printer, int copies, const FillRequest& request) {
   for (int copy = 1; copy <= copies; ++copy) {
     QPainter painter;
     if (!painter.begin(&printer)) throw GviaError(err::General, u"לא ניתן להדפיס: המדפסת אינה זמינה"_s);
     PrintRtfPages(*RichTextBox1->document(), painter, printer, kLeftMargin, kTopMargin, kRightMargin,
                   kBottomMargin, true);
   }
-  if (CheckPeolaHatraa->isChecked()) AddHetraaToTik(request.tikNum, request.hiavNum);
+  if (CheckPeolaHatraa->isChecked() && !AddHetraaToTik(request.tikNum, request.hiavNum))
+    return u"תיק %1: אין בתיק חייב מספר %2 - המסמך הודפס, אך פעולה 013 לא נרשמה."_s.arg(request.tikNum,
+                                                                                        request.hiavNum);
+  return {};
 }
 
 void FormFormsRTF::PrintCurrentFile(bool checkTemplate) {
@@ -286,7 +289,9 @@ void FormFormsRTF::PrintCurrentFile(bool checkTemplate) {
   if (!printDialog()(printer, this)) return;
   const int copies = std::max(1, printer.copyCount());
   printer.setCopyCount(1);
-  runReported([&] { printDocument(printer, copies, filledFor_); });
+  QString noAction;
+  runReported([&] { noAction = printDocument(printer, copies, filledFor_); });
+  if (!noAction.isEmpty()) MsgBox(noAction, msg::Exclamation | msg::Rtl);
 }
 
 void FormFormsRTF::PrintRange() {
@@ -300,15 +305,26 @@ void FormFormsRTF::PrintRange() {
   ProgressBar1->setRange(1, std::max(1, to - from + 2));
   ProgressBar1->setValue(1);
   ProgressBar1->show();
+  // A file without the chosen debtor is left out and the range goes on; every file left out
+  // (or printed without its action) is named at the end.
+  QStringList leftOut;
   runReported([&] {
     const QList<FillRequest> docs = RangeDocuments(from, to, OptionHaiav[1]->isChecked(), hiavNum(), zociNum());
     for (const FillRequest& doc : docs) {
-      FillRtf(doc.tikNum, doc.hiavNum);
-      printDocument(printer, copies, doc);
+      try {
+        FillRtf(doc.tikNum, doc.hiavNum);
+        if (const QString noAction = printDocument(printer, copies, doc); !noAction.isEmpty())
+          leftOut << noAction;
+      } catch (const MissingDebtor&) {
+        leftOut << u"תיק %1: אין בתיק חייב מספר %2, והמסמך פונה לחייב - המסמך לא הודפס."_s.arg(doc.tikNum,
+                                                                                               doc.hiavNum);
+      }
       ProgressBar1->setValue(std::min(ProgressBar1->maximum(), int(leadingValue(doc.tikNum)) - from + 1));
     }
   });
   ProgressBar1->hide();
+  if (!leftOut.isEmpty())
+    MsgBox(u"תיקים שלא טופלו במלואם בהדפסת הטווח:\n"_s + leftOut.join(u'\n'), msg::Exclamation | msg::Rtl);
 }
 
 }  // namespace gvia

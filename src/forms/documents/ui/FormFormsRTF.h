@@ -71,8 +71,10 @@ class FormFormsRTF : public QWidget {
   QString templatePath() const;
   QString zociNum() const;
   QString hiavNum() const;
-  // Prints the document box: one print job per copy, then action 013 when asked.
-  void printDocument(QPrinter& printer, int copies, const FillRequest& request);
+  // Prints the document box: one print job per copy, then action 013 when asked. Returns why
+  // the asked action was not recorded (the file has no such debtor); empty when it was, or
+  // was not asked.
+  QString printDocument(QPrinter& printer, int copies, const FillRequest& request);
 
   FillRequest filledFor_;  // what the document box was last filled for
   bool filled_ = false;

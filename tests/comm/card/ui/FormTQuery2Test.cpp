@@ -294,6 +294,31 @@ TEST_F(FormTQuery2Test, PagesAreWellFormedUtf8WithHostileValuesEscaped) {
   EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"בקשה"_s));
 }
 
+// A request heard with no decision yet: the page opened to read it ("הגדל חלון") holds the
+// hearing's protocol, in either order.
+TEST_F(FormTQuery2Test, TheRequestPageShowsTheProtocolOfARequestWithoutADecision) {
+  ASSERT_EQ(kont().scalar(u"SELECT COUNT(*) FROM HAHLATA WHERE TIK_NUM = ?"_s, {kTik}).toInt(), 0);
+  kont().exec(
+      u"INSERT INTO PROT (TIK_NUM, BAK_NUMER, SIDURI, PROT_L1, PROT_L2) VALUES "
+      "(?, '77', '002', 'החייב לא', 'התייצב'), (?, '77', '001', 'הדיון', 'התקיים')"_s,
+      {kTik, kTik});
+  openCard(kTik, 7);
+  QTest::mouseClick(child<QPushButton>(u"CmdChooseBakasha"_s), Qt::LeftButton);
+  ASSERT_TRUE(form_->lastPage().endsWith(u"TikBakasha.html"_s));
+  QString page = read(form_->lastPage());
+  EXPECT_TRUE(page.contains(u"פרוטוקול דיון"_s)) << page.toStdString();
+  EXPECT_LT(page.indexOf(u"הדיון התקיים"_s), page.indexOf(u"החייב לא התייצב"_s));
+  EXPECT_GE(page.indexOf(u"הדיון התקיים"_s), 0);
+
+  FormHtmlViewer* viewer = loadedForm<FormHtmlViewer>();
+  ASSERT_NE(viewer, nullptr);
+  viewer->FlipHahlata->trigger();
+  EXPECT_EQ(form_->BakashaViewMode, u"HahProt"_s);
+  page = read(form_->lastPage());
+  EXPECT_TRUE(page.contains(u"הדיון התקיים"_s)) << page.toStdString();
+  EXPECT_FALSE(page.contains(u"החלטה"_s));
+}
+
 TEST_F(FormTQuery2Test, TheViewerPrintsThePageThenOpensItsFileAndNamesAMissingOne) {
   {
     FormHtmlViewer fresh;

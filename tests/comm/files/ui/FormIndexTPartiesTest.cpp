@@ -135,6 +135,20 @@ TEST_F(FormIndexTZocimTest, FilesToCreditorPrintsTheCreditorsFilesUntilAnotherOp
   EXPECT_NE(loadedForm<FormPickTik>(), nullptr);
 }
 
+// Two creditors whose IDs came blank: the files of the one chosen are picked by its name, and
+// the other's file is not listed with them.
+TEST_F(FormIndexTZocimTest, FilesToCreditorWithABlankIdPicksByTheCreditorsName) {
+  kontSql(u"UPDATE ZOCI SET ID = '' WHERE NUM_TIK IN ('0112345145', '0112345138')"_s);
+  currentKontFile().CurTikHozlp = u"0112345145"_s;
+  form_ = FormIndexTZocim::OpenTikimToZoci(&mainWindow_);
+  ASSERT_EQ(at(u"L_NAME"_s), u"בר"_s);
+  form_->Grid->setFocus();
+  key(form_->Grid, Qt::Key_Return);
+  const QStringList texts = previewTexts();
+  EXPECT_TRUE(texts.contains(u"01-12345-14-5"_s)) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(u"01-12345-13-8"_s)) << texts.join(u'|').toStdString();
+}
+
 TEST_F(FormIndexTZocimTest, FromTheCardAChoiceSwitchesTheCardAndHidesTheIndex) {
   QWidget card;
   card.setObjectName(u"FormTQuery2"_s);

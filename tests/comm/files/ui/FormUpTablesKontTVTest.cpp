@@ -10,6 +10,7 @@
 #include "core/data/SchemaHelpers.h"
 #include "core/ui/FormInstance.h"
 #include "core/ui/MsgBox.h"
+#include "reference/KontCodeTables.h"
 
 namespace gvia {
 namespace {
@@ -77,6 +78,35 @@ TEST_F(FormUpTablesKontTVTest, CopiesTheChosenTablesIntoBothDatabases) {
   for (const QString& db : {p.KontMdbPath, p.AlichMdbPath})
     EXPECT_EQ(rows(db, u"SELECT CODE, NAME FROM AIROA"_s), (QList<QVariantList>{{u"1300"_s, u"חדש"_s}}));
   EXPECT_FALSE(TableExists(p.KontMdbPath, u"SCHAT"_s));
+}
+
+// The office marked with F9 which events the mail intake lists; a refresh brings the new
+// master list, and every code that stays keeps the office's choice in both databases.
+TEST_F(FormUpTablesKontTVTest, TheOfficesEventMarksStayWithTheCodesThatStay) {
+  Paths& p = context().paths;
+  test::makeDatabase(p.KontTvMdbPath,
+                     {u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50), SIMON TEXT(1))"_s,
+                      u"INSERT INTO AIROA VALUES ('1000', 'פתיחה חדש', '*'), ('1001', 'עיקול חדש', NULL), "
+                      "('1300', 'קוד חדש', '*')"_s});
+  p.AlichMdbPath = p.KontDirPath + u"/Kont_Alich.db"_s;
+  context().office.MultiKont = true;
+  for (const QString& db : {p.KontMdbPath, p.AlichMdbPath}) {
+    test::makeDatabase(db, {u"DROP TABLE IF EXISTS AIROA"_s,
+                            u"CREATE TABLE AIROA (CODE TEXT(4), NAME TEXT(50), SIMON TEXT(1))"_s,
+                            u"INSERT INTO AIROA VALUES ('1000', 'פתיחה', '*'), ('1001', 'עיקול', NULL), "
+                            "('1200', 'ישן', '*')"_s});
+    // F9 on 1000 takes its mark off, on 1001 puts one on.
+    ToggleEventMark(db, 1);
+    ToggleEventMark(db, 2);
+  }
+  start(open());
+  EXPECT_EQ(boxes_, (QStringList{u"העדכון הסתיים בהצלחה!"_s}));
+  for (const QString& db : {p.KontMdbPath, p.AlichMdbPath})
+    EXPECT_EQ(rows(db, u"SELECT CODE, NAME, SIMON FROM AIROA ORDER BY CODE"_s),
+              (QList<QVariantList>{{u"1000"_s, u"פתיחה חדש"_s, QVariant()},
+                                   {u"1001"_s, u"עיקול חדש"_s, u"*"_s},
+                                   {u"1300"_s, u"קוד חדש"_s, u"*"_s}}))
+        << db.toStdString();
 }
 
 TEST_F(FormUpTablesKontTVTest, AFailedCopyIsNotToldAsSuccess) {
