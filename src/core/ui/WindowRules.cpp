@@ -49,7 +49,12 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <clocale>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
@@ -369,6 +374,27 @@ void keepInFrontOfMainWindow(QWidget* window) {
   }
 }
 
+// Tells an X11 window manager which window a shown window stands in front of. Qt's X11
+// platform writes WM_TRANSIENT_FOR only for dialogs, tool windows and popups, and clears it
+// for a plain window each time it maps one: the transient parent of a work window (or of a
+// window opened from another) stays inside Qt, and a click on the main window raises it over
+// every window of the office's work. Written once the window is mapped, the window manager
+// keeps the window over its parent, and raises the two together.
+void tellWindowManagerTransient(QWidget* window) {
+#if QT_CONFIG(xcb)
+  QWindow* handle = window->windowHandle();
+  if (!handle || handle->type() != Qt::Window || !handle->transientParent()) return;
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  const auto parent = static_cast<xcb_window_t>(handle->transientParent()->winId());
+  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(handle->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
+  xcb_flush(x11->connection());
+#else
+  Q_UNUSED(window);
+#endif
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -410,7 +436,13 @@ class WindowRules : public QObject {
       }
       return false;
     }
-    if (type == QEvent::Show) keepInFrontOfMainWindow(window);
+    if (type == QEvent::Show) {
+      keepInFrontOfMainWindow(window);
+      // The platform maps the window after this event; what it wrote is amended then.
+      QTimer::singleShot(0, window, [window] {
+        if (window->isVisible()) tellWindowManagerTransient(window);
+      });
+    }
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);

@@ -62,6 +62,7 @@
 #include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "WindowManagerDisplay.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "bank/arab/ui/FormArbBank.h"
@@ -1177,6 +1178,107 @@ TEST_F(WindowRulesTest, AWorkWindowOpensUnderTheMenusAndStaysInFrontOfTheMainWin
   ASSERT_TRUE(files && files->isVisible());
   EXPECT_EQ(files->windowHandle()->transientParent(), window_->windowHandle());
   EXPECT_EQ(files->geometry().marginsAdded(WindowFrameMargins(files)), frame);
+}
+
+// Under a window manager, on a desktop as an office has it: the work windows opened from the
+// menus are the main window's transients for the window manager too, and a click on the bare
+// main window (to reach a menu) raises it without hiding them; a report made from an options
+// window stands in front of that window. Run on an X display with openbox, started for it.
+TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager) {
+  using test::WindowManagerDisplay;
+  if (!WindowManagerDisplay::onX11()) {
+    WindowManagerDisplay display;
+    if (!display.start()) GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
+    const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto run = display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
+    EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
+    return;
+  }
+  const auto id = [](const QWidget* w) { return u"0x"_s + QString::number(w->winId(), 16); };
+  const auto property = [](const QStringList& arguments) {
+    return WindowManagerDisplay::windowIds(WindowManagerDisplay::tool(u"xprop"_s, arguments));
+  };
+  const auto stacking = [&] { return property({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}); };
+  const auto name = [](const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); };
+  makeOffice();
+  showMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  for (const QString& item : {u"NewFile"_s, u"Client"_s, u"Query2"_s}) {
+    QAction* action = window_->menuAction(item);
+    ASSERT_NE(action, nullptr) << item.toStdString();
+    action->trigger();
+    settle();
+  }
+  const QList<QWidget*> work = shownWindows(window_);
+  ASSERT_EQ(work.size(), 3);
+  for (QWidget* w : work) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name(w).toStdString();
+    const bool held = QTest::qWaitFor([&] { return property({u"-id"_s, id(w), u"WM_TRANSIENT_FOR"_s}) ==
+                                                   QList<quint64>{window_->winId()}; },
+                                      5000);
+    EXPECT_TRUE(held) << name(w).toStdString() << ": "
+                      << WindowManagerDisplay::tool(u"xprop"_s, {u"-id"_s, id(w), u"WM_TRANSIENT_FOR"_s})
+                             .trimmed()
+                             .toStdString();
+  }
+
+  // A click, as a person gives it, on a bare place of the main window that no work window covers.
+  const auto bare = [&](const QList<QWidget*>& over) -> std::optional<QPoint> {
+    QWidget* area = window_->centralWidget();
+    for (const QPoint& corner : {QPoint(20, area->height() - 20), QPoint(area->width() - 20, area->height() - 20),
+                                 QPoint(20, 20), QPoint(area->width() - 20, 20)}) {
+      const QPoint at = area->mapToGlobal(corner);
+      if (std::none_of(over.begin(), over.end(), [&](QWidget* w) { return w->frameGeometry().contains(at); }))
+        return at;
+    }
+    return std::nullopt;
+  };
+  const auto clickAndWait = [&](const QPoint& at, const QWidget* activated) {
+    WindowManagerDisplay::tool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()),
+                                              u"click"_s, u"1"_s});
+    return QTest::qWaitFor([&] { return property({u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}) ==
+                                        QList<quint64>{activated->winId()}; },
+                           5000);
+  };
+  const std::optional<QPoint> at = bare(work);
+  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(clickAndWait(*at, window_)) << "the click did not reach the main window";
+  QTest::qWait(200);
+  const QList<quint64> order = stacking();
+  ASSERT_TRUE(order.contains(window_->winId()));
+  for (QWidget* w : work)
+    EXPECT_GT(order.indexOf(w->winId()), order.indexOf(window_->winId()))
+        << "the main window stands over " << name(w).toStdString() << " after a click on it";
+  closeAll();
+  settle();
+
+  // The client's files report, made from its options window: in front of it.
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s);
+  ASSERT_NE(search, nullptr);
+  search->Choose();
+  QPointer<FormPreTikToLakoh> options = loadedForm<FormPreTikToLakoh>();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  options->CmdOk->click();
+  settle();
+  QPointer<ReportPreview> report;
+  for (QWidget* w : shownWindows(window_))
+    if (auto* preview = qobject_cast<ReportPreview*>(w)) report = preview;
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+  QTest::qWait(300);
+  const QList<quint64> reportOrder = stacking();
+  EXPECT_GT(reportOrder.indexOf(report->winId()), reportOrder.indexOf(options->winId()))
+      << "the options window stands over the report it made";
+  // And a click on the main window leaves both in front of it.
+  const std::optional<QPoint> free = bare({options, report});
+  ASSERT_TRUE(free.has_value());
+  ASSERT_TRUE(clickAndWait(*free, window_));
+  QTest::qWait(200);
+  const QList<quint64> after = stacking();
+  for (QWidget* w : {static_cast<QWidget*>(options), static_cast<QWidget*>(report)})
+    EXPECT_GT(after.indexOf(w->winId()), after.indexOf(window_->winId()))
+        << "the main window stands over " << name(w).toStdString() << " after a click on it";
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {
