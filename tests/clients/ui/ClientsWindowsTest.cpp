@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "CutBoxes.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormAdv.h"
@@ -337,6 +338,20 @@ PersonEntryForm* openActive(const PersonWindow& window) {
   form->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(form));
   return form;
+}
+
+// The client window and the lawyer window as the office opens them show each code box's value
+// whole: the person's number, the bank and the branch ("001", as stored), the postal codes and
+// the identity number, none without its first digits.
+TEST_F(ClientsWindowsTest, ThePersonWindowsShowTheirCodesWhole) {
+  mainSql(u"UPDATE LAKOH SET BANK = '12', SNIF = '001', Id = '012345678', MIKUD = '6100001' WHERE NUM = '000001'"_s);
+  for (const PersonWindow& window : kPersonWindows) {
+    PersonEntryForm* form = openActive(window);
+    QApplication::processEvents();
+    EXPECT_EQ(test::CutCodeBoxes(form), QStringList{}) << window.name;
+    form->close();
+    deleteWindows();
+  }
 }
 
 TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) {

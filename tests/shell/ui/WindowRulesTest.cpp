@@ -59,6 +59,7 @@
 #include <QWindow>
 #include <iostream>
 
+#include "CutBoxes.h"
 #include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
@@ -611,6 +612,7 @@ QStringList problems(QWidget* w) {
   for (const QString& row : reversedNumberRows(w)) found << name + u"."_s + row;
   for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
+  for (const QString& box : test::CutCodeBoxes(w)) found << name + u"."_s + box;
   for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
   for (const QString& words : foreignWords(w)) found << name + u" "_s + words;
   for (const QString& note : leftAlignedNotes(w)) found << name + u"."_s + note;
