@@ -701,15 +701,13 @@ QRect WindowArea(const QWidget* window) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
   // A window of the office's work stands under the main window's menu bar and toolbar, which
-  // stay in reach of the pointer; one too tall for the room under them takes the screen's
-  // height, its content whole rather than scrolled.
+  // stay in reach of the pointer; one too tall for the room under them shrinks its grids and
+  // pages or scrolls its content there, its rows of buttons in view. (Where the main window
+  // leaves less than half the screen under its menus, a window takes the whole screen.)
   if (qobject_cast<const QMainWindow*>(window)) return area;
   const std::optional<QRect> client = MainWindowClientArea(window);
-  if (!client || client->top() <= area.top() || client->top() >= area.bottom()) return area;
-  const QMargins frame = WindowFrameMargins(window);
-  int tall = window->sizeHint().expandedTo(window->minimumSizeHint()).height();
-  if (window->testAttribute(Qt::WA_Resized)) tall = std::max(tall, window->height());
-  if (tall + frame.top() + frame.bottom() <= area.bottom() - client->top() + 1) area.setTop(client->top());
+  if (!client || client->top() <= area.top() || area.bottom() - client->top() + 1 < area.height() / 2) return area;
+  area.setTop(client->top());
   return area;
 }
 

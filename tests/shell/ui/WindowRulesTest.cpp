@@ -547,13 +547,22 @@ bool onPrintablePage(const QWidget* widget) {
   return false;
 }
 
+// Whether a widget stands in the content a window too tall for its room scrolls (the window's
+// rows of buttons stay in view outside it): a box and its picker button there are scrolled to.
+bool inScrolledContent(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<const QScrollArea*>(w) && w->objectName() == u"WindowScroll"_s) return true;
+  return false;
+}
+
 // What a window breaks of the rules, one line each.
 QStringList problems(QWidget* w) {
   QStringList found;
   const QString name = QString::fromLatin1(w->metaObject()->className());
   const QRect area = freeArea();
   const QRect frame = frameOf(w);
-  const QSize room = area.size() - (frame.size() - w->size());
+  // The room of the window's own area: under the main window's menus for a work window.
+  const QSize room = WindowArea(w).size() - (frame.size() - w->size());
   if (!w->isMaximized()) {
     // As large as its content asks, or as the screen allows.
     const auto* scroll = w->findChild<QScrollArea*>(u"WindowScroll"_s, Qt::FindDirectChildrenOnly);
@@ -594,8 +603,8 @@ QStringList problems(QWidget* w) {
     if (button && button->isVisibleTo(w) && !button->objectName().startsWith(u"qt_"_s) &&
         !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
       // Every button, check box and option in view as the window opens, none to be scrolled
-      // to.
-      if (inView(button, w).size() != button->size() && !onPrintablePage(button))
+      // to (but in the content of a window too tall for its room, which scrolls).
+      if (inView(button, w).size() != button->size() && !onPrintablePage(button) && !inScrolledContent(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
     }
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
@@ -814,8 +823,8 @@ class ScreenWatch : public QObject {
 };
 
 // A work window opened over the main window stands under its menu bar and toolbar, its frame
-// and title bar counted, so that a click on a menu never lands in it (where it fits there); and
-// it is held in front of the main window (the main window's transient, or the transient of the
+// and title bar counted, so that a click on a menu never lands in it (one too tall for the room
+// there scrolls its content); and it is held in front of the main window (the main window's transient, or the transient of the
 // window it belongs to), so that a click on the main window to reach a menu leaves it in view.
 QStringList workWindowPlace(QWidget* w, QMainWindow* main) {
   if (!main || w == main || !main->isVisible() || qobject_cast<QMessageBox*>(w) || w->isMaximized() ||
@@ -826,8 +835,8 @@ QStringList workWindowPlace(QWidget* w, QMainWindow* main) {
   const int menusEnd = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
   const QRect frame = w->geometry().marginsAdded(WindowFrameMargins(w));
   const int frameTop = frame.top();
-  // A window too tall for the room under them takes the screen's height instead.
-  if (frameTop < menusEnd && frame.height() <= freeArea().bottom() - menusEnd + 1)
+  // Also a window too tall for the room under them: its content scrolls there.
+  if (frameTop < menusEnd)
     found << u"%1's frame starts at y=%2, over the main window's menu bar and toolbar (they end at %3)"_s.arg(name)
                  .arg(frameTop)
                  .arg(menusEnd);
@@ -1205,13 +1214,17 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
   makeOffice();
   showMainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-  for (const QString& item : {u"NewFile"_s, u"Client"_s, u"Query2"_s}) {
+  // The file window, the client index and the file card, from their menus.
+  QList<QWidget*> work;
+  for (const auto& [item, window] : {std::pair{u"NewFile"_s, "gvia::FormFiles"}, std::pair{u"Client"_s, "gvia::FormLakohot"},
+                                     std::pair{u"Query2"_s, "gvia::FormQuery2"}}) {
     QAction* action = window_->menuAction(item);
     ASSERT_NE(action, nullptr) << item.toStdString();
     action->trigger();
     settle();
+    for (QWidget* w : shownWindows(window_))
+      if (QLatin1String(w->metaObject()->className()) == QLatin1String(window)) work << w;
   }
-  const QList<QWidget*> work = shownWindows(window_);
   ASSERT_EQ(work.size(), 3);
   for (QWidget* w : work) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name(w).toStdString();
@@ -1254,15 +1267,35 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
   closeAll();
   settle();
 
-  // The client's files report, made from its options window: in front of it.
+  // The client's files report, made from its options window: in front of it, also after the
+  // office has answered the notice of what the revalued figures lack (a judgment's interest
+  // before the rate table's first rate), a real message box answered by a click on its button.
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000002','01',250,'2020-01-01','01')"_s);
   FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s);
   ASSERT_NE(search, nullptr);
   search->Choose();
   QPointer<FormPreTikToLakoh> options = loadedForm<FormPreTikToLakoh>();
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  QStringList answered;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty()) return;
+    QAbstractButton* button = box->buttons().first();
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    answered << box->text();
+    WindowManagerDisplay::tool(u"xdotool"_s,
+                               {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
+  });
+  answer.start(200);
+  setMsgInterceptor({});
   options->CmdOk->click();
+  setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
+  answer.stop();
   settle();
+  EXPECT_FALSE(answered.isEmpty()) << "the revalued figures lack their price index, and the office is told so";
   QPointer<ReportPreview> report;
   for (QWidget* w : shownWindows(window_))
     if (auto* preview = qobject_cast<ReportPreview*>(w)) report = preview;
@@ -1281,6 +1314,47 @@ TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager
   for (QWidget* w : {static_cast<QWidget*>(options), static_cast<QWidget*>(report)})
     EXPECT_GT(after.indexOf(w->winId()), after.indexOf(window_->winId()))
         << "the main window stands over " << name(w).toStdString() << " after a click on it";
+}
+
+// The tall windows whose content scrolls in any case, or whose grids and page shrink, open under
+// the main window's menu bar and toolbar as every work window does: the debtor window of a
+// file's steps, the file card, the request forms window and the request pages it shows, each
+// opened as the office opens them.
+TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
+  makeOffice();
+  showMainWindow();
+  Walk walk;
+  walk.main = window_;
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"03"_s;
+  walkOpened(walk, [this] { window_->menuAction(u"Query2"_s)->trigger(); });
+  closeAll();
+  ASSERT_TRUE(FormFiles::OpenExistingFile(window_));
+  settle();
+  walkOpened(walk, [] { loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger(); });
+  closeAll();
+  // The forms window as the file card's forms button opens it on the file.
+  QPointer<FormTfasim> forms = formInstance<FormTfasim>();
+  forms->OpenFor(window_, u"000002"_s);
+  settle();
+  // Every document it shows: the request pages, and the letters and requests on their way.
+  for (int option = 0; option < 25; ++option) {
+    if (!forms->OptionTofis[option] || !forms->OptionTofis[option]->isEnabled()) continue;
+    forms->OptionTofis[option]->setChecked(true);
+    for (const QPointer<QWidget>& w : walkOpened(walk, [view = forms->CmdView] { view->click(); }))
+      if (w && w != forms) w->close();
+    settle();
+    ASSERT_TRUE(forms);
+  }
+  // Checked last: the check presses its "ביטול".
+  walk.check(forms);
+  for (const QString& window : {u"gvia::FormQuery2"_s, u"gvia::FormHiavim"_s, u"gvia::FormTfasim"_s,
+                                u"gvia::FormTofisZoci3"_s})
+    EXPECT_TRUE(walk.seen.contains(window)) << window.toStdString() << " was not opened";
+  QStringList overTheMenus;
+  for (const QString& problem : walk.found)
+    if (problem.contains(u"over the main window's menu bar"_s)) overTheMenus << problem;
+  EXPECT_TRUE(overTheMenus.isEmpty()) << overTheMenus.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {
