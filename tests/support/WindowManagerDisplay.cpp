@@ -80,7 +80,6 @@ bool WindowManagerDisplay::start() {
       error_ = program + u" is not installed (scripts/deps.sh installs it)"_s;
       return false;
     }
-  home_ = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + u"/gvia-wm-%1"_s.arg(getpid());
   // A display number no other server holds; another test may take the same one at the same
   // moment, and the next is tried then.
   for (int tries = 0, number = 100 + getpid() % 800; tries < 20; ++tries, ++number) {
@@ -107,7 +106,7 @@ bool WindowManagerDisplay::start() {
     return false;
   }
   manager_ = std::make_unique<QProcess>();
-  manager_->setProcessEnvironment(environmentOn(display_, home_));
+  manager_->setProcessEnvironment(environmentOn(display_, home_.path()));
   manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   manager_->start(u"openbox"_s, {u"--sm-disable"_s});
   // The window manager runs once it has named itself on the root window.

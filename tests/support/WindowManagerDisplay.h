@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace gvia::test {
@@ -48,7 +49,8 @@ class WindowManagerDisplay {
   void stop();
 
   std::unique_ptr<QProcess> server_, manager_;
-  QString display_, error_, home_;
+  QString display_, error_;
+  QTemporaryDir home_;  // the window manager's settings and state, gone with the display
 };
 
 }  // namespace gvia::test
