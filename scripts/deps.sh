@@ -15,7 +15,10 @@ PACKAGES=(
   fonts-noto-core fonts-noto-mono fonts-urw-base35 fonts-droid-fallback
   poppler-utils
   arj zip unzip
-  xauth
+  xauth libxcb1-dev
+  # The window tests that need a window manager run the windows on Xvfb under openbox, and
+  # read and click them with xprop and xdotool.
+  xvfb openbox x11-utils xdotool
   clang libclang-rt-14-dev
 )
 

@@ -20,6 +20,7 @@
 #include "core/ui/Pickers.h"
 #include "core/ui/ReportError.h"
 #include "core/ui/ReportPreview.h"
+#include "core/ui/WindowRules.h"
 #include "revaluation/RevaluationCore.h"
 #include "revaluation/ui/RevaluationNotices.h"
 
@@ -115,6 +116,9 @@ FormPreTikToLakoh::FormPreTikToLakoh(QWidget* parent) : QWidget(parent) {
   progress->addWidget(ProgressBar1);
   progress->addWidget(new QLabel(u"נא להמתין בסבלנות ..."_s, FrameProgress));
   FrameProgress->hide();
+  // The progress takes a place kept for it: the window opens at the size it has while it works,
+  // and does not grow under the office's hand when a report is asked for.
+  KeepPlacesWhenHidden({FrameProgress});
   layout->addWidget(FrameProgress);
 
   auto* buttons = new QHBoxLayout;
@@ -162,6 +166,7 @@ void FormPreTikToLakoh::CmdOkClick() {
   std::optional<RevaluationRun> run;
   const bool revalue = OptionSherokh[0]->isChecked();
   if (revalue) run.emplace();
+  std::optional<report::Report> made;
   runReported([&] {
     StoreClientFileBalances(ctx().paths.MainMdbPath, f, revalue,
                             [this](const QString& tikNum, int done, int total) {
@@ -169,14 +174,16 @@ void FormPreTikToLakoh::CmdOkClick() {
                               ProgressBar1->setValue(done);
                               LabelTik->setText(tikNum);
                             });
-    report::Report r(report::DataReportTikimForLakoh(),
-                     report::TikimForLakohLayoutRows(ClientFilesReportRows(ctx().paths.MainMdbPath, f)));
-    r.setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
-    r.setCaption(u"Section4"_s, u"LabelLakoh"_s, LabelLakoh->text());
-    ShowReport(std::move(r));
+    made.emplace(report::DataReportTikimForLakoh(),
+                 report::TikimForLakohLayoutRows(ClientFilesReportRows(ctx().paths.MainMdbPath, f)));
+    made->setCaption(u"Section4"_s, u"LabelDate"_s, ctx().login.WorkDate.toString(u"dd/MM/yyyy"_s));
+    made->setCaption(u"Section4"_s, u"LabelLakoh"_s, LabelLakoh->text());
   });
   FrameProgress->hide();
+  // What the figures lack is told over this window before the report stands in front of it:
+  // told after, its answer would bring this window back over the report.
   if (run) ShowRevaluationWarnings(run->warnings());
+  if (made) runReported([&] { ShowReport(std::move(*made)); });
 }
 
 }  // namespace gvia

@@ -1,11 +1,35 @@
 #include "core/ui/MaskEdBox.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
 #include "core/input/NumberText.h"
 
 namespace gvia {
 
 // Digits, dates and codes read left to right, also inside a right-to-left window.
 MaskEdBox::MaskEdBox(QWidget* parent) : QLineEdit(parent) { setLayoutDirection(Qt::LeftToRight); }
+
+QSize MaskEdBox::minimumSizeHint() const {
+  QSize least = QLineEdit::minimumSizeHint();
+  if (mask_.isEmpty()) return least;
+  ensurePolished();
+  // The box lays its text out in its contents less the style's frame, its text margins and two
+  // pixels at each side, with a pixel for the cursor: what it keeps round the text is the same
+  // whatever its width.
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect text = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+  const int kept = width() - text.width() + 2 * 2 + 1;
+  const QFontMetrics metrics(font());
+  const int longest = metrics.horizontalAdvance(QString(mask_.size(), QLatin1Char('0'))) +
+                      std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+  least.setWidth(std::max(least.width(), longest + kept));
+  return least;
+}
+
+QSize MaskEdBox::sizeHint() const { return QLineEdit::sizeHint().expandedTo(minimumSizeHint()); }
 
 void MaskEdBox::setMask(const QString& mask) {
   mask_ = mask;

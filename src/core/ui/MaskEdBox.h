@@ -37,6 +37,11 @@ class MaskEdBox : public QLineEdit {
   void enterFormat();
   void leaveFormat();
 
+  // Wide enough for the longest value its mask takes, whatever room its layout would give it:
+  // a code box shows its whole value, never a number without its first digits.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  private:
   bool isNumberFormat() const;
   void writeInFormat(bool onlyWhenNumeric);

@@ -49,7 +49,12 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <clocale>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "core/text/ReadingOrder.h"
 #include "core/ui/MaskEdBox.h"
@@ -369,6 +374,27 @@ void keepInFrontOfMainWindow(QWidget* window) {
   }
 }
 
+// Tells an X11 window manager which window a shown window stands in front of. Qt's X11
+// platform writes WM_TRANSIENT_FOR only for dialogs, tool windows and popups, and clears it
+// for a plain window each time it maps one: the transient parent of a work window (or of a
+// window opened from another) stays inside Qt, and a click on the main window raises it over
+// every window of the office's work. Written once the window is mapped, the window manager
+// keeps the window over its parent, and raises the two together.
+void tellWindowManagerTransient(QWidget* window) {
+#if QT_CONFIG(xcb)
+  QWindow* handle = window->windowHandle();
+  if (!handle || handle->type() != Qt::Window || !handle->transientParent()) return;
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  const auto parent = static_cast<xcb_window_t>(handle->transientParent()->winId());
+  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(handle->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
+  xcb_flush(x11->connection());
+#else
+  Q_UNUSED(window);
+#endif
+}
+
 class WindowRules : public QObject {
  public:
   WindowRules(QObject* parent, WindowPlaceStore store) : QObject(parent), store_(std::move(store)) {}
@@ -410,7 +436,13 @@ class WindowRules : public QObject {
       }
       return false;
     }
-    if (type == QEvent::Show) keepInFrontOfMainWindow(window);
+    if (type == QEvent::Show) {
+      keepInFrontOfMainWindow(window);
+      // The platform maps the window after this event; what it wrote is amended then.
+      QTimer::singleShot(0, window, [window] {
+        if (window->isVisible()) tellWindowManagerTransient(window);
+      });
+    }
     if (applied) return false;
     window->setProperty(kRulesApplied, true);
     ApplyLeftToRightBoxes(window);
@@ -669,15 +701,13 @@ QRect WindowArea(const QWidget* window) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
   // A window of the office's work stands under the main window's menu bar and toolbar, which
-  // stay in reach of the pointer; one too tall for the room under them takes the screen's
-  // height, its content whole rather than scrolled.
+  // stay in reach of the pointer; one too tall for the room under them shrinks its grids and
+  // pages or scrolls its content there, its rows of buttons in view. (Where the main window
+  // leaves less than half the screen under its menus, a window takes the whole screen.)
   if (qobject_cast<const QMainWindow*>(window)) return area;
   const std::optional<QRect> client = MainWindowClientArea(window);
-  if (!client || client->top() <= area.top() || client->top() >= area.bottom()) return area;
-  const QMargins frame = WindowFrameMargins(window);
-  int tall = window->sizeHint().expandedTo(window->minimumSizeHint()).height();
-  if (window->testAttribute(Qt::WA_Resized)) tall = std::max(tall, window->height());
-  if (tall + frame.top() + frame.bottom() <= area.bottom() - client->top() + 1) area.setTop(client->top());
+  if (!client || client->top() <= area.top() || area.bottom() - client->top() + 1 < area.height() / 2) return area;
+  area.setTop(client->top());
   return area;
 }
 

@@ -106,8 +106,8 @@ void FitWindowTo(QWidget* window, const QRect& area);
 QMargins WindowFrameMargins(const QWidget* window);
 
 // The area a window of the program may take: the free area of its screen, below the main
-// window's menu bar and toolbar while the main window is shown when the window fits there (the
-// main window itself, and a window too tall for that room, take the whole free area).
+// window's menu bar and toolbar while the main window is shown (the main window itself takes the
+// whole free area, as every window does while the main window leaves less than half of it).
 QRect WindowArea(const QWidget* window);
 // The main window's client area on the screen, under its menu bar and toolbar, where the work
 // windows stand; nothing while no main window (other than `except`) is shown.

@@ -432,7 +432,14 @@ void FormQuery2::TotalDafHesh() {
 }
 
 QWidget* FormQuery2::buildJudgmentTab() {
-  FramePskDin = namedFrame(this, u"FrameQuery(6)"_s);
+  // The judgment's frame stands inside its tab's page: a bills file hides it, and showing it
+  // again shows it on its own tab only, never over the tab that is open.
+  auto* page = new QWidget(this);
+  page->setObjectName(u"FrameQuery(6)"_s);
+  auto* pageLayout = new QVBoxLayout(page);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  FramePskDin = namedFrame(page, u"FramePskDin"_s);
+  pageLayout->addWidget(FramePskDin);
   auto* grid = new QGridLayout(FramePskDin);
   const QStringList captions{u"בית משפט :"_s, u"סוג תיק בימ\"ש :"_s, u"מס' תיק בימ\"ש :"_s,
                              u"שנה :"_s,      u"מס' קישור :"_s,      u"תאריך פס\"ד :"_s};
@@ -454,7 +461,7 @@ QWidget* FormQuery2::buildJudgmentTab() {
   LabelIkulZmani = valueLabel(FramePskDin, u"LabelIkulZmani"_s);
   grid->addWidget(LabelIkulZmani, 7, 1);
   grid->setRowStretch(8, 1);
-  return FramePskDin;
+  return page;
 }
 
 void FormQuery2::Get_PskDin() {

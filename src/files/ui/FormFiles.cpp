@@ -428,6 +428,7 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   form->resetFields();
   form->IsBitMish();
   form->IsTvea();
+  form->startEntry(true);
   form->show();
   form->raise();
   form->activateWindow();
@@ -435,8 +436,6 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
   form->MyMaskEdBox[0]->setBoxText(number);
   form->MyMaskEdBox[0]->setFocus(Qt::OtherFocusReason);
   SelectAllText(form->MyMaskEdBox[0]);
-  form->mode_ = u"Add"_s;
-  form->LabelAction->setText(u"קליטת תיק חדש"_s);
   form->ComboStatus->setCurrentIndex(0);
   if (!defaults.bitHozlp.isEmpty()) {
     form->MyMaskEdBox[4]->setBoxText(defaults.bitHozlp);
@@ -449,8 +448,6 @@ FormFiles* FormFiles::OpenNewFile(QWidget* mainWindow) {
     form->MyMaskEdBox[8]->setBoxText(defaults.advNum);
     if (!defaults.advName.isEmpty()) form->LabelAdv->setText(defaults.advName);
   }
-  form->steps->setOpen(false);
-  barButton(form->ToolbarTik)->setEnabled(false);
   return form;
 }
 
@@ -467,6 +464,7 @@ bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
   ctx().file.CurTikNum = file.tikNum;
   ctx().file.CurSogTik = file.sogTik;
   FormFiles* form = formInstance<FormFiles>();
+  form->startEntry(false);
   form->show();
   form->raise();
   form->activateWindow();
@@ -479,16 +477,14 @@ bool FormFiles::OpenExistingFile(QWidget* mainWindow) {
   } else {
     FocusBackSelected(form->MyMaskEdBox[0]);
   }
-  form->mode_ = u"Update"_s;
-  form->LabelAction->setText(u"עדכון תיק קיים"_s);
   return true;
 }
 
 FormFiles* FormFiles::OpenFromCard(QWidget* card) {
   FormFiles* form = formInstance<FormFiles>();
+  form->startEntry(false);
   form->GetFields(ctx().file.CurTikNum);
   form->PvsForm = card;
-  form->mode_ = u"Update"_s;
   form->show();
   form->raise();
   form->activateWindow();
@@ -696,9 +692,7 @@ void FormFiles::keepTypedFile() {
   if (!readFileNow(now)) return;
   if (!now) {
     heldTik_ = {};
-    mode_ = u"Add"_s;
-    LabelAction->setText(u"קליטת תיק חדש"_s);
-    barButton(ToolbarTik)->setEnabled(false);
+    startEntry(true);
     StageAndShowMsg(GoneElsewhereText(u"אישור ישמור אותו כתיק חדש."_s), msg::Exclamation | msg::Rtl, u"עדכון"_s);
     return;
   }
@@ -782,6 +776,23 @@ void FormFiles::enterGuidedState() {
   CmdOk->setEnabled(false);
   steps->setButton5Open(LayoutOfType(sogTik_).button5Enabled);
   steps->setOpen(true);
+}
+
+// The window as it starts for a new file or for a stored one, whatever an earlier use left (the
+// guided steps after a save disable the boxes and "אישור"): its boxes and "אישור" usable and
+// no blinking; the steps and the file search of the number box closed for a new file and open
+// for a stored one; "מחיקה", which deletes a stored file, enabled for a stored file only.
+void FormFiles::startEntry(bool newFile) {
+  TimerBlink->stop();
+  ImageBlink->hide();
+  LabelBlink->hide();
+  PictureBack->setEnabled(true);
+  CmdOk->setEnabled(true);
+  CmdDel->setEnabled(!newFile);
+  barButton(ToolbarTik)->setEnabled(!newFile);
+  mode_ = newFile ? u"Add"_s : u"Update"_s;
+  LabelAction->setText(newFile ? u"קליטת תיק חדש"_s : u"עדכון תיק קיים"_s);
+  steps->setOpen(!newFile);
 }
 
 void FormFiles::blink() {

@@ -126,6 +126,7 @@ class FormFiles : public QWidget {
   bool readRecordInto(struct TikRecord& record);
   void proposeNumber();
   void enterGuidedState();
+  void startEntry(bool newFile);
   void blink();
 
   // The file shown, as read, and what the office typed over it since: an update writes only

@@ -55,10 +55,12 @@ Letter* showLetter(const Args&... args) {
   QList<RevaluationWarning> warnings;
   Letter* letter = fillLetter<Letter>(warnings, args...);
   if (!letter) return nullptr;
+  // What the sums lack is told before the letter stands in front: told after, its answer would
+  // bring the window that asked back over the letter.
+  ShowRevaluationWarnings(warnings);
   letter->show();
   letter->raise();
   letter->activateWindow();
-  ShowRevaluationWarnings(warnings);
   return letter;
 }
 

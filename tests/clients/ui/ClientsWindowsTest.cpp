@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "CutBoxes.h"
 #include "FormTest.h"
 #include "TestSupport.h"
 #include "clients/ui/FormAdv.h"
@@ -298,12 +299,31 @@ TEST_F(ClientsWindowsTest, ClientChosenFromTheMainWindowLeadsToTheFilesReportAnd
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->MyLakohMis, u"000001"_s);
   EXPECT_EQ(screen->LabelLakoh->text(), u"000001 - כהן דן"_s);
-  screen->CmdOkClick();
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+  const QSize opened = screen->size();
+  // What the revalued figures lack (no price index is kept) is told over the options window,
+  // before the report stands in front of it: its answer gives the focus back to the window it
+  // was asked over.
+  const auto reportShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("gvia::ReportPreview") && w->isVisible()) return true;
+    return false;
+  };
+  QStringList toldOverTheReport;
+  setMsgInterceptor([&](const MsgRequest& r) {
+    shown_.push_back(r);
+    if (reportShown()) toldOverTheReport << r.prompt;
+    return answer_;
+  });
+  QTest::mouseClick(screen->CmdOk, Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_EQ(OpenQuery(mainDb(), u"SELECT YETRA, STATUS FROM TIKIM"_s).toDouble(u"YETRA"_s), 250);
-  bool shown = false;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    shown |= w->inherits("gvia::ReportPreview") && w->isVisible();
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(reportShown());
+  EXPECT_FALSE(shown_.empty());
+  EXPECT_EQ(toldOverTheReport, QStringList{});
+  // The window keeps the size it opened with while it works and after.
+  EXPECT_EQ(screen->size(), opened);
 }
 
 // The client window (opened from the client list on כהן, 000001) or the lawyer window (on ברק,
@@ -337,6 +357,20 @@ PersonEntryForm* openActive(const PersonWindow& window) {
   form->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(form));
   return form;
+}
+
+// The client window and the lawyer window as the office opens them show each code box's value
+// whole: the person's number, the bank and the branch ("001", as stored), the postal codes and
+// the identity number, none without its first digits.
+TEST_F(ClientsWindowsTest, ThePersonWindowsShowTheirCodesWhole) {
+  mainSql(u"UPDATE LAKOH SET BANK = '12', SNIF = '001', Id = '012345678', MIKUD = '6100001' WHERE NUM = '000001'"_s);
+  for (const PersonWindow& window : kPersonWindows) {
+    PersonEntryForm* form = openActive(window);
+    QApplication::processEvents();
+    EXPECT_EQ(test::CutCodeBoxes(form), QStringList{}) << window.name;
+    form->close();
+    deleteWindows();
+  }
 }
 
 TEST_F(ClientsWindowsTest, APersonChangedElsewhereIsTakenInKeepingWhatWasTyped) {

@@ -1104,6 +1104,54 @@ TEST_F(FileCardTest, JudgmentTabShowsTheFilesJudgment) {
   EXPECT_EQ(card->LabelPskMishName->text(), QString());
 }
 
+// The judgment panel stands on its own tab: not over "כללי" as the card opens, nor over the
+// account pages, also after a bills file (which hides it) and a judgment file again were
+// shown. Each tab is chosen by a click on it, as the office chooses it.
+TEST_F(FileCardTest, TheJudgmentPanelShowsOnItsOwnTabOnly) {
+  FormQuery2* card = open(u"000001"_s, u"03"_s);
+  ASSERT_NE(card, nullptr);
+  card->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+  QTabWidget* tabs = card->SSTabQuery;
+  QTabBar* bar = tabs->tabBar();
+  // What the card shows besides the open tab's page.
+  const auto shownBesides = [&] {
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (i != tabs->currentIndex() && tabs->widget(i)->isVisible()) shown << tabs->tabText(i);
+    if (card->FramePskDin->isVisible() && !tabs->currentWidget()->isAncestorOf(card->FramePskDin))
+      shown << card->FramePskDin->objectName();
+    return shown.join(u", "_s).toStdString();
+  };
+  const auto clickTab = [&](const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no tab " << caption.toStdString();
+  };
+  EXPECT_EQ(shownBesides(), "") << "as the card opens on " << tabs->tabText(tabs->currentIndex()).toStdString();
+  for (int i = 0; i < tabs->count(); ++i) {
+    clickTab(tabs->tabText(i));
+    EXPECT_EQ(shownBesides(), "") << "on " << tabs->tabText(i).toStdString();
+  }
+  clickTab(u"פרטי פס\"ד"_s);
+  EXPECT_TRUE(card->FramePskDin->isVisible());
+  // Another file while an account page is open: a bills file, then a judgment file again.
+  for (const auto& [tik, sog] : {std::pair{u"000002"_s, u"01"_s}, std::pair{u"000001"_s, u"03"_s}}) {
+    for (const QString& caption : {u"דף חשבון"_s, u"דף חשבון משולב"_s, u"כללי"_s}) {
+      clickTab(caption);
+      context().file.CurTikNum = tik;
+      context().file.CurSogTik = sog;
+      card->Fill_Query(false);
+      QApplication::processEvents();
+      EXPECT_EQ(shownBesides(), "") << "on " << caption.toStdString() << " of file " << tik.toStdString();
+    }
+  }
+}
+
 TEST_F(FileCardTest, SumsTabListsThePrincipalRowsOrTheChequesWithTheirTotals) {
   context().office.MaamAhoz = 17;
   mainSql(u"INSERT INTO SOGKEREN (CODE, NAME) VALUES ('01','קרן'), ('03','שכ\"ט')"_s);

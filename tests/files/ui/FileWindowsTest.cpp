@@ -983,5 +983,66 @@ TEST_F(FileWindowsTest, TheFilesOfAClientNameTheMainPartiesOfTheCurrentRow) {
   EXPECT_EQ(form->LabelHiav->text(), QString());
 }
 
+// The file window left in its guided steps after a new file was saved (boxes and "אישור"
+// disabled) is the window the menu's "פתיחת תיק חדש" and "עדכון תיק קיים" show next: each
+// opening starts usable, and what is typed is saved. A button shown enabled acts: "מחיקה",
+// which has nothing to delete while a new file is entered, is disabled then.
+TEST_F(FileWindowsTest, TheWindowLeftInItsGuidedStepsOpensUsableForANewOrAStoredFile) {
+  mainSql(u"INSERT INTO SOGTIK (CODE, NAME) VALUES ('02', 'פסק דין')"_s);
+  mainSql(u"INSERT INTO LAKOH (NUM, LNAME, FNAME) VALUES ('000007', 'לוי', 'רון')"_s);
+  file(u"000001"_s, u"000007"_s);
+  const auto enterNewFile = [&](FormFiles* form, const QString& keyWord) {
+    typeAndLeave(form->MyMaskEdBox[1], u"02"_s);
+    typeAndLeave(form->MyMaskEdBox[2], u"7"_s);
+    typeOver(form->MyText[1], keyWord);
+    QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+    settle();
+  };
+  const auto usable = [](FormFiles* form) {
+    QStringList off;
+    for (QWidget* w : {static_cast<QWidget*>(form->PictureBack), static_cast<QWidget*>(form->CmdOk)})
+      if (!w->isEnabled()) off << w->objectName();
+    if (form->TimerBlink->isActive() || form->LabelBlink->isVisible()) off << u"blinking"_s;
+    return off.join(u", "_s).toStdString();
+  };
+  QPointer<FormFiles> form = FormFiles::OpenNewFile(&main_);
+  ASSERT_TRUE(form);
+  activate(form);
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  enterNewFile(form, u"ראשון"_s);
+  ASSERT_EQ(scalar(u"SELECT MAFTEH FROM TIKIM WHERE TikNum = '000002'"_s).toString(), u"ראשון"_s);
+  ASSERT_FALSE(form->CmdOk->isEnabled());
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+
+  ASSERT_EQ(FormFiles::OpenNewFile(&main_), form.data());
+  activate(form);
+  EXPECT_EQ(usable(form), "") << "opened for a new file after the guided steps";
+  EXPECT_EQ(form->LabelAction->text(), u"קליטת תיק חדש"_s);
+  EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000003"_s);
+  EXPECT_FALSE(form->stepButton(u"zocim"_s)->isEnabled());
+  EXPECT_FALSE(form->CmdDel->isEnabled());
+  enterNewFile(form, u"שני"_s);
+  EXPECT_EQ(scalar(u"SELECT MAFTEH FROM TIKIM WHERE TikNum = '000003'"_s).toString(), u"שני"_s);
+  ASSERT_FALSE(form->CmdOk->isEnabled());
+
+  context().file.CurTikNum = u"000001"_s;
+  ASSERT_TRUE(FormFiles::OpenExistingFile(&main_));
+  ASSERT_EQ(loadedForm<FormFiles>(), form.data());
+  activate(form);
+  EXPECT_EQ(usable(form), "") << "opened for a stored file after the guided steps";
+  EXPECT_EQ(form->LabelAction->text(), u"עדכון תיק קיים"_s);
+  EXPECT_EQ(form->MyMaskEdBox[0]->boxText(), u"000001"_s);
+  ASSERT_TRUE(form->CmdDel->isEnabled());
+  shown_.clear();
+  answer_ = MsgNo;
+  QTest::mouseClick(form->CmdDel, Qt::LeftButton);
+  EXPECT_EQ(prompts(), QStringList{u"האם ברצונך למחוק תיק זה ?"_s});
+  typeOver(form->MyText[1], u"מעודכן"_s);
+  QTest::mouseClick(form->CmdOk, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(scalar(u"SELECT MAFTEH FROM TIKIM WHERE TikNum = '000001'"_s).toString(), u"מעודכן"_s);
+  EXPECT_FALSE(form);
+}
+
 }  // namespace
 }  // namespace gvia

@@ -59,9 +59,11 @@
 #include <QWindow>
 #include <iostream>
 
+#include "CutBoxes.h"
 #include "DrawnText.h"
 #include "FormTest.h"
 #include "TestSupport.h"
+#include "WindowManagerDisplay.h"
 #include "actions/ui/FormPeolot.h"
 #include "actions/ui/FormPeolotInTik.h"
 #include "bank/arab/ui/FormArbBank.h"
@@ -545,13 +547,22 @@ bool onPrintablePage(const QWidget* widget) {
   return false;
 }
 
+// Whether a widget stands in the content a window too tall for its room scrolls (the window's
+// rows of buttons stay in view outside it): a box and its picker button there are scrolled to.
+bool inScrolledContent(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<const QScrollArea*>(w) && w->objectName() == u"WindowScroll"_s) return true;
+  return false;
+}
+
 // What a window breaks of the rules, one line each.
 QStringList problems(QWidget* w) {
   QStringList found;
   const QString name = QString::fromLatin1(w->metaObject()->className());
   const QRect area = freeArea();
   const QRect frame = frameOf(w);
-  const QSize room = area.size() - (frame.size() - w->size());
+  // The room of the window's own area: under the main window's menus for a work window.
+  const QSize room = WindowArea(w).size() - (frame.size() - w->size());
   if (!w->isMaximized()) {
     // As large as its content asks, or as the screen allows.
     const auto* scroll = w->findChild<QScrollArea*>(u"WindowScroll"_s, Qt::FindDirectChildrenOnly);
@@ -592,8 +603,8 @@ QStringList problems(QWidget* w) {
     if (button && button->isVisibleTo(w) && !button->objectName().startsWith(u"qt_"_s) &&
         !qobject_cast<QAbstractItemView*>(button->parentWidget())) {
       // Every button, check box and option in view as the window opens, none to be scrolled
-      // to.
-      if (inView(button, w).size() != button->size() && !onPrintablePage(button))
+      // to (but in the content of a window too tall for its room, which scrolls).
+      if (inView(button, w).size() != button->size() && !onPrintablePage(button) && !inScrolledContent(button))
         found << child + u" ("_s + button->text() + u") is out of view"_s;
     }
     if ((qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) && button->isVisibleTo(w) &&
@@ -610,6 +621,7 @@ QStringList problems(QWidget* w) {
   for (const QString& row : reversedNumberRows(w)) found << name + u"."_s + row;
   for (const QString& header : rawHeaders(w)) found << name + u"."_s + header;
   for (const QString& cell : cutCells(w)) found << name + u"."_s + cell;
+  for (const QString& box : test::CutCodeBoxes(w)) found << name + u"."_s + box;
   for (const QString& column : hiddenColumns(w)) found << name + u"."_s + column;
   for (const QString& words : foreignWords(w)) found << name + u" "_s + words;
   for (const QString& note : leftAlignedNotes(w)) found << name + u"."_s + note;
@@ -811,8 +823,8 @@ class ScreenWatch : public QObject {
 };
 
 // A work window opened over the main window stands under its menu bar and toolbar, its frame
-// and title bar counted, so that a click on a menu never lands in it (where it fits there); and
-// it is held in front of the main window (the main window's transient, or the transient of the
+// and title bar counted, so that a click on a menu never lands in it (one too tall for the room
+// there scrolls its content); and it is held in front of the main window (the main window's transient, or the transient of the
 // window it belongs to), so that a click on the main window to reach a menu leaves it in view.
 QStringList workWindowPlace(QWidget* w, QMainWindow* main) {
   if (!main || w == main || !main->isVisible() || qobject_cast<QMessageBox*>(w) || w->isMaximized() ||
@@ -823,8 +835,8 @@ QStringList workWindowPlace(QWidget* w, QMainWindow* main) {
   const int menusEnd = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
   const QRect frame = w->geometry().marginsAdded(WindowFrameMargins(w));
   const int frameTop = frame.top();
-  // A window too tall for the room under them takes the screen's height instead.
-  if (frameTop < menusEnd && frame.height() <= freeArea().bottom() - menusEnd + 1)
+  // Also a window too tall for the room under them: its content scrolls there.
+  if (frameTop < menusEnd)
     found << u"%1's frame starts at y=%2, over the main window's menu bar and toolbar (they end at %3)"_s.arg(name)
                  .arg(frameTop)
                  .arg(menusEnd);
@@ -1177,6 +1189,172 @@ TEST_F(WindowRulesTest, AWorkWindowOpensUnderTheMenusAndStaysInFrontOfTheMainWin
   ASSERT_TRUE(files && files->isVisible());
   EXPECT_EQ(files->windowHandle()->transientParent(), window_->windowHandle());
   EXPECT_EQ(files->geometry().marginsAdded(WindowFrameMargins(files)), frame);
+}
+
+// Under a window manager, on a desktop as an office has it: the work windows opened from the
+// menus are the main window's transients for the window manager too, and a click on the bare
+// main window (to reach a menu) raises it without hiding them; a report made from an options
+// window stands in front of that window. Run on an X display with openbox, started for it.
+TEST_F(WindowRulesTest, WorkWindowsStayInFrontOfTheMainWindowUnderAWindowManager) {
+  using test::WindowManagerDisplay;
+  if (!WindowManagerDisplay::onX11()) {
+    WindowManagerDisplay display;
+    if (!display.start()) GTEST_SKIP() << "no X display with a window manager: " << display.error().toStdString();
+    const auto* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto run = display.runTestOnIt(QString::fromLatin1(self->test_suite_name()) + u"."_s + self->name());
+    EXPECT_TRUE(run.passed) << "on " << display.name().toStdString() << ":\n" << run.output.toStdString();
+    return;
+  }
+  const auto id = [](const QWidget* w) { return u"0x"_s + QString::number(w->winId(), 16); };
+  const auto property = [](const QStringList& arguments) {
+    return WindowManagerDisplay::windowIds(WindowManagerDisplay::tool(u"xprop"_s, arguments));
+  };
+  const auto stacking = [&] { return property({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}); };
+  const auto name = [](const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); };
+  makeOffice();
+  showMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  // The file window, the client index and the file card, from their menus.
+  QList<QWidget*> work;
+  for (const auto& [item, window] : {std::pair{u"NewFile"_s, "gvia::FormFiles"}, std::pair{u"Client"_s, "gvia::FormLakohot"},
+                                     std::pair{u"Query2"_s, "gvia::FormQuery2"}}) {
+    QAction* action = window_->menuAction(item);
+    ASSERT_NE(action, nullptr) << item.toStdString();
+    action->trigger();
+    settle();
+    for (QWidget* w : shownWindows(window_))
+      if (QLatin1String(w->metaObject()->className()) == QLatin1String(window)) work << w;
+  }
+  ASSERT_EQ(work.size(), 3);
+  for (QWidget* w : work) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name(w).toStdString();
+    const bool held = QTest::qWaitFor([&] { return property({u"-id"_s, id(w), u"WM_TRANSIENT_FOR"_s}) ==
+                                                   QList<quint64>{window_->winId()}; },
+                                      5000);
+    EXPECT_TRUE(held) << name(w).toStdString() << ": "
+                      << WindowManagerDisplay::tool(u"xprop"_s, {u"-id"_s, id(w), u"WM_TRANSIENT_FOR"_s})
+                             .trimmed()
+                             .toStdString();
+  }
+
+  // A click, as a person gives it, on a bare place of the main window that no work window covers.
+  const auto bare = [&](const QList<QWidget*>& over) -> std::optional<QPoint> {
+    QWidget* area = window_->centralWidget();
+    for (const QPoint& corner : {QPoint(20, area->height() - 20), QPoint(area->width() - 20, area->height() - 20),
+                                 QPoint(20, 20), QPoint(area->width() - 20, 20)}) {
+      const QPoint at = area->mapToGlobal(corner);
+      if (std::none_of(over.begin(), over.end(), [&](QWidget* w) { return w->frameGeometry().contains(at); }))
+        return at;
+    }
+    return std::nullopt;
+  };
+  const auto clickAndWait = [&](const QPoint& at, const QWidget* activated) {
+    WindowManagerDisplay::tool(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()),
+                                              u"click"_s, u"1"_s});
+    return QTest::qWaitFor([&] { return property({u"-root"_s, u"_NET_ACTIVE_WINDOW"_s}) ==
+                                        QList<quint64>{activated->winId()}; },
+                           5000);
+  };
+  const std::optional<QPoint> at = bare(work);
+  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(clickAndWait(*at, window_)) << "the click did not reach the main window";
+  QTest::qWait(200);
+  const QList<quint64> order = stacking();
+  ASSERT_TRUE(order.contains(window_->winId()));
+  for (QWidget* w : work)
+    EXPECT_GT(order.indexOf(w->winId()), order.indexOf(window_->winId()))
+        << "the main window stands over " << name(w).toStdString() << " after a click on it";
+  closeAll();
+  settle();
+
+  // The client's files report, made from its options window: in front of it, also after the
+  // office has answered the notice of what the revalued figures lack (a judgment's interest
+  // before the rate table's first rate), a real message box answered by a click on its button.
+  mainSql(
+      u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SCHOM, TARKEREN, SOGKRN) VALUES ('000002','01',250,'2020-01-01','01')"_s);
+  FormIndexLakoh* search = FormIndexLakoh::OpenFromMain(window_, u"ReportTolLakoh"_s);
+  ASSERT_NE(search, nullptr);
+  search->Choose();
+  QPointer<FormPreTikToLakoh> options = loadedForm<FormPreTikToLakoh>();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  QStringList answered;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || box->buttons().isEmpty()) return;
+    QAbstractButton* button = box->buttons().first();
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    answered << box->text();
+    WindowManagerDisplay::tool(u"xdotool"_s,
+                               {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
+  });
+  answer.start(200);
+  setMsgInterceptor({});
+  options->CmdOk->click();
+  setMsgInterceptor([](const MsgRequest&) { return MsgCancel; });
+  answer.stop();
+  settle();
+  EXPECT_FALSE(answered.isEmpty()) << "the revalued figures lack their price index, and the office is told so";
+  QPointer<ReportPreview> report;
+  for (QWidget* w : shownWindows(window_))
+    if (auto* preview = qobject_cast<ReportPreview*>(w)) report = preview;
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+  QTest::qWait(300);
+  const QList<quint64> reportOrder = stacking();
+  EXPECT_GT(reportOrder.indexOf(report->winId()), reportOrder.indexOf(options->winId()))
+      << "the options window stands over the report it made";
+  // And a click on the main window leaves both in front of it.
+  const std::optional<QPoint> free = bare({options, report});
+  ASSERT_TRUE(free.has_value());
+  ASSERT_TRUE(clickAndWait(*free, window_));
+  QTest::qWait(200);
+  const QList<quint64> after = stacking();
+  for (QWidget* w : {static_cast<QWidget*>(options), static_cast<QWidget*>(report)})
+    EXPECT_GT(after.indexOf(w->winId()), after.indexOf(window_->winId()))
+        << "the main window stands over " << name(w).toStdString() << " after a click on it";
+}
+
+// The tall windows whose content scrolls in any case, or whose grids and page shrink, open under
+// the main window's menu bar and toolbar as every work window does: the debtor window of a
+// file's steps, the file card, the request forms window and the request pages it shows, each
+// opened as the office opens them.
+TEST_F(WindowRulesTest, TallWindowsThatScrollOpenUnderTheMenus) {
+  makeOffice();
+  showMainWindow();
+  Walk walk;
+  walk.main = window_;
+  context().file.CurTikNum = u"000002"_s;
+  context().file.CurSogTik = u"03"_s;
+  walkOpened(walk, [this] { window_->menuAction(u"Query2"_s)->trigger(); });
+  closeAll();
+  ASSERT_TRUE(FormFiles::OpenExistingFile(window_));
+  settle();
+  walkOpened(walk, [] { loadedForm<FormFiles>()->stepButton(u"hiavim"_s)->trigger(); });
+  closeAll();
+  // The forms window as the file card's forms button opens it on the file.
+  QPointer<FormTfasim> forms = formInstance<FormTfasim>();
+  forms->OpenFor(window_, u"000002"_s);
+  settle();
+  // Every document it shows: the request pages, and the letters and requests on their way.
+  for (int option = 0; option < 25; ++option) {
+    if (!forms->OptionTofis[option] || !forms->OptionTofis[option]->isEnabled()) continue;
+    forms->OptionTofis[option]->setChecked(true);
+    for (const QPointer<QWidget>& w : walkOpened(walk, [view = forms->CmdView] { view->click(); }))
+      if (w && w != forms) w->close();
+    settle();
+    ASSERT_TRUE(forms);
+  }
+  // Checked last: the check presses its "ביטול".
+  walk.check(forms);
+  for (const QString& window : {u"gvia::FormQuery2"_s, u"gvia::FormHiavim"_s, u"gvia::FormTfasim"_s,
+                                u"gvia::FormTofisZoci3"_s})
+    EXPECT_TRUE(walk.seen.contains(window)) << window.toStdString() << " was not opened";
+  QStringList overTheMenus;
+  for (const QString& problem : walk.found)
+    if (problem.contains(u"over the main window's menu bar"_s)) overTheMenus << problem;
+  EXPECT_TRUE(overTheMenus.isEmpty()) << overTheMenus.join(u"\n"_s).toStdString();
 }
 
 TEST_F(WindowRulesTest, FileNamesPathsAndAddressesInHebrewTextReadInOrderInEveryKindOfBox) {

@@ -166,7 +166,7 @@ bool FormReportFiles::MakeReport() {
   QString zeroIndexFile;
   if (c.revalued) run.emplace(CheckHtsmda->isChecked(), CheckRibit->isChecked());
   int files = 0;
-  bool shown = false;
+  bool built = false;
   try {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -178,13 +178,7 @@ bool FormReportFiles::MakeReport() {
         },
         &zeroIndexFile);
     ProgressBar1->hide();
-    if (files == 0) {
-      MsgBox(u"אין תוצאות !"_s);
-    } else {
-      shown = runReported([&] {
-        ShowReport(GeneralFilesReport(ctx().paths.LocalMdbPath, GeneralFilesTitle(c), ctx().login.WorkDate));
-      });
-    }
+    built = true;
   } catch (const FileRunError& e) {
     ProgressBar1->hide();
     MsgBox(e.description());
@@ -192,12 +186,21 @@ bool FormReportFiles::MakeReport() {
     ProgressBar1->hide();
     ReportError(e);
   }
+  // What the figures lack is told over this window before the report stands in front of it:
+  // told after, its answer would bring this window back over the report.
   if (run) {
     ctx().sherokh.SherokhTikNum = zeroIndexFile;
     ShowRevaluationWarnings(run->warnings());
     ctx().sherokh.SherokhTikNum.clear();
   }
-  return shown;
+  if (!built) return false;
+  if (files == 0) {
+    MsgBox(u"אין תוצאות !"_s);
+    return false;
+  }
+  return runReported([&] {
+    ShowReport(GeneralFilesReport(ctx().paths.LocalMdbPath, GeneralFilesTitle(c), ctx().login.WorkDate));
+  });
 }
 
 }  // namespace gvia
