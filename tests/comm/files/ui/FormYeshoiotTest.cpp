@@ -132,10 +132,7 @@ TEST_F(FormYeshoiotTest, ThePrintedReportKeepsEverySumWholeOnOneLine) {
                              u"4,567,891.23"_s, u"5,678,912.34"_s, u"6,789,123.45"_s, u"7,891,234.56"_s,
                              u"8,912,345.67"_s})
     EXPECT_TRUE(text.contains(sum)) << sum.toStdString() << " in:\n" << text.toStdString();
-  for (const test::PdfWord& w : test::pdfWords(pdf)) {
-    EXPECT_GE(w.left, -1) << w.text.toStdString();
-    EXPECT_LE(w.right, 2101) << w.text.toStdString();
-  }
+  EXPECT_EQ(test::pdfWordsOffTheSheet(pdf, 2100), QStringList());
 }
 
 }  // namespace

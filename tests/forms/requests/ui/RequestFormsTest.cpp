@@ -1192,10 +1192,7 @@ TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
       for (const QString& word : paragraph.split(u' '))
         EXPECT_GE(text.count(word), c.boxes.size()) << word.toStdString() << " in:\n" << text.toStdString();
       // Nothing stands off the sheet.
-      for (const test::PdfWord& w : test::pdfWords(file)) {
-        EXPECT_GE(w.left, -1) << w.text.toStdString();
-        EXPECT_LE(w.right, 2101) << w.text.toStdString();
-      }
+      EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
       // The signature is not written over: on its page it stands below the typed text there.
       const QStringList pages = text.split(u'\f');
       for (const QString& page : pages) {
@@ -1304,10 +1301,7 @@ TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) 
       SCOPED_TRACE(file.toStdString());
       const QString text = pdfText(file);
       for (const QString& word : value.split(u' ')) EXPECT_TRUE(text.contains(word)) << word.toStdString();
-      for (const test::PdfWord& w : test::pdfWords(file)) {
-        EXPECT_GE(w.left, -1) << w.text.toStdString();
-        EXPECT_LE(w.right, 2101) << w.text.toStdString();
-      }
+      EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
     }
     mainSql(u"DELETE FROM DOCS"_s);
     form->close();
