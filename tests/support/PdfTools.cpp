@@ -45,4 +45,12 @@ QList<PdfWord> pdfWords(const QString& pdf) {
   return words;
 }
 
+QStringList pdfWordsOffTheSheet(const QString& pdf, double sheetWidth) {
+  QStringList off;
+  for (const PdfWord& w : pdfWords(pdf))
+    if (w.left < -1 || w.right > sheetWidth + 1)
+      off << QStringLiteral("%1 (%2..%3)").arg(w.text).arg(w.left).arg(w.right);
+  return off;
+}
+
 }  // namespace gvia::test

@@ -24,5 +24,8 @@ struct PdfWord {
   QString text;
 };
 QList<PdfWord> pdfWords(const QString& pdf);
+// The words of a PDF that stand off a sheet `sheetWidth` units wide (a unit's play either side),
+// each with where it stands; empty when every word is on the sheet.
+QStringList pdfWordsOffTheSheet(const QString& pdf, double sheetWidth);
 
 }  // namespace gvia::test

@@ -47,6 +47,12 @@ QString boldCell(int width, const QString& text) {
   return u"<td width='%1%'><font size='2'><b>"_s.arg(width) + esc(text) + u"</b></font></td>"_s;
 }
 
+// A sum's cell: the sum stands whole on one line, however narrow the cell.
+QString moneyCell(int width, const QString& sum, bool bold = false) {
+  return u"<td width='%1%' style='white-space:nowrap'><font size='2'>"_s.arg(width) +
+         (bold ? u"<b>"_s + esc(sum) + u"</b>"_s : esc(sum)) + u"</font></td>"_s;
+}
+
 // A line table: one row of cells without borders.
 void lineTable(QStringList& out, const QStringList& cells) {
   out << htmlTable(0) << u"<tr>"_s << cells << u"</tr>"_s << u"</table>"_s;
@@ -88,11 +94,11 @@ void tikSection(QStringList& out, const QString& tikNum, const QDate& workDate) 
     for (const QString& caption : {u"חוב בפתיחה"_s, u"סכום אגרה"_s, u"סוג אגרה"_s, u"יתרת כספים"_s, u"יתרת הפקדה"_s,
                                    u"שולם ע'ח"_s, u"יתרה ל-"_s + dateText(t.value(u"IDKUN_DT_S"_s)), u"יתרה להיום"_s})
       out << headerCell(8, caption);
-    out << u"</tr>"_s << u"<tr>"_s << boldCell(8, money(t.value(u"S_HOV_IN_P"_s)))
-        << htmlCell(8, money(t.value(u"AGRA"_s))) << htmlCell(8, agraKind)
-        << htmlCell(8, money(t.value(u"ITRAT_KSAF"_s))) << htmlCell(8, money(t.value(u"ITRAT_HAFK"_s)))
-        << htmlCell(8, money(t.value(u"TASH_AL_H"_s))) << htmlCell(8, money(t.value(u"SCHUM_HOV"_s)))
-        << htmlCell(8, revalued) << u"</tr>"_s << u"</table>"_s;
+    out << u"</tr>"_s << u"<tr>"_s << moneyCell(8, money(t.value(u"S_HOV_IN_P"_s)), true)
+        << moneyCell(8, money(t.value(u"AGRA"_s))) << htmlCell(8, agraKind)
+        << moneyCell(8, money(t.value(u"ITRAT_KSAF"_s))) << moneyCell(8, money(t.value(u"ITRAT_HAFK"_s)))
+        << moneyCell(8, money(t.value(u"TASH_AL_H"_s))) << moneyCell(8, money(t.value(u"SCHUM_HOV"_s)))
+        << moneyCell(8, revalued) << u"</tr>"_s << u"</table>"_s;
 
     out << P(u"מצב תיק: "_s + teur(u"0002"_s, t.value(u"Status"_s)), u"center"_s, 2, true, true);
 
@@ -186,7 +192,7 @@ void checksSection(QStringList& out, const QString& tikNum) {
   for (Recordset r = c; !r.eof(); r.moveNext()) {
     const QString bank = r.text(u"BANK_NUM"_s);
     out << u"<tr>"_s << dataCell(5, QString::number(++n)) << dataCell(15, r.text(u"SHTAR_NUM"_s))
-        << dataCell(10, dateText(r.value(u"SHTAR_DT"_s)), true) << dataCell(12, money(r.value(u"SHTAR_SCHO"_s)))
+        << dataCell(10, dateText(r.value(u"SHTAR_DT"_s)), true) << moneyCell(12, money(r.value(u"SHTAR_SCHO"_s)))
         << dataCell(33, bank + u" - "_s + bankName(bank)) << dataCell(6, r.text(u"SNIF_NUM"_s), true)
         << dataCell(12, r.text(u"HESHB_NUM"_s)) << u"</tr>"_s;
   }
@@ -205,7 +211,7 @@ void kranotSection(QStringList& out, const QString& tikNum) {
   for (Recordset r = k; !r.eof(); r.moveNext())
     out << u"<tr>"_s << dataCell(5, QString::number(++n)) << dataCell(15, dateText(r.value(u"OPEN_DT"_s)))
         << dataCell(5, r.text(u"KEREN_NUM"_s)) << dataCell(30, teurAsStored(u"0004"_s, r.value(u"KEREN_NUM"_s)))
-        << dataCell(15, money(r.value(u"HOV_SCHOM"_s))) << dataCell(30, QString()) << u"</tr>"_s;
+        << moneyCell(15, money(r.value(u"HOV_SCHOM"_s))) << dataCell(30, QString()) << u"</tr>"_s;
   out << u"</table>"_s << u"<hr/>"_s;
 }
 
@@ -222,7 +228,7 @@ void heshbonSection(QStringList& out, const QString& tikNum) {
   for (Recordset r = a; !r.eof(); r.moveNext())
     out << u"<tr>"_s << dataCell(5, QString::number(++n)) << dataCell(8, dateText(r.value(u"ERECH_DT"_s)), true)
         << dataCell(4, r.text(u"KOD_TNUA"_s)) << dataCell(35, teurAsStored(u"0006"_s, r.value(u"KOD_TNUA"_s)))
-        << dataCell(5, r.text(u"SUG_TNUA"_s), true) << dataCell(8, money(r.value(u"SCHUM"_s)))
+        << dataCell(5, r.text(u"SUG_TNUA"_s), true) << moneyCell(8, money(r.value(u"SCHUM"_s)))
         << dataCell(10, r.text(u"ASMACHTA"_s)) << dataCell(10, r.text(u"TSAD_G"_s))
         << dataCell(4, r.text(u"H_NUM"_s), true) << u"</tr>"_s;
   out << u"</table>"_s << u"<hr/>"_s;

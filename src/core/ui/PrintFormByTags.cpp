@@ -216,6 +216,13 @@ void RequireTextBoxesFit(PictureDoc* form) {
   }
 }
 
+QRect FitBoxToText(const QWidget* page, const QLineEdit* box, const QFont& font, int leftmost, int margin) {
+  const QRect r = twipsOf(box);
+  const int widest = std::max(r.right() + 1 - leftmost, margin);
+  const int width = std::min(textWidthTwips(page, font, box->text()) + margin, widest);
+  return QRect(r.right() + 1 - width, r.top(), width, r.height());
+}
+
 void PrintTextBoxMirrored(TwipsPrinter& printer, QLineEdit* box, int y, int rightEdge,
                           const QString& prefix) {
   const QRect r = twipsOf(box);

@@ -25,6 +25,12 @@ void PrintFormByTags(PictureDoc* form, TwipsPrinter& printer, int textMargin, in
 // text that is too wide down to that size; what is refused here is what they could not put whole.
 void RequireTextBoxesFit(PictureDoc* form);
 
+// The place of a text box fitted to its text as it is typed: the box keeps its right edge and is
+// `margin` twips wider than its text measured in `font`, but it never reaches past `leftmost`, the
+// left edge of its room on the form. A longer text is printed smaller in that place, on paper as in
+// the PDF, or refused before printing (RequireTextBoxesFit).
+QRect FitBoxToText(const QWidget* page, const QLineEdit* box, const QFont& font, int leftmost, int margin);
+
 // One text box printed at its mirrored place: its right end at the box's right edge measured
 // from rightEdge, at the given y, the prefix before its text.
 void PrintTextBoxMirrored(TwipsPrinter& printer, QLineEdit* box, int y, int rightEdge, const QString& prefix);

@@ -106,14 +106,15 @@ TEST_F(TikQueryReportTest, SectionsFollowTheReportsOrderAndRowsTheirOwn) {
   // Creditors and principal sums ascend whatever order they came in; the account follows the
   // value date.
   EXPECT_LT(at(p, u"ראשון א  ,"_s), at(p, u"שני ב  ,"_s));
-  EXPECT_LT(at(p, u"<td width='15%'><font size='2'>10.00"_s), at(p, u"<td width='15%'><font size='2'>20.00"_s));
+  EXPECT_LT(at(p, u"<td width='15%' style='white-space:nowrap'><font size='2'>10.00"_s),
+            at(p, u"<td width='15%' style='white-space:nowrap'><font size='2'>20.00"_s));
   EXPECT_LT(at(p, u">20.00<"_s), at(p, u">30.00<"_s));
   EXPECT_LT(at(p, u">ראשון<"_s), at(p, u">שני<"_s));
   // Values as the sections show them.
   for (const QString& shown : {u"<td width='5%'><font size='3'><b><center>01</center>"_s,
                                u"סוג תיק: שטרות"_s,
                                u"נפתח בלשכת ההוצל'פ (01) ב- תל אביב     ,   תאריך פתיחה: 05/01/2014"_s,
-                               u"<td width='8%'><font size='2'><b>1,000.50</b>"_s,
+                               u"<td width='8%' style='white-space:nowrap'><font size='2'><b>1,000.50</b>"_s,
                                u">פטור מאגרה<"_s,
                                u"יתרה ל-01/01/2014"_s,
                                u"מצב תיק: פתוח"_s,

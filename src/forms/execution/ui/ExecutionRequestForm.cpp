@@ -217,13 +217,11 @@ void ExecutionRequestForm::fitBox(QLineEdit* box) {
   // real size whatever the view's zoom; it never grows past the left edge of its place on the
   // form, where the form's frame and the sheet end. A longer text is printed smaller to fit that
   // place, or refused before printing when even the smallest print cannot hold it.
-  const QFont font = box->property(kDesignFont).value<QFont>();
-  const QRect r = twipsOf(box);
   const QRect design = box->property(kDesignTwipsProperty).toRect();
-  const int widest = design.isValid() ? r.right() + 1 - design.left() : r.width();
-  const int width = std::min(textWidthTwips(Page, font, box->text()) + kFitMargin, std::max(widest, kFitMargin));
-  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width + kFitMargin, r.top(), width - kFitMargin, r.height()));
-  setTwipsOf(box, QRect(r.right() + 1 - width, r.top(), width, r.height()));
+  const QRect place = FitBoxToText(Page, box, box->property(kDesignFont).value<QFont>(),
+                                   design.isValid() ? design.left() : twipsOf(box).left(), kFitMargin);
+  setTwipsOf(LabelTmp, place.adjusted(kFitMargin, 0, 0, 0));
+  setTwipsOf(box, place);
 }
 
 bool ExecutionRequestForm::eventFilter(QObject* watched, QEvent* event) {

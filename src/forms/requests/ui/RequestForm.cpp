@@ -277,13 +277,36 @@ void RequestForm::fillControl(QWidget* control, const QString& value, const QStr
 
 void RequestForm::fitBox(QLineEdit* box, const QString& text) {
   // The measuring label takes the box's font and text with its right edge on the box's; the
-  // box keeps that edge and is kFitMargin wider than its text.
+  // box keeps that edge and is kFitMargin wider than its text, as far as its room on the form
+  // reaches (leftmostOf). A longer text is printed smaller there, or refused before printing.
   LabelTmp->setFont(box->font());
   LabelTmp->setText(text);
-  const QRect r = twipsOf(box);
-  const int width = textWidthTwips(Page, box->font(), text);
-  setTwipsOf(LabelTmp, QRect(r.right() + 1 - width, r.top(), width, r.height()));
-  setTwipsOf(box, QRect(r.right() + 1 - width - kFitMargin, r.top(), width + kFitMargin, r.height()));
+  const QRect place = FitBoxToText(Page, box, box->font(), leftmostOf(box), kFitMargin);
+  setTwipsOf(LabelTmp, place.adjusted(kFitMargin, 0, 0, 0));
+  setTwipsOf(box, place);
+}
+
+int RequestForm::leftmostOf(const QWidget* box) const {
+  // The left edge of the innermost frame around the box's designed place (the page's edge outside
+  // a frame), and room there for the controls that follow the box on its line.
+  const QRect design = designOf(box);
+  int left = 0;
+  for (const QWidget* control : Page->controls()) {
+    const QRect frame = designOf(control);
+    if (tagOf(control) == u"Shape"_s && frame.contains(design)) left = std::max(left, frame.left());
+  }
+  return left + followersWidth(box);
+}
+
+int RequestForm::followersWidth(const QWidget* leader) const {
+  // The width the controls that follow the leader take to its left, with their gaps.
+  int width = 0;
+  for (const QWidget* control : Page->controls()) {
+    if (control->property(kFollowProperty).toString() != leader->objectName()) continue;
+    width = std::max(width, control->property(kFollowGapProperty).toInt() + twipsOf(control).width() +
+                                followersWidth(control));
+  }
+  return width;
 }
 
 void RequestForm::moveFollowers(const QWidget* leader) {

@@ -106,6 +106,9 @@ class RequestForm : public QWidget {
   void buildPage();
   void fillControl(QWidget* control, const QString& value, const QString& rule);
   void fitBox(QLineEdit* box, const QString& text);
+  // The leftmost a box that grows with its text may reach on the form.
+  int leftmostOf(const QWidget* box) const;
+  int followersWidth(const QWidget* leader) const;
   void moveFollowers(const QWidget* leader);
   void print();
   bool printPaper();

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBrowser>
 
 #include "FormTest.h"
+#include "PdfTools.h"
 #include "TestSupport.h"
 #include "comm/card/ui/FormTQuery1.h"
 #include "comm/files/CurrentKontFile.h"
@@ -95,6 +97,42 @@ TEST_F(FormYeshoiotTest, OkWritesTheReportShowsItAndCloses) {
   EXPECT_TRUE(viewer->pagePath().endsWith(u"TikQuery.html"_s));
   EXPECT_TRUE(viewer->WebBrowser1->toPlainText().contains(u"<b>זוכה</b>"_s));  // shown as text
   EXPECT_FALSE(form_->isVisible());
+}
+
+// The report printed keeps every sum whole on one line, however large: the file's general sums
+// stand in narrow cells side by side, as do the account's.
+TEST_F(FormYeshoiotTest, ThePrintedReportKeepsEverySumWholeOnOneLine) {
+  kontSql(u"UPDATE TIK SET OPEN_DT = '2014-01-05', S_HOV_IN_P = '1234567.89', AGRA = '123456.78', AGRA_K = '1',"
+          " ITRAT_KSAF = '2345678.91', ITRAT_HAFK = '3456789.12', TASH_AL_H = '4567891.23', SCHUM_HOV = '5678912.34',"
+          " IDKUN_DT_S = '2014-06-01' WHERE NUM = ?"_s,
+          {kTik});
+  kontSql(u"INSERT INTO \"CHECK\" (TIK_NUM, SHTAR_NUM, SHTAR_DT, SHTAR_SCHO) VALUES (?, '77', '2013-02-01', 6789123.45)"_s,
+          {kTik});
+  kontSql(u"INSERT INTO KRANOT (TIK_NUM, KEREN_NUM, HOV_SCHOM) VALUES (?, '01', 7891234.56)"_s, {kTik});
+  kontSql(u"INSERT INTO TNHSH (TIK_NUM, ERECH_DT, TIMEX, SCHUM, ASMACHTA) VALUES (?, '2014-02-01', '1', 8912345.67, 'א')"_s,
+          {kTik});
+  const QString pdf = path(u"report.pdf"_s);
+  const auto before = HtmlViewer::printDialog();
+  HtmlViewer::printDialog() = [&](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  FormYeshoiot::ShowFor(kTik, u"2"_s);
+  form_ = loadedForm<FormYeshoiot>();
+  for (int i = 0; i < form_->ListYeshot->count(); ++i) form_->ListYeshot->item(i)->setCheckState(Qt::Checked);
+  QTest::mouseClick(form_->CmdOk, Qt::LeftButton);
+  FormTQuery1* viewer = loadedForm<FormTQuery1>();
+  ASSERT_NE(viewer, nullptr);
+  viewer->Command(u"Print"_s);
+  HtmlViewer::printDialog() = before;
+  const QString text = test::runPdfTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+  ASSERT_FALSE(text.isEmpty());
+  for (const QString& sum : {u"1,234,567.89"_s, u"123,456.78"_s, u"2,345,678.91"_s, u"3,456,789.12"_s,
+                             u"4,567,891.23"_s, u"5,678,912.34"_s, u"6,789,123.45"_s, u"7,891,234.56"_s,
+                             u"8,912,345.67"_s})
+    EXPECT_TRUE(text.contains(sum)) << sum.toStdString() << " in:\n" << text.toStdString();
+  EXPECT_EQ(test::pdfWordsOffTheSheet(pdf, 2100), QStringList());
 }
 
 }  // namespace

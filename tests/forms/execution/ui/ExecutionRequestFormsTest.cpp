@@ -330,10 +330,7 @@ TEST_F(ExecutionRequestFormsTest, ALongTypedLineIsPrintedWholeOrRefusedNamingIts
     SCOPED_TRACE(file.toStdString());
     const QString text = pdfText(file);
     for (const QString& word : line.split(u' ')) EXPECT_TRUE(text.contains(word)) << word.toStdString();
-    for (const test::PdfWord& w : test::pdfWords(file)) {
-      EXPECT_GE(w.left, -1) << w.text.toStdString();
-      EXPECT_LE(w.right, 2971) << w.text.toStdString();
-    }
+    EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2970), QStringList());
   }
 
   // Three times the place: refused, and nothing is produced.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -1191,10 +1192,7 @@ TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
       for (const QString& word : paragraph.split(u' '))
         EXPECT_GE(text.count(word), c.boxes.size()) << word.toStdString() << " in:\n" << text.toStdString();
       // Nothing stands off the sheet.
-      for (const test::PdfWord& w : test::pdfWords(file)) {
-        EXPECT_GE(w.left, -1) << w.text.toStdString();
-        EXPECT_LE(w.right, 2101) << w.text.toStdString();
-      }
+      EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
       // The signature is not written over: on its page it stands below the typed text there.
       const QStringList pages = text.split(u'\f');
       for (const QString& page : pages) {
@@ -1226,6 +1224,88 @@ TEST_F(RequestFormsTest, BoxesGrowLeftwardsAndTheReceiversIdFollowsTheLicence) {
   EXPECT_EQ(longBox.width(), textWidthTwips(form->Page, licence->font(), licence->text()) + 255);
   EXPECT_EQ(twipsOf(label).right() + 1, longBox.left() - 255);
   EXPECT_EQ(twipsOf(id).right() + 1, twipsOf(label).left());
+}
+
+// A long value typed into a box that grows leftwards with its text stays on the sheet, in the PDF
+// and on paper: the box, and the controls that follow it on its line, grow only as far as the left
+// edge of the frame that holds them (the page's column), and a longer text is printed smaller
+// there. A value that even the smallest print cannot hold is refused before anything is printed,
+// naming the box.
+TEST_F(RequestFormsTest, ALongTypedValueStaysOnTheSheetOrIsRefusedNamingItsBox) {
+  struct Case {
+    int box;
+    int columnLeft;  // the left edge of the box's column on the page
+    QStringList followers;
+  };
+  // The lawyer's licence in the right column (the receiver's id follows it), a creditor's name in
+  // the left column.
+  const Case cases[] = {{52, 10700 - 5150, {u"LabelId"_s, u"MyText(20)"_s}}, {36, 5450 - 5150, {}}};
+  const QStringList words{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s,
+                          u"Hotel"_s, u"India"_s, u"Juliet"_s, u"Kilo"_s,  u"Lima"_s,  u"Mike"_s,    u"November"_s};
+  for (const Case& c : cases) {
+    FormTofisZoci2* form = open<FormTofisZoci2>(5, u"000123"_s, u"01"_s);
+    ASSERT_NE(form, nullptr);
+    QLineEdit* box = form->MyText(c.box);
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QRect design = twipsOf(box);
+    // Words while the value stays within the width.
+    const auto valueOf = [&](int width) {
+      QString value;
+      for (int i = 0;; ++i) {
+        const QString longer = (value.isEmpty() ? QString() : value + u" "_s) + words[i % words.size()] + QString::number(i);
+        if (textWidthTwips(form->Page, box->font(), longer) > width) return value;
+        value = longer;
+      }
+    };
+
+    // Three times as wide as the column: the box stops at its room, and the request is refused on
+    // both ways with nothing produced.
+    const QString tooLong = valueOf(3 * 5150);
+    test::typeOver(box, tooLong);
+    EXPECT_EQ(twipsOf(box).right(), design.right());
+    EXPECT_GE(twipsOf(box).left(), c.columnLeft);
+    for (const QString& name : c.followers) {
+      auto* follower = form->Page->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+      ASSERT_NE(follower, nullptr) << name.toStdString();
+      EXPECT_GE(twipsOf(follower).left(), c.columnLeft) << name.toStdString();
+    }
+    const QString paper = path(u"paper.pdf"_s);
+    QFile::remove(paper);
+    shown_.clear();
+    for (int way : {1, 0}) {
+      context().print.PrintWay = way;
+      form->ToolbarClick(u"Print"_s);
+    }
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_TRUE(shown_[0].prompt.startsWith(u"הטקסט בתיבה %1 ארוך מהמקום שלה בדף"_s.arg(box->objectName())))
+        << shown_[0].prompt.toStdString();
+    EXPECT_EQ(shown_[1].prompt, shown_[0].prompt);
+    EXPECT_TRUE(docs().isEmpty());
+    EXPECT_FALSE(QFile::exists(paper));
+
+    // Half as wide again as the room the box reached: printed smaller, whole, on the sheet.
+    const QString value = valueOf(twipsOf(box).width() * 3 / 2);
+    ASSERT_GT(textWidthTwips(form->Page, box->font(), value), twipsOf(box).width());
+    test::typeOver(box, value);
+    shown_.clear();
+    context().print.PrintWay = 0;
+    form->ToolbarClick(u"Print"_s);
+    context().print.PrintWay = 1;
+    form->ToolbarClick(u"Print"_s);
+    for (const MsgRequest& r : shown_)
+      EXPECT_FALSE(r.prompt.startsWith(u"הטקסט בתיבה"_s)) << r.prompt.toStdString();
+    ASSERT_EQ(docs().size(), 1);
+    const Recordset last = OpenQuery(mainDb(), u"SELECT TIK, FILE_NAME FROM DOCS ORDER BY REC_NO DESC"_s);
+    const QString pdf = context().paths.DocumentsPath + u'/' + last.text(u"TIK"_s) + u'/' + last.text(u"FILE_NAME"_s);
+    for (const QString& file : {pdf, paper}) {
+      SCOPED_TRACE(file.toStdString());
+      const QString text = pdfText(file);
+      for (const QString& word : value.split(u' ')) EXPECT_TRUE(text.contains(word)) << word.toStdString();
+      EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
+    }
+    mainSql(u"DELETE FROM DOCS"_s);
+    form->close();
+  }
 }
 
 }  // namespace
