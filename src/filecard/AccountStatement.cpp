@@ -112,16 +112,16 @@ void principalTable(QStringList& out, const AccountStatementInput& in, const Fil
         << u"<td width='15%'><font size='2'>"_s + day(row.date) + u"</td>"_s
         << u"<td width='25%'><font size='2'>"_s + row.kind + u" - "_s + cellOf(rs, listed, u"NAME"_s) +
                (vat ? u"(כולל מע'מ)"_s : QString()) + u"</td>"_s
-        << u"<td width='12%' nowrap><font size='2'>"_s + money(row.nominal) + u"</td>"_s
-        << u"<td width='12%' nowrap><font size='2'>"_s + money(row.today) + u"</td>"_s
+        << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(row.nominal) + u"</td>"_s
+        << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(row.today) + u"</td>"_s
         << u"<td width='15%'><font size='2'>"_s + methodText + u"</td>"_s
         << u"<td width='30%'><font size='2'>"_s + cellOf(rs, listed, u"REM"_s) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
       << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + total + u"</td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + totalToday + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + total + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + totalToday + u"</td>"_s
       << u"<td width='15%'><font size='2'></td>"_s << u"<td width='30%'><font size='2'></td>"_s << u"</tr>"_s
       << u"</table>"_s;
 }
@@ -152,8 +152,8 @@ void checksTable(QStringList& out, AccountStatementInput& in, const QString& tot
         << u"<td width='5%'><font size='2'>"_s + rs.text(u"NUMINTIK"_s) + u"</td>"_s
         << u"<td width='15%'><font size='2'>"_s + rs.text(u"SHTARNUM"_s) + u"</td>"_s
         << u"<td width='10%'><font size='2'><center>"_s + day(rs.date(u"TARSHTAR"_s)) + u"</center></td>"_s
-        << u"<td width='12%' nowrap><font size='2'>"_s + amountText + u"</td>"_s
-        << u"<td width='12%' nowrap><font size='2'>"_s + todayText + u"</td>"_s
+        << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + amountText + u"</td>"_s
+        << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + todayText + u"</td>"_s
         << u"<td width='30%'><font size='2'>"_s + rs.text(u"BANK"_s) + u" - "_s + rs.text(u"NAME"_s) +
                u"</td>"_s
         << u"<td width='6%'><font size='2'><center>"_s + rs.text(u"SNIF"_s) + u"</center></td>"_s
@@ -162,8 +162,8 @@ void checksTable(QStringList& out, AccountStatementInput& in, const QString& tot
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='15%'><font size='2'></td>"_s
       << u"<td width='10%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + total + u"</td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + totalToday + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + total + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + totalToday + u"</td>"_s
       << u"<td width='30%'><font size='2'></td>"_s
       << u"<td width='6%'><font size='2'><center></center></td>"_s
       << u"<td width='12%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
@@ -191,15 +191,15 @@ void categoryTable(QStringList& out, Recordset& rs, const QStringList& classes, 
         << u"<td width='8%'><font size='2'><center>"_s + day(date) + u"</center></td>"_s
         << u"<td width='30%'><font size='2'>"_s + rs.text(u"CODEPEOLA"_s) + u" - "_s + rs.text(u"NAME"_s) +
                u"</td>"_s
-        << u"<td width='8%' nowrap><font size='2'>"_s + money(amount) + u"</td>"_s
-        << u"<td width='12%' nowrap><font size='2'>"_s + money(revalued) + u"</td>"_s
+        << u"<td width='8%' style='white-space:nowrap'><font size='2'>"_s + money(amount) + u"</td>"_s
+        << u"<td width='12%' style='white-space:nowrap'><font size='2'>"_s + money(revalued) + u"</td>"_s
         << u"<td width='40%'><font size='2'>"_s + rs.text(u"SIPOR"_s) + u"</td>"_s << u"</tr>"_s;
   }
   out << u"<tr>"_s << u"<td width='5%'><font size='2'><b></td>"_s << u"<td width='5%'><font size='2'></td>"_s
       << u"<td width='8%'><font size='2'><center></center></td>"_s
       << u"<td width='30%'><b><u><font size='2'><center>סה''כ : <center></td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + nominal + u"</td>"_s
-      << u"<td width='12%' nowrap><b><u><font size='2'>"_s + today + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + nominal + u"</td>"_s
+      << u"<td width='12%' style='white-space:nowrap'><b><u><font size='2'>"_s + today + u"</td>"_s
       << u"<td width='40%'><font size='2'></td>"_s << u"</tr>"_s << u"</table>"_s;
 }
 
@@ -256,9 +256,9 @@ QStringList AccountStatementLines(AccountStatementInput& in) {
   // never broken, and a row of one line is never split between two pages.
   out << para(u"סה''כ סכומים"_s, u"center"_s, 3, true, true)
       << u"<table border='1' align='center' cellspacing='0' width='100%' dir='rtl'>"_s << u"<tr>"_s
-      << u"<td width='40%' nowrap><font size='3'><u><b> פריט </td>"_s
-      << u"<td width='30%' nowrap><font size='3'><u><b> סכום נומינלי </td>"_s
-      << u"<td width='30%' nowrap><font size='3'><u><b> סכום להיום </td>"_s << u"</tr>"_s;
+      << u"<td width='40%' style='white-space:nowrap'><font size='3'><u><b> פריט </td>"_s
+      << u"<td width='30%' style='white-space:nowrap'><font size='3'><u><b> סכום נומינלי </td>"_s
+      << u"<td width='30%' style='white-space:nowrap'><font size='3'><u><b> סכום להיום </td>"_s << u"</tr>"_s;
   const QList<std::tuple<QString, QString, QString>> rows{
       {u"סה''כ קרן "_s, scom[0], scom[1]},
       {u"סה''כ אגרה "_s, agra[0], agra[1]},
@@ -266,12 +266,12 @@ QStringList AccountStatementLines(AccountStatementInput& in) {
       {u"סה''כ הוצאות"_s, hozaot[0], hozaot[1]},
       {u"סה''כ תשלומים"_s, tshlom[0], tshlom[1]}};
   for (const auto& [label, nominal, today] : rows)
-    out << u"<tr>"_s << u"<td width='40%' nowrap><font size='2'><b>"_s + label + u"</td>"_s
-        << u"<td width='30%' nowrap><font size='2'><b>"_s + nominal + u"</td>"_s
-        << u"<td width='30%' nowrap><font size='2'><b>"_s + today + u"</td>"_s << u"</tr>"_s;
-  out << u"<tr>"_s << u"<td width='40%' nowrap><font size='4'><b><u>יתרה סופית</u></td>"_s
-      << u"<td width='30%' nowrap><font size='4'><b><u>"_s + yetra[0] + u"</u></td>"_s
-      << u"<td width='30%' nowrap><font size='4'><b><u>"_s + yetra[1] + u"</u></td>"_s << u"</tr>"_s << u"</table>"_s
+    out << u"<tr>"_s << u"<td width='40%' style='white-space:nowrap'><font size='2'><b>"_s + label + u"</td>"_s
+        << u"<td width='30%' style='white-space:nowrap'><font size='2'><b>"_s + nominal + u"</td>"_s
+        << u"<td width='30%' style='white-space:nowrap'><font size='2'><b>"_s + today + u"</td>"_s << u"</tr>"_s;
+  out << u"<tr>"_s << u"<td width='40%' style='white-space:nowrap'><font size='4'><b><u>יתרה סופית</u></td>"_s
+      << u"<td width='30%' style='white-space:nowrap'><font size='4'><b><u>"_s + yetra[0] + u"</u></td>"_s
+      << u"<td width='30%' style='white-space:nowrap'><font size='4'><b><u>"_s + yetra[1] + u"</u></td>"_s << u"</tr>"_s << u"</table>"_s
       << u"<hr>"_s;
   return out;
 }

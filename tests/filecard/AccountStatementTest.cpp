@@ -50,13 +50,13 @@ TEST_F(AccountStatementTest, PrincipalRowsShowVatMethodAndRemark) {
   EXPECT_TRUE(page.contains(u"<td width='25%'><font size='2'>03 - שכט(כולל מע'מ)</td>"_s));
   // A row stored without a method is revalued by method 0, and says so.
   EXPECT_TRUE(page.contains(
-      u"<td width='12%' nowrap><font size='2'>1,170.00</td>\n<td width='12%' nowrap><font size='2'>1,170.00</td>\n"
+      u"<td width='12%' style='white-space:nowrap'><font size='2'>1,170.00</td>\n<td width='12%' style='white-space:nowrap'><font size='2'>1,170.00</td>\n"
       "<td width='15%'><font size='2'>0 - "_s));
   EXPECT_TRUE(page.contains(u"<td width='30%'><font size='2'>הערה</td>"_s));
   // Method 1 without a date keeps its amount and names its method.
   EXPECT_TRUE(page.contains(u"<td width='15%'><font size='2'>1 - הלנת שכר</td>"_s));
   EXPECT_TRUE(page.contains(
-      u"<td width='12%' nowrap><font size='2'>500.00</td>\n<td width='12%' nowrap><font size='2'>500.00</td>"_s));
+      u"<td width='12%' style='white-space:nowrap'><font size='2'>500.00</td>\n<td width='12%' style='white-space:nowrap'><font size='2'>500.00</td>"_s));
   EXPECT_EQ(lines.first(), u"<html dir='ltr'>"_s);
   EXPECT_EQ(lines.last(), u"<hr>"_s);
 }
