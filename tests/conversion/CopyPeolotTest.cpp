@@ -119,6 +119,65 @@ TEST_F(CopyPeolotTest, AlikeActionsAreCopiedAsManyAsTheOfficeLacks) {
   }
 }
 
+// The copy looks each action up among the office's in one indexed step; a plain count of the
+// office's alike actions, key by key, must give the same copy over many actions of few days,
+// files, codes and sums, brought in no order.
+TEST_F(CopyPeolotTest, TheIndexedAlikeCheckCopiesWhatAPlainCountOfTheOfficesActionsLacks) {
+  const QString p = path(u"twin.db"_s);
+  Database::openOrCreate(p);
+  BuildTable(p, mainBaseTable(u"PEOLOT"_s));
+  const QStringList files{u"000001"_s, u"000002"_s};
+  const QStringList codes{u"080"_s, u"084"_s};
+  const QList<QDate> days{QDate(2010, 5, 3), QDate(2010, 5, 1), QDate(2010, 5, 2)};
+  const QList<double> sums{50, 1000, 1000.5};
+  // One action of a pseudo-random pick: the same picks every run.
+  quint32 seed = 12345;
+  const auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % quint32(n));
+  };
+  QHash<QString, int> office, source;
+  const auto put = [&](const Database& db, QHash<QString, int>& count, int number) {
+    const QString tik = files[next(files.size())], code = codes[next(codes.size())];
+    const QDate day = days[next(days.size())];
+    const double sum = sums[next(sums.size())];
+    db.insertRow(u"PEOLOT"_s, {{u"TikNum"_s, tik},
+                                 {u"NUMINTIK"_s, u"%1"_s.arg(number, 5, 10, QLatin1Char('0'))},
+                                 {u"CODEPEOLA"_s, code},
+                                 {u"TARPEOLA"_s, day},
+                                 {u"Scom"_s, sum}});
+    ++count[u"%1|%2|%3|%4"_s.arg(tik, code, day.toString(Qt::ISODate)).arg(sum)];
+  };
+  {
+    const Database src = Database::open(p);
+    Transaction tx(src);
+    for (int i = 1; i <= 400; ++i) put(src, source, i);
+    tx.commit();
+  }
+  {
+    const Database main = Database::open(mainDb());
+    Transaction tx(main);
+    for (int i = 1; i <= 150; ++i) put(main, office, i);
+    tx.commit();
+  }
+  // The plain twin: for each kind of action, as many as the source has beyond the office's.
+  int lacking = 0;
+  QHash<QString, int> expected = office;
+  for (auto it = source.cbegin(); it != source.cend(); ++it) {
+    const int more = std::max(0, it.value() - office.value(it.key()));
+    lacking += more;
+    expected[it.key()] += more;
+  }
+  ASSERT_GT(lacking, 0);
+  ASSERT_LT(lacking, 400) << "the fixture must hold actions the office already has";
+  EXPECT_EQ(CopyPeolotFromDatabase(p, mainDb(), QDate(2010, 5, 1)).copied, lacking);
+  QHash<QString, int> after;
+  const Recordset rs = Database::open(mainDb()).query(u"SELECT TikNum, CODEPEOLA, TARPEOLA, Scom FROM PEOLOT"_s);
+  for (const QVariantList& r : rs.rows())
+    ++after[u"%1|%2|%3|%4"_s.arg(r[0].toString(), r[1].toString(), r[2].toString()).arg(r[3].toDouble())];
+  EXPECT_EQ(after, expected);
+}
+
 // An older office's database in the Access format, its actions table laid out as ours: read
 // through the reader program, copied as from a database of our own; a damaged copy of it is
 // refused in Hebrew and writes nothing.
