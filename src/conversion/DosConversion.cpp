@@ -518,15 +518,17 @@ QString takenNumbers(const Database& db, const QString& folder, const QStringLis
   const QList<TableRule>& rules = kont ? kontRules() : officeRules();
   QStringList clashes, repeats;
   QHash<QString, QSet<QString>> held;  // the numbers each table holds, by "table.column"
+  QSet<QString> cleared;               // the tables whose cut-short earlier run is taken out
   for (const Keyed& k : keyed) {
-    const QString own = std::find_if(rules.cbegin(), rules.cend(), [&](const TableRule& r) {
-                          return r.file == k.file;
-                        })->table;
-    if (takenWhole(db, own)) continue;
+    const auto ownRule = std::find_if(rules.cbegin(), rules.cend(), [&](const TableRule& r) { return r.file == k.file; });
+    if (ownRule == rules.cend() || takenWhole(db, ownRule->table)) continue;
     const std::optional<QStringList> numbers = dbfTexts(folder, files, k.file, k.field, k.position);
     if (!numbers) continue;
-    for (const TableRule& rule : rules)
-      if (rule.table == k.table) takeOutEarlierRun(db, rule);
+    if (!cleared.contains(k.table)) {
+      for (const TableRule& rule : rules)
+        if (rule.table == k.table) takeOutEarlierRun(db, rule);
+      cleared.insert(k.table);
+    }
     const QString place = k.table + u'.' + k.column;
     if (!held.contains(place)) {
       QSet<QString>& set = held[place];

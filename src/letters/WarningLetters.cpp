@@ -211,10 +211,9 @@ JudgmentLines ReadJudgmentLines(const QString& tikNum, const QString& sogTik) {
   // The principal's rows as the letter's principal counts them (ComputeJudgmentLetterSums): the
   // table of the file's type, every row but an ordinary file's costs (02) and fee (03).
   const PrincipalDebt principal = ReadPrincipalDebt(mainPath(), tikNum, sogTik, false, {});
-  const bool ordinary = principal.table == u"KRANOT"_s;
   QList<DebtRow> rows;
   for (const DebtRow& row : principal.rows)
-    if (!ordinary || (row.kind != u"02"_s && row.kind != u"03"_s)) rows << row;
+    if (CountsAsPrincipal(principal.table, row.kind)) rows << row;
   if (rows.size() == 1)
     j.KerenDate = rows.constFirst().date.isValid() ? rows.constFirst().date.toString(u"dd/MM/yyyy"_s) : QString();
   else if (rows.size() > 1)

@@ -58,6 +58,11 @@ double PrincipalVatFactor(const QString& table, const QString& kind) {
   return table == u"KRANOT"_s && kind.trimmed() == u"03"_s ? 1.0 + ctx().office.MaamAhoz / 100.0 : 1.0;
 }
 
+bool CountsAsPrincipal(const QString& table, const QString& kind) {
+  const QString k = kind.trimmed();
+  return table != u"KRANOT"_s || (k != u"02"_s && k != u"03"_s);
+}
+
 QString PrincipalRowsSql(const QString& table) {
   if (table == u"CHECKS"_s)
     return u"SELECT NUMINTIK, SCHOM, '01' AS KIND, TARSHTAR AS TAR, 0 AS METHOD, NULL AS TBL, NULL AS MONTHS,"

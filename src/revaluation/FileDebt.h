@@ -37,6 +37,9 @@ QString DebtTableOf(const QString& sogTik);
 // The factor a principal row's stored sum is counted at: an ordinary file's (KRANOT) kind "03",
 // the attorney fee, carries VAT at the office's rate; every other row counts at its sum.
 double PrincipalVatFactor(const QString& table, const QString& kind);
+// Whether a row of the table counts as the file's principal: every row but an ordinary file's
+// costs (kind 02) and attorney fee (kind 03), which the debt counts apart.
+bool CountsAsPrincipal(const QString& table, const QString& kind);
 
 // The principal rows of a file in `table` (DebtTableOf its type), bound to the file number, in
 // NUMINTIK order under one set of names, whatever the table calls them: NUMINTIK, SCHOM, KIND,

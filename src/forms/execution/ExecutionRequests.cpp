@@ -297,7 +297,7 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
   const bool ordinary = d.table == u"KRANOT"_s;
   if (ordinary) {
     d.costs = GetKranotBySog(tikNum, u"02"_s, tarPsk, tarPsk);
-    d.fee = GetKranotBySog(tikNum, u"03"_s, tarPsk, tarPsk) * (ctx().office.MaamAhoz / 100.0 + 1.0);
+    d.fee = GetKranotBySog(tikNum, u"03"_s, tarPsk, tarPsk) * PrincipalVatFactor(d.table, u"03"_s);
   }
   if (!TableExists(ctx().paths.MainMdbPath, d.table)) return d;
   const Recordset rows = query(PrincipalRowsSql(d.table), {tikNum});
@@ -305,8 +305,7 @@ JudgmentDebt judgmentDebt(const QString& tikNum, const QString& sogTik, const QD
   for (const QVariantList& r : rows.rows()) {
     // As the debt reads them: a row without a sum is none, kinds 02 and 03 of an ordinary file
     // are its costs and fee.
-    const QString kind = r.at(2).toString().trimmed();
-    if (!r.at(1).isNull() && (!ordinary || (kind != u"02"_s && kind != u"03"_s))) principal << r;
+    if (!r.at(1).isNull() && CountsAsPrincipal(d.table, r.at(2).toString())) principal << r;
   }
   d.principal = Recordset(rows.fieldNames(), principal);
   return d;
@@ -354,9 +353,8 @@ void principalKspi(RequestPageFill& fill, const JudgmentDebt& debt, const QStrin
             monthsOf(rs.value(u"MONTHS"_s)) <= 0)
           zeroMonths(debt.table, rs.text(u"NUMINTIK"_s));
       }
-      const bool ordinary = debt.table == u"KRANOT"_s;
       for (const DebtRow& row : ReadPrincipalDebt(ctx().paths.MainMdbPath, tikNum, sogTik, true, tarPsk).rows) {
-        if (ordinary && (row.kind == u"02"_s || row.kind == u"03"_s)) continue;
+        if (!CountsAsPrincipal(debt.table, row.kind)) continue;
         keren += row.today;
         if (row.faceValue)
           notes << u"קרן מספר %1 נכללה בסכומה בלי שערוך: שיטת החישוב שלה אינה מוכרת או חסרים נתוניה."_s.arg(
