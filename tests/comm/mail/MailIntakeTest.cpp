@@ -125,6 +125,23 @@ TEST_F(MailIntakeTest, AFileAlreadyTakenInIsMovedUnreadAndADeselectedOneStays) {
   EXPECT_TRUE(inRcv(next));
 }
 
+// What was recorded of a file's contents when it was taken in tells a copy of it without the
+// archive: a copy delivered again after the archived one was cleared away is still moved away
+// unread, and is not taken for the office's next numbering.
+TEST_F(MailIntakeTest, ACopyIsKnownByItsRecordedContentsWhenTheArchivedOneIsGone) {
+  const QString first = waiting(1, 12);
+  waiting(2, 12, "0112345146");
+  ASSERT_EQ(AutoMail(u"12345"_s, entries()).takenIn, (QStringList{first, u"12345002.H12"_s}));
+  ASSERT_TRUE(QFile::remove(f_.old + u'/' + first));
+  waiting(1, 12);
+  const IntakeRun run = AutoMail(u"12345"_s, entries());
+  EXPECT_EQ(run.moved, QStringList{first});
+  EXPECT_TRUE(run.waitingReset.isEmpty());
+  EXPECT_TRUE(inOld(first));
+  EXPECT_FALSE(inRcv(first));
+  EXPECT_EQ(MissingFiles(u"12345"_s, OrderMail(u"12345"_s)), QStringList{});
+}
+
 TEST_F(MailIntakeTest, MailAfter999WaitsForTheResetAndIsNeverOverwritten) {
   received(u"12"_s, 1, 998);
   const QString last = waiting(999, 12);

@@ -89,6 +89,17 @@ TEST_F(ExecutionRequestsTest, MoneyJudgmentSumsEachByItsOwnRule) {
   EXPECT_EQ(f.textOf(u"MyText(7)"_s), u"ירושלים 2010"_s);
 }
 
+// A principal row without a sum is no principal: the file's one principal stands at its face value
+// with its own date, not revalued to the working date as one of several.
+TEST_F(ExecutionRequestsTest, MoneyJudgmentWithOnePrincipalAndAnEmptyRowStatesItAtFaceValue) {
+  mainSql(u"DELETE FROM KRANOT WHERE NUMINTIK IN ('05','06')"_s);
+  mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN, SHITATHISHOV) VALUES"
+          " ('000100','07','01',NULL,'2013-03-01',0)"_s);
+  const RequestPageFill f = LoadExecutionRequest(ExecutionRequestKind::PskdinKspi, u"000100"_s, account).fixed;
+  EXPECT_EQ(f.textOf(u"LabelKeren(0)"_s), money(10000));
+  EXPECT_EQ(f.textOf(u"LabelTarKeren"_s), u"01/01/2012"_s);
+}
+
 TEST_F(ExecutionRequestsTest, JudgmentRequestStatesCostsAndFeeAtTheJudgmentDate) {
   // Costs without a date count at face value.
   mainSql(u"INSERT INTO KRANOT (TIKNUM, NUMINTIK, SOGKRN, SCHOM, TARKEREN) VALUES ('000100','07','02',250,NULL)"_s);

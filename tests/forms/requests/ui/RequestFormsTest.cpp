@@ -1152,13 +1152,21 @@ TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
   struct Case {
     std::function<RequestForm*()> open;
     QStringList boxes;
+    QString signature = u"חתימת הזוכה"_s;
+    QString below;  // a line printed under the last box
   };
+  // The debtor's request holds its two boxes far apart with room below its controls: the second
+  // box grows only into what the first one left of that room.
   const Case cases[] = {
       {[this] { return open<FormTofisZoci3>(17, u"000123"_s, u"01"_s); }, {u"RTF_TofisZoci3"_s}},
       {[this] { return open<FormTofisNHM>(6, u"000123"_s, u"01"_s); }, {u"RTF_TofisNHM"_s}},
       {[this] { return open<FormTofisTsdGml>(10, u"000123"_s, u"01"_s); },
        {u"RTF_TofisZociTsdG_1"_s, u"RTF_TofisZociTsdG_2"_s}},
       {[this] { return open<FormTofisZoci2>(5, u"000123"_s, u"01"_s); }, {u"RTF_TofisZoci2_1"_s}},
+      {[this] { return open<FormTofisHiav2>(9, u"000123"_s, u"02"_s); },
+       {u"RTF_TofisHiav2_1"_s, u"RTF_TofisHiav2_2"_s},
+       u"חתימת החייב"_s,
+       u"הופק במערכת גביה"_s},
   };
   for (const Case& c : cases) {
     RequestForm* form = c.open();
@@ -1189,14 +1197,19 @@ TEST_F(RequestFormsTest, TypedFreeTextStandsWholeOnTheSheetInThePdfAndOnPaper) {
       const QString text = pdfText(file);
       for (const QString& line : lines)
         EXPECT_EQ(text.count(line), c.boxes.size()) << line.toStdString() << " in:\n" << text.toStdString();
+      // The PDF's text may split a short word of a narrow box in two ("כע ת"): words are counted
+      // in the text without its spaces.
+      const QString unspaced = QString(text).remove(u' ');
       for (const QString& word : paragraph.split(u' '))
-        EXPECT_GE(text.count(word), c.boxes.size()) << word.toStdString() << " in:\n" << text.toStdString();
+        EXPECT_GE(unspaced.count(word), c.boxes.size()) << word.toStdString() << " in:\n" << text.toStdString();
       // Nothing stands off the sheet.
       EXPECT_EQ(test::pdfWordsOffTheSheet(file, 2100), QStringList());
       // The signature is not written over: on its page it stands below the typed text there.
       const QStringList pages = text.split(u'\f');
+      EXPECT_EQ(text.count(c.signature), 1) << text.toStdString();
+      if (!c.below.isEmpty()) EXPECT_EQ(text.count(c.below), 1) << text.toStdString();
       for (const QString& page : pages) {
-        const qsizetype signature = page.indexOf(u"חתימת הזוכה"_s);
+        const qsizetype signature = page.indexOf(c.signature);
         if (signature < 0) continue;
         for (const QString& line : lines) {
           if (page.contains(line)) EXPECT_LT(page.lastIndexOf(line), signature) << line.toStdString();
