@@ -44,17 +44,22 @@ TEST_F(FileLockTest, OfTwoTakersAtOnceExactlyOneHoldsIt) {
     int neither = 0, both = 0, firstWon = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
       const QString file = path(u"%1-%2.lock"_s.arg(c.newFile ? u"new"_s : u"there"_s).arg(c.newFile ? trial : 0));
-      FileLock a(file), b(file);
-      std::atomic<int> waiting{2};
+      std::atomic<int> ready{2}, answered{2};
       bool heldA = false, heldB = false;
-      const auto taker = [&](FileLock& lock, Mode mode, bool& held) {
-        waiting.fetch_sub(1);
-        while (waiting.load() > 0) {
+      // Each workstation's lock lives on its own thread; it lets go only once both have had
+      // their answer.
+      const auto taker = [&](Mode mode, bool& held) {
+        FileLock lock(file);
+        ready.fetch_sub(1);
+        while (ready.load() > 0) {
         }
         held = lock.take(mode, 0);
+        answered.fetch_sub(1);
+        while (answered.load() > 0) {
+        }
       };
-      std::thread one(taker, std::ref(a), c.first, std::ref(heldA));
-      std::thread two(taker, std::ref(b), c.second, std::ref(heldB));
+      std::thread one(taker, c.first, std::ref(heldA));
+      std::thread two(taker, c.second, std::ref(heldB));
       one.join();
       two.join();
       neither += !heldA && !heldB;
